@@ -1,5 +1,6 @@
 // The ostrel program: starts the runtime, then runs a program file, or reads
 // command lines from the terminal or from standard input.
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,10 +14,12 @@
 #include "command/program/program_executor.h"
 #include "command/program_lines.h"
 #include "command/program_runner.h"
+#include "command/quit_request.h"
 #include "core/settings/program_settings.h"
+#include "core/text/current_error.h"
 #include "core/text/vstring.h"
-#include "ui/exit_questions.h"
 #include "ui/frontend.h"
+#include "ui/ostrel_app.h"
 #include "ui/ostrel_startup.h"
 
 namespace {
@@ -52,15 +55,29 @@ int RunCommandWindow(bool terminal) {
     // must leave the signal to us and keep its terminal state.
     rl_catch_signals = 0;
     ProgramLineReader reader(terminal ? ReadTerminalLine : ReadStandardInput);
-    // EXIT and the end of input (Ctrl-D) ask about changed workfiles when
-    // someone is there to answer; Cancel returns to the prompt.
+    // EXIT and the end of input (Ctrl-D) request the quit, which the next
+    // idle pass carries out: it asks about changed workfiles when someone
+    // is there to answer, and Cancel returns to the prompt.
+    OstrelApp& app = TheOstrelApp();
     for (;;) {
         RunCommandWindowLines(reader);
-        if (ConfirmLeavingWithChangedWorkfiles()) break;
-        ClearQuitRequest();
+        if (!QuitRequestKind()) RequestQuit(false);
+        app.OnIdle(0);
+        if (app.QuitPosted()) break;
         if (terminal) std::clearerr(stdin);
     }
-    return 0;
+    return app.ExitInstance();
+}
+
+// A workfile named on the command line opens, and the command window
+// follows; any other file runs as a program.
+bool NamesWorkfile(const char* argument) {
+    std::string name(argument);
+    const size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || name.find('/', dot) != std::string::npos) return false;
+    std::string extension = name.substr(dot);
+    for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return extension == ".WF1" || extension == ".WF";
 }
 
 }  // namespace
@@ -70,8 +87,9 @@ int main(int argc, char** argv) {
     // batch run messages print to standard error and unanswerable questions
     // are errors.
     bool terminal = isatty(STDIN_FILENO);
+    const bool opensWorkfile = argc > 1 && NamesWorkfile(argv[1]);
     OstrelStartOptions options;
-    options.dialogMode = argc <= 1 && terminal ? DialogMode::kTerminal : DialogMode::kScripted;
+    options.dialogMode = (argc <= 1 || opensWorkfile) && terminal ? DialogMode::kTerminal : DialogMode::kScripted;
     options.interruptIsUserBreak = true;
     StartOstrel(options);
     // A batch run has no windows: the views they would show go to standard
@@ -84,6 +102,8 @@ int main(int argc, char** argv) {
         std::free(folder);
     }
 
+    OstrelApp& app = TheOstrelApp();
+    app.InitInstance(AppStartInfo{});
     if (argc > 1) {
         // The words after the program's name are its arguments; a word
         // that holds a blank keeps it inside quotes.
@@ -94,7 +114,21 @@ int main(int argc, char** argv) {
             if (word.find_first_of(" \t") != std::string::npos) arguments += '"' + word + '"';
             else arguments += word;
         }
-        return RunProgramFile(argv[1], arguments.c_str());
+        if (!opensWorkfile) {
+            const int status = RunProgramFile(argv[1], arguments.c_str());
+            app.ExitInstance();
+            return status;
+        }
+        std::string line(argv[1]);
+        if (line.find_first_of(" \t") != std::string::npos) line = '"' + line + '"';
+        if (!arguments.empty()) line += ' ' + arguments;
+        CommandLineCommand command;
+        if (!ParseCommandLine(line, &command)) {
+            ShowError();
+            app.ExitInstance();
+            return 1;
+        }
+        ExecuteCommandText(command.text.c_str(), true);
     }
     return RunCommandWindow(terminal);
 }

@@ -8,6 +8,7 @@
 #include "command/keyword_tables.h"
 #include "command/option_lists.h"
 #include "command/password_mask.h"
+#include "command/quit_request.h"
 #include "command/program/program_executor.h"
 #include "core/objects/nobject.h"
 #include "core/objects/type_codes.h"
@@ -18,7 +19,8 @@ namespace {
 
 bool inCommand = false;
 bool printOn = false;
-bool quitRequested = false;
+// 0 none, 1 asked interactively, 2 asked from a running program.
+int quitRequested = 0;
 
 void NotAvailableYet(CommandProcessor& processor) {
     SetErrorWithText(kErrorNotAvailableYet, processor.keyword, EmptyVString());
@@ -30,8 +32,8 @@ void IllegalCommand(CommandProcessor& processor) {
 
 // EXIT: records the quit request, which the command window carries out
 // when the line is done, and ends a running program after this line.
-void Exit(CommandProcessor&) {
-    quitRequested = true;
+void Exit(CommandProcessor& processor) {
+    RequestQuit(processor.programRunning != 0);
     SetProgramHaltCode(1);
 }
 
@@ -115,8 +117,11 @@ const CommandEchoAccess& GetCommandEchoAccess() { return commandEcho; }
 
 bool PrintOnFlag() { return printOn; }
 void ClearPrintOnFlag() { printOn = false; }
-bool QuitRequested() { return quitRequested; }
-void ClearQuitRequest() { quitRequested = false; }
+bool QuitRequested() { return quitRequested != 0; }
+void ClearQuitRequest() { quitRequested = 0; }
+int RequestQuit(bool fromProgram) { return quitRequested = fromProgram ? 2 : 1; }
+void CancelQuitRequest() { quitRequested = 0; }
+int QuitRequestKind() { return quitRequested; }
 
 std::string ErrorContextText(const char* line) {
     // Paths keep the letters they were typed in: on this system two paths

@@ -15,6 +15,7 @@
 #include "core/text/error_display.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
+#include "ui/button_bar.h"
 #include "ui/message_box.h"
 #include "ui/shell_frame.h"
 #include "ui/shell_settings.h"
@@ -293,7 +294,10 @@ int TBaseWindow::InitialiseWindow() {
         creationResult_ = kCreationRefused;
         return 0;
     }
-    if (!builtBar_ && barHeight_ > 0 && this != TheFrame().commandWindow) builtBar_ = bar_;
+    if (!builtBar_ && barHeight_ > 0 && this != TheFrame().commandWindow) {
+        builtBar_ = bar_;
+        barControls_ = bar_->Build(this, CurrentBarMetrics());
+    }
     SetTitle(nameText_.c_str());
     MarkUpdated();
     return 1;
@@ -400,6 +404,31 @@ void TBaseWindow::ClosePane() {
     pane_ = nullptr;
     pane->ForgetOwner();
     pane->DestroyPane();
+}
+
+void TBaseWindow::AttachButtonBar(ButtonBar* bar) {
+    if (!handleValid_) return;
+    if (!bar) bar = bar_;
+    if (!bar || bar == builtBar_ || !SettingShowButtonBars()) return;
+    barControls_.clear();
+    builtBar_ = nullptr;
+    if (barHeight_ > 0) {
+        barControls_ = bar->Build(this, CurrentBarMetrics());
+        builtBar_ = bar;
+    }
+}
+
+void TBaseWindow::RemoveButtonBar(bool relayout) {
+    if (barHeight_ == 0) return;
+    barControls_.clear();
+    builtBar_ = nullptr;
+    if (pane_) {
+        UiRect rect = pane_->Rect();
+        pane_->MoveTo(rect.left, rect.top - barHeight_, rect.Width(), rect.Height() + barHeight_);
+    }
+    barHeight_ = 0;
+    if (relayout) LayoutPane();
+    if (pane_) pane_->Redraw();
 }
 
 void TBaseWindow::LayoutPane() {

@@ -5,11 +5,15 @@
 // date, and the close query.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/objects/modification_stamp.h"
 #include "ui/device_metrics.h"
 
+class BarControl;
+class BarTransformTarget;
 class ButtonBar;
 class TSubWindow;
 class nobject;
@@ -91,6 +95,9 @@ public:
     virtual bool AsksBeforeDeletingUntitled() { return false; }
     // The window has just received the keyboard focus.
     virtual void OnFocus() {}
+    // What the bar's transform combo reads and sets (the view the pane
+    // shows); null when the view has no transformations.
+    virtual BarTransformTarget* GetTransformTarget() { return nullptr; }
 
     // --- operations ------------------------------------------------------------
     void MarkUpdated();
@@ -116,6 +123,15 @@ public:
     bool Close();
     // Saves under a file chosen in the file dialog; 0 while there is none.
     int SaveToChosenFile(int filterId);
+    // Builds a bar's controls (null: the window's own bar). Nothing without
+    // a window, when that bar is the one built, or when the settings hide
+    // button bars; the old controls go first.
+    void AttachButtonBar(ButtonBar* bar);
+    // Destroys the bar's controls; the pane moves up by the bar height,
+    // which becomes 0, and is laid out again when asked.
+    void RemoveButtonBar(bool relayout);
+    const std::vector<std::unique_ptr<BarControl>>& BarControls() const { return barControls_; }
+    ButtonBar* BuiltBar() const { return builtBar_; }
 
     // --- state -------------------------------------------------------------------
     int Kind() const { return kind_; }
@@ -153,6 +169,7 @@ protected:
     ButtonBar* bar_ = nullptr;
     ButtonBar* builtBar_ = nullptr;
     int barHeight_ = 0;
+    std::vector<std::unique_ptr<BarControl>> barControls_;
     TSubWindow* pane_ = nullptr;
     viewObject* initialView_ = nullptr;
     ModificationStamp updateStamp_;

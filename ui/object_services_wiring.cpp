@@ -1,13 +1,19 @@
 // The window kit's side of the object layer's window services (destroying,
 // showing and refreshing object windows, status messages and questions) and
 // of the file utilities' overwrite question and file dialog.
+#include <algorithm>
+#include <string>
+
 #include "command/commands/object_routing.h"
 #include "core/files/file_prompt_access.h"
+#include "core/files/file_types.h"
 #include "core/objects/nobject.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "core/text/vstring.h"
 #include "ui/base_window.h"
+#include "ui/file_dialog.h"
 #include "ui/message_box.h"
 #include "ui/nob_window.h"
 #include "ui/status_bar.h"
@@ -42,11 +48,39 @@ int AskQuestion(const char* templateName, const char* text) { return ShowMsgDial
 
 int AskFileQuestion(const char* templateName, const char* text, int) { return ShowMsgDialog(templateName, text, 0, 0); }
 
-int PromptForFileName(int, const char*, int, char* path, int size, int* choiceKind) {
+// The open commands choose through the shared file dialog: workfiles and
+// foreign data from the workfile list (its ODBC entry is the action that
+// answers kind 1, a Brenholt Macintosh workfile kind 2), programs and text
+// files from all files. The other callers' dialogs are not built yet.
+int PromptForFileName(int commandCode, const char* defaultName, int, char* path, int size, int* choiceKind) {
     if (path && size > 0) path[0] = '\0';
     if (choiceKind) *choiceKind = 0;
-    SetErrorWithChars(kErrorNotAvailableYet, "The file dialog", nullptr);
-    return 0;
+    int filter = 0;
+    int actionEntries = 0;
+    if (commandCode == kCommandOpen || commandCode == kCommandOpenWorkfile || commandCode == kCommandOpenForeignWorkfile) {
+        filter = kWorkfileOpenList;
+        actionEntries = 1;
+    } else if (commandCode == kCommandOpenProgram || commandCode == kCommandOpenText) {
+        filter = 809;
+    } else {
+        SetErrorWithChars(kErrorNotAvailableYet, "The file dialog", nullptr);
+        return 0;
+    }
+    const vstring initial(defaultName ? defaultName : "");
+    int chosen = 0;
+    const std::string answer =
+        ::PromptForFileName(filter, true, initial.IsEmpty() ? nullptr : &initial, nullptr, false, 1, actionEntries, &chosen);
+    if (chosen < 0) {
+        if (choiceKind) *choiceKind = 1;
+        return 1;
+    }
+    if (answer.empty() || !path || size <= 0) return 0;
+    int format = -1;
+    if (filter == kWorkfileOpenList && FileTypeFromFilterIndex(filter, chosen, &format) == 5 && choiceKind) *choiceKind = 2;
+    const size_t n = std::min(answer.size(), static_cast<size_t>(size - 1));
+    answer.copy(path, n);
+    path[n] = '\0';
+    return 1;
 }
 
 // Every object window shows data of the old range: each is refreshed on the

@@ -2,6 +2,7 @@
 #include "ui/shell_frame.h"
 
 #include "ui/base_window.h"
+#include "ui/ostrel_frame.h"
 
 void ShellFrame::FocusCommandWindow() {
     if (!commandWindow) return;
@@ -23,9 +24,11 @@ void ShellFrame::Forget(const TBaseWindow* window) {
     if (topWindow == window) topWindow = nullptr;
 }
 
+// The one frame is the application's main frame; code that needs only
+// where windows are sees its ShellFrame part.
 ShellFrame& TheFrame() {
-    static ShellFrame frame;
+    static TOstrelFrame frame;
     return frame;
 }
 
-void ResetFrame() { TheFrame() = ShellFrame{}; }
+void ResetFrame() { static_cast<TOstrelFrame&>(TheFrame()) = TOstrelFrame{}; }

@@ -1,0 +1,407 @@
+// The application as a whole: the command a file named on the command line
+// becomes, start-up with its resources, the quit request carried out at
+// idle time, and the menu commands on the road of typed commands.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "command/program_runner.h"
+#include "command/quit_request.h"
+#include "core/settings/program_settings.h"
+#include "core/text/error_codes_recent.h"
+#include "typed_session.h"
+#include "ui/base_window.h"
+#include "ui/class_descriptors.h"
+#include "ui/file_dialog.h"
+#include "workfile/pages/workbook.h"
+#include "ui/menu_commands.h"
+#include "ui/ostrel_app.h"
+#include "ui/ostrel_frame.h"
+#include "ui/window_registry.h"
+
+namespace {
+
+class ApplicationShellTest : public TypedSessionTest {
+protected:
+    void TearDown() override {
+        SetMenuCommandRoute(DefaultMenuCommandRoute());
+        CancelQuitRequest();
+        TheOstrelApp().Reset();
+        ResetFrame();
+        TypedSessionTest::TearDown();
+    }
+    std::string Make(const std::string& name) {
+        const std::string path = home.Root() + "/" + name;
+        ScopedHome::WriteFile(path, "\n");
+        return path;
+    }
+};
+
+TEST_F(ApplicationShellTest, AFileOnTheCommandLineBecomesOneCommand) {
+    const std::string program = Make("my prog.prg");
+    const std::string workfile = Make("data.WF1");
+    const std::string folder = home.Root() + "/plain";
+    ::mkdir(folder.c_str(), 0755);
+    struct Case {
+        std::string line;
+        bool run;
+        std::string text;
+    } cases[] = {
+        {program, true, "RUN \"" + program + "\""},
+        {"\"" + program + "\"", true, "RUN \"" + program + "\""},
+        {"\"" + program + "\" 1 2", true, "RUN \"" + program + "\" 1 2"},
+        {"myprog 1 2", true, "RUN \"myprog\" 1 2"},
+        {"missing.PrG", true, "RUN \"missing.PrG\""},
+        {workfile, false, "OPEN(HISTORY) \"" + workfile + "\""},
+        {workfile + " dropped words", false, "OPEN(HISTORY) \"" + workfile + "\""},
+        {folder, false, "OPEN(HISTORY) \"" + folder + "\""},
+        {"absent.txt", false, "OPEN(HISTORY) \"absent.txt\""},
+    };
+    for (const Case& c : cases) {
+        CommandLineCommand command;
+        ASSERT_TRUE(ParseCommandLine(c.line, &command)) << c.line;
+        EXPECT_EQ(command.run, c.run) << c.line;
+        EXPECT_EQ(command.text, c.text) << c.line;
+        EXPECT_EQ(CommandLineToCommand(c.line), c.text);
+    }
+}
+
+TEST_F(ApplicationShellTest, APathHoldingAQuoteIsRefusedNamingIt) {
+    const std::string named = Make("odd\"name.prg");
+    for (const std::string& line : {std::string("a\"b.prg"), named, named + " 1 2"}) {
+        CommandLineCommand command;
+        EXPECT_FALSE(ParseCommandLine(line, &command)) << line;
+        EXPECT_EQ(ErrorCode(), kErrorPathHoldsQuote) << line;
+        ClearError();
+    }
+    EXPECT_EQ(CommandLineToCommand("a\"b.prg"), "");
+    ClearError();
+}
+
+TEST_F(ApplicationShellTest, StartUpMakesTheResourcesAndRunsTheCommandLine) {
+    OstrelApp& app = TheOstrelApp();
+    AppStartInfo info;
+    info.commandLine = "myprog 1 2";
+    EXPECT_EQ(app.InitInstance(info), 1);
+    EXPECT_TRUE(app.ResourcesMade());
+    EXPECT_TRUE(ClassDescriptorsMade());
+    EXPECT_EQ(app.Splash(), nullptr) << "closed before the command runs";
+    EXPECT_TRUE(TheOstrelFrame().maximised) << "\"Max\" is 1 by default";
+    ASSERT_FALSE(app.OpenTypeCodes().empty());
+    EXPECT_EQ(app.OpenTypeCodes().front(), 32000);
+    // The command ran: RUN of a program that is not there.
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_NE(Shown().back().find("myprog"), std::string::npos) << Shown().back();
+
+    app.ReleaseResources();
+    EXPECT_FALSE(ClassDescriptorsMade());
+    app.ReleaseResources();
+    EXPECT_FALSE(app.ResourcesMade());
+}
+
+TEST_F(ApplicationShellTest, MinimisedWithoutActivationThereIsNoSplashAndNoMaximisedFrame) {
+    OstrelApp& app = TheOstrelApp();
+    AppStartInfo info;
+    info.showState = kStartMinimisedNoActivate;
+    app.InitInstance(info);
+    EXPECT_FALSE(TheOstrelFrame().maximised);
+}
+
+TEST_F(ApplicationShellTest, WithoutTahomaTheFallbackFaceWidensTheButtonMargin) {
+    OstrelApp& app = TheOstrelApp();
+    app.InitApplicationResources();
+    const AppMetrics with = app.Metrics();
+    app.SetFontFaceQuery([](const char*) { return false; });
+    app.InitApplicationResources();
+    const AppMetrics without = app.Metrics();
+    EXPECT_EQ(with.dialogFace, "Tahoma");
+    EXPECT_EQ(without.dialogFace, "Helv");
+    EXPECT_EQ(with.rowHeight, with.charHeight + 6);
+    EXPECT_EQ(without.buttonMargin, std::max(6, without.digitWidth + 1));
+}
+
+TEST_F(ApplicationShellTest, ExitAsksAtTheNextIdlePassAndCancelKeepsTheProgram) {
+    EXPECT_EQ(Type("wfcreate(wf=kept) a 2000 2005"), "");
+    EXPECT_EQ(Type("series x = 1"), "");
+    frontend.ClearTranscript();
+    frontend.SetCanAsk(true);
+    EXPECT_EQ(Type("exit"), "");
+    EXPECT_EQ(QuitRequestKind(), 1);
+    EXPECT_TRUE(frontend.Transcript().empty()) << "nothing is asked inside the command";
+
+    frontend.Answer("MSG_EXCLAMATION_YNC", kIdCancel);
+    OstrelApp& app = TheOstrelApp();
+    app.OnIdle(0);
+    EXPECT_EQ(frontend.PendingAnswers(), 0u) << "the save question was asked";
+    EXPECT_EQ(QuitRequestKind(), 0);
+    EXPECT_FALSE(app.QuitPosted());
+    EXPECT_TRUE(TheOstrelFrame().exists);
+
+    // EXIT from a running program closes without a question.
+    frontend.ClearTranscript();
+    RunProgramText("quit.prg", "exit\n");
+    EXPECT_EQ(QuitRequestKind(), 2);
+    app.OnIdle(0);
+    EXPECT_TRUE(frontend.Transcript().empty());
+    EXPECT_TRUE(app.QuitPosted());
+    EXPECT_FALSE(TheOstrelFrame().exists);
+}
+
+// --- menu commands ------------------------------------------------------------------
+
+struct Recorded {
+    std::string text;
+    bool inWindow = false;
+    TBaseWindow* window = nullptr;
+};
+std::vector<Recorded>& Record() {
+    static std::vector<Recorded> record;
+    return record;
+}
+std::vector<std::string>& Opened() {
+    static std::vector<std::string> opened;
+    return opened;
+}
+bool openerWorks = true;
+
+MenuCommandRoute RecordingRoute() {
+    MenuCommandRoute route;
+    route.ExecuteText = [](const char* text) { Record().push_back(Recorded{text, false, nullptr}); };
+    route.ExecuteTextInWindow = [](const char* text, TBaseWindow* window) {
+        Record().push_back(Recorded{text, true, window});
+    };
+    route.ExecuteLine = [](const char* line) { Record().push_back(Recorded{line, false, nullptr}); };
+    route.OpenDocument = [](const char* target) {
+        Opened().push_back(target);
+        return openerWorks;
+    };
+    return route;
+}
+
+class MenuCommandTest : public ApplicationShellTest {
+protected:
+    void SetUp() override {
+        ApplicationShellTest::SetUp();
+        Record().clear();
+        Opened().clear();
+        openerWorks = true;
+        SetMenuCommandRoute(RecordingRoute());
+    }
+};
+
+// A window that counts the operations the menus call.
+class CountingWindow : public TBaseWindow {
+public:
+    explicit CountingWindow(int kind = kWindowObject) : TBaseWindow(nullptr, "Series", "X", nullptr, 0) {
+        SetKind(kind);
+    }
+    int Save() override { return Note("Save"); }
+    int SaveAs() override { return Note("SaveAs"); }
+    void Store() override { Note("Store"); }
+    void UpdateFromSource() override { Note("UpdateFromSource"); }
+    void Merge() override { Note("Merge"); }
+    void Estimate() override { Note("Estimate"); }
+    void Forecast() override { Note("Forecast"); }
+    void Rename() override { Note("Rename"); }
+    void Freeze() override { Note("Freeze"); }
+    void DeleteObject() override { Note("DeleteObject"); }
+    TSubWindow* ShowViewCode(int view, int) override {
+        views.push_back(view);
+        return nullptr;
+    }
+    int Note(const char* what) {
+        calls.push_back(what);
+        return 1;
+    }
+    std::vector<std::string> calls;
+    std::vector<int> views;
+};
+
+TEST_F(MenuCommandTest, EveryCommandItemIssuesExactlyItsText) {
+    struct Case {
+        int id;
+        const char* text;
+    } cases[] = {
+        {277, "CREATE"},     {283, "DBCREATE"},    {276, "PROGRAM"},   {24331, "EDIT"},       {24332, "LOAD"},
+        {24345, "LOAD(FOREIGN)"}, {24342, "DBOPEN"}, {24343, "OPEN(P)"}, {24344, "OPEN(T)"},  {294, "PAGELOAD"},
+        {295, "PAGESAVE"},   {226, "FETCH"},       {280, "TSDFETCH"},  {791, "CFETCH"},       {790, "READ"},
+        {281, "TSDSTORE"},   {792, "WRITE"},       {279, "CBOC"},      {228, "RUN"},          {275, "NEW"},
+        {287, "QUICKGRAPH"}, {203, "PAGESTRUCT"},  {215, "DATA"},      {242, "GENR"},         {272, "SHOW"},
+        {222, "HIST"},       {207, "IDENT"},       {208, "UROOT"},     {258, "SMOOTH"},       {223, "HPF"},
+        {219, "SEAS"},       {260, "STATS(C)"},    {267, "STATS(I)"},  {220, "COV"},          {261, "COR"},
+        {259, "CROSS"},      {262, "COINT"},       {224, "CAUSE"},     {240, "LS"},           {221, "VAR"},
+        {205, "SYS"},
+    };
+    for (const Case& c : cases) {
+        Record().clear();
+        EXPECT_TRUE(RunMenuCommand(nullptr, c.id)) << c.id;
+        ASSERT_EQ(Record().size(), 1u) << c.id;
+        EXPECT_EQ(Record()[0].text, c.text) << c.id;
+        EXPECT_FALSE(Record()[0].inWindow) << c.id;
+    }
+}
+
+TEST_F(MenuCommandTest, EveryWindowItemCallsExactlyItsOperation) {
+    struct Case {
+        int id;
+        const char* operation;
+    } cases[] = {
+        {24333, "Save"},    {24334, "SaveAs"},   {227, "Store"},  {238, "UpdateFromSource"}, {225, "Merge"},
+        {204, "Estimate"},  {212, "Forecast"},   {472, "Rename"}, {418, "Freeze"},           {1237, "DeleteObject"},
+    };
+    CountingWindow window;
+    TheFrame().currentWindow = &window;
+    for (const Case& c : cases) {
+        window.calls.clear();
+        EXPECT_TRUE(RunMenuCommand(nullptr, c.id));
+        EXPECT_EQ(window.calls, std::vector<std::string>{c.operation}) << c.id;
+    }
+    EXPECT_TRUE(Record().empty());
+    TheFrame().currentWindow = nullptr;
+}
+
+TEST_F(MenuCommandTest, ViewItemsSelectTheirViews) {
+    struct Case {
+        int id;
+        int view;
+    } cases[] = {{1000, 0}, {1050, 50}, {1251, 51}, {1052, 52}, {1069, 69}, {1075, 65}, {1080, 80}, {1199, 199}};
+    CountingWindow window;
+    TheFrame().currentWindow = &window;
+    for (const Case& c : cases) {
+        window.views.clear();
+        EXPECT_TRUE(RunMenuCommand(nullptr, c.id)) << c.id;
+        EXPECT_EQ(window.views, std::vector<int>{c.view}) << c.id;
+    }
+    EXPECT_EQ(ViewNumberOfCommand(1051), -1);
+    EXPECT_FALSE(RunMenuCommand(nullptr, 1051));
+    TheFrame().currentWindow = nullptr;
+}
+
+TEST_F(MenuCommandTest, QuickSampleTargetsAnObjectWindowOnly) {
+    CountingWindow series;
+    TheFrame().currentWindow = &series;
+    RunMenuCommand(nullptr, 202);
+    ASSERT_EQ(Record().size(), 1u);
+    EXPECT_EQ(Record()[0].text, "SMPL");
+    EXPECT_TRUE(Record()[0].inWindow);
+    EXPECT_EQ(Record()[0].window, &series);
+
+    CountingWindow command(kWindowText);
+    TheFrame().currentWindow = &command;
+    TheFrame().commandWindow = &command;
+    RunMenuCommand(nullptr, 218);
+    ASSERT_EQ(Record().size(), 2u);
+    EXPECT_EQ(Record()[1].text, "GENR");
+    EXPECT_EQ(Record()[1].window, nullptr);
+
+    // File > Close with the command window current does nothing.
+    RunMenuCommand(nullptr, 470);
+    EXPECT_EQ(TheFrame().commandWindow, &command);
+    TheFrame().currentWindow = nullptr;
+    TheFrame().commandWindow = nullptr;
+}
+
+TEST_F(MenuCommandTest, ActivateNextCyclesThroughTheObjectWindows) {
+    std::vector<TBaseWindow*> windows;
+    EXPECT_EQ(Type("wfcreate(wf=w) a 2000 2005"), "");
+    for (const char* name : {"XMAT", "YMAT", "ZMAT"}) {
+        EXPECT_EQ(Type(std::string("matrix(2,2) ") + name), "");
+        EXPECT_EQ(Type(std::string("show ") + name), "");
+    }
+    WindowRegistry& registry = TheWindowRegistry();
+    ASSERT_EQ(registry.Collect(nullptr, 1), 3);
+    for (int index = 0; index < 3; ++index) windows.push_back(registry.At(index));
+    TheFrame().currentWindow = windows[0];
+    for (int step : {1, 2, 0, 1}) {
+        RunMenuCommand(nullptr, 198);
+        EXPECT_EQ(TheFrame().currentWindow, windows[step]);
+        EXPECT_EQ(TheFrame().topWindow, windows[step]);
+    }
+}
+
+TEST_F(MenuCommandTest, ARecentPathWithABlankReopensQuoted) {
+    ProgramSettings& settings = GetProgramSettings();
+    const std::string spaced = home.Root() + "/my data/x.wf1";
+    settings.AddRecentFile(vstring(spaced.c_str()), false);
+    RunMenuCommand(nullptr, 1400);
+    ASSERT_EQ(Record().size(), 1u);
+    EXPECT_EQ(Record()[0].text, "OPEN(HISTORY) \"" + spaced + "\"");
+
+    const std::string quoted = home.Root() + "/odd\"name.wf1";
+    settings.AddRecentFile(vstring(quoted.c_str()), false);
+    Record().clear();
+    RunMenuCommand(nullptr, 1400);
+    EXPECT_TRUE(Record().empty()) << "a quote inside would change the command";
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_NE(Shown().back().find("odd\"name.wf1"), std::string::npos) << Shown().back();
+}
+
+TEST_F(MenuCommandTest, DocumentsAndTheHomePageReportWhenTheyCannotOpen) {
+    openerWorks = false;
+    RunMenuCommand(nullptr, 1908);
+    ASSERT_EQ(Opened().size(), 1u);
+    EXPECT_EQ(Opened()[0], std::string(GetProgramSettings().ProgramDirectory().c_str()) + "/Docs/Readme.pdf");
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_NE(Shown().back().find("Unable to open file"), std::string::npos) << Shown().back();
+    EXPECT_NE(Shown().back().find("Readme.pdf"), std::string::npos) << Shown().back();
+
+    Shown().clear();
+    RunMenuCommand(nullptr, 1911);
+    EXPECT_EQ(Opened().back(), kHomePageAddress);
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_NE(Shown().back().find("Unable to open Ostrel home page"), std::string::npos) << Shown().back();
+
+    openerWorks = true;
+    Shown().clear();
+    RunMenuCommand(nullptr, 1912);
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(MenuCommandTest, TheFirstHelpRequestInitialisesHelpOnce) {
+    ResetHelpState();
+    frontend.ClearWindowsAndStatus();
+    RunMenuCommand(nullptr, 1906);
+    RunMenuCommand(nullptr, 1900);
+    int initialising = 0;
+    for (const std::string& line : frontend.StatusLines()) initialising += line == "Initializing Help";
+    EXPECT_EQ(initialising, 1);
+    EXPECT_TRUE(HelpStarted());
+    ASSERT_EQ(Opened().size(), 2u);
+    EXPECT_NE(Opened()[1].find("reference/objects_rtf"), std::string::npos) << Opened()[1];
+}
+
+TEST_F(ApplicationShellTest, FileNewWorkfileOpensTheCreationDialog) {
+    frontend.ClearTranscript();
+    frontend.Answer("WF_STRUCT_CREATE", kIdCancel);
+    RunMenuCommand(nullptr, 277);
+    ASSERT_FALSE(frontend.Transcript().empty());
+    EXPECT_EQ(frontend.Transcript()[0].templateName, "WF_STRUCT_CREATE");
+}
+
+TEST_F(ApplicationShellTest, OpenWithoutANameChoosesTheFileInTheFileDialog) {
+    const std::string path = home.Root() + "/chosen.wf1";
+    EXPECT_EQ(Type("wfcreate(wf=chosen) a 2000 2005"), "");
+    EXPECT_EQ(Type("wfsave \"" + path + "\""), "");
+    EXPECT_EQ(Type("wfclose"), "");
+    ASSERT_EQ(OpenWorkbookCount(), 0);
+    frontend.ClearTranscript();
+    frontend.Answer("FOpen95", kIdOk, {ControlInput::Text(kFileNameEdit, path)});
+    EXPECT_EQ(Type("wfopen"), "");
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    EXPECT_EQ(OpenWorkbookCount(), 1);
+    // Cancel opens nothing and says nothing.
+    frontend.Answer("FOpen95", kIdCancel);
+    EXPECT_EQ(Type("wfopen"), "");
+    EXPECT_EQ(OpenWorkbookCount(), 1);
+}
+
+TEST_F(ApplicationShellTest, ExitFromTheMenuOnlyRecordsTheRequest) {
+    RunMenuCommand(nullptr, 24310);
+    EXPECT_EQ(QuitRequestKind(), 1);
+    EXPECT_TRUE(TheOstrelFrame().exists);
+}
+
+}  // namespace

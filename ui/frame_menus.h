@@ -1,0 +1,55 @@
+// The menus of the main frame as tables of (id, text, sub-menu): the menu
+// bar (resource 101), the numbered popups of "ViewEq" that windows name as
+// their View, Proc, Object and right-click menus, and the recent-file
+// entries of the File menu.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct MenuItem {
+    // The command id; 0 for a popup.
+    int id = 0;
+    std::string text;
+    // The items of a popup (empty for a command).
+    std::vector<MenuItem> items;
+    bool popup = false;
+    bool grayed = false;
+    bool checked = false;
+
+    static MenuItem Command(int id, const char* text) { return MenuItem{id, text, {}, false, false, false}; }
+    static MenuItem Popup(const char* text, std::vector<MenuItem> items) {
+        return MenuItem{0, text, std::move(items), true, false, false};
+    }
+};
+
+using Menu = std::vector<MenuItem>;
+
+// The nine menus of the menu bar, with the Object, View and Proc
+// placeholders that the current window's popups replace.
+Menu BuildFrameMenuBar();
+
+constexpr int kViewEqPopupCount = 128;
+constexpr int kObjectsPopup = 26;
+constexpr int kMainMenuObjectsPopup = 61;
+constexpr int kPageMenuPopup = 92;
+constexpr int kNewPagePopup = 97;
+constexpr int kMdiClientPopup = 103;
+
+// A popup of "ViewEq" by index: its name ("Objects-26") as text and its
+// items; index outside 0 ... 127 gives popup 0.
+const MenuItem& ViewEqPopup(int index);
+
+// The first and one past the last command id of the recent-file entries.
+constexpr int kFirstRecentFileId = 1400;
+constexpr int kRecentFileIdEnd = 1410;
+
+// The text of recent-file entry number (from 0): "&" the number, a blank
+// and the path, unquoted, relative to the working directory when it lies
+// below it (compared in upper case), and shortened to maxChars characters
+// with "..." in the middle (the three inches of the screen).
+std::string RecentFileMenuText(int number, const std::string& entry, const std::string& workingDirectory,
+                               int maxChars);
+
+// The item of an id anywhere in a menu, or null.
+MenuItem* FindMenuItem(Menu& menu, int id);

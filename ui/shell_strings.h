@@ -1,0 +1,9 @@
+// The string entries of the shell that its tables name by number: the
+// captions of button bars and the file-dialog filters of single-object
+// files.
+#pragma once
+
+#include <string>
+
+// The text of an entry; empty for an entry the shell does not hold.
+std::string ShellStringEntry(int id);
