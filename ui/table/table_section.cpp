@@ -6,8 +6,9 @@
 #include <algorithm>
 
 #include "output/table/dense_table.h"
-#include "output/table/group_spreadsheet.h"
-#include "output/table/series_spreadsheet.h"
+#include "output/views/group_spreadsheet.h"
+#include "output/views/matrix_table.h"
+#include "output/views/series_spreadsheet.h"
 #include "output/table/table.h"
 #include "ui/table/table_pane.h"
 
@@ -20,8 +21,10 @@ SheetKind ClassifySheet(Table& table) {
     case 4: return SheetKind::kMatrix;
     case 5: return SheetKind::kPool;
     case kTableKindSpreadSheet:
-        // The series sheet shares the group sheet's code in this tree.
+        // Every spreadsheet view shares one code: the class tells them apart
+        // (a series sheet is a matrix sheet of one column).
         if (dynamic_cast<SeriesSpreadSheet*>(&table)) return SheetKind::kSeries;
+        if (dynamic_cast<MatrixTable*>(&table)) return SheetKind::kMatrix;
         return SheetKind::kGroup;
     default: break;
     }

@@ -7,7 +7,7 @@
 
 #include "data/dates/date_calendar.h"
 #include "data/series/series.h"
-#include "output/table/series_spreadsheet.h"
+#include "output/views/series_spreadsheet.h"
 #include "support/series_test_page.h"
 #include "table_pane_fixture.h"
 
