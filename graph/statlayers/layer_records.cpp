@@ -5,6 +5,7 @@
 // it reads as a default normal distribution.
 #include "graph/statlayers/layer_records.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "core/files/record_types.h"
@@ -41,7 +42,10 @@ void VectorRecordOf(const std::vector<double>& values, StatLayerOption& stored) 
     stored.vectorPrefix.push_back(0);
     stored.vectorPrefix.push_back(0);
     RecordBytes bulk;
-    for (double value : values) bulk.Double(IsMissing(value) ? kStoredNA : value);
+    // A real 1e-37 goes out as its neighbour toward zero, so that no size
+    // reads back as NA.
+    for (double value : values)
+        bulk.Double(IsMissing(value) ? kStoredNA : value == kStoredNA ? std::nextafter(kStoredNA, 0.0) : value);
     stored.vectorBulk = bulk.bytes;
 }
 

@@ -19,6 +19,7 @@ TEST(HistogramTransferTest, WordsFieldsAndText) {
         {0, "anchor=0,binw=freedman,scale=dens,nofill", 4, 1, 0, "", "anchor=0,binw=freedman,scale=dens,nofill"},
         {0, "binw=0.5", 5, 0, 1, "0.5", "anchor=0,binw=0.5"},
         {0, "binw=-1", 0, 0, 1, "", "anchor=0"},
+        {0, "binw=2*0.25", 5, 0, 1, "2*0.25", "anchor=0,binw=2*0.25"},  // an expression, kept as typed
         {0, "binw=sigma,binw=ostrel", 1, 0, 1, "", "anchor=0,binw=sigma"},  // the first item counts
         {0, "anchor=2.5,scale=relfreq,rightclosed,lgnd=none", 0, 2, 1, "", "anchor=2.5,scale=relfreq,rightclosed,lgnd=none"},
         {1, "", 0, 0, 0, "", "anchor=0"},

@@ -136,6 +136,33 @@ TEST(KernelSpecTest, DefaultSummary) {
                                                "Bandwidth: 0.4 (bracketed)", "Evaluation: Exact"}));
 }
 
+TEST(OptionWordsTest, TextsFromWordsAreCutToTheirFields) {
+    const std::string longValue(300, '7');
+    OptionWordList kernelWords(("b=" + longValue + ",ngrid=" + longValue + ",ends=" + longValue).c_str());
+    KernelSpec spec;
+    spec.Construct(kernelWords.Words());
+    EXPECT_EQ(spec.bandwidth, std::string(256, '7'));
+    EXPECT_EQ(spec.gridPoints, std::string(256, '7'));
+    EXPECT_EQ(spec.endAdjustment, std::string(256, '7'));
+    // A grid size that does not fit 32 bits fails the check, not the program.
+    EXPECT_EQ(spec.Check(true), 0);
+    EXPECT_EQ(TakeError(), "1912 for the number of grid points (must be greater than 0 and less than 1000).");
+}
+
+TEST(OptionWordsTest, NumbersEvaluateAsExpressions) {
+    EXPECT_EQ(EvaluateOptionNumber("2*0.25"), 0.5);
+    EXPECT_EQ(EvaluateOptionNumber(" 1.5 "), 1.5);
+    EXPECT_TRUE(IsMissing(EvaluateOptionNumber("NA")));
+    EXPECT_TRUE(IsMissing(EvaluateOptionNumber("2*")));
+    EXPECT_FALSE(ErrorPending());
+    EXPECT_EQ(EvaluateOptionInteger("7.9"), 7);
+    EXPECT_EQ(EvaluateOptionInteger("99999999999"), 0);
+    EXPECT_FALSE(ErrorPending());
+    EXPECT_TRUE(IsMissing(EvaluateOptionNumber("NOSUCHNAME", false)));
+    EXPECT_TRUE(ErrorPending());
+    ClearError();
+}
+
 TEST(KernelValuesTest, FromSpecAndToSpecAdjustTheEnds) {
     KernelSpec spec;
     KernelValues values;

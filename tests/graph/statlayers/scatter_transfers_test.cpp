@@ -193,4 +193,13 @@ TEST(EllipseTransferTest, SizesAndChecks) {
     }
 }
 
+TEST(EllipseTransferTest, SizesAreCutToTheirField) {
+    std::string many;
+    for (int k = 0; k < 800; ++k) many += "0.5 ";
+    OptionWordList words(("size=\"" + many + "\"").c_str());
+    EllipseTransfer t;
+    t.Parse(words.Words());
+    EXPECT_EQ(t.sizes.size(), 2048u);
+}
+
 }  // namespace
