@@ -143,7 +143,7 @@ std::string KernelDistTransfer::ToOptionText() const {
 // ---- estimation settings ----------------------------------------------------------------
 
 EstimationOptionsTransfer::EstimationOptionsTransfer()
-    : convergence(FormatOptionNumber(DefaultLayerConvergence())),
+    : convergence(DefaultConvergenceText()),
       maxIterations(DecimalOptionText(DefaultLayerMaxIterations())),
       displaySettings(DefaultLayerShowSettings()) {}
 

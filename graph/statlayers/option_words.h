@@ -57,6 +57,10 @@ double EvaluateOptionNumber(const std::string& text, bool clear = true);
 // 32-bit range.
 int EvaluateOptionInteger(const std::string& text, bool clear = true);
 
+// The blank-separated words of text when every one is a plain number that
+// is not NA (in their order); false otherwise.
+bool ReadPlainNumbers(const std::string& text, std::vector<double>* values);
+
 // x in the format "g.12" (twelve significant digits); "NA" for NA.
 std::string FormatOptionNumber(double x);
 // x in the format "g.4".
@@ -78,6 +82,8 @@ inline constexpr const char* kEnterFraction = "Please enter a valid number betwe
 // The estimation defaults of the program settings: convergence, maximum
 // iterations and the display-settings flag.
 double DefaultLayerConvergence();
+// The default convergence in the format "g.12".
+const std::string& DefaultConvergenceText();
 int DefaultLayerMaxIterations();
 int DefaultLayerShowSettings();
 // x inside [1e-24, 0.2].

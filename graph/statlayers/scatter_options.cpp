@@ -323,14 +323,22 @@ void ScatCellipseOptions::ToTransfer(EllipseTransfer& t) const {
 
 void ScatCellipseOptions::FromTransfer(const EllipseTransfer& t) {
     if (ErrorPending()) return;
-    RealVector values;
-    const bool read = ParseValueList(values, t.sizes.c_str(), "confidence ellipse sizes", 1);
-    if (!read || values.length == 0) {
-        ClearError();
-        sizes.assign(1, NA);
+    // Plain numbers need no evaluation; names and expressions go through
+    // the value lists of the page.
+    std::vector<double> plain;
+    if (ReadPlainNumbers(t.sizes, &plain) && !plain.empty()) {
+        std::sort(plain.begin(), plain.end());
+        sizes = plain;
     } else {
-        sizes.assign(static_cast<size_t>(values.length), NA);
-        for (int k = 0; k < values.length; ++k) sizes[static_cast<size_t>(k)] = values[k];
+        RealVector values;
+        const bool read = ParseValueList(values, t.sizes.c_str(), "confidence ellipse sizes", 1);
+        if (!read || values.length == 0) {
+            ClearError();
+            sizes.assign(1, NA);
+        } else {
+            sizes.assign(static_cast<size_t>(values.length), NA);
+            for (int k = 0; k < values.length; ++k) sizes[static_cast<size_t>(k)] = values[k];
+        }
     }
     individualIntervals = static_cast<uint8_t>(t.individualIntervals);
     chiSquare = static_cast<uint8_t>(t.chiSquare);

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
+#include "core/numbers/number_values.h"
+
 #include "core/numbers/na.h"
 #include "layer_test_support.h"
 
@@ -161,6 +166,22 @@ TEST(OptionWordsTest, NumbersEvaluateAsExpressions) {
     EXPECT_TRUE(IsMissing(EvaluateOptionNumber("NOSUCHNAME", false)));
     EXPECT_TRUE(ErrorPending());
     ClearError();
+}
+
+TEST(OptionWordsTest, NumbersPrintAsTheFormatterPrintsThem) {
+    // Twelve significant digits, ties rounded away from zero, exponents
+    // beyond the plain range: the fast path must agree with "g.12".
+    std::mt19937_64 random(17);
+    for (int i = 0; i < 100000; ++i) {
+        const double mantissa = std::uniform_real_distribution<double>(-10, 10)(random);
+        double x = mantissa * std::pow(10.0, static_cast<int>(random() % 40) - 20);
+        if (i % 3 == 0) x = std::round(x * 1000) / 1000;
+        if (i % 5 == 0) x = std::round(x * 8) / 8;
+        ASSERT_EQ(FormatOptionNumber(x), FormatValue(x, "g.12").c_str()) << x;
+    }
+    for (double x : {0.0, -0.0, 1e12, -1e12, 0.1, 1e-300, 1e300, 123456789012.5, NA}) {
+        EXPECT_EQ(FormatOptionNumber(x), FormatValue(x, "g.12").c_str()) << x;
+    }
 }
 
 TEST(KernelValuesTest, FromSpecAndToSpecAdjustTheEnds) {

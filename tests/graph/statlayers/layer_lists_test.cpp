@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "graph/graph_attributes.h"
 #include "layer_test_support.h"
 
 namespace {
@@ -290,6 +291,30 @@ TEST_F(LayerListsTest, UnbuiltComputationsFailOnlyTheirLayer) {
     EXPECT_EQ(alone.BuildLayer(request), nullptr);
     EXPECT_EQ(ErrorCode(), kErrorInvalidGraphOption);
     ClearError();
+}
+
+TEST_F(LayerListsTest, StyleFromAnElementStyle) {
+    GraphElementStyle element;
+    element.color = 0x112233;
+    element.fillColor = 0x445566;
+    element.linePattern = 3;
+    element.symbol = 0x85;
+    element.lineWidth = 7;
+    element.fillGray = 4;
+    element.fillHatch = 2;
+    element.symbolSize = 9;
+    const LayerStyle style = LayerStyle::FromElementStyle(element);
+    EXPECT_EQ(style.colour, 0x112233u);
+    EXPECT_EQ(style.secondColour, 0x445566u);
+    EXPECT_EQ(style.linePattern, 3);
+    EXPECT_EQ(style.symbol, 0x85);
+    EXPECT_EQ(style.lineWidth, 7);
+    EXPECT_EQ(style.fill, 4);
+    EXPECT_EQ(style.extra1, 2);
+    EXPECT_EQ(style.extra2, 9);
+    const LayerStyle automatic;
+    EXPECT_EQ(automatic.colour, 0xFF000000u);
+    EXPECT_EQ(automatic.extra2, 128);
 }
 
 TEST_F(LayerListsTest, CloneCopiesOptionsAndCounters) {
