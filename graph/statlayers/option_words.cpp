@@ -146,6 +146,13 @@ int EvaluateOptionInteger(const std::string& text, bool clear) {
     return ErrorPending() ? 0 : value;
 }
 
+bool EvaluatesToIntegerIn(const std::string& text, int low, int high) {
+    const double value = EvaluateOptionNumber(text);
+    if (IsMissing(value)) return false;
+    const double whole = std::floor(value);
+    return whole >= low && whole <= high;
+}
+
 bool ReadPlainNumbers(const std::string& text, std::vector<double>* values) {
     values->clear();
     size_t at = 0;

@@ -57,6 +57,10 @@ double EvaluateOptionNumber(const std::string& text, bool clear = true);
 // 32-bit range.
 int EvaluateOptionInteger(const std::string& text, bool clear = true);
 
+// Whether the text evaluates to a number whose integer part lies in
+// [low, high] (a number past the 32-bit range does not).
+bool EvaluatesToIntegerIn(const std::string& text, int low, int high);
+
 // The blank-separated words of text when every one is a plain number that
 // is not NA (in their order); false otherwise.
 bool ReadPlainNumbers(const std::string& text, std::vector<double>* values);

@@ -53,7 +53,14 @@ void TransformSpec::ToTransfer(TransformTransfer& t) const {
     t.kind = kind;
     if (kind == 3) t.power = FormatOptionNumber(param);
     if (kind == 4) t.boxCox = FormatOptionNumber(param);
-    if (kind == 5) t.degree = IsMissing(param) ? std::string("2") : DecimalOptionText(static_cast<long long>(std::floor(param)));
+    if (kind == 5) {
+        // A degree read from a record may be any number: one past the
+        // integers prints as a number, and the check refuses it.
+        const double degree = std::floor(param);
+        if (IsMissing(param)) t.degree = "2";
+        else if (std::fabs(degree) < 1e15) t.degree = DecimalOptionText(static_cast<long long>(degree));
+        else t.degree = FormatOptionNumber(degree);
+    }
 }
 
 // ---- regression lines -------------------------------------------------------------------

@@ -25,8 +25,6 @@ std::string RobustDetail() {
     return "for the number of robust iterations (must be between 1 and " + DecimalOptionText(kMaxRobustIterations) + ").";
 }
 
-bool InRange(int n, int low, int high) { return n >= low && n <= high; }
-
 std::vector<std::string> SplitBlanks(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
@@ -78,8 +76,7 @@ int TransformTransfer::Check(bool quiet) const {
     if (kind == 4 && IsMissing(EvaluateOptionNumber(boxCox)))
         return ReportCheckFailure(quiet, kEnterValidValue, "for the Box-Cox parameter.");
     if (kind == 5) {
-        const int d = EvaluateOptionInteger(degree);
-        if (!InRange(d, 0, kMaxDegree) || IsMissing(EvaluateOptionNumber(degree)))
+        if (!EvaluatesToIntegerIn(degree, 0, kMaxDegree))
             return ReportCheckFailure(quiet, kEnterValidValue, DegreeDetail());
     }
     return 1;
@@ -115,7 +112,7 @@ void GlobalRegTransfer::Parse(const vstring* words) {
 
 int GlobalRegTransfer::Check(bool quiet) const {
     if (!y.Check(quiet) || !x.Check(quiet)) return 0;
-    if (robustness && !InRange(EvaluateOptionInteger(robustIterations), 1, kMaxRobustIterations))
+    if (robustness && !EvaluatesToIntegerIn(robustIterations, 1, kMaxRobustIterations))
         return ReportCheckFailure(quiet, kEnterValidValue, RobustDetail());
     return 1;
 }
@@ -144,7 +141,7 @@ void KernelRegTransfer::Parse(const vstring* words) {
 
 int KernelRegTransfer::Check(bool quiet) const {
     if (!kernel.Check(quiet)) return 0;
-    if (method == 2 && !InRange(EvaluateOptionInteger(degree), 0, kMaxDegree))
+    if (method == 2 && !EvaluatesToIntegerIn(degree, 0, kMaxDegree))
         return ReportCheckFailure(quiet, kEnterValidValue, DegreeDetail());
     return 1;
 }
@@ -196,13 +193,13 @@ int LocalRegTransfer::Check(bool quiet) const {
         ClearError();
         return ReportCheckFailure(quiet, kEnterFraction, "for the user-specified bandwidth.");
     }
-    if (subsampling && !InRange(EvaluateOptionInteger(evalPoints), 1, kMaxEvalPoints))
+    if (subsampling && !EvaluatesToIntegerIn(evalPoints, 1, kMaxEvalPoints))
         return ReportCheckFailure(quiet, kEnterValidValue,
                                   "for the number of grid points (must be greater than 0 and less than " +
                                       DecimalOptionText(kMaxEvalPoints) + ").");
-    if (!InRange(EvaluateOptionInteger(degree), 0, kMaxDegree))
+    if (!EvaluatesToIntegerIn(degree, 0, kMaxDegree))
         return ReportCheckFailure(quiet, kEnterValidValue, DegreeDetail());
-    if (robustness && !InRange(EvaluateOptionInteger(robustIterations), 1, kMaxRobustIterations))
+    if (robustness && !EvaluatesToIntegerIn(robustIterations, 1, kMaxRobustIterations))
         return ReportCheckFailure(quiet, kEnterValidValue, RobustDetail());
     return 1;
 }

@@ -152,6 +152,12 @@ TEST(LayerOptionsTest, ConversionsOfStoredValues) {
     line.xTransform.param = 3.7;  // a degree is its integer part
     line.ToTransfer(back);
     EXPECT_EQ(back.x.degree, "3");
+    // A stored degree far past the integers is printed, and refused.
+    line.xTransform.param = -3.6e255;
+    line.ToTransfer(back);
+    EXPECT_EQ(back.x.degree, "-3.6e+255");
+    EXPECT_EQ(line.Validate(1), 0);
+    EXPECT_EQ(TakeError(), "1912 for the degree of polynomial (must be between 0 and 25).");
 
     OptionWordList local("x,50,m=3");
     LocalRegOptions nearest(local.Words());
