@@ -18,12 +18,12 @@ uint32_t LegendBitsOf(int legendLabels) {
 }
 
 bool AcceptsSeriesData(const LayerData& data) {
-    return data.isSeries || data.typeCode == LayerData::kTypeVector || data.typeCode == LayerData::kTypeGroup ||
-           data.typeCode == LayerData::kTypeMatrix;
+    return data.isSeries || data.typeCode == kTypeVector || data.typeCode == kTypeGroup ||
+           data.typeCode == kTypeMatrix;
 }
 
 bool AcceptsPairData(const LayerData& data) {
-    return data.typeCode == LayerData::kTypeGroup || data.typeCode == LayerData::kTypeMatrix;
+    return data.typeCode == kTypeGroup || data.typeCode == kTypeMatrix;
 }
 
 bool FirstSeriesOfFirstOption(int i, int index, uint32_t flags) {

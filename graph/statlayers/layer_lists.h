@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/type_codes.h"
 #include "graph/statlayers/layer_options.h"
 
 class GraphLayer;
@@ -30,14 +31,11 @@ public:
     virtual LayerStyle ElementStyle(int n) const = 0;
 };
 
-// The data the layers are added for: the object's type code (42 vector, 38
-// group, 41 matrix) or the series test, one column per series over
+// The data the layers are added for: the object's type code (a vector, a
+// group or a matrix) or the series test, one column per series over
 // observationCount rows, and the observations of the sample over it. The
 // columns belong to the data object, which outlives the call.
 struct LayerData {
-    static constexpr int kTypeGroup = 38;
-    static constexpr int kTypeMatrix = 41;
-    static constexpr int kTypeVector = 42;
     int typeCode = 0;
     bool isSeries = false;
     std::vector<std::string> names;

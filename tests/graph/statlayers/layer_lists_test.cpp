@@ -60,7 +60,7 @@ public:
 
 // A group of n series over four observations.
 struct GroupData {
-    explicit GroupData(int n, int typeCode = LayerData::kTypeGroup) {
+    explicit GroupData(int n, int typeCode = kTypeGroup) {
         values.resize(static_cast<size_t>(n), std::vector<double>(4, 1.0));
         data.typeCode = typeCode;
         data.observationCount = 4;
@@ -255,7 +255,7 @@ TEST_F(LayerListsTest, ScatterFitsTakePairs) {
     EXPECT_EQ(graph.marked, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}}));
     // A vector is no data for a scatter fit.
     Calls().clear();
-    GroupData vector(2, LayerData::kTypeVector);
+    GroupData vector(2, kTypeVector);
     list.AddToGraph(graph, lines, areas, vector.data, -1, 1, 1, nullptr, 0);
     EXPECT_TRUE(Calls().empty());
 }
