@@ -125,7 +125,7 @@ FUZZ_SEED ?= 0
 FUZZ_FLAGS = -seed=$(FUZZ_SEED) -rss_limit_mb=2048 -timeout=25
 fuzz: configure-clang
 	cmake --build build-fuzz -j $(JOBS) --target ostrel_platform ostrel_core workfile_reader_fuzz write_sample_workfile \
-	  program_reader_fuzz text_reader_fuzz graph_record_fuzz write_graph_workfile formula_native_fuzz
+	  program_reader_fuzz text_reader_fuzz graph_record_fuzz write_graph_workfile formula_native_fuzz layer_record_fuzz
 	@mkdir -p build-fuzz/corpus build-fuzz/corpus-program build-fuzz/corpus-text build-fuzz/home
 	./build-fuzz/write_sample_workfile build-fuzz/corpus/sample.wf1 build-fuzz/sample-listing.txt
 	cd build-fuzz && ./workfile_reader_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_SECONDS) corpus
@@ -139,6 +139,8 @@ fuzz: configure-clang
 	@mkdir -p build-fuzz/corpus-formula
 	cd build-fuzz && HOME=$(CURDIR)/build-fuzz/home XDG_CONFIG_HOME=$(CURDIR)/build-fuzz/home/.config \
 	  ./formula_native_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-formula
+	@mkdir -p build-fuzz/corpus-layers
+	cd build-fuzz && ./layer_record_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-layers
 
 clean:
 	rm -rf build build-asan build-fuzz

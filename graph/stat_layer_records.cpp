@@ -61,6 +61,10 @@ RecordHeader WriteOption(workIOFile* file, const StatLayerOption& option) {
     if (at) bytes.Header(vector);
     bytes.Bytes(option.fields.data() + before, option.fields.size() - before);
     bytes.Byte(option.legendLabelMode);
+    // A layout without a place for the sub-record (a theoretical
+    // quantile-quantile option's reference distribution) puts its header
+    // after the legend labels.
+    if (!at && option.vectorType) bytes.Header(vector);
     return bytes.Write(file, option.recordType);
 }
 
@@ -81,6 +85,16 @@ std::unique_ptr<StatLayerOption> ReadOption(const RecordHeader& header, workIOFi
     }
     option->legendLabelMode = cursor.ReadByte();
     if (ErrorPending()) return nullptr;
+    // A sub-record after the legend labels; older records end here.
+    if (!std::strchr(layout, 'V') && cursor.Remaining() >= kRecordHeaderBytes) {
+        const RecordHeader trailing = cursor.ReadRecordHeader();
+        if (ErrorPending()) return nullptr;
+        if (!trailing.IsEmpty()) {
+            if (!LoadRecordBytes(file, trailing, 0, trailing.PrefixLength(), &option->vectorPrefix)) return nullptr;
+            if (!LoadRecordBytes(file, trailing, trailing.PrefixLength(), trailing.bulk, &option->vectorBulk)) return nullptr;
+            option->vectorType = trailing.type;
+        }
+    }
     return option;
 }
 

@@ -20,6 +20,13 @@ from its prefix; a spool, record 107, is followed by its settings and one
 line per member). With --lengths each
 object line also gives the record's total and bulk lengths.
 
+With --layer-record TYPE TOTAL BULK POSITION FILE it decodes one record of
+a statistical layer list (86, 92, 97) instead, field by field: a line
+"list T count=N" and one indented "option T name=value ..." line per
+option record (87 to 99), with the confidence-level vector of an ellipse
+and the reference distribution record of a theoretical quantile-quantile
+option below it.
+
 A database record (the in-database flag of the first header set) holds one
 object and no directory: its entry stands in the header, and the listing
 is that object's line alone.
@@ -202,7 +209,108 @@ def dump(data, out, lengths=False):
         position = next_page
 
 
+# Statistical layer option records: field names and struct codes in record
+# order, without the closing legend label byte. "K" is the 24-byte kernel
+# block, "V" a vector record's header.
+KERNEL_FIELDS = [("kernel", "B"), ("bandwidth", "d"), ("grid", "i"), ("linear", "B"), ("user", "B"),
+                 ("bracketed", "B"), ("ends", "d")]
+LAYER_FIELDS = {
+    87: [("robust", "i"), ("yparam", "d"), ("xparam", "d"), ("ykind", "B"), ("xkind", "B")],
+    88: [("degree", "B")] + KERNEL_FIELDS,
+    89: [("bandwidth", "d"), ("degree", "B"), ("subsample", "B"), ("points", "i"), ("bracketed", "B"),
+         ("symmetric", "B"), ("local", "B"), ("robust", "i")],
+    90: [],
+    91: [("sizes", "V"), ("intervals", "B"), ("chisquare", "B")],
+    93: [("dist", "B"), ("p1", "d"), ("p2", "d"), ("p3", "d"), ("fill", "B"), ("convergence", "d"),
+         ("iterations", "i"), ("bhhh", "B"), ("start", "B"), ("show", "B")],
+    94: [("matrix", "B"), ("fill", "B")] + KERNEL_FIELDS,
+    95: [("type", "B"), ("scale", "B"), ("labels", "B"), ("anchormode", "B"), ("rule", "B"), ("width", "d"),
+         ("anchor", "d"), ("shifts", "B"), ("rightclosed", "B"), ("fill", "B")],
+    96: [("function", "B"), ("ci", "B"), ("level", "d"), ("method", "B"), ("filled", "B")],
+    98: [("line", "B"), ("method", "B")],
+    99: [("line", "B"), ("method", "B")],
+}
+NA_BITS = 0xFFF8000000000000
+
+
+def layer_value(data, offset, code):
+    if code == "d":
+        bits, = struct.unpack_from("<Q", data, offset)
+        value, = struct.unpack_from("<d", data, offset)
+        return ("NA" if bits == NA_BITS or value != value else "%.12g" % value), 8
+    if code == "i":
+        return str(struct.unpack_from("<i", data, offset)[0]), 4
+    return str(data[offset]), 1
+
+
+def vector_values(data, header):
+    rtype, total, bulk, pos, _ = header
+    if rtype != 14 or total < 22:
+        raise ValueError("the sizes are no vector record")
+    count, = struct.unpack_from("<i", data, pos + 16)
+    values = struct.unpack_from("<%dd" % count, data, pos + 22) if count else ()
+    return [float("nan") if v == 1e-37 else v for v in values]
+
+
+def layer_option(data, header, out, indent, closing=True):
+    rtype, total, bulk, pos, _ = header
+    if rtype not in LAYER_FIELDS:
+        raise ValueError("record %d is no layer option" % rtype)
+    end = pos + total - bulk
+    offset = pos
+    parts = []
+    nested = []
+    for name, code in LAYER_FIELDS[rtype]:
+        if code == "V":
+            sizes = vector_values(data, record_header(data, offset))
+            parts.append("%s=[%s]" % (name, ", ".join("%.12g" % v for v in sizes)))
+            offset += 18
+            continue
+        text, width = layer_value(data, offset, code)
+        if offset + width > end:
+            raise ValueError("record %d ends inside its fields" % rtype)
+        parts.append("%s=%s" % (name, text))
+        offset += width
+    if closing:
+        parts.append("legend=%d" % data[offset])
+        offset += 1
+        # A theoretical quantile-quantile option keeps its reference
+        # distribution in a record 93 after its own fields.
+        if rtype == 99 and offset + 18 <= end:
+            nested.append(record_header(data, offset))
+    out.append("%soption %d %s" % ("  " * indent, rtype, " ".join(parts)))
+    for sub in nested:
+        if sub[1] > 0:
+            layer_option(data, sub, out, indent + 1, closing=False)
+
+
+def layer_list(data, header, out):
+    rtype, total, bulk, pos, _ = header
+    if rtype not in (86, 92, 97):
+        raise ValueError("record %d is no layer list" % rtype)
+    count, = struct.unpack_from("<h", data, pos)
+    out.append("list %d count=%d" % (rtype, count))
+    for k in range(count):
+        sub = record_header(data, pos + 2 + 18 * k)
+        if sub[1] <= 0:
+            out.append("  empty")
+            continue
+        layer_option(data, sub, out, 1)
+
+
 def main():
+    if len(sys.argv) == 7 and sys.argv[1] == "--layer-record":
+        header = tuple(int(v) for v in sys.argv[2:6]) + (0,)
+        with open(sys.argv[6], "rb") as handle:
+            data = handle.read()
+        lines = []
+        try:
+            layer_list(data, header, lines)
+        except (ValueError, struct.error, IndexError) as problem:
+            print("wf1_dump: %s" % problem, file=sys.stderr)
+            return 1
+        print("\n".join(lines))
+        return 0
     arguments = [a for a in sys.argv[1:] if a != "--lengths"]
     if len(arguments) != 1:
         print("usage: wf1_dump.py [--lengths] FILE", file=sys.stderr)

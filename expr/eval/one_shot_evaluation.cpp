@@ -1,6 +1,7 @@
 // One-shot evaluation of texts and solving a formula for one value.
 #include "expr/eval/one_shot_evaluation.h"
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -74,7 +75,17 @@ int EvaluateTextAsInteger(const char* text, int* usesData) {
     const char* digits = (*p == '+' || *p == '-') ? p + 1 : p;
     const char* q = digits;
     while (*q >= '0' && *q <= '9') ++q;
-    if (*q == 0) return std::atoi(p);
+    if (*q == 0 && q > digits) {
+        // Plain digits: a count beyond 32 bits is an error, not a wrapped value.
+        errno = 0;
+        const long long direct = std::strtoll(p, nullptr, 10);
+        if (errno == ERANGE || direct < INT_MIN || direct > INT_MAX) {
+            SetError(kErrorOverflowOrIllegalCall);
+            return 0;
+        }
+        return static_cast<int>(direct);
+    }
+    if (*q == 0) return 0;
     double value = EvaluateTextAsNumber(text, usesData);
     if (ErrorPending() || IsMissing(value)) return 0;
     if (value < -2147483648.0 || value > 2147483647.0) {

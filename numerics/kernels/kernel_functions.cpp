@@ -76,3 +76,7 @@ void QuantileMethodSpec::Parse(const std::string& value) {
 std::string QuantileMethodSpec::GetCode() const { return std::string("q=") + kQuantileMethodKeys[choice]; }
 
 const char* QuantileMethodSpec::GetName(int index) { return index < 0 || index >= 6 ? "" : kQuantileMethodNames[index]; }
+
+void QuantileMethodSpec::AppendSummary(std::vector<std::string>& lines) const {
+    lines.push_back(std::string("Quantile method: ") + GetName(choice));
+}

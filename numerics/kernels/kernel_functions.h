@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Kernel codes, in the order of the names and keys below.
 enum KernelCode {
@@ -44,4 +45,7 @@ struct QuantileMethodSpec {
     // "q=" followed by the key of the choice.
     std::string GetCode() const;
     static const char* GetName(int index);
+    // Appends "Quantile method: " and the name of the choice.
+    void AppendSummary(std::vector<std::string>& lines) const;
+    void Assign(const QuantileMethodSpec& other) { choice = other.choice; }
 };

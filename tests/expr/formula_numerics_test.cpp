@@ -250,6 +250,8 @@ TEST_F(FormulaNumerics, TextsEvaluatedOnce) {
     const Case cases[] = {
         {"0012", 12, 0}, {" -3", -3, 0}, {"1e3", 1000, 0}, {"2.7", 2, 0}, {"-2.5", -3, 0},
         {"2^40", 0, kErrorOverflowOrIllegalCall}, {"NA", 0, 0}, {"X(1)*10", 7, 0},
+        // Plain digits beyond 32 bits are refused as well, not wrapped.
+        {"99999999999", 0, kErrorOverflowOrIllegalCall}, {"-2147483648", -2147483648, 0},
     };
     for (const Case& c : cases) {
         ClearError();

@@ -1,0 +1,139 @@
+// Statistical layer lists (distributions, quantile-quantile plots, scatter
+// fits) that belong to a graph's creation options, the flags word each
+// option's layers are built with, and the graph and data the layers are
+// added for.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/objects/type_codes.h"
+#include "graph/statlayers/layer_options.h"
+
+class GraphLayer;
+
+// The graph as the layers see it while they are added. The graph library's
+// own graphs answer through an adapter; tests give a fake.
+class StatLayerGraph {
+public:
+    virtual ~StatLayerGraph() = default;
+    // Whether the graph is a member of a multiple graph.
+    virtual bool HasParent() const = 0;
+    // The graph's type word (bit 0x20000000: series are taken as X-Y pairs).
+    virtual uint32_t TypeWord() const = 0;
+    virtual int LayerCount() const = 0;
+    // The number of element styles in use.
+    virtual int ElementStylesInUse() const = 0;
+    virtual void MarkSeriesEntry(int layer, int entry) = 0;
+    // The element style at a position of the line counter.
+    virtual LayerStyle ElementStyle(int n) const = 0;
+};
+
+// The data the layers are added for: the object's type code (a vector, a
+// group or a matrix) or the series test, one column per series over
+// observationCount rows, and the observations of the sample over it. The
+// columns belong to the data object, which outlives the call.
+struct LayerData {
+    int typeCode = 0;
+    bool isSeries = false;
+    std::vector<std::string> names;
+    std::vector<std::string> displayNames;
+    std::vector<const double*> columns;
+    int observationCount = 0;
+    std::vector<int> observations;
+
+    int SeriesCount() const { return static_cast<int>(columns.size()); }
+};
+
+// Flags of the layers' flags word that callers and computations share.
+enum StatLayerFlag : uint32_t {
+    kLayerLegendEntry = 0x1,
+    kLayerNamePrefix = 0x4,
+    kLayerLegendDetail = 0x8,
+    kLayerNameOnly = 0x10,
+    kLayerFirstOption = 0x4000,
+    kLayerLastOption = 0x8000,
+    kLayerSideAxisLabel = 0x10000,
+    kLayerGivenStyle = 0x100000,
+    kLayerSingleLegend = 0x200000,
+    kLayerCiOwnStyle = 0x400000,
+    kLayerIndexed = 0x800000,
+    kLayerKeepLegendBits = 0x1000000,
+    kLayerNoSeriesNames = 0x2000000,
+    kLayerOverScatter = 0x4000000,
+};
+
+// The flags word an option passes to BuildLayer; 0 while an error is
+// pending.
+uint32_t DeriveLayerFlags(uint32_t flags, bool hasParent, int seriesCount, int index, int legendLabels,
+                          bool perSeries, bool scatter);
+
+class StatGraphLayerList {
+public:
+    explicit StatGraphLayerList(int recordType) : recordType_(recordType) {}
+    virtual ~StatGraphLayerList() = default;
+
+    std::unique_ptr<StatGraphLayerList> Clone() const;
+    // A type word 0 and the list's statistical-layer bits of the flag word.
+    void GetViewWords(uint32_t* type, uint32_t* flags) const;
+    int RecordType() const { return recordType_; }
+    virtual int IsScatter() const { return 0; }
+    void Reset();
+    virtual int HasMixedFill() const { return 0; }
+
+    int Count() const { return static_cast<int>(options_.size()); }
+    StatGraphLayerOptions* At(int i) const { return options_[static_cast<size_t>(i)].get(); }
+    // Takes the option (null is refused); 1 when appended.
+    int Append(std::unique_ptr<StatGraphLayerOptions> option);
+    void Clear() { Reset(); }
+    // Whether the list holds exactly one empirical quantile-quantile option.
+    int IsSoleEmpirical() const;
+
+    int GetCommonKind() const;
+    int ValidateAll(int quiet, int* failedIndex);
+
+    // The layers of every option for the data; the last layer made, or null.
+    GraphLayer* AddToGraph(StatLayerGraph& graph, int& lineCounter, int& areaCounter, const LayerData& data,
+                           int index, int legendStyle, int arrangement, const LayerStyle* style, uint32_t flags);
+    GraphLayer* AddToNewGraph(StatLayerGraph& graph, const LayerData& data, int index, int legendStyle,
+                              int arrangement, const LayerStyle* style, uint32_t flags);
+
+    // The three integers the list keeps beside its options.
+    int extra[3] = {0, 0, 0};
+
+protected:
+    int recordType_;
+    std::vector<std::unique_ptr<StatGraphLayerOptions>> options_;
+};
+
+class ScatplotLayerList : public StatGraphLayerList {
+public:
+    ScatplotLayerList() : StatGraphLayerList(86) {}
+    int IsScatter() const override { return 1; }
+    // Kinds 0 regression line ... 4 confidence ellipse; 0 for another kind,
+    // with an error pending or when construction failed.
+    int AddElement(int kind, const vstring* words);
+};
+
+class DistribLayerList : public StatGraphLayerList {
+public:
+    DistribLayerList() : StatGraphLayerList(92) {}
+    int HasMixedFill() const override;
+    // Sub-kinds 0-3 histograms, 4 kernel density, 5 theoretical, 6-9
+    // empirical functions.
+    int AddElement(int subKind, const vstring* words);
+};
+
+class QuantileLayerList : public StatGraphLayerList {
+public:
+    QuantileLayerList() : StatGraphLayerList(97) {}
+    // Kind 0 theoretical, 1 empirical; a sole empirical option stands alone
+    // unless forced.
+    int AddElement(int kind, const vstring* words, int force);
+    int ResetToKind(int kind, int matrixMode);
+};
+
+// An empty list of the record type (86, 92 or 97); null for another type.
+std::unique_ptr<StatGraphLayerList> MakeLayerList(int recordType);
