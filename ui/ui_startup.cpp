@@ -47,6 +47,7 @@
 #include "ui/svar_dialog.h"
 #include "ui/var_spec_dialog.h"
 #include "ui/graph_export_dialogs.h"
+#include "ui/graph/graph_template_page.h"
 #include "ui/group_window.h"
 #include "ui/series_property_sheet.h"
 #include "ui/x12_sheet.h"
@@ -122,4 +123,5 @@ void StartUi(DialogMode mode) {
     RegisterResidualTestDialogsWithTheKit();
     RegisterDatabaseWindowsWithTheKit();
     RegisterExitQuestionTemplates();
+    RegisterGraphOptionsDialogWithTheKit();
 }
