@@ -401,6 +401,7 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
     IndexLayers();
     GrAttributes::ConstructFromSettings(*settings, this);
     settings.reset();
+    IndexLayers();
     if (ErrorPending()) return;
     for (int i = 0; i < std::min(seriesCount, 10); ++i)
         if (!names[static_cast<size_t>(i)].empty()) SetElementName(i, names[static_cast<size_t>(i)].c_str());

@@ -325,7 +325,14 @@ def attributes_47(w, frame=("3", "4"), preset=5, legend_columns=b"2", frame_widt
         r.raw(font())
     if v > 800483:
         r.byte(0)
+    if v > 800486:
+        pair = TYPE_PAIR_OF_OLD_WORD.get(old_type, (old_type, 0))
+        r.uint(0).uint(0x16).uint(pair[0]).uint(pair[1])
     return w.record(47, r.b)
+
+
+# Files after 800486 store pair 0 itself after the converted one.
+TYPE_PAIR_OF_OLD_WORD = {0x102: (0x20000061, 0)}
 
 
 def graph_46(w, attributes, series=(), observations=0, children=()):
@@ -437,16 +444,16 @@ def write_fixtures(folder):
         attrs = attributes_78(w)
         w.entry("G79", graph_79(w, attrs, floats=(2.7, 1.5, 0.25), arrangement=(3, 40, 60, 2)))
         w.finish(os.path.join(folder, "legacy79_%d.wf1" % version))
-    # Record 47 as 800487 (every field) and as 800426 (frame line width always 3).
-    for version in (800487, 800426):
+    # Record 47 as 800486 (every field) and as 800426 (frame line width always 3).
+    for version in (800486, 800426):
         w = Workfile(version)
         codes = [[0, 61439, 20000, 61440], [100, 200, 300, 400]]
         entries = [series_48(w, c, -1.0, 5.0, 2.0, 1.5) for c in codes]
-        attrs = attributes_47(w, legend_columns=b"7", frame_width=2, old_type=0x10,
+        attrs = attributes_47(w, legend_columns=b"7", frame_width=2 if version == 800486 else 0, old_type=0x10,
                               elements=(("ALPHA", 0x0000FF), ("BETA", 0x00FF00)))
         w.entry("L4", graph_46(w, attrs, entries, 4))
-        if version == 800487:
-            attrs = attributes_47(w, preset=3, old_type=0x20001, frame_width=0)
+        if version == 800486:
+            attrs = attributes_47(w, frame=("2", "2"), preset=3, old_type=0x20001, frame_width=0)
             w.entry("SCAT", graph_46(w, attrs))
             attrs = attributes_47(w, old_type=0x102)
             w.entry("PAIRS", graph_46(w, attrs))
@@ -500,11 +507,11 @@ def write_damaged(folder):
     w.entry("FONT", graph_79(w, attributes_78(w, axis_font=ZERO_FONT)))
     w.entry("LAYERS", graph_79(w, attributes_78(w), layer_count=30000))
     cases.append((w, "legacy78_damaged_800515.wf1"))
-    w = Workfile(800487)
+    w = Workfile(800486)
     w.entry("ELEMENTS", graph_46(w, attributes_47(w, element_count=30000)))
     w.entry("FONT", graph_46(w, attributes_47(w, axis_font=ZERO_FONT)))
     w.entry("LABELS", graph_46(w, attributes_47(w), children=[text_scale_72(w, ["a"], count=1 << 30)]))
-    cases.append((w, "layout4_damaged_800487.wf1"))
+    cases.append((w, "layout4_damaged_800486.wf1"))
     for w, name in cases:
         w.finish(os.path.join(folder, name))
 
