@@ -120,6 +120,13 @@ class Workfile:
         self.entries.append((name, record_header))
 
     def finish(self, path):
+        # The page record (type 4): the directory indices of the page's
+        # objects, then six references, the fourth the page's name.
+        count = len(self.entries)
+        refs = [EMPTY] * 6
+        refs[3] = self.string("OLDGRAPHS")
+        page_record = struct.pack("<i", count) + struct.pack("<%di" % count, *range(1, count + 1)) + b"".join(refs)
+        self.entries.append(("", self.record(4, page_record)))
         old_directory = self.version <= 800461
         size = 70 if old_directory else 82
         position = len(self.data)
@@ -140,6 +147,7 @@ class Workfile:
         page[0:len(MAGIC)] = MAGIC
         struct.pack_into("<hh", page, 34, self.version // 100000, self.version % 100000)
         page[70:88] = header(1, len(self.data) - position, 0, position)
+        struct.pack_into("<i", page, 114, len(self.entries))
         self.data[0:148] = page
         with open(path, "wb") as handle:
             handle.write(self.data)
