@@ -1,5 +1,6 @@
 // The layout-3 graph record 22 with its settings record 24, the old legend 21 and the float block of its data, converted into the current graph.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -265,10 +266,11 @@ void LoadOldValues(GrSeries* series, OldDataBlock& block, int i) {
     }
     series->observations = series->codeCount = n;
     series->codes.assign(static_cast<size_t>(n), kSeriesCodeNA);
+    const float* row = n > 0 ? &block.Value(i, 0) : nullptr;
     double low = 0, high = 0, sum = 0;
     int count = 0;
     for (int j = 0; j < n; ++j) {
-        const float v = block.Value(i, j);
+        const float v = row[j];
         if (IsOldNA(v)) continue;
         const double x = v;
         if (count == 0 || x < low) low = x;
@@ -285,22 +287,22 @@ void LoadOldValues(GrSeries* series, OldDataBlock& block, int i) {
     }
     const double mean = sum / count;
     double squares = 0;
+    double step = (high - low) / kSeriesCodeMax;
+    if (!(step > 0)) step = 1;
+    uint16_t* codes = series->codes.data();
     for (int j = 0; j < n; ++j) {
-        const float v = block.Value(i, j);
-        if (!IsOldNA(v)) squares += (v - mean) * (v - mean);
+        const float v = row[j];
+        if (IsOldNA(v)) continue;
+        squares += (v - mean) * (v - mean);
+        // v is at least the minimum, so the quotient is not negative and
+        // truncation is its floor.
+        const double code = (v - low) / step;
+        codes[j] = static_cast<uint16_t>(code < kSeriesCodeMax ? static_cast<int32_t>(code) : kSeriesCodeMax);
     }
     series->minimum = low;
     series->maximum = high;
     series->mean = mean;
     series->standardDeviation = std::sqrt(squares / (count > 1 ? count - 1 : 1));
-    double step = (high - low) / kSeriesCodeMax;
-    if (!(step > 0)) step = 1;
-    for (int j = 0; j < n; ++j) {
-        const float v = block.Value(i, j);
-        if (IsOldNA(v)) continue;
-        const double code = std::floor((v - low) / step);
-        series->codes[static_cast<size_t>(j)] = static_cast<uint16_t>(std::clamp(code, 0.0, double(kSeriesCodeMax)));
-    }
 }
 
 // --- records 21 and 22 ----------------------------------------------------------------
@@ -474,14 +476,18 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
             block.observationCount = observations;
             block.values.resize(static_cast<size_t>(needed / 4));
             const bool swapped = file->Swapped();
-            for (size_t k = 0; k < block.values.size(); ++k) {
-                unsigned char* p = bytes.data() + 4 * k;
-                if (swapped) {
-                    std::swap(p[0], p[3]);
-                    std::swap(p[1], p[2]);
+            if (!swapped && std::endian::native == std::endian::little) {
+                std::memcpy(block.values.data(), bytes.data(), static_cast<size_t>(needed));
+            } else {
+                for (size_t k = 0; k < block.values.size(); ++k) {
+                    unsigned char* p = bytes.data() + 4 * k;
+                    if (swapped) {
+                        std::swap(p[0], p[3]);
+                        std::swap(p[1], p[2]);
+                    }
+                    const uint32_t bits = GetLE32u(p);
+                    std::memcpy(&block.values[k], &bits, sizeof bits);
                 }
-                const uint32_t bits = GetLE32u(p);
-                std::memcpy(&block.values[k], &bits, sizeof bits);
             }
             if (scaled) ScaleOldData(block);
             if (exponent) ExpOldData(block);
