@@ -199,8 +199,10 @@ GrAttributes* GrAttributes::ConstructFromSettings(const GraphSettings& settings,
         }
     set->attributeFlags |= 0x02;
     set->ClampFrameSize();
-    if (settings.includeRange && !ErrorPending())
-        graph->SetAxisRange(0, 3, static_cast<double>(graph->storedValues[1]), static_cast<double>(graph->storedValues[0]));
+    if (settings.includeRange && !ErrorPending()) {
+        const auto value = [](float v) { return IsOldNA(v) ? NA : static_cast<double>(v); };
+        graph->SetAxisRange(0, 3, value(graph->storedValues[1]), value(graph->storedValues[0]));
+    }
     set->legendFont = GlobalGraphDefaults().legendFont;
     return set;
 }
