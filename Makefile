@@ -128,14 +128,14 @@ fuzz: configure-clang
 	  program_reader_fuzz text_reader_fuzz graph_record_fuzz write_graph_workfile formula_native_fuzz layer_record_fuzz
 	@mkdir -p build-fuzz/corpus build-fuzz/corpus-program build-fuzz/corpus-text build-fuzz/home
 	./build-fuzz/write_sample_workfile build-fuzz/corpus/sample.wf1 build-fuzz/sample-listing.txt
-	cd build-fuzz && ./workfile_reader_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_SECONDS) corpus
+	cd build-fuzz && ./workfile_reader_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_SECONDS) corpus ../fuzz/corpus/graph_legacy
 	cd build-fuzz && HOME=$(CURDIR)/build-fuzz/home XDG_CONFIG_HOME=$(CURDIR)/build-fuzz/home/.config \
 	  ./program_reader_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-program ../fuzz/corpus/program
 	cd build-fuzz && HOME=$(CURDIR)/build-fuzz/home XDG_CONFIG_HOME=$(CURDIR)/build-fuzz/home/.config \
 	  ./text_reader_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-text ../fuzz/corpus/text
 	@mkdir -p build-fuzz/corpus-graph
 	./build-fuzz/write_graph_workfile build-fuzz/corpus-graph/graphs.wf1
-	cd build-fuzz && ./graph_record_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-graph
+	cd build-fuzz && ./graph_record_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-graph ../fuzz/corpus/graph_legacy
 	@mkdir -p build-fuzz/corpus-formula
 	cd build-fuzz && HOME=$(CURDIR)/build-fuzz/home XDG_CONFIG_HOME=$(CURDIR)/build-fuzz/home/.config \
 	  ./formula_native_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-formula

@@ -1,7 +1,9 @@
 // libFuzzer target of the graph records: every input is opened as a
 // workfile held in memory and each directory entry of a graph is read,
 // so that the records of graphs (79) and of the attribute sets (78), texts
-// (20), layers (80 to 84) and series (48) they refer to are read from
+// (20), layers (80 to 84) and series (48) they refer to, and the graphs of
+// older files (79 and 78 before 800550, 46 with 47, 22 with 24 and 21, the
+// labels 72), are read from
 // whatever bytes the input holds. The reader must end with a graph or an
 // error, never read outside the record it was given, recurse without
 // bound or allocate beyond what the record's own size allows.
@@ -16,6 +18,7 @@
 #include "fuzz/fuzz_startup.h"
 #include "graph/graph.h"
 #include "graph/graph_records.h"
+#include "graph/legacy_records.h"
 #include "workfile/file/object_factory.h"
 #include "workfile/file/work_io_file.h"
 #include "workfile/workfile_startup.h"
@@ -38,7 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ClearError();
             // Entries of other types belong to the workfile reader's own target.
             const unsigned char* entry = file.GetDirectoryEntry(index);
-            if (!entry || GetRecordHeader(entry + EntryField::kRecord).type != kRecordGraph) continue;
+            const int type = entry ? GetRecordHeader(entry + EntryField::kRecord).type : 0;
+            // The current graph record and the older layouts read for files of earlier versions.
+            if (type != kRecordGraph && type != kRecordGraphLayout3 && type != kRecordGraphLayout4 &&
+                type != kRecordGraphLayout4b && type != kRecordGraphLayout4c)
+                continue;
             std::unique_ptr<nobject> read(ReadDirectoryObject(&file, index));
             if (read) read->SetName("", 0);
         }

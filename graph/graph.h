@@ -146,6 +146,23 @@ public:
     // member). It is returned even when an error stopped the reading, which
     // the caller then tests; nested records beyond a depth of 64 are refused.
     static Graph* ConstructFromRecord(GraphObject* parent, diskBuffer* cursor, int depth = 0);
+    // The older layouts, each after the common part (legacy_records.cpp,
+    // layout3_records.cpp): record 79 before 800550, records 46, 56 and 69,
+    // and record 22. ConstructFromRecord picks them by the cursor's record
+    // type and the file's version; the converted graph is written in the
+    // current records.
+    void ReadLegacyRecord(diskBuffer* cursor, int depth);
+    void ReadLayout4Record(diskBuffer* cursor, int depth);
+    void ReadLayout3Record(diskBuffer* cursor, int depth);
+    // Moves an old legend child's font and settings into the attribute set
+    // and deletes the child.
+    void MoveOldLegend();
+    // The set replaces the graph's own, which is deleted; owned from now on.
+    void AdoptAttributes(GrAttributes* set);
+    // Labels read from an old text-scale record become the graph's own.
+    void TakeObsLabels(std::vector<std::string> labels);
+    // While an old record is read: its layout kind (3, 4 or 6), 0 otherwise.
+    int legacyLayout = 0;
 
     // --- multiple graphs (multiple_graphs.cpp) ------------------------------------
     // Leaf iteration in child order, members of members included, axis-border
@@ -321,7 +338,28 @@ public:
     void ChangeType(int code, const OptionList& options);
     // RESET and T=, O=, E= of a type change or TEMPLATE.
     static TemplateRequest ReadTemplateOptions(const OptionList& options);
+    // Templates (graph_templates.cpp). RESET gives every set of the graph
+    // and its leaves the global defaults' groups of the member mask; T=, O=
+    // and E= name a template applied with modes 1, 0 and 2.
     void ApplyTemplateOptions(const OptionList& options);
+    // TEMPLATE: options T (mode 1), E (mode 2, winning over T), B and W.
+    int ExecuteTemplateProc(const vstring& name, const OptionList& options);
+    // Mode 0 attributes, 1 also the template graph's lines, shades and
+    // attached texts, 2 attributes and then the new defaults applied to the
+    // graph's own lines, shades and texts. 1 when applied; 0 with nothing
+    // changed and no error for a name that is no template, or this graph's
+    // own; an empty name opens the options dialog at its templates page
+    // when a typed command may (else error 80) and gives 0.
+    int ApplyTemplate(const std::string& name, int mode, int refresh, int bold, int wide);
+    void ApplyTemplateAttributes(Graph* templateGraph, const GrAttributes& templateAttributes, int mode, int bold,
+                                 int wide);
+    // Replaces the free objects that are not unattached texts by copies of
+    // the template's; the unattached texts (and a multiple graph's members)
+    // stay, after the copies.
+    void CopyTemplateObjects(const Graph& templateGraph);
+    // The options sheet opened at `page` over the graph; 0 when it did not
+    // apply anything (not available yet without the desktop).
+    int ShowOptionsDialog(int page);
     // The legend text of element n (nothing beyond the series total).
     void SetElementName(int n, const char* text);
 

@@ -10,6 +10,9 @@
 #include "graph/graph_font.h"
 #include "graph/stat_layer_records.h"
 
+class Graph;
+class diskBuffer;
+struct GraphSettings;
 struct OptionList;
 struct ProcWord;
 struct RecordHeader;
@@ -200,6 +203,19 @@ public:
     void SetBoxPlotElementStyle(int part, int code);  // the hiding bit 0x80 kept
     void SetBoxPlotPartShown(int part, int shown);
     void SetBoxPlotPartWidth(int part, int code);     // codes below 24
+
+    // The older attribute records (legacy_records.cpp, layout3_records.cpp):
+    // record 78 before 800550 and record 47, read into a new set; a zero
+    // axis label font stops them with error 504.
+    void ReadLegacyRecord(diskBuffer* cursor, int depth);
+    void ReadLayout4Record(diskBuffer* cursor, int depth);
+    // Frame preset 0 to 4 of record 47 (heights x widths in hundredths:
+    // 200 x 800, 200 x 400, 300 x 400, 300 x 300 or 300 x 400 on a scatter
+    // graph, 400 x 300), unless the user pinned the frame size.
+    void SetFramePreset(int preset);
+    // The set of a layout-3 graph converted from its settings record; it
+    // becomes the graph's set at once and may add lines to the graph.
+    static GrAttributes* ConstructFromSettings(const GraphSettings& settings, Graph* graph);
 
     GrAttributes* LinkedSet() const { return linked.get(); }
     // Links a whole copy of `set` behind this one (replacing any link), returned.

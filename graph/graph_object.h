@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,17 @@ public:
     void Draw() override;
     // The settings' x and y from the position, in hundredths of an inch.
     void StorePosition();
+
+    // Record 21 of a layout-3 graph (files up to 800039 also carry the
+    // settings, moved into the attribute set by Graph::MoveOldLegend). With
+    // keepFont 0 the own font is freed.
+    static Legend* ConstructFromRecord(GraphObject* parent, diskBuffer* cursor, int keepFont, int depth);
+    struct OldSettings {
+        uint8_t position = 0;
+        uint8_t boxed = 0;
+        uint8_t columns = 0;
+    };
+    std::unique_ptr<OldSettings> oldSettings;
 
     int rows = 0;
     int columns = 0;

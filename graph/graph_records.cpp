@@ -7,6 +7,7 @@
 #include "graph/commands/graph_views.h"
 #include "graph/graph.h"
 #include "graph/graph_records.h"
+#include "graph/legacy_records.h"
 #include "graph/record_bytes.h"
 #include "workfile/file/object_factory.h"
 #include "workfile/file/work_io_file.h"
@@ -122,13 +123,28 @@ bool DepthAllowed(int depth) {
 
 // The child of a record header: texts, member graphs; other types and
 // empty headers give an empty entry.
+bool IsGraphRecordType(int type) {
+    return type == kRecordGraph || type == kRecordGraphLayout3 || type == kRecordGraphLayout4 ||
+           type == kRecordGraphLayout4b || type == kRecordGraphLayout4c;
+}
+
 GraphObject* ReadChild(GraphObject* parent, diskBuffer* cursor, int depth) {
     const RecordHeader header = cursor->ReadRecordHeader();
     if (ErrorPending() || header.IsEmpty()) return nullptr;
-    if (header.type != kRecordGraphText && header.type != kRecordGraph && header.type != kRecordGraphLine) return nullptr;
+    // The old legend is a child of layout-3 graphs only.
+    const Graph* parentGraph = GraphObject::CastToGraph(parent);
+    const bool oldLegend = header.type == kRecordOldLegend && parentGraph && parentGraph->legacyLayout == 3;
+    if (header.type != kRecordGraphText && !IsGraphRecordType(header.type) && header.type != kRecordGraphLine &&
+        header.type != kRecordTextScaleLabels && !oldLegend)
+        return nullptr;
     if (!DepthAllowed(depth)) return nullptr;
     diskBuffer child(header, cursor->File());
     if (ErrorPending()) return nullptr;
+    if (header.type == kRecordTextScaleLabels) {
+        ReadOldTextScaleRecord(parent, &child, depth);
+        return nullptr;
+    }
+    if (oldLegend) return Legend::ConstructFromRecord(parent, &child, 1, depth);
     if (header.type == kRecordGraphText) {
         auto* text = new GrTextObject(parent);
         text->ReadRecord(&child, depth);
@@ -284,12 +300,57 @@ int Graph::Write(diskBuffer* stream, void*) {
     return ErrorPending() ? 0 : 1;
 }
 
+namespace {
+
+// The layout kind of a graph record: 3 (record 22), 4 (46, 56, 69), 6 for
+// record 79 of a file before 800550, 0 for the current record 79.
+int LayoutKindOf(int recordType, int version) {
+    if (recordType == kRecordGraphLayout3) return 3;
+    if (recordType == kRecordGraphLayout4 || recordType == kRecordGraphLayout4b || recordType == kRecordGraphLayout4c)
+        return 4;
+    return version < kCurrentGraphRecordVersion ? 6 : 0;
+}
+
+// A single graph read from an old record gets its fixed entries and a
+// legend, which the old records may lack; a multiple graph none.
+void CompleteFixedEntries(Graph* graph) {
+    if (graph->IsMultiple()) return;
+    if (graph->GetChildCount() < kFixedChildCount) {
+        std::vector<GraphObject*> free;
+        for (int n = 0; n < graph->GetChildCount(); ++n) {
+            GraphObject* child = graph->GetChild(n);
+            if (child && child->GetKind() == kLegendKind) delete child;
+            else if (child) free.push_back(child);
+        }
+        graph->SetChildCount(0);
+        graph->SetChildCount(kFixedChildCount);
+        for (GraphObject* child : free) graph->AddChild(child);
+    }
+    if (!graph->GetChild(kLegendEntry)) graph->SetChild(kLegendEntry, new Legend(graph));
+}
+
+}  // namespace
+
 Graph* Graph::ConstructFromRecord(GraphObject* parent, diskBuffer* cursor, int depth) {
     auto* graph = new Graph(0, 0, parent);
     for (size_t i = graph->children.size(); i-- > 0;) delete graph->children[i];
     graph->children.clear();
+    const int version = cursor->File() ? cursor->File()->GetVersion() : kWorkfileVersion;
+    const int layoutKind = LayoutKindOf(cursor->Header().type, version);
+    graph->legacyLayout = layoutKind;
     graph->ReadCommon(cursor, depth);
     if (ErrorPending()) return graph;
+    if (layoutKind != 0) {
+        if (layoutKind == 3) graph->ReadLayout3Record(cursor, depth);
+        else if (layoutKind == 4) graph->ReadLayout4Record(cursor, depth);
+        else graph->ReadLegacyRecord(cursor, depth);
+        graph->legacyLayout = 0;
+        if (ErrorPending()) return graph;
+        CompleteFixedEntries(graph);
+        graph->ResetLeafGraphChain();
+        if (!parent && graph->baseResolution != 72) graph->Rescale(72);
+        return graph;
+    }
     const RecordHeader attributeHeader = cursor->ReadRecordHeader();
     if (!attributeHeader.IsEmpty() && !ErrorPending()) {
         if (attributeHeader.type != kRecordGraphAttributesNew) {
@@ -344,5 +405,8 @@ object* ReadGraphRecord(workIOFile* file, const RecordHeader& header) {
 
 void StartGraph() {
     RegisterRecordTypeReader(kRecordGraph, ReadGraphRecord);
+    // Older layouts of graphs: read and converted, never written.
+    for (int type : {kRecordGraphLayout3, kRecordGraphLayout4, kRecordGraphLayout4b, kRecordGraphLayout4c})
+        RegisterRecordTypeReader(type, ReadGraphRecord);
     StartGraphCommands();
 }

@@ -10,6 +10,8 @@ struct BoxPlotOptions;
 class GrAttributes;
 class Graph;
 class GraphLayer;
+class GrSeries;
+struct GraphSampleMask;
 
 inline constexpr int kRecordGraphText = 20;
 inline constexpr int kRecordGraphLine = 28;
@@ -38,3 +40,7 @@ RecordHeader WriteLayerRecord(workIOFile* file, GraphLayer& layer);
 // A layer of `graph` from the record of the header; null for a record of
 // another type (none of those is built yet) or with an error.
 std::unique_ptr<GraphLayer> ReadLayerRecord(const RecordHeader& header, workIOFile* file, Graph* graph);
+// A stored series entry (48) bound to the layer sample `sample`, whose
+// range it must cover exactly; null with the error for any other record.
+std::unique_ptr<GrSeries> ReadLayerSeriesRecord(const RecordHeader& header, workIOFile* file,
+                                                const GraphSampleMask* sample);

@@ -105,6 +105,11 @@ void ReadKindFields(diskBuffer* cursor, workIOFile* file, GraphLayer* layer) {
 
 }  // namespace
 
+std::unique_ptr<GrSeries> ReadLayerSeriesRecord(const RecordHeader& header, workIOFile* file,
+                                                const GraphSampleMask* sample) {
+    return ReadSeriesRecord(header, file, sample);
+}
+
 RecordHeader WriteLayerRecord(workIOFile* file, GraphLayer& layer) {
     if (ErrorPending()) return RecordHeader();
     if (auto* boxes = dynamic_cast<BoxPlotLayer*>(&layer)) boxes->StoreBoxData();

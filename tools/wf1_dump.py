@@ -16,7 +16,8 @@ prefix; a factor object, record 109, adds source=TEXT sample=TEXT
 options=A,B,... estimated=E and, from its results record 110, method=M
 obs=N notes=C; a state-space object, record 49 (or 42 in the same layout),
 adds signals=TEXT states=TEXT n=N m=M nobs=T nused=U estimated=E text=L
-from its prefix; a spool, record 107, is followed by its settings and one
+from its prefix; the graphs of older files, records 22, 46, 56 and 69 and
+79 before 800550, add layout=K and their counts; a spool, record 107, is followed by its settings and one
 line per member). With --lengths each
 object line also gives the record's total and bulk lengths.
 
@@ -51,7 +52,49 @@ def string_record(data, header):
     return text.split(b"\0", 1)[0].decode("latin-1")
 
 
-def object_line(data, entry, type_code, lengths):
+def common_end(data, pos):
+    """The position after the common part of a graph object record: the
+    child count (int16, or -1 then int32), x, y, width, height, pass flags,
+    the 50-byte packed font, the leading-empty byte and the child headers."""
+    children, = struct.unpack_from("<h", data, pos)
+    pos += 2
+    if children == -1:
+        children, = struct.unpack_from("<i", data, pos)
+        pos += 4
+    return pos + 4 + 4 + 2 + 2 + 2 + 50 + 1 + 18 * max(children, 0)
+
+
+def old_graph_fields(data, rtype, pos, total, bulk, version):
+    """The older graph records: 22 (layout 3: its settings record 24, then,
+    unless the settings' type code is 99, the sample, ten names and the
+    series, element and observation counts; from 800021 the observation
+    count again before the float block), 46, 56 and 69 (layout 4: the
+    attribute record 47, the sample, the resolution and the counts) and 79
+    of files before 800550."""
+    at = common_end(data, pos)
+    if rtype == 22:
+        settings = record_header(data, at)
+        code, = struct.unpack_from("<h", data, settings[3] + 4 + 64 + 2)
+        text = " layout=3 settings-type=%d" % code
+        if code != 99:
+            at += 18 + 18 + 18 * 10
+            series, elements, observations = struct.unpack_from("<hhh", data, at)
+            if version >= 800021:
+                observations, = struct.unpack_from("<i", data, pos + total - bulk - 4)
+            elif series > 0:
+                observations = bulk // (4 * series) - 4
+            text += " series=%d observations=%d floats=%d" % (series, observations, bulk // 4)
+        return text
+    if rtype in (46, 56, 69):
+        at += 18 + 18
+        resolution, series, elements, observations = struct.unpack_from("<hhhi", data, at)
+        return " layout=4 resolution=%d series=%d observations=%d" % (resolution, series, observations)
+    if rtype == 79 and version < 800550:
+        return " layout=6"
+    return ""
+
+
+def object_line(data, entry, type_code, lengths, version=0):
     """The line of one object: its entry's record header (bytes 0-17) and
     name (bytes 18-47), and the type code of its directory entry or header."""
     rtype, total, bulk, pos, _ = record_header(entry, 0)
@@ -74,6 +117,8 @@ def object_line(data, entry, type_code, lengths):
             texts[0], texts[3], shorts[9], shorts[7], nobs, shorts[10])
     if rtype == 109:
         line += factor_fields(data, pos)
+    if rtype in (22, 46, 56, 69, 79) and version:
+        line += old_graph_fields(data, rtype, pos, total, bulk, version)
     if rtype in (42, 49):
         # A state-space prefix: the text object's 16-bit word, the text
         # length, the signal-name, state-name and sample references, nobs,
@@ -200,7 +245,8 @@ def dump(data, out, lengths=False):
             if index == 0:
                 continue
             entry = entries[index]
-            out.append(object_line(data, entry, struct.unpack_from("<h", entry, 58)[0], lengths))
+            out.append(object_line(data, entry, struct.unpack_from("<h", entry, 58)[0], lengths,
+                                   major * 100000 + minor))
             header = record_header(entry, 0)
             if header[0] == 107:
                 spool_record(data, header, out, 1)

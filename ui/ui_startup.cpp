@@ -48,6 +48,7 @@
 #include "ui/svar_dialog.h"
 #include "ui/var_spec_dialog.h"
 #include "ui/graph_export_dialogs.h"
+#include "ui/graph/graph_template_page.h"
 #include "ui/group_window.h"
 #include "ui/series_property_sheet.h"
 #include "ui/x12_sheet.h"
@@ -128,4 +129,5 @@ void StartUi(DialogMode mode) {
     RegisterVendorDialogsWithTheKit();
     RegisterExitQuestionTemplates();
     RegisterTableViewDialogsWithTheKit();
+    RegisterGraphOptionsDialogWithTheKit();
 }

@@ -439,14 +439,6 @@ TemplateRequest Graph::ReadTemplateOptions(const OptionList& options) {
     return request;
 }
 
-void Graph::ApplyTemplateOptions(const OptionList& options) {
-    const TemplateRequest request = ReadTemplateOptions(options);
-    // Templates are read and applied by the template code, which is not in
-    // the program yet: a request for one says so rather than passing unseen.
-    if (request.reset || !request.name.empty())
-        SetErrorWithChars(kErrorNotAvailableYet, "Graph templates", request.name.c_str());
-}
-
 void Graph::ChangeType(int code, const OptionList& options) {
     const std::vector<Graph*> leaves = LeavesOf(this);
     for (Graph* leaf : leaves) {

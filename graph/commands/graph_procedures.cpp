@@ -43,10 +43,6 @@ const char* WordOfCode(int code) {
     return "";
 }
 
-// Codes with a word whose procedure is still to come say so, rather than
-// doing nothing without a word: only the templates are left.
-bool IsPendingProcedure(int code) { return code == kGraphProcTemplate; }
-
 }  // namespace
 
 const KeywordEntry* GraphKeywordTable() { return kGraphKeywords; }
@@ -89,13 +85,10 @@ viewObject* Graph::ExecuteProc(int* code, const OptionList& options, const vstri
     case kGraphProcSort: ExecuteSortProc(options); break;
     case kGraphProcSetObsLabel: ExecuteSetObsLabelProc(arguments, options); break;
     case kGraphProcAlign: ExecuteAlignProc(options); break;
+    case kGraphProcTemplate: ExecuteTemplateProc(arguments, options); break;
     default:
         if (*code >= kGraphProcFirstType && *code <= kGraphProcLastType && *WordOfCode(*code) != '\0') {
             ChangeType(*code - 200, options);
-            break;
-        }
-        if (IsPendingProcedure(*code)) {
-            SetErrorWithChars(kErrorNotAvailableYet, WordOfCode(*code), "");
             break;
         }
         return nobject::RunProc(code, options, arguments);

@@ -153,13 +153,9 @@ TEST(GraphElementProcs, TypeWordsAndTypeChanges) {
          }},
         {"LINE(N) normalises the left axis", false, "LINE", {"N"}, "", 0,
          [](Graph& g) { EXPECT_EQ(Set(g).axes[0].scale, 3); }},
-        // The type changes first; the template is then asked for, and its
-        // absence is reported rather than passed over.
-        {"LINE(T=MYTEMP)", false, "LINE", {"T=MYTEMP"}, "", kErrorNotAvailableYet,
-         [](Graph& g) {
-             EXPECT_EQ(Type(g), 0x10u);
-             EXPECT_STREQ(CurrentError().detail.c_str(), "MYTEMP");
-         }},
+        // The type changes first; a template that is nowhere to be found
+        // changes nothing more and is no error.
+        {"LINE(T=MYTEMP)", false, "LINE", {"T=MYTEMP"}, "", 0, [](Graph& g) { EXPECT_EQ(Type(g), 0x10u); }},
     });
 }
 

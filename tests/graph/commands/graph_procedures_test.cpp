@@ -70,10 +70,9 @@ TEST_F(GraphProceduresTest, CodesWithoutAProcedureReachTheBaseOrSaySo) {
         EXPECT_EQ(graph_.ExecuteProc(&asked, OptionList{}, vstring("")), nullptr) << code;
         EXPECT_EQ(ErrorCode(), 0) << code;
     }
+    // TEMPLATE of a name that is no template answers the graph, unchanged and without an error.
     EXPECT_EQ(Run("TEMPLATE", {}, "MYTEMP"), &graph_);
-    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
-    EXPECT_STREQ(CurrentError().subject.c_str(), "TEMPLATE");
-    ClearError();
+    EXPECT_EQ(ErrorCode(), 0);
     EXPECT_EQ(graph_.MakeView(0, 0), &graph_);
     EXPECT_EQ(graph_.MakeView(5, 0), nullptr);
     EXPECT_EQ(graph_.GetProcMenuIndex(), 18);

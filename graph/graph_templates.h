@@ -1,0 +1,41 @@
+// Graph templates: the reserved names, the built-in template files of the settings folder, and the hook of the graph options dialog.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class Graph;
+
+// Names that stand for the global default attribute set, in lookup order.
+inline constexpr const char* kReservedTemplateNames[] = {"GLOBAL DEFAULTS", "GLOBAL", "DEFAULT", "RESET"};
+// The selection masks of a template copy: a graph's own set, and members of
+// a multiple graph or RESET (which leave the frame-size group alone).
+inline constexpr unsigned kTemplateMask = 0x430FD9F;
+inline constexpr unsigned kTemplateMemberMask = 0x420FD9F;
+// The page of the options dialog that shows the templates.
+inline constexpr int kOptionsPageTemplates = 15;
+
+// The list the template dialogs show: "Global Defaults", then the eight
+// built-in templates in preset order (preset n is entry n).
+const std::vector<std::string>& GraphTemplateNames();
+// The settings folder of the settings store, without a trailing "/".
+std::string TemplateSettingsFolder();
+// The file of a template: the settings folder, "/", the name in upper case,
+// then "T.in6" or (legacy) "T.ini". Empty when the name is no valid object
+// name, so that no name can reach outside the settings folder.
+std::string TemplateFilePath(const std::string& name, bool legacyExtension);
+// Writes the file of every built-in template that the settings folder does
+// not hold yet (a one-graph workfile whose graph carries the preset); files
+// already there are left as they are. Errors of the writing are cleared:
+// a template that cannot be written is looked up as a page graph instead.
+void WriteBuiltInTemplateFiles();
+
+// The graph options sheet, which the desktop provides. Without a provider
+// the dialog is "not available yet".
+struct GraphOptionsDialogAccess {
+    // Runs the sheet over the graph opened at `page` (-1 the default, 15
+    // the templates); 1 when the choices were applied, 0 on Cancel.
+    int (*RunOptionsDialog)(Graph* graph, int page) = nullptr;
+};
+void RegisterGraphOptionsDialogAccess(const GraphOptionsDialogAccess& access);
+const GraphOptionsDialogAccess& GetGraphOptionsDialogAccess();

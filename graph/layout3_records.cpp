@@ -1,0 +1,506 @@
+// The layout-3 graph record 22 with its settings record 24, the old legend 21 and the float block of its data, converted into the current graph.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "core/text/error_codes.h"
+#include "core/text/error_codes_recent.h"
+#include "core/text/vstring.h"
+#include "graph/graph.h"
+#include "graph/graph_records.h"
+#include "graph/graph_units.h"
+#include "graph/legacy_records.h"
+#include "graph/record_bytes.h"
+#include "workfile/file/work_io_file.h"
+
+using namespace graph_records;
+
+namespace {
+
+int Version(diskBuffer* cursor) { return cursor->File() ? cursor->File()->GetVersion() : kWorkfileVersion; }
+
+float ReadFloatValue(diskBuffer* cursor) {
+    const uint32_t bits = cursor->ReadFloat();
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+double LimitOfText(const char (&text)[16]) {
+    char terminated[17] = {};
+    std::memcpy(terminated, text, 16);
+    bool digits = false;
+    for (const char* p = terminated; *p; ++p) digits = digits || (*p >= '0' && *p <= '9');
+    return digits ? vstring(terminated).ParseNumber() : NA;
+}
+
+// An axis display triple: (spare, hide flag, no-ticks flag).
+void ApplyAxisDisplay(GraphAxisAttributes* axis, int hide, int noTicks) {
+    if (noTicks) {
+        axis->tickMarks = 3;
+        axis->flags |= 0x01;
+    } else {
+        axis->flags = static_cast<uint8_t>(hide ? axis->flags | 0x01 : axis->flags & ~0x01);
+    }
+}
+
+}  // namespace
+
+GraphTypePair TypePairFromLegacyCode(int code) {
+    switch (code) {
+    case 1: return {0x2010, 0};
+    case 2: return {0x20, 0};
+    case 3: return {0x2020, 0};
+    case 4: return {0x1020, 0};
+    case 5: return {0x20001, 0};
+    case 6: return {0x10001, 0};
+    case 7: return {0x80, 0};
+    case 8: return {0x3, 0};
+    case 9: return {0x30, 0};
+    case 10: return {0x2030, 0};
+    case 11: return {0x1030, 0};
+    case 50: return {0x300000, 0};
+    // A multiple graph of line graphs.
+    case 99: return {0x10, 0x10};
+    default: return {0x10, 0};
+    }
+}
+
+std::unique_ptr<GraphSettings> GraphSettings::ConstructFromRecord(diskBuffer* cursor) {
+    auto settings = std::make_unique<GraphSettings>();
+    unsigned char flagBytes[4] = {};
+    cursor->ReadBytes(flagBytes, 4);
+    settings->flags = GetLE32u(flagBytes);
+    for (auto& text : settings->limitTexts) cursor->ReadBytes(text, 16);
+    settings->userRange = cursor->ReadShort();
+    settings->typeCode = cursor->ReadShort();
+    settings->stacked = cursor->ReadShort();
+    for (int k = 0; k < 5; ++k) cursor->ReadShort();
+    settings->ticksIn = cursor->ReadShort();
+    settings->ticksBoth = cursor->ReadShort();
+    settings->referenceLineMode = cursor->ReadShort();
+    settings->includeRange = cursor->ReadShort();
+    for (int16_t& pattern : settings->linePatterns) pattern = cursor->ReadShort();
+    if (Version(cursor) > 800013) {
+        settings->elementKindCode = cursor->ReadShort();
+        settings->firstLineElement = cursor->ReadShort();
+    }
+    return settings;
+}
+
+GrAttributes* GrAttributes::ConstructFromSettings(const GraphSettings& settings, Graph* graph) {
+    const uint32_t f = settings.flags;
+    const GraphLayer* layer = graph->GetLayer(0);
+    const int c = layer ? layer->SeriesCount() : 0;
+    auto* set = new GrAttributes();
+    set->TruncateElements(0);
+    set->viewArrangement = 0;
+    set->viewOptions = 0;
+    set->categoryMethod = 18;
+    set->categoryTolerance = 500;
+    graph->AdoptAttributes(set);
+    constexpr int kGrayOrder[] = {0, 2, 1, 3};
+    for (int i = 0; i < c; ++i) {
+        GraphElementStyle* element = set->GetElement(i, 1);
+        const int16_t entry = settings.linePatterns[static_cast<size_t>(i % 10)];
+        element->linePattern = static_cast<uint8_t>(entry & 0xFF);
+        element->color = entry < 0 ? 0 : Palette13(entry & 0xFF);
+        element->symbolSize = 2;
+        element->lineWidth = 2;
+        element->symbol = static_cast<uint8_t>((i % 12) | 0x80);
+        element->fillColor = Palette13(i);
+        element->fillHatch = 0;
+        element->requestedAxis = element->effectiveAxis = 0;
+        const int g = kGrayOrder[i % 4];
+        element->fillGray = static_cast<uint8_t>(i < 4 ? 4 * g + 3 : 4 * g);
+    }
+    set->attributeFlags |= 0x20;
+    if ((f & 0x02) && !(f & 0x01)) set->scaleFlags |= 0x20;
+    else set->scaleFlags &= static_cast<uint16_t>(~0x20u);
+    const uint8_t scale = (f & 0x04) ? 1 : (f & 0x08) ? 2 : (f & 0x10) ? 3 : 0;
+    const GraphFont* ownFont = graph->GetOwnFont();
+    for (int k = 0; k < 4; ++k) {
+        GraphAxisAttributes& axis = set->axes[static_cast<size_t>(k)];
+        axis.textColor = 0;
+        if (ownFont) {
+            axis.labelFont.index = ownFont->index;
+            axis.labelFont.height = ownFont->height;
+        }
+        axis.tickMarks = static_cast<uint8_t>(2 * (settings.ticksBoth & 0xFF) + (settings.ticksIn & 0xFF));
+        axis.scale = scale;
+        axis.rangeMode = static_cast<uint8_t>(2 * (settings.userRange & 0xFF));
+        axis.upperLimit = k < 2 ? LimitOfText(settings.limitTexts[2 * k]) : NA;
+        axis.lowerLimit = k < 2 ? LimitOfText(settings.limitTexts[2 * k + 1]) : NA;
+    }
+    set->frameCode = (f & 0x20) ? 1 : 0;
+    set->horizontalIndent = (f & 0x8000) ? 1 : 0;
+    set->verticalIndent = 0;
+    set->SetLegendShown((f & 0x40) != 0);
+    set->attributeFlags = static_cast<uint16_t>((f & 0x200) ? set->attributeFlags | 0x10 : set->attributeFlags & ~0x10u);
+    set->axes[0].flags = static_cast<uint8_t>((f & 0x4000) ? set->axes[0].flags | 0x02 : set->axes[0].flags & ~0x02);
+    set->axes[0].SetGrid((f & 0x100) != 0);
+    set->axes[1].SetGrid((f & 0x100) != 0);
+    set->axes[2].SetGrid((f & 0x80) != 0);
+    set->solidLines = (f & 0x400) ? 1 : 0;
+    set->patterns = !(f & 0x400) && (f & 0x800) ? 1 : 0;
+    set->SetBarLabelsAbove((f & 0x40000) != 0);
+    set->SetBarLabelsInside(!(f & 0x40000) && (f & 0x80000));
+    set->SetBarSpace((f & 0x100000) != 0);
+    set->SetPieLabels((f & 0x800000) != 0);
+    GraphTypePair pair = TypePairFromLegacyCode(settings.typeCode);
+    if (settings.stacked) pair.type |= 0x2000;
+    if (settings.elementKindCode == 2 || settings.elementKindCode == 3) {
+        pair.type |= 0x4000;
+        for (int i = 0; i < c; ++i)
+            set->GetElement(i, 1)->kind = static_cast<uint8_t>(settings.elementKindCode == 2 ? 17 : 18);
+    }
+    set->SetType(pair.type, pair.flags, 0);
+    if (settings.typeCode == 5) {
+        set->SetType(1, 0, 0);
+        set->SetFrameSize(3, 3, -1);
+        for (int i = 0; i < c; ++i) {
+            GraphElementStyle* element = set->GetElement(i, 1);
+            element->linePattern |= 0x80;
+            element->symbol &= 0x7F;
+        }
+        if (settings.firstLineElement >= 0) {
+            for (int i = std::max(settings.firstLineElement - 1, 0); i < c; ++i) {
+                GraphElementStyle* element = set->GetElement(i, 1);
+                element->linePattern = static_cast<uint8_t>(i);
+                element->color = Palette13(i);
+                element->symbol = 0x80;
+            }
+        }
+    }
+    const int w = settings.referenceLineMode;
+    if (w == 1) {
+        const float v = graph->storedValues[0];
+        const bool overflow = !IsOldNA(v) && std::fabs(v) > 1e37f;
+        if (!IsOldNA(v) && !overflow) {
+            graph->AddLine(0, v, 0, 1, 0.25);
+            graph->AddLine(0, -static_cast<double>(v), 0, 1, 0.25);
+        }
+        // The zero line goes on whatever the reference value.
+        graph->AddLine(0, 0, 0, 0, 0.5);
+        if (overflow) SetError(kErrorGraphicsOverflow);
+    } else if (w != 0) {
+        const uint32_t bits = w == 3 ? 0x300000u : w == 6 ? 0x500000u : 0x01000000u;
+        const GraphTypePair now = set->Pair(0);
+        set->SetType(now.type | bits, now.flags, 0);
+    }
+    if (f & 0x03)
+        for (int i = 1; i < c; ++i) {
+            GraphElementStyle* element = set->GetElement(i, 1);
+            element->requestedAxis = element->effectiveAxis = 1;
+        }
+    set->attributeFlags |= 0x02;
+    set->ClampFrameSize();
+    if (settings.includeRange && !ErrorPending()) {
+        const auto value = [](float v) { return IsOldNA(v) ? NA : static_cast<double>(v); };
+        graph->SetAxisRange(0, 3, value(graph->storedValues[1]), value(graph->storedValues[0]));
+    }
+    set->legendFont = GlobalGraphDefaults().legendFont;
+    return set;
+}
+
+// --- the float block ----------------------------------------------------------------
+
+void ScaleOldData(OldDataBlock& block) {
+    const int s = block.seriesCount, n = block.observationCount;
+    for (int i = 0; i < s; ++i) {
+        const double e = block.Offset(i), d = block.Scale(i);
+        const auto scale = [e, d](float& v) {
+            if (!IsOldNA(v)) v = static_cast<float>(e + d * static_cast<double>(v));
+        };
+        scale(block.Min(i));
+        scale(block.Max(i));
+        for (int j = 0; j < n; ++j) scale(block.Value(i, j));
+    }
+}
+
+void ExpOldData(OldDataBlock& block) {
+    const int s = block.seriesCount, n = block.observationCount;
+    for (int i = 0; i < s; ++i)
+        for (int j = 0; j < n; ++j) {
+            float& v = block.Value(i, j);
+            if (!IsOldNA(v)) v = static_cast<float>(std::exp(static_cast<double>(v)));
+        }
+}
+
+void DecumulateOldData(OldDataBlock& block) {
+    const int s = block.seriesCount, n = block.observationCount;
+    if (s < 2) return;
+    for (int i = s - 1; i >= 1; --i) {
+        float low = 1e20f, high = -1e20f;
+        bool any = false;
+        for (int j = 0; j < n; ++j) {
+            float& v = block.Value(i, j);
+            const float earlier = block.Value(i - 1, j);
+            if (IsOldNA(v) || IsOldNA(earlier)) {
+                v = kOldNA;
+                continue;
+            }
+            v = static_cast<float>(static_cast<double>(v) - static_cast<double>(earlier));
+            low = std::min(low, v);
+            high = std::max(high, v);
+            any = true;
+        }
+        if (any) {
+            block.Min(i) = low;
+            block.Max(i) = high;
+        } else {
+            block.Min(i) = block.Max(i) = kOldNA;
+            if (!ErrorPending()) SetError(kErrorInsufficientObservationsForProcedure);
+        }
+    }
+}
+
+void LoadOldValues(GrSeries* series, OldDataBlock& block, int i) {
+    const int n = block.observationCount;
+    if (ErrorPending() || i < 0 || i >= block.seriesCount) {
+        series->observations = series->codeCount = 1;
+        series->codes.assign(1, kSeriesCodeNA);
+        return;
+    }
+    series->observations = series->codeCount = n;
+    series->codes.assign(static_cast<size_t>(n), kSeriesCodeNA);
+    const float* row = n > 0 ? &block.Value(i, 0) : nullptr;
+    double low = 0, high = 0, sum = 0;
+    int count = 0;
+    for (int j = 0; j < n; ++j) {
+        const float v = row[j];
+        if (IsOldNA(v)) continue;
+        const double x = v;
+        if (count == 0 || x < low) low = x;
+        if (count == 0 || x > high) high = x;
+        sum += x;
+        ++count;
+    }
+    if (count == 0) {
+        series->minimum = -1;
+        series->maximum = 1;
+        series->mean = 0;
+        series->standardDeviation = 1;
+        return;
+    }
+    const double mean = sum / count;
+    double squares = 0;
+    double step = (high - low) / kSeriesCodeMax;
+    if (!(step > 0)) step = 1;
+    uint16_t* codes = series->codes.data();
+    for (int j = 0; j < n; ++j) {
+        const float v = row[j];
+        if (IsOldNA(v)) continue;
+        squares += (v - mean) * (v - mean);
+        // v is at least the minimum, so the quotient is not negative and
+        // truncation is its floor.
+        const double code = (v - low) / step;
+        codes[j] = static_cast<uint16_t>(code < kSeriesCodeMax ? static_cast<int32_t>(code) : kSeriesCodeMax);
+    }
+    series->minimum = low;
+    series->maximum = high;
+    series->mean = mean;
+    series->standardDeviation = std::sqrt(squares / (count > 1 ? count - 1 : 1));
+}
+
+// --- records 21 and 22 ----------------------------------------------------------------
+
+Legend* Legend::ConstructFromRecord(GraphObject* parent, diskBuffer* cursor, int keepFont, int depth) {
+    auto* legend = new Legend(parent);
+    legend->ReadCommon(cursor, depth);
+    legend->rows = cursor->ReadShort();
+    legend->columns = cursor->ReadShort();
+    legend->keyWidth = cursor->ReadShort();
+    if (Version(cursor) <= 800039) {
+        constexpr uint8_t kPositions[] = {1, 2, 0, 3, 4, 5};
+        auto settings = std::make_unique<OldSettings>();
+        for (uint8_t position : kPositions)
+            if (cursor->ReadShort() != 0) settings->position = position;
+        settings->boxed = static_cast<uint8_t>(cursor->ReadShort() != 0);
+        const int columns = cursor->ReadByte();
+        settings->columns = static_cast<uint8_t>(columns >= '1' && columns <= '5' ? columns - '0' : 0);
+        cursor->ReadByte();
+        legend->oldSettings = std::move(settings);
+    }
+    if (!keepFont && legend->font) {
+        delete legend->font;
+        legend->font = nullptr;
+    }
+    return legend;
+}
+
+void Graph::MoveOldLegend() {
+    const int32_t resolution = baseResolution > 0 ? baseResolution : 72;
+    for (int n = 0; n <= kFixedChildCount && n < GetChildCount(); ++n) {
+        GraphObject* child = GetChild(n);
+        if (!child || child->GetKind() != kLegendKind) continue;
+        auto* legend = static_cast<Legend*>(child);
+        if (const GraphFont* own = legend->GetOwnFont()) {
+            attributes->legendFont.index = own->index;
+            attributes->legendFont.height = MulDiv(own->height, 72, resolution);
+        }
+        if (legend->oldSettings) {
+            attributes->legendPosition = legend->oldSettings->position;
+            attributes->legendBoxed = legend->oldSettings->boxed;
+            attributes->legendColumns = legend->oldSettings->columns;
+            const auto hundredths = [resolution](int32_t units) {
+                const double value = std::floor(static_cast<double>(units) / (resolution * 100.0) * 100.0);
+                return static_cast<int16_t>(std::clamp(value, -32768.0, 32767.0));
+            };
+            attributes->legendX = hundredths(legend->x);
+            attributes->legendY = hundredths(legend->y);
+        }
+        SetChild(n, nullptr);
+        delete legend;
+    }
+}
+
+void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
+    (void)depth;
+    workIOFile* file = cursor->File();
+    const int version = Version(cursor);
+    baseResolution = 72;
+    layers.clear();
+    GraphLayer* layer = AddLayer(0, 0, 0);
+    const RecordHeader settingsHeader = cursor->ReadRecordHeader();
+    if (ErrorPending()) return;
+    if (settingsHeader.type != kRecordGraphSettings) {
+        SetErrorWithChars(kErrorRecordLength, "", "- a graph's settings are not a settings record");
+        return;
+    }
+    std::unique_ptr<GraphSettings> settings;
+    {
+        diskBuffer settingsCursor(settingsHeader, file);
+        if (ErrorPending()) return;
+        settings = GraphSettings::ConstructFromRecord(&settingsCursor);
+        if (ErrorPending()) return;
+    }
+    std::vector<std::string> names(10);
+    int seriesCount = 0, observations = 0;
+    int cumulated = 0, exponent = 0, scaled = 0;
+    if (settings->typeCode != 99) {
+        // The sample's range is the observation count; its dates are not kept.
+        cursor->ReadRecordHeader();
+        for (std::string& name : names) name = cursor->ReadStringRecord();
+        seriesCount = cursor->ReadShort();
+        layer->displayCount = cursor->ReadShort();
+        observations = cursor->ReadShort();
+        cumulated = cursor->ReadShort();
+        exponent = cursor->ReadShort();
+        scaled = cursor->ReadShort();
+        cursor->ReadShort();
+        storedValues[0] = ReadFloatValue(cursor);
+        storedValues[1] = ReadFloatValue(cursor);
+        if (ErrorPending()) return;
+        if (seriesCount < 0 || seriesCount > kMaxLayerSeries || observations < 0) {
+            SetErrorWithChars(kErrorRecordLength, "", "- an old graph record's counts are out of range");
+            return;
+        }
+    }
+    for (int i = 0; i < seriesCount; ++i) layer->series.push_back(std::make_unique<GrSeries>());
+    IndexLayers();
+    GrAttributes::ConstructFromSettings(*settings, this);
+    settings.reset();
+    IndexLayers();
+    if (ErrorPending()) return;
+    for (int i = 0; i < std::min(seriesCount, 10); ++i)
+        if (!names[static_cast<size_t>(i)].empty()) SetElementName(i, names[static_cast<size_t>(i)].c_str());
+    const bool single = !IsMultiple();
+    // A multiple graph's members are its children.
+    if (!single) {
+        layers.clear();
+        IndexLayers();
+    }
+    const auto readDisplay = [&](int axis) {
+        cursor->ReadShort();
+        const int hide = cursor->ReadShort();
+        const int noTicks = cursor->ReadShort();
+        if (!ErrorPending()) ApplyAxisDisplay(&attributes->axes[static_cast<size_t>(axis)], hide, noTicks);
+    };
+    if (single) {
+        readDisplay(0);
+        readDisplay(1);
+    }
+    if (version >= 800003) baseResolution = cursor->ReadShort();
+    if (ErrorPending()) return;
+    if (baseResolution <= 0) {
+        SetErrorWithChars(kErrorRecordLength, "", "- an old graph record has no resolution");
+        return;
+    }
+    if (version >= 800011) {
+        if (!single) {
+            float values[6];
+            for (float& value : values) value = ReadFloatValue(cursor);
+            storedValues[0] = values[0];
+            storedValues[1] = values[1];
+            const auto truncated = [](double v) {
+                return std::isfinite(v) ? static_cast<int32_t>(std::clamp(std::trunc(v), -32768.0, 32767.0)) : 0;
+            };
+            columns = truncated(values[0]);
+            horizontalSpacing = truncated(static_cast<double>(values[1]) * 100);
+            verticalSpacing = truncated(static_cast<double>(values[2]) * 100);
+        } else {
+            readDisplay(2);
+        }
+    }
+    if (single) {
+        if (version >= 800021) observations = cursor->ReadInt();
+        if (ErrorPending()) return;
+        const int64_t bulk = cursor->Header().bulk;
+        if (seriesCount == 0) {
+            if (bulk != 0) {
+                SetErrorWithChars(kErrorRecordLength, "", "- an old graph record holds data but no series");
+                return;
+            }
+        } else {
+            if (version < 800021) {
+                const int64_t perObservation = 4 * static_cast<int64_t>(seriesCount);
+                const int64_t count = bulk / perObservation - 4;
+                if (count < 0) {
+                    SetErrorWithChars(kErrorRecordLength, "", "- an old graph record's data block is too short");
+                    return;
+                }
+                observations = static_cast<int>(std::min<int64_t>(count, INT32_MAX));
+            }
+            const int64_t needed = (static_cast<int64_t>(observations) + 4) * seriesCount * 4;
+            if (observations < 0 || needed > bulk) {
+                SetErrorWithChars(kErrorRecordLength, "", "- an old graph record's data block is shorter than its counts");
+                return;
+            }
+            std::vector<unsigned char> bytes;
+            if (!LoadRecordBytes(file, cursor->Header(), cursor->Header().PrefixLength(), needed, &bytes)) return;
+            OldDataBlock block;
+            block.seriesCount = seriesCount;
+            block.observationCount = observations;
+            block.values.resize(static_cast<size_t>(needed / 4));
+            const bool swapped = file->Swapped();
+            if (!swapped && std::endian::native == std::endian::little) {
+                std::memcpy(block.values.data(), bytes.data(), static_cast<size_t>(needed));
+            } else {
+                for (size_t k = 0; k < block.values.size(); ++k) {
+                    unsigned char* p = bytes.data() + 4 * k;
+                    if (swapped) {
+                        std::swap(p[0], p[3]);
+                        std::swap(p[1], p[2]);
+                    }
+                    const uint32_t bits = GetLE32u(p);
+                    std::memcpy(&block.values[k], &bits, sizeof bits);
+                }
+            }
+            if (scaled) ScaleOldData(block);
+            if (exponent) ExpOldData(block);
+            if (cumulated) DecumulateOldData(block);
+            layer->sample.included.assign(static_cast<size_t>(observations), 1);
+            for (int i = 0; i < seriesCount; ++i) {
+                GrSeries* series = layer->series[static_cast<size_t>(i)].get();
+                LoadOldValues(series, block, i);
+                if (series->codeCount == observations) series->Rebind(&layer->sample);
+            }
+        }
+    }
+    MoveOldLegend();
+}

@@ -1,0 +1,380 @@
+// Graphs stored in the older record layouts: records 79 and 78 before 800550, the layout-4 records 46 and 47, the layout-3 records 22, 24 and 21 with their float blocks, damaged records, and the converted graphs saved in the current records.
+//
+// The files under tests/graph/data/old_records are written by
+// tests/support/old_graph_records.py (`old_graph_records.py tests/graph/data/old_records`)
+// from the field tables of the old layouts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "core/text/error_codes.h"
+#include "core/text/error_codes_recent.h"
+#include "graph/draw_object.h"
+#include "graph/graph.h"
+#include "graph/legacy_records.h"
+#include "workfile/file/work_io_file.h"
+
+namespace {
+
+std::string Fixture(const char* name) { return std::string(OSTREL_OLD_GRAPH_RECORDS) + "/" + name; }
+
+// The graph of the named directory entry of an old file, read as the
+// object factory reads it; the error, if any, is left pending.
+std::unique_ptr<Graph> ReadEntry(const char* file, const char* name) {
+    ClearError();
+    workIOFile stream;
+    if (!stream.OpenForRead(Fixture(file))) return nullptr;
+    for (int index = stream.FirstIndex(); index <= stream.LastIndex(); ++index) {
+        const unsigned char* entry = stream.GetDirectoryEntry(index);
+        if (!entry || std::strncmp(reinterpret_cast<const char*>(entry + EntryField::kName), name, 30) != 0) continue;
+        diskBuffer cursor(GetRecordHeader(entry + EntryField::kRecord), &stream);
+        return std::unique_ptr<Graph>(Graph::ConstructFromRecord(nullptr, &cursor));
+    }
+    ADD_FAILURE() << name << " is not in " << file;
+    return nullptr;
+}
+
+std::vector<unsigned char> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+RecordHeader SaveGraph(Graph& graph, const std::string& path) {
+    workIOFile file;
+    EXPECT_TRUE(file.CreateForWrite(path, 1, false));
+    RecordHeader header;
+    graph.WriteRecord(&file, &header);
+    file.SetLastPage(true);
+    EXPECT_TRUE(file.EndPage() && file.Finish(false));
+    return header;
+}
+
+std::unique_ptr<Graph> LoadGraph(const std::string& path, const RecordHeader& header) {
+    workIOFile file;
+    if (!file.OpenForRead(path)) return nullptr;
+    diskBuffer cursor(header, &file);
+    return std::unique_ptr<Graph>(Graph::ConstructFromRecord(nullptr, &cursor));
+}
+
+std::vector<const DrawObj*> Lines(Graph& graph) {
+    std::vector<const DrawObj*> lines;
+    for (int n = 0; n < graph.GetChildCount(); ++n)
+        if (const GraphObject* child = graph.GetChild(n); child && child->GetKind() == kDrawObjKind)
+            lines.push_back(static_cast<const DrawObj*>(child));
+    return lines;
+}
+
+class LegacyRecordsTest : public ::testing::Test {
+protected:
+    void TearDown() override { ClearError(); }
+};
+
+TEST_F(LegacyRecordsTest, Record78WidthsFollowTheVersion) {
+    // 800513 keeps the bar flags and the pair count in one byte each (a byte
+    // b is the word b x 256), 800514 the pair count in 16 bits, 800515 both.
+    for (const char* file : {"legacy78_800513.wf1", "legacy78_800514.wf1", "legacy78_800515.wf1"}) {
+        auto graph = ReadEntry(file, "G78");
+        ASSERT_TRUE(graph) << file;
+        ASSERT_FALSE(ErrorPending()) << file << ": " << ErrorCode();
+        GrAttributes* set = graph->GetAttributes();
+        EXPECT_EQ(set->barFlags, 0x3C00) << file;
+        ASSERT_EQ(set->PairCount(), 2) << file;
+        EXPECT_EQ(set->Pair(1).type, 0x20u) << file;
+        EXPECT_EQ(set->GetElement(0, 0)->name, "GDP") << file;
+        EXPECT_EQ(set->GetElement(0, 0)->linePattern, 0x83) << file;
+        EXPECT_EQ(set->boxPlotColors[0], 0xFF0000u) << file;
+        ASSERT_EQ(graph->LayerCount(), 1) << file;
+        GraphLayer* layer = graph->GetLayer(0);
+        ASSERT_EQ(layer->SeriesCount(), 1) << file;
+        EXPECT_DOUBLE_EQ(layer->series[0]->GetValue(0), 1.0) << file;
+        EXPECT_DOUBLE_EQ(layer->series[0]->GetValue(2), 3.0) << file;
+    }
+}
+
+TEST_F(LegacyRecordsTest, Record79ArrangementFromFloatsOrStoredValues) {
+    const struct {
+        const char* file;
+        int columns, horizontal, vertical, step;
+    } kRows[] = {
+        // trunc(2.7), trunc(1.5 x 100), trunc(0.25 x 100); the step keeps its default.
+        {"legacy79_800497.wf1", 2, 150, 25, 1},
+        {"legacy79_800498.wf1", 3, 40, 60, 2},
+    };
+    for (const auto& row : kRows) {
+        auto graph = ReadEntry(row.file, "G79");
+        ASSERT_TRUE(graph && !ErrorPending()) << row.file;
+        EXPECT_EQ(graph->columns, row.columns) << row.file;
+        EXPECT_EQ(graph->horizontalSpacing, row.horizontal) << row.file;
+        EXPECT_EQ(graph->verticalSpacing, row.vertical) << row.file;
+        EXPECT_EQ(graph->columnStep, row.step) << row.file;
+    }
+}
+
+TEST_F(LegacyRecordsTest, Layout4AttributesAreConverted) {
+    auto graph = ReadEntry("layout4_800486.wf1", "L4");
+    ASSERT_TRUE(graph);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    GrAttributes* set = graph->GetAttributes();
+    EXPECT_EQ(set->legendColumns, 0) << "'7' is no column count";
+    EXPECT_EQ(set->frameLineWidth, 3) << "a stored width of 2 is one finer than today's code";
+    EXPECT_EQ(set->frameHeight, 300);
+    EXPECT_EQ(set->frameWidth, 400);
+    EXPECT_EQ(set->legendX, 125);
+    EXPECT_EQ(set->legendY, 50);
+    EXPECT_EQ(set->intervalStep, 4);
+    EXPECT_EQ(set->connectMode, 2);
+    EXPECT_EQ(set->barFlags & 0x1800, 0x0800);
+    EXPECT_EQ(set->axes[0].flags & 0x04, 0x04) << "the second of the axis flags is the grid";
+    EXPECT_TRUE(IsNA(set->axes[0].upperLimit)) << "an empty limit text is NA";
+    ASSERT_EQ(set->ElementCount(), 2);
+    EXPECT_EQ(set->GetElement(1, 0)->name, "BETA");
+    EXPECT_EQ(set->GetElement(1, 0)->lineWidth, 2);
+    ASSERT_EQ(graph->LayerCount(), 1);
+    GraphLayer* layer = graph->GetLayer(0);
+    ASSERT_EQ(layer->SeriesCount(), 2);
+    EXPECT_DOUBLE_EQ(layer->series[0]->GetValue(0), -1.0);
+    EXPECT_DOUBLE_EQ(layer->series[0]->GetValue(1), 5.0);
+    EXPECT_TRUE(IsNA(layer->series[0]->GetValue(3)));
+    EXPECT_EQ(graph->GetChildCount(), kFixedChildCount) << "a single graph gets its fixed entries";
+    ASSERT_NE(graph->GetChild(kLegendEntry), nullptr);
+
+    // Before 800427 the frame line is 3 whatever the record holds.
+    auto older = ReadEntry("layout4_800426.wf1", "L4");
+    ASSERT_TRUE(older && !ErrorPending());
+    EXPECT_EQ(older->GetAttributes()->frameLineWidth, 3);
+    EXPECT_EQ(older->GetAttributes()->horizontalIndent, 2) << "before 800482 the indent read is doubled";
+    EXPECT_EQ(older->GetAttributes()->connectMode, 4) << "before 800454 the connect mode is 4";
+}
+
+TEST_F(LegacyRecordsTest, Layout4TypeWordsPresetsAndLabels) {
+    auto scatter = ReadEntry("layout4_800486.wf1", "SCAT");
+    ASSERT_TRUE(scatter && !ErrorPending());
+    EXPECT_EQ(scatter->GetAttributes()->frameHeight, 300);
+    EXPECT_EQ(scatter->GetAttributes()->frameWidth, 400) << "preset 3 of a scatter graph is 3 by 4 inches";
+    EXPECT_EQ(scatter->GetAttributes()->attributeFlags & 0x02, 0x02);
+
+    auto pairs = ReadEntry("layout4_800486.wf1", "PAIRS");
+    ASSERT_TRUE(pairs && !ErrorPending());
+    EXPECT_EQ(pairs->GetAttributes()->Pair(0).type, 0x20000061u);
+    EXPECT_EQ(pairs->GetAttributes()->Pair(0).flags, 0u);
+
+    auto labelled = ReadEntry("layout4_800486.wf1", "LABELS");
+    ASSERT_TRUE(labelled && !ErrorPending());
+    ASSERT_NE(labelled->GetObsLabels(), nullptr);
+    EXPECT_EQ(*labelled->GetObsLabels(), (std::vector<std::string>{"first", "second", "third", "fourth"}));
+}
+
+TEST_F(LegacyRecordsTest, OldTypeWords) {
+    const struct {
+        int32_t word;
+        uint32_t type, flags;
+    } kRows[] = {
+        {0x102, 0x20000061, 0},         // pairs of an XY graph, high-low
+        {0x10, 0x10, 0},                // a line graph stays
+        {0x100010, 0x10, 0x10},         // bits 20-27 holding 1: a multiple graph
+        {0x200010, 0x1200010, 0},       // bits 20-23 holding 2
+        {-16, 0xFFFFFEF0, 0xFFFFFFFF},  // a negative word sets every flag (and bit 0x100 makes it high-low)
+    };
+    for (const auto& row : kRows) {
+        const GraphTypePair pair = TypePairFromOldTypeWord(row.word);
+        EXPECT_EQ(pair.type, row.type) << std::hex << row.word;
+        EXPECT_EQ(pair.flags, row.flags) << std::hex << row.word;
+    }
+}
+
+TEST_F(LegacyRecordsTest, Layout3GraphsAndSettings) {
+    auto multiple = ReadEntry("layout3_800021.wf1", "MULTI");
+    ASSERT_TRUE(multiple && !ErrorPending()) << ErrorCode();
+    EXPECT_EQ(multiple->GetAttributes()->Pair(0).type, 0x10u);
+    EXPECT_EQ(multiple->GetAttributes()->Pair(0).flags, 0x10u);
+    EXPECT_EQ(multiple->LayerCount(), 0);
+    EXPECT_EQ(multiple->CountLeafGraphs(), 2);
+    EXPECT_EQ(multiple->columns, 2);
+    EXPECT_EQ(multiple->horizontalSpacing, 50);
+
+    auto scatter = ReadEntry("layout3_800021.wf1", "SCATTER");
+    ASSERT_TRUE(scatter && !ErrorPending()) << ErrorCode();
+    GrAttributes* set = scatter->GetAttributes();
+    EXPECT_EQ(set->Pair(0).type, 1u);
+    EXPECT_EQ(set->frameHeight, 300);
+    EXPECT_EQ(set->frameWidth, 300);
+    for (int i = 0; i < 4; ++i) {
+        const GraphElementStyle* element = set->GetElement(i, 0);
+        if (i < 2) {
+            EXPECT_TRUE(element->linePattern & 0x80) << i << ": no line";
+            EXPECT_FALSE(element->symbol & 0x80) << i << ": symbol shown";
+        } else {
+            EXPECT_EQ(element->linePattern, i) << i;
+            EXPECT_EQ(element->symbol, 0x80) << i;
+            EXPECT_EQ(element->color, Palette13(i)) << i;
+        }
+    }
+    EXPECT_EQ(set->GetElement(3, 0)->name, "Z");
+    // The old legend's settings and font moved into the attribute set.
+    EXPECT_EQ(set->legendPosition, 3);
+    EXPECT_EQ(set->legendBoxed, 1);
+    EXPECT_EQ(set->legendColumns, 2);
+    EXPECT_EQ(set->legendX, 200);
+    EXPECT_EQ(set->legendY, 50);
+    EXPECT_EQ(set->legendFont.height, -2400);
+    const auto* legend = static_cast<const Legend*>(scatter->GetChild(kLegendEntry));
+    ASSERT_NE(legend, nullptr);
+    EXPECT_EQ(legend->oldSettings, nullptr);
+
+    auto twelve = ReadEntry("layout3_800021.wf1", "TWELVE");
+    ASSERT_TRUE(twelve && !ErrorPending());
+    ASSERT_EQ(twelve->GetLayer(0)->SeriesCount(), 12);
+    EXPECT_EQ(twelve->GetAttributes()->GetElement(9, 0)->name, "S9");
+    EXPECT_EQ(twelve->GetAttributes()->GetElement(10, 0)->name, "") << "names come for the first ten only";
+
+    // 800020 holds no count: 96 bytes over 2 series are (8 + 4) x 2 floats.
+    auto old = ReadEntry("layout3_800020.wf1", "OLD");
+    ASSERT_TRUE(old && !ErrorPending()) << ErrorCode();
+    ASSERT_EQ(old->GetLayer(0)->SeriesCount(), 2);
+    GrSeries* second = old->GetLayer(0)->series[1].get();
+    EXPECT_EQ(second->codeCount, 8);
+    EXPECT_DOUBLE_EQ(second->maximum, 14.0);
+    EXPECT_NEAR(second->GetValue(7), 14.0, 1e-9);
+}
+
+TEST_F(LegacyRecordsTest, FloatBlocksEqualNumpy) {
+    // Extremes, mean and deviation (ddof=1) of the transformed float32
+    // values, from numpy 1.24 on the fixture's values:
+    //   scaled: (e + d * x.astype(float64)).astype(float32)
+    //   exponentiated: numpy.exp(x.astype(float64)).astype(float32)
+    //   de-cumulated: (x[i] - x[i-1]) in float64, to float32, NA where either is NA
+    // then x[x != 1e-37].astype(float64): min, max, mean, std(ddof=1).
+    const struct {
+        const char* name;
+        int series;
+        double min, max, mean, sd;
+    } kRows[] = {
+        {"SCALED", 0, 10.100000381469727, 10.399999618530273, 10.233333269755045, 0.15275216938034558},
+        {"SCALED", 1, -6.5, 7.0, 1.1875, 6.0117073282055244},
+        {"EXPONENT", 0, 0.08208499848842621, 2.7182817459106445, 1.2667889147996902, 1.3381948911032608},
+        {"EXPONENT", 1, 1.133148431777954, 7.389056205749512, 3.6631537079811096, 2.8873987348595977},
+        {"CUMULATED", 0, 1.0, 4.0, 2.5, 1.2909944487358056},
+        {"CUMULATED", 1, 0.5, 4.0, 2.1666666666666665, 1.755942292142123},
+        {"CUMULATED", 2, 1.0, 2.5, 1.6666666666666667, 0.7637626158259733},
+    };
+    for (const auto& row : kRows) {
+        auto graph = ReadEntry("layout3_800021.wf1", row.name);
+        ASSERT_TRUE(graph && !ErrorPending()) << row.name << ": " << ErrorCode();
+        const GrSeries& series = *graph->GetLayer(0)->series[static_cast<size_t>(row.series)];
+        EXPECT_DOUBLE_EQ(series.minimum, row.min) << row.name << " " << row.series;
+        EXPECT_DOUBLE_EQ(series.maximum, row.max) << row.name << " " << row.series;
+        EXPECT_DOUBLE_EQ(series.mean, row.mean) << row.name << " " << row.series;
+        EXPECT_DOUBLE_EQ(series.standardDeviation, row.sd) << row.name << " " << row.series;
+    }
+}
+
+TEST_F(LegacyRecordsTest, DecumulatingASeriesWithoutValuesIsError54) {
+    OldDataBlock block;
+    block.seriesCount = 2;
+    block.observationCount = 2;
+    block.values = {1, 2, kOldNA, kOldNA, 0, 1, 0, 1, 1, 2, kOldNA, kOldNA};
+    DecumulateOldData(block);
+    EXPECT_EQ(ErrorCode(), kErrorInsufficientObservationsForProcedure);
+    EXPECT_TRUE(IsOldNA(block.Min(1)));
+    EXPECT_TRUE(IsOldNA(block.Max(1)));
+    GrSeries series;
+    LoadOldValues(&series, block, 0);
+    EXPECT_EQ(series.codeCount, 1) << "with an error pending an entry keeps one NA code";
+}
+
+TEST_F(LegacyRecordsTest, ReferenceLines) {
+    auto graph = ReadEntry("layout3_800021.wf1", "REFLINES");
+    ASSERT_TRUE(graph && !ErrorPending());
+    std::vector<const DrawObj*> lines = Lines(*graph);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_DOUBLE_EQ(lines[0]->firstPosition, 2.0);
+    EXPECT_DOUBLE_EQ(lines[1]->firstPosition, -2.0);
+    EXPECT_EQ(lines[1]->pattern, 1);
+    EXPECT_DOUBLE_EQ(lines[2]->firstPosition, 0.0);
+    EXPECT_EQ(lines[2]->pattern, 0);
+
+    // Beyond 1e37: error 822 and no reference lines, but the zero line.
+    auto overflow = ReadEntry("layout3_800021.wf1", "OVERFLOW");
+    ASSERT_TRUE(overflow);
+    EXPECT_EQ(ErrorCode(), kErrorGraphicsOverflow);
+    lines = Lines(*overflow);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0]->firstPosition, 0.0);
+}
+
+TEST_F(LegacyRecordsTest, DamagedRecordsEndInAnError) {
+    const struct {
+        const char* file;
+        const char* entry;
+    } kRows[] = {
+        {"layout3_damaged_800020.wf1", "NOSERIES"},  // a block but no series to divide it by
+        {"layout3_damaged_800020.wf1", "SHORT"},     // 12 bytes over 2 series: the count wraps below 0
+        {"layout3_damaged_800021.wf1", "NORES"},     // resolution 0
+        {"layout3_damaged_800021.wf1", "BLOCK"},     // (30000 + 4) x 1 floats past the bulk part
+        {"layout3_damaged_800021.wf1", "NEGATIVE"},  // series count -3
+        {"legacy78_damaged_800515.wf1", "PAIRS"},    // 30000 pairs
+        {"legacy78_damaged_800515.wf1", "ELEMENTS"},
+        {"legacy78_damaged_800515.wf1", "FONT"},     // an axis without a label font: 504
+        {"legacy78_damaged_800515.wf1", "LAYERS"},
+        {"layout4_damaged_800486.wf1", "ELEMENTS"},
+        {"layout4_damaged_800486.wf1", "FONT"},
+        {"layout4_damaged_800486.wf1", "LABELS"},    // 2^30 labels
+    };
+    for (const auto& row : kRows) {
+        auto graph = ReadEntry(row.file, row.entry);
+        EXPECT_TRUE(ErrorPending()) << row.file << " " << row.entry;
+        if (std::strcmp(row.entry, "FONT") == 0) {
+            EXPECT_EQ(ErrorCode(), kErrorDirectoryIndex) << row.file;
+        }
+    }
+}
+
+TEST_F(LegacyRecordsTest, ConvertedGraphsSaveInTheCurrentRecords) {
+    const struct {
+        const char* file;
+        const char* entry;
+    } kRows[] = {
+        {"legacy78_800515.wf1", "G78"}, {"legacy79_800497.wf1", "G79"},     {"layout4_800486.wf1", "L4"},
+        {"layout4_800486.wf1", "LABELS"}, {"layout3_800021.wf1", "SCATTER"}, {"layout3_800021.wf1", "MULTI"},
+        {"layout3_800021.wf1", "SCALED"}, {"layout3_800021.wf1", "REFLINES"},
+    };
+    for (const auto& row : kRows) {
+        auto graph = ReadEntry(row.file, row.entry);
+        ASSERT_TRUE(graph && !ErrorPending()) << row.entry;
+        const std::string first = ::testing::TempDir() + "legacy_first.wf1";
+        const std::string second = ::testing::TempDir() + "legacy_second.wf1";
+        const RecordHeader header = SaveGraph(*graph, first);
+        ASSERT_FALSE(ErrorPending()) << row.entry;
+        EXPECT_EQ(header.type, 79) << row.entry;
+        auto reloaded = LoadGraph(first, header);
+        ASSERT_TRUE(reloaded && !ErrorPending()) << row.entry;
+        const GrAttributes& a = *graph->GetAttributes();
+        const GrAttributes& b = *reloaded->GetAttributes();
+        EXPECT_EQ(a.Pair(0).type, b.Pair(0).type) << row.entry;
+        EXPECT_EQ(a.frameHeight, b.frameHeight) << row.entry;
+        EXPECT_EQ(a.frameWidth, b.frameWidth) << row.entry;
+        EXPECT_EQ(a.legendX, b.legendX) << row.entry;
+        EXPECT_EQ(a.ElementCount(), b.ElementCount()) << row.entry;
+        EXPECT_EQ(graph->LayerCount(), reloaded->LayerCount()) << row.entry;
+        EXPECT_EQ(graph->GetChildCount(), reloaded->GetChildCount()) << row.entry;
+        EXPECT_EQ(Lines(*graph).size(), Lines(*reloaded).size()) << row.entry;
+        for (int n = 0; n < graph->LayerCount(); ++n)
+            for (int s = 0; s < graph->GetLayer(n)->SeriesCount(); ++s)
+                EXPECT_EQ(graph->GetLayer(n)->series[s]->codes, reloaded->GetLayer(n)->series[s]->codes) << row.entry;
+        SaveGraph(*reloaded, second);
+        const std::vector<unsigned char> a1 = FileBytes(first), a2 = FileBytes(second);
+        size_t at = 0;
+        while (at < a1.size() && at < a2.size() && a1[at] == a2[at]) ++at;
+        EXPECT_TRUE(a1 == a2) << row.entry << ": a second save is byte-identical; first difference at " << at
+                              << " of " << a1.size() << " and " << a2.size();
+    }
+}
+
+}  // namespace
