@@ -9,7 +9,7 @@
 #include "data/data_startup.h"
 #include "data/dates/date_calendar.h"
 #include "data/series/series.h"
-#include "output/table/series_spreadsheet.h"
+#include "output/views/series_spreadsheet.h"
 #include "ui/canvas.h"
 #include "ui/device_metrics.h"
 #include "ui/table/table_pane.h"
