@@ -357,9 +357,11 @@ public:
     // the template's; the unattached texts (and a multiple graph's members)
     // stay, after the copies.
     void CopyTemplateObjects(const Graph& templateGraph);
-    // The options sheet opened at `page` over the graph; 0 when it did not
-    // apply anything (not available yet without the desktop).
+    // The options sheet over the graph, opened at the page of the request
+    // code (over the command window without an owner); 1 when it ended with
+    // OK, else 0 (not available yet without the window kit).
     int ShowOptionsDialog(int page);
+    int ShowOptionsDialog(TBaseWindow* owner, int requestCode);
     // The legend text of element n (nothing beyond the series total).
     void SetElementName(int n, const char* text);
 

@@ -120,13 +120,14 @@ void WriteBuiltInTemplateFiles() {
     }
 }
 
-int Graph::ShowOptionsDialog(int page) {
+int Graph::ShowOptionsDialog(int page) { return ShowOptionsDialog(nullptr, page); }
+
+int Graph::ShowOptionsDialog(TBaseWindow* owner, int requestCode) {
     if (!OptionsDialogAccess().RunOptionsDialog) {
         SetErrorWithChars(kErrorNotAvailableYet, "The graph options dialog", "");
         return 0;
     }
-    Graph* root = GetRootGraph();
-    return OptionsDialogAccess().RunOptionsDialog(root ? root : this, page);
+    return OptionsDialogAccess().RunOptionsDialog(this, owner, requestCode);
 }
 
 int Graph::ExecuteTemplateProc(const vstring& name, const OptionList& options) {

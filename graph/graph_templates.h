@@ -5,6 +5,7 @@
 #include <vector>
 
 class Graph;
+class TBaseWindow;
 
 // Names that stand for the global default attribute set, in lookup order.
 inline constexpr const char* kReservedTemplateNames[] = {"GLOBAL DEFAULTS", "GLOBAL", "DEFAULT", "RESET"};
@@ -30,12 +31,13 @@ std::string TemplateFilePath(const std::string& name, bool legacyExtension);
 // a template that cannot be written is looked up as a page graph instead.
 void WriteBuiltInTemplateFiles();
 
-// The graph options sheet, which the desktop provides. Without a provider
-// the dialog is "not available yet".
+// The graph options sheet, which the window kit provides. Without a
+// provider the dialog is "not available yet".
 struct GraphOptionsDialogAccess {
-    // Runs the sheet over the graph opened at `page` (-1 the default, 15
-    // the templates); 1 when the choices were applied, 0 on Cancel.
-    int (*RunOptionsDialog)(Graph* graph, int page) = nullptr;
+    // Runs the sheet over the graph, over `owner` (null: the command
+    // window), opened at the page of the request code (-1 the default, 15
+    // the templates); 1 when it ended with OK, 0 otherwise.
+    int (*RunOptionsDialog)(Graph* graph, TBaseWindow* owner, int requestCode) = nullptr;
 };
 void RegisterGraphOptionsDialogAccess(const GraphOptionsDialogAccess& access);
 const GraphOptionsDialogAccess& GetGraphOptionsDialogAccess();

@@ -292,6 +292,13 @@ int ScriptedFrontend::RunSheet(TPropertySheet& sheet) {
         }
         if (answer.button == kIdOk || answer.button == kIdCancel) {
             sheet.PressButton(answer.button);
+        } else if (answer.button == kIdApply) {
+            if (!sheet.IsApplyEnabled()) {
+                RefuseScript(name, sheet.HasApplyButton() ? "a disabled Apply button" : "no Apply button");
+                sheet.PressButton(kIdCancel);
+            } else {
+                sheet.PressButton(kIdApply);
+            }
         } else if (!sheet.ActivePage() ||
                    !PressScriptedButton(*sheet.ActivePage(), answer.button, name, " on the shown page")) {
             if (!ErrorPending()) RefuseScript(name, "no button " + std::to_string(answer.button));

@@ -71,8 +71,29 @@ bool TPropertySheet::SetActivePage(int index) {
     return true;
 }
 
+bool TPropertySheet::IsApplyEnabled() const {
+    if (noApplyButton_) return false;
+    for (TPropertyPage* page : pages_)
+        if (page->IsModified()) return true;
+    return false;
+}
+
 void TPropertySheet::PressButton(int id) {
     if (ended_) return;
+    if (id == kIdApply) {
+        if (!IsApplyEnabled()) return;
+        if (active_ >= 0 && !pages_[active_]->OnKillActive()) return;
+        for (int index = 0; index < PageCount(); ++index) {
+            TPropertyPage* page = pages_[index];
+            if (!page->IsInitialised()) continue;
+            if (!page->OnApply()) {
+                SetActivePage(index);
+                return;
+            }
+        }
+        for (TPropertyPage* page : pages_) page->SetModified(false);
+        return;
+    }
     if (id == kIdOk) {
         if (active_ >= 0 && !pages_[active_]->OnKillActive()) return;
         // Pages never shown keep their values; shown ones write them back.

@@ -10,6 +10,9 @@
 
 class TPropertySheet;
 
+// The sheet's Apply button.
+constexpr int kIdApply = 0x3021;
+
 class TPropertyPage : public TDialog {
 public:
     TPropertyPage(TPropertySheet* owner, const char* templateName, int captionId = 0, int headerTitleId = 0,
@@ -23,6 +26,12 @@ public:
     // OK of the sheet, after every page was read.
     virtual void OnPageOK() {}
     virtual void OnPageCancel() {}
+    // Apply of the sheet, after the shown page was read; false refuses and
+    // the sheet stays on this page.
+    virtual bool OnApply() { return true; }
+    // A modified page enables the sheet's Apply button until it is applied.
+    void SetModified(bool modified) { modified_ = modified; }
+    bool IsModified() const { return modified_; }
     // Enter pressed in the page: when the default button is OK or Cancel,
     // that button of the sheet is pressed and the key is consumed (true).
     bool PreTranslateEnter();
@@ -32,6 +41,7 @@ public:
 
 private:
     TPropertySheet* sheet_;
+    bool modified_ = false;
 };
 
 class TPropertySheet {
@@ -61,7 +71,9 @@ public:
     bool SetActivePage(int index);
     int ActivePageIndex() const { return active_; }
     TPropertyPage* ActivePage() const { return active_ >= 0 ? pages_[active_] : nullptr; }
-    // OK (1) or Cancel (2) of the sheet.
+    // OK (1), Cancel (2) or Apply (kIdApply) of the sheet. Apply reads the
+    // shown page, then runs OnApply of every page shown so far and clears
+    // their modified marks; it does nothing while disabled.
     void PressButton(int id);
     // Ends the sheet with another code (a page that asks to be built again
     // for a new choice); the pages write nothing back.
@@ -71,12 +83,20 @@ public:
     const std::string& Caption() const { return caption_; }
     TBaseWindow* Owner() const { return owner_; }
     int Initialise();
+    // The page shown first (an index beyond the pages shows the first).
+    void SetStartPage(int index) { startPage_ = index; }
+    // A sheet without an Apply button ignores kIdApply.
+    void SetNoApplyButton(bool none) { noApplyButton_ = none; }
+    bool HasApplyButton() const { return !noApplyButton_; }
+    // Apply is enabled while a page is modified.
+    bool IsApplyEnabled() const;
 
 private:
     TBaseWindow* owner_;
     std::string caption_;
     std::vector<TPropertyPage*> pages_;
     int startPage_ = 0;
+    bool noApplyButton_ = false;
     int active_ = -1;
     bool initialised_ = false;
     bool ended_ = false;

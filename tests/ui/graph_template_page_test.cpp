@@ -1,4 +1,4 @@
-// The templates page of the graph options dialog through the scripted driver: the chosen template, mode, bold and wide reach the graph; Cancel and the other pages change nothing.
+// The templates page of the graph options sheet through the scripted driver: the chosen template, mode, bold and wide reach the graph; Cancel, and a sheet no script answers, change nothing.
 #include <string>
 
 #include "core/text/current_error.h"
@@ -26,7 +26,7 @@ protected:
 
 TEST_F(GraphTemplatePageTest, OkAppliesTheChosenTemplate) {
     // Entry 4 of the list is "Modern", built-in preset 4.
-    driver.Answer("GR_Templates", kIdOk,
+    driver.Answer("Graph Options", kIdOk,
                   {ControlInput::Value(kTemplateList, 4), ControlInput::Value(kTemplateBoldCheck, 1),
                    ControlInput::Value(kTemplateRecolourRadio, 1)});
     DrawObj* line = graph_.AddLine(0, 1, 0x0000FF, 2, 1);
@@ -39,12 +39,14 @@ TEST_F(GraphTemplatePageTest, OkAppliesTheChosenTemplate) {
 }
 
 TEST_F(GraphTemplatePageTest, CancelAndOtherPagesChangeNothing) {
-    driver.Answer("GR_Templates", kIdCancel, {ControlInput::Value(kTemplateList, 4)});
+    driver.Answer("Graph Options", kIdCancel, {ControlInput::Value(kTemplateList, 4)});
     EXPECT_EQ(graph_.ShowOptionsDialog(kOptionsPageTemplates), 0);
     EXPECT_EQ(graph_.GetAttributes()->backgroundColor, 0x123456u);
+    // In a batch run a sheet that no script answers ends at once.
     EXPECT_EQ(graph_.ShowOptionsDialog(-1), 0);
-    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
+    EXPECT_EQ(ErrorCode(), kErrorIncompleteInBatch);
     ClearError();
+    EXPECT_EQ(graph_.GetAttributes()->backgroundColor, 0x123456u);
 }
 
 }  // namespace

@@ -1,21 +1,19 @@
-// The templates page of the graph options dialog, and the hook that opens it over a graph and applies its choice.
+// The templates page of the graph options sheet, which applies the chosen template to the graph on Apply.
 #include "ui/graph/graph_template_page.h"
 
-#include <cstring>
-
 #include "core/text/current_error.h"
-#include "core/text/error_codes.h"
 #include "graph/graph.h"
 #include "graph/graph_templates.h"
-#include "ui/dialog.h"
 #include "ui/dialog_template.h"
+#include "ui/graph/graph_options_sheet.h"
+#include "ui/graph/graph_sheet_support.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
 
-void AddTemplate() {
+void AddTemplate(const char* name) {
     DialogTemplate t;
-    t.name = "GR_Templates";
+    t.name = name;
     t.caption = "Graph Options";
     t.clientWidth = 360;
     t.clientHeight = 260;
@@ -30,50 +28,11 @@ void AddTemplate() {
     add(kTemplateRecolourRadio, ControlKind::kRadioButton, "Attributes, then recolor existing", 190, 80, 155, 16);
     add(kTemplateBoldCheck, ControlKind::kCheckBox, "Bold", 190, 128, 120, 16);
     add(kTemplateWideCheck, ControlKind::kCheckBox, "Wide", 190, 148, 120, 16);
-    add(1, ControlKind::kDefaultButton, "OK", 190, 226, 75, 23);
-    add(2, ControlKind::kButton, "Cancel", 275, 226, 75, 23);
+    add(kUndoEditsBase + PageIndexOfGroup(kTemplateGroup), ControlKind::kButton, "Undo Edits", 270, 226, 80, 23);
     RegisterDialogTemplate(t);
 }
 
 constexpr int kModeRadios[] = {kTemplateAttributesRadio, kTemplateWithObjectsRadio, kTemplateRecolourRadio};
-
-class GraphTemplatePage : public TDialog {
-public:
-    explicit GraphTemplatePage(GraphTemplatePageRecord* record) : TDialog(nullptr, "GR_Templates"), record_(record) {}
-
-    int OnInitDialog() override {
-        const int result = TDialog::OnInitDialog();
-        SetControlItems(kTemplateList, record_->names);
-        return result;
-    }
-
-    bool DoDataExchange(bool save) override {
-        if (!save) {
-            SelectValue(kTemplateList, record_->selected);
-            for (int mode = 0; mode < 3; ++mode) SetControlValue(kModeRadios[mode], record_->mode == mode ? 1 : 0);
-            SetControlValue(kTemplateBoldCheck, record_->bold);
-            SetControlValue(kTemplateWideCheck, record_->wide);
-            return true;
-        }
-        record_->selected = Control(kTemplateList).value;
-        for (int mode = 0; mode < 3; ++mode)
-            if (Control(kModeRadios[mode]).value) record_->mode = mode;
-        record_->bold = Control(kTemplateBoldCheck).value ? 1 : 0;
-        record_->wide = Control(kTemplateWideCheck).value ? 1 : 0;
-        return true;
-    }
-
-    void OnControlChanged(const DialogControl& control) override {
-        // The three modes are one group.
-        for (int id : kModeRadios)
-            if (control.id == id && control.value)
-                for (int other : kModeRadios)
-                    if (other != id) SetControlValue(other, 0);
-    }
-
-private:
-    GraphTemplatePageRecord* record_;
-};
 
 // The built-in names, then the graphs of the current page (the graph
 // itself left out).
@@ -90,24 +49,78 @@ GraphTemplatePageRecord RecordFor(Graph* graph) {
     return record;
 }
 
-int RunOptionsDialog(Graph* graph, int page) {
-    if (page != kOptionsPageTemplates) {
-        SetErrorWithChars(kErrorNotAvailableYet, "This page of the graph options dialog", "");
-        return 0;
+class GraphTemplatePage : public GrOptPage {
+public:
+    GraphTemplatePage(GraphPropertySheet* sheet_, const char* name, TBaseWindow* owner, Graph* graph_,
+                      const GraphSnapshot* snapshot_)
+        : GrOptPage(sheet_, name, owner, graph_, snapshot_, kTemplateGroup), record_(RecordFor(graph_)) {}
+
+    int OnInitDialog() override {
+        SetControlItems(kTemplateList, record_.names);
+        return GrOptPage::OnInitDialog();
     }
-    GraphTemplatePageRecord record = RecordFor(graph);
-    if (!RunDialogOnCopy(record, [](GraphTemplatePageRecord* edited) { return new GraphTemplatePage(edited); }))
-        return 0;
-    if (record.selected < 0 || record.selected >= static_cast<int>(record.names.size())) return 0;
-    return graph->ApplyTemplate(record.names[static_cast<size_t>(record.selected)], record.mode, 1, record.bold,
-                                record.wide);
-}
+
+    void LoadControls() override {
+        SetControlValue(kTemplateList, record_.selected);
+        for (int mode = 0; mode < 3; ++mode) SetControlValue(kModeRadios[mode], record_.mode == mode ? 1 : 0);
+        SetControlValue(kTemplateBoldCheck, record_.bold);
+        SetControlValue(kTemplateWideCheck, record_.wide);
+    }
+
+    bool OnApply() override {
+        const int chosen = record_.selected;
+        if (graph && chosen >= 0 && chosen < static_cast<int>(record_.names.size())) {
+            record_.selected = -1;
+            SetControlValue(kTemplateList, -1);
+            graph->ApplyTemplate(record_.names[static_cast<size_t>(chosen)], record_.mode, 1, record_.bold,
+                                 record_.wide);
+        }
+        return GrOptPage::OnApply();
+    }
+
+    void UndoEdits() override {
+        record_.selected = -1;
+        GrOptPage::UndoEdits();
+    }
+
+protected:
+    void OnPageControl(const DialogControl& control) override {
+        if (control.id == kTemplateList) {
+            record_.selected = control.value;
+        } else if (control.id == kTemplateBoldCheck) {
+            record_.bold = control.value ? 1 : 0;
+        } else if (control.id == kTemplateWideCheck) {
+            record_.wide = control.value ? 1 : 0;
+        } else {
+            bool isMode = false;
+            for (int mode = 0; mode < 3; ++mode) {
+                if (control.id != kModeRadios[mode]) continue;
+                isMode = true;
+                if (!control.value) return;
+                record_.mode = mode;
+                // The three modes are one group.
+                for (int other : kModeRadios)
+                    if (other != control.id) SetControlValue(other, 0);
+            }
+            if (!isMode) return;
+        }
+        MarkEdited();
+    }
+
+private:
+    GraphTemplatePageRecord record_;
+};
 
 }  // namespace
 
-void RegisterGraphOptionsDialogWithTheKit() {
-    AddTemplate();
-    GraphOptionsDialogAccess access;
-    access.RunOptionsDialog = RunOptionsDialog;
-    RegisterGraphOptionsDialogAccess(access);
+TPropertyPage* MakeGraphTemplatePage(GraphPropertySheet* sheet, const char* templateName, TBaseWindow* owner,
+                                     Graph* graph, const GraphSnapshot* snapshot) {
+    return new GraphTemplatePage(sheet, templateName, owner, graph, snapshot);
 }
+
+void RegisterGraphTemplatePageTemplates() {
+    AddTemplate("GR_OptionTemplate");
+    AddTemplate("GR_GlobalTemplate");
+}
+
+void RegisterGraphOptionsDialogWithTheKit() { RegisterGraphOptionsSheet(); }

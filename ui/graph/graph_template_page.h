@@ -1,8 +1,14 @@
-// The templates page of the graph options dialog ("GR_Templates"): the template list, the mode, bold and wide.
+// The templates page of the graph options sheet ("GR_OptionTemplate"): the template list, the mode, bold and wide.
 #pragma once
 
 #include <string>
 #include <vector>
+
+class Graph;
+class GraphPropertySheet;
+class TBaseWindow;
+class TPropertyPage;
+struct GraphSnapshot;
 
 // Control ids of the page.
 constexpr int kTemplateList = 3900;
@@ -24,8 +30,12 @@ struct GraphTemplatePageRecord {
     int wide = 0;
 };
 
-// Registers the page's template and the graph library's options-dialog
-// hook: the sheet opens at its templates page (the other pages come with
-// the rest of the sheet, which says "not available yet") and applies the
-// chosen template to the graph.
+// The page of the sheet: a choice is recorded as an edit of every group and
+// applied to the graph by Apply (and OK).
+TPropertyPage* MakeGraphTemplatePage(GraphPropertySheet* sheet, const char* templateName, TBaseWindow* owner,
+                                     Graph* graph, const GraphSnapshot* snapshot);
+void RegisterGraphTemplatePageTemplates();
+
+// Registers the options sheet with its pages and the graph library's
+// options-dialog hook (start-up).
 void RegisterGraphOptionsDialogWithTheKit();
