@@ -9,6 +9,7 @@
 #include "graph/graph_templates.h"
 #include "ui/base_window.h"
 #include "ui/graph/color_chooser.h"
+#include "ui/graph/graph_element_dialogs.h"
 #include "ui/graph/graph_font_dialog.h"
 #include "ui/graph/graph_option_pages.h"
 #include "ui/graph/graph_sheet_support.h"
@@ -442,6 +443,7 @@ int ShowGraphOptionsDialog(Graph* graph, TBaseWindow* owner, int requestCode) {
 void RegisterGraphOptionsSheet() {
     RegisterGraphOptionPageTemplates();
     RegisterColorChooserTemplate();
+    RegisterGraphElementDialogTemplates();
     GraphOptionsDialogAccess access;
     access.RunOptionsDialog = [](Graph* graph, TBaseWindow* owner, int requestCode) {
         return ShowGraphOptionsDialog(graph, owner, requestCode) == kIdOk ? 1 : 0;
