@@ -7,6 +7,7 @@
 #include "graph/graph.h"
 #include "ui/dialog_template.h"
 #include "ui/graph/element_display_lists.h"
+#include "ui/graph/graph_init_page.h"
 #include "ui/graph/graph_sheet_support.h"
 #include "ui/graph/graph_template_page.h"
 
@@ -390,7 +391,10 @@ protected:
 
 }  // namespace
 
-bool RebuildViewGraphOnCancel(Graph*, const GrAttributes&) { return false; }
+bool RebuildViewGraphOnCancel(Graph* graph, const GrAttributes& snapshot) {
+    auto* source = dynamic_cast<GraphViewSource*>(graph);
+    return source && source->RebuildWithAttributes(snapshot);
+}
 
 TPropertyPage* MakeGraphOptionsPage(GraphPropertySheet* sheet, const std::string& name, uint32_t group,
                                     TBaseWindow* owner, Graph* graph, const GraphSnapshot* snapshot,
@@ -405,7 +409,10 @@ TPropertyPage* MakeGraphOptionsPage(GraphPropertySheet* sheet, const std::string
     case 0x100: return new BoxPlotPage(sheet, templateName, owner, graph, snapshot);
     case 0x800: return new ObjectPage(sheet, templateName, owner, graph, snapshot);
     case kTemplateGroup: return MakeGraphTemplatePage(sheet, templateName, owner, graph, snapshot);
-    case 0x20: return new GrOptPage(sheet, "GR_OptionType2", owner, graph, snapshot, group);
+    case 0x20:
+        if (auto* source = dynamic_cast<GraphViewSource*>(graph); source && name == "GR_INITGRAPH")
+            return MakeGraphInitPage(sheet, owner, graph, snapshot, source);
+        return new GrOptPage(sheet, "GR_OptionType2", owner, graph, snapshot, group);
     default: return new GrOptPage(sheet, templateName, owner, graph, snapshot, group);
     }
 }
@@ -486,4 +493,5 @@ void RegisterGraphOptionPageTemplates() {
     PageTemplateBuilder("GR_GlobalSample1", 0x40).Register();
     PageTemplateBuilder("GR_GlobalMetafile", 0x400).Register();
     RegisterGraphTemplatePageTemplates();
+    RegisterGraphInitPageTemplate();
 }

@@ -39,13 +39,13 @@ inline constexpr int kBoxPlotColorCombo = 1041;
 inline constexpr int kBoxPlotWidthCombo = 1042;
 
 // The page of a template name for the sheet being built. The creation
-// page of view graphs (GR_INITGRAPH) stands as the plain type page until it
-// is built.
+// page (GR_INITGRAPH) is made for a view graph that answers as a
+// GraphViewSource; any other graph gets the plain type page.
 TPropertyPage* MakeGraphOptionsPage(GraphPropertySheet* sheet, const std::string& templateName, uint32_t group,
                                     TBaseWindow* owner, Graph* graph, const GraphSnapshot* snapshot,
                                     const GraphSheetPlan& plan);
 // Cancel of a sheet whose creation page rebuilt the view: the view is
-// rebuilt with the snapshot's set; false when nothing was rebuilt.
+// rebuilt with the snapshot's set; false for a graph that is no view source.
 bool RebuildViewGraphOnCancel(Graph* graph, const GrAttributes& snapshot);
 
 // Registers the templates of every page.

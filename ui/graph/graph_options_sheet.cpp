@@ -101,6 +101,14 @@ LAttrCombo* GrOptPage::Combo(int controlId) const {
     return nullptr;
 }
 
+void GrOptPage::ShowChoice(int controlId, int index) {
+    if (!HasControl(controlId)) return;
+    const std::vector<std::string>& items = Control(controlId).items;
+    if (index >= static_cast<int>(items.size())) index = -1;
+    SetControlValue(controlId, index);
+    SetControlText(controlId, index >= 0 ? items[static_cast<size_t>(index)] : std::string());
+}
+
 void GrOptPage::RedrawCombos() {
     for (const auto& combo : combos_) combo->Redraw();
 }
@@ -426,7 +434,9 @@ int ShowGraphOptionsDialog(Graph* graph, TBaseWindow* owner, int requestCode) {
         PropagateAttributes(graph, state.applyAllGroups);
         if (graph->IsMultiple()) live->TruncateElements(0);
     } else {
-        if (!(plan.viewGraph && RebuildViewGraphOnCancel(graph, *snapshot->set))) opened->RestoreInto(whole);
+        opened->RestoreInto(whole);
+        // A view the creation page rebuilt is rebuilt again on the sets as they were.
+        if (plan.viewGraph && state.viewRebuilt) RebuildViewGraphOnCancel(graph, *opened->set);
         state.applyAllGroups = 0;
     }
     root->Relayout();

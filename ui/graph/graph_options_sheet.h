@@ -31,6 +31,8 @@ struct GraphEditState {
     std::string pendingTemplateGraph;
     bool suppressEditMarks = false;
     uint32_t savedBackgroundColor = 0;
+    // The creation page rebuilt the view graph (Cancel rebuilds it again).
+    bool viewRebuilt = false;
     bool sheetOpen = false;
 };
 GraphEditState& GraphOptionsEditState();
@@ -86,6 +88,8 @@ public:
     int ApplyAllBoxId() const { return kApplyAllBoxBase + PageIndex(); }
     int UndoButtonId() const { return kUndoEditsBase + PageIndex(); }
     LAttrCombo* Combo(int controlId) const;
+    // Selects item `index` (-1 none) of a combo or list and shows its text.
+    void ShowChoice(int controlId, int index);
 
     TBaseWindow* ownerWindow;
     Graph* graph;
