@@ -40,8 +40,6 @@ void AddSeriesList(PageTemplateBuilder& b, int listId) {
     b.Add(listId, ControlKind::kListBox, "", 10, 26, 300, 150);
 }
 
-std::vector<std::string> Empties(int count) { return std::vector<std::string>(static_cast<size_t>(count < 0 ? 0 : count)); }
-
 // --- frame ------------------------------------------------------------------------------
 
 class FramePage : public GrOptPage {
@@ -76,42 +74,29 @@ public:
         AddCombo<LWidthCombo>(this, kLinesWidthCombo, nullptr)->InsertItems(13, 18);
         symbolColor_ = selectedElement->color;
         AddCombo<LSymbolCombo>(this, kLinesSymbolCombo, &symbolColor_)->InsertItems(14, 16);
-        list_ = std::make_unique<LineDisplayList>(this, kLinesList, &selectedRow, live, graph);
-        SetControlItems(kLinesList, Empties(GetRowCount()));
+        SetRowList<LineDisplayList>(kLinesList, graph);
         return GrOptSerSelectPage::OnInitDialog();
     }
     void LoadControls() override {
         SetControlValue(kSolidAlwaysCheck, live->solidLines ? 1 : 0);
         SetControlValue(kPatternAlwaysCheck, live->patterns ? 1 : 0);
-        SetControlValue(kLinesList, selectedRow < GetRowCount() ? selectedRow : -1);
         SetControlValue(kLinesPatternCombo, selectedElement->linePattern & 0x80 ? 11 : selectedElement->linePattern);
         SetControlValue(kLinesWidthCombo, selectedElement->lineWidth < 13 ? selectedElement->lineWidth : -1);
         SetControlValue(kLinesSymbolCombo, selectedElement->symbol & 0x80 ? -1 : selectedElement->symbol & 0x7F);
         symbolColor_ = selectedElement->color;
-        ShowSeriesName(selectedRow);
-        if (list_) list_->Redraw();
+        LoadRowList();
     }
     uint32_t GetOwnerColor(int) override { return selectedElement->color; }
     void SetOwnerColor(int, uint32_t colour) override {
         selectedElement->color = colour;
         symbolColor_ = colour;
     }
-    void InvalidateOwner() override {
-        GrOptSerSelectPage::InvalidateOwner();
-        if (list_) list_->Redraw();
-    }
-    LineDisplayList* List() const { return list_.get(); }
 
 protected:
     void OnPageControl(const DialogControl& control) override {
+        if (PickedRow(control)) return;
         GraphElementStyle& e = *selectedElement;
         switch (control.id) {
-        case kLinesList:
-            if (control.value < 0) return;
-            SelectRow(control.value);
-            LoadControls();
-            RedrawCombos();
-            return;
         case kLinesPatternCombo:
             if (control.value < 0) return;
             e.linePattern = static_cast<uint8_t>(control.value == 11 ? (e.linePattern | 0x80) : control.value);
@@ -134,7 +119,6 @@ protected:
 
 private:
     uint32_t symbolColor_ = 0;
-    std::unique_ptr<LineDisplayList> list_;
 };
 
 // --- fill area --------------------------------------------------------------------------
@@ -147,35 +131,21 @@ public:
         AddCombo<LColorCombo>(this, 0, kFillColorCombo, nullptr, nullptr, nullptr);
         AddCombo<LGrayShadeCombo>(this, kFillShadeCombo, nullptr)->InsertItems(17, 16);
         AddCombo<LHatchCombo>(this, kFillHatchCombo, nullptr)->InsertItems(7, 16);
-        list_ = std::make_unique<BarDisplayList>(this, kFillList, &selectedRow, live);
-        list_->rowHeight = 32;
-        SetControlItems(kFillList, Empties(GetRowCount()));
+        SetRowList<BarDisplayList>(kFillList)->rowHeight = 32;
         return GrOptSerSelectPage::OnInitDialog();
     }
     void LoadControls() override {
-        SetControlValue(kFillList, selectedRow < GetRowCount() ? selectedRow : -1);
         SetControlValue(kFillShadeCombo, selectedElement->fillGray <= 16 ? selectedElement->fillGray : -1);
         SetControlValue(kFillHatchCombo, selectedElement->fillHatch % 7);
-        ShowSeriesName(selectedRow);
-        if (list_) list_->Redraw();
+        LoadRowList();
     }
     uint32_t GetOwnerColor(int) override { return selectedElement->fillColor; }
     void SetOwnerColor(int, uint32_t colour) override { selectedElement->fillColor = colour; }
-    void InvalidateOwner() override {
-        GrOptSerSelectPage::InvalidateOwner();
-        if (list_) list_->Redraw();
-    }
-    BarDisplayList* List() const { return list_.get(); }
 
 protected:
     void OnPageControl(const DialogControl& control) override {
-        if (control.value < 0) return;
+        if (PickedRow(control) || control.value < 0) return;
         switch (control.id) {
-        case kFillList:
-            SelectRow(control.value);
-            LoadControls();
-            RedrawCombos();
-            return;
         case kFillShadeCombo: selectedElement->fillGray = static_cast<uint8_t>(control.value); break;
         case kFillHatchCombo: selectedElement->fillHatch = static_cast<uint8_t>(control.value); break;
         default: return;
@@ -183,9 +153,6 @@ protected:
         MarkEdited();
         InvalidateOwner();
     }
-
-private:
-    std::unique_ptr<BarDisplayList> list_;
 };
 
 // --- axis and scale ---------------------------------------------------------------------
@@ -195,8 +162,7 @@ public:
     ScalePage(GraphPropertySheet* s, const char* name, TBaseWindow* w, Graph* g, const GraphSnapshot* snap, int axis)
         : GrOptSerSelectPage(s, name, w, g, snap, 0x8, 0), axis_(axis) {}
     int OnInitDialog() override {
-        list_ = std::make_unique<ScaleDisplayList>(this, kScaleList, &selectedRow, live);
-        SetControlItems(kScaleList, Empties(GetRowCount()));
+        SetRowList<ScaleDisplayList>(kScaleList);
         const std::vector<std::string> axes{"Left", "Right", "Bottom", "Top"};
         SetControlItems(kScaleAxisCombo, axes);
         SetControlItems(kScaleEditedAxisCombo, axes);
@@ -204,28 +170,20 @@ public:
         return GrOptSerSelectPage::OnInitDialog();
     }
     void LoadControls() override {
-        SetControlValue(kScaleList, selectedRow < GetRowCount() ? selectedRow : -1);
         SetControlValue(kScaleAxisCombo, selectedElement->requestedAxis & 3);
-        ShowSeriesName(selectedRow);
-        if (list_) list_->Redraw();
+        LoadRowList();
     }
 
 protected:
     void OnPageControl(const DialogControl& control) override {
-        if (control.value < 0) return;
-        if (control.id == kScaleList) {
-            SelectRow(control.value);
-            LoadControls();
-        } else if (control.id == kScaleAxisCombo) {
-            selectedElement->requestedAxis = static_cast<uint8_t>(control.value);
-            MarkEdited();
-            list_->Redraw();
-        }
+        if (PickedRow(control) || control.value < 0 || control.id != kScaleAxisCombo) return;
+        selectedElement->requestedAxis = static_cast<uint8_t>(control.value);
+        MarkEdited();
+        InvalidateOwner();
     }
 
 private:
     int axis_;
-    std::unique_ptr<ScaleDisplayList> list_;
 };
 
 // --- legend -----------------------------------------------------------------------------
@@ -238,35 +196,27 @@ public:
         fontColor = &live->legendTextColor;
     }
     int OnInitDialog() override {
-        list_ = std::make_unique<LegendDisplayList>(this, kLegendList, &selectedRow, live);
-        SetControlItems(kLegendList, Empties(GetRowCount()));
+        SetRowList<LegendDisplayList>(kLegendList);
         return GrOptSerSelectPage::OnInitDialog();
     }
     void LoadControls() override {
-        SetControlValue(kLegendList, selectedRow < GetRowCount() ? selectedRow : -1);
         SetControlValue(kLegendShowCheck, live->legendFlags & 0x01 ? 1 : 0);
         SetControlText(kLegendTextEdit, selectedElement->name);
-        ShowSeriesName(selectedRow);
-        if (list_) list_->Redraw();
+        LoadRowList();
     }
 
 protected:
     void OnPageControl(const DialogControl& control) override {
-        if (control.id == kLegendList && control.value >= 0) {
-            SelectRow(control.value);
-            LoadControls();
-        } else if (control.id == kLegendTextEdit) {
+        if (PickedRow(control)) return;
+        if (control.id == kLegendTextEdit) {
             selectedElement->name = control.text;
             MarkEdited();
-            list_->Redraw();
+            InvalidateOwner();
         } else if (control.id == kLegendShowCheck) {
             live->SetLegendShown(control.value);
             MarkEdited();
         }
     }
-
-private:
-    std::unique_ptr<LegendDisplayList> list_;
 };
 
 // --- box plot ---------------------------------------------------------------------------

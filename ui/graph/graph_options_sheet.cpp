@@ -1,6 +1,7 @@
 // The graph options sheet: building it for a graph at a request code, the page base's edit, undo and apply rules, and the restore on Cancel.
 #include "ui/graph/graph_options_sheet.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/text/current_error.h"
@@ -8,6 +9,7 @@
 #include "graph/graph.h"
 #include "graph/graph_templates.h"
 #include "ui/base_window.h"
+#include "ui/graph/element_display_lists.h"
 #include "ui/graph/color_chooser.h"
 #include "ui/graph/graph_element_dialogs.h"
 #include "ui/graph/graph_font_dialog.h"
@@ -273,6 +275,35 @@ GrOptSerSelectPage::GrOptSerSelectPage(GraphPropertySheet* sheet_, const char* t
                                        Graph* graph_, const GraphSnapshot* snapshot_, uint32_t group_, int row)
     : GrOptPage(sheet_, templateName, ownerWindow_, graph_, snapshot_, group_), selectedRow(row) {
     SelectRow(row);
+}
+
+GrOptSerSelectPage::~GrOptSerSelectPage() = default;
+
+void GrOptSerSelectPage::TakeRowList(int listId, std::unique_ptr<ElementDisplayList> list) {
+    rowList_ = std::move(list);
+    rowListId_ = listId;
+    SetControlItems(listId, std::vector<std::string>(static_cast<size_t>(std::max(0, GetRowCount()))));
+}
+
+void GrOptSerSelectPage::LoadRowList() {
+    if (rowListId_) SetControlValue(rowListId_, selectedRow < GetRowCount() ? selectedRow : -1);
+    ShowSeriesName(selectedRow);
+    if (rowList_) rowList_->Redraw();
+}
+
+bool GrOptSerSelectPage::PickedRow(const DialogControl& control) {
+    if (!rowListId_ || control.id != rowListId_) return false;
+    if (control.value >= 0) {
+        SelectRow(control.value);
+        LoadControls();
+        RedrawCombos();
+    }
+    return true;
+}
+
+void GrOptSerSelectPage::InvalidateOwner() {
+    GrOptPage::InvalidateOwner();
+    if (rowList_) rowList_->Redraw();
 }
 
 void GrOptSerSelectPage::SelectRow(int row) {

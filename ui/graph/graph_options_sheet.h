@@ -10,6 +10,7 @@
 #include "ui/property_sheet.h"
 
 class Graph;
+class ElementDisplayList;
 class GrAttributes;
 struct GraphFont;
 struct GraphSnapshot;
@@ -125,11 +126,32 @@ public:
                        const GraphSnapshot* snapshot, uint32_t group, int row);
     // The caption of control 443 for element `elementIndex`.
     void ShowSeriesName(int elementIndex);
+    ~GrOptSerSelectPage() override;
     // The element record of the selected row (created when missing).
     void SelectRow(int row);
+    void InvalidateOwner() override;
 
     int selectedRow = 0;
     struct GraphElementStyle* selectedElement = nullptr;
+
+protected:
+    // The page's list of rows (control `listId`), one empty item per row.
+    template <class List, class... Args>
+    List* SetRowList(int listId, Args&&... args) {
+        auto list = std::make_unique<List>(this, listId, &selectedRow, live, std::forward<Args>(args)...);
+        List* raw = list.get();
+        TakeRowList(listId, std::move(list));
+        return raw;
+    }
+    // The list's selection, the series caption and the row pictures.
+    void LoadRowList();
+    // A row picked in the list: the page follows it; false for another control.
+    bool PickedRow(const DialogControl& control);
+
+private:
+    void TakeRowList(int listId, std::unique_ptr<ElementDisplayList> list);
+    std::unique_ptr<ElementDisplayList> rowList_;
+    int rowListId_ = 0;
 };
 
 // The caption of the series list: "#", row + 1, two blanks and the name
