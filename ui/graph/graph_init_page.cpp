@@ -10,6 +10,9 @@
 #include "core/text/error_codes_recent.h"
 #include "core/text/text_case.h"
 #include "graph/graph.h"
+#include "graph/stat_layer_records.h"
+#include "graph/statlayers/layer_lists.h"
+#include "graph/statlayers/layer_records.h"
 #include "ui/dialog_template.h"
 #include "ui/graph/graph_sheet_support.h"
 
@@ -99,6 +102,21 @@ int PeriodsPerCycle(int frequency) {
 int FindIndex(const std::vector<int>& values, int wanted) {
     const auto at = std::find(values.begin(), values.end(), wanted);
     return at == values.end() ? -1 : static_cast<int>(at - values.begin());
+}
+
+const char* const kDistributionNames[11] = {"Histogram", "Histogram Polygon", "Histogram Edge Polygon",
+                                            "Avg. Shifted Histogram", "Kernel Density", "Theoretical Distribution",
+                                            "Empirical CDF", "Empirical Survivor", "Empirical Log Survivor",
+                                            "Empirical Quantile", "Custom"};
+const char* const kFitNames[7] = {"None", "Regression Line", "Kernel Fit", "Nearest Neighbor Fit",
+                                  "Orthogonal Regression", "Confidence Ellipse", "Custom"};
+
+// The choice a list stands for: its one layer's kind, `custom` for
+// several, -1 for none.
+int ChoiceOf(const StatGraphLayerList& list, int custom) {
+    if (list.Count() == 0) return -1;
+    if (list.Count() > 1) return custom;
+    return list.At(0)->GetSubKind();
 }
 
 class GraphInitPage : public GrOptPage {
@@ -227,6 +245,22 @@ protected:
             return;
         case kInitBoundCombo: panelBound_ = std::max(0, value); pageModified_ = true; MarkEdited(); return;
         case kInitTreatAsCombo: seriesPosition_ = std::max(0, value); MarkEdited(); return;
+        case kInitDistributionCombo:
+            if (value < 0 || value >= 10) return;
+            ChooseLayer(distributions_, value, false);
+            pageModified_ = true;
+            break;
+        case kInitFitCombo:
+            if (value < 0 || value > 5) return;
+            ChooseLayer(fits_, value - 1, value == 0);
+            pageModified_ = true;
+            break;
+        case kInitQuantileCombo:
+            if (value < 0 || value > 1) return;
+            ChooseLayer(quantiles_, value, false);
+            if (value == 1) mode_ = n_ >= 3 ? 3 : 0;
+            pageModified_ = true;
+            break;
         case kInitAcrossEdit:
         case kInitWithinEdit:
         case kInitQuantileEdit: MarkEdited(); return;
@@ -239,6 +273,7 @@ protected:
 private:
     // --- loading ------------------------------------------------------------------------------
     void Load() {
+        LoadLayerLists();
         panelMode_ = live->viewArrangement & 0xF;
         panelBound_ = (live->viewArrangement >> 4) & 0xF;
         statistic_ = live->categoryMethod;
@@ -278,7 +313,7 @@ private:
         }
         uint32_t flags = storedFlags;
         if (panelPage_ && !(live->viewArrangement & 0x1000)) flags &= ~0x10u;
-        const bool xyLike = IsXyKind(type_);
+        const bool xyLike = IsXyKind(type_) || EmpiricalQuantile();
         if (flags & 0x10) {
             if (flags & 0x100) mode_ = 8;
             else if (flags & 0x200) mode_ = 9;
@@ -306,6 +341,67 @@ private:
         if (SeriesModeFixed(type_, n_, general_ == 1, &fixed)) mode_ = fixed;
     }
 
+    // The lists start as one histogram, one theoretical quantile layer and no
+    // fit; the stored list replaces the one of its kind.
+    void LoadLayerLists() {
+        distributions_.Reset();
+        distributions_.AddElement(0, nullptr);
+        quantiles_.ResetToKind(0, 0);
+        fits_.Reset();
+        if (!live->statLayers) return;
+        std::unique_ptr<StatGraphLayerList> stored = ListFromStored(*live->statLayers);
+        if (!stored) {
+            ClearError();
+            return;
+        }
+        StatGraphLayerList* target = stored->RecordType() == 92 ? static_cast<StatGraphLayerList*>(&distributions_)
+                                   : stored->RecordType() == 97 ? static_cast<StatGraphLayerList*>(&quantiles_)
+                                                                : static_cast<StatGraphLayerList*>(&fits_);
+        target->Reset();
+        for (int k = 0; k < stored->Count(); ++k) target->Append(stored->At(k)->Clone());
+    }
+
+    bool EmpiricalQuantile() const {
+        const int kind = quantiles_.GetCommonKind();
+        return type_ == kQuantile && (kind == 1 || kind == 3);
+    }
+
+    // A new choice of one of the lists: the list, custom or not, then holds
+    // one layer of the kind (none for no fit).
+    void ChooseLayer(StatGraphLayerList& list, int kind, bool none) {
+        list.Reset();
+        if (none) return;
+        if (&list == &distributions_) distributions_.AddElement(kind, nullptr);
+        else if (&list == &fits_) fits_.AddElement(kind, nullptr);
+        else quantiles_.AddElement(kind, nullptr, 1);
+        ClearError();
+    }
+
+    void UpdateLayerCombos() {
+        const int distribution = ChoiceOf(distributions_, 10);
+        std::vector<std::string> names(std::begin(kDistributionNames), std::end(kDistributionNames) - 1);
+        if (distribution == 10) names.push_back(kDistributionNames[10]);
+        SetControlItems(kInitDistributionCombo, names);
+        ShowChoice(kInitDistributionCombo, distribution);
+        ShowControl(kInitDistributionCombo, type_ == kDistribution ? kShowNormal : kShowHide);
+
+        const int fit = ChoiceOf(fits_, 5);
+        std::vector<std::string> fitNames(std::begin(kFitNames), std::end(kFitNames) - 1);
+        if (fit == 5) fitNames.push_back(kFitNames[6]);
+        SetControlItems(kInitFitCombo, fitNames);
+        ShowChoice(kInitFitCombo, fit + 1);
+        ShowControl(kInitFitCombo, type_ == kScatter || type_ == kXyLine ? kShowNormal : kShowHide);
+        EnableControl(kInitFitCombo, mode_ != 4);
+
+        const int common = quantiles_.GetCommonKind();
+        std::vector<std::string> qq{"Theoretical"};
+        if (n_ >= 2) qq.push_back("Empirical");
+        if (common > 1) qq.push_back("Custom");
+        SetControlItems(kInitQuantileCombo, qq);
+        ShowChoice(kInitQuantileCombo, common > 1 ? static_cast<int>(qq.size()) - 1 : common);
+        ShowControl(kInitQuantileCombo, type_ == kQuantile ? kShowNormal : kShowHide);
+    }
+
     // --- the update step ----------------------------------------------------------------------
     void Update() {
         offeredTypes_ = OfferedGraphTypes(n_, general_ == 1, seasonalPossible_);
@@ -320,7 +416,7 @@ private:
         int fixed = 0;
         const bool modeFixed = SeriesModeFixed(type_, n_, general_ == 1, &fixed);
         if (modeFixed) mode_ = fixed;
-        offeredModes_ = OfferedSeriesModes(type_, n_, general_ == 1, false);
+        offeredModes_ = OfferedSeriesModes(type_, n_, general_ == 1, EmpiricalQuantile());
         if (FindIndex(offeredModes_, mode_) < 0) offeredModes_.push_back(mode_);
         std::vector<std::string> modes;
         for (int mode : offeredModes_) modes.push_back(kModeNames[mode]);
@@ -388,6 +484,7 @@ private:
         EnableControl(kInitTreatAsCombo, !modeFixed);
 
         UpdatePanelCombos();
+        UpdateLayerCombos();
     }
 
     void UpdatePanelCombos() {
@@ -451,6 +548,8 @@ private:
             if (mode_ == 5) mode_ = 3;
             if (mode_ == 7) mode_ = 6;
         }
+        if (next == kDistribution && distributions_.Count() == 0) distributions_.AddElement(0, nullptr);
+        if (next == kQuantile && quantiles_.Count() == 0) quantiles_.AddElement(0, nullptr, 1);
         if (next == kDistribution || next == kQuantile) mode_ = 2;
         type_ = next;
     }
@@ -467,8 +566,10 @@ private:
         flags |= kModeBits[mode_].flags;
         if (type_ == kLine && nativePossible_ && linked_ == 1) type = (type & ~0x0F000000u) | 0x2000000;
         if (type_ == kSeasonal) type = (type & ~0x0F000000u) | (seasonal_ == 1 ? 0x4000000u : 0x3000000u);
+        if ((type_ == kScatter || type_ == kXyLine) && fits_.Count() > 0) flags = (flags & ~0x20000u) | 0x10000;
+        if (EmpiricalQuantile()) type |= 0x1;
         if (orientation_ == 1 && OffersOrientation(type_, nativePossible_)) flags |= 0x800000;
-        if (((type_ == kDistribution || type_ == kQuantile) && mode_ == 0) ||
+        if (((type_ == kDistribution || (type_ == kQuantile && !EmpiricalQuantile())) && mode_ == 0) ||
             (type_ == kLine && nativePossible_ && linked_ == 0))
             flags |= 0x400000;
         int quantile = live->categoryTolerance;
@@ -553,6 +654,12 @@ private:
         graph->Relayout();
         if (mask) live->CopySelectedCompact(GlobalGraphDefaults(), mask);
         live->SetType(type, flags, 0);
+        const StatGraphLayerList* layers = type_ == kDistribution ? static_cast<const StatGraphLayerList*>(&distributions_)
+                                         : type_ == kQuantile     ? static_cast<const StatGraphLayerList*>(&quantiles_)
+                                         : (type_ == kScatter || type_ == kXyLine) && fits_.Count() > 0
+                                             ? static_cast<const StatGraphLayerList*>(&fits_)
+                                             : nullptr;
+        live->statLayers = layers ? ListToStored(*layers) : nullptr;
         live->categoryMethod = static_cast<uint8_t>(statistic_);
         live->categoryTolerance = static_cast<int16_t>(quantile);
         held = options;
@@ -597,6 +704,10 @@ private:
     int panelMode_ = 0, panelBound_ = 0, seriesPosition_ = 0;
     bool pageModified_ = false;
     std::vector<int> offeredTypes_, offeredModes_, offeredStatistics_;
+    // The working layer lists of the three statistical kinds.
+    DistribLayerList distributions_;
+    QuantileLayerList quantiles_;
+    ScatplotLayerList fits_;
 };
 
 }  // namespace
@@ -724,6 +835,9 @@ void RegisterGraphInitPageTemplate() {
     add(kInitWithinEdit, ControlKind::kEdit, "", 250, 182, 150, 14);
     add(0xFFFF, ControlKind::kStatic, "Treat multiple series in this Group object as:", 150, 200, 250, 12);
     add(kInitTreatAsCombo, ControlKind::kComboBox, "", 250, 214, 150, 16);
+    add(kInitDistributionCombo, ControlKind::kComboBox, "", 250, 124, 150, 16);
+    add(kInitFitCombo, ControlKind::kComboBox, "", 250, 124, 150, 16);
+    add(kInitQuantileCombo, ControlKind::kComboBox, "", 250, 124, 150, 16);
     add(kInitBreaksCombo, ControlKind::kComboBox, "", 150, 234, 120, 16);
     add(kInitConnectCheck, ControlKind::kCheckBox, "Connect &adjacent", 280, 234, 120, 14);
     add(kInitPanelCombo, ControlKind::kComboBox, "", 10, 262, 150, 16);

@@ -55,6 +55,9 @@ inline constexpr int kInitConnectCheck = 473;
 inline constexpr int kInitAcrossEdit = 476;
 inline constexpr int kInitWithinEdit = 477;
 inline constexpr int kInitTreatAsCombo = 479;
+inline constexpr int kInitDistributionCombo = 453;
+inline constexpr int kInitFitCombo = 455;
+inline constexpr int kInitQuantileCombo = 457;
 inline constexpr int kInitPanelCombo = 597;
 inline constexpr int kInitBoundCombo = 598;
 

@@ -6,6 +6,7 @@
 
 #include "core/text/current_error.h"
 #include "graph_sheet_fixture.h"
+#include "graph/stat_layer_records.h"
 #include "ui/graph/graph_init_page.h"
 #include "ui/graph/graph_sheet_support.h"
 
@@ -220,6 +221,44 @@ TEST_F(InitPageTest, CancelAfterARebuildRestoresTheRecordsByteForByte) {
     EXPECT_EQ(view.rebuildsWithSnapshot, 1) << "Cancel rebuilt it on the sets as they were";
     view.UpdateLayout();
     EXPECT_EQ(GraphRecords(&view), before);
+}
+
+TEST_F(InitPageTest, LayerChoicesStoreTheirListWithTheWords) {
+    struct Case {
+        const char* what;
+        int series;
+        std::vector<ControlInput> inputs;
+        int listType;     // 0 for no list
+        int optionType;   // the record of its one option
+        uint32_t flagBits;  // the statistical bits of the flag word
+        uint32_t typeBit1;
+    } cases[] = {
+        {"kernel density", 1, {ControlInput::Value(kInitTypeList, 5), ControlInput::Value(kInitDistributionCombo, 4)},
+         92, 94, 0x20000, 0},
+        {"a histogram by default", 1, {ControlInput::Value(kInitTypeList, 5)}, 92, 95, 0x20000, 0},
+        {"regression line", 2, {ControlInput::Value(kInitTypeList, 9), ControlInput::Value(kInitFitCombo, 1)}, 86, 87,
+         0x10000, 1},
+        {"no fit", 2, {ControlInput::Value(kInitTypeList, 9), ControlInput::Value(kInitFitCombo, 0)}, 0, 0, 0, 1},
+        {"empirical quantiles", 2,
+         {ControlInput::Value(kInitTypeList, 14), ControlInput::Value(kInitQuantileCombo, 1)}, 97, 98, 0x30000, 1},
+        {"theoretical quantiles", 2, {ControlInput::Value(kInitTypeList, 14)}, 97, 99, 0x30000, 0},
+    };
+    for (const Case& c : cases) {
+        TestView view(c.series, 6, 20);
+        driver.Answer("Graph Options", kIdOk, c.inputs);
+        ASSERT_EQ(ShowGraphOptionsDialog(&view, nullptr, -1), kIdOk) << c.what << " error " << ErrorCode();
+        const GrAttributes& set = *view.GetAttributes();
+        EXPECT_EQ(set.Pair(0).flags & 0x30000, c.flagBits) << c.what;
+        EXPECT_EQ(set.Pair(0).type & 0x1, c.typeBit1) << c.what;
+        if (c.listType == 0) {
+            EXPECT_EQ(set.statLayers, nullptr) << c.what;
+            continue;
+        }
+        ASSERT_NE(set.statLayers, nullptr) << c.what;
+        EXPECT_EQ(set.statLayers->recordType, c.listType) << c.what;
+        ASSERT_EQ(set.statLayers->options.size(), 1u) << c.what;
+        EXPECT_EQ(set.statLayers->options[0]->recordType, c.optionType) << c.what;
+    }
 }
 
 TEST(TypeChangeResetMaskTest, ThePreviousGraphsGroups) {
