@@ -16,7 +16,7 @@ namespace {
 
 constexpr uint32_t kSelectedRowColor = 0xE0E0E0;
 
-// The sample of one line element: its line over `length` from x and its
+// The sample of one line element: its line 56u long from x and its
 // symbols, in `colour`; `pattern` replaces the element's own.
 void DrawLineSample(GraphDevice* device, const GraphElementStyle& element, uint32_t colour, int pattern, int32_t x,
                     int32_t y, int32_t u) {
@@ -44,10 +44,10 @@ void DrawLineSample(GraphDevice* device, const GraphElementStyle& element, uint3
     for (int at : {10, 28, 46}) symbols.Draw(x + at * u, y, 1, "");
 }
 
-void DrawBars(GraphDevice* device, GraphBar& bar, int32_t p, int32_t top, int32_t u) {
+// Two bars of a fill sample, measured from p.
+void DrawBars(GraphBar& bar, int32_t p, int32_t top, int32_t u) {
     bar.FillRect(p + 8 * u, top + 4, p + 28 * u, top + 28);
     bar.FillRect(p + 34 * u, top + 4, p + 44 * u, top + 28);
-    (void)device;
 }
 
 }  // namespace
@@ -124,9 +124,9 @@ void BarDisplayList::DrawItem(GraphDevice* device, int row, const Rect& rect, in
     none.Select(device);
     const int32_t p = rect.left + 21 * u;
     GraphBar coloured(device, element.fillColor, 0, element.fillHatch, 1);
-    DrawBars(device, coloured, p, rect.top, u);
+    DrawBars(coloured, p, rect.top, u);
     GraphBar grey(device, 0, element.fillGray, element.fillHatch, 0);
-    DrawBars(device, grey, p + 60 * u, rect.top, u);
+    DrawBars(grey, p + 60 * u, rect.top, u);
 }
 
 void ScaleDisplayList::DrawItem(GraphDevice* device, int row, const Rect& rect, int selected) {
@@ -287,7 +287,7 @@ void GrAxisListCtrl::StoreEditedCell(int row, const std::string& text) {
         target = &(*customLabels_)[static_cast<size_t>(row)];
     } else {
         const int groupRow = row - custom - (HasSeparator() ? 1 : 0);
-        if (groupRow >= 0 && groupRow < static_cast<int>(groups_->size()) && row >= custom + (HasSeparator() ? 1 : 0))
+        if (groupRow >= 0 && groupRow < static_cast<int>(groups_->size()))
             target = &(*groups_)[static_cast<size_t>(groupRow)].label;
     }
     if (!target || *target == text) return;
