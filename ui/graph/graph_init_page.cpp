@@ -145,6 +145,14 @@ public:
                         {"Normal - obs/time across bottom", "Rotated - obs/time down left axis"});
         SetControlItems(kInitTreatAsCombo,
                         {"First across factor", "Last across factor", "First within factor", "Last within factor"});
+        if (!showBreaks_) {
+            // Without sample breaks the connect box takes the breaks combo's place.
+            UiRect place = Control(kInitBreaksCombo).rect;
+            place.right = Control(kInitConnectCheck).rect.right;
+            SetControlRect(kInitConnectCheck, place);
+            SetControlText(kInitConnectCheck, "Connect &adjacent non-missing observations");
+            SetControlText(kInitBreaksGroup, "&NA handling");
+        }
         std::vector<std::string> first{"Bar", "Spike", "Area"};
         if (n_ > 2) first.push_back("Area Band");
         SetControlItems(kInitFirstSeriesCombo, first);
@@ -466,8 +474,10 @@ private:
         const bool breaksHidden = general_ == 1 || type_ == kScatter || type_ == kXyBar || type_ == kPie ||
                                   type_ == kDistribution || type_ == kQuantile || type_ == kBoxplot ||
                                   type_ == kSeasonal;
+        const bool naHandling = (showBreaks_ || (interiorNAs_ && lineLike)) && !breaksHidden;
         ShowControl(kInitBreaksCombo, showBreaks_ && !breaksHidden ? kShowNormal : kShowHide);
-        ShowControl(kInitConnectCheck, (showBreaks_ || (interiorNAs_ && lineLike)) && !breaksHidden ? kShowNormal : kShowHide);
+        ShowControl(kInitBreaksGroup, naHandling ? kShowNormal : kShowHide);
+        ShowControl(kInitConnectCheck, naHandling ? kShowNormal : kShowHide);
         const bool breaksFixed = type_ == kXyLine || type_ == kXyArea || type_ == kScatter || type_ == kPie ||
                                  (linked_ == 1 && nativePossible_);
         EnableControl(kInitBreaksCombo, !breaksFixed);
@@ -838,6 +848,7 @@ void RegisterGraphInitPageTemplate() {
     add(kInitDistributionCombo, ControlKind::kComboBox, "", 250, 124, 150, 16);
     add(kInitFitCombo, ControlKind::kComboBox, "", 250, 124, 150, 16);
     add(kInitQuantileCombo, ControlKind::kComboBox, "", 250, 124, 150, 16);
+    add(kInitBreaksGroup, ControlKind::kGroupBox, "&Sample breaks && NA handling", 140, 226, 270, 32);
     add(kInitBreaksCombo, ControlKind::kComboBox, "", 150, 234, 120, 16);
     add(kInitConnectCheck, ControlKind::kCheckBox, "Connect &adjacent", 280, 234, 120, 14);
     add(kInitPanelCombo, ControlKind::kComboBox, "", 10, 262, 150, 16);

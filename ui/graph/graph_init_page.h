@@ -52,6 +52,7 @@ inline constexpr int kInitSeasonalCombo = 468;
 inline constexpr int kInitOrientationCombo = 470;
 inline constexpr int kInitBreaksCombo = 472;
 inline constexpr int kInitConnectCheck = 473;
+inline constexpr int kInitBreaksGroup = 474;
 inline constexpr int kInitAcrossEdit = 476;
 inline constexpr int kInitWithinEdit = 477;
 inline constexpr int kInitTreatAsCombo = 479;

@@ -28,6 +28,8 @@ public:
     long ViewSampleCount() const override { return observations_; }
     ByCreateOpt& ViewCreationOptions() override { return options; }
     bool ViewFactorIsSeries(const std::string&) override { return true; }
+    bool ViewSampleHasGaps() const override { return gaps; }
+    bool ViewHasInteriorNAs() const override { return interiorNAs; }
     bool Rebuild() override {
         ++rebuilds;
         return true;
@@ -39,6 +41,8 @@ public:
     }
 
     int n;
+    bool gaps = false;
+    bool interiorNAs = false;
     ByCreateOpt options;
     int rebuilds = 0;
     int rebuildsWithSnapshot = 0;
@@ -258,6 +262,29 @@ TEST_F(InitPageTest, LayerChoicesStoreTheirListWithTheWords) {
         EXPECT_EQ(set.statLayers->recordType, c.listType) << c.what;
         ASSERT_EQ(set.statLayers->options.size(), 1u) << c.what;
         EXPECT_EQ(set.statLayers->options[0]->recordType, c.optionType) << c.what;
+    }
+}
+
+TEST_F(InitPageTest, SampleBreaksOrNAHandlingOnly) {
+    struct Case {
+        bool gaps, interiorNAs;
+        bool breaksShown, connectShown;
+        std::string connectText, group;
+    } cases[] = {
+        {true, false, true, true, "Connect &adjacent", "&Sample breaks && NA handling"},
+        {false, true, false, true, "Connect &adjacent non-missing observations", "&NA handling"},
+        {false, false, false, false, "Connect &adjacent non-missing observations", "&NA handling"},
+    };
+    for (const Case& c : cases) {
+        TestView view(1, 6, 20);
+        view.gaps = c.gaps;
+        view.interiorNAs = c.interiorNAs;
+        driver.Answer("Graph Options", kIdCancel);
+        ShowGraphOptionsDialog(&view, nullptr, -1);
+        EXPECT_EQ(Last(kInitBreaksCombo).visible, c.breaksShown) << c.gaps << c.interiorNAs;
+        EXPECT_EQ(Last(kInitConnectCheck).visible, c.connectShown) << c.gaps << c.interiorNAs;
+        EXPECT_EQ(Last(kInitConnectCheck).text, c.connectText);
+        EXPECT_EQ(Last(kInitBreaksGroup).text, c.group);
     }
 }
 
