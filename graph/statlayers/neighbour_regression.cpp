@@ -17,6 +17,48 @@ bool RangeOutside(const std::vector<int>& order, int start, int count) {
 
 double Xat(const std::vector<double>& x, const std::vector<int>& order, int i) { return x[order[i]]; }
 
+// The local line in two passes over the window (weighted means, then the
+// centred sums), without scratch storage: the common case of degree 1.
+// The slope is dropped when the centred sum of squares is not above
+// 1e-12 times its uncentred value (the abscissae all but equal).
+template <typename WeightOf>
+int LocalLinearFit(const std::vector<double>& y, std::vector<double>& coef, const std::vector<double>& x, double x0,
+                   const std::vector<int>& order, int start, int count, WeightOf weightOf) {
+    thread_local std::vector<double> weights;
+    weights.resize(static_cast<size_t>(count));
+    double total = 0, sumZ = 0, sumY = 0;
+    for (int i = 0; i < count; ++i) {
+        const int obs = order[start + i];
+        const double w = weightOf(obs);
+        weights[i] = w;
+        total += w;
+        sumZ += w * (x[obs] - x0);
+        sumY += w * y[obs];
+    }
+    if (IsMissing(total) || total == 0) {
+        coef[0] = NA;
+        return 1;
+    }
+    const double meanZ = sumZ / total, meanY = sumY / total;
+    double sxx = 0, sxy = 0, szz = 0;
+    for (int i = 0; i < count; ++i) {
+        const int obs = order[start + i];
+        const double w = weights[i];
+        const double z = x[obs] - x0;
+        const double dz = z - meanZ;
+        sxx += w * dz * dz;
+        sxy += w * dz * (y[obs] - meanY);
+        szz += w * z * z;
+    }
+    if (!(sxx > 1e-12 * szz)) {
+        coef[0] = meanY;
+        return 1;
+    }
+    coef[1] = sxy / sxx;
+    coef[0] = meanY - coef[1] * meanZ;
+    return 2;
+}
+
 }  // namespace
 
 int FindNeighbourWindow(const std::vector<double>& x, double x0, int k, const std::vector<int>& order, int i) {
@@ -74,21 +116,32 @@ int LocalPolynomialFit(const std::vector<double>& y, std::vector<double>& coef, 
         coef[0] = NA;
         return 1;
     }
-    std::vector<double> w(static_cast<size_t>(count)), z(static_cast<size_t>(count)), r(static_cast<size_t>(count));
     const double radius = std::max(x0 - Xat(x, order, start), Xat(x, order, start + count - 1) - x0);
-    double total = 0;
-    for (int i = 0; i < count; ++i) {
-        const int obs = order[start + i];
+    const bool distanceWeights = localWeighting && radius > 0;
+    const double inverseRadius = distanceWeights ? 1 / radius : 0.0;
+    auto weightOf = [&](int obs) {
         double weight = robust[obs];
-        if (localWeighting && radius > 0) {
-            const double u = std::fabs(x[obs] - x0) / radius;
+        if (distanceWeights) {
+            const double u = std::fabs(x[obs] - x0) * inverseRadius;
             const double t = u < 1 ? 1 - u * u * u : 0.0;
             weight *= t * t * t;
         }
-        w[i] = weight;
+        return weight;
+    };
+    if (d == 1) return LocalLinearFit(y, coef, x, x0, order, start, count, weightOf);
+    // Scratch kept between calls: a smoothing pass fits hundreds of
+    // windows of the same size.
+    thread_local std::vector<double> w, z, r;
+    w.resize(static_cast<size_t>(count));
+    z.resize(static_cast<size_t>(count));
+    r.resize(static_cast<size_t>(count));
+    double total = 0;
+    for (int i = 0; i < count; ++i) {
+        const int obs = order[start + i];
+        w[i] = weightOf(obs);
         z[i] = x[obs] - x0;
         r[i] = y[obs];
-        total += weight;
+        total += w[i];
     }
     if (IsMissing(total) || total == 0) {
         coef[0] = NA;
@@ -98,7 +151,9 @@ int LocalPolynomialFit(const std::vector<double>& y, std::vector<double>& coef, 
     if (d >= 1) {
         // Weighted means of y and of the powers z^1 .. z^d, then the centred
         // cross products of the powers and of the powers with y.
-        std::vector<double> means(static_cast<size_t>(d + 1), 0.0), powers(static_cast<size_t>(count) * d);
+        std::vector<double> means(static_cast<size_t>(d + 1), 0.0);
+        thread_local std::vector<double> powers;
+        powers.resize(static_cast<size_t>(count) * d);
         double meanY = 0;
         for (int i = 0; i < count; ++i) {
             double power = 1;
@@ -152,8 +207,8 @@ double BisquareRobustnessWeights(const std::vector<double>& residuals, std::vect
         SetError(kErrorBadIndex);
         return NA;
     }
-    std::vector<double> magnitudes;
-    magnitudes.reserve(static_cast<size_t>(count));
+    thread_local std::vector<double> magnitudes;
+    magnitudes.clear();
     for (int i = start; i < start + count; ++i)
         if (!IsMissing(residuals[order[i]])) magnitudes.push_back(std::fabs(residuals[order[i]]));
     if (magnitudes.empty()) return NA;

@@ -171,11 +171,23 @@ void ComputeLocalRegFit(LayerMatrix& out, std::vector<double>& spans, const doub
     if (ErrorPending()) return;
     std::vector<int> kept;
     if (!RestrictPairs(x, y, sample, kept)) return;
-    const std::vector<double> xs = Gather(x, kept), ys = Gather(y, kept);
-    const std::vector<int> order = SortedPositions(xs, ys, options.symmetric != 0);
-    if (ErrorPending()) return;
-    const int n = static_cast<int>(order.size());
-    const double range = xs[order.back()] - xs[order.front()];
+    // The observations sorted by x (ties by y for symmetric windows),
+    // through the key index over the columns themselves.
+    KeyIndex index;
+    if (!index.InitFromObsList(IntVector::Wrap(kept.data(), static_cast<int>(kept.size())))) return;
+    if (!index.AddNumericKey(x, false, kTieOrderObservation)) return;
+    if (options.symmetric && !index.AddNumericKey(y, false, kTieOrderObservation)) return;
+    // The engine walks its windows through the order; with the pairs laid
+    // out in sorted order those walks read memory in sequence.
+    const int n = index.Count();
+    std::vector<double> xs(static_cast<size_t>(n)), ys(static_cast<size_t>(n));
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        xs[i] = x[index.Observation(i)];
+        ys[i] = y[index.Observation(i)];
+        order[i] = i;
+    }
+    const double range = xs.back() - xs.front();
     const double delta = options.subsample ? range / std::max(options.evalPoints - 1, 1) : 0.0;
     spans = options.bracketed ? std::vector<double>{0.5 * options.bandwidth, options.bandwidth,
                                                     1.5 * options.bandwidth}
@@ -188,7 +200,7 @@ void ComputeLocalRegFit(LayerMatrix& out, std::vector<double>& spans, const doub
     out.Shape(1 + curves, m, NA);
     int column = 0;
     for (int i = 0; i < n; ++i)
-        if (marks[order[i]]) out.At(0, column++) = xs[order[i]];
+        if (marks[i]) out.At(0, column++) = xs[i];
     if (fitsOut) fitsOut->Shape(curves, observationCount, NA);
     std::vector<double> fits(static_cast<size_t>(n), NA);
     for (int c = 0; c < curves; ++c) {
@@ -199,9 +211,9 @@ void ComputeLocalRegFit(LayerMatrix& out, std::vector<double>& spans, const doub
         if (ErrorPending()) return;
         column = 0;
         for (int i = 0; i < n; ++i)
-            if (marks[order[i]]) out.At(c + 1, column++) = fits[order[i]];
+            if (marks[i]) out.At(c + 1, column++) = fits[i];
         if (fitsOut)
-            for (int i = 0; i < n; ++i) fitsOut->At(c, kept[i]) = fits[i];
+            for (int i = 0; i < n; ++i) fitsOut->At(c, index.Observation(i)) = fits[i];
     }
 }
 
