@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/numbers/na.h"
+#include "core/numbers/number_values.h"
 #include "core/text/current_error.h"
 #include "data/keys/key_index.h"
 #include "graph/statlayers/kernel_smoothing.h"
@@ -262,4 +263,28 @@ double OrthRegAngle(double varX, double cov, double varY) {
     }
     const double norm = std::hypot(vx, vy);
     return -std::atan2(vy / norm, vx / norm);
+}
+
+std::string TransformedSeriesText(const TransformSpec& transform, const std::string& name) {
+    const double p = transform.param;
+    switch (transform.kind) {
+        case 1: return "Log(" + name + ")";
+        case 2: return "1/(" + name + ")";
+        case 3: return p == 1 ? name : "(" + name + ")^" + std::string(FormatValue(p, "g.3").c_str());
+        case 4: {
+            if (p == 0) return "Log(" + name + ")";
+            const std::string power = FormatValue(p, "g.3").c_str();
+            return "((" + name + ")" + (p != 1 ? "^" + power : "") + "-1)" + (p != 1 ? "/" + power : "");
+        }
+        case 5: return "Poly(deg=" + std::to_string(static_cast<int>(std::floor(p))) + ") of " + name;
+        default: return name;
+    }
+}
+
+std::string TransformFitName(const TransformSpec& yTransform, const TransformSpec& xTransform) {
+    static const char* const names[] = {"Linear", "Log", "Inverse", "Power", "Box-Cox", "Polynomial"};
+    const int y = yTransform.kind < 6 ? yTransform.kind : 0, x = xTransform.kind < 6 ? xTransform.kind : 0;
+    std::string name = names[y];
+    if ((y == 0 && x == 0) || (y == 4 && x == 4)) return name;
+    return name + (y == 4 || x == 4 ? "/" : "-") + names[x];
 }

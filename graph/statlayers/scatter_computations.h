@@ -48,3 +48,11 @@ int ComputeBivariateMoments(std::vector<double>& means, std::vector<double>& cov
 // matrix, -atan2(v_y, v_x) of its eigenvector; NA when the larger
 // eigenvalue is not positive.
 double OrthRegAngle(double varX, double cov, double varY);
+
+// The legend prefix of scatter fits: "(first, second) " with pairBoth, the
+// second name and a blank with pairSecond, else empty.
+std::string SeriesPairPrefix(bool pairBoth, bool pairSecond, const std::string& first, const std::string& second);
+// A series name under a transform ("Log(y)", "1/(y)", "(y)^2", ...).
+std::string TransformedSeriesText(const TransformSpec& transform, const std::string& name);
+// "Linear", "Log-Log", "Box-Cox", "Linear-Polynomial", ...
+std::string TransformFitName(const TransformSpec& yTransform, const TransformSpec& xTransform);
