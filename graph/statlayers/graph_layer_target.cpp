@@ -26,17 +26,9 @@ GraphLayer* GraphLayerTarget::AddDataLayers(const StatDataLayer& layer) {
     std::vector<std::vector<double>> rows;
     for (int r = 0; r < layer.data.rows; ++r) rows.emplace_back(layer.data.Row(r), layer.data.Row(r) + layer.data.columns);
     kept_.push_back(std::move(rows));
+    // Histogram bars are the triplets (lower edge, upper edge, height) of
+    // the graph's XY bars; the other layers are (x, y, ...) rows.
     std::vector<const double*> columns;
-    const auto& kept = kept_.back();
-    // Histogram bars take their midpoints as abscissa and their heights.
-    if (layer.typeWord == kLayerXYBar && kept.size() == 3) {
-        std::vector<std::vector<double>> bars(2, std::vector<double>(kept[0].size()));
-        for (size_t i = 0; i < kept[0].size(); ++i) {
-            bars[0][i] = 0.5 * (kept[0][i] + kept[1][i]);
-            bars[1][i] = kept[2][i];
-        }
-        kept_.back() = std::move(bars);
-    }
     for (const auto& row : kept_.back()) columns.push_back(row.data());
     return graph_.AddDataLayers(layer.typeWord & 0x7FFFFFFFu, 0, columns, layer.data.columns, nullptr);
 }
