@@ -99,29 +99,42 @@ Matrix* MatrixObjectOf(const LayerMatrix& data) {
     return made.release();
 }
 
-// Runs the dialog loop of a procedure: while no program runs and the
-// specification is not valid (or always, for a view), the dialog edits
-// it; 1 when it can be computed.
-template <typename Spec, typename Check>
-int SettleSpecification(Spec&, bool optionsGiven, Check check) {
-    if (optionsGiven) {
-        check(true);
-        if (!IsProgramRunning() && ErrorPending()) {
-            ShowError();
-            ClearError();
-        }
+// The dialog loop of a procedure: while no program runs, an invalid
+// specification (or any, for a view) is shown and its error cleared, and
+// the dialog edits the specification until it validates or is cancelled.
+// In a program no dialog opens. 1 when the specification can be computed.
+template <typename Spec, typename Check, typename Dialog>
+int SettleSpecification(Spec& spec, bool optionsGiven, Check check, Dialog dialog) {
+    bool valid = optionsGiven && check(true);
+    if (optionsGiven && !IsProgramRunning() && ErrorPending() && CurrentError().code != kErrorUserBreak) {
+        ShowError();
+        ClearError();
     }
-    if (!optionsGiven || ErrorPending() || !check(false)) {
-        ClearErrorExceptBreak();
-        if (!IsProgramRunning()) {
+    while (!valid && !IsProgramRunning() && !ErrorPending()) {
+        const DistMatrixDialogAccess& dialogs = GetDistMatrixDialogAccess();
+        if (!(dialogs.*dialog)) {
             SetErrorWithChars(kErrorNotAvailableYet, "The distribution plot data dialog", nullptr);
             return 0;
+        }
+        if (!(dialogs.*dialog)(spec)) return 0;
+        valid = check(true);
+        if (!valid && ErrorPending()) {
+            ShowError();
+            ClearError();
         }
     }
     return check(true);
 }
 
+DistMatrixDialogAccess& DialogSlot() {
+    static DistMatrixDialogAccess access;
+    return access;
+}
+
 }  // namespace
+
+void RegisterDistMatrixDialogAccess(const DistMatrixDialogAccess& access) { DialogSlot() = access; }
+const DistMatrixDialogAccess& GetDistMatrixDialogAccess() { return DialogSlot(); }
 
 // ---- the series' specification ---------------------------------------------------
 
@@ -310,8 +323,9 @@ viewObject* ShowDistributionMatrixView(series* shown, const OptionList* options,
     spec.FromOptions(options ? *options : OptionList(), name);
     if (ErrorPending()) return nullptr;
     const std::string seriesName = shown->GetNameText().c_str();
-    if (!SettleSpecification(spec, options != nullptr,
-                             [&](bool report) { return spec.Validate(seriesName, report); }))
+    if (!SettleSpecification(
+            spec, options != nullptr, [&](bool report) { return spec.Validate(seriesName, report); },
+            &DistMatrixDialogAccess::RunDistMatrixDialog))
         return nullptr;
 
     // The part's settings become the options of the layer the matrix
@@ -412,7 +426,9 @@ void ShowFitMatrixView(series_list* shown, const OptionList* options, const vstr
         SetError(kErrorMoreThanOneSeries);
         return;
     }
-    if (!SettleSpecification(spec, options != nullptr, [&](bool report) { return spec.Validate(report); })) return;
+    if (!SettleSpecification(spec, options != nullptr, [&](bool report) { return spec.Validate(report); },
+                             &DistMatrixDialogAccess::RunFitMatrixDialog))
+        return;
     if (spec.fitType == 0 || spec.fitType == 3) spec.seriesHandling = 0;
     const std::string groupName = shown->GetNameText().c_str();
     const std::string command = spec.CommandText(groupName);

@@ -76,3 +76,15 @@ struct FitMatrixSpec {
 viewObject* ShowDistributionMatrixView(series* shown, const OptionList* options, const vstring* name);
 // The group procedure and view: the new matrices only.
 void ShowFitMatrixView(series_list* shown, const OptionList* options, const vstring* name);
+
+// The dialogs "Distribution Plot Data" that edit the specifications in
+// place: 1 for OK, 0 for Cancel. The fit dialog shows and edits
+// dialogSeriesHandling, which it takes from seriesHandling before and
+// gives back to it after. The interface registers them at start-up;
+// before that a dialog that would open is error 9800.
+struct DistMatrixDialogAccess {
+    int (*RunDistMatrixDialog)(DistMatrixSpec& spec) = nullptr;
+    int (*RunFitMatrixDialog)(FitMatrixSpec& spec) = nullptr;
+};
+void RegisterDistMatrixDialogAccess(const DistMatrixDialogAccess& access);
+const DistMatrixDialogAccess& GetDistMatrixDialogAccess();
