@@ -37,6 +37,15 @@ bool RestrictSample(const double* column, const std::vector<int>& sample, std::v
     return true;
 }
 
+// The present values of the column in ascending order; false with the
+// error set (29 when none are present).
+bool SortedPresentValues(const double* column, const std::vector<int>& sample, std::vector<int>& kept,
+                         std::vector<double>& sorted) {
+    if (!RestrictSample(column, sample, kept)) return false;
+    sorted = ValuesAt(column, SortedByValue(column, kept));
+    return !ErrorPending();
+}
+
 double MeanOf(const std::vector<double>& v) {
     double sum = 0;
     for (double x : v) sum += x;
@@ -101,7 +110,8 @@ std::unique_ptr<basic_dist> FittedDistribution(const double* column, const std::
     std::vector<std::string> fitOptions;
     if (!IsMissing(options.estimation.convergence))
         fitOptions.push_back("C=" + std::to_string(options.estimation.convergence));
-    if (options.estimation.maxIterations > 0) fitOptions.push_back("M=" + std::to_string(options.estimation.maxIterations));
+    if (options.estimation.maxIterations > 0)
+        fitOptions.push_back("M=" + std::to_string(options.estimation.maxIterations));
     if (options.estimation.useBHHH) fitOptions.push_back("B");
     dist->SetOptions(fitOptions);
     dist->EstimateFromData(column, kept, 0);
@@ -173,9 +183,8 @@ void ComputeHistogram(LayerMatrix& out, std::vector<double>& legendValues, const
                       const std::vector<int>& sample, const HistogramOptions& options) {
     if (ErrorPending()) return;
     std::vector<int> kept;
-    if (!RestrictSample(column, sample, kept)) return;
-    const std::vector<double> sorted = ValuesAt(column, SortedByValue(column, kept));
-    if (ErrorPending()) return;
+    std::vector<double> sorted;
+    if (!SortedPresentValues(column, sample, kept, sorted)) return;
     const int n = static_cast<int>(sorted.size());
     const double minimum = sorted.front(), maximum = sorted.back();
 
@@ -231,8 +240,8 @@ void ComputeHistogram(LayerMatrix& out, std::vector<double>& legendValues, const
         case 0: HistogramTable(data, table, anchor, width, minimum, maximum, index, options.rightClosed, 1); break;
         case 1:
         case 2:
-            FrequencyPolygonTable(data, table, anchor, width, minimum, maximum, index, options.rightClosed,
-                                  type == 2, 0);
+            FrequencyPolygonTable(data, table, anchor, width, minimum, maximum, index, options.rightClosed, type == 2,
+                                  0);
             break;
         case 3:
             AverageShiftedHistogramTable(data, table, anchor, width, minimum, maximum, options.shifts, index,
@@ -284,7 +293,7 @@ void ComputeKernelDensity(LayerMatrix& out, std::vector<double>& bandwidths, con
         return;
     }
     const double e = IsMissing(kernelValues.endAdjustment) ? (kernelValues.kernel == kKernelNormal ? 2.0 : 1.0)
-                                                             : kernelValues.endAdjustment;
+                                                           : kernelValues.endAdjustment;
     const int M = std::max(kernelValues.gridPoints, 1);
     const int l = std::max(M - 1, 1);
     const double step0 = (maximum - minimum + 2 * e * h) / l;
@@ -364,9 +373,8 @@ void ComputeEmpiricalDist(LayerMatrix& out, const double* column, const std::vec
                           const EmpiricalDistOptions& options, LayerMatrix* ciOut) {
     if (ErrorPending()) return;
     std::vector<int> kept;
-    if (!RestrictSample(column, sample, kept)) return;
-    const std::vector<double> sorted = ValuesAt(column, SortedByValue(column, kept));
-    if (ErrorPending()) return;
+    std::vector<double> sorted;
+    if (!SortedPresentValues(column, sample, kept, sorted)) return;
     const int n = static_cast<int>(sorted.size());
     double a = 0, c = 0;
     QuantileMethodConstants(options.quantileMethod, &a, &c);

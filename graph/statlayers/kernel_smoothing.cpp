@@ -32,8 +32,8 @@ double GridPoint(double lo, double hi, int M, int j) {
     return lo + j * GridStep(lo, hi, M);
 }
 
-void LinearBinCounts(const double* values, const double* weights, int n, std::vector<double>& counts, int M,
-                     double lo, double delta) {
+void LinearBinCounts(const double* values, const double* weights, int n, std::vector<double>& counts, int M, double lo,
+                     double delta) {
     if (ErrorPending()) return;
     counts.assign(static_cast<size_t>(std::max(M, 0)), 0.0);
     const double inverse = 1.0 / delta;
@@ -72,7 +72,8 @@ void DiscreteKernelWeights(std::vector<double>& out, double h, double delta, int
     for (double& w : out) w /= full;
 }
 
-void SymmetricConvolve(std::vector<double>& out, const std::vector<double>& binned, const std::vector<double>& weights) {
+void SymmetricConvolve(std::vector<double>& out, const std::vector<double>& binned,
+                       const std::vector<double>& weights) {
     if (ErrorPending()) return;
     const int M = static_cast<int>(binned.size());
     const int L = static_cast<int>(weights.size());
@@ -116,7 +117,27 @@ void KernelWindow(double x, double lo, double delta, double h, int kernel, int M
     *last = b < M - 1 ? (b >= 0 ? static_cast<int>(b) : -1) : M - 1;
 }
 
-double WeightAt(int kernel, double d, double h) { return kernel == kKernelUniform ? 0.5 : KernelFunction(kernel, d, h); }
+double WeightAt(int kernel, double d, double h) {
+    return kernel == kKernelUniform ? 0.5 : KernelFunction(kernel, d, h);
+}
+
+// What both regressions set up: the result shaped and filled with NA, the
+// grid in row 0, the curves' bandwidths and the widths of the moment rows
+// (2p + 1 power sums and p + 1 cross sums).
+struct RegressionGrid {
+    int p, M, sWidth, tWidth;
+    double delta;
+    std::vector<double> bandwidths;
+    RegressionGrid(LayerMatrix& out, double h, double lo, double hi, const KernelValues& kernelValues, int degree)
+        : p(std::max(degree, 0)),
+          M(std::max(kernelValues.gridPoints, 1)),
+          sWidth(2 * p + 1),
+          tWidth(p + 1),
+          delta(GridStep(lo, hi, M)),
+          bandwidths(CurveBandwidths(h, kernelValues.bracketed != 0)) {
+        ShapeCurves(out, static_cast<int>(bandwidths.size()), M, lo, hi, NA);
+    }
+};
 
 // The binomial coefficients C(l, m), l and m up to top.
 std::vector<std::vector<double>> Binomials(int top) {
@@ -286,12 +307,10 @@ void KernelRegExact(const double* y, const double* x, int n, LayerMatrix& out, d
         SetError(kErrorInternal);
         return;
     }
-    const int p = std::max(degree, 0);
-    const int M = std::max(kernelValues.gridPoints, 1);
-    const std::vector<double> bandwidths = CurveBandwidths(h, kernelValues.bracketed != 0);
-    ShapeCurves(out, static_cast<int>(bandwidths.size()), M, lo, hi, NA);
-    const double delta = GridStep(lo, hi, M);
-    const int sWidth = 2 * p + 1, tWidth = p + 1;
+    const RegressionGrid grid(out, h, lo, hi, kernelValues, degree);
+    const int p = grid.p, M = grid.M, sWidth = grid.sWidth, tWidth = grid.tWidth;
+    const double delta = grid.delta;
+    const std::vector<double>& bandwidths = grid.bandwidths;
     std::vector<double> S, T, coef;
     for (size_t c = 0; c < bandwidths.size(); ++c) {
         if (PumpMessages() != 0) return;
@@ -323,12 +342,10 @@ void KernelRegExact(const double* y, const double* x, int n, LayerMatrix& out, d
 void KernelRegBinned(const double* y, const double* x, int n, LayerMatrix& out, double h, double lo, double hi,
                      const KernelValues& kernelValues, int degree) {
     if (ErrorPending()) return;
-    const int p = std::max(degree, 0);
-    const int M = std::max(kernelValues.gridPoints, 1);
-    const std::vector<double> bandwidths = CurveBandwidths(h, kernelValues.bracketed != 0);
-    ShapeCurves(out, static_cast<int>(bandwidths.size()), M, lo, hi, NA);
-    const double delta = GridStep(lo, hi, M);
-    const int sWidth = 2 * p + 1, tWidth = p + 1;
+    const RegressionGrid grid(out, h, lo, hi, kernelValues, degree);
+    const int p = grid.p, M = grid.M, sWidth = grid.sWidth, tWidth = grid.tWidth;
+    const double delta = grid.delta;
+    const std::vector<double>& bandwidths = grid.bandwidths;
     // D[k][m] = sum of the bin weights times (x - g_k)^m, E[k][m] the same
     // times y: the binned moments about each bin's own point.
     std::vector<double> D(static_cast<size_t>(M) * sWidth, 0.0), E(static_cast<size_t>(M) * tWidth, 0.0);

@@ -29,23 +29,22 @@ const std::vector<std::string> kFitTypes = {"Kernel Distribution", "Nearest Neig
                                             "Empirical Quantile-Quantile", "Bivariate Kernel Fit"};
 const std::vector<std::string> kKernels = {"Epanechnikov", "Uniform", "Triangular", "Biweight",
                                            "Triweight",    "Normal",  "Cosinus"};
-const std::vector<std::string> kQuantileMethods = {"Rankit (Cleveland)", "Ordinary", "Van der Waerden",
-                                                   "Blom",               "Tukey",    "Gumbel"};
+const std::vector<std::string> kQuantileMethods = {
+    "Rankit (Cleveland)", "Ordinary", "Van der Waerden", "Blom", "Tukey", "Gumbel"};
 
-const int kHistogramIds[] = {kHistogramGroup,     kHistogramScaleLabel,  kHistogramScaleList,
-                             kHistogramWidthLabel, kHistogramWidthList,   kHistogramWidthEdit,
+const int kHistogramIds[] = {kHistogramGroup,       kHistogramScaleLabel, kHistogramScaleList,
+                             kHistogramWidthLabel,  kHistogramWidthList,  kHistogramWidthEdit,
                              kHistogramAnchorLabel, kHistogramAnchorEdit, kHistogramRightClosedCheck};
 const int kShiftIds[] = {kHistogramShiftsLabel, kHistogramShiftsEdit};
-const int kKernelIds[] = {kKernelGroup,       kKernelLabel,       kKernelList,        kKernelBandwidthLabel,
+const int kKernelIds[] = {kKernelGroup,          kKernelLabel,     kKernelList,          kKernelBandwidthLabel,
                           kKernelAutomaticRadio, kKernelUserRadio, kKernelBandwidthEdit, kKernelBracketCheck,
-                          kKernelOptionsGroup, kKernelGridLabel,  kKernelGridEdit,    kKernelMethodLabel,
-                          kKernelBinnedRadio, kKernelExactRadio};
-const int kTheoryIds[] = {kTheoryGroup,          kTheoryLabel,          kTheoryList,
-                          kTheoryParameterEdit1, kTheoryParameterEdit2, kTheoryParameterEdit3,
-                          kTheoryIterationsEdit, kTheoryConvergenceEdit, kTheoryStartList,
-                          kTheoryAlgorithmList};
-const int kEmpiricalIds[] = {kEmpiricalGroup, kEmpiricalMethodLabel, kEmpiricalMethodList,
-                             kEmpiricalIntervalCheck, kEmpiricalLevelEdit, kEmpiricalLevelNote};
+                          kKernelOptionsGroup,   kKernelGridLabel, kKernelGridEdit,      kKernelMethodLabel,
+                          kKernelBinnedRadio,    kKernelExactRadio};
+const int kTheoryIds[] = {kTheoryGroup,          kTheoryLabel,          kTheoryList,           kTheoryParameterEdit1,
+                          kTheoryParameterEdit2, kTheoryParameterEdit3, kTheoryIterationsEdit, kTheoryConvergenceEdit,
+                          kTheoryStartList,      kTheoryAlgorithmList};
+const int kEmpiricalIds[] = {kEmpiricalGroup,         kEmpiricalMethodLabel, kEmpiricalMethodList,
+                             kEmpiricalIntervalCheck, kEmpiricalLevelEdit,   kEmpiricalLevelNote};
 const int kQuantileQQIds[] = {kQuantileQQLabel, kQuantileQQList};
 const int kRegressionIds[] = {kKernelRegressionLabel, kKernelRegressionList, kKernelDegreeLabel, kKernelDegreeEdit};
 const int kNeighbourIds[] = {kNeighbourGroup,          kNeighbourDegreeEdit,     kNeighbourSpanEdit,
@@ -73,113 +72,110 @@ void AddRows(DialogTemplate& t, const std::vector<ControlRow>& rows) {
     }
 }
 
-void AddDistTemplate() {
+// A template of the data type list and the name edit at the top, the rows
+// below them and OK and Cancel at the foot.
+void RegisterMatrixTemplate(const char* name, const char* nameLabel, const std::vector<ControlRow>& rows) {
     DialogTemplate t;
-    t.name = "STAT_DISTMATRIX";
+    t.name = name;
     t.caption = "Distribution Plot Data";
     t.clientWidth = 440;
     t.clientHeight = 560;
     t.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic, "Data Type", MakeRect(10, 6, 200, 14)));
     t.controls.push_back(MakeControl(kMatrixTypeList, ControlKind::kComboBox, "", MakeRect(10, 22, 200, 20)));
-    t.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic, "Matrix name", MakeRect(220, 6, 200, 14)));
+    t.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic, nameLabel, MakeRect(220, 6, 200, 14)));
     t.controls.push_back(MakeControl(kMatrixNameEdit, ControlKind::kEdit, "", MakeRect(220, 22, 200, 18)));
-    AddRows(t, {{kHistogramGroup, ControlKind::kGroupBox, "Specification"},
-                {kHistogramScaleLabel, ControlKind::kStatic, "Scaling:"},
-                {kHistogramScaleList, ControlKind::kComboBox, ""},
-                {kHistogramWidthLabel, ControlKind::kStatic, "Bin width:"},
-                {kHistogramWidthList, ControlKind::kComboBox, ""},
-                {kHistogramWidthEdit, ControlKind::kEdit, ""},
-                {kHistogramAnchorLabel, ControlKind::kStatic, "Anchor:"},
-                {kHistogramAnchorEdit, ControlKind::kEdit, ""},
-                {kHistogramRightClosedCheck, ControlKind::kCheckBox, "Ri&ght-closed bin intervals: (a, b]"},
-                {kHistogramShiftsLabel, ControlKind::kStatic, "Number of shift evaluations:"},
-                {kHistogramShiftsEdit, ControlKind::kEdit, ""},
-                {kKernelGroup, ControlKind::kGroupBox, ""},
-                {kKernelLabel, ControlKind::kStatic, "Kernel:"},
-                {kKernelList, ControlKind::kComboBox, ""},
-                {kKernelBandwidthLabel, ControlKind::kStatic, "Bandwidth:"},
-                {kKernelAutomaticRadio, ControlKind::kRadioButton, "&Ostrel"},
-                {kKernelUserRadio, ControlKind::kRadioButton, "User Speci&fied:"},
-                {kKernelBandwidthEdit, ControlKind::kEdit, ""},
-                {kKernelBracketCheck, ControlKind::kCheckBox, "Brac&ket Bandwidth"},
-                {kKernelOptionsGroup, ControlKind::kGroupBox, "Options"},
-                {kKernelGridLabel, ControlKind::kStatic, "Number of grid points:"},
-                {kKernelGridEdit, ControlKind::kEdit, ""},
-                {kKernelMethodLabel, ControlKind::kStatic, "Evaluation method:"},
-                {kKernelBinnedRadio, ControlKind::kRadioButton, "Linear Binnin&g"},
-                {kKernelExactRadio, ControlKind::kRadioButton, "E&xact"},
-                {kTheoryGroup, ControlKind::kGroupBox, "Specification"},
-                {kTheoryLabel, ControlKind::kStatic, "Distribution:"},
-                {kTheoryList, ControlKind::kComboBox, ""},
-                {kTheoryParameterEdit1, ControlKind::kEdit, ""},
-                {kTheoryParameterEdit2, ControlKind::kEdit, ""},
-                {kTheoryParameterEdit3, ControlKind::kEdit, ""},
-                {kTheoryIterationsEdit, ControlKind::kEdit, ""},
-                {kTheoryConvergenceEdit, ControlKind::kEdit, ""},
-                {kTheoryStartList, ControlKind::kComboBox, ""},
-                {kTheoryAlgorithmList, ControlKind::kComboBox, ""},
-                {kEmpiricalGroup, ControlKind::kGroupBox, "Options"},
-                {kEmpiricalMethodLabel, ControlKind::kStatic, "&Quantile Method:"},
-                {kEmpiricalMethodList, ControlKind::kComboBox, ""},
-                {kEmpiricalIntervalCheck, ControlKind::kCheckBox, "Calculate confidence &interval:"},
-                {kEmpiricalLevelEdit, ControlKind::kEdit, ""},
-                {kEmpiricalLevelNote, ControlKind::kStatic, "(probability)"},
-                {kQuantileQQLabel, ControlKind::kStatic, "&Quantile Method:"},
-                {kQuantileQQList, ControlKind::kComboBox, ""}});
+    AddRows(t, rows);
     t.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "&OK", MakeRect(260, 530, 75, 23)));
     t.controls.push_back(MakeControl(2, ControlKind::kButton, "&Cancel", MakeRect(345, 530, 75, 23)));
     RegisterDialogTemplate(t);
 }
 
+void AddDistTemplate() {
+    RegisterMatrixTemplate("STAT_DISTMATRIX", "Matrix name",
+                           {{kHistogramGroup, ControlKind::kGroupBox, "Specification"},
+                            {kHistogramScaleLabel, ControlKind::kStatic, "Scaling:"},
+                            {kHistogramScaleList, ControlKind::kComboBox, ""},
+                            {kHistogramWidthLabel, ControlKind::kStatic, "Bin width:"},
+                            {kHistogramWidthList, ControlKind::kComboBox, ""},
+                            {kHistogramWidthEdit, ControlKind::kEdit, ""},
+                            {kHistogramAnchorLabel, ControlKind::kStatic, "Anchor:"},
+                            {kHistogramAnchorEdit, ControlKind::kEdit, ""},
+                            {kHistogramRightClosedCheck, ControlKind::kCheckBox, "Ri&ght-closed bin intervals: (a, b]"},
+                            {kHistogramShiftsLabel, ControlKind::kStatic, "Number of shift evaluations:"},
+                            {kHistogramShiftsEdit, ControlKind::kEdit, ""},
+                            {kKernelGroup, ControlKind::kGroupBox, ""},
+                            {kKernelLabel, ControlKind::kStatic, "Kernel:"},
+                            {kKernelList, ControlKind::kComboBox, ""},
+                            {kKernelBandwidthLabel, ControlKind::kStatic, "Bandwidth:"},
+                            {kKernelAutomaticRadio, ControlKind::kRadioButton, "&Ostrel"},
+                            {kKernelUserRadio, ControlKind::kRadioButton, "User Speci&fied:"},
+                            {kKernelBandwidthEdit, ControlKind::kEdit, ""},
+                            {kKernelBracketCheck, ControlKind::kCheckBox, "Brac&ket Bandwidth"},
+                            {kKernelOptionsGroup, ControlKind::kGroupBox, "Options"},
+                            {kKernelGridLabel, ControlKind::kStatic, "Number of grid points:"},
+                            {kKernelGridEdit, ControlKind::kEdit, ""},
+                            {kKernelMethodLabel, ControlKind::kStatic, "Evaluation method:"},
+                            {kKernelBinnedRadio, ControlKind::kRadioButton, "Linear Binnin&g"},
+                            {kKernelExactRadio, ControlKind::kRadioButton, "E&xact"},
+                            {kTheoryGroup, ControlKind::kGroupBox, "Specification"},
+                            {kTheoryLabel, ControlKind::kStatic, "Distribution:"},
+                            {kTheoryList, ControlKind::kComboBox, ""},
+                            {kTheoryParameterEdit1, ControlKind::kEdit, ""},
+                            {kTheoryParameterEdit2, ControlKind::kEdit, ""},
+                            {kTheoryParameterEdit3, ControlKind::kEdit, ""},
+                            {kTheoryIterationsEdit, ControlKind::kEdit, ""},
+                            {kTheoryConvergenceEdit, ControlKind::kEdit, ""},
+                            {kTheoryStartList, ControlKind::kComboBox, ""},
+                            {kTheoryAlgorithmList, ControlKind::kComboBox, ""},
+                            {kEmpiricalGroup, ControlKind::kGroupBox, "Options"},
+                            {kEmpiricalMethodLabel, ControlKind::kStatic, "&Quantile Method:"},
+                            {kEmpiricalMethodList, ControlKind::kComboBox, ""},
+                            {kEmpiricalIntervalCheck, ControlKind::kCheckBox, "Calculate confidence &interval:"},
+                            {kEmpiricalLevelEdit, ControlKind::kEdit, ""},
+                            {kEmpiricalLevelNote, ControlKind::kStatic, "(probability)"},
+                            {kQuantileQQLabel, ControlKind::kStatic, "&Quantile Method:"},
+                            {kQuantileQQList, ControlKind::kComboBox, ""}});
+}
+
 void AddFitTemplate() {
-    DialogTemplate t;
-    t.name = "STAT_FITMATRIX";
-    t.caption = "Distribution Plot Data";
-    t.clientWidth = 440;
-    t.clientHeight = 560;
-    t.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic, "Data Type", MakeRect(10, 6, 200, 14)));
-    t.controls.push_back(MakeControl(kMatrixTypeList, ControlKind::kComboBox, "", MakeRect(10, 22, 200, 20)));
-    t.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic, "Matrix name:", MakeRect(220, 6, 200, 14)));
-    t.controls.push_back(MakeControl(kMatrixNameEdit, ControlKind::kEdit, "", MakeRect(220, 22, 200, 18)));
-    AddRows(t, {{kFitNameNote, ControlKind::kStatic, "(Multiple series will have _01, _02, etc... appended)"},
-                {kFitHandlingLabel, ControlKind::kStatic, "Multiple Series handling:"},
-                {kFitHandlingList, ControlKind::kComboBox, ""},
-                {kEmpiricalGroup, ControlKind::kGroupBox, "Options"},
-                {kEmpiricalMethodLabel, ControlKind::kStatic, "&Quantile Method:"},
-                {kEmpiricalMethodList, ControlKind::kComboBox, ""},
-                {kKernelGroup, ControlKind::kGroupBox, ""},
-                {kKernelRegressionLabel, ControlKind::kStatic, "Regression:"},
-                {kKernelRegressionList, ControlKind::kComboBox, ""},
-                {kKernelDegreeLabel, ControlKind::kStatic, "Degree:"},
-                {kKernelDegreeEdit, ControlKind::kEdit, ""},
-                {kKernelLabel, ControlKind::kStatic, "Kernel:"},
-                {kKernelList, ControlKind::kComboBox, ""},
-                {kKernelBandwidthLabel, ControlKind::kStatic, "Bandwidth:"},
-                {kKernelAutomaticRadio, ControlKind::kRadioButton, "&Ostrel"},
-                {kKernelUserRadio, ControlKind::kRadioButton, "User Speci&fied:"},
-                {kKernelBandwidthEdit, ControlKind::kEdit, ""},
-                {kKernelBracketCheck, ControlKind::kCheckBox, "Brac&ket Bandwidth"},
-                {kKernelOptionsGroup, ControlKind::kGroupBox, "Options"},
-                {kKernelGridLabel, ControlKind::kStatic, "Number of grid points:"},
-                {kKernelGridEdit, ControlKind::kEdit, ""},
-                {kKernelMethodLabel, ControlKind::kStatic, "Evaluation method:"},
-                {kKernelBinnedRadio, ControlKind::kRadioButton, "Linear Binnin&g"},
-                {kKernelExactRadio, ControlKind::kRadioButton, "E&xact"},
-                {kNeighbourGroup, ControlKind::kGroupBox, "Specification"},
-                {kNeighbourDegreeEdit, ControlKind::kEdit, ""},
-                {kNeighbourSpanEdit, ControlKind::kEdit, ""},
-                {kNeighbourBracketCheck, ControlKind::kCheckBox, "Brac&ket bandwidth"},
-                {kNeighbourSymmetricCheck, ControlKind::kCheckBox, "&Symmetric neighbors"},
-                {kNeighbourWeightingCheck, ControlKind::kCheckBox, "Local &Weighting (Tricube)"},
-                {kNeighbourRobustCheck, ControlKind::kCheckBox, "&Robustness Iterations:"},
-                {kNeighbourIterationsEdit, ControlKind::kEdit, ""},
-                {kNeighbourExactRadio, ControlKind::kRadioButton, "E&xact (full sample)"},
-                {kNeighbourSubsampleRadio, ControlKind::kRadioButton, "Cle&veland subsampling"},
-                {kNeighbourPointsLabel, ControlKind::kStatic, "Number of evaluation &points (approx.):"},
-                {kNeighbourPointsEdit, ControlKind::kEdit, ""}});
-    t.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "&OK", MakeRect(260, 530, 75, 23)));
-    t.controls.push_back(MakeControl(2, ControlKind::kButton, "&Cancel", MakeRect(345, 530, 75, 23)));
-    RegisterDialogTemplate(t);
+    RegisterMatrixTemplate(
+        "STAT_FITMATRIX", "Matrix name:",
+        {{kFitNameNote, ControlKind::kStatic, "(Multiple series will have _01, _02, etc... appended)"},
+         {kFitHandlingLabel, ControlKind::kStatic, "Multiple Series handling:"},
+         {kFitHandlingList, ControlKind::kComboBox, ""},
+         {kEmpiricalGroup, ControlKind::kGroupBox, "Options"},
+         {kEmpiricalMethodLabel, ControlKind::kStatic, "&Quantile Method:"},
+         {kEmpiricalMethodList, ControlKind::kComboBox, ""},
+         {kKernelGroup, ControlKind::kGroupBox, ""},
+         {kKernelRegressionLabel, ControlKind::kStatic, "Regression:"},
+         {kKernelRegressionList, ControlKind::kComboBox, ""},
+         {kKernelDegreeLabel, ControlKind::kStatic, "Degree:"},
+         {kKernelDegreeEdit, ControlKind::kEdit, ""},
+         {kKernelLabel, ControlKind::kStatic, "Kernel:"},
+         {kKernelList, ControlKind::kComboBox, ""},
+         {kKernelBandwidthLabel, ControlKind::kStatic, "Bandwidth:"},
+         {kKernelAutomaticRadio, ControlKind::kRadioButton, "&Ostrel"},
+         {kKernelUserRadio, ControlKind::kRadioButton, "User Speci&fied:"},
+         {kKernelBandwidthEdit, ControlKind::kEdit, ""},
+         {kKernelBracketCheck, ControlKind::kCheckBox, "Brac&ket Bandwidth"},
+         {kKernelOptionsGroup, ControlKind::kGroupBox, "Options"},
+         {kKernelGridLabel, ControlKind::kStatic, "Number of grid points:"},
+         {kKernelGridEdit, ControlKind::kEdit, ""},
+         {kKernelMethodLabel, ControlKind::kStatic, "Evaluation method:"},
+         {kKernelBinnedRadio, ControlKind::kRadioButton, "Linear Binnin&g"},
+         {kKernelExactRadio, ControlKind::kRadioButton, "E&xact"},
+         {kNeighbourGroup, ControlKind::kGroupBox, "Specification"},
+         {kNeighbourDegreeEdit, ControlKind::kEdit, ""},
+         {kNeighbourSpanEdit, ControlKind::kEdit, ""},
+         {kNeighbourBracketCheck, ControlKind::kCheckBox, "Brac&ket bandwidth"},
+         {kNeighbourSymmetricCheck, ControlKind::kCheckBox, "&Symmetric neighbors"},
+         {kNeighbourWeightingCheck, ControlKind::kCheckBox, "Local &Weighting (Tricube)"},
+         {kNeighbourRobustCheck, ControlKind::kCheckBox, "&Robustness Iterations:"},
+         {kNeighbourIterationsEdit, ControlKind::kEdit, ""},
+         {kNeighbourExactRadio, ControlKind::kRadioButton, "E&xact (full sample)"},
+         {kNeighbourSubsampleRadio, ControlKind::kRadioButton, "Cle&veland subsampling"},
+         {kNeighbourPointsLabel, ControlKind::kStatic, "Number of evaluation &points (approx.):"},
+         {kNeighbourPointsEdit, ControlKind::kEdit, ""}});
 }
 
 template <size_t N>
@@ -221,8 +217,8 @@ public:
         SetControlItems(kMatrixTypeList, kDistTypes);
         SetControlValue(kMatrixTypeList, spec_->matrixType == 11 ? 10 : spec_->matrixType);
         SetControlItems(kHistogramScaleList, {"Frequency", "Density", "Relative Frequency"});
-        SetControlItems(kHistogramWidthList, {"Ostrel Default", "Normal (Sigma)", "Normal (IQR)",
-                                              "Normal (Silverman)", "Freedman-Diaconis", "User-specified"});
+        SetControlItems(kHistogramWidthList, {"Ostrel Default", "Normal (Sigma)", "Normal (IQR)", "Normal (Silverman)",
+                                              "Freedman-Diaconis", "User-specified"});
         SetControlItems(kKernelList, kKernels);
         std::vector<std::string> distributions;
         for (int d = 0; d < kTheoryDistributionCount; ++d)

@@ -25,14 +25,19 @@ struct Built {
     int lines = 0, areas = 0;
 };
 
-void Build(StatGraphLayerOptions& option, uint32_t flags, Built& built, bool pair) {
+// Builds the option's layers over the columns (y alone, or the pair x, y
+// unless others are given).
+void Build(StatGraphLayerOptions& option, uint32_t flags, Built& built, bool pair,
+           std::vector<const double*> columns = {}) {
     LayerBuildRequest request;
     request.graph = &built.graph;
     request.lineCounter = &built.lines;
     request.areaCounter = &built.areas;
     request.flags = flags;
     request.displayNames = pair ? std::vector<std::string>{"X", "Y"} : std::vector<std::string>{"Y"};
-    request.columns = pair ? std::vector<const double*>{kX.data(), kY.data()} : std::vector<const double*>{kY.data()};
+    if (columns.empty())
+        columns = pair ? std::vector<const double*>{kX.data(), kY.data()} : std::vector<const double*>{kY.data()};
+    request.columns = columns;
     request.observationCount = 5;
     request.observations = &kSample;
     option.BuildLayer(request);
@@ -53,8 +58,12 @@ TEST(LayerBuildingTest, DistributionLegendsAndLayers) {
     histogram->binWidthRule = 5;
     histogram->userBinWidth = 2;
     // The anchor shown: the lattice point from 0 by 2 at or above min + 2.
-    cases.push_back({"histogram", std::move(histogram), kEntry | kPrefix | kDetail | kLayerSideAxisLabel,
-                     {"Y Histogram (anchor=6, step=2)", ""}, 0x10000001, {"L Frequency"}});
+    cases.push_back({"histogram",
+                     std::move(histogram),
+                     kEntry | kPrefix | kDetail | kLayerSideAxisLabel,
+                     {"Y Histogram (anchor=6, step=2)", ""},
+                     0x10000001,
+                     {"L Frequency"}});
     auto kernel = std::make_unique<KernelDistOptions>();
     kernel->kernelValues.userBandwidth = 1;
     kernel->kernelValues.bandwidth = 2;
@@ -69,13 +78,21 @@ TEST(LayerBuildingTest, DistributionLegendsAndLayers) {
     single->kernelValues.userBandwidth = 1;
     single->kernelValues.bandwidth = 2;
     single->kernelValues.bracketed = 1;
-    cases.push_back({"bracketed kernel, one legend", std::move(single), kEntry | kDetail | kLayerSingleLegend,
-                     {"Kernel", "", ""}, 0x10001, {}});
+    cases.push_back({"bracketed kernel, one legend",
+                     std::move(single),
+                     kEntry | kDetail | kLayerSingleLegend,
+                     {"Kernel", "", ""},
+                     0x10001,
+                     {}});
     auto normal = std::make_unique<TheoryDistOptions>();
     normal->param1 = 6;
     normal->param2 = 2;
-    cases.push_back({"given normal", std::move(normal), kEntry | kPrefix | kDetail | kLayerSideAxisLabel,
-                     {"Y Normal (mu=6, sigma=2)"}, 0x10001, {"L Density"}});
+    cases.push_back({"given normal",
+                     std::move(normal),
+                     kEntry | kPrefix | kDetail | kLayerSideAxisLabel,
+                     {"Y Normal (mu=6, sigma=2)"},
+                     0x10001,
+                     {"L Density"}});
     cases.push_back({"name only", std::make_unique<TheoryDistOptions>(), kLayerNameOnly, {"Y"}, 0x10001, {}});
     for (Case& c : cases) {
         Built built;
@@ -126,8 +143,8 @@ TEST(LayerBuildingTest, ScatterFitLegendsAndOverlays) {
     // R 4.2: coef(lm(y ~ x)) = (0.05, 1.99)
     cases.push_back({"regression", std::make_unique<GlobalRegOptions>(), kEntry | kDetail, "Y=0.05+1.99*X", true});
     cases.push_back({"regression name", std::make_unique<GlobalRegOptions>(), kEntry | kPrefix, "Y Linear Fit", true});
-    cases.push_back({"orthogonal", std::make_unique<OrthRegOptions>(), kEntry | kPrefix | 0x1000,
-                     "(X, Y) Orthogonal Fit", true});
+    cases.push_back(
+        {"orthogonal", std::make_unique<OrthRegOptions>(), kEntry | kPrefix | 0x1000, "(X, Y) Orthogonal Fit", true});
     auto ellipses = std::make_unique<ScatCellipseOptions>();
     ellipses->sizes = {0.9, 0.95};
     cases.push_back({"ellipses", std::move(ellipses), kEntry | kDetail, "(0.90, 0.95) F-Ellipse", true});
@@ -142,8 +159,8 @@ TEST(LayerBuildingTest, ScatterFitLegendsAndOverlays) {
         Built built;
         Build(*c.option, c.flags, built, true);
         ASSERT_FALSE(ErrorPending()) << c.what << " " << TakeError();
-        const std::string legend = c.overlay ? built.graph.overlays.back().legend
-                                             : built.graph.dataLayers.back().legends.back();
+        const std::string legend =
+            c.overlay ? built.graph.overlays.back().legend : built.graph.dataLayers.back().legends.back();
         EXPECT_EQ(legend, c.legend) << c.what;
         EXPECT_EQ(built.lines, 1) << c.what;
     }
@@ -159,16 +176,9 @@ TEST(LayerBuildingTest, ScatterFitLegendsAndOverlays) {
     EXPECT_EQ(built.graph.overlays[0].style.colour, built.graph.overlays[1].style.colour);
     // The orthogonal line of y = x lies at -pi/4 through the means.
     OrthRegOptions orth;
-    RecordingLayerGraph graph;
-    int lines = 0, areas = 0;
-    LayerBuildRequest request;
-    request.graph = &graph;
-    request.lineCounter = &lines;
-    request.areaCounter = &areas;
-    request.columns = {kX.data(), kX.data()};
-    request.observations = &kSample;
-    orth.BuildLayer(request);
-    EXPECT_EQ(graph.overlays[0].values, (std::vector<double>{3, 3, -0.78539816339744828}));
+    Built diagonal;
+    Build(orth, 0, diagonal, true, {kX.data(), kX.data()});
+    EXPECT_EQ(diagonal.graph.overlays[0].values, (std::vector<double>{3, 3, -0.78539816339744828}));
 }
 
 TEST(LayerBuildingTest, AFailedFitIsShownAndDrawnWithoutData) {
@@ -176,17 +186,9 @@ TEST(LayerBuildingTest, AFailedFitIsShownAndDrawnWithoutData) {
     GlobalRegOptions logY;
     logY.yTransform.kind = 1;
     const std::vector<double> withZero = {1, 0, 2, 3, 4};
-    RecordingLayerGraph graph;
-    int lines = 0, areas = 0;
-    LayerBuildRequest request;
-    request.graph = &graph;
-    request.lineCounter = &lines;
-    request.areaCounter = &areas;
-    request.flags = kEntry | kDetail;
-    request.displayNames = {"X", "Y"};
-    request.columns = {kX.data(), withZero.data()};
-    request.observations = &kSample;
-    logY.BuildLayer(request);
+    Built built;
+    Build(logY, kEntry | kDetail, built, true, {kX.data(), withZero.data()});
+    RecordingLayerGraph& graph = built.graph;
     EXPECT_FALSE(ErrorPending());
     EXPECT_EQ(CaughtStatusBar::Last(), "Error in computing Regression Line");
     ASSERT_EQ(graph.overlays.size(), 1u);
