@@ -3,6 +3,7 @@
 // specifications of the DISTDATA procedures.
 #include "ui/graph/distribution_matrix_dialogs.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -90,92 +91,92 @@ void RegisterMatrixTemplate(const char* name, const char* nameLabel, const std::
     RegisterDialogTemplate(t);
 }
 
+// The kernel rows both dialogs show.
+std::vector<ControlRow> KernelRows() {
+    return {{kKernelLabel, ControlKind::kStatic, "Kernel:"},
+            {kKernelList, ControlKind::kComboBox, ""},
+            {kKernelBandwidthLabel, ControlKind::kStatic, "Bandwidth:"},
+            {kKernelAutomaticRadio, ControlKind::kRadioButton, "&Ostrel"},
+            {kKernelUserRadio, ControlKind::kRadioButton, "User Speci&fied:"},
+            {kKernelBandwidthEdit, ControlKind::kEdit, ""},
+            {kKernelBracketCheck, ControlKind::kCheckBox, "Brac&ket Bandwidth"},
+            {kKernelOptionsGroup, ControlKind::kGroupBox, "Options"},
+            {kKernelGridLabel, ControlKind::kStatic, "Number of grid points:"},
+            {kKernelGridEdit, ControlKind::kEdit, ""},
+            {kKernelMethodLabel, ControlKind::kStatic, "Evaluation method:"},
+            {kKernelBinnedRadio, ControlKind::kRadioButton, "Linear Binnin&g"},
+            {kKernelExactRadio, ControlKind::kRadioButton, "E&xact"}};
+}
+
+std::vector<ControlRow> Join(std::initializer_list<std::vector<ControlRow>> parts) {
+    std::vector<ControlRow> rows;
+    for (const auto& part : parts) rows.insert(rows.end(), part.begin(), part.end());
+    return rows;
+}
+
 void AddDistTemplate() {
-    RegisterMatrixTemplate("STAT_DISTMATRIX", "Matrix name",
-                           {{kHistogramGroup, ControlKind::kGroupBox, "Specification"},
-                            {kHistogramScaleLabel, ControlKind::kStatic, "Scaling:"},
-                            {kHistogramScaleList, ControlKind::kComboBox, ""},
-                            {kHistogramWidthLabel, ControlKind::kStatic, "Bin width:"},
-                            {kHistogramWidthList, ControlKind::kComboBox, ""},
-                            {kHistogramWidthEdit, ControlKind::kEdit, ""},
-                            {kHistogramAnchorLabel, ControlKind::kStatic, "Anchor:"},
-                            {kHistogramAnchorEdit, ControlKind::kEdit, ""},
-                            {kHistogramRightClosedCheck, ControlKind::kCheckBox, "Ri&ght-closed bin intervals: (a, b]"},
-                            {kHistogramShiftsLabel, ControlKind::kStatic, "Number of shift evaluations:"},
-                            {kHistogramShiftsEdit, ControlKind::kEdit, ""},
-                            {kKernelGroup, ControlKind::kGroupBox, ""},
-                            {kKernelLabel, ControlKind::kStatic, "Kernel:"},
-                            {kKernelList, ControlKind::kComboBox, ""},
-                            {kKernelBandwidthLabel, ControlKind::kStatic, "Bandwidth:"},
-                            {kKernelAutomaticRadio, ControlKind::kRadioButton, "&Ostrel"},
-                            {kKernelUserRadio, ControlKind::kRadioButton, "User Speci&fied:"},
-                            {kKernelBandwidthEdit, ControlKind::kEdit, ""},
-                            {kKernelBracketCheck, ControlKind::kCheckBox, "Brac&ket Bandwidth"},
-                            {kKernelOptionsGroup, ControlKind::kGroupBox, "Options"},
-                            {kKernelGridLabel, ControlKind::kStatic, "Number of grid points:"},
-                            {kKernelGridEdit, ControlKind::kEdit, ""},
-                            {kKernelMethodLabel, ControlKind::kStatic, "Evaluation method:"},
-                            {kKernelBinnedRadio, ControlKind::kRadioButton, "Linear Binnin&g"},
-                            {kKernelExactRadio, ControlKind::kRadioButton, "E&xact"},
-                            {kTheoryGroup, ControlKind::kGroupBox, "Specification"},
-                            {kTheoryLabel, ControlKind::kStatic, "Distribution:"},
-                            {kTheoryList, ControlKind::kComboBox, ""},
-                            {kTheoryParameterEdit1, ControlKind::kEdit, ""},
-                            {kTheoryParameterEdit2, ControlKind::kEdit, ""},
-                            {kTheoryParameterEdit3, ControlKind::kEdit, ""},
-                            {kTheoryIterationsEdit, ControlKind::kEdit, ""},
-                            {kTheoryConvergenceEdit, ControlKind::kEdit, ""},
-                            {kTheoryStartList, ControlKind::kComboBox, ""},
-                            {kTheoryAlgorithmList, ControlKind::kComboBox, ""},
-                            {kEmpiricalGroup, ControlKind::kGroupBox, "Options"},
-                            {kEmpiricalMethodLabel, ControlKind::kStatic, "&Quantile Method:"},
-                            {kEmpiricalMethodList, ControlKind::kComboBox, ""},
-                            {kEmpiricalIntervalCheck, ControlKind::kCheckBox, "Calculate confidence &interval:"},
-                            {kEmpiricalLevelEdit, ControlKind::kEdit, ""},
-                            {kEmpiricalLevelNote, ControlKind::kStatic, "(probability)"},
-                            {kQuantileQQLabel, ControlKind::kStatic, "&Quantile Method:"},
-                            {kQuantileQQList, ControlKind::kComboBox, ""}});
+    RegisterMatrixTemplate(
+        "STAT_DISTMATRIX", "Matrix name",
+        Join({{{kHistogramGroup, ControlKind::kGroupBox, "Specification"},
+               {kHistogramScaleLabel, ControlKind::kStatic, "Scaling:"},
+               {kHistogramScaleList, ControlKind::kComboBox, ""},
+               {kHistogramWidthLabel, ControlKind::kStatic, "Bin width:"},
+               {kHistogramWidthList, ControlKind::kComboBox, ""},
+               {kHistogramWidthEdit, ControlKind::kEdit, ""},
+               {kHistogramAnchorLabel, ControlKind::kStatic, "Anchor:"},
+               {kHistogramAnchorEdit, ControlKind::kEdit, ""},
+               {kHistogramRightClosedCheck, ControlKind::kCheckBox, "Ri&ght-closed bin intervals: (a, b]"},
+               {kHistogramShiftsLabel, ControlKind::kStatic, "Number of shift evaluations:"},
+               {kHistogramShiftsEdit, ControlKind::kEdit, ""},
+               {kKernelGroup, ControlKind::kGroupBox, ""}},
+              KernelRows(),
+              {{kTheoryGroup, ControlKind::kGroupBox, "Specification"},
+               {kTheoryLabel, ControlKind::kStatic, "Distribution:"},
+               {kTheoryList, ControlKind::kComboBox, ""},
+               {kTheoryParameterEdit1, ControlKind::kEdit, ""},
+               {kTheoryParameterEdit2, ControlKind::kEdit, ""},
+               {kTheoryParameterEdit3, ControlKind::kEdit, ""},
+               {kTheoryIterationsEdit, ControlKind::kEdit, ""},
+               {kTheoryConvergenceEdit, ControlKind::kEdit, ""},
+               {kTheoryStartList, ControlKind::kComboBox, ""},
+               {kTheoryAlgorithmList, ControlKind::kComboBox, ""},
+               {kEmpiricalGroup, ControlKind::kGroupBox, "Options"},
+               {kEmpiricalMethodLabel, ControlKind::kStatic, "&Quantile Method:"},
+               {kEmpiricalMethodList, ControlKind::kComboBox, ""},
+               {kEmpiricalIntervalCheck, ControlKind::kCheckBox, "Calculate confidence &interval:"},
+               {kEmpiricalLevelEdit, ControlKind::kEdit, ""},
+               {kEmpiricalLevelNote, ControlKind::kStatic, "(probability)"},
+               {kQuantileQQLabel, ControlKind::kStatic, "&Quantile Method:"},
+               {kQuantileQQList, ControlKind::kComboBox, ""}}}));
 }
 
 void AddFitTemplate() {
     RegisterMatrixTemplate(
         "STAT_FITMATRIX", "Matrix name:",
-        {{kFitNameNote, ControlKind::kStatic, "(Multiple series will have _01, _02, etc... appended)"},
-         {kFitHandlingLabel, ControlKind::kStatic, "Multiple Series handling:"},
-         {kFitHandlingList, ControlKind::kComboBox, ""},
-         {kEmpiricalGroup, ControlKind::kGroupBox, "Options"},
-         {kEmpiricalMethodLabel, ControlKind::kStatic, "&Quantile Method:"},
-         {kEmpiricalMethodList, ControlKind::kComboBox, ""},
-         {kKernelGroup, ControlKind::kGroupBox, ""},
-         {kKernelRegressionLabel, ControlKind::kStatic, "Regression:"},
-         {kKernelRegressionList, ControlKind::kComboBox, ""},
-         {kKernelDegreeLabel, ControlKind::kStatic, "Degree:"},
-         {kKernelDegreeEdit, ControlKind::kEdit, ""},
-         {kKernelLabel, ControlKind::kStatic, "Kernel:"},
-         {kKernelList, ControlKind::kComboBox, ""},
-         {kKernelBandwidthLabel, ControlKind::kStatic, "Bandwidth:"},
-         {kKernelAutomaticRadio, ControlKind::kRadioButton, "&Ostrel"},
-         {kKernelUserRadio, ControlKind::kRadioButton, "User Speci&fied:"},
-         {kKernelBandwidthEdit, ControlKind::kEdit, ""},
-         {kKernelBracketCheck, ControlKind::kCheckBox, "Brac&ket Bandwidth"},
-         {kKernelOptionsGroup, ControlKind::kGroupBox, "Options"},
-         {kKernelGridLabel, ControlKind::kStatic, "Number of grid points:"},
-         {kKernelGridEdit, ControlKind::kEdit, ""},
-         {kKernelMethodLabel, ControlKind::kStatic, "Evaluation method:"},
-         {kKernelBinnedRadio, ControlKind::kRadioButton, "Linear Binnin&g"},
-         {kKernelExactRadio, ControlKind::kRadioButton, "E&xact"},
-         {kNeighbourGroup, ControlKind::kGroupBox, "Specification"},
-         {kNeighbourDegreeEdit, ControlKind::kEdit, ""},
-         {kNeighbourSpanEdit, ControlKind::kEdit, ""},
-         {kNeighbourBracketCheck, ControlKind::kCheckBox, "Brac&ket bandwidth"},
-         {kNeighbourSymmetricCheck, ControlKind::kCheckBox, "&Symmetric neighbors"},
-         {kNeighbourWeightingCheck, ControlKind::kCheckBox, "Local &Weighting (Tricube)"},
-         {kNeighbourRobustCheck, ControlKind::kCheckBox, "&Robustness Iterations:"},
-         {kNeighbourIterationsEdit, ControlKind::kEdit, ""},
-         {kNeighbourExactRadio, ControlKind::kRadioButton, "E&xact (full sample)"},
-         {kNeighbourSubsampleRadio, ControlKind::kRadioButton, "Cle&veland subsampling"},
-         {kNeighbourPointsLabel, ControlKind::kStatic, "Number of evaluation &points (approx.):"},
-         {kNeighbourPointsEdit, ControlKind::kEdit, ""}});
+        Join({{{kFitNameNote, ControlKind::kStatic, "(Multiple series will have _01, _02, etc... appended)"},
+               {kFitHandlingLabel, ControlKind::kStatic, "Multiple Series handling:"},
+               {kFitHandlingList, ControlKind::kComboBox, ""},
+               {kEmpiricalGroup, ControlKind::kGroupBox, "Options"},
+               {kEmpiricalMethodLabel, ControlKind::kStatic, "&Quantile Method:"},
+               {kEmpiricalMethodList, ControlKind::kComboBox, ""},
+               {kKernelGroup, ControlKind::kGroupBox, ""},
+               {kKernelRegressionLabel, ControlKind::kStatic, "Regression:"},
+               {kKernelRegressionList, ControlKind::kComboBox, ""},
+               {kKernelDegreeLabel, ControlKind::kStatic, "Degree:"},
+               {kKernelDegreeEdit, ControlKind::kEdit, ""}},
+              KernelRows(),
+              {{kNeighbourGroup, ControlKind::kGroupBox, "Specification"},
+               {kNeighbourDegreeEdit, ControlKind::kEdit, ""},
+               {kNeighbourSpanEdit, ControlKind::kEdit, ""},
+               {kNeighbourBracketCheck, ControlKind::kCheckBox, "Brac&ket bandwidth"},
+               {kNeighbourSymmetricCheck, ControlKind::kCheckBox, "&Symmetric neighbors"},
+               {kNeighbourWeightingCheck, ControlKind::kCheckBox, "Local &Weighting (Tricube)"},
+               {kNeighbourRobustCheck, ControlKind::kCheckBox, "&Robustness Iterations:"},
+               {kNeighbourIterationsEdit, ControlKind::kEdit, ""},
+               {kNeighbourExactRadio, ControlKind::kRadioButton, "E&xact (full sample)"},
+               {kNeighbourSubsampleRadio, ControlKind::kRadioButton, "Cle&veland subsampling"},
+               {kNeighbourPointsLabel, ControlKind::kStatic, "Number of evaluation &points (approx.):"},
+               {kNeighbourPointsEdit, ControlKind::kEdit, ""}}}));
 }
 
 template <size_t N>
