@@ -68,6 +68,28 @@ TEST(HistogramTest, CountsAndBinWidthRules) {
     EXPECT_NEAR(area, 1, 1e-15);
 }
 
+TEST(HistogramTest, AverageShiftedHistogramIsTheMeanOfShiftedHistograms) {
+    // numpy 1.24: the mean over t = 0..3 of np.histogram(x, -3*0.5/8 +
+    // t*0.5/4 + 0.5*np.arange(12))[0]: four histograms of width 0.5, each
+    // shifted by a quarter bin, centred on the bins from 0 to 5.5.
+    const std::vector<double> x = {1.2345671, 2.7182813, 0.5772157, 3.9622341, 2.0512349,
+                                   1.6180339, 4.4142136, 2.9979246, 3.3166248, 0.9876543};
+    const std::vector<double> expected = {0.25, 1.25, 1.75, 1.25, 0.5, 1.5, 1.25, 0.75, 1.25, 0.25, 0.0};
+    HistogramOptions ash(3);
+    ash.binWidthRule = 5;
+    ash.userBinWidth = 0.5;
+    ash.shifts = 4;
+    LayerMatrix out;
+    std::vector<double> legend;
+    ComputeHistogram(out, legend, x.data(), All(x.size()), ash);
+    ASSERT_FALSE(ErrorPending());
+    ASSERT_EQ(out.columns, 11);
+    for (int j = 0; j < 11; ++j) {
+        EXPECT_DOUBLE_EQ(out.At(0, j), 0.25 + 0.5 * j);
+        EXPECT_NEAR(out.At(1, j), expected[j], 1e-15) << j;
+    }
+}
+
 TEST(HistogramTest, ConstantDataAndErrors) {
     struct Case {
         const char* what;
