@@ -229,4 +229,19 @@ TEST(KernelRegressionTest, SolveLowersTheDegreeOnNearSingularMoments) {
     EXPECT_TRUE(std::isnan(out.At(1, 0)));
 }
 
+TEST(KernelRegressionTest, PolynomialsAreEvaluatedAtTheListedPositions) {
+    // 1 + 2x - x^2 at positions 2 and 0 of the order; position 1 is left.
+    const std::vector<double> xs = {3, 5, -1};
+    std::vector<double> out(3, 7);
+    EvaluatePolynomialAt(xs, out, {1, 2, -1}, {2, 0}, 0, 2);
+    EXPECT_EQ(out, (std::vector<double>{-2, 7, -2}));
+    EvaluatePolynomialAt(xs, out, {NA, 1}, {1}, 0, 1);
+    EXPECT_TRUE(std::isnan(out[1]));
+    EvaluatePolynomialAt(xs, out, {1}, {0}, 0, 2);
+    EXPECT_EQ(TakeError(), "33 ");
+    std::vector<double> shorter(2);
+    EvaluatePolynomialAt(xs, shorter, {1}, {0}, 0, 1);
+    EXPECT_EQ(TakeError(), "16 ");
+}
+
 }  // namespace
