@@ -36,4 +36,17 @@ TEST_F(TypedSessionTest, AnInvalidDistributionMatrixReopensTheDialog) {
     EXPECT_NE(FindPageObject("MATRIX01", kTypeMatrix), nullptr);
 }
 
+TEST_F(TypedSessionTest, AFailedDistributionMatrixShowsItsErrorAndAnEmptyTable) {
+    Type("wfcreate u 12");
+    Type("series k5 = 5");
+    Type("show k5");
+    frontend.ClearWindowsAndStatus();
+    EXPECT_EQ(Type("k5.distdata(dtype=kernel) m2"), "Data have zero variance or automatic bandwidth cannot be computed");
+    // The series' window shows the table of the failed matrix.
+    ASSERT_FALSE(frontend.Windows().empty());
+    const std::string shown = frontend.Windows().back().text;
+    EXPECT_NE(shown.find("** Error in distribution calculation**"), std::string::npos) << shown;
+    EXPECT_EQ(FindPageObject("M2", kTypeMatrix), nullptr);
+}
+
 }  // namespace
