@@ -16,6 +16,7 @@
 #include "estimation/statespace/ss_startup.h"
 #include "expr/expr_startup.h"
 #include "graph/graph_startup.h"
+#include "graph/statlayers/statlayers_startup.h"
 #include "import/import_startup.h"
 #include "matrix/matrix_startup.h"
 #include "model/model_startup.h"
@@ -48,6 +49,7 @@ void StartOstrel(const OstrelStartOptions& options) {
     StartOutput();
     StartGraph();
     StartStats();
+    StartStatLayers();
     StartEquation();
     StartVar();
     StartSystem();

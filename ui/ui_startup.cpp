@@ -1,6 +1,7 @@
 // Start-up of the window and dialog kit.
 #include "ui/database_window.h"
 #include "ui/band_pass_dialog.h"
+#include "ui/graph/distribution_matrix_dialogs.h"
 #include "ui/ml_options_dialog.h"
 #include "ui/ss_autospec_sheet.h"
 #include "ui/ss_forecast_dialog.h"
@@ -109,6 +110,7 @@ void StartUi(DialogMode mode) {
     RegisterDatasetDialogsWithTheKit();
     RegisterPrincipalComponentsDialogsWithTheKit();
     RegisterBandPassDialogWithTheKit();
+    RegisterDistMatrixDialogsWithTheKit();
     RegisterMLOptionsDialogWithTheKit();
     RegisterSSAutoSpecSheetWithTheKit();
     RegisterSSForecastDialogWithTheKit();

@@ -14,6 +14,7 @@
 #include "data/groups/group_command_access.h"
 #include "data/groups/group_def_screen.h"
 #include "data/groups/series_list.h"
+#include "data/series/distribution_data_access.h"
 #include "data/series/graph_view_access.h"
 #include "data/series/series_view_access.h"
 #include "data/series/statistical_view_access.h"
@@ -167,8 +168,12 @@ viewObject* series_list::MakeView(int viewCode, int flag) {
             return nullptr;
         case kGroupViewSystem:
             return NotAvailableYet("A system made from a group");
-        case kGroupViewFitMatrix:
-            return NotAvailableYet("The scatter-fit matrix view");
+        case kGroupViewFitMatrix: {
+            const DistributionDataAccess& matrices = GetDistributionDataAccess();
+            if (!matrices.ShowGroupMatrices) return NotAvailableYet("The scatter-fit matrix view");
+            matrices.ShowGroupMatrices(this, nullptr, nullptr);
+            return nullptr;
+        }
         // Graph attributes kept with groups are not loaded yet: the group's
         // graph is its spreadsheet, and a new default graph its line graph.
         case kGroupViewGraph:
@@ -247,8 +252,13 @@ viewObject* series_list::RunProc(int* code, const OptionList& options, const vst
         case kGroupProcSort:
             SortSheet(options.items, options.count);
             return nullptr;
-        case kGroupProcDistributionData:
-            return NotAvailableYet("The scatter-fit matrix view (DISTDATA)");
+        case kGroupProcDistributionData: {
+            const DistributionDataAccess& matrices = GetDistributionDataAccess();
+            if (!matrices.ShowGroupMatrices) return NotAvailableYet("The scatter-fit matrix view (DISTDATA)");
+            *code = 0;
+            matrices.ShowGroupMatrices(this, &options, &arguments);
+            return nullptr;
+        }
         case kGroupProcRead:
         case kGroupProcWrite: {
             // The members move through the foreign-file road of the matrix

@@ -8,6 +8,7 @@
 #include "core/objects/object_header.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
+#include "data/series/distribution_data_access.h"
 #include "data/series/graph_view_access.h"
 #include "data/series/seasonal_procedure_access.h"
 #include "data/series/series.h"
@@ -179,8 +180,11 @@ viewObject* series::MakeView(int viewCode, int flag) {
             sheet.ShowProperties(this, 0);
             return nullptr;
         }
-        case kSeriesViewDistributionData:
-            return NotAvailableYet("Distribution plot data (DISTDATA)");
+        case kSeriesViewDistributionData: {
+            const DistributionDataAccess& matrices = GetDistributionDataAccess();
+            if (!matrices.ShowSeriesMatrix) return NotAvailableYet("Distribution plot data (DISTDATA)");
+            return matrices.ShowSeriesMatrix(this, nullptr, nullptr);
+        }
         // Graph attributes kept with series are not loaded yet, so the
         // default graph of a series is its line graph.
         case kSeriesViewGraph:
@@ -252,8 +256,12 @@ viewObject* series::RunProc(int* code, const OptionList& options, const vstring&
         case kSeriesProcSort:
             SetSortOrderFromKey(*this, options.count > 0 ? options.items[0].c_str() : arguments.c_str());
             return nullptr;
-        case kSeriesProcDistributionData:
-            return NotAvailableYet("Distribution plot data (DISTDATA)");
+        case kSeriesProcDistributionData: {
+            const DistributionDataAccess& matrices = GetDistributionDataAccess();
+            if (!matrices.ShowSeriesMatrix) return NotAvailableYet("Distribution plot data (DISTDATA)");
+            *code = 0;
+            return matrices.ShowSeriesMatrix(this, &options, &arguments);
+        }
         default:
             // The graph views read their options when they are made; 3, 24
             // and the other views are built by MakeView.

@@ -47,10 +47,6 @@ LayerStyle LayerStyle::FromElementStyle(const GraphElementStyle& style) {
 
 int StatGraphLayerOptions::Validate(int quiet) { return CheckAndReset(quiet != 0); }
 
-GraphLayer* StatGraphLayerOptions::BuildLayer(const LayerBuildRequest&) {
-    if (!ErrorPending()) SetErrorWithChars(kErrorInvalidGraphOption, GetName(0).c_str(), "is not computed yet");
-    return nullptr;
-}
 
 // ---- theoretical distributions ----------------------------------------------------------
 

@@ -10,9 +10,43 @@
 #include <vector>
 
 #include "core/objects/type_codes.h"
+#include "graph/statlayers/layer_matrix.h"
 #include "graph/statlayers/layer_options.h"
 
 class GraphLayer;
+
+// A data layer as BuildLayer hands it to the graph: the matrix (row 0 the
+// abscissa, then one plotted series per row), one legend text and one
+// legend mode and step code per plotted row (0: none), the layer's type
+// word, the flag of its layer entry, its drawing kind and the style of its
+// first element.
+struct StatDataLayer {
+    uint32_t typeWord = 0;
+    LayerMatrix data;
+    std::vector<std::string> legends;
+    std::vector<int> legendModes;
+    std::vector<int> stepCodes;
+    int entryFlag = 0;
+    int drawingKind = 7;
+    LayerStyle style;
+    // Elements after the first copy its style (bracketed curves under one
+    // legend, both bands of a confidence band).
+    bool sharedStyle = false;
+};
+
+// An overlay layer of a scatter fit or a quantile-quantile line, inserted
+// over the graph's layers: kind 0 a fitted curve (values: the coefficients
+// in ascending powers, with the transforms), 1 a line through (values[0],
+// values[1]) at the angle values[2], 2 an ellipse (values: centre x and y,
+// var x, cov, var y, probability, degrees of freedom).
+struct StatOverlayLayer {
+    int kind = 0;
+    std::vector<double> values;
+    int xKind = 0, yKind = 0;
+    double xParameter = 0, yParameter = 0;
+    std::string legend;
+    LayerStyle style;
+};
 
 // The graph as the layers see it while they are added. The graph library's
 // own graphs answer through an adapter; tests give a fake.
@@ -29,6 +63,13 @@ public:
     virtual void MarkSeriesEntry(int layer, int entry) = 0;
     // The element style at a position of the line counter.
     virtual LayerStyle ElementStyle(int n) const = 0;
+    // Adds a data layer; the new layer, or null when the graph refuses it.
+    virtual GraphLayer* AddDataLayers(const StatDataLayer& layer) = 0;
+    virtual GraphLayer* InsertOverlayLayer(const StatOverlayLayer& layer) = 0;
+    // A text at a side of the frame ('L' left, 'B' bottom).
+    virtual void AddTextAtSide(char side, const std::string& text) = 0;
+    // User limits of the probability axis ('L' or 'B').
+    virtual void SetAxisRange(char side, double low, double high) = 0;
 };
 
 // The data the layers are added for: the object's type code (a vector, a

@@ -90,9 +90,11 @@ public:
         (void)flags;
         return 0;
     }
-    // 13 Computes and adds the layer(s) of one series or pair. The
-    // computations are not built yet: error 831 names the layer, null.
-    virtual GraphLayer* BuildLayer(const LayerBuildRequest& request);
+    // 13 Computes and adds the layer(s) of one series or pair; the last
+    // layer made, or null (at once while an error is pending). A failed
+    // computation shows "Error in computing " and the long name in the
+    // status bar, is cleared, and the layer is added without data.
+    virtual GraphLayer* BuildLayer(const LayerBuildRequest& request) = 0;
     // 14
     virtual int GetSubKind() const = 0;
 
@@ -153,6 +155,7 @@ public:
     int GetLineCount(uint32_t) const override { return fill ? 0 : 1; }
     int GetAreaCount(uint32_t) const override { return fill ? 1 : 0; }
     int GetSubKind() const override { return 5; }
+    GraphLayer* BuildLayer(const LayerBuildRequest& request) override;
     int IsFilled() const override { return fill; }
     int GetScaleCode() const override { return 1; }
     std::string ToOptionText() const override;
@@ -186,6 +189,7 @@ public:
     int GetLineCount(uint32_t flags) const override;
     int GetAreaCount(uint32_t flags) const override;
     int GetSubKind() const override { return 4; }
+    GraphLayer* BuildLayer(const LayerBuildRequest& request) override;
     int IsFilled() const override { return fill; }
     int GetScaleCode() const override { return 1; }
     std::string ToOptionText() const override;
@@ -227,6 +231,7 @@ public:
     int GetLineCount(uint32_t) const override { return 0; }
     int GetAreaCount(uint32_t) const override { return 1; }
     int GetSubKind() const override { return histogramType < 4 ? histogramType : 0; }
+    GraphLayer* BuildLayer(const LayerBuildRequest& request) override;
     int IsFilled() const override { return fill; }
     int GetScaleCode() const override { return scale; }
     std::string ToOptionText() const override;
@@ -259,6 +264,7 @@ public:
     int IsDefault() const override;
     int Validate(int quiet) override;
     int GetSubKind() const override { return 6 + (function < 4 ? function : 0); }
+    GraphLayer* BuildLayer(const LayerBuildRequest& request) override;
     int IsFilled() const override { return filled; }
     int GetScaleCode() const override { return function == 3 ? 4 : 3; }
     std::string ToOptionText() const override;
@@ -304,6 +310,7 @@ public:
     void SetFromOptionText(const vstring* words) override;
     int IsDefault() const override { return Equals(QuantileTheoryOptions()); }
     int GetSubKind() const override { return 0; }
+    GraphLayer* BuildLayer(const LayerBuildRequest& request) override;
     std::string ToOptionText() const override;
     int RecordType() const override { return 99; }
 
@@ -326,6 +333,7 @@ public:
     int IsDefault() const override { return Equals(QuantileEmpiricalOptions()); }
     int Validate(int) override { return 1; }
     int GetSubKind() const override { return 1; }
+    GraphLayer* BuildLayer(const LayerBuildRequest& request) override;
     std::string ToOptionText() const override;
     int RecordType() const override { return 98; }
     bool TakesPairs() const override { return true; }
@@ -366,6 +374,7 @@ public:
     void SetFromOptionText(const vstring* words) override;
     int IsDefault() const override { return Equals(GlobalRegOptions()); }
     int GetSubKind() const override { return 0; }
+    GraphLayer* BuildLayer(const LayerBuildRequest& request) override;
     std::string ToOptionText() const override;
     void AppendSummary(std::vector<std::string>& lines) const override;
     bool Equals(const StatGraphLayerOptions& other) const override;
@@ -393,6 +402,7 @@ public:
     int IsDefault() const override { return Equals(KernelRegOptions()); }
     int GetLineCount(uint32_t flags) const override { return kernelValues.bracketed && !(flags & 0x200000) ? 3 : 1; }
     int GetSubKind() const override { return 1; }
+    GraphLayer* BuildLayer(const LayerBuildRequest& request) override;
     std::string ToOptionText() const override;
     void AppendSummary(std::vector<std::string>& lines) const override;
     bool Equals(const StatGraphLayerOptions& other) const override;
@@ -426,6 +436,7 @@ public:
     int IsDefault() const override { return Equals(LocalRegOptions()); }
     int GetLineCount(uint32_t flags) const override { return bracketed && !(flags & 0x200000) ? 3 : 1; }
     int GetSubKind() const override { return 2; }
+    GraphLayer* BuildLayer(const LayerBuildRequest& request) override;
     std::string ToOptionText() const override;
     void AppendSummary(std::vector<std::string>& lines) const override;
     bool Equals(const StatGraphLayerOptions& other) const override;
@@ -450,6 +461,7 @@ public:
     int IsDefault() const override { return 1; }
     int Validate(int) override { return 1; }
     int GetSubKind() const override { return 3; }
+    GraphLayer* BuildLayer(const LayerBuildRequest& request) override;
     std::string ToOptionText() const override;
     void AppendSummary(std::vector<std::string>&) const override {}
     bool Equals(const StatGraphLayerOptions& other) const override { return other.RecordType() == 90; }
@@ -475,6 +487,7 @@ public:
     int IsDefault() const override { return Equals(ScatCellipseOptions()); }
     int GetLayerCount() const override { return static_cast<int>(sizes.size()); }
     int GetSubKind() const override { return 4; }
+    GraphLayer* BuildLayer(const LayerBuildRequest& request) override;
     std::string ToOptionText() const override;
     void AppendSummary(std::vector<std::string>&) const override {}
     bool Equals(const StatGraphLayerOptions& other) const override;

@@ -38,7 +38,7 @@ public:
     }
 };
 
-class FakeGraph : public StatLayerGraph {
+class FakeGraph : public RecordingLayerGraph {
 public:
     bool parent = false;
     uint32_t type = 0;
@@ -51,11 +51,6 @@ public:
     int LayerCount() const override { return layers; }
     int ElementStylesInUse() const override { return styles; }
     void MarkSeriesEntry(int layer, int entry) override { marked.emplace_back(layer, entry); }
-    LayerStyle ElementStyle(int n) const override {
-        LayerStyle style;
-        style.colour = 0x100u + static_cast<uint32_t>(n);
-        return style;
-    }
 };
 
 // A group of n series over four observations.
@@ -279,18 +274,25 @@ TEST_F(LayerListsTest, MixedFillStartsTheLineCounterAtOne) {
     EXPECT_EQ(plain.HasMixedFill(), 0);
 }
 
-TEST_F(LayerListsTest, UnbuiltComputationsFailOnlyTheirLayer) {
+TEST_F(LayerListsTest, FailedComputationsAddTheirLayerWithoutData) {
+    // Constant series have no automatic kernel bandwidth: each layer is
+    // still added, with one column of NA, and the error is not left.
+    CaughtStatusBar status;
     FakeGraph graph;
     GroupData two(2);
     DistribLayerList list;
     list.AddElement(4, nullptr);
-    EXPECT_EQ(list.AddToNewGraph(graph, two.data, -1, 0, 0, nullptr, 0), nullptr);
+    list.AddToNewGraph(graph, two.data, -1, 0, 0, nullptr, 0);
     EXPECT_FALSE(ErrorPending());
+    ASSERT_EQ(graph.dataLayers.size(), 2u);
+    EXPECT_EQ(graph.dataLayers[0].data.columns, 1);
+    EXPECT_EQ(graph.dataLayers[0].data.rows, 2);
+    EXPECT_EQ(CaughtStatusBar::Last(), "Error in computing Kernel Density");
+    // Without a graph nothing is built.
     KernelDistOptions alone;
     LayerBuildRequest request;
     EXPECT_EQ(alone.BuildLayer(request), nullptr);
-    EXPECT_EQ(ErrorCode(), kErrorInvalidGraphOption);
-    ClearError();
+    EXPECT_FALSE(ErrorPending());
 }
 
 TEST_F(LayerListsTest, StyleFromAnElementStyle) {

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "graph/statlayers/layer_lists.h"
 #include "graph/statlayers/option_words.h"
 #include "support/scoped_hook.h"
 
@@ -35,3 +37,38 @@ inline std::string TakeError() {
     ClearError();
     return text;
 }
+
+// A graph that keeps the layers and texts handed to it; every element
+// style is automatic but for its colour, 0x100 plus its position.
+class RecordingLayerGraph : public StatLayerGraph {
+public:
+    std::vector<StatDataLayer> dataLayers;
+    std::vector<StatOverlayLayer> overlays;
+    std::vector<std::string> sideTexts;  // the side letter, a blank, the text
+    std::vector<std::string> axisRanges;
+
+    bool HasParent() const override { return false; }
+    uint32_t TypeWord() const override { return 0; }
+    int LayerCount() const override { return 0; }
+    int ElementStylesInUse() const override { return 0; }
+    void MarkSeriesEntry(int, int) override {}
+    LayerStyle ElementStyle(int n) const override {
+        LayerStyle style;
+        style.colour = 0x100u + static_cast<uint32_t>(n);
+        return style;
+    }
+    GraphLayer* AddDataLayers(const StatDataLayer& layer) override {
+        dataLayers.push_back(layer);
+        return nullptr;
+    }
+    GraphLayer* InsertOverlayLayer(const StatOverlayLayer& layer) override {
+        overlays.push_back(layer);
+        return nullptr;
+    }
+    void AddTextAtSide(char side, const std::string& text) override {
+        sideTexts.push_back(std::string(1, side) + " " + text);
+    }
+    void SetAxisRange(char side, double low, double high) override {
+        axisRanges.push_back(std::string(1, side) + " " + std::to_string(low) + " " + std::to_string(high));
+    }
+};
