@@ -622,7 +622,9 @@ int SpoolViewObject::MeasureHeight(int flags, double scale) {
         const bool shown = IsMemberShown(records_[i], i);
         double s = 0;
         if (shown || labels) {
-            s = GetMemberVertIndentPixels(i) + (i < n ? GetSpacingPixels() : 0) / 2.0 +
+            // Whole pixels, as the layout pass adds them: half of an odd
+            // spacing is cut, or the range runs past the last member.
+            s = GetMemberVertIndentPixels(i) + (i < n ? GetSpacingPixels() : 0) / 2 +
                 std::trunc(GetHalfSpacing(i, first));
             first = false;
         }

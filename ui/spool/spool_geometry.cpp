@@ -151,5 +151,6 @@ std::string TwoDecimalText(double value) {
 
 double PixelsToInches(double pixels, double pixelsPerMillimetre) {
     if (!(pixelsPerMillimetre > 0)) return 0;
-    return std::trunc(pixels / (pixelsPerMillimetre * 25.4) * 100) / 100;
+    // The nudge keeps a whole number of hundredths from being cut below itself.
+    return std::trunc(pixels / (pixelsPerMillimetre * 25.4) * 100 + 1e-9) / 100;
 }
