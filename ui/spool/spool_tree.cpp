@@ -99,38 +99,50 @@ void TreeSubWindow::DeleteRefs(TreeItem* item) {
 void TreeSubWindow::ClearItems() {
     view_->SetCurrentItem(nullptr);
     for (auto& root : tree_.Roots()) DeleteRefs(root.get());
-    while (!tree_.Roots().empty()) tree_.DeleteItem(tree_.Roots().front().get());
+    tree_.DeleteAllItems();
     tree_.ForgetDrag();
 }
 
-bool TreeSubWindow::IsOpen(SpoolViewObject* spool, int index) {
+bool TreeSubWindow::IsOpen(SpoolViewObject* spool, int index, bool chainShown) {
     const WinInfo* record = spool->GetRecord(index);
-    if (!record || !spool->IsMemberShown(record, index)) return false;
+    if (!record || !spool->IsMemberShown(record, index) || !chainShown) return false;
     SpoolViewObject* edit = root_->GetEditSpool();
     if (root_->GetEditMode() && edit->GetEditedChild()) {
+        // Only the edited spool's members, and what lies inside it, are open.
         SpoolViewObject* child = edit->GetEditedChild();
-        if (spool == child) return true;
-        if (!child->IsAncestorOf(spool)) return false;
-        for (SpoolViewObject* inner = spool; inner != child; inner = inner->GetParent()) {
-            SpoolViewObject* holder = inner->GetParent();
-            for (int i = 0; i < holder->GetMemberCount(); ++i)
-                if (holder->GetMember(i) == inner && !holder->IsMemberShown(holder->GetRecord(i), i)) return false;
-        }
-        return true;
+        return spool == child || child->IsAncestorOf(spool);
     }
-    return root_->GetMemberPanePosition(index, spool) != -1;
+    // Otherwise an item is open when its member has a place in the view.
+    for (SpoolViewObject* s = spool; s; s = s->GetParent())
+        if (s->GetEditMode()) return false;
+    return true;
 }
 
-void TreeSubWindow::Insert(SpoolViewObject* spool, TreeItem* parent) {
+void TreeSubWindow::Insert(SpoolViewObject* spool, TreeItem* parent, bool chainShown) {
     for (int i = 0; i < spool->GetMemberCount(); ++i) {
         viewObject* member = spool->GetMember(i);
-        auto* ref = new SpoolItemRef{i, member, spool->GetRecord(i), spool};
+        WinInfo* record = spool->GetRecord(i);
+        auto* ref = new SpoolItemRef{i, member, record, spool};
         TreeItem* item = tree_.InsertItem(spool->GetMemberTitle(i).c_str(), parent, ref);
-        item->image = item->selectedImage = SpoolTreeImage(member->GetTypeCode(), IsOpen(spool, i));
-        if (auto* nested = dynamic_cast<SpoolViewObject*>(member)) Insert(nested, item);
-        item->expanded = spool->GetRecord(i)->expanded != 0;
+        item->image = item->selectedImage = SpoolTreeImage(member->GetTypeCode(), IsOpen(spool, i, chainShown));
+        if (auto* nested = dynamic_cast<SpoolViewObject*>(member))
+            Insert(nested, item, chainShown && spool->IsMemberShown(record, i));
+        item->expanded = record->expanded != 0;
     }
 }
+
+void TreeSubWindow::UpdateImages(const std::vector<std::unique_ptr<TreeItem>>& items, bool chainShown) {
+    for (const auto& item : items) {
+        const SpoolItemRef* ref = SpoolTreeCtrl::RefOf(item.get());
+        if (!ref || !ref->member) continue;
+        const bool open = IsOpen(ref->spool, ref->index, chainShown);
+        item->image = item->selectedImage = SpoolTreeImage(ref->member->GetTypeCode(), open);
+        if (!item->children.empty())
+            UpdateImages(item->children, chainShown && ref->spool->IsMemberShown(ref->info, ref->index));
+    }
+}
+
+void TreeSubWindow::UpdateImages() { UpdateImages(tree_.Roots(), true); }
 
 void TreeSubWindow::Refill() {
     SpoolItemRef wanted;
@@ -138,7 +150,7 @@ void TreeSubWindow::Refill() {
     if (hadItem) wanted = *view_->CurrentItem();
     view_->SetCurrentItem(nullptr);
     ClearItems();
-    Insert(root_, nullptr);
+    Insert(root_, nullptr, true);
     if (hadItem && wanted.spool) {
         if (TreeItem* item = ItemOf(wanted.spool, wanted.index)) {
             tree_.Select(item);
@@ -187,14 +199,6 @@ void TreeSubWindow::SelectMember(SpoolViewObject* spool, int index) {
     tree_.Select(item);
     for (TreeItem* parent = item ? item->parent : nullptr; parent; parent = parent->parent) parent->expanded = true;
     if (item) view_->SetCurrentItem(SpoolTreeCtrl::RefOf(item));
-}
-
-void TreeSubWindow::UpdateImages() {
-    ForEachItem(tree_.Roots(), [this](TreeItem* item) {
-        const SpoolItemRef* ref = SpoolTreeCtrl::RefOf(item);
-        if (!ref || !ref->member) return;
-        item->image = item->selectedImage = SpoolTreeImage(ref->member->GetTypeCode(), IsOpen(ref->spool, ref->index));
-    });
 }
 
 void TreeSubWindow::RenewTexts() {

@@ -100,8 +100,10 @@ public:
     void RunCommand(int id);
 
 private:
-    void Insert(SpoolViewObject* spool, TreeItem* parent);
-    bool IsOpen(SpoolViewObject* spool, int index);
+    // chainShown: every spool from this one up to the root is shown.
+    void Insert(SpoolViewObject* spool, TreeItem* parent, bool chainShown);
+    bool IsOpen(SpoolViewObject* spool, int index, bool chainShown);
+    void UpdateImages(const std::vector<std::unique_ptr<TreeItem>>& items, bool chainShown);
     void ClearItems();
     void DeleteRefs(TreeItem* item);
 
