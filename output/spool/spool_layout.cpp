@@ -480,7 +480,9 @@ void SpoolViewObject::ShowMembers(bool shown, int type) {
         if (nested) {
             nested->ShowMembers(shown, type);
             if (type == 0) records_[i]->shown = shown ? 1 : 0;
-        } else if (OfType(members_[i]->GetTypeCode(), type)) {
+        } else if (type == 0 || members_[i]->GetTypeCode() == type) {
+            // By kind exactly: tables and texts share their width settings
+            // but are hidden and shown apart.
             records_[i]->shown = shown ? 1 : 0;
         }
     }

@@ -154,7 +154,10 @@ void SpoolSubWin::RenameCurrent() {
     }
     std::string old = member->GetNameChars();
     for (char& c : old) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (old == "UNTITLED" + std::to_string(spool->GetUntitledCounter()))
+    // "UNTITLED" and the number the counter last gave (leading zeros or not).
+    if (old.size() > 8 && old.compare(0, 8, "UNTITLED") == 0 && old.size() < 18 &&
+        old.find_first_not_of("0123456789", 8) == std::string::npos &&
+        std::stoll(old.substr(8)) == spool->GetUntitledCounter())
         spool->SetUntitledCounter(spool->GetUntitledCounter() - 1);
     spool->SetMemberName(index, name.c_str());
     member->SetLabelField(1, display.c_str());
@@ -343,7 +346,10 @@ void SpoolSubWin::AppendExistingObjects() {
         vstring word(reader.NextWord());
         if (word.IsEmpty() || ErrorPending()) break;
         word.Unquote();
+        // The name as the user would see it: lower case, its first letter up.
         std::string name = word.c_str();
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
         viewObject* made = FreezeCommandText(word);
         if (!made) {
             ClearError();

@@ -212,6 +212,7 @@ public:
     int Invalidations() const { return invalidations_; }
     // The PDF file that Print of a member writes (empty: named for it).
     void SetPrintTarget(const std::string& path) { printTarget_ = path; }
+    const std::string& PrintTarget() const { return printTarget_; }
 
 private:
     const SpoolSubWin* RootView_const() const { return root_ ? root_ : this; }

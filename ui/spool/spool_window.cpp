@@ -162,7 +162,7 @@ bool SpoolWindow::OnCommand(int id) {
         case kSpoolCommandMemberProperties: view->PropertiesOfCurrent(); return true;
         case kSpoolCommandResetSize: view->ResetSizeCurrent(); return true;
         case kSpoolCommandPrint:
-            spool_->Print(nullptr, 0);
+            spool_->Print(view->PrintTarget().empty() ? nullptr : view->PrintTarget().c_str(), 0);
             if (ErrorPending()) ShowError();
             return true;
         default: return false;
