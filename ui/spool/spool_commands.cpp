@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "core/objects/current_page.h"
+#include "core/objects/object_header.h"
 #include "core/objects/object_label.h"
 #include "core/objects/object_names.h"
 #include "core/objects/type_codes.h"
@@ -23,6 +25,7 @@
 #include "ui/spool/spool_geometry.h"
 #include "ui/spool/spool_tree.h"
 #include "ui/spool/spool_view.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -451,4 +454,28 @@ void SpoolSubWin::ChooseLabelFont() {
     chosen.italic = static_cast<uint8_t>(record.italic);
     spool_->SetFont(chosen);
     RootView()->Rebuild(ScrollX(), ScrollY());
+}
+
+void SpoolSubWin::DropObjects(workfile* page, const std::vector<std::string>& names) {
+    if (!page) return;
+    SpoolViewObject* active = spool_->GetActiveSpool();
+    viewObject* previous = GetCurrentPage();
+    SetCurrentPage(page);
+    for (const std::string& name : names) {
+        nobject* object = page->FindObject(name.c_str(), 0, false);
+        if (!object) break;
+        const int code = object->Header() ? object->Header()->lastViewCode : 0;
+        viewObject* shown = object->OpenView(code, 0);
+        if (!shown) break;
+        viewObject* frozen = shown->MakeFrozenCopy();
+        // A view made for the object (not the object itself) is ours to go.
+        if (static_cast<nobject*>(shown) != object) delete shown;
+        if (!frozen) break;
+        frozen->SetNameText(object->GetNameChars());
+        if (!active->InsertMember(frozen, -1, -1, false, false, nullptr)) break;
+    }
+    if (ErrorPending()) ShowError();
+    active->MarkModified();
+    RootView()->Rebuild(0, 0);
+    SetCurrentPage(previous);
 }

@@ -136,12 +136,13 @@ void SpoolAttrDialog::OnOK() {
 // --- member properties ------------------------------------------------------------------------------------
 
 ViewObjectDialog::ViewObjectDialog(TBaseWindow* owner, ViewObjectRecord* record)
-    : TDialog(owner, "SPOOL_OBJECTATTR"), record_(record) {}
+    : TDialog(owner, "SPOOL_OBJECTATTR"), record_(record) {
+    double aspect = 1;
+    if (ParseNumber(record_->aspect, &aspect) && aspect > 0) aspect_ = aspect;
+}
 
 int ViewObjectDialog::OnInitDialog() {
     TDialog::OnInitDialog();
-    double aspect = 1;
-    if (ParseNumber(record_->aspect, &aspect) && aspect > 0) aspect_ = aspect;
     const bool fixed = record_->fixedWidth;
     ShowControl(kObjectAttrFixedNote, fixed ? kShowShow : kShowHide);
     for (int id : std::initializer_list<int>{kObjectAttrWidth, 6616, kObjectAttrHeight, 6617, kObjectAttrAspect, 6618})

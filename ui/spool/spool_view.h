@@ -185,6 +185,10 @@ public:
     void SpoolProperties();
     void ChooseLabelFont();
     void HideShowInSpool(SpoolViewObject* spool, bool shown, int kind);
+    // Objects dragged from a workfile window: each named object of the page
+    // is frozen in its default view and appended to the active spool; the
+    // first name the page lacks ends the drop. The page is current meanwhile.
+    void DropObjects(workfile* page, const std::vector<std::string>& names);
 
     // --- state ---------------------------------------------------------------------------------------
     SpoolViewObject* Spool() const { return spool_; }

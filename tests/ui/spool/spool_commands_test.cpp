@@ -297,5 +297,124 @@ TEST_F(SpoolCommandsTest, PrintWritesAMemberOrTheWholeSpool) {
     }
 }
 
+TEST_F(SpoolCommandsTest, EditResetAndPropertiesRefuseWhatTheyCannotDo) {
+    struct Case {
+        bool hide;
+        bool editTable;
+        int command;
+        const char* error;
+    } cases[] = {
+        {true, false, kSpoolCommandEdit, "Editing an object which is closed is not permitted"},
+        {true, false, kSpoolCommandResetSize, "Resizing an object which is closed is not permitted"},
+        {false, true, kSpoolCommandProperties,
+         "Spool settings cannot be changed while editing an object.  Press the 'close' button until you have reached "
+         "the root spool to continue."},
+    };
+    for (const Case& c : cases) {
+        SpoolViewObject* spool = MakeSpool(2);
+        Open(spool);
+        if (c.hide) spool->ShowMember(1, false);
+        Select(spool, 1);
+        if (c.editTable) {
+            ASSERT_TRUE(spool->EditMember(0));
+        }
+        ASSERT_TRUE(window->OnCommand(c.command));
+        EXPECT_EQ(ShownError(), c.error) << c.command;
+        EXPECT_EQ(spool->GetEditMode() != 0, c.editTable) << c.command;
+        delete window;
+        window = nullptr;
+    }
+}
+
+TEST_F(SpoolCommandsTest, MemberPropertiesValidateIndentsAndWidth) {
+    SpoolViewObject* spool = MakeSpool(2);
+    Open(spool);
+    Select(spool, 0);
+    // 192 pixels wide at 96 per inch: 2 inches; the height 1 inch.
+    spool->InsertMember(new FakeView(kTypeTable, 192, 96), 0, -1, false, true, nullptr);
+    Select(spool, 0);
+    driver.Answer("SPOOL_OBJECTATTR", kIdOk, {ControlInput::Text(kObjectAttrHorizIndent, "5.5")});
+    driver.Answer("SPOOL_OBJECTATTR", kIdOk,
+                  {ControlInput::Text(kObjectAttrHorizIndent, "0.5"), ControlInput::Text(kObjectAttrWidth, "31")});
+    driver.Answer("SPOOL_OBJECTATTR", kIdOk,
+                  {ControlInput::Text(kObjectAttrHorizIndent, "0.5"), ControlInput::Text(kObjectAttrVertIndent, "1"),
+                   ControlInput::Text(kObjectAttrWidth, "4")});
+    ASSERT_TRUE(window->OnCommand(kSpoolCommandMemberProperties));
+    const auto& shown = driver.Transcript();
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown[0].TextOf(kObjectAttrWidth), "2");
+    EXPECT_EQ(shown[0].TextOf(kObjectAttrHeight), "1");
+    EXPECT_EQ(shown[0].TextOf(kObjectAttrAspect), "2");
+    std::vector<std::string> errors;
+    for (const std::string& notice : State().notices) errors.push_back(notice);
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "Invalid indentation value.  Valid indentation values should be between 0 and 5.0 inches",
+                          "Invalid window size.  Window widths should be between 1 and 30 inches"}));
+    // Stored as tenths; the width becomes the scale (4 + 0.01) / 2.
+    EXPECT_EQ(spool->GetRecord(0)->horizontalIndent, 5);
+    EXPECT_EQ(spool->GetRecord(0)->verticalIndent, 10);
+    EXPECT_NEAR(spool->GetMemberRawScale(0), 4.01 / 2, 1e-12);
+}
+
+TEST_F(SpoolCommandsTest, MembersGetThePaneOfTheirKind) {
+    SpoolViewObject* spool = MakeSpool(0, kTypeTable, 200, 100, kSpoolTableTitles | kSpoolMargins);
+    auto* table = new DenseSheet(2, 2, 100, 0);
+    table->SetText(0, 0, vstring("cell"));
+    spool->InsertMember(table, -1, -1, false, true, nullptr);
+    auto* nested = new SpoolViewObject();
+    nested->InsertMember(new FakeView(kTypeTable, 50, 20), -1, -1, false, true, nullptr);
+    spool->InsertMember(nested, -1, -1, false, true, nullptr);
+    spool->InsertMember(new FakeView(kTypeGraph, 100, 50), -1, -1, false, true, nullptr);
+    SpoolSubWin& shown = Open(spool);
+    struct Case {
+        int index;
+        int kind;
+    } cases[] = {{0, kPaneTable}, {1, kPaneSpool}, {2, kPaneGraph}};
+    for (const Case& c : cases) {
+        const SpoolMemberPane* entry = shown.PaneOf(c.index);
+        ASSERT_NE(entry, nullptr) << c.index;
+        EXPECT_EQ(entry->pane->GetContentKind(), c.kind) << c.index;
+        EXPECT_FALSE(entry->enabled) << c.index;
+        EXPECT_EQ(entry->titleMode, 2) << c.index;
+        EXPECT_EQ(entry->notFixed, 1) << c.index;
+    }
+    // The nested spool's member has its pane inside the nested view.
+    EXPECT_EQ(shown.LivePaneCount(), 4);
+    // Opened for editing, the table takes input and title mode 1.
+    ASSERT_TRUE(spool->EditMember(0));
+    const SpoolMemberPane* edited = shown.PaneOf(0);
+    ASSERT_NE(edited, nullptr);
+    EXPECT_TRUE(edited->enabled);
+    EXPECT_EQ(edited->titleMode, 1);
+    EXPECT_EQ(shown.GetCurrentMemberWindow(), edited->pane);
+    EXPECT_EQ(window->GetCurrentPane(), edited->pane);
+}
+
+TEST_F(SpoolCommandsTest, DroppedObjectsAreFrozenUpToTheFirstMissingName) {
+    StartData();
+    StartOutput();
+    workbook* book = uitest::MakeBook("DROP", "ANNUAL");
+    SetCurrentWorkfile(book);
+    for (const char* name : {"T1", "T2"}) {
+        auto* table = new DenseSheet(2, 2, 100, 0);
+        table->SetNameText(name);
+        book->ActivePage()->AddObject(table);
+    }
+    SpoolViewObject* spool = MakeSpool(0);
+    SpoolSubWin& shown = Open(spool);
+    shown.DropObjects(book->ActivePage(), {"T2", "NONE", "T1"});
+    ASSERT_EQ(spool->GetMemberCount(), 1);
+    EXPECT_STREQ(spool->GetMember(0)->GetNameChars(), "T2");
+    EXPECT_NE(spool->GetMember(0), book->ActivePage()->FindObject("T2", 0, false));
+}
+
+TEST_F(SpoolCommandsTest, TheWheelScrollsTwiceTheDistance) {
+    SpoolViewObject* spool = MakeSpool(50);
+    SpoolSubWin& shown = Open(spool);
+    // One notch towards the user: a line of 10 pixels, doubled, down.
+    Play({InputEvent::Wheel(-120)});
+    EXPECT_EQ(shown.ScrollY(), 2 * 10);
+}
+
 }  // namespace
 }  // namespace spooltest
