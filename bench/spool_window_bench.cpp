@@ -11,19 +11,11 @@
 
 #include "output/spool/spool_object.h"
 #include "output/table/dense_table.h"
+#include "spool_tables.h"
 #include "ui/spool/spool_view.h"
 #include "ui/window_kit.h"
 
 namespace {
-
-DenseSheet* SmallTable(int k) {
-    auto* table = new DenseSheet(2, 2, 100, 0);
-    table->SetText(0, 0, vstring("label"));
-    table->SetNumber(1, 0, k, CellFormatFromDigits(3));
-    table->SetText(0, 1, vstring("value"));
-    table->SetNumber(1, 1, 0.5 * k, CellFormatFromDigits(3));
-    return table;
-}
 
 std::unique_ptr<SpoolViewObject> MakeSpool(int n) {
     auto spool = std::make_unique<SpoolViewObject>();

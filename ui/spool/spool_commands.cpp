@@ -19,7 +19,6 @@
 #include "output/spool/print_manager.h"
 #include "ui/base_window.h"
 #include "ui/device_metrics.h"
-#include "ui/font_dialog.h"
 #include "ui/nob_window.h"
 #include "ui/spool/spool_dialogs.h"
 #include "ui/spool/spool_geometry.h"
@@ -440,20 +439,7 @@ void SpoolSubWin::SpoolProperties() {
 }
 
 void SpoolSubWin::ChooseLabelFont() {
-    const LogFont& font = spool_->GetLabelFont();
-    FontDialogRecord record;
-    record.faceName = font.faceName;
-    record.pointTenths = font.height * 10;
-    record.weight = font.weight;
-    record.italic = font.italic;
-    if (!RunFontDialog(Owner(), record)) return;
-    LogFont chosen = font;
-    std::snprintf(chosen.faceName, sizeof chosen.faceName, "%s", record.faceName.c_str());
-    chosen.height = std::max(1, record.pointTenths / 10);
-    chosen.weight = record.weight;
-    chosen.italic = static_cast<uint8_t>(record.italic);
-    spool_->SetFont(chosen);
-    RootView()->Rebuild(ScrollX(), ScrollY());
+    if (ChooseSpoolLabelFont(Owner(), spool_)) RootView()->Rebuild(ScrollX(), ScrollY());
 }
 
 void SpoolSubWin::DropObjects(workfile* page, const std::vector<std::string>& names) {

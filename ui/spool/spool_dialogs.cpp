@@ -1,6 +1,7 @@
 // The spool window's dialogs and their templates.
 #include "ui/spool/spool_dialogs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -86,22 +87,26 @@ void SpoolAttrDialog::OnControlChanged(const DialogControl& control) {
     if (control.id == kSpoolAttrMargins || control.id == kSpoolAttrNames) FollowChecks();
 }
 
-bool SpoolAttrDialog::OnCommand(int id) {
-    if (id != kSpoolAttrFont) return TDialog::OnCommand(id);
-    const LogFont& font = spool_->GetLabelFont();
+int ChooseSpoolLabelFont(TBaseWindow* owner, SpoolViewObject* spool) {
+    const LogFont& font = spool->GetLabelFont();
     FontDialogRecord record;
     record.faceName = font.faceName;
     record.pointTenths = font.height * 10;
     record.weight = font.weight;
     record.italic = font.italic;
-    if (RunFontDialog(owner_, record)) {
-        LogFont chosen = font;
-        std::snprintf(chosen.faceName, sizeof chosen.faceName, "%s", record.faceName.c_str());
-        chosen.height = std::max(1, record.pointTenths / 10);
-        chosen.weight = record.weight;
-        chosen.italic = static_cast<uint8_t>(record.italic);
-        spool_->SetFont(chosen);
-    }
+    if (!RunFontDialog(owner, record)) return 0;
+    LogFont chosen = font;
+    std::snprintf(chosen.faceName, sizeof chosen.faceName, "%s", record.faceName.c_str());
+    chosen.height = std::max(1, record.pointTenths / 10);
+    chosen.weight = record.weight;
+    chosen.italic = static_cast<uint8_t>(record.italic);
+    spool->SetFont(chosen);
+    return 1;
+}
+
+bool SpoolAttrDialog::OnCommand(int id) {
+    if (id != kSpoolAttrFont) return TDialog::OnCommand(id);
+    ChooseSpoolLabelFont(owner_, spool_);
     return true;
 }
 

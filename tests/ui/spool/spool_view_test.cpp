@@ -182,16 +182,9 @@ TEST_F(SpoolViewTest, SelectionFrameLiesOnBordersOrInsideTheEdges) {
         spool->SelectMember(1, false, false);
         RecordingCanvas canvas;
         shown.Paint(canvas);
-        const UiRect member = shown.MemberRect(1);
-        UiRect outline{member.left - c.grow, member.top - c.grow, member.right + c.grow, member.bottom + c.grow};
-        if (c.onEdges) {
-            outline.bottom += 1;
-        } else {
-            outline.top += 1;
-            outline.left += 2;
-            outline.right -= 2;
-            outline.bottom -= 2;
-        }
+        // The outline's arithmetic is the geometry test's; here the view
+        // gives it the member, the thickness and the placement.
+        const UiRect outline = SelectionFrameOutline(shown.MemberRect(1), c.grow, c.onEdges);
         const auto frames = canvas.OfKind(CanvasOpKind::kFrame, kSpoolBlack);
         ASSERT_EQ(frames.size(), 1u) << c.flags;
         EXPECT_EQ(frames[0]->rect, outline) << c.flags;
