@@ -30,6 +30,9 @@ public:
     virtual void Rebuild(int scrollX, int scrollY) = 0;
     // Selects the member in the tree (-1 for none).
     virtual void SelectInTree(int index) = 0;
+    // The member is about to leave its spool (deleted or moved): whatever
+    // shows it goes while it still exists.
+    virtual void ForgetMember(viewObject* member) { (void)member; }
 };
 
 // Flag bits of a spool's display word.

@@ -89,9 +89,35 @@ SpoolSubWin::SpoolSubWin(TBaseWindow* owner, SpoolViewObject* spool, int scrollX
 }
 
 SpoolSubWin::~SpoolSubWin() {
-    DestroyMemberPanes();
+    // A spool that went before its view (its pane was told, View() is
+    // null) leaves records this view must not touch.
+    if (View()) {
+        DestroyMemberPanes();
+    } else {
+        for (SpoolMemberPane& entry : panes_) delete entry.pane;
+        panes_.clear();
+    }
     tree_.reset();
-    if (!root_ && spool_->GetSpoolPane() == this) spool_->SetSpoolPane(nullptr);
+    if (View() && !root_ && spool_->GetSpoolPane() == this) spool_->SetSpoolPane(nullptr);
+}
+
+void SpoolSubWin::ForgetMember(viewObject* member) {
+    // The view's own record must not keep naming what goes.
+    if (ownItem_) {
+        auto* spool = dynamic_cast<SpoolViewObject*>(member);
+        const bool inside = spool && (ownItem_->spool == spool || spool->IsAncestorOf(ownItem_->spool));
+        if (ownItem_->member == member || inside) {
+            *ownItem_ = SpoolItemRef{};
+            ownItem_->spool = spool_;
+        }
+    }
+    for (size_t at = panes_.size(); at-- > 0;) {
+        if (panes_[at].member == member) {
+            DestroyMemberPane(at);
+            continue;
+        }
+        if (auto* nested = dynamic_cast<SpoolSubWin*>(panes_[at].pane)) nested->ForgetMember(member);
+    }
 }
 
 bool SpoolSubWin::IsWindowPane() const { return Owner() && Owner()->Pane() == this; }

@@ -112,6 +112,8 @@ public:
     // the scroll origin.
     void Rebuild(int scrollX, int scrollY) override;
     void SelectInTree(int index) override;
+    // Destroys the member's pane, in this view or a nested one.
+    void ForgetMember(viewObject* member) override;
 
     // --- geometry -----------------------------------------------------------------------------
     // Places every member pane in sight (and the one being resized),

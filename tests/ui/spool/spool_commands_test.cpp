@@ -416,5 +416,39 @@ TEST_F(SpoolCommandsTest, TheWheelScrollsTwiceTheDistance) {
     EXPECT_EQ(shown.ScrollY(), 2 * 10);
 }
 
+TEST_F(SpoolCommandsTest, MembersLeaveWithTheirPanesWhateverRemovesThem) {
+    State().programRunning = true;  // typed in a program: no questions
+    auto table = [](const char* name) {
+        auto* made = new DenseSheet(2, 2, 100, 0);
+        made->SetText(0, 0, vstring("cell"));
+        made->SetNameText(name);
+        return made;
+    };
+    SpoolViewObject* spool = MakeSpool(0);
+    spool->InsertMember(table("T1"), -1, -1, false, false, nullptr);
+    auto* nested = new SpoolViewObject();
+    nested->InsertMember(table("T2"), -1, -1, false, false, nullptr);
+    nested->InsertMember(table("T3"), -1, -1, false, false, nullptr);
+    spool->InsertMember(nested, -1, -1, false, false, nullptr);
+    auto* other = new SpoolViewObject();
+    other->InsertMember(table("T4"), -1, -1, false, false, nullptr);
+    spool->InsertMember(other, -1, -1, false, false, nullptr);
+    SpoolSubWin& shown = Open(spool);
+    Select(spool, 0);
+    ASSERT_EQ(shown.LivePaneCount(), 6);
+    // A table removed, a nested spool flattened and another removed, each
+    // while its panes are shown.
+    ASSERT_TRUE(spool->RemoveMember(0, true, true, false));
+    ASSERT_TRUE(spool->Flatten(0));
+    EXPECT_EQ(spool->GetMemberCount(), 3);
+    ASSERT_TRUE(spool->RemoveMember(2, true, true, false));
+    EXPECT_EQ(spool->GetMemberCount(), 2);
+    EXPECT_EQ(shown.LivePaneCount(), 2);
+    EXPECT_STREQ(spool->GetMember(0)->GetNameChars(), "T2");
+    // The view's own record no longer names the table that went.
+    ASSERT_NE(shown.CurrentItem(), nullptr);
+    EXPECT_EQ(shown.CurrentItem()->member, nullptr);
+}
+
 }  // namespace
 }  // namespace spooltest
