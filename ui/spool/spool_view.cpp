@@ -195,10 +195,11 @@ void SpoolSubWin::Render() {
     int lastX = 0;
     const int height = spool_->LayOut(&lastX);
     if (ManagesScroll()) {
-        (void)height;
+        // Setting the range scrolls to the scroller's old place first.
+        const int wantedX = scrollX_, wantedY = scrollY_;
         scroller_->SetRange(std::max(0, spool_->MeasureWidth(0, spool_->GetEffectiveZoom()) - clientWidth_),
                             std::max(0, height - clientHeight_));
-        scroller_->ScrollTo(scrollX_, scrollY_);
+        scroller_->ScrollTo(wantedX, wantedY);
     }
     const int current = spool_->GetCurrentMember();
     if (current >= 0) spool_->SelectMember(current, false, false);

@@ -162,6 +162,12 @@ TEST_F(SpoolViewTest, LabelBandsShowTheBoxNamesAndComments) {
     const auto signs = canvas.OfKind(CanvasOpKind::kLine, kSpoolBlack);
     EXPECT_EQ(signs.size(), 2u);
 
+    // The band heights at zoom 1 are kept for the offsets of nested
+    // content: the first member's name line; the second's half spacing
+    // (9 of 19 pixels), name and two comment lines.
+    EXPECT_EQ(spool->GetRecord(0)->labelHeight, L);
+    EXPECT_EQ(spool->GetRecord(1)->labelHeight, 9 + 3 * L);
+
     // A hidden member gets the plus sign too.
     spool->ShowMember(1, false);
     shown.Rebuild(0, 0);
@@ -270,6 +276,44 @@ TEST_F(SpoolViewTest, TheEditBandNamesTheMemberAndShortensFromTheFront) {
     EXPECT_TRUE(window->OnCommand(kSpoolCommandClose));
     EXPECT_FALSE(spool->GetEditMode());
     EXPECT_TRUE(window->ZoomBoxEnabled());
+}
+
+TEST_F(SpoolViewTest, ClosingWalksBackOneLevelAtATime) {
+    SpoolViewObject* spool = MakeSpool(8);
+    auto* nested = new SpoolViewObject();
+    nested->InsertMember(new FakeView(kTypeTable, 100, 50), -1, -1, false, true, nullptr);
+    nested->InsertMember(new FakeView(kTypeTable, 100, 50), -1, -1, false, true, nullptr);
+    spool->InsertMember(nested, -1, -1, false, true, nullptr);
+    SpoolSubWin& shown = Open(spool);
+    shown.Scroller().ScrollTo(0, 300);
+    const int savedY = shown.ScrollY();
+    ASSERT_EQ(savedY, 300);
+    spool->SelectMember(8, false, false);
+    shown.FillOwnItem(spool, 8);
+    shown.EditCurrent();
+    ASSERT_EQ(spool->GetActiveSpool(), nested);
+    // The nested spool fills the view and shows its own members.
+    const SpoolMemberPane* entry = shown.PaneOf(8);
+    ASSERT_NE(entry, nullptr);
+    auto* inner = dynamic_cast<SpoolSubWin*>(entry->pane);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->MemberPanes().size(), 2u);
+    ASSERT_TRUE(nested->EditMember(0));
+    EXPECT_EQ(spool->GetEditSpool(), nested);
+    EXPECT_EQ(shown.EditBandText(), std::string("Editing: ") + nested->GetMember(0)->GetNameChars());
+    struct Step {
+        bool rootEditing;
+        bool nestedEditing;
+    } steps[] = {{true, false}, {false, false}};
+    for (const Step& step : steps) {
+        ASSERT_TRUE(window->OnCommand(kSpoolCommandClose));
+        EXPECT_EQ(spool->GetEditMode() != 0, step.rootEditing);
+        EXPECT_EQ(nested->GetEditMode() != 0, step.nestedEditing);
+    }
+    // Back at the root, where the edit began.
+    EXPECT_EQ(spool->GetSavedScrollY(), savedY);
+    EXPECT_EQ(shown.ScrollY(), savedY);
+    EXPECT_EQ(spool->GetActiveSpool(), spool);
 }
 
 }  // namespace
