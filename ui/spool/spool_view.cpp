@@ -123,7 +123,8 @@ void SpoolSubWin::ForgetMember(viewObject* member) {
 bool SpoolSubWin::IsWindowPane() const { return Owner() && Owner()->Pane() == this; }
 
 bool SpoolSubWin::ManagesScroll() const {
-    if (IsWindowPane() || (!root_ && !Owner())) return true;
+    // The root view is the window's pane (or stands alone).
+    if (!root_) return true;
     SpoolViewObject* parent = spool_->GetParent();
     return parent && parent->GetEditMode() && parent->GetEditedChild() == spool_;
 }
@@ -229,6 +230,9 @@ void SpoolSubWin::Layout() {
     scrollPane_.clientWidth = clientWidth_;
     scrollPane_.clientHeight = clientHeight_;
     scroller_->SetPageSizes(clientWidth_, clientHeight_);
+    // A view placed before its first render lays the spool out first.
+    if (!root_ && spool_->GetMemberCount() > 0 && !spool_->GetRecord(0)->laidOut && !spool_->GetEditMode())
+        Render();
     if (edit && !closeButton_) {
         closeButton_ = true;
         closeRect_ = UiRect{0, b + 1, 50, 2 * b - 1};
@@ -239,7 +243,7 @@ void SpoolSubWin::Layout() {
         UpdateScrollRange();
         if (!root_) PlaceMemberPanes();
     }
-    if (!root_ && IsWindowPane() && MayShowTree()) {
+    if (!root_ && MayShowTree()) {
         if (!tree_) {
             tree_ = std::make_unique<TreeSubWindow>(Owner(), spool_, this);
             tree_->Render();

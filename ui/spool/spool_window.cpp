@@ -62,6 +62,11 @@ TSubWindow* SpoolWindow::ShowViewCode(int, int) {
     return view;
 }
 
+TSubWindow* SpoolWindow::MakeViewPane(viewObject* view) {
+    if (view != static_cast<viewObject*>(spool_)) return TNOBWindow::MakeViewPane(view);
+    return new SpoolSubWin(this, spool_, spool_->GetSavedScrollX(), spool_->GetSavedScrollY());
+}
+
 void SpoolWindow::RebuildPane(int scrollX, int scrollY) {
     if (SpoolSubWin* view = View()) view->Rebuild(scrollX, scrollY);
 }

@@ -51,6 +51,8 @@ public:
 
     // Shows the continuous view at the spool's saved scroll origin.
     TSubWindow* ShowViewCode(int code, int keepOptions) override;
+    // The spool itself shows in the continuous view; other views plainly.
+    TSubWindow* MakeViewPane(viewObject* view) override;
     SpoolViewObject* Spool() const { return spool_; }
     SpoolSubWin* View() const;
     // Makes the view again at the scroll origin.

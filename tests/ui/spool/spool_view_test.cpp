@@ -316,5 +316,22 @@ TEST_F(SpoolViewTest, ClosingWalksBackOneLevelAtATime) {
     EXPECT_EQ(spool->GetActiveSpool(), spool);
 }
 
+TEST_F(SpoolViewTest, ShowingASpoolOpensItsWindowWithTheContinuousView) {
+    RegisterSpoolWindowServices();
+    SpoolViewObject* spool = MakeSpool(3, kTypeTable, 200, 100, kSpoolTree | kSpoolMargins);
+    TBaseWindow* opened = ShowObjectWindow(spool, nullptr, 1);
+    ASSERT_NE(opened, nullptr);
+    auto* spoolWindow = dynamic_cast<SpoolWindow*>(opened);
+    ASSERT_NE(spoolWindow, nullptr);
+    SpoolSubWin* continuous = spoolWindow->View();
+    ASSERT_NE(continuous, nullptr);
+    EXPECT_GT(continuous->LivePaneCount(), 0);
+    ASSERT_NE(continuous->Tree(), nullptr);
+    EXPECT_EQ(continuous->Tree()->Control().Roots().size(), 3u);
+    EXPECT_EQ(continuous->TreeWidth(), spool->GetTreeWidth());
+    opened->DestroyAndUnregister();
+    RegisterObjectWindowMaker(kTypeSpool, nullptr);
+}
+
 }  // namespace
 }  // namespace spooltest
