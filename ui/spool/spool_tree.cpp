@@ -112,9 +112,10 @@ bool TreeSubWindow::IsOpen(SpoolViewObject* spool, int index, bool chainShown) {
         SpoolViewObject* child = edit->GetEditedChild();
         return spool == child || child->IsAncestorOf(spool);
     }
-    // Otherwise an item is open when its member has a place in the view.
+    // The member being edited keeps its open icon (and what lies below it);
+    // otherwise an item is open when its member has a place in the view.
     for (SpoolViewObject* s = spool; s; s = s->GetParent())
-        if (s->GetEditMode()) return false;
+        if (s->GetEditMode()) return s == spool && s->GetCurrentMember() == index;
     return true;
 }
 

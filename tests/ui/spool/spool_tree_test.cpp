@@ -179,5 +179,20 @@ TEST_F(SpoolTreeTest, TheSplitterKeepsTheTreeBetween52PixelsAndTheWindow) {
     }
 }
 
+TEST_F(SpoolTreeTest, EditingClosesEveryItemButTheEditedOneAndEscEndsIt) {
+    SpoolViewObject* root = Sample();
+    Open(root);
+    ASSERT_TRUE(root->EditMember(2));
+    struct Case {
+        int index;
+        int image;
+    } cases[] = {{0, 5 + 46}, {1, 18 + 46}, {2, 5}, {3, 5 + 46}};
+    for (const Case& c : cases) EXPECT_EQ(Item(root, c.index)->image, c.image) << c.index;
+    ScriptedEventDriver keys(view->Tree(), &view->Tree()->Requests());
+    keys.Replay({InputEvent::Key(kKeyEscape)});
+    EXPECT_FALSE(root->GetEditMode());
+    for (int i = 0; i < 4; ++i) EXPECT_LT(Item(root, i)->image, 46) << i;
+}
+
 }  // namespace
 }  // namespace spooltest
