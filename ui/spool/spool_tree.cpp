@@ -301,13 +301,15 @@ void TreeSubWindow::Timer(int timerId) {
     // are brought into view, each highlighted in turn.
     TreeItem* target = tree_.Target();
     if (!target) return;
+    // Whether the drop goes into the target, as the pointer last said.
+    const bool into = tree_.DropHighlight() == target;
     std::vector<TreeItem*> order;
     ForEachItem(tree_.Roots(), [&order](TreeItem* item) { order.push_back(item); });
     auto at = std::find(order.begin(), order.end(), target);
     if (at == order.end()) return;
     if (at != order.begin()) tree_.DragOver(*(at - 1), false);
     if (at + 1 != order.end()) tree_.DragOver(*(at + 1), false);
-    tree_.DragOver(target, tree_.DropHighlight() == target);
+    tree_.DragOver(target, into);
 }
 
 void TreeSubWindow::Drop() {

@@ -450,5 +450,19 @@ TEST_F(SpoolCommandsTest, MembersLeaveWithTheirPanesWhateverRemovesThem) {
     EXPECT_EQ(shown.CurrentItem()->member, nullptr);
 }
 
+TEST_F(SpoolCommandsTest, TheFontButtonStoresTheLabelFontAtOnce) {
+    SpoolViewObject* spool = MakeSpool(2, kTypeTable, 200, 100, kSpoolNames | kSpoolMargins);
+    Open(spool);
+    const int line = spool->GetLineHeight();
+    driver.Answer("SPOOL_ATTR", kSpoolAttrFont);
+    driver.Answer("FontDlg", kIdOk, {ControlInput::Text(kFontSizeCombo, "16")});
+    driver.Answer("SPOOL_ATTR", kIdCancel);
+    ASSERT_TRUE(window->OnCommand(kSpoolCommandProperties));
+    EXPECT_EQ(driver.PendingAnswers(), 0u);
+    // Cancelled after the font was chosen: the font stays.
+    EXPECT_EQ(spool->GetLabelFont().height, 16);
+    EXPECT_GT(spool->GetLineHeight(), line);
+}
+
 }  // namespace
 }  // namespace spooltest

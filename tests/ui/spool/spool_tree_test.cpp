@@ -194,5 +194,25 @@ TEST_F(SpoolTreeTest, EditingClosesEveryItemButTheEditedOneAndEscEndsIt) {
     for (int i = 0; i < 4; ++i) EXPECT_LT(Item(root, i)->image, 46) << i;
 }
 
+TEST_F(SpoolTreeTest, TheDragTimerTicksEvery150MsWhileDragging) {
+    SpoolViewObject* root = Sample();
+    Open(root);
+    TreeSubWindow* tree = view->Tree();
+    ASSERT_TRUE(tree->BeginDrag(Item(root, 3)));
+    ASSERT_TRUE(tree->Requests().TimerRunning(kSpoolDragTimerId));
+    EXPECT_EQ(tree->Requests().timerPeriods.back(), 150);
+    EXPECT_TRUE(tree->Requests().captured);
+    tree->DragOver(Item(root, 1), true);
+    // A tick over a spool's lower half keeps the drop into it.
+    ScriptedEventDriver ticks(tree, &tree->Requests());
+    ticks.Replay({InputEvent::Tick(kSpoolDragTimerId, 2)});
+    EXPECT_EQ(tree->Control().DropHighlight(), Item(root, 1));
+    driver.Answer("MSG_QUESTION_YN", kIdYes);
+    tree->Drop();
+    EXPECT_FALSE(tree->Requests().TimerRunning(kSpoolDragTimerId));
+    EXPECT_FALSE(tree->Requests().captured);
+    EXPECT_EQ(Order(root), "A S[X C] B D");
+}
+
 }  // namespace
 }  // namespace spooltest

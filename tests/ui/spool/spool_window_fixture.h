@@ -14,6 +14,7 @@
 #include "output/table/table_measure_access.h"
 #include "ui/canvas.h"
 #include "ui/event_driver.h"
+#include "ui/font_dialog.h"
 #include "ui/spool/spool_dialogs.h"
 #include "ui/spool/spool_tree.h"
 #include "ui/spool/spool_view.h"
@@ -42,6 +43,7 @@ protected:
         KitTest::SetUp();
         RegisterTableMeasureAccess(TableMeasureAccess{});
         RegisterSpoolDialogTemplates();
+        RegisterFontDialogTemplate();
     }
     void TearDown() override {
         if (window) {
