@@ -388,6 +388,11 @@ TSubWindow* SpoolSubWin::MakeMemberPane(int index, int width, int height) {
     viewObject* member = spool_->GetMember(index);
     TSubWindow* pane = nullptr;
     if (auto* table = dynamic_cast<Table*>(member)) {
+        // Outside edit mode nothing is selected, as in a new table; an
+        // edited table starts at its first cell.
+        const int none = spool_->GetEditMode() ? 0 : -1;
+        const int selection[6] = {none, none, none, none, none, none};
+        table->SetSelection(selection);
         auto* tablePane = new TTableSubWindow(Owner(), table, ScreenMetrics(), spool_->GetEditMode() != 0);
         tablePane->Create(std::max(width, 1), std::max(height, 1));
         pane = tablePane;

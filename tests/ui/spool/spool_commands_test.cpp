@@ -380,6 +380,10 @@ TEST_F(SpoolCommandsTest, MembersGetThePaneOfTheirKind) {
     }
     // The nested spool's member has its pane inside the nested view.
     EXPECT_EQ(shown.LivePaneCount(), 4);
+    // The table shows no selection in the spool.
+    int selection[6] = {};
+    table->GetSelection(selection);
+    for (int value : selection) EXPECT_EQ(value, -1);
     // Opened for editing, the table takes input and title mode 1.
     ASSERT_TRUE(spool->EditMember(0));
     const SpoolMemberPane* edited = shown.PaneOf(0);
