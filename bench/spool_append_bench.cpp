@@ -16,17 +16,9 @@
 #include "output/filters/spool.h"
 #include "output/spool/spool_object.h"
 #include "output/table/dense_table.h"
+#include "spool_tables.h"
 
 namespace {
-
-DenseSheet* SmallTable(int k) {
-    auto* table = new DenseSheet(2, 2, 100, 0);
-    table->SetText(0, 0, vstring("label"));
-    table->SetNumber(1, 0, k, CellFormatFromDigits(3));
-    table->SetText(0, 1, vstring("value"));
-    table->SetNumber(1, 1, 0.5 * k, CellFormatFromDigits(3));
-    return table;
-}
 
 void BM_SpoolAppend(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));

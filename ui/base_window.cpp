@@ -343,6 +343,8 @@ TSubWindow* MakePlainPane(viewObject* view, TBaseWindow* window) { return new TS
 
 }  // namespace
 
+TSubWindow* TBaseWindow::MakeViewPane(viewObject* view) { return MakePlainPane(view, this); }
+
 TSubWindow* TBaseWindow::ShowView(viewObject* view, int focusCommandWindow) {
     if (showingView) return pane_;
     if (!view) {
@@ -355,7 +357,7 @@ TSubWindow* TBaseWindow::ShowView(viewObject* view, int focusCommandWindow) {
             (SettingKeepFocusInCommandWindow() && frame.focusWindow && frame.focusWindow == frame.commandWindow) ? 1
                                                                                                                 : 0;
     }
-    TSubWindow* pane = MakePlainPane(view, this);
+    TSubWindow* pane = MakeViewPane(view);
     if (!pane) {
         ShowError();
         return pane_;

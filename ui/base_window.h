@@ -98,6 +98,9 @@ public:
     // What the bar's transform combo reads and sets (the view the pane
     // shows); null when the view has no transformations.
     virtual BarTransformTarget* GetTransformTarget() { return nullptr; }
+    // The pane that shows a view in this window (a plain pane by default;
+    // a window whose view needs a pane class of its own makes it here).
+    virtual TSubWindow* MakeViewPane(viewObject* view);
 
     // --- operations ------------------------------------------------------------
     void MarkUpdated();

@@ -60,6 +60,15 @@ void TTreeCtrl::DeleteItem(TreeItem* item) {
     Detach(item);
 }
 
+void TTreeCtrl::DeleteAllItems() {
+    selected_ = nullptr;
+    dragSource_ = nullptr;
+    underPointer_ = nullptr;
+    insertMark_ = nullptr;
+    dropHighlight_ = nullptr;
+    roots_.clear();
+}
+
 void TTreeCtrl::MoveItem(TreeItem*& item, TreeItem* after, bool first) {
     TreeItem* parent = after ? after->parent : nullptr;
     std::unique_ptr<TreeItem> copy = CopyItem(*item, parent);

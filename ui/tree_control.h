@@ -38,6 +38,8 @@ public:
     // Whether an item takes a drop onto it (the base: never).
     virtual bool CanDropOn(const TreeItem*) const { return false; }
     void DeleteItem(TreeItem* item);
+    // Deletes every item at once (the selection and any drag with them).
+    void DeleteAllItems();
 
     const std::vector<std::unique_ptr<TreeItem>>& Roots() const { return roots_; }
     TreeItem* Selected() const { return selected_; }

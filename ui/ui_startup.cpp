@@ -40,6 +40,7 @@
 #include "ui/tramo_sheet.h"
 #include "ui/wf_save_dialog.h"
 #include "ui/shell_settings.h"
+#include "ui/spool/spool_window.h"
 #include "ui/table_window.h"
 #include "ui/unit_root_dialog.h"
 #include "ui/valmap_dialogs.h"
@@ -87,6 +88,7 @@ void StartUi(DialogMode mode) {
     RegisterEquationWindowServices();
     RegisterTableMeasureServices();
     RegisterTableWindowServices();
+    RegisterSpoolWindowServices();
     RegisterGroupWindowMaker();
     RegisterOutputWindowServices();
     RegisterPageCreationDialogWithTheKit();

@@ -480,7 +480,9 @@ void SpoolViewObject::ShowMembers(bool shown, int type) {
         if (nested) {
             nested->ShowMembers(shown, type);
             if (type == 0) records_[i]->shown = shown ? 1 : 0;
-        } else if (OfType(members_[i]->GetTypeCode(), type)) {
+        } else if (type == 0 || members_[i]->GetTypeCode() == type) {
+            // By kind exactly: tables and texts share their width settings
+            // but are hidden and shown apart.
             records_[i]->shown = shown ? 1 : 0;
         }
     }
@@ -622,7 +624,9 @@ int SpoolViewObject::MeasureHeight(int flags, double scale) {
         const bool shown = IsMemberShown(records_[i], i);
         double s = 0;
         if (shown || labels) {
-            s = GetMemberVertIndentPixels(i) + (i < n ? GetSpacingPixels() : 0) / 2.0 +
+            // Whole pixels, as the layout pass adds them: half of an odd
+            // spacing is cut, or the range runs past the last member.
+            s = GetMemberVertIndentPixels(i) + (i < n ? GetSpacingPixels() : 0) / 2 +
                 std::trunc(GetHalfSpacing(i, first));
             first = false;
         }

@@ -466,6 +466,9 @@ int SpoolViewObject::RemoveMember(int index, bool deleteMember, bool refresh, bo
     viewObject* member = GetMember(index);
     if (!member) return 0;
     if (confirm && !Confirmed(std::string("Are you sure you want to remove ") + member->GetNameChars() + "?")) return 0;
+    // The edit of a member ends with it, and its pane goes before it does.
+    if (editMode_ && currentMember_ == index) SetEditMode(false);
+    if (SpoolPane* pane = GetRootSpool()->pane_) pane->ForgetMember(member);
     if (ownRecord_) ownRecord_->shownHeight = 0;
     WinInfo* record = records_[index];
     record->pane = nullptr;

@@ -30,6 +30,9 @@ public:
     virtual void Rebuild(int scrollX, int scrollY) = 0;
     // Selects the member in the tree (-1 for none).
     virtual void SelectInTree(int index) = 0;
+    // The member is about to leave its spool (deleted or moved): whatever
+    // shows it goes while it still exists.
+    virtual void ForgetMember(viewObject* member) { (void)member; }
 };
 
 // Flag bits of a spool's display word.
@@ -257,6 +260,41 @@ public:
     void RebuildWindow();
     void RefreshPane();
 
+    // --- edit mode (spool_edit.cpp) ---------------------------------------------------
+    // A member opened inside the spool's window. The spool editing a member
+    // is in edit mode; a nested spool so opened is its edited child, whose
+    // own members the user then works on.
+    SpoolViewObject* GetEditedChild() const { return editedChild_; }
+    // The innermost spool in edit mode on the chain from the root down.
+    SpoolViewObject* GetEditSpool();
+    // The spool whose members the window's commands act on: the edit
+    // spool's edited child, else the edit spool.
+    SpoolViewObject* GetActiveSpool();
+    // Opens the member: error 1552 for a hidden member (0). Another member
+    // the spool is editing is left first; every ancestor records the path.
+    int EditMember(int index);
+    // On opens the current member; off leaves this spool's edit (one level:
+    // the spools above keep theirs).
+    void SetEditMode(bool on);
+    // Where the member's own drawing starts: its y below the label band.
+    double GetMemberTop(int index);
+    // The y of the member of spool (this spool or one below it) in this
+    // spool's pane; 0 when spool lies above this one; -1 when it lies
+    // elsewhere, is editing, or the member is not shown in the pane.
+    int GetMemberPanePosition(int index, SpoolViewObject* spool);
+    // The window's scroll origin and tree position kept over an edit.
+    int GetSavedScrollX() const { return savedScrollX_; }
+    int GetSavedScrollY() const { return savedScrollY_; }
+    void SetSavedScroll(int x, int y) {
+        savedScrollX_ = x;
+        savedScrollY_ = y;
+    }
+    int GetSavedTreePosition() const { return savedTreePosition_; }
+    void SetSavedTreePosition(int position) { savedTreePosition_ = position; }
+    // The untitled counter, lowered when the member it last numbered is
+    // renamed.
+    void SetUntitledCounter(int counter) { untitledCounter_ = counter; }
+
     // --- output (spool_output.cpp) -----------------------------------------------------
     // Plain text: titles and comments when the print options ask, tables as
     // their text, texts as they are, nested spools recursively, graphs
@@ -322,6 +360,8 @@ private:
     int untitledCounter_ = 0;
     int printFlag_ = 0;
     SpoolPane* pane_ = nullptr;
+    SpoolViewObject* editedChild_ = nullptr;  // a member of this spool, not owned
+    int savedScrollX_ = 0, savedScrollY_ = 0, savedTreePosition_ = 0;
     double widthRatio_ = 1, heightRatio_ = 1;
     // Member names (upper case) for the free-name test, and for each stem
     // (a name without its trailing digits) the numbers that follow it, so
