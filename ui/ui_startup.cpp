@@ -54,6 +54,7 @@
 #include "ui/x12_sheet.h"
 #include "ui/vendor_dialogs.h"
 #include "ui/font_dialog.h"
+#include "ui/table/table_clipboard.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ void StartUi(DialogMode mode) {
     RegisterHetTestDialogWithTheKit();
     RegisterWaldDialogsWithTheKit();
     RegisterFontDialogTemplate();
+    RegisterTableClipboardTemplates();
     RegisterBreakpointDialogsWithTheKit();
     RegisterChoiceDialogsWithTheKit();
     RegisterSaveOptionsDialogWithTheKit();

@@ -54,6 +54,10 @@ int TTableSubWindow::RunCommand(int command) {
     case kCommandToggleSample: ToggleSample(); return 1;
     case kCommandToggleOrientation: ToggleOrientation(); return 1;
     case kCommandSelectNonEmpty: SelectAll(); return 1;
+    case kCommandCut: Cut(); return 1;
+    case kCommandCopy: CopySelection(); return 1;
+    case kCommandPaste: Paste(); return 1;
+    case kCommandPasteSpecial: PasteSpecial(); return 1;
     default: return 0;
     }
 }
