@@ -55,6 +55,7 @@
 #include "ui/vendor_dialogs.h"
 #include "ui/font_dialog.h"
 #include "ui/table/table_clipboard.h"
+#include "ui/table/table_options_sheet.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ void StartUi(DialogMode mode) {
     RegisterWaldDialogsWithTheKit();
     RegisterFontDialogTemplate();
     RegisterTableClipboardTemplates();
+    RegisterTableOptionsTemplates();
     RegisterBreakpointDialogsWithTheKit();
     RegisterChoiceDialogsWithTheKit();
     RegisterSaveOptionsDialogWithTheKit();

@@ -101,6 +101,8 @@ int PrintManager::StartJob(const std::string& path, int landscape, const std::st
     if (!StartJob(path, landscape)) return 0;
     printerOutput = 1;
     jobTitle = title;
+    if (!title.empty())
+        cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, platform::Windows1252ToUtf8(title).c_str());
     const double scale = GetScale();
     int lineHeight = 0, charWidth = 0;
     MeasurePrintFont(font, 1.0, &lineHeight, &charWidth);

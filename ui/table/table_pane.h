@@ -187,6 +187,9 @@ public:
     double GetZoomX() const;
     double GetZoomY() const;
     void Refresh();
+    // Measures and lays out the sections again and repaints them (after a
+    // dialog changed the table's formats, fonts or lines).
+    void RebuildCells();
     bool NeedsRefresh();
     void RefreshIfNeeded() {
         if (NeedsRefresh()) Refresh();

@@ -14,6 +14,7 @@
 #include "ui/dialog.h"
 #include "ui/font_dialog.h"
 #include "ui/message_box.h"
+#include "ui/table/table_options_sheet.h"
 #include "ui/table/table_pane.h"
 #include "ui/window_registry.h"
 
@@ -76,6 +77,7 @@ void TTableSubWindow::RunSubCommand(int n) {
         table_->MarkModified();
         break;
     }
+    case 4: ShowDisplayFormatDialog(*this); break;
     case 5: SelectAll(); break;
     default: break;
     }

@@ -69,3 +69,14 @@ int TTableSubWindow::SetZoom(double scale) {
     }
     return 1;
 }
+
+void TTableSubWindow::RebuildCells() {
+    if (!cells_) return;
+    cells_->ForgetCellCache();
+    cells_->Initialize();
+    InitializeHeaders();
+    Relayout();
+    PlaceEditorsOnCurrentCell();
+    cells_->InvalidateAll();
+    RepaintAll();
+}
