@@ -357,6 +357,12 @@ private:
 class TablePropertySheet : public TPropertySheet {
 public:
     TablePropertySheet(TBaseWindow* owner, const Table* table) : TPropertySheet(owner, "Table Options"), table_(table) {}
+    int OnInitDialog() override {
+        TPropertySheet::OnInitDialog();
+        const int start = PageFor(table_);
+        if (start > 0 && start < PageCount()) SetActivePage(start);
+        return 1;
+    }
     ~TablePropertySheet() override { RememberedPages()[table_] = std::max(0, ActivePageIndex()); }
     // The page to open on: the one left last time for this table.
     static int PageFor(const Table* table) {
@@ -514,9 +520,6 @@ int ShowTableOptions(TTableSubWindow& pane, TBaseWindow* owner) {
     sheet->AddPage(new NumbFormatPage(sheet.get(), &formats));
     sheet->AddPage(new CFontPage(sheet.get(), &font));
     sheet->AddPage(new TabBorderPage(sheet.get(), &borders));
-    const int start = TablePropertySheet::PageFor(table);
-    sheet->Initialise();
-    if (start > 0 && start < sheet->PageCount()) sheet->SetActivePage(start);
     const int result = sheet->DoModal();
     sheet.reset();
     if (result != kIdOk) return 2;
