@@ -154,6 +154,21 @@ bool OffersHeaderChoice(Table& table) {
     return table.GetHeaderRow() >= 0 || table.GetHeaderColumnCount() > 0 || table.GetStoredSettings() > 0;
 }
 
+// The editor's selected text becomes the clipboard's text.
+void PutEditorSelection(const TEditField& editor) {
+    const size_t first = static_cast<size_t>(editor.SelectionFirst());
+    const size_t count = static_cast<size_t>(editor.SelectionLast() - editor.SelectionFirst());
+    platform::SetClipboardText(editor.Text().substr(first, count).c_str());
+}
+
+// "Copy Precision" opened on the choice the table's kind suggests; false
+// for any answer but OK.
+bool AskCopyOptions(TBaseWindow* owner, Table& table, CopyOptions* options) {
+    options->unformatted = CopiesFormatted(table.GetKindCode()) ? 0 : 1;
+    options->formatted = 1 - options->unformatted;
+    return RunCopyDialog(owner, OffersHeaderChoice(table), *options) == 1;
+}
+
 std::string RenderBlock(int filterKind, Table& table, const TableWriteRequest& request) {
     std::unique_ptr<OutputFilter> filter(CreateOutputFilter(filterKind));
     RamSpool spool(2000);
@@ -237,18 +252,12 @@ void TTableSubWindow::CopySelection() {
         return;
     }
     if (TEditField* editor = EditingEditor()) {
-        const std::string& text = editor->Text();
-        platform::SetClipboardText(
-            text.substr(static_cast<size_t>(editor->SelectionFirst()),
-                        static_cast<size_t>(editor->SelectionLast() - editor->SelectionFirst()))
-                .c_str());
+        PutEditorSelection(*editor);
         return;
     }
     CommitPendingEdit();
     CopyOptions options;
-    options.unformatted = CopiesFormatted(table_->GetKindCode()) ? 0 : 1;
-    options.formatted = 1 - options.unformatted;
-    if (RunCopyDialog(Owner(), OffersHeaderChoice(*table_), options) != 1) return;
+    if (!AskCopyOptions(Owner(), *table_, &options)) return;
     CopyBlockToClipboard(options);
 }
 
@@ -286,11 +295,7 @@ int TTableSubWindow::CopyBlockToClipboard(const CopyOptions& options) {
 void TTableSubWindow::Cut() {
     if (TEditField* editor = EditingEditor()) {
         if (editor->SelectionFirst() == editor->SelectionLast()) return;
-        const std::string& text = editor->Text();
-        platform::SetClipboardText(
-            text.substr(static_cast<size_t>(editor->SelectionFirst()),
-                        static_cast<size_t>(editor->SelectionLast() - editor->SelectionFirst()))
-                .c_str());
+        PutEditorSelection(*editor);
         constexpr int kBackspace = 8;
         editor->Char(kBackspace);
         return;
@@ -301,9 +306,7 @@ void TTableSubWindow::Cut() {
     }
     CommitPendingEdit();
     CopyOptions options;
-    options.unformatted = CopiesFormatted(table_->GetKindCode()) ? 0 : 1;
-    options.formatted = 1 - options.unformatted;
-    if (RunCopyDialog(Owner(), OffersHeaderChoice(*table_), options) != 1) return;
+    if (!AskCopyOptions(Owner(), *table_, &options)) return;
     if (!CopyBlockToClipboard(options)) return;
     ClearContents(false);
 }
