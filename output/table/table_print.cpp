@@ -10,6 +10,8 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "output/spool/print_manager.h"
+#include "output/table/cell_record.h"
+#include "output/table/cells.h"
 #include "output/table/table.h"
 
 namespace {
@@ -53,7 +55,12 @@ private:
     // How many of the rows from index `from` of the print order fit below
     // the current y.
     int RowsThatFit(size_t from) const;
-    void PrintRow(int row, const Band& band, int height, bool measureOnly);
+    // firstLine and lastLine: the row is the first or last line of its
+    // page (graph cells then draw no line to the row beyond).
+    void PrintRow(int row, const Band& band, int height, bool measureOnly, bool firstLine = false,
+                  bool lastLine = false);
+    void PrintGraphCell(const cell& view, int left, int right, int top, int height, bool lastSlot, bool firstLine,
+                        bool lastLine);
     void EndPrintPage(bool newPage);
     int RowHeight(int row) const;
     int ColumnWidth(int column) const;
@@ -188,7 +195,37 @@ void TablePrinter::PrintHeaderRow(const Band& band, bool ruleFollows) {
     state_.pageHasContent = true;
 }
 
-void TablePrinter::PrintRow(int row, const Band& band, int height, bool measureOnly) {
+// A graph cell's ten payload bytes are positions on a 0-253 scale of the
+// cell's width (255: absent): the point, the two ends of a bar, five marks
+// and the x of the previous and the next row's points.
+void TablePrinter::PrintGraphCell(const cell& view, int left, int right, int top, int height, bool lastSlot,
+                                  bool firstLine, bool lastLine) {
+    const uint8_t* p = view.Record().payload;
+    const int width = right - left;
+    auto at = [&](int byte) { return left + p[byte] * width / 253; };
+    const int bottom = top + height;
+    for (int m = 3; m <= 7; ++m) {
+        if (p[m] == 255 || (m == 5 && lastSlot)) continue;
+        const int inset = m >= 6 ? lineHeight_ / 3 : 0;
+        job_.DrawLine(at(m), top + inset, at(m), bottom - inset);
+    }
+    if (p[0] == 255) {
+        if (p[1] != 255 && p[2] != 255) {
+            const int a = std::min(at(1), at(2)), b = std::max(at(1), at(2));
+            const int inset = lineHeight_ / 5;
+            job_.FillGreyRect(a, top + inset, b + 1, bottom - inset);
+        }
+        return;
+    }
+    const int middle = top + height / 2;
+    const int radius = std::max(1, lineHeight_ / 5);
+    job_.FillBlackEllipse(at(0) - radius, middle - radius, at(0) + radius, middle + radius);
+    // Graph rows are one line each: the neighbours' middles are a row away.
+    if (p[8] != 255 && !firstLine) job_.DrawLine(at(8), middle - height, at(0), middle);
+    if (p[9] != 255 && !lastLine) job_.DrawLine(at(0), middle, at(9), middle + height);
+}
+
+void TablePrinter::PrintRow(int row, const Band& band, int height, bool measureOnly, bool firstLine, bool lastLine) {
     const int top = state_.y;
     const int bottom = top + height;
     const int style = table_.GetRowStyle(row);
@@ -288,6 +325,8 @@ void TablePrinter::PrintRow(int row, const Band& band, int height, bool measureO
             }
         }
         if (measureOnly) continue;
+        if (cell* view = table_.GetCell(c, row); view && view->GetKind() == kCellGraph)
+            PrintGraphCell(*view, left, right, top, height, last == slots - 1, firstLine, lastLine);
         // Borders, the double rule and the bottom line of the cell.
         if (flags & kCellRightBorder) job_.DrawLine(right - 1, bottom - 2, right - 1, top - 2);
         if (flags & kCellTopBorder) job_.DrawLine(left, top - 1, right, top - 1);
@@ -406,7 +445,7 @@ void TablePrinter::Run(int firstColumn, int firstRow, int lastColumn, int lastRo
                 const int height = RowHeight(row);
                 const bool firstOnPage = !state_.pageHasContent;
                 job_.ClipTo(state_.pageLeft - boxMargin_, state_.pageTop, state_.pageRight + boxMargin_, state_.pageBottom);
-                PrintRow(row, band, height, false);
+                PrintRow(row, band, height, false, firstOnPage, index + 1 == pageEnd);
                 if (table_.IsRuleRowAt(row, band.columns.front(), band.columns.back())) {
                     const bool lastOnPage = index + 1 == pageEnd;
                     const bool lastOfTable = index + 1 == rows_.size();

@@ -13,6 +13,7 @@
 
 #include "core/text/current_error.h"
 #include "output/spool/print_manager.h"
+#include "output/table/cell_record.h"
 #include "output/table/dense_table.h"
 #include "output/table/table.h"
 #include "support/scoped_home.h"
@@ -261,6 +262,25 @@ TEST_F(TablePrintTest, ARowTallerThanAPagePrintsClippedOnAPageOfItsOwnAndTheRest
     EXPECT_EQ(Count(first, "C1R2"), 0);
     EXPECT_EQ(Count(rest, "C1R3") + Count(rest, "C1R4") + Count(rest, "C1R5"), 3) << rest;
     (void)own;
+}
+
+TEST_F(TablePrintTest, GraphCellsDrawTheirMarksAndJoinTheirPoints) {
+    // Three rows of a line graph in column 1 with the zero line marked:
+    // each point joined to the next one's.
+    DenseTable table(2, 3, 200, 0);
+    const uint8_t points[3] = {50, 100, 150};
+    for (int r = 0; r < 3; ++r) {
+        table.SetTextChars(0, r, ("R" + std::to_string(r)).c_str());
+        CellRecord* record = table.RecordAt(1, r);
+        record->kind = kCellGraph;
+        std::fill(record->payload, record->payload + 10, 255);
+        record->payload[0] = points[r];
+        record->payload[3] = 126;
+        if (r > 0) record->payload[8] = points[r - 1];
+        if (r < 2) record->payload[9] = points[r + 1];
+    }
+    // Three marks; the lines 0-1 and 1-2, each drawn from both of its rows.
+    EXPECT_EQ(StrokedPaths(Print(table, "graph.pdf"), home), 3 + 4);
 }
 
 TEST_F(TablePrintTest, PrinterSizesNeedAJob) {
