@@ -206,7 +206,12 @@ std::string FieldText(const std::string& field, int kind, const ColumnProfile* p
             return std::string();
         char buffer[64];
         int written = 0;
-        if (!FormatDate(date, "YYYY-MM-DD HH:MI:SS.SSS", buffer, sizeof buffer, &written, nullptr, false))
+        // The day before the month under the European date option, as
+        // the series that takes the text reads it.
+        const TextSettingsAccess& settings = GetTextSettingsAccess();
+        const bool dayFirst = settings.EuropeanDates && settings.EuropeanDates();
+        const char* picture = dayFirst ? "YYYY-DD-MM HH:MI:SS.SSS" : "YYYY-MM-DD HH:MI:SS.SSS";
+        if (!FormatDate(date, picture, buffer, sizeof buffer, &written, nullptr, false))
             return std::string();
         return std::string(buffer, static_cast<size_t>(written));
     }
