@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kLargestWidth = 32767;
+constexpr double kLargestScale = 100;
 
 // The font scale is kept in hundredths so that stepping adds no error.
 double Hundredths(int n) { return n / 100.0; }
@@ -33,6 +34,9 @@ double Table::FitFontScale(double requested, double* widthRatio, double* heightR
         *widthRatio = *heightRatio = 1;
         return 1;
     }
+    // No display shows a font at more than a hundred times its size; the
+    // steps below count in hundredths of the scale as integers.
+    if (requested > kLargestScale) requested = kLargestScale;
     // A font that measures no width at scale 1 gives no ratio to follow:
     // the requested scale stands.
     if (w1 <= 0 || !std::isfinite(requested) || requested <= 0) {

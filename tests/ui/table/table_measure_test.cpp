@@ -77,6 +77,8 @@ TEST_F(MeasureTest, FittingEndsOnFontsThatMeasureNoWidthOrAlwaysTheSame) {
     SetScreenMetrics(&none);
     double width = 0, height = 0;
     EXPECT_DOUBLE_EQ(table.FitFontScale(1.5, &width, &height), 1.5);
+    // A scale beyond any display's is taken as a hundred times.
+    EXPECT_LE(table.FitFontScale(1e12, &width, &height), 100.05);
     FlatMetrics same(6);
     SetScreenMetrics(&same);
     // Every scale measures as scale 1 does: the smallest scale of that width.
