@@ -127,8 +127,10 @@ void PrintManager::GetPrintableRect(int* left, int* top, int* right, int* bottom
 
 double PrintManager::GetScale() const {
     if (textSize != 1) return 1;
+    // A percent the page cannot hold (or no number) prints at full size;
+    // the layout's pixel arithmetic stays within the page that way.
     const double percent = std::atof(customPercent.c_str());
-    return percent > 0 ? percent / 100 : 1;
+    return percent > 0 && percent <= 1000 ? percent / 100 : 1;
 }
 
 int PrintManager::LinesPerPage(int used) const {

@@ -345,7 +345,7 @@ void TablePrinter::PrintRow(int row, const Band& band, int height, bool measureO
 void TablePrinter::Run(int firstColumn, int firstRow, int lastColumn, int lastRow, int endJob) {
     real_ = job_.printerOutput != 0;
     scale_ = real_ ? job_.GetScale() : job_.scaleFactor;
-    if (scale_ <= 0) scale_ = 1;
+    if (!(scale_ > 0) || scale_ > 10) scale_ = 1;
     job_.GetPrintableRect(&state_.pageLeft, &state_.pageTop, &state_.pageRight, &state_.pageBottom);
     int baseLine = 0, baseWidth = 0;
     table_.MeasureTableFont(1.0, true, &baseLine, &baseWidth);
