@@ -3,6 +3,8 @@
 // change, and they come back from a saved workfile.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "command/program/program_executor.h"
@@ -11,7 +13,6 @@
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
 #include "output/views/group_spreadsheet.h"
-#include "support/scoped_home.h"
 #include "ui/device_metrics.h"
 #include "ui/frontend.h"
 #include "ui/ostrel_startup.h"
@@ -35,7 +36,10 @@ series* Find(const char* name) {
 }
 
 TEST(DisplayFormatDialog, AppliedToTheUnderlyingSeriesItIsKeptThroughASaveAndReload) {
-    ScopedHome home;
+    // A folder of its own for the file; the process's home and temporary
+    // folder stay as the first start-up took them.
+    char pattern[] = "/tmp/ostrel-display-format-XXXXXX";
+    const std::string folder = ::mkdtemp(pattern);
     StartOstrel(OstrelStartOptions{});
     ClearError();
     RunLine("wfcreate(wf=dfmt) q 1990 1991");
@@ -58,7 +62,7 @@ TEST(DisplayFormatDialog, AppliedToTheUnderlyingSeriesItIsKeptThroughASaveAndRel
     }
     const uint16_t scientific5 = DisplayFormat::kModeExponent | 5;
     EXPECT_EQ(Find("X")->cellFormat.part0.word & 0xFF, scientific5);
-    const std::string path = home.Home() + "/dfmt.wf1";
+    const std::string path = folder + "/dfmt.wf1";
     RunLine("wfsave " + path);
     RunLine("wfclose dfmt");
     RunLine("wfopen " + path);
@@ -69,6 +73,7 @@ TEST(DisplayFormatDialog, AppliedToTheUnderlyingSeriesItIsKeptThroughASaveAndRel
     while (OpenWorkbookCount() > 0) delete OpenWorkbookAt(OpenWorkbookCount() - 1);
     SetCurrentWorkfile(nullptr);
     ClearError();
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
