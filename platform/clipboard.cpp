@@ -3,6 +3,8 @@
 
 #include <mutex>
 
+#include "platform/windows1252.h"
+
 namespace platform {
 namespace {
 
@@ -14,7 +16,21 @@ struct ClipboardStore {
     MetafilePicture picture;
     std::string holder;
     std::vector<std::pair<std::string, std::string>> named;
+    bool hasLocale = false;
+    uint32_t locale = 0;
 };
+
+// Format names compare as the window system registers them: without regard
+// to case.
+bool SameName(const std::string& stored, const char* name) {
+    size_t i = 0;
+    for (; i < stored.size(); ++i) {
+        if (name[i] == '\0') return false;
+        if (CharUpperByte(static_cast<unsigned char>(stored[i])) != CharUpperByte(static_cast<unsigned char>(name[i])))
+            return false;
+    }
+    return name[i] == '\0';
+}
 
 std::mutex clipboardMutex;
 // Made on first use, so that loading the library runs no constructor.
@@ -30,6 +46,8 @@ bool Open(ClipboardStore& store) {
     store.enhanced.clear();
     store.picture = MetafilePicture{};
     store.named.clear();
+    store.hasLocale = false;
+    store.locale = 0;
     store.empty = false;
     return true;
 }
@@ -101,7 +119,7 @@ bool AddClipboardNamedFormat(const char* name, const std::string& data) {
     ClipboardStore& store = Store();
     if (!store.holder.empty() || !name) return false;
     for (auto& entry : store.named) {
-        if (entry.first == name) {
+        if (SameName(entry.first, name)) {
             entry.second = data;
             return true;
         }
@@ -113,15 +131,35 @@ bool AddClipboardNamedFormat(const char* name, const std::string& data) {
 bool ClipboardHasNamedFormat(const char* name) {
     std::lock_guard<std::mutex> lock(clipboardMutex);
     for (const auto& entry : Store().named)
-        if (name && entry.first == name) return true;
+        if (name && SameName(entry.first, name)) return true;
     return false;
 }
 
 std::string GetClipboardNamedFormat(const char* name) {
     std::lock_guard<std::mutex> lock(clipboardMutex);
     for (const auto& entry : Store().named)
-        if (name && entry.first == name) return entry.second;
+        if (name && SameName(entry.first, name)) return entry.second;
     return std::string();
+}
+
+bool AddClipboardLocale(uint32_t locale) {
+    std::lock_guard<std::mutex> lock(clipboardMutex);
+    ClipboardStore& store = Store();
+    if (!store.holder.empty()) return false;
+    store.hasLocale = true;
+    store.locale = locale;
+    return true;
+}
+
+uint32_t GetClipboardLocale() {
+    std::lock_guard<std::mutex> lock(clipboardMutex);
+    return Store().hasLocale ? Store().locale : 0;
+}
+
+bool ClipboardHasText() {
+    std::lock_guard<std::mutex> lock(clipboardMutex);
+    const ClipboardStore& store = Store();
+    return !store.empty && store.format == ClipboardFormat::kText;
 }
 
 void HoldClipboardOpen(const std::string& owner) {

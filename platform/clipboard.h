@@ -37,7 +37,8 @@ bool ClipboardHasFormat(ClipboardFormat format);
 // Empties the clipboard of every format; false while another owner holds
 // it open.
 bool EmptyClipboard();
-// Registered formats, known by name ("OXHolder", "CSV"): one is added to
+// Registered formats, known by name ("OXHolder", "CSV", "Rich Text Format",
+// "HTML Format"), without regard to case: one is added to
 // what the clipboard holds now (a Set of another format, or EmptyClipboard,
 // drops them all); the data may be empty, as for a marker offered without
 // data. false while another owner holds the clipboard open.
@@ -45,6 +46,15 @@ bool AddClipboardNamedFormat(const char* name, const std::string& data);
 bool ClipboardHasNamedFormat(const char* name);
 // The data of the named format ("" when absent).
 std::string GetClipboardNamedFormat(const char* name);
+
+// The locale item that goes with text (the 32-bit language identifier, 2048
+// for the user's default): added to what the clipboard holds now, as the
+// named formats are; false while another owner holds it open.
+bool AddClipboardLocale(uint32_t locale);
+// The locale item, 0 when the clipboard holds none.
+uint32_t GetClipboardLocale();
+// Whether the clipboard holds plain text (an empty text counts).
+bool ClipboardHasText();
 
 // Another program holding the clipboard open: while held, every Set fails.
 // The holder's name is kept for messages; an empty name releases it.

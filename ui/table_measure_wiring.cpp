@@ -1,6 +1,8 @@
 // The display's answers to the tables' measuring questions: text widths on
 // the screen device, the table font's average character width and the
 // table font of the settings.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "output/table/table_measure_access.h"
@@ -62,6 +64,21 @@ int FontLineHeight(const LogFont& font, int pixelHeight) {
     return metrics.height + metrics.externalLeading;
 }
 
+void MeasureFontAtScale(const LogFont& font, double scale, int* lineHeight, int* charWidth) {
+    const DeviceMetrics& metrics = ScreenMetrics();
+    UiFont made;
+    made.description = ToDescription(font);
+    // -(pixels per inch x points x scale / 72), rounded as the window system
+    // rounds its MulDiv.
+    const double pixels = metrics.LogicalPixelsPerInch() * font.height * scale / 72.0;
+    made.pixelHeight = -static_cast<int>(std::lround(pixels));
+    const FontTextMetrics text = metrics.MeasureFont(made);
+    const int coefficientWidth = metrics.TextWidth(made, "Coefficien", 10) * 2 / 17;
+    const int digitWidth = (metrics.TextWidth(made, "0123456789", 10) + 9) / 10;
+    *lineHeight = text.height + text.externalLeading;
+    *charWidth = std::max(coefficientWidth, digitWidth);
+}
+
 int PixelsPerInch() { return ScreenMetrics().LogicalPixelsPerInch(); }
 
 LogFont DefaultFont() { return FromDescription(SettingTableFont()); }
@@ -74,6 +91,7 @@ void RegisterTableMeasureServices() {
     access.TextWidth = TextWidth;
     access.PixelsPerInch = PixelsPerInch;
     access.FontLineHeight = FontLineHeight;
+    access.MeasureFontAtScale = MeasureFontAtScale;
     access.DefaultFont = DefaultFont;
     access.FrozenTablesEditable = [] { return false; };
     RegisterTableMeasureAccess(access);

@@ -56,6 +56,8 @@
 #include "ui/x12_sheet.h"
 #include "ui/vendor_dialogs.h"
 #include "ui/font_dialog.h"
+#include "ui/table/table_clipboard.h"
+#include "ui/table/table_options_sheet.h"
 
 namespace {
 
@@ -97,6 +99,8 @@ void StartUi(DialogMode mode) {
     RegisterHetTestDialogWithTheKit();
     RegisterWaldDialogsWithTheKit();
     RegisterFontDialogTemplate();
+    RegisterTableClipboardTemplates();
+    RegisterTableOptionsTemplates();
     RegisterBreakpointDialogsWithTheKit();
     RegisterChoiceDialogsWithTheKit();
     RegisterSaveOptionsDialogWithTheKit();

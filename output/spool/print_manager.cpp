@@ -4,7 +4,11 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+
+#include "platform/text_encoding.h"
 
 PrintManager::~PrintManager() {
     if (InJob()) EndJob();
@@ -66,6 +70,186 @@ void PrintManager::DrawBox(int x, int y, int width, int height) {
     if (!InJob()) return;
     cairo_rectangle(context_, x, y, width, height);
     cairo_stroke(context_);
+}
+
+// --- the printer device of table layouts ----------------------------------------------------
+
+namespace {
+
+// Measuring works without a job on a context of its own, made on first use
+// and kept for the run.
+cairo_t* MeasureContext() {
+    static cairo_t* context = [] {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+        cairo_t* made = cairo_create(surface);
+        cairo_surface_destroy(surface);
+        return made;
+    }();
+    return context;
+}
+
+void ApplyFont(cairo_t* context, const LogFont& font, double points) {
+    cairo_select_font_face(context, font.faceName[0] ? font.faceName : "Sans",
+                           font.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                           font.weight >= 600 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(context, points > 0 ? points : 1);
+}
+
+}  // namespace
+
+int PrintManager::StartJob(const std::string& path, int landscape, const std::string& title, const LogFont& font) {
+    if (!StartJob(path, landscape)) return 0;
+    printerOutput = 1;
+    jobTitle = title;
+    if (!title.empty())
+        cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, platform::Windows1252ToUtf8(title).c_str());
+    const double scale = GetScale();
+    int lineHeight = 0, charWidth = 0;
+    MeasurePrintFont(font, 1.0, &lineHeight, &charWidth);
+    printCharWidth = charWidth;
+    printCharHeight = lineHeight;
+    const int perPoint = (printerDpi + 16) / 32;
+    horizontalGap = static_cast<int>(std::lround(perPoint * scale));
+    verticalGap = horizontalGap;
+    const int scaledLine = static_cast<int>(std::lround(scale * printCharHeight));
+    ruleOffset = (scaledLine - verticalGap) / 2 - 1;
+    int digit = 0, height = 0, text = 0;
+    SelectPrintFont(font, scale, &digit, &height, &text);
+    return 1;
+}
+
+void PrintManager::GetPrintableRect(int* left, int* top, int* right, int* bottom) const {
+    *left = DeviceFromUnits(PageLeft());
+    *top = DeviceFromUnits(PageTop());
+    *right = DeviceFromUnits(PageRight());
+    *bottom = DeviceFromUnits(PageBottom());
+}
+
+double PrintManager::GetScale() const {
+    if (textSize != 1) return 1;
+    // A percent the page cannot hold (or no number) prints at full size;
+    // the layout's pixel arithmetic stays within the page that way.
+    const double percent = std::atof(customPercent.c_str());
+    return percent > 0 && percent <= 1000 ? percent / 100 : 1;
+}
+
+int PrintManager::LinesPerPage(int used) const {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    GetPrintableRect(&left, &top, &right, &bottom);
+    const int line = std::max(1, printCharHeight);
+    return (bottom - top - used + line / 4) / line;
+}
+
+void PrintManager::SelectPrintFont(const LogFont& font, double scale, int* digitWidth, int* lineHeight,
+                                   int* textHeight) {
+    const double points = font.height * scale;
+    ApplyFont(MeasureContext(), font, points);
+    if (InJob()) ApplyFont(context_, font, points);
+    cairo_font_extents_t extents;
+    cairo_font_extents(MeasureContext(), &extents);
+    const double toDevice = printerDpi / 72.0;
+    const int height = static_cast<int>(std::ceil((extents.ascent + extents.descent) * toDevice));
+    const int leading = std::max(0, static_cast<int>(std::lround((extents.height - extents.ascent - extents.descent) * toDevice)));
+    if (textHeight) *textHeight = height;
+    if (lineHeight) *lineHeight = height + leading;
+    if (digitWidth) *digitWidth = (TextWidth("0123456789") + 9) / 10;
+}
+
+void PrintManager::MeasurePrintFont(const LogFont& font, double scale, int* lineHeight, int* charWidth) {
+    int digit = 0;
+    SelectPrintFont(font, scale, &digit, lineHeight, nullptr);
+    const int coefficient = TextWidth("Coefficien") * 2 / 17;
+    *charWidth = std::max(coefficient, digit);
+}
+
+void PrintManager::TextOut(int x, int y, const std::string& text) {
+    if (!InJob() || text.empty()) return;
+    cairo_font_extents_t extents;
+    cairo_font_extents(context_, &extents);
+    const double toUnits = 72.0 / printerDpi;
+    cairo_move_to(context_, x * toUnits, y * toUnits + extents.ascent);
+    cairo_show_text(context_, platform::Windows1252ToUtf8(text).c_str());
+}
+
+int PrintManager::TextWidth(const std::string& text) {
+    if (text.empty()) return 0;
+    cairo_text_extents_t extents;
+    cairo_text_extents(MeasureContext(), platform::Windows1252ToUtf8(text).c_str(), &extents);
+    return static_cast<int>(std::lround(extents.x_advance * printerDpi / 72.0));
+}
+
+void PrintManager::SetTextColour(uint32_t colour) {
+    if (!InJob()) return;
+    cairo_set_source_rgb(context_, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
+                         ((colour >> 16) & 0xFF) / 255.0);
+}
+
+void PrintManager::DrawLine(int x1, int y1, int x2, int y2) {
+    if (!InJob()) return;
+    const double toUnits = 72.0 / printerDpi;
+    cairo_save(context_);
+    cairo_set_source_rgb(context_, 0, 0, 0);
+    cairo_set_line_width(context_, toUnits);
+    cairo_move_to(context_, x1 * toUnits, y1 * toUnits);
+    cairo_line_to(context_, x2 * toUnits, y2 * toUnits);
+    cairo_stroke(context_);
+    cairo_restore(context_);
+}
+
+void PrintManager::DrawDoubleRule(int x1, int x2, int y) {
+    DrawLine(x1, y + ruleOffset, x2, y + ruleOffset);
+    DrawLine(x1, y + ruleOffset + verticalGap, x2, y + ruleOffset + verticalGap);
+}
+
+void PrintManager::DrawBox(int left, int top, int right, int bottom, int headerRuleY) {
+    if (!InJob()) return;
+    auto rectangle = [this](int l, int t, int r, int b) {
+        DrawLine(l, t, r, t);
+        DrawLine(r, t, r, b);
+        DrawLine(r, b, l, b);
+        DrawLine(l, b, l, t);
+    };
+    rectangle(left, top - ruleOffset, right, bottom + ruleOffset);
+    rectangle(left - horizontalGap, top - ruleOffset - verticalGap, right + horizontalGap,
+              bottom + ruleOffset + verticalGap);
+    if (headerRuleY) DrawDoubleRule(left, right, headerRuleY);
+}
+
+void PrintManager::FillRect(int left, int top, int right, int bottom, uint32_t colour) {
+    if (!InJob()) return;
+    const double toUnits = 72.0 / printerDpi;
+    cairo_save(context_);
+    cairo_set_source_rgb(context_, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
+                         ((colour >> 16) & 0xFF) / 255.0);
+    cairo_rectangle(context_, left * toUnits, top * toUnits, (right - left) * toUnits, (bottom - top) * toUnits);
+    cairo_fill(context_);
+    cairo_restore(context_);
+}
+
+void PrintManager::FillGreyRect(int left, int top, int right, int bottom) { FillRect(left, top, right, bottom, 0x808080); }
+
+void PrintManager::FillBlackEllipse(int left, int top, int right, int bottom) {
+    if (!InJob() || right <= left || bottom <= top) return;
+    const double toUnits = 72.0 / printerDpi;
+    cairo_save(context_);
+    cairo_set_source_rgb(context_, 0, 0, 0);
+    cairo_translate(context_, (left + right) / 2.0 * toUnits, (top + bottom) / 2.0 * toUnits);
+    cairo_scale(context_, (right - left) / 2.0 * toUnits, (bottom - top) / 2.0 * toUnits);
+    cairo_arc(context_, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(context_);
+    cairo_fill(context_);
+}
+
+void PrintManager::ClipTo(int left, int top, int right, int bottom) {
+    if (!InJob()) return;
+    const double toUnits = 72.0 / printerDpi;
+    cairo_reset_clip(context_);
+    cairo_rectangle(context_, left * toUnits, top * toUnits, (right - left) * toUnits, (bottom - top) * toUnits);
+    cairo_clip(context_);
+}
+
+void PrintManager::ResetClip() {
+    if (InJob()) cairo_reset_clip(context_);
 }
 
 double PrintManager::ScaleFromPercentText(const char* text) { return text ? std::atof(text) * 0.01 : 1; }

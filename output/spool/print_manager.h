@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "output/table/table_entries.h"
+
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -53,6 +55,73 @@ public:
     int customSize = 0;
     // Percent × 0.01 of the custom size.
     static double ScaleFromPercentText(const char* text);
+
+    // --- the printer device of table layouts --------------------------------------
+    // Table layouts work in printer pixels at printerDpi (600: the job's
+    // 72-unit pages carry them scaled) and start from the print options
+    // below.
+    int printerDpi = 600;
+    int DeviceFromUnits(int units) const { return static_cast<int>(static_cast<long long>(units) * printerDpi / 72); }
+    int UnitsFromDevice(int pixels) const { return static_cast<int>(static_cast<long long>(pixels) * 72 / printerDpi); }
+    // A job of its own for a table: StartJob, then the print font (the
+    // table's default font at the print scale) with its metrics, the
+    // double-line gaps and the rule offset; printerOutput is set. 0 when
+    // the file cannot be made.
+    int StartJob(const std::string& path, int landscape, const std::string& title, const LogFont& font);
+    // The page inside the margins in printer pixels.
+    void GetPrintableRect(int* left, int* top, int* right, int* bottom) const;
+    // The custom percent / 100 with the custom text size, else 1.
+    double GetScale() const;
+    // How many print lines fit below a used height of the page.
+    int LinesPerPage(int used) const;
+    // Selects a font at a scale for TextOut and TextWidth; its average
+    // digit width ((width of "0123456789" + 9) / 10), text height with the
+    // external leading and text height come back in printer pixels. Works
+    // without a job too (measuring only).
+    void SelectPrintFont(const LogFont& font, double scale, int* digitWidth, int* lineHeight, int* textHeight);
+    // The line height and average character width of the font at the
+    // scale on the printer (the wider of "Coefficien" / 8.5 and the digits'
+    // width / 10 taken up).
+    void MeasurePrintFont(const LogFont& font, double scale, int* lineHeight, int* charWidth);
+    // Text at (x, y), y the top of its line, in the selected font and the
+    // text colour (0x00BBGGRR).
+    void TextOut(int x, int y, const std::string& text);
+    int TextWidth(const std::string& text);
+    void SetTextColour(uint32_t colour);
+    // Lines of the print pen (black, a printer pixel per 600 dpi wide).
+    void DrawLine(int x1, int y1, int x2, int y2);
+    // Two lines from x1 to x2, at y + the rule offset and a vertical gap
+    // lower.
+    void DrawDoubleRule(int x1, int x2, int y);
+    // The double box of a band: the inner rectangle reaches the rule offset
+    // above and below, the outer one the gaps further out; a nonzero
+    // headerRuleY adds a double rule there.
+    void DrawBox(int left, int top, int right, int bottom, int headerRuleY);
+    void FillRect(int left, int top, int right, int bottom, uint32_t colour);
+    void FillGreyRect(int left, int top, int right, int bottom);
+    void FillBlackEllipse(int left, int top, int right, int bottom);
+    // Clips drawing to the rectangle until ResetClip.
+    void ClipTo(int left, int top, int right, int bottom);
+    void ResetClip();
+
+    // Print options of tables.
+    int boxAroundTables = 1;
+    int printRange = 0;  // 0 entire table, 1 current selection
+    int includeHeaders = 0;
+    int textSize = 0;    // 0 normal, 1 custom
+    std::string customPercent = "80";
+    // Set for a job that a table started itself; otherwise the layout
+    // works within a caller's page at scaleFactor from its current place.
+    int printerOutput = 0;
+    double scaleFactor = 1.0;
+    // The print font's measure and the figures derived from it (printer
+    // pixels).
+    int printCharWidth = 0;
+    int printCharHeight = 0;
+    int horizontalGap = 0;
+    int verticalGap = 0;
+    int ruleOffset = 0;
+    std::string jobTitle;
 
 private:
     cairo_surface_t* surface_ = nullptr;

@@ -125,6 +125,16 @@ void PrintContent(PrintManager& job, viewObject* member, double scale) {
         job.endY = y + height;
         return;
     }
+    if (auto* table = dynamic_cast<Table*>(member)) {
+        // The table's own page layout, laid into the job's current page at
+        // the member's scale.
+        const double kept = job.scaleFactor;
+        job.scaleFactor = scale > 0 ? scale : 1;
+        table->PrintTable(-1, -1, -1, -1, 0);
+        job.scaleFactor = kept;
+        job.freshPage = 0;
+        return;
+    }
     for (const std::string& text : ContentLines(member)) {
         if (y + line > job.PageBottom()) {
             job.NewPage();
@@ -185,6 +195,9 @@ void SpoolViewObject::Print(const char* printerText, int flags) {
                 job.NewPage();
             } else if (job.printMode == 1 || fixed || y > job.PageBottom()) {
                 int need = static_cast<int>(member->GetPrintHeight() * scale);
+                // Tables measure in printer pixels; the spool's page in
+                // the job's units.
+                if (dynamic_cast<Table*>(member)) need = job.UnitsFromDevice(need);
                 if (job.printTitles) need += dpiY / 10 + job.lineHeight;
                 if (job.printComments) need += static_cast<int>(RemarkLines(member).size()) * job.lineHeight;
                 if ((y + need > job.PageBottom() && !job.freshPage) || y > job.PageBottom()) job.NewPage();

@@ -88,6 +88,8 @@ void Table::SetNumberSpec(int column, int row, double value, double spec) {
 
 void Table::SetTextChars(int column, int row, const char* chars) { SetText(column, row, vstring(chars)); }
 
+void Table::SetTextCharsAlias(int column, int row, const char* chars, int) { SetTextChars(column, row, chars); }
+
 void Table::SetText(int column, int row, const vstring& text) {
     cell* view = CellForEdit(column, row);
     if (!view) return;

@@ -70,9 +70,11 @@ public:
     // comment marks and 14 is the table as fixed-width text (a text object
     // the caller owns); no view for other codes.
     viewObject* MakeView(int viewCode, int flag) override;
-    // Prints the table's text rendering. There is no printer: the pages go
-    // to a PDF file at the path given (flag 1: landscape), replacing it;
-    // errors 46 and 48 when it cannot be written.
+    // Prints the table laid out on pages (table_print.cpp). There is no
+    // printer: a job of the print manager writes a PDF file at the path
+    // given (flag 1: landscape), replacing it; error 46 when it cannot be
+    // made. Within a job that is already running the table is laid into
+    // its current page instead.
     void Print(const char* printerText, int flags) override;
     // The TABLE procedures (no view); other codes go to the procedures every
     // object has. The arguments are taken as typed: the procedures that read
@@ -99,6 +101,10 @@ public:
     virtual void SetTextAndFlags(int column, int row, const vstring& text, uint32_t flags);
     virtual void SetNumberSpec(int column, int row, double value, double spec);
     virtual void SetTextChars(int column, int row, const char* chars);
+    // A pasted text with the kind that its column takes (1 text, 2 number,
+    // 3 date): tables built from data (group spreadsheets) make new series
+    // of the kind; the others store the text as typed.
+    virtual void SetTextCharsAlias(int column, int row, const char* chars, int kind);
     virtual void SetText(int column, int row, const vstring& text);
     virtual int AllowsOverflow(int, int) { return 1; }
     virtual int ShowsComments() const { return 0; }
@@ -320,6 +326,33 @@ public:
     // skipped. 1, or 0 with error 1511.
     int ParseRangeArgs(const vstring* options, int optionCount, int range[4], int keepOrder, int skipRowCheck,
                        int skipColumnCheck);
+
+    // --- printing (table_print.cpp) -----------------------------------------------------------
+    // Lays out and prints the block (-1 for every corner: the whole table)
+    // on the print manager's pages; with endJob the page is closed and a
+    // real job ended. Needs a running job or a caller's page.
+    void PrintTable(int firstColumn, int firstRow, int lastColumn, int lastRow, int endJob);
+    // The print character width and line height at the print scale, in
+    // printer pixels (round(scale x the print font's measure)).
+    int ScaledCharWidth() const;
+    int ScaledLineHeight() const;
+
+    // --- measuring and zoom (table_measure.cpp) --------------------------------------------
+    // The line height and average character width of the table font at a
+    // scale on the screen (printer false) or on the print manager's device.
+    void MeasureTableFont(double scale, bool printer, int* lineHeight, int* charWidth);
+    // The font scale on the 0.01 grid whose character width follows the
+    // requested scale; the width and height ratios to scale 1 come back
+    // when asked for.
+    double FitFontScale(double requested, double* widthRatio, double* heightRatio);
+    // Screen pixels of the table at a scale. Height flags: 0x400 leaves out
+    // the bottom margin of one character width, 0x10 adds the title line.
+    // The width is at most 32767.
+    int GetHeightAtScale(int flags, double scale);
+    int GetWidthAtScale(int flags, double scale);
+    // Printer pixels of the table at scale 1; -1 without a print job.
+    int GetPrintWidth() const override;
+    int GetPrintHeight() const override;
 
     // --- plain state ------------------------------------------------------------------------------------------------
     int GetHeaderColumnCount() const { return headerColumns_; }

@@ -8,7 +8,6 @@
 #include "core/objects/option_list.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
-#include "output/filters/pdf_writer.h"
 #include "output/table/table.h"
 #include "output/table/table_procedures.h"
 
@@ -59,18 +58,4 @@ viewObject* Table::RunProc(int* code, const OptionList& options, const vstring& 
     upperArguments.AssignUpperOutsideQuotes(typed.c_str());
     ExecuteTableProcedure(*this, *code, upperOptions, options.count, upperArguments, typed);
     return nullptr;
-}
-
-void Table::Print(const char* printerText, int flags) {
-    if (!printerText || !*printerText) {
-        SetErrorWithChars(kErrorFileOpen, "", "");
-        return;
-    }
-    std::unique_ptr<TextObject> text(ToText(-1, -1, -1, -1, 1));
-    if (!text) return;
-    PdfPageSetup setup;
-    setup.landscape = (flags & 1) != 0;
-    vstring title(GetNameText());
-    if (title.IsEmpty()) title = GetTitle();
-    WritePdfTextFile(printerText, SplitTextLines(text->Text()), setup, title.c_str());
 }

@@ -46,6 +46,18 @@ int TableFontLineHeight(const LogFont& font) {
 
 bool TableFaceInstalled(const char*) { return true; }
 
+void TableMeasureFontAtScale(const LogFont& font, double scale, int* lineHeight, int* charWidth) {
+    // Fonts are made at most a hundred times their size.
+    if (!(scale > 0)) scale = 0;
+    if (scale > 100) scale = 100;
+    if (registered.MeasureFontAtScale) {
+        registered.MeasureFontAtScale(font, scale, lineHeight, charWidth);
+        return;
+    }
+    *lineHeight = static_cast<int>(TableFontLineHeight(font) * scale);
+    *charWidth = static_cast<int>(kFixedCharWidth * scale);
+}
+
 LogFont TableDefaultFont() { return registered.DefaultFont ? registered.DefaultFont() : LogFont{}; }
 
 bool FrozenTablesEditable() { return registered.FrozenTablesEditable && registered.FrozenTablesEditable(); }

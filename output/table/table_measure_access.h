@@ -20,6 +20,11 @@ struct TableMeasureAccess {
     // Text height plus external leading, in pixels, of the font made at the
     // pixel height (negative: character height).
     int (*FontLineHeight)(const LogFont& font, int pixelHeight) = nullptr;
+    // The line height (text height plus external leading) and average
+    // character width of the font at a scale of its point size on the
+    // screen: the width is the wider of "Coefficien" / 8.5 (truncated) and
+    // the width of "0123456789" / 10 taken up.
+    void (*MeasureFontAtScale)(const LogFont& font, double scale, int* lineHeight, int* charWidth) = nullptr;
     // Whether frozen copies start in edit mode.
     bool (*FrozenTablesEditable)() = nullptr;
 };
@@ -35,4 +40,7 @@ int TableFontLineHeight(const LogFont& font);
 // Without a display every face counts as installed.
 bool TableFaceInstalled(const char* faceName);
 LogFont TableDefaultFont();
+// The screen measure of a font at a scale (the fixed measure: the line
+// height and the 7-pixel width times the scale, truncated).
+void TableMeasureFontAtScale(const LogFont& font, double scale, int* lineHeight, int* charWidth);
 bool FrozenTablesEditable();

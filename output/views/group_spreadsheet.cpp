@@ -416,9 +416,12 @@ int GroupSpreadSheet::AddTypedMember(const char* text, int position, int kind, b
         ClearError();
         const TableDialogAccess& dialogs = GetTableDialogAccess();
         std::string corrected = typed;
-        int chosen = kNewSeriesNumeric;
-        if (dialogs.NewSeriesDialog && dialogs.NewSeriesDialog("TAB_GRP_NEWSER", &corrected, &chosen) != 1) return 0;
-        kind = chosen == kNewSeriesAlpha ? 1 : (chosen == kNewSeriesDates ? 3 : 0);
+        // A paste knows the kind of its column: nothing to ask.
+        if (kind < 1 || kind > 3) {
+            int chosen = kNewSeriesNumeric;
+            if (dialogs.NewSeriesDialog && dialogs.NewSeriesDialog("TAB_GRP_NEWSER", &corrected, &chosen) != 1) return 0;
+            kind = chosen == kNewSeriesAlpha ? 1 : (chosen == kNewSeriesDates ? 3 : 0);
+        }
         series* made = kind == 1 ? static_cast<series*>(new seriesAlpha(1, corrected.c_str(), 1, 1))
                                  : new series(corrected.c_str(), 1, 1, kSeriesStored);
         if (ErrorPending()) return 0;

@@ -43,6 +43,11 @@ public:
     // (1 alpha, 3 numeric holding dates, -1 by the text, otherwise
     // numeric). 1 when stored.
     int SetCellTextAs(int column, int row, const char* chars, int kind);
+    // A pasted text: kind 1 text, 2 number, 3 date decides the kind of a
+    // series made in the spare column.
+    void SetTextCharsAlias(int column, int row, const char* chars, int kind) override {
+        SetCellTextAs(column, row, chars, kind);
+    }
     // 1 alpha, 3 numeric shown as dates, 2 other numeric; 0 outside the
     // members.
     int GetColumnKind(int column) override;

@@ -31,7 +31,13 @@ enum TablePaneCommand {
     kCommandInsertSeries = 297,
     kCommandMergeCells = 1210,
     kCommandSelectNonEmpty = 1215,
+    kCommandCut = 24322,
+    kCommandCopy = 24323,
+    kCommandPaste = 24324,
+    kCommandPasteSpecial = 24329,
 };
+
+struct CopyOptions;
 
 // What the spreadsheet views themselves do for the pane's toggles and
 // series commands (the sheet's own switches and its group). Each answers
@@ -150,7 +156,40 @@ public:
     void ToggleSample();
     void ToggleOrientation();
     void SelectAll();
+    // --- clipboard (table_clipboard.cpp) ----------------------------------------
+    // Copy: the "Copy Precision" dialog, then the selected block as Rich
+    // Text, plain text and the locale item; "Nothing has been selected" and
+    // a beep without a selection. While an editor edits, its selected text.
+    void CopySelection();
+    void Copy() override { CopySelection(); }
+    // Copy, then the block cleared without the question.
+    void Cut() override;
+    void Paste() override { PasteClipboard(false); }
+    void PasteSpecial() override { PasteClipboard(true); }
+    // Delimited text from the clipboard into the table from the selection's
+    // corner, repeated over a selection that holds whole copies. Errors 408
+    // (no edit bar) and 1528 (shape) are shown; 418 stays pending.
+    void PasteClipboard(bool special);
+    // The block as the clipboard's items; 0 when the clipboard could not
+    // be written.
+    int CopyBlockToClipboard(const CopyOptions& options);
+    // The editor whose text the clipboard commands act on, or null.
+    TEditField* EditingEditor() const;
+
+    // --- printing and zoom ----------------------------------------------------------
+    // The table prints with the pane's selection (Table::Print) to the PDF
+    // file given (flag 1: landscape); Print names it after the table.
+    void PrintToFile(const char* path, int flags);
+    void Print() override;
+    // The display scale: refused (0) when characters would fall below one
+    // pixel; otherwise the font scale is fitted and the sections follow.
+    int SetZoom(double scale);
+    double GetZoomX() const;
+    double GetZoomY() const;
     void Refresh();
+    // Measures and lays out the sections again and repaints them (after a
+    // dialog changed the table's formats, fonts or lines).
+    void RebuildCells();
     bool NeedsRefresh();
     void RefreshIfNeeded() {
         if (NeedsRefresh()) Refresh();
@@ -185,6 +224,8 @@ private:
     const DeviceMetrics& metrics_;
     bool showHeaders_;
     double zoom_ = 1.0;
+    double zoomX_ = 1.0;
+    double zoomY_ = 1.0;
     int width_ = 0;
     int height_ = 0;
     int titleHeight_ = 0;

@@ -14,6 +14,7 @@
 #include "ui/dialog.h"
 #include "ui/font_dialog.h"
 #include "ui/message_box.h"
+#include "ui/table/table_options_sheet.h"
 #include "ui/table/table_pane.h"
 #include "ui/window_registry.h"
 
@@ -54,6 +55,10 @@ int TTableSubWindow::RunCommand(int command) {
     case kCommandToggleSample: ToggleSample(); return 1;
     case kCommandToggleOrientation: ToggleOrientation(); return 1;
     case kCommandSelectNonEmpty: SelectAll(); return 1;
+    case kCommandCut: Cut(); return 1;
+    case kCommandCopy: CopySelection(); return 1;
+    case kCommandPaste: Paste(); return 1;
+    case kCommandPasteSpecial: PasteSpecial(); return 1;
     default: return 0;
     }
 }
@@ -72,6 +77,7 @@ void TTableSubWindow::RunSubCommand(int n) {
         table_->MarkModified();
         break;
     }
+    case 4: ShowDisplayFormatDialog(*this); break;
     case 5: SelectAll(); break;
     default: break;
     }

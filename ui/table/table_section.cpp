@@ -68,8 +68,7 @@ UiFont TTableWinSection::FontFor(const LogFont& font) const {
     description.underline = font.underline;
     const DeviceMetrics& metrics = pane_->Metrics();
     UiFont made = metrics.MakeFont(description);
-    const double zoom = pane_->Zoom();
-    if (zoom != 1.0) made.pixelHeight = static_cast<int>(made.pixelHeight * zoom);
+    if (fontScale_ != 1.0) made.pixelHeight = static_cast<int>(made.pixelHeight * fontScale_);
     return made;
 }
 

@@ -62,6 +62,10 @@ public:
     // The font of a table font description on the pane's display, with
     // the pane's zoom.
     UiFont FontFor(const LogFont& font) const;
+    // The font scale the section draws with (the pane zoom's fitted font
+    // scale, at least 0.1); 1 at start.
+    double FontScale() const { return fontScale_; }
+    void SetFontScale(double scale) { fontScale_ = scale < 0.1 ? 0.1 : scale; }
 
     // --- geometry -----------------------------------------------------------------
     int Kind() const { return kind_; }
@@ -228,6 +232,7 @@ protected:
     bool keepsHeights_ = false;
     int dragMode_ = 0;
     int lineHeight_ = 1;
+    double fontScale_ = 1.0;
     int topOffset_ = 0;
     int leftOffset_ = 0;
     int scrollX_ = 0;

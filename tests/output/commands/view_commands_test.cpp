@@ -171,15 +171,26 @@ TEST_F(ViewCommandsTest, PrintWritesAPdfInTheWorkingDirectory) {
     GetProgramSettings().SetWorkingDirectory(vstring(home.Root().c_str()), false);
     EXPECT_EQ(Line("print(l) t1"), 0);
     const std::string pdf = ScopedHome::ReadFile(home.Path("t1.pdf"));
-    EXPECT_EQ(pdf.find("%PDF-1.4"), 0u);
-    EXPECT_NE(pdf.find("/MediaBox [0 0 792 612]"), std::string::npos);
-    EXPECT_NE(pdf.find("Prices"), std::string::npos);
+    EXPECT_EQ(pdf.find("%PDF-1."), 0u);
     EXPECT_EQ(PrintOrientationOverride(), 0);
+    // The page size as poppler reads it: `pdfinfo t1.pdf`.
+    auto pageSize = [&] {
+        const std::string out = home.Path("info.txt");
+        std::system(("pdfinfo " + home.Path("t1.pdf") + " > " + out + " 2>&1").c_str());
+        const std::string info = ScopedHome::ReadFile(out);
+        const size_t at = info.find("Page size:");
+        return at == std::string::npos ? std::string() : info.substr(at, info.find('\n', at) - at);
+    };
+    const bool poppler = std::system("command -v pdftotext > /dev/null 2>&1 && command -v pdfinfo > /dev/null 2>&1") == 0;
+    if (poppler) {
+        EXPECT_NE(pageSize().find("792 x 612 pts"), std::string::npos) << pageSize();
+    }
     EXPECT_EQ(Line("print t1"), 0);
-    EXPECT_NE(ScopedHome::ReadFile(home.Path("t1.pdf")).find("/MediaBox [0 0 612 792]"), std::string::npos);
-    if (std::system("command -v pdftotext > /dev/null 2>&1") == 0) {
+    if (poppler) {
+        EXPECT_NE(pageSize().find("612 x 792 pts"), std::string::npos) << pageSize();
         ASSERT_EQ(std::system(("pdftotext -layout " + home.Path("t1.pdf") + " " + home.Path("t1.txt")).c_str()), 0);
         const std::string text = ScopedHome::ReadFile(home.Path("t1.txt"));
+        EXPECT_NE(text.find("Prices"), std::string::npos) << text;
         EXPECT_NE(text.find("alpha"), std::string::npos) << text;
         EXPECT_NE(text.find("1.50"), std::string::npos) << text;
     }

@@ -9,7 +9,7 @@ shell(out=t) echo name,value; echo alpha,1.5
 freeze(t2) t
 freeze(t2, mode=overwrite) t
 print(l) t2
-shell head -c 8 t2.pdf; echo; grep -c "MediaBox \[0 0 792 612\]" t2.pdf
+shell head -c 5 t2.pdf; echo; pdfinfo t2.pdf | grep -c "792 x 612 pts"
 show t2
 edit notes.txt
 freeze(t2) t
