@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/modification_stamp.h"
 #include "core/objects/option_list.h"
 #include "core/objects/vmatrix.h"
 #include "data/groups/series_list.h"
@@ -38,6 +39,12 @@ struct RecordFile {
 };
 
 TEST_F(WorkfileFileTest, AGroupKeepsItsTableSettingsAndTheRowsOfItsMembers) {
+    // Opening stamps the objects with the clock: a stopped clock keeps a
+    // second that ticks between the two saves out of the bytes compared.
+    struct StoppedClock {
+        UnixTimeSource previous = SetUnixTimeSource([]() -> uint32_t { return 1700000000u; });
+        ~StoppedClock() { SetUnixTimeSource(previous); }
+    } clock;
     workbook* book = NewWorkfile(kFrequencyQuarterly, "1990Q1", "1991Q4");
     new series("X", 1, 1, kSeriesStored);
     new series("Y", 1, 1, kSeriesStored);
