@@ -54,6 +54,7 @@
 #include "ui/x12_sheet.h"
 #include "ui/vendor_dialogs.h"
 #include "ui/font_dialog.h"
+#include "ui/text/text_window.h"
 
 namespace {
 
@@ -130,4 +131,5 @@ void StartUi(DialogMode mode) {
     RegisterExitQuestionTemplates();
     RegisterTableViewDialogsWithTheKit();
     RegisterGraphOptionsDialogWithTheKit();
+    RegisterTextWindowServices();
 }
