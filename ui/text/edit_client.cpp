@@ -313,7 +313,7 @@ void TEditClient::ApplyStyle(int from, int to, TextStyle style) {
     bool differs = false;
     for (int i = from; i < to && !differs; ++i) differs = styles_[static_cast<size_t>(i)] != style;
     if (!differs) return;
-    if (undoSuspended_ == 0 || !hasTextDocument_) {
+    if (undoSuspended_ == 0) {
         UndoRecord record;
         record.position = from;
         record.formatOnly = true;

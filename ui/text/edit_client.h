@@ -143,16 +143,13 @@ public:
     // undo history.
     void SetColouring(bool on);
     // Paints a style on [from, to); recorded for Undo unless recording is
-    // suspended or the client has no text document.
+    // suspended (as the colourer always has it).
     void ApplyStyle(int from, int to, TextStyle style);
     // Undo recording (tomSuspend / tomResume); nests.
     void SuspendUndo() { ++undoSuspended_; }
     void ResumeUndo() {
         if (undoSuspended_ > 0) --undoSuspended_;
     }
-    // Whether colour changes stay out of the undo history (the control's
-    // text document interface was obtained).
-    void SetHasTextDocument(bool has) { hasTextDocument_ = has; }
     int UndoDepth() const { return static_cast<int>(undo_.size()); }
     bool CanUndo() const { return !undo_.empty(); }
     void Undo();
@@ -261,7 +258,6 @@ private:
     int charWidths_[256] = {};
     std::vector<UndoRecord> undo_;
     int undoSuspended_ = 0;
-    bool hasTextDocument_ = true;
     bool modified_ = false;
     bool readOnly_ = false;
     FindRequest find_;
