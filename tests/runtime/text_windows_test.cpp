@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "command/command_processor.h"
 #include "core/objects/object_filter.h"
 #include "typed_session.h"
 #include "ui/base_window.h"
@@ -68,6 +69,22 @@ TEST_F(TextWindowsTest, ALineTypedIntoTheCommandWindowOpensTheViewTheTerminalPri
     EXPECT_EQ(Type("ls y c x"), "");
     const std::string terminal = testing::internal::GetCapturedStdout();
     EXPECT_EQ(WithoutDateLine(typed), WithoutDateLine(terminal));
+    window->DestroyAndUnregister();
+}
+
+TEST_F(TextWindowsTest, ALineTypedWhileAProgramRunsStaysUnrun) {
+    ASSERT_EQ(Type("wfcreate(wf=macro) a 1971 2000"), "");
+    auto* window = new CommandWindow;
+    ASSERT_TRUE(window->CreateFrame(true));
+    ScriptedEventDriver typing(&window->Client());
+    TheCommandProcessor().programRunning = 1;
+    typing.Replay({InputEvent::Type("scalar s = 5"), InputEvent::Character('\r')});
+    TheCommandProcessor().programRunning = 0;
+    EXPECT_EQ(window->Client().Text(), "scalar s = 5\r");
+    EXPECT_EQ(GetCurrentWorkbook()->ActivePage()->FindObject("S", 0, false), nullptr);
+    // Enter on the line again, once the program is over, runs it.
+    typing.Replay({InputEvent::Key(kKeyUp), InputEvent::Character('\r')});
+    EXPECT_NE(GetCurrentWorkbook()->ActivePage()->FindObject("S", 0, false), nullptr);
     window->DestroyAndUnregister();
 }
 

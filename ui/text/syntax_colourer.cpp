@@ -1,6 +1,7 @@
 // The keyword table of program text and the colouring of one logical line.
 #include "ui/text/syntax_colourer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -135,10 +136,13 @@ void SyntaxColourer::ColourRange(TEditClient& client, int start, int end) const 
             bool redirected = false;
             switch (word.wordClass) {
                 case kClassString: {
-                    const size_t close = text.find('"', static_cast<size_t>(p) + 1);
-                    if (close != std::string::npos && static_cast<int>(close) < p + 1 + kStringReach &&
-                        text.find('\r', static_cast<size_t>(p) + 1) >= close) {
-                        const int closeEnd = static_cast<int>(close) + 1 - start;
+                    // The closing quote within reach on the same line.
+                    const int reach = std::min(static_cast<int>(text.size()), p + 1 + kStringReach);
+                    int close = p + 1;
+                    while (close < reach && text[static_cast<size_t>(close)] != '"' && text[static_cast<size_t>(close)] != '\r')
+                        ++close;
+                    if (close < reach && text[static_cast<size_t>(close)] == '"') {
+                        const int closeEnd = close + 1 - start;
                         paint(f, closeEnd, kStyleString);
                         next = closeEnd;
                     }

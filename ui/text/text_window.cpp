@@ -18,6 +18,7 @@
 #include "estimation/equation/equation_commands.h"
 #include "output/spool/print_manager.h"
 #include "ui/busy_cursor.h"
+#include "ui/dialog_template.h"
 #include "ui/frontend.h"
 #include "ui/ostrel_frame.h"
 #include "ui/shell_frame.h"
@@ -150,7 +151,78 @@ bool OpenProgramWindow(const std::string& path) {
     return !ErrorPending();
 }
 
+namespace {
+
+constexpr int kSaveCommands = 6500;
+constexpr int kSaveWorkfile = 6501;
+
+void RegisterSaveQuestion(const char* name, const char* caption) {
+    DialogTemplate t;
+    t.name = name;
+    t.caption = caption;
+    t.clientWidth = 300;
+    t.clientHeight = 90;
+    t.controls.push_back(MakeControl(kSaveCommands, ControlKind::kRadioButton, "Save &Commands", MakeRect(10, 10, 200, 16)));
+    t.controls.push_back(MakeControl(kSaveWorkfile, ControlKind::kRadioButton, "Save &Workfile", MakeRect(10, 32, 200, 16)));
+    t.controls.push_back(MakeControl(kIdOk, ControlKind::kDefaultButton, "OK", MakeRect(220, 10, 70, 23)));
+    t.controls.push_back(MakeControl(kIdCancel, ControlKind::kButton, "Cancel", MakeRect(220, 40, 70, 23)));
+    RegisterDialogTemplate(t);
+}
+
+}  // namespace
+
+CWinSaveDialog::CWinSaveDialog(TBaseWindow* owner, int* choice, bool saveAs, const std::string& commandFile,
+                               const std::string& workfileFile)
+    : TDialog(owner, saveAs ? "SAVEAS_CWIN" : "SAVE_CWIN"),
+      choice_(choice),
+      saveAs_(saveAs),
+      commandFile_(commandFile),
+      workfileFile_(workfileFile) {}
+
+int CWinSaveDialog::OnInitDialog() {
+    if (!saveAs_) {
+        SetControlText(kSaveCommands, "Save &Commands as " + commandFile_);
+        SetControlText(kSaveWorkfile, "Save &Workfile as " + workfileFile_);
+    }
+    return TDialog::OnInitDialog();
+}
+
+bool CWinSaveDialog::DoDataExchange(bool save) {
+    if (!save) {
+        SetControlValue(kSaveCommands, *choice_ == 0 ? 1 : 0);
+        SetControlValue(kSaveWorkfile, *choice_ == 1 ? 1 : 0);
+        return true;
+    }
+    *choice_ = Control(kSaveWorkfile).value ? 1 : 0;
+    return true;
+}
+
+void CWinSaveDialog::OnControlChanged(const DialogControl& control) {
+    if (control.value != 1) return;
+    SetControlValue(control.id == kSaveCommands ? kSaveWorkfile : kSaveCommands, 0);
+}
+
+int CommandWindow::Save() {
+    TBaseWindow* workfileWindow = ActiveWorkfileWindow();
+    if (!GetCurrentWorkbook() || !workfileWindow) return TTextEditWindow::Save();
+    int choice = 1;
+    if (RunModalDialog(new CWinSaveDialog(this, &choice, false, nameText_, workfileWindow->GetTitle()), 1) != kIdOk)
+        return 0;
+    return choice == 1 ? workfileWindow->Save() : TTextEditWindow::Save();
+}
+
+int CommandWindow::SaveAs() {
+    TBaseWindow* workfileWindow = ActiveWorkfileWindow();
+    if (!GetCurrentWorkbook() || !workfileWindow) return TTextEditWindow::SaveAs();
+    int choice = 1;
+    if (RunModalDialog(new CWinSaveDialog(this, &choice, true, nameText_, workfileWindow->GetTitle()), 1) != kIdOk)
+        return 0;
+    return choice == 1 ? workfileWindow->SaveAs() : TTextEditWindow::SaveAs();
+}
+
 void RegisterTextWindowServices() {
+    RegisterSaveQuestion("SAVE_CWIN", "Save");
+    RegisterSaveQuestion("SAVEAS_CWIN", "Save As");
     ProgramWindowAccess access;
     access.OpenProgramWindow = [](const char* path) { return OpenProgramWindow(path); };
     RegisterProgramWindowAccess(access);

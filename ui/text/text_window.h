@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ui/base_window.h"
+#include "ui/dialog.h"
 #include "ui/event_driver.h"
 #include "ui/text/text_pane.h"
 
@@ -79,6 +80,11 @@ public:
     // child); the pane covers all but the bottom strip.
     int CreateFrame(bool visible) override;
     void OnCommandLine(const std::string& line) override;
+    // With a workfile page current, asks whether the commands or the
+    // workfile are saved ("SAVE_CWIN", the workfile preset; Cancel saves
+    // nothing); without one the window's text is saved.
+    int Save() override;
+    int SaveAs() override;
     // Resizes the window; the pane leaves the strip free and the height
     // becomes the frame's saved command-window height.
     void Resize(int width, int height);
@@ -107,6 +113,23 @@ private:
     int stripRepaints_ = 0;
     bool dragging_ = false;
     ViewRequests requests_;
+};
+
+// The command window's save question: *choice 0 the command log, 1 the
+// workfile. The Save variant names both files in its buttons.
+class CWinSaveDialog : public TDialog {
+public:
+    CWinSaveDialog(TBaseWindow* owner, int* choice, bool saveAs, const std::string& commandFile,
+                   const std::string& workfileFile);
+    int OnInitDialog() override;
+    bool DoDataExchange(bool save) override;
+    void OnControlChanged(const DialogControl& control) override;
+
+private:
+    int* choice_;
+    bool saveAs_;
+    std::string commandFile_;
+    std::string workfileFile_;
 };
 
 // The one command window, null before its creation and after it goes.
