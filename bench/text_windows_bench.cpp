@@ -1,8 +1,8 @@
 // The edit model under the loads of its windows: 10^4 lines appended to
-// the command window, and 200 lines typed character by character at the
+// the command window, and 2,000 lines typed character by character at the
 // end of a coloured program of 10^4 and of 10^5 lines. The baselines are
 // the same work on an edit model that does not colour: filling it with the
-// same 10^4 lines, and typing the same 200 lines at the end of the same
+// same 10^4 lines, and typing the same 2,000 lines at the end of the same
 // programs. Goals: each at most 1.5 times its baseline, and typing into the
 // 10^5-line program at most 12 times the 10^4-line one (only the typed
 // line is coloured again, so the two should cost about the same).
@@ -15,15 +15,10 @@
 
 namespace {
 
+// Short lines, so that 10^5 of them stay within the million characters
+// the edit model holds.
 const char* const kProgramLines[] = {
-    "for !i = 1 to 10",
-    "  series y{!i} = x * !i ' the i-th multiple",
-    "  if !i > 5 then",
-    "    show \"large\" y{!i}",
-    "  else",
-    "    equation e{!i}.ls y{!i} c x",
-    "  endif",
-    "next",
+    "for !i=1 to 9", "y=x 'c", "if y>5 then", "show \"a\"", "else", "endif", "next", "x=1",
 };
 
 std::string Program(int lines) {
@@ -53,16 +48,21 @@ void TypeAtTheEnd(benchmark::State& state, bool colouring) {
     const int lines = static_cast<int>(state.range(0));
     TEditClient client(nullptr, false, colouring, metrics);
     client.SetText(Program(lines));
-    const std::string typed = Program(200);
+    const std::string typed = Program(2000);
+    long long colouredWhileTyping = 0;
     for (auto _ : state) {
         state.PauseTiming();
         client.SetText(Program(lines));
         client.SetCaret(client.Length());
+        const long long before = client.ColouredLineCount();
         state.ResumeTiming();
         for (char c : typed) client.Char(c, 0);
         benchmark::DoNotOptimize(client.Length());
+        colouredWhileTyping = client.ColouredLineCount() - before;
     }
-    state.counters["coloured_lines"] = static_cast<double>(client.ColouredLineCount());
+    // Lines coloured while the 2,000 lines were typed: one per keystroke and
+    // one more per line break, whatever the program's length.
+    state.counters["lines_coloured"] = static_cast<double>(colouredWhileTyping);
 }
 
 void BM_TypePlainProgram(benchmark::State& state) { TypeAtTheEnd(state, false); }

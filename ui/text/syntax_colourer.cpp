@@ -64,17 +64,33 @@ void SyntaxColourer::AddKeywordPairs(const std::string& list, const std::string&
         while (at < keywords_.size() && !(element.keyword < keywords_[at].keyword)) ++at;
         keywords_.insert(keywords_.begin() + static_cast<long>(at), element);
     }
+    for (auto& positions : byFirst_) positions.clear();
+    for (size_t k = 0; k < keywords_.size(); ++k)
+        byFirst_[static_cast<unsigned char>(keywords_[k].keyword[0])].push_back(static_cast<int>(k));
+}
+
+void SyntaxColourer::FindBoth(const char* rest, int restLength, int after, int* whole, int* prefix) const {
+    *whole = *prefix = -1;
+    for (int k : byFirst_[static_cast<unsigned char>(rest[0])]) {
+        if (k <= after) continue;
+        const std::string& keyword = keywords_[static_cast<size_t>(k)].keyword;
+        const int length = static_cast<int>(keyword.size());
+        if (restLength < length) continue;
+        int i = 1;
+        while (i < length && rest[i] == keyword[static_cast<size_t>(i)]) ++i;
+        if (i < length) continue;
+        if (*prefix < 0) *prefix = k;
+        if (restLength == length) {
+            *whole = k;
+            return;
+        }
+    }
 }
 
 int SyntaxColourer::Find(const char* rest, int restLength, bool prefix, int after) const {
-    for (int k = after + 1; k < static_cast<int>(keywords_.size()); ++k) {
-        const std::string& keyword = keywords_[static_cast<size_t>(k)].keyword;
-        const int length = static_cast<int>(keyword.size());
-        if (keyword[0] != rest[0]) continue;
-        if (prefix ? restLength < length : restLength != length) continue;
-        if (std::memcmp(rest, keyword.data(), static_cast<size_t>(length)) == 0) return k;
-    }
-    return -1;
+    int whole = -1, first = -1;
+    FindBoth(rest, restLength, after, &whole, &first);
+    return prefix ? first : whole;
 }
 
 bool SyntaxColourer::FollowsWell(const std::string& upper, int next) const {
@@ -95,14 +111,19 @@ bool SyntaxColourer::PartnerBefore(const std::string& upper, const WordElem& wor
 
 void SyntaxColourer::ColourRange(TEditClient& client, int start, int end) const {
     client.CountColouredLine();
-    std::string upper = client.TextRange(start, end);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // Buffers kept from line to line: colouring runs on every keystroke.
+    std::string& upper = upper_;
+    std::vector<uint8_t>& styles = styles_;
+    const std::string& text = client.Text();
+    upper.assign(text, static_cast<size_t>(start), static_cast<size_t>(end - start));
+    // Keywords are plain ASCII: only a to z need raising.
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     const int n = static_cast<int>(upper.size());
-    std::vector<uint8_t> styles(static_cast<size_t>(n), kStylePlain);
+    styles.assign(static_cast<size_t>(n), kStylePlain);
     auto paint = [&](int from, int to, TextStyle style) {
         for (int k = from; k < to && k < n; ++k) styles[static_cast<size_t>(k)] = style;
     };
-    const std::string& text = client.Text();
     bool firstWord = true;
     int f = 0;
     while (f < n && upper[static_cast<size_t>(f)] != '\0') {
@@ -121,11 +142,9 @@ void SyntaxColourer::ColourRange(TEditClient& client, int start, int end) const 
             f == 0 || classTable_[static_cast<unsigned char>(upper[static_cast<size_t>(f) - 1])] == kClassSeparator;
         const char* rest = upper.data() + f;
         const int restLength = n - f;
-        int found = Find(rest, restLength, false, -1);
-        if (found < 0 || !wordStart) {
-            const int inPrefix = Find(rest, restLength, true, -1);
-            if (inPrefix >= 0) found = inPrefix;
-        }
+        int found = -1, inPrefix = -1;
+        FindBoth(rest, restLength, -1, &found, &inPrefix);
+        if ((found < 0 || !wordStart) && inPrefix >= 0) found = inPrefix;
         int next = f + 1;
         // A block word that is not first on its line may stand for a later
         // equal word (IF after ELSE is the paired IF).

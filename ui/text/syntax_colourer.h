@@ -60,12 +60,21 @@ private:
     // of the line in whole mode (the rest is the keyword) or prefix mode
     // (the rest begins with it); -1 when none.
     int Find(const char* rest, int restLength, bool prefix, int after) const;
+    // Both at once: the first whole-mode and the first prefix-mode element.
+    void FindBoth(const char* rest, int restLength, int after, int* whole, int* prefix) const;
     // Whether a keyword ending at `next` may be coloured (the follow rule).
     bool FollowsWell(const std::string& upper, int next) const;
     bool PartnerBefore(const std::string& upper, const WordElem& word, int f) const;
 
     unsigned char classTable_[256];
     std::vector<WordElem> keywords_;
+    // The positions in the list of the keywords beginning with each
+    // character, in list order (the list's first-match order kept).
+    std::vector<int> byFirst_[256];
+    // The line being coloured, upper-cased, and its styles (the colourer
+    // runs on the interface thread only).
+    mutable std::string upper_;
+    mutable std::vector<uint8_t> styles_;
 };
 
 // The process-wide colourer (built with the built-in table on first use).
