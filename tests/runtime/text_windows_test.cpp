@@ -131,6 +131,15 @@ protected:
         window->Select(names);
         pane->Redraw();
     }
+    // The menu item issues nothing and shows the message.
+    void ExpectRefused(int code, const std::string& message) {
+        Issued().clear();
+        Shown().clear();
+        pane->RunMenuCommand(code);
+        EXPECT_TRUE(Issued().empty()) << code;
+        ASSERT_EQ(Shown().size(), 1u) << code;
+        EXPECT_EQ(Shown()[0], message);
+    }
     TWFWindow* window = nullptr;
     TWFWindowSub* pane = nullptr;
 };
@@ -204,12 +213,7 @@ TEST_F(WorkfileWindowTest, OpeningTheSelectionCountsTheOpenWindowsAgainstForty) 
     pane->RunMenuCommand(5);
     EXPECT_EQ(Issued(), (std::vector<std::pair<std::string, bool>>{{"SHOW T", false}, {"SHOW X", false}}));
     ASSERT_TRUE((new TTextEditWindow("t", "t.txt", nullptr))->CreateFrame(true));
-    Issued().clear();
-    Shown().clear();
-    pane->RunMenuCommand(5);
-    EXPECT_TRUE(Issued().empty());
-    ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0], "Too many objects to open in separate windows (counting currently opened windows)");
+    ExpectRefused(5, "Too many objects to open in separate windows (counting currently opened windows)");
 }
 
 TEST_F(WorkfileWindowTest, OpeningSeveralObjectsOffersThePopupOrAsks) {
@@ -244,12 +248,7 @@ TEST_F(WorkfileWindowTest, TheMenuItemsTurnTheSelectionIntoCommandText) {
         EXPECT_EQ(Issued(), (std::vector<std::pair<std::string, bool>>{{c.line, c.withDialog}})) << c.code;
     }
     SelectOnly({});
-    Issued().clear();
-    Shown().clear();
-    pane->RunMenuCommand(7);
-    EXPECT_TRUE(Issued().empty());
-    ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0], "No object is selected ");
+    ExpectRefused(7, "No object is selected ");
 }
 
 }  // namespace

@@ -103,21 +103,16 @@ void TListSubWindow::RepaintRows(const std::vector<int>& changed) {
     else rowRepaints_ += static_cast<int>(changed.size());
 }
 
-void TListSubWindow::SelectAll() {
+void TListSubWindow::SetAllSelected(bool on) {
     std::vector<int> changed;
-    for (int i = 0; i < ItemCount(); ++i) SetSelected(i, true, &changed);
+    for (int i = 0; i < ItemCount(); ++i) SetSelected(i, on, &changed);
     anchor_ = focus_ = -1;
     RepaintRows(changed);
     SelectionChanged();
 }
 
-void TListSubWindow::DeselectAll() {
-    std::vector<int> changed;
-    for (int i = 0; i < ItemCount(); ++i) SetSelected(i, false, &changed);
-    anchor_ = focus_ = -1;
-    RepaintRows(changed);
-    SelectionChanged();
-}
+void TListSubWindow::SelectAll() { SetAllSelected(true); }
+void TListSubWindow::DeselectAll() { SetAllSelected(false); }
 
 // --- metrics and layout ------------------------------------------------------------------------------
 

@@ -133,6 +133,7 @@ protected:
 
 private:
     void SetSelected(int index, bool on, std::vector<int>* changed);
+    void SetAllSelected(bool on);
     void RepaintRows(const std::vector<int>& changed);
     void SelectRange(int from, int to, std::vector<int>* changed);
     void ExtendDrag(int x, int y);

@@ -202,23 +202,18 @@ void CWinSaveDialog::OnControlChanged(const DialogControl& control) {
     SetControlValue(control.id == kSaveCommands ? kSaveWorkfile : kSaveCommands, 0);
 }
 
-int CommandWindow::Save() {
+int CommandWindow::AskAndSave(bool saveAs) {
     TBaseWindow* workfileWindow = ActiveWorkfileWindow();
-    if (!GetCurrentWorkbook() || !workfileWindow) return TTextEditWindow::Save();
+    if (!GetCurrentWorkbook() || !workfileWindow) return saveAs ? TTextEditWindow::SaveAs() : TTextEditWindow::Save();
     int choice = 1;
-    if (RunModalDialog(new CWinSaveDialog(this, &choice, false, nameText_, workfileWindow->GetTitle()), 1) != kIdOk)
+    if (RunModalDialog(new CWinSaveDialog(this, &choice, saveAs, nameText_, workfileWindow->GetTitle()), 1) != kIdOk)
         return 0;
-    return choice == 1 ? workfileWindow->Save() : TTextEditWindow::Save();
+    if (choice == 1) return saveAs ? workfileWindow->SaveAs() : workfileWindow->Save();
+    return saveAs ? TTextEditWindow::SaveAs() : TTextEditWindow::Save();
 }
 
-int CommandWindow::SaveAs() {
-    TBaseWindow* workfileWindow = ActiveWorkfileWindow();
-    if (!GetCurrentWorkbook() || !workfileWindow) return TTextEditWindow::SaveAs();
-    int choice = 1;
-    if (RunModalDialog(new CWinSaveDialog(this, &choice, true, nameText_, workfileWindow->GetTitle()), 1) != kIdOk)
-        return 0;
-    return choice == 1 ? workfileWindow->SaveAs() : TTextEditWindow::SaveAs();
-}
+int CommandWindow::Save() { return AskAndSave(false); }
+int CommandWindow::SaveAs() { return AskAndSave(true); }
 
 void RegisterTextWindowServices() {
     RegisterSaveQuestion("SAVE_CWIN", "Save");

@@ -109,6 +109,7 @@ protected:
     bool CommandLineMode() const override { return true; }
 
 private:
+    int AskAndSave(bool saveAs);
     bool stripActive_ = false;
     int stripRepaints_ = 0;
     bool dragging_ = false;
