@@ -172,6 +172,29 @@ TEST_F(CommandLineClient, FindNextAfterAFindGoesOnToTheFollowingMatch) {
     EXPECT_EQ(client.PresetFind().text, "show x");
 }
 
+TEST_F(CommandLineClient, ReplaceChangesOnlyAMatchThatIsSelected) {
+    FindRequest request;
+    request.text = "x";
+    request.matchCase = true;
+    client.SetText("x = 1\rshow x X");
+    client.SetCaret(0);
+    // The first Replace only selects the match; the second replaces it and
+    // selects the next one.
+    ASSERT_TRUE(client.Replace(request, "yy"));
+    EXPECT_EQ(client.Text(), "x = 1\rshow x X");
+    EXPECT_EQ(client.SelectedText(), "x");
+    ASSERT_TRUE(client.Replace(request, "yy"));
+    EXPECT_EQ(client.Text(), "yy = 1\rshow x X");
+    EXPECT_EQ(client.SelectionStart(), 12);
+    client.SetText("x = x + X");
+    EXPECT_EQ(client.ReplaceAll(request, "xx"), 2);
+    EXPECT_EQ(client.Text(), "xx = xx + X");
+    // Undo takes the replacements back one by one.
+    client.Undo();
+    client.Undo();
+    EXPECT_EQ(client.Text(), "x = x + X");
+}
+
 TEST_F(CommandLineClient, ZoomTruncatesThePointSizeOfTheEditorFont) {
     FontDescription font;
     font.faceName = "Courier New";
