@@ -15,7 +15,8 @@ open {%dir}/open_file_workfile.wf1
 !v = x(2)
 shell echo {!v}
 shell rm -f {%dir}/open_file_workfile.wf1
-shell echo scalar s = 1 > {%dir}/open_file_shown.prg
-shell echo show s >> {%dir}/open_file_shown.prg
+shell echo scalar s = 1 > {%dir}/open_file_shown.PRG
+shell echo show s >> {%dir}/open_file_shown.PRG
+open {%dir}/open_file_shown.PRG
+shell rm -f {%dir}/open_file_shown.PRG
 run(5) open_file_body.txt
-shell rm -f {%dir}/open_file_shown.prg
