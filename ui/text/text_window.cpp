@@ -19,6 +19,7 @@
 #include "output/spool/print_manager.h"
 #include "ui/busy_cursor.h"
 #include "ui/dialog_template.h"
+#include "ui/file_dialog.h"
 #include "ui/frontend.h"
 #include "ui/ostrel_frame.h"
 #include "ui/shell_frame.h"
@@ -104,6 +105,18 @@ int TTextEditWindow::LoadFile(bool addToRecentFiles) {
         if (addToRecentFiles) GetProgramSettings().AddRecentFile(vstring(nameText_.c_str()), false);
     }
     return result;
+}
+
+void TTextEditWindow::Merge() {
+    TTextSubWindow* pane = TextPane();
+    if (!pane || ErrorPending()) return;
+    int chosen = 1;
+    const std::string path = PromptForFileName(809, true, nullptr, this, false, 1, 0, &chosen);
+    if (!path.empty()) {
+        TextObject loaded;
+        if (loaded.LoadFile(vstring(path.c_str()), true)) pane->InsertText(loaded);
+    }
+    ShowError();
 }
 
 bool TTextEditWindow::IsModified() {

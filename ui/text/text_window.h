@@ -40,6 +40,9 @@ public:
     // the window's caption text, or the path when it has none.
     void SetTitle(const char* text) override;
     void UpdateCaption() override;
+    // Edit > Merge: a file chosen in the file dialog replaces the
+    // selection; an error of the load is shown and the text stays.
+    void Merge() override;
     // The text (and, when asked, CR LF) replaces the client's selection.
     void AppendText(const std::string& text, bool newLine);
     TextObject* GetTextObject() const { return text_; }

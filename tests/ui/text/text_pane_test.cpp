@@ -16,6 +16,7 @@
 #include "command/program/program.h"
 #include "core/objects/text_object.h"
 #include "support/scoped_home.h"
+#include "ui/file_dialog.h"
 #include "ui/text/text_window.h"
 #include "../ui_fixture.h"
 
@@ -100,6 +101,28 @@ TEST_F(TextPaneTest, SavingAWindowWithoutObjectNormalisesAndClearsTheMark) {
     EXPECT_EQ(window->WriteToFile(), 1);
     EXPECT_EQ(ReadFile(path), "A\r\nB\r\n\r\n");
     EXPECT_FALSE(window->IsModified());
+}
+
+TEST_F(TextPaneTest, MergeInsertsAChosenFileAtTheSelection) {
+    const std::string merged = home.Path("merged.txt");
+    ScopedHome::WriteFile(merged, "smpl 1990 1995\r\nshow x\r\n");
+    auto* window = new TTextEditWindow("notes", home.Path("notes.txt").c_str(), nullptr);
+    window->SetMetrics(&metrics);
+    ASSERT_TRUE(window->CreateFrame(true));
+    TEditClient& client = window->TextPane()->Client();
+    client.SetText("first\rlast");
+    client.SetCaret(6);
+    driver.Answer("FOpen95", 1, {ControlInput::Text(kFileNameEdit, merged)});
+    window->Merge();
+    EXPECT_EQ(driver.PendingAnswers(), 0u);
+    // A loaded text ends in two line breaks, as every stored text does.
+    EXPECT_EQ(client.Text(), "first\rsmpl 1990 1995\rshow x\r\rlast");
+    // A file that is not there changes nothing and says so.
+    uitest::State().notices.clear();
+    driver.Answer("FOpen95", 1, {ControlInput::Text(kFileNameEdit, home.Path("missing.txt"))});
+    window->Merge();
+    EXPECT_EQ(client.Text(), "first\rsmpl 1990 1995\rshow x\r\rlast");
+    EXPECT_FALSE(uitest::State().notices.empty());
 }
 
 TEST_F(TextPaneTest, ALongPrintedLineWrapsWithNoCharacterLost) {
