@@ -29,6 +29,8 @@
 #include "ui/busy_cursor.h"
 #include "ui/dialog_template.h"
 #include "ui/message_box.h"
+#include "ui/shell_settings.h"
+#include "ui/shell_utilities.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
@@ -182,6 +184,11 @@ void CopyRowsBetweenDatabases(oxDatabase* destination, oxDatabase* source, const
 TOHWindow::TOHWindow(const char* typeText, const char* nameText, int kind)
     : TBaseWindow(nullptr, typeText, nameText, nullptr, 0) {
     SetKind(kind);
+    // Room for three or four list columns and 22 rows.
+    DeviceMetrics& metrics = ScreenMetrics();
+    width_ = HolderDefaultWidth(MeasureListColumnWidth(metrics, GetObjectListFont(), true),
+                                metrics.Metric(SystemMetric::kFrameHeight));
+    height_ = HolderDefaultHeight(metrics.MeasureFont(metrics.MakeFont(SettingMessageFont())).height);
 }
 
 TOHWindow::~TOHWindow() { ReleaseClipboardSource(this); }

@@ -13,6 +13,7 @@
 
 #include "ui/base_window.h"
 #include "ui/dialog.h"
+#include "ui/lists/object_list_pane.h"
 #include "ui/sub_window.h"
 
 class oxDatabase;
@@ -74,20 +75,48 @@ public:
     // The pane's context menu 97 is open (only text may be pasted then).
     bool textMenuOpen = false;
 
+    // --- caption and commands on the selection ------------------------------------------------
+    // The holder's file (a workfile's path, a database's path); "" when it
+    // has none.
+    virtual std::string HolderFileName() const;
+    void SetHolderFileName(const std::string& path) { holderFile_ = path; }
+    // Type, colon and the file's base name in upper case ("UNTITLED"
+    // without one), then " - (" and the whole file name when it says more.
+    void UpdateCaption() override;
+    // The keyword, a blank and the selected names (C and RESID left out;
+    // only series when asked) run for the window. Error 70 with nothing
+    // selected; an error of the command is shown.
+    void RunCommandOnSelection(const char* keyword, bool seriesOnly);
+
 private:
     std::vector<std::string> selection_;
     std::vector<HolderRow> copied_;
+    std::string holderFile_;
 };
 
-// The object list pane of a holder window.
-class TObHolderSub : public TSubWindow {
+// The default width of a holder window for a list column width: three
+// columns when they make 300 pixels, else four, and the sizing frame on
+// both sides and 3.
+int HolderDefaultWidth(int columnWidth, int frameWidth);
+// The default height for the dialog font's character height.
+int HolderDefaultHeight(int charHeight);
+
+// The object list pane of a holder window: the holder's rows in column
+// mode, whose selection is the window's.
+class TObHolderSub : public TListSubWindow {
 public:
-    explicit TObHolderSub(TOHWindow* owner) : TSubWindow(owner, nullptr), holder_(owner) {}
+    explicit TObHolderSub(TOHWindow* owner, const DeviceMetrics& metrics = ScreenMetrics());
     int GetContentKind() override { return kPaneObjectList; }
     void Copy() override;
     void Paste() override;
     void PasteSpecial() override;
     TOHWindow* Holder() const { return holder_; }
+
+protected:
+    void RefreshItems() override;
+    void SelectionChanged() override;
+    void DeleteSelection() override;
+    void RenameSelection() override;
 
 private:
     void PasteFromSource(bool special);
@@ -102,6 +131,13 @@ public:
     workfile* HolderPage() const override;
     std::vector<HolderRow> ListRows() override;
     std::string GetTypeWord() override { return "Workfile"; }
+    // The pane with the page's header lines and its tab bar.
+    TSubWindow* ShowViewCode(int viewCode, int flag) override;
+    // Error 70 with nothing selected; else the first selected object's
+    // rename through the command road.
+    void Rename() override;
+    // "DELETE" and the selected names, C and RESID included.
+    void DeleteObject() override;
 };
 
 // The holder window whose objects stand behind the clipboard, or null.

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <numeric>
 
+#include "ui/event_driver.h"
+#include "ui/status_bar.h"
+
 namespace {
 const std::string kEmpty;
 }
@@ -90,5 +93,63 @@ void CListCtrlEx::EndEdit(const std::string& text, bool commit) {
     auto& row = rows_[static_cast<size_t>(item)];
     if (static_cast<int>(row.size()) <= column) row.resize(static_cast<size_t>(column) + 1);
     row[static_cast<size_t>(column)] = text;
+    auto record = std::find_if(edited_.begin(), edited_.end(),
+                               [&](const EditedCell& cell) { return cell.row == item && cell.column == column; });
+    if (record == edited_.end()) edited_.push_back(EditedCell{item, static_cast<short>(column), text});
+    else if (record->text != text) record->text = text;
     if (onEdited) onEdited(item, column, text);
+}
+
+const std::string* CListCtrlEx::EditedText(int item, int column) const {
+    for (const EditedCell& cell : edited_)
+        if (cell.row == item && cell.column == column) return &cell.text;
+    return nullptr;
+}
+
+int CListCtrlEx::OnColumnClick(int column) {
+    if (rows_.empty() || column < 0 || column >= static_cast<int>(columns_.size())) return sortState_;
+    const int previous = sortColumn_;
+    int state = column == previous ? (sortState_ + 1) % 3 : 1;
+    if (state == 0) ResetSort();
+    else SortBy(column, state == 1);
+    if (sortColumn_ < 0) state = 0;
+    headerImages_.resize(columns_.size(), 0);
+    if (previous >= 0 && previous < static_cast<int>(headerImages_.size())) headerImages_[static_cast<size_t>(previous)] = 0;
+    headerImages_[static_cast<size_t>(column)] = state;
+    sortState_ = state;
+    return state;
+}
+
+int CListCtrlEx::HeaderImage(int column) const {
+    return column >= 0 && column < static_cast<int>(headerImages_.size()) ? headerImages_[static_cast<size_t>(column)] : 0;
+}
+
+bool CListCtrlEx::OnCheckClick(int item) {
+    if (!checks_ || item < 0 || item >= static_cast<int>(checks_->size())) return false;
+    if (canCheck_ && !canCheck_(item)) {
+        (*checks_)[static_cast<size_t>(item)] = 0;
+        ShowStatusMessage("Item selection cannot be changed");
+        return false;
+    }
+    (*checks_)[static_cast<size_t>(item)] = IsChecked(item) ? 0 : 1;
+    return true;
+}
+
+int CListCtrlEx::MoveEdit(int key, int repeat, const std::string& text) {
+    if (editItem_ < 0) return -1;
+    const int column = editColumn_;
+    const int position = static_cast<int>(std::find(order_.begin(), order_.end(), editItem_) - order_.begin());
+    int step = 0;
+    switch (key) {
+        case kKeyReturn:
+        case kKeyDown: step = 1; break;
+        case kKeyUp: step = -1; break;
+        case kKeyPageDown: step = rowsPerPage * std::max(1, repeat); break;
+        case kKeyPageUp: step = -rowsPerPage * std::max(1, repeat); break;
+        default: return position;
+    }
+    EndEdit(text, true);
+    const int moved = std::clamp(position + step, 0, RowCount() - 1);
+    BeginEdit(ItemAt(moved), column);
+    return moved;
 }

@@ -58,6 +58,34 @@ public:
     // Told of a committed edit.
     std::function<void(int item, int column, const std::string& text)> onEdited;
 
+    // --- header clicks, check clicks, edit records and edit moves --------------------------
+    // A click on a column's header: the same column cycles ascending,
+    // descending, unsorted; another column starts ascending. The header
+    // images follow (0 none, 1 ascending, 2 descending). The new state.
+    int OnColumnClick(int column);
+    int SortState() const { return sortState_; }
+    int HeaderImage(int column) const;
+    // A click on an item's check box: flips it, or when the item may not
+    // change clears it and says "Item selection cannot be changed" in the
+    // status bar (false).
+    bool OnCheckClick(int item);
+    // One record per edited cell, holding its latest text.
+    struct EditedCell {
+        int row = -1;
+        short column = -1;
+        std::string text;
+    };
+    const std::vector<EditedCell>& EditedCells() const { return edited_; }
+    // The edited text of a cell, or null when it was never edited.
+    const std::string* EditedText(int item, int column) const;
+    // Keys of the in-place editor that move it: Enter and Down a row down,
+    // Up a row up, Page Down and Page Up by the rows of a page (times the
+    // repeat); held inside the rows. The edit ends (committing the text)
+    // and starts again on the new row. The display position edited after.
+    int MoveEdit(int key, int repeat, const std::string& text);
+    int EditItem() const { return editItem_; }
+    int rowsPerPage = 10;
+
 protected:
     // The display order of a sort, or false for the text order.
     virtual bool SortOrder(int /*column*/, bool /*ascending*/, std::vector<int>* /*order*/) { return false; }
@@ -72,4 +100,7 @@ private:
     int editableColumn_ = -1;
     int editItem_ = -1;
     int editColumn_ = -1;
+    int sortState_ = 0;
+    std::vector<int> headerImages_;
+    std::vector<EditedCell> edited_;
 };

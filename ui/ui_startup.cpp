@@ -58,6 +58,7 @@
 #include "ui/font_dialog.h"
 #include "ui/table/table_clipboard.h"
 #include "ui/table/table_options_sheet.h"
+#include "ui/text/text_window.h"
 
 namespace {
 
@@ -138,4 +139,5 @@ void StartUi(DialogMode mode) {
     RegisterExitQuestionTemplates();
     RegisterTableViewDialogsWithTheKit();
     RegisterGraphOptionsDialogWithTheKit();
+    RegisterTextWindowServices();
 }

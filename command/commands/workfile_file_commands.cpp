@@ -10,6 +10,7 @@
 
 #include "command/command_processor.h"
 #include "command/commands/dataset_access.h"
+#include "command/commands/program_window_access.h"
 #include "command/commands/url_fetch.h"
 #include "core/files/file_types.h"
 #include "core/objects/current_page.h"
@@ -24,6 +25,7 @@
 namespace {
 
 DatasetAccess datasetAccess;
+ProgramWindowAccess programWindowAccess;
 
 void RepaintStaleWindows() {
     if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
@@ -218,9 +220,10 @@ void OpenFileCommand(CommandProcessor& processor) {
             ReadDataset(path, argument, options, nullptr);
             break;
         case kFileProgram:
-            // A program file opens in a program window of the desktop; RUN
-            // and INCLUDE read program files directly.
-            SetErrorWithChars(kErrorNotAvailableYet, "Opening a program in a window", "");
+            // A program file opens in a program window; RUN and INCLUDE read
+            // program files directly.
+            if (GetProgramWindowAccess().OpenProgramWindow) GetProgramWindowAccess().OpenProgramWindow(path.c_str());
+            else SetErrorWithChars(kErrorNotAvailableYet, "Opening a program in a window", "");
             break;
         case kFileNativeDatabase: case kFileRats: case kFileTrl: case kFileAremosTsd: case kFileTsp:
         case kFileGiveWin: case kFileForeignDatabase:
@@ -234,6 +237,9 @@ void OpenFileCommand(CommandProcessor& processor) {
 }
 
 }  // namespace
+
+void RegisterProgramWindowAccess(const ProgramWindowAccess& access) { programWindowAccess = access; }
+const ProgramWindowAccess& GetProgramWindowAccess() { return programWindowAccess; }
 
 void RegisterDatasetAccess(const DatasetAccess& access) { datasetAccess = access; }
 const DatasetAccess& GetDatasetAccess() { return datasetAccess; }

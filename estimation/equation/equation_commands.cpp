@@ -133,6 +133,7 @@ void DeclareEquation(CommandProcessor& processor) {
 }  // namespace
 
 Equation* LastUntitledEquation() { return Untitled().get(); }
+Equation* ReleaseLastUntitledEquation() { return Untitled().release(); }
 
 void EstimateEquationCommand(CommandProcessor& processor) {
     if (ErrorPending()) return;

@@ -21,6 +21,9 @@ void PrintTableText(Table& table);
 // The untitled equation of the last successful estimation command; null
 // before the first. It lives until the next one replaces it.
 Equation* LastUntitledEquation();
+// Hands the untitled equation over to the caller (a window that shows it);
+// null when there is none. LastUntitledEquation is null afterwards.
+Equation* ReleaseLastUntitledEquation();
 
 // EQUATION NAME[.METHOD(options) specification] through the declaration
 // command's hook.

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "ui/event_driver.h"
+#include "ui/status_bar.h"
+
 namespace {
 
 CListCtrlEx MakeList(std::vector<unsigned char>* checks) {
@@ -69,6 +72,79 @@ TEST(ListControlTest, EditsInPlaceOnlyTheEditableColumn) {
     list.EndEdit("dropped", false);
     EXPECT_EQ(list.Cell(0, 0), "b");
     EXPECT_FALSE(list.IsEditing());
+}
+
+TEST(ListControlTest, ThreeClicksOnAHeaderSortUpDownAndBack) {
+    std::vector<unsigned char> checks(3, 0);
+    CListCtrlEx list = MakeList(&checks);
+    struct Case {
+        int column;
+        int state;
+        std::vector<int> order;
+        int image0, image1;
+    } cases[] = {
+        {0, 1, {2, 0, 1}, 1, 0},
+        {0, 2, {1, 0, 2}, 2, 0},
+        {0, 0, {0, 1, 2}, 0, 0},
+        {0, 1, {2, 0, 1}, 1, 0},
+        // Another column starts ascending and the first loses its arrow.
+        {1, 1, {1, 0, 2}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(list.OnColumnClick(c.column), c.state);
+        EXPECT_EQ(Order(list), c.order) << c.column << " " << c.state;
+        EXPECT_EQ(list.HeaderImage(0), c.image0);
+        EXPECT_EQ(list.HeaderImage(1), c.image1);
+    }
+}
+
+TEST(ListControlTest, AClickOnARefusedCheckSaysSoAndLeavesItClear) {
+    std::vector<unsigned char> checks{0, 1, 0};
+    CListCtrlEx list = MakeList(&checks);
+    TheStatusBar().SetMessage("");
+    EXPECT_FALSE(list.OnCheckClick(1));
+    EXPECT_EQ(checks, (std::vector<unsigned char>{0, 0, 0}));
+    EXPECT_EQ(TheStatusBar().Message(), "Item selection cannot be changed");
+    EXPECT_TRUE(list.OnCheckClick(2));
+    EXPECT_TRUE(list.OnCheckClick(0));
+    EXPECT_TRUE(list.OnCheckClick(0));
+    EXPECT_EQ(checks, (std::vector<unsigned char>{0, 0, 1}));
+}
+
+TEST(ListControlTest, ACellEditedTwiceKeepsOneRecordWithItsLatestText) {
+    CListCtrlEx list = MakeList(nullptr);
+    list.SetEditableColumn(1);
+    for (const char* text : {"Alpha", "Date"}) {
+        ASSERT_TRUE(list.BeginEdit(0, 1));
+        list.EndEdit(text, true);
+    }
+    ASSERT_TRUE(list.BeginEdit(0, 1));
+    list.EndEdit("dropped by Esc", false);
+    ASSERT_EQ(list.EditedCells().size(), 1u);
+    EXPECT_EQ(*list.EditedText(0, 1), "Date");
+    EXPECT_EQ(list.EditedText(1, 1), nullptr);
+}
+
+TEST(ListControlTest, TheEditorMovesByRowsAndStaysInsideTheList) {
+    CListCtrlEx list = MakeList(nullptr);
+    list.SetEditableColumn(1);
+    list.rowsPerPage = 2;
+    ASSERT_TRUE(list.BeginEdit(1, 1));
+    struct Case {
+        int key;
+        int repeat;
+        int position;
+    } cases[] = {
+        {kKeyDown, 1, 2}, {kKeyDown, 1, 2}, {kKeyReturn, 1, 2}, {kKeyUp, 1, 1},
+        {kKeyPageUp, 1, 0}, {kKeyPageDown, 2, 2}, {kKeyUp, 1, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(list.MoveEdit(c.key, c.repeat, "x"), c.position) << c.key;
+        EXPECT_TRUE(list.IsEditing());
+        EXPECT_EQ(list.EditItem(), c.position);
+    }
+    // Each move committed the text of the cell it left.
+    EXPECT_EQ(list.EditedCells().size(), 3u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 ' OPEN opens a workfile file as WFOPEN does, and WFSTATS shows its
-' statistics; OPEN of a program file (its window) and of a database say
-' they are not available yet, each logged while the program goes on.
+' statistics; OPEN of a program file shows it in a program window (its
+' text, as written here by SHELL); OPEN of a database says it is not
+' available yet, logged while the program goes on.
 ' Expected values: the value stored (4); the statistics count the series X
 ' and RESID of 3 observations each and the default coefficient vector C of
 ' 751 elements (6 + 751 = 757 data points).
@@ -14,4 +15,8 @@ open {%dir}/open_file_workfile.wf1
 !v = x(2)
 shell echo {!v}
 shell rm -f {%dir}/open_file_workfile.wf1
+shell echo scalar s = 1 > {%dir}/open_file_shown.PRG
+shell echo show s >> {%dir}/open_file_shown.PRG
+open {%dir}/open_file_shown.PRG
+shell rm -f {%dir}/open_file_shown.PRG
 run(5) open_file_body.txt

@@ -1,0 +1,254 @@
+// The command window, program windows and the workfile window with the
+// whole runtime: a line typed into the command window runs on the road the
+// terminal takes, OPEN shows a program, and the workfile window's clicks
+// and menu items issue their command text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "command/command_processor.h"
+#include "core/objects/object_filter.h"
+#include "typed_session.h"
+#include "ui/base_window.h"
+#include "ui/event_driver.h"
+#include "ui/holder_window.h"
+#include "ui/lists/workfile_window_sub.h"
+#include "ui/text/text_window.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+// The view without its "Date:" line, which tells the minute it was made.
+std::string WithoutDateLine(const std::string& view) {
+    std::string kept;
+    size_t start = 0;
+    while (start < view.size()) {
+        size_t end = view.find('\n', start);
+        if (end == std::string::npos) end = view.size();
+        const std::string line = view.substr(start, end - start);
+        if (line.rfind("Date:", 0) != 0) kept += line + "\n";
+        start = end + 1;
+    }
+    return kept;
+}
+
+std::vector<std::pair<std::string, bool>>& Issued() {
+    static std::vector<std::pair<std::string, bool>> issued;
+    return issued;
+}
+
+void Capture(const std::string& line, bool withDialog) { Issued().emplace_back(line, withDialog); }
+
+class TextWindowsTest : public TypedSessionTest {
+protected:
+    void TearDown() override {
+        SetWorkfileWindowCommandRoute(nullptr);
+        while (OpenWindowCount() > 0) OpenWindowAt(OpenWindowCount() - 1)->DestroyAndUnregister();
+        TypedSessionTest::TearDown();
+    }
+};
+
+TEST_F(TextWindowsTest, ALineTypedIntoTheCommandWindowOpensTheViewTheTerminalPrints) {
+    for (const char* line : {"wfcreate(wf=macro) a 1971 2000", "series x = @trend + 1", "series y = 3 + 2*x + @sin(x)"})
+        ASSERT_EQ(Type(line), "") << line;
+    auto* window = new CommandWindow;
+    ASSERT_TRUE(window->CreateFrame(true));
+    frontend.ClearWindowsAndStatus();
+    ScriptedEventDriver typing(&window->Client());
+    testing::internal::CaptureStdout();
+    typing.Replay({InputEvent::Type("ls y c x"), InputEvent::Character('\r')});
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(window->Client().Text(), "ls y c x\r");
+    const std::string typed = LastView();
+    ASSERT_NE(typed.find("Dependent Variable: Y"), std::string::npos) << typed;
+    // The terminal prints the same line's view.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Type("ls y c x"), "");
+    const std::string terminal = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(WithoutDateLine(typed), WithoutDateLine(terminal));
+    window->DestroyAndUnregister();
+}
+
+TEST_F(TextWindowsTest, ALineTypedWhileAProgramRunsStaysUnrun) {
+    ASSERT_EQ(Type("wfcreate(wf=macro) a 1971 2000"), "");
+    auto* window = new CommandWindow;
+    ASSERT_TRUE(window->CreateFrame(true));
+    ScriptedEventDriver typing(&window->Client());
+    TheCommandProcessor().programRunning = 1;
+    typing.Replay({InputEvent::Type("scalar s = 5"), InputEvent::Character('\r')});
+    TheCommandProcessor().programRunning = 0;
+    EXPECT_EQ(window->Client().Text(), "scalar s = 5\r");
+    EXPECT_EQ(GetCurrentWorkbook()->ActivePage()->FindObject("S", 0, false), nullptr);
+    // Enter on the line again, once the program is over, runs it.
+    typing.Replay({InputEvent::Key(kKeyUp), InputEvent::Character('\r')});
+    EXPECT_NE(GetCurrentWorkbook()->ActivePage()->FindObject("S", 0, false), nullptr);
+    window->DestroyAndUnregister();
+}
+
+TEST_F(TextWindowsTest, OpenShowsAProgramFileInAProgramWindow) {
+    const std::string path = home.Path("demo.prg");
+    ScopedHome::WriteFile(path, "scalar s = 1\r\nshow s\r\n");
+    frontend.ClearWindowsAndStatus();
+    EXPECT_EQ(Type("open \"" + path + "\""), "");
+    ASSERT_FALSE(frontend.Windows().empty());
+    EXPECT_EQ(frontend.Windows().back().caption, path);
+    EXPECT_NE(LastView().find("scalar s = 1"), std::string::npos) << LastView();
+    TBaseWindow* window = OpenWindowAt(OpenWindowCount() - 1);
+    EXPECT_EQ(window->Kind(), kWindowProgram);
+    EXPECT_EQ(window->GetTypeWord(), "Program");
+}
+
+class WorkfileWindowTest : public TextWindowsTest {
+protected:
+    void SetUp() override {
+        TextWindowsTest::SetUp();
+        for (const char* line : {"wfcreate(wf=macro) a 1990 1999", "series x = @trend", "series y = 2*x", "series z = x + y",
+                                 "table t", "equation e1", "equation e2"})
+            ASSERT_EQ(Type(line), "") << line;
+        window = new TWFWindow(GetCurrentWorkbook());
+        ASSERT_TRUE(window->CreateFrame(true));
+        pane = dynamic_cast<TWFWindowSub*>(window->Pane());
+        ASSERT_NE(pane, nullptr);
+        Issued().clear();
+        SetWorkfileWindowCommandRoute(Capture);
+    }
+    // A point on the row of the named object.
+    std::pair<int, int> PointOf(const std::string& name) {
+        pane->Redraw();
+        for (int i = 0; i < pane->ItemCount(); ++i) {
+            if (pane->Items()[static_cast<size_t>(i)].name != name) continue;
+            const int column = i / pane->RowsPerColumn() - pane->FirstColumn();
+            const int row = i % pane->RowsPerColumn();
+            return {column * pane->ColumnWidth() + 30, pane->HeaderHeight() + row * pane->LineHeight() + 3};
+        }
+        ADD_FAILURE() << name << " is not listed";
+        return {-1, -1};
+    }
+    void SelectOnly(const std::vector<std::string>& names) {
+        window->Select(names);
+        pane->Redraw();
+    }
+    // The menu item issues nothing and shows the message.
+    void ExpectRefused(int code, const std::string& message) {
+        Issued().clear();
+        Shown().clear();
+        pane->RunMenuCommand(code);
+        EXPECT_TRUE(Issued().empty()) << code;
+        ASSERT_EQ(Shown().size(), 1u) << code;
+        EXPECT_EQ(Shown()[0], message);
+    }
+    TWFWindow* window = nullptr;
+    TWFWindowSub* pane = nullptr;
+};
+
+TEST_F(WorkfileWindowTest, ANarrowWindowShowsFilterAndThenDropsTheObservationCount) {
+    const DeviceMetrics& metrics = ScreenMetrics();
+    const UiFont font = metrics.MakeFont(FontDescription{});
+    // 5-pixel characters: the label is 45 pixels, the range 115, the
+    // filter 85 with "Display " and 45 without.
+    struct Case {
+        int width;
+        const char* range;
+        const char* filter;
+    } cases[] = {
+        {300, "1990 1999   --   10 obs", "Display Filter: *"},
+        {250, "1990 1999   --   10 obs", "Filter: *"},
+        {200, "1990 1999", "Filter: *"},
+    };
+    for (const Case& c : cases) {
+        const WFHeaderLine line = FitWFHeaderLine(metrics, font, "1990 1999", 10, "*", c.width);
+        EXPECT_EQ(line.range, c.range) << c.width;
+        EXPECT_EQ(line.filter, c.filter) << c.width;
+        EXPECT_GE(line.filterStart - line.rangeEnd, 12) << c.width;
+    }
+}
+
+TEST_F(WorkfileWindowTest, DoubleClicksOnTheHeaderIssueTheirCommandsAndOpenTheFilterDialog) {
+    static int filterDialogs = 0;
+    filterDialogs = 0;
+    ObjectFilterDialogAccess access;
+    access.RunFilterDialog = [](const char*, void*, ObFilterDialogData&) {
+        ++filterDialogs;
+        return 0;
+    };
+    ScopedHook<RegisterObjectFilterDialogAccess, GetObjectFilterDialogAccess> dialog(access);
+    const WFHeaderLine line = pane->HeaderLine();
+    ScriptedEventDriver mouse(pane, &pane->Requests());
+    mouse.Replay({InputEvent::DoubleClick(10, 2), InputEvent::DoubleClick(10, pane->LineHeight() + 2),
+                  InputEvent::DoubleClick(line.filterStart + 2, 2)});
+    EXPECT_EQ(Issued(), (std::vector<std::pair<std::string, bool>>{{"PAGESTRUCT", false}, {"SMPL", false}}));
+    EXPECT_EQ(filterDialogs, 1);
+}
+
+TEST_F(WorkfileWindowTest, TheContextMenuFollowsWhatIsSelected) {
+    struct Case {
+        std::vector<std::string> selected;
+        std::string clicked;
+        int menu;
+    } cases[] = {
+        {{}, "", kMenuNothingSelected},
+        {{"X"}, "X", kMenuOneObject},
+        {{"X", "Y"}, "X", kMenuSeveralSeries},
+        {{"E1", "E2"}, "E1", kMenuSeveralModels},
+        {{"T", "X"}, "X", kMenuOneObject},
+    };
+    for (const Case& c : cases) {
+        SelectOnly(c.selected);
+        pane->Requests().menus.clear();
+        const auto point = c.clicked.empty() ? std::make_pair(30, pane->ClientHeight() - 2) : PointOf(c.clicked);
+        pane->RightButtonDown(point.first, point.second, 0);
+        ASSERT_EQ(pane->Requests().menus.size(), 1u) << c.clicked;
+        EXPECT_EQ(pane->Requests().menus[0].popup, c.menu) << c.clicked;
+        EXPECT_EQ(window->Selection(), c.selected);
+    }
+}
+
+TEST_F(WorkfileWindowTest, OpeningTheSelectionCountsTheOpenWindowsAgainstForty) {
+    // The workfile window and 37 more: with 2 selected objects, 40.
+    for (int k = 0; k < 37; ++k) ASSERT_TRUE((new TTextEditWindow("t", "t.txt", nullptr))->CreateFrame(true));
+    SelectOnly({"T", "X"});
+    pane->RunMenuCommand(5);
+    EXPECT_EQ(Issued(), (std::vector<std::pair<std::string, bool>>{{"SHOW T", false}, {"SHOW X", false}}));
+    ASSERT_TRUE((new TTextEditWindow("t", "t.txt", nullptr))->CreateFrame(true));
+    ExpectRefused(5, "Too many objects to open in separate windows (counting currently opened windows)");
+}
+
+TEST_F(WorkfileWindowTest, OpeningSeveralObjectsOffersThePopupOrAsks) {
+    SelectOnly({"X", "Y", "Z"});
+    pane->OpenSelected(40, 50, true);
+    ASSERT_EQ(pane->Requests().menus.size(), 1u);
+    EXPECT_EQ(pane->Requests().menus[0].popup, kMenuOpenSeveralSeries);
+    EXPECT_TRUE(Issued().empty());
+    SelectOnly({"T", "X"});
+    frontend.Answer("MSG_QUESTION_YN", 6);
+    pane->OpenSelected(40, 50, true);
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    EXPECT_EQ(Issued(), (std::vector<std::pair<std::string, bool>>{{"SHOW T", false}, {"SHOW X", false}}));
+}
+
+TEST_F(WorkfileWindowTest, TheMenuItemsTurnTheSelectionIntoCommandText) {
+    SelectOnly({"X", "Y"});
+    struct Case {
+        int code;
+        std::string line;
+        bool withDialog;
+    } cases[] = {
+        {7, "LS(?) X Y C", true},
+        {8, "VAREST(?) 1 2 X Y", true},
+        {15, "FACTEST(?) X Y", true},
+        {6, "SHOW X Y", false},
+        {16, "PAGEDELETE", true},
+    };
+    for (const Case& c : cases) {
+        Issued().clear();
+        pane->RunMenuCommand(c.code);
+        EXPECT_EQ(Issued(), (std::vector<std::pair<std::string, bool>>{{c.line, c.withDialog}})) << c.code;
+    }
+    SelectOnly({});
+    ExpectRefused(7, "No object is selected ");
+}
+
+}  // namespace

@@ -1,0 +1,273 @@
+// The workfile window's list pane: header lines, clicks on them, context
+// menus, opening the selection and the menu commands on it.
+#include "ui/lists/workfile_window_sub.h"
+
+#include <algorithm>
+
+#include "command/command_processor.h"
+#include "core/objects/nobject.h"
+#include "core/objects/object_filter.h"
+#include "core/objects/object_list.h"
+#include "core/objects/current_page.h"
+#include "core/objects/observation_sample.h"
+#include "core/settings/program_settings.h"
+#include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
+#include "core/text/text_case.h"
+#include "ui/busy_cursor.h"
+#include "ui/message_box.h"
+#include "ui/window_registry.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
+#include "workfile/pages/wf_structure.h"
+
+namespace {
+
+WorkfileWindowCommandRoute commandRoute = nullptr;
+
+bool IsSeriesOrGroup(int type) { return type == 44 || type == 15 || type == 45 || type == 38; }
+bool IsModelLike(int type) { return type == 3 || type == 8 || type == 9 || type == 10 || type == 12; }
+
+int Width(const DeviceMetrics& metrics, const UiFont& font, const std::string& text) {
+    return metrics.TextWidth(font, text.c_str(), static_cast<int>(text.size()));
+}
+
+}  // namespace
+
+void SetWorkfileWindowCommandRoute(WorkfileWindowCommandRoute route) { commandRoute = route; }
+
+void IssueWorkfileWindowCommand(const std::string& line, bool withDialog) {
+    if (commandRoute) {
+        commandRoute(line, withDialog);
+        return;
+    }
+    if (withDialog) ExecuteCommandLine(vstring(line.c_str()), true);
+    else ExecuteCommandText(line.c_str(), true);
+}
+
+WFHeaderLine FitWFHeaderLine(const DeviceMetrics& metrics, const UiFont& font, const std::string& rangeText,
+                             int observations, const std::string& filterText, int clientWidth) {
+    WFHeaderLine line;
+    const int labelWidth = Width(metrics, font, " Sample: ");
+    line.range = rangeText + "   --   " + std::to_string(observations) + " obs";
+    line.filter = "Display Filter: " + filterText;
+    auto room = [&] {
+        return clientWidth - Width(metrics, font, " ") - labelWidth - 2 - Width(metrics, font, line.filter) -
+               Width(metrics, font, line.range);
+    };
+    int space = room();
+    if (space < 12) {
+        line.filter = line.filter.substr(8);
+        space = room();
+    }
+    if (space < 12) {
+        line.range = rangeText;
+        space = room();
+    }
+    if (space < 12) space = 12;
+    line.rangeEnd = labelWidth + Width(metrics, font, line.range);
+    line.filterStart = line.rangeEnd + space;
+    return line;
+}
+
+TWFWindowSub::TWFWindowSub(TWFWindow* owner, const DeviceMetrics& metrics)
+    : TObHolderSub(owner, metrics), window_(owner), tabBar_(&scrollPane_, nullptr, owner ? owner->Workbook() : nullptr) {
+    SetLowerCaseNames(GetProgramSettings().Option(kKeyWFLowerCase) != 0);
+}
+
+WFHeaderLine TWFWindowSub::HeaderLine() const {
+    workfile* page = window_ ? window_->HolderPage() : nullptr;
+    std::string range, filter;
+    int observations = 0;
+    if (page && page->structure) {
+        range = page->structure->GetRangeText();
+        observations = page->obsCount;
+    }
+    if (page && page->displayFilter) filter = page->displayFilter->NameFilter().c_str();
+    return FitWFHeaderLine(metrics_, font_, range, observations, filter, ClientWidth());
+}
+
+int TWFWindowSub::HitTest(int x, int y) const {
+    const int hit = TListSubWindow::HitTest(x, y);
+    if (hit != kHitRangeLine) return hit;
+    const WFHeaderLine line = HeaderLine();
+    if (x >= line.filterStart - 5) return kHitFilterText;
+    if (x > line.rangeEnd + 5) return -99;
+    return hit;
+}
+
+void TWFWindowSub::DrawHeader(Canvas& canvas) {
+    workfile* page = window_ ? window_->HolderPage() : nullptr;
+    if (!page) return;
+    const CanvasColour colour = CanvasRgb(0, 0, 0);
+    const UiRect clip = MakeRect(0, 0, ClientWidth(), HeaderHeight());
+    if (!page->pageSample || !page->objects) {
+        canvas.Text(0, 0, " Empty workfile", colour, clip);
+        canvas.Text(0, LineHeight(), " Create or load a new workfile page", colour, clip);
+        return;
+    }
+    const WFHeaderLine line = HeaderLine();
+    const int labelWidth = Width(metrics_, font_, " Sample: ");
+    canvas.Text(0, 0, " Range:", colour, clip);
+    canvas.Text(labelWidth, 0, line.range, colour, clip);
+    canvas.Text(line.filterStart, 0, line.filter, colour, clip);
+    std::string sampleText;
+    int included = 0;
+    const CurrentPageAccess& access = GetCurrentPageAccess();
+    if (access.CurrentSampleText) sampleText = access.CurrentSampleText(page);
+    if (access.CurrentSample)
+        if (const ObservationSample* current = access.CurrentSample(page)) included = current->IncludedCount();
+    canvas.Text(0, LineHeight(), " Sample:", colour, clip);
+    canvas.Text(labelWidth, LineHeight(), sampleText + "   --   " + std::to_string(included) + " obs", colour, clip);
+    const int ruleY = HeaderHeight() - (LineHeight() / 4 + 6) / 2;
+    canvas.Line(0, ruleY, ClientWidth(), ruleY, colour, 1);
+    canvas.Line(0, ruleY + 2, ClientWidth(), ruleY + 2, colour, 1);
+}
+
+bool TWFWindowSub::HeaderCommand(int hit) {
+    switch (hit) {
+        case kHitFilterText: EditDisplayFilter(); return true;
+        case kHitRangeLine: IssueWorkfileWindowCommand("PAGESTRUCT", false); return true;
+        case kHitSampleLine: IssueWorkfileWindowCommand("SMPL", false); return true;
+        default: return false;
+    }
+}
+
+void TWFWindowSub::EditDisplayFilter() {
+    workfile* page = window_ ? window_->HolderPage() : nullptr;
+    if (!page || !page->displayFilter) return;
+    if (page->displayFilter->Edit(nullptr, window_)) Redraw();
+    ShowError();
+}
+
+void TWFWindowSub::RightButtonDown(int x, int y, unsigned modifiers) {
+    const int hit = HitTest(x, y);
+    if (HeaderCommand(hit)) return;
+    TListSubWindow::RightButtonDown(x, y, modifiers);
+    const std::vector<HolderRow> rows = window_ ? window_->SelectedRows() : std::vector<HolderRow>();
+    int menu = kMenuOneObject;
+    if (rows.empty()) {
+        menu = kMenuNothingSelected;
+    } else if (rows.size() > 1) {
+        if (std::all_of(rows.begin(), rows.end(), [](const HolderRow& r) { return IsSeriesOrGroup(r.type); }))
+            menu = kMenuSeveralSeries;
+        else if (std::all_of(rows.begin(), rows.end(), [](const HolderRow& r) { return IsModelLike(r.type); }))
+            menu = kMenuSeveralModels;
+    }
+    Requests().menus.push_back(ContextMenuRequest{menu, x, y});
+}
+
+void TWFWindowSub::DoubleClick(int x, int y, unsigned) {
+    const int hit = HitTest(x, y);
+    if (HeaderCommand(hit)) return;
+    if (hit >= 0) OpenSelected(x, y, true);
+}
+
+void TWFWindowSub::OpenItem(int) { OpenSelected(10, 0, false); }
+
+std::string TWFWindowSub::SelectedNamesText() const {
+    std::string names;
+    for (const HolderRow& row : window_->SelectedRows()) names += (names.empty() ? "" : " ") + row.name;
+    return names;
+}
+
+void TWFWindowSub::OpenSelected(int x, int y, bool popup) {
+    const std::vector<HolderRow> rows = window_ ? window_->SelectedRows() : std::vector<HolderRow>();
+    if (rows.empty()) {
+        SetError(kErrorNoObjectSelected);
+        ShowError();
+        return;
+    }
+    BusyCursorScope busy;
+    const bool allGraphs = std::all_of(rows.begin(), rows.end(), [](const HolderRow& r) { return r.type == 4; });
+    const bool allSeries = std::all_of(rows.begin(), rows.end(), [](const HolderRow& r) { return IsSeriesOrGroup(r.type); });
+    if (rows.size() == 1 || allGraphs || (allSeries && !popup)) {
+        // One window: the object's, or one made of the names.
+        IssueWorkfileWindowCommand("SHOW " + SelectedNamesText(), false);
+    } else if (allSeries) {
+        Requests().menus.push_back(ContextMenuRequest{kMenuOpenSeveralSeries, x, y});
+    } else if (static_cast<int>(rows.size()) + TheWindowRegistry().CountWindows() > kMaxOpenWindows) {
+        SetError(kErrorTooManyObjectWindows);
+    } else if (ShowMsgDialog("MSG_QUESTION_YN",
+                             "The selected objects can not be opened in a single window.\n\nOpen in multiple windows?", 1,
+                             0) != kIdNo) {
+        for (const HolderRow& row : rows) IssueWorkfileWindowCommand("SHOW " + row.name, false);
+    }
+    ShowError();
+}
+
+void TWFWindowSub::SelectAllObjects() {
+    std::vector<std::string> names;
+    for (const HolderRow& row : window_->ListRows()) {
+        const std::string upper = UpperAscii(row.name);
+        if (upper != "C" && upper != "RESID") names.push_back(row.name);
+    }
+    window_->Select(names);
+    RefreshItems();
+    ResetRepaintCounts();
+    Redraw();
+}
+
+void TWFWindowSub::RunMenuCommand(int code) {
+    const std::vector<HolderRow> rows = window_->SelectedRows();
+    const bool needsSelection = (code >= 5 && code <= 9) || code == 14;
+    if (needsSelection && rows.empty()) {
+        SetError(kErrorNoObjectSelected);
+        ShowError();
+        return;
+    }
+    const std::string names = SelectedNamesText();
+    switch (code) {
+        case 0: OpenSelected(10, 0, true); return;
+        case 1: SelectAllObjects(); return;
+        case 2: {
+            workfile* page = window_->HolderPage();
+            objectList chosen(30, false);
+            if (page && page->SelectByFilter(chosen)) {
+                std::vector<std::string> picked;
+                for (int k = 0; k < chosen.Count(); ++k)
+                    if (auto* object = dynamic_cast<nobject*>(chosen.At(k))) picked.push_back(object->GetNameChars());
+                window_->Select(picked);
+                RefreshItems();
+                Redraw();
+            }
+            ShowError();
+            return;
+        }
+        case 3:
+            SetErrorWithChars(kErrorNotAvailableYet, "Printing the selected objects", "");
+            ShowError();
+            return;
+        case 5: {
+            BusyCursorScope busy;
+            if (static_cast<int>(rows.size()) + TheWindowRegistry().CountWindows() > kMaxOpenWindows) {
+                SetError(kErrorTooManyObjectWindows);
+                ShowError();
+                return;
+            }
+            for (const HolderRow& row : rows) IssueWorkfileWindowCommand("SHOW " + row.name, false);
+            return;
+        }
+        case 6: IssueWorkfileWindowCommand("SHOW " + names, false); return;
+        case 7: IssueWorkfileWindowCommand("LS(?) " + names + " C", true); return;
+        case 8: IssueWorkfileWindowCommand("VAREST(?) 1 2 " + names, true); return;
+        case 9:
+        case 14:
+            SetErrorWithChars(kErrorNotAvailableYet, code == 9 ? "A model of the selected objects" : "A system of the selected series", "");
+            ShowError();
+            return;
+        case 10:
+            window_->Select({});
+            DeselectAll();
+            return;
+        case 11: EditDisplayFilter(); return;
+        case 12:
+        case 13:
+            SetLowerCaseNames(code == 13);
+            Redraw();
+            return;
+        case 15: IssueWorkfileWindowCommand("FACTEST(?) " + names, true); return;
+        case 16: IssueWorkfileWindowCommand("PAGEDELETE", true); return;
+        default: return;
+    }
+}

@@ -1,0 +1,242 @@
+// The keyword table of program text and the colouring of one logical line.
+#include "ui/text/syntax_colourer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+// The farthest a closing quote may stand from its opening one.
+constexpr int kStringReach = 200;
+constexpr size_t kMostWords = 20;
+
+std::vector<std::string> SplitWords(const std::string& list) {
+    if (list == ",") return {","};
+    std::vector<std::string> words;
+    size_t from = 0;
+    while (words.size() < kMostWords) {
+        const size_t comma = list.find(',', from);
+        std::string word = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        if (word.empty()) break;
+        for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        words.push_back(word);
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    return words;
+}
+
+}  // namespace
+
+SyntaxColourer::SyntaxColourer(bool buildTable) {
+    std::memset(classTable_, kClassNoKeyword, sizeof classTable_);
+    if (!buildTable) return;
+    AddKeywords("IF,WHILE,ENDIF,CALL,ENDSUB,EXITLOOP,FOR,INCLUDE", kClassBlockWord, -1);
+    AddKeywords("NEXT,RETURN,STOP,SUBROUTINE,WEND,ELSE", kClassFlowWord, -1);
+    AddKeywordPairs("THEN,TO,STEP,IF", "IF,FOR,TO,ELSE", kClassPairedWord, -1);
+    AddKeywords("'", kClassComment, -1);
+    AddKeywords("\"", kClassString, -1);
+    AddKeywords("(,),[,],{,}", kClassSeparator, -1);
+    AddKeywords(" ,=", kClassSeparator, -1);
+    AddKeywords("\t", kClassSeparator, -1);
+    AddKeywords(",", kClassSeparator, -1);
+}
+
+void SyntaxColourer::AddKeywords(const std::string& list, int wordClass, int styleIndex) {
+    AddKeywordPairs(list, std::string(), wordClass, styleIndex);
+}
+
+void SyntaxColourer::AddKeywordPairs(const std::string& list, const std::string& partners, int wordClass,
+                                     int styleIndex) {
+    const std::vector<std::string> words = SplitWords(list);
+    const std::vector<std::string> partnerWords = partners.empty() ? std::vector<std::string>() : SplitWords(partners);
+    for (size_t k = 0; k < words.size(); ++k) {
+        WordElem element;
+        element.keyword = words[k];
+        element.partner = k < partnerWords.size() ? partnerWords[k] : std::string();
+        element.wordClass = wordClass;
+        element.styleIndex = styleIndex;
+        classTable_[static_cast<unsigned char>(element.keyword[0])] = static_cast<unsigned char>(wordClass);
+        // Before the first element it is less than: an equal word already
+        // present stays in front.
+        size_t at = 0;
+        while (at < keywords_.size() && !(element.keyword < keywords_[at].keyword)) ++at;
+        keywords_.insert(keywords_.begin() + static_cast<long>(at), element);
+    }
+    for (auto& positions : byFirst_) positions.clear();
+    for (size_t k = 0; k < keywords_.size(); ++k)
+        byFirst_[static_cast<unsigned char>(keywords_[k].keyword[0])].push_back(static_cast<int>(k));
+}
+
+void SyntaxColourer::FindBoth(const char* rest, int restLength, int after, int* whole, int* prefix) const {
+    *whole = *prefix = -1;
+    for (int k : byFirst_[static_cast<unsigned char>(rest[0])]) {
+        if (k <= after) continue;
+        const std::string& keyword = keywords_[static_cast<size_t>(k)].keyword;
+        const int length = static_cast<int>(keyword.size());
+        if (restLength < length) continue;
+        int i = 1;
+        while (i < length && rest[i] == keyword[static_cast<size_t>(i)]) ++i;
+        if (i < length) continue;
+        if (*prefix < 0) *prefix = k;
+        if (restLength == length) {
+            *whole = k;
+            return;
+        }
+    }
+}
+
+int SyntaxColourer::Find(const char* rest, int restLength, bool prefix, int after) const {
+    int whole = -1, first = -1;
+    FindBoth(rest, restLength, after, &whole, &first);
+    return prefix ? first : whole;
+}
+
+bool SyntaxColourer::FollowsWell(const std::string& upper, int next) const {
+    if (next >= static_cast<int>(upper.size())) return true;
+    const int c = classTable_[static_cast<unsigned char>(upper[static_cast<size_t>(next)])];
+    return c == kClassSeparator || c == kClassString || c == kClassComment;
+}
+
+bool SyntaxColourer::PartnerBefore(const std::string& upper, const WordElem& word, int f) const {
+    if (word.partner.empty()) return false;
+    const size_t at = upper.find(word.partner);
+    const int length = static_cast<int>(word.partner.size());
+    if (at == std::string::npos || static_cast<int>(at) + length > f) return false;
+    const int start = static_cast<int>(at);
+    if (start > 0 && classTable_[static_cast<unsigned char>(upper[at - 1])] != kClassSeparator) return false;
+    return start + length == f || FollowsWell(upper, start + length);
+}
+
+void SyntaxColourer::ColourRange(TEditClient& client, int start, int end) const {
+    client.CountColouredLine();
+    // Buffers kept from line to line: colouring runs on every keystroke.
+    std::string& upper = upper_;
+    std::vector<uint8_t>& styles = styles_;
+    const std::string& text = client.Text();
+    upper.assign(text, static_cast<size_t>(start), static_cast<size_t>(end - start));
+    // Keywords are plain ASCII: only a to z need raising.
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const int n = static_cast<int>(upper.size());
+    styles.assign(static_cast<size_t>(n), kStylePlain);
+    auto paint = [&](int from, int to, TextStyle style) {
+        for (int k = from; k < to && k < n; ++k) styles[static_cast<size_t>(k)] = style;
+    };
+    bool firstWord = true;
+    int f = 0;
+    while (f < n && upper[static_cast<size_t>(f)] != '\0') {
+        const int charClass = classTable_[static_cast<unsigned char>(upper[static_cast<size_t>(f)])];
+        if (charClass == kClassSeparator) {
+            ++f;
+            continue;
+        }
+        const bool wasFirstWord = firstWord;
+        firstWord = false;
+        if (charClass == kClassNoKeyword) {
+            ++f;
+            continue;
+        }
+        const bool wordStart =
+            f == 0 || classTable_[static_cast<unsigned char>(upper[static_cast<size_t>(f) - 1])] == kClassSeparator;
+        const char* rest = upper.data() + f;
+        const int restLength = n - f;
+        int found = -1, inPrefix = -1;
+        FindBoth(rest, restLength, -1, &found, &inPrefix);
+        if ((found < 0 || !wordStart) && inPrefix >= 0) found = inPrefix;
+        int next = f + 1;
+        // A block word that is not first on its line may stand for a later
+        // equal word (IF after ELSE is the paired IF).
+        for (int guard = 0; found >= 0 && guard < static_cast<int>(keywords_.size()); ++guard) {
+            const WordElem& word = keywords_[static_cast<size_t>(found)];
+            const int length = static_cast<int>(word.keyword.size());
+            const int p = start + f;
+            bool redirected = false;
+            switch (word.wordClass) {
+                case kClassString: {
+                    // The closing quote within reach on the same line.
+                    const int reach = std::min(static_cast<int>(text.size()), p + 1 + kStringReach);
+                    int close = p + 1;
+                    while (close < reach && text[static_cast<size_t>(close)] != '"' && text[static_cast<size_t>(close)] != '\r')
+                        ++close;
+                    if (close < reach && text[static_cast<size_t>(close)] == '"') {
+                        const int closeEnd = close + 1 - start;
+                        paint(f, closeEnd, kStyleString);
+                        next = closeEnd;
+                    }
+                    break;
+                }
+                case kClassComment:
+                    paint(f, n, kStyleComment);
+                    next = n;
+                    break;
+                case kClassBlockWord:
+                    if (!wordStart) break;
+                    if (wasFirstWord) {
+                        if (FollowsWell(upper, f + length)) {
+                            paint(f, f + length, kStyleKeyword);
+                            next = f + length;
+                        }
+                    } else {
+                        int other = Find(rest, restLength, false, found);
+                        if (other < 0) other = Find(rest, restLength, true, found);
+                        if (other >= 0) {
+                            found = other;
+                            redirected = true;
+                        }
+                    }
+                    break;
+                case kClassFlowWord:
+                    if (wordStart && FollowsWell(upper, f + length)) {
+                        paint(f, f + length, kStyleKeyword);
+                        next = f + length;
+                    }
+                    break;
+                case kClassPairedWord:
+                    if (wordStart && PartnerBefore(upper, word, f) && FollowsWell(upper, f + length)) {
+                        paint(f, f + length, kStyleKeyword);
+                        next = f + length;
+                    }
+                    break;
+                case kClassWordToSeparator: {
+                    int to = f;
+                    while (to < n && classTable_[static_cast<unsigned char>(upper[static_cast<size_t>(to)])] !=
+                                         kClassSeparator)
+                        ++to;
+                    paint(f, to, kStyleWordToSeparator);
+                    next = to;
+                    break;
+                }
+                default: break;
+            }
+            if (!redirected) break;
+        }
+        f = std::max(next, f + 1);
+    }
+    // Runs of one style, so that unchanged styles record nothing.
+    int run = 0;
+    while (run < n) {
+        int runEnd = run + 1;
+        while (runEnd < n && styles[static_cast<size_t>(runEnd)] == styles[static_cast<size_t>(run)]) ++runEnd;
+        client.ApplyStyle(start + run, start + runEnd, static_cast<TextStyle>(styles[static_cast<size_t>(run)]));
+        run = runEnd;
+    }
+}
+
+void SyntaxColourer::RecolourLines(TEditClient& client, int from, int to) const {
+    int position = client.LogicalLineStart(from);
+    for (;;) {
+        const int end = client.LogicalLineEnd(position);
+        ColourRange(client, position, end);
+        if (end >= client.Length() || end + 1 > to) break;
+        position = end + 1;
+    }
+}
+
+void SyntaxColourer::RecolourAll(TEditClient& client) const { RecolourLines(client, 0, client.Length()); }
+
+const SyntaxColourer& TheSyntaxColourer() {
+    static const SyntaxColourer colourer(true);
+    return colourer;
+}

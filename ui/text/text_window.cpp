@@ -1,0 +1,390 @@
+// Text, program and command windows, and the printed layout of texts.
+#include "ui/text/text_window.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "command/command_processor.h"
+#include "command/commands/object_routing.h"
+#include "command/commands/program_window_access.h"
+#include "command/program/program.h"
+#include "command/program/program_executor.h"
+#include "core/objects/object_header.h"
+#include "core/objects/text_object.h"
+#include "core/settings/program_settings.h"
+#include "core/text/current_error.h"
+#include "estimation/equation/equation.h"
+#include "estimation/equation/equation_commands.h"
+#include "output/spool/print_manager.h"
+#include "ui/busy_cursor.h"
+#include "ui/dialog_template.h"
+#include "ui/file_dialog.h"
+#include "ui/frontend.h"
+#include "ui/ostrel_frame.h"
+#include "ui/shell_frame.h"
+#include "ui/status_bar.h"
+#include "ui/window_registry.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+CommandWindow* commandWindow = nullptr;
+
+// The print job's font is Liberation Mono at 9 points, whose every
+// character advances 1229/2048 of the size.
+int PrintedExtent(int characters) { return (characters * 9 * 1229 + 2047) / 2048; }
+
+bool ProgramColouringOn() { return GetProgramSettings().Option(kKeyProgramColoring) != 0; }
+
+}  // namespace
+
+// --- text windows ------------------------------------------------------------------------------
+
+TTextEditWindow::TTextEditWindow(const char* caption, const char* fileName, TextObject* text, int kind)
+    : TBaseWindow(nullptr, caption, fileName, nullptr, 0), text_(text) {
+    SetKind(kind);
+}
+
+TTextEditWindow::~TTextEditWindow() {
+    // The pane goes first, so that it forgets the object before it is freed.
+    if (TSubWindow* pane = Pane()) {
+        SetPane(nullptr);
+        pane->ForgetOwner();
+        delete pane;
+    }
+    delete text_;
+}
+
+void TTextEditWindow::SetTitle(const char* text) {
+    nameText_ = text ? text : "";
+    UpdateCaption();
+}
+
+void TTextEditWindow::UpdateCaption() { SetCaptionText(typeText_.empty() ? nameText_ : typeText_); }
+
+TSubWindow* TTextEditWindow::ShowViewCode(int, int) {
+    ClosePane();
+    MarkUpdated();
+    const bool colouring = Kind() == kWindowProgram && ProgramColouringOn();
+    auto* pane = new TTextSubWindow(this, text_, CommandLineMode(), colouring, metrics_ ? *metrics_ : ScreenMetrics());
+    SetPane(pane);
+    CreatePaneWindow(pane, this);
+    return pane;
+}
+
+int TTextEditWindow::WriteToFile() {
+    TTextSubWindow* pane = TextPane();
+    if (ErrorPending() || !pane) return 0;
+    std::unique_ptr<TextObject> temporary;
+    if (!pane->GetTextObject()) {
+        temporary = std::make_unique<TextObject>();
+        pane->SetTextObject(temporary.get());
+    }
+    ShowStatusMessage("Writing");
+    pane->CommitEdits(temporary != nullptr);
+    if (pane->GetTextObject()->SaveFile(vstring(nameText_.c_str()))) pane->Client().SetModified(false);
+    if (temporary) pane->SetTextObject(nullptr);
+    ShowStatusMessage("");
+    return ErrorPending() ? 0 : 1;
+}
+
+int TTextEditWindow::LoadFile(bool addToRecentFiles) {
+    TTextSubWindow* pane = TextPane();
+    if (ErrorPending() || !pane) return 0;
+    std::unique_ptr<TextObject> temporary;
+    TextObject* object = pane->GetTextObject();
+    if (!object) {
+        temporary = std::make_unique<TextObject>();
+        object = temporary.get();
+    }
+    const int result = object->LoadFile(vstring(nameText_.c_str()), true);
+    if (result) {
+        pane->SetPaneText(std::string(object->Text(), object->Length()));
+        pane->Client().SetModified(false);
+        if (addToRecentFiles) GetProgramSettings().AddRecentFile(vstring(nameText_.c_str()), false);
+    }
+    return result;
+}
+
+void TTextEditWindow::Merge() {
+    TTextSubWindow* pane = TextPane();
+    if (!pane || ErrorPending()) return;
+    int chosen = 1;
+    const std::string path = PromptForFileName(809, true, nullptr, this, false, 1, 0, &chosen);
+    if (!path.empty()) {
+        TextObject loaded;
+        if (loaded.LoadFile(vstring(path.c_str()), true)) pane->InsertText(loaded);
+    }
+    ShowError();
+}
+
+bool TTextEditWindow::IsModified() {
+    if (text_ && text_->IsChanged()) return true;
+    TTextSubWindow* pane = TextPane();
+    return pane && pane->Client().IsModified();
+}
+
+void TTextEditWindow::AppendText(const std::string& text, bool newLine) {
+    TTextSubWindow* pane = TextPane();
+    if (!pane) return;
+    pane->Client().ReplaceSelection(newLine ? text + "\r\n" : text);
+}
+
+// --- program windows ------------------------------------------------------------------------------
+
+TProgramWindow::TProgramWindow(const char* fileName, Program* program)
+    : TTextEditWindow(fileName, fileName, program, kWindowProgram) {}
+
+Program* TProgramWindow::GetProgram() const { return static_cast<Program*>(text_); }
+
+int TProgramWindow::WriteToFile() {
+    TTextSubWindow* pane = TextPane();
+    Program* program = GetProgram();
+    if (ErrorPending() || !pane || !program) return 0;
+    ShowStatusMessage("Writing");
+    // An encrypted program's pane never commits: the stored text is saved
+    // as it was.
+    pane->CommitEdits(false);
+    if (program->Save(vstring(nameText_.c_str()))) pane->Client().SetModified(false);
+    ShowStatusMessage("");
+    return ErrorPending() ? 0 : 1;
+}
+
+bool OpenProgramWindow(const std::string& path) {
+    auto* program = new Program;
+    if (!program->Load(vstring(path.c_str()))) {
+        delete program;
+        return false;
+    }
+    program->SetFilePath(vstring(path.c_str()));
+    auto* window = new TProgramWindow(path.c_str(), program);
+    if (!OpenObjectWindow(window, nullptr, true)) return false;
+    CurrentFrontend().OpenWindow(*window);
+    return !ErrorPending();
+}
+
+namespace {
+
+constexpr int kSaveCommands = 6500;
+constexpr int kSaveWorkfile = 6501;
+
+void RegisterSaveQuestion(const char* name, const char* caption) {
+    DialogTemplate t;
+    t.name = name;
+    t.caption = caption;
+    t.clientWidth = 300;
+    t.clientHeight = 90;
+    t.controls.push_back(MakeControl(kSaveCommands, ControlKind::kRadioButton, "Save &Commands", MakeRect(10, 10, 200, 16)));
+    t.controls.push_back(MakeControl(kSaveWorkfile, ControlKind::kRadioButton, "Save &Workfile", MakeRect(10, 32, 200, 16)));
+    t.controls.push_back(MakeControl(kIdOk, ControlKind::kDefaultButton, "OK", MakeRect(220, 10, 70, 23)));
+    t.controls.push_back(MakeControl(kIdCancel, ControlKind::kButton, "Cancel", MakeRect(220, 40, 70, 23)));
+    RegisterDialogTemplate(t);
+}
+
+}  // namespace
+
+CWinSaveDialog::CWinSaveDialog(TBaseWindow* owner, int* choice, bool saveAs, const std::string& commandFile,
+                               const std::string& workfileFile)
+    : TDialog(owner, saveAs ? "SAVEAS_CWIN" : "SAVE_CWIN"),
+      choice_(choice),
+      saveAs_(saveAs),
+      commandFile_(commandFile),
+      workfileFile_(workfileFile) {}
+
+int CWinSaveDialog::OnInitDialog() {
+    if (!saveAs_) {
+        SetControlText(kSaveCommands, "Save &Commands as " + commandFile_);
+        SetControlText(kSaveWorkfile, "Save &Workfile as " + workfileFile_);
+    }
+    return TDialog::OnInitDialog();
+}
+
+bool CWinSaveDialog::DoDataExchange(bool save) {
+    if (!save) {
+        SetControlValue(kSaveCommands, *choice_ == 0 ? 1 : 0);
+        SetControlValue(kSaveWorkfile, *choice_ == 1 ? 1 : 0);
+        return true;
+    }
+    *choice_ = Control(kSaveWorkfile).value ? 1 : 0;
+    return true;
+}
+
+void CWinSaveDialog::OnControlChanged(const DialogControl& control) {
+    if (control.value != 1) return;
+    SetControlValue(control.id == kSaveCommands ? kSaveWorkfile : kSaveCommands, 0);
+}
+
+int CommandWindow::AskAndSave(bool saveAs) {
+    TBaseWindow* workfileWindow = ActiveWorkfileWindow();
+    if (!GetCurrentWorkbook() || !workfileWindow) return saveAs ? TTextEditWindow::SaveAs() : TTextEditWindow::Save();
+    int choice = 1;
+    if (RunModalDialog(new CWinSaveDialog(this, &choice, saveAs, nameText_, workfileWindow->GetTitle()), 1) != kIdOk)
+        return 0;
+    if (choice == 1) return saveAs ? workfileWindow->SaveAs() : workfileWindow->Save();
+    return saveAs ? TTextEditWindow::SaveAs() : TTextEditWindow::Save();
+}
+
+int CommandWindow::Save() { return AskAndSave(false); }
+int CommandWindow::SaveAs() { return AskAndSave(true); }
+
+void RegisterTextWindowServices() {
+    RegisterSaveQuestion("SAVE_CWIN", "Save");
+    RegisterSaveQuestion("SAVEAS_CWIN", "Save As");
+    ProgramWindowAccess access;
+    access.OpenProgramWindow = [](const char* path) { return OpenProgramWindow(path); };
+    RegisterProgramWindowAccess(access);
+}
+
+// --- the command window ----------------------------------------------------------------------------
+
+CommandWindow::CommandWindow() : TTextEditWindow("COMMAND", "commandlog.txt", nullptr, kWindowText) {
+    commandWindow = this;
+    TheFrame().commandWindow = this;
+    width_ = 600;
+    height_ = std::max(30, TheOstrelFrame().commandWindowHeight);
+}
+
+CommandWindow::~CommandWindow() {
+    if (commandWindow == this) commandWindow = nullptr;
+    if (TheFrame().commandWindow == this) TheFrame().commandWindow = nullptr;
+}
+
+CommandWindow* TheCommandWindow() { return commandWindow; }
+
+int CommandWindow::CreateFrame(bool) {
+    const int result = CreateAt(MakeRect(0, 0, 600, height_));
+    if (result) Resize(600, height_);
+    return result;
+}
+
+int CommandWindow::StripHeight() const { return std::max(1, ScreenMetrics().Metric(SystemMetric::kFrameHeight)); }
+
+void CommandWindow::Resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    TheOstrelFrame().commandWindowHeight = height;
+    if (TSubWindow* pane = Pane()) pane->MoveTo(0, 0, width, height - StripHeight());
+}
+
+void CommandWindow::OnCommandLine(const std::string& line) {
+    // A line typed while a program runs or a transfer holds the input stays
+    // in the window unrun.
+    if (TheCommandProcessor().programRunning || DataTransferBusyCount() > 0) return;
+    {
+        BusyCursorScope busy;
+        const Equation* before = LastUntitledEquation();
+        ExecuteCommandWindowLine(vstring(line.c_str()));
+        // An estimation without a name opens its equation in a window, where
+        // the terminal prints the same view.
+        if (LastUntitledEquation() && LastUntitledEquation() != before && !ErrorPending()) {
+            Equation* equation = ReleaseLastUntitledEquation();
+            // The window opens on the estimation output.
+            if (ObjectHeader* header = equation->Header()) header->lastViewCode = 1;
+            const ObjectRoutingWindowAccess& windows = GetObjectRoutingWindowAccess();
+            TBaseWindow* shown = windows.ShowObjectWindow ? windows.ShowObjectWindow(equation, nullptr, 1) : nullptr;
+            if (!shown) delete equation;
+            ShowError();
+        }
+        if (GetProgramSettings().Option(kKeyCommandFocus6)) FocusCommandWindow();
+    }
+    if (GetCurrentWorkbook()) UpdateStaleWindows(0);
+}
+
+void CommandWindow::UpdateActiveMark() {
+    const bool active = TheFrame().currentWindow == this && TheOstrelFrame().active;
+    if (active == stripActive_) return;
+    stripActive_ = active;
+    ++stripRepaints_;
+}
+
+void CommandWindow::ButtonDown(int, int y, unsigned) {
+    requests_.cursor = y >= height_ - StripHeight() ? kCursorRowResize : kCursorArrow;
+    if (y < height_ - StripHeight()) return;
+    dragging_ = true;
+    requests_.captured = true;
+}
+
+void CommandWindow::MouseMove(int x, int y, unsigned) {
+    if (!dragging_) {
+        requests_.cursor = y >= height_ - StripHeight() ? kCursorRowResize : kCursorArrow;
+        return;
+    }
+    requests_.cursor = kCursorRowResize;
+    const ShellFrame& frame = TheFrame();
+    const int statusTop = TheOstrelFrame().CurrentLayout().statusBarTop;
+    const int highest = statusTop > 0 ? statusTop : frame.clientHeight;
+    const int height = std::clamp(y, 30, std::max(30, highest));
+    const int clampedX = std::clamp(x, 0, frame.clientWidth);
+    if (height != y || clampedX != x) requests_.warps.emplace_back(clampedX - x, height - y);
+    Resize(frame.clientWidth, height);
+}
+
+void CommandWindow::ButtonUp(int, int, unsigned) {
+    dragging_ = false;
+    requests_.captured = false;
+}
+
+void FocusCommandWindow() {
+    if (!commandWindow) return;
+    ShellFrame& frame = TheFrame();
+    frame.keyboardFocus = commandWindow;
+    frame.focusWindow = commandWindow;
+}
+
+// --- printing ------------------------------------------------------------------------------------
+
+std::vector<std::string> LayoutPrintedLines(const std::string& text, int printableWidth) {
+    // The characters a line may hold, estimated from six characters and
+    // then shortened until they fit.
+    const int estimate = printableWidth * 6 / std::max(1, PrintedExtent(6)) + 2;
+    std::vector<std::string> lines;
+    size_t position = 0;
+    while (position < text.size()) {
+        size_t end = text.find_first_of("\r\n", position);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(position, end - position);
+        do {
+            int count = std::min(estimate, static_cast<int>(line.size()));
+            while (count > 1 && PrintedExtent(count) > printableWidth) --count;
+            lines.push_back(line.substr(0, static_cast<size_t>(count)));
+            line.erase(0, static_cast<size_t>(count));
+        } while (!line.empty());
+        position = end;
+        if (position < text.size() && text[position] == '\r') ++position;
+        if (position < text.size() && text[position] == '\n') ++position;
+    }
+    return lines;
+}
+
+bool PrintTextObject(const TextObject& text, const std::string& title) {
+    PrintManager& job = ThePrintManager();
+    const bool ownJob = !job.InJob();
+    if (ownJob) {
+        std::string path = title;
+        const size_t slash = path.find_last_of('/');
+        if (slash != std::string::npos) path = path.substr(slash + 1);
+        for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (path.empty()) path = "untitled";
+        path += ".pdf";
+        if (!job.StartJob(path, 0)) {
+            SetErrorWithChars(kErrorFileOpen, "", path.c_str());
+            return false;
+        }
+    }
+    const int lineHeight = job.lineHeight;
+    const int left = ownJob ? job.PageLeft() : job.currentX;
+    int y = ownJob ? job.PageTop() : job.currentY;
+    for (const std::string& line : LayoutPrintedLines(std::string(text.Text(), text.Length()), job.GetPrintableWidth())) {
+        if (y + lineHeight > job.PageBottom()) {
+            job.NewPage();
+            y = job.PageTop();
+        }
+        job.WriteText(left, y, line);
+        y += lineHeight;
+    }
+    job.currentY = y;
+    job.endY = y;
+    if (ownJob) job.EndJob();
+    return true;
+}
