@@ -54,6 +54,8 @@
 #include "ui/x12_sheet.h"
 #include "ui/vendor_dialogs.h"
 #include "ui/font_dialog.h"
+#include "ui/options/options_menu.h"
+#include "ui/print/print_wiring.h"
 
 namespace {
 
@@ -130,4 +132,6 @@ void StartUi(DialogMode mode) {
     RegisterExitQuestionTemplates();
     RegisterTableViewDialogsWithTheKit();
     RegisterGraphOptionsDialogWithTheKit();
+    RegisterOptionsDialogsWithTheKit();
+    RegisterPrintingWithTheKit();
 }
