@@ -314,9 +314,11 @@ platform::Rect PrinterJob::GetPrintableRect(int compact) const {
     const int bottom = compact ? dpi / 2 : dpi * 8 / 10;
     platform::Rect rect{left, top, printableWidth - right, printableHeight - bottom};
     if (compact && ThePrintOptions().graphScaleMode == kGraphScalePage) {
-        const double f = 1 - PercentFactor(ThePrintOptions().graphScalePercent);
-        const int dy = static_cast<int>(f * rect.Height() / 2);
-        const int dx = static_cast<int>(f * rect.Width() / 2);
+        // f × size / 2 with f = 1 − percent / 100, in whole numbers so that
+        // 80 % of 3000 loses no dot to rounding.
+        const long shrink = 100 - std::lround(PercentFactor(ThePrintOptions().graphScalePercent) * 100);
+        const int dy = static_cast<int>(shrink * rect.Height() / 200);
+        const int dx = static_cast<int>(shrink * rect.Width() / 200);
         rect.top += dy;
         rect.bottom -= dy;
         rect.left += dx;
