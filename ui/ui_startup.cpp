@@ -54,6 +54,7 @@
 #include "ui/x12_sheet.h"
 #include "ui/vendor_dialogs.h"
 #include "ui/font_dialog.h"
+#include "ui/desktop/document_types.h"
 #include "ui/options/options_menu.h"
 #include "ui/print/print_wiring.h"
 
@@ -72,6 +73,7 @@ void RegisterTimers() {
     RegisterCommandHandler(kHandlerStartProcessTimer, Tic1Command);
     RegisterCommandHandler(kHandlerShowElapsedTime, TocCommand);
     RegisterCommandHandler(kHandlerShowElapsedProcessTime, Toc1Command);
+    RegisterCommandHandler(kHandlerReassociateDocumentTypes, ReassociateCommand);
     RegisterFunctionBody(kFunctionToc, 0, 0, TocFunction);
 }
 
