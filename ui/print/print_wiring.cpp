@@ -42,23 +42,7 @@ int EndDocument(const std::string& drawnPath, const std::string& path, int compl
         if (!ErrorPending()) SetErrorWithChars(kErrorFileWrite, "", path.c_str());
         return 0;
     }
-    const PrinterEntry& printer = ThePrintOptions().printer;
-    if (!IsPdfFilePrinter(printer)) {
-        std::string why;
-        const int job = ThePrinterSpooler().SubmitFile(printer, drawnPath, path, &why);
-        std::remove(drawnPath.c_str());
-        if (job == 0) {
-            ReportPrintError(-3);
-            if (!why.empty()) AppendErrorText((" " + why).c_str());
-        }
-        return job != 0;
-    }
-    if (std::rename(drawnPath.c_str(), path.c_str()) != 0) {
-        std::remove(drawnPath.c_str());
-        SetErrorWithChars(kErrorFileWrite, "", path.c_str());
-        return 0;
-    }
-    return 1;
+    return DeliverDocument(ThePrintOptions().printer, drawnPath, path, path);
 }
 
 }  // namespace

@@ -139,6 +139,23 @@ void ReportPrintError(int code) {
     SetErrorWithChars(kErrorPrintingCancelled, "", detail);
 }
 
+int DeliverDocument(const PrinterEntry& printer, const std::string& drawnPath, const std::string& finalPath,
+                    const std::string& title) {
+    if (IsPdfFilePrinter(printer)) {
+        if (std::rename(drawnPath.c_str(), finalPath.c_str()) == 0) return 1;
+        std::remove(drawnPath.c_str());
+        SetErrorWithChars(kErrorFileWrite, "", finalPath.c_str());
+        return 0;
+    }
+    std::string why;
+    const int job = ThePrinterSpooler().SubmitFile(printer, drawnPath, title, &why);
+    std::remove(drawnPath.c_str());
+    if (job != 0) return 1;
+    ReportPrintError(-3);
+    if (!why.empty()) AppendErrorText((" " + why).c_str());
+    return 0;
+}
+
 void ShowPrinterProperties(TBaseWindow*) {
     LoadPrintSettings();
     if (ThePrintOptions().printer.name.empty()) {
@@ -264,22 +281,8 @@ void PrinterJob::EndJob(int) {
     } else {
         context_->Finish();
         context_.reset();
-        if (IsPdfFilePrinter(printer_)) {
-            if (std::rename(drawnPath_.c_str(), finalPath_.c_str()) != 0) {
-                std::remove(drawnPath_.c_str());
-                SetErrorWithChars(kErrorFileWrite, "", finalPath_.c_str());
-            } else {
-                deliveredPath_ = finalPath_;
-            }
-        } else {
-            std::string why;
-            const int job = ThePrinterSpooler().SubmitFile(printer_, drawnPath_, documentName_, &why);
-            std::remove(drawnPath_.c_str());
-            if (job == 0) {
-                ReportPrintError(-3);
-                if (!why.empty()) AppendErrorText((" " + why).c_str());
-            }
-        }
+        if (DeliverDocument(printer_, drawnPath_, finalPath_, documentName_) && IsPdfFilePrinter(printer_))
+            deliveredPath_ = finalPath_;
         drawnPath_.clear();
     }
     {

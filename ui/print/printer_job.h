@@ -140,6 +140,14 @@ PrinterJob& ThePrinterJob();
 // "- Insufficient memory.".
 void ReportPrintError(int code);
 
+// A finished document drawn into `drawnPath` delivered to the printer:
+// renamed to `finalPath` for the "PDF file" printer, or handed to the
+// print system as a job titled `title`. The drawn file is gone afterwards
+// either way. 1 on success; else 0 with error 48 (the file could not take
+// its name) or 423 (the print system refused the job).
+int DeliverDocument(const PrinterEntry& printer, const std::string& drawnPath, const std::string& finalPath,
+                    const std::string& title);
+
 // The printer's own properties for the configured printer: none that the
 // program can show, so only the check that the printer is there (error
 // 433, shown, when it is not).
