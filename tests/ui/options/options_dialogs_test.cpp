@@ -11,6 +11,7 @@
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
+#include "ui/font_dialog.h"
 #include "ui/options/options_dialogs.h"
 #include "ui/options/options_menu.h"
 #include "ui/settings_fixture.h"
@@ -194,6 +195,26 @@ TEST_F(OptionsDialogTest, ResetRestoresTheDefaultReserveOfFourHundredMegabytes) 
     EXPECT_EQ(FileValue("Options", "Intel Op Code"), "1");
     // The reserve changed: a restart is needed.
     EXPECT_EQ(Count("MSG_EXCLAMATION"), 1);
+}
+
+TEST_F(OptionsDialogTest, WindowOptionsAndAFontAreWrittenAtOnce) {
+    RegisterFontDialogTemplate();
+    // The workfile windows' font at 12 points, bold; then the warnings and
+    // untitled windows, and the focus to the active window.
+    driver.Answer("Global_WindowOptions", 1421);
+    driver.Answer("FontDlg", kIdOk, {ControlInput::Text(kFontSizeCombo, "12"), ControlInput::Text(kFontStyleCombo, "Bold")});
+    driver.Answer("Global_WindowOptions", kIdOk,
+                  {ControlInput::Value(401, 0), ControlInput::Value(407, 1), ControlInput::Value(413, 1)});
+    ASSERT_TRUE(RunOptionsMenuCommand(234));
+    EXPECT_EQ(FileValue("Options", "WFH6"), "12");
+    EXPECT_EQ(FileValue("Options", "WFW6"), "700");
+    EXPECT_EQ(GetProgramSettings().Font(kFontWorkfile).height, 12);
+    EXPECT_EQ(FileValue("Options", "WarnMatrix"), "0");
+    EXPECT_EQ(FileValue("Options", "WarnWorkFile"), "1");
+    EXPECT_EQ(FileValue("Options", "OneUnMatrix"), "1");
+    EXPECT_EQ(FileValue("Options", "Command Focus6"), "0");
+    // The dialog showed the settings as they were.
+    EXPECT_EQ(driver.Transcript()[0].templateName, "Global_WindowOptions");
 }
 
 TEST_F(OptionsDialogTest, MenuTogglesWriteTheirSettingAtOnce) {
