@@ -21,6 +21,7 @@
 #include "ui/font_dialog.h"
 #include "ui/message_box.h"
 #include "ui/shell_utilities.h"
+#include "ui/window_registry.h"
 
 namespace {
 
@@ -312,6 +313,8 @@ int ChooseSettingsFont(int kind) {
     settings.WriteString(kSectionOptions, keys[3], font.face);
     const ShellSettingsAccess& shell = GetShellSettingsAccess();
     if (shell.CreateAppFont) shell.CreateAppFont(kind, font);
+    // Every open window's pane takes the new fonts.
+    TheWindowRegistry().NotifyPanes(nullptr);
     return 1;
 }
 
@@ -346,7 +349,13 @@ void FreqConvDialog::OnControlChanged(const DialogControl& control) {
     KeepRadiosExclusive(*this, control, kColonDelimiter, kFrequencyDelimiter);
 }
 
-int EditFrequencyConversion() { return RunModalDialog(new FreqConvDialog(), 1) == kIdOk; }
+int EditFrequencyConversion() {
+    if (RunModalDialog(new FreqConvDialog(), 1) != kIdOk) return 0;
+    // Windows show their dates by the setting as they draw: every open one
+    // is drawn again.
+    UpdateAllWindows(0);
+    return 1;
+}
 
 // --- programs ------------------------------------------------------------------------------------------
 

@@ -162,7 +162,10 @@ TEST_F(OptionsDialogTest, TheConversionWordShowsItsMethods) {
         EXPECT_EQ(driver.Transcript()[0].TextOf(684), c.high) << c.word;
         EXPECT_EQ(driver.Transcript()[0].TextOf(683), c.low) << c.word;
     }
-    // OK writes the word of the lists and the check, and the date settings.
+    // OK writes the word of the lists and the check, and the date settings,
+    // and open windows draw their dates again.
+    PlainWindow* window = OpenPlainWindow("Workfile", "gdp", kWindowWorkfile);
+    const int updatesBefore = window->updates;
     driver.Answer("GLOBAL_DateAndFC", kIdOk,
                   {ControlInput::Value(684, 1), ControlInput::Value(683, 2), ControlInput::Value(682, 1),
                    ControlInput::Value(671, 1), ControlInput::Value(672, 1)});
@@ -170,6 +173,7 @@ TEST_F(OptionsDialogTest, TheConversionWordShowsItsMethods) {
     EXPECT_EQ(FileValue("Options", "FrequencyConversion"), std::to_string(2 + 256 * 3 + 128));
     EXPECT_EQ(FileValue("Options", "DateFormat"), "1");
     EXPECT_EQ(FileValue("Options", "Freq in Date Format"), "0");
+    EXPECT_GT(window->updates, updatesBefore);
 }
 
 TEST_F(OptionsDialogTest, ResetRestoresTheDefaultReserveOfFourHundredMegabytes) {
