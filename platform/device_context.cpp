@@ -488,6 +488,12 @@ void DeviceContext::Finish() {
     }
 }
 
+void DeviceContext::EndPage() {
+    Flush();
+    if (finished || !cr || (kind != SurfaceKind::kPdf && kind != SurfaceKind::kPostScript)) return;
+    cairo_show_page(cr);
+}
+
 ColorRef DeviceContext::PixelAt(int x, int y) {
     Flush();
     if (kind != SurfaceKind::kImage || x < 0 || y < 0 || x >= width || y >= height) return 0;

@@ -109,6 +109,9 @@ public:
     void Flush();
     // Ends the picture: PDF, PostScript and SVG output is complete after it.
     void Finish();
+    // PDF and PostScript contexts: ends the current page; what is drawn
+    // next goes on a fresh page of the same size. Nothing for other kinds.
+    void EndPage();
 
     // Image contexts: the colour of one pixel (0x00BBGGRR), and the PNG file.
     ColorRef PixelAt(int x, int y);

@@ -1,6 +1,7 @@
 // The handlers of the menu commands: one table of command texts, and the
 // items that call windows, panes, views, recent files, help and documents.
 #include "ui/menu_commands.h"
+#include "ui/options/options_menu.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -373,6 +374,6 @@ bool RunMenuCommand(TBaseWindow* window, int id) {
     case 24323: CallPaneOperation([](TSubWindow* pane) { pane->Copy(); }); return true;
     case 24324: CallPaneOperation([](TSubWindow* pane) { pane->Paste(); }); return true;
     case 24329: CallPaneOperation([](TSubWindow* pane) { pane->PasteSpecial(); }); return true;
-    default: return false;
+    default: return RunOptionsMenuCommand(id);
     }
 }

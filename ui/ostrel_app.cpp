@@ -17,6 +17,8 @@
 #include "core/text/error_codes_recent.h"
 #include "core/text/vstring.h"
 #include "numerics/random/rnd_gen.h"
+#include "ui/desktop/document_types.h"
+#include "ui/desktop/drop_target.h"
 #include "ui/class_descriptors.h"
 #include "ui/file_dialog.h"
 #include "ui/ostrel_frame.h"
@@ -130,7 +132,12 @@ int OstrelApp::InitInstance(const AppStartInfo& info) {
     TOstrelFrame& frame = TheOstrelFrame();
     frame.exists = true;
     InitApplicationResources();
-    if (info.desktop) ShowStatusMessage("Welcome to Ostrel");
+    if (info.desktop) {
+        // Only a desktop start speaks for the desktop's associations.
+        RegisterDocumentTypes(false);
+        TheDropTarget().Register(&frame);
+        ShowStatusMessage("Welcome to Ostrel");
+    }
 
     const int maximise = GetProgramSettings().ReadInt(kSectionPosition, kKeyMax, 1);
     frame.maximised = maximise != 0 && !minimisedNoActivate;

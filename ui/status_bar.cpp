@@ -14,6 +14,7 @@
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "platform/event_queue.h"
+#include "ui/desktop/drop_target.h"
 #include "ui/shell_services.h"
 #include "ui/shell_settings.h"
 #include "ui/frontend.h"
@@ -143,6 +144,10 @@ void TakePostedMessage(const std::string& text) {
 }
 
 void DispatchShellEvent(const platform::Event& event) {
+    if (event.message == platform::kMsgTimer && event.wParam == kDropTimerId) {
+        RunPendingDropCommands();
+        return;
+    }
     if (event.message != kStatusNotification) return;
     PostedMessages& posted = Posted();
     std::string text;

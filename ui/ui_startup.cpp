@@ -59,6 +59,9 @@
 #include "ui/table/table_clipboard.h"
 #include "ui/table/table_options_sheet.h"
 #include "ui/text/text_window.h"
+#include "ui/desktop/document_types.h"
+#include "ui/options/options_menu.h"
+#include "ui/print/print_wiring.h"
 
 namespace {
 
@@ -75,6 +78,7 @@ void RegisterTimers() {
     RegisterCommandHandler(kHandlerStartProcessTimer, Tic1Command);
     RegisterCommandHandler(kHandlerShowElapsedTime, TocCommand);
     RegisterCommandHandler(kHandlerShowElapsedProcessTime, Toc1Command);
+    RegisterCommandHandler(kHandlerReassociateDocumentTypes, ReassociateCommand);
     RegisterFunctionBody(kFunctionToc, 0, 0, TocFunction);
 }
 
@@ -140,4 +144,6 @@ void StartUi(DialogMode mode) {
     RegisterTableViewDialogsWithTheKit();
     RegisterGraphOptionsDialogWithTheKit();
     RegisterTextWindowServices();
+    RegisterOptionsDialogsWithTheKit();
+    RegisterPrintingWithTheKit();
 }

@@ -82,6 +82,12 @@ public:
     const vstring& HelpDirectory() const { return helpDirectory_; }
     const vstring& TempDirectory() const { return tempDirectory_; }
     const vstring& WorkingDirectory() const { return workingDirectory_; }
+    // What the file-locations dialog changes; the dialog saves each value
+    // where it is kept (the registry key).
+    void SetTempDirectory(const vstring& path) { tempDirectory_.Assign(path); }
+    void SetHelpDirectory(const vstring& path) { helpDirectory_.Assign(path); }
+    void SetSettingsDirectory(const vstring& path) { settingsDirectory_.Assign(path); }
+    void SetDatabaseSettingsDirectory(const vstring& path) { databaseSettingsDirectory_.Assign(path); }
 
     // --- option values ----------------------------------------------------------------
     // The integer value of an option key as read at start-up or last set.
@@ -89,8 +95,10 @@ public:
     // Sets an integer option and writes it to its section at once.
     void SetOption(int key, int value);
     double Convergence() const { return convergence_; }
+    void SetConvergence(double value) { convergence_ = value; }
     const vstring& WebFavorites() const { return webFavorites_; }
     const FontRecord& Font(int kind) const { return fonts_[kind]; }
+    void SetFont(int kind, const FontRecord& font) { fonts_[kind] = font; }
     // Confirmation options: Warn and OneUn of the six window kinds
     // (workfile, matrix, list, graph, equation, edit).
     int Warn(int kind) const { return warn_[kind]; }

@@ -1,8 +1,13 @@
 // OUTPUT and FREEZE, and the writers of redirected output.
 #include "output/commands/output_commands.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "command/command_processor.h"
@@ -75,38 +80,58 @@ int Fail(int code) {
 
 // The body writer of one append: text files take the filter's lines, RTF
 // files are reopened before their final brace (or started) and closed again.
+// The append is written into a copy beside the target, which replaces the
+// target only once it is whole: a failed append leaves the file as it was.
 template <typename Body>
 int AppendToTarget(Body body) {
     OutputRedirection& state = GetOutputRedirection();
     if (!state.active || (state.kind != kRedirectText && state.kind != kRedirectRtf)) return 0;
-    if (state.kind == kRedirectText) {
-        DiskSpool spool(state.textFile.c_str(), FileExistsNow(state.textFile) ? "rb+" : "wb+");
+    const std::string& target = state.kind == kRedirectText ? state.textFile : state.rtfFile;
+    const bool exists = FileExistsNow(target);
+    std::string staged = target + ".XXXXXX";
+    const int fd = ::mkstemp(staged.data());
+    if (fd < 0) {
+        SetErrorWithChars(kErrorFileOpen, "", target.c_str());
+        return 0;
+    }
+    ::fchmod(fd, 0644);
+    ::close(fd);
+    std::error_code copyError;
+    if (exists && !std::filesystem::copy_file(target, staged, std::filesystem::copy_options::overwrite_existing,
+                                              copyError)) {
+        std::remove(staged.c_str());
+        SetErrorWithChars(kErrorFileOpen, "", target.c_str());
+        return 0;
+    }
+    const bool errorBefore = ErrorPending();
+    {
+        DiskSpool spool(staged.c_str(), "rb+");
         if (!spool.IsOpen()) {
-            SetErrorWithChars(kErrorFileOpen, "", state.textFile.c_str());
+            std::remove(staged.c_str());
+            SetErrorWithChars(kErrorFileOpen, "", target.c_str());
             return 0;
         }
         spool.SeekFile(0, SEEK_END);
-        std::unique_ptr<OutputFilter> filter(CreateOutputFilter(kFilterText));
-        body(*filter, spool);
-        return 1;
+        if (state.kind == kRedirectText) {
+            std::unique_ptr<OutputFilter> filter(CreateOutputFilter(kFilterText));
+            body(*filter, spool);
+        } else {
+            RTFFilter filter;
+            if (exists && spool.FindLast("}") >= 0) {
+                filter.ReopenDocument(spool);
+                spool.WriteChars("\r\n");
+            } else {
+                filter.WriteDocumentStart(spool);
+            }
+            body(filter, spool);
+            filter.WriteTrailer(spool);
+        }
     }
-    const bool exists = FileExistsNow(state.rtfFile);
-    DiskSpool spool(state.rtfFile.c_str(), exists ? "rb+" : "wb+");
-    if (!spool.IsOpen()) {
-        // No word processor is reachable to take the text instead.
-        SetErrorWithChars(kErrorFileOpen, "", state.rtfFile.c_str());
+    if ((!errorBefore && ErrorPending()) || std::rename(staged.c_str(), target.c_str()) != 0) {
+        std::remove(staged.c_str());
+        if (!ErrorPending()) SetErrorWithChars(kErrorFileWrite, "", target.c_str());
         return 0;
     }
-    RTFFilter filter;
-    spool.SeekFile(0, SEEK_END);
-    if (exists && spool.FindLast("}") >= 0) {
-        filter.ReopenDocument(spool);
-        spool.WriteChars("\r\n");
-    } else {
-        filter.WriteDocumentStart(spool);
-    }
-    body(filter, spool);
-    filter.WriteTrailer(spool);
     return 1;
 }
 

@@ -25,6 +25,7 @@
 #include "output/commands/output_commands.h"
 #include "output/commands/output_window_access.h"
 #include "output/filters/pdf_writer.h"
+#include "output/spool/print_manager.h"
 #include "output/spool/spool_object.h"
 #include "output/table/dense_table.h"
 #include "workfile/pages/workfile.h"
@@ -142,6 +143,7 @@ void PrintViewOf(nobject* object, viewObject* view) {
         return;
     }
     if (view->OutputView(-1, -1, -1, -1) || ErrorPending()) return;
+    if (GetPrinterAccess().PrintView && GetPrinterAccess().PrintView(object, view, orientationOverride)) return;
     std::string name = object && object->HasName() ? object->GetNameChars() : "untitled";
     vstring path((LowerAscii(name) + ".pdf").c_str());
     path.QualifyPath();

@@ -10,6 +10,18 @@
 
 #include "platform/text_encoding.h"
 
+namespace {
+
+PrinterAccess& Printers() {
+    static PrinterAccess access;
+    return access;
+}
+
+}  // namespace
+
+void RegisterPrinterAccess(const PrinterAccess& access) { Printers() = access; }
+const PrinterAccess& GetPrinterAccess() { return Printers(); }
+
 PrintManager::~PrintManager() {
     if (InJob()) EndJob();
 }
@@ -18,10 +30,14 @@ int PrintManager::StartJob(const std::string& path, int landscape) {
     if (InJob()) EndJob();
     pageWidth_ = landscape ? 792 : 612;
     pageHeight_ = landscape ? 612 : 792;
-    surface_ = cairo_pdf_surface_create(path.c_str(), pageWidth_, pageHeight_);
+    requestedPath_ = path;
+    drawnPath_ = Printers().BeginDocument ? Printers().BeginDocument(path) : path;
+    if (drawnPath_.empty()) return 0;
+    surface_ = cairo_pdf_surface_create(drawnPath_.c_str(), pageWidth_, pageHeight_);
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface_);
         surface_ = nullptr;
+        if (Printers().EndDocument) Printers().EndDocument(drawnPath_, requestedPath_, 0);
         return 0;
     }
     context_ = cairo_create(surface_);
@@ -44,8 +60,10 @@ void PrintManager::EndJob() {
     cairo_destroy(context_);
     context_ = nullptr;
     cairo_surface_finish(surface_);
+    const bool complete = cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface_);
     surface_ = nullptr;
+    if (Printers().EndDocument) Printers().EndDocument(drawnPath_, requestedPath_, complete ? 1 : 0);
     currentX = currentY = endY = 0;
     freshPage = 1;
     spoolScale = 1;

@@ -10,6 +10,27 @@
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
+class nobject;
+class viewObject;
+
+// The printers of the shell, which it registers at start-up. Without them
+// a printed view is a PDF file named after its object and a job writes the
+// path it was given.
+struct PrinterAccess {
+    // Prints a view of the object on the chosen printer (orientation:
+    // negative landscape, positive portrait, 0 as the settings say). 1 when
+    // printed or failed with the error pending; 0 for a view the printers
+    // leave to the caller.
+    int (*PrintView)(nobject* object, viewObject* view, int orientation) = nullptr;
+    // The file a job meant for `path` draws into, so that only a whole
+    // document reaches its destination; "" when none can be made.
+    std::string (*BeginDocument)(const std::string& path) = nullptr;
+    // The drawn file delivered to `path` (or to the chosen printer) when
+    // complete, else removed; 1 on success, else 0 with the error set.
+    int (*EndDocument)(const std::string& drawnPath, const std::string& path, int complete) = nullptr;
+};
+void RegisterPrinterAccess(const PrinterAccess& access);
+const PrinterAccess& GetPrinterAccess();
 
 class PrintManager {
 public:
@@ -125,6 +146,8 @@ public:
 
 private:
     cairo_surface_t* surface_ = nullptr;
+    std::string requestedPath_;
+    std::string drawnPath_;
     cairo_t* context_ = nullptr;
     int pages_ = 0;
     int pageWidth_ = 612;

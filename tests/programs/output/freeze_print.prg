@@ -1,7 +1,8 @@
 ' A table made from a command's output is frozen into a stored copy,
-' printed (to a PDF file, as there is no printer) and shown; freezing over
-' a name that is taken needs MODE=OVERWRITE, so the last line stops the
-' program.
+' printed (on the "PDF file" printer, which with no printer chosen writes
+' into the working folder; pdfinfo reads its landscape page) and shown;
+' freezing over a name that is taken needs MODE=OVERWRITE, so the last line
+' stops the program.
 shell mkdir -p /tmp/ostrel-output-print && rm -f /tmp/ostrel-output-print/t2.pdf
 cd /tmp/ostrel-output-print
 wfcreate u 5

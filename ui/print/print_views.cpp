@@ -1,0 +1,127 @@
+// Laying tables, texts and graphs out on the job's pages.
+#include "ui/print/print_views.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "core/objects/nobject.h"
+#include "core/objects/program_objects_access.h"
+#include "core/objects/text_object.h"
+#include "core/text/current_error.h"
+#include "graph/device/graph_device.h"
+#include "graph/graph.h"
+#include "output/filters/pdf_writer.h"
+#include "output/table/table.h"
+#include "ui/print/print_settings.h"
+#include "ui/print/printer_job.h"
+
+namespace {
+
+// Tabs become blanks to the next multiple of 8, as the text output has them.
+std::string ExpandTabs(const std::string& line) {
+    std::string out;
+    for (char c : line) {
+        if (c == '\t') out.append(8 - out.size() % 8, ' ');
+        else out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+int PrintTextPages(const std::string& title, const std::vector<std::string>& lines, bool framed) {
+    PrinterJob& job = ThePrinterJob();
+    if (!job.StartFixedPitchJob(title)) return 0;
+    const platform::Rect area = job.GetPrintableRect(0);
+    const int perPage = std::max(1, job.LinesPerPage(0));
+    size_t next = 0;
+    do {
+        if (next > 0) job.NewPage();
+        const size_t end = std::min(lines.size(), next + static_cast<size_t>(perPage));
+        int y = area.top;
+        int widest = 0;
+        for (size_t i = next; i < end; ++i) {
+            const std::string text = ExpandTabs(lines[i]);
+            job.TextOut(area.left, y, text);
+            widest = std::max(widest, job.TextWidth(text));
+            y += job.lineHeight;
+        }
+        if (framed && end > next)
+            job.DrawFramedBox(area.left - job.horizontalGap, area.top, area.left + widest + job.horizontalGap, y, 0);
+        next = end;
+        if (!job.AbortProcedure() || ErrorPending()) break;
+    } while (next < lines.size());
+    job.EndJob(1);
+    return ErrorPending() ? 0 : 1;
+}
+
+int PrintGraphPage(Graph& graph, const std::string& title) {
+    PrinterJob& job = ThePrinterJob();
+    if (!job.StartJob(kPrintKindGraph, &title, 1, nullptr)) return 0;
+    const PrintOptions& options = ThePrintOptions();
+    const platform::Rect area = job.GetPrintableRect(options.graphScaleMode == kGraphScalePage);
+    const int dpi = job.LogPixels();
+    double width = graph.GetWidthInches() * dpi;
+    double height = graph.GetHeightInches() * dpi;
+    double scale = 1;
+    switch (options.graphScaleMode) {
+    case kGraphScale75: scale = 0.75; break;
+    case kGraphScale120: scale = 1.2; break;
+    case kGraphScaleCustom: scale = job.GetGraphScale(); break;
+    case kGraphScalePage: scale = width > 0 && height > 0 ? std::min(area.Width() / width, area.Height() / height) : 1; break;
+    default: break;
+    }
+    // A graph never runs off the page.
+    if (width * scale > area.Width() || height * scale > area.Height())
+        scale = std::min(area.Width() / width, area.Height() / height);
+    const int w = static_cast<int>(width * scale), h = static_cast<int>(height * scale);
+    const int left = area.left + (area.Width() - w) / 2;
+    const int top = options.graphPosition == 0   ? area.top
+                    : options.graphPosition == 2 ? area.bottom - h
+                                                 : area.top + (area.Height() - h) / 2;
+    GraphDevice* device = graph.GetDevice();
+    platform::DeviceContext* previous = device->GetDC();
+    graph.Relayout();
+    device->AttachDC(job.Context());
+    device->frameRect = Rect{left, top, left + w, top + h};
+    device->printing = 1;
+    graph.Draw();
+    device->printing = 0;
+    graph.measured = 0;
+    device->DetachDC();
+    if (previous) device->AttachDC(previous);
+    job.AbortProcedure();
+    job.EndJob(1);
+    return ErrorPending() ? 0 : 1;
+}
+
+int PrintViewOnPrinter(nobject* object, viewObject* view, int orientation) {
+    if (!view) return 0;
+    const std::string title = object && object->HasName() ? object->GetNameChars() : "";
+    ThePrintOptions().orientationRequest = 0;
+    if (auto* graph = dynamic_cast<Graph*>(view)) {
+        LoadPrintSettings();
+        ThePrintOptions().orientationRequest = orientation;
+        PrintGraphPage(*graph, title);
+    } else if (auto* table = dynamic_cast<Table*>(view)) {
+        // A table keeps its own page layout (bands of columns, the header
+        // row on every page, its rules and colours).
+        DocumentPlace place;
+        if (!PlaceDocument(kPrintKindText, title, orientation, &place)) return 1;
+        table->Print(place.path.c_str(), place.landscape ? 1 : 0);
+        if (!ErrorPending())
+            ShowStatusText((place.toFile ? "Printed to " + place.path : "Printed on " + place.printerName).c_str());
+        return 1;
+    } else if (auto* text = dynamic_cast<TextObject*>(view)) {
+        LoadPrintSettings();
+        ThePrintOptions().orientationRequest = orientation;
+        PrintTextPages(title, SplitTextLines(text->Text()), false);
+    } else {
+        return 0;
+    }
+    const std::string& where = ThePrinterJob().DeliveredPath();
+    if (!ErrorPending())
+        ShowStatusText((where.empty() ? "Printed on " + ThePrinterJob().Printer().name : "Printed to " + where).c_str());
+    return 1;
+}

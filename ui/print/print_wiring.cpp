@@ -1,0 +1,56 @@
+// Printed views and the spool's print jobs through the chosen printer.
+#include "ui/print/print_wiring.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "core/settings/program_settings.h"
+#include "core/text/current_error.h"
+#include "output/spool/print_manager.h"
+#include "ui/print/print_settings.h"
+#include "ui/print/print_views.h"
+#include "ui/print/printer_job.h"
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A document is drawn under a hidden name beside its destination, or in
+// the temporary folder when it goes to the print system.
+std::string BeginDocument(const std::string& path) {
+    LoadPrintSettings();
+    const bool toFile = IsPdfFilePrinter(ThePrintOptions().printer);
+    std::string pattern = (toFile ? FolderOf(path) : std::string(GetProgramSettings().TempDirectory().c_str())) +
+                          "/.ostrel-print-XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) {
+        SetErrorWithChars(kErrorFileOpen, "", path.c_str());
+        return std::string();
+    }
+    close(fd);
+    return pattern;
+}
+
+int EndDocument(const std::string& drawnPath, const std::string& path, int complete) {
+    if (!complete) {
+        std::remove(drawnPath.c_str());
+        if (!ErrorPending()) SetErrorWithChars(kErrorFileWrite, "", path.c_str());
+        return 0;
+    }
+    return DeliverDocument(ThePrintOptions().printer, drawnPath, path, path);
+}
+
+}  // namespace
+
+void RegisterPrintingWithTheKit() {
+    PrinterAccess access;
+    access.PrintView = PrintViewOnPrinter;
+    access.BeginDocument = BeginDocument;
+    access.EndDocument = EndDocument;
+    RegisterPrinterAccess(access);
+}
