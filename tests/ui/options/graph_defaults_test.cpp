@@ -22,7 +22,7 @@ int sheetAnswer = 0;
 
 // The sheet as a user who moves the legend to position 7 and presses the
 // button of the test.
-int FakeSheet(Graph* graph, int page) {
+int FakeSheet(Graph* graph, TBaseWindow*, int page) {
     sheetPage = page;
     graph->GetAttributes()->legendPosition = 7;
     return sheetAnswer;

@@ -257,9 +257,13 @@ TEST_F(PrintingTest, ATablePrintsItsCellsInItsOwnLayoutOnThePdfFilePrinter) {
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
     const std::string path = Pdf("results.pdf");
     EXPECT_EQ(Info(path, "Pages"), "1");
-    // pdftotext gives each row on a line of its own, its cells in
+    // `pdftotext -layout` gives each row on a line of its own, its cells in
     // their order.
-    const std::vector<std::string> lines = PdfLines(path);
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(Run("pdftotext -layout " + path + " -"));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+    }
     for (const auto& row : cells) {
         bool found = false;
         for (const std::string& line : lines) {
@@ -268,7 +272,7 @@ TEST_F(PrintingTest, ATablePrintsItsCellsInItsOwnLayoutOnThePdfFilePrinter) {
             const size_t third = second == std::string::npos ? second : line.find(row[2], second + 1);
             if (third != std::string::npos) found = true;
         }
-        EXPECT_TRUE(found) << row[0];
+        EXPECT_TRUE(found) << row[0] << "\n" << Run("pdftotext -layout " + path + " -");
     }
     // Only the finished document is left in the printer's folder.
     EXPECT_EQ(FilesIn(PdfFolder()).size(), 1u);
