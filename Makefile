@@ -26,7 +26,9 @@
 # unixODBC (unixodbc-dev), tested over the SQLite ODBC driver
 # (libsqliteodbc, odbcinst); formulas are translated into machine code
 # through asmjit (libasmjit-dev); the tests of the FTP session run a local
-# FTP server on 127.0.0.1 through pyftpdlib (python3-pyftpdlib, for tests only).
+# FTP server on 127.0.0.1 through pyftpdlib (python3-pyftpdlib, for tests only);
+# the desktop front end (`ostrel --gui`) is Qt 6 Widgets (qt6-base-dev), its
+# tests on Qt's offscreen platform plugin (qt6-qpa-plugins).
 PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev libopenblas-dev liblapack-dev libedit-dev \
             tidy unrtf poppler-utils libcurl4-openssl-dev python3 ccache \
@@ -34,7 +36,8 @@ PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libpng-dev libjpeg62-turbo-dev libgif-dev ghostscript libwmf-bin emf2svg \
             libsqlite3-dev sqlite3 libcrypt-dev libgsf-1-dev \
             libreadstat-dev libfreexl-dev libxlsxwriter-dev libzip-dev libxml2-dev \
-            unixodbc-dev libsqliteodbc odbcinst libasmjit-dev python3-pyftpdlib
+            unixodbc-dev libsqliteodbc odbcinst libasmjit-dev python3-pyftpdlib \
+            qt6-base-dev qt6-qpa-plugins
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CI ?=

@@ -1,0 +1,75 @@
+// The Qt views of window panes: a graph pane shows the graph device's
+// image at the view's size and pixel ratio, a table pane paints its model
+// through the canvas and forwards input, and a text view shows a window's
+// view text until the edit model shows it itself.
+#pragma once
+
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+#include "graph/pane/graph_pane.h"
+
+class Graph;
+class TTableSubWindow;
+
+class GraphPaneView : public QWidget {
+public:
+    // The graph is not owned and must outlive the view.
+    GraphPaneView(Graph* graph, QWidget* parent = nullptr);
+    ~GraphPaneView() override;
+
+    // Renders on the painting thread instead of the pane's worker, so that
+    // a paint shows the finished image (a program runs; tests).
+    void SetRenderOnPaint(bool onPaint) { renderOnPaint_ = onPaint; }
+    // The graph changed: the next paint lays it out and draws it again.
+    void InvalidateGraph();
+    // The image shown last (device pixels, with the view's pixel ratio).
+    const QImage& ShownImage() const { return image_; }
+    GraphPane& Pane() { return *pane_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void TakeFrames();
+    QSize DeviceSize() const;
+
+    Graph* graph_;
+    std::unique_ptr<GraphPane> pane_;
+    PaneFrame frame_;
+    QImage image_;
+    QTimer poll_;
+    bool renderOnPaint_ = false;
+};
+
+class TablePaneView : public QWidget {
+public:
+    // The pane model is not owned; it is laid out at the view's size.
+    TablePaneView(TTableSubWindow* pane, QWidget* parent = nullptr);
+    TTableSubWindow* Model() const { return pane_; }
+    // The model painted through the canvas onto an image of the view's size.
+    QImage PaintModel() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    TTableSubWindow* pane_;
+};
+
+// The virtual key of a Qt key for the models' input calls, 0 for a key
+// they do not handle.
+int VirtualKeyOf(int qtKey);
+unsigned ModifiersOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton);
