@@ -78,13 +78,22 @@ public:
     // What the user typed into edits reaches the model before anything else
     // the user does, as one change per edit.
     void CommitEdits() {
-        for (auto& [id, widget] : widgets_) {
-            auto* edit = qobject_cast<QLineEdit*>(widget);
-            if (!edit || !dialog_.HasControl(id)) continue;
-            const std::string typed = FromQt(edit->text());
-            if (typed != dialog_.Control(id).text) dialog_.TypeText(id, typed);
+        std::vector<int> order;
+        order.swap(typed_);
+        for (auto& [id, widget] : widgets_)
+            if (std::find(order.begin(), order.end(), id) == order.end()) order.push_back(id);
+        for (int id : order) {
+            Commit(id);
             if (dialog_.IsEnded()) return;
         }
+    }
+
+    // The edit's text to the model when it differs from the record.
+    void Commit(int id) {
+        auto* edit = qobject_cast<QLineEdit*>(WidgetOf(id));
+        if (!edit || !dialog_.HasControl(id) || dialog_.IsEnded()) return;
+        const std::string typed = FromQt(edit->text());
+        if (typed != dialog_.Control(id).text) dialog_.TypeText(id, typed);
     }
 
     void ControlChanged(const TDialog&, const DialogControl& control, ControlAspect aspect) override {
@@ -119,6 +128,15 @@ private:
             case ControlKind::kEdit: {
                 auto* edit = new QLineEdit(container_);
                 QObject::connect(edit, &QLineEdit::editingFinished, [this] { Input([this] { CommitEdits(); }); });
+                // Typing into another edit ends the edit before, as moving
+                // the focus there would.
+                QObject::connect(edit, &QLineEdit::textEdited, [this, id] {
+                    if (std::find(typed_.begin(), typed_.end(), id) != typed_.end()) return;
+                    std::vector<int> before;
+                    before.swap(typed_);
+                    for (int earlier : before) Commit(earlier);
+                    typed_.push_back(id);
+                });
                 widget = edit;
                 break;
             }
@@ -239,6 +257,8 @@ private:
     std::vector<ShownDialog::Change>* changes_;
     std::function<void()> afterInput_;
     std::map<int, QWidget*> widgets_;
+    // The edits typed into since the last commit, in the order typed.
+    std::vector<int> typed_;
     bool inCommit_ = false;
 };
 
@@ -286,7 +306,9 @@ int QtDialogDriver::RunDialog(TDialog& dialog, QWidget* parent) {
     ControlsView view(dialog, &window, scale, -1, &changes, finishIfEnded);
     view.Build();
     window.onEscape = [&] {
-        dialog.PressEscape();
+        // What was typed reaches the model first, as for any other input.
+        view.CommitEdits();
+        if (!dialog.IsEnded()) dialog.PressEscape();
         finishIfEnded();
     };
     if (!dialog.IsEnded()) {
