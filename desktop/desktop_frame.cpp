@@ -19,11 +19,17 @@
 #include "command/command_processor.h"
 #include "command/quit_request.h"
 #include "core/objects/nobject.h"
+#include "core/text/current_error.h"
 #include "desktop/clipboard_bridge.h"
 #include "desktop/event_pump.h"
 #include "desktop/pane_views.h"
 #include "desktop/qt_text.h"
+#include "core/objects/text_object.h"
+#include "estimation/equation/equation.h"
+#include "estimation/equation/equation_commands.h"
+#include "estimation/equation/output_table.h"
 #include "graph/graph.h"
+#include "output/table/table.h"
 #include "ui/base_window.h"
 #include "ui/button_bar.h"
 #include "ui/menu_commands.h"
@@ -95,7 +101,11 @@ DesktopFrame::DesktopFrame() {
     resize(1024, 768);
 }
 
-DesktopFrame::~DesktopFrame() { SetCommandEndedHandler(nullptr); }
+DesktopFrame::~DesktopFrame() {
+    // Sub-windows that go with the frame activate others: nothing follows.
+    QObject::disconnect(mdi_, nullptr, this, nullptr);
+    SetCommandEndedHandler(nullptr);
+}
 
 TBaseWindow* DesktopFrame::CurrentWindow() const {
     if (QMdiSubWindow* active = mdi_->activeSubWindow())
@@ -111,13 +121,22 @@ QMdiSubWindow* DesktopFrame::SubWindowOf(const TBaseWindow* window) const {
 
 QString WindowViewTextOf(TBaseWindow& window) {
     std::string text;
-    if (!WindowViewText(window, &text)) return QString();
+    // A view with no text yet shows nothing; its error belongs to no
+    // command.
+    const bool pending = ErrorPending();
+    if (!WindowViewText(window, &text)) {
+        if (!pending) ClearError();
+        return QString();
+    }
     return ToQt(text);
 }
 
 QWidget* DesktopFrame::MakeView(TBaseWindow& window) {
     if (auto* graph = dynamic_cast<Graph*>(window.GetShownObject())) return new GraphPaneView(graph);
-    if (auto* table = dynamic_cast<TTableSubWindow*>(window.Pane())) return new TablePaneView(table);
+    if (window.Pane())
+        if (auto* graph = dynamic_cast<Graph*>(window.Pane()->View())) return new GraphPaneView(graph);
+    if (window.Pane())
+        if (auto* table = dynamic_cast<Table*>(window.Pane()->View())) return new TablePaneView(table);
     auto* text = new QPlainTextEdit;
     text->setReadOnly(true);
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -198,9 +217,11 @@ void DesktopFrame::CloseWindow(TBaseWindow& window) {
     QMdiSubWindow* sub = SubWindowOf(&window);
     if (!sub) return;
     windows_.erase(&window);
-    // The window model is deleted after this call: nothing may reach it.
+    // The window model and its view go after this call: the views let go
+    // of them now, and their widgets go later.
     if (QWidget* body = sub->widget()) {
-        if (auto* graph = body->findChild<GraphPaneView*>()) graph->Pane().WaitForRenderThread(false);
+        if (auto* graph = body->findChild<GraphPaneView*>()) graph->ReleaseModel();
+        if (auto* table = body->findChild<TablePaneView*>()) table->ReleaseModel();
     }
     mdi_->removeSubWindow(sub);
     sub->deleteLater();
@@ -209,6 +230,9 @@ void DesktopFrame::CloseWindow(TBaseWindow& window) {
 }
 
 namespace {
+
+// The Edit menu's Copy.
+constexpr int kMenuCopy = 24323;
 
 QString MenuText(const std::string& text) {
     std::string shown = text;
@@ -255,6 +279,10 @@ void DesktopFrame::RebuildMenuBar() {
 
 bool DesktopFrame::RunMenu(int id) {
     TBaseWindow* window = CurrentWindow();
+    // Copy in a table pane is the view's.
+    if (id == kMenuCopy)
+        if (QMdiSubWindow* sub = mdi_->activeSubWindow())
+            if (auto* table = sub->findChild<TablePaneView*>()) return RunDesktopCommand([table] { table->Copy(); });
     return RunDesktopCommand([window, id] { RunMenuCommand(window, id); });
 }
 
@@ -285,11 +313,63 @@ void DesktopFrame::closeEvent(QCloseEvent* event) {
     }
 }
 
+QMdiSubWindow* DesktopFrame::ShowGraphWindow(Graph* graph, const std::string& title) {
+    auto* sub = new QMdiSubWindow;
+    auto* view = new GraphPaneView(graph);
+    view->setObjectName("pane-view");
+    sub->setWidget(view);
+    sub->setWindowTitle(ToQt(title));
+    mdi_->addSubWindow(sub);
+    sub->resize(480, 360);
+    sub->show();
+    mdi_->setActiveSubWindow(sub);
+    return sub;
+}
+
+void DesktopFrame::ShowUntitledEquation() {
+    const Equation* equation = LastUntitledEquation();
+    if (!equation) return;
+    int row = 0;
+    std::unique_ptr<Table> table(MakeOutputTable(*equation, nullptr, row));
+    if (!table || ErrorPending()) return;
+    std::unique_ptr<TextObject> text(table->ToText(-1, -1, -1, -1, 0));
+    if (!text) return;
+    std::string shown = text->Text();
+    for (size_t at = shown.find('\r'); at != std::string::npos; at = shown.find('\r')) shown.erase(at, 1);
+    if (equation == untitledEquation_ && shown == untitledText_) return;
+    untitledEquation_ = equation;
+    untitledText_ = shown;
+    if (!untitledWindow_) {
+        untitledWindow_ = new QMdiSubWindow;
+        untitledWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* view = new QPlainTextEdit;
+        view->setObjectName("pane-view");
+        view->setReadOnly(true);
+        view->setLineWrapMode(QPlainTextEdit::NoWrap);
+        QFont fixed("Monospace");
+        fixed.setStyleHint(QFont::TypeWriter);
+        view->setFont(fixed);
+        untitledWindow_->setWidget(view);
+        untitledWindow_->setWindowTitle("Equation: UNTITLED");
+        mdi_->addSubWindow(untitledWindow_);
+        untitledWindow_->resize(560, 420);
+    }
+    static_cast<QPlainTextEdit*>(untitledWindow_->widget())->setPlainText(ToQt(shown));
+    untitledWindow_->show();
+    mdi_->setActiveSubWindow(untitledWindow_);
+}
+
 void DesktopFrame::OnCommandEnded() {
     PushClipboardToQt();
-    // Windows the command marked out of date show their data again.
-    for (const auto& [window, sub] : windows_)
-        if (sub && sub->widget()) RefreshWindow(*const_cast<TBaseWindow*>(window));
+    // An estimation typed without a name shows its output in the untitled
+    // equation's window, as the terminal prints it.
+    ShowUntitledEquation();
+    // Text views of windows the command changed show their data again.
+    for (const auto& [window, sub] : windows_) {
+        if (!sub || !sub->widget()) continue;
+        if (qobject_cast<QPlainTextEdit*>(sub->widget()->findChild<QWidget*>("pane-view")))
+            RefreshWindow(*const_cast<TBaseWindow*>(window));
+    }
     if (!closeHeld_) return;
     closeHeld_ = false;
     QTimer::singleShot(0, this, [this] { close(); });

@@ -17,6 +17,7 @@
 #include "desktop/qt_dialog_driver.h"
 #include "ui/frontend.h"
 
+class Graph;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -25,6 +26,8 @@ class TBaseWindow;
 // The command strip: the command window's text, its keys forwarded to the
 // strip model (Enter runs the caret's line).
 class CommandStripView : public QPlainTextEdit {
+    Q_OBJECT
+
 public:
     CommandStripView(CommandStripModel* model, QWidget* parent);
     // Shows the model's text and caret again.
@@ -39,6 +42,8 @@ private:
 };
 
 class DesktopFrame : public QMainWindow {
+    Q_OBJECT
+
 public:
     DesktopFrame();
     ~DesktopFrame() override;
@@ -53,6 +58,11 @@ public:
     // The window of the active sub-window (the command window without one).
     TBaseWindow* CurrentWindow() const;
     QMdiArea* MdiArea() const { return mdi_; }
+    // A window of a graph that no object window shows (not owned).
+    QMdiSubWindow* ShowGraphWindow(Graph* graph, const std::string& title);
+    // The window of the untitled equation's estimation output, null before
+    // the first estimation typed without a name.
+    QMdiSubWindow* UntitledEquationWindow() const { return untitledWindow_; }
 
     // --- menus and status ---------------------------------------------------------
     // The menu bar from the menu model, with the current window's Object,
@@ -77,6 +87,7 @@ protected:
 private:
     QWidget* MakeView(TBaseWindow& window);
     void OnCommandEnded();
+    void ShowUntitledEquation();
 
     PlainCommandStrip stripModel_;
     CommandStripView* strip_ = nullptr;
@@ -86,6 +97,9 @@ private:
     std::map<const TBaseWindow*, QMdiSubWindow*> windows_;
     bool closeHeld_ = false;
     bool closing_ = false;
+    QMdiSubWindow* untitledWindow_ = nullptr;
+    const void* untitledEquation_ = nullptr;
+    std::string untitledText_;
 };
 
 // The front end of the desktop: windows in the frame, dialogs through its

@@ -7,9 +7,15 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/objects/text_object.h"
+#include "desktop/clipboard_bridge.h"
 #include "desktop/qt_canvas.h"
+#include "output/table/table.h"
+#include "platform/clipboard.h"
+#include "ui/table/table_section.h"
 #include "desktop/command_line.h"
 #include "ui/event_driver.h"
 #include "ui/table/table_pane.h"
@@ -25,12 +31,19 @@ GraphPaneView::GraphPaneView(Graph* graph, QWidget* parent) : QWidget(parent), g
     poll_.setInterval(50);
     QObject::connect(&poll_, &QTimer::timeout, this, [this] {
         TakeFrames();
-        if (!pane_->IsRendering()) poll_.stop();
+        if (!pane_ || !pane_->IsRendering()) poll_.stop();
         update();
     });
 }
 
-GraphPaneView::~GraphPaneView() { pane_->WaitForRenderThread(false); }
+GraphPaneView::~GraphPaneView() { ReleaseModel(); }
+
+void GraphPaneView::ReleaseModel() {
+    poll_.stop();
+    if (pane_) pane_->WaitForRenderThread(false);
+    pane_.reset();
+    graph_ = nullptr;
+}
 
 QSize GraphPaneView::DeviceSize() const {
     const double ratio = devicePixelRatioF();
@@ -38,6 +51,7 @@ QSize GraphPaneView::DeviceSize() const {
 }
 
 void GraphPaneView::InvalidateGraph() {
+    if (!pane_) return;
     const QSize size = DeviceSize();
     pane_->Resize(size.width(), size.height());
     update();
@@ -46,6 +60,7 @@ void GraphPaneView::InvalidateGraph() {
 void GraphPaneView::resizeEvent(QResizeEvent*) { InvalidateGraph(); }
 
 void GraphPaneView::TakeFrames() {
+    if (!pane_) return;
     std::vector<PaneFrame> frames = pane_->TakeFrames();
     if (frames.empty()) return;
     frame_ = std::move(frames.back());
@@ -56,7 +71,7 @@ void GraphPaneView::TakeFrames() {
 }
 
 void GraphPaneView::paintEvent(QPaintEvent*) {
-    if (pane_->NeedsRepaint()) {
+    if (pane_ && pane_->NeedsRepaint()) {
         const bool now = renderOnPaint_ || DesktopCommandRunning();
         if (pane_->OnPaint(now) == GraphPane::kPaintStarted) poll_.start();
     }
@@ -68,15 +83,40 @@ void GraphPaneView::paintEvent(QPaintEvent*) {
 
 // --- table pane -----------------------------------------------------------------------
 
-TablePaneView::TablePaneView(TTableSubWindow* pane, QWidget* parent) : QWidget(parent), pane_(pane) {
+namespace {
+
+// The table pane's metrics: the 96-dpi cells the models are laid out in.
+const DeviceMetrics& TableMetrics() {
+    static FixedMetrics96 metrics;
+    return metrics;
+}
+
+}  // namespace
+
+TablePaneView::TablePaneView(Table* table, QWidget* parent) : QWidget(parent) {
+    // The window's own pane keeps the table as its view: the model here
+    // only draws it and takes the input.
+    TViewPane* shownIn = table ? table->GetPane() : nullptr;
+    TBaseWindow* window = table ? table->GetViewWindow() : nullptr;
+    pane_ = std::make_unique<TTableSubWindow>(nullptr, table, TableMetrics());
+    if (table && shownIn) {
+        table->SetPane(shownIn);
+        table->SetViewWindow(window);
+    }
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    pane_->Create(std::max(width(), 4), std::max(height(), 4));
 }
+
+TablePaneView::~TablePaneView() = default;
+
+void TablePaneView::ReleaseModel() { pane_.reset(); }
 
 QImage TablePaneView::PaintModel() const {
     QImage image(width(), height(), QImage::Format_RGB32);
     image.fill(Qt::white);
+    if (!pane_) return image;
     QPainter painter(&image);
     QtCanvas canvas(painter);
     pane_->PaintAll(canvas);
@@ -86,13 +126,32 @@ QImage TablePaneView::PaintModel() const {
 void TablePaneView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
+    if (!pane_) return;
     QtCanvas canvas(painter);
     pane_->PaintAll(canvas);
 }
 
-void TablePaneView::resizeEvent(QResizeEvent*) { pane_->Layout(width(), height()); }
+void TablePaneView::resizeEvent(QResizeEvent*) {
+    if (pane_) pane_->Layout(width(), height());
+}
+
+void TablePaneView::Copy() {
+    if (!pane_ || !pane_->GetTable() || !pane_->CellSection()) return;
+    const int* block = pane_->CellSection()->Selection();
+    Table& table = *pane_->GetTable();
+    std::unique_ptr<TextObject> text(block[0] < 0 ? table.ToText(-1, -1, -1, -1, 0)
+                                                  : table.ToText(block[0], block[2], block[1], block[3], 0));
+    if (!text) return;
+    platform::SetClipboardText(text->Text());
+    PushClipboardToQt();
+}
 
 void TablePaneView::keyPressEvent(QKeyEvent* event) {
+    if (!pane_) return;
+    if (event->matches(QKeySequence::Copy)) {
+        Copy();
+        return;
+    }
     const unsigned modifiers = ModifiersOf(event->modifiers());
     if (const int key = VirtualKeyOf(event->key())) {
         pane_->KeyDown(key, modifiers, event->isAutoRepeat() ? 2 : 1);
@@ -103,6 +162,7 @@ void TablePaneView::keyPressEvent(QKeyEvent* event) {
 }
 
 void TablePaneView::mousePressEvent(QMouseEvent* event) {
+    if (!pane_) return;
     const QPoint at = event->position().toPoint();
     const unsigned modifiers = ModifiersOf(event->modifiers(), event->buttons());
     if (event->button() == Qt::RightButton) pane_->RightButtonDown(at.x(), at.y(), modifiers);
@@ -111,6 +171,7 @@ void TablePaneView::mousePressEvent(QMouseEvent* event) {
 }
 
 void TablePaneView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!pane_) return;
     const QPoint at = event->position().toPoint();
     const unsigned modifiers = ModifiersOf(event->modifiers(), event->buttons());
     if (event->button() == Qt::RightButton) pane_->RightButtonUp(at.x(), at.y(), modifiers);
@@ -119,18 +180,21 @@ void TablePaneView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TablePaneView::mouseMoveEvent(QMouseEvent* event) {
+    if (!pane_) return;
     const QPoint at = event->position().toPoint();
     pane_->MouseMove(at.x(), at.y(), ModifiersOf(event->modifiers(), event->buttons()));
     if (event->buttons()) update();
 }
 
 void TablePaneView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!pane_) return;
     const QPoint at = event->position().toPoint();
     pane_->DoubleClick(at.x(), at.y(), ModifiersOf(event->modifiers(), event->buttons()));
     update();
 }
 
 void TablePaneView::wheelEvent(QWheelEvent* event) {
+    if (!pane_) return;
     pane_->Wheel(event->angleDelta().y(), ModifiersOf(event->modifiers()));
     update();
 }

@@ -14,9 +14,12 @@
 #include "graph/pane/graph_pane.h"
 
 class Graph;
+class Table;
 class TTableSubWindow;
 
 class GraphPaneView : public QWidget {
+    Q_OBJECT
+
 public:
     // The graph is not owned and must outlive the view.
     GraphPaneView(Graph* graph, QWidget* parent = nullptr);
@@ -30,6 +33,8 @@ public:
     // The image shown last (device pixels, with the view's pixel ratio).
     const QImage& ShownImage() const { return image_; }
     GraphPane& Pane() { return *pane_; }
+    // The graph is going: the render stops and the view shows nothing more.
+    void ReleaseModel();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,12 +53,22 @@ private:
 };
 
 class TablePaneView : public QWidget {
+    Q_OBJECT
+
 public:
-    // The pane model is not owned; it is laid out at the view's size.
-    TablePaneView(TTableSubWindow* pane, QWidget* parent = nullptr);
-    TTableSubWindow* Model() const { return pane_; }
+    // Shows the table (not owned; it must outlive the view or be released
+    // first) through a table pane model of its own, laid out at the view's
+    // size.
+    explicit TablePaneView(Table* table, QWidget* parent = nullptr);
+    ~TablePaneView() override;
+    TTableSubWindow* Model() const { return pane_.get(); }
     // The model painted through the canvas onto an image of the view's size.
     QImage PaintModel() const;
+    // Copy: the selected block's text on the platform clipboard, and from
+    // there on QClipboard.
+    void Copy();
+    // The table is going: the model goes now, the view shows nothing more.
+    void ReleaseModel();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -66,7 +81,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    TTableSubWindow* pane_;
+    std::unique_ptr<TTableSubWindow> pane_;
 };
 
 // The virtual key of a Qt key for the models' input calls, 0 for a key

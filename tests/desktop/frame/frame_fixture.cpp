@@ -1,0 +1,69 @@
+// The desktop frame tests' set-up.
+#include "frame_fixture.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include "command/program/program_executor.h"
+#include "core/text/current_error.h"
+#include "core/text/vstring.h"
+#include "desktop/event_pump.h"
+#include "desktop_fixture.h"
+#include "ui/base_window.h"
+#include "ui/ostrel_frame.h"
+#include "ui/ostrel_startup.h"
+
+namespace desktoptest {
+
+std::vector<std::string>& FrameTest::Shown() {
+    static std::vector<std::string> shown;
+    return shown;
+}
+
+void FrameTest::SetUp() {
+    QtApp();
+    static bool started = [] {
+        StartOstrel(OstrelStartOptions{});
+        return true;
+    }();
+    (void)started;
+    ErrorDisplay errors = GetErrorDisplay();
+    errors.ShowMessageDialog = [](void*, const char*, const char* text) { Shown().push_back(text); };
+    display.emplace(errors);
+    Shown().clear();
+    ClearError();
+    frame = std::make_unique<DesktopFrame>();
+    frontend = std::make_unique<DesktopFrontend>(*frame);
+    SetFrontend(frontend.get());
+    StartDesktopEventPump();
+    frame->show();
+}
+
+void FrameTest::TearDown() {
+    ExecuteCommandWindowLine(vstring("wfclose(noerr)"));
+    TheOstrelFrame().CloseAllWindows();
+    ClearError();
+    StopDesktopEventPump();
+    SetFrontend(nullptr);
+    frontend.reset();
+    frame.reset();
+    display.reset();
+}
+
+void FrameTest::Type(const std::string& line) {
+    CommandStripView* strip = frame->CommandStrip();
+    strip->moveCursor(QTextCursor::End);
+    QTest::keyClicks(strip, QString::fromStdString(line));
+    QTest::keyClick(strip, Qt::Key_Return);
+}
+
+TBaseWindow* FrameTest::WindowCaptioned(const std::string& start) const {
+    for (int index = 0; index < OpenWindowCount(); ++index) {
+        TBaseWindow* window = OpenWindowAt(index);
+        if (window->Caption().rfind(start, 0) == 0) return window;
+    }
+    return nullptr;
+}
+
+}  // namespace desktoptest
