@@ -69,7 +69,9 @@ void QtCanvas::FillCircle(int x, int y, int radius, CanvasColour colour) {
 
 void QtCanvas::SetFont(const UiFont& font) {
     QFont shown(QString::fromStdString(font.description.faceName));
-    shown.setPixelSize(std::max(1, font.pixelHeight ? font.pixelHeight : font.description.height));
+    // Heights may come as a font record's negative character height.
+    const int height = std::abs(font.pixelHeight ? font.pixelHeight : font.description.height);
+    shown.setPixelSize(std::max(1, height));
     shown.setBold(font.description.weight >= 700);
     shown.setItalic(font.description.italic != 0);
     shown.setUnderline(font.description.underline != 0);
