@@ -32,6 +32,7 @@
 #include "output/table/table.h"
 #include "ui/base_window.h"
 #include "ui/button_bar.h"
+#include "ui/holder_window.h"
 #include "ui/menu_commands.h"
 #include "ui/ostrel_app.h"
 #include "ui/ostrel_frame.h"
@@ -137,6 +138,7 @@ QWidget* DesktopFrame::MakeView(TBaseWindow& window) {
         if (auto* graph = dynamic_cast<Graph*>(window.Pane()->View())) return new GraphPaneView(graph);
     if (window.Pane())
         if (auto* table = dynamic_cast<Table*>(window.Pane()->View())) return new TablePaneView(table);
+    if (auto* holder = dynamic_cast<TOHWindow*>(&window)) return new HolderListView(holder);
     auto* text = new QPlainTextEdit;
     text->setReadOnly(true);
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -209,6 +211,7 @@ void DesktopFrame::RefreshWindow(TBaseWindow& window) {
     sub->setWindowTitle(ToQt(window.Caption()));
     QWidget* view = sub->widget()->findChild<QWidget*>("pane-view");
     if (auto* graph = dynamic_cast<GraphPaneView*>(view)) graph->InvalidateGraph();
+    else if (auto* list = dynamic_cast<HolderListView*>(view)) list->ShowRows();
     else if (auto* text = qobject_cast<QPlainTextEdit*>(view)) text->setPlainText(WindowViewTextOf(window));
     else if (view) view->update();
 }
@@ -222,6 +225,7 @@ void DesktopFrame::CloseWindow(TBaseWindow& window) {
     if (QWidget* body = sub->widget()) {
         if (auto* graph = body->findChild<GraphPaneView*>()) graph->ReleaseModel();
         if (auto* table = body->findChild<TablePaneView*>()) table->ReleaseModel();
+        if (auto* list = body->findChild<HolderListView*>()) list->ReleaseModel();
     }
     mdi_->removeSubWindow(sub);
     sub->deleteLater();
@@ -279,10 +283,12 @@ void DesktopFrame::RebuildMenuBar() {
 
 bool DesktopFrame::RunMenu(int id) {
     TBaseWindow* window = CurrentWindow();
-    // Copy in a table pane is the view's.
-    if (id == kMenuCopy)
-        if (QMdiSubWindow* sub = mdi_->activeSubWindow())
-            if (auto* table = sub->findChild<TablePaneView*>()) return RunDesktopCommand([table] { table->Copy(); });
+    // Copy in a table or list pane is the view's.
+    QMdiSubWindow* sub = mdi_->activeSubWindow();
+    if (id == kMenuCopy && sub) {
+        if (auto* table = sub->findChild<TablePaneView*>()) return RunDesktopCommand([table] { table->Copy(); });
+        if (auto* list = sub->findChild<HolderListView*>()) return RunDesktopCommand([list] { list->Copy(); });
+    }
     return RunDesktopCommand([window, id] { RunMenuCommand(window, id); });
 }
 
@@ -311,6 +317,14 @@ void DesktopFrame::closeEvent(QCloseEvent* event) {
     } else {
         event->ignore();
     }
+}
+
+TBaseWindow* DesktopFrame::OpenWorkfileWindow(workbook* book) {
+    if (!book) return nullptr;
+    auto* window = new TWFWindow(book);
+    if (!window->CreateFrame(true)) return nullptr;
+    ShowWindow(*window);
+    return window;
 }
 
 QMdiSubWindow* DesktopFrame::ShowGraphWindow(Graph* graph, const std::string& title) {

@@ -22,6 +22,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class TBaseWindow;
+class workbook;
 
 // The command strip: the command window's text, its keys forwarded to the
 // strip model (Enter runs the caret's line).
@@ -58,6 +59,9 @@ public:
     // The window of the active sub-window (the command window without one).
     TBaseWindow* CurrentWindow() const;
     QMdiArea* MdiArea() const { return mdi_; }
+    // The workfile window of the book (the kit makes holder windows
+    // without telling a front end); null when it cannot be made.
+    TBaseWindow* OpenWorkfileWindow(workbook* book);
     // A window of a graph that no object window shows (not owned).
     QMdiSubWindow* ShowGraphWindow(Graph* graph, const std::string& title);
     // The window of the untitled equation's estimation output, null before

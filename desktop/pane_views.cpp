@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -17,7 +18,9 @@
 #include "platform/clipboard.h"
 #include "ui/table/table_section.h"
 #include "desktop/command_line.h"
+#include "platform/text_encoding.h"
 #include "ui/event_driver.h"
+#include "ui/holder_window.h"
 #include "ui/table/table_pane.h"
 
 // --- graph pane -----------------------------------------------------------------------
@@ -197,6 +200,45 @@ void TablePaneView::wheelEvent(QWheelEvent* event) {
     if (!pane_) return;
     pane_->Wheel(event->angleDelta().y(), ModifiersOf(event->modifiers()));
     update();
+}
+
+// --- object list -----------------------------------------------------------------------
+
+HolderListView::HolderListView(TOHWindow* window, QWidget* parent) : QListWidget(parent), window_(window) {
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ShowRows();
+    QObject::connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!window_) return;
+        std::vector<std::string> names;
+        for (QListWidgetItem* item : selectedItems()) names.push_back(item->data(Qt::UserRole).toString().toStdString());
+        window_->Select(names);
+    });
+}
+
+void HolderListView::ShowRows() {
+    QSignalBlocker quiet(this);
+    clear();
+    if (!window_) return;
+    for (const HolderRow& row : window_->ListRows()) {
+        std::string text = row.name + "  " + row.typeWord;
+        if (!row.description.empty()) text += "  " + row.description;
+        auto* item = new QListWidgetItem(QString::fromStdString(platform::Windows1252ToUtf8(text)), this);
+        item->setData(Qt::UserRole, QString::fromStdString(row.name));
+    }
+}
+
+void HolderListView::Copy() {
+    if (!window_ || !window_->Pane()) return;
+    window_->Pane()->Copy();
+    PushClipboardToQt();
+}
+
+void HolderListView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        Copy();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 // --- keys -------------------------------------------------------------------------------

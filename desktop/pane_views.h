@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QWidget>
@@ -15,6 +16,7 @@
 
 class Graph;
 class Table;
+class TOHWindow;
 class TTableSubWindow;
 
 class GraphPaneView : public QWidget {
@@ -82,6 +84,28 @@ protected:
 
 private:
     std::unique_ptr<TTableSubWindow> pane_;
+};
+
+// An object list pane: the holder window's rows (name, type word and
+// description), the selection given back to the window, and copy through
+// its pane.
+class HolderListView : public QListWidget {
+    Q_OBJECT
+
+public:
+    // The window is not owned; it must outlive the view or be released
+    // first.
+    explicit HolderListView(TOHWindow* window, QWidget* parent = nullptr);
+    // The rows shown again from the window.
+    void ShowRows();
+    void Copy();
+    void ReleaseModel() { window_ = nullptr; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TOHWindow* window_;
 };
 
 // The virtual key of a Qt key for the models' input calls, 0 for a key

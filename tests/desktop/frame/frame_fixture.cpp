@@ -1,6 +1,7 @@
 // The desktop frame tests' set-up.
 #include "frame_fixture.h"
 
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -37,10 +38,17 @@ void FrameTest::SetUp() {
     frontend = std::make_unique<DesktopFrontend>(*frame);
     SetFrontend(frontend.get());
     StartDesktopEventPump();
+    // A dialog no test expects is a failure, and is cancelled, never left
+    // waiting.
+    frame->Dialogs().SetShownCallback([](QDialog& shown, const std::string& name) {
+        ADD_FAILURE() << "unexpected dialog " << name;
+        shown.reject();
+    });
     frame->show();
 }
 
 void FrameTest::TearDown() {
+    frame->Dialogs().SetShownCallback([](QDialog& shown, const std::string&) { shown.reject(); });
     ExecuteCommandWindowLine(vstring("wfclose(noerr)"));
     TheOstrelFrame().CloseAllWindows();
     ClearError();

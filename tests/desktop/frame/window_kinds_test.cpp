@@ -2,18 +2,25 @@
 // (each gets its sub-window with the view of its pane), the untitled
 // equation's window after a typed regression, and the menu bar that
 // follows the current window.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 #include "desktop/pane_views.h"
 #include "frame_fixture.h"
 #include "ui/base_window.h"
 #include "ui/frame_menus.h"
+#include "ui/holder_window.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
 
 namespace desktoptest {
 namespace {
@@ -65,6 +72,30 @@ TEST_F(WindowKindsTest, EachWindowKindShowsItsPaneView) {
         }
         EXPECT_EQ(frame->CurrentWindow(), WindowCaptioned(c.caption)) << "the window opened is current";
     }
+}
+
+TEST_F(WindowKindsTest, TheWorkfileWindowListsItsObjectsAndCopiesTheChosen) {
+    auto* window = dynamic_cast<TWFWindow*>(frame->OpenWorkfileWindow(GetCurrentWorkbook()));
+    ASSERT_NE(window, nullptr);
+    QMdiSubWindow* sub = frame->SubWindowOf(window);
+    ASSERT_NE(sub, nullptr);
+    auto* list = sub->widget()->findChild<HolderListView*>();
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> shown;
+    for (int row = 0; row < list->count(); ++row) shown.push_back(list->item(row)->data(Qt::UserRole).toString().toStdString());
+    std::vector<std::string> listed;
+    for (const HolderRow& row : window->ListRows()) listed.push_back(row.name);
+    EXPECT_EQ(shown, listed);
+    ASSERT_NE(std::find(shown.begin(), shown.end(), "X"), shown.end());
+    // The user picks X and Y, and copies them.
+    for (int row = 0; row < list->count(); ++row) {
+        const std::string name = list->item(row)->data(Qt::UserRole).toString().toStdString();
+        list->item(row)->setSelected(name == "X" || name == "Y");
+    }
+    EXPECT_EQ(window->Selection().size(), 2u);
+    frame->MdiArea()->setActiveSubWindow(sub);
+    ASSERT_TRUE(frame->RunMenu(24323));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "X Y");
 }
 
 // What the command prints on standard output while it runs.
