@@ -381,6 +381,8 @@ void DesktopFrame::OnCommandEnded() {
     // Text views of windows the command changed show their data again.
     for (const auto& [window, sub] : windows_) {
         if (!sub || !sub->widget()) continue;
+        // A window's caption is complete once its command has ended.
+        sub->setWindowTitle(ToQt(const_cast<TBaseWindow*>(window)->Caption()));
         if (qobject_cast<QPlainTextEdit*>(sub->widget()->findChild<QWidget*>("pane-view")))
             RefreshWindow(*const_cast<TBaseWindow*>(window));
     }
