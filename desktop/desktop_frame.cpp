@@ -36,6 +36,7 @@
 #include "ui/menu_commands.h"
 #include "ui/ostrel_app.h"
 #include "ui/ostrel_frame.h"
+#include "ui/status_bar.h"
 #include "ui/sub_window.h"
 #include "ui/table/table_pane.h"
 
@@ -92,6 +93,14 @@ DesktopFrame::DesktopFrame() {
     status_ = new QLabel(this);
     status_->setObjectName("status-message");
     statusBar()->addWidget(status_, 1);
+    // The fields after the message: the break hint or work, the path, the
+    // database and the workfile.
+    for (int index = 1; index < kStatusPaneCount; ++index) {
+        auto* field = new QLabel(this);
+        field->setObjectName(QString("status-pane-%1").arg(index));
+        statusBar()->addPermanentWidget(field);
+        fields_.push_back(field);
+    }
     ShowStatus("Welcome to Ostrel");
     QObject::connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
         TheFrame().currentWindow = CurrentWindow();
@@ -292,7 +301,12 @@ bool DesktopFrame::RunMenu(int id) {
     return RunDesktopCommand([window, id] { RunMenuCommand(window, id); });
 }
 
-void DesktopFrame::ShowStatus(const std::string& text) { status_->setText(ToQt(text)); }
+void DesktopFrame::ShowStatus(const std::string& text) {
+    status_->setText(ToQt(text));
+    const StatusBar& bar = TheStatusBar();
+    for (size_t index = 0; index < fields_.size(); ++index)
+        fields_[index]->setText(ToQt(bar.Pane(static_cast<int>(index) + 1).text));
+}
 
 QString DesktopFrame::StatusText() const { return status_->text(); }
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "desktop/command_line.h"
 #include "desktop/qt_dialog_driver.h"
@@ -97,6 +98,7 @@ private:
     CommandStripView* strip_ = nullptr;
     QMdiArea* mdi_ = nullptr;
     QLabel* status_ = nullptr;
+    std::vector<QLabel*> fields_;
     QtDialogDriver dialogs_;
     std::map<const TBaseWindow*, QMdiSubWindow*> windows_;
     bool closeHeld_ = false;
