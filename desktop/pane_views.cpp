@@ -164,23 +164,19 @@ void TablePaneView::keyPressEvent(QKeyEvent* event) {
     update();
 }
 
-void TablePaneView::mousePressEvent(QMouseEvent* event) {
+void TablePaneView::ForwardButton(QMouseEvent* event, bool down) {
     if (!pane_) return;
     const QPoint at = event->position().toPoint();
     const unsigned modifiers = ModifiersOf(event->modifiers(), event->buttons());
-    if (event->button() == Qt::RightButton) pane_->RightButtonDown(at.x(), at.y(), modifiers);
-    else pane_->ButtonDown(at.x(), at.y(), modifiers);
+    const bool right = event->button() == Qt::RightButton;
+    if (down) right ? pane_->RightButtonDown(at.x(), at.y(), modifiers) : pane_->ButtonDown(at.x(), at.y(), modifiers);
+    else right ? pane_->RightButtonUp(at.x(), at.y(), modifiers) : pane_->ButtonUp(at.x(), at.y(), modifiers);
     update();
 }
 
-void TablePaneView::mouseReleaseEvent(QMouseEvent* event) {
-    if (!pane_) return;
-    const QPoint at = event->position().toPoint();
-    const unsigned modifiers = ModifiersOf(event->modifiers(), event->buttons());
-    if (event->button() == Qt::RightButton) pane_->RightButtonUp(at.x(), at.y(), modifiers);
-    else pane_->ButtonUp(at.x(), at.y(), modifiers);
-    update();
-}
+void TablePaneView::mousePressEvent(QMouseEvent* event) { ForwardButton(event, true); }
+
+void TablePaneView::mouseReleaseEvent(QMouseEvent* event) { ForwardButton(event, false); }
 
 void TablePaneView::mouseMoveEvent(QMouseEvent* event) {
     if (!pane_) return;

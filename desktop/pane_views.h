@@ -83,6 +83,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // A press (down) or release of a button, left or right.
+    void ForwardButton(QMouseEvent* event, bool down);
+
     std::unique_ptr<TTableSubWindow> pane_;
 };
 

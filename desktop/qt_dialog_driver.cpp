@@ -282,23 +282,26 @@ void Announce(QDialog& shown, const std::string& name, const QtDialogDriver::Sho
     QTimer::singleShot(0, &shown, [&shown, name, callback] { callback(shown, name); });
 }
 
+void StartWindow(ModelDialog& window, ShownDialog& shown, const std::string& name, const std::string& caption) {
+    shown.templateName = name;
+    shown.caption = caption;
+    window.setWindowTitle(ToQt(caption));
+}
+
 }  // namespace
 
 int QtDialogDriver::RunDialog(TDialog& dialog, QWidget* parent) {
     dialog.Initialise();
     const double scale = ScaleFor(parent);
+    ModelDialog window(parent);
     ShownDialog shown;
-    shown.templateName = dialog.TemplateName();
-    shown.caption = dialog.Caption();
+    StartWindow(window, shown, dialog.TemplateName(), dialog.Caption());
     shown.pages.push_back(ShownDialog::Page{-1, dialog.Controls()});
     // By index, as the scripted driver keeps it: a dialog opened while this
     // one runs comes after it.
     transcript_.push_back(shown);
     const size_t entry = transcript_.size() - 1;
     std::vector<ShownDialog::Change> changes;
-
-    ModelDialog window(parent);
-    window.setWindowTitle(ToQt(dialog.Caption()));
     window.setFixedSize(ClientSize(dialog, scale));
     auto finishIfEnded = [&window, &dialog] {
         if (dialog.IsEnded() && window.isVisible()) window.done(dialog.EndCode());
@@ -327,12 +330,9 @@ int QtDialogDriver::RunDialog(TDialog& dialog, QWidget* parent) {
 int QtDialogDriver::RunSheet(TPropertySheet& sheet, QWidget* parent) {
     sheet.Initialise();
     const double scale = ScaleFor(parent);
-    ShownDialog shown;
-    shown.templateName = sheet.Caption();
-    shown.caption = sheet.Caption();
-
     ModelDialog window(parent);
-    window.setWindowTitle(ToQt(sheet.Caption()));
+    ShownDialog shown;
+    StartWindow(window, shown, sheet.Caption(), sheet.Caption());
     auto* layout = new QVBoxLayout(&window);
     auto* tabs = new QTabWidget(&window);
     tabs->setObjectName("sheet-tabs");
