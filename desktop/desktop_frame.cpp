@@ -30,6 +30,7 @@
 #include "estimation/equation/output_table.h"
 #include "graph/graph.h"
 #include "output/table/table.h"
+#include "workfile/pages/workbook.h"
 #include "ui/base_window.h"
 #include "ui/button_bar.h"
 #include "ui/holder_window.h"
@@ -387,7 +388,30 @@ void DesktopFrame::ShowUntitledEquation() {
     mdi_->setActiveSubWindow(untitledWindow_);
 }
 
+namespace {
+
+bool IsOpenWorkbook(const workbook* book) {
+    for (int index = 0; index < OpenWorkbookCount(); ++index)
+        if (OpenWorkbookAt(index) == book) return true;
+    return false;
+}
+
+}  // namespace
+
+void DesktopFrame::CloseWindowsOfClosedWorkfiles() {
+    // Closing a workfile closes its object windows but not the workfile
+    // window the desktop opened; left open it would list a workfile that
+    // is gone.
+    std::vector<TBaseWindow*> orphans;
+    for (const auto& [window, sub] : windows_) {
+        auto* holder = dynamic_cast<TWFWindow*>(const_cast<TBaseWindow*>(window));
+        if (holder && !IsOpenWorkbook(holder->Workbook())) orphans.push_back(holder);
+    }
+    for (TBaseWindow* window : orphans) window->DestroyAndUnregister();
+}
+
 void DesktopFrame::OnCommandEnded() {
+    CloseWindowsOfClosedWorkfiles();
     PushClipboardToQt();
     // An estimation typed without a name shows its output in the untitled
     // equation's window, as the terminal prints it.

@@ -93,6 +93,7 @@ private:
     QWidget* MakeView(TBaseWindow& window);
     void OnCommandEnded();
     void ShowUntitledEquation();
+    void CloseWindowsOfClosedWorkfiles();
 
     PlainCommandStrip stripModel_;
     CommandStripView* strip_ = nullptr;

@@ -2,6 +2,7 @@
 #include "frame_fixture.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -10,10 +11,14 @@
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "desktop/event_pump.h"
+#include "desktop/qt_dialog_driver.h"
 #include "desktop_fixture.h"
 #include "ui/base_window.h"
 #include "ui/ostrel_frame.h"
+#include "ui/shell_frame.h"
 #include "ui/ostrel_startup.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
 
 namespace desktoptest {
 
@@ -41,7 +46,8 @@ void FrameTest::SetUp() {
     // A dialog no test expects is a failure, and is cancelled, never left
     // waiting.
     frame->Dialogs().SetShownCallback([](QDialog& shown, const std::string& name) {
-        ADD_FAILURE() << "unexpected dialog " << name;
+        auto* text = shown.findChild<QLabel*>(QString::fromStdString(ControlWidgetName(101)));
+        ADD_FAILURE() << "unexpected dialog " << name << (text ? ": " + text->text().toStdString() : "");
         shown.reject();
     });
     frame->show();
@@ -49,7 +55,17 @@ void FrameTest::SetUp() {
 
 void FrameTest::TearDown() {
     frame->Dialogs().SetShownCallback([](QDialog& shown, const std::string&) { shown.reject(); });
-    ExecuteCommandWindowLine(vstring("wfclose(noerr)"));
+    // Every window a test opened goes (the command window stays), then
+    // every workfile, the current one each time.
+    for (int index = OpenWindowCount() - 1; index >= 0; --index) {
+        if (index >= OpenWindowCount()) continue;
+        TBaseWindow* window = OpenWindowAt(index);
+        if (window != TheFrame().commandWindow) window->DestroyAndUnregister();
+    }
+    for (int left = OpenWorkbookCount(); left > 0 && OpenWorkbookCount() > 0; --left) {
+        SetCurrentWorkfile(OpenWorkbookAt(0));
+        ExecuteCommandWindowLine(vstring("wfclose(noerr)"));
+    }
     TheOstrelFrame().CloseAllWindows();
     ClearError();
     StopDesktopEventPump();

@@ -80,7 +80,9 @@ TEST_F(PanesTest, LineGraphWindowShowsTheDeviceImageAtEachSize) {
         const QImage drawn = DeviceImage(graph, size.width, size.height);
         EXPECT_EQ(DifferentPixels(shown, drawn), 0);
         // The line is there: the picture is not a blank page.
-        EXPECT_GT(DifferentPixels(drawn, QImage(drawn.size(), QImage::Format_RGB32).copy()), 0);
+        QImage blank(drawn.size(), QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        EXPECT_GT(DifferentPixels(drawn, blank), 0);
     }
     frame->MdiArea()->removeSubWindow(window);
     view->ReleaseModel();

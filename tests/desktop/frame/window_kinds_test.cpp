@@ -96,6 +96,10 @@ TEST_F(WindowKindsTest, TheWorkfileWindowListsItsObjectsAndCopiesTheChosen) {
     frame->MdiArea()->setActiveSubWindow(sub);
     ASSERT_TRUE(frame->RunMenu(24323));
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "X Y");
+    // Closing the workfile closes its window: none is left listing it.
+    Type("wfclose(noerr)");
+    EXPECT_EQ(frame->SubWindowOf(window), nullptr);
+    EXPECT_FALSE(IsOpenWindow(window));
 }
 
 // What the command prints on standard output while it runs.
