@@ -29,7 +29,9 @@
 # FTP server on 127.0.0.1 through pyftpdlib (python3-pyftpdlib, for tests only);
 # printers are the print system's destinations through libcups (libcups2-dev),
 # and the tests check the desktop entry and the mime package with
-# desktop-file-validate and xmllint (desktop-file-utils, libxml2-utils).
+# desktop-file-validate and xmllint (desktop-file-utils, libxml2-utils);
+# the desktop front end (`ostrel --gui`) is Qt 6 Widgets (qt6-base-dev), its
+# tests on Qt's offscreen platform plugin (qt6-qpa-plugins).
 PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libbenchmark-dev libopenblas-dev liblapack-dev libedit-dev \
             tidy unrtf poppler-utils libcurl4-openssl-dev python3 ccache \
@@ -38,7 +40,8 @@ PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev \
             libsqlite3-dev sqlite3 libcrypt-dev libgsf-1-dev \
             libreadstat-dev libfreexl-dev libxlsxwriter-dev libzip-dev libxml2-dev \
             unixodbc-dev libsqliteodbc odbcinst libasmjit-dev python3-pyftpdlib \
-            libcups2-dev desktop-file-utils libxml2-utils
+            libcups2-dev desktop-file-utils libxml2-utils \
+            qt6-base-dev qt6-qpa-plugins
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CI ?=

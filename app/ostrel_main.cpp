@@ -1,5 +1,6 @@
 // The ostrel program: starts the runtime, then runs a program file, or reads
-// command lines from the terminal or from standard input.
+// command lines from the terminal or from standard input; with --gui it is
+// the desktop.
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
+#include "desktop/desktop_start.h"
 #include "ui/frontend.h"
 #include "ui/ostrel_app.h"
 #include "ui/ostrel_startup.h"
@@ -82,7 +84,31 @@ bool NamesWorkfile(const char* argument) {
 
 }  // namespace
 
+// `ostrel --gui [file [arguments]]`: the desktop, or a message and status 1
+// where no display can show it. Only this road makes Qt's application
+// object; the terminal and batch roads never load Qt's platform.
+int RunGui(int argc, char** argv) {
+    std::string why;
+    if (!DesktopDisplayAvailable(&why)) {
+        std::fprintf(stderr, "%s\n", why.c_str());
+        return 1;
+    }
+    StartOstrel(OstrelStartOptions{});
+    if (char* folder = getcwd(nullptr, 0)) {
+        GetProgramSettings().SetWorkingDirectory(vstring(folder), false);
+        std::free(folder);
+    }
+    std::string commandLine;
+    for (int index = 2; index < argc; ++index) {
+        if (!commandLine.empty()) commandLine += ' ';
+        commandLine += argv[index];
+    }
+    int qtArgc = 1;
+    return RunDesktop(qtArgc, argv, commandLine);
+}
+
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--gui") return RunGui(argc, argv);
     // On a terminal with no program file questions are asked there; in a
     // batch run messages print to standard error and unanswerable questions
     // are errors.

@@ -19,6 +19,16 @@ std::deque<Event>& Queue() {
 }
 std::atomic<bool> interruptPending{false};
 void (*eventDispatcher)(const Event&) = nullptr;
+void (*eventSource)() = nullptr;
+
+bool TakeQueued(Event* event) {
+    std::lock_guard<std::mutex> lock(queueMutex);
+    std::deque<Event>& queue = Queue();
+    if (queue.empty()) return false;
+    *event = queue.front();
+    queue.pop_front();
+    return true;
+}
 
 void OnInterrupt(int) { NoteInterrupt(); }
 
@@ -34,13 +44,17 @@ bool TakeEvent(Event* event) {
         *event = Event{kMsgKeyDown, kKeyEscape, 0};
         return true;
     }
-    std::lock_guard<std::mutex> lock(queueMutex);
-    std::deque<Event>& queue = Queue();
-    if (queue.empty()) return false;
-    *event = queue.front();
-    queue.pop_front();
-    return true;
+    if (TakeQueued(event)) return true;
+    if (!eventSource) return false;
+    eventSource();
+    if (interruptPending.exchange(false)) {
+        *event = Event{kMsgKeyDown, kKeyEscape, 0};
+        return true;
+    }
+    return TakeQueued(event);
 }
+
+void SetEventSource(void (*source)()) { eventSource = source; }
 
 void DispatchEvent(const Event& event) {
     if (eventDispatcher) eventDispatcher(event);

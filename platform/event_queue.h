@@ -34,6 +34,12 @@ bool TakeEvent(Event* event);
 void DispatchEvent(const Event& event);
 void SetEventDispatcher(void (*dispatcher)(const Event& event));
 
+// The toolkit's own events: when the queue is empty, TakeEvent runs the
+// source once before it answers (a desktop front end processes its
+// window system's events there and posts the keys the pump must see).
+// Null, the default, runs nothing.
+void SetEventSource(void (*source)());
+
 // Installs a SIGINT handler that records the interrupt for TakeEvent.
 void InstallInterruptHandler();
 // Records an interrupt as the signal handler does (async-signal-safe).

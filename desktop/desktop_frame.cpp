@@ -1,0 +1,432 @@
+// The desktop frame, its windows, menus and status, and its front end.
+#include "desktop/desktop_frame.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "command/command_processor.h"
+#include "command/quit_request.h"
+#include "core/objects/nobject.h"
+#include "core/text/current_error.h"
+#include "desktop/clipboard_bridge.h"
+#include "desktop/event_pump.h"
+#include "desktop/pane_views.h"
+#include "desktop/qt_text.h"
+#include "core/objects/text_object.h"
+#include "estimation/equation/equation.h"
+#include "estimation/equation/equation_commands.h"
+#include "estimation/equation/output_table.h"
+#include "graph/graph.h"
+#include "output/table/table.h"
+#include "workfile/pages/workbook.h"
+#include "ui/base_window.h"
+#include "ui/button_bar.h"
+#include "ui/holder_window.h"
+#include "ui/menu_commands.h"
+#include "ui/ostrel_app.h"
+#include "ui/ostrel_frame.h"
+#include "ui/status_bar.h"
+#include "ui/sub_window.h"
+#include "ui/table/table_pane.h"
+
+// --- command strip --------------------------------------------------------------------
+
+CommandStripView::CommandStripView(CommandStripModel* model, QWidget* parent) : QPlainTextEdit(parent), model_(model) {
+    setObjectName("command-strip");
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    ShowModel();
+}
+
+void CommandStripView::ShowModel() {
+    const QString text = ToQt(model_->Text());
+    if (toPlainText() != text) setPlainText(text);
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(std::min(model_->Caret(), static_cast<int>(text.size())));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void CommandStripView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        model_->SetTextAndCaret(FromQt(toPlainText()), textCursor().position());
+        model_->Enter();
+        ShowModel();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        // Esc clears the caret's line.
+        QTextCursor cursor = textCursor();
+        cursor.select(QTextCursor::LineUnderCursor);
+        cursor.removeSelectedText();
+        setTextCursor(cursor);
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+// --- frame ------------------------------------------------------------------------------
+
+DesktopFrame::DesktopFrame() {
+    setObjectName("ostrel-frame");
+    setWindowTitle("Ostrel");
+    auto* split = new QSplitter(Qt::Vertical, this);
+    strip_ = new CommandStripView(&stripModel_, split);
+    mdi_ = new QMdiArea(split);
+    mdi_->setObjectName("mdi-client");
+    split->addWidget(strip_);
+    split->addWidget(mdi_);
+    split->setStretchFactor(1, 4);
+    // The command window is never lower than 30 pixels.
+    strip_->setMinimumHeight(30);
+    setCentralWidget(split);
+    status_ = new QLabel(this);
+    status_->setObjectName("status-message");
+    statusBar()->addWidget(status_, 1);
+    // The fields after the message: the break hint or work, the path, the
+    // database and the workfile.
+    for (int index = 1; index < kStatusPaneCount; ++index) {
+        auto* field = new QLabel(this);
+        field->setObjectName(QString("status-pane-%1").arg(index));
+        statusBar()->addPermanentWidget(field);
+        fields_.push_back(field);
+    }
+    ShowStatus("Welcome to Ostrel");
+    QObject::connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
+        TheFrame().currentWindow = CurrentWindow();
+        RebuildMenuBar();
+    });
+    SetCommandEndedHandler([this] { OnCommandEnded(); });
+    RebuildMenuBar();
+    resize(1024, 768);
+}
+
+DesktopFrame::~DesktopFrame() {
+    // Sub-windows that go with the frame activate others: nothing follows.
+    QObject::disconnect(mdi_, nullptr, this, nullptr);
+    SetCommandEndedHandler(nullptr);
+}
+
+TBaseWindow* DesktopFrame::CurrentWindow() const {
+    if (QMdiSubWindow* active = mdi_->activeSubWindow())
+        for (const auto& [window, sub] : windows_)
+            if (sub == active) return const_cast<TBaseWindow*>(window);
+    return TheFrame().commandWindow;
+}
+
+QMdiSubWindow* DesktopFrame::SubWindowOf(const TBaseWindow* window) const {
+    auto found = windows_.find(window);
+    return found == windows_.end() ? nullptr : found->second;
+}
+
+QString WindowViewTextOf(TBaseWindow& window) {
+    std::string text;
+    // A view with no text yet shows nothing; its error belongs to no
+    // command.
+    const bool pending = ErrorPending();
+    if (!WindowViewText(window, &text)) {
+        if (!pending) ClearError();
+        return QString();
+    }
+    return ToQt(text);
+}
+
+QWidget* DesktopFrame::MakeView(TBaseWindow& window) {
+    if (auto* graph = dynamic_cast<Graph*>(window.GetShownObject())) return new GraphPaneView(graph);
+    if (window.Pane())
+        if (auto* graph = dynamic_cast<Graph*>(window.Pane()->View())) return new GraphPaneView(graph);
+    if (window.Pane())
+        if (auto* table = dynamic_cast<Table*>(window.Pane()->View())) return new TablePaneView(table);
+    if (auto* holder = dynamic_cast<TOHWindow*>(&window)) return new HolderListView(holder);
+    auto* text = new QPlainTextEdit;
+    text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont fixed("Monospace");
+    fixed.setStyleHint(QFont::TypeWriter);
+    text->setFont(fixed);
+    text->setPlainText(WindowViewTextOf(window));
+    return text;
+}
+
+void DesktopFrame::ShowWindow(TBaseWindow& window) {
+    QMdiSubWindow* sub = SubWindowOf(&window);
+    if (!sub) {
+        sub = new QMdiSubWindow;
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        windows_[&window] = sub;
+        mdi_->addSubWindow(sub);
+    }
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // The button bar the window built, each control forwarding to it.
+    if (!window.BarControls().empty()) {
+        auto* bar = new QWidget(body);
+        bar->setObjectName("button-bar");
+        auto* row = new QHBoxLayout(bar);
+        row->setContentsMargins(2, 1, 2, 1);
+        row->setSpacing(1);
+        for (const auto& control : window.BarControls()) {
+            if (auto* combo = dynamic_cast<BarCombo*>(control.get())) {
+                auto* box = new QComboBox(bar);
+                for (const std::string& entry : combo->Entries()) box->addItem(ToQt(entry));
+                box->setCurrentIndex(combo->Selection());
+                QObject::connect(box, QOverload<int>::of(&QComboBox::activated), this, [this, combo, &window](int index) {
+                    RunDesktopCommand([combo, index] { combo->OnSelectionChange(index); });
+                    RefreshWindow(window);
+                });
+                row->addWidget(box);
+                continue;
+            }
+            auto* button = new QPushButton(ToQt(control->caption), bar);
+            const int id = control->id;
+            QObject::connect(button, &QPushButton::clicked, this, [this, id, &window] {
+                RunDesktopCommand([id, &window] { RunMenuCommand(&window, id); });
+            });
+            row->addWidget(button);
+        }
+        row->addStretch();
+        layout->addWidget(bar);
+    }
+    QWidget* view = MakeView(window);
+    view->setObjectName("pane-view");
+    layout->addWidget(view, 1);
+    if (QWidget* old = sub->widget()) old->deleteLater();
+    sub->setWidget(body);
+    sub->setWindowTitle(ToQt(window.Caption()));
+    const UiRect place = window.Placement();
+    if (place.Width() > 0 && place.Height() > 0) sub->resize(place.Width(), place.Height());
+    else sub->resize(480, 360);
+    sub->show();
+    mdi_->setActiveSubWindow(sub);
+    TheFrame().currentWindow = &window;
+    RebuildMenuBar();
+}
+
+void DesktopFrame::RefreshWindow(TBaseWindow& window) {
+    QMdiSubWindow* sub = SubWindowOf(&window);
+    if (!sub || !sub->widget()) return;
+    sub->setWindowTitle(ToQt(window.Caption()));
+    QWidget* view = sub->widget()->findChild<QWidget*>("pane-view");
+    if (auto* graph = dynamic_cast<GraphPaneView*>(view)) graph->InvalidateGraph();
+    else if (auto* list = dynamic_cast<HolderListView*>(view)) list->ShowRows();
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(view)) text->setPlainText(WindowViewTextOf(window));
+    else if (view) view->update();
+}
+
+void DesktopFrame::CloseWindow(TBaseWindow& window) {
+    QMdiSubWindow* sub = SubWindowOf(&window);
+    if (!sub) return;
+    windows_.erase(&window);
+    // The window model and its view go after this call: the views let go
+    // of them now, and their widgets go later.
+    if (QWidget* body = sub->widget()) {
+        if (auto* graph = body->findChild<GraphPaneView*>()) graph->ReleaseModel();
+        if (auto* table = body->findChild<TablePaneView*>()) table->ReleaseModel();
+        if (auto* list = body->findChild<HolderListView*>()) list->ReleaseModel();
+    }
+    mdi_->removeSubWindow(sub);
+    sub->deleteLater();
+    if (TheFrame().currentWindow == &window) TheFrame().currentWindow = CurrentWindow();
+    RebuildMenuBar();
+}
+
+namespace {
+
+// The Edit menu's Copy.
+constexpr int kMenuCopy = 24323;
+
+QString MenuText(const std::string& text) {
+    std::string shown = text;
+    for (char& c : shown)
+        if (c == '\b') c = '\t';
+    return ToQt(shown);
+}
+
+void AddItems(DesktopFrame& frame, QMenu* menu, const std::vector<MenuItem>& items) {
+    for (const MenuItem& item : items) {
+        if (item.popup) {
+            AddItems(frame, menu->addMenu(MenuText(item.text)), item.items);
+            continue;
+        }
+        if (item.text.empty()) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(MenuText(item.text));
+        action->setData(item.id);
+        action->setEnabled(!item.grayed);
+        if (item.checked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        const int id = item.id;
+        QObject::connect(action, &QAction::triggered, &frame, [&frame, id] { frame.RunMenu(id); });
+    }
+}
+
+}  // namespace
+
+void DesktopFrame::RebuildMenuBar() {
+    TOstrelFrame& model = TheOstrelFrame();
+    model.OnInitMenu();
+    for (int position = 0; position < 8; ++position) model.OnInitMenuPopup(position + model.MenuOffset());
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    for (const MenuItem& item : model.MenuBar()) {
+        QMenu* menu = bar->addMenu(MenuText(item.text));
+        AddItems(*this, menu, item.items);
+    }
+}
+
+bool DesktopFrame::RunMenu(int id) {
+    TBaseWindow* window = CurrentWindow();
+    // Copy in a table or list pane is the view's.
+    QMdiSubWindow* sub = mdi_->activeSubWindow();
+    if (id == kMenuCopy && sub) {
+        if (auto* table = sub->findChild<TablePaneView*>()) return RunDesktopCommand([table] { table->Copy(); });
+        if (auto* list = sub->findChild<HolderListView*>()) return RunDesktopCommand([list] { list->Copy(); });
+    }
+    return RunDesktopCommand([window, id] { RunMenuCommand(window, id); });
+}
+
+void DesktopFrame::ShowStatus(const std::string& text) {
+    status_->setText(ToQt(text));
+    const StatusBar& bar = TheStatusBar();
+    for (size_t index = 0; index < fields_.size(); ++index)
+        fields_[index]->setText(ToQt(bar.Pane(static_cast<int>(index) + 1).text));
+}
+
+QString DesktopFrame::StatusText() const { return status_->text(); }
+
+void DesktopFrame::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    // Asked while a command runs, the close waits for the command's end:
+    // it is neither lost nor carried out under the command.
+    if (DesktopCommandRunning() || ModalDepth() > 0) {
+        closeHeld_ = true;
+        event->ignore();
+        return;
+    }
+    RequestQuit(false);
+    OstrelApp& app = TheOstrelApp();
+    app.OnIdle(0);
+    if (app.QuitPosted()) {
+        closing_ = true;
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+TBaseWindow* DesktopFrame::OpenWorkfileWindow(workbook* book) {
+    if (!book) return nullptr;
+    auto* window = new TWFWindow(book);
+    if (!window->CreateFrame(true)) return nullptr;
+    ShowWindow(*window);
+    return window;
+}
+
+QMdiSubWindow* DesktopFrame::ShowGraphWindow(Graph* graph, const std::string& title) {
+    auto* sub = new QMdiSubWindow;
+    auto* view = new GraphPaneView(graph);
+    view->setObjectName("pane-view");
+    sub->setWidget(view);
+    sub->setWindowTitle(ToQt(title));
+    mdi_->addSubWindow(sub);
+    sub->resize(480, 360);
+    sub->show();
+    mdi_->setActiveSubWindow(sub);
+    return sub;
+}
+
+void DesktopFrame::ShowUntitledEquation() {
+    const Equation* equation = LastUntitledEquation();
+    if (!equation) return;
+    int row = 0;
+    std::unique_ptr<Table> table(MakeOutputTable(*equation, nullptr, row));
+    if (!table || ErrorPending()) return;
+    std::unique_ptr<TextObject> text(table->ToText(-1, -1, -1, -1, 0));
+    if (!text) return;
+    std::string shown = text->Text();
+    for (size_t at = shown.find('\r'); at != std::string::npos; at = shown.find('\r')) shown.erase(at, 1);
+    if (equation == untitledEquation_ && shown == untitledText_) return;
+    untitledEquation_ = equation;
+    untitledText_ = shown;
+    if (!untitledWindow_) {
+        untitledWindow_ = new QMdiSubWindow;
+        untitledWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* view = new QPlainTextEdit;
+        view->setObjectName("pane-view");
+        view->setReadOnly(true);
+        view->setLineWrapMode(QPlainTextEdit::NoWrap);
+        QFont fixed("Monospace");
+        fixed.setStyleHint(QFont::TypeWriter);
+        view->setFont(fixed);
+        untitledWindow_->setWidget(view);
+        untitledWindow_->setWindowTitle("Equation: UNTITLED");
+        mdi_->addSubWindow(untitledWindow_);
+        untitledWindow_->resize(560, 420);
+    }
+    static_cast<QPlainTextEdit*>(untitledWindow_->widget())->setPlainText(ToQt(shown));
+    untitledWindow_->show();
+    mdi_->setActiveSubWindow(untitledWindow_);
+}
+
+namespace {
+
+bool IsOpenWorkbook(const workbook* book) {
+    for (int index = 0; index < OpenWorkbookCount(); ++index)
+        if (OpenWorkbookAt(index) == book) return true;
+    return false;
+}
+
+}  // namespace
+
+void DesktopFrame::CloseWindowsOfClosedWorkfiles() {
+    // Closing a workfile closes its object windows but not the workfile
+    // window the desktop opened; left open it would list a workfile that
+    // is gone.
+    std::vector<TBaseWindow*> orphans;
+    for (const auto& [window, sub] : windows_) {
+        auto* holder = dynamic_cast<TWFWindow*>(const_cast<TBaseWindow*>(window));
+        if (holder && !IsOpenWorkbook(holder->Workbook())) orphans.push_back(holder);
+    }
+    for (TBaseWindow* window : orphans) window->DestroyAndUnregister();
+}
+
+void DesktopFrame::OnCommandEnded() {
+    CloseWindowsOfClosedWorkfiles();
+    PushClipboardToQt();
+    // An estimation typed without a name shows its output in the untitled
+    // equation's window, as the terminal prints it.
+    ShowUntitledEquation();
+    // Text views of windows the command changed show their data again.
+    for (const auto& [window, sub] : windows_) {
+        if (!sub || !sub->widget()) continue;
+        // A window's caption is complete once its command has ended.
+        sub->setWindowTitle(ToQt(const_cast<TBaseWindow*>(window)->Caption()));
+        if (qobject_cast<QPlainTextEdit*>(sub->widget()->findChild<QWidget*>("pane-view")))
+            RefreshWindow(*const_cast<TBaseWindow*>(window));
+    }
+    if (!closeHeld_) return;
+    closeHeld_ = false;
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
+bool DesktopFrontend::CanAsk() { return !TheCommandProcessor().programRunning; }

@@ -1,0 +1,132 @@
+// The desktop's main frame and front end: a QMainWindow with the command
+// strip across the top, a QMdiArea of object windows (a QMdiSubWindow per
+// TBaseWindow with its button bar over its pane's view) and the status
+// bar; the menu bar rebuilt from the frame's menu model whenever the current
+// window changes; and the Frontend through which the window kit opens
+// windows, runs dialogs and shows its status.
+#pragma once
+
+#include <QMainWindow>
+#include <QPlainTextEdit>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/command_line.h"
+#include "desktop/qt_dialog_driver.h"
+#include "ui/frontend.h"
+
+class Graph;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class TBaseWindow;
+class workbook;
+
+// The command strip: the command window's text, its keys forwarded to the
+// strip model (Enter runs the caret's line).
+class CommandStripView : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    CommandStripView(CommandStripModel* model, QWidget* parent);
+    // Shows the model's text and caret again.
+    void ShowModel();
+    CommandStripModel* Model() const { return model_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    CommandStripModel* model_;
+};
+
+class DesktopFrame : public QMainWindow {
+    Q_OBJECT
+
+public:
+    DesktopFrame();
+    ~DesktopFrame() override;
+
+    // --- windows ----------------------------------------------------------------
+    // Opens (or brings up and shows again) the window's sub-window.
+    void ShowWindow(TBaseWindow& window);
+    void RefreshWindow(TBaseWindow& window);
+    void CloseWindow(TBaseWindow& window);
+    // The sub-window of a window, null when it has none.
+    QMdiSubWindow* SubWindowOf(const TBaseWindow* window) const;
+    // The window of the active sub-window (the command window without one).
+    TBaseWindow* CurrentWindow() const;
+    QMdiArea* MdiArea() const { return mdi_; }
+    // The workfile window of the book (the kit makes holder windows
+    // without telling a front end); null when it cannot be made.
+    TBaseWindow* OpenWorkfileWindow(workbook* book);
+    // A window of a graph that no object window shows (not owned).
+    QMdiSubWindow* ShowGraphWindow(Graph* graph, const std::string& title);
+    // The window of the untitled equation's estimation output, null before
+    // the first estimation typed without a name.
+    QMdiSubWindow* UntitledEquationWindow() const { return untitledWindow_; }
+
+    // --- menus and status ---------------------------------------------------------
+    // The menu bar from the menu model, with the current window's Object,
+    // View and Proc menus.
+    void RebuildMenuBar();
+    // A menu command of the current window; refused like a typed line while
+    // a command or a dialog runs.
+    bool RunMenu(int id);
+    void ShowStatus(const std::string& text);
+    QString StatusText() const;
+
+    CommandStripView* CommandStrip() const { return strip_; }
+    PlainCommandStrip& StripModel() { return stripModel_; }
+    QtDialogDriver& Dialogs() { return dialogs_; }
+
+    // Whether a close asked while a command ran waits for its end.
+    bool CloseHeld() const { return closeHeld_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* MakeView(TBaseWindow& window);
+    void OnCommandEnded();
+    void ShowUntitledEquation();
+    void CloseWindowsOfClosedWorkfiles();
+
+    PlainCommandStrip stripModel_;
+    CommandStripView* strip_ = nullptr;
+    QMdiArea* mdi_ = nullptr;
+    QLabel* status_ = nullptr;
+    std::vector<QLabel*> fields_;
+    QtDialogDriver dialogs_;
+    std::map<const TBaseWindow*, QMdiSubWindow*> windows_;
+    bool closeHeld_ = false;
+    bool closing_ = false;
+    QMdiSubWindow* untitledWindow_ = nullptr;
+    const void* untitledEquation_ = nullptr;
+    std::string untitledText_;
+};
+
+// The front end of the desktop: windows in the frame, dialogs through its
+// Qt driver, questions always answerable but while a program runs.
+class DesktopFrontend : public Frontend {
+public:
+    explicit DesktopFrontend(DesktopFrame& frame) : frame_(frame) {}
+    void OpenWindow(TBaseWindow& window) override { frame_.ShowWindow(window); }
+    void RefreshWindow(TBaseWindow& window) override { frame_.RefreshWindow(window); }
+    void CloseWindow(TBaseWindow& window) override { frame_.CloseWindow(window); }
+    int RunDialog(TDialog& dialog) override { return frame_.Dialogs().RunDialog(dialog, &frame_); }
+    int RunSheet(TPropertySheet& sheet) override { return frame_.Dialogs().RunSheet(sheet, &frame_); }
+    bool CanAsk() override;
+    void ShowStatus(const std::string& text) override { frame_.ShowStatus(text); }
+    void ShowErrorLogLine(const std::string&) override {}
+
+private:
+    DesktopFrame& frame_;
+};
+
+// The frame's object windows' view text (their pane has no view of its
+// own yet) as shown in a read-only text view.
+QString WindowViewTextOf(TBaseWindow& window);

@@ -1,0 +1,60 @@
+// The desktop program's start, idle processing and end.
+#include "desktop/desktop_start.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdlib>
+
+#include "desktop/command_line.h"
+#include "desktop/desktop_frame.h"
+#include "desktop/event_pump.h"
+#include "ui/dialog.h"
+#include "ui/ostrel_app.h"
+
+namespace {
+
+bool Set(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+}  // namespace
+
+bool DesktopDisplayAvailable(std::string* why) {
+    if (Set("QT_QPA_PLATFORM") || Set("DISPLAY") || Set("WAYLAND_DISPLAY")) return true;
+    if (why)
+        *why = "ostrel: --gui needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set "
+               "(QT_QPA_PLATFORM=offscreen draws without one)";
+    return false;
+}
+
+int RunDesktop(int argc, char** argv, const std::string& commandLine) {
+    QApplication application(argc, argv);
+    DesktopFrame frame;
+    DesktopFrontend frontend(frame);
+    SetFrontend(&frontend);
+    StartDesktopEventPump();
+    frame.show();
+
+    OstrelApp& app = TheOstrelApp();
+    AppStartInfo info;
+    info.desktop = true;
+    info.commandLine = commandLine;
+    app.InitInstance(info);
+
+    // Idle processing: a quit request (EXIT, the close box) is carried out
+    // when no command runs and no dialog is open.
+    QTimer idle;
+    QObject::connect(&idle, &QTimer::timeout, [&] {
+        if (DesktopCommandRunning() || ModalDepth() > 0) return;
+        app.OnIdle(0);
+        if (app.QuitPosted()) QApplication::quit();
+    });
+    idle.start(100);
+    const int status = application.exec();
+    StopDesktopEventPump();
+    SetFrontend(nullptr);
+    app.ExitInstance();
+    return status;
+}

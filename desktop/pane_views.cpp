@@ -1,0 +1,272 @@
+// The graph and table pane views.
+#include "desktop/pane_views.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/objects/text_object.h"
+#include "desktop/clipboard_bridge.h"
+#include "desktop/qt_canvas.h"
+#include "output/table/table.h"
+#include "platform/clipboard.h"
+#include "ui/table/table_section.h"
+#include "desktop/command_line.h"
+#include "platform/text_encoding.h"
+#include "ui/event_driver.h"
+#include "ui/holder_window.h"
+#include "ui/table/table_pane.h"
+
+// --- graph pane -----------------------------------------------------------------------
+
+GraphPaneView::GraphPaneView(Graph* graph, QWidget* parent) : QWidget(parent), graph_(graph) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    const QSize size = DeviceSize();
+    pane_ = std::make_unique<GraphPane>(graph_, size.width(), size.height(),
+                                        static_cast<int>(std::lround(96 * devicePixelRatioF())));
+    // While the worker renders, its frames are looked for every 0.05 s.
+    poll_.setInterval(50);
+    QObject::connect(&poll_, &QTimer::timeout, this, [this] {
+        TakeFrames();
+        if (!pane_ || !pane_->IsRendering()) poll_.stop();
+        update();
+    });
+}
+
+GraphPaneView::~GraphPaneView() { ReleaseModel(); }
+
+void GraphPaneView::ReleaseModel() {
+    poll_.stop();
+    if (pane_) pane_->WaitForRenderThread(false);
+    pane_.reset();
+    graph_ = nullptr;
+}
+
+QSize GraphPaneView::DeviceSize() const {
+    const double ratio = devicePixelRatioF();
+    return QSize(static_cast<int>(std::lround(width() * ratio)), static_cast<int>(std::lround(height() * ratio)));
+}
+
+void GraphPaneView::InvalidateGraph() {
+    if (!pane_) return;
+    const QSize size = DeviceSize();
+    pane_->Resize(size.width(), size.height());
+    update();
+}
+
+void GraphPaneView::resizeEvent(QResizeEvent*) { InvalidateGraph(); }
+
+void GraphPaneView::TakeFrames() {
+    if (!pane_) return;
+    std::vector<PaneFrame> frames = pane_->TakeFrames();
+    if (frames.empty()) return;
+    frame_ = std::move(frames.back());
+    // The frame's pixels are 0x00RRGGBB rows: Qt's RGB32 as they stand.
+    image_ = QImage(reinterpret_cast<const uchar*>(frame_.pixels.data()), frame_.width, frame_.height,
+                    frame_.width * 4, QImage::Format_RGB32);
+    image_.setDevicePixelRatio(devicePixelRatioF());
+}
+
+void GraphPaneView::paintEvent(QPaintEvent*) {
+    if (pane_ && pane_->NeedsRepaint()) {
+        const bool now = renderOnPaint_ || DesktopCommandRunning();
+        if (pane_->OnPaint(now) == GraphPane::kPaintStarted) poll_.start();
+    }
+    TakeFrames();
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    if (!image_.isNull()) painter.drawImage(QPoint(0, 0), image_);
+}
+
+// --- table pane -----------------------------------------------------------------------
+
+namespace {
+
+// The table pane's metrics: the 96-dpi cells the models are laid out in.
+const DeviceMetrics& TableMetrics() {
+    static FixedMetrics96 metrics;
+    return metrics;
+}
+
+}  // namespace
+
+TablePaneView::TablePaneView(Table* table, QWidget* parent) : QWidget(parent) {
+    // The window's own pane keeps the table as its view: the model here
+    // only draws it and takes the input.
+    TViewPane* shownIn = table ? table->GetPane() : nullptr;
+    TBaseWindow* window = table ? table->GetViewWindow() : nullptr;
+    pane_ = std::make_unique<TTableSubWindow>(nullptr, table, TableMetrics());
+    if (table && shownIn) {
+        table->SetPane(shownIn);
+        table->SetViewWindow(window);
+    }
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    pane_->Create(std::max(width(), 4), std::max(height(), 4));
+}
+
+TablePaneView::~TablePaneView() = default;
+
+void TablePaneView::ReleaseModel() { pane_.reset(); }
+
+QImage TablePaneView::PaintModel() const {
+    QImage image(width(), height(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (!pane_) return image;
+    QPainter painter(&image);
+    QtCanvas canvas(painter);
+    pane_->PaintAll(canvas);
+    return image;
+}
+
+void TablePaneView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    if (!pane_) return;
+    QtCanvas canvas(painter);
+    pane_->PaintAll(canvas);
+}
+
+void TablePaneView::resizeEvent(QResizeEvent*) {
+    if (pane_) pane_->Layout(width(), height());
+}
+
+void TablePaneView::Copy() {
+    if (!pane_ || !pane_->GetTable() || !pane_->CellSection()) return;
+    const int* block = pane_->CellSection()->Selection();
+    Table& table = *pane_->GetTable();
+    std::unique_ptr<TextObject> text(block[0] < 0 ? table.ToText(-1, -1, -1, -1, 0)
+                                                  : table.ToText(block[0], block[2], block[1], block[3], 0));
+    if (!text) return;
+    platform::SetClipboardText(text->Text());
+    PushClipboardToQt();
+}
+
+void TablePaneView::keyPressEvent(QKeyEvent* event) {
+    if (!pane_) return;
+    if (event->matches(QKeySequence::Copy)) {
+        Copy();
+        return;
+    }
+    const unsigned modifiers = ModifiersOf(event->modifiers());
+    if (const int key = VirtualKeyOf(event->key())) {
+        pane_->KeyDown(key, modifiers, event->isAutoRepeat() ? 2 : 1);
+    } else if (!event->text().isEmpty() && !(event->modifiers() & Qt::ControlModifier)) {
+        for (char c : event->text().toLatin1()) pane_->Char(static_cast<unsigned char>(c), modifiers);
+    }
+    update();
+}
+
+void TablePaneView::ForwardButton(QMouseEvent* event, bool down) {
+    if (!pane_) return;
+    const QPoint at = event->position().toPoint();
+    const unsigned modifiers = ModifiersOf(event->modifiers(), event->buttons());
+    const bool right = event->button() == Qt::RightButton;
+    if (down) right ? pane_->RightButtonDown(at.x(), at.y(), modifiers) : pane_->ButtonDown(at.x(), at.y(), modifiers);
+    else right ? pane_->RightButtonUp(at.x(), at.y(), modifiers) : pane_->ButtonUp(at.x(), at.y(), modifiers);
+    update();
+}
+
+void TablePaneView::mousePressEvent(QMouseEvent* event) { ForwardButton(event, true); }
+
+void TablePaneView::mouseReleaseEvent(QMouseEvent* event) { ForwardButton(event, false); }
+
+void TablePaneView::mouseMoveEvent(QMouseEvent* event) {
+    if (!pane_) return;
+    const QPoint at = event->position().toPoint();
+    pane_->MouseMove(at.x(), at.y(), ModifiersOf(event->modifiers(), event->buttons()));
+    if (event->buttons()) update();
+}
+
+void TablePaneView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!pane_) return;
+    const QPoint at = event->position().toPoint();
+    pane_->DoubleClick(at.x(), at.y(), ModifiersOf(event->modifiers(), event->buttons()));
+    update();
+}
+
+void TablePaneView::wheelEvent(QWheelEvent* event) {
+    if (!pane_) return;
+    pane_->Wheel(event->angleDelta().y(), ModifiersOf(event->modifiers()));
+    update();
+}
+
+// --- object list -----------------------------------------------------------------------
+
+HolderListView::HolderListView(TOHWindow* window, QWidget* parent) : QListWidget(parent), window_(window) {
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ShowRows();
+    QObject::connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!window_) return;
+        std::vector<std::string> names;
+        for (QListWidgetItem* item : selectedItems()) names.push_back(item->data(Qt::UserRole).toString().toStdString());
+        window_->Select(names);
+    });
+}
+
+void HolderListView::ShowRows() {
+    QSignalBlocker quiet(this);
+    clear();
+    if (!window_) return;
+    for (const HolderRow& row : window_->ListRows()) {
+        std::string text = row.name + "  " + row.typeWord;
+        if (!row.description.empty()) text += "  " + row.description;
+        auto* item = new QListWidgetItem(QString::fromStdString(platform::Windows1252ToUtf8(text)), this);
+        item->setData(Qt::UserRole, QString::fromStdString(row.name));
+    }
+}
+
+void HolderListView::Copy() {
+    if (!window_ || !window_->Pane()) return;
+    window_->Pane()->Copy();
+    PushClipboardToQt();
+}
+
+void HolderListView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        Copy();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+// --- keys -------------------------------------------------------------------------------
+
+int VirtualKeyOf(int qtKey) {
+    switch (qtKey) {
+        case Qt::Key_Backspace: return kKeyBack;
+        case Qt::Key_Tab: return kKeyTab;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return kKeyReturn;
+        case Qt::Key_Escape: return kKeyEscape;
+        case Qt::Key_PageUp: return kKeyPageUp;
+        case Qt::Key_PageDown: return kKeyPageDown;
+        case Qt::Key_End: return kKeyEnd;
+        case Qt::Key_Home: return kKeyHome;
+        case Qt::Key_Left: return kKeyLeft;
+        case Qt::Key_Up: return kKeyUp;
+        case Qt::Key_Right: return kKeyRight;
+        case Qt::Key_Down: return kKeyDown;
+        case Qt::Key_Insert: return kKeyInsert;
+        case Qt::Key_Delete: return kKeyDelete;
+        case Qt::Key_F2: return kKeyF2;
+        default: return 0;
+    }
+}
+
+unsigned ModifiersOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+    unsigned result = 0;
+    if (modifiers & Qt::ShiftModifier) result |= kModShift;
+    if (modifiers & Qt::ControlModifier) result |= kModCtrl;
+    if (modifiers & Qt::AltModifier) result |= kModAlt;
+    if (buttons & Qt::LeftButton) result |= kModLeftButton;
+    if (buttons & Qt::RightButton) result |= kModRightButton;
+    return result;
+}

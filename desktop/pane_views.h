@@ -1,0 +1,117 @@
+// The Qt views of window panes: a graph pane shows the graph device's
+// image at the view's size and pixel ratio, a table pane paints its model
+// through the canvas and forwards input, and a text view shows a window's
+// view text until the edit model shows it itself.
+#pragma once
+
+#include <QImage>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+#include "graph/pane/graph_pane.h"
+
+class Graph;
+class Table;
+class TOHWindow;
+class TTableSubWindow;
+
+class GraphPaneView : public QWidget {
+    Q_OBJECT
+
+public:
+    // The graph is not owned and must outlive the view.
+    GraphPaneView(Graph* graph, QWidget* parent = nullptr);
+    ~GraphPaneView() override;
+
+    // Renders on the painting thread instead of the pane's worker, so that
+    // a paint shows the finished image (a program runs; tests).
+    void SetRenderOnPaint(bool onPaint) { renderOnPaint_ = onPaint; }
+    // The graph changed: the next paint lays it out and draws it again.
+    void InvalidateGraph();
+    // The image shown last (device pixels, with the view's pixel ratio).
+    const QImage& ShownImage() const { return image_; }
+    GraphPane& Pane() { return *pane_; }
+    // The graph is going: the render stops and the view shows nothing more.
+    void ReleaseModel();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void TakeFrames();
+    QSize DeviceSize() const;
+
+    Graph* graph_;
+    std::unique_ptr<GraphPane> pane_;
+    PaneFrame frame_;
+    QImage image_;
+    QTimer poll_;
+    bool renderOnPaint_ = false;
+};
+
+class TablePaneView : public QWidget {
+    Q_OBJECT
+
+public:
+    // Shows the table (not owned; it must outlive the view or be released
+    // first) through a table pane model of its own, laid out at the view's
+    // size.
+    explicit TablePaneView(Table* table, QWidget* parent = nullptr);
+    ~TablePaneView() override;
+    TTableSubWindow* Model() const { return pane_.get(); }
+    // The model painted through the canvas onto an image of the view's size.
+    QImage PaintModel() const;
+    // Copy: the selected block's text on the platform clipboard, and from
+    // there on QClipboard.
+    void Copy();
+    // The table is going: the model goes now, the view shows nothing more.
+    void ReleaseModel();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    // A press (down) or release of a button, left or right.
+    void ForwardButton(QMouseEvent* event, bool down);
+
+    std::unique_ptr<TTableSubWindow> pane_;
+};
+
+// An object list pane: the holder window's rows (name, type word and
+// description), the selection given back to the window, and copy through
+// its pane.
+class HolderListView : public QListWidget {
+    Q_OBJECT
+
+public:
+    // The window is not owned; it must outlive the view or be released
+    // first.
+    explicit HolderListView(TOHWindow* window, QWidget* parent = nullptr);
+    // The rows shown again from the window.
+    void ShowRows();
+    void Copy();
+    void ReleaseModel() { window_ = nullptr; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TOHWindow* window_;
+};
+
+// The virtual key of a Qt key for the models' input calls, 0 for a key
+// they do not handle.
+int VirtualKeyOf(int qtKey);
+unsigned ModifiersOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton);

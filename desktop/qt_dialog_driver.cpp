@@ -1,0 +1,405 @@
+// The Qt dialog driver: widgets made from control records, the user's input
+// forwarded to the model, and the model's changes shown.
+#include "desktop/qt_dialog_driver.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "desktop/qt_text.h"
+#include "ui/dialog.h"
+#include "ui/property_sheet.h"
+
+std::string ControlWidgetName(int id) { return "control-" + std::to_string(id); }
+
+double QtDialogDriver::ScaleFor(QWidget* parent) {
+    QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
+    return dpi > 0 ? dpi / 96.0 : 1.0;
+}
+
+namespace {
+
+QRect Scaled(const UiRect& rect, double scale) {
+    return QRect(static_cast<int>(rect.left * scale), static_cast<int>(rect.top * scale),
+                 std::max(1, static_cast<int>(rect.Width() * scale)),
+                 std::max(1, static_cast<int>(rect.Height() * scale)));
+}
+
+// The QDialog of a model: Esc and the close box go to the model, which
+// decides whether the dialog ends.
+class ModelDialog : public QDialog {
+public:
+    using QDialog::QDialog;
+    std::function<void()> onEscape;
+    void reject() override {
+        if (onEscape) onEscape();
+    }
+};
+
+// The widgets of one dialog (or one page of a sheet) over a container: made
+// from the control records, told of every change, and forwarding input.
+class ControlsView : public DialogObserver {
+public:
+    ControlsView(TDialog& dialog, QWidget* container, double scale, int page,
+                 std::vector<ShownDialog::Change>* changes, std::function<void()> afterInput)
+        : dialog_(dialog), container_(container), scale_(scale), page_(page), changes_(changes),
+          afterInput_(std::move(afterInput)) {}
+    ~ControlsView() override {
+        if (dialog_.Observer() == this) dialog_.SetObserver(nullptr);
+    }
+
+    void Build() {
+        for (const DialogControl& control : dialog_.Controls()) Make(control);
+        // Frames lie under what they frame.
+        for (auto& [id, widget] : widgets_)
+            if (qobject_cast<QGroupBox*>(widget)) widget->lower();
+        dialog_.SetObserver(this);
+    }
+
+    // What the user typed into edits reaches the model before anything else
+    // the user does, as one change per edit.
+    void CommitEdits() {
+        std::vector<int> order;
+        order.swap(typed_);
+        for (auto& [id, widget] : widgets_)
+            if (std::find(order.begin(), order.end(), id) == order.end()) order.push_back(id);
+        for (int id : order) {
+            Commit(id);
+            if (dialog_.IsEnded()) return;
+        }
+    }
+
+    // The edit's text to the model when it differs from the record.
+    void Commit(int id) {
+        auto* edit = qobject_cast<QLineEdit*>(WidgetOf(id));
+        if (!edit || !dialog_.HasControl(id) || dialog_.IsEnded()) return;
+        const std::string typed = FromQt(edit->text());
+        if (typed != dialog_.Control(id).text) dialog_.TypeText(id, typed);
+    }
+
+    void ControlChanged(const TDialog&, const DialogControl& control, ControlAspect aspect) override {
+        if (changes_) changes_->push_back(ShownDialog::Change{page_, control.id, aspect, control});
+        Show(control, aspect);
+    }
+
+    QWidget* WidgetOf(int id) const {
+        auto found = widgets_.find(id);
+        return found == widgets_.end() ? nullptr : found->second;
+    }
+
+private:
+    void Make(const DialogControl& control) {
+        QWidget* widget = nullptr;
+        const int id = control.id;
+        switch (control.kind) {
+            case ControlKind::kStatic: {
+                auto* label = new QLabel(container_);
+                label->setWordWrap(true);
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                widget = label;
+                break;
+            }
+            case ControlKind::kIcon: {
+                auto* icon = new QLabel(container_);
+                icon->setPixmap(container_->style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+                widget = icon;
+                break;
+            }
+            case ControlKind::kGroupBox: widget = new QGroupBox(container_); break;
+            case ControlKind::kEdit: {
+                auto* edit = new QLineEdit(container_);
+                QObject::connect(edit, &QLineEdit::editingFinished, [this] { Input([this] { CommitEdits(); }); });
+                // Typing into another edit ends the edit before, as moving
+                // the focus there would.
+                QObject::connect(edit, &QLineEdit::textEdited, [this, id] {
+                    if (std::find(typed_.begin(), typed_.end(), id) != typed_.end()) return;
+                    std::vector<int> before;
+                    before.swap(typed_);
+                    for (int earlier : before) Commit(earlier);
+                    typed_.push_back(id);
+                });
+                widget = edit;
+                break;
+            }
+            case ControlKind::kButton:
+            case ControlKind::kDefaultButton: {
+                auto* button = new QPushButton(container_);
+                button->setAutoDefault(false);
+                button->setDefault(control.kind == ControlKind::kDefaultButton);
+                QObject::connect(button, &QPushButton::clicked, [this, id] {
+                    Input([this, id] {
+                        if (id == kIdCancel) dialog_.PressEscape();
+                        else dialog_.Click(id);
+                    });
+                });
+                widget = button;
+                break;
+            }
+            case ControlKind::kCheckBox: {
+                auto* box = new QCheckBox(container_);
+                QObject::connect(box, &QCheckBox::clicked, [this, id] { Input([this, id] { dialog_.Click(id); }); });
+                widget = box;
+                break;
+            }
+            case ControlKind::kRadioButton: {
+                auto* radio = new QRadioButton(container_);
+                // The model keeps a group's one choice.
+                radio->setAutoExclusive(false);
+                QObject::connect(radio, &QRadioButton::clicked, [this, id] { Input([this, id] { dialog_.Click(id); }); });
+                widget = radio;
+                break;
+            }
+            case ControlKind::kComboBox: {
+                auto* combo = new QComboBox(container_);
+                QObject::connect(combo, QOverload<int>::of(&QComboBox::activated),
+                                 [this, id](int index) { Input([this, id, index] { dialog_.SelectValue(id, index); }); });
+                widget = combo;
+                break;
+            }
+            case ControlKind::kListBox: {
+                auto* list = new QListWidget(container_);
+                QObject::connect(list, &QListWidget::currentRowChanged,
+                                 [this, id](int row) { Input([this, id, row] { dialog_.SelectValue(id, row); }); });
+                widget = list;
+                break;
+            }
+        }
+        widget->setObjectName(QString::fromStdString(ControlWidgetName(id)));
+        widgets_[id] = widget;
+        for (ControlAspect aspect : {ControlAspect::kItems, ControlAspect::kText, ControlAspect::kValue,
+                                     ControlAspect::kEnabled, ControlAspect::kVisible, ControlAspect::kTextLimit,
+                                     ControlAspect::kLayout})
+            Show(control, aspect);
+    }
+
+    // One input of the user: pending edits first (unless this is the edit
+    // commit itself), then the call, then whatever the model's end asks.
+    void Input(const std::function<void()>& call) {
+        if (dialog_.IsEnded()) return;
+        if (!inCommit_) {
+            inCommit_ = true;
+            CommitEdits();
+            inCommit_ = false;
+        }
+        if (!dialog_.IsEnded()) call();
+        if (afterInput_) afterInput_();
+    }
+
+    void Show(const DialogControl& control, ControlAspect aspect) {
+        QWidget* widget = WidgetOf(control.id);
+        if (!widget) return;
+        QSignalBlocker quiet(widget);
+        const QString text = ToQt(control.text);
+        switch (aspect) {
+            case ControlAspect::kText:
+                if (auto* label = qobject_cast<QLabel*>(widget)) {
+                    if (control.kind != ControlKind::kIcon) label->setText(text);
+                } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+                    if (edit->text() != text) edit->setText(text);
+                } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+                    button->setText(text);
+                } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+                    group->setTitle(text);
+                } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+                    if (control.value < 0) combo->setCurrentIndex(-1);
+                }
+                break;
+            case ControlAspect::kValue:
+                if (auto* check = qobject_cast<QCheckBox*>(widget)) check->setChecked(control.value != 0);
+                else if (auto* radio = qobject_cast<QRadioButton*>(widget)) radio->setChecked(control.value != 0);
+                else if (auto* combo = qobject_cast<QComboBox*>(widget)) combo->setCurrentIndex(control.value);
+                else if (auto* list = qobject_cast<QListWidget*>(widget)) list->setCurrentRow(control.value);
+                break;
+            case ControlAspect::kEnabled: widget->setEnabled(control.enabled); break;
+            case ControlAspect::kVisible: widget->setVisible(control.visible); break;
+            case ControlAspect::kItems:
+                if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+                    combo->clear();
+                    for (const std::string& item : control.items) combo->addItem(ToQt(item));
+                    combo->setCurrentIndex(control.value);
+                } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+                    list->clear();
+                    for (const std::string& item : control.items) list->addItem(ToQt(item));
+                    list->setCurrentRow(control.value);
+                }
+                break;
+            case ControlAspect::kTextLimit:
+                if (auto* edit = qobject_cast<QLineEdit*>(widget))
+                    edit->setMaxLength(control.textLimit > 0 ? control.textLimit : 32767);
+                break;
+            case ControlAspect::kLayout: widget->setGeometry(Scaled(control.rect, scale_)); break;
+        }
+    }
+
+    TDialog& dialog_;
+    QWidget* container_;
+    double scale_;
+    int page_;
+    std::vector<ShownDialog::Change>* changes_;
+    std::function<void()> afterInput_;
+    std::map<int, QWidget*> widgets_;
+    // The edits typed into since the last commit, in the order typed.
+    std::vector<int> typed_;
+    bool inCommit_ = false;
+};
+
+// The client size a dialog's controls need: its template's, or the box
+// around its controls.
+QSize ClientSize(const TDialog& dialog, double scale) {
+    int width = 0, height = 0;
+    if (const DialogTemplate* found = FindDialogTemplate(dialog.TemplateName().c_str())) {
+        width = found->clientWidth;
+        height = found->clientHeight;
+    }
+    for (const DialogControl& control : dialog.Controls()) {
+        width = std::max(width, control.rect.right + 4);
+        height = std::max(height, control.rect.bottom + 4);
+    }
+    return QSize(static_cast<int>(width * scale), static_cast<int>(height * scale));
+}
+
+void Announce(QDialog& shown, const std::string& name, const QtDialogDriver::ShownCallback& callback) {
+    if (!callback) return;
+    QTimer::singleShot(0, &shown, [&shown, name, callback] { callback(shown, name); });
+}
+
+void StartWindow(ModelDialog& window, ShownDialog& shown, const std::string& name, const std::string& caption) {
+    shown.templateName = name;
+    shown.caption = caption;
+    window.setWindowTitle(ToQt(caption));
+}
+
+}  // namespace
+
+int QtDialogDriver::RunDialog(TDialog& dialog, QWidget* parent) {
+    dialog.Initialise();
+    const double scale = ScaleFor(parent);
+    ModelDialog window(parent);
+    ShownDialog shown;
+    StartWindow(window, shown, dialog.TemplateName(), dialog.Caption());
+    shown.pages.push_back(ShownDialog::Page{-1, dialog.Controls()});
+    // By index, as the scripted driver keeps it: a dialog opened while this
+    // one runs comes after it.
+    transcript_.push_back(shown);
+    const size_t entry = transcript_.size() - 1;
+    std::vector<ShownDialog::Change> changes;
+    window.setFixedSize(ClientSize(dialog, scale));
+    auto finishIfEnded = [&window, &dialog] {
+        if (dialog.IsEnded() && window.isVisible()) window.done(dialog.EndCode());
+    };
+    ControlsView view(dialog, &window, scale, -1, &changes, finishIfEnded);
+    view.Build();
+    window.onEscape = [&] {
+        // What was typed reaches the model first, as for any other input.
+        view.CommitEdits();
+        if (!dialog.IsEnded()) dialog.PressEscape();
+        finishIfEnded();
+    };
+    if (!dialog.IsEnded()) {
+        Announce(window, dialog.TemplateName(), shown_);
+        window.exec();
+    }
+    // A dialog closed by the window system without the model's word ends
+    // as Esc would end it.
+    if (!dialog.IsEnded()) dialog.EndDialog(kIdCancel);
+    dialog.SetObserver(nullptr);
+    transcript_[entry].changes = std::move(changes);
+    transcript_[entry].endCode = dialog.EndCode();
+    return dialog.EndCode();
+}
+
+int QtDialogDriver::RunSheet(TPropertySheet& sheet, QWidget* parent) {
+    sheet.Initialise();
+    const double scale = ScaleFor(parent);
+    ModelDialog window(parent);
+    ShownDialog shown;
+    StartWindow(window, shown, sheet.Caption(), sheet.Caption());
+    auto* layout = new QVBoxLayout(&window);
+    auto* tabs = new QTabWidget(&window);
+    tabs->setObjectName("sheet-tabs");
+    layout->addWidget(tabs);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* ok = new QPushButton("OK", &window);
+    ok->setObjectName(QString::fromStdString(ControlWidgetName(kIdOk)));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton("Cancel", &window);
+    cancel->setObjectName(QString::fromStdString(ControlWidgetName(kIdCancel)));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+
+    auto finishIfEnded = [&window, &sheet] {
+        if (sheet.IsEnded() && window.isVisible()) window.done(sheet.EndCode());
+    };
+    std::vector<std::unique_ptr<ControlsView>> views(sheet.PageCount());
+    QSize pageSize(0, 0);
+    for (int index = 0; index < sheet.PageCount(); ++index) {
+        auto* page = new QWidget;
+        page->setObjectName(QString("page-%1").arg(index));
+        tabs->addTab(page, ToQt(sheet.Page(index)->Caption()));
+        pageSize = pageSize.expandedTo(ClientSize(*sheet.Page(index), scale));
+    }
+    tabs->setMinimumSize(pageSize + QSize(8, 32));
+    // A page is made (and observed) when it is first shown.
+    auto showPage = [&](int index) {
+        if (index < 0 || index >= sheet.PageCount() || views[index]) return;
+        TPropertyPage* model = sheet.Page(index);
+        shown.pages.push_back(ShownDialog::Page{index, model->Controls()});
+        views[index] = std::make_unique<ControlsView>(*model, tabs->widget(index), scale, index, &shown.changes,
+                                                      finishIfEnded);
+        views[index]->Build();
+    };
+    auto commitActive = [&] {
+        const int active = sheet.ActivePageIndex();
+        if (active >= 0 && views[active]) views[active]->CommitEdits();
+    };
+    showPage(sheet.ActivePageIndex());
+    tabs->setCurrentIndex(std::max(0, sheet.ActivePageIndex()));
+    QObject::connect(tabs, &QTabWidget::currentChanged, [&](int index) {
+        if (index == sheet.ActivePageIndex() || sheet.IsEnded()) return;
+        commitActive();
+        if (!sheet.IsEnded() && sheet.SetActivePage(index)) showPage(index);
+        // A page that cannot be left keeps the sheet where it is.
+        QSignalBlocker quiet(tabs);
+        if (!sheet.IsEnded()) tabs->setCurrentIndex(sheet.ActivePageIndex());
+        finishIfEnded();
+    });
+    auto press = [&](int id) {
+        commitActive();
+        if (!sheet.IsEnded()) sheet.PressButton(id);
+        finishIfEnded();
+    };
+    QObject::connect(ok, &QPushButton::clicked, [&] { press(kIdOk); });
+    QObject::connect(cancel, &QPushButton::clicked, [&] { press(kIdCancel); });
+    window.onEscape = [&] { press(kIdCancel); };
+
+    if (!sheet.IsEnded()) {
+        Announce(window, shown.templateName, shown_);
+        window.exec();
+    }
+    if (!sheet.IsEnded()) sheet.PressButton(kIdCancel);
+    views.clear();
+    shown.endCode = sheet.EndCode();
+    transcript_.push_back(std::move(shown));
+    return sheet.EndCode();
+}

@@ -1,0 +1,93 @@
+// The desktop frame tests' set-up.
+#include "frame_fixture.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include "command/program/program_executor.h"
+#include "core/text/current_error.h"
+#include "core/text/vstring.h"
+#include "desktop/event_pump.h"
+#include "desktop/qt_dialog_driver.h"
+#include "desktop_fixture.h"
+#include "ui/base_window.h"
+#include "ui/ostrel_frame.h"
+#include "ui/shell_frame.h"
+#include "ui/ostrel_startup.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
+
+namespace desktoptest {
+
+std::vector<std::string>& FrameTest::Shown() {
+    static std::vector<std::string> shown;
+    return shown;
+}
+
+void FrameTest::SetUp() {
+    QtApp();
+    static bool started = [] {
+        StartOstrel(OstrelStartOptions{});
+        return true;
+    }();
+    (void)started;
+    ErrorDisplay errors = GetErrorDisplay();
+    errors.ShowMessageDialog = [](void*, const char*, const char* text) { Shown().push_back(text); };
+    display.emplace(errors);
+    Shown().clear();
+    ClearError();
+    frame = std::make_unique<DesktopFrame>();
+    frontend = std::make_unique<DesktopFrontend>(*frame);
+    SetFrontend(frontend.get());
+    StartDesktopEventPump();
+    // A dialog no test expects is a failure, and is cancelled, never left
+    // waiting.
+    frame->Dialogs().SetShownCallback([](QDialog& shown, const std::string& name) {
+        auto* text = shown.findChild<QLabel*>(QString::fromStdString(ControlWidgetName(101)));
+        ADD_FAILURE() << "unexpected dialog " << name << (text ? ": " + text->text().toStdString() : "");
+        shown.reject();
+    });
+    frame->show();
+}
+
+void FrameTest::TearDown() {
+    frame->Dialogs().SetShownCallback([](QDialog& shown, const std::string&) { shown.reject(); });
+    // Every window a test opened goes (the command window stays), then
+    // every workfile, the current one each time.
+    for (int index = OpenWindowCount() - 1; index >= 0; --index) {
+        if (index >= OpenWindowCount()) continue;
+        TBaseWindow* window = OpenWindowAt(index);
+        if (window != TheFrame().commandWindow) window->DestroyAndUnregister();
+    }
+    for (int left = OpenWorkbookCount(); left > 0 && OpenWorkbookCount() > 0; --left) {
+        SetCurrentWorkfile(OpenWorkbookAt(0));
+        ExecuteCommandWindowLine(vstring("wfclose(noerr)"));
+    }
+    TheOstrelFrame().CloseAllWindows();
+    ClearError();
+    StopDesktopEventPump();
+    SetFrontend(nullptr);
+    frontend.reset();
+    frame.reset();
+    display.reset();
+}
+
+void FrameTest::Type(const std::string& line) {
+    CommandStripView* strip = frame->CommandStrip();
+    strip->moveCursor(QTextCursor::End);
+    QTest::keyClicks(strip, QString::fromStdString(line));
+    QTest::keyClick(strip, Qt::Key_Return);
+}
+
+TBaseWindow* FrameTest::WindowCaptioned(const std::string& start) const {
+    for (int index = 0; index < OpenWindowCount(); ++index) {
+        TBaseWindow* window = OpenWindowAt(index);
+        if (window->Caption().rfind(start, 0) == 0) return window;
+    }
+    return nullptr;
+}
+
+}  // namespace desktoptest

@@ -1,0 +1,189 @@
+// One window of each kind in the desktop frame, opened by typed commands
+// (each gets its sub-window with the view of its pane), the untitled
+// equation's window after a typed regression, and the menu bar that
+// follows the current window.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+
+#include "desktop/pane_views.h"
+#include "frame_fixture.h"
+#include "ui/base_window.h"
+#include "ui/frame_menus.h"
+#include "ui/holder_window.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
+
+namespace desktoptest {
+namespace {
+
+class WindowKindsTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        for (const char* line : {"wfcreate a 1990 2009", "series x = @trend", "series y = 2*x + @sin(x)"}) Type(line);
+        ASSERT_TRUE(Shown().empty()) << Shown().front();
+    }
+    // The view of the sub-window of the window whose caption starts so.
+    QWidget* ViewOf(const std::string& caption) {
+        TBaseWindow* window = WindowCaptioned(caption);
+        if (!window) return nullptr;
+        QMdiSubWindow* sub = frame->SubWindowOf(window);
+        return sub && sub->widget() ? sub->widget()->findChild<QWidget*>("pane-view") : nullptr;
+    }
+};
+
+TEST_F(WindowKindsTest, EachWindowKindShowsItsPaneView) {
+    struct Case {
+        std::vector<const char*> lines;
+        const char* caption;
+        bool table;
+    } cases[] = {
+        {{"show y"}, "Series: Y", true},
+        {{"show x y"}, "Group: UNTITLED", true},
+        {{"table(2,2) t", "t(1,1) = \"cell\"", "show t"}, "Table: T", true},
+        {{"equation eq1.ls y c x", "show eq1"}, "Equation: EQ1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        for (const char* line : c.lines) Type(line);
+        EXPECT_TRUE(Shown().empty()) << (Shown().empty() ? "" : Shown().back());
+        Shown().clear();
+        QWidget* view = ViewOf(c.caption);
+        ASSERT_NE(view, nullptr) << "no sub-window";
+        if (c.table) {
+            auto* table = dynamic_cast<TablePaneView*>(view);
+            ASSERT_NE(table, nullptr) << view->metaObject()->className();
+            EXPECT_NE(table->Model(), nullptr);
+        } else {
+            auto* text = qobject_cast<QPlainTextEdit*>(view);
+            ASSERT_NE(text, nullptr) << view->metaObject()->className();
+            std::string expected;
+            ASSERT_TRUE(WindowViewText(*WindowCaptioned(c.caption), &expected));
+            EXPECT_EQ(text->toPlainText().toStdString(), expected);
+        }
+        EXPECT_EQ(frame->CurrentWindow(), WindowCaptioned(c.caption)) << "the window opened is current";
+    }
+}
+
+TEST_F(WindowKindsTest, TheWorkfileWindowListsItsObjectsAndCopiesTheChosen) {
+    auto* window = dynamic_cast<TWFWindow*>(frame->OpenWorkfileWindow(GetCurrentWorkbook()));
+    ASSERT_NE(window, nullptr);
+    QMdiSubWindow* sub = frame->SubWindowOf(window);
+    ASSERT_NE(sub, nullptr);
+    auto* list = sub->widget()->findChild<HolderListView*>();
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> shown;
+    for (int row = 0; row < list->count(); ++row) shown.push_back(list->item(row)->data(Qt::UserRole).toString().toStdString());
+    std::vector<std::string> listed;
+    for (const HolderRow& row : window->ListRows()) listed.push_back(row.name);
+    EXPECT_EQ(shown, listed);
+    ASSERT_NE(std::find(shown.begin(), shown.end(), "X"), shown.end());
+    // The user picks X and Y, and copies them.
+    for (int row = 0; row < list->count(); ++row) {
+        const std::string name = list->item(row)->data(Qt::UserRole).toString().toStdString();
+        list->item(row)->setSelected(name == "X" || name == "Y");
+    }
+    EXPECT_EQ(window->Selection().size(), 2u);
+    frame->MdiArea()->setActiveSubWindow(sub);
+    ASSERT_TRUE(frame->RunMenu(24323));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "X Y");
+    // Closing the workfile closes its window: none is left listing it.
+    Type("wfclose(noerr)");
+    EXPECT_EQ(frame->SubWindowOf(window), nullptr);
+    EXPECT_FALSE(IsOpenWindow(window));
+}
+
+// What the command prints on standard output while it runs.
+std::string Printed(const std::function<void()>& run) {
+    std::fflush(stdout);
+    char path[] = "/tmp/ostrel-desktop-stdout-XXXXXX";
+    const int file = ::mkstemp(path);
+    const int saved = ::dup(STDOUT_FILENO);
+    ::dup2(file, STDOUT_FILENO);
+    run();
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    std::string text;
+    ::lseek(file, 0, SEEK_SET);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(file, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    ::close(file);
+    ::unlink(path);
+    return text;
+}
+
+std::string WithoutClock(const std::string& text) {
+    const size_t date = text.find("Date: ");
+    if (date == std::string::npos) return text;
+    return text.substr(0, date) + text.substr(text.find('\n', date));
+}
+
+TEST_F(WindowKindsTest, TypedRegressionOpensTheEquationWindowWithTheTerminalText) {
+    const std::string printed = Printed([this] { Type("ls y c x"); });
+    ASSERT_NE(printed.find("Dependent Variable: Y"), std::string::npos) << printed;
+    QMdiSubWindow* window = frame->UntitledEquationWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(frame->MdiArea()->activeSubWindow(), window);
+    auto* text = qobject_cast<QPlainTextEdit*>(window->widget());
+    ASSERT_NE(text, nullptr);
+    // The clock's line may pass a minute between the two.
+    EXPECT_EQ(WithoutClock(text->toPlainText().toStdString()), WithoutClock(printed));
+    // The line ran once and the caret waits on a fresh line.
+    EXPECT_EQ(frame->CommandStrip()->toPlainText().toStdString(), "wfcreate a 1990 2009\nseries x = @trend\n"
+                                                                  "series y = 2*x + @sin(x)\nls y c x\n");
+}
+
+// The texts of a menu of the Qt menu bar, by its title.
+std::vector<std::string> MenuTexts(QMenuBar* bar, const QString& title) {
+    std::vector<std::string> texts;
+    for (QAction* action : bar->actions())
+        if (action->text() == title && action->menu())
+            for (QAction* item : action->menu()->actions())
+                if (!item->isSeparator()) texts.push_back(item->text().toStdString());
+    return texts;
+}
+
+std::vector<std::string> ModelTexts(int popup) {
+    std::vector<std::string> texts;
+    for (const MenuItem& item : ViewEqPopup(popup).items) {
+        if (item.text.empty()) continue;
+        std::string text = item.text;
+        for (char& c : text)
+            if (c == '\b') c = '\t';
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+TEST_F(WindowKindsTest, TheMenuBarFollowsTheCurrentWindow) {
+    for (const char* line : {"show y", "equation eq1.ls y c x", "show eq1"}) Type(line);
+    TBaseWindow* series = WindowCaptioned("Series: Y");
+    TBaseWindow* equation = WindowCaptioned("Equation: EQ1");
+    ASSERT_TRUE(series && equation);
+    ASSERT_NE(series->GetViewMenuIndex(), equation->GetViewMenuIndex());
+    for (TBaseWindow* window : {series, equation, series}) {
+        SCOPED_TRACE(window->Caption());
+        frame->MdiArea()->setActiveSubWindow(frame->SubWindowOf(window));
+        EXPECT_EQ(frame->CurrentWindow(), window);
+        EXPECT_EQ(MenuTexts(frame->menuBar(), "&View"), ModelTexts(window->GetViewMenuIndex()));
+        EXPECT_EQ(MenuTexts(frame->menuBar(), "&Proc"), ModelTexts(window->GetProcMenuIndex()));
+        const int object = window->GetObjectMenuIndex() == kObjectsPopup ? kMainMenuObjectsPopup
+                                                                          : window->GetObjectMenuIndex();
+        std::vector<std::string> objectTexts = MenuTexts(frame->menuBar(), "&Object");
+        ASSERT_FALSE(objectTexts.empty());
+        EXPECT_EQ(objectTexts.front(), ModelTexts(object).front());
+    }
+}
+
+}  // namespace
+}  // namespace desktoptest
