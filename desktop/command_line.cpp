@@ -1,10 +1,8 @@
-// The desktop's command road and the plain command strip.
+// The desktop's command road and the command window behind the strip.
 #include "desktop/command_line.h"
 
 #include <QApplication>
 #include <QCursor>
-
-#include <algorithm>
 
 #include "command/command_processor.h"
 #include "command/program/program_executor.h"
@@ -13,6 +11,7 @@
 #include "ui/busy_cursor.h"
 #include "ui/dialog.h"
 #include "ui/ostrel_frame.h"
+#include "ui/text/text_window.h"
 
 namespace {
 
@@ -61,33 +60,27 @@ bool ExecuteDesktopCommandLine(const std::string& line) {
     return RunDesktopCommand([&line] { ExecuteCommandWindowLine(vstring(line.c_str())); });
 }
 
-// --- plain strip ----------------------------------------------------------------------
+// --- the command window behind the strip ------------------------------------------------
 
-void PlainCommandStrip::SetTextAndCaret(const std::string& text, int caret) {
-    text_ = text;
-    caret_ = std::clamp(caret, 0, static_cast<int>(text_.size()));
-}
+namespace {
 
-void PlainCommandStrip::Append(const std::string& text) {
-    if (!text_.empty() && text_.back() != '\n') text_ += '\n';
-    text_ += text;
-    caret_ = static_cast<int>(text_.size());
-}
-
-void PlainCommandStrip::Enter() {
-    const size_t caret = static_cast<size_t>(caret_);
-    const size_t start = caret == 0 ? 0 : text_.rfind('\n', caret - 1);
-    const size_t lineStart = start == std::string::npos || caret == 0 ? 0 : start + 1;
-    size_t lineEnd = text_.find('\n', caret);
-    const bool lastLine = lineEnd == std::string::npos;
-    if (lastLine) lineEnd = text_.size();
-    const std::string line = text_.substr(lineStart, lineEnd - lineStart);
-    // A line from higher up is copied to the bottom before it runs.
-    if (!lastLine && !line.empty()) {
-        if (!text_.empty() && text_.back() != '\n') text_ += '\n';
-        text_ += line;
+class DesktopCommandWindow : public CommandWindow {
+public:
+    void OnCommandLine(const std::string& line) override {
+        RunDesktopCommand([this, &line] { CommandWindow::OnCommandLine(line); });
     }
-    if (!text_.empty() && text_.back() != '\n') text_ += '\n';
-    caret_ = static_cast<int>(text_.size());
-    if (!line.empty()) ExecuteDesktopCommandLine(line);
+};
+
+}  // namespace
+
+CommandWindowStrip::CommandWindowStrip() : window_(new DesktopCommandWindow) { window_->CreateFrame(true); }
+
+CommandWindowStrip::~CommandWindowStrip() { window_->DestroyAndUnregister(); }
+
+TEditClient& CommandWindowStrip::Client() { return window_->Client(); }
+
+void CommandWindowStrip::Resize(int width, int height) {
+    // The splitter below the strip is its sizing strip: the pane takes the
+    // whole view.
+    window_->Resize(width, height + window_->StripHeight());
 }

@@ -1,11 +1,13 @@
 // The command road as the desktop runs it: one typed line at a time, never
 // nested, never under a modal dialog; the busy state of the frame while it
-// runs; and the thin interface behind which the command window's edit
-// model shows its text in the command strip.
+// runs; and the command window whose edit model the command strip shows.
 #pragma once
 
 #include <functional>
 #include <string>
+
+class CommandWindow;
+class TEditClient;
 
 // Runs a line typed into the command window. Refused (false, nothing run)
 // while another command or a program runs, while a modal dialog is open, or
@@ -21,33 +23,29 @@ bool DesktopCommandRunning();
 // Whether a line typed now would be refused, and why ("" when it would run).
 std::string DesktopCommandRefusal();
 
-// What the command strip shows: the text of the command window's edit model
-// and its caret, and the Enter that runs a line. The plain model below keeps
-// lines of its own; the command window's edit model takes its place.
+// What the command strip shows and types into: the command window's edit
+// model, whose Enter runs the caret's line.
 class CommandStripModel {
 public:
     virtual ~CommandStripModel() = default;
-    virtual const std::string& Text() const = 0;
-    virtual int Caret() const = 0;
-    // The user's text and caret after an edit in the view.
-    virtual void SetTextAndCaret(const std::string& text, int caret) = 0;
-    // Enter with the caret where it is: runs the caret's line and leaves
-    // the caret on a fresh last line.
-    virtual void Enter() = 0;
+    virtual TEditClient& Client() = 0;
+    // The strip was sized to these pixels.
+    virtual void Resize(int width, int height) = 0;
 };
 
-// Lines separated by "\n"; Enter runs the caret's line (copied to the end
-// when it is not the last) through ExecuteDesktopCommandLine.
-class PlainCommandStrip : public CommandStripModel {
+// The command window behind the strip: made with the strip and gone with
+// it. The lines its client takes run through the desktop's road above, so
+// they are refused in the same states as any other command.
+class CommandWindowStrip : public CommandStripModel {
 public:
-    const std::string& Text() const override { return text_; }
-    int Caret() const override { return caret_; }
-    void SetTextAndCaret(const std::string& text, int caret) override;
-    void Enter() override;
-    // Output appended below the last line (warnings, echoes).
-    void Append(const std::string& text);
+    CommandWindowStrip();
+    ~CommandWindowStrip() override;
+    CommandWindowStrip(const CommandWindowStrip&) = delete;
+    CommandWindowStrip& operator=(const CommandWindowStrip&) = delete;
+    TEditClient& Client() override;
+    void Resize(int width, int height) override;
+    CommandWindow& Window() { return *window_; }
 
 private:
-    std::string text_;
-    int caret_ = 0;
+    CommandWindow* window_;
 };

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -40,40 +41,19 @@
 #include "ui/status_bar.h"
 #include "ui/sub_window.h"
 #include "ui/table/table_pane.h"
+#include "ui/text/text_pane.h"
+#include "ui/text/text_window.h"
 
 // --- command strip --------------------------------------------------------------------
 
-CommandStripView::CommandStripView(CommandStripModel* model, QWidget* parent) : QPlainTextEdit(parent), model_(model) {
+CommandStripView::CommandStripView(CommandStripModel* model, QWidget* parent)
+    : EditClientView(&model->Client(), parent), model_(model) {
     setObjectName("command-strip");
-    setLineWrapMode(QPlainTextEdit::NoWrap);
-    ShowModel();
 }
 
-void CommandStripView::ShowModel() {
-    const QString text = ToQt(model_->Text());
-    if (toPlainText() != text) setPlainText(text);
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(std::min(model_->Caret(), static_cast<int>(text.size())));
-    setTextCursor(cursor);
-    ensureCursorVisible();
-}
-
-void CommandStripView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        model_->SetTextAndCaret(FromQt(toPlainText()), textCursor().position());
-        model_->Enter();
-        ShowModel();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        // Esc clears the caret's line.
-        QTextCursor cursor = textCursor();
-        cursor.select(QTextCursor::LineUnderCursor);
-        cursor.removeSelectedText();
-        setTextCursor(cursor);
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(event);
+void CommandStripView::resizeEvent(QResizeEvent* event) {
+    model_->Resize(width(), height());
+    EditClientView::resizeEvent(event);
 }
 
 // --- frame ------------------------------------------------------------------------------
@@ -81,8 +61,9 @@ void CommandStripView::keyPressEvent(QKeyEvent* event) {
 DesktopFrame::DesktopFrame() {
     setObjectName("ostrel-frame");
     setWindowTitle("Ostrel");
+    stripModel_ = std::make_unique<CommandWindowStrip>();
     auto* split = new QSplitter(Qt::Vertical, this);
-    strip_ = new CommandStripView(&stripModel_, split);
+    strip_ = new CommandStripView(stripModel_.get(), split);
     mdi_ = new QMdiArea(split);
     mdi_->setObjectName("mdi-client");
     split->addWidget(strip_);
@@ -116,6 +97,9 @@ DesktopFrame::~DesktopFrame() {
     // Sub-windows that go with the frame activate others: nothing follows.
     QObject::disconnect(mdi_, nullptr, this, nullptr);
     SetCommandEndedHandler(nullptr);
+    // The command window goes while the frame's windows are still known.
+    strip_->ReleaseModel();
+    stripModel_.reset();
 }
 
 TBaseWindow* DesktopFrame::CurrentWindow() const {
@@ -149,6 +133,8 @@ QWidget* DesktopFrame::MakeView(TBaseWindow& window) {
     if (window.Pane())
         if (auto* table = dynamic_cast<Table*>(window.Pane()->View())) return new TablePaneView(table);
     if (auto* holder = dynamic_cast<TOHWindow*>(&window)) return new HolderListView(holder);
+    // Text and program windows edit their text in the pane's own model.
+    if (auto* pane = dynamic_cast<TTextSubWindow*>(window.Pane())) return new EditClientView(&pane->Client());
     auto* text = new QPlainTextEdit;
     text->setReadOnly(true);
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -160,6 +146,11 @@ QWidget* DesktopFrame::MakeView(TBaseWindow& window) {
 }
 
 void DesktopFrame::ShowWindow(TBaseWindow& window) {
+    // The command window is the strip, never a sub-window.
+    if (stripModel_ && &window == &stripModel_->Window()) {
+        strip_->update();
+        return;
+    }
     QMdiSubWindow* sub = SubWindowOf(&window);
     if (!sub) {
         sub = new QMdiSubWindow;
@@ -236,6 +227,7 @@ void DesktopFrame::CloseWindow(TBaseWindow& window) {
         if (auto* graph = body->findChild<GraphPaneView*>()) graph->ReleaseModel();
         if (auto* table = body->findChild<TablePaneView*>()) table->ReleaseModel();
         if (auto* list = body->findChild<HolderListView*>()) list->ReleaseModel();
+        if (auto* text = body->findChild<EditClientView*>()) text->ReleaseModel();
     }
     mdi_->removeSubWindow(sub);
     sub->deleteLater();
@@ -411,6 +403,8 @@ void DesktopFrame::CloseWindowsOfClosedWorkfiles() {
 }
 
 void DesktopFrame::OnCommandEnded() {
+    // The command window's model took the line and what the command wrote.
+    strip_->update();
     CloseWindowsOfClosedWorkfiles();
     PushClipboardToQt();
     // An estimation typed without a name shows its output in the untitled

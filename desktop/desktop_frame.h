@@ -7,7 +7,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPlainTextEdit>
 
 #include <map>
 #include <memory>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "desktop/command_line.h"
+#include "desktop/edit_view.h"
 #include "desktop/qt_dialog_driver.h"
 #include "ui/frontend.h"
 
@@ -25,19 +25,17 @@ class QMdiSubWindow;
 class TBaseWindow;
 class workbook;
 
-// The command strip: the command window's text, its keys forwarded to the
-// strip model (Enter runs the caret's line).
-class CommandStripView : public QPlainTextEdit {
+// The command strip: the command window's edit model painted and typed
+// into, its lines run through the model's own Enter.
+class CommandStripView : public EditClientView {
     Q_OBJECT
 
 public:
     CommandStripView(CommandStripModel* model, QWidget* parent);
-    // Shows the model's text and caret again.
-    void ShowModel();
     CommandStripModel* Model() const { return model_; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     CommandStripModel* model_;
@@ -80,7 +78,7 @@ public:
     QString StatusText() const;
 
     CommandStripView* CommandStrip() const { return strip_; }
-    PlainCommandStrip& StripModel() { return stripModel_; }
+    CommandWindowStrip& StripModel() { return *stripModel_; }
     QtDialogDriver& Dialogs() { return dialogs_; }
 
     // Whether a close asked while a command ran waits for its end.
@@ -95,7 +93,7 @@ private:
     void ShowUntitledEquation();
     void CloseWindowsOfClosedWorkfiles();
 
-    PlainCommandStrip stripModel_;
+    std::unique_ptr<CommandWindowStrip> stripModel_;
     CommandStripView* strip_ = nullptr;
     QMdiArea* mdi_ = nullptr;
     QLabel* status_ = nullptr;

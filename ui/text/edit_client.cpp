@@ -688,6 +688,27 @@ void TEditClient::EnsureCaretVisible() {
     else if (line >= firstVisible_ + visible) firstVisible_ = line - visible + 1;
 }
 
+int TEditClient::PixelX(int position) const {
+    const int start = DisplayLineStart(DisplayLineOf(position));
+    int x = 1;
+    for (int at = std::max(0, start); at < position; ++at) x += CharWidth(static_cast<unsigned char>(text_[static_cast<size_t>(at)]));
+    return x;
+}
+
+int TEditClient::PositionAt(int x, int y) const {
+    const int line = std::clamp(firstVisible_ + std::max(0, y) / LineHeight(), 0, DisplayLineCount() - 1);
+    const int start = DisplayLineStart(line);
+    const int end = start + DisplayLineLength(line);
+    int left = 1;
+    for (int at = start; at < end; ++at) {
+        const int width = CharWidth(static_cast<unsigned char>(text_[static_cast<size_t>(at)]));
+        // A click on the right half of a character puts the caret after it.
+        if (x < left + width / 2) return at;
+        left += width;
+    }
+    return end;
+}
+
 void TEditClient::Paint(Canvas& canvas, const UiRect& area) {
     canvas.FillRect(area, CanvasRgb(255, 255, 255));
     canvas.SetFont(paintFont_);

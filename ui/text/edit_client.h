@@ -201,6 +201,14 @@ public:
     int FirstVisibleLine() const { return firstVisible_; }
     void ScrollTo(int line);
     void SetVisibleHeight(int pixels) { visibleHeight_ = pixels; }
+    // Where Paint draws a position: pixels from the left of its display
+    // line (as Paint places the runs) and from the top of the first
+    // visible line.
+    int PixelX(int position) const;
+    int PixelY(int position) const { return (DisplayLineOf(position) - firstVisible_) * LineHeight(); }
+    // The position nearest to a pixel of the painted area (the caret a
+    // click puts there).
+    int PositionAt(int x, int y) const;
     // Times the whole client was repainted.
     int RepaintCount() const { return repaints_; }
     // The number of logical lines coloured so far (recolouring counts

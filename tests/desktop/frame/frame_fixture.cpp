@@ -77,7 +77,8 @@ void FrameTest::TearDown() {
 
 void FrameTest::Type(const std::string& line) {
     CommandStripView* strip = frame->CommandStrip();
-    strip->moveCursor(QTextCursor::End);
+    // Ctrl+End puts the caret on the last line, as a user does.
+    QTest::keyClick(strip, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(strip, QString::fromStdString(line));
     QTest::keyClick(strip, Qt::Key_Return);
 }

@@ -63,8 +63,9 @@ TEST_F(PictureSheetTest, FrameWithWindowsAndTheEquationDialog) {
     ASSERT_FALSE(sheet.isNull()) << "the estimation dialog was shown";
     EXPECT_TRUE(sheet.save(folder + "/frame_windows_and_equation_dialog.png"));
     EXPECT_TRUE(frame->grab().toImage().save(folder + "/frame.png"));
-    // Each kind of view is in the picture.
-    EXPECT_EQ(frame->findChildren<TablePaneView*>().size(), 2);
+    // Each kind of view is in the picture: the table, the group and the
+    // untitled equation's output are tables.
+    EXPECT_EQ(frame->findChildren<TablePaneView*>().size(), 3);
     EXPECT_EQ(frame->findChildren<GraphPaneView*>().size(), 1);
     EXPECT_EQ(frame->findChildren<HolderListView*>().size(), 1);
     for (GraphPaneView* view : frame->findChildren<GraphPaneView*>()) view->ReleaseModel();

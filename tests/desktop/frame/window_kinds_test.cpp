@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <unistd.h>
 
 #include "desktop/pane_views.h"
@@ -19,6 +20,10 @@
 #include "ui/base_window.h"
 #include "ui/frame_menus.h"
 #include "ui/holder_window.h"
+#include "ui/table/table_pane.h"
+#include "ui/text/edit_client.h"
+#include "core/objects/text_object.h"
+#include "output/table/table.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
@@ -131,16 +136,24 @@ std::string WithoutClock(const std::string& text) {
 TEST_F(WindowKindsTest, TypedRegressionOpensTheEquationWindowWithTheTerminalText) {
     const std::string printed = Printed([this] { Type("ls y c x"); });
     ASSERT_NE(printed.find("Dependent Variable: Y"), std::string::npos) << printed;
-    QMdiSubWindow* window = frame->UntitledEquationWindow();
+    // The command window's model opens the untitled equation in its own
+    // window, on its estimation output.
+    TBaseWindow* equation = WindowCaptioned("Equation: UNTITLED");
+    ASSERT_NE(equation, nullptr);
+    QMdiSubWindow* window = frame->SubWindowOf(equation);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(frame->MdiArea()->activeSubWindow(), window);
-    auto* text = qobject_cast<QPlainTextEdit*>(window->widget());
-    ASSERT_NE(text, nullptr);
+    auto* view = window->widget()->findChild<TablePaneView*>();
+    ASSERT_TRUE(view && view->Model() && view->Model()->GetTable());
+    std::unique_ptr<TextObject> text(view->Model()->GetTable()->ToText(-1, -1, -1, -1, 0));
+    std::string shown = text->Text();
+    shown.erase(std::remove(shown.begin(), shown.end(), '\r'), shown.end());
     // The clock's line may pass a minute between the two.
-    EXPECT_EQ(WithoutClock(text->toPlainText().toStdString()), WithoutClock(printed));
+    EXPECT_EQ(WithoutClock(shown), WithoutClock(printed));
     // The line ran once and the caret waits on a fresh line.
-    EXPECT_EQ(frame->CommandStrip()->toPlainText().toStdString(), "wfcreate a 1990 2009\nseries x = @trend\n"
-                                                                  "series y = 2*x + @sin(x)\nls y c x\n");
+    EXPECT_EQ(frame->StripModel().Client().Text(), "wfcreate a 1990 2009\rseries x = @trend\r"
+                                                   "series y = 2*x + @sin(x)\rls y c x\r");
+    EXPECT_EQ(frame->StripModel().Client().Caret(), frame->StripModel().Client().Length());
 }
 
 // The texts of a menu of the Qt menu bar, by its title.
