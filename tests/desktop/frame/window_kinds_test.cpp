@@ -8,9 +8,11 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <unistd.h>
@@ -22,6 +24,8 @@
 #include "ui/holder_window.h"
 #include "ui/table/table_pane.h"
 #include "ui/text/edit_client.h"
+#include "core/settings/program_settings.h"
+#include "desktop/edit_view.h"
 #include "core/objects/text_object.h"
 #include "output/table/table.h"
 #include "workfile/pages/workbook.h"
@@ -77,6 +81,42 @@ TEST_F(WindowKindsTest, EachWindowKindShowsItsPaneView) {
         }
         EXPECT_EQ(frame->CurrentWindow(), WindowCaptioned(c.caption)) << "the window opened is current";
     }
+}
+
+TEST_F(WindowKindsTest, AProgramWindowShowsItsEditModelColouredAndTakesTyping) {
+    struct ColouringOn {
+        int before = GetProgramSettings().Option(kKeyProgramColoring);
+        ColouringOn() { GetProgramSettings().SetOption(kKeyProgramColoring, 1); }
+        ~ColouringOn() { GetProgramSettings().SetOption(kKeyProgramColoring, before); }
+    } colouring;
+    const std::string path = home.Root() + "/shown.prg";
+    std::ofstream(path) << "' a note\nseries z = 1\n";
+    Type("open \"" + path + "\"");
+    ASSERT_TRUE(Shown().empty()) << Shown().front();
+    QMdiSubWindow* sub = frame->MdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    auto* view = sub->widget()->findChild<EditClientView*>();
+    ASSERT_TRUE(view && view->Client()) << "the program window edits in its model";
+    TEditClient& client = *view->Client();
+    EXPECT_EQ(client.TextRange(0, 8), "' a note");
+    ASSERT_EQ(client.StyleAt(2), kStyleComment);
+    // The comment is painted in its colour (text is smoothed: a green
+    // that dominates).
+    view->resize(300, 120);
+    const QImage image = view->PaintModel();
+    int green = 0;
+    for (int y = 0; y < client.LineHeight(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (colour.green() > 100 && colour.red() < 80 && colour.blue() < 80) ++green;
+        }
+    EXPECT_GT(green, 0);
+    // Keys typed into the view edit the program's text.
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(view, "series w = 2");
+    EXPECT_NE(client.Text().find("series w = 2"), std::string::npos) << client.Text();
+    EXPECT_TRUE(client.IsModified());
 }
 
 TEST_F(WindowKindsTest, TheWorkfileWindowListsItsObjectsAndCopiesTheChosen) {
