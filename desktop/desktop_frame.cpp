@@ -3,6 +3,10 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,6 +38,9 @@
 #include "workfile/pages/workbook.h"
 #include "ui/base_window.h"
 #include "ui/button_bar.h"
+#include "ui/desktop/drop_target.h"
+#include "ui/desktop/ole_data_object.h"
+#include "platform/event_queue.h"
 #include "ui/holder_window.h"
 #include "ui/menu_commands.h"
 #include "ui/ostrel_app.h"
@@ -90,6 +97,7 @@ DesktopFrame::DesktopFrame() {
     });
     SetCommandEndedHandler([this] { OnCommandEnded(); });
     RebuildMenuBar();
+    setAcceptDrops(true);
     resize(1024, 768);
 }
 
@@ -421,6 +429,66 @@ void DesktopFrame::OnCommandEnded() {
     if (!closeHeld_) return;
     closeHeld_ = false;
     QTimer::singleShot(0, this, [this] { close(); });
+}
+
+namespace {
+
+// The local files a drag carries, in its order; other data gives none.
+std::vector<std::string> DroppedPaths(const QMimeData* data) {
+    std::vector<std::string> paths;
+    if (!data || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) paths.push_back(FromQt(url.toLocalFile()));
+    return paths;
+}
+
+}  // namespace
+
+void DesktopFrame::dragEnterEvent(QDragEnterEvent* event) {
+    const std::vector<std::string> paths = DroppedPaths(event->mimeData());
+    if (paths.empty() || TheDropTarget().DragEnter(OleDataObject(paths)) != kDropEffectCopy) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void DesktopFrame::dragMoveEvent(QDragMoveEvent* event) {
+    if (TheDropTarget().DragOver() != kDropEffectCopy) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void DesktopFrame::dragLeaveEvent(QDragLeaveEvent*) { TheDropTarget().DragLeave(); }
+
+void DesktopFrame::dropEvent(QDropEvent* event) {
+    const std::vector<std::string> paths = DroppedPaths(event->mimeData());
+    if (paths.empty() || TheDropTarget().Drop(OleDataObject(paths)) != kDropEffectCopy) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    // The commands run once the drop has returned to the source.
+    QTimer::singleShot(0, this, [this] { RunDroppedCommands(); });
+}
+
+void DesktopFrame::RunDroppedCommands() {
+    // A drop taken while nothing may run waits, its commands kept.
+    const bool ran = RunDesktopCommand([] {
+        // The drop queued its timer: the events before it go their way,
+        // and the timer runs the commands.
+        platform::Event event;
+        while (!PendingDropCommands().empty() && platform::TakeEvent(&event)) platform::DispatchEvent(event);
+        // Without a dispatcher the commands still run, never left waiting
+        // (a later drop would be refused while they wait).
+        if (!PendingDropCommands().empty()) RunPendingDropCommands();
+    });
+    if (!ran) QTimer::singleShot(100, this, [this] { RunDroppedCommands(); });
 }
 
 bool DesktopFrontend::CanAsk() { return !TheCommandProcessor().programRunning; }

@@ -86,12 +86,19 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Files dragged from the desktop go to the frame's drop target, which
+    // makes one OPEN or RUN command of each dropped file.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QWidget* MakeView(TBaseWindow& window);
     void OnCommandEnded();
     void ShowUntitledEquation();
     void CloseWindowsOfClosedWorkfiles();
+    void RunDroppedCommands();
 
     std::unique_ptr<CommandWindowStrip> stripModel_;
     CommandStripView* strip_ = nullptr;
