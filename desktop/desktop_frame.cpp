@@ -442,37 +442,31 @@ std::vector<std::string> DroppedPaths(const QMimeData* data) {
     return paths;
 }
 
+// Answers a drag or a drop: a copy when the drop target took it.
+bool AnswerDrop(QDropEvent* event, bool taken) {
+    if (!taken) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 }  // namespace
 
 void DesktopFrame::dragEnterEvent(QDragEnterEvent* event) {
     const std::vector<std::string> paths = DroppedPaths(event->mimeData());
-    if (paths.empty() || TheDropTarget().DragEnter(OleDataObject(paths)) != kDropEffectCopy) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    AnswerDrop(event, !paths.empty() && TheDropTarget().DragEnter(OleDataObject(paths)) == kDropEffectCopy);
 }
 
-void DesktopFrame::dragMoveEvent(QDragMoveEvent* event) {
-    if (TheDropTarget().DragOver() != kDropEffectCopy) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-}
+void DesktopFrame::dragMoveEvent(QDragMoveEvent* event) { AnswerDrop(event, TheDropTarget().DragOver() == kDropEffectCopy); }
 
 void DesktopFrame::dragLeaveEvent(QDragLeaveEvent*) { TheDropTarget().DragLeave(); }
 
 void DesktopFrame::dropEvent(QDropEvent* event) {
     const std::vector<std::string> paths = DroppedPaths(event->mimeData());
-    if (paths.empty() || TheDropTarget().Drop(OleDataObject(paths)) != kDropEffectCopy) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    if (!AnswerDrop(event, !paths.empty() && TheDropTarget().Drop(OleDataObject(paths)) == kDropEffectCopy)) return;
     // The commands run once the drop has returned to the source.
     QTimer::singleShot(0, this, [this] { RunDroppedCommands(); });
 }

@@ -1,7 +1,7 @@
 // The Qt views of window panes: a graph pane shows the graph device's
 // image at the view's size and pixel ratio, a table pane paints its model
-// through the canvas and forwards input, and a text view shows a window's
-// view text until the edit model shows it itself.
+// through the canvas and forwards input, and an object list pane lists
+// its holder's rows.
 #pragma once
 
 #include <QImage>
