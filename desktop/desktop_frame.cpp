@@ -98,6 +98,8 @@ DesktopFrame::DesktopFrame() {
     SetCommandEndedHandler([this] { OnCommandEnded(); });
     RebuildMenuBar();
     setAcceptDrops(true);
+    // Typing goes to the command window first.
+    strip_->setFocus();
     resize(1024, 768);
 }
 
@@ -202,7 +204,12 @@ void DesktopFrame::ShowWindow(TBaseWindow& window) {
     QWidget* view = MakeView(window);
     view->setObjectName("pane-view");
     layout->addWidget(view, 1);
-    if (QWidget* old = sub->widget()) old->deleteLater();
+    if (QWidget* old = sub->widget()) {
+        // The old view may outlive its pane until it is deleted: it lets go
+        // of the edit model now.
+        if (auto* text = old->findChild<EditClientView*>()) text->ReleaseModel();
+        old->deleteLater();
+    }
     sub->setWidget(body);
     sub->setWindowTitle(ToQt(window.Caption()));
     const UiRect place = window.Placement();
