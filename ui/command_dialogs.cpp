@@ -11,6 +11,7 @@
 #include "ui/link_manage_dialog.h"
 #include "ui/message_box.h"
 #include "ui/shared_edit_buffer.h"
+#include "ui/shell_frame.h"
 #include "ui/window_registry.h"
 
 namespace {
@@ -404,15 +405,17 @@ int RunUnlink(int* listed, vstring& list) {
     return 1;
 }
 
-// Every object window of the workfile goes without a question: an untitled
-// group shown from it would otherwise keep members that go with the pages.
+// Every window of the workfile goes without a question, before the
+// workfile does: an untitled group shown from it would otherwise keep
+// members that go with the pages, and the workfile's own window would be
+// refreshed over a workfile that is gone.
 void CloseWorkbookWindows(workbook* book) {
     WindowRegistry& registry = TheWindowRegistry();
-    registry.Collect(book, kWindowObject);
+    registry.Collect(book, kWindowBase);
     std::vector<TBaseWindow*> windows;
     for (int index = 0; index < registry.Count(); ++index) windows.push_back(registry.At(index));
     for (TBaseWindow* window : windows)
-        if (window->Workbook() == book) window->DestroyAndUnregister();
+        if (window->Workbook() == book && window != TheFrame().commandWindow) window->DestroyAndUnregister();
 }
 
 }  // namespace
