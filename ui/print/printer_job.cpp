@@ -76,6 +76,19 @@ std::string MakeTemporaryFile(const std::string& folder, const std::string& stem
     return pattern;
 }
 
+// The name a job titled `title` goes by: "Untitled" without a title, at
+// most 40 characters.
+std::string NameOfDocument(const std::string& title) {
+    return title.empty() ? std::string("Untitled") : title.substr(0, 40);
+}
+
+// Where a document is drawn: the "PDF file" printer's folder, so that only
+// a whole document takes its name there; the temporary folder for the
+// print system.
+std::string DocumentFolder(const PrinterEntry& printer) {
+    return IsPdfFilePrinter(printer) ? printer.port : std::string(GetProgramSettings().TempDirectory().c_str());
+}
+
 }  // namespace
 
 // --- the abort dialog --------------------------------------------------------
@@ -182,9 +195,7 @@ bool PlaceDocument(int kind, const std::string& title, int orientation, Document
     place->toFile = IsPdfFilePrinter(printer);
     place->printerName = printer.name;
     place->landscape = TheDeviceMode().landscape;
-    const std::string name = title.empty() ? std::string("Untitled") : title.substr(0, 40);
-    const std::string folder = place->toFile ? printer.port : GetProgramSettings().TempDirectory().c_str();
-    place->path = folder + "/" + FileStem(name) + ".pdf";
+    place->path = DocumentFolder(printer) + "/" + FileStem(NameOfDocument(title)) + ".pdf";
     return true;
 }
 
@@ -204,7 +215,7 @@ int PrinterJob::StartJob(int kind, const std::string* title, int startFlag, cons
     printableHeight = pageHeight_;
 
     documentName_ = "Ostrel Doc";
-    if (title) documentName_ = title->empty() ? std::string("Untitled") : title->substr(0, 40);
+    if (title) documentName_ = NameOfDocument(*title);
 
     const FontRecord& record = font ? *font : GetProgramSettings().Font(kFontPrinter);
     font_ = platform::FontSpec{};
@@ -229,12 +240,9 @@ int PrinterJob::StartJob(int kind, const std::string* title, int startFlag, cons
     rowInset = static_cast<int>(std::floor((scale * lineHeight - verticalGap) / 2)) - 1;
     if (!startFlag) return 0;
 
-    // Where the pages are drawn: beside the final file for the "PDF file"
-    // printer, so that only a whole document takes its name; in the
-    // temporary folder for the print system.
     const bool toFile = IsPdfFilePrinter(printer_);
     const std::string stem = FileStem(documentName_);
-    const std::string folder = toFile ? printer_.port : GetProgramSettings().TempDirectory().c_str();
+    const std::string folder = DocumentFolder(printer_);
     finalPath_ = toFile ? folder + "/" + stem + ".pdf" : std::string();
     drawnPath_ = MakeTemporaryFile(folder, stem);
     if (drawnPath_.empty()) {
