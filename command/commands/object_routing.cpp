@@ -262,13 +262,19 @@ int ApplyObjectCommand(CommandProcessor& processor, int mode, ObjectCommandResul
     result->previousCode = object->GetCurrentViewCode();
     int code = object->ViewCodeFromWord(processor.sourceName.c_str());
     if (code < 0) return 0;
+    // `ran` is the result, a procedure ran; a view that reads its own
+    // arguments (a unit root test, an EDF test) runs through RunProc too but
+    // stays a view, shown where it was typed even without a window.
     int ran = 0;
+    bool runsProc = false;
     vstring arguments(processor.typedArguments.GetRest().Trimmed());
     if (code == kProcLabel) {
         if (arguments.IsEmpty() && processor.options[0].IsEmpty()) code = kViewLabel;
         else ran = 1;
-    } else if (code >= kFirstProcedure || object->ViewTakesArguments(code)) {
+    } else if (code >= kFirstProcedure) {
         ran = 1;
+    } else if (object->ViewTakesArguments(code)) {
+        runsProc = true;
     } else if (code == 0 && object->GetTypeCode() > kTypeAnyMatrix) {
         // FREEZE's first option may be the new object's name.
         ApplyDisplayOptions(processor, object, mode == kObjectCommandFreeze ? 1 : 0);
@@ -276,7 +282,8 @@ int ApplyObjectCommand(CommandProcessor& processor, int mode, ObjectCommandResul
     // FREEZE's first option may be the new object's name, which is no
     // spreadsheet option: the display letters above took the others.
     const bool freezesSheet = code == 0 && mode == kObjectCommandFreeze;
-    if (!ran && !freezesSheet && object->ViewReadsOptions(code)) {
+    if (ran) runsProc = true;
+    if (!runsProc && !freezesSheet && object->ViewReadsOptions(code)) {
         OptionList options = OptionsOf(processor);
         object->TakeReference();
         viewObject* none = object->RunProcWithReference(&code, options, arguments);
@@ -284,7 +291,7 @@ int ApplyObjectCommand(CommandProcessor& processor, int mode, ObjectCommandResul
         if (none && none != static_cast<nobject*>(object)) delete none;
         if (ErrorPending()) return ran;
     }
-    if (ran) {
+    if (runsProc) {
         OptionList options = OptionsOf(processor);
         object->TakeReference();
         result->view = object->RunProcWithReference(&code, options, arguments);
@@ -293,6 +300,9 @@ int ApplyObjectCommand(CommandProcessor& processor, int mode, ObjectCommandResul
             DropView(result);
             return ran;
         }
+        // One that made no view (MAKEPCOMP, MAKEMAP: they make objects) was
+        // a procedure after all.
+        if (!result->view) ran = 1;
     } else if (ObjectHeader* header = object->Header()) {
         header->lastViewCode = static_cast<uint8_t>(code);
     }

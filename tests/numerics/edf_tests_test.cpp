@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "core/numbers/na.h"
 #include "numerics/classes/dist_families.h"
 #include "numerics/classes/edf_probabilities.h"
+#include "numerics/sampling/sampling_distributions.h"
 #include "numerics/special/normal_family.h"
 #include "tests/numerics/dist_fit_sample.h"
 #include "tests/numerics/reference_values.h"
@@ -184,6 +187,47 @@ TEST_F(EdfTest, GammaShapeBelowOneIsAnOpenRange) {
         EXPECT_EQ(results.flags[row], 1);
         EXPECT_EQ(results.At(row, R::kLowerBound), 0);
         EXPECT_EQ(results.At(row, R::kUpperBound), 1);
+    }
+}
+
+// Under the null the points reject at their levels. Samples of gamma
+// deviates of shape 3 (an interior row of the table, computed rather than
+// published) and of shape 30 (past the grid: the unbounded row), with the
+// scale or both parameters estimated; the share of samples whose adjusted
+// statistic lies beyond the 10% and 5% points is held within about three
+// binomial standard errors of the level.
+TEST_F(EdfTest, GammaPointsRejectAtTheirLevelsUnderTheNull) {
+    struct Case {
+        double shape;
+        bool shapeEstimated;
+    };
+    const Case cases[] = {{3, true}, {3, false}, {30, true}};
+    const int samples = 1500, n = 200;
+    std::mt19937_64 generator(20261217);
+    for (const Case& c : cases) {
+        int rejected[3][2] = {};
+        for (int s = 0; s < samples; ++s) {
+            std::vector<double> data(n);
+            for (double& x : data) {
+                const double u = (static_cast<double>(generator() >> 11) + 0.5) * 0x1p-53;
+                x = GammaQuantile(u, 1.0, c.shape);
+            }
+            gamma_dist dist(0, NA, c.shapeEstimated ? NA : c.shape, 1);
+            R results;
+            dist.ComputeEDFTests(results, data.data(), AllOf(data));
+            ASSERT_EQ(ErrorCode(), 0);
+            int k = 0;
+            for (int row : {R::kCramerVonMises, R::kWatson, R::kAndersonDarling}) {
+                const double upper = results.At(row, R::kUpperBound);
+                rejected[k][0] += upper <= 0.10;
+                rejected[k][1] += upper <= 0.05;
+                ++k;
+            }
+        }
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(rejected[k][0] / double(samples), 0.10, 0.024) << c.shape << " " << c.shapeEstimated << " " << k;
+            EXPECT_NEAR(rejected[k][1] / double(samples), 0.05, 0.017) << c.shape << " " << c.shapeEstimated << " " << k;
+        }
     }
 }
 

@@ -253,6 +253,12 @@ int main(int argc, char** argv) {
     int status = Run(command, headers.standardInput ? file : "/dev/null", headers.interruptAfter, &actual);
 
     ApplyMasks(headers.masks, &actual);
+    // A developer who changed what programs print reads the masked output
+    // of each program here, to fold into its expected file.
+    if (const char* keep = std::getenv("PROGRAM_DRIVER_ACTUAL_DIR")) {
+        std::ofstream out(std::string(keep) + "/" + stem + ".actual", std::ios::binary);
+        out << actual;
+    }
 
     std::string expected, statusText;
     if (!ReadFile(stem + ".out", &expected)) Fail("missing expected output " + stem + ".out; ostrel printed:\n" + actual);

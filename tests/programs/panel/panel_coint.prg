@@ -28,6 +28,6 @@ show g.coint(fisher, lag=1)
 !r = @rows(k1)
 !c = @columns(k1)
 shell echo {!r} {!c}
-linv.uroot(llc)
+do linv.uroot(llc)
 !s = @sum(resid) + @sum(pctmp) + @sum(purtmp)
 shell echo {!s}
