@@ -205,22 +205,28 @@ void ShowControls(TDialog& dialog, std::initializer_list<int> ids, bool visible)
         if (dialog.HasControl(id)) dialog.ShowControl(id, visible ? kShowNormal : kShowHide);
 }
 
+// The non-empty labels of a record's table in a combo, the current one
+// selected; entries receives the table index of each entry.
+void FillLabelCombo(TDialog& dialog, int id, const char* const* labels, int count, int current,
+                    std::vector<int>& entries) {
+    std::vector<std::string> items;
+    entries.clear();
+    int selected = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!*labels[i]) continue;
+        if (i == current) selected = static_cast<int>(items.size());
+        items.push_back(labels[i]);
+        entries.push_back(i);
+    }
+    if (!dialog.HasControl(id)) return;
+    dialog.SetControlItems(id, items);
+    dialog.SetControlValue(id, selected);
+}
+
 }  // namespace
 
 void CovarBaseDlgHelper::FillControls() {
-    std::vector<std::string> methods;
-    methodOfEntry_.clear();
-    int selected = 0;
-    for (int m = 0; m < 6; ++m) {
-        if (!*base_.methodLabels[m]) continue;
-        if (m == base_.method) selected = static_cast<int>(methods.size());
-        methods.push_back(base_.methodLabels[m]);
-        methodOfEntry_.push_back(m);
-    }
-    if (dialog_.HasControl(kCovMethodCombo)) {
-        dialog_.SetControlItems(kCovMethodCombo, methods);
-        dialog_.SetControlValue(kCovMethodCombo, selected);
-    }
+    FillLabelCombo(dialog_, kCovMethodCombo, base_.methodLabels, 6, base_.method, methodOfEntry_);
     FillWeightingChoices();
     OnMethodChanged();
     OnWeightingChanged();
@@ -280,19 +286,7 @@ CovarDlgHelper::CovarDlgHelper(TDialog& dialog, CovarSpecTran& record) : CovarBa
 
 void CovarDlgHelper::FillControls() {
     CovarBaseDlgHelper::FillControls();
-    std::vector<std::string> types;
-    statisticOfEntry_.clear();
-    int selected = 0;
-    for (int t = 0; t < 3; ++t) {
-        if (!*record_.statisticLabels[t]) continue;
-        if (t == record_.statistic) selected = static_cast<int>(types.size());
-        types.push_back(record_.statisticLabels[t]);
-        statisticOfEntry_.push_back(t);
-    }
-    if (dialog_.HasControl(kCovTypeCombo)) {
-        dialog_.SetControlItems(kCovTypeCombo, types);
-        dialog_.SetControlValue(kCovTypeCombo, selected);
-    }
+    FillLabelCombo(dialog_, kCovTypeCombo, record_.statisticLabels, 3, record_.statistic, statisticOfEntry_);
     OnTypeChanged();
 }
 
@@ -312,8 +306,8 @@ void CovarDlgHelper::OnTypeChanged() {
                            kCovDfAdjustmentEdit, 6742},
                  user);
     ShowControls(dialog_, {kCovMethodCombo, 6743, kCovBalancedCheck, kCovSampleEdit, kCovConditioningEdit,
-                           kCovVariablesEdit, 6728, kCovWeightingCombo, kCovWeightEdit, kCovWeightLabel, 6717, 6721,
-                           kCovDfCheck, 6723, 6734},
+                           kCovVariablesEdit, 6728, kCovWeightingCombo, kCovWeightEdit, kCovWeightLabel, 6717,
+                           kCovSampleLabel, kCovDfCheck, kCovConditioningLabel, 6734},
                  !user);
 }
 

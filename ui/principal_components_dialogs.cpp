@@ -128,23 +128,23 @@ void AddCovarianceTemplate(const char* name, bool matrix) {
     t.clientWidth = 420;
     t.clientHeight = 260;
     AddControl(t, 0xFFFF, ControlKind::kStatic, "Type:", 10, 10, 60, 14);
-    AddControl(t, kPcaCovTypeCombo, ControlKind::kComboBox, "", 70, 8, 140, 20);
+    AddControl(t, kCovTypeCombo, ControlKind::kComboBox, "", 70, 8, 140, 20);
     AddControl(t, 0xFFFF, ControlKind::kStatic, "Method:", 10, 36, 60, 14);
-    AddControl(t, kPcaCovMethodCombo, ControlKind::kComboBox, "", 70, 34, 160, 20);
-    AddControl(t, kPcaCovSampleLabel, ControlKind::kStatic, "Sample:", 10, 64, 60, 14);
-    AddControl(t, kPcaCovSampleEdit, ControlKind::kEdit, "", 70, 62, 200, 18);
-    AddControl(t, kPcaCovBalancedCheck, ControlKind::kCheckBox,
+    AddControl(t, kCovMethodCombo, ControlKind::kComboBox, "", 70, 34, 160, 20);
+    AddControl(t, kCovSampleLabel, ControlKind::kStatic, "Sample:", 10, 64, 60, 14);
+    AddControl(t, kCovSampleEdit, ControlKind::kEdit, "", 70, 62, 200, 18);
+    AddControl(t, kCovBalancedCheck, ControlKind::kCheckBox,
                matrix ? "&Balanced rows (listwise deletion)" : "&Balanced sample (listwise deletion)", 10, 86, 240, 16);
-    AddControl(t, kPcaCovConditioningLabel, ControlKind::kStatic,
+    AddControl(t, kCovConditioningLabel, ControlKind::kStatic,
                matrix ? "Vector or matrix for conditionin&g (optional):" : "Series or groups for conditionin&g (optional):",
                10, 108, 260, 14);
-    AddControl(t, kPcaCovConditioningEdit, ControlKind::kEdit, "", 10, 124, 260, 18);
+    AddControl(t, kCovConditioningEdit, ControlKind::kEdit, "", 10, 124, 260, 18);
     AddControl(t, 0xFFFF, ControlKind::kStatic, "Weighting:", 10, 152, 70, 14);
-    AddControl(t, kPcaCovWeightingCombo, ControlKind::kComboBox, "", 80, 150, 130, 20);
-    AddControl(t, kPcaCovWeightLabel, ControlKind::kStatic, matrix ? "&Weight vector:" : "&Weight series:", 220, 152, 90,
+    AddControl(t, kCovWeightingCombo, ControlKind::kComboBox, "", 80, 150, 130, 20);
+    AddControl(t, kCovWeightLabel, ControlKind::kStatic, matrix ? "&Weight vector:" : "&Weight series:", 220, 152, 90,
                14);
-    AddControl(t, kPcaCovWeightEdit, ControlKind::kEdit, "", 310, 150, 100, 18);
-    AddControl(t, kPcaCovDfCheck, ControlKind::kCheckBox, "&d.f. corrected covariances", 10, 178, 200, 16);
+    AddControl(t, kCovWeightEdit, ControlKind::kEdit, "", 310, 150, 100, 18);
+    AddControl(t, kCovDfCheck, ControlKind::kCheckBox, "&d.f. corrected covariances", 10, 178, 200, 16);
     // Shown in place of the data controls for a user matrix.
     AddCovarianceUserMatrixControls(t, 64);
     RegisterDialogTemplate(t);
@@ -238,8 +238,8 @@ public:
 protected:
     void AfterControlsChanged() override {
         if (!matrix_) return;
-        ShowControl(kPcaCovSampleLabel, kShowHide);
-        ShowControl(kPcaCovSampleEdit, kShowHide);
+        ShowControl(kCovSampleLabel, kShowHide);
+        ShowControl(kCovSampleEdit, kShowHide);
     }
 
 private:
