@@ -120,12 +120,7 @@ void BM_EqualVariances(benchmark::State& state) {
     for (auto _ : state) {
         Classifier c = Classify(data);
         GroupStatistics levels, levene, brownForsythe;
-        levels.FillByClassifier(data.values.data(), c, kNoLabels);
-        std::vector<double> deviations;
-        CellAbsoluteDeviations(data.values.data(), deviations, c, 1);
-        levene.FillByClassifier(deviations.data(), c, kNoLabels);
-        CellAbsoluteDeviations(data.values.data(), deviations, c, 2);
-        brownForsythe.FillByClassifier(deviations.data(), c, kNoLabels);
+        FillVarianceTests(data.values.data(), c, kNoLabels, levels, levene, brownForsythe);
         int df;
         double b, p;
         levels.Bartlett(&df, &b, &p);

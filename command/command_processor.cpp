@@ -11,6 +11,7 @@
 #include "command/quit_request.h"
 #include "command/program/program_executor.h"
 #include "core/objects/nobject.h"
+#include "core/objects/chosen_view.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
@@ -106,7 +107,8 @@ CommandProcessor& TheCommandProcessor() {
 
 bool InCommand() { return inCommand; }
 
-bool CanShowDialog() { return inCommand && !TheCommandProcessor().programRunning; }
+// A view chosen in a window asks as a command typed without options does.
+bool CanShowDialog() { return (inCommand || IsViewChosen()) && !TheCommandProcessor().programRunning; }
 
 namespace {
 CommandEchoAccess commandEcho;

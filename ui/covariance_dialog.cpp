@@ -64,22 +64,12 @@ int RunCovarianceDialog(CovarMultiSpecTran& record, int matrix) {
 }  // namespace
 
 CovarMultiSpecDialog::CovarMultiSpecDialog(const char* templateName, CovarMultiSpecTran* record)
-    : TDialog(nullptr, templateName), record_(record) {
+    : TDialog(nullptr, templateName), record_(record), helper_(*this, *record) {
     if (record_->CountOutputs() == 0) record_->wantCovariance = 1;
 }
 
 int CovarMultiSpecDialog::OnInitDialog() {
-    std::vector<std::string> methods;
-    methodOfEntry_.clear();
-    int selected = 0;
-    for (int m = 0; m < 6; ++m) {
-        if (!*record_->methodLabels[m]) continue;
-        if (m == record_->method) selected = static_cast<int>(methods.size());
-        methods.push_back(record_->methodLabels[m]);
-        methodOfEntry_.push_back(m);
-    }
-    SetControlItems(kCovMethodCombo, methods);
-    SetControlValue(kCovMethodCombo, selected);
+    helper_.FillControls();
     SetControlItems(kCovMultipleCombo, {"None", "Bonferroni", "Dunn-Sidak"});
     SetControlValue(kCovMultipleCombo, record_->multipleComparison);
     if (HasControl(kCovSampleEdit) && HasControl(kCovBalancedCheck) &&
@@ -94,26 +84,9 @@ int CovarMultiSpecDialog::OnInitDialog() {
     return result;
 }
 
-void CovarMultiSpecDialog::FillWeightingChoices() {
-    const bool rankOnly = record_->method >= kCovarMethodRank;
-    if (rankOnly && record_->weighting > kCovarWeightFrequency) record_->weighting = kCovarWeightNone;
-    std::vector<std::string> labels;
-    weightingOfEntry_.clear();
-    for (int w = 0; w < (rankOnly ? 2 : 6); ++w) {
-        labels.push_back(kWeightingLabels[w]);
-        weightingOfEntry_.push_back(w);
-    }
-    SetControlItems(kCovWeightingCombo, labels);
-    SetControlValue(kCovWeightingCombo, record_->weighting);
-}
-
 void CovarMultiSpecDialog::OnMethodChanged() {
     DoDataExchange(true);
-    const int entry = Control(kCovMethodCombo).value;
-    if (entry >= 0 && entry < static_cast<int>(methodOfEntry_.size()))
-        record_->method = methodOfEntry_[static_cast<size_t>(entry)];
-    EnableControl(kCovDfCheck, record_->method < kCovarMethodKendall);
-    FillWeightingChoices();
+    helper_.OnMethodChanged();
     const int method = record_->method;
     record_->groups = method <= kCovarMethodUncentered ? (method == kCovarMethodUncentered ? CovarMultiSpecTran::kGroupUncentered
                                                                                            : CovarMultiSpecTran::kGroupOrdinary)
@@ -129,14 +102,7 @@ void CovarMultiSpecDialog::OnMethodChanged() {
     OnStatisticChanged();
 }
 
-void CovarMultiSpecDialog::OnWeightingChanged() {
-    const int entry = Control(kCovWeightingCombo).value;
-    if (entry >= 0 && entry < static_cast<int>(weightingOfEntry_.size()))
-        record_->weighting = weightingOfEntry_[static_cast<size_t>(entry)];
-    const bool weighted = record_->weighting != kCovarWeightNone;
-    EnableControl(kCovWeightLabel, weighted);
-    EnableControl(kCovWeightEdit, weighted);
-}
+void CovarMultiSpecDialog::OnWeightingChanged() { helper_.OnWeightingChanged(); }
 
 void CovarMultiSpecDialog::OnProbabilityChanged() {
     DoDataExchange(true);
@@ -182,47 +148,239 @@ void CovarMultiSpecDialog::OnControlChanged(const DialogControl& control) {
 }
 
 bool CovarMultiSpecDialog::DoDataExchange(bool save) {
-    struct Text {
-        int id;
-        std::string* buffer;
-        std::string* full;
-        int limit;
-    } const texts[] = {{kCovSampleEdit, &record_->sampleBuffer, &record_->sampleText, 4096},
-                       {kCovConditioningEdit, &record_->conditioningBuffer, &record_->conditioningText, 4096},
-                       {kCovWeightEdit, &record_->weightName, nullptr, 1024},
-                       {kCovBasenameEdit, &record_->basename, nullptr, 20}};
+    helper_.Exchange(save);
     struct Flag {
         int id;
         int* field;
-    } const flags[] = {{kCovBalancedCheck, &record_->balanced},      {kCovSscpCheck, &record_->wantSSCP},
-                       {kCovCovarianceCheck, &record_->wantCovariance}, {kCovCorrelationCheck, &record_->wantCorrelation},
-                       {kCovStatisticCheck, &record_->wantStatistic},   {kCovKendallCDCheck, &record_->wantKendallCD},
-                       {kCovProbabilityCheck, &record_->wantProbability}, {kCovCasesCheck, &record_->wantCases},
-                       {kCovObservationsCheck, &record_->wantObservations}, {kCovWeightsCheck, &record_->wantWeights},
-                       {kCovDfCheck, &record_->dfCorrection}};
-    for (const Text& text : texts) {
-        if (!HasControl(text.id)) continue;
-        if (save) {
-            *text.buffer = ControlText(text.id).substr(0, static_cast<size_t>(text.limit - 1));
-            if (text.full) *text.full = *text.buffer;
-        } else {
-            SetControlTextLimit(text.id, text.limit - 1);
-            SetControlText(text.id, *text.buffer);
-        }
-    }
+    } const flags[] = {{kCovSscpCheck, &record_->wantSSCP},           {kCovCovarianceCheck, &record_->wantCovariance},
+                       {kCovCorrelationCheck, &record_->wantCorrelation}, {kCovStatisticCheck, &record_->wantStatistic},
+                       {kCovKendallCDCheck, &record_->wantKendallCD},   {kCovProbabilityCheck, &record_->wantProbability},
+                       {kCovCasesCheck, &record_->wantCases},           {kCovObservationsCheck, &record_->wantObservations},
+                       {kCovWeightsCheck, &record_->wantWeights}};
     for (const Flag& flag : flags) {
         if (!HasControl(flag.id)) continue;
         if (save) *flag.field = Control(flag.id).value != 0;
         else SetControlValue(flag.id, *flag.field);
     }
+    if (HasControl(kCovBasenameEdit)) {
+        if (save) {
+            record_->basename = ControlText(kCovBasenameEdit).substr(0, 19);
+        } else {
+            SetControlTextLimit(kCovBasenameEdit, 19);
+            SetControlText(kCovBasenameEdit, record_->basename);
+        }
+    }
     if (save) {
-        if (!record_->conditioningText.empty()) record_->balanced = 1;
         if (Control(kCovLayoutCombo).value >= 0) record_->layout = Control(kCovLayoutCombo).value;
         if (Control(kCovMultipleCombo).value >= 0) record_->multipleComparison = Control(kCovMultipleCombo).value;
     } else {
         SetControlValue(kCovLayoutCombo, record_->layout);
     }
     return true;
+}
+
+// --- the shared controls -----------------------------------------------------------------------
+
+namespace {
+
+// An edit and the buffer it edits (with the full text beside it, when the
+// record keeps one); at most limit characters.
+void ExchangeBuffer(TDialog& dialog, bool save, int id, std::string& buffer, std::string* full, int limit) {
+    if (!dialog.HasControl(id)) return;
+    if (save) {
+        buffer = dialog.ControlText(id).substr(0, static_cast<size_t>(limit));
+        if (full) *full = buffer;
+    } else {
+        dialog.SetControlTextLimit(id, limit);
+        dialog.SetControlText(id, buffer);
+    }
+}
+
+void ExchangeCheckIfPresent(TDialog& dialog, bool save, int id, int& field) {
+    if (dialog.HasControl(id)) ExchangeCheck(dialog, save, id, field);
+}
+
+void ShowControls(TDialog& dialog, std::initializer_list<int> ids, bool visible) {
+    for (int id : ids)
+        if (dialog.HasControl(id)) dialog.ShowControl(id, visible ? kShowNormal : kShowHide);
+}
+
+// The non-empty labels of a record's table in a combo, the current one
+// selected; entries receives the table index of each entry.
+void FillLabelCombo(TDialog& dialog, int id, const char* const* labels, int count, int current,
+                    std::vector<int>& entries) {
+    std::vector<std::string> items;
+    entries.clear();
+    int selected = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!*labels[i]) continue;
+        if (i == current) selected = static_cast<int>(items.size());
+        items.push_back(labels[i]);
+        entries.push_back(i);
+    }
+    if (!dialog.HasControl(id)) return;
+    dialog.SetControlItems(id, items);
+    dialog.SetControlValue(id, selected);
+}
+
+}  // namespace
+
+void CovarBaseDlgHelper::FillControls() {
+    FillLabelCombo(dialog_, kCovMethodCombo, base_.methodLabels, 6, base_.method, methodOfEntry_);
+    FillWeightingChoices();
+    OnMethodChanged();
+    OnWeightingChanged();
+}
+
+void CovarBaseDlgHelper::FillWeightingChoices() {
+    const bool rankOnly = base_.method >= kCovarMethodRank;
+    if (rankOnly && base_.weighting > kCovarWeightFrequency) base_.weighting = kCovarWeightNone;
+    if (dialog_.HasControl(kCovWeightingCombo)) {
+        dialog_.SetControlItems(kCovWeightingCombo,
+                                std::vector<std::string>(kWeightingLabels, kWeightingLabels + (rankOnly ? 2 : 6)));
+        dialog_.SetControlValue(kCovWeightingCombo, base_.weighting);
+    }
+    EnableWeightControls();
+}
+
+void CovarBaseDlgHelper::EnableWeightControls() {
+    const bool weighted = base_.weighting != kCovarWeightNone;
+    for (int id : {kCovWeightLabel, kCovWeightEdit})
+        if (dialog_.HasControl(id)) dialog_.EnableControl(id, weighted);
+}
+
+void CovarBaseDlgHelper::OnMethodChanged() {
+    if (dialog_.HasControl(kCovMethodCombo)) {
+        const int entry = dialog_.Control(kCovMethodCombo).value;
+        if (entry >= 0 && entry < static_cast<int>(methodOfEntry_.size()))
+            base_.method = methodOfEntry_[static_cast<size_t>(entry)];
+    }
+    if (dialog_.HasControl(kCovDfCheck)) dialog_.EnableControl(kCovDfCheck, base_.method < kCovarMethodKendall);
+    FillWeightingChoices();
+}
+
+void CovarBaseDlgHelper::OnWeightingChanged() {
+    if (dialog_.HasControl(kCovWeightingCombo)) {
+        // The choices are the first labels of the table, in its order.
+        const int entry = dialog_.Control(kCovWeightingCombo).value;
+        if (entry >= 0) base_.weighting = entry;
+    }
+    EnableWeightControls();
+}
+
+void CovarBaseDlgHelper::Exchange(bool save) {
+    ExchangeBuffer(dialog_, save, kCovSampleEdit, base_.sampleBuffer, &base_.sampleText,
+                   CovarBaseSpecTran::kSampleBuffer - 1);
+    ExchangeBuffer(dialog_, save, kCovConditioningEdit, base_.conditioningBuffer, &base_.conditioningText,
+                   CovarBaseSpecTran::kConditioningBuffer - 1);
+    ExchangeBuffer(dialog_, save, kCovWeightEdit, base_.weightName, nullptr, CovarBaseSpecTran::kWeightBuffer - 1);
+    ExchangeCheckIfPresent(dialog_, save, kCovBalancedCheck, base_.balanced);
+    // Partialling needs one sample for every variable.
+    if (save && !base_.conditioningText.empty()) base_.balanced = 1;
+    ExchangeCheckIfPresent(dialog_, save, kCovDfCheck, base_.dfCorrection);
+    ExchangeBuffer(dialog_, save, kCovVariablesEdit, base_.variableBuffer, &base_.variableText,
+                   CovarBaseSpecTran::kVariableBuffer - 1);
+}
+
+CovarDlgHelper::CovarDlgHelper(TDialog& dialog, CovarSpecTran& record) : CovarBaseDlgHelper(dialog, record), record_(record) {}
+
+void CovarDlgHelper::FillControls() {
+    CovarBaseDlgHelper::FillControls();
+    FillLabelCombo(dialog_, kCovTypeCombo, record_.statisticLabels, 3, record_.statistic, statisticOfEntry_);
+    OnTypeChanged();
+}
+
+void CovarDlgHelper::OnMethodChanged() {
+    CovarBaseDlgHelper::OnMethodChanged();
+    if (dialog_.HasControl(kCovTypeCombo)) dialog_.EnableControl(kCovTypeCombo, record_.method < kCovarMethodKendall);
+}
+
+void CovarDlgHelper::OnTypeChanged() {
+    if (dialog_.HasControl(kCovTypeCombo)) {
+        const int entry = dialog_.Control(kCovTypeCombo).value;
+        if (entry >= 0 && entry < static_cast<int>(statisticOfEntry_.size()))
+            record_.statistic = statisticOfEntry_[static_cast<size_t>(entry)];
+    }
+    const bool user = record_.statistic == CovarSpecTran::kUserMatrix;
+    ShowControls(dialog_, {6733, kCovUserMatrixEdit, kCovUserObservationsEdit, 6735, 6736, kCovColumnNamesEdit, 6740,
+                           kCovDfAdjustmentEdit, 6742},
+                 user);
+    ShowControls(dialog_, {kCovMethodCombo, 6743, kCovBalancedCheck, kCovSampleEdit, kCovConditioningEdit,
+                           kCovVariablesEdit, 6728, kCovWeightingCombo, kCovWeightEdit, kCovWeightLabel, 6717,
+                           kCovSampleLabel, kCovDfCheck, kCovConditioningLabel, 6734},
+                 !user);
+}
+
+void CovarDlgHelper::Exchange(bool save) {
+    CovarBaseDlgHelper::Exchange(save);
+    ExchangeBuffer(dialog_, save, kCovUserMatrixEdit, record_.userMatrix, nullptr, 24);
+    ExchangeBuffer(dialog_, save, kCovUserObservationsEdit, record_.observationsText, nullptr, 24);
+    ExchangeBuffer(dialog_, save, kCovDfAdjustmentEdit, record_.dfAdjustment, nullptr, 255);
+    ExchangeBuffer(dialog_, save, kCovColumnNamesEdit, record_.columnNames, &record_.columnNamesText,
+                   CovarBaseSpecTran::kConditioningBuffer - 1);
+}
+
+// --- the page -------------------------------------------------------------------------------------
+
+CovarCompPage::CovarCompPage(TPropertySheet* sheet, const char* templateName, CovarSpecTran& record)
+    : TPropertyPage(sheet, templateName), helper_(*this, record) {}
+
+int CovarCompPage::OnInitDialog() {
+    helper_.FillControls();
+    return TPropertyPage::OnInitDialog();
+}
+
+bool CovarCompPage::OnSetActive() {
+    // Another page may have changed the record since the page was last shown.
+    helper_.FillControls();
+    DoDataExchange(false);
+    OnTypeChanged();
+    OnMethodChanged();
+    OnWeightingChanged();
+    return true;
+}
+
+bool CovarCompPage::DoDataExchange(bool save) {
+    helper_.Exchange(save);
+    return true;
+}
+
+void CovarCompPage::OnControlChanged(const DialogControl& control) {
+    if (control.id == kCovTypeCombo) OnTypeChanged();
+    else if (control.id == kCovMethodCombo) OnMethodChanged();
+    else if (control.id == kCovWeightingCombo) OnWeightingChanged();
+}
+
+void CovarCompPage::OnTypeChanged() {
+    DoDataExchange(true);
+    helper_.OnTypeChanged();
+    AfterControlsChanged();
+}
+
+void CovarCompPage::OnMethodChanged() {
+    DoDataExchange(true);
+    helper_.OnMethodChanged();
+    AfterControlsChanged();
+}
+
+void CovarCompPage::OnWeightingChanged() {
+    DoDataExchange(true);
+    helper_.OnWeightingChanged();
+    AfterControlsChanged();
+}
+
+void AddCovarianceUserMatrixControls(DialogTemplate& page, int top) {
+    auto add = [&page](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
+        page.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
+    };
+    add(6733, ControlKind::kStatic, "Matrix &name:", 10, top, 110, 14);
+    add(kCovUserMatrixEdit, ControlKind::kEdit, "", 120, top - 2, 140, 18);
+    add(6735, ControlKind::kStatic, "Number of &observations:", 10, top + 26, 140, 14);
+    add(kCovUserObservationsEdit, ControlKind::kEdit, "", 150, top + 24, 110, 18);
+    add(6740, ControlKind::kStatic, "&d.f. adjustment:", 10, top + 52, 140, 14);
+    add(kCovDfAdjustmentEdit, ControlKind::kEdit, "", 150, top + 50, 110, 18);
+    add(6736, ControlKind::kStatic, "&Column names (optional):", 10, top + 78, 200, 14);
+    add(kCovColumnNamesEdit, ControlKind::kEdit, "", 10, top + 94, 260, 18);
 }
 
 void RegisterCovarianceDialogWithTheKit() {

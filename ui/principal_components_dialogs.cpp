@@ -9,6 +9,7 @@
 #include "stats/covariance/covariance_spec.h"
 #include "stats/pca/principal_components_dialog_access.h"
 #include "stats/pca/principal_components_spec.h"
+#include "ui/covariance_dialog.h"
 #include "ui/dialog_template.h"
 
 namespace {
@@ -19,9 +20,6 @@ const char* const kDescriptions[5] = {"Table summary of eigenvalues and eigenvec
                                       "Graphs of eigenvalues - scree, differences, and cumulative proportions.",
                                       "Pairwise graphs of component loadings.", "Scatterplots of observation scores.",
                                       "Scatterplots of observation scores with loadings axes."};
-constexpr const char* kWeightingLabels[6] = {"None",        "Frequency",   "Variance",
-                                             "Std. Dev.",   "Scaled Var.", "Scaled Std. Dev."};
-
 constexpr const char* kMainTemplate = "STAT_PRCOMP_MAIN";
 constexpr const char* kGroupSaveTemplate = "STAT_PRCOMP_OUTPUT";
 constexpr const char* kMatrixSaveTemplate = "STAT_PRCOMP_MATOUTPUT";
@@ -130,23 +128,25 @@ void AddCovarianceTemplate(const char* name, bool matrix) {
     t.clientWidth = 420;
     t.clientHeight = 260;
     AddControl(t, 0xFFFF, ControlKind::kStatic, "Type:", 10, 10, 60, 14);
-    AddControl(t, kPcaCovTypeCombo, ControlKind::kComboBox, "", 70, 8, 140, 20);
+    AddControl(t, kCovTypeCombo, ControlKind::kComboBox, "", 70, 8, 140, 20);
     AddControl(t, 0xFFFF, ControlKind::kStatic, "Method:", 10, 36, 60, 14);
-    AddControl(t, kPcaCovMethodCombo, ControlKind::kComboBox, "", 70, 34, 160, 20);
-    AddControl(t, kPcaCovSampleLabel, ControlKind::kStatic, "Sample:", 10, 64, 60, 14);
-    AddControl(t, kPcaCovSampleEdit, ControlKind::kEdit, "", 70, 62, 200, 18);
-    AddControl(t, kPcaCovBalancedCheck, ControlKind::kCheckBox,
+    AddControl(t, kCovMethodCombo, ControlKind::kComboBox, "", 70, 34, 160, 20);
+    AddControl(t, kCovSampleLabel, ControlKind::kStatic, "Sample:", 10, 64, 60, 14);
+    AddControl(t, kCovSampleEdit, ControlKind::kEdit, "", 70, 62, 200, 18);
+    AddControl(t, kCovBalancedCheck, ControlKind::kCheckBox,
                matrix ? "&Balanced rows (listwise deletion)" : "&Balanced sample (listwise deletion)", 10, 86, 240, 16);
-    AddControl(t, kPcaCovConditioningLabel, ControlKind::kStatic,
+    AddControl(t, kCovConditioningLabel, ControlKind::kStatic,
                matrix ? "Vector or matrix for conditionin&g (optional):" : "Series or groups for conditionin&g (optional):",
                10, 108, 260, 14);
-    AddControl(t, kPcaCovConditioningEdit, ControlKind::kEdit, "", 10, 124, 260, 18);
+    AddControl(t, kCovConditioningEdit, ControlKind::kEdit, "", 10, 124, 260, 18);
     AddControl(t, 0xFFFF, ControlKind::kStatic, "Weighting:", 10, 152, 70, 14);
-    AddControl(t, kPcaCovWeightingCombo, ControlKind::kComboBox, "", 80, 150, 130, 20);
-    AddControl(t, kPcaCovWeightLabel, ControlKind::kStatic, matrix ? "&Weight vector:" : "&Weight series:", 220, 152, 90,
+    AddControl(t, kCovWeightingCombo, ControlKind::kComboBox, "", 80, 150, 130, 20);
+    AddControl(t, kCovWeightLabel, ControlKind::kStatic, matrix ? "&Weight vector:" : "&Weight series:", 220, 152, 90,
                14);
-    AddControl(t, kPcaCovWeightEdit, ControlKind::kEdit, "", 310, 150, 100, 18);
-    AddControl(t, kPcaCovDfCheck, ControlKind::kCheckBox, "&d.f. corrected covariances", 10, 178, 200, 16);
+    AddControl(t, kCovWeightEdit, ControlKind::kEdit, "", 310, 150, 100, 18);
+    AddControl(t, kCovDfCheck, ControlKind::kCheckBox, "&d.f. corrected covariances", 10, 178, 200, 16);
+    // Shown in place of the data controls for a user matrix.
+    AddCovarianceUserMatrixControls(t, 64);
     RegisterDialogTemplate(t);
 }
 
@@ -228,96 +228,22 @@ private:
     PrCompTran& record_;
 };
 
-// The calculation page: the covariance options of the record.
-class PRCompCovPage : public TPropertyPage {
+// The calculation page: the covariance page over the record. A matrix
+// analyses all its rows, so its page has no sample.
+class PRCompCovPage : public CovarCompPage {
 public:
     PRCompCovPage(TPropertySheet* sheet, PrCompTran& record, bool matrix)
-        : TPropertyPage(sheet, matrix ? kMatrixCovTemplate : kGroupCovTemplate), record_(record), matrix_(matrix) {}
-    int OnInitDialog() override {
-        std::vector<std::string> methods, types;
-        methodOfEntry_.clear();
-        int selected = 0;
-        for (int m = 0; m < 6; ++m) {
-            if (!*record_.methodLabels[m]) continue;
-            if (m == record_.method) selected = static_cast<int>(methods.size());
-            methods.push_back(record_.methodLabels[m]);
-            methodOfEntry_.push_back(m);
-        }
-        SetControlItems(kPcaCovMethodCombo, methods);
-        SetControlValue(kPcaCovMethodCombo, selected);
-        for (int s = 0; s < 3; ++s)
-            if (*record_.statisticLabels[s]) types.push_back(record_.statisticLabels[s]);
-        SetControlItems(kPcaCovTypeCombo, types);
-        SetControlValue(kPcaCovTypeCombo, record_.statistic);
-        const int result = TPropertyPage::OnInitDialog();
-        OnMethodChanged();
-        return result;
-    }
-    bool DoDataExchange(bool save) override {
-        struct Text {
-            int id;
-            std::string* buffer;
-            std::string* full;
-            int limit;
-        } const texts[] = {{kPcaCovSampleEdit, &record_.sampleBuffer, &record_.sampleText, 4095},
-                           {kPcaCovConditioningEdit, &record_.conditioningBuffer, &record_.conditioningText, 4095},
-                           {kPcaCovWeightEdit, &record_.weightName, nullptr, 1023}};
-        for (const Text& text : texts) {
-            if (save) {
-                *text.buffer = ControlText(text.id).substr(0, static_cast<size_t>(text.limit));
-                if (text.full) *text.full = *text.buffer;
-            } else {
-                SetControlTextLimit(text.id, text.limit);
-                SetControlText(text.id, *text.buffer);
-            }
-        }
-        if (save) {
-            record_.balanced = Control(kPcaCovBalancedCheck).value != 0;
-            if (!record_.conditioningText.empty()) record_.balanced = 1;
-            record_.dfCorrection = Control(kPcaCovDfCheck).value != 0;
-            if (Control(kPcaCovTypeCombo).value >= 0) record_.statistic = Control(kPcaCovTypeCombo).value;
-            const int weighting = Control(kPcaCovWeightingCombo).value;
-            if (weighting >= 0) record_.weighting = weighting;
-        } else {
-            SetControlValue(kPcaCovBalancedCheck, record_.balanced);
-            SetControlValue(kPcaCovDfCheck, record_.dfCorrection);
-        }
-        return true;
-    }
-    void OnControlChanged(const DialogControl& control) override {
-        if (control.id == kPcaCovMethodCombo) OnMethodChanged();
-        else if (control.id == kPcaCovWeightingCombo || control.id == kPcaCovTypeCombo) OnWeightingChanged();
+        : CovarCompPage(sheet, matrix ? kMatrixCovTemplate : kGroupCovTemplate, record), matrix_(matrix) {}
+
+protected:
+    void AfterControlsChanged() override {
+        if (!matrix_) return;
+        ShowControl(kCovSampleLabel, kShowHide);
+        ShowControl(kCovSampleEdit, kShowHide);
     }
 
 private:
-    PrCompTran& record_;
     bool matrix_;
-    std::vector<int> methodOfEntry_;
-
-    void OnMethodChanged() {
-        DoDataExchange(true);
-        const int entry = Control(kPcaCovMethodCombo).value;
-        if (entry >= 0 && entry < static_cast<int>(methodOfEntry_.size()))
-            record_.method = methodOfEntry_[static_cast<size_t>(entry)];
-        const bool rank = record_.method >= kCovarMethodRank;
-        EnableControl(kPcaCovDfCheck, record_.method < kCovarMethodKendall);
-        EnableControl(kPcaCovTypeCombo, record_.method < kCovarMethodKendall);
-        if (rank && record_.weighting > kCovarWeightFrequency) record_.weighting = kCovarWeightNone;
-        SetControlItems(kPcaCovWeightingCombo,
-                        std::vector<std::string>(kWeightingLabels, kWeightingLabels + (rank ? 2 : 6)));
-        SetControlValue(kPcaCovWeightingCombo, record_.weighting);
-        // The sample is the group's; a matrix analyses all its rows.
-        const bool sample = !matrix_ && record_.statistic != PrCompTran::kUserMatrix;
-        ShowControl(kPcaCovSampleLabel, sample ? kShowNormal : kShowHide);
-        ShowControl(kPcaCovSampleEdit, sample ? kShowNormal : kShowHide);
-        OnWeightingChanged();
-    }
-    void OnWeightingChanged() {
-        DoDataExchange(true);
-        const bool weighted = record_.weighting != kCovarWeightNone;
-        EnableControl(kPcaCovWeightLabel, weighted);
-        EnableControl(kPcaCovWeightEdit, weighted);
-    }
 };
 
 int RunEigenDialog(PrCompTran& record) {

@@ -53,18 +53,6 @@ enum PrincipalComponentsControl {
     kPcaAxisEdit = 7072,
     kPcaAxisLabel = 7073,
     kPcaAxisSign = 7074,
-    // The calculation page.
-    kPcaCovMethodCombo = 6712,
-    kPcaCovTypeCombo = 6731,
-    kPcaCovWeightingCombo = 6718,
-    kPcaCovWeightEdit = 6719,
-    kPcaCovWeightLabel = 6720,
-    kPcaCovSampleLabel = 6721,
-    kPcaCovSampleEdit = 6722,
-    kPcaCovConditioningLabel = 6723,
-    kPcaCovConditioningEdit = 6724,
-    kPcaCovBalancedCheck = 6701,
-    kPcaCovDfCheck = 6713,
 };
 
 // The display, selection and component graph controls of a dialog or page

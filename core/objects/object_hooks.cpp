@@ -1,6 +1,7 @@
 // The registrations of the hooks through which the object base reaches the
 // program and window layers above it (the page's is current_page.cpp).
 #include "core/objects/program_objects_access.h"
+#include "core/objects/chosen_view.h"
 #include "core/text/error_display.h"
 #include "core/objects/view_object.h"
 
@@ -9,6 +10,7 @@ namespace {
 ViewPaneAccess viewPaneAccess;
 ProgramObjectsAccess programObjectsAccess;
 ObjectWindowAccess objectWindowAccess;
+int chosenViews = 0;
 
 }  // namespace
 
@@ -24,6 +26,10 @@ bool IsProgramRunning() {
     const ProgramStateAccess& program = GetProgramStateAccess();
     return program.IsProgramRunning && program.IsProgramRunning();
 }
+
+ChosenViewScope::ChosenViewScope() { ++chosenViews; }
+ChosenViewScope::~ChosenViewScope() { --chosenViews; }
+bool IsViewChosen() { return chosenViews > 0; }
 
 void ShowStatusText(const char* text) {
     const ProgramStateAccess& program = GetProgramStateAccess();

@@ -7,6 +7,7 @@
 #include "core/objects/class_info.h"
 #include "core/objects/current_page.h"
 #include "core/objects/keyword_table.h"
+#include "core/objects/chosen_view.h"
 #include "core/objects/object_header.h"
 #include "core/objects/option_list.h"
 #include "core/text/command.h"
@@ -149,8 +150,12 @@ viewObject* series_list::MakeView(int viewCode, int flag) {
         case kGroupViewCovariance:
             return MakeViewWithArguments(this, viewCode, OptionList(), vstring());
         case kGroupViewCrossTabulation:
-        case kGroupViewTestBetween:
             return MakeViewWithOptions(this, viewCode, OptionList());
+        // As the hypothesis tests of series: never refreshed, so chosen.
+        case kGroupViewTestBetween: {
+            ChosenViewScope chosen;
+            return MakeViewWithOptions(this, viewCode, OptionList());
+        }
         case kGroupViewResample:
             return MakeViewWithArguments(this, kGroupProcResample, OptionList(), vstring());
         case kGroupViewLeastSquares: {

@@ -6,6 +6,7 @@
 #include "core/objects/class_info.h"
 #include "core/objects/keyword_table.h"
 #include "core/objects/object_header.h"
+#include "core/objects/chosen_view.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "data/series/distribution_data_access.h"
@@ -147,13 +148,22 @@ viewObject* series::MakeView(int viewCode, int flag) {
         // the menu) with none.
         case kSeriesViewUnitRoot:
         case kSeriesViewOneWay:
-        case kSeriesViewTestStat:
         case kSeriesViewEdfTest:
-        case kSeriesViewBdsTest:
             return MakeViewWithOptions(this, viewCode, OptionList());
         case kSeriesViewStatBy:
-        case kSeriesViewTestBy:
             return MakeViewWithArguments(this, viewCode, OptionList(), vstring());
+        // The hypothesis tests are never shown again by a refresh (their
+        // commands leave the spreadsheet as the window's view), so a code
+        // here is the user's choice: they ask for their settings.
+        case kSeriesViewTestStat:
+        case kSeriesViewBdsTest: {
+            ChosenViewScope chosen;
+            return MakeViewWithOptions(this, viewCode, OptionList());
+        }
+        case kSeriesViewTestBy: {
+            ChosenViewScope chosen;
+            return MakeViewWithArguments(this, viewCode, OptionList(), vstring());
+        }
         // The menu's procedures without options: each asks for its settings
         // where a dialog may be shown.
         case kSeriesViewHodrickPrescott:

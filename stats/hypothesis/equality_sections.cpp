@@ -351,8 +351,8 @@ int WriteMedianTests(const double* values, DenseTable& table, int row, const Lab
     table.AddCellFlags(row - 1, 0, c + 4, kRuleBelow);
     Text(table, c - 1, row, "All", kCentred | kRuleRight);
     Number(table, c, row, static_cast<double>(ranks.total), kWhole);
-    Number(table, c + 1, row, median.medians[cells], kSig9);
-    Number(table, c + 2, row, median.aboveCounts[cells], kWhole);
+    Number(table, c + 1, row, median.medians.back(), kSig9);
+    Number(table, c + 2, row, median.aboveCounts.back(), kWhole);
     Number(table, c + 3, row, ranks.grandMean, kSig9);
     Number(table, c + 4, row, scores.grandMean, kSig9);
     table.SetRowRule(row + 1);

@@ -178,13 +178,7 @@ int WriteBody(DenseTable& table, int row, const EqualityTestOptions& record, con
     }
     if (record.testMedians) return WriteMedianTests(values.data(), table, row, classifier, labels);
     GroupStatistics levels, levene, brownForsythe, siegel;
-    if (!levels.FillByClassifier(values.data(), classifier, names)) return row;
-    std::vector<double> deviations;
-    if (!CellAbsoluteDeviations(values.data(), deviations, classifier, 1)) return row;
-    if (!levene.FillByClassifier(deviations.data(), classifier, names)) return row;
-    if (PumpMessages() == kErrorUserBreak) return row;
-    if (!CellAbsoluteDeviations(values.data(), deviations, classifier, 2)) return row;
-    if (!brownForsythe.FillByClassifier(deviations.data(), classifier, names)) return row;
+    if (!FillVarianceTests(values.data(), classifier, names, levels, levene, brownForsythe)) return row;
     if (PumpMessages() == kErrorUserBreak) return row;
     const bool two = classifier.CellCount() == 2;
     if (two && !siegel.FillRanks(values.data(), classifier, names, true)) return row;

@@ -71,7 +71,62 @@ void CellMedians(std::vector<double>& out, const double* values, const Classifie
         if (starts[c + 1] > starts[c]) out[c] = MedianInPlace(block.data() + starts[c], starts[c + 1] - starts[c]);
 }
 
+// Counts, means and squared deviations about the means, per cell, of
+// value(i) over the classified observations where it is not NA. The
+// second pass sums the residuals about the first means as well, which
+// corrects both the means and the squares: the accuracy of a separate
+// mean pass without its cost, and no copy of the values per observation.
+template <class Value>
+void CellMoments(const Classifier& classifier, Value value, std::vector<int>& counts, std::vector<double>& means,
+                 std::vector<double>& sumSqDev) {
+    const int n = classifier.ObservationCount();
+    const size_t cells = static_cast<size_t>(classifier.CellCount());
+    std::vector<double> sums(cells, 0.0), residuals(cells, 0.0);
+    counts.assign(cells, 0);
+    for (int i = 0; i < n; ++i) {
+        const int cell = classifier.Cell(i);
+        if (cell < 0) continue;
+        const double v = value(i, cell);
+        if (IsMissing(v)) continue;
+        sums[cell] += v;
+        ++counts[cell];
+    }
+    means.assign(cells, NA);
+    for (size_t c = 0; c < cells; ++c)
+        if (counts[c] > 0) means[c] = sums[c] / counts[c];
+    sumSqDev.assign(cells, 0.0);
+    for (int i = 0; i < n; ++i) {
+        const int cell = classifier.Cell(i);
+        if (cell < 0) continue;
+        const double r = value(i, cell) - means[cell];
+        if (IsMissing(r)) continue;
+        residuals[cell] += r;
+        sumSqDev[cell] += r * r;
+    }
+    for (size_t c = 0; c < cells; ++c) {
+        if (counts[c] == 0) continue;
+        means[c] += residuals[c] / counts[c];
+        sumSqDev[c] = std::max(sumSqDev[c] - residuals[c] * residuals[c] / counts[c], 0.0);
+    }
+}
+
 }  // namespace
+
+std::vector<DimensionMask> MarginMasks(int dimensions) {
+    std::vector<DimensionMask> masks;
+    if (dimensions < 2 || dimensions > 30) return masks;
+    std::vector<int> subsets;
+    for (int bits = 1; bits < (1 << dimensions) - 1; ++bits) subsets.push_back(bits);
+    // More dimensions first; among equals the earlier dimensions first.
+    std::stable_sort(subsets.begin(), subsets.end(),
+                     [](int a, int b) { return __builtin_popcount(a) > __builtin_popcount(b); });
+    for (int bits : subsets) {
+        DimensionMask mask(static_cast<size_t>(dimensions), 0);
+        for (int d = 0; d < dimensions; ++d) mask[d] = (bits >> d) & 1;
+        masks.push_back(mask);
+    }
+    return masks;
+}
 
 GroupStatistics::GroupStatistics(int cells) {
     Resize(cells);
@@ -100,18 +155,35 @@ bool GroupStatistics::FillByClassifier(const double* values, const Classifier& c
     if (ErrorPending()) return false;
     Resize(classifier.CellCount());
     Reset();
-    std::vector<double> cellMeans;
-    MeanByCell(cellMeans, values, classifier);
-    for (int c = 0; c < cellCount; ++c) means[c] = cellMeans[c];
-    const int n = classifier.ObservationCount();
-    for (int i = 0; i < n; ++i) {
-        const int cell = classifier.Cell(i);
-        if (cell < 0) continue;
-        const double d = values[i] - means[cell];
-        if (IsMissing(d)) continue;
-        sumSqDev[cell] += d * d;
-        ++counts[cell];
+    CellMoments(classifier, [values](int i, int) { return values[i]; }, counts, means, sumSqDev);
+    return FinishFill(labelList);
+}
+
+bool GroupStatistics::FillAbsoluteDeviations(const double* values, const Classifier& classifier,
+                                             const std::vector<double>& centres,
+                                             const std::vector<std::string>& labelList) {
+    if (ErrorPending()) return false;
+    if (static_cast<int>(centres.size()) < classifier.CellCount()) {
+        SetError(kErrorInternal);
+        return false;
     }
+    Resize(classifier.CellCount());
+    Reset();
+    CellMoments(classifier, [values, &centres](int i, int cell) { return std::fabs(values[i] - centres[cell]); },
+                counts, means, sumSqDev);
+    return FinishFill(labelList);
+}
+
+bool FillVarianceTests(const double* values, const Classifier& classifier, const std::vector<std::string>& labelList,
+                       GroupStatistics& levels, GroupStatistics& levene, GroupStatistics& brownForsythe) {
+    if (!levels.FillByClassifier(values, classifier, labelList)) return false;
+    if (!levene.FillAbsoluteDeviations(values, classifier, levels.means, labelList)) return false;
+    std::vector<double> medians;
+    CellMedians(medians, values, classifier);
+    return brownForsythe.FillAbsoluteDeviations(values, classifier, medians, labelList);
+}
+
+bool GroupStatistics::FinishFill(const std::vector<std::string>& labelList) {
     for (int c = 0; c < cellCount; ++c) {
         labels[c] = c < static_cast<int>(labelList.size()) ? labelList[c] : std::string();
         total += counts[c];
@@ -356,6 +428,22 @@ bool MedianChiSquare(const double* values, const Classifier& classifier, MedianC
     const double total = static_cast<double>(pooled.size());
     const double m = MedianInPlace(pooled.data(), pooled.size());
     result.medians.resize(static_cast<size_t>(cells));
+    // With several dimensions the margins follow the cells: every grouping
+    // by a proper subset of the dimensions, the larger subsets first, each
+    // the median (and count above m) of its own pooled observations.
+    std::vector<double> above(static_cast<size_t>(n), NA);
+    for (int i = 0; i < n; ++i)
+        if (classifier.Cell(i) >= 0 && !IsMissing(values[i])) above[i] = values[i] > m ? 1 : 0;
+    std::vector<double> marginAbove;
+    for (const DimensionMask& mask : MarginMasks(classifier.DimensionCount())) {
+        std::vector<double> sub;
+        StatisticBySubTable(sub, values, classifier, mask, kCellMedian, false);
+        result.medians.insert(result.medians.end(), sub.begin(), sub.end());
+        StatisticBySubTable(sub, above.data(), classifier, mask, kCellSum, false);
+        for (double& x : sub)
+            if (IsMissing(x)) x = 0;
+        marginAbove.insert(marginAbove.end(), sub.begin(), sub.end());
+    }
     result.medians.push_back(m);
 
     // Counts by cell and side (0: at or below m, 1: above).
@@ -370,7 +458,7 @@ bool MedianChiSquare(const double* values, const Classifier& classifier, MedianC
     std::vector<std::vector<double>> margins(static_cast<size_t>(dimensions));
     for (int d = 0; d < dimensions; ++d) margins[d].assign(static_cast<size_t>(classifier.CategoryCount(d)), 0.0);
     double sides[2] = {0, 0};
-    result.aboveCounts.assign(static_cast<size_t>(cells) + 1, 0.0);
+    result.aboveCounts.assign(static_cast<size_t>(cells), 0.0);
     int nonEmpty = 0;
     for (int c = 0; c < cells; ++c) {
         const double inCell = observed[2 * c] + observed[2 * c + 1];
@@ -380,7 +468,8 @@ bool MedianChiSquare(const double* values, const Classifier& classifier, MedianC
         sides[1] += observed[2 * c + 1];
         result.aboveCounts[c] = observed[2 * c + 1];
     }
-    result.aboveCounts[cells] = sides[1];
+    result.aboveCounts.insert(result.aboveCounts.end(), marginAbove.begin(), marginAbove.end());
+    result.aboveCounts.push_back(sides[1]);
     result.chiSquare = result.adjustedChiSquare = 0;
     for (int c = 0; c < cells; ++c) {
         double share = 1;
@@ -395,25 +484,5 @@ bool MedianChiSquare(const double* values, const Classifier& classifier, MedianC
         }
     }
     result.df = nonEmpty - 1;
-    return true;
-}
-
-bool CellAbsoluteDeviations(const double* values, std::vector<double>& out, const Classifier& classifier, int kind) {
-    if (ErrorPending()) return false;
-    if (kind != 1 && kind != 2) {
-        SetError(kErrorInternal);
-        return false;
-    }
-    std::vector<double> centres;
-    if (kind == 1)
-        MeanByCell(centres, values, classifier);
-    else
-        CellMedians(centres, values, classifier);
-    const int n = classifier.ObservationCount();
-    out.assign(static_cast<size_t>(n), NA);
-    for (int i = 0; i < n; ++i) {
-        const int cell = classifier.Cell(i);
-        if (cell >= 0 && !IsMissing(values[i])) out[i] = std::fabs(values[i] - centres[cell]);
-    }
     return true;
 }

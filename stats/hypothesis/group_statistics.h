@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-class Classifier;
+#include "stats/classifier.h"
 
 class GroupStatistics {
 public:
@@ -40,6 +40,10 @@ public:
     // values are indexed like the classifier's observations; an observation
     // counts when it has a cell and a non-NA value. Error 29 when none does.
     bool FillByClassifier(const double* values, const Classifier& classifier, const std::vector<std::string>& labels);
+    // The fill on |x - centres[cell]| (one centre per cell, NA for none),
+    // formed on the fly. Error 500 for too few centres.
+    bool FillAbsoluteDeviations(const double* values, const Classifier& classifier, const std::vector<double>& centres,
+                                const std::vector<std::string>& labels);
     // Average ranks (or, with siegelTukey, Siegel-Tukey ranks) of the
     // classified values, then the fill on them; tieSum from the same sort.
     // ranksOut, when given, receives the rank of every observation (NA
@@ -82,12 +86,18 @@ public:
 
 private:
     void Resize(int cells);
+    // The totals from the cells' counts, means and squares; error 29 when
+    // no cell has an observation.
+    bool FinishFill(const std::vector<std::string>& labels);
 };
 
 // The results of the median chi-square test of a classification.
 struct MedianChiSquareResult {
-    std::vector<double> medians;     // per cell, then the overall median last
-    std::vector<double> aboveCounts; // observations above the overall median, per cell, total last
+    // Per cell, then per cell of each margin of MarginMasks (several
+    // dimensions only), then the overall median last.
+    std::vector<double> medians;
+    // Observations above the overall median, in the same order, total last.
+    std::vector<double> aboveCounts;
     double chiSquare = 0;
     double adjustedChiSquare = 0;
     int df = 0;
@@ -98,8 +108,13 @@ struct MedianChiSquareResult {
 // over the cells of positive expectation; df the number of non-empty cells
 // less 1.
 bool MedianChiSquare(const double* values, const Classifier& classifier, MedianChiSquareResult& result);
+// The margins of a classification of several dimensions: every proper,
+// non-empty subset of its dimensions, those of more dimensions first (of
+// one dimension, none).
+std::vector<DimensionMask> MarginMasks(int dimensions);
 
-// |x - centre of its cell| for every classified observation (NA elsewhere),
-// the centre the cell mean (kind 1) or median (kind 2). Error 500 for another
-// kind.
-bool CellAbsoluteDeviations(const double* values, std::vector<double>& out, const Classifier& classifier, int kind);
+// The three fills of the tests of equal variances: the values (levels),
+// their absolute deviations from the cell means (Levene) and from the cell
+// medians (Brown-Forsythe).
+bool FillVarianceTests(const double* values, const Classifier& classifier, const std::vector<std::string>& labelList,
+                       GroupStatistics& levels, GroupStatistics& levene, GroupStatistics& brownForsythe);

@@ -108,8 +108,12 @@ Graph* Panel(const BiplotData& data, int p, int q, double scale, double xlo, dou
             ? static_cast<double>(panel->GetAttributes()->frameWidth) / panel->GetAttributes()->frameHeight
             : 1.0;
     EqualizeAspect(&xlo, &xhi, &ylo, &yhi, frameRatio);
+    // Each axis holds about one label per inch of its length, as the
+    // graph's tick chooser counts them.
     PadAxisRange(&xlo, &xhi);
+    NiceRange(&xlo, &xhi, panel->GetAttributes()->frameWidth / 100.0);
     PadAxisRange(&ylo, &yhi);
+    NiceRange(&ylo, &yhi, panel->GetAttributes()->frameHeight / 100.0);
     EqualizeAspect(&xlo, &xhi, &ylo, &yhi, frameRatio);
     panel->SetAxisRange(kBottomAxis, 2, xlo, xhi);
     panel->SetAxisRange(kLeftAxis, 2, ylo, yhi);
@@ -193,6 +197,40 @@ void PadAxisRange(double* lo, double* hi) {
     const bool crossesOne = *hi <= 1 && *hi + pad >= 1, crossesHundred = *hi <= 100 && *hi + pad >= 100;
     if (!((crossesOne || crossesHundred) && *lo >= 0) && *hi * (*hi + pad) > 0) *hi += pad;
     *lo = *lo * (*lo - pad) > 0 ? *lo - pad : 0.0;
+}
+
+void NiceRange(double* lo, double* hi, double capacity) {
+    if (IsNA(*lo) || IsNA(*hi) || !(*hi > *lo) || !(capacity > 0)) return;
+    // Past 10^20 the powers of ten are applied to values scaled by 1e-20,
+    // so that the products stay finite.
+    double scale = 1;
+    while (std::max(std::fabs(*lo), std::fabs(*hi)) * scale > 1e20 && scale > 1e-300) scale *= 1e-20;
+    while (std::max(std::fabs(*lo), std::fabs(*hi)) * scale < 1e-20 && scale < 1e300) scale *= 1e20;
+    const double l = *lo * scale, h = *hi * scale;
+    int n = 0;
+    while ((h - l) * std::pow(10.0, n) < 4 * capacity && n < 400) ++n;
+    const auto labels = [&]() {
+        const double g = std::pow(10.0, n);
+        return (std::ceil(h * g) - std::floor(l * g)) / capacity;
+    };
+    double a = labels();
+    while (a > 12 && n > -400) {
+        --n;
+        a = labels();
+    }
+    const double unit = std::pow(10.0, -n);
+    const auto slack = [&](double step) { return (l - step * std::floor(l / step)) + (step * std::ceil(h / step) - h); };
+    double multiplier;
+    if (a > 5.5) {
+        const double five = slack(5 * unit), four = slack(4 * unit);
+        multiplier = (four > 2 * five || (!(five > 2 * four) && a > 8)) ? 5 : 4;
+    } else {
+        multiplier = a > 3 ? 2 : 1;
+    }
+    if (a / multiplier < 1.35 && multiplier > 1) multiplier /= 2;
+    const double step = multiplier * unit;
+    *lo = std::floor(l / step) * step / scale;
+    *hi = std::ceil(h / step) * step / scale;
 }
 
 std::vector<bool> MarkScoreOutliers(const RealMatrix& scores, int p, int q, const std::vector<double>& weights,

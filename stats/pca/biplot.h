@@ -50,6 +50,11 @@ void EqualizeAspect(double* xlo, double* xhi, double* ylo, double* yhi, double f
 // otherwise); a degenerate range [h, h] becomes [0.95 h, 1.05 h] (h > 0),
 // [1.05 h, 0.95 h] (h < 0) or [-1, 1] (h = 0).
 void PadAxisRange(double* lo, double* hi);
+// The range widened to whole steps of a tick step (1, 2, 4 or 5 times a
+// power of ten, the multiplier halved when it leaves fewer than 1.35 labels
+// per step) for an axis that holds `capacity` labels, so that both ends
+// fall on ticks. Unchanged when an end is missing or the range is empty.
+void NiceRange(double* lo, double* hi, double capacity);
 // The title of a component graph: kind 2 loadings, 3 scores, 4 biplot;
 // scaling 0 normalised loadings, 1 normalised scores, 2 symmetric, 3 user
 // weight (shown in format g.12).

@@ -32,6 +32,11 @@ Graph* ColumnsGraph(const std::vector<std::vector<double>>& columns, const std::
     for (size_t c = 0; c < columns.size(); ++c)
         if (GraphElementStyle* style = graph->GetElement(static_cast<int>(c))) style->name.clear();
     if (GraphElementStyle* first = graph->GetElement(0)) first->symbol &= 0x7F;  // the symbol shown
+    // Indents of 0.1 inch keep the first and last eigenvalues off the frame.
+    if (GrAttributes* attributes = graph->GetAttributes()) {
+        attributes->SetIndentH(0.1);
+        attributes->SetIndentV(0.1);
+    }
     graph->AddText(title.c_str(), 0, 1);
     if (ErrorPending()) return nullptr;
     return graph.release();

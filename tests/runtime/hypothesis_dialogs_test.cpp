@@ -4,9 +4,19 @@
 // reason on the status bar, Cancel gives no table and no message.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "core/objects/current_page.h"
+#include "core/objects/text_object.h"
+#include "core/objects/view_object.h"
+#include "core/objects/type_codes.h"
+#include "core/text/current_error.h"
+#include "data/groups/series_list.h"
+#include "data/series/series.h"
+#include "output/table/table.h"
 #include "typed_session.h"
+#include "ui/frontend.h"
 
 namespace {
 
@@ -100,6 +110,66 @@ TEST_F(HypothesisDialogsTest, TheDialogsOfferWhatTheirTestsTake) {
     EXPECT_NE(Type("show y.bdstest").find("control 2536"), std::string::npos);
     frontend.Answer("STAT_BETWEENTEST", kIdOk, {ControlInput::Text(kClassifierEdit, "g")});
     EXPECT_NE(Type("show grp.testbtw").find("control 1485"), std::string::npos);
+}
+
+// The text without its date and time line, and with one final line end.
+std::string WithoutDateLine(const std::string& text) {
+    std::string kept, line;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        line = text.substr(start, end - start);
+        if (line.find("Date: ") == std::string::npos) kept += line + "\n";
+        start = end + 1;
+    }
+    return kept;
+}
+
+// The views made by code, as a window's view list asks for them, run the
+// same dialogs and give the tables of the typed options.
+TEST_F(HypothesisDialogsTest, ViewsMadeByCodeAskInTheirDialogs) {
+    auto* y = dynamic_cast<series*>(FindPageObject("Y", kTypeSeries));
+    ASSERT_NE(y, nullptr);
+    const struct {
+        int code;
+        ScriptedAnswer answer;
+        const char* typed;
+    } cases[] = {
+        {14,
+         {"STAT_TestStatistics", {ControlInput::Text(kMeanEdit, "0.1"), ControlInput::Text(kStdDevEdit, "1"),
+                                  ControlInput::Text(kMedianEdit, "0")}, kIdOk},
+         "show y.teststat(mean=0.1,std=1,med=0)"},
+        {16,
+         {"STAT_ByGroupTest", {ControlInput::Text(kClassifierEdit, "g"), ControlInput::Value(kVarianceRadio, 1)}, kIdOk},
+         "show y.testby(var) g"},
+        {27,
+         {"STAT_BDSSpec", {ControlInput::Value(kFixedValueRadio, 1), ControlInput::Text(kEpsilonEdit, "0.5"),
+                           ControlInput::Text(kDimensionEdit, "3")}, kIdOk},
+         // The typed BDS test asks in its dialog too.
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        frontend.Answer(c.answer);
+        viewObject* view = y->MakeView(c.code, 1);
+        EXPECT_EQ(frontend.PendingAnswers(), 0u) << c.code;
+        ASSERT_NE(view, nullptr) << c.code << " error " << ErrorCode();
+        auto* table = dynamic_cast<Table*>(view);
+        ASSERT_NE(table, nullptr) << c.code;
+        std::unique_ptr<TextObject> rendered(table->ToText(-1, -1, -1, -1, 0));
+        ASSERT_NE(rendered, nullptr) << c.code;
+        std::string chosen;
+        for (const char* p = rendered->Text(); *p; ++p)
+            if (*p != '\r') chosen += *p;
+        delete view;
+        if (c.typed) EXPECT_EQ(WithoutDateLine(chosen), WithoutDateLine(TypedView(c.typed))) << c.code;
+        else EXPECT_NE(chosen.find("Raw epsilon            0.500000"), std::string::npos) << chosen;
+    }
+    auto* grp = dynamic_cast<series_list*>(FindPageObject("GRP", kTypeGroup));
+    ASSERT_NE(grp, nullptr);
+    frontend.Answer({"STAT_BETWEENTEST", {ControlInput::Value(kVarianceRadio, 1)}, kIdOk});
+    viewObject* between = grp->MakeView(14, 1);
+    ASSERT_NE(between, nullptr) << ErrorCode();
+    delete between;
 }
 
 TEST_F(HypothesisDialogsTest, CancelGivesNoTableAndNoMessage) {

@@ -1,7 +1,9 @@
 // The covariance analysis dialog: its state on opening, the relabelling for
 // Kendall's measures, the layout choices that follow the number of
 // statistics, the balanced rows of a partial analysis, and the matrix
-// view run through the scripted driver (OK computes, Cancel gives nothing).
+// view run through the scripted driver (OK computes, Cancel gives nothing);
+// the covariance page of the specification sheets: its statistic type
+// choosing between the data controls and the user-matrix form.
 #include "ui/covariance_dialog.h"
 
 #include <memory>
@@ -12,6 +14,8 @@
 #include "matrix/objects/matrix_objects.h"
 #include "stats/covariance/covariance_spec.h"
 #include "stats/covariance/covariance_view.h"
+#include "ui/principal_components_dialogs.h"
+#include "ui/property_sheet.h"
 #include "ui_fixture.h"
 
 namespace uitest {
@@ -106,6 +110,85 @@ TEST_F(CovarianceDialogTest, TheMatrixViewRunsTheDialog) {
     std::unique_ptr<viewObject> none(ViewMatrixCovarianceAnalysis(data, "", OptionList()));
     EXPECT_FALSE(none);
     EXPECT_FALSE(ErrorPending());
+}
+
+// The page over a record that allows a user matrix (as the factor sheet's
+// does), on the principal-components calculation template.
+class CovariancePageTest : public CovarianceDialogTest {
+protected:
+    void SetUp() override {
+        CovarianceDialogTest::SetUp();
+        RegisterPrincipalComponentsDialogsWithTheKit();
+    }
+};
+
+TEST_F(CovariancePageTest, TheUserMatrixTypeSwapsTheDataControlsForTheMatrixForm) {
+    CovarSpecTran record("", nullptr, 1, "cov", false);
+    record.sampleBuffer = record.sampleText = "1 50";
+    TPropertySheet sheet(nullptr, "Covariance");
+    auto* page = new CovarCompPage(&sheet, "STAT_PRCOMP_COVAR", record);
+    sheet.AddPage(page);
+    ASSERT_EQ(page->Initialise(), 1);
+    ASSERT_TRUE(page->OnSetActive());
+    EXPECT_EQ(Items(*page, kCovTypeCombo), (std::vector<std::string>{"Correlation", "Covariance", "User-matrix"}));
+    const int data[] = {kCovMethodCombo, kCovSampleEdit, kCovConditioningEdit, kCovWeightingCombo, kCovBalancedCheck};
+    const int user[] = {kCovUserMatrixEdit, kCovUserObservationsEdit, kCovDfAdjustmentEdit, kCovColumnNamesEdit};
+    for (int id : data) EXPECT_TRUE(page->Control(id).visible) << id;
+    for (int id : user) EXPECT_FALSE(page->Control(id).visible) << id;
+    EXPECT_EQ(page->ControlText(kCovSampleEdit), "1 50");
+
+    ASSERT_TRUE(page->SelectValue(kCovTypeCombo, 2));
+    EXPECT_EQ(record.statistic, CovarSpecTran::kUserMatrix);
+    for (int id : data) EXPECT_FALSE(page->Control(id).visible) << id;
+    for (int id : user) EXPECT_TRUE(page->Control(id).visible) << id;
+    ASSERT_TRUE(page->TypeText(kCovUserMatrixEdit, "s1"));
+    ASSERT_TRUE(page->TypeText(kCovUserObservationsEdit, "120"));
+    ASSERT_TRUE(page->TypeText(kCovDfAdjustmentEdit, "2"));
+    ASSERT_TRUE(page->TypeText(kCovColumnNamesEdit, "a b c"));
+    ASSERT_TRUE(page->DoDataExchange(true));
+    EXPECT_EQ(record.userMatrix, "s1");
+    EXPECT_EQ(record.observationsText, "120");
+    EXPECT_EQ(record.dfAdjustment, "2");
+    EXPECT_EQ(record.columnNamesText, "a b c");
+    EXPECT_EQ(record.sampleText, "1 50") << "the hidden sample is kept";
+    std::string arguments;
+    record.PrintArguments(&arguments, nullptr);
+    EXPECT_EQ(arguments, "s1 120 2 @ a b c");
+
+    ASSERT_TRUE(page->SelectValue(kCovTypeCombo, 1));
+    EXPECT_EQ(record.statistic, CovarSpecTran::kCovariance);
+    for (int id : data) EXPECT_TRUE(page->Control(id).visible) << id;
+}
+
+TEST_F(CovariancePageTest, KendallAndAConditioningListOnThePage) {
+    CovarSpecTran record("", nullptr, 1, "cov", false);
+    record.weighting = kCovarWeightVariance;
+    TPropertySheet sheet(nullptr, "Covariance");
+    auto* page = new CovarCompPage(&sheet, "STAT_PRCOMP_COVAR", record);
+    sheet.AddPage(page);
+    ASSERT_EQ(page->Initialise(), 1);
+    ASSERT_TRUE(page->OnSetActive());
+    EXPECT_EQ(Items(*page, kCovWeightingCombo).size(), 6u);
+    EXPECT_TRUE(page->Control(kCovWeightEdit).enabled);
+    // The one-statistic record offers Kendall's tau-b.
+    const std::vector<std::string> methods = Items(*page, kCovMethodCombo);
+    int kendall = -1;
+    for (size_t i = 0; i < methods.size(); ++i)
+        if (methods[i] == record.methodLabels[kCovarMethodKendallB]) kendall = static_cast<int>(i);
+    ASSERT_GE(kendall, 0);
+    ASSERT_TRUE(page->SelectValue(kCovMethodCombo, kendall));
+    EXPECT_EQ(record.method, kCovarMethodKendallB);
+    EXPECT_FALSE(page->Control(kCovTypeCombo).enabled);
+    EXPECT_FALSE(page->Control(kCovDfCheck).enabled);
+    EXPECT_EQ(Items(*page, kCovWeightingCombo), (std::vector<std::string>{"None", "Frequency"}));
+    EXPECT_EQ(record.weighting, kCovarWeightNone) << "variance weights do not rank";
+    EXPECT_FALSE(page->Control(kCovWeightEdit).enabled);
+
+    ASSERT_TRUE(page->SelectValue(kCovBalancedCheck, 0));
+    ASSERT_TRUE(page->TypeText(kCovConditioningEdit, "z"));
+    ASSERT_TRUE(page->DoDataExchange(true));
+    EXPECT_EQ(record.conditioningText, "z");
+    EXPECT_EQ(record.balanced, 1);
 }
 
 }  // namespace

@@ -125,15 +125,12 @@ TEST_P(GroupStatisticsTest, StatisticsEqualR) {
     ExpectClose(f, c.r.bartlett, "Bartlett", c.name);
     ExpectClose(p, c.r.bartlettProbability, "Bartlett p", c.name);
 
-    for (int kind = 1; kind <= 2; ++kind) {
-        std::vector<double> deviations;
-        ASSERT_TRUE(CellAbsoluteDeviations(c.values.data(), deviations, classifier, kind));
-        GroupStatistics spread;
-        ASSERT_TRUE(spread.FillByClassifier(deviations.data(), classifier, labels));
-        ExpectClose(spread.AnovaF(), kind == 1 ? c.r.levene : c.r.brownForsythe, "Levene/B-F", c.name);
-        ExpectClose(spread.AnovaFProbability(), kind == 1 ? c.r.leveneProbability : c.r.brownForsytheProbability,
-                    "Levene/B-F p", c.name);
-    }
+    GroupStatistics spreadLevels, levene, brownForsythe;
+    ASSERT_TRUE(FillVarianceTests(c.values.data(), classifier, labels, spreadLevels, levene, brownForsythe));
+    ExpectClose(levene.AnovaF(), c.r.levene, "Levene", c.name);
+    ExpectClose(levene.AnovaFProbability(), c.r.leveneProbability, "Levene p", c.name);
+    ExpectClose(brownForsythe.AnovaF(), c.r.brownForsythe, "Brown-Forsythe", c.name);
+    ExpectClose(brownForsythe.AnovaFProbability(), c.r.brownForsytheProbability, "Brown-Forsythe p", c.name);
 
     GroupStatistics ranks;
     ASSERT_TRUE(ranks.FillRanks(c.values.data(), classifier, labels, false));
@@ -154,6 +151,34 @@ TEST_P(GroupStatisticsTest, StatisticsEqualR) {
 
 INSTANTIATE_TEST_SUITE_P(AgainstR, GroupStatisticsTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A two-way classification (wool x tension) keeps the medians and the
+// counts above the overall median of both margins between its cells and
+// the overall ones. R 4.2: y <- warpbreaks$breaks; a <- y > median(y);
+//   tapply(y, list(wool, tension), median); tapply(y, wool, median);
+//   tapply(y, tension, median); the same of a with sum.
+TEST(GroupStatisticsMedians, TwoWayMarginsFollowTheCells) {
+    ClearError();
+    std::vector<int> wool(54), tension(kTension);
+    for (int i = 0; i < 54; ++i) wool[i] = i < 27 ? 0 : 1;
+    Classifier classifier(54);
+    ASSERT_TRUE(classifier.AddDimensionCodes(wool, 2));
+    ASSERT_TRUE(classifier.AddDimensionCodes(tension, 3));
+    MedianChiSquareResult median;
+    ASSERT_TRUE(MedianChiSquare(kBreaks.data(), classifier, median));
+    // Cells A.L, B.L, A.M, B.M, A.H, B.H; wool A, B; tension L, M, H; all.
+    const std::vector<double> medians = {51, 29, 21, 28, 24, 17, 26, 24, 29.5, 27, 20.5, 26};
+    const std::vector<double> above = {6, 6, 4, 5, 3, 1, 13, 12, 12, 9, 4, 25};
+    EXPECT_EQ(median.medians, medians);
+    EXPECT_EQ(median.aboveCounts, above);
+    EXPECT_EQ(median.df, 5);
+    // One dimension has no margins but the overall one.
+    Classifier byWool(54);
+    ASSERT_TRUE(byWool.AddDimensionCodes(wool, 2));
+    ASSERT_TRUE(MedianChiSquare(kBreaks.data(), byWool, median));
+    EXPECT_EQ(median.medians, (std::vector<double>{26, 24, 26}));
+    EXPECT_EQ(median.aboveCounts, (std::vector<double>{13, 12, 25}));
+}
 
 // Ranks {1, 2, 3} against {4, 5, 6, 7}: U = 0, c = |0 - 6| - 0.5, V = 8;
 // R: wilcox.test(1:3, 4:7, exact=FALSE, correct=TRUE)$p.value = 0.05182992.

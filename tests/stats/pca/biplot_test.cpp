@@ -112,6 +112,33 @@ TEST(BiplotTest, AspectAndMargins) {
     }
 }
 
+// Tick steps by the rule written out: n the least with span x 10^n >= 4k;
+// a = (ceil(hi 10^n) - floor(lo 10^n)) / k, n lowered while a > 12; then a
+// multiplier of 10^-n: 5 or 4 above 5.5 by the slacks at the ends, 2 above
+// 3, else 1, halved when a / multiplier < 1.35.
+TEST(BiplotTest, NiceRangesEndOnTicks) {
+    const struct {
+        double lo, hi, capacity, niceLo, niceHi;
+    } cases[] = {
+        {-2.08, 8.08, 4, -3, 9},      // n 1 gives a = 25.5, n 0 a = 3: step 1
+        {0.193608, 0.999, 3, 0.1, 1},  // a = 3 at n = 1: step 0.1
+        {0, 37, 4, 0, 40},            // a = 9.25, equal slacks, a > 8: step 5
+        {0, 6.1, 1, 0, 8},            // a = 7, slack 3.9 at 5 against 1.9 at 4: step 4
+        {0, 4.5, 1, 0, 6},            // a = 5: step 2
+        {0, 10, 1.6, 0, 10},          // a = 6.25 picks 5, 6.25 / 5 < 1.35 halves it to 2.5
+    };
+    for (const auto& c : cases) {
+        double lo = c.lo, hi = c.hi;
+        NiceRange(&lo, &hi, c.capacity);
+        EXPECT_NEAR(lo, c.niceLo, 1e-12) << c.lo << " " << c.hi;
+        EXPECT_NEAR(hi, c.niceHi, 1e-12) << c.lo << " " << c.hi;
+    }
+    double lo = 2, hi = 2;
+    NiceRange(&lo, &hi, 4);
+    EXPECT_EQ(lo, 2);
+    EXPECT_EQ(hi, 2);
+}
+
 // The titles name the scaled side of a one-kind graph in brackets.
 TEST(BiplotTest, Titles) {
     const struct {

@@ -11,6 +11,7 @@
 #include "core/text/current_error.h"
 #include "graph/draw_object.h"
 #include "graph/graph.h"
+#include "graph/graph_attributes.h"
 #include "graph/graph_layer.h"
 #include "stats/pca/eigen_results.h"
 
@@ -46,6 +47,9 @@ TEST_F(EigenvalueGraphsTest, OneGraphPerKindAndAMultipleGraphOfSeveral) {
     ASSERT_NE(line, nullptr);
     EXPECT_DOUBLE_EQ(line->firstPosition, 1.0) << "the mean of the eigenvalues";
     EXPECT_EQ(line->axis, 0);
+    // Indents of 0.1 inch on both axes (codes of 0.05 inch).
+    EXPECT_EQ(scree->GetAttributes()->horizontalIndent, 2);
+    EXPECT_EQ(scree->GetAttributes()->verticalIndent, 2);
 
     std::unique_ptr<Graph> all(EigenvalueGraphs(eigen, 3, kScreeGraph | kDifferenceGraph | kCumulativeGraph, nullptr,
                                                 false, NA));
