@@ -14,6 +14,8 @@
 #include "core/text/current_error.h"
 #include "data/keys/key_index.h"
 #include "data/samples/sample.h"
+#include "data/series/alpha_series.h"
+#include "data/series/series.h"
 
 Classifier::Classifier(int observationCount) : cells_(static_cast<size_t>(std::max(observationCount, 0)), 0) {}
 
@@ -172,13 +174,20 @@ void Classifier::ChooseBins(const double* values, double* start, double* factor,
 }
 
 bool Classifier::IndexClassified(KeyIndex& index) const {
-    IntVector observations;
-    if (!observations.Allocate(std::max(CountMatched(), 1))) return false;
-    observations.length = 0;
-    const int n = ObservationCount();
-    for (int i = 0; i < n; ++i)
-        if (cells_[i] >= 0) observations.data[observations.length++] = i;
-    return index.InitFromObsList(observations);
+    return index.InitFromCellCodes(cells_.data(), ObservationCount(), cellCount_, false);
+}
+
+bool Classifier::IndexByCell(KeyIndex& index) const {
+    return index.InitFromCellCodes(cells_.data(), ObservationCount(), cellCount_, true);
+}
+
+bool Classifier::IndexBySubTableCell(KeyIndex& index, const DimensionMask& mask) const {
+    std::vector<int> projection, subCells(cells_.size(), -1);
+    ProjectCells(projection, mask);
+    for (size_t i = 0; i < cells_.size(); ++i)
+        if (cells_[i] >= 0) subCells[i] = projection[static_cast<size_t>(cells_[i])];
+    return index.InitFromCellCodes(subCells.data(), ObservationCount(), static_cast<int>(SubTableCellCount(mask)),
+                                   true);
 }
 
 void Classifier::CodesFromIndex(const KeyIndex& index, int first, std::vector<int>& codes) const {
@@ -246,6 +255,15 @@ bool Classifier::AddValueDimension(const double* values) {
     if (ErrorPending()) return false;
     const bool naPresent = index.Count() > 0 && IsNA(values[index.Observation(0)]);
     return AddIndexDimension(index, naPresent);
+}
+
+bool Classifier::AddValueDimensionListingValues(std::vector<double>& categoryValues, const double* values) {
+    if (!AddValueDimension(values)) return false;
+    const int d = DimensionCount() - 1;
+    categoryValues.assign(static_cast<size_t>(counts_[d]), NA);
+    for (size_t i = 0; i < cells_.size(); ++i)
+        if (cells_[i] >= 0) categoryValues[static_cast<size_t>(CodeOfCell(cells_[i], d))] = values[i];
+    return true;
 }
 
 bool Classifier::AddTextDimension(const char* texts, int width) {
@@ -372,5 +390,42 @@ bool Classifier::ConfirmCellCount(int first, int second, const char* subject) co
         SetError(kErrorSilent);
         return false;
     }
+    return true;
+}
+
+bool CollectDistinctKeyObservations(std::vector<int>& out, const std::vector<series*>& keys, const sample* range) {
+    if (ErrorPending()) return false;
+    if (keys.empty() || !keys[0]) {
+        SetError(kErrorInternal);
+        return false;
+    }
+    const int n = keys[0]->Count();
+    KeyIndex index;
+    bool made = false;
+    if (range) {
+        const int first = std::max(0, static_cast<int>(range->first));
+        const int last = std::min(n - 1, static_cast<int>(range->last));
+        made = index.InitFromMask(range->Mask(), first, last);
+    } else {
+        made = index.Init(n, 0);
+    }
+    if (!made) return false;
+    for (series* key : keys) {
+        if (!key || key->Count() != n) {
+            SetErrorWithChars(kErrorTypeMismatch, "", " (a key series that does not fit its page)");
+            return false;
+        }
+        // An empty index takes no key; its result is empty.
+        if (index.Count() == 0) continue;
+        auto* alpha = dynamic_cast<seriesAlpha*>(key);
+        if (alpha)
+            made = index.AddTextKey(alpha->ElementBytes(0), alpha->Width(), false, kTieOrderObservation);
+        else
+            made = index.AddNumericKey(key->Data(), false, kTieOrderObservation);
+        if (!made || ErrorPending()) return false;
+    }
+    out.clear();
+    for (int p = 0; p < index.Count(); ++p)
+        if (index.Break(p) >= 1) out.push_back(index.Observation(p));
     return true;
 }

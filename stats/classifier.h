@@ -90,6 +90,10 @@ public:
     // the empty text missing. Texts that the collation calls equal but
     // whose bytes differ are different categories, ordered by their bytes.
     bool AddTextDimension(const char* texts, int width);
+    // AddValueDimension, and the value of every category of the new
+    // dimension, code 0 first (NA when no value is missing), into
+    // categoryValues. Both stay as they were when the dimension is refused.
+    bool AddValueDimensionListingValues(std::vector<double>& categoryValues, const double* values);
 
     // Finalization: observations in a code-0 category become unclassified,
     // every dimension is numbered from 0.
@@ -143,6 +147,53 @@ public:
     // The position with the unselected dimensions moved to their margin.
     int CollapseMarginIndex(const DimensionMask& mask, int position) const;
 
+    // ---- slices ----
+    // The selected dimensions held at the places of position (radix
+    // S(d) + 1 over them, so a place may be a margin), the others running
+    // over their categories in cell order, one entry each, for as many
+    // entries as out holds.
+    template <class T>
+    void ExtractSlice(std::vector<T>& out, const std::vector<T>& withMargins, const DimensionMask& mask,
+                      int position) const {
+        ExtractSliceWithTotals(out, withMargins, mask, mask, position);
+    }
+    void ExtractSliceValues(std::vector<double>& out, const std::vector<double>& withMargins,
+                            const DimensionMask& mask, int position) const {
+        ExtractSlice(out, withMargins, mask, position);
+    }
+    // Dimensions in both masks held at the places of position (radix
+    // S(d) + 1 over them), dimensions only in totals at their margin, the
+    // others running over their categories.
+    template <class T>
+    void ExtractSliceWithTotals(std::vector<T>& out, const std::vector<T>& withMargins, const DimensionMask& totals,
+                                const DimensionMask& held, int position) const {
+        int base = 0;
+        std::vector<int> strides, extents;
+        SlicePlan(totals, held, position, &base, &strides, &extents);
+        WalkSlice(out.size(), base, strides, extents, [&](size_t k, int p) { out[k] = withMargins[p]; });
+    }
+    // Every dimension not listed at its margin; a listed dimension with a
+    // place of 0 or more held there, one with place -1 running over its
+    // categories and its margin, the first such of the list fastest. One
+    // entry with no running dimension.
+    std::vector<double> SliceMarginTable(const std::vector<int>& dimensions, const std::vector<int>& places,
+                                         const std::vector<double>& withMargins) const;
+
+    // ---- indexes of the classified observations ----
+    // In observation order, one group.
+    bool IndexClassified(KeyIndex& index) const;
+    // Grouped by cell, cells ascending, observation order within a cell.
+    bool IndexByCell(KeyIndex& index) const;
+    // Grouped by the cell of the sub-table of the mask.
+    bool IndexBySubTableCell(KeyIndex& index, const DimensionMask& mask) const;
+    // Value k of the k-th finest group of an index keyed like the
+    // classification goes to the cell (sub-table cell) of the observation
+    // at the group's last position.
+    void SetCellValuesFromGroups(const KeyIndex& index, std::vector<double>& cellTable,
+                                 const std::vector<double>& groupValues) const;
+    void SetSubTableValuesFromGroups(const DimensionMask& mask, const KeyIndex& index, std::vector<double>& subTable,
+                                     const std::vector<double>& groupValues) const;
+
     // ---- tests of independence ----
     // Expected counts of full independence per cell, N x product over d of
     // f(d, c(d)) / N; nonEmpty[d] the number of categories of d with a
@@ -167,8 +218,29 @@ protected:
     // AddValueDimension for whole numbers of a small range, without a sort;
     // done stays false when the values are not such numbers.
     bool AddSmallIntegerDimension(const double* values, bool* done);
-    // The classified observations as a key index in observation order.
-    bool IndexClassified(KeyIndex& index) const;
+    // The start position and the strides and extents of the running
+    // dimensions of a slice (see ExtractSliceWithTotals).
+    void SlicePlan(const DimensionMask& totals, const DimensionMask& held, int position, int* base,
+                   std::vector<int>* strides, std::vector<int>* extents) const;
+    // Calls visit(k, position) for the first n entries of the slice, the
+    // first running dimension fastest.
+    template <class Visit>
+    static void WalkSlice(size_t n, int base, const std::vector<int>& strides, const std::vector<int>& extents,
+                          Visit visit) {
+        std::vector<int> place(extents.size(), 0);
+        int p = base;
+        for (size_t k = 0; k < n; ++k) {
+            visit(k, p);
+            size_t d = 0;
+            for (; d < extents.size(); ++d) {
+                p += strides[d];
+                if (++place[d] < extents[d]) break;
+                p -= strides[d] * extents[d];
+                place[d] = 0;
+            }
+            if (d == extents.size()) break;
+        }
+    }
     // Codes of a keyed index: the finest group g gets g + first.
     void CodesFromIndex(const KeyIndex& index, int first, std::vector<int>& codes) const;
 
@@ -178,6 +250,15 @@ protected:
     int marginCellCount_ = 1;
     bool finalized_ = false;
 };
+
+class series;
+
+// One observation per distinct combination of the keys' values (numbers by
+// value, texts in the collation; missing values take part like values):
+// the observation at the last position of every group, in key order. Over
+// the sample's observations when one is given, else over every
+// observation of the keys' page. False with the error pending.
+bool CollectDistinctKeyObservations(std::vector<int>& out, const std::vector<series*>& keys, const sample* range);
 
 // The label of one category.
 struct CategoryLabel {

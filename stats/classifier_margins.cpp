@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/numbers/na.h"
+#include "data/keys/key_index.h"
 #include "stats/classifier.h"
 #include "stats/tabulation_counts.h"
 
@@ -220,5 +221,62 @@ void Classifier::ExpectedCounts(std::vector<double>& out, const DimensionMask& c
             if (IsNA(out[p])) continue;
             out[p] = divisor < 1 ? NA : t[CollapseMarginIndex(withI, p)] * out[p] / divisor;
         }
+    }
+}
+
+void Classifier::SlicePlan(const DimensionMask& totals, const DimensionMask& held, int position, int* base,
+                           std::vector<int>* strides, std::vector<int>* extents) const {
+    *base = 0;
+    strides->clear();
+    extents->clear();
+    for (int d = 0; d < DimensionCount(); ++d) {
+        const int q = MarginStride(d), s = counts_[d];
+        if (Selected(totals, d) && Selected(held, d)) {
+            *base += (position % (s + 1)) * q;
+            position /= s + 1;
+        } else if (Selected(totals, d)) {
+            *base += s * q;
+        } else {
+            strides->push_back(q);
+            extents->push_back(s);
+        }
+    }
+}
+
+std::vector<double> Classifier::SliceMarginTable(const std::vector<int>& dimensions, const std::vector<int>& places,
+                                                 const std::vector<double>& withMargins) const {
+    std::vector<int> place(counts_.size(), -2);
+    for (size_t i = 0; i < dimensions.size(); ++i) place[dimensions[i]] = places[i];
+    int base = 0;
+    size_t size = 1;
+    for (int d = 0; d < DimensionCount(); ++d)
+        if (place[d] != -1) base += (place[d] >= 0 ? place[d] : counts_[d]) * MarginStride(d);
+    std::vector<int> strides, extents;
+    for (size_t i = 0; i < dimensions.size(); ++i) {
+        const int d = dimensions[i];
+        if (places[i] != -1) continue;
+        strides.push_back(MarginStride(d));
+        extents.push_back(counts_[d] + 1);
+        size *= static_cast<size_t>(counts_[d]) + 1;
+    }
+    std::vector<double> out(size);
+    WalkSlice(size, base, strides, extents, [&](size_t k, int p) { out[k] = withMargins[p]; });
+    return out;
+}
+
+void Classifier::SetCellValuesFromGroups(const KeyIndex& index, std::vector<double>& cellTable,
+                                         const std::vector<double>& groupValues) const {
+    SetSubTableValuesFromGroups(DimensionMask(counts_.size(), 1), index, cellTable, groupValues);
+}
+
+void Classifier::SetSubTableValuesFromGroups(const DimensionMask& mask, const KeyIndex& index,
+                                             std::vector<double>& subTable,
+                                             const std::vector<double>& groupValues) const {
+    size_t group = 0;
+    for (int p = 0; p < index.Count() && group < groupValues.size(); ++p) {
+        if (index.Break(p) < 1) continue;
+        const int cell = cells_[index.Observation(p)];
+        if (cell >= 0) subTable[SubCellOfCell(mask, cell)] = groupValues[group];
+        ++group;
     }
 }

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "command/command_processor.h"
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/compare_no_case.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_services.h"
@@ -117,17 +119,20 @@ void TabulationOptions::Parse(const OptionList& options) {
 int TabulationOptions::Validate() {
     int valid = 1;
     if (valuesLimitOn && !PositiveInteger(Evaluated(valuesLimit))) {
+        ShowStatusText("Maximum number of distinct values must be positive integer");
         valuesLimit = "100";
         valid = 0;
     }
     if (averageLimitOn) {
         const double average = Evaluated(averageLimit);
         if (IsNA(average) || !(average > 0)) {
+            ShowStatusText("Minimum average category count must be positive number");
             averageLimit = "2";
             valid = 0;
         }
     }
     if ((valuesLimitOn || averageLimitOn) && !PositiveInteger(Evaluated(maxBins))) {
+        ShowStatusText("Bin count must be a positive integer");
         maxBins = "5";
         valid = 0;
     }
@@ -149,14 +154,45 @@ bool TabulationOptions::SetupOneWay(const OptionList* options) {
     }
     if (subMargins || tableMargins || columnMargins) subMargins = 1;
     if (overallPercent || tablePercent || columnPercent) tablePercent = 1;
-    // No dialog here: a record that does not validate ends the view as it
-    // would in a batch run.
+    if (!AskUntilValid(options != nullptr, false)) return false;
     if (!Validate()) {
         SetErrorWithChars(kErrorIncompleteInBatch, nullptr, "One-way crosstab options may be invalid.");
         return false;
     }
     return true;
 }
+
+bool TabulationOptions::AskUntilValid(bool typedOptions, bool crossTabulation) {
+    const TabulationDialogAccess& dialogs = GetTabulationDialogAccess();
+    if (dialogs.RunTabulationDialog && CanShowDialog()) {
+        TabulationOptions checked = *this;
+        if (!typedOptions || !checked.Validate()) {
+            do {
+                if (dialogs.RunTabulationDialog(*this, crossTabulation) != 1) {
+                    ClearStatusText();
+                    if (!ErrorPending()) SetError(kErrorSilent);
+                    return false;
+                }
+                checked = *this;
+            } while (!checked.Validate());
+        }
+    }
+    ClearStatusText();
+    return true;
+}
+
+namespace {
+
+TabulationDialogAccess& DialogSlot() {
+    static TabulationDialogAccess access;
+    return access;
+}
+
+}  // namespace
+
+void RegisterTabulationDialogAccess(const TabulationDialogAccess& access) { DialogSlot() = access; }
+
+const TabulationDialogAccess& GetTabulationDialogAccess() { return DialogSlot(); }
 
 bool TabulationOptions::SetupCross(const OptionList* options) {
     if (ErrorPending()) return false;
@@ -165,6 +201,7 @@ bool TabulationOptions::SetupCross(const OptionList* options) {
         Parse(*options);
         if (ErrorPending()) return false;
     }
+    if (!AskUntilValid(options != nullptr, true)) return false;
     const int valid = Validate();
     if (listLayout) rowPercent = columnPercent = tablePercent = tableExpected = 0;
     if (!valid) {

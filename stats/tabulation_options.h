@@ -47,11 +47,18 @@ struct TabulationOptions {
     // default ("100", "2", "5") and makes the result 0.
     int Validate();
     // Defaults, the option list when given, validation; with the one-way
-    // words NOCT, NOPCT and NOCUM. An invalid record is error 80 with
-    // "One-way crosstab options may be invalid." ("N-way ..." for the cross
-    // tabulation). False with the error pending.
+    // words NOCT, NOPCT and NOCUM. Without options, or with options that do
+    // not validate, the tabulation dialog asks where a dialog may be shown,
+    // again until the record validates; Cancel is error 999. A record that
+    // stays invalid is error 80 with "One-way crosstab options may be
+    // invalid." ("N-way ..." for the cross tabulation). False with the
+    // error pending.
     bool SetupOneWay(const OptionList* options);
     bool SetupCross(const OptionList* options);
+
+    // The dialog where one may be shown, unless typed options validate;
+    // false (error 999) on Cancel. The status bar is cleared.
+    bool AskUntilValid(bool typedOptions, bool crossTabulation);
 
     // The texts as numbers: evaluated as expressions (errors cleared), or
     // with plainDecimal read by their leading digits, as the cross
@@ -67,3 +74,13 @@ struct TabulationOptions {
     // The layout record of the category table writer; margin text "Total".
     TabulationLayout FillDisplaySpec() const;
 };
+
+// The tabulation dialog, which the window kit provides. Without a
+// registration no dialog is shown and the typed options stand alone.
+struct TabulationDialogAccess {
+    // 1 on OK with the record changed (the dialog stays open while the
+    // record does not validate); 0 on Cancel with the record as it was.
+    int (*RunTabulationDialog)(TabulationOptions& record, bool crossTabulation) = nullptr;
+};
+void RegisterTabulationDialogAccess(const TabulationDialogAccess& access);
+const TabulationDialogAccess& GetTabulationDialogAccess();

@@ -13,6 +13,7 @@
 #include "ui/principal_components_dialogs.h"
 #include "ui/resample_dialog.h"
 #include "ui/smooth_dialog.h"
+#include "ui/tabulation_dialog.h"
 #include "ui/ui_startup.h"
 
 #include "command/command_processor.h"
@@ -134,6 +135,7 @@ void StartUi(DialogMode mode) {
     RegisterVarSpecDialogWithTheKit();
     RegisterSeasDialogWithTheKit();
     RegisterBinningDialogsWithTheKit();
+    RegisterTabulationDialogWithTheKit();
     RegisterGraphExportDialogsWithTheKit();
     RegisterImpulseDialogsWithTheKit();
     RegisterSvarDialogWithTheKit();

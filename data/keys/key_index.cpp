@@ -687,6 +687,44 @@ bool KeyIndex::InitFromCellDimension(const CellCoding& coding, int dimension) {
     return AddCellDimensionKey(coding, dimension);
 }
 
+bool KeyIndex::InitFromCellCodes(const int* cells, int observationCount, int cellCount, bool sortByCell) {
+    if (!Init(0, 0)) return false;
+    int n = 0;
+    for (int obs = 0; obs < observationCount; ++obs) n += cells[obs] >= 0;
+    if (n == 0) return true;
+    if (!Allocate(n)) return false;
+    count_ = n;
+    if (sortByCell && n >= cellCount && cellCount > 0) {
+        std::vector<int> start(static_cast<size_t>(cellCount) + 1, 0);
+        for (int obs = 0; obs < observationCount; ++obs)
+            if (cells[obs] >= 0) ++start[static_cast<size_t>(cells[obs]) + 1];
+        int groups = 0;
+        for (int c = 0; c < cellCount; ++c) {
+            groups += start[static_cast<size_t>(c) + 1] > 0;
+            start[static_cast<size_t>(c) + 1] += start[static_cast<size_t>(c)];
+        }
+        std::memset(breaks_.data, 0, static_cast<size_t>(n));
+        for (int c = 0; c < cellCount; ++c)
+            if (start[static_cast<size_t>(c) + 1] > start[static_cast<size_t>(c)])
+                breaks_.data[start[static_cast<size_t>(c) + 1] - 1] = 1;
+        breaks_.data[n - 1] = 2;
+        std::vector<int> next(start.begin(), start.end() - 1);
+        for (int obs = 0; obs < observationCount; ++obs)
+            if (cells[obs] >= 0) index_.data[next[static_cast<size_t>(cells[obs])]++] = obs;
+        keyCount_ = 1;
+        groupCounts_[0] = groups;
+        groupCounts_[1] = 1;
+        return true;
+    }
+    int position = 0;
+    for (int obs = 0; obs < observationCount; ++obs)
+        if (cells[obs] >= 0) index_.data[position++] = obs;
+    std::memset(breaks_.data, 0, static_cast<size_t>(n));
+    breaks_.data[n - 1] = 1;
+    groupCounts_[0] = 1;
+    return !sortByCell || AddIntegerKey(cells, false, kTieOrderObservation);
+}
+
 bool KeyIndex::InitFromCellDimensions(const CellCoding& coding, const int* dimensions, int count) {
     if (count <= 0) return Init(0, 0);
     if (!InitFromCellDimension(coding, dimensions[0])) return false;

@@ -98,6 +98,12 @@ public:
     // first listed the outermost.
     bool InitFromCellDimension(const CellCoding& coding, int dimension);
     bool InitFromCellDimensions(const CellCoding& coding, const int* dimensions, int count);
+    // The observations whose cell number (cells[obs], -1 for none) is not
+    // negative. Without sortByCell: in observation order, no key, one group.
+    // With it: grouped by cell under one key, cells ascending, observation
+    // order within a cell (a counting sort when there are at least as many
+    // observations as cells, else a sort by the cell as an integer key).
+    bool InitFromCellCodes(const int* cells, int observationCount, int cellCount, bool sortByCell);
     bool InitByMergingRuns(const KeyIndex& source, int keyPosition, const double* values, bool keepRuns);
     // This index's observations in Siegel-Tukey order into target (same
     // count): the first, then alternately two from the back and two from

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/numbers/sorting.h"
 #include "core/text/current_error.h"
 
 namespace {
@@ -72,6 +73,38 @@ TEST(CellStatisticsTest, TableWithMarginsEqualsTapply) {
         for (int t = 0; t < 3; ++t) EXPECT_NEAR(table[t + 8], c.rows[t], 1e-10) << c.name << " row " << t;
         for (int k = 0; k < 2; ++k) EXPECT_NEAR(table[3 + 4 * k], c.columns[k], 1e-10) << c.name << " column " << k;
         EXPECT_NEAR(table[11], c.all, 1e-10) << c.name;
+    }
+    EXPECT_FALSE(ErrorPending());
+}
+
+// The first quartile at the cells and margins under two quantile
+// definitions, against R (x as above):
+//   q <- function(v) quantile(v, 0.25, type=T, na.rm=TRUE, names=FALSE)
+//   tapply(x, list(tension, wool), q); tapply(x, tension, q); tapply(x, wool, q); q(x)
+// with type 5 for the rank n p + 1/2 and type 7 for (n - 1) p + 1; the
+// per-cell form and the sub-table of tension agree with the table.
+TEST(CellStatisticsTest, QuantilesByCellEqualR) {
+    Warpbreaks w;
+    const struct {
+        int method;
+        double cells[6], rows[3], columns[2], all;
+    } cases[] = {
+        {kQuantileRankit, {26, 17.75, 17.25, 19.75, 23.5, 15}, {25.75, 18.75, 15}, {18, 19}, 18.5},
+        {kQuantileGumbel, {26, 18, 18, 20, 24.75, 15}, {26, 19, 15.25}, {18.75, 19}, 18.75},
+    };
+    for (const auto& c : cases) {
+        std::vector<double> table, rows;
+        StatisticTableWithMargins(table, w.breaks.data(), w.classifier, kCellQuantile, false, 0.25, c.method);
+        StatisticBySubTable(rows, w.breaks.data(), w.classifier, {1, 0}, kCellQuantile, false, 0.25, c.method);
+        ASSERT_EQ(table.size(), 12u);
+        for (int t = 0; t < 3; ++t)
+            for (int k = 0; k < 2; ++k) EXPECT_NEAR(table[t + 4 * k], c.cells[t + 3 * k], 1e-12) << c.method;
+        for (int t = 0; t < 3; ++t) {
+            EXPECT_NEAR(table[t + 8], c.rows[t], 1e-12) << c.method;
+            EXPECT_NEAR(rows[t], c.rows[t], 1e-12) << c.method;
+        }
+        for (int k = 0; k < 2; ++k) EXPECT_NEAR(table[3 + 4 * k], c.columns[k], 1e-12) << c.method;
+        EXPECT_NEAR(table[11], c.all, 1e-12) << c.method;
     }
     EXPECT_FALSE(ErrorPending());
 }

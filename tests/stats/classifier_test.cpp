@@ -7,13 +7,19 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/files/file_prompt_access.h"
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "data/keys/key_index.h"
+#include "data/samples/sample.h"
+#include "data/series/alpha_series.h"
+#include "data/series/series.h"
 #include "stats/tabulation_counts.h"
 #include "support/scoped_hook.h"
+#include "support/test_page.h"
 
 namespace {
 
@@ -189,6 +195,143 @@ TEST_F(ClassifierTest, Margins) {
     EXPECT_TRUE(IsNA(sums[2]));
     EXPECT_EQ(sums[9], 8);
     EXPECT_EQ(sums[11], 18);
+}
+
+// The 2 x 3 table of counts 1 to 6 with its margins, positions in order:
+// 1 2 3 | 3 4 7 | 5 6 11 | 9 12 21 (dimension 0 fastest, margin last).
+TEST_F(ClassifierTest, Slices) {
+    Classifier c = FromCodes({{0}, {0}}, {2, 3});
+    std::vector<int64_t> counts = {1, 2, 0, 3, 4, 0, 5, 6, 0, 0, 0, 0};
+    c.SumCountMargins(counts);
+    const struct {
+        DimensionMask mask;
+        int position;
+        std::vector<int64_t> slice;
+    } cases[] = {
+        {{0, 1}, 1, {3, 4}},       // column 1: dimension 0 runs over its categories
+        {{0, 1}, 3, {9, 12}},      // column margin
+        {{1, 0}, 2, {3, 7, 11}},   // row margin across the columns
+        {{1, 1}, 2 + 3 * 2, {11}}, // both held: the row margin of column 2
+        {{0, 0}, 0, {1, 2, 3, 4, 5, 6}},
+    };
+    for (const auto& k : cases) {
+        std::vector<int64_t> out(k.slice.size());
+        c.ExtractSlice(out, counts, k.mask, k.position);
+        EXPECT_EQ(out, k.slice) << k.position;
+    }
+    // Only as many entries as the output holds are written.
+    std::vector<double> values(counts.begin(), counts.end()), two(2, -1.0);
+    c.ExtractSliceValues(two, values, {0, 0}, 0);
+    EXPECT_EQ(two, (std::vector<double>{1, 2}));
+
+    // Dimension 1 fastest over its categories and margin, then dimension 0.
+    EXPECT_EQ(c.SliceMarginTable({1, 0}, {-1, -1}, values),
+              (std::vector<double>{1, 3, 5, 9, 2, 4, 6, 12, 3, 7, 11, 21}));
+    EXPECT_EQ(c.SliceMarginTable({0}, {-1}, values), (std::vector<double>{9, 12, 21}));
+    EXPECT_EQ(c.SliceMarginTable({0}, {1}, values), (std::vector<double>{12}));
+    EXPECT_EQ(c.SliceMarginTable({}, {}, values), (std::vector<double>{21}));
+}
+
+// A 2 x 3 x 2 classification: dimensions held, at their margin or running,
+// checked against counts taken straight from the observations.
+TEST_F(ClassifierTest, SliceWithTotals) {
+    const std::vector<int> a = {0, 1, 1, 0, 1, 0, 0, 1, 1, 1};
+    const std::vector<int> b = {0, 2, 1, 1, 2, 0, 2, 2, 0, 1};
+    const std::vector<int> l = {1, 0, 1, 1, 0, 1, 0, 1, 1, 0};
+    Classifier c = FromCodes({a, b, l}, {2, 3, 2});
+    std::vector<int64_t> table;
+    c.CountTableWithMargins(table);
+    auto count = [&](int wantB, int wantL) {
+        int64_t n = 0;
+        for (size_t i = 0; i < a.size(); ++i) n += b[i] == wantB && (wantL < 0 || l[i] == wantL);
+        return n;
+    };
+    // Dimension 0 at its margin, dimension 2 held at layer 1 (or its margin, 2).
+    for (int layer : {0, 1, 2}) {
+        std::vector<int64_t> out(3);
+        c.ExtractSliceWithTotals(out, table, {1, 0, 1}, {0, 0, 1}, layer);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(out[k], count(k, layer == 2 ? -1 : layer)) << layer << " " << k;
+    }
+}
+
+// Values by group of an index keyed like the classification land in the
+// cells (and sub-table cells) of the groups; empty cells are not written.
+TEST_F(ClassifierTest, CellValuesFromGroups) {
+    Classifier c = FromCodes({{1, 0, 0, 1, 0}, {0, 2, 2, 0, 2}}, {2, 3});
+    KeyIndex index;
+    ASSERT_TRUE(c.IndexByCell(index));
+    ASSERT_EQ(index.GroupCount(0), 2);  // cells 1 (obs 0, 3) and 4 (obs 1, 2, 4)
+    std::vector<double> cells(6, NA);
+    c.SetCellValuesFromGroups(index, cells, {10, 20});
+    EXPECT_EQ(cells[1], 10);
+    EXPECT_EQ(cells[4], 20);
+    EXPECT_TRUE(IsNA(cells[0]) && IsNA(cells[5]));
+    // By dimension 0 alone: obs 1, 2, 4 then obs 0, 3.
+    ASSERT_TRUE(c.IndexBySubTableCell(index, {1, 0}));
+    EXPECT_EQ(index.Observation(0), 1);
+    EXPECT_EQ(index.Observation(3), 0);
+    std::vector<double> rows(2, NA);
+    c.SetSubTableValuesFromGroups({1, 0}, index, rows, {7, 8});
+    EXPECT_EQ(rows, (std::vector<double>{7, 8}));
+    ASSERT_TRUE(c.IndexClassified(index));
+    EXPECT_EQ(index.GroupCount(0), 1);
+    EXPECT_EQ(index.Count(), 5);
+}
+
+// The category values of a new distinct-value dimension, code 0 first; a
+// refused dimension leaves classifier and values alone.
+TEST_F(ClassifierTest, ValueDimensionListingValues) {
+    const struct {
+        std::vector<double> values;
+        std::vector<double> listed;
+        std::vector<int> cells;
+    } cases[] = {
+        {{5, 3, 5}, {NA, 3, 5}, {2, 1, 2}},
+        {{0.5, NA, 0.25}, {NA, 0.25, 0.5}, {2, 0, 1}},
+    };
+    for (const auto& k : cases) {
+        Classifier c(static_cast<int>(k.values.size()));
+        std::vector<double> listed;
+        ASSERT_TRUE(c.AddValueDimensionListingValues(listed, k.values.data()));
+        ASSERT_EQ(listed.size(), k.listed.size());
+        EXPECT_TRUE(IsNA(listed[0]));
+        for (size_t i = 1; i < listed.size(); ++i) EXPECT_EQ(listed[i], k.listed[i]);
+        EXPECT_EQ(c.Cells(), k.cells);
+    }
+    // 2^20 cells leave room for at most 2046 more categories.
+    std::vector<double> many;
+    for (int i = 0; i < 3000; ++i) many.push_back(i);
+    Classifier c(3000);
+    ASSERT_TRUE(c.AddDimensionCodes(std::vector<int>(3000, 0), 1 << 20));
+    std::vector<double> listed = {42};
+    EXPECT_FALSE(c.AddValueDimensionListingValues(listed, many.data()));
+    EXPECT_EQ(ErrorCode(), 628);
+    EXPECT_EQ(listed, (std::vector<double>{42}));
+    EXPECT_EQ(c.DimensionCount(), 1);
+}
+
+// One observation per distinct key combination, the last of its group in
+// key order; missing values form a group of their own; a sample narrows it.
+TEST_F(ClassifierTest, DistinctKeyObservations) {
+    TestPage page(6);
+    auto id = std::make_unique<series>("ID", 1, 1, kSeriesStored);
+    auto name = std::make_unique<seriesAlpha>(8);
+    const double ids[] = {2, 1, 2, NA, 1, 2};
+    const char* names[] = {"b", "a", "a", "a", "a", "b"};
+    for (int i = 0; i < 6; ++i) {
+        id->SetValue(i, ids[i]);
+        name->SetText(i, names[i], 0);
+    }
+    std::vector<int> out;
+    ASSERT_TRUE(CollectDistinctKeyObservations(out, {id.get(), name.get()}, nullptr));
+    // (NA, a) 3; (1, a) 1, 4; (2, a) 2; (2, b) 0, 5.
+    EXPECT_EQ(out, (std::vector<int>{3, 4, 2, 5}));
+    ASSERT_TRUE(CollectDistinctKeyObservations(out, {id.get()}, nullptr));
+    EXPECT_EQ(out, (std::vector<int>{3, 4, 5}));
+    sample firstThree(*page->pageSample);
+    firstThree.SetRange(0, 2);
+    ASSERT_TRUE(CollectDistinctKeyObservations(out, {id.get()}, &firstThree));
+    EXPECT_EQ(out, (std::vector<int>{1, 2}));
 }
 
 // Counts 10, 20 / 30, 40. Expected values from R:

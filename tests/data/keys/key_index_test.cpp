@@ -260,6 +260,34 @@ TEST_F(KeyIndexTest, CellDimensionsOrderByCategoryKeepingObservationOrder) {
     EXPECT_EQ(index.GroupCount(1), 3);
 }
 
+// Cells (1, -1, 0, 1) of 2: grouped by cell the positions hold observations
+// 2, 0, 3 with breaks 1, 0, 2 (two groups); unsorted, the classified ones in
+// observation order as one group. With more cells than observations the
+// grouping goes through a sort and must come out the same; with no
+// classified observation the index is empty.
+TEST_F(KeyIndexTest, IndexFromCellCodes) {
+    const int cells[] = {1, -1, 0, 1};
+    KeyIndex index;
+    ASSERT_TRUE(index.InitFromCellCodes(cells, 4, 2, true));
+    EXPECT_EQ(Order(index), (std::vector<int>{2, 0, 3}));
+    EXPECT_EQ(Breaks(index), (std::vector<int>{1, 0, 2}));
+    EXPECT_EQ(index.KeyCount(), 1);
+    EXPECT_EQ(index.GroupCount(0), 2);
+    ASSERT_TRUE(index.InitFromCellCodes(cells, 4, 2, false));
+    EXPECT_EQ(Order(index), (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(Breaks(index), (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(index.GroupCount(0), 1);
+    const int sparse[] = {7, 2, -1, 7, 0, 2};
+    ASSERT_TRUE(index.InitFromCellCodes(sparse, 6, 9, true));
+    EXPECT_EQ(Order(index), (std::vector<int>{4, 1, 5, 0, 3}));
+    EXPECT_EQ(Breaks(index), (std::vector<int>{1, 0, 1, 0, 2}));
+    EXPECT_EQ(index.GroupCount(0), 3);
+    const int none[] = {-1, -1};
+    ASSERT_TRUE(index.InitFromCellCodes(none, 2, 1, true));
+    EXPECT_EQ(index.Count(), 0);
+    EXPECT_EQ(index.GroupCount(0), 0);
+}
+
 }  // namespace
 
 namespace {
