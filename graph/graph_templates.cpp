@@ -2,6 +2,7 @@
 #include "graph/graph_templates.h"
 
 #include <cctype>
+#include <filesystem>
 #include <memory>
 
 #include "command/command_processor.h"
@@ -96,7 +97,14 @@ std::string TemplateFilePath(const std::string& name, bool legacyExtension) {
     if (upper.empty() || CheckObjectName(upper.c_str(), false) != 0) return std::string();
     const std::string folder = SettingsFolder();
     if (folder.empty()) return std::string();
-    return folder + "/" + upper + (legacyExtension ? "T.ini" : "T.in6");
+    const std::string wanted = upper + (legacyExtension ? "T.INI" : "T.IN6");
+    // Names keep their case in the folder and match without it.
+    std::error_code failure;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
+        const std::string file = entry.path().filename().string();
+        if (Upper(file) == wanted && entry.is_regular_file(failure)) return folder + "/" + file;
+    }
+    return folder + "/" + name + (legacyExtension ? "T.ini" : "T.in6");
 }
 
 void WriteBuiltInTemplateFiles() {
