@@ -81,7 +81,18 @@ int IndexWithoutCase(const std::vector<std::string>& items, const std::string& n
 }  // namespace
 
 GrConfigGraph::GrConfigGraph(const GrAttributes& attributes) : Graph(nullptr) {
-    attributes.CopyTo(1, GetAttributes());
+    GrAttributes& own = *GetAttributes();
+    attributes.CopyTo(1, &own);
+    // The whole copy leaves out what binds an element to a series; the
+    // template keeps the set exactly as the graph has it.
+    own.elementTotal = attributes.elementTotal;
+    const int count = std::min(own.ElementCount(), attributes.ElementCount());
+    for (int n = 0; n < count; ++n) {
+        const GraphElementStyle* from = const_cast<GrAttributes&>(attributes).GetElement(n, 0);
+        GraphElementStyle* to = own.GetElement(n, 0);
+        to->seriesFlag = from->seriesFlag;
+        to->kind = from->kind;
+    }
 }
 
 bool& TemplateRemoved() {
