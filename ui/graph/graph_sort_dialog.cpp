@@ -60,8 +60,7 @@ void GrSortDialog::OnOK() {
 }
 
 int RunGraphSortDialog(Graph* graph, int keys[3], int orders[3]) {
-    GrSortDialog dialog(nullptr, graph, keys, orders);
-    return RunModalDialog(&dialog, 0) == kIdOk ? 1 : 0;
+    return RunModalDialog(new GrSortDialog(nullptr, graph, keys, orders), 0) == kIdOk ? 1 : 0;
 }
 
 void RegisterGraphSortDialogTemplate() {

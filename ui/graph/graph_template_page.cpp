@@ -274,8 +274,7 @@ bool GrTemplatePage::OnCommand(int id) {
 
 void GrTemplatePage::ManageTemplates() {
     const std::string name = SelectedName();
-    GrTemplateManage manager(ownerWindow, name);
-    RunModalDialog(&manager, 0);
+    RunModalDialog(new GrTemplateManage(ownerWindow, name), 0);
     RefreshLists();
     SetControlValue(kTemplatePredefinedList, -1);
     SetControlValue(kTemplateGraphList, -1);

@@ -426,8 +426,7 @@ bool GrOptScalePage::OnCommand(int id) {
 void GrOptScalePage::RunLabelFormatDialog() {
     GraphAxisAttributes& record = live->axes[static_cast<size_t>(axis)];
     AxisLabelFormat format = AxisLabelFormat::FromAxis(record);
-    GrAxisLabelFormatDlg dialog(ownerWindow, format);
-    if (RunModalDialog(&dialog, 0) != kIdOk) return;
+    if (RunModalDialog(new GrAxisLabelFormatDlg(ownerWindow, format), 0) != kIdOk) return;
     MarkEdited();
     format.ToAxis(record);
     LoadControls();
@@ -445,13 +444,11 @@ void GrOptScalePage::RunCustomLabelDialogs() {
     Graph* owner = SampleGraph();
     if (!owner) return;
     if (!owner->HasOwnObsLabels()) {
-        GrAxisInitDlg init(ownerWindow, owner);
-        if (RunModalDialog(&init, 0) != kIdOk) return;
+        if (RunModalDialog(new GrAxisInitDlg(ownerWindow, owner), 0) != kIdOk) return;
         owner->Relayout();
         LoadControls();
     }
-    GrAxisLabelDlg labels(ownerWindow, owner, axis);
-    if (RunModalDialog(&labels, 0) == kIdOk) MarkEdited();
+    if (RunModalDialog(new GrAxisLabelDlg(ownerWindow, owner, axis), 0) == kIdOk) MarkEdited();
     LoadControls();
 }
 
