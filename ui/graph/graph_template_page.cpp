@@ -46,22 +46,29 @@ bool IsReservedName(const std::string& upper) {
     return false;
 }
 
-// The template files of the settings folder with the suffix ("T.in6" or
-// "T.ini", matched without case), as (template name, file path) in the
-// order of their names.
-std::vector<std::pair<std::string, std::string>> TemplateFiles(const std::string& suffix) {
-    std::vector<std::pair<std::string, std::string>> files;
+using TemplateFileList = std::vector<std::pair<std::string, std::string>>;
+
+// The template files of the settings folder, as (template name, file path)
+// in the order of their names: those ending in "T.in6" and those ending in
+// "T.ini" (matched without case), from one listing of the folder.
+std::pair<TemplateFileList, TemplateFileList> ListTemplateFiles() {
+    std::pair<TemplateFileList, TemplateFileList> lists;
     const std::string folder = TemplateSettingsFolder();
     std::error_code failure;
     for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
         const std::string file = entry.path().filename().string();
-        if (file.size() <= suffix.size() || !entry.is_regular_file(failure)) continue;
-        if (!SameWithoutCase(file.substr(file.size() - suffix.size()), suffix)) continue;
-        files.emplace_back(file.substr(0, file.size() - suffix.size()), entry.path().string());
+        if (file.size() <= 5 || !entry.is_regular_file(failure)) continue;
+        const std::string suffix = Lower(file.substr(file.size() - 5));
+        TemplateFileList* list = suffix == "t.in6" ? &lists.first : suffix == "t.ini" ? &lists.second : nullptr;
+        if (list) list->emplace_back(file.substr(0, file.size() - 5), entry.path().string());
     }
-    std::sort(files.begin(), files.end(),
-              [](const auto& a, const auto& b) { return Lower(a.first) < Lower(b.first); });
-    return files;
+    for (TemplateFileList* list : {&lists.first, &lists.second})
+        std::sort(list->begin(), list->end(), [](const auto& a, const auto& b) { return Lower(a.first) < Lower(b.first); });
+    return lists;
+}
+
+TemplateFileList TemplateFiles(const std::string& suffix) {
+    return Lower(suffix) == "t.in6" ? ListTemplateFiles().first : ListTemplateFiles().second;
 }
 
 std::vector<std::string> Items(const TDialog& dialog, int id) { return dialog.Control(id).items; }
@@ -110,9 +117,10 @@ bool FillTemplateList(TDialog& dialog, const Graph* graph, int start) {
     const std::vector<std::string>& builtIns = GraphTemplateNames();
     std::vector<std::string> predefined(builtIns.begin() + std::min<size_t>(static_cast<size_t>(start), builtIns.size()),
                                         builtIns.end());
-    for (const auto& entry : TemplateFiles("T.in6"))
+    const auto [in6Files, iniFiles] = ListTemplateFiles();
+    for (const auto& entry : in6Files)
         if (!IsBuiltInName(entry.first) && entry.first != "Classic") predefined.push_back(entry.first);
-    for (const auto& entry : TemplateFiles("T.ini"))
+    for (const auto& entry : iniFiles)
         if (entry.first != "Classic" && IndexWithoutCase(predefined, entry.first) < 0) predefined.push_back(entry.first);
     dialog.SetControlItems(kTemplatePredefinedList, predefined);
 

@@ -11,7 +11,17 @@ using namespace sheettest;
 
 class GlobalOptionPagesTest : public SheetTest {
 protected:
+    // The settings store outlives the test: its export settings come back.
+    void SetUp() override {
+        SheetTest::SetUp();
+        saved_.LoadFromSettings();
+    }
+    void TearDown() override {
+        saved_.StoreToSettings();
+        SheetTest::TearDown();
+    }
     ScopedHome home_;
+    ExportDefaults saved_;
 };
 
 // Page indexes of the global defaults sheet.
