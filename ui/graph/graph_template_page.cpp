@@ -2,12 +2,12 @@
 #include "ui/graph/graph_template_page.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "core/files/paths.h"
 #include "core/objects/object_names.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "graph/graph_templates.h"
 #include "ui/dialog_template.h"
 #include "ui/graph/graph_option_pages.h"
@@ -22,15 +22,9 @@ namespace {
 constexpr size_t kBuiltInCount = 9;
 constexpr int kNoteHeight = 44;
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
+// Template names fold as object names do, Windows-1252 letters too.
+std::string Lower(std::string text) { return Lower1252(std::move(text)); }
+std::string Upper(std::string text) { return Upper1252(std::move(text)); }
 
 bool SameWithoutCase(const std::string& a, const std::string& b) { return Lower(a) == Lower(b); }
 
