@@ -3,6 +3,7 @@
 
 #include "data/samples/vsample.h"
 #include "graph_sheet_fixture.h"
+#include "ui/graph/axis_label_dialogs.h"
 #include "ui/graph/scale_page.h"
 
 namespace {
@@ -133,6 +134,55 @@ TEST_F(ScalePageTest, ValueAxisLimitsWithoutADigitAreNA) {
     ASSERT_TRUE(page.DoDataExchange(true));
     EXPECT_EQ(graph->GetAttributes()->axes[0].upperLimit, 12.5);
     EXPECT_TRUE(IsNA(graph->GetAttributes()->axes[0].lowerLimit));
+}
+
+TEST_F(ScalePageTest, TheLabelFormatDialogWritesTheAxisFormat) {
+    std::unique_ptr<Graph> graph = MakeGraph(0x10, 2);
+    GraphAxisAttributes& left = graph->GetAttributes()->axes[0];
+    left.flags = 0x20;  // no thousands separator
+    auto opened = OpenPage(graph.get(), "GR_OptionScale", 0x8, 0);
+    driver.Answer("GR_LABELFORMAT", kIdOk,
+                  {ControlInput::Value(kFormatUnitsCombo, 2), ControlInput::Value(kFormatDecimalsCombo, 3),
+                   ControlInput::Value(kFormatThousandsCheck, 1), ControlInput::Value(kFormatCommaCheck, 1),
+                   ControlInput::Text(kFormatPrefixEdit, "$")});
+    ASSERT_TRUE(opened->page->Click(kScaleFormatButton));
+    EXPECT_EQ(left.unitsAndDecimals, 3 * 16 + 2) << "thousands, two places";
+    EXPECT_EQ(left.flags & 0x70, 0x10) << "separator on, comma decimal";
+    EXPECT_EQ(left.prefix, '$');
+    EXPECT_TRUE(GraphOptionsEditState().editedGroups & 0x8);
+}
+
+TEST_F(ScalePageTest, CustomLabelsStartEditAndGo) {
+    std::unique_ptr<Graph> graph = MakeDated(1, "1990Q1");
+    auto opened = OpenPage(graph.get(), "GR_OptionScale", 0x8, 2);
+    TDialog& page = *opened->page;
+    EXPECT_EQ(page.ControlText(kScaleAxisLabelsButton), "Add custom obs labels");
+    driver.Answer("GR_OptionScaleInit", kIdOk);
+    driver.Answer("GR_OptionScaleLabels", kIdOk,
+                  {ControlInput::Value(kLabelsList, 1), ControlInput::Text(kLabelsEdit, "second")});
+    ASSERT_TRUE(page.Click(kScaleAxisLabelsButton));
+    ASSERT_NE(graph->GetObsLabels(), nullptr);
+    EXPECT_EQ((*graph->GetObsLabels())[0], "1990Q1");
+    EXPECT_EQ((*graph->GetObsLabels())[1], "second");
+    EXPECT_EQ(page.ControlText(kScaleAxisLabelsButton), "Edit custom obs labels");
+    // Cancel after an edit asks to save; "Remove Labels" deletes them.
+    driver.Answer("GR_OptionScaleLabels", kIdCancel,
+                  {ControlInput::Value(kLabelsList, 0), ControlInput::Text(kLabelsEdit, "first")});
+    driver.Answer("MSG_QUESTION_YN", kIdNo);
+    ASSERT_TRUE(page.Click(kScaleAxisLabelsButton));
+    EXPECT_EQ((*graph->GetObsLabels())[0], "1990Q1");
+    driver.Answer("GR_OptionScaleLabels", kLabelsRemoveButton);
+    driver.Answer("MSG_QUESTION_YN", kIdYes);
+    ASSERT_TRUE(page.Click(kScaleAxisLabelsButton));
+    EXPECT_EQ(graph->GetObsLabels(), nullptr);
+    // A view of an object cannot take custom labels.
+    ViewGraph view;
+    auto onView = OpenPage(&view, "GR_OptionScale", 0x8, 2);
+    driver.Answer("MSG_EXCLAMATION", kIdOk);
+    driver.ClearTranscript();
+    ASSERT_TRUE(onView->page->Click(kScaleAxisLabelsButton));
+    ASSERT_EQ(driver.Transcript().size(), 1u);
+    EXPECT_EQ(driver.Transcript()[0].templateName, "MSG_EXCLAMATION");
 }
 
 }  // namespace
