@@ -54,6 +54,7 @@ void GrSeries::LoadData(const GraphSampleMask& sampleMask, const double* values)
     observations = static_cast<int32_t>(sampleMask.included.size());
     codeCount = sampleMask.IncludedCount();
     codes.assign(static_cast<size_t>(codeCount), kSeriesCodeNA);
+    exactValues.assign(static_cast<size_t>(codeCount), NA);
     cursorObservation = cursorSlot = -1;
     int32_t n = 0;
     Summarise(values, sampleMask.included.data(), observations, &n);
@@ -69,6 +70,7 @@ void GrSeries::LoadData(const GraphSampleMask& sampleMask, const double* values)
         if (!IsNA(v)) {
             double code = std::floor((v - minimum) / valueStep + 0.5);
             *slot = static_cast<uint16_t>(std::min(code, static_cast<double>(kSeriesCodeMax)));
+            exactValues[static_cast<size_t>(slot - codes.data())] = v;
             double deviation = v - mean;
             squares += deviation * deviation;
         }
@@ -81,6 +83,7 @@ void GrSeries::LoadValues(const double* values, int32_t count) {
     mask = nullptr;
     observations = codeCount = std::max(count, 0);
     codes.assign(static_cast<size_t>(codeCount), kSeriesCodeNA);
+    exactValues.assign(static_cast<size_t>(codeCount), NA);
     cursorObservation = cursorSlot = -1;
     int32_t n = 0;
     Summarise(values, nullptr, codeCount, &n);
@@ -90,6 +93,7 @@ void GrSeries::LoadValues(const double* values, int32_t count) {
         double v = values[i];
         if (IsNA(v)) continue;
         codes[static_cast<size_t>(i)] = static_cast<uint16_t>(std::floor((v - minimum) / valueStep));
+        exactValues[static_cast<size_t>(i)] = v;
         squares += (v - mean) * (v - mean);
     }
     standardDeviation = StandardDeviation(squares, n);
@@ -151,6 +155,12 @@ double GrSeries::GetValue(int32_t observation) {
     uint16_t code = codes[static_cast<size_t>(slot)];
     if (code == kSeriesCodeNA) return NA;
     return code * valueStep + origin;
+}
+
+double GrSeries::GetExactValue(int32_t observation) {
+    if (exactValues.size() != codes.size()) return GetValue(observation);
+    const int32_t slot = SlotOf(observation);
+    return slot < 0 ? NA : exactValues[static_cast<size_t>(slot)];
 }
 
 int32_t GrSeries::GetDevicePosition(int32_t observation) {

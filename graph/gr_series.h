@@ -46,6 +46,10 @@ public:
     // code, an excluded observation or one outside the range. Lookups in
     // order, forwards or backwards, cost constant time each.
     double GetValue(int32_t observation);
+    // The value as it was loaded, to full precision, where the codes would
+    // tie values closer than a step; the decoded value for a series read
+    // back from its codes (a stored graph keeps only those).
+    double GetExactValue(int32_t observation);
     int32_t GetDevicePosition(int32_t observation);
     double GetMin() const;
     double GetMax() const;
@@ -70,6 +74,9 @@ public:
     int32_t scalingMode = 0;  // bit 0 stacked, bit 1 normalised, bit 2 range block
     int32_t periodPlacement = 1;
     std::vector<uint16_t> codes;
+    // The loaded values, one per code slot (NA where the code is NA); empty
+    // for a series whose codes came from a record.
+    std::vector<double> exactValues;
 
     GrSeries();
 

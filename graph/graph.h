@@ -367,6 +367,13 @@ public:
 
     // SORT, SETOBSLABEL and ALIGN (graph_sort_procs.cpp).
     void ExecuteSortProc(const OptionList& options);
+    // Error 1808 for a graph of several data layers, 1809 for one of more
+    // than 500 observations without labels of its own; 1 when sortable.
+    int CheckSortable();
+    // The sort command of a graph window: the checks, the sort order dialog,
+    // then the sort. 1 when sorted; 0 on Cancel or with the error pending
+    // (not available yet without the window kit).
+    int SortInteractive();
     void ExecuteSetObsLabelProc(const vstring& arguments, const OptionList& options);
     void ExecuteAlignProc(const OptionList& options);
 

@@ -1,7 +1,9 @@
 // Graph templates: TEMPLATE, the template options of type changes, the lookup of a template by name and the copy of its attributes and objects.
 #include "graph/graph_templates.h"
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <memory>
 
 #include "command/command_processor.h"
@@ -96,14 +98,28 @@ std::string TemplateFilePath(const std::string& name, bool legacyExtension) {
     if (upper.empty() || CheckObjectName(upper.c_str(), false) != 0) return std::string();
     const std::string folder = SettingsFolder();
     if (folder.empty()) return std::string();
-    return folder + "/" + upper + (legacyExtension ? "T.ini" : "T.in6");
+    const std::string wanted = upper + (legacyExtension ? "T.INI" : "T.IN6");
+    // Names keep their case in the folder and match without it.
+    std::error_code failure;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
+        const std::string file = entry.path().filename().string();
+        if (Upper(file) == wanted && entry.is_regular_file(failure)) return folder + "/" + file;
+    }
+    return folder + "/" + name + (legacyExtension ? "T.ini" : "T.in6");
 }
 
 void WriteBuiltInTemplateFiles() {
     if (ErrorPending()) return;
     const std::vector<std::string>& names = GraphTemplateNames();
+    // The folder is listed once: the page opens with every file there.
+    std::vector<std::string> present;
+    std::error_code failure;
+    for (const auto& entry : std::filesystem::directory_iterator(SettingsFolder(), failure))
+        present.push_back(Upper(entry.path().filename().string()));
     bool folderMade = false;
     for (size_t preset = 1; preset < names.size(); ++preset) {
+        const std::string wanted = Upper(names[preset]) + "T.IN6";
+        if (std::find(present.begin(), present.end(), wanted) != present.end()) continue;
         const std::string path = TemplateFilePath(names[preset], false);
         if (path.empty() || FileExists(vstring(path.c_str()))) continue;
         if (!folderMade) {

@@ -21,9 +21,10 @@ inline constexpr int kOptionsPageTemplates = 15;
 const std::vector<std::string>& GraphTemplateNames();
 // The settings folder of the settings store, without a trailing "/".
 std::string TemplateSettingsFolder();
-// The file of a template: the settings folder, "/", the name in upper case,
-// then "T.in6" or (legacy) "T.ini". Empty when the name is no valid object
-// name, so that no name can reach outside the settings folder.
+// The file of a template: the settings folder, "/", the name, then "T.in6"
+// or (legacy) "T.ini"; a file already there whose name matches without
+// regard to case is that file, whatever its case. Empty when the name is no
+// valid object name, so that no name can reach outside the settings folder.
 std::string TemplateFilePath(const std::string& name, bool legacyExtension);
 // Writes the file of every built-in template that the settings folder does
 // not hold yet (a one-graph workfile whose graph carries the preset); files
@@ -38,6 +39,10 @@ struct GraphOptionsDialogAccess {
     // window), opened at the page of the request code (-1 the default, 15
     // the templates); 1 when it ended with OK, 0 otherwise.
     int (*RunOptionsDialog)(Graph* graph, TBaseWindow* owner, int requestCode) = nullptr;
+    // The sort order dialog over the graph: fills the three keys (-1 the
+    // observation labels, n series n) and orders (0 ascending, 1
+    // descending); 1 on OK, 0 when the user cancelled.
+    int (*RunSortDialog)(Graph* graph, int keys[3], int orders[3]) = nullptr;
 };
 void RegisterGraphOptionsDialogAccess(const GraphOptionsDialogAccess& access);
 const GraphOptionsDialogAccess& GetGraphOptionsDialogAccess();

@@ -77,13 +77,15 @@ void Graph::SortObservations(const int keys[3], const int descending[3], int key
     if (keys[0] == -1 && !HasOwnObsLabels()) return;
     if (!HasOwnObsLabels()) BuildObsLabels();
     const size_t span = first->sample.included.size();
-    // Every series of every layer over the same range, decoded once.
+    // Every series of every layer over the same range, at the precision it
+    // was loaded with: the 16-bit codes would tie values closer than a step
+    // and lose precision at every reload.
     std::vector<std::vector<double>> values;
     for (const auto& layer : layers) {
         if (layer->sample.included.size() != span) continue;
         for (const auto& entry : layer->series) {
             std::vector<double> column(span);
-            for (size_t i = 0; i < span; ++i) column[i] = entry->GetValue(static_cast<int32_t>(i));
+            for (size_t i = 0; i < span; ++i) column[i] = entry->GetExactValue(static_cast<int32_t>(i));
             values.push_back(std::move(column));
         }
     }

@@ -115,7 +115,11 @@ int Graph::RunMenuAction(int action) {
         if (const auto show = GetFilePromptAccess().ShowMsgDialog) show("MSG_EXCLAMATION", frozenOnly, 0);
         return 0;
     }
-    // The options, alignment, lines and shading, template, text and sort
+    if (action == 9) {
+        SortInteractive();
+        return 0;
+    }
+    // The options, alignment, lines and shading, template, text
     // dialogs come with their procedures.
     SetErrorWithChars(kErrorNotAvailableYet, "This graph command", "");
     return 0;

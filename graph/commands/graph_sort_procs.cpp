@@ -9,17 +9,39 @@
 #include "core/text/error_codes_recent.h"
 #include "graph/commands/graph_proc_words.h"
 #include "graph/graph.h"
+#include "graph/graph_templates.h"
 
-void Graph::ExecuteSortProc(const OptionList& options) {
+int Graph::CheckSortable() {
     const GraphLayer* first = GetLayer(0);
     if (LayerCount() > 1) {
         SetError(kErrorGraphNotSortable);
-        return;
+        return 0;
     }
     if (first && first->sample.included.size() > 500 && !obsLabels) {
         SetError(kErrorGraphTooLongToSort);
-        return;
+        return 0;
     }
+    return 1;
+}
+
+int Graph::SortInteractive() {
+    if (ErrorPending() || !CheckSortable()) return 0;
+    const auto run = GetGraphOptionsDialogAccess().RunSortDialog;
+    if (!run) {
+        SetErrorWithChars(kErrorNotAvailableYet, "The sort order dialog", "");
+        return 0;
+    }
+    int keys[3] = {-1, -1, -1};
+    int orders[3] = {0, 0, 0};
+    if (!run(this, keys, orders) || ErrorPending()) return 0;
+    SortObservations(keys, orders, 3);
+    Relayout();
+    NotifyChanged(0);
+    return 1;
+}
+
+void Graph::ExecuteSortProc(const OptionList& options) {
+    if (!CheckSortable()) return;
     if (ErrorPending()) return;
     const bool box = ((attributes->Pair(0).type >> 20) & 0xFF) == 5;
     int keys[3] = {-1, -1, -1};

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -114,8 +115,12 @@ TEST_F(GraphTemplatesTest, FilePathsOnlyForObjectNames) {
             EXPECT_EQ(path.rfind(folder, 0), 0u) << row.name;
         }
     }
-    EXPECT_EQ(TemplateFilePath("modern", false).substr(folder.size()), "/MODERNT.in6");
-    EXPECT_EQ(TemplateFilePath("modern", true).substr(folder.size()), "/MODERNT.ini");
+    // A new file keeps the name's case; a file already there is found without it.
+    std::filesystem::create_directories(folder);
+    EXPECT_EQ(TemplateFilePath("modern", false).substr(folder.size()), "/modernT.in6");
+    EXPECT_EQ(TemplateFilePath("modern", true).substr(folder.size()), "/modernT.ini");
+    std::ofstream(folder + "/MoDeRnT.in6") << "x";
+    EXPECT_EQ(TemplateFilePath("MODERN", false).substr(folder.size()), "/MoDeRnT.in6");
     // A file beside the settings folder is never reached through a name.
     Disturb();
     EXPECT_EQ(Template("../EVIL"), 0);

@@ -62,6 +62,17 @@ ElementDisplayList::ElementDisplayList(TDialog* owner_, int controlId_, int* cur
 
 ElementDisplayList::~ElementDisplayList() = default;
 
+void ElementDisplayList::RenderIfStale() const {
+    if (!stale_) return;
+    stale_ = false;
+    const_cast<ElementDisplayList*>(this)->RenderPictures();
+}
+
+int ElementDisplayList::PictureCount() const {
+    RenderIfStale();
+    return static_cast<int>(pictures.size());
+}
+
 platform::DeviceContext* ElementDisplayList::Picture(int row) const {
     return row >= 0 && row < PictureCount() ? pictures[static_cast<size_t>(row)].get() : nullptr;
 }
@@ -70,7 +81,9 @@ bool ElementDisplayList::Checked(int checkId) const {
     return owner && owner->HasControl(checkId) && owner->Control(checkId).value != 0;
 }
 
-void ElementDisplayList::Redraw() {
+void ElementDisplayList::Redraw() { stale_ = true; }
+
+void ElementDisplayList::RenderPictures() {
     const int rows = owner && owner->HasControl(controlId) ? static_cast<int>(owner->Control(controlId).items.size()) : 0;
     const int selected = owner && owner->HasControl(controlId) ? owner->Control(controlId).value : -1;
     pictures.resize(static_cast<size_t>(rows));
@@ -164,7 +177,7 @@ BoxPlotDisplayList::BoxPlotDisplayList(TDialog* owner_, int controlId_, GrAttrib
     }
 }
 
-void BoxPlotDisplayList::Redraw() {
+void BoxPlotDisplayList::RenderPictures() {
     pictures.resize(1);
     pictures[0] = NewItemPicture(rowWidth, rowHeight);
     GraphDevice device;

@@ -34,8 +34,10 @@ public:
 
     // Draws row `row` (nothing below 0) into `rect`.
     virtual void DrawItem(GraphDevice* device, int row, const Rect& rect, int selected) = 0;
+    // Marks the pictures out of date: they are rendered again when next
+    // looked at, as an owner-drawn list paints its rows.
     virtual void Redraw();
-    int PictureCount() const { return static_cast<int>(pictures.size()); }
+    int PictureCount() const;
     platform::DeviceContext* Picture(int row) const;
     int ControlId() const { return controlId; }
 
@@ -46,12 +48,18 @@ protected:
     // The row's background and, for the selected row, the current index.
     void DrawRowBackground(GraphDevice* device, int row, const Rect& rect, int selected);
     bool Checked(int checkId) const;
+    // Renders every row's picture from the control's rows and selection.
+    virtual void RenderPictures();
 
     TDialog* owner;
     int controlId;
     int* currentIndex;
     GrAttributes* attributes;
     std::vector<std::unique_ptr<platform::DeviceContext>> pictures;
+
+private:
+    void RenderIfStale() const;
+    mutable bool stale_ = true;
 };
 
 // Line elements: the number, a colour sample and its black-and-white twin.
@@ -92,7 +100,7 @@ class BoxPlotDisplayList : public ElementDisplayList {
 public:
     BoxPlotDisplayList(TDialog* owner, int controlId, GrAttributes* boxPlotAttributes, int elementListId);
     void DrawItem(GraphDevice* device, int row, const Rect& rect, int selected) override;
-    void Redraw() override;
+    void RenderPictures() override;
     // The element a press at height y of the picture chooses (0 box and
     // whiskers, 1 median, 2 mean, 3 near, 4 far outliers), -1 for none.
     int ElementAt(int32_t y) const;

@@ -1,46 +1,20 @@
-// The pages of the "Graph Options" sheet as they stand until the full option pages come: each page's group, its standard controls and a few controls that edit its group through the style lists.
+// The pages of the "Graph Options" sheet: which page a template name makes, the page templates' common frame, and small helpers the pages share.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "ui/dialog_template.h"
 #include "ui/graph/graph_options_sheet.h"
 
 struct GraphSnapshot;
-
-// Control ids of the pages.
-inline constexpr int kFrameBackgroundCombo = 401;
-inline constexpr int kFrameColorCombo = 402;
-inline constexpr int kFrameAxesCombo = 403;
-inline constexpr int kLinesList = 410;
-inline constexpr int kLinesColorCombo = 411;
-inline constexpr int kLinesPatternCombo = 412;
-inline constexpr int kLinesWidthCombo = 413;
-inline constexpr int kLinesSymbolCombo = 414;
-inline constexpr int kFillList = 420;
-inline constexpr int kFillColorCombo = 421;
-inline constexpr int kFillShadeCombo = 422;
-inline constexpr int kFillHatchCombo = 423;
-inline constexpr int kScaleList = 430;
-inline constexpr int kScaleAxisCombo = 431;
-inline constexpr int kScaleEditedAxisCombo = 432;
-inline constexpr int kLegendList = 440;
-inline constexpr int kLegendTextEdit = 441;
-inline constexpr int kLegendShowCheck = 442;
-inline constexpr int kObjectShadeColorCombo = 450;
-inline constexpr int kObjectLineColorCombo = 451;
-inline constexpr int kObjectPatternCombo = 452;
-inline constexpr int kObjectWidthCombo = 453;
-inline constexpr int kObjectLinesToExistingCheck = 454;
-inline constexpr int kObjectTextToExistingCheck = 455;
-inline constexpr int kBoxPlotElementList = 1030;
-inline constexpr int kBoxPlotPicture = 1040;
-inline constexpr int kBoxPlotColorCombo = 1041;
-inline constexpr int kBoxPlotWidthCombo = 1042;
+class TDialog;
 
 // The page of a template name for the sheet being built. The creation
 // page (GR_INITGRAPH) is made for a view graph that answers as a
-// GraphViewSource; any other graph gets the plain type page.
+// GraphViewSource; any other graph gets the type page.
 TPropertyPage* MakeGraphOptionsPage(GraphPropertySheet* sheet, const std::string& templateName, uint32_t group,
                                     TBaseWindow* owner, Graph* graph, const GraphSnapshot* snapshot,
                                     const GraphSheetPlan& plan);
@@ -50,3 +24,28 @@ bool RebuildViewGraphOnCancel(Graph* graph, const GrAttributes& snapshot);
 
 // Registers the templates of every page.
 void RegisterGraphOptionPageTemplates();
+
+// A page template under construction: the page's own controls, placed one
+// below the other in two columns, then its apply-to-all box and "Undo Edits".
+class PageTemplateBuilder {
+public:
+    // No apply-to-all box for the template and export pages.
+    PageTemplateBuilder(const char* name, uint32_t group, bool applyAllBox = true);
+    PageTemplateBuilder& Add(int id, ControlKind kind, const char* text, int width = 150, int height = 14);
+    void Register();
+
+private:
+    DialogTemplate t_;
+    int row_ = 0;
+};
+
+// The text as a number when the whole of it (blanks around aside) is one;
+// false for anything else, an empty text included.
+bool ParseNumberText(const std::string& text, double* value);
+// `value` with `decimals` decimals.
+std::string FixedText(double value, int decimals);
+// Checks the radio button of `ids` at `chosen` and clears the others.
+void CheckRadio(TDialog& dialog, std::initializer_list<int> ids, int chosen);
+// The selection of a combo or list when it is one of the first `count`
+// items, else -1.
+int ChoiceOf(const DialogControl& control, int count);

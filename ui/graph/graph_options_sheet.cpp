@@ -13,6 +13,8 @@
 #include "ui/graph/color_chooser.h"
 #include "ui/graph/graph_element_dialogs.h"
 #include "ui/graph/graph_font_dialog.h"
+#include "ui/graph/global_option_pages.h"
+#include "ui/graph/graph_sort_dialog.h"
 #include "ui/graph/graph_option_pages.h"
 #include "ui/graph/graph_sheet_support.h"
 
@@ -443,8 +445,11 @@ int ShowGraphOptionsDialog(Graph* graph, TBaseWindow* owner, int requestCode) {
     state.applyAllGroups &= 0xFFFF0000u;
 
     const GraphSheetPlan plan = PlanGraphOptionsSheet(graph, owner, requestCode);
+    ExportDefaults exportDefaults;
+    exportDefaults.LoadFromSettings();
     auto sheet = std::make_unique<GraphPropertySheet>(owner, live);
     sheet->graph = graph;
+    sheet->exportDefaults = &exportDefaults;
     sheet->SetStartPage(plan.startPage);
     sheet->SetNoApplyButton(!plan.applyButton);
     for (size_t n = 0; n < plan.templates.size(); ++n) {
@@ -464,6 +469,7 @@ int ShowGraphOptionsDialog(Graph* graph, TBaseWindow* owner, int requestCode) {
             SetAutoReduce(*root->GetAttributes(), (live->attributeFlags & kAutoReduceBit) != 0);
         PropagateAttributes(graph, state.applyAllGroups);
         if (graph->IsMultiple()) live->TruncateElements(0);
+        if (requestCode == 2) exportDefaults.StoreToSettings();
     } else {
         opened->RestoreInto(whole);
         // A view the creation page rebuilt is rebuilt again on the sets as they were.
@@ -485,9 +491,11 @@ void RegisterGraphOptionsSheet() {
     RegisterGraphOptionPageTemplates();
     RegisterColorChooserTemplate();
     RegisterGraphElementDialogTemplates();
+    RegisterGraphSortDialogTemplate();
     GraphOptionsDialogAccess access;
     access.RunOptionsDialog = [](Graph* graph, TBaseWindow* owner, int requestCode) {
         return ShowGraphOptionsDialog(graph, owner, requestCode) == kIdOk ? 1 : 0;
     };
+    access.RunSortDialog = RunGraphSortDialog;
     RegisterGraphOptionsDialogAccess(access);
 }

@@ -12,6 +12,7 @@
 class Graph;
 class ElementDisplayList;
 class GrAttributes;
+struct ExportDefaults;
 struct GraphFont;
 struct GraphSnapshot;
 
@@ -47,6 +48,9 @@ public:
     GrAttributes* liveAttributes;
     Graph* graph = nullptr;
     int editedSinceTemplate = 0;
+    // The export defaults the Exporting page edits, loaded from the settings
+    // for this sheet; the global defaults sheet stores them back on OK.
+    ExportDefaults* exportDefaults = nullptr;
 };
 
 // The base of the sheet's pages. Handlers write the live attribute set

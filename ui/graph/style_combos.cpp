@@ -85,11 +85,24 @@ void LAttrCombo::InsertItems(int count, int height) {
     Redraw();
 }
 
+void LAttrCombo::RenderIfStale() const {
+    if (!stale_) return;
+    stale_ = false;
+    const_cast<LAttrCombo*>(this)->RenderPictures();
+}
+
+int LAttrCombo::PictureCount() const {
+    RenderIfStale();
+    return static_cast<int>(pictures.size());
+}
+
 platform::DeviceContext* LAttrCombo::Picture(int item) const {
     return item >= 0 && item < PictureCount() ? pictures[static_cast<size_t>(item)].get() : nullptr;
 }
 
-void LAttrCombo::Redraw() {
+void LAttrCombo::Redraw() { stale_ = true; }
+
+void LAttrCombo::RenderPictures() {
     const int count = ItemCount();
     const int selected = Selection();
     pictures.resize(static_cast<size_t>(count));
@@ -247,6 +260,10 @@ void LColorCombo::Redraw() {
         if (width > 0) itemWidth = width;
         dialog.SetControlItems(controlId, {std::string()});
     }
+    LAttrCombo::Redraw();
+}
+
+void LColorCombo::RenderPictures() {
     pictures.resize(1);
     pictures[0] = NewItemPicture(itemWidth, itemHeight);
     device->AttachDC(pictures[0].get());

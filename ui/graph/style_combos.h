@@ -52,9 +52,11 @@ public:
     int ControlId() const { return controlId; }
     // Draws item `item` (nothing below 0) into `rect` of the device.
     virtual void DrawItem(GraphDevice* itemDevice, int item, const Rect& rect, int selected);
-    // Renders every item's picture again from the control's items and selection.
+    // Marks the pictures out of date: they are rendered again from the
+    // control's items and selection when they are next looked at, as an
+    // owner-drawn list draws its items when they are painted.
     virtual void Redraw();
-    int PictureCount() const { return static_cast<int>(pictures.size()); }
+    int PictureCount() const;
     platform::DeviceContext* Picture(int item) const;
     int ItemWidth() const { return itemWidth; }
     int ItemHeight() const { return itemHeight; }
@@ -63,6 +65,8 @@ protected:
     // The background every item starts from: white, light grey when
     // selected, the button face when blank.
     void DrawBackground(GraphDevice* itemDevice, const Rect& rect, int selected);
+    // Renders every item's picture from the control's items and selection.
+    virtual void RenderPictures();
     void DrawLabel(GraphDevice* itemDevice, int32_t x, int32_t y, const char* text);
     int ItemCount() const;
     int Selection() const;
@@ -75,6 +79,10 @@ protected:
     int itemWidth = 120;
     int itemHeight = 16;
     std::vector<std::unique_ptr<platform::DeviceContext>> pictures;
+
+private:
+    void RenderIfStale() const;
+    mutable bool stale_ = true;
 };
 
 // Codes 0-10 line patterns, 11 "None".
@@ -131,6 +139,7 @@ public:
                 StyleComboOwner* notifyPage);
     void DrawItem(GraphDevice* itemDevice, int item, const Rect& rect, int selected) override;
     void Redraw() override;
+    void RenderPictures() override;
     uint32_t GetColor() const;
     void SetColor(uint32_t colour);
     // Re-binds the combo to another colour value (null: the owner's by kind).

@@ -41,9 +41,10 @@ TEST(DisplayListTest, FillRowsCreateNoRecordAndLineRowsDo) {
     BarDisplayList bars(dialog.get(), 20, &current, &set);
     bars.rowHeight = 32;
     bars.Redraw();
+    // The rows are drawn when they are painted (looked at).
+    ASSERT_EQ(bars.PictureCount(), 3);
     EXPECT_EQ(set.ElementCount(), 1) << "rows 1 and 2 were drawn without records";
     EXPECT_EQ(current, 1) << "the selected row became the current element";
-    ASSERT_EQ(bars.PictureCount(), 3);
     // u = 301 / 138 = 2: the first bar runs from 21u + 8u = 58 to 21u + 28u = 98.
     EXPECT_EQ(bars.Picture(0)->PixelAt(70, 16), 0x0000FFu) << "the fill colour";
     EXPECT_EQ(bars.Picture(0)->PixelAt(52, 16), 0xFFFFFFu) << "before the bar";
@@ -51,6 +52,7 @@ TEST(DisplayListTest, FillRowsCreateNoRecordAndLineRowsDo) {
 
     LineDisplayList lines(dialog.get(), 20, &current, &set, nullptr);
     lines.Redraw();
+    EXPECT_EQ(lines.PictureCount(), 3);
     EXPECT_EQ(set.ElementCount(), 3) << "line rows create their records";
 }
 

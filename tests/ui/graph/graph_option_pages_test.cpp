@@ -10,7 +10,11 @@
 #include "graph_sheet_fixture.h"
 #include "ui/font_dialog.h"
 #include "ui/graph/element_display_lists.h"
+#include "ui/graph/element_style_pages.h"
+#include "ui/graph/global_option_pages.h"
 #include "ui/graph/graph_option_pages.h"
+#include "ui/graph/legend_page.h"
+#include "ui/graph/scale_page.h"
 #include "ui/graph/graph_options_sheet.h"
 
 namespace {
@@ -27,19 +31,19 @@ TEST_F(OptionPagesTest, EachPageWritesItsGroup) {
         std::function<bool(GrAttributes&)> holds;
     } cases[] = {
         {"the second row's pattern",
-         {ControlInput::Value(kLinesList, 1, 4), ControlInput::Value(kLinesPatternCombo, 6, 4)},
+         {ControlInput::Value(kStyleList, 1, 4), ControlInput::Value(kStylePatternCombo, 6, 4)},
          [](GrAttributes& a) { return a.GetElement(1, 0)->linePattern == 6 && a.GetElement(0, 0)->linePattern != 6; }},
-        {"no line", {ControlInput::Value(kLinesPatternCombo, 11, 4)},
+        {"no line", {ControlInput::Value(kLinesUseCombo, 1, 4)},
          [](GrAttributes& a) { return (a.GetElement(0, 0)->linePattern & 0x80) != 0; }},
         {"width and symbol",
-         {ControlInput::Value(kLinesWidthCombo, 9, 4), ControlInput::Value(kLinesSymbolCombo, 7, 4)},
-         [](GrAttributes& a) { return a.GetElement(0, 0)->lineWidth == 9 && a.GetElement(0, 0)->symbol == 7; }},
+         {ControlInput::Value(kStyleWidthCombo, 9, 4), ControlInput::Value(kStyleSymbolCombo, 7, 4)},
+         [](GrAttributes& a) { return a.GetElement(0, 0)->lineWidth == 9 && (a.GetElement(0, 0)->symbol & 0x7F) == 7; }},
         {"solid always", {ControlInput::Value(kSolidAlwaysCheck, 1, 4)}, [](GrAttributes& a) { return a.solidLines == 1; }},
         {"shade and hatch",
-         {ControlInput::Value(kFillList, 1, 5), ControlInput::Value(kFillShadeCombo, 9, 5),
-          ControlInput::Value(kFillHatchCombo, 4, 5)},
+         {ControlInput::Value(kStyleList, 1, 5), ControlInput::Value(kStylePatternCombo, 9, 5),
+          ControlInput::Value(kStyleSymbolCombo, 4, 5)},
          [](GrAttributes& a) { return a.GetElement(1, 0)->fillGray == 9 && a.GetElement(1, 0)->fillHatch == 4; }},
-        {"right axis", {ControlInput::Value(kScaleList, 1, 2), ControlInput::Value(kScaleAxisCombo, 1, 2)},
+        {"right axis", {ControlInput::Value(kScaleSeriesList, 1, 2), ControlInput::Value(kScaleRightRadio, 1, 2)},
          [](GrAttributes& a) { return a.GetElement(1, 0)->requestedAxis == 1; }},
         {"legend text", {ControlInput::Text(kLegendTextEdit, "Output", 3)},
          [](GrAttributes& a) { return a.GetElement(0, 0)->name == "Output"; }},
@@ -48,7 +52,7 @@ TEST_F(OptionPagesTest, EachPageWritesItsGroup) {
         {"no median", {ControlInput::Value(kBoxPlotMedianCheck, 0, 6)},
          [](GrAttributes& a) { return (a.boxPlotBytes[6] & 0x80) != 0; }},
         {"mean width",
-         {ControlInput::Value(kBoxPlotElementList, 2, 6), ControlInput::Value(kBoxPlotWidthCombo, 8, 6)},
+         {ControlInput::Value(kBoxElementList, 2, 6), ControlInput::Value(kStyleWidthCombo, 8, 6)},
          [](GrAttributes& a) { return a.boxPlotBytes[2] == 8; }},
         {"object line pattern", {ControlInput::Value(kObjectPatternCombo, 3, 7)},
          [](GrAttributes& a) { return a.linePattern == 3; }},

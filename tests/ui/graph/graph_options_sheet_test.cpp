@@ -7,7 +7,9 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
 #include "graph_sheet_fixture.h"
+#include "ui/graph/element_style_pages.h"
 #include "ui/graph/graph_option_pages.h"
+#include "ui/graph/type_frame_pages.h"
 #include "ui/graph/graph_options_sheet.h"
 #include "ui/graph/graph_sheet_support.h"
 
@@ -149,10 +151,10 @@ TEST_F(SheetTest, CancelAfterApplyRestoresTheRecordsByteForByte) {
         // then more edits, then Cancel.
         driver.Answer("Graph Options", kIdApply,
                       {ControlInput::Value(kFrameBackgroundCombo, 0, 1), ControlInput::Value(kFrameAxesCombo, 6, 1),
-                       ControlInput::Value(kLinesPatternCombo, 4, 4)});
+                       ControlInput::Value(kStylePatternCombo, 4, 4)});
         AnswerColor(0x00FF00);
         driver.Answer("Graph Options", kIdCancel,
-                      {ControlInput::Value(kFrameAxesCombo, 9, 1), ControlInput::Value(kLinesWidthCombo, 7, 4)});
+                      {ControlInput::Value(kFrameAxesCombo, 9, 1), ControlInput::Value(kStyleWidthCombo, 7, 4)});
         EXPECT_EQ(ShowGraphOptionsDialog(graph, &window, -1), kIdCancel) << c.name;
         ASSERT_FALSE(ErrorPending()) << c.name << " error " << ErrorCode();
         EXPECT_EQ(driver.PendingAnswers(), 0u) << c.name;
@@ -196,7 +198,7 @@ TEST_F(SheetTest, UndoEditsRestoresOnlyItsOwnPage) {
     const uint8_t pattern = set->GetElement(0, 1)->linePattern;
     // Lines page: a pattern; Frame page: the frame axes, then its Undo Edits.
     driver.Answer("Graph Options", kUndoEditsBase + 0,
-                  {ControlInput::Value(kLinesPatternCombo, 5, 4), ControlInput::Value(kFrameAxesCombo, 7, 1)});
+                  {ControlInput::Value(kStylePatternCombo, 5, 4), ControlInput::Value(kFrameAxesCombo, 7, 1)});
     driver.Answer("Graph Options", kIdOk);
     EXPECT_EQ(ShowGraphOptionsDialog(graph.get(), nullptr, -1), kIdOk);
     ASSERT_FALSE(ErrorPending()) << ErrorCode();

@@ -11,6 +11,10 @@
 #include "core/numbers/na.h"
 #include "graph/graph.h"
 #include "graph/graph_records.h"
+#include "ui/graph/export_defaults.h"
+#include "ui/graph/graph_option_pages.h"
+#include "ui/graph/graph_options_sheet.h"
+#include "ui/graph/graph_sheet_support.h"
 #include "ui/graph/graph_template_page.h"
 #include "../ui_fixture.h"
 #include "workfile/file/work_io_file.h"
@@ -90,6 +94,53 @@ inline std::vector<std::vector<unsigned char>> GraphRecords(Graph* graph) {
     for (int n = 0; n < graph->GetChildCount(); ++n)
         if (Graph* member = GraphObject::CastToGraph(graph->GetChild(n))) records.push_back(RecordBytes(*member->GetAttributes()));
     return records;
+}
+
+// One page of the sheet over a graph, shown, for driving it as the user
+// would and reading its controls; the pages go before the snapshot.
+struct OpenedPage {
+    std::unique_ptr<GraphSnapshot> snapshot;
+    ExportDefaults exportDefaults;
+    std::unique_ptr<GraphPropertySheet> sheet;
+    TPropertyPage* page = nullptr;
+
+    template <class Page>
+    Page* As() const {
+        return dynamic_cast<Page*>(page);
+    }
+};
+
+inline std::unique_ptr<OpenedPage> OpenPage(Graph* graph, const std::string& templateName, uint32_t group,
+                                            int axis = 0) {
+    GraphOptionsEditState() = GraphEditState{};
+    auto opened = std::make_unique<OpenedPage>();
+    opened->snapshot = GraphSnapshot::Take(graph);
+    opened->exportDefaults.LoadFromSettings();
+    opened->sheet = std::make_unique<GraphPropertySheet>(nullptr, graph->GetAttributes());
+    opened->sheet->graph = graph;
+    opened->sheet->exportDefaults = &opened->exportDefaults;
+    GraphSheetPlan plan;
+    plan.axis = axis;
+    opened->page = MakeGraphOptionsPage(opened->sheet.get(), templateName, group, nullptr, graph,
+                                        opened->snapshot.get(), plan);
+    opened->sheet->AddPage(opened->page);
+    opened->sheet->Initialise();
+    return opened;
+}
+
+// The items of a list or combo joined by "|".
+inline std::string ItemsOf(const TDialog& dialog, int id) {
+    std::string joined;
+    for (const std::string& item : dialog.Control(id).items) joined += (joined.empty() ? "" : "|") + item;
+    return joined;
+}
+
+// The selected item's text, "" for none.
+inline std::string ChosenText(const TDialog& dialog, int id) {
+    const DialogControl& control = dialog.Control(id);
+    return control.value >= 0 && control.value < static_cast<int>(control.items.size())
+               ? control.items[static_cast<size_t>(control.value)]
+               : std::string();
 }
 
 class SheetTest : public uitest::KitTest {

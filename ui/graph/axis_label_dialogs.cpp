@@ -1,0 +1,204 @@
+// The label format, custom label start and custom label dialogs of the Axis/Scale page.
+#include "ui/graph/axis_label_dialogs.h"
+
+#include <algorithm>
+
+#include "graph/graph.h"
+#include "ui/dialog_template.h"
+#include "ui/message_box.h"
+
+namespace {
+
+const char* const kAxisNames[4] = {"Left", "Right", "Bottom", "Top"};
+
+void AddControl(DialogTemplate& t, int id, ControlKind kind, const char* text, int y, int width = 160) {
+    t.controls.push_back(MakeControl(id, kind, text, MakeRect(10, y, width, 14)));
+}
+
+DialogTemplate NewTemplate(const char* name, const char* caption) {
+    DialogTemplate t;
+    t.name = name;
+    t.caption = caption;
+    t.clientWidth = 340;
+    t.clientHeight = 260;
+    return t;
+}
+
+void AddOkCancel(DialogTemplate& t, int y) {
+    t.controls.push_back(MakeControl(kIdOk, ControlKind::kDefaultButton, "OK", MakeRect(10, y, 70, 20)));
+    t.controls.push_back(MakeControl(kIdCancel, ControlKind::kButton, "Cancel", MakeRect(90, y, 70, 20)));
+}
+
+}  // namespace
+
+AxisLabelFormat AxisLabelFormat::FromAxis(const GraphAxisAttributes& axis) {
+    AxisLabelFormat format;
+    format.thousandsSeparator = (axis.flags & 0x20) ? 0 : 1;
+    format.commaDecimal = (axis.flags & 0x10) ? 1 : 0;
+    format.trimLeadingZeros = (axis.flags & 0x40) ? 0 : 1;
+    format.units = axis.unitsAndDecimals & 0x0F;
+    format.decimals = axis.unitsAndDecimals >> 4;
+    if (axis.prefix) format.prefix.assign(1, axis.prefix);
+    if (axis.suffix) format.suffix.assign(1, axis.suffix);
+    return format;
+}
+
+void AxisLabelFormat::ToAxis(GraphAxisAttributes& axis) const {
+    uint8_t flags = static_cast<uint8_t>(axis.flags & ~0x70u);
+    if (!thousandsSeparator) flags |= 0x20;
+    if (commaDecimal) flags |= 0x10;
+    if (!trimLeadingZeros) flags |= 0x40;
+    axis.flags = flags;
+    axis.unitsAndDecimals = static_cast<uint8_t>((decimals & 0x0F) * 16 + (units & 0x0F));
+    axis.prefix = prefix.empty() ? 0 : prefix[0];
+    axis.suffix = suffix.empty() ? 0 : suffix[0];
+}
+
+// --- label format -------------------------------------------------------------------------
+
+GrAxisLabelFormatDlg::GrAxisLabelFormatDlg(TBaseWindow* owner, AxisLabelFormat& format)
+    : TDialog(owner, "GR_LABELFORMAT"), format_(format) {}
+
+int GrAxisLabelFormatDlg::OnInitDialog() {
+    SetControlItems(kFormatUnitsCombo, {"Native", "Percent:  .01", "Thousands:  1e3", "Millions: 1e6",
+                                        "Billions:  1e9", "Trillions:  1e12"});
+    std::vector<std::string> decimals{"Auto"};
+    for (int n = 0; n <= 9; ++n) decimals.push_back(std::to_string(n));
+    SetControlItems(kFormatDecimalsCombo, decimals);
+    SetControlTextLimit(kFormatPrefixEdit, 1);
+    SetControlTextLimit(kFormatSuffixEdit, 1);
+    return TDialog::OnInitDialog();
+}
+
+bool GrAxisLabelFormatDlg::DoDataExchange(bool save) {
+    if (!save) {
+        SetControlValue(kFormatUnitsCombo, format_.units <= 5 ? format_.units : 0);
+        SetControlValue(kFormatDecimalsCombo, format_.decimals <= 10 ? format_.decimals : 0);
+    } else {
+        format_.units = std::max(0, Control(kFormatUnitsCombo).value);
+        format_.decimals = std::max(0, Control(kFormatDecimalsCombo).value);
+    }
+    ExchangeCheck(*this, save, kFormatThousandsCheck, format_.thousandsSeparator);
+    ExchangeCheck(*this, save, kFormatCommaCheck, format_.commaDecimal);
+    ExchangeCheck(*this, save, kFormatTrimCheck, format_.trimLeadingZeros);
+    ExchangeEditString(*this, save, kFormatPrefixEdit, format_.prefix, 1);
+    ExchangeEditString(*this, save, kFormatSuffixEdit, format_.suffix, 1);
+    return true;
+}
+
+// --- custom label start -------------------------------------------------------------------
+
+GrAxisInitDlg::GrAxisInitDlg(TBaseWindow* owner, Graph* graph) : TDialog(owner, "GR_OptionScaleInit"), graph_(graph) {}
+
+int GrAxisInitDlg::OnInitDialog() {
+    const int result = TDialog::OnInitDialog();
+    // The graph's own range stands for the page it was drawn from.
+    const GraphLayer* first = graph_->GetLayer(0);
+    const bool undated = !first || !first->dateRange || first->frequency == 6;
+    SetControlText(kInitDatesRadio, undated ? "Observation numbers" : "Dates");
+    SetControlValue(kInitDatesRadio, 1);
+    SetControlValue(kInitEmptyRadio, 0);
+    return result;
+}
+
+void GrAxisInitDlg::OnControlChanged(const DialogControl& control) {
+    if ((control.id == kInitDatesRadio || control.id == kInitEmptyRadio) && control.value)
+        SetControlValue(control.id == kInitDatesRadio ? kInitEmptyRadio : kInitDatesRadio, 0);
+}
+
+void GrAxisInitDlg::OnOK() {
+    graph_->ResetObsLabels(Control(kInitEmptyRadio).value ? 1 : 0);
+    TDialog::OnOK();
+}
+
+// --- custom labels ------------------------------------------------------------------------
+
+GrAxisLabelDlg::GrAxisLabelDlg(TBaseWindow* owner, Graph* graph, int axis)
+    : TDialog(owner, "GR_OptionScaleLabels"), graph_(graph), axis_(axis & 3) {
+    if (const std::vector<std::string>* own = graph_->GetObsLabels()) labels_ = *own;
+    list_ = std::make_unique<GrAxisListCtrl>(&labels_, &groups_);
+}
+
+void GrAxisLabelDlg::FillRows() {
+    list_->Refresh();
+    std::vector<std::string> rows;
+    for (int row = 0; row < list_->RowCount(); ++row) rows.push_back(list_->GetCellText(0, row) + "\t" + list_->GetCellText(1, row));
+    const int selected = Control(kLabelsList).value;
+    SetControlItems(kLabelsList, rows);
+    SetControlValue(kLabelsList, selected < static_cast<int>(rows.size()) ? selected : -1);
+}
+
+int GrAxisLabelDlg::OnInitDialog() {
+    const int result = TDialog::OnInitDialog();
+    SetControlText(kLabelsGroup, std::string(kAxisNames[axis_]) + " Axis Labels");
+    FillRows();
+    return result;
+}
+
+void GrAxisLabelDlg::OnControlChanged(const DialogControl& control) {
+    if (control.id == kLabelsList) {
+        SetControlText(kLabelsEdit, control.value >= 0 ? list_->GetCellText(1, control.value) : std::string());
+    } else if (control.id == kLabelsEdit) {
+        const int row = Control(kLabelsList).value;
+        if (row < 0) return;
+        list_->StoreEditedCell(row, control.text);
+        FillRows();
+    }
+}
+
+void GrAxisLabelDlg::OnOK() {
+    graph_->TakeObsLabels(labels_);
+    TDialog::OnOK();
+}
+
+void GrAxisLabelDlg::OnCancel() {
+    if (list_->edited && ShowMsgDialog("MSG_QUESTION_YN", "Save changes?", 0, 0) == kIdYes) {
+        OnOK();
+        return;
+    }
+    TDialog::OnCancel();
+}
+
+bool GrAxisLabelDlg::OnCommand(int id) {
+    if (id != kLabelsRemoveButton) return TDialog::OnCommand(id);
+    if (ShowMsgDialog("MSG_QUESTION_YN", "Delete custom labels and return to default labeling?", 0, 0) == kIdYes) {
+        graph_->ClearObsLabels();
+        TDialog::OnCancel();
+    }
+    return true;
+}
+
+void RegisterAxisLabelDialogTemplates() {
+    {
+        DialogTemplate t = NewTemplate("GR_LABELFORMAT", "Label Units and Format");
+        AddControl(t, 0xFFFF, ControlKind::kStatic, "&Units:", 10);
+        AddControl(t, kFormatUnitsCombo, ControlKind::kComboBox, "", 26);
+        AddControl(t, 0xFFFF, ControlKind::kStatic, "&Decimal places:", 44);
+        AddControl(t, kFormatDecimalsCombo, ControlKind::kComboBox, "", 60);
+        AddControl(t, kFormatThousandsCheck, ControlKind::kCheckBox, "&Thousands separator", 80);
+        AddControl(t, kFormatCommaCheck, ControlKind::kCheckBox, "&Comma as decimal", 98);
+        AddControl(t, kFormatTrimCheck, ControlKind::kCheckBox, "&Trim leading zeros", 116);
+        AddControl(t, 0xFFFF, ControlKind::kStatic, "&Prefix:", 134);
+        AddControl(t, kFormatPrefixEdit, ControlKind::kEdit, "", 150, 30);
+        AddControl(t, 0xFFFF, ControlKind::kStatic, "&Suffix:", 168);
+        AddControl(t, kFormatSuffixEdit, ControlKind::kEdit, "", 184, 30);
+        AddOkCancel(t, 220);
+        RegisterDialogTemplate(t);
+    }
+    {
+        DialogTemplate t = NewTemplate("GR_OptionScaleInit", "Axis label initialize");
+        AddControl(t, 0xFFFF, ControlKind::kStatic, "Graph currently uses default axis labels.", 10, 300);
+        AddControl(t, 0xFFFF, ControlKind::kStatic, "Initialize custom labels with:", 30, 300);
+        AddControl(t, kInitDatesRadio, ControlKind::kRadioButton, "Dates", 50);
+        AddControl(t, kInitEmptyRadio, ControlKind::kRadioButton, "&Uninitialized (empty strings)", 68);
+        AddOkCancel(t, 100);
+        RegisterDialogTemplate(t);
+    }
+    DialogTemplate t = NewTemplate("GR_OptionScaleLabels", "Select variables");
+    AddControl(t, kLabelsGroup, ControlKind::kGroupBox, "", 10, 320);
+    t.controls.push_back(MakeControl(kLabelsList, ControlKind::kListBox, "", MakeRect(10, 26, 320, 150)));
+    AddControl(t, kLabelsEdit, ControlKind::kEdit, "", 180, 320);
+    AddControl(t, kLabelsRemoveButton, ControlKind::kButton, "&Remove Labels", 200, 100);
+    AddOkCancel(t, 228);
+    RegisterDialogTemplate(t);
+}
