@@ -45,12 +45,13 @@ GammaDifferences GammaDifferencesOf(double y, double r, bool derivatives) {
 
 double LogFactorialOf(double y) { return y <= 1 ? 0.0 : std::lgamma(y + 1.0); }
 
-// x'b over the first k parameters.
+// x'b over the first k parameters, plus the row's offset.
 inline double IndexAt(const ChoiceData& data, const std::vector<double>& b, int t) {
-    if (data.x.empty()) return 0.0;
+    const double base = data.offset.empty() ? 0.0 : data.offset[static_cast<size_t>(t)];
+    if (data.x.empty()) return base;
     const double* x = data.Row(t);
     const double* c = b.data();
-    double u = 0.0;
+    double u = base;
     const int k = data.K();
     for (int j = 0; j < k; ++j) u += c[j] * x[j];
     return u;

@@ -35,6 +35,9 @@ struct ChoiceData {
     int n = 0;
     std::vector<double> y;
     std::vector<std::vector<double>> x;
+    // The part of the index without coefficients, one value per row, of a
+    // formula such as C(1) + C(2)*X + LOG(Z); empty when there is none.
+    std::vector<double> offset;
     int K() const { return static_cast<int>(x.size()); }
     // Row t of the regressors, contiguous: the likelihood loops read one
     // observation at a time. The row-major copy is made on first use (the

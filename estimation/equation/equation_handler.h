@@ -152,6 +152,11 @@ public:
     // rows, the model at the estimates (or at C) when asked; false with
     // the error pending (24, 29, 608, 620, 631).
     bool PrepareChoiceRun(ChoiceRun& run, bool atEstimates);
+    // The coefficient names and cells of a choice run's parameters: C(1)
+    // ... for a list; a formula's own coefficients, then for the limits or
+    // the dispersion the elements of C the formula leaves (error 631 when
+    // none is left).
+    bool ChoiceCoefficientCells(ChoiceRun& run, int parameters);
     // The residuals of a kind (0 ordinary, 2 generalized, 3 standardized;
     // ordered models always give generalized ones) by page observation.
     bool ComputeChoiceResiduals(std::vector<double>& residuals, int kind);
