@@ -273,14 +273,8 @@ bool EqHandler::PrepareChoiceRun(ChoiceRun& run, bool atEstimates) {
         // are the derivatives, its part without coefficients the offset.
         LinearFitData design;
         std::vector<int> rows;
-        if (!PrepareFormulaData(design, rows, estimationSample)) {
-            if (nonlinear_ && !ErrorPending()) {
-                nonlinear_.reset();
-                SetErrorWithChars(kErrorNonlinearSpecification, "Unable to estimate equation. Index specification",
-                                  "in the parameters");
-            }
+        if (!PrepareIndexFormulaData(design, rows, estimationSample, "Unable to estimate equation. Index specification"))
             return false;
-        }
         run.formula = true;
         const DesignColumns z = design.Design();
         k = z.Count() - 1;

@@ -638,6 +638,16 @@ bool EqHandler::PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, 
     return true;
 }
 
+bool EqHandler::PrepareIndexFormulaData(LinearFitData& data, std::vector<int>& rows, const sample& estimationSample,
+                                        const char* subject) {
+    if (PrepareFormulaData(data, rows, estimationSample)) return true;
+    if (nonlinear_ && !ErrorPending()) {
+        nonlinear_.reset();
+        SetErrorWithChars(kErrorNonlinearSpecification, subject, "in the parameters");
+    }
+    return false;
+}
+
 void EqHandler::ParseListSpec() {
     regressors_ = std::make_unique<series_list>(30);
     int armaTerms = 0;

@@ -200,6 +200,11 @@ private:
     static std::vector<int> ExpandedLags(const std::vector<int>& plain, const std::vector<int>& seasonal);
     void ParseFormulaSpec();
     bool PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, const sample& estimationSample);
+    // The same for estimators that take only a linear formula: a formula
+    // nonlinear in its coefficients is error 714 with the subject and the
+    // detail "in the parameters".
+    bool PrepareIndexFormulaData(LinearFitData& data, std::vector<int>& rows, const sample& estimationSample,
+                                 const char* subject);
     void ParseInstrumentList();
     void BuildListRepresentation();
     bool PrepareData(LinearFitData& data, std::vector<int>& rows);
