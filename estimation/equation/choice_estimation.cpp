@@ -144,6 +144,23 @@ struct MemberReader {
         if (direct) return from < length ? direct[from] : NA;
         return source ? source->Value(from) : NA;
     }
+    // The values at the rows into out, straight from the stored values
+    // where there are some.
+    void Gather(const std::vector<int>& rows, std::vector<double>& out) const {
+        out.resize(rows.size());
+        double* values = out.data();
+        if (constant) {
+            std::fill(out.begin(), out.end(), 1.0);
+        } else if (direct) {
+            const int end = std::min(length, count);
+            for (size_t r = 0; r < rows.size(); ++r) {
+                const int from = rows[r] + shift;
+                values[r] = from >= 0 && from < end ? direct[from] : NA;
+            }
+        } else {
+            for (size_t r = 0; r < rows.size(); ++r) values[r] = At(rows[r]);
+        }
+    }
 };
 
 }  // namespace
@@ -340,16 +357,12 @@ bool EqHandler::PrepareChoiceRun(ChoiceRun& run, bool atEstimates) {
                 if (IsMissing(v) || (binary && v != 0.0 && v != 1.0)) present[static_cast<size_t>(t)] = 0;
             }
         }
+        run.rows.reserve(static_cast<size_t>(count));
         for (int t = 0; t < count; ++t)
             if (present[static_cast<size_t>(t)]) run.rows.push_back(t);
-        run.data.y.reserve(run.rows.size());
-        for (int t : run.rows) run.data.y.push_back(readers[0].At(t));
+        readers[0].Gather(run.rows, run.data.y);
         run.data.x.resize(static_cast<size_t>(k));
-        for (int j = 0; j < k; ++j) {
-            std::vector<double>& column = run.data.x[static_cast<size_t>(j)];
-            column.reserve(run.rows.size());
-            for (int t : run.rows) column.push_back(readers[static_cast<size_t>(j + 1)].At(t));
-        }
+        for (int j = 0; j < k; ++j) readers[static_cast<size_t>(j + 1)].Gather(run.rows, run.data.x[static_cast<size_t>(j)]);
     }
     if (k == 0 && coarse != kMethodOrdered) {
         SetError(kErrorNoCoefficients);

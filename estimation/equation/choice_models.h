@@ -86,8 +86,17 @@ public:
 
 protected:
     bool Fail(int row);
+    // Whether index holds x'b at the current parameters: the last
+    // likelihood evaluation ran to its end at these very values (the
+    // optimiser asks for the derivatives where it evaluated last).
+    bool IndexIsCurrent() const { return evaluatedAt_ == b && static_cast<int>(index.size()) == data_.n; }
+    void MarkEvaluated(bool done) {
+        if (done) evaluatedAt_ = b;
+        else evaluatedAt_.clear();
+    }
     const ChoiceData& data_;
     int fine_;
+    std::vector<double> evaluatedAt_;
 };
 
 // P(y = 1) = 1 - F(-x'b) (fine codes 3, 4, 26); y holds 0 and 1.
