@@ -231,14 +231,8 @@ bool EqHandler::SetupCensored(CensoredRun& run, bool atEstimates) {
         if (ErrorPending()) return false;
         LinearFitData design;
         std::vector<int> rows;
-        if (!PrepareFormulaData(design, rows, estimationSample)) {
-            if (nonlinear_ && !ErrorPending()) {
-                nonlinear_.reset();
-                SetErrorWithChars(kErrorNonlinearSpecification, "Unable to estimate equation. Index specification",
-                                  "in the parameters");
-            }
+        if (!PrepareIndexFormulaData(design, rows, estimationSample, "Unable to estimate equation. Index specification"))
             return false;
-        }
         const DesignColumns z = design.Design();
         columns.assign(static_cast<size_t>(z.Count()), std::vector<double>(static_cast<size_t>(count), NA));
         offset.assign(static_cast<size_t>(count), NA);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <sstream>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
@@ -79,6 +80,7 @@ ChoiceData WithConstant(const ChoiceData& data) {
     result.n = data.n;
     result.y = data.y;
     result.x = data.x;
+    result.offset = data.offset;
     result.x.emplace_back(static_cast<size_t>(data.n), 1.0);
     return result;
 }
@@ -128,12 +130,36 @@ struct MemberReader {
         }
         return reader;
     }
+    // A column already formed by page observation.
+    static MemberReader OfValues(const std::vector<double>& values) {
+        MemberReader reader;
+        reader.direct = values.data();
+        reader.length = reader.count = static_cast<int>(values.size());
+        return reader;
+    }
     double At(int t) const {
         if (constant) return 1.0;
         const int from = t + shift;
-        if (from < 0 || from >= count || !source) return NA;
+        if (from < 0 || from >= count) return NA;
         if (direct) return from < length ? direct[from] : NA;
-        return source->Value(from);
+        return source ? source->Value(from) : NA;
+    }
+    // The values at the rows into out, straight from the stored values
+    // where there are some.
+    void Gather(const std::vector<int>& rows, std::vector<double>& out) const {
+        out.resize(rows.size());
+        double* values = out.data();
+        if (constant) {
+            std::fill(out.begin(), out.end(), 1.0);
+        } else if (direct) {
+            const int end = std::min(length, count);
+            for (size_t r = 0; r < rows.size(); ++r) {
+                const int from = rows[r] + shift;
+                values[r] = from >= 0 && from < end ? direct[from] : NA;
+            }
+        } else {
+            for (size_t r = 0; r < rows.size(); ++r) values[r] = At(rows[r]);
+        }
     }
 };
 
@@ -245,56 +271,103 @@ bool EqHandler::PrepareChoiceRun(ChoiceRun& run, bool atEstimates) {
     if (ErrorPending()) return false;
     Equation& eq = equation_;
     const int coarse = eq.coarseMethod, fine = eq.fineMethod;
-    if (formula_ || formulaArma_) {
-        SetErrorWithChars(kErrorNotAvailableYet, "An index model specified by expression", "");
-        return false;
-    }
-    if (HasArmaTerms() || pdl_.TermCount() > 0) {
-        SetErrorWithChars(kErrorNotAvailableYet, "ARMA and PDL terms in an index model", "");
+    // The likelihoods have no ARMA errors: a formula's bracket of terms is
+    // refused as a list's terms are when the list is read.
+    if (formulaArma_ || HasArmaTerms()) {
+        SetError(kErrorArmaNotInProcedure);
         return false;
     }
     if (!page_) {
         SetError(kErrorNoWorkfile);
         return false;
     }
-    // Ordered models have no constant: their limits take its place.
-    std::vector<int> members;
-    for (int i = 1; i < regressors_->Count(); ++i) {
-        const bool constant = IsConstantWord(*regressors_, i);
-        if (coarse == kMethodOrdered && constant) continue;
-        if (constant && run.interceptIndex < 0) run.interceptIndex = static_cast<int>(members.size());
-        members.push_back(i);
-        const std::string name = UpperAscii(regressors_->Entry(i).writtenText);
-        run.names.push_back(name.find(' ') != std::string::npos ? "(" + name + ")" : name);
+    sample estimationSample(page_, sampleText_.c_str());
+    if (ErrorPending()) return false;
+    const int count = page_->ObservationCount();
+    int k = 0;
+    if (formula_) {
+        // A formula index must be linear in its coefficients: its columns
+        // are the derivatives, its part without coefficients the offset.
+        LinearFitData design;
+        std::vector<int> rows;
+        if (!PrepareIndexFormulaData(design, rows, estimationSample, "Unable to estimate equation. Index specification"))
+            return false;
+        run.formula = true;
+        const DesignColumns z = design.Design();
+        k = z.Count() - 1;
+        for (const CoefficientSlot& slot : formulaCoefficients_)
+            run.names.push_back(UpperAscii(slot.vector->GetNameChars()) + "(" + std::to_string(slot.element + 1) + ")");
+        run.interceptIndex = design.interceptIndex;
+        if (coarse == kMethodOrdered && run.interceptIndex >= 0) {
+            SetErrorWithChars(kErrorIllegalSpecification, "",
+                              ("for ordered equation (the derivative of " + run.names[static_cast<size_t>(run.interceptIndex)] +
+                               " is a constant).")
+                                  .c_str());
+            return false;
+        }
+        const bool withOffset = !design.offset.empty();
+        run.data.x.resize(static_cast<size_t>(k));
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+            const double offset = withOffset ? design.offset[static_cast<size_t>(r)] : 0.0;
+            const double y = z(r, 0) + offset;
+            if (coarse == kMethodBinary && y != 0.0 && y != 1.0) continue;
+            run.rows.push_back(rows[static_cast<size_t>(r)]);
+            run.data.y.push_back(y);
+            if (withOffset) run.data.offset.push_back(offset);
+            for (int j = 0; j < k; ++j) run.data.x[static_cast<size_t>(j)].push_back(z(r, j + 1));
+        }
+    } else {
+        // Ordered models have no constant: their limits take its place.
+        std::vector<int> members;
+        for (int i = 1; i < regressors_->Count(); ++i) {
+            const bool constant = IsConstantWord(*regressors_, i);
+            if (coarse == kMethodOrdered && constant) continue;
+            if (constant && run.interceptIndex < 0) run.interceptIndex = static_cast<int>(members.size());
+            members.push_back(i);
+            const std::string name = UpperAscii(regressors_->Entry(i).writtenText);
+            run.names.push_back(name.find(' ') != std::string::npos ? "(" + name + ")" : name);
+        }
+        std::vector<MemberReader> readers;
+        readers.push_back(MemberReader::Of(*regressors_, 0, count));
+        for (int i : members) readers.push_back(MemberReader::Of(*regressors_, i, count));
+        if (ErrorPending()) return false;
+        // The constructed variables of the lag polynomials follow the
+        // regressors, as their coefficients do.
+        std::vector<std::vector<double>> columns;
+        if (pdl_.TermCount() > 0) {
+            int unused = -1;
+            if (!PageColumns(columns, unused)) return false;
+            for (size_t j = static_cast<size_t>(regressors_->Count()); j < columns.size(); ++j) {
+                readers.push_back(MemberReader::OfValues(columns[j]));
+                run.names.push_back(PDL_list::VariableName(0, static_cast<int>(j) - regressors_->Count() + 1));
+            }
+        }
+        k = static_cast<int>(readers.size()) - 1;
+        // The rows where the sample holds and every member has a value (a
+        // binary dependent 0 or 1), one member at a time.
+        std::vector<char> present(static_cast<size_t>(count));
+        for (int t = 0; t < count; ++t) present[static_cast<size_t>(t)] = estimationSample.IsIncluded(t) ? 1 : 0;
+        for (size_t m = 0; m < readers.size(); ++m) {
+            const MemberReader& reader = readers[m];
+            if (reader.constant) continue;
+            const bool binary = m == 0 && coarse == kMethodBinary;
+            for (int t = 0; t < count; ++t) {
+                if (!present[static_cast<size_t>(t)]) continue;
+                const double v = reader.At(t);
+                if (IsMissing(v) || (binary && v != 0.0 && v != 1.0)) present[static_cast<size_t>(t)] = 0;
+            }
+        }
+        run.rows.reserve(static_cast<size_t>(count));
+        for (int t = 0; t < count; ++t)
+            if (present[static_cast<size_t>(t)]) run.rows.push_back(t);
+        readers[0].Gather(run.rows, run.data.y);
+        run.data.x.resize(static_cast<size_t>(k));
+        for (int j = 0; j < k; ++j) readers[static_cast<size_t>(j + 1)].Gather(run.rows, run.data.x[static_cast<size_t>(j)]);
     }
-    const int k = static_cast<int>(members.size());
     if (k == 0 && coarse != kMethodOrdered) {
         SetError(kErrorNoCoefficients);
         return false;
     }
-    sample estimationSample(page_, sampleText_.c_str());
-    if (ErrorPending()) return false;
-    const int count = page_->ObservationCount();
-    std::vector<MemberReader> readers;
-    readers.push_back(MemberReader::Of(*regressors_, 0, count));
-    for (int i : members) readers.push_back(MemberReader::Of(*regressors_, i, count));
-    if (ErrorPending()) return false;
-    // The rows where the sample holds and every member has a value (a
-    // binary dependent 0 or 1), one member at a time.
-    std::vector<char> present(static_cast<size_t>(count));
-    for (int t = 0; t < count; ++t) present[static_cast<size_t>(t)] = estimationSample.IsIncluded(t) ? 1 : 0;
-    for (size_t m = 0; m < readers.size(); ++m) {
-        const MemberReader& reader = readers[m];
-        if (reader.constant) continue;
-        const bool binary = m == 0 && coarse == kMethodBinary;
-        for (int t = 0; t < count; ++t) {
-            if (!present[static_cast<size_t>(t)]) continue;
-            const double v = reader.At(t);
-            if (IsMissing(v) || (binary && v != 0.0 && v != 1.0)) present[static_cast<size_t>(t)] = 0;
-        }
-    }
-    for (int t = 0; t < count; ++t)
-        if (present[static_cast<size_t>(t)]) run.rows.push_back(t);
     const int n = static_cast<int>(run.rows.size());
     if (n < k || n == 0) {
         SetErrorWithChars(kErrorInsufficientObservations, "",
@@ -302,21 +375,12 @@ bool EqHandler::PrepareChoiceRun(ChoiceRun& run, bool atEstimates) {
         return false;
     }
     run.data.n = n;
-    run.data.y.resize(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r) {
-        const int t = run.rows[static_cast<size_t>(r)];
-        const double y = readers[0].At(t);
+        const double y = run.data.y[static_cast<size_t>(r)];
         if (y != std::floor(y)) {
-            SetErrorWithChars(kErrorDependentNotInteger, "", page_->FormatObsLabel(t).c_str());
+            SetErrorWithChars(kErrorDependentNotInteger, "", page_->FormatObsLabel(run.rows[static_cast<size_t>(r)]).c_str());
             return false;
         }
-        run.data.y[static_cast<size_t>(r)] = y;
-    }
-    run.data.x.resize(static_cast<size_t>(k));
-    for (int j = 0; j < k; ++j) {
-        std::vector<double>& column = run.data.x[static_cast<size_t>(j)];
-        column.reserve(static_cast<size_t>(n));
-        for (int t : run.rows) column.push_back(readers[static_cast<size_t>(j + 1)].At(t));
     }
     // The tabulation of the dependent variable.
     std::map<double, int> tally;
@@ -349,6 +413,7 @@ bool EqHandler::PrepareChoiceRun(ChoiceRun& run, bool atEstimates) {
         run.model = std::make_unique<OrderedChoiceModel>(run.data, fine, m, run.category);
         parameters += m - 1;
     }
+    if (!ChoiceCoefficientCells(run, parameters)) return false;
     run.model->b.assign(static_cast<size_t>(parameters), 0.0);
     workfile* page = page_;
     const std::vector<int>* rows = &run.rows;
@@ -356,9 +421,51 @@ bool EqHandler::PrepareChoiceRun(ChoiceRun& run, bool atEstimates) {
     if (atEstimates) {
         if (eq.estimated && eq.estimates && static_cast<int>(eq.estimates->coefficients.size()) >= parameters) {
             std::copy(eq.estimates->coefficients.begin(), eq.estimates->coefficients.begin() + parameters, run.model->b.begin());
-        } else if (auto* c = dynamic_cast<nvMatrix*>(page_->FindObject("C", 0, false))) {
-            for (int j = 0; j < parameters && j < c->GetRowCount(); ++j) run.model->b[static_cast<size_t>(j)] = c->Data()[j];
+        } else {
+            for (int j = 0; j < parameters; ++j)
+                if (const double* cell = run.coefficientValues[static_cast<size_t>(j)]) run.model->b[static_cast<size_t>(j)] = *cell;
         }
+    }
+    return true;
+}
+
+bool EqHandler::ChoiceCoefficientCells(ChoiceRun& run, int parameters) {
+    auto* c = dynamic_cast<nvMatrix*>(page_->FindObject("C", 0, false));
+    run.coefficientNames.clear();
+    run.coefficientValues.clear();
+    if (!run.formula) {
+        // C(1) ... C(p), or no cells when C is shorter (the values then
+        // stay in the results).
+        for (int j = 0; j < parameters; ++j) {
+            run.coefficientNames.push_back("C(" + std::to_string(j + 1) + ")");
+            run.coefficientValues.push_back(c && j < c->GetRowCount() ? c->Data() + j : nullptr);
+        }
+        return true;
+    }
+    for (const CoefficientSlot& slot : formulaCoefficients_) {
+        auto* vector = dynamic_cast<nvMatrix*>(slot.vector);
+        run.coefficientNames.push_back(UpperAscii(slot.vector->GetNameChars()) + "(" + std::to_string(slot.element + 1) + ")");
+        run.coefficientValues.push_back(vector ? vector->Data() + slot.element : nullptr);
+    }
+    // The limits and the dispersion take the elements of C that the
+    // formula leaves, in ascending order.
+    int next = 0;
+    const int limit = c ? std::min(c->GetRowCount(), 751) : 0;
+    while (static_cast<int>(run.coefficientValues.size()) < parameters) {
+        bool used = true;
+        while (used && next < limit) {
+            used = false;
+            for (const CoefficientSlot& slot : formulaCoefficients_)
+                used = used || (slot.vector == c && slot.element == next);
+            if (used) ++next;
+        }
+        if (next >= limit) {
+            SetErrorWithChars(kErrorTooManyCoefficients, "", "");
+            return false;
+        }
+        run.coefficientNames.push_back("C(" + std::to_string(next + 1) + ")");
+        run.coefficientValues.push_back(c->Data() + next);
+        ++next;
     }
     return true;
 }
@@ -375,9 +482,9 @@ void EqHandler::EstimateChoice() {
     const int m = static_cast<int>(run.values.size());
     std::vector<std::string> notes;
 
-    // Separation by a single regressor ends a binary estimation before it
-    // starts: the likelihood has no maximum.
-    if (coarse == kMethodBinary && !(k == 1 && run.interceptIndex == 0)) {
+    // Separation by a single regressor of a list ends a binary estimation
+    // before it starts: the likelihood has no maximum.
+    if (coarse == kMethodBinary && !run.formula && !(k == 1 && run.interceptIndex == 0)) {
         for (int j = 0; j < k; ++j) {
             if (j == run.interceptIndex) continue;
             double mn0 = INFINITY, mx0 = -INFINITY, mn1 = INFINITY, mx1 = -INFINITY;
@@ -413,12 +520,14 @@ void EqHandler::EstimateChoice() {
     const double s = StartingFraction(eq.options);
     std::vector<double>& b = model.b;
     if (s < 0) {
-        auto* c = dynamic_cast<nvMatrix*>(page_->FindObject("C", 0, false));
-        if (!c || c->GetRowCount() < p) {
-            SetErrorWithChars(kErrorMissingValue, "", "in coefficient vector");
-            return;
+        for (int j = 0; j < p; ++j) {
+            const double* cell = run.coefficientValues[static_cast<size_t>(j)];
+            if (!cell) {
+                SetErrorWithChars(kErrorMissingValue, "", "in coefficient vector");
+                return;
+            }
+            b[static_cast<size_t>(j)] = *cell;
         }
-        for (int j = 0; j < p; ++j) b[static_cast<size_t>(j)] = c->Data()[j];
     } else if (coarse == kMethodBinary) {
         SetBinaryStart(static_cast<BinaryChoiceModel&>(model));
         for (double& v : b) v *= s;
@@ -428,7 +537,8 @@ void EqHandler::EstimateChoice() {
             LinearFitData start;
             if (!start.design.Allocate(n, k + 1, CrtMatrixAllocator)) return;
             for (int t = 0; t < n; ++t) {
-                start.design(t, 0) = std::log(data.y[static_cast<size_t>(t)] + 0.5);
+                start.design(t, 0) = std::log(data.y[static_cast<size_t>(t)] + 0.5) -
+                                     (data.offset.empty() ? 0.0 : data.offset[static_cast<size_t>(t)]);
                 for (int j = 0; j < k; ++j) start.design(t, j + 1) = data.x[static_cast<size_t>(j)][static_cast<size_t>(t)];
             }
             LinearFit fit;
@@ -442,7 +552,7 @@ void EqHandler::EstimateChoice() {
             // The moment estimate of eta^2 at the starting coefficients.
             double numerator = 0.0, denominator = 0.0;
             for (int t = 0; t < n; ++t) {
-                double u = 0.0;
+                double u = data.offset.empty() ? 0.0 : data.offset[static_cast<size_t>(t)];
                 for (int j = 0; j < k; ++j) u += b[static_cast<size_t>(j)] * data.x[static_cast<size_t>(j)][static_cast<size_t>(t)];
                 const double mean = std::exp(u), e = data.y[static_cast<size_t>(t)] - mean;
                 numerator += mean * mean * (e * e - mean);
@@ -476,6 +586,7 @@ void EqHandler::EstimateChoice() {
             for (int j = 0; j < k; ++j) b[static_cast<size_t>(j)] = s * nested.b[static_cast<size_t>(j)];
         }
         double shift = 0.0;
+        for (double offset : data.offset) shift += offset / n;
         for (int j = 0; j < k; ++j) {
             double mean = 0.0;
             for (double x : data.x[static_cast<size_t>(j)]) mean += x;
@@ -580,34 +691,70 @@ void EqHandler::EstimateChoice() {
     }
     MLSummaryStats(fit.statistics, coarse, p, n, constant, restrictions, restricted);
 
-    // The coefficients: C(1) ... in order; the limits and the dispersion
-    // follow the regressors under their own labels.
+    // The coefficients in order: the index's, then the limits or the
+    // dispersion under their own labels, then the lag coefficients of the
+    // lag polynomials.
+    const int lagTerms = pdl_.LagTermCount();
     std::string list, labels, trailing, index;
-    for (int j = 1; j <= p; ++j) list += "C(" + std::to_string(j) + ") ";
-    for (int j = 0; j < k; ++j) {
-        labels += run.names[static_cast<size_t>(j)] + " ";
-        if (j > 0) index += " + ";
-        index += "C(" + std::to_string(j + 1) + ")";
-        if (j != run.interceptIndex) index += "*" + run.names[static_cast<size_t>(j)];
+    for (const std::string& name : run.coefficientNames) list += name + " ";
+    for (int j = p + 1; j <= p + lagTerms; ++j) list += "C(" + std::to_string(j) + ") ";
+    const std::string dependent = eq.dependentText ? *eq.dependentText : std::string();
+    if (run.formula) {
+        // The specification is the index equation; its coefficients are
+        // shown by name.
+        index = UpperAscii(TrimmedBlanks(eq.specification.substr(SpecificationAssignmentSign(eq.specification) + 1)));
+        eq.labelText.reset();
+        eq.estimationIsSpecification = true;
+    } else {
+        for (int j = 0; j < k; ++j) {
+            labels += run.names[static_cast<size_t>(j)] + " ";
+            if (j > 0) index += " + ";
+            index += run.coefficientNames[static_cast<size_t>(j)];
+            if (j != run.interceptIndex) index += "*" + run.names[static_cast<size_t>(j)];
+        }
+        if (k == 0) index = "0";
+        eq.estimationEquation = dependent + " = " + index;
+        eq.estimationIsSpecification = false;
     }
-    if (k == 0) index = "0";
+    // With lag polynomials the forecasts read the lags themselves, each
+    // with its lag coefficient; the labels after "@" name them.
+    std::string forecastIndex = index;
+    if (lagTerms > 0 && eq.labelText) {
+        const size_t at = eq.labelText->find(" @ ");
+        const std::string lags = at == std::string::npos ? std::string() : eq.labelText->substr(at);
+        labels = TrimmedBlanks(labels) + lags;
+        forecastIndex.clear();
+        for (int j = 0; j < k; ++j) {
+            if (j >= regressors_->Count() - 1) break;
+            if (!forecastIndex.empty()) forecastIndex += " + ";
+            forecastIndex += run.coefficientNames[static_cast<size_t>(j)];
+            if (j != run.interceptIndex) forecastIndex += "*" + run.names[static_cast<size_t>(j)];
+        }
+        int next = p + 1;
+        std::istringstream words(lags);
+        for (std::string word; words >> word;) {
+            if (word == "@") continue;
+            if (!forecastIndex.empty()) forecastIndex += " + ";
+            forecastIndex += "C(" + std::to_string(next++) + ")*" + word;
+        }
+    }
     if (coarse == kMethodOrdered)
         for (int j = 1; j < m; ++j)
-            trailing += "LIMIT_" + std::to_string(static_cast<long long>(std::llround(run.values[static_cast<size_t>(j)]))) + ":C(" +
-                        std::to_string(k + j) + ") ";
-    if (fine == kMethodCountNegativeBinomial) trailing += "SHAPE:C(" + std::to_string(p) + ") ";
+            trailing += "LIMIT_" + std::to_string(static_cast<long long>(std::llround(run.values[static_cast<size_t>(j)]))) + ":" +
+                        run.coefficientNames[static_cast<size_t>(k + j - 1)] + " ";
+    if (fine == kMethodCountNegativeBinomial) trailing += "SHAPE:" + run.coefficientNames.back() + " ";
     eq.coefficientListText = std::make_unique<std::string>(list);
-    eq.labelText = std::make_unique<std::string>(labels);
+    if (!run.formula) eq.labelText = std::make_unique<std::string>(labels);
     eq.trailingLabelText = trailing.empty() ? nullptr : std::make_unique<std::string>(trailing);
-    const std::string dependent = eq.dependentText ? *eq.dependentText : std::string();
-    eq.estimationEquation = dependent + " = " + index;
     eq.forecastingIsEstimation = coarse == kMethodOrdered;
     if (coarse == kMethodBinary) {
         const char* prefix = fine == kMethodLogit ? "1-@CLOGISTIC(-(" : fine == kMethodExtreme ? "1-@CEXTREME(-(" : "1-@CNORM(-(";
-        eq.forecastingEquation = dependent + " = " + prefix + index + "))";
+        eq.forecastingEquation = dependent + " = " + prefix + forecastIndex + "))";
     } else if (coarse == kMethodCount) {
-        eq.forecastingEquation = dependent + " = @EXP(" + index + ")";
+        eq.forecastingEquation = dependent + " = @EXP(" + forecastIndex + ")";
     }
+    eq.hasEquationTexts = true;
+    if (run.formula) RewriteRepresentations();
 
     const int regressors = coefficientCount_;
     coefficientCount_ = p;

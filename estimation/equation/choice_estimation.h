@@ -30,6 +30,13 @@ struct ChoiceRun {
     std::vector<double> values;
     std::vector<int> counts;
     std::vector<int> category;
+    // A formula index: names are its coefficients, data.offset its part
+    // without them.
+    bool formula = false;
+    // Per parameter of the model, its coefficient name and the cell that
+    // holds its value (null when the coefficient vector is too short).
+    std::vector<std::string> coefficientNames;
+    std::vector<double*> coefficientValues;
     std::unique_ptr<ChoiceModel> model;
 };
 

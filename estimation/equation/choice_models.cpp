@@ -43,14 +43,28 @@ GammaDifferences GammaDifferencesOf(double y, double r, bool derivatives) {
     return d;
 }
 
+// A sum with Neumaier's compensation. Near the optimum the optimiser
+// compares log likelihoods that differ by less than the rounding of a plain
+// sum over 10^6 rows; a step would be refused for that noise alone.
+struct CompensatedSum {
+    double sum = 0.0, compensation = 0.0;
+    void Add(double x) {
+        const double t = sum + x;
+        compensation += std::fabs(sum) >= std::fabs(x) ? (sum - t) + x : (x - t) + sum;
+        sum = t;
+    }
+    double Value() const { return sum + compensation; }
+};
+
 double LogFactorialOf(double y) { return y <= 1 ? 0.0 : std::lgamma(y + 1.0); }
 
-// x'b over the first k parameters.
+// x'b over the first k parameters, plus the row's offset.
 inline double IndexAt(const ChoiceData& data, const std::vector<double>& b, int t) {
-    if (data.x.empty()) return 0.0;
+    const double base = data.offset.empty() ? 0.0 : data.offset[static_cast<size_t>(t)];
+    if (data.x.empty()) return base;
     const double* x = data.Row(t);
     const double* c = b.data();
-    double u = 0.0;
+    double u = base;
     const int k = data.K();
     for (int j = 0; j < k; ++j) u += c[j] * x[j];
     return u;
@@ -177,7 +191,7 @@ double BinaryChoiceModel::LogLikelihood() {
     const int n = data_.n;
     index.resize(static_cast<size_t>(n));
     probability.resize(static_cast<size_t>(n));
-    double sum = 0.0;
+    CompensatedSum sum;
     if (kind == IndexDistributionKind::kLogistic) {
         // One exponential per row: with e = exp(-|u|), ln Lambda(v) is
         // -log1p(e) on the side of the sign of u and -|u| - log1p(e) on
@@ -188,9 +202,10 @@ double BinaryChoiceModel::LogLikelihood() {
             const double p = u >= 0 ? 1.0 / (1.0 + e) : e / (1.0 + e);
             probability[static_cast<size_t>(t)] = p;
             const bool one = data_.y[static_cast<size_t>(t)] == 1.0;
-            sum -= (one == (u >= 0)) ? l : std::fabs(u) + l;
+            sum.Add((one == (u >= 0)) ? -l : -(std::fabs(u) + l));
         }
-        return sum;
+        MarkEvaluated(true);
+        return sum.Value();
     }
     for (int t = 0; t < n; ++t) {
         const double u = IndexAt(data_, b, t);
@@ -201,12 +216,14 @@ double BinaryChoiceModel::LogLikelihood() {
         probability[static_cast<size_t>(t)] = p;
         const double observed = data_.y[static_cast<size_t>(t)] == 1.0 ? p : IndexCdf(kind, -u);
         if (!(observed > 0.0)) {
+            MarkEvaluated(false);
             Fail(t);
             return NA;
         }
-        sum += std::log(observed);
+        sum.Add(std::log(observed));
     }
-    return sum;
+    MarkEvaluated(true);
+    return sum.Value();
 }
 
 bool BinaryChoiceModel::Information(BorderedMatrix& m, bool second, std::vector<std::vector<double>>* scores) {
@@ -215,12 +232,19 @@ bool BinaryChoiceModel::Information(BorderedMatrix& m, bool second, std::vector<
     m.Resize(static_cast<int>(b.size()) + 1);
     m.Fill(0.0);
     StartScores(scores, k + 1, n);
+    const bool current = IndexIsCurrent();
     for (int t = 0; t < n; ++t) {
-        const double u = IndexAt(data_, b, t);
+        const double u = current ? index[static_cast<size_t>(t)] : IndexAt(data_, b, t);
         const bool one = data_.y[static_cast<size_t>(t)] == 1.0;
         if (kind == IndexDistributionKind::kLogistic) {
             // lambda = y - p and minus the second derivative p (1 - p).
-            const double e = std::exp(-std::fabs(u)), p = u >= 0 ? 1.0 / (1.0 + e) : e / (1.0 + e);
+            double p = 0.0;
+            if (current) {
+                p = probability[static_cast<size_t>(t)];
+            } else {
+                const double e = std::exp(-std::fabs(u));
+                p = u >= 0 ? 1.0 / (1.0 + e) : e / (1.0 + e);
+            }
             const double lambda = (one ? 1.0 : 0.0) - p;
             AddRow(m, data_, t, lambda, second ? p * (1.0 - p) : lambda * lambda);
             if (scores)
@@ -287,18 +311,16 @@ bool BinaryStartingValues(const ChoiceData& data, std::vector<double>& b) {
     const double det = sw * scc - sc * sc;
     const double alpha1 = (sw * sgc - sc * sg) / det, alpha0 = (sg - alpha1 * sc) / sw;
     const double gamma1 = (sw * sec - sc * se) / det, gamma0 = (se - gamma1 * sc) / sw;
+    // The border of the cross products collects the right-hand side.
     BorderedMatrix a;
     a.Resize(k + 1);
-    std::vector<double> rhs(static_cast<size_t>(k), 0.0);
+    a.Fill(0.0);
     for (int t = 0; t < n; ++t) {
         const bool one = data.y[static_cast<size_t>(t)] == 1.0;
-        const double w = one ? -gamma1 : -alpha1;
-        for (int i = 0; i < k; ++i) {
-            const double xi = data.x[static_cast<size_t>(i)][static_cast<size_t>(t)];
-            rhs[static_cast<size_t>(i)] += (one ? gamma0 : alpha0) * xi;
-            for (int j = 0; j <= i; ++j) a(i + 1, j + 1) += w * xi * data.x[static_cast<size_t>(j)][static_cast<size_t>(t)];
-        }
+        AddRow(a, data, t, one ? gamma0 : alpha0, one ? -gamma1 : -alpha1);
     }
+    std::vector<double> rhs(static_cast<size_t>(k));
+    for (int i = 0; i < k; ++i) rhs[static_cast<size_t>(i)] = a(i + 1, 0);
     if (!FactorCholesky(a, 1, k, 1e-11)) return false;
     SolveWithCholeskyFactor(a, 1, k, rhs.data());
     for (int j = 0; j < k; ++j) b[static_cast<size_t>(j)] = rhs[static_cast<size_t>(j)];
@@ -318,7 +340,7 @@ double CountModel::LogLikelihood() {
     const double eta2 = fine_ == kMethodCountNegativeBinomial || fine_ == kMethodCountNegativeBinomialQml ? Dispersion() : 0.0, r = eta2 > 0 ? 1.0 / eta2 : 0.0;
     const double logEta2 = eta2 > 0 ? std::log(eta2) : 0.0;
     const double sigma2 = parameter_;
-    double sum = 0.0;
+    CompensatedSum sum;
     for (int t = 0; t < n; ++t) {
         const double u = IndexAt(data_, b, t), y = data_.y[static_cast<size_t>(t)], m = std::exp(u);
         index[static_cast<size_t>(t)] = u;
@@ -336,20 +358,22 @@ double CountModel::LogLikelihood() {
             }
         }
         if (IsMissing(l)) {
+            MarkEvaluated(false);
             Fail(t);
             return NA;
         }
-        sum += l;
+        sum.Add(l);
     }
+    MarkEvaluated(true);
     if (fine_ == kMethodCountPoisson) {
         // The sum of ln y! does not move with the parameters: once.
         if (IsMissing(logFactorialSum_)) {
             logFactorialSum_ = 0.0;
             for (double y : data_.y) logFactorialSum_ += LogFactorialOf(y);
         }
-        sum -= logFactorialSum_;
+        sum.Add(-logFactorialSum_);
     }
-    return sum;
+    return sum.Value();
 }
 
 bool CountModel::Information(BorderedMatrix& m, bool second, std::vector<std::vector<double>>* scores) {
@@ -359,8 +383,9 @@ bool CountModel::Information(BorderedMatrix& m, bool second, std::vector<std::ve
     StartScores(scores, p + 1, n);
     const double eta2 = fine_ == kMethodCountNegativeBinomial || fine_ == kMethodCountNegativeBinomialQml ? Dispersion() : 0.0, r = eta2 > 0 ? 1.0 / eta2 : 0.0;
     std::vector<double>& v = m.Values();
+    const bool current = IndexIsCurrent();
     for (int t = 0; t < n; ++t) {
-        const double u = IndexAt(data_, b, t), y = data_.y[static_cast<size_t>(t)], mean = std::exp(u);
+        const double u = current ? index[static_cast<size_t>(t)] : IndexAt(data_, b, t), y = data_.y[static_cast<size_t>(t)], mean = std::exp(u);
         double g, a;
         switch (fine_) {
             case kMethodCountPoisson: g = y - mean, a = mean; break;
@@ -482,16 +507,16 @@ double OrderedChoiceModel::LogLikelihood() {
     index.resize(static_cast<size_t>(n));
     for (int t = 0; t < n; ++t) index[static_cast<size_t>(t)] = IndexAt(data_, b, t);
     if (!LimitsAscending()) return -1.7976931348623157e+308;
-    double sum = 0.0;
+    CompensatedSum sum;
     for (int t = 0; t < n; ++t) {
         const double p = CategoryProbability(t, category_[static_cast<size_t>(t)]);
         if (!(p > 0.0)) {
             Fail(t);
             return NA;
         }
-        sum += std::log(p);
+        sum.Add(std::log(p));
     }
-    return sum;
+    return sum.Value();
 }
 
 bool OrderedChoiceModel::Information(BorderedMatrix& m, bool second, std::vector<std::vector<double>>* scores) {

@@ -35,6 +35,9 @@ struct ChoiceData {
     int n = 0;
     std::vector<double> y;
     std::vector<std::vector<double>> x;
+    // The part of the index without coefficients, one value per row, of a
+    // formula such as C(1) + C(2)*X + LOG(Z); empty when there is none.
+    std::vector<double> offset;
     int K() const { return static_cast<int>(x.size()); }
     // Row t of the regressors, contiguous: the likelihood loops read one
     // observation at a time. The row-major copy is made on first use (the
@@ -83,8 +86,17 @@ public:
 
 protected:
     bool Fail(int row);
+    // Whether index holds x'b at the current parameters: the last
+    // likelihood evaluation ran to its end at these very values (the
+    // optimiser asks for the derivatives where it evaluated last).
+    bool IndexIsCurrent() const { return evaluatedAt_ == b && static_cast<int>(index.size()) == data_.n; }
+    void MarkEvaluated(bool done) {
+        if (done) evaluatedAt_ = b;
+        else evaluatedAt_.clear();
+    }
     const ChoiceData& data_;
     int fine_;
+    std::vector<double> evaluatedAt_;
 };
 
 // P(y = 1) = 1 - F(-x'b) (fine codes 3, 4, 26); y holds 0 and 1.

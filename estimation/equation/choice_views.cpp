@@ -333,7 +333,11 @@ Table* ShowGoodnessOfFit(Equation& eq, const std::vector<std::string>& options) 
         else if (word.rfind("S=", 0) == 0) {
             noDialog = true;
             record.bySeries = 1, record.byRisk = 0;
-            record.seriesText = item.substr(2);
+            // A quoted expression is the text inside its quotes: the
+            // quotes only keep its commas and blanks in one option.
+            vstring text(item.substr(2).c_str());
+            text.Trim();
+            record.seriesText = text.Dequote().c_str();
         } else if (PositiveCount(word) > 0) {
             record.groupsText = word;
         } else {

@@ -411,7 +411,9 @@ void EqHandler::ParseFormulaSpec() {
         SetErrorWithChars(kErrorNoExplicitEquation, "Estimator", "");
         return;
     }
-    if (coarse != kMethodLS && coarse != kMethodTSLS && coarse != kMethodCensored) {
+    const bool indexModel = coarse == kMethodCensored || coarse == kMethodBinary || coarse == kMethodCount ||
+                            coarse == kMethodOrdered;
+    if (coarse != kMethodLS && coarse != kMethodTSLS && !indexModel) {
         SetErrorWithChars(kErrorNotSupported, MethodKeyword(eq.fineMethod, coarse, eq.options).c_str(),
                           "with an explicit equation");
         return;
@@ -439,9 +441,10 @@ void EqHandler::ParseFormulaSpec() {
     }
     if (eq.coarseMethod == kMethodTSLS) ParseInstrumentList();
     if (ErrorPending()) return;
-    // A censored equation's estimation wrote its texts (the scale among
-    // the coefficients, the expectation): a later handler keeps them.
-    if (eq.estimated && eq.hasEquationTexts && coarse == kMethodCensored) return;
+    // An index model's estimation wrote its texts (the scale, limits or
+    // dispersion among the coefficients, the probability, mean or
+    // expectation that forecasts evaluate): a later handler keeps them.
+    if (eq.estimated && eq.hasEquationTexts && indexModel) return;
     eq.ClearParsedSpec();
     eq.estimationIsSpecification = true;
     eq.forecastingIsEstimation = true;
@@ -601,14 +604,20 @@ bool EqHandler::PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, 
         data.offset.resize(static_cast<size_t>(n));
         for (int r = 0; r < n; ++r) data.offset[static_cast<size_t>(r)] = offset[static_cast<size_t>(rows[static_cast<size_t>(r)])];
     }
+    // A column is f(e_j) - f(0): with an offset, the constant's column
+    // (1 + LOG(Z)) - LOG(Z) may miss 1 by a rounding, and is the constant
+    // all the same.
     for (int j = 0; j < k; ++j) {
         bool ones = true;
         for (int r = 0; r < n; ++r) {
             const double x = columns[static_cast<size_t>(j)][static_cast<size_t>(rows[static_cast<size_t>(r)])];
             data.design(r, j + 1) = x;
-            ones = ones && x == 1.0;
+            ones = ones && std::fabs(x - 1.0) <= 1e-12;
         }
-        if (ones && data.interceptIndex < 0) data.interceptIndex = j;
+        if (ones && data.interceptIndex < 0) {
+            data.interceptIndex = j;
+            for (int r = 0; r < n; ++r) data.design(r, j + 1) = 1.0;
+        }
     }
     if (!instrumentColumns.empty()) {
         if (!data.instruments.Allocate(n, static_cast<int>(instrumentColumns.size()), CrtMatrixAllocator)) return false;
@@ -627,6 +636,16 @@ bool EqHandler::PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, 
                       : equation_.options.Has("N") ? CovarianceCode::kNeweyWest
                                                    : CovarianceCode::kOrdinary;
     return true;
+}
+
+bool EqHandler::PrepareIndexFormulaData(LinearFitData& data, std::vector<int>& rows, const sample& estimationSample,
+                                        const char* subject) {
+    if (PrepareFormulaData(data, rows, estimationSample)) return true;
+    if (nonlinear_ && !ErrorPending()) {
+        nonlinear_.reset();
+        SetErrorWithChars(kErrorNonlinearSpecification, subject, "in the parameters");
+    }
+    return false;
 }
 
 void EqHandler::ParseListSpec() {

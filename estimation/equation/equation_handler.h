@@ -152,6 +152,11 @@ public:
     // rows, the model at the estimates (or at C) when asked; false with
     // the error pending (24, 29, 608, 620, 631).
     bool PrepareChoiceRun(ChoiceRun& run, bool atEstimates);
+    // The coefficient names and cells of a choice run's parameters: C(1)
+    // ... for a list; a formula's own coefficients, then for the limits or
+    // the dispersion the elements of C the formula leaves (error 631 when
+    // none is left).
+    bool ChoiceCoefficientCells(ChoiceRun& run, int parameters);
     // The residuals of a kind (0 ordinary, 2 generalized, 3 standardized;
     // ordered models always give generalized ones) by page observation.
     bool ComputeChoiceResiduals(std::vector<double>& residuals, int kind);
@@ -195,6 +200,11 @@ private:
     static std::vector<int> ExpandedLags(const std::vector<int>& plain, const std::vector<int>& seasonal);
     void ParseFormulaSpec();
     bool PrepareFormulaData(LinearFitData& data, std::vector<int>& rows, const sample& estimationSample);
+    // The same for estimators that take only a linear formula: a formula
+    // nonlinear in its coefficients is error 714 with the subject and the
+    // detail "in the parameters".
+    bool PrepareIndexFormulaData(LinearFitData& data, std::vector<int>& rows, const sample& estimationSample,
+                                 const char* subject);
     void ParseInstrumentList();
     void BuildListRepresentation();
     bool PrepareData(LinearFitData& data, std::vector<int>& rows);

@@ -23,6 +23,7 @@
 #include "estimation/equation/iterative_optimizer.h"
 #include "estimation/equation/method_codes.h"
 #include "estimation/equation/option_records.h"
+#include "estimation/equation/quantile_process.h"
 #include "estimation/equation/specification_derivatives.h"
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
@@ -504,6 +505,9 @@ Table* Equation::ShowGradientOrDerivativeTable(bool gradient) {
         SetError(kErrorIncompleteSpecification);
         return nullptr;
     }
+    // Quantile regression's objective has no gradient, only one-sided
+    // derivatives: its own table shows them.
+    if (gradient && coarseMethod == kMethodQuantile) return ShowQregGradients(*this);
     EqHandler handler(*this);
     if (ErrorPending()) return nullptr;
     return gradient ? handler.ShowGradients() : handler.ShowDerivatives();

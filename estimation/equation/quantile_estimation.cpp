@@ -110,11 +110,7 @@ bool EqHandler::PrepareQuantileProblem(QregProblem& problem, std::vector<int>& r
     if (formula_) {
         sample estimationSample(page_, sampleText_.c_str());
         if (ErrorPending()) return false;
-        if (!PrepareFormulaData(data, rows, estimationSample)) {
-            if (nonlinear_ && !ErrorPending())
-                SetErrorWithChars(kErrorNonlinearSpecification, nonlinearSubject, "in the parameters");
-            return false;
-        }
+        if (!PrepareIndexFormulaData(data, rows, estimationSample, nonlinearSubject)) return false;
     } else if (!PrepareData(data, rows)) {
         return false;
     }

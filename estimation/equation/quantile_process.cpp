@@ -11,8 +11,10 @@
 #include "core/numbers/na.h"
 #include "core/objects/nobject.h"
 #include "core/objects/option_list.h"
+#include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
+#include "data/lists/coef_list.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/option_records.h"
@@ -666,4 +668,73 @@ viewObject* TestQuantileSymmetry(Equation& equation, const std::string& argument
     ProcessRun run;
     if (!run.Prepare(equation, QregProcessView::kSymmetry, arguments, options) || !SaveProcessOutputs(run)) return nullptr;
     return TestTable(equation, run, true);
+}
+
+Table* ShowQregGradients(Equation& equation) {
+    if (ErrorPending()) return nullptr;
+    QregOptionsTran qreg;
+    QregSettings settings;
+    QregBootstrapSpec bootstrap;
+    if (!LoadQregSettings(equation, qreg, settings, bootstrap)) return nullptr;
+    const double tau = NumberOfText(qreg.quantileText);
+    EqHandler handler(equation);
+    if (ErrorPending()) return nullptr;
+    QregProblem problem;
+    std::vector<int> rows;
+    std::vector<double> dependent;
+    int interceptIndex = -1;
+    if (!handler.PrepareQuantileProblem(problem, rows, interceptIndex, dependent,
+                                        "Unable to estimate quantile regression: specification"))
+        return nullptr;
+    const int k = problem.k, n = problem.n;
+    // The estimates of a valid estimation; otherwise the values the
+    // coefficients hold now (NA for one the page cannot hold).
+    const bool valid = equation.estimated && equation.estimates &&
+                       static_cast<int>(equation.estimates->coefficients.size()) >= k;
+    std::vector<double> b(static_cast<size_t>(k), NA);
+    if (valid) {
+        std::copy(equation.estimates->coefficients.begin(), equation.estimates->coefficients.begin() + k, b.begin());
+    } else if (equation.coefficientListText) {
+        command text(equation.coefficientListText->c_str());
+        text.ResetCursor();
+        coef_list list(text);
+        if (ErrorPending()) return nullptr;
+        for (int j = 0; j < k && j < list.Count(); ++j)
+            if (const double* value = list.ElementAt(j, 0)) b[static_cast<size_t>(j)] = *value;
+    }
+    std::vector<double> left(static_cast<size_t>(k)), right(static_cast<size_t>(k));
+    QuantileObjectiveAndBounds(left.data(), right.data(), problem.x.data(), n, k, problem.y.data(),
+                               problem.weights.empty() ? nullptr : problem.weights.data(), nullptr, n, tau, b.data());
+    std::vector<std::string> labels = SplitLabelWords(equation.CoefficientLabelText(" * ", false));
+    labels.resize(static_cast<size_t>(k));
+
+    auto table = std::make_unique<DenseTable>(3, k + 15, 110, 0);
+    table->SetColumnWidth(0, 150);
+    int row = 0;
+    auto text = [&](int column, const std::string& chars) { table->SetTextChars(column, row, chars.c_str()); };
+    // The heading lines start at the left edge, whatever their length.
+    auto line = [&](const std::string& chars) { table->SetTextCharsAndFlags(0, row++, chars.c_str(), 0); };
+    line(std::string("Gradients of the objective function at ") +
+         (valid ? "estimated parameters" : "current parameters (invalid estimates)"));
+    line("Equation: " + EquationName(equation));
+    line("Method: " + equation.MethodTitleText(false));
+    line("Specification: " + UpperAscii(equation.specification));
+    table->SetRowRule(row++);
+    text(0, equation.labelText ? "Variable" : "Coefficient");
+    text(1, "Left Gradient");
+    text(2, "Right Gradient");
+    table->SetJustification(0, row, 0, row, 0, 4);
+    table->SetJustification(1, row, 2, row, 0, 2);
+    ++row;
+    table->SetRowRule(row++);
+    for (int j = 0; j < k; ++j) {
+        text(0, labels[static_cast<size_t>(j)]);
+        table->SetJustification(0, row, 0, row, 0, 4);
+        table->SetNumberSpecAndFlags(1, row, left[static_cast<size_t>(j)], -9, kFlagNumber);
+        table->SetNumberSpecAndFlags(2, row, right[static_cast<size_t>(j)], -9, kFlagNumber);
+        ++row;
+    }
+    table->SetRowRule(row++);
+    table->HideRowsFrom(row);
+    return table.release();
 }

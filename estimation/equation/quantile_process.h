@@ -11,6 +11,7 @@
 #include "estimation/equation/quantile_fit.h"
 
 class Equation;
+class Table;
 class viewObject;
 struct OptionList;
 
@@ -84,3 +85,10 @@ std::vector<double> SymmetryRestrictions(int nq, int k, int interceptIndex, bool
 viewObject* ShowQuantileProcess(Equation& equation, const std::string& arguments, const OptionList& options);
 viewObject* TestQuantileSlopes(Equation& equation, const std::string& arguments, const OptionList& options);
 viewObject* TestQuantileSymmetry(Equation& equation, const std::string& arguments, const OptionList& options);
+
+// The gradients view of a QREG equation: per coefficient the left and
+// right partial derivatives of the (weighted) check-function objective,
+// at the estimates of an estimated equation and at the coefficients'
+// current values otherwise. Null with the error pending (29 without
+// observations).
+Table* ShowQregGradients(Equation& equation);

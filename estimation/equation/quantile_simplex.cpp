@@ -394,3 +394,66 @@ double QuantileObjectiveAndBounds(double* lower, double* upper, const double* X,
         }
     return sum;
 }
+
+double QuantileObjectiveAlongDirection(double* left, double* right, const double* r, const double* g, bool degenerate,
+                                       const int* observations, int count, double tau, double c) {
+    *left = *right = 0.0;
+    if (degenerate) return 0.0;
+    double sum = 0.0, slope = 0.0;
+    for (int k = 0; k < count; ++k) {
+        const int i = observations ? observations[k] : k;
+        const double h = r[i] - c * g[i];
+        if (h > 1e-8) {
+            sum += tau * h;
+            slope -= tau * g[i];
+        } else if (h < -1e-8) {
+            sum += (tau - 1.0) * h;
+            slope += (1.0 - tau) * g[i];
+        } else if (g[i] >= 0.0) {
+            // Moving c up takes the residual below zero, down above it.
+            *left -= tau * g[i];
+            *right += (1.0 - tau) * g[i];
+        } else {
+            *left += (1.0 - tau) * g[i];
+            *right -= tau * g[i];
+        }
+    }
+    *left += slope;
+    *right += slope;
+    return sum;
+}
+
+double QuantileExactLineSearch(double* r, double* g, int* work, int n, double tau) {
+    // The one-sided derivatives at c = 0; the candidates of the positive
+    // direction fill work from the front, those of the negative one from
+    // the back.
+    double slope = 0.0, left = 0.0, right = 0.0;
+    int up = 0, down = n;
+    for (int i = 0; i < n; ++i) {
+        if (r[i] > 0.0) slope -= tau * g[i];
+        else if (r[i] < 0.0) slope += (1.0 - tau) * g[i];
+        else if (g[i] >= 0.0) left -= tau * g[i], right += (1.0 - tau) * g[i];
+        else left += (1.0 - tau) * g[i], right -= tau * g[i];
+        if (r[i] != 0.0 && g[i] != 0.0) {
+            if (r[i] / g[i] > 0.0) work[up++] = i;
+            else work[--down] = i;
+        }
+    }
+    left += slope;
+    right += slope;
+    if (left <= 0.0 && 0.0 <= right) return 0.0;
+    // The objective falls at rate `fall` in direction d; each kink passed
+    // raises the slope by |g_i|, and the minimum is where the slope turns.
+    const double d = right < 0.0 ? 1.0 : -1.0, fall = right < 0.0 ? -right : left;
+    int* candidates = d > 0 ? work : work + down;
+    const int count = d > 0 ? up : n - down;
+    if (count == 0) return 0.0;
+    for (int k = 0; k < count; ++k) {
+        const int i = candidates[k];
+        r[i] = r[i] / (d * g[i]);
+        g[i] = std::fabs(g[i]);
+    }
+    int q = WeightedSelect(count, candidates, r, g, fall, nullptr);
+    if (q >= count) q = count - 1;
+    return d * r[candidates[q]];
+}

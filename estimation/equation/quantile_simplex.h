@@ -68,3 +68,19 @@ double QregObjectiveAt(double* left, double* right, const double* y, const doubl
 double QuantileObjectiveAndBounds(double* lower, double* upper, const double* X, int ldx, int p, const double* y,
                                   const double* weights, const int* observations, int count, double tau,
                                   const double* b);
+
+// Along a direction g from residuals r: sum rho_tau(r_i - c g_i) over the
+// observations of the list (all count rows when it is null), with the
+// left and right derivatives in c in *left and *right (a residual within
+// 1e-8 of zero at c adds its kink to them). With degenerate set, 0 with
+// zero derivatives.
+double QuantileObjectiveAlongDirection(double* left, double* right, const double* r, const double* g, bool degenerate,
+                                       const int* observations, int count, double tau, double c);
+
+// The step c that minimises sum rho_tau(r_i - c g_i) over the n rows: 0
+// when c = 0 is optimal (its left derivative <= 0 <= its right one),
+// otherwise the breakpoint r_i / g_i, on the side the objective falls, at
+// which the kinks passed first make the slope non-negative. The candidate
+// breakpoints of r and g are overwritten with their keys r_i / (d g_i)
+// and weights |g_i| (d the direction); work holds n integers.
+double QuantileExactLineSearch(double* r, double* g, int* work, int n, double tau);

@@ -198,6 +198,123 @@ TEST_F(ChoiceTest, LikelihoodSummaryStatistics) {
     }
 }
 
+// Index models given by a formula linear in its coefficients (with a part
+// without coefficients, an offset) or with a lag polynomial, against R on
+// the same data (ctl <- glm.control(epsilon=1e-14, maxit=100)):
+//   logit     glm(yb~I(x1^2)+x2, binomial("logit"), control=ctl)
+//   offset    glm(yc~x1+offset(x2/3), poisson, control=ctl)
+//   ordered   polr(factor(yo)~x1+I(x2^2), method="probit", Hess=TRUE,
+//             control=list(reltol=1e-14)): coef, zeta, SEs, logLik
+//   NB        the list model's glm.nb numbers of the first test, with the
+//             index on C(2) to C(4) and the dispersion on C(1)
+//   PDL       rows 4 to 60, Z = L %*% P with L the lags 0..3 of x1 and
+//             P[i+1, p+1] = i^p (p = 0, 1, 2); glm(yb~x2+Z, binomial) and
+//             polr(factor(yo)~x2+Z, method="probit"): logLik, the
+//             coefficients of the constant and x2 (limits for polr), the
+//             lag coefficients P %*% coef(Z) and for logit their SEs
+//             sqrt(diag(P %*% vcov(Z) %*% t(P)))
+TEST_F(ChoiceTest, FormulaAndLagPolynomialIndexesAgainstR) {
+    const struct {
+        const char* what;
+        int fine;
+        const char* specification;
+        const char* coefficientList;
+        std::vector<double> coefficients, se;
+        double logL, tolerance;
+        std::vector<double> lags, lagSe;
+    } cases[] = {
+        {"logit", kMethodLogit, "yb = c(1) + c(2)*x1^2 + c(3)*x2", "C(1) C(2) C(3) ",
+         {0.5159061775230968, -0.0360436124164033, -1.2593813519981212},
+         {0.562535677151309, 0.167982596453876, 0.556521768002554}, -35.0979530063676, 1e-8, {}, {}},
+        {"Poisson with an offset", kMethodCountPoisson, "yc = c(1) + c(2)*x1 + x2/3", "C(1) C(2) ",
+         {-0.387403341299120, 0.610035152014421}, {0.1414496982551158, 0.0911210292542335}, -91.3670559069138,
+         1e-8, {}, {}},
+        {"ordered probit", kMethodOrderedProbit, "yo = c(1)*x1 + c(2)*x2^2", "C(1) C(2) C(3) C(4) ",
+         {0.7209947136931200, 0.0145378807944843, -0.126132380616735, 0.952924765614642},
+         {0.171054683046752, 0.141440119447145, 0.243461136172584, 0.268005806369401}, -53.221200550208, 1e-6, {},
+         {}},
+        {"negative binomial", kMethodCountNegativeBinomial, "yc = c(2) + c(3)*x1 + c(4)*x2", "C(2) C(3) C(4) C(1) ",
+         {0.546046147176948, 0.730848660852384, -0.747622350530521, std::log(0.187456661852885)}, {},
+         -77.9183851708965, 1e-7, {}, {}},
+        {"logit PDL", kMethodLogit, "yb c x2 pdl(x1,3,2)", "C(1) C(2) C(3) C(4) C(5) C(6) C(7) C(8) C(9) ",
+         {0.493416387255133, -1.371056814602952}, {}, -30.8528204001805, 1e-7,
+         {0.7165348419690237, 0.1986900268532517, -0.0200741499963446, 0.0602423114202348},
+         {0.309427769160495, 0.211831133586641, 0.211175351560982, 0.304018791210256}},
+        {"ordered probit PDL", kMethodOrderedProbit, "yo x2 pdl(x1,3,2)", "C(1) C(2) C(3) C(4) C(5) C(6) C(7) C(8) C(9) C(10) ",
+         {0.0159415947909453}, {}, -52.1020804584656, 1e-6,
+         {0.6674435051658851, 0.0460123604098645, -0.1500055112887840, 0.0793898900699392}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Equation eq;
+        Estimate(eq, c.fine, c.specification, {"C=1e-12"});
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        ASSERT_TRUE(eq.coefficientListText);
+        EXPECT_EQ(*eq.coefficientListText, c.coefficientList);
+        const std::vector<double>& b = eq.estimates->coefficients;
+        ASSERT_GE(b.size(), c.coefficients.size() + c.lags.size());
+        for (size_t j = 0; j < c.coefficients.size(); ++j) {
+            EXPECT_NEAR(b[j], c.coefficients[j], c.tolerance * std::max(1.0, std::fabs(c.coefficients[j]))) << j;
+            if (!c.se.empty()) {
+                EXPECT_NEAR(Se(eq, static_cast<int>(j)), c.se[j], 1e-4 * c.se[j]) << j;
+            }
+        }
+        EXPECT_NEAR(eq.estimates->statistics.GetStat(8), c.logL, 1e-9 * std::fabs(c.logL));
+        // The lag coefficients follow every estimated one; their standard
+        // errors lead the lag distribution.
+        const size_t first = b.size() - c.lags.size();
+        for (size_t i = 0; i < c.lags.size(); ++i) {
+            EXPECT_NEAR(b[first + i], c.lags[i], c.tolerance) << i;
+            if (!c.lagSe.empty()) {
+                EXPECT_NEAR(eq.estimates->lagDistribution[i], c.lagSe[i], 1e-6 * c.lagSe[i]) << i;
+            }
+        }
+    }
+    // The limits of an ordered formula and the dispersion take the elements
+    // of C that the formula leaves; the index texts are the formula's.
+    Equation ordered;
+    Estimate(ordered, kMethodOrderedProbit, "yo = c(1)*x1 + c(2)*x2^2", {});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_TRUE(ordered.trailingLabelText);
+    EXPECT_EQ(*ordered.trailingLabelText, "LIMIT_2:C(3) LIMIT_3:C(4) ");
+    Equation binary;
+    Estimate(binary, kMethodProbit, "yb = c(1) + c(2)*x1 + x2/3", {});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(binary.ForecastingEquationText(), "YB = 1-@CNORM(-(C(1) + C(2)*X1 + X2/3))");
+}
+
+// The index forms the likelihoods cannot take.
+TEST_F(ChoiceTest, IndexFormsThatAreRefused) {
+    const struct {
+        const char* what;
+        int fine;
+        const char* specification;
+        int code;
+        const char* subject;
+        const char* detail;
+    } cases[] = {
+        {"nonlinear index", kMethodLogit, "yb = c(1) + c(2)^2*x1", 714,
+         "Unable to estimate equation. Index specification", "in the parameters"},
+        {"nonlinear count index", kMethodCountPoisson, "yc = c(1)*x1*c(2)", 714,
+         "Unable to estimate equation. Index specification", "in the parameters"},
+        {"ordered formula with a constant", kMethodOrderedLogit, "yo = c(1) + c(2)*x1", 713, "",
+         "for ordered equation (the derivative of C(1) is a constant)."},
+        {"ARMA terms of a formula", kMethodProbit, "yb = c(1) + c(2)*x1 + [ar(1)=c(3)]", 31, "", ""},
+        {"ARMA terms of a list", kMethodCountPoisson, "yc c x1 ar(1)", 474, "", "in procedure"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearError();
+        Equation eq;
+        Estimate(eq, c.fine, c.specification, {});
+        EXPECT_EQ(ErrorCode(), c.code);
+        EXPECT_STREQ(CurrentError().subject.c_str(), c.subject);
+        EXPECT_STREQ(CurrentError().detail.c_str(), c.detail);
+        EXPECT_FALSE(eq.estimated);
+    }
+    ClearError();
+}
+
 // What a discrete dependent variable refuses, and the models with nothing
 // to test against.
 TEST_F(ChoiceTest, DiscreteDependentErrorsAndEdges) {

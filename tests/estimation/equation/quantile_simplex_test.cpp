@@ -157,4 +157,49 @@ TEST(QuantileSimplexTest, ConstantOnlyIsTheSampleQuantile) {
     EXPECT_DOUBLE_EQ(right, 0.5);
 }
 
+// The objective along a direction and its exact minimising step, against
+// a brute-force search in R over the breakpoints c = r_i / g_i and 0:
+//   r <- c(1.5, -0.7, 2.2, 0.4, -1.9, 0, 3.1, -0.2)
+//   g <- c(0.5, 1.2, -0.8, 2, 0.3, -1.1, 1.7, 0.9)
+//   F <- function(c, tau) { h <- r - c*g; sum(ifelse(h >= 0, tau, tau - 1)*h) }
+//   the argmin over the breakpoints, F(c), and (F(c) - F(c - h))/h and
+//   (F(c + h) - F(c))/h with h = 1e-7 at c = 0.3 (no kink) and c = 0.2
+//   (the kink of r_4 / g_4).
+TEST(QuantileSimplexTest, LineSearchAlongADirection) {
+    const std::vector<double> r = {1.5, -0.7, 2.2, 0.4, -1.9, 0.0, 3.1, -0.2};
+    const std::vector<double> g = {0.5, 1.2, -0.8, 2.0, 0.3, -1.1, 1.7, 0.9};
+    const struct {
+        double tau, step;
+        double at03[3], at02[3];  // objective, left, right derivative
+    } cases[] = {
+        // At the median c = 0 is already optimal: r_6 = 0 sits on its kink.
+        {0.5, 0.0, {5.215, 2.05, 2.05}, {5.01, 0.05, 2.05}},
+        {0.25, -2.0 / 9.0, {4.4675, 3.225, 3.225}, {4.145, 1.225, 3.225}},
+        {0.9, 0.2, {6.411, 0.17, 0.17}, {6.394, -1.83, 0.17}},
+    };
+    const int n = static_cast<int>(r.size());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tau);
+        for (const auto& [at, expected] : {std::pair{0.3, c.at03}, std::pair{0.2, c.at02}}) {
+            double left = NAN, right = NAN;
+            EXPECT_NEAR(QuantileObjectiveAlongDirection(&left, &right, r.data(), g.data(), false, nullptr, n, c.tau, at),
+                        expected[0], 1e-12);
+            EXPECT_NEAR(left, expected[1], 1e-12) << at;
+            EXPECT_NEAR(right, expected[2], 1e-12) << at;
+        }
+        std::vector<double> keys = r, weights = g;
+        std::vector<int> work(static_cast<size_t>(n));
+        EXPECT_NEAR(QuantileExactLineSearch(keys.data(), weights.data(), work.data(), n, c.tau), c.step, 1e-12);
+    }
+    // A degenerate direction has no objective and no slope.
+    double left = 1.0, right = 1.0;
+    EXPECT_EQ(QuantileObjectiveAlongDirection(&left, &right, r.data(), g.data(), true, nullptr, n, 0.5, 0.3), 0.0);
+    EXPECT_EQ(left, 0.0);
+    EXPECT_EQ(right, 0.0);
+    // All residuals zero: any step raises the objective.
+    std::vector<double> zeros(static_cast<size_t>(n), 0.0), direction = g;
+    std::vector<int> work(static_cast<size_t>(n));
+    EXPECT_EQ(QuantileExactLineSearch(zeros.data(), direction.data(), work.data(), n, 0.3), 0.0);
+}
+
 }  // namespace
