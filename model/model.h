@@ -213,7 +213,15 @@ private:
     void ExpandLink(ModNode& entry);
     void CopyLinkedModel(ModNode& entry, Model& other);
     // Compiles text as equation's formula against the model's variables.
-    bool CompileFormula(ModFormula& formula, const std::string& text, bool assignment);
+    // With factorOf, the formula carries that equation's add factor (when
+    // it has one of type 1 or 2): after the right side, and for type 2 on
+    // every read of its variable; an implicit form (assignment false)
+    // subtracts it.
+    bool CompileFormula(ModFormula& formula, const std::string& text, bool assignment,
+                        const ModEquation* factorOf = nullptr);
+    // The equation's implicit form left - (right) of the text it solves,
+    // compiled when it has none yet, with the equation's coefficients.
+    bool EnsureImplicitForm(ModEquation& equation);
     void CheckEndogenous(ModNode& entry);
     bool MarkEntryError(ModNode& entry);
     void ApplyInnovLine(ModNode& entry);
@@ -262,6 +270,9 @@ private:
 // Binds a formula's series slots to their variables' bound series and
 // prepares it for evaluation (once until the bindings change).
 bool PrepareModFormula(ModFormula& formula);
+// Points the formula's add-factor instructions at its factor's bound
+// series (none when unbound).
+void BindAddFactor(ModFormula& formula);
 
 // The progress line of a stochastic solve: attempts and successes since the
 // last line, the last attempt: "\tRepetitions a-b: successful hh:mm:ss" or

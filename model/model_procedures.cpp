@@ -457,14 +457,7 @@ void Model::MakeResids() {
         }
         if (out) {
             for (int t = 0; t < out->GetLength(); ++t) out->Data()[t] = NA;
-            if (!equation->implicit.equation) {
-                CompileFormula(equation->implicit, ImplicitFormText(equation->solveText.empty() ? equation->text : equation->solveText), false);
-                if (!ErrorPending()) {
-                    std::vector<double>& values = equation->implicit.equation->scalarValues;
-                    for (size_t k = 0; k < values.size() && k < equation->coefficients.size(); ++k)
-                        values[k] = equation->coefficients[k];
-                }
-            }
+            EnsureImplicitForm(*equation);
             ModFormula& formula = equation->implicit;
             for (size_t k = 0; k < formula.slotVariables.size() && !ErrorPending(); ++k)
                 if (ModSeries* variable = formula.slotVariables[k]) {
@@ -472,6 +465,10 @@ void Model::MakeResids() {
                     variable->BindSlot(kSlotActive);
                     formula.equation->series[k].object = variable->bound;
                 }
+            if (formula.addFactor && formula.addFactor->FindSlotSeries(kSlotActive, false, false)) {
+                formula.addFactor->BindSlot(kSlotActive);
+                BindAddFactor(formula);
+            }
             if (!ErrorPending() && formula.equation && formula.equation->PrepareEvaluation(true)) {
                 for (int t = solveSample_->first; t <= solveSample_->last && !ErrorPending(); ++t)
                     if (solveSample_->IsIncluded(t)) out->Data()[t] = formula.equation->Evaluate(t);

@@ -201,6 +201,9 @@ public:
     // Whether the equation is an implicit form whose value should be zero:
     // a chained one, or one CompileImplicitForm found without "=".
     bool IsOwnImplicitForm() const { return ownImplicitForm_; }
+    // For a caller that compiles left - (right) itself before placing its
+    // add factor (MarkAddFactor).
+    void SetOwnImplicitForm(bool implicit) { ownImplicitForm_ = implicit; }
 
     // --- compiled state (filled by the compiler, read by the evaluators) ---
     std::vector<int32_t> code;
