@@ -75,6 +75,15 @@ public:
 std::string ImplicitFormText(const std::string& text);
 // The position of that "=", or npos.
 size_t TopLevelEquals(const std::string& text);
+// Words split at blanks outside quotes and brackets.
+std::vector<std::string> ArgumentWords(const std::string& text);
+// Puts the entry (a name with an optional parenthesised argument) into a
+// name list of entries separated by two blanks, replacing every entry of
+// the same name (the kept ones upper-cased); with removeOnly they are only
+// removed. Error 23 for an entry whose brackets do not balance (the list is
+// unchanged, false); false without error for an entry whose name holds a
+// bracket.
+bool EditNameList(const std::string& entry, std::string& list, bool removeOnly);
 
 // 1 for the object types a model line can link to or merge from: EQUATION,
 // MODEL, SYSTEM, VAR and POOL.
@@ -114,6 +123,28 @@ public:
     void InnovProc(const std::string& argument);
     void TrackProc(const std::string& argument);
     void SetTraceProc(const std::string& argument);
+    // --- source editing (model_source_editing.cpp) -----------------------------------
+    // Lines whose first word (within 10 characters) is ASSIGN, @ASSIGN,
+    // @EXCLUDE, @TRACE, @POSTFIX or @PREFIX set model state and are never
+    // entries: the trace list, the active scenario's exclusions (leading
+    // dates give the sample; an odd count other than one is error 41) and
+    // its alias suffix ("@ALL suffix", 1 to 5 characters). A write-protected
+    // active scenario ignores them.
+    static bool IsKeywordLine(const std::string& line);
+    void ApplyKeywordLine(const std::string& line);
+    // APPEND: a keyword line is applied; another line is appended to the
+    // source text (a compiled model is written back to its text first).
+    void AddLine(const std::string& line);
+    // MERGE: the object of the current page as a link line, or with option
+    // T every non-blank line of the text file through AddLine.
+    void Merge(const std::string& name, const OptionList& options);
+    // The equations of a link entry become inline entries at its place,
+    // their estimates written into their text; the model stays compiled.
+    void BreakLink(ModNode& entry);
+    // UNLINK: @ALL/@A or the endogenous variables whose entries are broken
+    // (1039 without a word, 182 for a name that is no variable, 1019 for one
+    // that is not endogenous).
+    void Unlink(const std::string& argument);
     // --- add factors (add_factors.cpp) ---------------------------------------------
     // The endogenous variables of "@ALL"/"@A", "@STOCHASTIC"/"@S",
     // "@IDENTITY"/"@I" or a list of names (182, 1019; with requireAddFactor

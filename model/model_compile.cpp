@@ -483,6 +483,13 @@ void Model::CompileSource() {
             }
             continue;
         }
+        if (IsKeywordLine(line)) {
+            // Applied, never an entry; one that fails stays as an error
+            // entry (a user break stops the compile).
+            ApplyKeywordLine(line);
+            if (ErrorCode() == 1 || !ErrorPending()) continue;
+            ClearError();
+        }
         InsertSourceLine(line, -1);
         afterComment = IsCommentStart(line);
     }

@@ -76,6 +76,26 @@ std::string Unquoted(const std::string& text) {
     return trimmed;
 }
 
+
+std::string WordName(const std::string& word) { return word.substr(0, word.find('(')); }
+
+bool IsNumericWord(const std::string& text, double* value) {
+    if (EqualsNoCase(text, "NA")) {
+        *value = NA;
+        return true;
+    }
+    char* end = nullptr;
+    *value = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0';
+}
+
+viewObject* NotAvailable(const char* what) {
+    SetErrorWithChars(kErrorNotAvailableYet, what, "");
+    return nullptr;
+}
+
+}  // namespace
+
 // Words split at blanks outside quotes and brackets.
 std::vector<std::string> ArgumentWords(const std::string& text) {
     std::vector<std::string> words;
@@ -96,25 +116,6 @@ std::vector<std::string> ArgumentWords(const std::string& text) {
     }
     return words;
 }
-
-std::string WordName(const std::string& word) { return word.substr(0, word.find('(')); }
-
-bool IsNumericWord(const std::string& text, double* value) {
-    if (EqualsNoCase(text, "NA")) {
-        *value = NA;
-        return true;
-    }
-    char* end = nullptr;
-    *value = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0';
-}
-
-viewObject* NotAvailable(const char* what) {
-    SetErrorWithChars(kErrorNotAvailableYet, what, "");
-    return nullptr;
-}
-
-}  // namespace
 
 const ObjectClassInfo* Model::GetClassInfo() const { return &ModelClassInfo(); }
 
@@ -220,13 +221,7 @@ viewObject* Model::RunProc(int* code, const OptionList& list, const vstring& arg
             return TraceView();
         case kModelProcSolve: SolveWithOptions(list); return nullptr;
         case kModelProcSolveOptions: ParseSolveOptions(options, list); return nullptr;
-        case kModelProcAppend: {
-            if (compiled_) Invalidate();
-            std::string text = Text();
-            if (!text.empty() && text.back() != '\n') text += "\r\n";
-            SetText((text + TrimmedBlanks(argument) + "\r\n").c_str());
-            return nullptr;
-        }
+        case kModelProcAppend: AddLine(argument); return nullptr;
         case kModelProcScenario: ScenarioProc(argument, list); return nullptr;
         case kModelProcOverride: OverrideProc(argument, list); return nullptr;
         case kModelProcExclude: ExcludeProc(argument, list); return nullptr;
@@ -237,11 +232,11 @@ viewObject* Model::RunProc(int* code, const OptionList& list, const vstring& arg
         case kModelProcInnov: InnovProc(argument); return nullptr;
         case kModelProcMakeGraph: return NotAvailable("MAKEGRAPH of models");
         case kModelProcMakeGroup: return NotAvailable("MAKEGROUP of models");
-        case kModelProcMerge: return NotAvailable("MERGE of models");
+        case kModelProcMerge: Merge(CleanArgument(argument), list); return nullptr;
         case kModelProcControl: ControlProc(CleanArgument(argument)); return nullptr;
         case kModelProcAddAssign: ProcAddAssign(CleanArgument(argument), list); return nullptr;
         case kModelProcAddInit: ProcAddInit(CleanArgument(argument), list); return nullptr;
-        case kModelProcUnlink: return NotAvailable("UNLINK of models");
+        case kModelProcUnlink: Unlink(CleanArgument(argument)); return nullptr;
         default: return RunCommonProc(code, list, arguments);
     }
 }
