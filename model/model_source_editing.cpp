@@ -148,15 +148,20 @@ void Model::ApplyKeywordLine(const std::string& line) {
 }
 
 void Model::AddLine(const std::string& line) {
+    if (ErrorPending()) return;
     const std::string text = TrimmedBlanks(line);
-    if (text.empty() || ErrorPending()) return;
+    // A compiled model goes back to its text, so that the next compilation
+    // also reads its links anew; an empty line (a comment the command
+    // reader cut) adds nothing else.
+    if (text.empty()) {
+        if (compiled_) Invalidate();
+        return;
+    }
     const std::string upper = UpperAsciiOutsideQuotes(text);
     if (IsKeywordLine(upper)) {
         ApplyKeywordLine(upper);
         return;
     }
-    // A compiled model goes back to its text, so that the next compilation
-    // also reads its links anew.
     if (compiled_) Invalidate();
     std::string source = Text();
     if (!source.empty() && source.back() != '\n') source += "\r\n";

@@ -68,8 +68,19 @@ bool RPNCompiler::ReadLeftSide() {
     eq_.code.assign(kCodeHeaderWords, 0);
     bool usable = false;
     if (equals > 0) {
+        // The left side may name a variable that does not exist yet, as
+        // the right side may: the series made for it are this compile's, and
+        // go again when it fails.
+        const int leftFlags = flags_ & (kCompileCoefficients | kCompileCreateFirstSeries | kCompileCreateAllSeries);
         leftSide_ = std::make_unique<RPNequation>();
-        leftSide_->Compile(left.c_str(), 0, 0);
+        leftSide_->text = command(left.c_str());
+        leftSide_->compileFlags = leftFlags;
+        {
+            RPNCompiler inner(*leftSide_, leftFlags);
+            inner.Run();
+            const std::vector<nobject*>& made = inner.CreatedSeries();
+            createdSeries_.insert(createdSeries_.end(), made.begin(), made.end());
+        }
         usable = !ErrorPending() && (leftSide_->coefficients.empty() || !(flags_ & kCompileImplicitForms));
         ClearError();
     }
