@@ -24,6 +24,8 @@ class TextObject;
 class Table;
 class sample;
 class series;
+class series_list;
+struct ModOutputRequest;
 class workIOFile;
 struct RecordHeader;
 
@@ -145,6 +147,15 @@ public:
     // (1039 without a word, 182 for a name that is no variable, 1019 for one
     // that is not endogenous).
     void Unlink(const std::string& argument);
+    // --- output (model_output.cpp) ---------------------------------------------------
+    // The group of the request's series of its variables (owned by the
+    // caller): by variable, or in blocks by series type; deviations as
+    // automatic series of the page. Null with error 6 for a series or
+    // listed name that does not exist.
+    series_list* MakeOutputGroup(const ModOutputRequest& request);
+    // MAKEGROUP (and TABLE): "name [@ALL|@ENDOG|@EXOG|@ADDFACTOR|names]"
+    // stored in the page under the name.
+    void ProcMakeGroup(const std::string& argument, const OptionList& options);
     // --- add factors (add_factors.cpp) ---------------------------------------------
     // The endogenous variables of "@ALL"/"@A", "@STOCHASTIC"/"@S",
     // "@IDENTITY"/"@I" or a list of names (182, 1019; with requireAddFactor

@@ -231,7 +231,7 @@ viewObject* Model::RunProc(int* code, const OptionList& list, const vstring& arg
         case kModelProcSetTrace: SetTraceProc(argument); return nullptr;
         case kModelProcInnov: InnovProc(argument); return nullptr;
         case kModelProcMakeGraph: return NotAvailable("MAKEGRAPH of models");
-        case kModelProcMakeGroup: return NotAvailable("MAKEGROUP of models");
+        case kModelProcMakeGroup: ProcMakeGroup(CleanArgument(argument), list); return nullptr;
         case kModelProcMerge: Merge(CleanArgument(argument), list); return nullptr;
         case kModelProcControl: ControlProc(CleanArgument(argument)); return nullptr;
         case kModelProcAddAssign: ProcAddAssign(CleanArgument(argument), list); return nullptr;
