@@ -11,6 +11,7 @@
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
+#include "expr/eval/native_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/expr_startup.h"
 #include "expr/formula_page.h"
@@ -186,6 +187,14 @@ TEST_F(LeftSideNormalisation, AddFactorsShiftTheRightSideOrTheVariable) {
         for (int t = 0; t < 4; ++t) {
             double want = row.y(t, f[t]);
             EXPECT_NEAR(eq.Evaluate(t), want, 1e-13 * std::max(1.0, std::fabs(want))) << t;
+        }
+        // Generated code gives the interpreter's values.
+        SetNativeCodeEnabled(true);
+        ASSERT_TRUE(eq.TranslateNativeCode());
+        eq.SelectEvaluator(true);
+        for (int t = 0; t < 4; ++t) {
+            double want = row.y(t, f[t]);
+            EXPECT_NEAR(eq.Evaluate(t), want, 1e-13 * std::max(1.0, std::fabs(want))) << "native " << t;
         }
         // The chained implicit form is zero at the solution and moves with
         // the left side elsewhere.
