@@ -247,18 +247,9 @@ void Model::Unlink(const std::string& argument) {
     if (words[0] == "@ALL" || words[0] == "@A") {
         for (size_t i = entries.size(); i-- > 0 && !ErrorPending();) broken.push_back(entries[i].get());
     } else {
-        for (const std::string& name : words) {
-            ModSeries* variable = FindVariable(name);
-            if (!variable) {
-                SetErrorWithChars(kErrorNotFound, name.c_str(), "");
-                return;
-            }
-            if (variable->kind != kModEndogenous || !variable->equation) {
-                SetErrorWithChars(kErrorNotEndogenous, name.c_str(), "");
-                return;
-            }
-            broken.push_back(variable->equation->owner);
-        }
+        // The same reading of endogenous names as the add-factor procedures.
+        for (ModSeries* variable : SelectAddFactorEquations(argument, false)) broken.push_back(variable->equation->owner);
+        if (ErrorPending()) return;
     }
     // An entry named twice is broken once: the second time it is inline.
     for (ModNode* entry : broken) {
