@@ -134,6 +134,10 @@ public:
     // active scenario ignores them.
     static bool IsKeywordLine(const std::string& line);
     void ApplyKeywordLine(const std::string& line);
+    // Files before keyword lines became state kept them in the source: they
+    // are applied (to the first scenario that is not write-protected when
+    // the active one is) and taken out; blank lines go too.
+    void MoveKeywordLinesOut();
     // APPEND: a keyword line is applied; another line is appended to the
     // source text (a compiled model is written back to its text first).
     void AddLine(const std::string& line);

@@ -147,6 +147,30 @@ void Model::ApplyKeywordLine(const std::string& line) {
     }
 }
 
+void Model::MoveKeywordLinesOut() {
+    const std::string source = Text() ? Text() : "";
+    std::string kept;
+    for (size_t at = 0; at < source.size() && !ErrorPending();) {
+        size_t end = source.find('\n', at);
+        if (end == std::string::npos) end = source.size();
+        const std::string line = TrimmedBlanks(source.substr(at, end - at), " \t\r");
+        at = end + 1;
+        if (line.empty()) continue;
+        if (!IsKeywordLine(line)) {
+            kept += line + "\r\n";
+            continue;
+        }
+        if (scenarios.active && scenarios.active->writeProtected && scenarios.Count() > 1)
+            for (int i = 1; i < scenarios.Count(); ++i)
+                if (!scenarios.At(i)->writeProtected) {
+                    scenarios.active = scenarios.At(i);
+                    break;
+                }
+        ApplyKeywordLine(line);
+    }
+    SetText(kept.c_str());
+}
+
 void Model::AddLine(const std::string& line) {
     if (ErrorPending()) return;
     const std::string text = TrimmedBlanks(line);
