@@ -14,7 +14,9 @@
 #include "core/text/error_codes_recent.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
+#include "command/command_processor.h"
 #include "model/model.h"
+#include "model/model_dialogs.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -66,7 +68,15 @@ std::string SubstitutedText(const std::string& text, const std::vector<double>& 
     return result;
 }
 
+ModelDialogAccess& DialogAccess() {
+    static ModelDialogAccess* access = new ModelDialogAccess;
+    return *access;
+}
+
 }  // namespace
+
+void RegisterModelDialogAccess(const ModelDialogAccess& access) { DialogAccess() = access; }
+const ModelDialogAccess& GetModelDialogAccess() { return DialogAccess(); }
 
 bool EditNameList(const std::string& entry, std::string& list, bool removeOnly) {
     int balance = 0;
@@ -194,14 +204,21 @@ void Model::AddLine(const std::string& line) {
 
 void Model::Merge(const std::string& name, const OptionList& list) {
     if (ErrorPending()) return;
-    const std::string target = TrimmedBlanks(name);
+    std::string target = TrimmedBlanks(name);
+    bool fromFile = list.count > 0 && EqualsNoCase(TrimmedBlanks(list.items[0].c_str()), "T");
     if (target.empty()) {
-        // The merge dialog is the desktop's; typed without a name there is
-        // nothing to merge.
-        SetErrorWithChars(kErrorNotAvailableYet, "the merge dialog", "");
-        return;
+        // Without a name the merge dialog asks for one, where a dialog may
+        // be shown; the database files it lists are not offered.
+        if (!CanShowDialog() || !DialogAccess().RunMergeDialog) {
+            SetErrorWithChars(kErrorIncompleteInBatch, "MERGE", "");
+            return;
+        }
+        ModelMergeRecord record;
+        if (DialogAccess().RunMergeDialog(record) != 1) return;
+        target = TrimmedBlanks(record.name);
+        if (target.empty() || (record.source != kMergeFromObject && record.source != kMergeFromTextFile)) return;
+        fromFile = record.source == kMergeFromTextFile;
     }
-    const bool fromFile = list.count > 0 && EqualsNoCase(TrimmedBlanks(list.items[0].c_str()), "T");
     if (fromFile) {
         vstring path(target.c_str());
         path.CompleteFileName("");

@@ -13,6 +13,7 @@
 #include "ui/principal_components_dialogs.h"
 #include "ui/resample_dialog.h"
 #include "ui/smooth_dialog.h"
+#include "ui/model_merge_dialog.h"
 #include "ui/ui_startup.h"
 
 #include "command/command_processor.h"
@@ -127,6 +128,7 @@ void StartUi(DialogMode mode) {
     RegisterSSForecastDialogWithTheKit();
     RegisterHPFilterDialogWithTheKit();
     RegisterSmoothDialogWithTheKit();
+    RegisterModelMergeDialogWithTheKit();
     RegisterResampleDialogWithTheKit();
     RegisterTramoSheetWithTheKit();
     RegisterX12SheetWithTheKit();

@@ -89,9 +89,13 @@ TEST_F(SourceEditingTest, AppendAndMergeOfLines) {
     std::vector<std::string> texts;
     for (const auto& entry : model->entries) texts.push_back(entry->text);
     EXPECT_EQ(texts, (std::vector<std::string>{"y = 0.5*x", "z = y + x", "' a comment", "w = 2*z"}));
-    // A missing object is the lookup's error.
+    // A missing object is the lookup's error; no name outside a typed
+    // command (where the dialog would ask) is an incomplete command.
     Proc(*model, kModelProcMerge, {}, "NOSUCH");
     EXPECT_NE(ErrorCode(), 0);
+    ClearError();
+    Proc(*model, kModelProcMerge, {}, "");
+    EXPECT_EQ(ErrorCode(), kErrorIncompleteInBatch);
     ClearError();
 }
 
