@@ -34,6 +34,19 @@ std::string EntryBase(const std::string& entry) {
     return base;
 }
 
+// The lines of a text, trimmed, without the blank ones.
+std::vector<std::string> NonBlankLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = TrimmedBlanks(text.substr(at, end - at), " \t\r");
+        if (!line.empty()) lines.push_back(std::move(line));
+        at = end + 1;
+    }
+    return lines;
+}
+
 bool IsNumberText(const std::string& word) {
     if (EqualsNoCase(word, "NA")) return true;
     char* end = nullptr;
@@ -158,14 +171,9 @@ void Model::ApplyKeywordLine(const std::string& line) {
 }
 
 void Model::MoveKeywordLinesOut() {
-    const std::string source = Text() ? Text() : "";
     std::string kept;
-    for (size_t at = 0; at < source.size() && !ErrorPending();) {
-        size_t end = source.find('\n', at);
-        if (end == std::string::npos) end = source.size();
-        const std::string line = TrimmedBlanks(source.substr(at, end - at), " \t\r");
-        at = end + 1;
-        if (line.empty()) continue;
+    for (const std::string& line : NonBlankLines(Text() ? Text() : "")) {
+        if (ErrorPending()) break;
         if (!IsKeywordLine(line)) {
             kept += line + "\r\n";
             continue;
@@ -224,13 +232,9 @@ void Model::Merge(const std::string& name, const OptionList& list) {
         path.CompleteFileName("");
         TextObject file;
         if (!file.LoadFile(path, true) || ErrorPending()) return;
-        const std::string text = file.Text();
-        for (size_t at = 0; at < text.size() && !ErrorPending();) {
-            size_t end = text.find('\n', at);
-            if (end == std::string::npos) end = text.size();
-            const std::string line = TrimmedBlanks(text.substr(at, end - at), " \t\r");
-            if (!line.empty()) AddLine(line);
-            at = end + 1;
+        for (const std::string& line : NonBlankLines(file.Text() ? file.Text() : "")) {
+            if (ErrorPending()) break;
+            AddLine(line);
         }
         return;
     }
