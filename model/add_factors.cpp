@@ -158,12 +158,7 @@ bool Model::InitAddFactorNoResidual(ModEquation& equation, const sample& window,
     if (!target) return false;
     // The formula's variables at their actual (or active) series, the add
     // factor at its target.
-    if (!equation.implicit.equation)
-        CompileFormula(equation.implicit, ImplicitFormText(equation.solveText.empty() ? equation.text : equation.solveText),
-                       false);
-    if (ErrorPending()) return false;
-    std::vector<double>& values = equation.implicit.equation->scalarValues;
-    for (size_t k = 0; k < values.size() && k < equation.coefficients.size(); ++k) values[k] = equation.coefficients[k];
+    if (!EnsureImplicitForm(equation)) return false;
     ModFormula& formula = equation.implicit;
     for (ModSeries* variable : formula.slotVariables) {
         if (!variable || variable == factor) continue;

@@ -24,6 +24,8 @@ class TextObject;
 class Table;
 class sample;
 class series;
+class series_list;
+struct ModOutputRequest;
 class workIOFile;
 struct RecordHeader;
 
@@ -75,6 +77,15 @@ public:
 std::string ImplicitFormText(const std::string& text);
 // The position of that "=", or npos.
 size_t TopLevelEquals(const std::string& text);
+// Words split at blanks outside quotes and brackets.
+std::vector<std::string> ArgumentWords(const std::string& text);
+// Puts the entry (a name with an optional parenthesised argument) into a
+// name list of entries separated by two blanks, replacing every entry of
+// the same name (the kept ones upper-cased); with removeOnly they are only
+// removed. Error 23 for an entry whose brackets do not balance (the list is
+// unchanged, false); false without error for an entry whose name holds a
+// bracket.
+bool EditNameList(const std::string& entry, std::string& list, bool removeOnly);
 
 // 1 for the object types a model line can link to or merge from: EQUATION,
 // MODEL, SYSTEM, VAR and POOL.
@@ -114,6 +125,41 @@ public:
     void InnovProc(const std::string& argument);
     void TrackProc(const std::string& argument);
     void SetTraceProc(const std::string& argument);
+    // --- source editing (model_source_editing.cpp) -----------------------------------
+    // Lines whose first word (within 10 characters) is ASSIGN, @ASSIGN,
+    // @EXCLUDE, @TRACE, @POSTFIX or @PREFIX set model state and are never
+    // entries: the trace list, the active scenario's exclusions (leading
+    // dates give the sample; an odd count other than one is error 41) and
+    // its alias suffix ("@ALL suffix", 1 to 5 characters). A write-protected
+    // active scenario ignores them.
+    static bool IsKeywordLine(const std::string& line);
+    void ApplyKeywordLine(const std::string& line);
+    // Files before keyword lines became state kept them in the source: they
+    // are applied (to the first scenario that is not write-protected when
+    // the active one is) and taken out; blank lines go too.
+    void MoveKeywordLinesOut();
+    // APPEND: a keyword line is applied; another line is appended to the
+    // source text (a compiled model is written back to its text first).
+    void AddLine(const std::string& line);
+    // MERGE: the object of the current page as a link line, or with option
+    // T every non-blank line of the text file through AddLine.
+    void Merge(const std::string& name, const OptionList& options);
+    // The equations of a link entry become inline entries at its place,
+    // their estimates written into their text; the model stays compiled.
+    void BreakLink(ModNode& entry);
+    // UNLINK: @ALL/@A or the endogenous variables whose entries are broken
+    // (1039 without a word, 182 for a name that is no variable, 1019 for one
+    // that is not endogenous).
+    void Unlink(const std::string& argument);
+    // --- output (model_output.cpp) ---------------------------------------------------
+    // The group of the request's series of its variables (owned by the
+    // caller): by variable, or in blocks by series type; deviations as
+    // automatic series of the page. Null with error 6 for a series or
+    // listed name that does not exist.
+    series_list* MakeOutputGroup(const ModOutputRequest& request);
+    // MAKEGROUP (and TABLE): "name [@ALL|@ENDOG|@EXOG|@ADDFACTOR|names]"
+    // stored in the page under the name.
+    void ProcMakeGroup(const std::string& argument, const OptionList& options);
     // --- add factors (add_factors.cpp) ---------------------------------------------
     // The endogenous variables of "@ALL"/"@A", "@STOCHASTIC"/"@S",
     // "@IDENTITY"/"@I" or a list of names (182, 1019; with requireAddFactor
@@ -213,7 +259,15 @@ private:
     void ExpandLink(ModNode& entry);
     void CopyLinkedModel(ModNode& entry, Model& other);
     // Compiles text as equation's formula against the model's variables.
-    bool CompileFormula(ModFormula& formula, const std::string& text, bool assignment);
+    // With factorOf, the formula carries that equation's add factor (when
+    // it has one of type 1 or 2): after the right side, and for type 2 on
+    // every read of its variable; an implicit form (assignment false)
+    // subtracts it.
+    bool CompileFormula(ModFormula& formula, const std::string& text, bool assignment,
+                        const ModEquation* factorOf = nullptr);
+    // The equation's implicit form left - (right) of the text it solves,
+    // compiled when it has none yet, with the equation's coefficients.
+    bool EnsureImplicitForm(ModEquation& equation);
     void CheckEndogenous(ModNode& entry);
     bool MarkEntryError(ModNode& entry);
     void ApplyInnovLine(ModNode& entry);
@@ -262,6 +316,9 @@ private:
 // Binds a formula's series slots to their variables' bound series and
 // prepares it for evaluation (once until the bindings change).
 bool PrepareModFormula(ModFormula& formula);
+// Points the formula's add-factor instructions at its factor's bound
+// series (none when unbound).
+void BindAddFactor(ModFormula& formula);
 
 // The progress line of a stochastic solve: attempts and successes since the
 // last line, the last attempt: "\tRepetitions a-b: successful hh:mm:ss" or

@@ -15,6 +15,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/series/series.h"
@@ -136,13 +137,18 @@ ModSeries* Model::ResolveVariable(const std::string& written) {
     return variables.back().get();
 }
 
-bool Model::CompileFormula(ModFormula& formula, const std::string& text, bool assignment) {
+bool Model::CompileFormula(ModFormula& formula, const std::string& text, bool assignment,
+                           const ModEquation* factorOf) {
     if (ErrorPending()) return false;
     formula.equation = std::make_unique<RPNequation>();
     formula.slotVariables.clear();
     formula.prepared = false;
+    formula.addFactor = nullptr;
+    formula.addFactorKind = 0;
+    const bool withFactor = factorOf && factorOf->addFactor && factorOf->endogenous &&
+                            (factorOf->addFactorType == 1 || factorOf->addFactorType == 2);
     RPNequation& equation = *formula.equation;
-    const int flags = assignment ? kAssignmentFlags : kExpressionFlags;
+    const int flags = (assignment ? kAssignmentFlags : kExpressionFlags) | (withFactor ? kCompileAddFactor : 0);
     equation.text = vstring(text.c_str());
     equation.compileFlags = flags;
     std::vector<nobject*> made;
@@ -151,6 +157,21 @@ bool Model::CompileFormula(ModFormula& formula, const std::string& text, bool as
         compiler.Run();
         made = compiler.CreatedSeries();
         if (nobject* target = compiler.CreatedTarget()) made.push_back(target);
+    }
+    if (!ErrorPending() && withFactor) {
+        // The variable the factor shifts, as this compile resolved it.
+        nobject* variable = nullptr;
+        for (const SeriesSlot& slot : equation.series)
+            if (slot.object && slot.lag == 0 && EqualsNoCase(slot.object->GetNameChars(), factorOf->endogenous->name))
+                variable = slot.object;
+        if (!variable) {
+            SetErrorWithChars(kErrorNotModelVariable, factorOf->endogenous->name.c_str(), "");
+        } else {
+            equation.SetOwnImplicitForm(!assignment);
+            equation.MarkAddFactor(variable, false);
+            formula.addFactor = factorOf->addFactor;
+            formula.addFactorKind = factorOf->addFactorType;
+        }
     }
     if (!ErrorPending()) FusePeephole(equation);
     workfile* page = ActivePageOf(GetCurrentWorkfile());
@@ -462,6 +483,13 @@ void Model::CompileSource() {
             }
             continue;
         }
+        if (IsKeywordLine(line)) {
+            // Applied, never an entry; one that fails stays as an error
+            // entry (a user break stops the compile).
+            ApplyKeywordLine(line);
+            if (ErrorCode() == 1 || !ErrorPending()) continue;
+            ClearError();
+        }
         InsertSourceLine(line, -1);
         afterComment = IsCommentStart(line);
     }
@@ -628,18 +656,15 @@ void Model::FinishCompile(bool retry) {
         }
         ++i;
     }
-    // An applied add factor shifts its equation: the solve evaluates the
-    // right side plus the add factor's value.
+    // An applied add factor shifts its equation: compiled again with the
+    // factor's instructions (type 1 on the right side, type 2 on the
+    // variable).
     for (auto& entry : entries)
         for (auto& equation : entry->equations) {
             equation->solveText.clear();
             if (!equation->addFactor || equation->addFactorType == 0 || !equation->formula.equation) continue;
-            const size_t equals = TopLevelEquals(equation->text);
-            if (equals == std::string::npos) continue;
-            const std::string shifted = equation->text.substr(0, equals) + "= (" + equation->text.substr(equals + 1) +
-                                        ") + " + equation->addFactor->name;
             ModFormula formula;
-            if (!CompileFormula(formula, shifted, true)) {
+            if (!CompileFormula(formula, equation->text, true, equation.get())) {
                 MarkEntryError(*entry);
                 break;
             }
@@ -648,7 +673,6 @@ void Model::FinishCompile(bool retry) {
                 values[k] = equation->coefficients[k];
             equation->formula = std::move(formula);
             equation->implicit = ModFormula();
-            equation->solveText = shifted;
         }
     // The compiled equation array.
     equations_.clear();

@@ -76,6 +76,26 @@ std::string Unquoted(const std::string& text) {
     return trimmed;
 }
 
+
+std::string WordName(const std::string& word) { return word.substr(0, word.find('(')); }
+
+bool IsNumericWord(const std::string& text, double* value) {
+    if (EqualsNoCase(text, "NA")) {
+        *value = NA;
+        return true;
+    }
+    char* end = nullptr;
+    *value = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0';
+}
+
+viewObject* NotAvailable(const char* what) {
+    SetErrorWithChars(kErrorNotAvailableYet, what, "");
+    return nullptr;
+}
+
+}  // namespace
+
 // Words split at blanks outside quotes and brackets.
 std::vector<std::string> ArgumentWords(const std::string& text) {
     std::vector<std::string> words;
@@ -96,25 +116,6 @@ std::vector<std::string> ArgumentWords(const std::string& text) {
     }
     return words;
 }
-
-std::string WordName(const std::string& word) { return word.substr(0, word.find('(')); }
-
-bool IsNumericWord(const std::string& text, double* value) {
-    if (EqualsNoCase(text, "NA")) {
-        *value = NA;
-        return true;
-    }
-    char* end = nullptr;
-    *value = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0';
-}
-
-viewObject* NotAvailable(const char* what) {
-    SetErrorWithChars(kErrorNotAvailableYet, what, "");
-    return nullptr;
-}
-
-}  // namespace
 
 const ObjectClassInfo* Model::GetClassInfo() const { return &ModelClassInfo(); }
 
@@ -220,13 +221,7 @@ viewObject* Model::RunProc(int* code, const OptionList& list, const vstring& arg
             return TraceView();
         case kModelProcSolve: SolveWithOptions(list); return nullptr;
         case kModelProcSolveOptions: ParseSolveOptions(options, list); return nullptr;
-        case kModelProcAppend: {
-            if (compiled_) Invalidate();
-            std::string text = Text();
-            if (!text.empty() && text.back() != '\n') text += "\r\n";
-            SetText((text + TrimmedBlanks(argument) + "\r\n").c_str());
-            return nullptr;
-        }
+        case kModelProcAppend: AddLine(argument); return nullptr;
         case kModelProcScenario: ScenarioProc(argument, list); return nullptr;
         case kModelProcOverride: OverrideProc(argument, list); return nullptr;
         case kModelProcExclude: ExcludeProc(argument, list); return nullptr;
@@ -236,12 +231,12 @@ viewObject* Model::RunProc(int* code, const OptionList& list, const vstring& arg
         case kModelProcSetTrace: SetTraceProc(argument); return nullptr;
         case kModelProcInnov: InnovProc(argument); return nullptr;
         case kModelProcMakeGraph: return NotAvailable("MAKEGRAPH of models");
-        case kModelProcMakeGroup: return NotAvailable("MAKEGROUP of models");
-        case kModelProcMerge: return NotAvailable("MERGE of models");
+        case kModelProcMakeGroup: ProcMakeGroup(CleanArgument(argument), list); return nullptr;
+        case kModelProcMerge: Merge(CleanArgument(argument), list); return nullptr;
         case kModelProcControl: ControlProc(CleanArgument(argument)); return nullptr;
         case kModelProcAddAssign: ProcAddAssign(CleanArgument(argument), list); return nullptr;
         case kModelProcAddInit: ProcAddInit(CleanArgument(argument), list); return nullptr;
-        case kModelProcUnlink: return NotAvailable("UNLINK of models");
+        case kModelProcUnlink: Unlink(CleanArgument(argument)); return nullptr;
         default: return RunCommonProc(code, list, arguments);
     }
 }
@@ -457,14 +452,7 @@ void Model::MakeResids() {
         }
         if (out) {
             for (int t = 0; t < out->GetLength(); ++t) out->Data()[t] = NA;
-            if (!equation->implicit.equation) {
-                CompileFormula(equation->implicit, ImplicitFormText(equation->solveText.empty() ? equation->text : equation->solveText), false);
-                if (!ErrorPending()) {
-                    std::vector<double>& values = equation->implicit.equation->scalarValues;
-                    for (size_t k = 0; k < values.size() && k < equation->coefficients.size(); ++k)
-                        values[k] = equation->coefficients[k];
-                }
-            }
+            EnsureImplicitForm(*equation);
             ModFormula& formula = equation->implicit;
             for (size_t k = 0; k < formula.slotVariables.size() && !ErrorPending(); ++k)
                 if (ModSeries* variable = formula.slotVariables[k]) {
@@ -472,6 +460,10 @@ void Model::MakeResids() {
                     variable->BindSlot(kSlotActive);
                     formula.equation->series[k].object = variable->bound;
                 }
+            if (formula.addFactor && formula.addFactor->FindSlotSeries(kSlotActive, false, false)) {
+                formula.addFactor->BindSlot(kSlotActive);
+                BindAddFactor(formula);
+            }
             if (!ErrorPending() && formula.equation && formula.equation->PrepareEvaluation(true)) {
                 for (int t = solveSample_->first; t <= solveSample_->last && !ErrorPending(); ++t)
                     if (solveSample_->IsIncluded(t)) out->Data()[t] = formula.equation->Evaluate(t);

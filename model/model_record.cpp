@@ -34,6 +34,8 @@
 
 namespace {
 
+// Before it keyword lines stood in the source text.
+constexpr int kKeywordLinesVersion = 800433;
 constexpr int kScenariosVersion = 800434;
 constexpr int kConfidenceVersion = 800436;  // before it the confidence level is stored
 constexpr int kMessagesVersion = 800437;
@@ -202,6 +204,7 @@ object* ReadModelRecord(workIOFile* file, const RecordHeader& header) {
     // The text ends at its first NUL, whatever the length says.
     text.resize(std::strlen(text.c_str()));
     model.SetText(text.c_str());
+    if (version < kKeywordLinesVersion) model.MoveKeywordLinesOut();
     const size_t trailer = static_cast<size_t>(length) + 1;
     if (version >= kWorkfileVersion && bulk.size() >= trailer + kTrailerBytes) {
         o.startFromActuals = GetLE16(&bulk[trailer]);

@@ -56,6 +56,24 @@ size_t TopLevelEquals(const std::string& text) {
     return std::string::npos;
 }
 
+void BindAddFactor(ModFormula& formula) {
+    if (!formula.equation) return;
+    RPNequation& equation = *formula.equation;
+    equation.addFactorSeries[0] = equation.addFactorSeries[1] = nullptr;
+    if (formula.addFactor && (formula.addFactorKind == 1 || formula.addFactorKind == 2))
+        equation.addFactorSeries[formula.addFactorKind - 1] = formula.addFactor->bound;
+}
+
+bool Model::EnsureImplicitForm(ModEquation& equation) {
+    if (ErrorPending()) return false;
+    if (equation.implicit.equation) return true;
+    const std::string& text = equation.solveText.empty() ? equation.text : equation.solveText;
+    if (!CompileFormula(equation.implicit, ImplicitFormText(text), false, &equation)) return false;
+    std::vector<double>& values = equation.implicit.equation->scalarValues;
+    for (size_t k = 0; k < values.size() && k < equation.coefficients.size(); ++k) values[k] = equation.coefficients[k];
+    return true;
+}
+
 std::string ImplicitFormText(const std::string& text) {
     const size_t i = TopLevelEquals(text);
     if (i == std::string::npos) return text;
@@ -68,6 +86,7 @@ bool PrepareModFormula(ModFormula& formula) {
     if (!formula.equation) return false;
     for (size_t k = 0; k < formula.slotVariables.size(); ++k)
         if (const ModSeries* variable = formula.slotVariables[k]) formula.equation->series[k].object = variable->bound;
+    BindAddFactor(formula);
     if (!formula.equation->PrepareEvaluation(true)) return false;
     formula.prepared = true;
     return true;
@@ -93,12 +112,7 @@ public:
         ModEquation& equation = Equation(i);
         if (!Prepare(equation.formula)) return false;
         if (!implicitForm) return true;
-        if (!equation.implicit.equation) {
-            if (!model_.CompileFormula(equation.implicit, ImplicitFormText(equation.solveText.empty() ? equation.text : equation.solveText), false)) return false;
-            std::vector<double>& values = equation.implicit.equation->scalarValues;
-            for (size_t k = 0; k < values.size() && k < equation.coefficients.size(); ++k)
-                values[k] = equation.coefficients[k];
-        }
+        if (!model_.EnsureImplicitForm(equation)) return false;
         return Prepare(equation.implicit);
     }
     void SelectEvaluators(int i, bool checked) override {
@@ -166,6 +180,7 @@ void Model::ReleaseAllBindings() {
             if (!formula->equation) continue;
             for (size_t k = 0; k < formula->slotVariables.size(); ++k)
                 if (formula->slotVariables[k]) formula->equation->series[k].object = nullptr;
+            formula->equation->addFactorSeries[0] = formula->equation->addFactorSeries[1] = nullptr;
         }
     }
     solvingAlternate = 0;

@@ -37,6 +37,11 @@ struct ModFormula {
     ModFormula& operator=(ModFormula&&) noexcept;
     std::unique_ptr<RPNequation> equation;
     std::vector<ModSeries*> slotVariables;
+    // The equation's add factor (not owned, null when it has none) and its
+    // kind, 1 on the right side or 2 on the variable; its series is bound
+    // with the slots.
+    ModSeries* addFactor = nullptr;
+    int addFactorKind = 0;
     // Set once bound to the current slots and prepared for evaluation.
     bool prepared = false;
 };
@@ -59,8 +64,8 @@ struct ModEquation {
     long estimationTime = 0;
     // The text as compiled (upper case), without any "@IDENTITY " mark.
     std::string text;
-    // The text the solve evaluates: the text with its add factor added to
-    // the right side; empty when the equation has none.
+    // The text the solve evaluates when it is not the text (a stochastic
+    // solve adds the innovation to the right side); empty otherwise.
     std::string solveText;
     ModFormula formula;
     // left - (right), compiled on first need.

@@ -113,14 +113,7 @@ bool Model::PrepareStochasticSimulation(StochasticRun& run) {
     for (int i = 0; i < n; ++i) {
         ModEquation& equation = *run.stochastic[static_cast<size_t>(i)];
         if (!equation.endogenous->slots[kSlotActual]) continue;
-        if (!equation.implicit.equation) {
-            CompileFormula(equation.implicit,
-                           ImplicitFormText(equation.solveText.empty() ? equation.text : equation.solveText), false);
-            if (ErrorPending()) return false;
-            std::vector<double>& values = equation.implicit.equation->scalarValues;
-            for (size_t k = 0; k < values.size() && k < equation.coefficients.size(); ++k)
-                values[k] = equation.coefficients[k];
-        }
+        if (!EnsureImplicitForm(equation)) return false;
         if (!PrepareModFormula(equation.implicit)) {
             ClearError();
             continue;
@@ -191,7 +184,7 @@ bool Model::PrepareStochasticSimulation(StochasticRun& run) {
         const std::string shocked = base.substr(0, equals) + "= (" + base.substr(equals + 1) + ") + @COEF(" +
                                     std::to_string(scalar + 1) + ")";
         ModFormula formula;
-        if (!CompileFormula(formula, shocked, true)) return false;
+        if (!CompileFormula(formula, shocked, true, equation)) return false;
         std::vector<double>& values = formula.equation->scalarValues;
         values.resize(std::max(values.size(), scalar + 1), 0.0);
         for (size_t k = 0; k < equation->coefficients.size(); ++k) values[k] = equation->coefficients[k];
@@ -205,7 +198,7 @@ bool Model::PrepareStochasticSimulation(StochasticRun& run) {
         // simultaneous blocks read it): compiled now, so that every period
         // sets its scalar.
         equation->implicit = ModFormula();
-        if (!CompileFormula(equation->implicit, ImplicitFormText(shocked), false)) return false;
+        if (!CompileFormula(equation->implicit, ImplicitFormText(shocked), false, equation)) return false;
         std::vector<double>& implicitValues = equation->implicit.equation->scalarValues;
         implicitValues.resize(std::max(implicitValues.size(), scalar + 1), 0.0);
         for (size_t k = 0; k < equation->coefficients.size(); ++k) implicitValues[k] = equation->coefficients[k];

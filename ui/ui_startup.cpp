@@ -14,6 +14,7 @@
 #include "ui/resample_dialog.h"
 #include "ui/smooth_dialog.h"
 #include "ui/tabulation_dialog.h"
+#include "ui/model_merge_dialog.h"
 #include "ui/ui_startup.h"
 
 #include "command/command_processor.h"
@@ -128,6 +129,7 @@ void StartUi(DialogMode mode) {
     RegisterSSForecastDialogWithTheKit();
     RegisterHPFilterDialogWithTheKit();
     RegisterSmoothDialogWithTheKit();
+    RegisterModelMergeDialogWithTheKit();
     RegisterResampleDialogWithTheKit();
     RegisterTramoSheetWithTheKit();
     RegisterX12SheetWithTheKit();

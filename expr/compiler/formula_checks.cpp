@@ -6,6 +6,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
 #include "expr/compiler/formula_scanner.h"
 #include "expr/eval/builtin_functions.h"
 #include "expr/eval/rpn_code.h"
@@ -82,6 +83,14 @@ int FormulaTypeCheck(RPNequation& eq) {
             types.back() = op == OP_LAG_DYN_ALPHA ? kText : kNumber;
             break;
         }
+        case OP_AF_ADD: case OP_AF_SUB: case OP_AF2_ADD: case OP_AF2_SUB:
+            // An add factor shifts a number: a model equation of text fails.
+            if (!need(1)) return 0;
+            if (types.back() != kNumber) {
+                SetError(kErrorModelEquationNotNumber);
+                return 0;
+            }
+            break;
         case OP_NEG: case OP_NOT:
             if (!need(1)) return 0;
             if (types.back() == kText) {

@@ -11,6 +11,7 @@
 
 #include "core/objects/current_page.h"
 #include "core/objects/object_names.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_text.h"
 #include "data/series/series.h"
@@ -67,10 +68,36 @@ bool RPNCompiler::ReadLeftSide() {
     eq_.code.assign(kCodeHeaderWords, 0);
     bool usable = false;
     if (equals > 0) {
+        // The left side may name a variable that does not exist yet, as
+        // the right side may: the series made for it are this compile's, and
+        // go again when it fails.
+        const int leftFlags = flags_ & (kCompileCoefficients | kCompileCreateFirstSeries | kCompileCreateAllSeries);
         leftSide_ = std::make_unique<RPNequation>();
-        leftSide_->Compile(left.c_str(), 0, 0);
+        leftSide_->text = command(left.c_str());
+        leftSide_->compileFlags = leftFlags;
+        {
+            RPNCompiler inner(*leftSide_, leftFlags);
+            inner.Run();
+            const std::vector<nobject*>& made = inner.CreatedSeries();
+            createdSeries_.insert(createdSeries_.end(), made.begin(), made.end());
+        }
         usable = !ErrorPending() && (leftSide_->coefficients.empty() || !(flags_ & kCompileImplicitForms));
         ClearError();
+    }
+    if (usable && !(flags_ & kCompileNormalise)) {
+        // The left side as a whole is the target: the automatic series of
+        // its text, so that target - formula is left - (right).
+        auto* page = dynamic_cast<workfile*>(GetCurrentPage());
+        series* whole = page ? page->GetAutoSeries(left.c_str(), false, false, nullptr) : nullptr;
+        ClearError();
+        if (whole) {
+            leftSide_.reset();
+            eq_.targetName = left;
+            eq_.targetKind = kTargetNumericSeries;
+            eq_.AddSeries(whole, 0, left.c_str());
+            cursor_.SetCursor(equals);
+            return true;
+        }
     }
     if (usable && (flags_ & kCompileNormalise)) {
         // The first series on the left is the target, slot 0 of the
@@ -184,6 +211,10 @@ void RPNCompiler::NormaliseLeftSide() {
                 EmitConstant(10);
                 EmitWord(OP_RPOW);
                 break;
+            case OP_AF_ADD: EmitWord(OP_AF_SUB); break;
+            case OP_AF_SUB: EmitWord(OP_AF_ADD); break;
+            case OP_AF2_ADD: EmitWord(OP_AF2_SUB); break;
+            case OP_AF2_SUB: EmitWord(OP_AF2_ADD); break;
             default:
                 FailToNormalise(eq_.targetName, nullptr);
             }
@@ -225,4 +256,31 @@ void RPNCompiler::NormaliseLeftSide() {
         }
     }
     leftSide_.reset();
+}
+
+void RPNCompiler::ReadFirstSeriesAsTarget() {
+    ClearError();
+    eq_.Reset();
+    eq_.code.assign(kCodeHeaderWords, 0);
+    cursor_.ResetCursor();
+    // Tokens are read, not parsed: the first numeric series among them,
+    // also one inside an expanded D(...) or @PCH(...), is the target.
+    while (!ErrorPending()) {
+        ReadToken();
+        if (ErrorPending()) return;
+        for (const SeriesSlot& slot : eq_.series)
+            if (slot.object && !slot.operand && slot.object->IsSeries() && slot.object->GetValueTypeCode() != kTypeAlpha) {
+                eq_.targetName = slot.object->GetNameText();
+                eq_.targetKind = kTargetNumericSeries;
+                // Slot 0 holds the target, as for a plain one.
+                SeriesSlot target = slot;
+                eq_.series.clear();
+                eq_.series.push_back(target);
+                return;
+            }
+        if (token_ == OP_END) {
+            SetError(kErrorSyntax);
+            return;
+        }
+    }
 }

@@ -148,7 +148,8 @@ void RPNCompiler::Run() {
         // expression of the target or an implicit equation.
         // (A function name reads as a series with a bad lag.)
         const bool notPlain = ErrorCode() == kErrorSyntax || ErrorCode() == kErrorIllegalLagOrIndex;
-        if (notPlain && !(flags_ & kCompileTargetOnly) && !ReadLeftSide()) return;
+        if (notPlain && (flags_ & kCompileTargetOnly) && (flags_ & kCompileNormalise)) ReadFirstSeriesAsTarget();
+        else if (notPlain && !(flags_ & kCompileTargetOnly) && !ReadLeftSide()) return;
     }
     if (ErrorPending()) return;
     createMissing_ = (flags_ & kCompileCreateAllSeries) ||
@@ -253,6 +254,9 @@ void RPNCompiler::Run() {
         SetError(kErrorSyntax);
         return;
     }
+    // The add factor shifts the right side, in the units of the left side
+    // when that is normalised next.
+    if (flags_ & kCompileAddFactor) EmitWord(OP_AF_ADD);
     if (leftSide_) {
         NormaliseLeftSide();
         if (ErrorPending()) return;
@@ -335,5 +339,8 @@ void RPNequation::Compile(const char* formula, int flags, int optimise) {
         for (nobject* made : madeForNames) RemoveCreatedTarget(made);
         return;
     }
-    if (!ErrorPending() && optimise && !(flags & kCompileTargetOnly)) FusePeephole(*this);
+    if (ErrorPending() || (flags & kCompileTargetOnly)) return;
+    if (flags & kCompileAddFactor) MarkAddFactor(nullptr, false);
+    if (!ErrorPending() && (flags & kCompileChainImplicit)) CompileImplicitForm(optimise);
+    if (!ErrorPending() && optimise) FusePeephole(*this);
 }

@@ -99,6 +99,10 @@ private:
     // side without series) the text becomes left-(right) against the page's
     // zero series. False, with the error, when neither applies.
     bool ReadLeftSide();
+    // Target-only compiles of an expression left side (the dependent
+    // variable of LOG(Y) = ...): the first numeric series the text names is
+    // the target; error 14 when it names none.
+    void ReadFirstSeriesAsTarget();
     // After the right side: the inverse of each operation between the
     // target and the "=", outermost first; error 426 when one has none, when
     // the target appears twice on the left or the left side is longer than

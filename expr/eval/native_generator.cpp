@@ -104,7 +104,8 @@ bool InterpreterRunsItself(int32_t op) {
     case OP_MONTH: case OP_DAY: case OP_WEEKDAY: case OP_DATE: case OP_ENDDATE: case OP_NOW:
     case OP_OBSSMPL: case OP_SEQ: case OP_SNE: case OP_SGT: case OP_SLT: case OP_SGE: case OP_SLE:
     case OP_SEQNA: case OP_SNEQNA: case OP_CONCAT: case OP_SRECODE: case OP_ISEMPTY: case OP_LEN:
-    case OP_LENGTH: case OP_TRIM: case OP_UPPER: case OP_LOWER:
+    case OP_LENGTH: case OP_TRIM: case OP_UPPER: case OP_LOWER: case OP_AF_ADD: case OP_AF_SUB: case OP_AF2_ADD:
+    case OP_AF2_SUB:
         return true;
     default:
         return IsRowFunctionOpcode(op);

@@ -243,7 +243,7 @@ bool StackEffect(int32_t op, int* pops, int* pushes, int* temporaries) {
         return true;
     case OP_ADD_SERIES: case OP_MUL_SERIES: case OP_DIV_SERIES: case OP_MUL_CONST:
     case OP_ADD_COEF_TIMES_SERIES: case OP_ADD_SCALAR_TIMES_SERIES: case OP_NEG: case OP_NOT:
-    case OP_ISEMPTY: case OP_LEN: case OP_LENGTH:
+    case OP_ISEMPTY: case OP_LEN: case OP_LENGTH: case OP_AF_ADD: case OP_AF_SUB: case OP_AF2_ADD: case OP_AF2_SUB:
         *pops = 1;
         return true;
     case OP_LAG_DYN: case OP_GROUP_MEMBER: case OP_RVALCOUNT:
@@ -458,6 +458,17 @@ bool RPNequation::PrepareEvaluation(bool rescanLags) {
         limit = std::min(limit, slot.length);
     }
     observationLimit = std::max(limit, 0);
+    // The add-factor series are read at obs only, where they have values.
+    for (int kind = 0; kind < 2; ++kind) {
+        addFactorData[kind] = nullptr;
+        addFactorLength[kind] = 0;
+        nobject* holder = addFactorSeries[kind];
+        if (holder && holder->IsSeries()) holder = static_cast<::series*>(holder)->GetValueHolder();
+        if (auto* values = dynamic_cast<nvMatrix*>(holder)) {
+            addFactorData[kind] = values->Data();
+            addFactorLength[kind] = addFactorData[kind] ? values->GetLength() : 0;
+        }
+    }
     for (AuxiliarySlot& slot : auxiliaries) {
         auto* chosen = dynamic_cast<sample*>(slot.object);
         slot.mask = chosen ? chosen->Mask() : nullptr;

@@ -82,6 +82,12 @@ constexpr int kTargetCoefficient = OP_PUSH_COEF;
 constexpr int kCompileTargetOnly = 0x1;
 constexpr int kCompileCoefficients = 0x2;
 constexpr int kCompileResultDecidesKind = 0x10;
+// After compiling, the chained implicit form left - (right) is built
+// (CompileImplicitForm).
+constexpr int kCompileChainImplicit = 0x20;
+// A model equation with an add factor: OP_AF_ADD follows the right side
+// and MarkAddFactor runs after the compile.
+constexpr int kCompileAddFactor = 0x40;
 constexpr int kCompileCreateFirstSeries = 0x100;
 constexpr int kCompileCreateAllSeries = 0x200;
 // An equation that names no variable alone on its left is held as
@@ -173,6 +179,32 @@ public:
     // apart from the formula by Compile; empty when there is none.
     void SetTrailingText(const char* trailing) { trailingText = trailing; }
 
+    // Places the add-factor instructions for the variable (null: the series
+    // of slot 0) read at lag 0: OP_AF2_SUB after every load of it and, for
+    // an equation that is not its own implicit form, OP_AF2_ADD before
+    // OP_END, so that a kind-2 factor shifts the variable itself; in an
+    // implicit form every OP_AF_ADD becomes OP_AF_SUB and the reverse, so
+    // that left - (right + factor) is what is evaluated. A variable the code
+    // does not read at lag 0 is error 1011 when none was given; with a given
+    // one, flag set, nothing happens, flag clear, only the ending OP_AF2_ADD
+    // is placed.
+    void MarkAddFactor(nobject* variable, bool flag);
+    // Builds the chained implicit form: without "=" in the text the equation
+    // is its own; otherwise a new equation (owned, replacing the previous
+    // one) that evaluates left - (right), compiled with this equation's
+    // add-factor flag only, its scalar table, check mode, add factors and
+    // trailing text. The error of a failed compile stays pending and the
+    // equation is then its own implicit form.
+    void CompileImplicitForm(int optimise = 1);
+    // The chained implicit form; the equation itself when it has none.
+    RPNequation* ChainedImplicit() { return chainedImplicit_ ? chainedImplicit_.get() : this; }
+    // Whether the equation is an implicit form whose value should be zero:
+    // a chained one, or one CompileImplicitForm found without "=".
+    bool IsOwnImplicitForm() const { return ownImplicitForm_; }
+    // For a caller that compiles left - (right) itself before placing its
+    // add factor (MarkAddFactor).
+    void SetOwnImplicitForm(bool implicit) { ownImplicitForm_ = implicit; }
+
     // --- compiled state (filled by the compiler, read by the evaluators) ---
     std::vector<int32_t> code;
     std::vector<SeriesSlot> series;
@@ -234,6 +266,16 @@ public:
     int nativeFailed = 0;
     // Evaluations left before the translation (see SelectEvaluator).
     int nativeCountdown = 0;
+    // Add factors of a model equation, read by OP_AF_*: the series of kind 1
+    // and kind 2 (not owned; at most one of them is set by a model), whose
+    // data PrepareEvaluation binds; the shift value (not owned, may be
+    // null); and the switch of the series terms (the shift applies whatever
+    // it says). Compiling leaves them as they are.
+    nobject* addFactorSeries[2] = {nullptr, nullptr};
+    const double* addFactorData[2] = {nullptr, nullptr};
+    int addFactorLength[2] = {0, 0};
+    const double* addFactorShift = nullptr;
+    int addFactorsOn = 1;
 
     // Adds (object, lag) to the series list, or finds the entry that has
     // both; returns its index.
@@ -249,6 +291,8 @@ public:
 
 private:
     void ReleaseLists();
+    std::unique_ptr<RPNequation> chainedImplicit_;
+    bool ownImplicitForm_ = false;
 };
 
 // An expression under a long moving average or sum, evaluated once over

@@ -268,6 +268,17 @@ bool ExecuteGeneral(RPNequation* eq, int32_t op, const int32_t*& pc, Cell*& top,
     case OP_OBSSMPL:
         (++top)->number = CurrentSampleObservationCount();
         return true;
+    case OP_AF_ADD: case OP_AF_SUB: case OP_AF2_ADD: case OP_AF2_SUB: {
+        const int kind = op == OP_AF2_ADD || op == OP_AF2_SUB ? 1 : 0;
+        const double sign = op == OP_AF_ADD || op == OP_AF2_ADD ? 1.0 : -1.0;
+        double value = top->number;
+        const double* factor = eq->addFactorData[kind];
+        if (eq->addFactorsOn && factor && obs >= 0 && obs < eq->addFactorLength[kind] && !IsMissing(factor[obs]))
+            value += sign * factor[obs];
+        if (kind == 0 && eq->addFactorShift) value += sign * *eq->addFactorShift;
+        top->number = value;
+        return true;
+    }
     case OP_NOT: {
         double a = top->number;
         top->number = IsMissing(a) ? NA : Truth(a == 0);

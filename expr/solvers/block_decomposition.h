@@ -8,6 +8,9 @@
 
 #include <vector>
 
+class RPNEquationList;
+class nobject;
+
 // Compressed rows of the incidence. Equation i is normalised on variable i,
 // so the incidence is also a directed graph with an edge i -> j when
 // equation i references variable j.
@@ -26,6 +29,17 @@ struct ModelIncidence {
     // implicitRows marks the equation as solved numerically for it.
     static ModelIncidence FromReferences(int columns, const std::vector<std::vector<int>>& references,
                                          bool excludeOwn, const std::vector<char>* implicitRows = nullptr);
+    // The incidence of a list of equations over variables (null: the
+    // list's dependent variables, BuildEndogenousList, equation i's own
+    // being variable i; else a series list whose own variable of an
+    // equation is its target). A row holds the variables its equation reads
+    // in the period solved (lag 0), each once; with excludeOwn its own
+    // variable is left out unless the equation is implicit (no target of
+    // its own, or the page's zero series), since that one is solved
+    // numerically for it. A list of dependent variables that cannot be
+    // built leaves its error pending and gives an empty incidence.
+    static ModelIncidence FromEquations(const RPNEquationList& equations, const std::vector<nobject*>* variables,
+                                        bool excludeOwn);
 };
 
 // The incidence of the nodes in list, renumbered: row k is the graph's row

@@ -52,12 +52,24 @@ SparseJacobian::SparseJacobian(const SparsePattern& pattern)
     : pattern_(pattern),
       values_(static_cast<size_t>(pattern.EntryCount()), NA),
       derivatives_(static_cast<size_t>(pattern.EntryCount())),
-      flags_(static_cast<size_t>(pattern.EntryCount()), 0) {}
+      flags_(static_cast<size_t>(pattern.EntryCount()), 0),
+      unbound_(static_cast<size_t>(pattern.EntryCount()), 0) {}
 
 SparseJacobian::~SparseJacobian() = default;
 
+bool SparseJacobian::AddDerivativeFromText(int entry, const std::string& text, int classWord, int flags) {
+    JacobianEntryFormula formula;
+    formula.text = text;
+    formula.classWord = classWord;
+    formula.flags = flags;
+    return AddDerivative(entry, std::move(formula));
+}
+
 bool SparseJacobian::AddDerivative(int entry, JacobianEntryFormula&& formula) {
     ClearDerivative(entry);
+    const bool usable = !formula.text.empty() && formula.classWord >= 0 && !(formula.flags & kMathFlagFailed) &&
+                        !(formula.classWord & kMathClassNotDifferentiable);
+    if (usable && !formula.formula) formula.formula = CompileDerivativeText(formula.text);
     if (!formula.formula || formula.classWord < 0 || (formula.flags & kMathFlagFailed) ||
         (formula.classWord & kMathClassNotDifferentiable))
         return false;
@@ -65,6 +77,7 @@ bool SparseJacobian::AddDerivative(int entry, JacobianEntryFormula&& formula) {
     unsigned char moment = priority >= kPriorityObservations || priority == kPriorityRandom ? kDerivativeEachIteration : 0;
     derivatives_[static_cast<size_t>(entry)] = std::move(formula.formula);
     flags_[static_cast<size_t>(entry)] = static_cast<unsigned char>(kDerivativeOwned | moment);
+    unbound_[static_cast<size_t>(entry)] = 1;
     ++analyticCount_;
     return true;
 }
@@ -73,6 +86,7 @@ void SparseJacobian::ClearDerivative(int entry) {
     if (derivatives_[static_cast<size_t>(entry)]) --analyticCount_;
     derivatives_[static_cast<size_t>(entry)].reset();
     flags_[static_cast<size_t>(entry)] = 0;
+    unbound_[static_cast<size_t>(entry)] = 0;
 }
 
 bool SparseJacobian::RowNeedsNumeric(int row) const {
@@ -83,7 +97,22 @@ bool SparseJacobian::RowNeedsNumeric(int row) const {
 
 void SparseJacobian::PrepareDerivatives(int firstRow, int lastRow) {
     for (int e = RowStart(firstRow); e < RowEnd(lastRow) && !ErrorPending(); ++e)
-        if (derivatives_[static_cast<size_t>(e)]) derivatives_[static_cast<size_t>(e)]->PrepareEvaluation(false);
+        if (derivatives_[static_cast<size_t>(e)] && derivatives_[static_cast<size_t>(e)]->PrepareEvaluation(false))
+            unbound_[static_cast<size_t>(e)] = 0;
+}
+
+void SparseJacobian::ResetDerivativeBindings(int firstRow, int lastRow) {
+    for (int e = RowStart(firstRow); e < RowEnd(lastRow); ++e) {
+        RPNequation* formula = derivatives_[static_cast<size_t>(e)].get();
+        if (!formula) continue;
+        for (SeriesSlot& slot : formula->series) {
+            slot.data = nullptr;
+            slot.texts = nullptr;
+            slot.length = 0;
+        }
+        formula->observationLimit = 0;
+        unbound_[static_cast<size_t>(e)] = 1;
+    }
 }
 
 void SparseJacobian::SelectDerivativeEvaluators(int row, bool checked) {
@@ -94,6 +123,14 @@ void SparseJacobian::SelectDerivativeEvaluators(int row, bool checked) {
 void SparseJacobian::EvaluateEntry(int entry, int obs) {
     RPNequation* formula = derivatives_[static_cast<size_t>(entry)].get();
     if (!formula) return;
+    if (unbound_[static_cast<size_t>(entry)]) {
+        if (!formula->PrepareEvaluation(false)) {
+            values_[static_cast<size_t>(entry)] = NA;
+            ClearError();
+            return;
+        }
+        unbound_[static_cast<size_t>(entry)] = 0;
+    }
     values_[static_cast<size_t>(entry)] = formula->Evaluate(obs);
     ClearError();
 }

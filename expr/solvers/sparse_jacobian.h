@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "expr/solvers/block_decomposition.h"
@@ -66,7 +67,13 @@ public:
     // compiled formula becomes the entry's own, with the evaluation moment
     // of its class (coefficients and constants: set-up; anything read per
     // observation: every iteration). False when the entry stays numeric.
+    // A formula given only by its text is compiled here
+    // (AddDerivativeFromText).
     bool AddDerivative(int entry, JacobianEntryFormula&& formula);
+    // The same for a derivative's text and its attribute words: the text is
+    // compiled (CompileDerivativeText) unless the words mark it unusable.
+    // False when the entry stays numeric; a compile error stays pending.
+    bool AddDerivativeFromText(int entry, const std::string& text, int classWord, int flags);
     void ClearDerivative(int entry);
     RPNequation* Derivative(int entry) const { return derivatives_[static_cast<size_t>(entry)].get(); }
     unsigned char Flags(int entry) const { return flags_[static_cast<size_t>(entry)]; }
@@ -75,6 +82,11 @@ public:
 
     // Binds every derivative formula of rows first..last to the page.
     void PrepareDerivatives(int firstRow, int lastRow);
+    // Drops the data bindings of the derivative formulas of rows
+    // first..last (their series were replaced or resized): each is bound
+    // again by the next PrepareDerivatives, or before its next evaluation,
+    // so that no formula reads a stale pointer.
+    void ResetDerivativeBindings(int firstRow, int lastRow);
     void SelectDerivativeEvaluators(int row, bool checked);
     // value := the entry's formula at obs (errors cleared); an entry
     // without formula keeps its value.
@@ -88,6 +100,8 @@ private:
     std::vector<double> values_;
     std::vector<std::unique_ptr<RPNequation>> derivatives_;
     std::vector<unsigned char> flags_;
+    // 1 for an entry whose formula must be bound before it is evaluated.
+    std::vector<unsigned char> unbound_;
     int analyticCount_ = 0;
 };
 

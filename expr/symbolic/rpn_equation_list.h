@@ -49,6 +49,12 @@ struct JacobianEntryFormula {
 };
 using JacobianEntryRows = std::vector<std::vector<JacobianEntryFormula>>;
 
+// A derivative's text compiled as a formula: upper-cased outside quoted
+// text, no flags, no fusion. Null on a compile error, which stays pending
+// with " in \"", at most 80 characters of the text and a closing quote
+// added to its detail.
+std::unique_ptr<RPNequation> CompileDerivativeText(const std::string& text);
+
 // An analytic derivative is kept when it has at most 200 nodes and either
 // at most 30 or at most three times as many as its equation; a larger one
 // costs more to evaluate than a numeric derivative and is left to it.

@@ -43,6 +43,17 @@ std::string FormulaOf(const RPNequation& equation) {
 
 }  // namespace
 
+std::unique_ptr<RPNequation> CompileDerivativeText(const std::string& text) {
+    if (ErrorPending()) return nullptr;
+    vstring upper;
+    upper.AssignUpperOutsideQuotes(text.c_str());
+    auto formula = std::make_unique<RPNequation>();
+    formula->Compile(upper.c_str(), 0, 0);
+    if (!ErrorPending()) return formula;
+    AppendErrorText((" in \"" + text.substr(0, 80) + "\"").c_str());
+    return nullptr;
+}
+
 bool RPNEquationList::ModelJacobian(const std::vector<std::vector<JacobianColumn>>& columns,
                                     const std::vector<int>& order, bool compile, JacobianEntryRows& entries) {
     entries.clear();
@@ -80,13 +91,7 @@ bool RPNEquationList::ModelJacobian(const std::vector<std::vector<JacobianColumn
             entry.classWord = classWord;
             entry.flags = flags;
             if (!compile) continue;
-            entry.formula = std::make_unique<RPNequation>();
-            entry.formula->Compile(entry.text.c_str(), 0);
-            if (ErrorPending()) {
-                entry.formula.reset();
-                std::string shown = entry.text.substr(0, 80);
-                AppendErrorText((" in \"" + shown + "\"").c_str());
-            }
+            entry.formula = CompileDerivativeText(entry.text);
         }
         for (mathexpr h : {derivative, variables, equation}) mathexpr_destroy(h);
     }

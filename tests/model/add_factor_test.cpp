@@ -115,4 +115,55 @@ TEST_F(AddFactorTest, NoResidualsAtActualsMakeAStaticSolveReproduceThem) {
     EXPECT_NE(Series("Y_A"), nullptr);
 }
 
+TEST_F(AddFactorTest, TheTwoTypesShiftTheRightSideOrTheVariable) {
+    // LOG(W) = 0.1 + 0.5 X: an intercept (type 1) factor enters inside the
+    // logarithm, a variable (type 2) factor is added to W itself.
+    std::vector<double> a, w(12, 1.0);
+    for (int t = 0; t < 12; ++t) a.push_back(0.05 * t - 0.2);
+    MakeSeries("W_A", a);
+    MakeSeries("W", w);
+    const double* x = Series("X")->Data();
+    for (const char* line : {"@ADD W W_A", "@ADD(V) W W_A"}) {
+        SCOPED_TRACE(line);
+        const bool variable = std::string(line).find("(V)") != std::string::npos;
+        auto model = Compiled({"LOG(W) = 0.1 + 0.5*X", line});
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        SetSample(0, 11);
+        model->SolveWithOptions(Options({"D=S"}));
+        ASSERT_FALSE(ErrorPending()) << ErrorCode() << model->log.Text();
+        for (int t = 0; t < 12; ++t) {
+            const double base = 0.1 + 0.5 * x[t];
+            const double want = variable ? std::exp(base) + a[static_cast<size_t>(t)] : std::exp(base + a[static_cast<size_t>(t)]);
+            // Solutions are stored to seven significant digits.
+            EXPECT_NEAR(Series("W_0")->Data()[t], want, 1e-6 * want) << t;
+        }
+    }
+}
+
+TEST_F(AddFactorTest, AVariableFactorInsideASimultaneousBlock) {
+    // U = 0.5 V + X and LOG(V - F) = 0.1 U, with F a variable factor of V:
+    // the solvers' implicit forms carry it. The solution is checked in the
+    // two equations themselves.
+    // Starts where V - F is positive.
+    std::vector<double> f, start(12, 3.0);
+    for (int t = 0; t < 12; ++t) f.push_back(0.1 * t);
+    MakeSeries("F", f);
+    MakeSeries("U", start);
+    MakeSeries("V", start);
+    const double* x = Series("X")->Data();
+    for (const char* solver : {"O=N", "O=B", "O=G"}) {
+        SCOPED_TRACE(solver);
+        auto model = Compiled({"U = 0.5*V + X", "LOG(V) = 0.1*U", "@ADD(V) V F"});
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        SetSample(0, 11);
+        model->SolveWithOptions(Options({"D=S", solver}));
+        ASSERT_FALSE(ErrorPending()) << ErrorCode() << model->log.Text();
+        for (int t = 0; t < 12; ++t) {
+            const double u = Series("U_0")->Data()[t], v = Series("V_0")->Data()[t];
+            EXPECT_NEAR(u, 0.5 * v + x[t], 1e-5) << t;
+            EXPECT_NEAR(std::log(v - f[static_cast<size_t>(t)]), 0.1 * u, 1e-5) << t;
+        }
+    }
+}
+
 }  // namespace

@@ -137,6 +137,26 @@ TEST_F(ModelRecordTest, VersionGates) {
     }
 }
 
+TEST_F(ModelRecordTest, OlderFilesHaveTheirKeywordLinesTakenOut) {
+    Model model;
+    model.SetText("@TRACE Y\r\ny = x\r\n\r\n@EXCLUDE Y\r\n");
+    RecordHeader header;
+    const std::vector<unsigned char> bytes = Written(model, &header);
+    for (int minor : {432, 433}) {
+        std::vector<unsigned char> copy = bytes;
+        SetVersion(copy, minor);
+        auto after = Read(copy, header);
+        ASSERT_NE(after, nullptr) << minor << " " << ErrorCode();
+        if (minor < 433) {
+            EXPECT_STREQ(after->Text(), "y = x\r\n");
+            EXPECT_EQ(after->options.tracedList, "Y");
+            EXPECT_EQ(after->scenarios.active->excludes, "Y");
+        } else {
+            EXPECT_STREQ(after->Text(), "@TRACE Y\r\ny = x\r\n\r\n@EXCLUDE Y\r\n");
+        }
+    }
+}
+
 TEST_F(ModelRecordTest, ACompiledModelWritesItsRegeneratedText) {
     auto model = Compiled({"y = x", "@INNOV y 0.5"});
     ASSERT_TRUE(model->EnsureCompiled());

@@ -1,8 +1,8 @@
 // A SolverModel over an equation list of the multi-equation specification:
 // equation i is normalised on variable i; explicit lines ("Y = ...") compile
 // through RPNEquationList, each with its implicit form "left-(right)"; an
-// implicit line is its residual alone. The incidence is read from the
-// series the implicit forms reference without a lag. Fixed, traced and lead
+// implicit line is its residual alone. The incidence is that of the
+// implicit forms over the variables. Fixed, traced and lead
 // answers, the log and the trace table are plain members for the tests.
 #pragma once
 
@@ -63,25 +63,15 @@ public:
                 residual = text.substr(0, equals) + "-(" + text.substr(equals + 1) + ")";
             }
             equations_.push_back(equation);
-            auto implicitForm = std::make_unique<RPNequation>();
-            implicitForm->Compile(residual.c_str(), 0);
-            implicit_.push_back(std::move(implicitForm));
+            implicit_.push_back(residuals_.AddEquation(vstring(residual.c_str()), kEquationNoEqualsNeeded));
         }
     }
 
     int EquationCount() override { return static_cast<int>(lines_.size()); }
     ModelBlockStructure* BlockStructure() override {
         if (!structure_) {
-            std::vector<std::vector<int>> refs(lines_.size());
-            for (size_t i = 0; i < lines_.size(); ++i) {
-                refs[i].push_back(static_cast<int>(i));
-                for (const SeriesSlot& slot : implicit_[i]->series) {
-                    if (slot.lag != 0) continue;
-                    for (size_t v = 0; v < variables_.size(); ++v)
-                        if (slot.object == variables_[v]) refs[i].push_back(static_cast<int>(v));
-                }
-            }
-            structure_ = AnalyzeBlockStructure(ModelIncidence::FromReferences(EquationCount(), refs, false));
+            std::vector<nobject*> variables(variables_.begin(), variables_.end());
+            structure_ = AnalyzeBlockStructure(ModelIncidence::FromEquations(residuals_, &variables, false));
         }
         return structure_.get();
     }
@@ -138,7 +128,9 @@ private:
     int last_;
     RPNEquationList list_;
     std::vector<RPNequation*> equations_;
-    std::vector<std::unique_ptr<RPNequation>> implicit_;
+    // The implicit forms, whose references give the incidence.
+    RPNEquationList residuals_;
+    std::vector<RPNequation*> implicit_;
     std::vector<TestSeries*> variables_;
     std::vector<std::string> names_;
     std::unique_ptr<ModelBlockStructure> structure_;

@@ -177,4 +177,42 @@ TEST(BorderedSolveTest, UnusableDerivativesLeaveEntriesNumeric) {
     EXPECT_EQ(jacobian->AnalyticCount(), 1);
 }
 
+TEST(BorderedSolveTest, DerivativesFromTheirText) {
+    FormulaTestPage page(4);
+    page.AddSeries("Y", {1, 2, 3, 4});
+    TestSeries* other = page.AddSeries("Y2", {10, 20, 30, 40});
+    auto jacobian = JacobianOf(2, {1, 1, 1, 1});
+    // The library's text is in its own case; words that mark the
+    // derivative unusable leave the entry numeric without compiling it.
+    EXPECT_TRUE(jacobian->AddDerivativeFromText(0, "2*y", kPriorityObservations, 0));
+    EXPECT_FALSE(jacobian->AddDerivativeFromText(1, "2*(y", -1, 0));
+    EXPECT_FALSE(jacobian->AddDerivativeFromText(1, "2*(y", kPriorityObservations, kMathFlagFailed));
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(jacobian->AnalyticCount(), 1);
+    // Evaluated without being prepared first: it binds itself.
+    jacobian->EvaluateEntry(0, 2);
+    EXPECT_EQ(jacobian->Value(0), 6);
+    // A formula that does not compile reports 80 characters of its text.
+    const std::string longText = "2*(Y" + std::string(100, ' ') + "+1";
+    EXPECT_FALSE(jacobian->AddDerivativeFromText(1, longText, kPriorityObservations, 0));
+    ASSERT_NE(ErrorCode(), 0);
+    const std::string detail = CurrentError().detail.c_str();
+    const std::string tail = " in \"" + longText.substr(0, 80) + "\"";
+    ASSERT_GE(detail.size(), tail.size());
+    EXPECT_EQ(detail.substr(detail.size() - tail.size()), tail);
+    ClearError();
+    EXPECT_EQ(jacobian->Derivative(1), nullptr);
+    // The data behind a formula change (the model binds another scenario's
+    // series): after the bindings are dropped it reads the new series.
+    jacobian->Derivative(0)->series[0].object = other;
+    jacobian->ResetDerivativeBindings(0, 1);
+    jacobian->EvaluateEntry(0, 2);
+    EXPECT_EQ(jacobian->Value(0), 60);
+    jacobian->Derivative(0)->series[0].object = FindPageObject("Y", 0);
+    jacobian->ResetDerivativeBindings(0, 0);
+    jacobian->PrepareDerivatives(0, 1);
+    jacobian->EvaluateEntry(0, 3);
+    EXPECT_EQ(jacobian->Value(0), 8);
+}
+
 }  // namespace

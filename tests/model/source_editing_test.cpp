@@ -1,0 +1,144 @@
+// Source editing outside a compilation: keyword lines (trace list,
+// exclusions, alias suffix) applied and never kept as entries, APPEND and
+// MERGE of lines, and UNLINK turning link entries into inline equations.
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/text/error_codes_recent.h"
+#include "model_fixture.h"
+
+namespace {
+
+class SourceEditingTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        MakeSeries("X", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+        ASSERT_FALSE(ErrorPending());
+    }
+    static void Proc(Model& model, int code, std::initializer_list<const char*> options, const char* argument) {
+        model.RunProc(&code, Options(options), vstring(argument));
+    }
+};
+
+TEST_F(SourceEditingTest, KeywordLines) {
+    const struct {
+        std::vector<const char*> lines;
+        const char* traced;
+        const char* excludes;
+        const char* suffix;  // null: the scenario's own is kept
+        int error;
+    } cases[] = {
+        // A name put again moves to the end; kept names are upper-cased.
+        {{"@TRACE y z", "@trace x Y"}, "Z  X  Y", "", nullptr, 0},
+        // One date is a one-period sample; an entry replaces one of its
+        // name with or without a sample.
+        {{"@EXCLUDE 5 Y"}, "", "Y(\"5 5\")", nullptr, 0},
+        {{"@EXCLUDE 2 4 Y Z", "@EXCLUDE Y"}, "", "Z(\"2 4\")  Y", nullptr, 0},
+        {{"@EXCLUDE Y", "@EXCLUDE 1 2 3 Z"}, "", "Y", nullptr, kErrorIllegalSample},
+        // "@ALL suffix" with at most five characters.
+        {{"ASSIGN @ALL _ABCDE"}, "", "", nullptr, 0},
+        {{"@ASSIGN @ALL _ABCD"}, "", "", "_ABCD", 0},
+        {{"@PREFIX @ALL _P @ALL"}, "", "", "_P", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines[0]);
+        auto model = Compiled({"y = 0.5*x", "z = y + x"});
+        ASSERT_FALSE(ErrorPending());
+        // The scenario whose state the lines change.
+        Proc(*model, kModelProcScenario, {"N"}, "\"Scenario 2\"");
+        ASSERT_FALSE(ErrorPending());
+        const std::string ownSuffix = model->scenarios.active->aliasSuffix;
+        for (const char* line : c.lines) Proc(*model, kModelProcAppend, {}, line);
+        EXPECT_EQ(ErrorCode(), c.error);
+        ClearError();
+        EXPECT_EQ(model->options.tracedList, c.traced);
+        EXPECT_EQ(model->scenarios.active->excludes, c.excludes);
+        EXPECT_EQ(model->scenarios.active->aliasSuffix, c.suffix ? c.suffix : ownSuffix);
+        // Keyword lines never enter the source.
+        EXPECT_EQ(model->WriteSource().find('@'), std::string::npos) << model->WriteSource();
+    }
+    // In a source being compiled they are applied too; a bad one stays as
+    // an error entry.
+    auto model = Compiled({"@TRACE Y", "y = 0.5*x", "@EXCLUDE 1 2 3 Y"});
+    EXPECT_EQ(model->options.tracedList, "Y");
+    ASSERT_EQ(model->entries.size(), 2u);
+    EXPECT_EQ(model->entries[1]->kind, kModError);
+    ClearError();
+}
+
+TEST_F(SourceEditingTest, AppendAndMergeOfLines) {
+    auto model = Compiled({"y = 0.5*x"});
+    ASSERT_FALSE(ErrorPending());
+    // A keyword line changes no text.
+    const std::string before = model->WriteSource();
+    Proc(*model, kModelProcAppend, {}, "@TRACE Y");
+    EXPECT_EQ(model->WriteSource(), before);
+    // A text file's non-blank lines are appended in order.
+    const std::string path = testing::TempDir() + "ostrel_model_merge.txt";
+    {
+        std::ofstream out(path);
+        out << "z = y + x\r\n\r\n   \r\n' a comment\nw = 2*z\n";
+    }
+    Proc(*model, kModelProcMerge, {"T"}, path.c_str());
+    std::remove(path.c_str());
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_TRUE(model->EnsureCompiled());
+    std::vector<std::string> texts;
+    for (const auto& entry : model->entries) texts.push_back(entry->text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"y = 0.5*x", "z = y + x", "' a comment", "w = 2*z"}));
+    // A missing object is the lookup's error; no name outside a typed
+    // command (where the dialog would ask) is an incomplete command.
+    Proc(*model, kModelProcMerge, {}, "NOSUCH");
+    EXPECT_NE(ErrorCode(), 0);
+    ClearError();
+    Proc(*model, kModelProcMerge, {}, "");
+    EXPECT_EQ(ErrorCode(), kErrorIncompleteInBatch);
+    ClearError();
+}
+
+TEST_F(SourceEditingTest, UnlinkBreaksLinksInPlace) {
+    auto inner = Compiled({"u = 0.5*x", "v = u + x"});
+    ASSERT_FALSE(ErrorPending());
+    inner->SetNameText("INNER");
+    Page()->AddObject(inner.release());
+    const struct {
+        const char* argument;
+        int error;
+        size_t entries;  // after UNLINK
+    } cases[] = {
+        {"", kErrorNoUnlinkEquations, 3},
+        {"q", kErrorNotFound, 3},
+        {"x", kErrorNotEndogenous, 3},
+        // Two variables of one link break it once, its equations in order
+        // at its place.
+        {"u v", 0, 4},
+        {"@ALL", 0, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        auto model = Compiled({"y = 0.5*x", ":INNER", "z = y + v"});
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        Proc(*model, kModelProcUnlink, {}, c.argument);
+        EXPECT_EQ(ErrorCode(), c.error);
+        ClearError();
+        ASSERT_EQ(model->entries.size(), c.entries);
+        if (c.error) continue;
+        std::vector<std::string> texts;
+        for (const auto& entry : model->entries) {
+            EXPECT_EQ(entry->kind, kModInline);
+            texts.push_back(entry->text);
+        }
+        EXPECT_EQ(texts, (std::vector<std::string>{"y = 0.5*x", "U = 0.5*X", "V = U + X", "z = y + v"}));
+        // The model stays compiled and solves as before.
+        EXPECT_EQ(model->CompiledCount(), 4);
+        SetSample(0, 11);
+        model->SolveWithOptions(Options({"D=S"}));
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        EXPECT_NEAR(Series("Z_0")->Data()[3], 0.5 * 4 + (0.5 * 4 + 4), 1e-6);
+    }
+}
+
+}  // namespace
