@@ -229,6 +229,16 @@ bool ChowTestLinear(Equation& eq, bool chow, bool white, bool mayAsk, Breakpoint
         SetError(kErrorInvalidBreakpoints);
         return false;
     }
+    // A date given twice, or breakpoints around rows that all fell out for
+    // missing values, leave a regime without observations: its
+    // coefficients would count among the restrictions without being
+    // estimable, so the breakpoints are refused as invalid.
+    std::vector<int> regimeRows(static_cast<size_t>(m), 0);
+    for (int regime : regimeOfRow) ++regimeRows[static_cast<size_t>(regime)];
+    if (std::find(regimeRows.begin(), regimeRows.end(), 0) != regimeRows.end()) {
+        SetError(kErrorInvalidBreakpoints);
+        return false;
+    }
     UnrestrictedFit fit;
     if (!FitUnrestricted(data, regimeOfRow, m, fit)) return false;
     const SummaryStatList& stats = eq.estimates->statistics;
@@ -262,6 +272,11 @@ bool ChowTestByRegimes(Equation& eq, bool chow, bool mayAsk, BreakpointSpec& spe
     }
     std::vector<std::string> regimeSamples;
     if (chow) {
+        // A date given twice leaves a regime without observations.
+        if (std::adjacent_find(breakpoints.begin(), breakpoints.end()) != breakpoints.end()) {
+            SetError(kErrorInvalidBreakpoints);
+            return false;
+        }
         for (int obs : breakpoints)
             if (!BreakpointInRuns(runs, obs)) {
                 SetError(kErrorBreakpointOutsideSample);

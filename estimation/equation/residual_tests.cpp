@@ -500,7 +500,12 @@ DenseTable* TestSerialCorrelationLM(Equation& eq, const OptionList& options, con
         return nullptr;
     }
     int p = NumericTestArgument(options, arguments);
-    if (p == 0) p = 2;
+    if (p == 0) {
+        // Typed without a lag count: asked for, starting from 2.
+        p = 2;
+        const HetTestDialogAccess& access = GetHetTestDialogAccess();
+        if (access.PromptLags && CanShowDialog() && !access.PromptLags(p)) return nullptr;
+    }
     if (p < 1) p = 1;
 
     ResidualTestData data;
@@ -536,6 +541,10 @@ DenseTable* TestSerialCorrelationLM(Equation& eq, const OptionList& options, con
     Equation& test = *fit.equation;
     test.estimates->AddNote(std::string("Presample") + (fit.interiorMissing ? " and interior" : "") +
                             " missing value lagged residuals set to zero.");
+    // Statistic 18 of the test equation tells whether its sample line reads
+    // as adjusted.
+    test.estimates->statistics.SetStat(test.estimates->Note(0).find(" (adjusted)") != std::string::npos ? 1 : 0,
+                                       18);
 
     const SummaryStatList& stats = test.estimates->statistics;
     const double n = stats.GetStat(16), kT = stats.GetStat(15);
