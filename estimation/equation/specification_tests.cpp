@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
@@ -209,6 +210,69 @@ DenseTable* ReportNestedModelTest(const Equation& reporting, const Equation& u, 
     return ReportTestStatistics(reporting, report);
 }
 
+bool ComputeQuasiLRStats(const Equation& u, const Equation& r, double& l, double& lambda) {
+    l = lambda = NA;
+    const SummaryStatList& su = u.estimates->statistics;
+    const SummaryStatList& sr = r.estimates->statistics;
+    const double nU = su.GetStat(16), nR = sr.GetStat(16);
+    if (IsMissing(nU) || IsMissing(nR) || nU != nR) {
+        SetError(kErrorTestSamplesDiffer);
+        return false;
+    }
+    const double vU = su.GetStat(113), vR = sr.GetStat(113);
+    if (IsMissing(vU) || IsMissing(vR)) return true;
+    if (u.coarseMethod != kMethodQuantile) {
+        const double s = su.GetStat(4);
+        if (!IsMissing(s) && s * s > 0) l = 2 * (vR - vU) / (s * s);
+        return true;
+    }
+    const double sparsity = su.GetStat(112);
+    if (IsMissing(sparsity)) {
+        SetErrorWithChars(kErrorMissingData, "", "for unrestricted sparsity estimate");
+        return false;
+    }
+    // The quantile the fit was asked for (the median unless QUANT= says).
+    const std::string quant = u.options.Value("QUANT");
+    const double tau = quant.empty() ? 0.5 : std::strtod(quant.c_str(), nullptr);
+    const double w = sparsity * tau * (1 - tau);
+    if (!(w > 0)) return true;
+    l = 2 * (vR - vU) / w;
+    lambda = vU > 0 && vR > 0 ? 2 * vU * (std::log(vR) - std::log(vU)) / w : NA;
+    return true;
+}
+
+DenseTable* ReportQuasiLRTest(const Equation& reporting, const Equation& u, const Equation& r,
+                              const std::string& title) {
+    double l = NA, lambda = NA;
+    if (!ComputeQuasiLRStats(u, r, l, lambda)) return nullptr;
+    const int df = static_cast<int>(u.estimates->statistics.GetStat(15)) -
+                   static_cast<int>(r.estimates->statistics.GetStat(15));
+    auto table = std::make_unique<ExtendedRegTable>(reporting, 10);
+    const bool wide = table->GetColumnCount() == 6;
+    const int labelColumn = wide ? 3 : 2, probabilityColumn = wide ? 5 : 4;
+    const std::string probabilityLabel = (wide ? "" : "    ") + std::string("Prob. Chi-Square(") +
+                                         std::to_string(df) + ")";
+    int row = 0;
+    table->WriteWrappedText(row, vstring(title.c_str()));
+    ++row;
+    table->SetRowRule(row++);
+    for (const auto& [label, value] : {std::pair<const char*, double>{"QLR L-statistic", l}, {"QLR Lambda-statistic", lambda}}) {
+        if (IsMissing(value)) continue;
+        table->SetTextCharsAndFlags(0, row, label, 0);
+        table->SetNumberSpecAndFlags(1, row, value, -9, kFlagNumber);
+        table->SetTextCharsAndFlags(labelColumn, row, probabilityLabel.c_str(), 0);
+        table->SetNumberSpecAndFlags(probabilityColumn, row, ChiSquareProb(value, df), 6.4, kFlagNumber);
+        ++row;
+    }
+    table->SetRowRule(row++);
+    ++row;
+    table->SetTextCharsAndFlags(0, row, "Test Equation:", 0);
+    ++row;
+    if (!MakeOutputTable(reporting, table.get(), row)) return nullptr;
+    if (ErrorPending()) return nullptr;
+    return table.release();
+}
+
 std::string StripPanelTermWrappers(const std::string& text) {
     auto inside = [](const std::string& word, const std::string& head) {
         return word.substr(head.size(), word.size() - head.size() - 1);
@@ -259,6 +323,8 @@ DenseTable* TestOmittedVariables(Equation& eq, const std::string& arguments) {
     std::unique_ptr<Equation> test = EstimateTestEquation(eq, eq.specification + " " + list, eq.sampleText);
     if (!test) return nullptr;
     const std::string title = "Omitted Variables: " + UpperAscii(list);
+    // Quantile regressions compare their objectives, not sums of squares.
+    if (eq.coarseMethod == kMethodQuantile) return ReportQuasiLRTest(*test, *test, eq, title);
     return ReportNestedModelTest(*test, *test, eq, title, HasMaNote(eq));
 }
 
@@ -312,6 +378,7 @@ DenseTable* TestRedundantVariables(Equation& eq, const std::string& arguments) {
         return nullptr;
     }
     const std::string title = "Redundant Variables: " + UpperAscii(list);
+    if (eq.coarseMethod == kMethodQuantile) return ReportQuasiLRTest(*test, eq, *test, title);
     return ReportNestedModelTest(*test, eq, *test, title, HasMaNote(eq));
 }
 

@@ -83,9 +83,11 @@ TEST_F(CorrelogramDialogsTest, CancelMakesNoNewView) {
     const std::string sheet = TypedView("show y");
     EXPECT_EQ(AnsweredView("show y.correl", {{"SERIES_IDENT", {}, kIdCancel}}), sheet);
     EXPECT_EQ(AnsweredView("show g.cause", {{"LagSpec", {}, kIdCancel}}), TypedView("show g"));
-    const std::string output = TypedView("show eq1");
+    // A cancelled test leaves the equation's window as a cancelled
+    // correlogram of it does.
+    const std::string cancelled = AnsweredView("show eq1.correl", {{"LagSpec", {}, kIdCancel}});
     frontend.ClearTranscript();
-    EXPECT_EQ(AnsweredView("show eq1.auto", {{"LagSpec", {}, kIdCancel}}), output);
+    EXPECT_EQ(AnsweredView("show eq1.auto", {{"LagSpec", {}, kIdCancel}}), cancelled);
     // The serial correlation test's lags start at 2.
     ASSERT_EQ(frontend.Transcript().size(), 1u);
     EXPECT_EQ(frontend.Transcript()[0].TextOf(kLagSpecEdit), "2");
