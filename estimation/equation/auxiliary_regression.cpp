@@ -310,6 +310,10 @@ bool ReadResidualTestData(Equation& eq, ResidualTestData& data) {
     {
         EqHandler handler(eq);
         if (!ErrorPending() && handler.ComputeResiduals(data.residuals)) {
+            std::vector<int> rows;
+            for (size_t t = 0; t < data.residuals.size(); ++t)
+                if (!IsMissing(data.residuals[t])) rows.push_back(static_cast<int>(t));
+            handler.EstimationWeights(rows, data.weights);
             // A list's regressors are read as they stand; other
             // specifications regress on their derivatives.
             int intercept = -1;

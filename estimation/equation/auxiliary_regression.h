@@ -75,6 +75,9 @@ struct ResidualTestData {
     bool linearList = false;
     // The position of the constant among the coefficients, -1 without one.
     int constantIndex = -1;
+    // A weighted estimation's weights, as its rows are multiplied by them,
+    // by page observation (NA off the rows); empty without weights.
+    std::vector<double> weights;
 };
 // False with the error pending (9800 for a specification with ARMA terms).
 bool ReadResidualTestData(Equation& eq, ResidualTestData& data);
