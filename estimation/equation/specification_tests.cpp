@@ -168,14 +168,25 @@ DenseTable* ReportTestStatistics(const Equation& reporting, const TestReport& re
     return table.release();
 }
 
-bool ComputeNestedTestStats(const Equation& u, const Equation& r, double& f, double& lr, int& df1, int& df2) {
-    const SummaryStatList& su = u.estimates->statistics;
-    const SummaryStatList& sr = r.estimates->statistics;
+namespace {
+
+// Nested fits compare only over the same observations: error 96 otherwise.
+bool SameObservationCount(const SummaryStatList& su, const SummaryStatList& sr) {
     const double nU = su.GetStat(16), nR = sr.GetStat(16);
     if (IsMissing(nU) || IsMissing(nR) || nU != nR) {
         SetError(kErrorTestSamplesDiffer);
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool ComputeNestedTestStats(const Equation& u, const Equation& r, double& f, double& lr, int& df1, int& df2) {
+    const SummaryStatList& su = u.estimates->statistics;
+    const SummaryStatList& sr = r.estimates->statistics;
+    if (!SameObservationCount(su, sr)) return false;
+    const double nU = su.GetStat(16);
     const int kU = static_cast<int>(su.GetStat(15)), kR = static_cast<int>(sr.GetStat(15));
     df1 = kU - kR;
     df2 = static_cast<int>(nU) - kU;
@@ -214,11 +225,7 @@ bool ComputeQuasiLRStats(const Equation& u, const Equation& r, double& l, double
     l = lambda = NA;
     const SummaryStatList& su = u.estimates->statistics;
     const SummaryStatList& sr = r.estimates->statistics;
-    const double nU = su.GetStat(16), nR = sr.GetStat(16);
-    if (IsMissing(nU) || IsMissing(nR) || nU != nR) {
-        SetError(kErrorTestSamplesDiffer);
-        return false;
-    }
+    if (!SameObservationCount(su, sr)) return false;
     const double vU = su.GetStat(113), vR = sr.GetStat(113);
     if (IsMissing(vU) || IsMissing(vR)) return true;
     if (u.coarseMethod != kMethodQuantile) {
