@@ -495,10 +495,6 @@ DenseTable* TestSerialCorrelationLM(Equation& eq, const OptionList& options, con
         SetError(kErrorEstimatesNotValid);
         return nullptr;
     }
-    if (IsWeighted(eq)) {
-        SetErrorWithChars(kErrorNotAvailableYet, "The serial correlation test of a weighted equation", "");
-        return nullptr;
-    }
     int p = NumericTestArgument(options, arguments);
     if (p == 0) {
         // Typed without a lag count: asked for, starting from 2.
@@ -516,6 +512,9 @@ DenseTable* TestSerialCorrelationLM(Equation& eq, const OptionList& options, con
     aux.candidateRows = data.rows;
     // Collinear lags and regressors are a singular test, not a smaller one.
     aux.dropCollinear = false;
+    // A weighted equation's rows, lags of its residuals included, are
+    // weighted as its estimation weighted them.
+    aux.rowWeights = data.weights;
     aux.columns.push_back(data.residuals);
     for (size_t j = 0; j < data.derivatives.size(); ++j) {
         aux.columns.push_back(std::move(data.derivatives[j]));
@@ -541,6 +540,7 @@ DenseTable* TestSerialCorrelationLM(Equation& eq, const OptionList& options, con
     Equation& test = *fit.equation;
     test.estimates->AddNote(std::string("Presample") + (fit.interiorMissing ? " and interior" : "") +
                             " missing value lagged residuals set to zero.");
+    if (!data.weights.empty()) test.estimates->AddNote("Weight series: " + WeightSeriesName(eq));
     // Statistic 18 of the test equation tells whether its sample line reads
     // as adjusted.
     test.estimates->statistics.SetStat(test.estimates->Note(0).find(" (adjusted)") != std::string::npos ? 1 : 0,

@@ -431,32 +431,26 @@ DenseTable* TestRamseyReset(Equation& eq, const OptionList& options, const std::
         fitted[static_cast<size_t>(t)] = d;
         actual[static_cast<size_t>(t)] = d + data.residuals[static_cast<size_t>(t)];
     }
-    // A weighted equation is least squares of its rows multiplied by the
-    // weights: so is its test equation, the powers of the fitted values
-    // (of the unweighted fit) included.
-    const bool weighted = !data.weights.empty();
-    if (weighted)
-        for (int t : data.rows) actual[static_cast<size_t>(t)] *= data.weights[static_cast<size_t>(t)];
     spec.columns.push_back(actual);
-    const int weightColumn = static_cast<int>(data.derivatives.size()) + 2;
     for (size_t j = 0; j < data.derivatives.size(); ++j) {
         spec.columns.push_back(std::move(data.derivatives[j]));
         AuxiliaryTerm term;
         term.label = data.labels[j];
         if (static_cast<int>(j) != data.constantIndex) term.factors = {static_cast<int>(j + 1)};
-        if (weighted) term.factors.push_back(weightColumn);
         spec.terms.push_back(term);
     }
     const int fittedColumn = static_cast<int>(spec.columns.size());
     spec.columns.push_back(fitted);
-    if (weighted) spec.columns.push_back(data.weights);
     for (int k = 2; k <= terms + 1; ++k) {
         AuxiliaryTerm term;
         term.label = "FITTED^" + std::to_string(k);
         term.factors.assign(static_cast<size_t>(k), fittedColumn);
-        if (weighted) term.factors.push_back(weightColumn);
         spec.terms.push_back(term);
     }
+    // A weighted equation's test equation is weighted as it was, the
+    // powers of its (unweighted) fitted values included.
+    const bool weighted = !data.weights.empty();
+    spec.rowWeights = data.weights;
     spec.candidateRows = data.rows;
     spec.dropCollinear = false;
     spec.sampleText = eq.sampleText;
@@ -469,11 +463,7 @@ DenseTable* TestRamseyReset(Equation& eq, const OptionList& options, const std::
     test.specification = UpperAscii(eq.specification);
     for (int k = 2; k <= terms + 1; ++k) test.specification += " FITTED^" + std::to_string(k);
     test.sampleText = eq.sampleText;
-    if (weighted) {
-        std::string weight = eq.options.Value("WEIGHT");
-        if (weight.empty()) weight = eq.options.Value("W");
-        test.estimates->AddNote("Weighting series: " + UpperAscii(weight));
-    }
+    if (weighted) test.estimates->AddNote("Weighting series: " + WeightSeriesName(eq));
     return ReportNestedModelTest(test, test, eq, "Ramsey RESET Test:", false);
 }
 
