@@ -389,6 +389,97 @@ DenseTable* TestRedundantVariables(Equation& eq, const std::string& arguments) {
     return ReportNestedModelTest(*test, eq, *test, title, HasMaNote(eq));
 }
 
+namespace {
+
+// A series of the page for the length of a test, taken out again however
+// the test ends: the fitted values whose powers a test equation names.
+class ScratchSeries {
+public:
+    ScratchSeries(workfile* page, const char* base) : page_(page) {
+        const vstring free = page_->GetFreeName(base, true);
+        if (ErrorPending()) return;
+        made_ = new series(free.c_str(), 1, 1, kSeriesStored);
+        name_ = free.c_str();
+        page_->AddObject(made_);
+    }
+    ~ScratchSeries() {
+        if (!made_) return;
+        page_->RemoveObject(name_.c_str(), 0, false);
+        // The page keeps the series of expressions it has computed (the
+        // powers of this one among them) by their text; they must not
+        // outlive it, or the next series of this name would be read
+        // through them.
+        ReleaseAutoSeriesCache(page_->autoSeries);
+    }
+    ScratchSeries(const ScratchSeries&) = delete;
+    ScratchSeries& operator=(const ScratchSeries&) = delete;
+    series* get() const { return made_; }
+    const std::string& name() const { return name_; }
+
+private:
+    workfile* page_;
+    series* made_ = nullptr;
+    std::string name_;
+};
+
+// RESET of an equation that is not a least-squares list regression: the
+// test equation, with the powers of a scratch series of the fitted values
+// added, is estimated by the equation's own method.
+DenseTable* ResetByReestimation(Equation& eq, int terms) {
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page) {
+        SetError(kErrorNoWorkfile);
+        return nullptr;
+    }
+    // The fitted values d = y - e over the estimation rows, d = y before
+    // them (a lagged power then reads the actual values).
+    std::vector<double> residuals;
+    std::vector<std::vector<double>> columns;
+    SavedCoefficients saved;
+    eq.UpdateCoefs(2, &saved);
+    {
+        EqHandler handler(eq);
+        int intercept = -1;
+        if (!ErrorPending() && handler.ComputeResiduals(residuals) && !handler.ListColumns(columns, intercept) &&
+            !ErrorPending())
+            SetError(kErrorInternal);
+    }
+    Equation::RestoreCoefs(saved);
+    if (ErrorPending()) return nullptr;
+    int last = -1, first = -1;
+    for (size_t t = 0; t < residuals.size(); ++t)
+        if (!IsMissing(residuals[t])) {
+            if (first < 0) first = static_cast<int>(t);
+            last = static_cast<int>(t);
+        }
+    if (first < 0 || columns.empty()) {
+        SetError(kErrorInsufficientObservations);
+        return nullptr;
+    }
+    ScratchSeries fitted(page, "FITTED");
+    if (!fitted.get()) return nullptr;
+    const std::vector<double>& y = columns.front();
+    for (int t = 0; t < fitted.get()->Count(); ++t) {
+        double d = NA;
+        if (t < first && t < static_cast<int>(y.size())) d = y[static_cast<size_t>(t)];
+        else if (t <= last && !IsMissing(residuals[static_cast<size_t>(t)])) d = y[static_cast<size_t>(t)] - residuals[static_cast<size_t>(t)];
+        fitted.get()->SetValue(t, d);
+    }
+    // The powers go before any ARMA terms.
+    std::vector<std::string> words;
+    std::string arma;
+    SplitArmaTerms(eq.specification, words, arma);
+    std::string specification = JoinWords(words);
+    for (int k = 2; k <= terms + 1; ++k) specification += " " + fitted.name() + "^" + std::to_string(k);
+    if (!TrimmedBlanks(arma).empty()) specification += " " + TrimmedBlanks(arma);
+    std::unique_ptr<Equation> test = EstimateTestEquation(eq, specification, eq.sampleText);
+    if (!test) return nullptr;
+    if (eq.coarseMethod == kMethodQuantile) return ReportQuasiLRTest(*test, *test, eq, "Ramsey RESET Test:");
+    return ReportNestedModelTest(*test, *test, eq, "Ramsey RESET Test:", HasMaNote(eq));
+}
+
+}  // namespace
+
 DenseTable* TestRamseyReset(Equation& eq, const OptionList& options, const std::string& arguments) {
     if (ErrorPending()) return nullptr;
     if (eq.IsPanel()) {
@@ -408,14 +499,20 @@ DenseTable* TestRamseyReset(Equation& eq, const OptionList& options, const std::
     int terms = NumericTestArgument(options, arguments);
     if (terms < 1) terms = 1;
     // The test equation is the base regression with the powers of its
-    // fitted values added, fitted here as the base least-squares
-    // regression itself would be; other estimators wait for their own
-    // route.
-    if ((method != kMethodLS && method != kMethodStepwise) ||
-        SpecificationAssignmentSign(eq.specification) != std::string::npos ||
-        SpecificationHasArmaTerms(eq.specification, nullptr)) {
-        SetErrorWithChars(kErrorNotAvailableYet, "RESET for this specification or estimation method", "");
+    // fitted values added. A least-squares list regression is fitted here
+    // as the base regression itself would be; the others are estimated by
+    // their own method.
+    if (SpecificationAssignmentSign(eq.specification) != std::string::npos) {
+        SetError(kErrorListSpecificationRequired);
         return nullptr;
+    }
+    if ((method != kMethodLS && method != kMethodStepwise) || SpecificationHasArmaTerms(eq.specification, nullptr)) {
+        if (method != kMethodLS && method != kMethodStepwise && method != kMethodTSLS && method != kMethodArch &&
+            method != kMethodQuantile) {
+            SetErrorWithChars(kErrorNotAvailableYet, "RESET for this estimation method", "");
+            return nullptr;
+        }
+        return ResetByReestimation(eq, terms);
     }
     ResidualTestData data;
     if (!ReadResidualTestData(eq, data)) return nullptr;
