@@ -24,6 +24,7 @@
 #include "output/table/cells.h"
 #include "output/table/dense_table.h"
 #include "regression_page_fixture.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -231,13 +232,14 @@ TEST_F(QuandtAndrewsTest, RegimeRouteReportsEachCandidateAndClearsTheStatus) {
     Equation formula;
     Estimate(formula, "Y = C(1) + C(2)*X1", nullptr, "1 40");
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
-    const ObjectWindowAccess saved = GetObjectWindowAccess();
-    ObjectWindowAccess capture = saved;
+    ObjectWindowAccess capture = GetObjectWindowAccess();
     capture.SetStatusMessage = [](const char* text) { StatusLines().push_back(text); };
-    RegisterObjectWindowAccess(capture);
-    StatusLines().clear();
-    std::unique_ptr<Table> table(TestQuandtAndrews(formula, "25", OptionList{}));
-    RegisterObjectWindowAccess(saved);
+    std::unique_ptr<Table> table;
+    {
+        ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess> windows(capture);
+        StatusLines().clear();
+        table.reset(TestQuandtAndrews(formula, "25", OptionList{}));
+    }
     ASSERT_TRUE(table) << ErrorCode();
     // 40 rows at 25%: u = 10, candidates at positions 10 to 30.
     std::vector<std::string> expected;
