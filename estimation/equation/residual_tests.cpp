@@ -309,10 +309,6 @@ private:
     }
 
     bool ExpandWhite(std::string inside) {
-        if (weightColumn_ >= 0) {
-            SetErrorWithChars(kErrorNotAvailableYet, "The White test of a weighted equation", "");
-            return false;
-        }
         bool compatible = false;
         const std::vector<std::string> words = SplitLabelWords(inside);
         if (std::find(words.begin(), words.end(), "@COMP") != words.end()) {
@@ -356,6 +352,7 @@ private:
         }
         auto wrap = [](const std::string& label) { return IsPlainName(label) ? label : "(" + label + ")"; };
         const size_t m = members.size();
+        if (weightColumn_ >= 0) return WeightedWhiteTerms(members, compatible, constant);
         for (size_t i = 0; i < m; ++i) {
             const Member& x = members[i];
             if (compatible || (cross_ && constant)) Add(Single(x));
@@ -370,6 +367,34 @@ private:
                 product.factors = {x.column, members[j].column};
                 Add(product);
             }
+        }
+        return true;
+    }
+
+    // The White terms of a weighted equation, W its weights: with a
+    // constant W^2; per member x^2*W^2, and x*W^2 with cross terms (the
+    // compatible form x*W); cross products x*y*W^2. (The weights alone
+    // never enter: the regression's constant stands for them.)
+    bool WeightedWhiteTerms(const std::vector<Member>& members, bool compatible, bool constant) {
+        auto wrap = [](const std::string& label) { return IsPlainName(label) ? label : "(" + label + ")"; };
+        const std::string w = kHetWeightName, w2 = std::string("*") + kHetWeightName + "^2";
+        const int wc = weightColumn_;
+        auto term = [&](const std::string& label, std::vector<int> factors) {
+            AuxiliaryTerm made;
+            made.label = label;
+            made.factors = std::move(factors);
+            Add(made);
+        };
+        if (constant) term(w + "^2", {wc, wc});
+        const size_t m = members.size();
+        for (size_t i = 0; i < m; ++i) {
+            const Member& x = members[i];
+            if (compatible) term(wrap(x.label) + "*" + w, {x.column, wc});
+            else if (cross_ && constant) term(wrap(x.label) + w2, {x.column, wc, wc});
+            term(wrap(x.label) + "^2" + w2, {x.column, x.column, wc, wc});
+            if (!cross_) continue;
+            for (size_t j = i + 1; j < m; ++j)
+                term(wrap(x.label) + "*" + wrap(members[j].label) + w2, {x.column, members[j].column, wc, wc});
         }
         return true;
     }

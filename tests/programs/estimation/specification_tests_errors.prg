@@ -1,7 +1,6 @@
 ' What the specification tests refuse, each error logged while the run
 ' goes on: tests of an equation without estimates, the serial correlation
-' test of an ARCH equation, the nested and RESET tests of a formula, the
-' White test of a weighted equation (not built yet for weights),
+' test of an ARCH equation, the nested and RESET tests of a formula,
 ' variables to remove that the equation does not hold (the dependent
 ' variable among them), an added series whose missing value leaves fewer
 ' observations, bad ARCH lag lists, a test regressor the page does not

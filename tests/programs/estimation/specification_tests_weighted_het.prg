@@ -1,7 +1,8 @@
 ' tolerance: 1e-6
 ' The heteroskedasticity tests of a weighted least-squares equation: the
 ' residuals are tested as the estimation weighted them, and each test
-' regressor carries the weights (WGT), unless @UW() takes it without them.
+' regressor carries the weights (WGT), unless @UW() takes it without them;
+' the White terms carry the squared weights.
 ' The 120 quarters of breakpoint_weighted.prg. Expected values from R 4 (t,
 ' x1, x2, e, w, y as there; ww <- w/mean(w); f <- lm(y ~ x1 + x2,
 ' weights=ww^2); ew <- ww*resid(f); s <- sqrt(sum(ew^2)/117); aux(d, X)
@@ -14,6 +15,10 @@
 '   1.619060898, ESS/((1-2/pi) s^2) 1.503257233
 '   ARCH(2), lm(ew^2 on its lags 1 and 2) over 118 rows: F 0.4940163706,
 '   n R^2 1.005171488
+'   White aux(ew^2, cbind(ww^2, x1^2*ww^2, x2^2*ww^2)): F 8.400253363, n R^2
+'   21.41696127, ESS/(2 s^4) 19.58555664; with cross terms (ww^2, x1*ww^2,
+'   x2*ww^2, x1^2*ww^2, x2^2*ww^2, x1*x2*ww^2): F 5.687550336, 27.83366413,
+'   25.45355517
 shell rm -rf /tmp/ostrel-spectests-whet && mkdir -p /tmp/ostrel-spectests-whet
 wfcreate q 1980q1 2009q4
 series t = @trend + 1
@@ -37,4 +42,10 @@ shell tr -d "\r" < /tmp/ostrel-spectests-whet/c.txt | awk "/^Dependent Variable/
 freeze(td) eqw.archtest(2)
 td.save(t=txt) /tmp/ostrel-spectests-whet/d
 shell tr -d "\r" < /tmp/ostrel-spectests-whet/d.txt | awk "/^Test Equation:/ {exit} {print}"
+freeze(te) eqw.white
+te.save(t=txt) /tmp/ostrel-spectests-whet/e
+shell tr -d "\r" < /tmp/ostrel-spectests-whet/e.txt | awk "/^Test Equation:/ {exit} {print}"
+freeze(tf) eqw.white(c)
+tf.save(t=txt) /tmp/ostrel-spectests-whet/f
+shell tr -d "\r" < /tmp/ostrel-spectests-whet/f.txt | awk "/^Variable/ {p = 1} /^R-squared/ {p = 0} p || NR < 8"
 shell rm -rf /tmp/ostrel-spectests-whet
