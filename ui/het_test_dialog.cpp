@@ -470,5 +470,6 @@ void RegisterHetTestDialogWithTheKit() {
     RegisterTemplates();
     HetTestDialogAccess access;
     access.Run = RunHetTestDialog;
+    access.PromptLags = [](int& value) { return PromptLagSpec(value, nullptr); };
     RegisterHetTestDialogAccess(access);
 }

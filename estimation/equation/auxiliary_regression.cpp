@@ -63,8 +63,10 @@ bool FitAuxiliaryRegression(const AuxiliaryRegression& spec, AuxiliaryResult& re
     // The rows: every value of the dependent variable and the terms a number.
     const std::vector<int>& candidates = spec.candidateRows;
     std::vector<char> usable(candidates.size());
+    const bool weighted = !spec.rowWeights.empty();
     for (size_t r = 0; r < candidates.size(); ++r)
-        usable[r] = !IsMissing(dependent[static_cast<size_t>(candidates[r])]);
+        usable[r] = !IsMissing(dependent[static_cast<size_t>(candidates[r])]) &&
+                    (!weighted || !IsMissing(spec.rowWeights[static_cast<size_t>(candidates[r])]));
     for (const AuxiliaryTerm& term : spec.terms) {
         if (term.zeroMissing) continue;
         for (int factor : term.factors) {
@@ -95,8 +97,9 @@ bool FitAuxiliaryRegression(const AuxiliaryRegression& spec, AuxiliaryResult& re
     const int blockRows = std::max(1, std::min(n, (1 << 18) / m));
     std::vector<double> block(static_cast<size_t>(blockRows) * m);
     // The rows are known to hold every value, so a block multiplies the
-    // factor columns straight; only zero-filled lags look again.
-    auto fillBlock = [&](int start, int count) {
+    // factor columns straight; only zero-filled lags look again. With
+    // weights each row is multiplied by its weight when asked.
+    auto fillBlock = [&](int start, int count, bool applyWeights) {
         const int* at = rows.data() + start;
         for (int r = 0; r < count; ++r) block[static_cast<size_t>(r)] = dependent[static_cast<size_t>(at[r])];
         for (int j = 0; j < k; ++j) {
@@ -113,10 +116,15 @@ bool FitAuxiliaryRegression(const AuxiliaryRegression& spec, AuxiliaryResult& re
                 for (int r = 0; r < count; ++r) out[r] *= column[at[r]];
             }
         }
+        if (weighted && applyWeights)
+            for (int j = 0; j < m; ++j) {
+                double* out = block.data() + static_cast<size_t>(j) * count;
+                for (int r = 0; r < count; ++r) out[r] *= spec.rowWeights[static_cast<size_t>(at[r])];
+            }
     };
     for (int start = 0; start < n; start += blockRows) {
         const int count = std::min(blockRows, n - start);
-        fillBlock(start, count);
+        fillBlock(start, count, true);
         const double one = 1.0;
         dsyrk_("L", "T", &m, &count, &one, block.data(), &count, &one, cross.data(), &m, 1, 1);
     }
@@ -195,20 +203,24 @@ bool FitAuxiliaryRegression(const AuxiliaryRegression& spec, AuxiliaryResult& re
         b[static_cast<size_t>(i)] = s / scale[static_cast<size_t>(kept[static_cast<size_t>(i)])];
     }
 
-    // The residuals from the data again, never from the moments.
-    std::vector<double> y(static_cast<size_t>(n)), u(static_cast<size_t>(n));
+    // The residuals from the data again, never from the moments (of the
+    // unweighted rows; the weighted ones are their weights times them).
+    std::vector<double> y(static_cast<size_t>(n)), u(static_cast<size_t>(n)), w;
+    if (weighted) w.resize(static_cast<size_t>(n));
     result.residuals.assign(static_cast<size_t>(page->ObservationCount()), NA);
     for (int start = 0; start < n; start += blockRows) {
         const int count = std::min(blockRows, n - start);
-        fillBlock(start, count);
+        fillBlock(start, count, false);
         for (int r = 0; r < count; ++r) {
             double e = block[static_cast<size_t>(r)];
             y[static_cast<size_t>(start + r)] = e;
             for (int a = 0; a < q; ++a)
                 e -= b[static_cast<size_t>(a)] * block[static_cast<size_t>(kept[static_cast<size_t>(a)] + 1) * count + r];
             u[static_cast<size_t>(start + r)] = e;
-            if (rows[start + r] < static_cast<int>(result.residuals.size()))
-                result.residuals[static_cast<size_t>(rows[start + r])] = e;
+            const int t = rows[start + r];
+            if (weighted) w[static_cast<size_t>(start + r)] = spec.rowWeights[static_cast<size_t>(t)];
+            if (t < static_cast<int>(result.residuals.size()))
+                result.residuals[static_cast<size_t>(t)] = weighted ? spec.rowWeights[static_cast<size_t>(t)] * e : e;
         }
     }
 
@@ -249,10 +261,20 @@ bool FitAuxiliaryRegression(const AuxiliaryRegression& spec, AuxiliaryResult& re
     input.interceptIndex = intercept;
     input.method = kMethodLS;
     input.secondStageSSR = NA;
+    input.weights = weighted ? w.data() : nullptr;
     ComputeRegressionStats(estimates->statistics, input);
+    if (weighted) {
+        input.weights = nullptr;
+        input.unweightedSet = true;
+        estimates->unweighted = std::make_unique<SummaryStatList>();
+        ComputeRegressionStats(*estimates->unweighted, input);
+    }
     if (ErrorPending()) return false;
     double ssr = 0;
-    for (double e : u) ssr += e * e;
+    for (size_t r = 0; r < u.size(); ++r) {
+        const double e = weighted ? w[r] * u[r] : u[r];
+        ssr += e * e;
+    }
     const double s2 = ssr / (n - q);
     if (!estimates->covariance.Allocate(q)) return false;
     for (int i = 0; i < q; ++i) {
@@ -280,6 +302,12 @@ bool FitAuxiliaryRegression(const AuxiliaryRegression& spec, AuxiliaryResult& re
     result.interiorMissing = interior;
     result.keptTerms = kept;
     return true;
+}
+
+std::string WeightSeriesName(const Equation& eq) {
+    std::string weight = eq.options.Value("WEIGHT");
+    if (weight.empty()) weight = eq.options.Value("W");
+    return UpperAscii(weight);
 }
 
 bool SpecificationHasArmaTerms(const std::string& specification, bool* movingAverage) {
@@ -310,6 +338,10 @@ bool ReadResidualTestData(Equation& eq, ResidualTestData& data) {
     {
         EqHandler handler(eq);
         if (!ErrorPending() && handler.ComputeResiduals(data.residuals)) {
+            std::vector<int> rows;
+            for (size_t t = 0; t < data.residuals.size(); ++t)
+                if (!IsMissing(data.residuals[t])) rows.push_back(static_cast<int>(t));
+            handler.EstimationWeights(rows, data.weights);
             // A list's regressors are read as they stand; other
             // specifications regress on their derivatives.
             int intercept = -1;

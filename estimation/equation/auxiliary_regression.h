@@ -43,6 +43,11 @@ struct AuxiliaryRegression {
     std::string coefficientNames;
     // The sample text the output describes the rows against.
     std::string sampleText;
+    // Weighted least squares: a weight per page observation multiplying the
+    // whole row (dependent and terms); a row with a missing weight is left
+    // out. Empty: no weights. The statistics are then those of a weighted
+    // estimation, with the unweighted set beside them.
+    std::vector<double> rowWeights;
 };
 
 struct AuxiliaryResult {
@@ -52,7 +57,8 @@ struct AuxiliaryResult {
     bool interiorMissing = false;
     // Per kept term its index in the specification's terms.
     std::vector<int> keptTerms;
-    // The auxiliary residuals by page observation (NA off the rows).
+    // The auxiliary residuals by page observation (NA off the rows), the
+    // weighted ones of a weighted fit.
     std::vector<double> residuals;
 };
 
@@ -75,9 +81,15 @@ struct ResidualTestData {
     bool linearList = false;
     // The position of the constant among the coefficients, -1 without one.
     int constantIndex = -1;
+    // A weighted estimation's weights, as its rows are multiplied by them,
+    // by page observation (NA off the rows); empty without weights.
+    std::vector<double> weights;
 };
 // False with the error pending (9800 for a specification with ARMA terms).
 bool ReadResidualTestData(Equation& eq, ResidualTestData& data);
+// The weight series an equation's options name (WEIGHT=, else W=), upper
+// case; empty without one.
+std::string WeightSeriesName(const Equation& eq);
 // Whether a specification text has ARMA terms (AR, SAR, MA, SMA) and
 // whether it has moving-average ones.
 bool SpecificationHasArmaTerms(const std::string& specification, bool* movingAverage);

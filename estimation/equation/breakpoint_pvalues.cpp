@@ -1,5 +1,5 @@
 // The evaluators of the unknown-breakpoint p-values over the coefficient
-// tables.
+// tables, and the tables this build carries.
 
 #include "estimation/equation/breakpoint_pvalues.h"
 
@@ -9,6 +9,10 @@
 #include "numerics/sampling/test_statistic_probabilities.h"
 
 namespace {
+
+// Our own response surfaces, fitted to simulated limiting distributions
+// (tools/simulate_break_statistics.cpp, tools/fit_break_pvalue_tables.py).
+#include "estimation/equation/breakpoint_pvalue_tables.inc"
 
 constexpr int kRecords = 25;
 constexpr int kLastM = 40;
@@ -46,9 +50,19 @@ const float* Record(BreakStatisticKind kind, int m, int b, const BreakTestTables
 }  // namespace
 
 const BreakTestTables* BuiltInBreakTestTables() {
-    // The published response-surface coefficients are not part of this
-    // build: the tabulated p-values read NA until they are transcribed.
-    return nullptr;
+    static const BreakTestTables tables = [] {
+        BreakTestTables t;
+        t.sup = kBreakSup;
+        t.ave = kBreakAve;
+        t.aveOne = kBreakAveOne;
+        t.aveTwo = kBreakAveTwo;
+        t.exp = kBreakExp;
+        t.expOne = kBreakExpOne;
+        t.expTwo = kBreakExpTwo;
+        t.expThree = kBreakExpThree;
+        return t;
+    }();
+    return &tables;
 }
 
 double BreakTestTable(BreakStatisticKind kind, double x, int m, int b, const BreakTestTables& tables) {

@@ -24,8 +24,11 @@ struct BreakTestTables {
     const float* expThree = nullptr;   // m = 3: four floats a record
 };
 
-// The tables this build carries; null when it carries none, and every
-// p-value that needs a tabulated record is then NA.
+// The tables this build carries: response surfaces fitted to simulations
+// of the statistics' limiting distributions (the maxima, exponential and
+// plain averages over the trimmed range of sums of m squared standardised
+// Brownian bridges). Without tables (null) every p-value that needs a
+// tabulated record is NA.
 const BreakTestTables* BuiltInBreakTestTables();
 
 // The upper-tail chi-square probability of the record's polynomial in x

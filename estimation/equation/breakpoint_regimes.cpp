@@ -9,6 +9,7 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "data/samples/sample.h"
@@ -161,11 +162,7 @@ bool BreakHasMaNote(const Equation& eq) {
 
 bool ReadBreakData(Equation& eq, BreakData& data) {
     if (ErrorPending()) return false;
-    if (EquationHasOption(eq, "W") || EquationHasOption(eq, "WEIGHT")) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Breakpoint tests of weighted equations", "");
-        return false;
-    }
-    std::vector<double> residuals;
+    std::vector<double> residuals, weights;
     SavedCoefficients saved;
     eq.UpdateCoefs(2, &saved);
     {
@@ -176,12 +173,18 @@ bool ReadBreakData(Equation& eq, BreakData& data) {
             SetError(kErrorInternal);
         if (!ErrorPending() && static_cast<int>(data.columns.size()) != handler.CoefficientCount() + 1)
             SetError(kErrorInternal);
+        data.rows.clear();
+        for (size_t t = 0; t < residuals.size(); ++t)
+            if (!IsMissing(residuals[t])) data.rows.push_back(static_cast<int>(t));
+        if (!ErrorPending()) handler.EstimationWeights(data.rows, weights);
     }
     Equation::RestoreCoefs(saved);
     if (ErrorPending()) return false;
-    data.rows.clear();
-    for (size_t t = 0; t < residuals.size(); ++t)
-        if (!IsMissing(residuals[t])) data.rows.push_back(static_cast<int>(t));
+    // A weighted equation is least squares of its rows multiplied by the
+    // weights: so are the unrestricted fits.
+    if (!weights.empty())
+        for (auto& column : data.columns)
+            for (int t : data.rows) column[static_cast<size_t>(t)] *= weights[static_cast<size_t>(t)];
     const std::vector<std::string> labels = SplitLabelWords(eq.CoefficientLabelText(" ", false));
     const size_t k = data.columns.size() - 1;
     data.labels.assign(k, std::string());
@@ -405,7 +408,29 @@ EquationOptions RegimeOptions(const Equation& eq) {
     return options;
 }
 
+namespace {
+
+// While it lives the status bar takes no text: the estimations of the
+// regimes run inside the test's own progress report.
+class StatusSilence {
+public:
+    StatusSilence() : saved_(GetObjectWindowAccess()) {
+        ObjectWindowAccess silent = saved_;
+        silent.SetStatusMessage = nullptr;
+        RegisterObjectWindowAccess(silent);
+    }
+    ~StatusSilence() { RegisterObjectWindowAccess(saved_); }
+    StatusSilence(const StatusSilence&) = delete;
+    StatusSilence& operator=(const StatusSilence&) = delete;
+
+private:
+    ObjectWindowAccess saved_;
+};
+
+}  // namespace
+
 bool EstimateRegime(const Equation& eq, const EquationOptions& options, const std::string& sampleText, RegimeFit& fit) {
+    StatusSilence silence;
     Equation regime;
     const int fine = eq.fineMethod == kMethodStepwise ? kMethodLS : eq.fineMethod;
     const std::string* instruments =

@@ -22,8 +22,9 @@ struct BreakData {
     int VaryingCount() const;
 };
 
-// The columns and rows of a list equation without ARMA and PDL terms;
-// false with the error pending (weights are not available yet).
+// The columns and rows of a list equation without ARMA and PDL terms, a
+// weighted one's columns multiplied at its rows by the weights it was
+// estimated with; false with the error pending.
 bool ReadBreakData(Equation& eq, BreakData& data);
 // Marks the regressors the list names as varying; an empty list, or a
 // name that is no regressor, is error 1912.

@@ -10,6 +10,9 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "command/command_processor.h"
 #include "core/numbers/na.h"
@@ -50,9 +53,10 @@ struct ChowResult {
     bool linear = false;
 };
 
-// The groups of the estimation rows by their factor values, in key order:
-// each row's group, a label ("SEX = 1, RACE = 2") and a sample condition
-// ("SEX =1 AND RACE =2") per group.
+// The groups of the estimation rows by their factor values, in key order
+// (numbers by value, texts of alpha series by their bytes, missing values
+// last): each row's group, a label ("SEX = 1, RACE = 2") and a sample
+// condition ("SEX =1 AND RACE =2", a text in double quotes) per group.
 bool GroupByFactors(const std::vector<std::string>& factors, const std::vector<int>& rows,
                     std::vector<int>& groupOfRow, std::vector<std::string>& labels,
                     std::vector<std::string>& conditions) {
@@ -61,24 +65,32 @@ bool GroupByFactors(const std::vector<std::string>& factors, const std::vector<i
     for (const std::string& name : factors) {
         nobject* object = page ? page->FindObject(name.c_str(), 0, false) : nullptr;
         series* s = dynamic_cast<series*>(object);
-        if (!s || s->GetTypeCode() != kTypeSeries) {
+        if (!s || (s->GetTypeCode() != kTypeSeries && s->GetTypeCode() != kTypeAlpha)) {
             if (!object) SetErrorWithChars(kErrorNotDefined, name.c_str(), "");
-            else SetErrorWithChars(kErrorNotAvailableYet, "A factor that is not a numeric series", "");
+            else SetErrorWithChars(kErrorNotAvailableYet, "A factor that is not a series", "");
             return false;
         }
         columns.push_back(s);
     }
-    std::map<std::vector<double>, int> keys;
-    std::vector<std::vector<double>> rowKeys(rows.size());
+    // One key part per factor: a number, or (0, text) for an alpha series;
+    // a missing value or an empty text is (HUGE_VAL, "").
+    using Key = std::vector<std::pair<double, std::string>>;
+    std::map<Key, int> keys;
+    std::vector<Key> rowKeys(rows.size());
     for (size_t r = 0; r < rows.size(); ++r) {
         for (series* s : columns) {
+            if (s->IsTextValued()) {
+                const std::string text = s->GetText(rows[r]).c_str();
+                rowKeys[r].emplace_back(text.empty() ? HUGE_VAL : 0.0, text);
+                continue;
+            }
             const double x = s->Value(rows[r]);
             if (!IsMissing(x) && x != std::floor(x)) {
                 SetError(kErrorExpandNonInteger);
                 return false;
             }
             // NA sorts last, as its own value.
-            rowKeys[r].push_back(IsMissing(x) ? HUGE_VAL : x);
+            rowKeys[r].emplace_back(IsMissing(x) ? HUGE_VAL : x, std::string());
         }
         keys.emplace(rowKeys[r], 0);
     }
@@ -89,10 +101,13 @@ bool GroupByFactors(const std::vector<std::string>& factors, const std::vector<i
         group = index++;
         std::string label, condition;
         for (size_t j = 0; j < factors.size(); ++j) {
-            const std::string value =
-                key[j] == HUGE_VAL ? std::string("NA") : std::to_string(static_cast<long long>(key[j]));
-            label += (j ? ", " : "") + factors[j] + " = " + value;
-            condition += (j ? " AND " : "") + factors[j] + " =" + value;
+            const bool text = columns[j]->IsTextValued();
+            const bool missing = key[j].first == HUGE_VAL;
+            const std::string value = text ? key[j].second
+                                           : missing ? std::string("NA")
+                                                     : std::to_string(static_cast<long long>(key[j].first));
+            label += (j ? ", " : "") + factors[j] + " = " + (text && missing ? std::string("NA") : value);
+            condition += (j ? " AND " : "") + factors[j] + " =" + (text ? "\"" + value + "\"" : value);
         }
         labels.push_back(label);
         conditions.push_back(condition);
@@ -229,6 +244,16 @@ bool ChowTestLinear(Equation& eq, bool chow, bool white, bool mayAsk, Breakpoint
         SetError(kErrorInvalidBreakpoints);
         return false;
     }
+    // A date given twice, or breakpoints around rows that all fell out for
+    // missing values, leave a regime without observations: its
+    // coefficients would count among the restrictions without being
+    // estimable, so the breakpoints are refused as invalid.
+    std::vector<int> regimeRows(static_cast<size_t>(m), 0);
+    for (int regime : regimeOfRow) ++regimeRows[static_cast<size_t>(regime)];
+    if (std::find(regimeRows.begin(), regimeRows.end(), 0) != regimeRows.end()) {
+        SetError(kErrorInvalidBreakpoints);
+        return false;
+    }
     UnrestrictedFit fit;
     if (!FitUnrestricted(data, regimeOfRow, m, fit)) return false;
     const SummaryStatList& stats = eq.estimates->statistics;
@@ -262,6 +287,11 @@ bool ChowTestByRegimes(Equation& eq, bool chow, bool mayAsk, BreakpointSpec& spe
     }
     std::vector<std::string> regimeSamples;
     if (chow) {
+        // A date given twice leaves a regime without observations.
+        if (std::adjacent_find(breakpoints.begin(), breakpoints.end()) != breakpoints.end()) {
+            SetError(kErrorInvalidBreakpoints);
+            return false;
+        }
         for (int obs : breakpoints)
             if (!BreakpointInRuns(runs, obs)) {
                 SetError(kErrorBreakpointOutsideSample);

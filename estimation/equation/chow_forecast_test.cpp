@@ -61,7 +61,10 @@ DenseTable* TestChowForecast(Equation& eq, const std::string& specification, boo
         eq.UpdateCoefs(2, &saved);
         const int fine = eq.fineMethod == kMethodStepwise ? kMethodLS : eq.fineMethod;
         std::string instrumentText = eq.instruments ? *eq.instruments : std::string();
-        test->SetSpecAndEstimate(fine, eq.specification, &eq.options, eq.instruments ? &instrumentText : nullptr,
+        // A weighted equation's weights keep their full-sample scaling, so
+        // that both sums of squares are on one scale.
+        const EquationOptions options = RegimeOptions(eq);
+        test->SetSpecAndEstimate(fine, eq.specification, &options, eq.instruments ? &instrumentText : nullptr,
                                  &testSample);
         Equation::RestoreCoefs(saved);
     }

@@ -926,6 +926,18 @@ bool EqHandler::ScaledWeights(const std::vector<double>& weights, const std::vec
     return true;
 }
 
+bool EqHandler::EstimationWeights(const std::vector<int>& rows, std::vector<double>& weights) {
+    weights.clear();
+    if (!page_) return true;
+    std::vector<double> raw, scaled;
+    if (!ReadWeightSeries(page_->ObservationCount(), raw)) return false;
+    if (raw.empty() || rows.empty()) return true;
+    if (!ScaledWeights(raw, rows, scaled)) return false;
+    weights.assign(raw.size(), NA);
+    for (size_t r = 0; r < rows.size(); ++r) weights[static_cast<size_t>(rows[r])] = scaled[r];
+    return true;
+}
+
 bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
     if (!page_) {
         SetError(kErrorNoWorkfile);

@@ -69,6 +69,11 @@ public:
     // estimation uses (NA elsewhere), one value per page observation; false
     // with the error pending.
     bool ComputeResiduals(std::vector<double>& residuals);
+    // The weights of a weighted estimation as its rows are multiplied by
+    // them (the weight series over its mean on the rows, or over the
+    // SCALE= value), one per page observation, NA off the rows; empty
+    // without weights. False with the error pending.
+    bool EstimationWeights(const std::vector<int>& rows, std::vector<double>& weights);
 
     int CoefficientCount() const { return coefficientCount_; }
     // The instruments as written (the constant and, with ARMA terms, the

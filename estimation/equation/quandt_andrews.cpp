@@ -451,13 +451,18 @@ DenseTable* TestQuandtAndrews(Equation& eq, const std::string& specification, co
     const Summary lr = Summarise(run.lr), wald = Summarise(run.wald);
     const double pi = t / 100.0;
     const int m = run.m;
-    // The surfaces are those of the chi-square forms: the F forms times the
-    // number of restrictions.
-    auto sup = [&](const Summary& s) { return IsMissing(s.max) ? NA : BreakTestPValueSup(m * s.max, m, pi); };
-    auto expP = [&](const std::vector<double>& x, const Summary& s) {
-        return IsMissing(s.exp) ? NA : BreakTestPValueExp(ExpOfScaled(x, m), m, pi);
+    // The surfaces are those of the chi-square forms: the LR F forms times
+    // the number of restrictions; the Wald statistics are in that form
+    // already (scale 1).
+    auto sup = [&](const Summary& s, int scale) {
+        return IsMissing(s.max) ? NA : BreakTestPValueSup(scale * s.max, m, pi);
     };
-    auto ave = [&](const Summary& s) { return IsMissing(s.ave) ? NA : BreakTestPValueAve(m * s.ave, m, pi); };
+    auto expP = [&](const std::vector<double>& x, const Summary& s, int scale) {
+        return IsMissing(s.exp) ? NA : BreakTestPValueExp(ExpOfScaled(x, scale), m, pi);
+    };
+    auto ave = [&](const Summary& s, int scale) {
+        return IsMissing(s.ave) ? NA : BreakTestPValueAve(scale * s.ave, m, pi);
+    };
 
     auto table = std::make_unique<DenseTable>(4, 100, 110, 0);
     table->SetColumnWidth(0, 248);
@@ -503,14 +508,14 @@ DenseTable* TestQuandtAndrews(Equation& eq, const std::string& specification, co
         return std::string(head) + " (" +
                (s.at < 0 ? std::string() : CandidateLabel(run.rows[static_cast<size_t>(run.u + s.at)], dated)) + ")";
     };
-    statisticRow(maxLabel("Maximum LR F-statistic", lr), lr.max, sup(lr));
-    statisticRow(maxLabel("Maximum Wald F-statistic", wald), wald.max, sup(wald));
+    statisticRow(maxLabel("Maximum LR F-statistic", lr), lr.max, sup(lr, m));
+    statisticRow(maxLabel("Maximum Wald F-statistic", wald), wald.max, sup(wald, 1));
     ++row;
-    statisticRow("Exp LR F-statistic", lr.exp, expP(run.lr, lr));
-    statisticRow("Exp Wald F-statistic", wald.exp, expP(run.wald, wald));
+    statisticRow("Exp LR F-statistic", lr.exp, expP(run.lr, lr, m));
+    statisticRow("Exp Wald F-statistic", wald.exp, expP(run.wald, wald, 1));
     ++row;
-    statisticRow("Ave LR F-statistic", lr.ave, ave(lr));
-    statisticRow("Ave Wald F-statistic", wald.ave, ave(wald));
+    statisticRow("Ave LR F-statistic", lr.ave, ave(lr, m));
+    statisticRow("Ave Wald F-statistic", wald.ave, ave(wald, 1));
     table->SetRowRule(row++);
     if (BreakHasMaNote(eq)) {
         table->WriteWrappedText(row, vstring("WARNING: the MA backcasts differ for the original and test equation. "
@@ -519,11 +524,6 @@ DenseTable* TestQuandtAndrews(Equation& eq, const std::string& specification, co
         ++row;
     }
     table->SetTextCharsAndFlags(0, row++, "Note: probabilities calculated using Hansen's (1997) method", 0);
-    if (!BuiltInBreakTestTables()) {
-        table->WriteWrappedText(row, vstring("Note: the tabulated response surfaces are not part of this build; "
-                                             "probabilities that need them are NA"));
-        ++row;
-    }
     SampleRuns runs;
     if (ReadSampleRuns(eq.sampleText, runs) && runs.runs.size() > 1) {
         table->WriteWrappedText(row, vstring("Warning: estimation sample is non-continuous (probabilities calculated "

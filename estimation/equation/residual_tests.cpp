@@ -44,6 +44,9 @@ constexpr double kPi = 3.14159265358979323846;
 
 const char* const kHetTestNames[] = {"Breusch-Pagan-Godfrey", "Harvey", "Glejser", "ARCH", "White"};
 const char* const kHetDependentNames[] = {"RESID^2", "LRESID2", "ARESID", "RESID^2", "RESID^2"};
+const char* const kHetWeightedDependentNames[] = {"WGT_RESID^2", "LWRESID2", "AWRESID", "WGT_RESID^2", "WGT_RESID^2"};
+// The name the weights go by in a weighted equation's test regressors.
+const char* const kHetWeightName = "WGT";
 
 // The value of an option "NAME=value" (any case), empty when absent.
 std::string OptionValue(const OptionList& options, const char* name) {
@@ -171,8 +174,10 @@ namespace {
 // regression, over the base equation's data.
 class HetRegressorBuilder {
 public:
-    HetRegressorBuilder(AuxiliaryRegression& spec, const ResidualTestData& data, bool crossDefault)
-        : spec_(spec), data_(data), cross_(crossDefault) {}
+    // weightColumn: the column of a weighted equation's weights, -1 for
+    // an unweighted one.
+    HetRegressorBuilder(AuxiliaryRegression& spec, const ResidualTestData& data, bool crossDefault, int weightColumn)
+        : spec_(spec), data_(data), cross_(crossDefault), weightColumn_(weightColumn) {}
 
     bool Expand(const std::string& text) {
         for (const std::string& word : SplitTopLevelWords(UpperAscii(text))) {
@@ -195,11 +200,22 @@ public:
                 }
             } else if (word == "C") {
                 // The constant is always in the regression.
+            } else if (weightColumn_ >= 0 && name == "@UW") {
+                // A weighted equation's term taken without the weights.
+                other_ = true;
+                for (const std::string& inner : SplitTopLevelWords(Inside(word))) {
+                    if (inner == "C") continue;
+                    std::vector<Member> members;
+                    if (!Members(inner, members)) return false;
+                    for (const Member& member : members) Add(Single(member));
+                }
             } else {
                 other_ = true;
                 std::vector<Member> members;
                 if (!Members(word, members)) return false;
-                for (const Member& member : members) Add(Single(member));
+                // A weighted equation's test regressors carry its weights,
+                // as its own regressors did.
+                for (const Member& member : members) Add(weightColumn_ >= 0 ? Weighted(member) : Single(member));
             }
         }
         return true;
@@ -235,6 +251,12 @@ private:
         AuxiliaryTerm term;
         term.label = member.label;
         term.factors = {member.column};
+        return term;
+    }
+    AuxiliaryTerm Weighted(const Member& member) const {
+        AuxiliaryTerm term;
+        term.label = (IsPlainName(member.label) ? member.label : "(" + member.label + ")") + "*" + kHetWeightName;
+        term.factors = {member.column, weightColumn_};
         return term;
     }
 
@@ -330,6 +352,7 @@ private:
         }
         auto wrap = [](const std::string& label) { return IsPlainName(label) ? label : "(" + label + ")"; };
         const size_t m = members.size();
+        if (weightColumn_ >= 0) return WeightedWhiteTerms(members, compatible, constant);
         for (size_t i = 0; i < m; ++i) {
             const Member& x = members[i];
             if (compatible || (cross_ && constant)) Add(Single(x));
@@ -348,20 +371,41 @@ private:
         return true;
     }
 
+    // The White terms of a weighted equation, W its weights: with a
+    // constant W^2; per member x^2*W^2, and x*W^2 with cross terms (the
+    // compatible form x*W); cross products x*y*W^2. (The weights alone
+    // never enter: the regression's constant stands for them.)
+    bool WeightedWhiteTerms(const std::vector<Member>& members, bool compatible, bool constant) {
+        auto wrap = [](const std::string& label) { return IsPlainName(label) ? label : "(" + label + ")"; };
+        const std::string w = kHetWeightName, w2 = std::string("*") + kHetWeightName + "^2";
+        const int wc = weightColumn_;
+        auto term = [&](const std::string& label, std::vector<int> factors) {
+            AuxiliaryTerm made;
+            made.label = label;
+            made.factors = std::move(factors);
+            Add(made);
+        };
+        if (constant) term(w + "^2", {wc, wc});
+        const size_t m = members.size();
+        for (size_t i = 0; i < m; ++i) {
+            const Member& x = members[i];
+            if (compatible) term(wrap(x.label) + "*" + w, {x.column, wc});
+            else if (cross_ && constant) term(wrap(x.label) + w2, {x.column, wc, wc});
+            term(wrap(x.label) + "^2" + w2, {x.column, x.column, wc, wc});
+            if (!cross_) continue;
+            for (size_t j = i + 1; j < m; ++j)
+                term(wrap(x.label) + "*" + wrap(members[j].label) + w2, {x.column, members[j].column, wc, wc});
+        }
+        return true;
+    }
+
     AuxiliaryRegression& spec_;
     const ResidualTestData& data_;
     bool cross_ = true;
+    int weightColumn_ = -1;
     bool white_ = false, arch_ = false, other_ = false, archSingle_ = false;
     int written_ = 0;
 };
-
-bool IsWeighted(const Equation& eq) {
-    for (const std::string& item : eq.options.items) {
-        const std::string upper = UpperAscii(item);
-        if (upper.compare(0, 2, "W=") == 0 || upper.compare(0, 7, "WEIGHT=") == 0) return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -391,10 +435,6 @@ DenseTable* TestHeteroskedasticity(Equation& eq, const std::string& arguments, c
     }
     if (!spec.Validate()) return nullptr;
     if (TrimmedBlanks(spec.regressors).empty()) spec.regressors = "@REGS";
-    if (IsWeighted(eq)) {
-        SetErrorWithChars(kErrorNotAvailableYet, "The heteroskedasticity tests of a weighted equation", "");
-        return nullptr;
-    }
     return RunHeteroskedasticityTest(eq, spec);
 }
 
@@ -417,18 +457,27 @@ DenseTable* RunHeteroskedasticityTest(Equation& eq, HetTestSpec& spec) {
     constant.label = "C";
     aux.terms.push_back(constant);
 
-    aux.dependentName = kHetDependentNames[spec.type];
-    HetRegressorBuilder builder(aux, data, spec.cross);
+    // A weighted equation's residuals are tested as its estimation
+    // weighted them, and its weights enter the test regressors.
+    const bool weighted = !data.weights.empty();
+    int weightColumn = -1;
+    if (weighted) {
+        weightColumn = static_cast<int>(aux.columns.size());
+        aux.columns.push_back(data.weights);
+    }
+    const char* const* dependentNames = weighted ? kHetWeightedDependentNames : kHetDependentNames;
+    aux.dependentName = dependentNames[spec.type];
+    HetRegressorBuilder builder(aux, data, spec.cross, weightColumn);
     if (!builder.Expand(spec.regressors)) return nullptr;
     if (builder.WhiteOnly() && spec.type == 0) spec.type = 4;
     if (builder.ArchOnly()) spec.type = 3;
-    aux.dependentName = kHetDependentNames[spec.type];
+    aux.dependentName = dependentNames[spec.type];
     for (AuxiliaryTerm& term : aux.terms)
         if (term.lag > 0 && term.factors.size() == 1 && term.factors[0] == 0)
             term.label = aux.dependentName + "(-" + std::to_string(term.lag) + ")";
 
     for (int t : data.rows) {
-        const double e = data.residuals[static_cast<size_t>(t)];
+        const double e = data.residuals[static_cast<size_t>(t)] * (weighted ? data.weights[static_cast<size_t>(t)] : 1.0);
         double value = e * e;
         if (spec.type == 1) {
             // The log of a zero residual has no value: the test cannot be
@@ -495,12 +544,13 @@ DenseTable* TestSerialCorrelationLM(Equation& eq, const OptionList& options, con
         SetError(kErrorEstimatesNotValid);
         return nullptr;
     }
-    if (IsWeighted(eq)) {
-        SetErrorWithChars(kErrorNotAvailableYet, "The serial correlation test of a weighted equation", "");
-        return nullptr;
-    }
     int p = NumericTestArgument(options, arguments);
-    if (p == 0) p = 2;
+    if (p == 0) {
+        // Typed without a lag count: asked for, starting from 2.
+        p = 2;
+        const HetTestDialogAccess& access = GetHetTestDialogAccess();
+        if (access.PromptLags && CanShowDialog() && !access.PromptLags(p)) return nullptr;
+    }
     if (p < 1) p = 1;
 
     ResidualTestData data;
@@ -511,6 +561,9 @@ DenseTable* TestSerialCorrelationLM(Equation& eq, const OptionList& options, con
     aux.candidateRows = data.rows;
     // Collinear lags and regressors are a singular test, not a smaller one.
     aux.dropCollinear = false;
+    // A weighted equation's rows, lags of its residuals included, are
+    // weighted as its estimation weighted them.
+    aux.rowWeights = data.weights;
     aux.columns.push_back(data.residuals);
     for (size_t j = 0; j < data.derivatives.size(); ++j) {
         aux.columns.push_back(std::move(data.derivatives[j]));
@@ -536,6 +589,11 @@ DenseTable* TestSerialCorrelationLM(Equation& eq, const OptionList& options, con
     Equation& test = *fit.equation;
     test.estimates->AddNote(std::string("Presample") + (fit.interiorMissing ? " and interior" : "") +
                             " missing value lagged residuals set to zero.");
+    if (!data.weights.empty()) test.estimates->AddNote("Weight series: " + WeightSeriesName(eq));
+    // Statistic 18 of the test equation tells whether its sample line reads
+    // as adjusted.
+    test.estimates->statistics.SetStat(test.estimates->Note(0).find(" (adjusted)") != std::string::npos ? 1 : 0,
+                                       18);
 
     const SummaryStatList& stats = test.estimates->statistics;
     const double n = stats.GetStat(16), kT = stats.GetStat(15);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
@@ -167,14 +168,25 @@ DenseTable* ReportTestStatistics(const Equation& reporting, const TestReport& re
     return table.release();
 }
 
-bool ComputeNestedTestStats(const Equation& u, const Equation& r, double& f, double& lr, int& df1, int& df2) {
-    const SummaryStatList& su = u.estimates->statistics;
-    const SummaryStatList& sr = r.estimates->statistics;
+namespace {
+
+// Nested fits compare only over the same observations: error 96 otherwise.
+bool SameObservationCount(const SummaryStatList& su, const SummaryStatList& sr) {
     const double nU = su.GetStat(16), nR = sr.GetStat(16);
     if (IsMissing(nU) || IsMissing(nR) || nU != nR) {
         SetError(kErrorTestSamplesDiffer);
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool ComputeNestedTestStats(const Equation& u, const Equation& r, double& f, double& lr, int& df1, int& df2) {
+    const SummaryStatList& su = u.estimates->statistics;
+    const SummaryStatList& sr = r.estimates->statistics;
+    if (!SameObservationCount(su, sr)) return false;
+    const double nU = su.GetStat(16);
     const int kU = static_cast<int>(su.GetStat(15)), kR = static_cast<int>(sr.GetStat(15));
     df1 = kU - kR;
     df2 = static_cast<int>(nU) - kU;
@@ -207,6 +219,65 @@ DenseTable* ReportNestedModelTest(const Equation& reporting, const Equation& u, 
     report.statistic3 = report.statistic4 = NA;
     report.maNote = maNote;
     return ReportTestStatistics(reporting, report);
+}
+
+bool ComputeQuasiLRStats(const Equation& u, const Equation& r, double& l, double& lambda) {
+    l = lambda = NA;
+    const SummaryStatList& su = u.estimates->statistics;
+    const SummaryStatList& sr = r.estimates->statistics;
+    if (!SameObservationCount(su, sr)) return false;
+    const double vU = su.GetStat(113), vR = sr.GetStat(113);
+    if (IsMissing(vU) || IsMissing(vR)) return true;
+    if (u.coarseMethod != kMethodQuantile) {
+        const double s = su.GetStat(4);
+        if (!IsMissing(s) && s * s > 0) l = 2 * (vR - vU) / (s * s);
+        return true;
+    }
+    const double sparsity = su.GetStat(112);
+    if (IsMissing(sparsity)) {
+        SetErrorWithChars(kErrorMissingData, "", "for unrestricted sparsity estimate");
+        return false;
+    }
+    // The quantile the fit was asked for (the median unless QUANT= says).
+    const std::string quant = u.options.Value("QUANT");
+    const double tau = quant.empty() ? 0.5 : std::strtod(quant.c_str(), nullptr);
+    const double w = sparsity * tau * (1 - tau);
+    if (!(w > 0)) return true;
+    l = 2 * (vR - vU) / w;
+    lambda = vU > 0 && vR > 0 ? 2 * vU * (std::log(vR) - std::log(vU)) / w : NA;
+    return true;
+}
+
+DenseTable* ReportQuasiLRTest(const Equation& reporting, const Equation& u, const Equation& r,
+                              const std::string& title) {
+    double l = NA, lambda = NA;
+    if (!ComputeQuasiLRStats(u, r, l, lambda)) return nullptr;
+    const int df = static_cast<int>(u.estimates->statistics.GetStat(15)) -
+                   static_cast<int>(r.estimates->statistics.GetStat(15));
+    auto table = std::make_unique<ExtendedRegTable>(reporting, 10);
+    const bool wide = table->GetColumnCount() == 6;
+    const int labelColumn = wide ? 3 : 2, probabilityColumn = wide ? 5 : 4;
+    const std::string probabilityLabel = (wide ? "" : "    ") + std::string("Prob. Chi-Square(") +
+                                         std::to_string(df) + ")";
+    int row = 0;
+    table->WriteWrappedText(row, vstring(title.c_str()));
+    ++row;
+    table->SetRowRule(row++);
+    for (const auto& [label, value] : {std::pair<const char*, double>{"QLR L-statistic", l}, {"QLR Lambda-statistic", lambda}}) {
+        if (IsMissing(value)) continue;
+        table->SetTextCharsAndFlags(0, row, label, 0);
+        table->SetNumberSpecAndFlags(1, row, value, -9, kFlagNumber);
+        table->SetTextCharsAndFlags(labelColumn, row, probabilityLabel.c_str(), 0);
+        table->SetNumberSpecAndFlags(probabilityColumn, row, ChiSquareProb(value, df), 6.4, kFlagNumber);
+        ++row;
+    }
+    table->SetRowRule(row++);
+    ++row;
+    table->SetTextCharsAndFlags(0, row, "Test Equation:", 0);
+    ++row;
+    if (!MakeOutputTable(reporting, table.get(), row)) return nullptr;
+    if (ErrorPending()) return nullptr;
+    return table.release();
 }
 
 std::string StripPanelTermWrappers(const std::string& text) {
@@ -259,6 +330,8 @@ DenseTable* TestOmittedVariables(Equation& eq, const std::string& arguments) {
     std::unique_ptr<Equation> test = EstimateTestEquation(eq, eq.specification + " " + list, eq.sampleText);
     if (!test) return nullptr;
     const std::string title = "Omitted Variables: " + UpperAscii(list);
+    // Quantile regressions compare their objectives, not sums of squares.
+    if (eq.coarseMethod == kMethodQuantile) return ReportQuasiLRTest(*test, *test, eq, title);
     return ReportNestedModelTest(*test, *test, eq, title, HasMaNote(eq));
 }
 
@@ -312,8 +385,100 @@ DenseTable* TestRedundantVariables(Equation& eq, const std::string& arguments) {
         return nullptr;
     }
     const std::string title = "Redundant Variables: " + UpperAscii(list);
+    if (eq.coarseMethod == kMethodQuantile) return ReportQuasiLRTest(*test, eq, *test, title);
     return ReportNestedModelTest(*test, eq, *test, title, HasMaNote(eq));
 }
+
+namespace {
+
+// A series of the page for the length of a test, taken out again however
+// the test ends: the fitted values whose powers a test equation names.
+class ScratchSeries {
+public:
+    ScratchSeries(workfile* page, const char* base) : page_(page) {
+        const vstring free = page_->GetFreeName(base, true);
+        if (ErrorPending()) return;
+        made_ = new series(free.c_str(), 1, 1, kSeriesStored);
+        name_ = free.c_str();
+        page_->AddObject(made_);
+    }
+    ~ScratchSeries() {
+        if (!made_) return;
+        page_->RemoveObject(name_.c_str(), 0, false);
+        // The page keeps the series of expressions it has computed (the
+        // powers of this one among them) by their text; they must not
+        // outlive it, or the next series of this name would be read
+        // through them.
+        ReleaseAutoSeriesCache(page_->autoSeries);
+    }
+    ScratchSeries(const ScratchSeries&) = delete;
+    ScratchSeries& operator=(const ScratchSeries&) = delete;
+    series* get() const { return made_; }
+    const std::string& name() const { return name_; }
+
+private:
+    workfile* page_;
+    series* made_ = nullptr;
+    std::string name_;
+};
+
+// RESET of an equation that is not a least-squares list regression: the
+// test equation, with the powers of a scratch series of the fitted values
+// added, is estimated by the equation's own method.
+DenseTable* ResetByReestimation(Equation& eq, int terms) {
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page) {
+        SetError(kErrorNoWorkfile);
+        return nullptr;
+    }
+    // The fitted values d = y - e over the estimation rows, d = y before
+    // them (a lagged power then reads the actual values).
+    std::vector<double> residuals;
+    std::vector<std::vector<double>> columns;
+    SavedCoefficients saved;
+    eq.UpdateCoefs(2, &saved);
+    {
+        EqHandler handler(eq);
+        int intercept = -1;
+        if (!ErrorPending() && handler.ComputeResiduals(residuals) && !handler.ListColumns(columns, intercept) &&
+            !ErrorPending())
+            SetError(kErrorInternal);
+    }
+    Equation::RestoreCoefs(saved);
+    if (ErrorPending()) return nullptr;
+    int last = -1, first = -1;
+    for (size_t t = 0; t < residuals.size(); ++t)
+        if (!IsMissing(residuals[t])) {
+            if (first < 0) first = static_cast<int>(t);
+            last = static_cast<int>(t);
+        }
+    if (first < 0 || columns.empty()) {
+        SetError(kErrorInsufficientObservations);
+        return nullptr;
+    }
+    ScratchSeries fitted(page, "FITTED");
+    if (!fitted.get()) return nullptr;
+    const std::vector<double>& y = columns.front();
+    for (int t = 0; t < fitted.get()->Count(); ++t) {
+        double d = NA;
+        if (t < first && t < static_cast<int>(y.size())) d = y[static_cast<size_t>(t)];
+        else if (t <= last && !IsMissing(residuals[static_cast<size_t>(t)])) d = y[static_cast<size_t>(t)] - residuals[static_cast<size_t>(t)];
+        fitted.get()->SetValue(t, d);
+    }
+    // The powers go before any ARMA terms.
+    std::vector<std::string> words;
+    std::string arma;
+    SplitArmaTerms(eq.specification, words, arma);
+    std::string specification = JoinWords(words);
+    for (int k = 2; k <= terms + 1; ++k) specification += " " + fitted.name() + "^" + std::to_string(k);
+    if (!TrimmedBlanks(arma).empty()) specification += " " + TrimmedBlanks(arma);
+    std::unique_ptr<Equation> test = EstimateTestEquation(eq, specification, eq.sampleText);
+    if (!test) return nullptr;
+    if (eq.coarseMethod == kMethodQuantile) return ReportQuasiLRTest(*test, *test, eq, "Ramsey RESET Test:");
+    return ReportNestedModelTest(*test, *test, eq, "Ramsey RESET Test:", HasMaNote(eq));
+}
+
+}  // namespace
 
 DenseTable* TestRamseyReset(Equation& eq, const OptionList& options, const std::string& arguments) {
     if (ErrorPending()) return nullptr;
@@ -334,21 +499,20 @@ DenseTable* TestRamseyReset(Equation& eq, const OptionList& options, const std::
     int terms = NumericTestArgument(options, arguments);
     if (terms < 1) terms = 1;
     // The test equation is the base regression with the powers of its
-    // fitted values added, fitted here as the base least-squares
-    // regression itself would be; other estimators wait for their own
-    // route.
-    if ((method != kMethodLS && method != kMethodStepwise) ||
-        SpecificationAssignmentSign(eq.specification) != std::string::npos ||
-        SpecificationHasArmaTerms(eq.specification, nullptr)) {
-        SetErrorWithChars(kErrorNotAvailableYet, "RESET for this specification or estimation method", "");
+    // fitted values added. A least-squares list regression is fitted here
+    // as the base regression itself would be; the others are estimated by
+    // their own method.
+    if (SpecificationAssignmentSign(eq.specification) != std::string::npos) {
+        SetError(kErrorListSpecificationRequired);
         return nullptr;
     }
-    for (const std::string& item : eq.options.items) {
-        const std::string upper = UpperAscii(item);
-        if (upper.compare(0, 2, "W=") == 0 || upper.compare(0, 7, "WEIGHT=") == 0) {
-            SetErrorWithChars(kErrorNotAvailableYet, "RESET of a weighted equation", "");
+    if ((method != kMethodLS && method != kMethodStepwise) || SpecificationHasArmaTerms(eq.specification, nullptr)) {
+        if (method != kMethodLS && method != kMethodStepwise && method != kMethodTSLS && method != kMethodArch &&
+            method != kMethodQuantile) {
+            SetErrorWithChars(kErrorNotAvailableYet, "RESET for this estimation method", "");
             return nullptr;
         }
+        return ResetByReestimation(eq, terms);
     }
     ResidualTestData data;
     if (!ReadResidualTestData(eq, data)) return nullptr;
@@ -380,6 +544,10 @@ DenseTable* TestRamseyReset(Equation& eq, const OptionList& options, const std::
         term.factors.assign(static_cast<size_t>(k), fittedColumn);
         spec.terms.push_back(term);
     }
+    // A weighted equation's test equation is weighted as it was, the
+    // powers of its (unweighted) fitted values included.
+    const bool weighted = !data.weights.empty();
+    spec.rowWeights = data.weights;
     spec.candidateRows = data.rows;
     spec.dropCollinear = false;
     spec.sampleText = eq.sampleText;
@@ -392,6 +560,7 @@ DenseTable* TestRamseyReset(Equation& eq, const OptionList& options, const std::
     test.specification = UpperAscii(eq.specification);
     for (int k = 2; k <= terms + 1; ++k) test.specification += " FITTED^" + std::to_string(k);
     test.sampleText = eq.sampleText;
+    if (weighted) test.estimates->AddNote("Weighting series: " + WeightSeriesName(eq));
     return ReportNestedModelTest(test, test, eq, "Ramsey RESET Test:", false);
 }
 

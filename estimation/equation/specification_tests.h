@@ -67,6 +67,19 @@ bool ComputeNestedTestStats(const Equation& unrestricted, const Equation& restri
 DenseTable* ReportNestedModelTest(const Equation& reporting, const Equation& unrestricted,
                                   const Equation& restricted, const std::string& title, bool maNote);
 
+// The quasi-likelihood-ratio statistics of nested quantile regressions,
+// from their objectives V (statistic 113): L = 2 (V_R - V_U) / w and
+// Lambda = 2 V_U (ln V_R - ln V_U) / w with w = sparsity x tau (1 - tau)
+// of the unrestricted fit (L = 2 (V_R - V_U) / s^2 with its S.E. of
+// regression s when the unrestricted fit is no quantile regression). NA
+// when an objective is NA; error 96 when the observation counts differ, 52
+// when the unrestricted fit has no sparsity estimate.
+bool ComputeQuasiLRStats(const Equation& unrestricted, const Equation& restricted, double& l, double& lambda);
+// The report of the quasi-LR statistics (chi-square with k_U - k_R degrees
+// of freedom) ending with the reporting equation's output.
+DenseTable* ReportQuasiLRTest(const Equation& reporting, const Equation& unrestricted, const Equation& restricted,
+                              const std::string& title);
+
 // The variable text with the panel wrappers @LEV(), @DYN(), @CROSS(),
 // @PER() taken off and @SYSPER words read as C.
 std::string StripPanelTermWrappers(const std::string& text);

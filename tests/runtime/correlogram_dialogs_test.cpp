@@ -1,6 +1,7 @@
-// The correlograms and the Granger tests typed without options ask for
-// their settings: OK gives the view of the same typed options and keeps
-// the settings, Cancel gives no new view and no error.
+// The correlograms, the Granger tests and the serial correlation LM test
+// typed without options ask for their settings: OK gives the view of the
+// same typed options and keeps the settings, Cancel gives no new view and
+// no error.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,6 +45,7 @@ TEST_F(CorrelogramDialogsTest, OkGivesTheViewOfTheTypedOptions) {
         {"show g.cross", {"LagSpec", {ControlInput::Text(kLagSpecEdit, "3")}, kIdOk}, "show g.cross(3)"},
         {"show g.cause", {"LagSpec", {ControlInput::Text(kLagSpecEdit, "3")}, kIdOk}, "show g.cause(3)"},
         {"show eq1.correl", {"LagSpec", {ControlInput::Text(kLagSpecEdit, "4")}, kIdOk}, "show eq1.correl(4)"},
+        {"show eq1.auto", {"LagSpec", {ControlInput::Text(kLagSpecEdit, "4")}, kIdOk}, "show eq1.auto(4)"},
     };
     for (const auto& c : cases) {
         const std::string answered = AnsweredView(c.line, {c.answer});
@@ -81,6 +83,15 @@ TEST_F(CorrelogramDialogsTest, CancelMakesNoNewView) {
     const std::string sheet = TypedView("show y");
     EXPECT_EQ(AnsweredView("show y.correl", {{"SERIES_IDENT", {}, kIdCancel}}), sheet);
     EXPECT_EQ(AnsweredView("show g.cause", {{"LagSpec", {}, kIdCancel}}), TypedView("show g"));
+    // A cancelled test leaves the equation's window as a cancelled
+    // correlogram of it does.
+    const std::string cancelled = AnsweredView("show eq1.correl", {{"LagSpec", {}, kIdCancel}});
+    frontend.ClearTranscript();
+    EXPECT_EQ(AnsweredView("show eq1.auto", {{"LagSpec", {}, kIdCancel}}), cancelled);
+    // The serial correlation test's lags start at 2.
+    ASSERT_EQ(frontend.Transcript().size(), 1u);
+    EXPECT_EQ(frontend.Transcript()[0].TextOf(kLagSpecEdit), "2");
+    EXPECT_FALSE(ErrorPending());
 }
 
 TEST_F(CorrelogramDialogsTest, GrangerShowsEachPairOnTheStatusLine) {

@@ -14,14 +14,17 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/text_case.h"
 #include "estimation/equation/breakpoint_tests.h"
 #include "output/table/cells.h"
 #include "output/table/dense_table.h"
 #include "regression_page_fixture.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -129,6 +132,19 @@ TEST_F(QuandtAndrewsTest, HundredObservationsAtFifteenPercentCompareSeventyOneBr
     EXPECT_NEAR(std::strtod(CellText(*table, 1, max).c_str(), nullptr), 3.191523232, 1e-6);
     EXPECT_NEAR(std::strtod(CellText(*table, 1, FindRow(*table, "Ave LR F-statistic")).c_str(), nullptr),
                 0.7882619157, 1e-6);
+    // The probabilities against Hansen's surfaces (strucchange's
+    // pvalue.Fstats(x, type, k = 1, lambda = 0.15) of the maximum, of
+    // log(mean(exp(F/2))) 0.4706024035 and of the mean), to the tolerance of
+    // the two approximations, 0.003 + 0.1 p.
+    const struct {
+        const char* row;
+        double hansen;
+    } probabilities[] = {{"Maximum LR F-statistic", 0.51522343}, {"Exp LR F-statistic", 0.46469175},
+                         {"Ave LR F-statistic", 0.44533253}};
+    for (const auto& p : probabilities)
+        EXPECT_NEAR(std::strtod(CellText(*table, 3, FindRow(*table, p.row)).c_str(), nullptr), p.hansen,
+                    0.003 + 0.1 * p.hansen + 5e-5)
+            << p.row;
     // The series hold each candidate's statistics and nothing elsewhere;
     // with one varying regressor and no "H" the Wald form equals the F.
     series* lf = Series("LF");
@@ -144,6 +160,31 @@ TEST_F(QuandtAndrewsTest, HundredObservationsAtFifteenPercentCompareSeventyOneBr
     }
     EXPECT_EQ(filled, 71);
     EXPECT_NEAR(lf->Value(19), 3.191523232, 1e-6);
+}
+
+// The Wald statistics are already in the chi-square form the surfaces
+// take, the LR F forms are not: with all four regressors varying (Wald = 4
+// F at every candidate) each Wald row has the probability of its LR row.
+// (Looking the Wald rows up at four times their value gave them far
+// smaller probabilities.)
+TEST_F(QuandtAndrewsTest, WaldAndLrFormsOfOneTestShareTheirProbabilities) {
+    std::unique_ptr<Table> table = Run("15", OptionList{});
+    ASSERT_TRUE(table) << ErrorCode();
+    for (const char* kind : {"Maximum", "Exp", "Ave"}) {
+        const int lr = FindRow(*table, std::string(kind) + " LR F-statistic");
+        const int wald = FindRow(*table, std::string(kind) + " Wald F-statistic");
+        ASSERT_GE(lr, 0) << kind;
+        ASSERT_GE(wald, 0) << kind;
+        // The exponential average is of the form at hand, so only the
+        // maximum and the mean scale by 4.
+        if (std::string(kind) != "Exp") {
+            EXPECT_NEAR(std::strtod(CellText(*table, 1, wald).c_str(), nullptr),
+                        4 * std::strtod(CellText(*table, 1, lr).c_str(), nullptr), 1e-5)
+                << kind;
+        }
+        EXPECT_EQ(CellText(*table, 3, wald), CellText(*table, 3, lr)) << kind;
+        EXPECT_NE(CellText(*table, 3, lr), "NA") << kind;
+    }
 }
 
 TEST_F(QuandtAndrewsTest, RefusalsLeaveNoSeriesBehind) {
@@ -177,6 +218,34 @@ TEST_F(QuandtAndrewsTest, NeweyWestEquationHasNoWaldRows) {
     EXPECT_EQ(FindRow(*table, "Maximum Wald"), -1);
     EXPECT_EQ(FindRow(*table, "Exp Wald"), -1);
     EXPECT_EQ(FindRow(*table, "Ave Wald"), -1);
+}
+
+std::vector<std::string>& StatusLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// An equation re-estimated by regime reports each candidate on the status
+// bar and clears it at the end; the regime estimations add nothing of
+// their own in between.
+TEST_F(QuandtAndrewsTest, RegimeRouteReportsEachCandidateAndClearsTheStatus) {
+    Equation formula;
+    Estimate(formula, "Y = C(1) + C(2)*X1", nullptr, "1 40");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ObjectWindowAccess capture = GetObjectWindowAccess();
+    capture.SetStatusMessage = [](const char* text) { StatusLines().push_back(text); };
+    std::unique_ptr<Table> table;
+    {
+        ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess> windows(capture);
+        StatusLines().clear();
+        table.reset(TestQuandtAndrews(formula, "25", OptionList{}));
+    }
+    ASSERT_TRUE(table) << ErrorCode();
+    // 40 rows at 25%: u = 10, candidates at positions 10 to 30.
+    std::vector<std::string> expected;
+    for (int obs = 11; obs <= 31; ++obs) expected.push_back("Calculating breakpoint " + std::to_string(obs));
+    expected.push_back("");
+    EXPECT_EQ(StatusLines(), expected);
 }
 
 }  // namespace

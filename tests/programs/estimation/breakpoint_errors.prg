@@ -4,6 +4,7 @@
 ' foreign list after "@", "@" on a nonlinear equation, a two-stage least
 ' squares equation, an equation without estimates, a breakpoint in a gap
 ' of the sample of an equation tested by regimes, a factor with one value,
-' a regime whose regressors are singular, and a Chow forecast test with
-' too few observations before the breakpoint.
+' a regime whose regressors are singular, a Chow forecast test with
+' too few observations before the breakpoint, and a date given twice (an
+' empty regime) on the linear and the regime routes.
 run(30) breakpoint_errors_body.txt

@@ -1,4 +1,5 @@
 ' tolerance: 1e-6
+' mask: \d\t\t\d\.\d{4}
 ' The Chow and Quandt-Andrews tests of the consumption equation of gretl's
 ' greene5_1.gdt (the growth of real consumption on a constant, the growth
 ' of real GDP and its own lag, 1950Q3-2000Q4, n = 202).
@@ -11,6 +12,9 @@
 '   candidates at position 29 (1957Q4, F 4.51847950, its maximum), which
 '   this trimming leaves out.
 include specification_tests_greene_data.txt
+' The probabilities of the Quandt-Andrews statistics are checked against
+' another implementation of the response surfaces in the unit tests; here
+' they are masked (the mask takes the statistic's last digit with them).
 shell rm -rf /tmp/ostrel-breakgreene && mkdir -p /tmp/ostrel-breakgreene
 output(t) /tmp/ostrel-breakgreene/res
 print eq1.chow 1975q1

@@ -1,4 +1,5 @@
 ' tolerance: 1e-4
+' mask: \d\t\t\d\.\d{4}
 ' The breakpoint tests of a nonlinear least-squares equation, which
 ' re-estimate the whole equation on each regime, and of a linear one
 ' whose sample has an IF condition, which every test sample keeps.
@@ -29,6 +30,9 @@
 '     1.726414719, lrtest 5.435573294; Quandt-Andrews at 25% over the 73
 '     rows (u = 19, 36 candidates): max F 4.670226053 at 1990Q4, exp
 '     1.204043121, mean 2.148389858
+' The probabilities of the Quandt-Andrews statistics are checked against
+' another implementation of the response surfaces in the unit tests; here
+' they are masked (the mask takes the statistic's last digit with them).
 shell rm -rf /tmp/ostrel-breakregimes && mkdir -p /tmp/ostrel-breakregimes
 wfcreate q 1980q1 2009q4
 series t = @trend + 1

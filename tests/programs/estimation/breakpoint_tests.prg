@@ -1,4 +1,5 @@
 ' tolerance: 1e-6
+' mask: \d\t\t\d\.\d{4}
 ' The breakpoint tests of a least-squares equation by its linear routes,
 ' on 120 quarters (1980Q1-2009Q4) of closed-formula data with a break in
 ' the slope of x1 at 1990Q1. Expected values from R 4 with lmtest, car and
@@ -24,8 +25,9 @@
 '     1.073113802, mean 1.767169712; 3 F_c: 15.19176788, 4.747516969,
 '     5.301509135; the HC1 Wald statistics as above: max 16.21799871 at
 '     c = 41, exp 5.245773414, mean 6.734800834
-' The p-values of the Quandt-Andrews statistics need the response
-' surfaces, which this build does not carry: they read NA.
+' The probabilities of the Quandt-Andrews statistics are checked against
+' another implementation of the response surfaces in the unit tests; here
+' they are masked (the mask takes the statistic's last digit with them).
 shell rm -rf /tmp/ostrel-breakpoints && mkdir -p /tmp/ostrel-breakpoints
 wfcreate q 1980q1 2009q4
 series t = @trend + 1

@@ -1,7 +1,7 @@
 ' mask: Date: \d\d/\d\d/\d\d   Time: \d\d:\d\d
 ' What the specification tests refuse, each error logged while the run
 ' goes on: tests of an equation without estimates, the serial correlation
-' and RESET tests of an ARCH equation, the nested tests of a formula,
+' test of an ARCH equation, the nested and RESET tests of a formula,
 ' variables to remove that the equation does not hold (the dependent
 ' variable among them), an added series whose missing value leaves fewer
 ' observations, bad ARCH lag lists, a test regressor the page does not
