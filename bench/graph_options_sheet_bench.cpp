@@ -18,6 +18,7 @@
 #include "ui/graph/graph_option_pages.h"
 #include "ui/graph/graph_options_sheet.h"
 #include "ui/graph/graph_sheet_support.h"
+#include "ui/graph/type_frame_pages.h"
 #include "ui/ostrel_startup.h"
 
 namespace {
@@ -68,7 +69,7 @@ void BM_SheetFrameColourApplyCancel(benchmark::State& state) {
     Setup& setup = TheSetup();
     for (auto _ : state) {
         setup.frontend.ClearTranscript();
-        setup.frontend.Answer("Graph Options", kIdApply, {ControlInput::Value(kFrameColorCombo, 0, 1)});
+        setup.frontend.Answer("Graph Options", kIdApply, {ControlInput::Value(kFrameBackgroundCombo, 0, 1)});
         setup.frontend.Answer("CHOOSECOLOR", kIdOk,
                               {ControlInput::Text(706, "200"), ControlInput::Text(707, "40"),
                                ControlInput::Text(708, "10")});
