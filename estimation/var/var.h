@@ -171,6 +171,10 @@ public:
     // placeholders), one line and an empty line each; empty when there are
     // no coefficients.
     std::vector<std::string> SubstitutedEquations(bool placeholders) const;
+    // Error correction term "CointEq" n of the estimated VEC written out with
+    // its coefficients, "( ... )"; the term itself when there is no such
+    // relation.
+    std::string ExpandCointEqTerm(const std::string& term) const;
     // The residual covariance (correlation) table.
     Table* MakeResidualMatrixTable(bool correlation);
     // LAGLEN, ARROOTS, TESTLAGS and TESTEXOG (var_lag_views.cpp).

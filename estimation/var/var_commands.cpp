@@ -16,6 +16,7 @@
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"
 #include "estimation/equation/equation_commands.h"
+#include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/var.h"
 #include "estimation/var/var_commands.h"
 #include "estimation/var/var_spec_dialog.h"
@@ -68,9 +69,11 @@ struct Backup {
     int trendCase = 0, rank = 1, impose = 0, iterations = 0;
     double convergence = 0;
     std::unique_ptr<std::string> restrictions;
+    std::unique_ptr<JohansenSpec> cointegration;
 
     explicit Backup(VAR& var) {
         var.TakeOver(backup);
+        if (var.cointegrationSpec) cointegration = std::make_unique<JohansenSpec>(*var.cointegrationSpec);
         trendCase = var.trendCase;
         rank = var.rank;
         impose = var.imposeRestrictions;
@@ -82,6 +85,7 @@ struct Backup {
         const vstring subject(CurrentError().subject), detail(CurrentError().detail);
         ClearError();
         backup.TakeOver(var);
+        var.cointegrationSpec = std::move(cointegration);
         var.imposeRestrictions = impose;
         var.restrictionIterations = iterations;
         var.restrictionConvergence = convergence;

@@ -1,5 +1,6 @@
 // Record 50 of the cointegration settings: the lag text as a string record,
-// the convergence and two spare doubles, then eight 16-bit integers.
+// the convergence, the LR statistic and the log likelihood, then eight
+// 16-bit integers.
 #include "estimation/var/johansen/johansen_spec.h"
 
 #include <cstdint>
@@ -20,10 +21,9 @@ RecordHeader JohansenSpec::WriteRecord(workIOFile* file) const {
     diskBuffer record(file, kRecordJohansenSpec, kPrefixBytes);
     record.AppendStringRecord(lagText);
     record.AppendDouble(convergence);
-    record.AppendDouble(spareDoubles[0]);
-    record.AppendDouble(spareDoubles[1]);
-    for (int value : {trendCase, restrictFlag, iterationLimit, rank, spareIntegers[0], spareIntegers[1], spareIntegers[2],
-                      spareIntegers[3]})
+    record.AppendDouble(lrStatistic);
+    record.AppendDouble(vecLogLikelihood);
+    for (int value : {trendCase, restrictFlag, iterationLimit, rank, converged, identified, iterationsUsed, lrDegrees})
         record.AppendShort(static_cast<int16_t>(value));
     if (ErrorPending()) return header;
     record.Flush(&header, nullptr, 0);
@@ -35,10 +35,10 @@ bool JohansenSpec::ReadRecord(workIOFile* file, const RecordHeader& header) {
     diskBuffer record(header, file);
     lagText = record.ReadStringRecord();
     convergence = record.ReadDouble();
-    spareDoubles[0] = record.ReadDouble();
-    spareDoubles[1] = record.ReadDouble();
+    lrStatistic = record.ReadDouble();
+    vecLogLikelihood = record.ReadDouble();
     int* shorts[] = {&trendCase, &restrictFlag, &iterationLimit, &rank,
-                     &spareIntegers[0], &spareIntegers[1], &spareIntegers[2], &spareIntegers[3]};
+                     &converged, &identified, &iterationsUsed, &lrDegrees};
     for (int* value : shorts) *value = record.ReadShort();
     exogenousText.clear();
     saveName.clear();

@@ -183,7 +183,7 @@ TEST_F(VarRecordTest, StructuralResultsComeBackWhole) {
 }
 
 // Record 50 keeps every field but the exogenous list and the save name;
-// the spares survive as they were.
+// the VEC results survive as they were.
 TEST_F(VarRecordTest, CointegrationSettingsComeBackWithoutExogenousOrSaveName) {
     auto var = Estimated("1 1 y1 y2 @ c");
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
@@ -197,8 +197,8 @@ TEST_F(VarRecordTest, CointegrationSettingsComeBackWithoutExogenousOrSaveName) {
     spec.convergence = 1e-7;
     spec.exogenousText = "Y3";
     spec.saveName = "JRES";
-    spec.spareIntegers[1] = -5;
-    spec.spareDoubles[0] = 2.5;
+    spec.identified = -5;
+    spec.lrStatistic = 2.5;
     RecordHeader header;
     auto after = Read(Written(*var, &header), header);
     ASSERT_NE(after, nullptr);
@@ -212,10 +212,10 @@ TEST_F(VarRecordTest, CointegrationSettingsComeBackWithoutExogenousOrSaveName) {
     EXPECT_EQ(back.convergence, 1e-7);
     EXPECT_EQ(back.exogenousText, "");
     EXPECT_EQ(back.saveName, "");
-    EXPECT_EQ(back.spareIntegers[1], -5);
-    EXPECT_EQ(back.spareIntegers[3], -1);
-    EXPECT_EQ(back.spareDoubles[0], 2.5);
-    EXPECT_TRUE(IsNA(back.spareDoubles[1]));
+    EXPECT_EQ(back.identified, -5);
+    EXPECT_EQ(back.lrDegrees, -1);
+    EXPECT_EQ(back.lrStatistic, 2.5);
+    EXPECT_TRUE(IsNA(back.vecLogLikelihood));
 }
 
 }  // namespace
