@@ -161,21 +161,7 @@ bool VAREstimationWork::BuildVecRegressors(bool refresh) {
     VarTerm trendTerm;
     trendTerm.kind = VarTerm::kTrend;
     trendTerm.name = "@TREND";
-    relationTerms.clear();
-    for (const VarTerm& term : endogenous) {
-        VarTerm level = term;
-        level.shift = term.shift - 1;
-        level.name = ShiftedName(term.name, term.source, term.shift, level.shift);
-        relationTerms.push_back(level);
-    }
-    // The restricted term, then the relation's own constant (and trend).
-    if (trend == 4) relationTerms.push_back(constant);
-    if (trend == 1 || trend == 2) relationTerms.push_back(trendTerm);
-    if (trend == 0 || trend == 1 || trend == 2) relationTerms.push_back(constant);
-    if (static_cast<int>(relationTerms.size()) != var.cointegratingVectors.columns) {
-        SetErrorWithChars(kErrorObjectEstimatesNotValid, "VEC", "");
-        return false;
-    }
+    if (!BuildRelationTerms(trend, var.cointegratingVectors.columns)) return false;
     dependent.clear();
     for (const VarTerm& term : endogenous) {
         VarTerm difference = term;
@@ -208,6 +194,34 @@ bool VAREstimationWork::BuildVecRegressors(bool refresh) {
     all.insert(all.end(), dependent.begin(), dependent.end());
     if (!DefineSample(all, &rows)) return false;
     var.nobs = static_cast<int>(rows.size());
+    return true;
+}
+
+bool VAREstimationWork::BuildRelationTerms(int trend, int columns) {
+    VarTerm constant;
+    constant.name = "C";
+    VarTerm trendTerm;
+    trendTerm.kind = VarTerm::kTrend;
+    trendTerm.name = "@TREND";
+    relationTerms.clear();
+    for (const VarTerm& term : endogenous) {
+        VarTerm level = term;
+        level.shift = term.shift - 1;
+        level.name = ShiftedName(term.name, term.source, term.shift, level.shift);
+        relationTerms.push_back(level);
+    }
+    // The restricted term, then the relation's own constant (and trend),
+    // which the vectors of a test leave out.
+    if (trend == 4) relationTerms.push_back(constant);
+    if (trend == 1) relationTerms.push_back(trendTerm);
+    if (static_cast<int>(relationTerms.size()) < columns) {
+        if (trend == 2) relationTerms.push_back(trendTerm);
+        if (trend == 0 || trend == 1 || trend == 2) relationTerms.push_back(constant);
+    }
+    if (static_cast<int>(relationTerms.size()) != columns) {
+        SetErrorWithChars(kErrorObjectEstimatesNotValid, "VEC", "");
+        return false;
+    }
     return true;
 }
 

@@ -76,6 +76,11 @@ public:
     // terms and the exogenous series, its dependent terms the differences;
     // refresh estimates its cointegrating relations first.
     bool BuildRegressors(bool refresh);
+    // The relation variables of the trend case for vectors of that many
+    // columns: the levels at lag 1, the restricted term, and the relation's
+    // deterministic terms when the columns hold them (error 635 when the
+    // count does not fit).
+    bool BuildRelationTerms(int trend, int columns);
     // The rows of the VAR's sample where every term is present, into rows.
     bool DefineSample(const std::vector<VarTerm>& terms, std::vector<int>* rowsOut);
     // Least squares of every equation; fills the VAR's results.

@@ -13,10 +13,13 @@
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
+#include "data/groups/series_list.h"
+#include "estimation/var/johansen/coint_views.h"
 #include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/johansen/johansen_test.h"
 #include "estimation/var/johansen/vec_restrictions.h"
 #include "estimation/var/var.h"
+#include "graph/graph.h"
 #include "output/table/table.h"
 #include "denmark_page.h"
 
@@ -370,6 +373,102 @@ TEST(CointRestrictionText, FreeFormsSatisfyTheRestrictions) {
     EXPECT_FALSE(ExtendCointRestrictions(&restrictions, 1, 4, 5));
     EXPECT_EQ(ErrorCode(), kErrorInternal);
     ClearError();
+}
+
+
+TEST_F(VecEstimation, RelationsAreTheErrorCorrectionTermsWithoutProjectionOnTheirDeterministicTerms) {
+    auto var = Vec({"E", "2"});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    std::vector<std::vector<double>> values;
+    std::vector<int> rows;
+    ASSERT_TRUE(var->MakeCointegrationSeries(&values, &rows));
+    ASSERT_EQ(values.size(), 2u);
+    ASSERT_EQ(rows.size(), 53u);
+    const char* names[4] = {"LRM", "LRY", "IBO", "IDE"};
+    for (int j = 0; j < 2; ++j) {
+        // beta' y(-1) + trend and constant terms, row by row.
+        double sum = 0, trendSum = 0;
+        for (size_t t = 0; t < rows.size(); ++t) {
+            double expected = var->cointegratingVectors(j, 4) * rows[t] + var->cointegratingVectors(j, 5);
+            for (int v = 0; v < 4; ++v) {
+                auto* s = dynamic_cast<series*>(Page()->FindObject(names[v], 0, false));
+                expected += var->cointegratingVectors(j, v) * s->Value(rows[t] - 1);
+            }
+            EXPECT_NEAR(values[static_cast<size_t>(j)][t], expected, 1e-11);
+            sum += values[static_cast<size_t>(j)][t];
+            trendSum += values[static_cast<size_t>(j)][t] * rows[t];
+        }
+        EXPECT_NEAR(sum, 0, 1e-9);
+        EXPECT_NEAR(trendSum, 0, 1e-7);
+    }
+}
+
+TEST_F(VecEstimation, CointegrationGraphAndGroup) {
+    auto vec = Vec({"2"});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    std::unique_ptr<Graph> graph(vec->MakeCointegrationGraph());
+    ASSERT_NE(graph, nullptr) << ErrorCode();
+    ASSERT_EQ(graph->GetChildCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        auto* member = dynamic_cast<Graph*>(graph->GetChild(i));
+        ASSERT_NE(member, nullptr);
+        EXPECT_EQ(member->GetElement(0)->name, "Cointegrating relation " + std::to_string(i + 1));
+    }
+    std::unique_ptr<nobject> made(vec->MakeCointegrationGroup("RELATIONS"));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    auto* group = dynamic_cast<series_list*>(Page()->FindObject("RELATIONS", 0, false));
+    ASSERT_NE(group, nullptr);
+    made.release();  // the page owns it
+    ASSERT_EQ(group->Count(), 2);
+    std::vector<std::vector<double>> values;
+    std::vector<int> rows;
+    ASSERT_TRUE(vec->MakeCointegrationSeries(&values, &rows));
+    EXPECT_STREQ(group->GetMemberSeries(1)->GetNameChars(), "COINTEQ02");
+    EXPECT_EQ(group->GetMemberSeries(1)->Value(rows[5]), values[1][5]);
+    EXPECT_TRUE(IsNA(group->GetMemberSeries(0)->Value(0)));
+
+    // A VAR: no group, and a graph only after a test.
+    auto var = std::make_unique<VAR>();
+    OptionList none;
+    var->EstimateByProc(0, "1 2 LRM LRY IBO IDE", &none);
+    ASSERT_FALSE(ErrorPending());
+    EXPECT_EQ(var->MakeCointegrationGroup("X"), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorObjectEstimatesNotValid);
+    EXPECT_STREQ(CurrentError().subject.c_str(), "VEC");
+    ClearError();
+    EXPECT_EQ(var->MakeCointegrationGraph(), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorMessageInSubject);
+    ClearError();
+    OptionList coint;
+    coint.Add("C");
+    std::unique_ptr<Table> test(var->ShowCointegrationTest("1 1", &coint, true));
+    ASSERT_NE(test, nullptr) << ErrorCode();
+    graph.reset(var->MakeCointegrationGraph());
+    ASSERT_NE(graph, nullptr) << ErrorCode();
+    EXPECT_EQ(graph->GetChildCount(), 4);
+    auto unestimated = std::make_unique<VAR>();
+    EXPECT_EQ(unestimated->MakeCointegrationGraph(), nullptr);
+    EXPECT_STREQ(CurrentError().subject.c_str(), "VAR/VEC");
+    ClearError();
+}
+
+TEST(CointRestrictionHelp, PatternLinesBreakPastFortyCharacters) {
+    std::string text;
+    WriteCointRestrictionHelp(&text, false, {"LONGNAME_ONE", "LONGNAME_TWO", "LONGNAME_THREE"});
+    const std::string expected =
+        "Cointegration restrictions are not applied, and cannot be edited,\r\nuntil \"Impose Restrictions\" is "
+        "checked below.\r\n\r\n"
+        "Restrictions may be placed on the coefficients B(r,k) of the r-th\r\n"
+        "cointegrating relation:\r\n\r\n"
+        "   B(r,1)*LONGNAME_ONE + B(r,2)*LONGNAME_TWO + \r\n"
+        "   B(r,3)*LONGNAME_THREE\r\n\r\n"
+        "Restrictions may also be put on the adjustment coefficients, where\r\n"
+        "A(k,r) is the coefficient of the r-th cointegrating relation in the k-th\r\n"
+        "VEC equation, and where:\r\n\r\n"
+        "   k = 1     D(LONGNAME_ONE)  equation\r\n"
+        "   k = 2     D(LONGNAME_TWO)  equation\r\n"
+        "   k = 3     D(LONGNAME_THREE)  equation\r\n";
+    EXPECT_EQ(text, expected);
 }
 
 }  // namespace
