@@ -80,6 +80,8 @@ std::vector<double> Apply(const Dense& a, const std::vector<double>& x) {
     return out;
 }
 
+bool LeastSquares(const Dense& a, const std::vector<double>& b, std::vector<double>* x);
+
 // The factor of a symmetric positive definite matrix; error 15 when the
 // relative pivot falls below the tolerance.
 bool Factor(const Dense& a, PackedSymMatrix* factor) {
@@ -102,6 +104,25 @@ bool SymmetricSolve(const Dense& a, std::vector<double>* x) {
     PackedCholeskySolve(v, factor);
     for (int i = 0; i < a.rows; ++i) (*x)[static_cast<size_t>(i)] = v[i];
     return true;
+}
+
+// The solve of the switching steps. Relations beyond those the
+// restrictions name are free, so beta is identified only up to their
+// rotation and its normal matrix is singular: then the minimum-norm
+// least-squares solution, which every rotation's likelihood shares.
+bool NormalSolve(const Dense& a, std::vector<double>* x) {
+    PackedSymMatrix factor;
+    if (Factor(a, &factor)) {
+        RealVector v;
+        if (!v.Allocate(a.rows)) return false;
+        for (int i = 0; i < a.rows; ++i) v[i] = (*x)[static_cast<size_t>(i)];
+        PackedCholeskySolve(v, factor);
+        for (int i = 0; i < a.rows; ++i) (*x)[static_cast<size_t>(i)] = v[i];
+        return true;
+    }
+    ClearError();
+    const std::vector<double> b = *x;
+    return LeastSquares(a, b, x);
 }
 
 bool SymmetricInverse(const Dense& a, Dense* out) {
@@ -236,7 +257,7 @@ bool RestrictedEstimation::BetaStep(const Dense& omegaInverse) {
     const std::vector<double> kh = Apply(information, betaForm_.h);
     for (size_t i = 0; i < g.size(); ++i) g[i] -= kh[i];
     std::vector<double> phi = Apply(betaForm_.H, g);
-    if (!SymmetricSolve(Reduced(betaForm_.H, information), &phi)) return false;
+    if (!NormalSolve(Reduced(betaForm_.H, information), &phi)) return false;
     phi_ = phi;
     SetBeta(phi_);
     return true;
@@ -247,7 +268,7 @@ bool RestrictedEstimation::AlphaStep(const Dense& omegaInverse) {
     const Dense information = AlphaInformation(omegaInverse);
     // vec(alpha') with relations innermost: vec of the r x k beta' S10 Omega^-1.
     std::vector<double> psi = Apply(alphaForm_.H, Vec(Product(Product(Transposed(beta_), test_.S10), omegaInverse)));
-    if (!SymmetricSolve(Reduced(alphaForm_.H, information), &psi)) return false;
+    if (!NormalSolve(Reduced(alphaForm_.H, information), &psi)) return false;
     psi_ = psi;
     std::vector<double> v(static_cast<size_t>(alphaForm_.Parameters()), 0.0);
     for (int f = 0; f < alphaForm_.Free(); ++f)
@@ -338,7 +359,12 @@ bool RestrictedEstimation::Run(int maxIterations, double tolerance, int coeffici
         diagonal->assign(static_cast<size_t>(form.Parameters()), 0.0);
         if (form.Free() == 0) return true;
         Dense inverse;
-        if (!SymmetricInverse(Reduced(form.H, information), &inverse)) return false;
+        if (!SymmetricInverse(Reduced(form.H, information), &inverse)) {
+            // Parameters that are not identified have no standard errors.
+            ClearError();
+            diagonal->assign(static_cast<size_t>(form.Parameters()), NA);
+            return true;
+        }
         const Dense full = Product(Product(Transposed(form.H), inverse), form.H);
         for (int i = 0; i < form.Parameters(); ++i) (*diagonal)[static_cast<size_t>(i)] = std::max(0.0, full(i, i)) / divisor;
         return true;
@@ -352,8 +378,14 @@ bool RestrictedEstimation::Run(int maxIterations, double tolerance, int coeffici
     result.betaErrors = Zero(r_, m_);
     result.alphaErrors = Zero(r_, k_);
     for (int j = 0; j < r_; ++j) {
-        for (int v = 0; v < m_; ++v) result.betaErrors(j, v) = std::sqrt(betaVariance[static_cast<size_t>(v + m_ * j)]);
-        for (int i = 0; i < k_; ++i) result.alphaErrors(j, i) = std::sqrt(alphaVariance[static_cast<size_t>(j + r_ * i)]);
+        for (int v = 0; v < m_; ++v) {
+            const double variance = betaVariance[static_cast<size_t>(v + m_ * j)];
+            result.betaErrors(j, v) = IsNA(variance) ? NA : std::sqrt(variance);
+        }
+        for (int i = 0; i < k_; ++i) {
+            const double variance = alphaVariance[static_cast<size_t>(j + r_ * i)];
+            result.alphaErrors(j, i) = IsNA(variance) ? NA : std::sqrt(variance);
+        }
     }
     // Identification: the rank of the Jacobian of vec(beta alpha') in the
     // free parameters.

@@ -20,6 +20,7 @@
 #include "estimation/var/johansen/vec_restrictions.h"
 #include "estimation/var/var.h"
 #include "graph/graph.h"
+#include "matrix/objects/matrix_objects.h"
 #include "output/table/table.h"
 #include "denmark_page.h"
 
@@ -450,6 +451,43 @@ TEST_F(VecEstimation, CointegrationGraphAndGroup) {
     EXPECT_EQ(unestimated->MakeCointegrationGraph(), nullptr);
     EXPECT_STREQ(CurrentError().subject.c_str(), "VAR/VEC");
     ClearError();
+}
+
+// urca: blrtest(j, H, r=1) with H = cbind(c(1,-1,0,0), c(0,0,1,0),
+// c(0,0,0,1)): @teststat 0.021239289784346967; at r = 2, 0.25554999110967991
+// on 2 degrees of freedom (both relations in the span of H, identified
+// here by a zero in each).
+TEST_F(VecEstimation, CointegrationViewTestsTheRestrictionsOfEveryRank) {
+    VAR var;
+    var.endogenousText = "LRM LRY IBO IDE";
+    var.lagText = "1 1";
+    OptionList options;
+    for (const char* option : {"C", "R", "CVG=1e-12", "MAXITER=10000", "SAVE=JR"}) options.Add(option);
+    var.cointegrationRestrictions = std::make_unique<std::string>("B(1,1) = 1, B(1,1) + B(1,2) = 0\r\n\r\n");
+    std::unique_ptr<Table> table(var.ShowCointegrationTest("1 1", &options, true));
+    ASSERT_NE(table, nullptr) << ErrorCode() << CurrentError().subject.c_str();
+    const std::string text = TableText(*table);
+    for (const char* expected : {"Restrictions:  |", "B(1,1) = 1, B(1,1) + B(1,2) = 0 |",
+                                 "Tests of cointegration restrictions:", "1 | 644.7436 | 0.021239 | 1 | 0.884129",
+                                 "2 Cointegrating Equation(s):  |  | Convergence achieved after",
+                                 "Restricted cointegrating coefficients (not all coefficients are identified)"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    auto* saved = dynamic_cast<Matrix*>(Page()->FindObject("JR", 0, false));
+    ASSERT_NE(saved, nullptr);
+    ASSERT_EQ(saved->GetRowCount(), 5);
+    EXPECT_NEAR(*saved->ElementAt(0, 4), 644.7542106845609 - 0.021239289784346967 / 2, 1e-7);
+    EXPECT_TRUE(IsNA(*saved->ElementAt(3, 4)));
+
+    ClearError();
+    var.cointegrationRestrictions =
+        std::make_unique<std::string>("B(1,1)=1, B(1,1)+B(1,2)=0, B(1,4)=0\nB(2,3)=1, B(2,1)=0, B(2,2)=0");
+    OptionList again;
+    for (const char* option : {"C", "R", "CVG=1e-12", "MAXITER=10000"}) again.Add(option);
+    table.reset(var.ShowCointegrationTest("1 1", &again, true));
+    ASSERT_NE(table, nullptr) << ErrorCode();
+    const std::string second = TableText(*table);
+    EXPECT_NE(second.find("2 | 649.6991 | 0.255550 | 2 |"), std::string::npos) << second;
+    EXPECT_EQ(second.find("\n1 | "), std::string::npos) << second;
 }
 
 TEST(CointRestrictionHelp, PatternLinesBreakPastFortyCharacters) {
