@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "estimation/var/johansen/coint_views.h"
 #include "estimation/var/var.h"
 #include "estimation/var/var_spec_dialog.h"
 #include "estimation/var/var_text.h"
@@ -171,11 +172,8 @@ public:
             for (int id : kRestrictionControls) EnableControl(id, 0);
             return;
         }
-        // One equation line per endogenous series, its name upper-cased.
         std::string help;
-        int k = 0;
-        for (const std::string& name : SplitVarWords(UpperVarText(record_.endogenous)))
-            help += "   k = " + std::to_string(++k) + "     D(" + name + ")  equation\r\n";
+        WriteCointRestrictionHelp(&help, record_.imposeRestrictions != 0, SplitVarWords(UpperVarText(record_.endogenous)));
         SetControlText(kVarRestrictionHelp, help);
         EnableControl(kVarImposeCheck, 1);
         for (int id : kRestrictionControls) EnableControl(id, record_.imposeRestrictions ? 1 : 0);

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "command/command_processor.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
+#include "estimation/var/johansen/coint_dialog.h"
 #include "estimation/var/johansen/cointegration_tables.h"
 #include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/johansen/johansen_summary.h"
@@ -414,11 +416,21 @@ Table* VAR::ShowCointegrationTest(const std::string& arguments, const OptionList
         test.exogenousText = UpperVarText(exogenousText);
         test.ValidateOptions();
     }
-    if (!test.ParseOptions(arguments, options)) {
-        if (!ErrorPending())
-            SetErrorWithChars(kErrorMessageInSubject,
-                              "Trend assumption option (A, B, C, D, E or S) is required for the cointegration test.", "");
-        return nullptr;
+    test.saveName.clear();
+    const bool given = options && options->count > 0 && test.ParseOptions(arguments, options);
+    if (ErrorPending()) return nullptr;
+    if (!given) {
+        const CointTestDialogAccess& access = GetCointTestDialogAccess();
+        if (!access.RunCointTestSheet || !CanShowDialog()) {
+            SetErrorWithChars(kErrorMessageInSubject, "COINT command requires trend specification option.", "");
+            return nullptr;
+        }
+        CointTestDialogRecord record;
+        test.FillDialogRecord(record);
+        if (access.RunCointTestSheet(record, restrictionsAllowed, *this) != 1) return nullptr;
+        bool restrictionsGiven = false;
+        if (!test.ReadDialogRecord(record, &restrictionsGiven)) return nullptr;
+        test.ValidateOptions();
     }
     Table* table = test.Run();
     if (!table || ErrorPending()) {
