@@ -168,7 +168,10 @@ void VAR::ParseEstimationOptions(int* trend, int* rankValue, const OptionList* o
                 std::string key = item.substr(0, item.find('='));
                 const std::string value = item.substr(item.find('=') + 1);
                 key.erase(key.find_last_not_of(' ') + 1);
-                if (key == "MAXITER" || key == "M") restrictionIterations = std::atoi(value.c_str());
+                if (key == "MAXITER" || key == "M") {
+                    // Kept in a 16-bit field of the cointegration record.
+                    if (!ReadIterationLimit(value, &restrictionIterations)) return;
+                }
                 else if (key == "CVG" || key == "C") restrictionConvergence = std::strtod(value.c_str(), nullptr);
             }
         }
@@ -293,6 +296,8 @@ void FillSpecDialogRecord(const VAR& var, VarSpecDialogRecord& record) {
 
 bool ValidateSpecDialogRecord(const VarSpecDialogRecord& record) {
     if (!record.vectorErrorCorrection) return true;
+    int limit = 0;
+    if (!ReadIterationLimit(record.maximumIterations, &limit)) return false;
     const int count = static_cast<int>(SplitVarWords(record.endogenous).size());
     if (count < 2) {
         SetErrorWithChars(kErrorMessageInSubject, "VEC specification requires at least 2 series.", "");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/text/current_error.h"
+#include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/johansen/johansen_test.h"
 #include "estimation/var/var_text.h"
 
@@ -88,7 +89,7 @@ bool JohansenTest::ReadDialogRecord(const CointTestDialogRecord& record, bool* r
     trendCase = chosen;
     criticalValueKind = record.osterwaldLenum ? 0 : 2;
     testSize = std::strtod(record.size, nullptr);
-    iterationLimit = std::atoi(record.maxIterations);
+    if (!ReadIterationLimit(record.maxIterations, &iterationLimit)) return false;
     convergence = std::strtod(record.convergence, nullptr);
     return true;
 }

@@ -3,7 +3,11 @@
 // 16-bit integers.
 #include "estimation/var/johansen/johansen_spec.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <algorithm>
 
 #include "core/text/current_error.h"
 #include "workfile/file/disk_buffer.h"
@@ -43,4 +47,18 @@ bool JohansenSpec::ReadRecord(workIOFile* file, const RecordHeader& header) {
     exogenousText.clear();
     saveName.clear();
     return !ErrorPending();
+}
+
+bool ReadIterationLimit(const std::string& text, int* limit) {
+    std::string value = text;
+    value.erase(0, std::min(value.size(), value.find_first_not_of(' ')));
+    value.erase(value.find_last_not_of(' ') + 1);
+    char* end = nullptr;
+    const double number = std::strtod(value.c_str(), &end);
+    if (value.empty() || !end || *end != '\0' || number > 32767 || number != std::floor(number)) {
+        SetErrorWithChars(kErrorMessageInSubject, ("Invalid iteration limit: " + value).c_str(), "");
+        return false;
+    }
+    *limit = static_cast<int>(number);
+    return true;
 }

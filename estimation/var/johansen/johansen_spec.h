@@ -36,3 +36,8 @@ struct JohansenSpec {
     // Reads record 50 into this spec; false with the error pending.
     bool ReadRecord(workIOFile* file, const RecordHeader& header);
 };
+
+// An iteration limit as typed: a whole number no larger than the record's
+// 16-bit field holds; otherwise error 998 "Invalid iteration limit: " with
+// the text, and false.
+bool ReadIterationLimit(const std::string& text, int* limit);

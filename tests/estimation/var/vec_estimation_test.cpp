@@ -284,6 +284,17 @@ TEST_F(VecEstimation, AFailedEstimationKeepsThePreviousResults) {
     EXPECT_EQ(var->rank, 1);
     EXPECT_EQ(var->adjustment(0, 0), alpha);
     EXPECT_EQ(var->cointegrationSpec->restrictFlag, 0);
+
+    // The iteration limit is kept in 16 bits: a larger one is refused
+    // before anything is estimated.
+    OptionList limit;
+    limit.Add("MAXITER=40000");
+    var->EstimateByProc(1, "1 1 LRM LRY IBO IDE", &limit);
+    EXPECT_EQ(ErrorCode(), kErrorMessageInSubject);
+    EXPECT_STREQ(CurrentError().subject.c_str(), "Invalid iteration limit: 40000");
+    ClearError();
+    EXPECT_TRUE(var->IsEstimated());
+    EXPECT_EQ(var->adjustment(0, 0), alpha);
 }
 
 struct ParserCase {
