@@ -14,6 +14,7 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
 #include "data/groups/series_list.h"
+#include "estimation/var/impulse_response.h"
 #include "estimation/var/johansen/coint_views.h"
 #include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/johansen/johansen_test.h"
@@ -499,6 +500,44 @@ TEST_F(VecEstimation, CointegrationViewTestsTheRestrictionsOfEveryRank) {
     const std::string second = TableText(*table);
     EXPECT_NE(second.find("2 | 649.6991 | 0.255550 | 2 |"), std::string::npos) << second;
     EXPECT_EQ(second.find("\n1 | "), std::string::npos) << second;
+}
+
+// statsmodels VECM(x, k_ar_diff=1, coint_rank=1, deterministic="co").fit()
+// .irf(10): irfs[t][:, 0] (unit shock to LRM) and orth_irfs[t][:, 0]; its
+// factor is that of sigma_u (divisor T), ours of the d.f.-adjusted
+// covariance, so the orthogonal ones differ by sqrt(T / (T - m)).
+TEST_F(VecEstimation, ResponsesAreThoseOfTheLevelsForm) {
+    auto var = Vec({});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    const struct {
+        int t;
+        double unit[4];
+        double orthogonal[4];
+    } peers[] = {
+        {1, {0.481963953415953, 0.2955199608216023, 0.00631849618819969, 0.04396310723364304},
+         {2.1151694661376754e-02, 2.0086112439958448e-02, -1.7010004556702748e-03, 1.2776669054328972e-05}},
+        {2, {0.5561219337135297, 0.12198758958131178, 0.04918147650299908, 0.05006538893591153},
+         {0.0248860086416496, 0.01810031584428289, -0.00024025364602865, 0.00033224603263637}},
+        {9, {0.2739602308468509, 0.09197021408282716, 0.01898966394542219, 0.06548412388544414},
+         {2.114523957336817e-02, 1.733431580393701e-02, 3.421016549871130e-05, 1.053969587786300e-03}},
+    };
+    const double scale = std::sqrt(53.0 / (53.0 - var->ncoef));
+    for (int factorisation : {kImpulseUnit, kImpulseCholesky}) {
+        ImpRsp settings(var.get(), 0);
+        settings.factorisation = factorisation;
+        settings.errorMethod = kImpulseErrorsNone;
+        settings.periods = 10;
+        std::vector<int> ordering;
+        ImpulseMatrix sigma, impact, r;
+        ASSERT_TRUE(settings.BuildOrdering(&ordering, &sigma));
+        ASSERT_TRUE(settings.BuildImpulseMatrix(sigma, &impact));
+        ASSERT_TRUE(settings.ComputeResponses(ordering, impact, &r)) << ErrorCode();
+        for (const auto& peer : peers)
+            for (int v = 0; v < 4; ++v) {
+                const double expected = factorisation == kImpulseUnit ? peer.unit[v] : peer.orthogonal[v] * scale;
+                EXPECT_NEAR(r(v, peer.t), expected, 1e-10) << factorisation << " " << peer.t << " " << v;
+            }
+    }
 }
 
 TEST(CointRestrictionHelp, PatternLinesBreakPastFortyCharacters) {
