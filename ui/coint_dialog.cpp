@@ -49,26 +49,7 @@ void RegisterTemplates() {
     RegisterDialogTemplate(t);
 }
 
-// Both pages share the record; each loads it on every activation and
-// saves it when left.
-class CointOptPage : public TPropertyPage {
-public:
-    CointOptPage(TPropertySheet* sheet, const char* templateName, CointTestDialogRecord& record)
-        : TPropertyPage(sheet, templateName), record_(record) {}
-    virtual void UpdateControls() {}
-    int OnInitDialog() override {
-        const int result = TPropertyPage::OnInitDialog();
-        UpdateControls();
-        return result;
-    }
-    bool OnSetActive() override {
-        UpdateControls();
-        return DoDataExchange(false);
-    }
-
-protected:
-    CointTestDialogRecord& record_;
-};
+using CointOptPage = SharedRecordPage<CointTestDialogRecord>;
 
 class CointExogPage : public CointOptPage {
 public:

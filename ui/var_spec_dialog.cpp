@@ -72,26 +72,7 @@ void RegisterTemplates() {
     AddTemplate(kRestrictionTemplate, "VEC Restrictions", restrictions);
 }
 
-// The pages share the record; each loads it on every activation and saves
-// it when left.
-class VarOptPage : public TPropertyPage {
-public:
-    VarOptPage(TPropertySheet* sheet, const char* templateName, VarSpecDialogRecord& record)
-        : TPropertyPage(sheet, templateName), record_(record) {}
-    virtual void UpdateControls() {}
-    int OnInitDialog() override {
-        const int result = TPropertyPage::OnInitDialog();
-        UpdateControls();
-        return result;
-    }
-    bool OnSetActive() override {
-        UpdateControls();
-        return DoDataExchange(false);
-    }
-
-protected:
-    VarSpecDialogRecord& record_;
-};
+using VarOptPage = SharedRecordPage<VarSpecDialogRecord>;
 
 class VarBasicsPage : public VarOptPage {
 public:

@@ -2,6 +2,8 @@
 // Restrictions over the VAR's specification record.
 #pragma once
 
+#include "ui/property_sheet.h"
+
 struct VarSpecDialogRecord;
 class VAR;
 
@@ -32,3 +34,26 @@ enum VarSpecControl : int {
 int RunVarSpecSheet(VarSpecDialogRecord& record, VAR& var);
 // The templates and the specification hook of the VAR library.
 void RegisterVarSpecDialogWithTheKit();
+
+// A page of a sheet whose pages share one record (the VAR and Johansen
+// test sheets): it brings its controls up to date and loads the record on
+// every activation, and saves the record when left.
+template <typename Record>
+class SharedRecordPage : public TPropertyPage {
+public:
+    SharedRecordPage(TPropertySheet* sheet, const char* templateName, Record& record)
+        : TPropertyPage(sheet, templateName), record_(record) {}
+    virtual void UpdateControls() {}
+    int OnInitDialog() override {
+        const int result = TPropertyPage::OnInitDialog();
+        UpdateControls();
+        return result;
+    }
+    bool OnSetActive() override {
+        UpdateControls();
+        return DoDataExchange(false);
+    }
+
+protected:
+    Record& record_;
+};

@@ -44,18 +44,12 @@ vstring TStatisticText(double b, double se) {
 // The lines of a restriction text that hold printable characters.
 std::vector<std::string> PrintableLines(const std::string& text) {
     std::vector<std::string> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        bool printable = false;
-        for (char c : line) printable = printable || std::isgraph(static_cast<unsigned char>(c));
-        if (printable) lines.push_back(line);
-        if (end == text.size()) break;
-        start = end + 1;
-    }
+    for (const std::string& line : SplitTextLines(text))
+        for (char c : line)
+            if (std::isgraph(static_cast<unsigned char>(c))) {
+                lines.push_back(line);
+                break;
+            }
     return lines;
 }
 

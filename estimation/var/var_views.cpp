@@ -342,6 +342,8 @@ nobject* VAR::Copy(const vstring& nameCommand) {
     if (cointegrationRestrictions)
         copy->cointegrationRestrictions = std::make_unique<std::string>(*cointegrationRestrictions);
     copy->imposeRestrictions = imposeRestrictions;
+    copy->restrictionIterations = restrictionIterations;
+    copy->restrictionConvergence = restrictionConvergence;
     copy->normalityFactor = normalityFactor;
     if (estimated)
         if (ObjectHeader* header = copy->Header()) header->lastViewCode = 1;

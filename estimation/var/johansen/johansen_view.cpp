@@ -232,16 +232,8 @@ bool SaveResults(const JohansenTest& test, const std::vector<double>* restricted
 // The lines of a text that hold more than blanks, as written.
 std::vector<std::string> NonBlankLines(const std::string& text) {
     std::vector<std::string> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (const std::string& line : SplitTextLines(text))
         if (line.find_first_not_of(" \t") != std::string::npos) lines.push_back(line);
-        if (end == text.size()) break;
-        start = end + 1;
-    }
     return lines;
 }
 

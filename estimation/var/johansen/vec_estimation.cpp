@@ -11,6 +11,7 @@
 #include "core/text/current_error.h"
 #include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/johansen/johansen_test.h"
+#include "estimation/var/svar_algebra.h"
 #include "estimation/var/var_lags.h"
 #include "estimation/var/var_text.h"
 #include "matrix/dense/dense_views.h"
@@ -31,23 +32,8 @@ Dense Zero(int rows, int columns) {
     return m;
 }
 
-Dense Product(const Dense& a, const Dense& b) {
-    Dense out = Zero(a.rows, b.columns);
-    for (int i = 0; i < a.rows; ++i)
-        for (int l = 0; l < a.columns; ++l) {
-            const double x = a(i, l);
-            if (x == 0) continue;
-            for (int j = 0; j < b.columns; ++j) out(i, j) += x * b(l, j);
-        }
-    return out;
-}
-
-Dense Transposed(const Dense& a) {
-    Dense out = Zero(a.columns, a.rows);
-    for (int i = 0; i < a.rows; ++i)
-        for (int j = 0; j < a.columns; ++j) out(j, i) = a(i, j);
-    return out;
-}
+Dense Product(const Dense& a, const Dense& b) { return SvarProduct(a, b); }
+Dense Transposed(const Dense& a) { return SvarTranspose(a); }
 
 Dense Kronecker(const Dense& a, const Dense& b) {
     Dense out = Zero(a.rows * b.rows, a.columns * b.columns);
@@ -111,15 +97,7 @@ bool SymmetricSolve(const Dense& a, std::vector<double>* x) {
 // rotation and its normal matrix is singular: then the minimum-norm
 // least-squares solution, which every rotation's likelihood shares.
 bool NormalSolve(const Dense& a, std::vector<double>* x) {
-    PackedSymMatrix factor;
-    if (Factor(a, &factor)) {
-        RealVector v;
-        if (!v.Allocate(a.rows)) return false;
-        for (int i = 0; i < a.rows; ++i) v[i] = (*x)[static_cast<size_t>(i)];
-        PackedCholeskySolve(v, factor);
-        for (int i = 0; i < a.rows; ++i) (*x)[static_cast<size_t>(i)] = v[i];
-        return true;
-    }
+    if (SymmetricSolve(a, x)) return true;
     ClearError();
     const std::vector<double> b = *x;
     return LeastSquares(a, b, x);

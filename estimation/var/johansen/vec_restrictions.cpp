@@ -10,6 +10,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
+#include "estimation/var/var_text.h"
 #include "matrix/dense/dense_views.h"
 #include "matrix/objects/object_linear_algebra.h"
 
@@ -291,13 +292,7 @@ bool ParseCointRestrictions(const std::string& text, int k, int m, CointRestrict
     std::vector<std::vector<double>> alphaRows, betaRows;
     std::vector<double> betaValues;
     int maxAlpha = 0, maxBeta = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        start = end + 1;
+    for (const std::string& line : SplitTextLines(text)) {
         parser.SetLine(line);
         std::vector<double> row;
         while (parser.ParseNextRestriction(&row)) {
@@ -336,7 +331,6 @@ bool ParseCointRestrictions(const std::string& text, int k, int m, CointRestrict
             SetErrorWithChars(kErrorMessageInSubject, "Restriction syntax error:", parser.Message().c_str());
             return false;
         }
-        if (end == text.size()) break;
     }
     const int d = std::max(maxAlpha, maxBeta);
     if (d < 1 || d >= k)
