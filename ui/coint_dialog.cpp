@@ -85,22 +85,11 @@ public:
     }
 };
 
-class CointRestrictPage : public CointOptPage {
+class CointRestrictPage
+    : public RestrictionRecordPage<CointTestDialogRecord, &CointTestDialogRecord::maxIterations> {
 public:
     CointRestrictPage(TPropertySheet* sheet, CointTestDialogRecord& record, VAR& var)
-        : CointOptPage(sheet, kRestrictionTemplate, record), var_(var) {}
-    bool DoDataExchange(bool save) override {
-        ExchangeCheck(*this, save, kVarImposeCheck, record_.imposeRestrictions);
-        ExchangeEditText(*this, save, kVarRestrictionEdit, record_.restrictions, sizeof record_.restrictions);
-        ExchangeEditText(*this, save, kVarIterationsEdit, record_.maxIterations, sizeof record_.maxIterations);
-        ExchangeEditText(*this, save, kVarConvergenceEdit, record_.convergence, sizeof record_.convergence);
-        return true;
-    }
-    void OnControlChanged(const DialogControl& control) override {
-        if (control.id != kVarImposeCheck) return;
-        DoDataExchange(true);
-        UpdateControls();
-    }
+        : RestrictionRecordPage(sheet, kRestrictionTemplate, record), var_(var) {}
     // The help names the VAR's series upper-cased; the VAR's own list
     // stays as the user wrote it.
     void UpdateControls() override {

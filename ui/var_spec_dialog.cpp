@@ -129,22 +129,11 @@ public:
     }
 };
 
-class VarRestrictionPage : public VarOptPage {
+class VarRestrictionPage
+    : public RestrictionRecordPage<VarSpecDialogRecord, &VarSpecDialogRecord::maximumIterations> {
 public:
     VarRestrictionPage(TPropertySheet* sheet, VarSpecDialogRecord& record)
-        : VarOptPage(sheet, kRestrictionTemplate, record) {}
-    bool DoDataExchange(bool save) override {
-        ExchangeCheck(*this, save, kVarImposeCheck, record_.imposeRestrictions);
-        ExchangeEditText(*this, save, kVarRestrictionEdit, record_.restrictions, sizeof record_.restrictions);
-        ExchangeEditText(*this, save, kVarIterationsEdit, record_.maximumIterations, sizeof record_.maximumIterations);
-        ExchangeEditText(*this, save, kVarConvergenceEdit, record_.convergence, sizeof record_.convergence);
-        return true;
-    }
-    void OnControlChanged(const DialogControl& control) override {
-        if (control.id != kVarImposeCheck) return;
-        DoDataExchange(true);
-        UpdateControls();
-    }
+        : RestrictionRecordPage(sheet, kRestrictionTemplate, record) {}
     void UpdateControls() override {
         const bool vec = record_.vectorErrorCorrection != 0;
         if (!vec) {

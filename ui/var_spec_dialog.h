@@ -57,3 +57,25 @@ public:
 protected:
     Record& record_;
 };
+
+// The restriction page of both sheets: the impose box, the restriction
+// text and the iteration settings, each record naming its limit's field;
+// the box saves the page and brings its controls up to date.
+template <typename Record, char (Record::*Iterations)[16]>
+class RestrictionRecordPage : public SharedRecordPage<Record> {
+public:
+    using SharedRecordPage<Record>::SharedRecordPage;
+    bool DoDataExchange(bool save) override {
+        Record& record = this->record_;
+        ExchangeCheck(*this, save, kVarImposeCheck, record.imposeRestrictions);
+        ExchangeEditText(*this, save, kVarRestrictionEdit, record.restrictions, sizeof record.restrictions);
+        ExchangeEditText(*this, save, kVarIterationsEdit, record.*Iterations, sizeof(record.*Iterations));
+        ExchangeEditText(*this, save, kVarConvergenceEdit, record.convergence, sizeof record.convergence);
+        return true;
+    }
+    void OnControlChanged(const DialogControl& control) override {
+        if (control.id != kVarImposeCheck) return;
+        DoDataExchange(true);
+        this->UpdateControls();
+    }
+};
