@@ -49,6 +49,7 @@
 #include "ui/views/table_view_dialogs.h"
 #include "ui/impulse_dialogs.h"
 #include "ui/residual_test_dialogs.h"
+#include "ui/coint_dialog.h"
 #include "ui/svar_dialog.h"
 #include "ui/var_spec_dialog.h"
 #include "ui/graph_export_dialogs.h"
@@ -141,6 +142,7 @@ void StartUi(DialogMode mode) {
     RegisterGraphExportDialogsWithTheKit();
     RegisterImpulseDialogsWithTheKit();
     RegisterSvarDialogWithTheKit();
+    RegisterCointTestDialogWithTheKit();
     RegisterResidualTestDialogsWithTheKit();
     RegisterDatabaseWindowsWithTheKit();
     RegisterVendorDialogsWithTheKit();

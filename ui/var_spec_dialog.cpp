@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "estimation/var/johansen/coint_views.h"
 #include "estimation/var/var.h"
 #include "estimation/var/var_spec_dialog.h"
 #include "estimation/var/var_text.h"
@@ -71,26 +72,7 @@ void RegisterTemplates() {
     AddTemplate(kRestrictionTemplate, "VEC Restrictions", restrictions);
 }
 
-// The pages share the record; each loads it on every activation and saves
-// it when left.
-class VarOptPage : public TPropertyPage {
-public:
-    VarOptPage(TPropertySheet* sheet, const char* templateName, VarSpecDialogRecord& record)
-        : TPropertyPage(sheet, templateName), record_(record) {}
-    virtual void UpdateControls() {}
-    int OnInitDialog() override {
-        const int result = TPropertyPage::OnInitDialog();
-        UpdateControls();
-        return result;
-    }
-    bool OnSetActive() override {
-        UpdateControls();
-        return DoDataExchange(false);
-    }
-
-protected:
-    VarSpecDialogRecord& record_;
-};
+using VarOptPage = SharedRecordPage<VarSpecDialogRecord>;
 
 class VarBasicsPage : public VarOptPage {
 public:
@@ -147,22 +129,11 @@ public:
     }
 };
 
-class VarRestrictionPage : public VarOptPage {
+class VarRestrictionPage
+    : public RestrictionRecordPage<VarSpecDialogRecord, &VarSpecDialogRecord::maximumIterations> {
 public:
     VarRestrictionPage(TPropertySheet* sheet, VarSpecDialogRecord& record)
-        : VarOptPage(sheet, kRestrictionTemplate, record) {}
-    bool DoDataExchange(bool save) override {
-        ExchangeCheck(*this, save, kVarImposeCheck, record_.imposeRestrictions);
-        ExchangeEditText(*this, save, kVarRestrictionEdit, record_.restrictions, sizeof record_.restrictions);
-        ExchangeEditText(*this, save, kVarIterationsEdit, record_.maximumIterations, sizeof record_.maximumIterations);
-        ExchangeEditText(*this, save, kVarConvergenceEdit, record_.convergence, sizeof record_.convergence);
-        return true;
-    }
-    void OnControlChanged(const DialogControl& control) override {
-        if (control.id != kVarImposeCheck) return;
-        DoDataExchange(true);
-        UpdateControls();
-    }
+        : RestrictionRecordPage(sheet, kRestrictionTemplate, record) {}
     void UpdateControls() override {
         const bool vec = record_.vectorErrorCorrection != 0;
         if (!vec) {
@@ -171,11 +142,8 @@ public:
             for (int id : kRestrictionControls) EnableControl(id, 0);
             return;
         }
-        // One equation line per endogenous series, its name upper-cased.
         std::string help;
-        int k = 0;
-        for (const std::string& name : SplitVarWords(UpperVarText(record_.endogenous)))
-            help += "   k = " + std::to_string(++k) + "     D(" + name + ")  equation\r\n";
+        WriteCointRestrictionHelp(&help, record_.imposeRestrictions != 0, SplitVarWords(UpperVarText(record_.endogenous)));
         SetControlText(kVarRestrictionHelp, help);
         EnableControl(kVarImposeCheck, 1);
         for (int id : kRestrictionControls) EnableControl(id, record_.imposeRestrictions ? 1 : 0);

@@ -2,6 +2,8 @@
 // Restrictions over the VAR's specification record.
 #pragma once
 
+#include "ui/property_sheet.h"
+
 struct VarSpecDialogRecord;
 class VAR;
 
@@ -32,3 +34,48 @@ enum VarSpecControl : int {
 int RunVarSpecSheet(VarSpecDialogRecord& record, VAR& var);
 // The templates and the specification hook of the VAR library.
 void RegisterVarSpecDialogWithTheKit();
+
+// A page of a sheet whose pages share one record (the VAR and Johansen
+// test sheets): it brings its controls up to date and loads the record on
+// every activation, and saves the record when left.
+template <typename Record>
+class SharedRecordPage : public TPropertyPage {
+public:
+    SharedRecordPage(TPropertySheet* sheet, const char* templateName, Record& record)
+        : TPropertyPage(sheet, templateName), record_(record) {}
+    virtual void UpdateControls() {}
+    int OnInitDialog() override {
+        const int result = TPropertyPage::OnInitDialog();
+        UpdateControls();
+        return result;
+    }
+    bool OnSetActive() override {
+        UpdateControls();
+        return DoDataExchange(false);
+    }
+
+protected:
+    Record& record_;
+};
+
+// The restriction page of both sheets: the impose box, the restriction
+// text and the iteration settings, each record naming its limit's field;
+// the box saves the page and brings its controls up to date.
+template <typename Record, char (Record::*Iterations)[16]>
+class RestrictionRecordPage : public SharedRecordPage<Record> {
+public:
+    using SharedRecordPage<Record>::SharedRecordPage;
+    bool DoDataExchange(bool save) override {
+        Record& record = this->record_;
+        ExchangeCheck(*this, save, kVarImposeCheck, record.imposeRestrictions);
+        ExchangeEditText(*this, save, kVarRestrictionEdit, record.restrictions, sizeof record.restrictions);
+        ExchangeEditText(*this, save, kVarIterationsEdit, record.*Iterations, sizeof(record.*Iterations));
+        ExchangeEditText(*this, save, kVarConvergenceEdit, record.convergence, sizeof record.convergence);
+        return true;
+    }
+    void OnControlChanged(const DialogControl& control) override {
+        if (control.id != kVarImposeCheck) return;
+        DoDataExchange(true);
+        this->UpdateControls();
+    }
+};

@@ -30,7 +30,48 @@ bool NumberWord(const std::string& word, double* value) {
 
 }  // namespace
 
+// A VEC's responses are those of its levels form: with Gamma_l the
+// coefficients of the lagged differences and Pi = alpha beta' over the
+// endogenous levels, A_1 = I + Pi + Gamma_1, A_i = Gamma_i - Gamma_(i-1)
+// and A_(P+1) = -Gamma_P.
+namespace {
+
+ImpulseLagSystem VecLevelsSystem(const VAR& var, const std::vector<int>& o) {
+    ImpulseLagSystem system;
+    const int m = var.neq, r = var.cointegratingVectors.rows;
+    system.m = m;
+    const std::vector<int> differences = var.LagList();
+    const int entries = static_cast<int>(differences.size());
+    const int P = differences.empty() ? 0 : differences.back();
+    std::vector<ImpulseMatrix> gamma(static_cast<size_t>(P + 2), ImpulseMatrix(m, m));
+    for (int e = 0; e < entries; ++e)
+        for (int a = 0; a < m; ++a)
+            for (int b = 0; b < m; ++b)
+                gamma[static_cast<size_t>(differences[static_cast<size_t>(e)])](a, b) = var.coefficients(a, r + b * entries + e);
+    for (int lag = 1; lag <= P + 1; ++lag) {
+        system.lags.push_back(lag);
+        ImpulseMatrix level(m, m);
+        for (int a = 0; a < m; ++a)
+            for (int b = 0; b < m; ++b) {
+                double value = gamma[static_cast<size_t>(lag)](a, b) - gamma[static_cast<size_t>(lag - 1)](a, b);
+                if (lag == 1) {
+                    value = gamma[1](a, b) + (a == b ? 1.0 : 0.0);
+                    for (int j = 0; j < r; ++j) value += var.coefficients(a, j) * var.cointegratingVectors(j, b);
+                }
+                level(a, b) = value;
+            }
+        ImpulseMatrix ordered(m, m);
+        for (int a = 0; a < m; ++a)
+            for (int b = 0; b < m; ++b) ordered(a, b) = level(o[static_cast<size_t>(a)], o[static_cast<size_t>(b)]);
+        system.a.push_back(ordered);
+    }
+    return system;
+}
+
+}  // namespace
+
 ImpulseLagSystem LagSystemOf(const VAR& var, const std::vector<int>& o) {
+    if (var.type == 1 && var.cointegratingVectors.Present()) return VecLevelsSystem(var, o);
     ImpulseLagSystem system;
     system.m = var.neq;
     system.lags = var.LagList();

@@ -393,6 +393,7 @@ int SVARhandler::Estimate() {
     ShowStatusText("");
     if (ErrorPending()) return 0;
     SVARresults& r = results_;
+    r.traceText = r.trace ? optimizer.TraceText() : std::string();
     r.iterations = optimizer.Iteration() - 1;
     if (optimizer.ConvergenceMeasure() < settings_.tolerance) r.status = kSvarConverged;
     else if (optimizer.ResultCode() == 2) r.status = kSvarNoImprovement;

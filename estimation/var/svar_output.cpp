@@ -65,7 +65,8 @@ Table* VAR::MakeSVAROutput() {
     const std::vector<std::string> lines =
         structuralRestrictions ? TextLines(*structuralRestrictions) : std::vector<std::string>();
     const int columns = k < 4 ? 5 : k + 1;
-    const int rows = n + 5 * k + 30 + static_cast<int>(lines.size());
+    const std::vector<std::string> trace = TextLines(r.traceText);
+    const int rows = n + 5 * k + 30 + static_cast<int>(lines.size()) + (trace.empty() ? 0 : static_cast<int>(trace.size()) + 2);
     auto table = std::make_unique<DenseTable>(columns, rows, 120, 0);
     if (ErrorPending()) return nullptr;
     table->SetColumnWidth(0, 160);
@@ -184,6 +185,11 @@ Table* VAR::MakeSVAROutput() {
         }
     }
     table->SetRowRule(row++);
+    if (!trace.empty()) {
+        table->SetTextCharsAndFlags(0, row++, "Iteration history:", kLeft);
+        for (const std::string& line : trace) table->SetTextCharsAndFlags(0, row++, line.c_str(), kLeft);
+        table->SetRowRule(row++);
+    }
     table->HideRowsFrom(row + 1);
     if (ErrorPending()) return nullptr;
     return table.release();

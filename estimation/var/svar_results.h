@@ -86,4 +86,7 @@ public:
     VarMatrix factorMatrix;       // A^-1 B, rows variables, columns shocks
     int overidDF = 0;
     double lrStatistic = NA;
+    // The iteration history of an estimation with TRACE, shown under the
+    // estimates; not kept in the record.
+    std::string traceText;
 };

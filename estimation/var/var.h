@@ -11,6 +11,7 @@
 
 #include "core/objects/nobject.h"
 
+class Graph;
 class ImpRsp;
 struct JohansenSpec;
 struct NormalityDialogRecord;
@@ -33,7 +34,9 @@ enum VarViewCode : int {
     kVarViewResidualCorrelation = 9,
     kVarViewLagLength = 15,
     kVarViewArRoots = 17,
+    kVarViewMakeCoint = 16,
     kVarViewArRootsGraph = 27,
+    kVarViewCointegrationGraph = 28,
     kVarViewGranger = 29,
     kVarViewStructural = 25,
     kVarViewLagExclusion = 40,
@@ -171,6 +174,10 @@ public:
     // placeholders), one line and an empty line each; empty when there are
     // no coefficients.
     std::vector<std::string> SubstitutedEquations(bool placeholders) const;
+    // Error correction term "CointEq" n of the estimated VEC written out with
+    // its coefficients, "( ... )"; the term itself when there is no such
+    // relation.
+    std::string ExpandCointEqTerm(const std::string& term) const;
     // The residual covariance (correlation) table.
     Table* MakeResidualMatrixTable(bool correlation);
     // LAGLEN, ARROOTS, TESTLAGS and TESTEXOG (var_lag_views.cpp).
@@ -193,6 +200,16 @@ public:
     // The Johansen cointegration test of the VAR's series (view 7) with
     // the COINT options and argument text; null with the error pending.
     Table* ShowCointegrationTest(const std::string& arguments, const OptionList* options, bool restrictionsAllowed);
+    // The values of each cointegrating relation over its rows: a VEC's
+    // error correction terms over the estimation rows, or the vectors of
+    // the last test over the rows where the test's variables are present.
+    bool MakeCointegrationSeries(std::vector<std::vector<double>>* values, std::vector<int>* rows);
+    // COINTGRAPH (view 28): a line graph per relation; error 635 before an
+    // estimation, 998 without a test or a VEC.
+    Graph* MakeCointegrationGraph();
+    // MAKECOINT: the relations of a VEC as series of a new group under the
+    // name (error 635 unless an estimated VEC).
+    nobject* MakeCointegrationGroup(const std::string& name);
     void ClearText(const std::string& type);
     void AppendText(const std::string& arguments, const std::string& type);
 

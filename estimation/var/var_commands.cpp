@@ -16,6 +16,7 @@
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"
 #include "estimation/equation/equation_commands.h"
+#include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/var.h"
 #include "estimation/var/var_commands.h"
 #include "estimation/var/var_spec_dialog.h"
@@ -68,9 +69,11 @@ struct Backup {
     int trendCase = 0, rank = 1, impose = 0, iterations = 0;
     double convergence = 0;
     std::unique_ptr<std::string> restrictions;
+    std::unique_ptr<JohansenSpec> cointegration;
 
     explicit Backup(VAR& var) {
         var.TakeOver(backup);
+        if (var.cointegrationSpec) cointegration = std::make_unique<JohansenSpec>(*var.cointegrationSpec);
         trendCase = var.trendCase;
         rank = var.rank;
         impose = var.imposeRestrictions;
@@ -82,6 +85,7 @@ struct Backup {
         const vstring subject(CurrentError().subject), detail(CurrentError().detail);
         ClearError();
         backup.TakeOver(var);
+        var.cointegrationSpec = std::move(cointegration);
         var.imposeRestrictions = impose;
         var.restrictionIterations = iterations;
         var.restrictionConvergence = convergence;
@@ -164,7 +168,10 @@ void VAR::ParseEstimationOptions(int* trend, int* rankValue, const OptionList* o
                 std::string key = item.substr(0, item.find('='));
                 const std::string value = item.substr(item.find('=') + 1);
                 key.erase(key.find_last_not_of(' ') + 1);
-                if (key == "MAXITER" || key == "M") restrictionIterations = std::atoi(value.c_str());
+                if (key == "MAXITER" || key == "M") {
+                    // Kept in a 16-bit field of the cointegration record.
+                    if (!ReadIterationLimit(value, &restrictionIterations)) return;
+                }
                 else if (key == "CVG" || key == "C") restrictionConvergence = std::strtod(value.c_str(), nullptr);
             }
         }
@@ -289,6 +296,8 @@ void FillSpecDialogRecord(const VAR& var, VarSpecDialogRecord& record) {
 
 bool ValidateSpecDialogRecord(const VarSpecDialogRecord& record) {
     if (!record.vectorErrorCorrection) return true;
+    int limit = 0;
+    if (!ReadIterationLimit(record.maximumIterations, &limit)) return false;
     const int count = static_cast<int>(SplitVarWords(record.endogenous).size());
     if (count < 2) {
         SetErrorWithChars(kErrorMessageInSubject, "VEC specification requires at least 2 series.", "");

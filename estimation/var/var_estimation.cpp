@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <functional>
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
@@ -10,6 +11,7 @@
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
+#include "estimation/var/johansen/vec_estimation.h"
 #include "estimation/var/var.h"
 #include "estimation/var/var_lags.h"
 #include "estimation/var/var_text.h"
@@ -109,10 +111,12 @@ VAREstimationWork::~VAREstimationWork() = default;
 
 bool VAREstimationWork::BuildRegressors(bool refresh) {
     if (ErrorPending()) return false;
+    if (var.type == 1) return BuildVecRegressors(refresh);
     if (var.type != 0) {
-        SetErrorWithChars(kErrorNotAvailableYet, "VEC estimation", "");
+        SetErrorWithChars(kErrorNotAvailableYet, "Estimation of this VAR", "");
         return false;
     }
+    dependent = endogenous;
     if (refresh) {
         std::string names;
         for (const VarTerm& term : endogenous) names += (names.empty() ? "" : " ") + term.name;
@@ -139,27 +143,135 @@ bool VAREstimationWork::BuildRegressors(bool refresh) {
     return true;
 }
 
+bool VAREstimationWork::BuildVecRegressors(bool refresh) {
+    if (refresh) {
+        std::string names;
+        for (const VarTerm& term : endogenous) names += (names.empty() ? "" : " ") + term.name;
+        var.impulseOrdering = var.impulseResponses = var.impulseImpulses = names;
+        if (!EstimateVecCointegration(var)) return false;
+    }
+    const int r = var.cointegratingVectors.rows;
+    if (!var.cointegratingVectors.Present() || r != var.rank) {
+        SetErrorWithChars(kErrorObjectEstimatesNotValid, "VEC", "");
+        return false;
+    }
+    const int trend = var.trendCase;
+    VarTerm constant;
+    constant.name = "C";
+    VarTerm trendTerm;
+    trendTerm.kind = VarTerm::kTrend;
+    trendTerm.name = "@TREND";
+    if (!BuildRelationTerms(trend, var.cointegratingVectors.columns)) return false;
+    dependent.clear();
+    for (const VarTerm& term : endogenous) {
+        VarTerm difference = term;
+        difference.kind = VarTerm::kDifference;
+        difference.name = "D(" + term.name + ")";
+        dependent.push_back(difference);
+    }
+    regressors.clear();
+    for (int j = 0; j < r; ++j) {
+        VarTerm relation;
+        relation.kind = VarTerm::kRelation;
+        relation.relation = j;
+        relation.name = "CointEq" + std::to_string(j + 1);
+        regressors.push_back(relation);
+    }
+    for (const VarTerm& term : endogenous)
+        for (int lag : lags) {
+            VarTerm lagged = term;
+            lagged.kind = VarTerm::kDifference;
+            lagged.shift = term.shift - lag;
+            lagged.name = "D(" + ShiftedName(term.name, term.source, term.shift, lagged.shift) + ")";
+            regressors.push_back(lagged);
+        }
+    if (trend == 0 || trend == 1 || trend == 2) regressors.push_back(constant);
+    if (trend == 2) regressors.push_back(trendTerm);
+    for (const VarTerm& term : exogenous)
+        if (term.source) regressors.push_back(term);
+    var.ncoef = static_cast<int>(regressors.size());
+    std::vector<VarTerm> all(regressors);
+    all.insert(all.end(), dependent.begin(), dependent.end());
+    if (!DefineSample(all, &rows)) return false;
+    var.nobs = static_cast<int>(rows.size());
+    return true;
+}
+
+bool VAREstimationWork::BuildRelationTerms(int trend, int columns) {
+    VarTerm constant;
+    constant.name = "C";
+    VarTerm trendTerm;
+    trendTerm.kind = VarTerm::kTrend;
+    trendTerm.name = "@TREND";
+    relationTerms.clear();
+    for (const VarTerm& term : endogenous) {
+        VarTerm level = term;
+        level.shift = term.shift - 1;
+        level.name = ShiftedName(term.name, term.source, term.shift, level.shift);
+        relationTerms.push_back(level);
+    }
+    // The restricted term, then the relation's own constant (and trend),
+    // which the vectors of a test leave out.
+    if (trend == 4) relationTerms.push_back(constant);
+    if (trend == 1) relationTerms.push_back(trendTerm);
+    if (static_cast<int>(relationTerms.size()) < columns) {
+        if (trend == 2) relationTerms.push_back(trendTerm);
+        if (trend == 0 || trend == 1 || trend == 2) relationTerms.push_back(constant);
+    }
+    if (static_cast<int>(relationTerms.size()) != columns) {
+        SetErrorWithChars(kErrorObjectEstimatesNotValid, "VEC", "");
+        return false;
+    }
+    return true;
+}
+
 bool VAREstimationWork::DefineSample(const std::vector<VarTerm>& terms, std::vector<int>* rowsOut) {
     rowsOut->clear();
     if (ErrorPending()) return false;
     sample range(page, var.sampleText.c_str());
     if (ErrorPending()) return false;
+    auto present = [&](const VarTerm& term, int t, int shift) {
+        const int at = t + shift;
+        return at >= 0 && at < term.source->Count() && (shift == 0 || range.IsValidLag(t, shift)) &&
+               !IsNA(term.source->Value(at));
+    };
+    std::function<bool(const VarTerm&, int)> complete = [&](const VarTerm& term, int t) {
+        if (term.kind == VarTerm::kRelation) {
+            for (const VarTerm& part : relationTerms)
+                if (!complete(part, t)) return false;
+            return true;
+        }
+        if (!term.source) return true;
+        if (!present(term, t, term.shift)) return false;
+        return term.kind != VarTerm::kDifference || present(term, t, term.shift - 1);
+    };
     const int count = page->ObservationCount();
     for (int t = 0; t < count; ++t) {
         if (!range.IsIncluded(t)) continue;
-        bool complete = true;
-        for (const VarTerm& term : terms) {
-            if (!term.source) continue;
-            const int at = t + term.shift;
-            if (at < 0 || at >= term.source->Count() || (term.shift != 0 && !range.IsValidLag(t, term.shift)) ||
-                IsNA(term.source->Value(at))) {
-                complete = false;
+        bool all = true;
+        for (const VarTerm& term : terms)
+            if (!complete(term, t)) {
+                all = false;
                 break;
             }
-        }
-        if (complete) rowsOut->push_back(t);
+        if (all) rowsOut->push_back(t);
     }
     return true;
+}
+
+double VAREstimationWork::Value(const VarTerm& term, int row) const {
+    switch (term.kind) {
+        case VarTerm::kTrend: return static_cast<double>(row);
+        case VarTerm::kDifference:
+            return term.source->Value(row + term.shift) - term.source->Value(row + term.shift - 1);
+        case VarTerm::kRelation: {
+            double sum = 0;
+            for (size_t c = 0; c < relationTerms.size(); ++c)
+                sum += var.cointegratingVectors(term.relation, static_cast<int>(c)) * Value(relationTerms[c], row);
+            return sum;
+        }
+        case VarTerm::kLevel: default: return term.source ? term.source->Value(row + term.shift) : 1.0;
+    }
 }
 
 std::vector<double> VAREstimationWork::Gather(const std::vector<VarTerm>& terms, const std::vector<int>& rowList) const {
@@ -168,18 +280,14 @@ std::vector<double> VAREstimationWork::Gather(const std::vector<VarTerm>& terms,
     for (size_t j = 0; j < terms.size(); ++j) {
         double* column = x.data() + j * n;
         const VarTerm& term = terms[j];
-        if (!term.source) {
-            for (size_t t = 0; t < n; ++t) column[t] = 1.0;
-            continue;
-        }
-        for (size_t t = 0; t < n; ++t) column[t] = term.source->Value(rowList[t] + term.shift);
+        for (size_t t = 0; t < n; ++t) column[t] = Value(term, rowList[t]);
     }
     return x;
 }
 
 std::vector<double> VAREstimationWork::Residuals() const {
     const int n = static_cast<int>(rows.size()), k = var.ncoef, m = var.neq;
-    std::vector<double> u = Gather(endogenous, rows);
+    std::vector<double> u = Gather(dependent, rows);
     if (n == 0 || k == 0 || !var.coefficients.Present()) return u;
     const std::vector<double> x = Gather(regressors, rows);
     // U := Y - X B' with B (m x k row-major) read as the k x m column-major B'.
@@ -198,7 +306,7 @@ bool VAREstimationWork::EstimateOLS() {
         return false;
     }
     const std::vector<double> x = Gather(regressors, rows);
-    const std::vector<double> y = Gather(endogenous, rows);
+    const std::vector<double> y = Gather(dependent, rows);
     var.coefficients.Reset(m, k);
     var.standardErrors.Reset(m, k);
     var.equationSums.Reset(m, 3);
@@ -262,7 +370,7 @@ bool VAREstimationWork::EstimateOLS() {
     for (int i = 0; i < VAR::kSampleLines; ++i) var.sampleLines[i] = i < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(i)] : "";
     var.sampleLineCount = 3;
     var.endogenousNames.clear();
-    for (const VarTerm& term : endogenous) var.endogenousNames += (var.endogenousNames.empty() ? "" : " ") + term.name;
+    for (const VarTerm& term : dependent) var.endogenousNames += (var.endogenousNames.empty() ? "" : " ") + term.name;
     var.regressorNames.clear();
     for (const VarTerm& term : regressors) var.regressorNames += (var.regressorNames.empty() ? "" : " ") + term.name;
     return !ErrorPending();

@@ -41,11 +41,17 @@ private:
 size_t VARWorkCost(size_t m, size_t lagEntries, size_t exogenous, size_t observations);
 
 // One right-hand-side or dependent term: a series at a shift (its own lag
-// plus the VAR's lag, negative for lags), or the constant.
+// plus the VAR's lag, negative for lags), or the constant. A VEC's terms
+// also take the first difference of a series at the shift, the page's
+// trend (the observation number), and cointegrating relation `relation`
+// of the VAR's estimated vectors over the relation variables.
 struct VarTerm {
-    series* source = nullptr;  // null for the constant
+    enum Kind { kLevel, kDifference, kTrend, kRelation };
+    series* source = nullptr;  // null for the constant, the trend and a relation
     int shift = 0;
-    std::string name;          // as shown in the output: Y1(-1), C
+    std::string name;          // as shown in the output: Y1(-1), C, D(Y1(-1)), CointEq1
+    Kind kind = kLevel;
+    int relation = -1;
 };
 
 // The words of a VAR text read into terms, each series through the list
@@ -65,8 +71,16 @@ public:
 
     // The regressors in estimation order: each endogenous series at each
     // lag, variable by variable, then the exogenous terms (error 37 when
-    // there are none); then the estimation rows. A VEC is not available yet.
+    // there are none); then the estimation rows. A VEC's are its error
+    // correction terms, the lagged differences, the short-run deterministic
+    // terms and the exogenous series, its dependent terms the differences;
+    // refresh estimates its cointegrating relations first.
     bool BuildRegressors(bool refresh);
+    // The relation variables of the trend case for vectors of that many
+    // columns: the levels at lag 1, the restricted term, and the relation's
+    // deterministic terms when the columns hold them (error 635 when the
+    // count does not fit).
+    bool BuildRelationTerms(int trend, int columns);
     // The rows of the VAR's sample where every term is present, into rows.
     bool DefineSample(const std::vector<VarTerm>& terms, std::vector<int>* rowsOut);
     // Least squares of every equation; fills the VAR's results.
@@ -79,6 +93,11 @@ public:
 
     VAR& var;
     std::vector<VarTerm> endogenous;
+    // The left-hand sides: the endogenous terms, or their differences in a VEC.
+    std::vector<VarTerm> dependent;
+    // A VEC's relation variables, one per column of the cointegrating
+    // vectors: the levels at lag 1 and the deterministic terms.
+    std::vector<VarTerm> relationTerms;
     std::vector<VarTerm> exogenous;
     std::vector<VarTerm> regressors;
     std::vector<int> lagPairs;
@@ -87,6 +106,9 @@ public:
     workfile* page = nullptr;
 
 private:
+    bool BuildVecRegressors(bool refresh);
+    double Value(const VarTerm& term, int row) const;
+
     ScopedEstimationSample sampleScope_;
     // The series the terms read, referenced while the work area lives.
     std::unique_ptr<series_list> held_;

@@ -171,6 +171,12 @@ object* ReadVarRecord(workIOFile* file, const RecordHeader& header) {
         if (!tail[1].IsEmpty()) {
             var.cointegrationSpec = std::make_unique<JohansenSpec>();
             if (!var.cointegrationSpec->ReadRecord(file, tail[1])) return nullptr;
+            // A VEC's restriction settings live in its cointegration record.
+            if (var.type == 1) {
+                var.imposeRestrictions = var.cointegrationSpec->restrictFlag;
+                var.restrictionIterations = var.cointegrationSpec->iterationLimit;
+                var.restrictionConvergence = var.cointegrationSpec->convergence;
+            }
         }
         if (!tail[0].IsEmpty()) {
             var.structuralResults = std::make_unique<SVARresults>(&var);

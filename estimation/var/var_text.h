@@ -13,3 +13,6 @@ std::string VarNumberText(double value);
 // The text with every word "C" (any case) removed.
 std::string WithoutConstantWord(const std::string& text);
 std::string UpperVarText(const std::string& text);
+// The lines of a text, each without its line end ("\n" or "\r\n"); a
+// last line without an end counts, an empty text is one empty line.
+std::vector<std::string> SplitTextLines(const std::string& text);

@@ -23,6 +23,7 @@
 #include "estimation/var/var_estimation.h"
 #include "estimation/var/var_text.h"
 #include "estimation/var/var_view_helpers.h"
+#include "graph/graph.h"
 #include "output/table/table.h"
 #include "workfile/pages/workfile.h"
 
@@ -131,6 +132,8 @@ viewObject* VAR::MakeView(int viewCode, int flag) {
             case kVarViewArRoots: view = ShowArRoots(nullptr, false); break;
             case kVarViewStructural: view = MakeSVAROutput(); break;
             case kVarViewGranger: view = RunLagTests(1, nullptr); break;
+            case kVarViewCointegrationGraph: view = MakeCointegrationGraph(); break;
+            case kVarViewMakeCoint: MakeCointegrationGroup(""); break;
             case kVarViewLagExclusion: view = RunLagTests(0, nullptr); break;
             case 10: MakeResiduals("", OptionList{}); break;
             case 12: RunProcByCode(kVarProcMakeEndogenous, ""); break;
@@ -220,7 +223,11 @@ viewObject* VAR::RunProc(int* code, const OptionList& options, const vstring& ar
             return nullptr;
         }
         case kVarProcMakeSystem: return NotAvailableYet("MAKESYSTEM");
-        case kVarProcMakeCoint: return NotAvailableYet("MAKECOINT");
+        case kVarProcMakeCoint: {
+            const std::vector<std::string> words = SplitVarWords(text);
+            MakeCointegrationGroup(words.empty() ? std::string() : words[0]);
+            return nullptr;
+        }
         case kVarProcSVAR:
             if (!EstimateSVAR(options.count > 0 ? &options : nullptr)) return nullptr;
             *code = kVarViewStructural;
@@ -335,6 +342,8 @@ nobject* VAR::Copy(const vstring& nameCommand) {
     if (cointegrationRestrictions)
         copy->cointegrationRestrictions = std::make_unique<std::string>(*cointegrationRestrictions);
     copy->imposeRestrictions = imposeRestrictions;
+    copy->restrictionIterations = restrictionIterations;
+    copy->restrictionConvergence = restrictionConvergence;
     copy->normalityFactor = normalityFactor;
     if (estimated)
         if (ObjectHeader* header = copy->Header()) header->lastViewCode = 1;

@@ -19,12 +19,25 @@ struct JohansenSpec {
     int iterationLimit = 500;
     double convergence = 1e-4;
     int rank = 1;
-    // Kept through records and copies only.
-    int spareIntegers[4] = {0, 0, 0, -1};
-    double spareDoubles[2] = {NA, NA};
+    // The results of the last VEC estimation: whether the restricted
+    // iteration converged and the restrictions identify the relations, the
+    // iterations used, the degrees of freedom (-1 before any estimation)
+    // and statistic of the test of binding restrictions, and the log
+    // likelihood.
+    int converged = 0;
+    int identified = 0;
+    int iterationsUsed = 0;
+    int lrDegrees = -1;
+    double lrStatistic = NA;
+    double vecLogLikelihood = NA;
 
     // The record (type 50); an empty header with the error pending.
     RecordHeader WriteRecord(workIOFile* file) const;
     // Reads record 50 into this spec; false with the error pending.
     bool ReadRecord(workIOFile* file, const RecordHeader& header);
 };
+
+// An iteration limit as typed: a whole number no larger than the record's
+// 16-bit field holds; otherwise error 998 "Invalid iteration limit: " with
+// the text, and false.
+bool ReadIterationLimit(const std::string& text, int* limit);

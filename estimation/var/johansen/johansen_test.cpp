@@ -152,12 +152,7 @@ bool JohansenTest::ParseOptions(const std::string& arguments, const OptionList* 
         const double number = std::strtod(value.c_str(), &end);
         const bool numeric = !value.empty() && end && *end == '\0';
         if (key == "MAXITER" || key == "M") {
-            // The limit is kept in a 16-bit field of the record.
-            if (!numeric || number > 32767 || number != std::floor(number)) {
-                SetErrorWithChars(kErrorMessageInSubject, ("Invalid iteration limit: " + value).c_str(), "");
-                return false;
-            }
-            iterationLimit = static_cast<int>(number);
+            if (!ReadIterationLimit(value, &iterationLimit)) return false;
         } else if (key == "CVG" || key == "C") {
             if (numeric) convergence = number;
         } else if (key == "CVTYPE") {

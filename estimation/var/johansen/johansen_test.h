@@ -10,6 +10,7 @@
 
 #include "estimation/var/var.h"
 
+struct CointTestDialogRecord;
 class OptionList;
 struct JohansenSpec;
 class Table;
@@ -77,6 +78,12 @@ struct JohansenTest {
     // The relations of rank r (1..k) after ComputeEigenSystem; error 15
     // when their leading block is singular.
     bool NormalizeRank(int r, JohansenNormalized* out);
+
+    // The option fields into the sheet's record and back (error 500 when
+    // the record chooses no trend assumption); a typed restriction text
+    // replaces the VAR's, as typed, and sets restrictionsGiven.
+    void FillDialogRecord(CointTestDialogRecord& record) const;
+    bool ReadDialogRecord(const CointTestDialogRecord& record, bool* restrictionsGiven);
 
     // The option fields into (out of) the spec; StoreSpec also replaces the
     // VAR's matrix of cointegrating vectors by the first k vectors.

@@ -4,18 +4,24 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/numbers/na.h"
+#include "command/command_processor.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
+#include "estimation/var/johansen/coint_dialog.h"
 #include "estimation/var/johansen/cointegration_tables.h"
 #include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/johansen/johansen_summary.h"
 #include "estimation/var/johansen/johansen_test.h"
+#include "estimation/var/johansen/vec_estimation.h"
 #include "estimation/var/var_lags.h"
 #include "estimation/var/var_text.h"
 #include "matrix/objects/matrix_objects.h"
+#include "numerics/sampling/test_statistic_probabilities.h"
 #include "output/table/cell_record.h"
 #include "output/table/dense_table.h"
 #include "workfile/pages/workfile.h"
@@ -205,18 +211,133 @@ void AddNormalizedCoefficients(JohansenTest& test, DenseTable& table, int& row) 
 
 // The results matrix of SAVE=: column r for rank r, rows the eigenvalue
 // lambda(r+1), the maximum-eigenvalue and trace statistics of "at most r"
-// (NA in column k) and the log likelihood of rank r.
-bool SaveResults(const JohansenTest& test) {
+// (NA in column k) and the log likelihood of rank r; with restrictions
+// tested a fifth row of their log likelihoods, tested rank by rank from
+// column 0.
+bool SaveResults(const JohansenTest& test, const std::vector<double>* restricted) {
     const int k = test.k;
-    auto* made = new Matrix(k + 1, 4);
+    auto* made = new Matrix(k + 1, restricted ? 5 : 4);
     for (int r = 0; r <= k; ++r) {
         *made->ElementAt(r, 0) = r < k ? test.eigenvalues[static_cast<size_t>(r)] : NA;
         *made->ElementAt(r, 1) = r < k ? test.statistics(0, k - 1 - r) : NA;
         *made->ElementAt(r, 2) = r < k ? test.statistics(1, k - 1 - r) : NA;
         *made->ElementAt(r, 3) = test.statistics(2, k - r);
+        if (restricted)
+            *made->ElementAt(r, 4) = r < static_cast<int>(restricted->size()) ? (*restricted)[static_cast<size_t>(r)] : NA;
     }
     FinishNewObject(made, UpperVarText(test.saveName).c_str(), false, false, nullptr, nullptr, false);
     return !ErrorPending();
+}
+
+// The lines of a text that hold more than blanks, as written.
+std::vector<std::string> NonBlankLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (const std::string& line : SplitTextLines(text))
+        if (line.find_first_not_of(" \t") != std::string::npos) lines.push_back(line);
+    return lines;
+}
+
+// The restricted estimates of every rank from the restrictions' own
+// relations to k - 1, their test against the unrestricted rank, and the
+// restricted coefficients. An estimation error ends the section with the
+// error pending; the rows written so far stay.
+void AddRestrictionTests(JohansenTest& test, DenseTable& table, int& row, const CointRestrictions& restrictions,
+                         const std::string& text, std::vector<double>* logLikelihoods) {
+    const int k = test.k;
+    ++row;
+    if (!text.empty()) {
+        ++row;
+        table.SetTextCharsAndFlags(0, row++, "Restrictions: ", kLeft);
+        Rule(table, row);
+        for (const std::string& line : NonBlankLines(text)) table.SetTextCharsAndFlags(0, row++, line.c_str(), kLeft);
+        Rule(table, row);
+        ++row;
+    }
+    std::vector<VecCointegrationResult> results;
+    std::vector<int> ranks;
+    for (int r = restrictions.relations; r < k; ++r) {
+        CointRestrictions widened = restrictions;
+        if (r > restrictions.relations && !ExtendCointRestrictions(&widened, r - restrictions.relations, k, test.p)) break;
+        VecCointegrationResult result;
+        const int coefficients = static_cast<int>(test.shortRun.size()) + r;
+        if (!EstimateRestrictedCointegration(test, r, widened, test.iterationLimit, test.convergence, coefficients,
+                                             &result))
+            break;
+        results.push_back(std::move(result));
+        ranks.push_back(r);
+    }
+    table.SetTextCharsAndFlags(0, row++, "Tests of cointegration restrictions:", kLeft);
+    Rule(table, row);
+    const char* header1[] = {"Hypothesized", "Restricted", "LR", "Degrees of", ""};
+    const char* header2[] = {"No. of CE(s)", "Log-likehood", "Statistic", "Freedom", "Probability"};
+    for (int c = 0; c < 5; ++c) table.SetTextCharsAndFlags(c, row, header1[c], kCentred);
+    ++row;
+    for (int c = 0; c < 5; ++c) table.SetTextCharsAndFlags(c, row, header2[c], kCentred);
+    ++row;
+    Rule(table, row);
+    bool notBinding = false, notConverged = false;
+    const double constant = k * (1 + JohansenLogTwoPi());
+    for (size_t i = 0; i < results.size(); ++i) {
+        const VecCointegrationResult& result = results[i];
+        const double logL = IsNA(result.logDetOmega) ? NA : -test.T / 2.0 * (constant + result.logDetOmega);
+        if (logLikelihoods) logLikelihoods->push_back(logL);
+        table.SetTextCharsAndFlags(0, row, std::to_string(ranks[i]).c_str(), kCentred);
+        table.SetNumberSpecAndFlags(1, row, logL, -9, kRight);
+        if (result.degrees < 1) {
+            notBinding = true;
+            for (int c = 2; c <= 4; ++c) table.SetTextCharsAndFlags(c, row, "NA", kRight);
+        } else if (!result.converged) {
+            notConverged = true;
+            for (int c = 2; c <= 4; ++c) table.SetTextCharsAndFlags(c, row, "*", kRight);
+        } else {
+            table.SetNumberSpecAndFlags(2, row, result.lr, -9, kRight);
+            table.SetTextCharsAndFlags(3, row, std::to_string(result.degrees).c_str(), kRight);
+            table.SetNumberSpecAndFlags(4, row, ChiSquareProb(result.lr, result.degrees), 9.6, kRight);
+        }
+        ++row;
+    }
+    Rule(table, row);
+    if (notBinding) table.SetTextCharsAndFlags(0, row++, "NA indicates restriction not binding.", kLeft);
+    if (notConverged) table.SetTextCharsAndFlags(0, row++, "*  indicates convergence not achieved.", kLeft);
+    ++row;
+    for (size_t i = 0; i < results.size(); ++i) {
+        const VecCointegrationResult& result = results[i];
+        const int r = ranks[i];
+        table.SetTextCharsAndFlags(0, row, (std::to_string(r) + " Cointegrating Equation(s): ").c_str(), kLeft);
+        const std::string convergence =
+            result.converged ? "Convergence achieved after " + std::to_string(result.iterations) + " iterations."
+                             : "Maximum iterations (" + std::to_string(result.iterations) + ") reached.";
+        table.SetTextCharsAndFlags(2, row++, convergence.c_str(), kLeft);
+        Rule(table, row);
+        table.SetTextCharsAndFlags(0, row++,
+                                   result.identified
+                                       ? "Restricted cointegrating coefficients (standard error in parentheses)"
+                                       : "Restricted cointegrating coefficients (not all coefficients are identified)",
+                                   kLeft);
+        for (int j = 0; j < test.p; ++j)
+            table.SetTextCharsAndFlags(j, row, UpperVarText(test.level[static_cast<size_t>(j)].name).c_str(), kCentred);
+        ++row;
+        for (int v = 0; v < r; ++v) {
+            for (int j = 0; j < test.p; ++j) table.SetNumberSpecAndFlags(j, row, result.beta(v, j), -9, kRight);
+            ++row;
+            if (!result.identified) continue;
+            for (int j = 0; j < test.p; ++j)
+                table.SetNumberSpecAndFlags(j, row, result.betaErrors(v, j), -8, kRight | kCellParentheses);
+            ++row;
+        }
+        ++row;
+        table.SetTextCharsAndFlags(0, row++, "Adjustment coefficients (standard error in parentheses)", kLeft);
+        for (int e = 0; e < k; ++e) {
+            table.SetTextCharsAndFlags(0, row, UpperVarText(test.differenced[static_cast<size_t>(e)].name).c_str(), kLeft);
+            for (int j = 0; j < r; ++j) table.SetNumberSpecAndFlags(j + 1, row, result.alpha(j, e), -9, kRight);
+            ++row;
+            for (int j = 0; j < r; ++j)
+                table.SetNumberSpecAndFlags(j + 1, row, result.alphaErrors(j, e), -8, kRight | kCellParentheses);
+            ++row;
+        }
+        Rule(table, row);
+        ++row;
+    }
 }
 
 }  // namespace
@@ -224,18 +345,22 @@ bool SaveResults(const JohansenTest& test) {
 Table* JohansenTest::Run() {
     if (ErrorPending()) return nullptr;
     if (trendCase == kJohansenSummary) return MakeJohansenSummary(*this);
-    if (restrictFlag) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Tests of cointegration restrictions", "");
-        return nullptr;
-    }
     return MakeTestTable();
 }
 
 Table* JohansenTest::MakeTestTable() {
     if (!BuildRegressorLists() || !ComputeEigenSystem() || !ComputeStatistics(nullptr)) return nullptr;
-    if (!saveName.empty() && !SaveResults(*this)) return nullptr;
+    // Restrictions are tested from the VAR's text.
+    const bool restricted = restrictFlag && var;
+    CointRestrictions restrictions;
+    std::string restrictionText;
+    if (restricted) {
+        if (var->cointegrationRestrictions) restrictionText = *var->cointegrationRestrictions;
+        if (!ParseCointRestrictions(restrictionText, k, p, &restrictions)) return nullptr;
+    }
     const int columns = std::max(static_cast<int>(level.size()), 5);
-    const int rowCount = 4 * k + (4 * k + 10) * (k - 1) + 34 + 10;
+    const int rowCount = restricted ? 4 * k + (4 * k + 10) * k + 64 + static_cast<int>(NonBlankLines(restrictionText).size()) + 10
+                                    : 4 * k + (4 * k + 10) * (k - 1) + 34 + 10;
     auto table = std::make_unique<DenseTable>(columns, rowCount, 130, 0);
     if (static_cast<int>(level.size()) < 5 && criticalValueKind != 0) table->SetColumnWidth(4, 90);
     table->SetTitle(vstring("Johansen Cointegration Test"));
@@ -257,6 +382,16 @@ Table* JohansenTest::MakeTestTable() {
         if (criticalValueKind == 0) AddRankTableOL(*this, *table, row, pass == 0);
         else AddRankTableMHM(*this, *table, row, pass == 0);
     }
+    if (restricted) {
+        std::vector<double> logLikelihoods;
+        AddRestrictionTests(*this, *table, row, restrictions, restrictionText, &logLikelihoods);
+        table->HideRowsFrom(row);
+        // An estimation error leaves the rows written so far.
+        if (ErrorPending()) return table.release();
+        if (!saveName.empty() && !SaveResults(*this, &logLikelihoods)) return nullptr;
+        return table.release();
+    }
+    if (!saveName.empty() && !SaveResults(*this, nullptr)) return nullptr;
     AddUnrestrictedCoefficients(*this, *table, row);
     ++row;
     AddNormalizedCoefficients(*this, *table, row);
@@ -273,11 +408,21 @@ Table* VAR::ShowCointegrationTest(const std::string& arguments, const OptionList
         test.exogenousText = UpperVarText(exogenousText);
         test.ValidateOptions();
     }
-    if (!test.ParseOptions(arguments, options)) {
-        if (!ErrorPending())
-            SetErrorWithChars(kErrorMessageInSubject,
-                              "Trend assumption option (A, B, C, D, E or S) is required for the cointegration test.", "");
-        return nullptr;
+    test.saveName.clear();
+    const bool given = options && options->count > 0 && test.ParseOptions(arguments, options);
+    if (ErrorPending()) return nullptr;
+    if (!given) {
+        const CointTestDialogAccess& access = GetCointTestDialogAccess();
+        if (!access.RunCointTestSheet || !CanShowDialog()) {
+            SetErrorWithChars(kErrorMessageInSubject, "COINT command requires trend specification option.", "");
+            return nullptr;
+        }
+        CointTestDialogRecord record;
+        test.FillDialogRecord(record);
+        if (access.RunCointTestSheet(record, restrictionsAllowed, *this) != 1) return nullptr;
+        bool restrictionsGiven = false;
+        if (!test.ReadDialogRecord(record, &restrictionsGiven)) return nullptr;
+        test.ValidateOptions();
     }
     Table* table = test.Run();
     if (!table || ErrorPending()) {

@@ -36,52 +36,17 @@
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 #include "workfile/workfile_startup.h"
-#include "denmark_data.h"
+#include "denmark_page.h"
 
 namespace {
 
-// Every cell's text, a row per line, cells joined by " | ".
-std::string TableText(Table& table) {
-    std::string out;
-    for (int r = 0; r < table.GetRowCount(); ++r) {
-        for (int c = 0; c < table.GetColumnCount(); ++c) {
-            const vstring* text = table.GetCellText(c, r, 0);
-            out += (c ? " | " : "") + std::string(text && text->c_str() ? text->c_str() : "");
-        }
-        out += "\n";
-    }
-    return out;
-}
-
-class JohansenTestFixture : public ::testing::Test {
+class JohansenTestFixture : public DenmarkPageTest {
 protected:
     void SetUp() override {
-        ClearError();
-        StartData();
-        StartWorkfile();
-        StartExpr();
-        SetUrcTableFolder(OSTREL_URC_TABLE_FOLDER);
-        CreateUndatedPage(nullptr, kDenmarkRows, nullptr, nullptr);
-        ASSERT_FALSE(ErrorPending());
-        const char* names[4] = {"LRM", "LRY", "IBO", "IDE"};
-        for (int j = 0; j < 4; ++j) {
-            auto* s = new series(names[j], 1, 1, kSeriesStored);
-            for (int i = 0; i < kDenmarkRows; ++i) s->SetValue(i, kDenmarkData[i][j]);
-            Page()->AddObject(s);
-        }
+        DenmarkPageTest::SetUp();
         var_.endogenousText = "LRM LRY IBO IDE";
         var_.lagText = "1 1";
-        ASSERT_FALSE(ErrorPending()) << ErrorCode();
     }
-    void TearDown() override {
-        ClearError();
-        SetJohansenTableFolder("");
-        SetUrcTableFolder("");
-        while (OpenWorkbookCount() > 0) delete OpenWorkbookAt(OpenWorkbookCount() - 1);
-        SetCurrentWorkfile(nullptr);
-        ClearError();
-    }
-    static workfile* Page() { return ActivePageOf(GetCurrentWorkfile()); }
 
     // The test of trend case t run to its statistics.
     std::unique_ptr<JohansenTest> Computed(int trendCase) {
@@ -93,10 +58,6 @@ protected:
     }
 
     VAR var_;
-
-private:
-    ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess> pageHook_{GetCurrentPageAccess()};
-    ScopedHook<RegisterSamplePageAccess, GetSamplePageAccess> sampleHook_{GetSamplePageAccess()};
 };
 
 struct PeerCase {

@@ -379,6 +379,22 @@ TEST_F(SvarTest, TheOutputTableShowsTheEstimates) {
     EXPECT_NE(text.find("LR test for over-identification: "), std::string::npos);
     EXPECT_NE(text.find("Chi-square(1) "), std::string::npos);
     EXPECT_NE(text.find("@e3 represents Y3 residuals"), std::string::npos);
+    EXPECT_EQ(text.find("Iteration history:"), std::string::npos);
+
+    // With TRACE=2 the optimiser's history of every second iteration
+    // follows the estimates.
+    ASSERT_TRUE(Run({"RTYPE=TEXT", "TRACE=2"}));
+    table.reset(var_->MakeSVAROutput());
+    ASSERT_NE(table, nullptr);
+    text.clear();
+    for (int row = 0; row < table->GetRowCount(); ++row)
+        if (vstring* cell = table->GetCellText(0, row, 0)) text += std::string(cell->c_str()) + "\n";
+    const size_t history = text.find("Iteration history:\nLogLikelihood Maximization by Marquardt\n");
+    ASSERT_NE(history, std::string::npos) << text;
+    EXPECT_GT(history, text.find("Estimated B matrix:"));
+    EXPECT_NE(text.find("Iteration: 2\n", history), std::string::npos) << text;
+    EXPECT_EQ(text.find("Iteration: 1\n", history), std::string::npos) << text;
+    EXPECT_NE(text.find("Final objective function: ", history), std::string::npos) << text;
 }
 
 }  // namespace

@@ -24,22 +24,15 @@
 #include "workfile/workfile_startup.h"
 #include "macro_data.h"
 
-class VarTest : public ::testing::Test {
+// The libraries a VAR needs, the page hooks, and the clean-up of every
+// workbook a test made.
+class VarPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearError();
         StartData();
         StartWorkfile();
         StartExpr();
-        CreateUndatedPage(nullptr, kMacroRows, nullptr, nullptr);
-        ASSERT_FALSE(ErrorPending());
-        const char* names[3] = {"Y1", "Y2", "Y3"};
-        for (int j = 0; j < 3; ++j) {
-            auto* s = new series(names[j], 1, 1, kSeriesStored);
-            for (int i = 0; i < kMacroRows; ++i) s->SetValue(i, kMacroData[i][j]);
-            Page()->AddObject(s);
-        }
-        ASSERT_FALSE(ErrorPending()) << ErrorCode();
     }
     void TearDown() override {
         ClearError();
@@ -49,7 +42,32 @@ protected:
     }
     static workfile* Page() { return ActivePageOf(GetCurrentWorkfile()); }
     static series* Series(const char* name) { return dynamic_cast<series*>(Page()->FindObject(name, 0, false)); }
+    // An undated page of the rows with the named columns of the data.
+    template <size_t Columns>
+    static void MakePage(int rows, const double (*data)[Columns], std::initializer_list<const char*> names) {
+        CreateUndatedPage(nullptr, rows, nullptr, nullptr);
+        ASSERT_FALSE(ErrorPending());
+        size_t j = 0;
+        for (const char* name : names) {
+            auto* s = new series(name, 1, 1, kSeriesStored);
+            for (int i = 0; i < rows; ++i) s->SetValue(i, data[i][j]);
+            Page()->AddObject(s);
+            ++j;
+        }
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    }
 
+private:
+    ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess> pageHook_{GetCurrentPageAccess()};
+    ScopedHook<RegisterSamplePageAccess, GetSamplePageAccess> sampleHook_{GetSamplePageAccess()};
+};
+
+class VarTest : public VarPageTest {
+protected:
+    void SetUp() override {
+        VarPageTest::SetUp();
+        MakePage(kMacroRows, kMacroData, {"Y1", "Y2", "Y3"});
+    }
     // A VAR estimated by LS (kind 0) or EC (kind 1) with the argument text
     // and option words; the error, if any, stays pending.
     static std::unique_ptr<VAR> Estimated(const char* arguments, std::initializer_list<const char*> options = {},
@@ -67,8 +85,4 @@ protected:
         EXPECT_NE(scalar, nullptr) << name << " " << ErrorCode();
         return scalar ? scalar->GetValue() : 0;
     }
-
-private:
-    ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess> pageHook_{GetCurrentPageAccess()};
-    ScopedHook<RegisterSamplePageAccess, GetSamplePageAccess> sampleHook_{GetSamplePageAccess()};
 };

@@ -10,6 +10,7 @@
 #include "core/objects/record_reader_access.h"
 #include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/svar_results.h"
+#include "output/table/table.h"
 #include "estimation/var/var_record.h"
 #include "support/scoped_home.h"
 #include "workfile/file/disk_buffer.h"
@@ -80,6 +81,41 @@ TEST_F(VarRecordTest, AnEstimatedVarComesBackWhole) {
     }
     ASSERT_TRUE(after->cointegrationRestrictions);
     EXPECT_EQ(*after->cointegrationRestrictions, "B(1,1) = 1\r\n");
+}
+
+TEST_F(VarRecordTest, ARestrictedVecComesBackWithItsSettingsAndStillShowsItsRelations) {
+    auto var = std::make_unique<VAR>();
+    var->AppendText("B(1,1) = 1, B(1,2) = -1", "COINT");
+    OptionList options;
+    for (const char* option : {"RESTRICT", "MAXITER=77", "CVG=1e-9"}) options.Add(option);
+    var->EstimateByProc(1, "1 1 y1 y2 y3", &options);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    RecordHeader header;
+    auto after = Read(Written(*var, &header), header);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->type, 1);
+    EXPECT_EQ(after->estimated, 1);
+    EXPECT_EQ(after->imposeRestrictions, 1);
+    EXPECT_EQ(after->restrictionIterations, 77);
+    EXPECT_EQ(after->restrictionConvergence, 1e-9);
+    for (auto member : {&VAR::cointegratingVectors, &VAR::cointegratingErrors, &VAR::adjustment,
+                        &VAR::adjustmentErrors}) {
+        EXPECT_EQ(((*after).*member).rows, ((*var).*member).rows);
+        EXPECT_EQ(((*after).*member).values, ((*var).*member).values);
+    }
+    ASSERT_TRUE(after->cointegrationSpec);
+    EXPECT_EQ(after->cointegrationSpec->lrDegrees, var->cointegrationSpec->lrDegrees);
+    EXPECT_EQ(after->cointegrationSpec->lrStatistic, var->cointegrationSpec->lrStatistic);
+    EXPECT_EQ(after->cointegrationSpec->vecLogLikelihood, var->cointegrationSpec->vecLogLikelihood);
+    // The relations are read over the page again: the same residuals.
+    std::vector<std::vector<double>> before, back;
+    std::vector<int> rows, rowsBack;
+    ASSERT_TRUE(var->MakeCointegrationSeries(&before, &rows));
+    ASSERT_TRUE(after->MakeCointegrationSeries(&back, &rowsBack));
+    EXPECT_EQ(rowsBack, rows);
+    EXPECT_EQ(back, before);
+    std::unique_ptr<Table> table(after->MakeOutputTable());
+    EXPECT_NE(table, nullptr) << ErrorCode();
 }
 
 TEST_F(VarRecordTest, AFileBefore800430ReadsWithoutItsTail) {
@@ -183,7 +219,7 @@ TEST_F(VarRecordTest, StructuralResultsComeBackWhole) {
 }
 
 // Record 50 keeps every field but the exogenous list and the save name;
-// the spares survive as they were.
+// the VEC results survive as they were.
 TEST_F(VarRecordTest, CointegrationSettingsComeBackWithoutExogenousOrSaveName) {
     auto var = Estimated("1 1 y1 y2 @ c");
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
@@ -197,8 +233,8 @@ TEST_F(VarRecordTest, CointegrationSettingsComeBackWithoutExogenousOrSaveName) {
     spec.convergence = 1e-7;
     spec.exogenousText = "Y3";
     spec.saveName = "JRES";
-    spec.spareIntegers[1] = -5;
-    spec.spareDoubles[0] = 2.5;
+    spec.identified = -5;
+    spec.lrStatistic = 2.5;
     RecordHeader header;
     auto after = Read(Written(*var, &header), header);
     ASSERT_NE(after, nullptr);
@@ -212,10 +248,10 @@ TEST_F(VarRecordTest, CointegrationSettingsComeBackWithoutExogenousOrSaveName) {
     EXPECT_EQ(back.convergence, 1e-7);
     EXPECT_EQ(back.exogenousText, "");
     EXPECT_EQ(back.saveName, "");
-    EXPECT_EQ(back.spareIntegers[1], -5);
-    EXPECT_EQ(back.spareIntegers[3], -1);
-    EXPECT_EQ(back.spareDoubles[0], 2.5);
-    EXPECT_TRUE(IsNA(back.spareDoubles[1]));
+    EXPECT_EQ(back.identified, -5);
+    EXPECT_EQ(back.lrDegrees, -1);
+    EXPECT_EQ(back.lrStatistic, 2.5);
+    EXPECT_TRUE(IsNA(back.vecLogLikelihood));
 }
 
 }  // namespace
