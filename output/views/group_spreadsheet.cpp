@@ -192,7 +192,7 @@ cell* GroupSpreadSheet::GetCell(int column, int row) {
         text.InitRecord();
         text.SetFlags(kCellFixed | kCellJustifyLeft);
         if (headingLine) text.SetText(vstring("obs"));
-        else if (position >= 0) text.SetText(vstring(CurrentPageRange().FormatObsLabel(index_[static_cast<size_t>(position)]).c_str()));
+        else if (position >= 0) text.SetText(PageObservationLabel(index_[static_cast<size_t>(position)]));
         else text.SetText(vstring());
         return &text;
     }

@@ -17,6 +17,8 @@
 #include "core/text/error_codes_recent.h"
 #include "output/views/sheet_editing.h"
 #include "output/views/table_dialog_access.h"
+#include "workfile/pages/wf_structure.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -134,9 +136,16 @@ void SeriesSpreadSheet::LayOut() {
     for (int r = kFirstObservationRow; r < rows; ++r) SetRowStyle(r, 0);
 }
 
-vstring SeriesSpreadSheet::ObservationLabel(long long k) const {
-    vsample range = CurrentPageRange();
-    return vstring(range.FormatObsLabel(k).c_str());
+vstring SeriesSpreadSheet::ObservationLabel(long long k) const { return PageObservationLabel(k); }
+
+vstring PageObservationLabel(long long obs) {
+    // A page with identifiers is labelled by its identifier values (firm
+    // and date of a panel, the dates of an irregular page): its calendar
+    // alone would number the rows as consecutive periods.
+    const workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (page && page->structure && page->structure->hasIds && page->structure->ids)
+        return vstring(page->FormatObsLabel(obs).c_str());
+    return vstring(CurrentPageRange().FormatObsLabel(obs).c_str());
 }
 
 int SeriesSpreadSheet::ObservationAt(int column, int row) const {

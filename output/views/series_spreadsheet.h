@@ -64,6 +64,10 @@ private:
     int offset_ = 0;
 };
 
+// The label of an observation of the current page in a spreadsheet: its
+// identifier values on a page with identifiers, else its date.
+vstring PageObservationLabel(long long obs);
+
 // The spreadsheet view of the series on the current page, owned by the
 // caller; null with an error pending.
 SeriesSpreadSheet* MakeSeriesSpreadsheet(series* shown);
