@@ -15,6 +15,7 @@
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/restructure/page_from_ids.h"
+#include "workfile/restructure/workbook_statistics_access.h"
 
 namespace {
 
@@ -131,7 +132,14 @@ void ShowWorkfileStats(CommandProcessor& processor) {
     if (!name.empty() && !SelectWorkfileByName(name)) return;
     // The view goes to the workfile's window; one handed back has no window
     // to go to.
-    if (workbook* book = GetCurrentWorkbook()) delete book->RunPageCommand(15, 0);
+    workbook* book = GetCurrentWorkbook();
+    const WorkbookStatisticsAccess& statistics = GetWorkbookStatistics();
+    if (!book) return;
+    if (!statistics.MakeStatisticsTable) {
+        SetErrorWithChars(kErrorNotAvailableYet, "The workfile statistics view", "");
+        return;
+    }
+    delete statistics.MakeStatisticsTable(book);
 }
 
 void SelectPage(CommandProcessor& processor) {

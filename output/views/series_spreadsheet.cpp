@@ -125,8 +125,8 @@ void SeriesSpreadSheet::LayOut() {
         columns = perRow_ + 1;
         rows = (observations + offset_ + perRow_ - 1) / perRow_ + kFirstObservationRow;
     }
-    int labelWidth = LabelColumnWidth(range.frequency, 0);
-    int valueWidth = series_->cellFormat.width > 9 ? series_->cellFormat.width : labelWidth;
+    int labelWidth = PageLabelColumnWidth(range.frequency, index_);
+    int valueWidth = series_->cellFormat.width > 9 ? series_->cellFormat.width : LabelColumnWidth(range.frequency, 0);
     SpreadSheet::SetDimensions(columns, rows, valueWidth);
     Table::SetColumnWidth(0, labelWidth);
     for (int c = 1; c < columns; ++c) Table::SetColumnWidth(c, valueWidth);
@@ -146,6 +146,17 @@ vstring PageObservationLabel(long long obs) {
     if (page && page->structure && page->structure->hasIds && page->structure->ids)
         return vstring(page->FormatObsLabel(obs).c_str());
     return vstring(CurrentPageRange().FormatObsLabel(obs).c_str());
+}
+
+int PageLabelColumnWidth(int frequency, const std::vector<int>& observations) {
+    int width = SeriesSpreadSheet::LabelColumnWidth(frequency, 0);
+    const workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page || !page->structure || !page->structure->hasIds || !page->structure->ids) return width;
+    // Identifier labels ("f1 - 2001") are as wide as their values: the
+    // widest one and a blank, in tenths of a character.
+    size_t widest = 0;
+    for (int obs : observations) widest = std::max(widest, page->FormatObsLabel(obs).size());
+    return std::max(width, static_cast<int>(widest + 1) * 10);
 }
 
 int SeriesSpreadSheet::ObservationAt(int column, int row) const {
