@@ -153,10 +153,10 @@ int PageLabelColumnWidth(int frequency, const std::vector<int>& observations) {
     const workfile* page = ActivePageOf(GetCurrentWorkfile());
     if (!page || !page->structure || !page->structure->hasIds || !page->structure->ids) return width;
     // Identifier labels ("f1 - 2001") are as wide as their values: the
-    // widest one and a blank, in tenths of a character.
+    // widest one and two blanks, in tenths of a character.
     size_t widest = 0;
     for (int obs : observations) widest = std::max(widest, page->FormatObsLabel(obs).size());
-    return std::max(width, static_cast<int>(widest + 1) * 10);
+    return std::max(width, static_cast<int>(widest + 2) * 10);
 }
 
 int SeriesSpreadSheet::ObservationAt(int column, int row) const {

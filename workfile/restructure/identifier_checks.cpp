@@ -21,6 +21,7 @@
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workfile.h"
+#include "workfile/restructure/page_combination.h"
 #include "workfile/restructure/page_restructure.h"
 #include "workfile/restructure/structure_questions.h"
 
@@ -38,25 +39,6 @@ constexpr double kLastDayOf2099 = 766643;
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
-}
-
-// The words of an identifier text: blanks separate them outside brackets.
-std::vector<std::string> SplitWords(const std::string& text) {
-    std::vector<std::string> words;
-    std::string word;
-    int depth = 0;
-    for (char c : text) {
-        if (c == '(') ++depth;
-        if (c == ')' && depth > 0) --depth;
-        if (std::isspace(static_cast<unsigned char>(c)) && depth == 0) {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    if (!word.empty()) words.push_back(word);
-    return words;
 }
 
 bool HasDateFormat(const series& values) {
@@ -161,7 +143,7 @@ bool ResolveDateSpecification(workfile* page, std::string* text, series** made) 
     const std::string spec = Upper(*text);
     text->clear();
     CurrentPageScope current(page);
-    const std::vector<std::string> words = SplitWords(spec);
+    const std::vector<std::string> words = TextWords(spec);
     auto fail = [&spec]() {
         if (!ErrorPending()) SetErrorWithChars(kErrorDateSpecification, "", spec.c_str());
         return false;
@@ -219,7 +201,7 @@ bool ValidateIdentifierSeries(workfile* page, const std::string& text, Identifie
     list->members.clear();
     list->names.clear();
     CurrentPageScope current(page);
-    for (const std::string& word : SplitWords(Upper(text))) {
+    for (const std::string& word : TextWords(Upper(text))) {
         if (word.find('(') != std::string::npos) {
             SetErrorWithChars(kErrorIdentifierLag, "", word.c_str());
             return false;
