@@ -8,6 +8,7 @@
 #include "command/commands/command_dialog_access.h"
 #include "core/text/vstring.h"
 #include "ui/dialog_template.h"
+#include "ui/id_page_dialog.h"
 #include "ui/link_manage_dialog.h"
 #include "ui/message_box.h"
 #include "ui/shared_edit_buffer.h"
@@ -434,5 +435,6 @@ void RegisterCommandDialogsWithTheKit() {
     access.RunUnlinkDialog = RunUnlink;
     access.CloseWorkbookWindows = CloseWorkbookWindows;
     access.RunLinkManageDialog = RunLinkManageDialog;
+    access.RunIdPageDialog = RunIdPageDialog;
     RegisterCommandDialogAccess(access);
 }

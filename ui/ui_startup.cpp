@@ -9,6 +9,7 @@
 #include "ui/covariance_dialog.h"
 #include "ui/edf_dialog.h"
 #include "ui/hp_filter_dialog.h"
+#include "ui/id_page_dialog.h"
 #include "ui/link_manage_dialog.h"
 #include "ui/principal_components_dialogs.h"
 #include "ui/resample_dialog.h"
@@ -111,6 +112,7 @@ void StartUi(DialogMode mode) {
     RegisterSaveOptionsDialogWithTheKit();
     RegisterCommandDialogsWithTheKit();
     RegisterLinkManageDialog();
+    RegisterIdPageDialog();
     RegisterValMapDialogsWithTheKit();
     RegisterCovarianceDialogWithTheKit();
     RegisterEdfDialogWithTheKit();

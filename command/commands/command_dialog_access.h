@@ -6,6 +6,7 @@
 
 class vstring;
 class workbook;
+struct IdPageSpec;
 
 struct CommandDialogAccess {
     // A one-line input of the template ("SeriesList", "Series") prefilled
@@ -40,6 +41,9 @@ struct CommandDialogAccess {
     void (*CloseWorkbookWindows)(workbook* book) = nullptr;
     // The link manager ("LINK_MANAGE"), run to its end; its code.
     int (*RunLinkManageDialog)() = nullptr;
+    // The dialog of a page made from identifier series
+    // ("WF_INDEX_CREATE") over the request; 1 on OK with it filled.
+    int (*RunIdPageDialog)(IdPageSpec& spec) = nullptr;
 };
 void RegisterCommandDialogAccess(const CommandDialogAccess& access);
 const CommandDialogAccess& GetCommandDialogAccess();

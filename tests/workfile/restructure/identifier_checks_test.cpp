@@ -182,6 +182,24 @@ TEST_F(IdentifierTest, DatesAreReadFromTheirPartsOrTheirTexts) {
     }
 }
 
+TEST_F(IdentifierTest, AnAlphaSeriesTakenAsItIsIsNoDate) {
+    // PAGESTRUCT first tries to read texts as dates (error 1088 when they
+    // do not read); a caller that names its date series as it is meets the
+    // alphanumeric one here.
+    Page(2);
+    auto* name = new seriesAlpha(10);
+    ASSERT_EQ(name->Rename("NAME", 1, 1), 1);
+    name->SetText(0, "a", 1);
+    name->SetText(1, "b", 1);
+    IdentifierRequest request;
+    request.dateText = "name";
+    request.resolveDate = false;
+    EXPECT_EQ(SetIdentifierStructure(nullptr, request), 0);
+    EXPECT_EQ(ErrorCode(), kErrorAlphaDate);
+    ClearError();
+    EXPECT_FALSE(Active()->structure->hasIds);
+}
+
 TEST_F(IdentifierTest, TextIdentifiersMakeCrossSectionsByTheirTexts) {
     Page(4);
     auto* name = new seriesAlpha(10);
