@@ -62,22 +62,13 @@ void AddTemplate() {
     add(kEndEdit, K::kEdit, "", 100, 206, 150, 18);
     add(6043, K::kStatic, "Sample:", 10, 232, 90, 14);
     add(kSampleEdit, K::kEdit, "", 100, 230, 310, 18);
-    add(1267, K::kStatic, "Workfile:", 10, 256, 90, 14);
+    add(6192, K::kStatic, "Workfile:", 10, 256, 90, 14);
     add(kWorkfileEdit, K::kEdit, "", 100, 254, 150, 18);
-    add(1266, K::kStatic, "Page:", 260, 256, 40, 14);
+    add(6193, K::kStatic, "Page:", 260, 256, 40, 14);
     add(kPageEdit, K::kEdit, "", 300, 254, 110, 18);
     add(1, K::kDefaultButton, "OK", 250, 296, 75, 23);
     add(2, K::kButton, "Cancel", 335, 296, 75, 23);
     RegisterDialogTemplate(t);
-}
-
-void Exchange(TDialog& dialog, bool save, int id, std::string& field, int length) {
-    if (save) {
-        field = dialog.ControlText(id).substr(0, static_cast<size_t>(length));
-    } else {
-        dialog.SetControlTextLimit(id, length);
-        dialog.SetControlText(id, field.substr(0, static_cast<size_t>(length)));
-    }
 }
 
 }  // namespace
@@ -100,16 +91,16 @@ int WFIndexCreateDialog::OnInitDialog() {
 }
 
 bool WFIndexCreateDialog::DoDataExchange(bool save) {
-    Exchange(*this, save, kDateIdEdit, spec_->dateId, 127);
-    Exchange(*this, save, kIdEdit, spec_->ids, 255);
-    Exchange(*this, save, kPagesEdit, spec_->idPages, 255);
-    Exchange(*this, save, kCrossIdEdit, spec_->crossIds, 127);
-    Exchange(*this, save, kCrossPageEdit, spec_->crossPage, 31);
-    Exchange(*this, save, kStartEdit, spec_->rangeStart, 31);
-    Exchange(*this, save, kEndEdit, spec_->rangeEnd, 31);
-    Exchange(*this, save, kSampleEdit, spec_->sample, 2047);
-    Exchange(*this, save, kPageEdit, spec_->pageName, 31);
-    if (!pageMode_) Exchange(*this, save, kWorkfileEdit, spec_->workfileName, 255);
+    ExchangeEditString(*this, save, kDateIdEdit, spec_->dateId, 127);
+    ExchangeEditString(*this, save, kIdEdit, spec_->ids, 255);
+    ExchangeEditString(*this, save, kPagesEdit, spec_->idPages, 255);
+    ExchangeEditString(*this, save, kCrossIdEdit, spec_->crossIds, 127);
+    ExchangeEditString(*this, save, kCrossPageEdit, spec_->crossPage, 31);
+    ExchangeEditString(*this, save, kStartEdit, spec_->rangeStart, 31);
+    ExchangeEditString(*this, save, kEndEdit, spec_->rangeEnd, 31);
+    ExchangeEditString(*this, save, kSampleEdit, spec_->sample, 2047);
+    ExchangeEditString(*this, save, kPageEdit, spec_->pageName, 31);
+    if (!pageMode_) ExchangeEditString(*this, save, kWorkfileEdit, spec_->workfileName, 255);
     if (save) {
         const int method = Control(kMethodList).value;
         spec_->method = method >= IdPageSpec::kUnique && method <= IdPageSpec::kCrossRange ? method : spec_->method;

@@ -11,6 +11,7 @@
 #include "ui/hp_filter_dialog.h"
 #include "ui/id_page_dialog.h"
 #include "ui/link_manage_dialog.h"
+#include "ui/page_destination.h"
 #include "ui/principal_components_dialogs.h"
 #include "ui/resample_dialog.h"
 #include "ui/smooth_dialog.h"
@@ -113,6 +114,7 @@ void StartUi(DialogMode mode) {
     RegisterCommandDialogsWithTheKit();
     RegisterLinkManageDialog();
     RegisterIdPageDialog();
+    RegisterPageDestinationSheets();
     RegisterValMapDialogsWithTheKit();
     RegisterCovarianceDialogWithTheKit();
     RegisterEdfDialogWithTheKit();

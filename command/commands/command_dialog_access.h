@@ -6,6 +6,7 @@
 
 class vstring;
 class workbook;
+struct CopySpec;
 struct IdPageSpec;
 
 struct CommandDialogAccess {
@@ -44,6 +45,10 @@ struct CommandDialogAccess {
     // The dialog of a page made from identifier series
     // ("WF_INDEX_CREATE") over the request; 1 on OK with it filled.
     int (*RunIdPageDialog)(IdPageSpec& spec) = nullptr;
+    // PAGECOPY's property sheet over its settings, for a page of that many
+    // observations, the current sample including included of them; 1 on
+    // OK with the settings filled.
+    int (*RunPageCopySheet)(CopySpec& spec, long long observations, long long included) = nullptr;
 };
 void RegisterCommandDialogAccess(const CommandDialogAccess& access);
 const CommandDialogAccess& GetCommandDialogAccess();

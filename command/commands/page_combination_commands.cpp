@@ -160,6 +160,14 @@ void CopyPageCommand(CommandProcessor& processor) {
     }
     if (processor.HasOption("DATAONLY")) spec.estimationFlag = spec.othersFlag = 0;
     if (processor.HasOption("NOLINK") || processor.HasOption("NOLINKS")) spec.linksFlag = 0;
+    // Interactively the settings are shown in the command's sheet first;
+    // Cancel ends the command.
+    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+    if (CanShowDialog() && dialogs.RunPageCopySheet) {
+        long long included = 0;
+        for (int i = 0; i < source->obsCount; ++i) included += source->pageSample && source->pageSample->IsIncluded(i);
+        if (!dialogs.RunPageCopySheet(spec, source->obsCount, included)) return;
+    }
     CopyPage(source, spec);
     RepaintStaleWindows();
 }

@@ -1,0 +1,105 @@
+// PAGECOPY's property sheet as the command window runs it: the extract
+// page's sample, random size and object choice, the destination page's
+// choice of workfile, the closed controls of a copy by link, and Cancel.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "command/program/program_executor.h"
+#include "core/objects/current_page.h"
+#include "core/text/current_error.h"
+#include "support/scoped_home.h"
+#include "ui/dialog.h"
+#include "ui/frontend.h"
+#include "ui/ostrel_startup.h"
+#include "workfile/pages/workbook.h"
+
+namespace {
+
+ScriptedFrontend& Driver() { return dynamic_cast<ScriptedFrontend&>(CurrentFrontend()); }
+
+constexpr int kExtract = 0, kDestination = 1;
+constexpr int kSampleEdit = 2540, kRandomList = 2544, kRandomLabel = 2545, kRandomEdit = 2546;
+constexpr int kListedRadio = 4005, kListEdit = 4006;
+constexpr int kNewRadio = 1267, kWorkfileEdit = 1269, kPageEdit = 1268;
+
+class PageCopySheetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StartOstrel(OstrelStartOptions{});
+        ClearError();
+        ExecuteCommandWindowLine(vstring("wfcreate(wf=src) u 101"));
+        ExecuteCommandWindowLine(vstring("series x = @obsnum"));
+        ExecuteCommandWindowLine(vstring("series y = 1"));
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        Driver().ClearTranscript();
+    }
+    void TearDown() override {
+        while (GetCurrentWorkbook()) {
+            ExecuteCommandWindowLine(vstring("wfclose"));
+            ClearError();
+        }
+    }
+    static workfile* Page() { return ActivePageOf(GetCurrentWorkfile()); }
+    static const ShownDialog* Sheet(const char* caption) {
+        for (const ShownDialog& shown : Driver().Transcript())
+            if (shown.caption == caption) return &shown;
+        return nullptr;
+    }
+    ScopedHome home;
+};
+
+TEST_F(PageCopySheetTest, TheSheetsChoicesMakeTheCopy) {
+    // 5 random observations of x only, into a new workfile named on the
+    // destination page.
+    Driver().Answer("Workfile Copy By Value", kIdOk,
+                    {ControlInput::Value(kRandomList, 1, kExtract), ControlInput::Text(kRandomEdit, "5", kExtract),
+                     ControlInput::Value(kListedRadio, 1, kExtract), ControlInput::Text(kListEdit, "x", kExtract),
+                     ControlInput::Value(kNewRadio, 1, kDestination),
+                     ControlInput::Text(kWorkfileEdit, "copied", kDestination),
+                     ControlInput::Text(kPageEdit, "part", kDestination)});
+    ExecuteCommandWindowLine(vstring("pagecopy"));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_EQ(std::string(GetCurrentWorkbook()->GetWorkfileName()), "COPIED.WF1");
+    EXPECT_EQ(std::string(Page()->GetNameChars()), "PART");
+    EXPECT_EQ(Page()->obsCount, 5);
+    EXPECT_NE(FindPageObject("X", 0), nullptr);
+    ClearError();
+    EXPECT_EQ(FindPageObject("Y", 0), nullptr);
+    ClearError();
+    // The random size opened with the default count: the largest of
+    // min(101, 10), 101 / 10 and 101 / 5 in whole numbers, 20.
+    const ShownDialog* sheet = Sheet("Workfile Copy By Value");
+    ASSERT_NE(sheet, nullptr);
+    std::string label, size;
+    for (const ShownDialog::Change& change : sheet->changes) {
+        if (change.id == kRandomLabel && change.aspect == ControlAspect::kText) label = change.control.text;
+        if (change.id == kRandomEdit && size.empty() && change.aspect == ControlAspect::kText) size = change.control.text;
+    }
+    EXPECT_EQ(label, "Obs");
+    EXPECT_EQ(size, "20");
+}
+
+TEST_F(PageCopySheetTest, ACopyByLinkHasNoRandomSubsampleAndStaysInItsWorkfile) {
+    Driver().Answer("Workfile Copy By Link", kIdOk, {ControlInput::Value(kRandomList, 1, kExtract)});
+    Driver().Answer("Workfile Copy By Link", kIdOk, {ControlInput::Value(kNewRadio, 1, kDestination)});
+    Driver().Answer("Workfile Copy By Link", kIdOk, {ControlInput::Text(kSampleEdit, "1 10", kExtract)});
+    for (int i = 0; i < 3; ++i) {
+        ExecuteCommandWindowLine(vstring(("pagecopy(bylink, page=linked" + std::to_string(i) + ")").c_str()));
+        ClearError();
+    }
+    EXPECT_EQ(GetCurrentWorkbook()->PageCount(), 2);
+    EXPECT_EQ(std::string(Page()->GetNameChars()), "LINKED2");
+    EXPECT_EQ(Page()->obsCount, 10);
+}
+
+TEST_F(PageCopySheetTest, CancelCopiesNothing) {
+    Driver().Answer("Workfile Copy By Value", kIdCancel, {ControlInput::Text(kSampleEdit, "1 10", kExtract)});
+    ExecuteCommandWindowLine(vstring("pagecopy(page=none)"));
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(GetCurrentWorkbook()->PageCount(), 1);
+}
+
+}  // namespace

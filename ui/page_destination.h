@@ -1,0 +1,49 @@
+// The property sheets of the page commands that make a new page: the page
+// of the destination ("WF_DESTINATION", "Page Destination") that copy,
+// stack and unstack share, and PAGECOPY's sheet with its extract page
+// ("WF_EXTRACT0" by link, "WF_EXTRACT1" by value, "Extract Spec").
+#pragma once
+
+#include "ui/property_sheet.h"
+
+struct CopySpec;
+struct DestSpec;
+
+class WFDestSpecPage : public TPropertyPage {
+public:
+    WFDestSpecPage(TPropertySheet* sheet, DestSpec* destination);
+    int OnInitDialog() override;
+    bool DoDataExchange(bool save) override;
+    void OnControlChanged(const DialogControl& control) override;
+
+private:
+    // The workfile edit follows the choice: the current workfile's name
+    // while it is chosen (closed), empty for a new one typed in.
+    void ShowChoice(bool newWorkfile, bool wasNew);
+
+    DestSpec* destination_;
+};
+
+class WFExtractPage : public TPropertyPage {
+public:
+    WFExtractPage(TPropertySheet* sheet, CopySpec* spec, long long observations, long long included);
+    int OnInitDialog() override;
+    bool DoDataExchange(bool save) override;
+    void OnControlChanged(const DialogControl& control) override;
+
+private:
+    // The random size's label and edit for the mode: "Obs" and the count,
+    // "%" and the percentage; closed without a random mode.
+    void ShowRandom(int mode);
+
+    CopySpec* spec_;
+    double percentage_ = 10.0;
+    long long count_;
+};
+
+// PAGECOPY's sheet ("Workfile Copy By Link" or "Workfile Copy By Value")
+// over the settings of the page of that many observations, the current
+// sample including included of them; 1 on OK with the settings filled.
+int RunPageCopySheet(CopySpec& spec, long long observations, long long included);
+// Registers the templates of the pages with the kit.
+void RegisterPageDestinationSheets();
