@@ -10,7 +10,7 @@
 #include "ui/dialog_template.h"
 #include "ui/id_page_dialog.h"
 #include "ui/link_manage_dialog.h"
-#include "ui/page_destination.h"
+#include "ui/page_sheets.h"
 #include "ui/message_box.h"
 #include "ui/shared_edit_buffer.h"
 #include "ui/shell_frame.h"
@@ -438,5 +438,6 @@ void RegisterCommandDialogsWithTheKit() {
     access.RunLinkManageDialog = RunLinkManageDialog;
     access.RunIdPageDialog = RunIdPageDialog;
     access.RunPageCopySheet = RunPageCopySheet;
+    access.RunPageAppendSheet = RunPageAppendSheet;
     RegisterCommandDialogAccess(access);
 }

@@ -11,7 +11,7 @@
 #include "ui/hp_filter_dialog.h"
 #include "ui/id_page_dialog.h"
 #include "ui/link_manage_dialog.h"
-#include "ui/page_destination.h"
+#include "ui/page_sheets.h"
 #include "ui/principal_components_dialogs.h"
 #include "ui/resample_dialog.h"
 #include "ui/smooth_dialog.h"

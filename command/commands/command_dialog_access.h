@@ -6,6 +6,7 @@
 
 class vstring;
 class workbook;
+struct AppendSpec;
 struct CopySpec;
 struct IdPageSpec;
 
@@ -49,6 +50,9 @@ struct CommandDialogAccess {
     // observations, the current sample including included of them; 1 on
     // OK with the settings filled.
     int (*RunPageCopySheet)(CopySpec& spec, long long observations, long long included) = nullptr;
+    // PAGEAPPEND's property sheet over its settings; 1 on OK with the
+    // source chosen.
+    int (*RunPageAppendSheet)(AppendSpec& spec) = nullptr;
 };
 void RegisterCommandDialogAccess(const CommandDialogAccess& access);
 const CommandDialogAccess& GetCommandDialogAccess();

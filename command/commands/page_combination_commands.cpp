@@ -64,8 +64,14 @@ void AppendToPage(CommandProcessor& processor) {
     const std::string suffix = Option(processor, "SUFFIX");
     if (!suffix.empty()) spec.suffix = suffix;
     if (spec.sourceReference.empty()) {
-        IncompleteInBatch("PAGEAPPEND");
-        return;
+        // Interactively the sheet chooses the source; Cancel ends the
+        // command.
+        const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+        if (!CanShowDialog() || !dialogs.RunPageAppendSheet) {
+            IncompleteInBatch("PAGEAPPEND");
+            return;
+        }
+        if (!dialogs.RunPageAppendSheet(spec)) return;
     }
     if (!FitsField(spec.sourceReference, AppendSpec::kSourceLength, "PAGEAPPEND source") ||
         !FitsField(spec.objectList, AppendSpec::kListLength, "PAGEAPPEND object list") ||

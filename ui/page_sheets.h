@@ -1,11 +1,16 @@
-// The property sheets of the page commands that make a new page: the page
-// of the destination ("WF_DESTINATION", "Page Destination") that copy,
-// stack and unstack share, and PAGECOPY's sheet with its extract page
-// ("WF_EXTRACT0" by link, "WF_EXTRACT1" by value, "Extract Spec").
+// The property sheets of the page commands: the page of the destination
+// ("WF_DESTINATION", "Page Destination") that copy, stack and unstack
+// share, PAGECOPY's sheet with its extract page ("WF_EXTRACT0" by link,
+// "WF_EXTRACT1" by value, "Extract Spec"), and PAGEAPPEND's sheet with its
+// page ("WF_APPEND", "Append Spec").
 #pragma once
 
 #include "ui/property_sheet.h"
 
+#include <vector>
+
+class workbook;
+struct AppendSpec;
 struct CopySpec;
 struct DestSpec;
 
@@ -41,6 +46,25 @@ private:
     long long count_;
 };
 
+class WFAppendSpecPage : public TPropertyPage {
+public:
+    WFAppendSpecPage(TPropertySheet* sheet, AppendSpec* spec);
+    int OnInitDialog() override;
+    bool DoDataExchange(bool save) override;
+    void OnControlChanged(const DialogControl& control) override;
+
+private:
+    // The pages of the chosen workfile, one preselected as the source.
+    void ChooseWorkfile(int index);
+    void ChoosePage(int index);
+
+    AppendSpec* spec_;
+    std::vector<workbook*> books_;
+};
+
+// PAGEAPPEND's sheet ("Workfile Append") over its settings; 1 on OK with
+// the source chosen.
+int RunPageAppendSheet(AppendSpec& spec);
 // PAGECOPY's sheet ("Workfile Copy By Link" or "Workfile Copy By Value")
 // over the settings of the page of that many observations, the current
 // sample including included of them; 1 on OK with the settings filled.

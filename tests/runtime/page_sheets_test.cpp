@@ -1,6 +1,7 @@
-// PAGECOPY's property sheet as the command window runs it: the extract
-// page's sample, random size and object choice, the destination page's
-// choice of workfile, the closed controls of a copy by link, and Cancel.
+// The property sheets of PAGECOPY and PAGEAPPEND as the command window runs
+// them: the extract page's sample, random size and object choice, the
+// destination page's choice of workfile, the closed controls of a copy by
+// link, Cancel, and the append sheet's source page and merging.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -13,6 +14,8 @@
 #include "ui/dialog.h"
 #include "ui/frontend.h"
 #include "ui/ostrel_startup.h"
+#include "core/numbers/na.h"
+#include "data/series/series.h"
 #include "workfile/pages/workbook.h"
 
 namespace {
@@ -24,7 +27,7 @@ constexpr int kSampleEdit = 2540, kRandomList = 2544, kRandomLabel = 2545, kRand
 constexpr int kListedRadio = 4005, kListEdit = 4006;
 constexpr int kNewRadio = 1267, kWorkfileEdit = 1269, kPageEdit = 1268;
 
-class PageCopySheetTest : public ::testing::Test {
+class PageSheetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         StartOstrel(OstrelStartOptions{});
@@ -50,7 +53,7 @@ protected:
     ScopedHome home;
 };
 
-TEST_F(PageCopySheetTest, TheSheetsChoicesMakeTheCopy) {
+TEST_F(PageSheetsTest, TheSheetsChoicesMakeTheCopy) {
     // 5 random observations of x only, into a new workfile named on the
     // destination page.
     Driver().Answer("Workfile Copy By Value", kIdOk,
@@ -82,7 +85,7 @@ TEST_F(PageCopySheetTest, TheSheetsChoicesMakeTheCopy) {
     EXPECT_EQ(size, "20");
 }
 
-TEST_F(PageCopySheetTest, ACopyByLinkHasNoRandomSubsampleAndStaysInItsWorkfile) {
+TEST_F(PageSheetsTest, ACopyByLinkHasNoRandomSubsampleAndStaysInItsWorkfile) {
     Driver().Answer("Workfile Copy By Link", kIdOk, {ControlInput::Value(kRandomList, 1, kExtract)});
     Driver().Answer("Workfile Copy By Link", kIdOk, {ControlInput::Value(kNewRadio, 1, kDestination)});
     Driver().Answer("Workfile Copy By Link", kIdOk, {ControlInput::Text(kSampleEdit, "1 10", kExtract)});
@@ -95,11 +98,50 @@ TEST_F(PageCopySheetTest, ACopyByLinkHasNoRandomSubsampleAndStaysInItsWorkfile) 
     EXPECT_EQ(Page()->obsCount, 10);
 }
 
-TEST_F(PageCopySheetTest, CancelCopiesNothing) {
+TEST_F(PageSheetsTest, CancelCopiesNothing) {
     Driver().Answer("Workfile Copy By Value", kIdCancel, {ControlInput::Text(kSampleEdit, "1 10", kExtract)});
     ExecuteCommandWindowLine(vstring("pagecopy(page=none)"));
     EXPECT_FALSE(ErrorPending()) << ErrorCode();
     EXPECT_EQ(GetCurrentWorkbook()->PageCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kAppendPageList = 1266, kMergeSeries = 4008;
+
+TEST_F(PageSheetsTest, TheAppendSheetChoosesTheOtherPageAndMayKeepSeriesApart) {
+    // Merging off: the source's x goes to X_A. pandas 1.5:
+    //   pd.concat([pd.DataFrame({"x": [1, 2, 3]}), pd.DataFrame({"x_a": [10, 20]})], ignore_index=True)
+    ExecuteCommandWindowLine(vstring("wfcreate(wf=both, page=dst) u 3"));
+    ExecuteCommandWindowLine(vstring("series x = @obsnum"));
+    ExecuteCommandWindowLine(vstring("pagecreate(page=src) u 2"));
+    ExecuteCommandWindowLine(vstring("series x = 10 * @obsnum"));
+    ExecuteCommandWindowLine(vstring("pageselect dst"));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    Driver().Answer("Workfile Append", kIdCancel);
+    Driver().Answer("Workfile Append", kIdOk, {ControlInput::Value(kMergeSeries, 0)});
+    Driver().Answer("MSG_QUESTION_YN", kIdYes);  // adding 2 observations
+    ExecuteCommandWindowLine(vstring("pageappend"));
+    EXPECT_EQ(Page()->obsCount, 3);
+    ExecuteCommandWindowLine(vstring("pageappend"));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_EQ(Page()->obsCount, 5);
+    auto* x = dynamic_cast<series*>(FindPageObject("X", 0));
+    auto* moved = dynamic_cast<series*>(FindPageObject("X_A", 0));
+    ASSERT_TRUE(x && moved);
+    EXPECT_EQ(x->Value(2), 3);
+    EXPECT_TRUE(IsNA(x->Value(3)));
+    EXPECT_TRUE(IsNA(moved->Value(2)));
+    EXPECT_EQ(moved->Value(4), 20);
+    // The page list opened on SRC, the page after the destination.
+    const ShownDialog* sheet = Sheet("Workfile Append");
+    ASSERT_NE(sheet, nullptr);
+    int shownPage = -1;
+    for (const DialogControl& control : sheet->pages.front().controls)
+        if (control.id == kAppendPageList) shownPage = control.value;
+    EXPECT_EQ(shownPage, 1);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The property pages of the page commands that make a new page.
-#include "ui/page_destination.h"
+#include "ui/page_sheets.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +11,8 @@
 #include "core/numbers/na.h"
 #include "ui/dialog_template.h"
 #include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
+#include "workfile/restructure/page_append.h"
 #include "workfile/restructure/page_copy.h"
 
 namespace {
@@ -37,6 +39,47 @@ void AddDestinationTemplate() {
     add(kWorkfileEdit, K::kEdit, "", 90, 86, 200, 18);
     add(1271, K::kStatic, "Page:", 10, 112, 80, 14);
     add(kPageEdit, K::kEdit, "", 90, 110, 200, 18);
+    RegisterDialogTemplate(t);
+}
+
+constexpr int kAppendTarget = 4013, kAppendWorkfileList = 1267, kAppendPageList = 1266, kAppendSample = 4001;
+constexpr int kAppendChoices[] = {4002, 4003, 4004, 4005};
+constexpr int kAppendList = 4006, kMergeSeries = 4008, kMergeAlpha = 4009, kSuffixEdit = 4010;
+constexpr int kObsIdEdit = 4011, kPageIdEdit = 4012;
+constexpr int kMostWorkfilesListed = 64;
+
+void AddAppendTemplate() {
+    DialogTemplate t;
+    t.name = "WF_APPEND";
+    t.caption = "Append Spec";
+    t.clientWidth = 360;
+    t.clientHeight = 330;
+    auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
+        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
+    };
+    using K = ControlKind;
+    add(4014, K::kStatic, "Append to:", 10, 8, 70, 14);
+    add(kAppendTarget, K::kStatic, "", 80, 8, 270, 14);
+    add(4015, K::kStatic, "Workfile:", 10, 30, 70, 14);
+    add(kAppendWorkfileList, K::kComboBox, "", 80, 28, 120, 20);
+    add(4016, K::kStatic, "Page:", 210, 30, 40, 14);
+    add(kAppendPageList, K::kComboBox, "", 250, 28, 100, 20);
+    add(4017, K::kStatic, "Sample:", 10, 56, 70, 14);
+    add(kAppendSample, K::kEdit, "", 80, 54, 270, 18);
+    add(4007, K::kGroupBox, "Objects to append", 10, 80, 340, 120);
+    add(kAppendChoices[0], K::kRadioButton, "All objects", 20, 96, 300, 14);
+    add(kAppendChoices[1], K::kRadioButton, "All Series && Alpha", 20, 112, 300, 14);
+    add(kAppendChoices[2], K::kRadioButton, "Series && Alpha that exist in both workfiles", 20, 128, 300, 14);
+    add(kAppendChoices[3], K::kRadioButton, "Listed objects", 20, 144, 300, 14);
+    add(kAppendList, K::kEdit, "", 20, 162, 320, 18);
+    add(kMergeSeries, K::kCheckBox, "Merge series", 10, 210, 120, 14);
+    add(kMergeAlpha, K::kCheckBox, "Merge alpha", 10, 228, 120, 14);
+    add(4018, K::kStatic, "Suffix:", 150, 212, 60, 14);
+    add(kSuffixEdit, K::kEdit, "", 210, 210, 80, 18);
+    add(4019, K::kStatic, "Date/Obs ID:", 10, 256, 90, 14);
+    add(kObsIdEdit, K::kEdit, "", 100, 254, 150, 18);
+    add(4020, K::kStatic, "Workfile ID:", 10, 280, 90, 14);
+    add(kPageIdEdit, K::kEdit, "", 100, 278, 150, 18);
     RegisterDialogTemplate(t);
 }
 
@@ -215,7 +258,90 @@ void WFExtractPage::ShowRandom(int mode) {
     }
 }
 
+// --- append -------------------------------------------------------------------------------
+
+WFAppendSpecPage::WFAppendSpecPage(TPropertySheet* sheet, AppendSpec* spec)
+    : TPropertyPage(sheet, "WF_APPEND"), spec_(spec) {}
+
+int WFAppendSpecPage::OnInitDialog() {
+    TDialog::OnInitDialog();
+    workfile* destination = spec_->destination;
+    workbook* own = destination ? destination->GetWorkbook() : nullptr;
+    SetControlText(kAppendTarget, std::string(own ? own->GetWorkfileName() : "") + "\\" +
+                                      (destination ? destination->GetNameChars() : ""));
+    std::vector<std::string> names;
+    for (int i = 0; i < OpenWorkbookCount() && i < kMostWorkfilesListed; ++i) {
+        books_.push_back(OpenWorkbookAt(i));
+        std::string name = books_.back()->GetWorkfileName();
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        names.push_back(name);
+    }
+    SetControlItems(kAppendWorkfileList, names);
+    // The destination's own workfile when it has another page to take;
+    // else another open workfile.
+    int chosen = 0;
+    for (size_t i = 0; i < books_.size(); ++i)
+        if (books_[i] == own) chosen = static_cast<int>(i);
+    if (own && own->PageCount() < 2 && books_.size() > 1 && chosen == 0) chosen = 1;
+    else if (own && own->PageCount() < 2) chosen = 0;
+    if (!books_.empty()) ChooseWorkfile(chosen);
+    return 1;
+}
+
+void WFAppendSpecPage::ChooseWorkfile(int index) {
+    if (index < 0 || index >= static_cast<int>(books_.size())) return;
+    SetControlValue(kAppendWorkfileList, index);
+    workbook* book = books_[static_cast<size_t>(index)];
+    std::vector<std::string> pages;
+    for (int p = 0; p < book->PageCount(); ++p) pages.push_back(book->PageAt(p)->GetNameChars());
+    SetControlItems(kAppendPageList, pages);
+    const bool skipFirst = book->PageCount() > 1 && book->PageAt(0) == spec_->destination;
+    ChoosePage(skipFirst ? 1 : 0);
+}
+
+void WFAppendSpecPage::ChoosePage(int index) {
+    const int workfileIndex = Control(kAppendWorkfileList).value;
+    if (workfileIndex < 0 || workfileIndex >= static_cast<int>(books_.size())) return;
+    workbook* book = books_[static_cast<size_t>(workfileIndex)];
+    if (index < 0 || index >= book->PageCount()) return;
+    SetControlValue(kAppendPageList, index);
+    spec_->source = book->PageAt(index);
+    spec_->sourceReference = std::string(book->GetWorkfileName()) + "\\" + spec_->source->GetNameChars();
+}
+
+bool WFAppendSpecPage::DoDataExchange(bool save) {
+    ExchangeEditString(*this, save, kAppendSample, spec_->sampleText, static_cast<int>(AppendSpec::kSampleLength));
+    ExchangeEditString(*this, save, kAppendList, spec_->objectList, static_cast<int>(AppendSpec::kListLength));
+    ExchangeEditString(*this, save, kSuffixEdit, spec_->suffix, static_cast<int>(AppendSpec::kSuffixLength));
+    ExchangeEditString(*this, save, kObsIdEdit, spec_->obsIdName, static_cast<int>(AppendSpec::kIdNameLength));
+    ExchangeEditString(*this, save, kPageIdEdit, spec_->pageIdName, static_cast<int>(AppendSpec::kIdNameLength));
+    ExchangeCheck(*this, save, kMergeSeries, spec_->mergeSeries);
+    ExchangeCheck(*this, save, kMergeAlpha, spec_->mergeAlpha);
+    if (save) {
+        for (int choice = 0; choice < 4; ++choice)
+            if (Control(kAppendChoices[choice]).value) spec_->objectChoice = choice;
+        return true;
+    }
+    for (int choice = 0; choice < 4; ++choice) SetControlValue(kAppendChoices[choice], choice == spec_->objectChoice);
+    EnableControl(kAppendList, spec_->objectChoice == AppendSpec::kListedObjects ? 1 : 0);
+    return true;
+}
+
+void WFAppendSpecPage::OnControlChanged(const DialogControl& control) {
+    if (control.id == kAppendWorkfileList && control.value >= 0) ChooseWorkfile(control.value);
+    else if (control.id == kAppendPageList && control.value >= 0) ChoosePage(control.value);
+    for (int choice = 0; choice < 4; ++choice)
+        if (control.id == kAppendChoices[choice] && control.value)
+            EnableControl(kAppendList, choice == AppendSpec::kListedObjects ? 1 : 0);
+}
+
 // --- sheets -------------------------------------------------------------------------------
+
+int RunPageAppendSheet(AppendSpec& spec) {
+    TPropertySheet sheet(nullptr, "Workfile Append");
+    sheet.AddPage(new WFAppendSpecPage(&sheet, &spec));
+    return sheet.DoModal() == kIdOk ? 1 : 0;
+}
 
 int RunPageCopySheet(CopySpec& spec, long long observations, long long included) {
     TPropertySheet sheet(nullptr, spec.byLink ? "Workfile Copy By Link" : "Workfile Copy By Value");
@@ -226,6 +352,7 @@ int RunPageCopySheet(CopySpec& spec, long long observations, long long included)
 
 void RegisterPageDestinationSheets() {
     AddDestinationTemplate();
+    AddAppendTemplate();
     AddExtractTemplate("WF_EXTRACT0", true);
     AddExtractTemplate("WF_EXTRACT1", false);
 }
