@@ -439,5 +439,7 @@ void RegisterCommandDialogsWithTheKit() {
     access.RunIdPageDialog = RunIdPageDialog;
     access.RunPageCopySheet = RunPageCopySheet;
     access.RunPageAppendSheet = RunPageAppendSheet;
+    access.RunPageStackSheet = RunPageStackSheet;
+    access.RunPageUnstackSheet = RunPageUnstackSheet;
     RegisterCommandDialogAccess(access);
 }

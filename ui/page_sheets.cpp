@@ -14,6 +14,8 @@
 #include "workfile/pages/workfile.h"
 #include "workfile/restructure/page_append.h"
 #include "workfile/restructure/page_copy.h"
+#include "workfile/restructure/page_stack.h"
+#include "workfile/restructure/page_unstack.h"
 
 namespace {
 
@@ -81,6 +83,67 @@ void AddAppendTemplate() {
     add(4020, K::kStatic, "Workfile ID:", 10, 280, 90, 14);
     add(kPageIdEdit, K::kEdit, "", 100, 278, 150, 18);
     RegisterDialogTemplate(t);
+}
+
+constexpr int kStackIds = 4020, kStackList = 4021, kStackSource = 4025, kStackReplacement = 4033;
+constexpr int kStackDelete = 4024, kStackedRadio = 4022, kInterleavedRadio = 4023;
+constexpr int kUnstackId = 4030, kUnstackObsIds = 4031, kUnstackPattern = 4033, kUnstackList = 4032;
+constexpr int kUnstackDelete = 4034, kUnstackSource = 4035;
+constexpr size_t kListLength = 65535;
+
+void AddStackTemplates() {
+    using K = ControlKind;
+    {
+        DialogTemplate t;
+        t.name = "WF_STACK";
+        t.caption = "Stack Workfile";
+        t.clientWidth = 360;
+        t.clientHeight = 280;
+        auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
+            t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
+        };
+        add(kStackSource, K::kStatic, "", 10, 6, 340, 14);
+        add(4026, K::kStatic, "Enter either:", 10, 26, 340, 14);
+        add(kStackIds, K::kEdit, "", 10, 42, 340, 18);
+        add(4027, K::kStatic, "Series to stack into new workfile page", 10, 70, 340, 14);
+        add(kStackList, K::kEdit, "", 10, 86, 340, 40);
+        add(4028, K::kStatic, "Name for stacked series", 10, 136, 160, 14);
+        add(kStackReplacement, K::kEdit, "", 180, 134, 80, 18);
+        add(4029, K::kGroupBox, "Order of obs", 10, 160, 200, 60);
+        add(kStackedRadio, K::kRadioButton, "Stacked", 20, 176, 180, 14);
+        add(kInterleavedRadio, K::kRadioButton, "Interleaved", 20, 194, 180, 14);
+        add(kStackDelete, K::kCheckBox, "Delete original series after copying", 1010, 230, 300, 14);
+        RegisterDialogTemplate(t);
+    }
+    DialogTemplate t;
+    t.name = "WF_UNSTACK";
+    t.caption = "Unstack Workfile";
+    t.clientWidth = 360;
+    t.clientHeight = 280;
+    auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
+        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
+    };
+    add(kUnstackSource, K::kStatic, "", 10, 6, 340, 14);
+    add(4036, K::kStatic, "Series name:", 10, 28, 150, 14);
+    add(kUnstackId, K::kEdit, "", 160, 26, 190, 18);
+    add(4037, K::kStatic, "One or more series names:", 10, 52, 150, 14);
+    add(kUnstackObsIds, K::kEdit, "", 160, 50, 190, 18);
+    add(4038, K::kStatic, "Use * to represent the existing series name and ? to represent the unstacking identifier",
+        10, 76, 260, 28);
+    add(kUnstackPattern, K::kEdit, "", 280, 78, 70, 18);
+    add(4039, K::kStatic, "Series to unstack into new workfile page", 10, 112, 340, 14);
+    add(kUnstackList, K::kEdit, "", 10, 128, 340, 40);
+    add(kUnstackDelete, K::kCheckBox, "Delete original series after copying", 1010, 180, 300, 14);
+    RegisterDialogTemplate(t);
+}
+
+// "Source page: " and the active page of the current workfile.
+std::string SourceLabel() {
+    workbook* book = GetCurrentWorkbook();
+    workfile* page = book ? book->ActivePage() : nullptr;
+    const std::string text = std::string("Source page: ") + (book ? book->GetWorkfileName() : "") + "\\" +
+                             (page ? page->GetNameChars() : "");
+    return text.substr(0, 95);
 }
 
 void AddExtractTemplate(const char* name, bool byLink) {
@@ -335,7 +398,65 @@ void WFAppendSpecPage::OnControlChanged(const DialogControl& control) {
             EnableControl(kAppendList, choice == AppendSpec::kListedObjects ? 1 : 0);
 }
 
+// --- stack and unstack --------------------------------------------------------------------
+
+WFStackPage::WFStackPage(TPropertySheet* sheet, StackSpec* spec) : TPropertyPage(sheet, "WF_STACK"), spec_(spec) {}
+
+int WFStackPage::OnInitDialog() {
+    TDialog::OnInitDialog();
+    SetControlText(kStackSource, SourceLabel());
+    // The stacking keeps its source series.
+    EnableControl(kStackDelete, 0);
+    return 1;
+}
+
+bool WFStackPage::DoDataExchange(bool save) {
+    ExchangeEditString(*this, save, kStackIds, spec_->identifiers, static_cast<int>(kListLength));
+    ExchangeEditString(*this, save, kStackList, spec_->seriesList, static_cast<int>(kListLength));
+    ExchangeEditString(*this, save, kStackReplacement, spec_->replacement, 7);
+    if (save) {
+        spec_->interleave = Control(kInterleavedRadio).value != 0 ? 1 : 0;
+        return true;
+    }
+    SetControlValue(kStackedRadio, spec_->interleave ? 0 : 1);
+    SetControlValue(kInterleavedRadio, spec_->interleave ? 1 : 0);
+    return true;
+}
+
+WFUnstackPage::WFUnstackPage(TPropertySheet* sheet, UnstackSpec* spec)
+    : TPropertyPage(sheet, "WF_UNSTACK"), spec_(spec) {}
+
+int WFUnstackPage::OnInitDialog() {
+    TDialog::OnInitDialog();
+    SetControlText(kUnstackSource, SourceLabel());
+    EnableControl(kUnstackDelete, 0);
+    return 1;
+}
+
+bool WFUnstackPage::DoDataExchange(bool save) {
+    ExchangeEditString(*this, save, kUnstackId, spec_->unstackId, static_cast<int>(UnstackSpec::kIdentifierLength));
+    ExchangeEditString(*this, save, kUnstackObsIds, spec_->observationIds,
+                       static_cast<int>(UnstackSpec::kObservationIdsLength));
+    ExchangeEditString(*this, save, kUnstackPattern, spec_->pattern, static_cast<int>(UnstackSpec::kPatternLength));
+    ExchangeEditString(*this, save, kUnstackList, spec_->seriesList, static_cast<int>(kListLength));
+    return true;
+}
+
 // --- sheets -------------------------------------------------------------------------------
+
+int RunPageStackSheet(StackSpec& spec) {
+    TPropertySheet sheet(nullptr, "Workfile Stack");
+    sheet.AddPage(new WFStackPage(&sheet, &spec));
+    sheet.AddPage(new WFDestSpecPage(&sheet, &spec.destination));
+    return sheet.DoModal() == kIdOk ? 1 : 0;
+}
+
+int RunPageUnstackSheet(UnstackSpec& spec) {
+    TPropertySheet sheet(nullptr, "Workfile Unstack");
+    sheet.AddPage(new WFUnstackPage(&sheet, &spec));
+    sheet.AddPage(new WFDestSpecPage(&sheet, &spec.destination));
+    return sheet.DoModal() == kIdOk ? 1 : 0;
+}
 
 int RunPageAppendSheet(AppendSpec& spec) {
     TPropertySheet sheet(nullptr, "Workfile Append");
@@ -353,6 +474,7 @@ int RunPageCopySheet(CopySpec& spec, long long observations, long long included)
 void RegisterPageDestinationSheets() {
     AddDestinationTemplate();
     AddAppendTemplate();
+    AddStackTemplates();
     AddExtractTemplate("WF_EXTRACT0", true);
     AddExtractTemplate("WF_EXTRACT1", false);
 }

@@ -2,7 +2,9 @@
 // ("WF_DESTINATION", "Page Destination") that copy, stack and unstack
 // share, PAGECOPY's sheet with its extract page ("WF_EXTRACT0" by link,
 // "WF_EXTRACT1" by value, "Extract Spec"), and PAGEAPPEND's sheet with its
-// page ("WF_APPEND", "Append Spec").
+// page ("WF_APPEND", "Append Spec"), and the pages of PAGESTACK
+// ("WF_STACK", "Stack Workfile") and PAGEUNSTACK ("WF_UNSTACK", "Unstack
+// Workfile").
 #pragma once
 
 #include "ui/property_sheet.h"
@@ -12,6 +14,8 @@
 class workbook;
 struct AppendSpec;
 struct CopySpec;
+struct StackSpec;
+struct UnstackSpec;
 struct DestSpec;
 
 class WFDestSpecPage : public TPropertyPage {
@@ -62,6 +66,31 @@ private:
     std::vector<workbook*> books_;
 };
 
+class WFStackPage : public TPropertyPage {
+public:
+    WFStackPage(TPropertySheet* sheet, StackSpec* spec);
+    int OnInitDialog() override;
+    bool DoDataExchange(bool save) override;
+
+private:
+    StackSpec* spec_;
+};
+
+class WFUnstackPage : public TPropertyPage {
+public:
+    WFUnstackPage(TPropertySheet* sheet, UnstackSpec* spec);
+    int OnInitDialog() override;
+    bool DoDataExchange(bool save) override;
+
+private:
+    UnstackSpec* spec_;
+};
+
+// The sheets of PAGESTACK ("Workfile Stack") and PAGEUNSTACK ("Workfile
+// Unstack"), each with the destination page; 1 on OK with the settings
+// filled.
+int RunPageStackSheet(StackSpec& spec);
+int RunPageUnstackSheet(UnstackSpec& spec);
 // PAGEAPPEND's sheet ("Workfile Append") over its settings; 1 on OK with
 // the source chosen.
 int RunPageAppendSheet(AppendSpec& spec);

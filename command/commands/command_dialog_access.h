@@ -9,6 +9,8 @@ class workbook;
 struct AppendSpec;
 struct CopySpec;
 struct IdPageSpec;
+struct StackSpec;
+struct UnstackSpec;
 
 struct CommandDialogAccess {
     // A one-line input of the template ("SeriesList", "Series") prefilled
@@ -53,6 +55,10 @@ struct CommandDialogAccess {
     // PAGEAPPEND's property sheet over its settings; 1 on OK with the
     // source chosen.
     int (*RunPageAppendSheet)(AppendSpec& spec) = nullptr;
+    // The property sheets of PAGESTACK and PAGEUNSTACK; 1 on OK with the
+    // settings filled.
+    int (*RunPageStackSheet)(StackSpec& spec) = nullptr;
+    int (*RunPageUnstackSheet)(UnstackSpec& spec) = nullptr;
 };
 void RegisterCommandDialogAccess(const CommandDialogAccess& access);
 const CommandDialogAccess& GetCommandDialogAccess();

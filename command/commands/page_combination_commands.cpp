@@ -207,7 +207,12 @@ void StackPageCommand(CommandProcessor& processor) {
     if (replacement.empty()) replacement = Option(processor, "IDREPLACE");
     spec.replacement = replacement.substr(0, 7);
     spec.interleave = processor.HasOption("INTERLEAVE") ? 1 : 0;
-    if (spec.identifiers.empty()) {
+    // Interactively the settings are shown in the command's sheet first;
+    // Cancel ends the command.
+    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+    if (CanShowDialog() && dialogs.RunPageStackSheet) {
+        if (!dialogs.RunPageStackSheet(spec)) return;
+    } else if (spec.identifiers.empty()) {
         IncompleteInBatch("PAGESTACK");
         return;
     }
@@ -234,7 +239,11 @@ void UnstackPageCommand(CommandProcessor& processor) {
         if (!FitsField(pattern, UnstackSpec::kPatternLength, "NAMEPAT")) return;
         spec.pattern = pattern;
     }
-    if (spec.unstackId.empty() || spec.observationIds.empty()) {
+    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+    if (CanShowDialog() && dialogs.RunPageUnstackSheet) {
+        if (!dialogs.RunPageUnstackSheet(spec)) return;
+        if (TrimmedText(spec.seriesList).empty()) spec.seriesList.assign(1, '*');
+    } else if (spec.unstackId.empty() || spec.observationIds.empty()) {
         IncompleteInBatch("PAGEUNSTACK");
         return;
     }

@@ -1,7 +1,8 @@
-// The property sheets of PAGECOPY and PAGEAPPEND as the command window runs
-// them: the extract page's sample, random size and object choice, the
-// destination page's choice of workfile, the closed controls of a copy by
-// link, Cancel, and the append sheet's source page and merging.
+// The property sheets of the page commands as the command window runs
+// them: PAGECOPY's sample, random size and object choice, the destination
+// page's choice of workfile, the closed controls of a copy by link,
+// Cancel; PAGEAPPEND's source page and merging; PAGESTACK's and
+// PAGEUNSTACK's specifications.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -142,6 +143,52 @@ TEST_F(PageSheetsTest, TheAppendSheetChoosesTheOtherPageAndMayKeepSeriesApart) {
     for (const DialogControl& control : sheet->pages.front().controls)
         if (control.id == kAppendPageList) shownPage = control.value;
     EXPECT_EQ(shownPage, 1);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kStackIds = 4020, kStackList = 4021, kStackDelete = 4024, kInterleavedRadio = 4023;
+constexpr int kUnstackId = 4030, kUnstackObsIds = 4031, kUnstackList = 4032;
+
+TEST_F(PageSheetsTest, TheStackAndUnstackSheetsReadTheirSpecifications) {
+    // pd.wide_to_long(df, ["GDP"], i="obs", j="id", suffix=r"\w+") has 2 x 3
+    // rows; df.pivot(index="t", columns="country", values="gdp") has 2.
+    ExecuteCommandWindowLine(vstring("wfcreate(wf=wide) u 3"));
+    ExecuteCommandWindowLine(vstring("series gdpus = @obsnum"));
+    ExecuteCommandWindowLine(vstring("series gdpuk = 10 * @obsnum"));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    // The original series are never deleted: the box is closed.
+    Driver().Answer("Workfile Stack", kIdOk, {ControlInput::Value(kStackDelete, 1)});
+    Driver().Answer("Workfile Stack", kIdOk,
+                    {ControlInput::Text(kStackIds, "us uk"), ControlInput::Text(kStackList, "gdp?"),
+                     ControlInput::Value(kInterleavedRadio, 1), ControlInput::Text(kPageEdit, "long", kDestination)});
+    ExecuteCommandWindowLine(vstring("pagestack"));
+    ClearError();
+    EXPECT_EQ(GetCurrentWorkbook()->PageCount(), 1);
+    ExecuteCommandWindowLine(vstring("pagestack"));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_EQ(std::string(Page()->GetNameChars()), "LONG");
+    EXPECT_EQ(Page()->obsCount, 6);
+    auto* gdp = dynamic_cast<series*>(FindPageObject("GDP", 0));
+    ASSERT_NE(gdp, nullptr);
+    EXPECT_EQ(gdp->Value(1), 10);  // interleaved: observation 1 of UK second
+
+    ExecuteCommandWindowLine(vstring("wfcreate(wf=panel) u 4"));
+    ExecuteCommandWindowLine(vstring("alpha country = @recode(@obsnum <= 2, \"US\", \"UK\")"));
+    ExecuteCommandWindowLine(vstring("series t = 2 - @mod(@obsnum, 2)"));
+    ExecuteCommandWindowLine(vstring("series gdp = @obsnum"));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    Driver().Answer("Workfile Unstack", kIdOk,
+                    {ControlInput::Text(kUnstackId, "country"), ControlInput::Text(kUnstackObsIds, "t"),
+                     ControlInput::Text(kUnstackList, "gdp")});
+    ExecuteCommandWindowLine(vstring("pageunstack"));
+    ClearError();  // the pool step, when the pool layer has none to make
+    EXPECT_EQ(Page()->obsCount, 2);
+    auto* us = dynamic_cast<series*>(FindPageObject("GDPUS", 0));
+    ASSERT_NE(us, nullptr);
+    EXPECT_EQ(us->Value(1), 2);
 }
 
 }  // namespace
