@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/dialog_template.h"
+#include "ui/control_rows.h"
 #include "workfile/restructure/page_from_ids.h"
 
 namespace {
@@ -33,14 +33,7 @@ int FrequencyIndex(const std::string& text) {
 }
 
 void AddTemplate() {
-    DialogTemplate t;
-    t.name = "WF_INDEX_CREATE";
-    t.caption = "Workfile Create by ID";
-    t.clientWidth = 420;
-    t.clientHeight = 330;
-    auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
+    ControlRows add;
     using K = ControlKind;
     add(6169, K::kStatic, "Method:", 10, 10, 80, 14);
     add(kMethodList, K::kComboBox, "", 100, 8, 310, 20);
@@ -68,7 +61,7 @@ void AddTemplate() {
     add(kPageEdit, K::kEdit, "", 300, 254, 110, 18);
     add(1, K::kDefaultButton, "OK", 250, 296, 75, 23);
     add(2, K::kButton, "Cancel", 335, 296, 75, 23);
-    RegisterDialogTemplate(t);
+    RegisterDialogTemplate("WF_INDEX_CREATE", "Workfile Create by ID", 420, 330, add.rows);
 }
 
 }  // namespace

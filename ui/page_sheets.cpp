@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/numbers/na.h"
-#include "ui/dialog_template.h"
+#include "ui/control_rows.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 #include "workfile/restructure/page_append.h"
@@ -25,14 +25,7 @@ constexpr int kAllRadio = 4002, kListedRadio = 4005, kListEdit = 4006;
 constexpr int kSeriesCheck = 1140, kLinksCheck = 1161, kEstimationCheck = 1141, kOthersCheck = 1164;
 
 void AddDestinationTemplate() {
-    DialogTemplate t;
-    t.name = "WF_DESTINATION";
-    t.caption = "Page Destination";
-    t.clientWidth = 300;
-    t.clientHeight = 150;
-    auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
+    ControlRows add;
     using K = ControlKind;
     add(1265, K::kGroupBox, "Destination", 10, 6, 280, 70);
     add(kCurrentRadio, K::kRadioButton, "Current default workfile", 20, 22, 200, 14);
@@ -41,7 +34,7 @@ void AddDestinationTemplate() {
     add(kWorkfileEdit, K::kEdit, "", 90, 86, 200, 18);
     add(1271, K::kStatic, "Page:", 10, 112, 80, 14);
     add(kPageEdit, K::kEdit, "", 90, 110, 200, 18);
-    RegisterDialogTemplate(t);
+    RegisterDialogTemplate("WF_DESTINATION", "Page Destination", 300, 150, add.rows);
 }
 
 constexpr int kAppendTarget = 4013, kAppendWorkfileList = 1267, kAppendPageList = 1266, kAppendSample = 4001;
@@ -51,14 +44,7 @@ constexpr int kObsIdEdit = 4011, kPageIdEdit = 4012;
 constexpr int kMostWorkfilesListed = 64;
 
 void AddAppendTemplate() {
-    DialogTemplate t;
-    t.name = "WF_APPEND";
-    t.caption = "Append Spec";
-    t.clientWidth = 360;
-    t.clientHeight = 330;
-    auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
+    ControlRows add;
     using K = ControlKind;
     add(4014, K::kStatic, "Append to:", 10, 8, 70, 14);
     add(kAppendTarget, K::kStatic, "", 80, 8, 270, 14);
@@ -82,7 +68,7 @@ void AddAppendTemplate() {
     add(kObsIdEdit, K::kEdit, "", 100, 254, 150, 18);
     add(4020, K::kStatic, "Workfile ID:", 10, 280, 90, 14);
     add(kPageIdEdit, K::kEdit, "", 100, 278, 150, 18);
-    RegisterDialogTemplate(t);
+    RegisterDialogTemplate("WF_APPEND", "Append Spec", 360, 330, add.rows);
 }
 
 constexpr int kStackIds = 4020, kStackList = 4021, kStackSource = 4025, kStackReplacement = 4033;
@@ -94,14 +80,7 @@ constexpr size_t kListLength = 65535;
 void AddStackTemplates() {
     using K = ControlKind;
     {
-        DialogTemplate t;
-        t.name = "WF_STACK";
-        t.caption = "Stack Workfile";
-        t.clientWidth = 360;
-        t.clientHeight = 280;
-        auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-            t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-        };
+        ControlRows add;
         add(kStackSource, K::kStatic, "", 10, 6, 340, 14);
         add(4026, K::kStatic, "Enter either:", 10, 26, 340, 14);
         add(kStackIds, K::kEdit, "", 10, 42, 340, 18);
@@ -113,16 +92,9 @@ void AddStackTemplates() {
         add(kStackedRadio, K::kRadioButton, "Stacked", 20, 176, 180, 14);
         add(kInterleavedRadio, K::kRadioButton, "Interleaved", 20, 194, 180, 14);
         add(kStackDelete, K::kCheckBox, "Delete original series after copying", 1010, 230, 300, 14);
-        RegisterDialogTemplate(t);
+        RegisterDialogTemplate("WF_STACK", "Stack Workfile", 360, 280, add.rows);
     }
-    DialogTemplate t;
-    t.name = "WF_UNSTACK";
-    t.caption = "Unstack Workfile";
-    t.clientWidth = 360;
-    t.clientHeight = 280;
-    auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
+    ControlRows add;
     add(kUnstackSource, K::kStatic, "", 10, 6, 340, 14);
     add(4036, K::kStatic, "Series name:", 10, 28, 150, 14);
     add(kUnstackId, K::kEdit, "", 160, 26, 190, 18);
@@ -134,7 +106,7 @@ void AddStackTemplates() {
     add(4039, K::kStatic, "Series to unstack into new workfile page", 10, 112, 340, 14);
     add(kUnstackList, K::kEdit, "", 10, 128, 340, 40);
     add(kUnstackDelete, K::kCheckBox, "Delete original series after copying", 1010, 180, 300, 14);
-    RegisterDialogTemplate(t);
+    RegisterDialogTemplate("WF_UNSTACK", "Unstack Workfile", 360, 280, add.rows);
 }
 
 // "Source page: " and the active page of the current workfile.
@@ -147,14 +119,7 @@ std::string SourceLabel() {
 }
 
 void AddExtractTemplate(const char* name, bool byLink) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = "Extract Spec";
-    t.clientWidth = 360;
-    t.clientHeight = 260;
-    auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
+    ControlRows add;
     using K = ControlKind;
     add(2539, K::kStatic, "S&ample - observations to copy", 10, 8, 200, 14);
     add(kSampleEdit, K::kEdit, "", 10, 24, 340, 18);
@@ -174,7 +139,7 @@ void AddExtractTemplate(const char* name, bool byLink) {
     add(kLinksCheck, K::kCheckBox, byLink ? "&Include Links" : "&Links", 95, 210, 100, 14);
     add(kEstimationCheck, K::kCheckBox, "&Estimation", 200 + away, 210, 80, 14);
     add(kOthersCheck, K::kCheckBox, "&Others", 285 + away, 210, 70, 14);
-    RegisterDialogTemplate(t);
+    RegisterDialogTemplate(name, "Extract Spec", 360, 260, add.rows);
 }
 
 std::string NumberText(double x) {
