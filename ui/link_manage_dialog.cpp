@@ -9,6 +9,12 @@
 #include "ui/dialog.h"
 #include "ui/dialog_template.h"
 #include "ui/message_box.h"
+#include "core/objects/current_page.h"
+#include "core/objects/type_codes.h"
+#include "data/series/series.h"
+#include "ui/holder_window.h"
+#include "ui/window_registry.h"
+#include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -92,9 +98,41 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The objects selected in the current workfile's window that take their
+// values from elsewhere (link series, database-linked and formula series),
+// each name followed by a blank.
+std::string SelectedLinkedObjects() {
+    workbook* book = GetCurrentWorkbook();
+    auto* window = dynamic_cast<TWFWindow*>(ActiveWorkfileWindow());
+    if (!window || window->Workbook() != book) {
+        window = nullptr;
+        WindowRegistry& windows = TheWindowRegistry();
+        windows.Collect(book, 2);
+        for (int i = 0; i < windows.Count() && !window; ++i) window = dynamic_cast<TWFWindow*>(windows.At(i));
+    }
+    if (!window || !book) return "";
+    std::string names;
+    for (const HolderRow& row : window->SelectedRows()) {
+        nobject* found = FindPageObject(row.name.c_str(), 0);
+        ClearError();
+        auto* values = dynamic_cast<series*>(found);
+        if (found && (found->GetTypeCode() == kTypeLink ||
+                      (values && (values->IsDatabaseSeries() || values->IsFormulaSeries()))))
+            names += row.name + " ";
+    }
+    return names.substr(0, LinkSpec::kListLength);
+}
+
+}  // namespace
+
 int RunLinkManageDialog() {
     if (!GetCurrentWorkfile()) return kIdCancel;
     LinkSpec spec;
+    // What is selected in the workfile window is what the dialog lists.
+    spec.objectList = SelectedLinkedObjects();
+    if (!spec.objectList.empty()) spec.scope = LinkSpec::kListed;
     return RunModalDialog(new LinkManageDialog(&spec), 1);
 }
 
