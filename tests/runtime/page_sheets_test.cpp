@@ -3,68 +3,54 @@
 // page's choice of workfile, the closed controls of a copy by link,
 // Cancel; PAGEAPPEND's source page and merging; PAGESTACK's and
 // PAGEUNSTACK's specifications.
-#include <gtest/gtest.h>
-
-#include <initializer_list>
 #include <string>
 
-#include "command/program/program_executor.h"
-#include "core/objects/current_page.h"
-#include "core/text/current_error.h"
-#include "support/scoped_home.h"
-#include "ui/dialog.h"
-#include "ui/frontend.h"
-#include "ui/ostrel_startup.h"
 #include "core/numbers/na.h"
+#include "core/objects/current_page.h"
 #include "data/series/series.h"
+#include "typed_session.h"
 #include "workfile/pages/workbook.h"
 
 namespace {
-
-ScriptedFrontend& Driver() { return dynamic_cast<ScriptedFrontend&>(CurrentFrontend()); }
 
 constexpr int kExtract = 0, kDestination = 1;
 constexpr int kSampleEdit = 2540, kRandomList = 2544, kRandomLabel = 2545, kRandomEdit = 2546;
 constexpr int kListedRadio = 4005, kListEdit = 4006;
 constexpr int kNewRadio = 1267, kWorkfileEdit = 1269, kPageEdit = 1268;
 
-class PageSheetsTest : public ::testing::Test {
+class PageSheetsTest : public TypedSessionTest {
 protected:
     void SetUp() override {
-        StartOstrel(OstrelStartOptions{});
-        ClearError();
-        ExecuteCommandWindowLine(vstring("wfcreate(wf=src) u 101"));
-        ExecuteCommandWindowLine(vstring("series x = @obsnum"));
-        ExecuteCommandWindowLine(vstring("series y = 1"));
-        ASSERT_FALSE(ErrorPending()) << ErrorCode();
-        Driver().ClearTranscript();
+        TypedSessionTest::SetUp();
+        Lines({"wfcreate(wf=src) u 101", "series x = @obsnum", "series y = 1"});
+        frontend.ClearTranscript();
     }
     void TearDown() override {
-        while (GetCurrentWorkbook()) {
-            ExecuteCommandWindowLine(vstring("wfclose"));
-            ClearError();
-        }
+        while (GetCurrentWorkbook()) Type("wfclose");
+        TypedSessionTest::TearDown();
+    }
+    // Lines that must show no error.
+    void Lines(std::initializer_list<const char*> lines) {
+        for (const char* line : lines) EXPECT_EQ(Type(line), "") << line;
     }
     static workfile* Page() { return ActivePageOf(GetCurrentWorkfile()); }
-    static const ShownDialog* Sheet(const char* caption) {
-        for (const ShownDialog& shown : Driver().Transcript())
+    const ShownDialog* Sheet(const char* caption) const {
+        for (const ShownDialog& shown : frontend.Transcript())
             if (shown.caption == caption) return &shown;
         return nullptr;
     }
-    ScopedHome home;
 };
 
 TEST_F(PageSheetsTest, TheSheetsChoicesMakeTheCopy) {
     // 5 random observations of x only, into a new workfile named on the
     // destination page.
-    Driver().Answer("Workfile Copy By Value", kIdOk,
+    frontend.Answer("Workfile Copy By Value", kIdOk,
                     {ControlInput::Value(kRandomList, 1, kExtract), ControlInput::Text(kRandomEdit, "5", kExtract),
                      ControlInput::Value(kListedRadio, 1, kExtract), ControlInput::Text(kListEdit, "x", kExtract),
                      ControlInput::Value(kNewRadio, 1, kDestination),
                      ControlInput::Text(kWorkfileEdit, "copied", kDestination),
                      ControlInput::Text(kPageEdit, "part", kDestination)});
-    ExecuteCommandWindowLine(vstring("pagecopy"));
-    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_EQ(Type("pagecopy"), "");
     ASSERT_NE(Page(), nullptr);
     EXPECT_EQ(std::string(GetCurrentWorkbook()->GetWorkfileName()), "COPIED.WF1");
     EXPECT_EQ(std::string(Page()->GetNameChars()), "PART");
@@ -87,12 +73,11 @@ TEST_F(PageSheetsTest, TheSheetsChoicesMakeTheCopy) {
 }
 
 TEST_F(PageSheetsTest, ACopyByLinkHasNoRandomSubsampleAndStaysInItsWorkfile) {
-    Driver().Answer("Workfile Copy By Link", kIdOk, {ControlInput::Value(kRandomList, 1, kExtract)});
-    Driver().Answer("Workfile Copy By Link", kIdOk, {ControlInput::Value(kNewRadio, 1, kDestination)});
-    Driver().Answer("Workfile Copy By Link", kIdOk, {ControlInput::Text(kSampleEdit, "1 10", kExtract)});
+    frontend.Answer("Workfile Copy By Link", kIdOk, {ControlInput::Value(kRandomList, 1, kExtract)});
+    frontend.Answer("Workfile Copy By Link", kIdOk, {ControlInput::Value(kNewRadio, 1, kDestination)});
+    frontend.Answer("Workfile Copy By Link", kIdOk, {ControlInput::Text(kSampleEdit, "1 10", kExtract)});
     for (int i = 0; i < 3; ++i) {
-        ExecuteCommandWindowLine(vstring(("pagecopy(bylink, page=linked" + std::to_string(i) + ")").c_str()));
-        ClearError();
+        Type("pagecopy(bylink, page=linked" + std::to_string(i) + ")");
     }
     EXPECT_EQ(GetCurrentWorkbook()->PageCount(), 2);
     EXPECT_EQ(std::string(Page()->GetNameChars()), "LINKED2");
@@ -100,9 +85,8 @@ TEST_F(PageSheetsTest, ACopyByLinkHasNoRandomSubsampleAndStaysInItsWorkfile) {
 }
 
 TEST_F(PageSheetsTest, CancelCopiesNothing) {
-    Driver().Answer("Workfile Copy By Value", kIdCancel, {ControlInput::Text(kSampleEdit, "1 10", kExtract)});
-    ExecuteCommandWindowLine(vstring("pagecopy(page=none)"));
-    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    frontend.Answer("Workfile Copy By Value", kIdCancel, {ControlInput::Text(kSampleEdit, "1 10", kExtract)});
+    EXPECT_EQ(Type("pagecopy(page=none)"), "");
     EXPECT_EQ(GetCurrentWorkbook()->PageCount(), 1);
 }
 
@@ -115,19 +99,13 @@ constexpr int kAppendPageList = 1266, kMergeSeries = 4008;
 TEST_F(PageSheetsTest, TheAppendSheetChoosesTheOtherPageAndMayKeepSeriesApart) {
     // Merging off: the source's x goes to X_A. pandas 1.5:
     //   pd.concat([pd.DataFrame({"x": [1, 2, 3]}), pd.DataFrame({"x_a": [10, 20]})], ignore_index=True)
-    ExecuteCommandWindowLine(vstring("wfcreate(wf=both, page=dst) u 3"));
-    ExecuteCommandWindowLine(vstring("series x = @obsnum"));
-    ExecuteCommandWindowLine(vstring("pagecreate(page=src) u 2"));
-    ExecuteCommandWindowLine(vstring("series x = 10 * @obsnum"));
-    ExecuteCommandWindowLine(vstring("pageselect dst"));
-    ASSERT_FALSE(ErrorPending()) << ErrorCode();
-    Driver().Answer("Workfile Append", kIdCancel);
-    Driver().Answer("Workfile Append", kIdOk, {ControlInput::Value(kMergeSeries, 0)});
-    Driver().Answer("MSG_QUESTION_YN", kIdYes);  // adding 2 observations
-    ExecuteCommandWindowLine(vstring("pageappend"));
+    Lines({"wfcreate(wf=both, page=dst) u 3", "series x = @obsnum", "pagecreate(page=src) u 2", "series x = 10 * @obsnum", "pageselect dst"});
+    frontend.Answer("Workfile Append", kIdCancel);
+    frontend.Answer("Workfile Append", kIdOk, {ControlInput::Value(kMergeSeries, 0)});
+    frontend.Answer("MSG_QUESTION_YN", kIdYes);  // adding 2 observations
+    EXPECT_EQ(Type("pageappend"), "");
     EXPECT_EQ(Page()->obsCount, 3);
-    ExecuteCommandWindowLine(vstring("pageappend"));
-    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_EQ(Type("pageappend"), "");
     ASSERT_EQ(Page()->obsCount, 5);
     auto* x = dynamic_cast<series*>(FindPageObject("X", 0));
     auto* moved = dynamic_cast<series*>(FindPageObject("X_A", 0));
@@ -155,36 +133,26 @@ constexpr int kUnstackId = 4030, kUnstackObsIds = 4031, kUnstackList = 4032;
 TEST_F(PageSheetsTest, TheStackAndUnstackSheetsReadTheirSpecifications) {
     // pd.wide_to_long(df, ["GDP"], i="obs", j="id", suffix=r"\w+") has 2 x 3
     // rows; df.pivot(index="t", columns="country", values="gdp") has 2.
-    ExecuteCommandWindowLine(vstring("wfcreate(wf=wide) u 3"));
-    ExecuteCommandWindowLine(vstring("series gdpus = @obsnum"));
-    ExecuteCommandWindowLine(vstring("series gdpuk = 10 * @obsnum"));
-    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    Lines({"wfcreate(wf=wide) u 3", "series gdpus = @obsnum", "series gdpuk = 10 * @obsnum"});
     // The original series are never deleted: the box is closed.
-    Driver().Answer("Workfile Stack", kIdOk, {ControlInput::Value(kStackDelete, 1)});
-    Driver().Answer("Workfile Stack", kIdOk,
+    frontend.Answer("Workfile Stack", kIdOk, {ControlInput::Value(kStackDelete, 1)});
+    frontend.Answer("Workfile Stack", kIdOk,
                     {ControlInput::Text(kStackIds, "us uk"), ControlInput::Text(kStackList, "gdp?"),
                      ControlInput::Value(kInterleavedRadio, 1), ControlInput::Text(kPageEdit, "long", kDestination)});
-    ExecuteCommandWindowLine(vstring("pagestack"));
-    ClearError();
+    Type("pagestack");
     EXPECT_EQ(GetCurrentWorkbook()->PageCount(), 1);
-    ExecuteCommandWindowLine(vstring("pagestack"));
-    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_EQ(Type("pagestack"), "");
     ASSERT_EQ(std::string(Page()->GetNameChars()), "LONG");
     EXPECT_EQ(Page()->obsCount, 6);
     auto* gdp = dynamic_cast<series*>(FindPageObject("GDP", 0));
     ASSERT_NE(gdp, nullptr);
     EXPECT_EQ(gdp->Value(1), 10);  // interleaved: observation 1 of UK second
 
-    ExecuteCommandWindowLine(vstring("wfcreate(wf=panel) u 4"));
-    ExecuteCommandWindowLine(vstring("alpha country = @recode(@obsnum <= 2, \"US\", \"UK\")"));
-    ExecuteCommandWindowLine(vstring("series t = 2 - @mod(@obsnum, 2)"));
-    ExecuteCommandWindowLine(vstring("series gdp = @obsnum"));
-    ASSERT_FALSE(ErrorPending()) << ErrorCode();
-    Driver().Answer("Workfile Unstack", kIdOk,
+    Lines({"wfcreate(wf=panel) u 4", "alpha country = @recode(@obsnum <= 2, \"US\", \"UK\")", "series t = 2 - @mod(@obsnum, 2)", "series gdp = @obsnum"});
+    frontend.Answer("Workfile Unstack", kIdOk,
                     {ControlInput::Text(kUnstackId, "country"), ControlInput::Text(kUnstackObsIds, "t"),
                      ControlInput::Text(kUnstackList, "gdp")});
-    ExecuteCommandWindowLine(vstring("pageunstack"));
-    ClearError();  // the pool step, when the pool layer has none to make
+    Type("pageunstack");  // the pool step may say "not available yet"
     EXPECT_EQ(Page()->obsCount, 2);
     auto* us = dynamic_cast<series*>(FindPageObject("GDPUS", 0));
     ASSERT_NE(us, nullptr);
