@@ -12,8 +12,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/type_codes.h"
 #include "data/series/series.h"
-#include "ui/holder_window.h"
-#include "ui/window_registry.h"
+#include "ui/page_sheets.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
@@ -104,23 +103,14 @@ namespace {
 // values from elsewhere (link series, database-linked and formula series),
 // each name followed by a blank.
 std::string SelectedLinkedObjects() {
-    workbook* book = GetCurrentWorkbook();
-    auto* window = dynamic_cast<TWFWindow*>(ActiveWorkfileWindow());
-    if (!window || window->Workbook() != book) {
-        window = nullptr;
-        WindowRegistry& windows = TheWindowRegistry();
-        windows.Collect(book, 2);
-        for (int i = 0; i < windows.Count() && !window; ++i) window = dynamic_cast<TWFWindow*>(windows.At(i));
-    }
-    if (!window || !book) return "";
     std::string names;
-    for (const HolderRow& row : window->SelectedRows()) {
-        nobject* found = FindPageObject(row.name.c_str(), 0);
+    for (const std::string& name : SelectedObjectNames()) {
+        nobject* found = FindPageObject(name.c_str(), 0);
         ClearError();
         auto* values = dynamic_cast<series*>(found);
         if (found && (found->GetTypeCode() == kTypeLink ||
                       (values && (values->IsDatabaseSeries() || values->IsFormulaSeries()))))
-            names += row.name + " ";
+            names += name + " ";
     }
     return names.substr(0, LinkSpec::kListLength);
 }

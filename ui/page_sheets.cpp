@@ -11,6 +11,8 @@
 #include "core/numbers/na.h"
 #include "ui/control_rows.h"
 #include "workfile/pages/workbook.h"
+#include "ui/holder_window.h"
+#include "ui/window_registry.h"
 #include "workfile/pages/workfile.h"
 #include "workfile/restructure/page_append.h"
 #include "workfile/restructure/page_copy.h"
@@ -409,6 +411,21 @@ bool WFUnstackPage::DoDataExchange(bool save) {
 
 // --- sheets -------------------------------------------------------------------------------
 
+std::vector<std::string> SelectedObjectNames() {
+    workbook* book = GetCurrentWorkbook();
+    auto* window = dynamic_cast<TWFWindow*>(ActiveWorkfileWindow());
+    if (!window || window->Workbook() != book) {
+        window = nullptr;
+        WindowRegistry& windows = TheWindowRegistry();
+        windows.Collect(book, 2);
+        for (int i = 0; i < windows.Count() && !window; ++i) window = dynamic_cast<TWFWindow*>(windows.At(i));
+    }
+    std::vector<std::string> names;
+    if (!window || !book) return names;
+    for (const HolderRow& row : window->SelectedRows()) names.push_back(row.name);
+    return names;
+}
+
 int RunPageStackSheet(StackSpec& spec) {
     TPropertySheet sheet(nullptr, "Workfile Stack");
     sheet.AddPage(new WFStackPage(&sheet, &spec));
@@ -430,6 +447,13 @@ int RunPageAppendSheet(AppendSpec& spec) {
 }
 
 int RunPageCopySheet(CopySpec& spec, long long observations, long long included) {
+    // A list not typed starts as the objects selected in the workfile
+    // window, "*" when there are none or they do not fit.
+    if (!spec.listed) {
+        std::string selected;
+        for (const std::string& name : SelectedObjectNames()) selected += (selected.empty() ? "" : " ") + name;
+        if (!selected.empty() && selected.size() <= CopySpec::kListLength) spec.objectList = selected;
+    }
     TPropertySheet sheet(nullptr, spec.byLink ? "Workfile Copy By Link" : "Workfile Copy By Value");
     sheet.AddPage(new WFExtractPage(&sheet, &spec, observations, included));
     sheet.AddPage(new WFDestSpecPage(&sheet, &spec.destination));

@@ -9,6 +9,7 @@
 
 #include "ui/property_sheet.h"
 
+#include <string>
 #include <vector>
 
 class workbook;
@@ -91,6 +92,9 @@ private:
 // filled.
 int RunPageStackSheet(StackSpec& spec);
 int RunPageUnstackSheet(UnstackSpec& spec);
+// The names of the objects selected in the current workfile's window (the
+// active workfile window when it shows that workfile); none without one.
+std::vector<std::string> SelectedObjectNames();
 // PAGEAPPEND's sheet ("Workfile Append") over its settings; 1 on OK with
 // the source chosen.
 int RunPageAppendSheet(AppendSpec& spec);

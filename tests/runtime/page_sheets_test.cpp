@@ -9,6 +9,7 @@
 #include "core/objects/current_page.h"
 #include "data/series/series.h"
 #include "typed_session.h"
+#include "ui/holder_window.h"
 #include "workfile/pages/workbook.h"
 
 namespace {
@@ -82,6 +83,22 @@ TEST_F(PageSheetsTest, ACopyByLinkHasNoRandomSubsampleAndStaysInItsWorkfile) {
     EXPECT_EQ(GetCurrentWorkbook()->PageCount(), 2);
     EXPECT_EQ(std::string(Page()->GetNameChars()), "LINKED2");
     EXPECT_EQ(Page()->obsCount, 10);
+}
+
+TEST_F(PageSheetsTest, TheListStartsAsTheObjectsSelectedInTheWorkfileWindow) {
+    auto* window = new TWFWindow(GetCurrentWorkbook());
+    ASSERT_TRUE(window->CreateFrame(true));
+    window->Select({"Y"});
+    frontend.Answer("Workfile Copy By Value", kIdOk, {ControlInput::Value(kListedRadio, 1, kExtract)});
+    ASSERT_EQ(Type("pagecopy(page=chosen)"), "");
+    EXPECT_EQ(std::string(Page()->GetNameChars()), "CHOSEN");
+    EXPECT_NE(FindPageObject("Y", 0), nullptr);
+    ClearError();
+    EXPECT_EQ(FindPageObject("X", 0), nullptr);
+    ClearError();
+    const ShownDialog* sheet = Sheet("Workfile Copy By Value");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->TextOf(kListEdit, kExtract), "Y");
 }
 
 TEST_F(PageSheetsTest, CancelCopiesNothing) {
