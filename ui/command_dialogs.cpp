@@ -8,7 +8,9 @@
 #include "command/commands/command_dialog_access.h"
 #include "core/text/vstring.h"
 #include "ui/dialog_template.h"
+#include "ui/id_page_dialog.h"
 #include "ui/link_manage_dialog.h"
+#include "ui/page_sheets.h"
 #include "ui/message_box.h"
 #include "ui/shared_edit_buffer.h"
 #include "ui/shell_frame.h"
@@ -434,5 +436,10 @@ void RegisterCommandDialogsWithTheKit() {
     access.RunUnlinkDialog = RunUnlink;
     access.CloseWorkbookWindows = CloseWorkbookWindows;
     access.RunLinkManageDialog = RunLinkManageDialog;
+    access.RunIdPageDialog = RunIdPageDialog;
+    access.RunPageCopySheet = RunPageCopySheet;
+    access.RunPageAppendSheet = RunPageAppendSheet;
+    access.RunPageStackSheet = RunPageStackSheet;
+    access.RunPageUnstackSheet = RunPageUnstackSheet;
     RegisterCommandDialogAccess(access);
 }

@@ -9,6 +9,11 @@
 #include "ui/dialog.h"
 #include "ui/dialog_template.h"
 #include "ui/message_box.h"
+#include "core/objects/current_page.h"
+#include "core/objects/type_codes.h"
+#include "data/series/series.h"
+#include "ui/page_sheets.h"
+#include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -92,9 +97,32 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The objects selected in the current workfile's window that take their
+// values from elsewhere (link series, database-linked and formula series),
+// each name followed by a blank.
+std::string SelectedLinkedObjects() {
+    std::string names;
+    for (const std::string& name : SelectedObjectNames()) {
+        nobject* found = FindPageObject(name.c_str(), 0);
+        ClearError();
+        auto* values = dynamic_cast<series*>(found);
+        if (found && (found->GetTypeCode() == kTypeLink ||
+                      (values && (values->IsDatabaseSeries() || values->IsFormulaSeries()))))
+            names += name + " ";
+    }
+    return names.substr(0, LinkSpec::kListLength);
+}
+
+}  // namespace
+
 int RunLinkManageDialog() {
     if (!GetCurrentWorkfile()) return kIdCancel;
     LinkSpec spec;
+    // What is selected in the workfile window is what the dialog lists.
+    spec.objectList = SelectedLinkedObjects();
+    if (!spec.objectList.empty()) spec.scope = LinkSpec::kListed;
     return RunModalDialog(new LinkManageDialog(&spec), 1);
 }
 

@@ -9,7 +9,9 @@
 #include "ui/covariance_dialog.h"
 #include "ui/edf_dialog.h"
 #include "ui/hp_filter_dialog.h"
+#include "ui/id_page_dialog.h"
 #include "ui/link_manage_dialog.h"
+#include "ui/page_sheets.h"
 #include "ui/principal_components_dialogs.h"
 #include "ui/resample_dialog.h"
 #include "ui/smooth_dialog.h"
@@ -114,6 +116,8 @@ void StartUi(DialogMode mode) {
     RegisterSaveOptionsDialogWithTheKit();
     RegisterCommandDialogsWithTheKit();
     RegisterLinkManageDialog();
+    RegisterIdPageDialog();
+    RegisterPageDestinationSheets();
     RegisterValMapDialogsWithTheKit();
     RegisterCovarianceDialogWithTheKit();
     RegisterEdfDialogWithTheKit();

@@ -6,6 +6,11 @@
 
 class vstring;
 class workbook;
+struct AppendSpec;
+struct CopySpec;
+struct IdPageSpec;
+struct StackSpec;
+struct UnstackSpec;
 
 struct CommandDialogAccess {
     // A one-line input of the template ("SeriesList", "Series") prefilled
@@ -40,6 +45,20 @@ struct CommandDialogAccess {
     void (*CloseWorkbookWindows)(workbook* book) = nullptr;
     // The link manager ("LINK_MANAGE"), run to its end; its code.
     int (*RunLinkManageDialog)() = nullptr;
+    // The dialog of a page made from identifier series
+    // ("WF_INDEX_CREATE") over the request; 1 on OK with it filled.
+    int (*RunIdPageDialog)(IdPageSpec& spec) = nullptr;
+    // PAGECOPY's property sheet over its settings, for a page of that many
+    // observations, the current sample including included of them; 1 on
+    // OK with the settings filled.
+    int (*RunPageCopySheet)(CopySpec& spec, long long observations, long long included) = nullptr;
+    // PAGEAPPEND's property sheet over its settings; 1 on OK with the
+    // source chosen.
+    int (*RunPageAppendSheet)(AppendSpec& spec) = nullptr;
+    // The property sheets of PAGESTACK and PAGEUNSTACK; 1 on OK with the
+    // settings filled.
+    int (*RunPageStackSheet)(StackSpec& spec) = nullptr;
+    int (*RunPageUnstackSheet)(UnstackSpec& spec) = nullptr;
 };
 void RegisterCommandDialogAccess(const CommandDialogAccess& access);
 const CommandDialogAccess& GetCommandDialogAccess();

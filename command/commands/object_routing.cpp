@@ -23,6 +23,7 @@
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
+#include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -140,6 +141,15 @@ nobject* FindCommandTarget(CommandProcessor& processor, const vstring& text, Obj
             if (ErrorPending()) return nullptr;
             found = page->FindObject(base.c_str(), 0, false);
             if (ErrorPending()) ClearError();
+            // WF.STATS: a view of an open workfile by its name, when no
+            // object of the page has that name; the workfile is selected
+            // first, as WFSTATS selects the one it names.
+            if (!found && !indexed) {
+                if (workbook* book = LookupWorkbook(base.c_str())) {
+                    if (book != GetCurrentWorkbook()) SetCurrentWorkfile(book);
+                    found = book;
+                }
+            }
             if (found && indexed) {
                 // G(2).WORD: the second member of the group G.
                 nobject* member = nullptr;
@@ -308,6 +318,15 @@ int ApplyObjectCommand(CommandProcessor& processor, int mode, ObjectCommandResul
     }
     result->viewCode = code;
     const bool printing = mode == kObjectCommandPrint || (print && mode != kObjectCommandFreeze);
+    // A workfile's window shows the workfile itself, so a view other than
+    // its object list (WF.STATS) is made here for the window to show.
+    if (!result->view && code != 0 && dynamic_cast<workbook*>(object)) {
+        result->view = object->OpenView(code, 0);
+        if (ErrorPending()) {
+            DropView(result);
+            return ran;
+        }
+    }
     if (!result->view) {
         if (mode != kObjectCommandFreeze && !printing) return ran;
         result->view = object->OpenView(code, 0);

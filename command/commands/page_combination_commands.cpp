@@ -64,8 +64,14 @@ void AppendToPage(CommandProcessor& processor) {
     const std::string suffix = Option(processor, "SUFFIX");
     if (!suffix.empty()) spec.suffix = suffix;
     if (spec.sourceReference.empty()) {
-        IncompleteInBatch("PAGEAPPEND");
-        return;
+        // Interactively the sheet chooses the source; Cancel ends the
+        // command.
+        const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+        if (!CanShowDialog() || !dialogs.RunPageAppendSheet) {
+            IncompleteInBatch("PAGEAPPEND");
+            return;
+        }
+        if (!dialogs.RunPageAppendSheet(spec)) return;
     }
     if (!FitsField(spec.sourceReference, AppendSpec::kSourceLength, "PAGEAPPEND source") ||
         !FitsField(spec.objectList, AppendSpec::kListLength, "PAGEAPPEND object list") ||
@@ -160,6 +166,14 @@ void CopyPageCommand(CommandProcessor& processor) {
     }
     if (processor.HasOption("DATAONLY")) spec.estimationFlag = spec.othersFlag = 0;
     if (processor.HasOption("NOLINK") || processor.HasOption("NOLINKS")) spec.linksFlag = 0;
+    // Interactively the settings are shown in the command's sheet first;
+    // Cancel ends the command.
+    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+    if (CanShowDialog() && dialogs.RunPageCopySheet) {
+        long long included = 0;
+        for (int i = 0; i < source->obsCount; ++i) included += source->pageSample && source->pageSample->IsIncluded(i);
+        if (!dialogs.RunPageCopySheet(spec, source->obsCount, included)) return;
+    }
     CopyPage(source, spec);
     RepaintStaleWindows();
 }
@@ -193,7 +207,12 @@ void StackPageCommand(CommandProcessor& processor) {
     if (replacement.empty()) replacement = Option(processor, "IDREPLACE");
     spec.replacement = replacement.substr(0, 7);
     spec.interleave = processor.HasOption("INTERLEAVE") ? 1 : 0;
-    if (spec.identifiers.empty()) {
+    // Interactively the settings are shown in the command's sheet first;
+    // Cancel ends the command.
+    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+    if (CanShowDialog() && dialogs.RunPageStackSheet) {
+        if (!dialogs.RunPageStackSheet(spec)) return;
+    } else if (spec.identifiers.empty()) {
         IncompleteInBatch("PAGESTACK");
         return;
     }
@@ -220,7 +239,11 @@ void UnstackPageCommand(CommandProcessor& processor) {
         if (!FitsField(pattern, UnstackSpec::kPatternLength, "NAMEPAT")) return;
         spec.pattern = pattern;
     }
-    if (spec.unstackId.empty() || spec.observationIds.empty()) {
+    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+    if (CanShowDialog() && dialogs.RunPageUnstackSheet) {
+        if (!dialogs.RunPageUnstackSheet(spec)) return;
+        if (TrimmedText(spec.seriesList).empty()) spec.seriesList.assign(1, '*');
+    } else if (spec.unstackId.empty() || spec.observationIds.empty()) {
         IncompleteInBatch("PAGEUNSTACK");
         return;
     }

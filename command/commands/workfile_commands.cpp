@@ -15,6 +15,7 @@
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/restructure/page_from_ids.h"
+#include "workfile/restructure/workbook_statistics_access.h"
 
 namespace {
 
@@ -27,9 +28,19 @@ std::string TypedWord(CommandProcessor& processor, int index) {
     return std::string(processor.typedArguments.Word(index).c_str());
 }
 
+// The identifiers of the current page's structure, the date apart, for a
+// request that names none.
+void PrefillIdentifiers(IdPageSpec& spec) {
+    if (!spec.ids.empty() || !spec.dateId.empty()) return;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page || !page->structure || !page->structure->hasIds) return;
+    page->structure->GetIdentifierNames(&spec.dateId, &spec.ids);
+}
+
 // PAGECREATE with an identifier option (I, ID, BYID, IDCROSS, IDUNION,
 // IDINTERSECT): false when none is given. Without identifier names inside
-// a program the command is incomplete (error 80).
+// a program the command is incomplete (error 80); interactively the
+// request is shown in its dialog first.
 bool CreatePageFromIdentifiers(CommandProcessor& processor) {
     bool byId = false;
     for (const char* option : {"I", "ID", "BYID", "IDCROSS", "IDUNION", "IDINTERSECT"})
@@ -48,9 +59,17 @@ bool CreatePageFromIdentifiers(CommandProcessor& processor) {
     const std::string sampleText = processor.GetOptionValue("SMPL").c_str();
     if (!sampleText.empty()) spec.sample = sampleText;
     ReadIdPageWords(spec, processor.typedArguments.c_str());
-    if (spec.ids.empty() && spec.dateId.empty()) {
-        SetErrorWithChars(kErrorIncompleteInBatch, "PAGECREATE", "");
-        return true;
+    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+    if (!CanShowDialog() || !dialogs.RunIdPageDialog) {
+        if (spec.ids.empty() && spec.dateId.empty()) {
+            SetErrorWithChars(kErrorIncompleteInBatch, "PAGECREATE", "");
+            return true;
+        }
+    } else {
+        // Interactively the dialog shows the request, the current page's
+        // own identifiers when none were typed; Cancel ends the command.
+        PrefillIdentifiers(spec);
+        if (!dialogs.RunIdPageDialog(spec)) return true;
     }
     if (ExecuteIdPage(spec)) RepaintStaleWindows();
     return true;
@@ -131,7 +150,14 @@ void ShowWorkfileStats(CommandProcessor& processor) {
     if (!name.empty() && !SelectWorkfileByName(name)) return;
     // The view goes to the workfile's window; one handed back has no window
     // to go to.
-    if (workbook* book = GetCurrentWorkbook()) delete book->RunPageCommand(15, 0);
+    workbook* book = GetCurrentWorkbook();
+    const WorkbookStatisticsAccess& statistics = GetWorkbookStatistics();
+    if (!book) return;
+    if (!statistics.MakeStatisticsTable) {
+        SetErrorWithChars(kErrorNotAvailableYet, "The workfile statistics view", "");
+        return;
+    }
+    delete statistics.MakeStatisticsTable(book);
 }
 
 void SelectPage(CommandProcessor& processor) {

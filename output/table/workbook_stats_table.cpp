@@ -208,5 +208,6 @@ WorkBookStatsTable* MakeStatisticsTable(workbook* book) {
 void RegisterWorkbookStatisticsView() {
     WorkbookStatisticsAccess access;
     access.MakeStatisticsTable = MakeView;
+    access.BuildStatisticsTable = [](workbook* book) -> viewObject* { return MakeStatisticsTable(book); };
     RegisterWorkbookStatistics(access);
 }

@@ -96,20 +96,21 @@ void GroupSpreadSheet::LayOut() {
     const int members = group_->Count();
     const int observations = static_cast<int>(index_.size());
     const vsample range = CurrentPageRange();
-    const int labelWidth = SeriesSpreadSheet::LabelColumnWidth(range.frequency, 0);
-    auto memberWidth = [this, labelWidth](int i) {
+    const int frequencyWidth = SeriesSpreadSheet::LabelColumnWidth(range.frequency, 0);
+    const int labelWidth = PageLabelColumnWidth(range.frequency, index_);
+    auto memberWidth = [this, frequencyWidth](int i) {
         const int width = group_->GetElementFormat(i).width;
-        return width > 9 ? width : labelWidth;
+        return width > 9 ? width : frequencyWidth;
     };
     if (!Transposed()) {
-        SpreadSheet::SetDimensions(members + 2, observations + 1, labelWidth);
+        SpreadSheet::SetDimensions(members + 2, observations + 1, frequencyWidth);
         Table::SetColumnWidth(0, labelWidth);
         for (int i = 0; i < members; ++i) Table::SetColumnWidth(i + 1, memberWidth(i));
-        Table::SetColumnWidth(members + 1, members > 0 ? memberWidth(members - 1) : labelWidth);
+        Table::SetColumnWidth(members + 1, members > 0 ? memberWidth(members - 1) : frequencyWidth);
     } else {
-        const int width = members > 0 ? memberWidth(0) : labelWidth;
+        const int width = members > 0 ? memberWidth(0) : frequencyWidth;
         SpreadSheet::SetDimensions(observations + 1, members + 2, width);
-        Table::SetColumnWidth(0, labelWidth);
+        Table::SetColumnWidth(0, frequencyWidth);
         for (int c = 1; c <= observations; ++c) Table::SetColumnWidth(c, width);
     }
     for (int r = 0; r < GetRowCount(); ++r) SetRowStyle(r, 0);
@@ -192,7 +193,7 @@ cell* GroupSpreadSheet::GetCell(int column, int row) {
         text.InitRecord();
         text.SetFlags(kCellFixed | kCellJustifyLeft);
         if (headingLine) text.SetText(vstring("obs"));
-        else if (position >= 0) text.SetText(vstring(CurrentPageRange().FormatObsLabel(index_[static_cast<size_t>(position)]).c_str()));
+        else if (position >= 0) text.SetText(PageObservationLabel(index_[static_cast<size_t>(position)]));
         else text.SetText(vstring());
         return &text;
     }

@@ -17,6 +17,8 @@
 #include "core/text/error_codes_recent.h"
 #include "output/views/sheet_editing.h"
 #include "output/views/table_dialog_access.h"
+#include "workfile/pages/wf_structure.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -123,8 +125,8 @@ void SeriesSpreadSheet::LayOut() {
         columns = perRow_ + 1;
         rows = (observations + offset_ + perRow_ - 1) / perRow_ + kFirstObservationRow;
     }
-    int labelWidth = LabelColumnWidth(range.frequency, 0);
-    int valueWidth = series_->cellFormat.width > 9 ? series_->cellFormat.width : labelWidth;
+    int labelWidth = PageLabelColumnWidth(range.frequency, index_);
+    int valueWidth = series_->cellFormat.width > 9 ? series_->cellFormat.width : LabelColumnWidth(range.frequency, 0);
     SpreadSheet::SetDimensions(columns, rows, valueWidth);
     Table::SetColumnWidth(0, labelWidth);
     for (int c = 1; c < columns; ++c) Table::SetColumnWidth(c, valueWidth);
@@ -134,9 +136,27 @@ void SeriesSpreadSheet::LayOut() {
     for (int r = kFirstObservationRow; r < rows; ++r) SetRowStyle(r, 0);
 }
 
-vstring SeriesSpreadSheet::ObservationLabel(long long k) const {
-    vsample range = CurrentPageRange();
-    return vstring(range.FormatObsLabel(k).c_str());
+vstring SeriesSpreadSheet::ObservationLabel(long long k) const { return PageObservationLabel(k); }
+
+vstring PageObservationLabel(long long obs) {
+    // A page with identifiers is labelled by its identifier values (firm
+    // and date of a panel, the dates of an irregular page): its calendar
+    // alone would number the rows as consecutive periods.
+    const workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (page && page->structure && page->structure->hasIds && page->structure->ids)
+        return vstring(page->FormatObsLabel(obs).c_str());
+    return vstring(CurrentPageRange().FormatObsLabel(obs).c_str());
+}
+
+int PageLabelColumnWidth(int frequency, const std::vector<int>& observations) {
+    int width = SeriesSpreadSheet::LabelColumnWidth(frequency, 0);
+    const workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page || !page->structure || !page->structure->hasIds || !page->structure->ids) return width;
+    // Identifier labels ("f1 - 2001") are as wide as their values: the
+    // widest one and two blanks, in tenths of a character.
+    size_t widest = 0;
+    for (int obs : observations) widest = std::max(widest, page->FormatObsLabel(obs).size());
+    return std::max(width, static_cast<int>(widest + 2) * 10);
 }
 
 int SeriesSpreadSheet::ObservationAt(int column, int row) const {

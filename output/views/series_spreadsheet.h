@@ -64,6 +64,13 @@ private:
     int offset_ = 0;
 };
 
+// The label of an observation of the current page in a spreadsheet: its
+// identifier values on a page with identifiers, else its date.
+vstring PageObservationLabel(long long obs);
+// The width of the label column for the observations shown, in tenths of
+// a character: that of the page frequency, or the widest identifier label.
+int PageLabelColumnWidth(int frequency, const std::vector<int>& observations);
+
 // The spreadsheet view of the series on the current page, owned by the
 // caller; null with an error pending.
 SeriesSpreadSheet* MakeSeriesSpreadsheet(series* shown);

@@ -19,7 +19,9 @@
 #include "support/scoped_home.h"
 #include "ui/dialog.h"
 #include "ui/frontend.h"
+#include "ui/holder_window.h"
 #include "ui/link_manage_dialog.h"
+#include "ui/window_registry.h"
 #include "ui/ostrel_startup.h"
 #include "workfile/pages/workbook.h"
 
@@ -101,6 +103,20 @@ TEST_F(LinkManageDialogTest, BreakListedObjectsOfTheChosenKinds) {
     EXPECT_EQ(TypeOf("L2"), kTypeSeries);
     EXPECT_TRUE(dynamic_cast<series*>(FindPageObject("F", 0))->IsFormulaSeries());
     EXPECT_EQ(notices, (std::vector<std::string>{"Break Links Complete"}));
+}
+
+TEST_F(LinkManageDialogTest, TheLinkedObjectsSelectedInTheWorkfileWindowAreListed) {
+    // X is an ordinary series: only L2 is listed, and only L2 breaks.
+    auto* window = new TWFWindow(GetCurrentWorkbook());
+    ASSERT_TRUE(window->CreateFrame(true));
+    window->Select({"L2", "X"});
+    Driver().Answer("LINK_MANAGE", kBreakButton);
+    EXPECT_EQ(RunLinkManageDialog(), kIdOk);
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_FALSE(Driver().Transcript().empty());
+    EXPECT_EQ(Driver().Transcript()[0].TextOf(kObjectListEdit), "L2 ");
+    EXPECT_EQ(TypeOf("L1"), kTypeLink);
+    EXPECT_EQ(TypeOf("L2"), kTypeSeries);
 }
 
 TEST_F(LinkManageDialogTest, AFailedRefreshIsNamedAndNotCalledComplete) {

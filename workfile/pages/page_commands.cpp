@@ -4,6 +4,7 @@
 #include "core/objects/object_header.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "workfile/pages/page_command_access.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/restructure/workbook_statistics_access.h"
@@ -66,11 +67,11 @@ viewObject* workbook::RunPageCommand(int code, int flag) {
     }
     if (code == 15) {
         const WorkbookStatisticsAccess& statistics = GetWorkbookStatistics();
-        if (!statistics.MakeStatisticsTable) {
+        if (!statistics.BuildStatisticsTable) {
             SetErrorWithChars(kErrorNotAvailableYet, "The workfile statistics view", "");
             return nullptr;
         }
-        return FinishView(15, statistics.MakeStatisticsTable(this), nullptr, true);
+        return FinishView(15, statistics.BuildStatisticsTable(this), nullptr, true);
     }
     if (code == 17) {
         workfile* page = ActivePage();
@@ -83,6 +84,15 @@ viewObject* workbook::RunPageCommand(int code, int flag) {
     }
     if (code == 0) return FinishView(0, nullptr, nullptr, true);
     return nobject::MakeView(code, flag);
+}
+
+int workbook::ViewCodeFromWord(const char* word) {
+    if (word && EqualsNoCase(word, "STATS")) return 15;
+    const int code = nobject::ViewCodeFromWord(word);
+    // The workfile has no object name: the error names the workfile.
+    if (code < 0 && CurrentError().code == kErrorNotAView)
+        SetErrorWithText(kErrorNotAView, vstring(word), vstring(GetWorkfileName()));
+    return code;
 }
 
 TBaseWindow* workfile::GetWindow() const {

@@ -236,8 +236,10 @@ std::string WFStructure::FormatDate(const DateValue& date) const {
 
 std::string WFStructure::DimensionPart(int dimension, long long obs) const {
     if (dimension == ids->dateDim) return FormatDate(GetObsDate(obs, false));
-    const series* identifier = ids->idSeries[dimension];
-    return identifier ? NumberText(identifier->Data()[obs]) : std::string();
+    series* identifier = ids->idSeries[dimension];
+    if (!identifier) return std::string();
+    if (identifier->IsTextValued()) return identifier->GetText(static_cast<int>(obs)).c_str();
+    return NumberText(identifier->Data()[obs]);
 }
 
 std::string WFStructure::GetObsLabel(long long obs, bool skipInner) const {

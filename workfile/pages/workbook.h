@@ -47,6 +47,8 @@ public:
     // text; a negative code is the view shown last.
     viewObject* RunPageCommand(int code, int flag);
     viewObject* MakeView(int viewCode, int flag) override { return RunPageCommand(viewCode, flag); }
+    // NAME.STATS names the statistics view (code 15) of the workfile.
+    int ViewCodeFromWord(const char* word) override;
 
     // The link indices of the workbook's pages, owned by the workbook.
     // Dropping those of a page (the active one when none is given), or

@@ -4,6 +4,7 @@
 #include "workfile/restructure/identifier_checks.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cmath>
 #include <numeric>
 
@@ -11,6 +12,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "data/dates/date_format_guess.h"
 #include "data/dates/date_settings.h"
 #include "data/dates/date_text.h"
 #include "data/samples/sample.h"
@@ -19,6 +21,7 @@
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workfile.h"
+#include "workfile/restructure/page_combination.h"
 #include "workfile/restructure/page_restructure.h"
 #include "workfile/restructure/structure_questions.h"
 
@@ -36,25 +39,6 @@ constexpr double kLastDayOf2099 = 766643;
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
-}
-
-// The words of an identifier text: blanks separate them outside brackets.
-std::vector<std::string> SplitWords(const std::string& text) {
-    std::vector<std::string> words;
-    std::string word;
-    int depth = 0;
-    for (char c : text) {
-        if (c == '(') ++depth;
-        if (c == ')' && depth > 0) --depth;
-        if (std::isspace(static_cast<unsigned char>(c)) && depth == 0) {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    if (!word.empty()) words.push_back(word);
-    return words;
 }
 
 bool HasDateFormat(const series& values) {
@@ -80,23 +64,77 @@ series* NewPageSeries(workfile* page, const char* name) {
     return made;
 }
 
-// The texts of an alphanumeric series read as dates: the date numbers,
-// when at least the share of the non-empty texts reads.
-bool ReadTextDates(series& texts, int n, double share, std::vector<double>* out) {
+}  // namespace
+
+bool GuessDateValues(const std::vector<series*>& members, int n, double share, std::vector<double>* out) {
     out->assign(static_cast<size_t>(n), NA);
-    int filled = 0, read = 0;
+    if (members.empty() || members.size() > 7 || n < 1) return false;
+    int texts = 0;
+    for (series* member : members) texts += member->IsTextValued() ? 1 : 0;
+    if (texts > 1) return false;
+    if (texts == 0) {
+        std::vector<std::vector<double>> values(members.size(), std::vector<double>(static_cast<size_t>(n)));
+        std::vector<const double*> columns;
+        for (size_t m = 0; m < members.size(); ++m) {
+            for (int i = 0; i < n; ++i) values[m][static_cast<size_t>(i)] = members[m]->Value(i);
+            columns.push_back(values[m].data());
+        }
+        return ConvertNumberColumnsToDates(columns.data(), static_cast<int>(columns.size()), n, false, share,
+                                           out->data());
+    }
+    // A text member with numbers beside it ("Q1" and a year) is read as
+    // one text per observation, the parts in list order.
+    std::vector<std::string> rows(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        std::string text = texts.GetText(i).c_str();
-        if (text.empty()) continue;
-        ++filled;
-        DateValue date;
-        if (ParseDate(&date, text.c_str(), -1, nullptr, true, false, nullptr, DefaultDateTextFlags())) {
-            (*out)[static_cast<size_t>(i)] = date.ToNumber();
-            ++read;
+        std::string& row = rows[static_cast<size_t>(i)];
+        for (series* member : members) {
+            std::string part;
+            if (member->IsTextValued()) {
+                part = member->GetText(i).c_str();
+            } else if (!IsNA(member->Value(i))) {
+                char buffer[40];
+                std::snprintf(buffer, sizeof buffer, "%.15g", member->Value(i));
+                part = buffer;
+            }
+            if (part.empty()) continue;
+            if (!row.empty()) row += ' ';
+            row += part;
         }
     }
-    return filled > 0 && read >= share * filled;
+    std::vector<const char*> pointers;
+    for (const std::string& row : rows) pointers.push_back(row.c_str());
+    return ConvertTextColumnToDates(pointers.data(), n, false, share, out->data());
 }
+
+series* MakeDateIdSeries(workfile* page, const std::vector<double>& values, uint16_t format) {
+    series* dateId = NewPageSeries(page, "DATEID");
+    if (!dateId) return nullptr;
+    for (int i = 0; i < page->obsCount; ++i) dateId->SetValue(i, values[static_cast<size_t>(i)]);
+    dateId->displayFormat.word = format;
+    return dateId;
+}
+
+bool HoldsDayNumbers(series& values, int n) {
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
+        const double x = values.Value(i);
+        if (IsNA(x)) continue;
+        if (x < kFirstDayOf1900 || x >= kLastDayOf2099 + 1) return false;
+        any = true;
+    }
+    return any;
+}
+
+namespace {
+
+bool TakeDateSeries(series* made, std::string* text, series** out) {
+    if (!made) return false;
+    *out = made;
+    *text = made->GetNameChars();
+    return true;
+}
+
+bool IsPlainName(const std::string& word) { return word.find_first_of("()+-*/^&|<>=\" ") == std::string::npos; }
 
 }  // namespace
 
@@ -105,40 +143,54 @@ bool ResolveDateSpecification(workfile* page, std::string* text, series** made) 
     const std::string spec = Upper(*text);
     text->clear();
     CurrentPageScope current(page);
-    const std::vector<std::string> words = SplitWords(spec);
+    const std::vector<std::string> words = TextWords(spec);
     auto fail = [&spec]() {
         if (!ErrorPending()) SetErrorWithChars(kErrorDateSpecification, "", spec.c_str());
         return false;
     };
     if (words.empty()) return fail();
-    // Several words are one expression ("DT + 0") or nothing usable.
+    const int n = page->obsCount;
+    std::vector<double> values;
+    // Several series are the parts of one date (a year and a period, a
+    // text and a number); several words that are not all series are one
+    // expression ("DT + 0").
+    std::vector<series*> members;
+    for (const std::string& word : words) {
+        series* member = IsPlainName(word) ? page->FindSeries(word.c_str(), false, false) : nullptr;
+        if (ErrorPending()) ClearError();
+        if (!member) break;
+        members.push_back(member);
+    }
+    if (words.size() > 1 && members.size() == words.size()) {
+        if (!GuessDateValues(members, n, 0.9, &values)) return fail();
+        return TakeDateSeries(MakeDateIdSeries(page, values, DisplayFormat::kDefaultDate), text, made) || fail();
+    }
     const std::string word = words.size() == 1 ? words[0] : spec;
-    const bool plainName = words.size() == 1 && word.find_first_of("()+-*/^&|<>=\" ") == std::string::npos;
+    const bool plainName = words.size() == 1 && IsPlainName(word);
     series* source = page->FindSeries(word.c_str(), true, false);
     if (!source) {
         ClearError();
         return fail();
     }
-    const int n = page->obsCount;
-    std::vector<double> values(static_cast<size_t>(n));
-    uint16_t format = DisplayFormat::kDefaultDate;
-    if (source->IsTextValued()) {
-        if (!ReadTextDates(*source, n, 0.9, &values)) return fail();
-    } else {
-        if (plainName && (source->Kind() == kSeriesStored || source->Kind() == 1)) {
+    const bool stored = plainName && (source->Kind() == kSeriesStored || source->Kind() == 1);
+    if (!source->IsTextValued() && HasDateFormat(*source)) {
+        if (stored) {
             *text = word;
             return true;
         }
-        for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = source->Value(i);
-        if (HasDateFormat(*source)) format = source->displayFormat.word;
+    } else if (!HoldsDayNumbers(*source, n) && GuessDateValues({source}, n, 0.9, &values)) {
+        return TakeDateSeries(MakeDateIdSeries(page, values, DisplayFormat::kDefaultDate), text, made) || fail();
+    } else if (source->IsTextValued()) {
+        return fail();
+    } else if (stored) {
+        *text = word;
+        return true;
     }
-    series* dateId = NewPageSeries(page, "DATEID");
-    if (!dateId) return fail();
-    for (int i = 0; i < n; ++i) dateId->SetValue(i, values[static_cast<size_t>(i)]);
-    dateId->displayFormat.word = format;
-    *made = dateId;
-    *text = dateId->GetNameChars();
-    return true;
+    values.assign(static_cast<size_t>(n), NA);
+    for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = source->Value(i);
+    const uint16_t format =
+        HasDateFormat(*source) ? source->displayFormat.word : static_cast<uint16_t>(DisplayFormat::kDefaultDate);
+    return TakeDateSeries(MakeDateIdSeries(page, values, format), text, made) || fail();
 }
 
 bool ValidateIdentifierSeries(workfile* page, const std::string& text, IdentifierList* list, bool hasDate,
@@ -149,7 +201,7 @@ bool ValidateIdentifierSeries(workfile* page, const std::string& text, Identifie
     list->members.clear();
     list->names.clear();
     CurrentPageScope current(page);
-    for (const std::string& word : SplitWords(Upper(text))) {
+    for (const std::string& word : TextWords(Upper(text))) {
         if (word.find('(') != std::string::npos) {
             SetErrorWithChars(kErrorIdentifierLag, "", word.c_str());
             return false;

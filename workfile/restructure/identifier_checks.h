@@ -6,6 +6,7 @@
 // leaves it pending; a "no" to a question is error 999.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,27 @@ struct IdentifierList {
 
 // The date text to the name of one date series: a stored series with a
 // date display format (or, failing a reading of the values as dates, any
-// single numeric series) by its own name, anything else copied into a new
-// series DATEID (a free name derived from it when taken), which *made
-// then points to. Error 1088 when the text names no usable series.
+// single numeric series) by its own name; values read as dates (several
+// series as the parts of one date, the texts of an alphanumeric series, a
+// year or a yyyymmdd code) or an expression go into a new series DATEID
+// (a free name derived from it when taken), which *made then points to.
+// Error 1088 when the text names no usable series or its texts do not
+// read as dates.
 bool ResolveDateSpecification(workfile* page, std::string* text, series** made);
+// The values of up to seven series read as the parts of one date per
+// observation (numbers, or the texts of one alphanumeric series with the
+// numbers beside it), when a date form reads at least the share of the
+// observations; the day numbers go to *out (NA where a value does not
+// read). False when no form reaches the share.
+bool GuessDateValues(const std::vector<series*>& members, int n, double share, std::vector<double>* out);
+// A new stored series DATEID of the page (a free name derived from it
+// when taken) holding the day numbers under the display format; null with
+// the error set when it cannot be made.
+series* MakeDateIdSeries(workfile* page, const std::vector<double>& values, uint16_t format);
+// Whether the values are already day numbers of 1900 ... 2099 (a date
+// function's result without a date format), which a reading as date parts
+// would take for six- or seven-digit codes. NA values are passed over.
+bool HoldsDayNumbers(series& values, int n);
 
 // Parses the identifier text into the list and checks it (errors 1040,
 // 1041, 1061, 1062, 1043, 1044, 1050 and the questions on missing and

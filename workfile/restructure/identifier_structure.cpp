@@ -13,6 +13,7 @@
 #include "data/series/series.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workfile.h"
+#include "workfile/restructure/identifier_checks.h"
 #include "workfile/restructure/page_restructure.h"
 #include "workfile/restructure/structure_questions.h"
 
@@ -36,11 +37,10 @@ int ApplyIdentifiers(workfile* page, const std::string& crossText, const std::st
     return SetIdentifierStructure(page, request);
 }
 
-int DetectDateStructure(series* dates) {
-    workfile* page = ActivePageOf(GetCurrentWorkfile());
-    if (ErrorPending() || !page || !dates || dates->IsTextValued()) return 0;
+namespace {
+
+int DetectFromDates(workfile* page, series* dates) {
     const int n = page->obsCount;
-    if (n < 1 || ((dates->displayFormat.word & DisplayFormat::kModeMask) >> 4) < 7) return 0;
     std::vector<double> values(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         values[static_cast<size_t>(i)] = dates->Value(i);
@@ -78,6 +78,39 @@ int DetectDateStructure(series* dates) {
     range.calendar.Init(FrequencyToDateUnit(frequency), 1, 0);
     const std::string start = range.FormatObsLabel(range.calendar.DateToIndex(first, false)).c_str();
     return SetRegularFrequency(page, frequency, start, "@LAST", false) ? 1 : 0;
+}
+
+}  // namespace
+
+int DetectDateStructure(series* dates) {
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (ErrorPending() || !page || !dates || dates->IsTextValued()) return 0;
+    const int n = page->obsCount;
+    if (n < 1) return 0;
+    if (((dates->displayFormat.word & DisplayFormat::kModeMask) >> 4) >= 7) return DetectFromDates(page, dates);
+    // Values without a date format may still be dates written as numbers
+    // (years, yyyymmdd codes): read into a series of their own, which stays
+    // only when it became the page's date identifier.
+    std::vector<double> values;
+    if (HoldsDayNumbers(*dates, n)) {
+        values.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = dates->Value(i);
+    } else if (!GuessDateValues({dates}, n, 1.0, &values)) {
+        return 0;
+    }
+    series* made = MakeDateIdSeries(page, values, DisplayFormat::kDefaultDate);
+    if (!made) return 0;
+    const int result = DetectFromDates(page, made);
+    const WFStructure* structure = page->structure;
+    const bool identifier = structure && structure->hasIds && structure->ids && structure->datedById &&
+                            structure->ids->idSeries[structure->ids->dateDim] == made;
+    if (!identifier) {
+        const std::string name = made->GetNameChars();
+        SavedError saved;
+        page->RemoveObject(name.c_str(), 0, false);
+        ClearError();
+    }
+    return result;
 }
 
 series* FindObservationDateSeries(workfile* page) {

@@ -15,12 +15,11 @@
 #include "workfile/pages/workfile.h"
 #include "workfile/restructure/identifier_checks.h"
 #include "workfile/restructure/identifier_keys.h"
+#include "workfile/restructure/page_combination.h"
 #include "workfile/restructure/structure_questions.h"
 
 namespace {
 
-// The most observations a page holds.
-constexpr long long kMaxPageObservations = 15000000;
 
 std::string Trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t");

@@ -46,8 +46,11 @@ std::string UpperText(const std::string& text) {
 std::vector<std::string> TextWords(const std::string& text) {
     std::vector<std::string> words;
     std::string word;
+    int depth = 0;
     for (char c : text) {
-        if (std::isspace(static_cast<unsigned char>(c))) {
+        if (c == '(') ++depth;
+        if (c == ')' && depth > 0) --depth;
+        if (std::isspace(static_cast<unsigned char>(c)) && depth == 0) {
             if (!word.empty()) words.push_back(word);
             word.clear();
         } else {

@@ -42,9 +42,14 @@ struct DestSpec {
     workfile* MakePage(int n, const char* defaultName);
 };
 
+// The most observations a page holds.
+constexpr long long kMaxPageObservations = 15000000;
+
 // The texts of the commands (names as the user typed them).
 std::string TrimmedText(const std::string& text);
 std::string UpperText(const std::string& text);
+// The blank-separated words of a text; blanks inside brackets stay in
+// their word ("@DATE(YEAR, PERIOD)").
 std::vector<std::string> TextWords(const std::string& text);
 
 // Error 9880 naming the field and its limit when the text is longer than

@@ -10,15 +10,20 @@
 #include "core/numbers/na.h"
 #include "core/objects/object_names.h"
 #include "core/text/current_error.h"
+#include "core/numbers/display_format.h"
 #include "data/dates/date_calendar.h"
+#include "data/dates/date_settings.h"
+#include "data/samples/vsample.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "platform/collation.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
+#include "workfile/restructure/identifier_checks.h"
 #include "workfile/restructure/identifier_structure.h"
 #include "workfile/restructure/page_combination.h"
+#include "workfile/restructure/page_restructure.h"
 
 namespace {
 
@@ -120,6 +125,69 @@ bool MakeIdSeries(workfile* page, const std::string& wanted, const std::string& 
     return true;
 }
 
+// A date series read on a source page for the command (an expression or
+// values read as dates) leaves the page again when the command ends.
+class SourceDateSeries {
+public:
+    SourceDateSeries() = default;
+    SourceDateSeries(const SourceDateSeries&) = delete;
+    SourceDateSeries& operator=(const SourceDateSeries&) = delete;
+    ~SourceDateSeries() {
+        for (const auto& [page, name] : made_) {
+            SavedError saved;
+            page->RemoveObject(name.c_str(), 0, false);
+            ClearError();
+        }
+    }
+    // The name of the date series of the text on the page; empty with the
+    // error set.
+    std::string Resolve(const std::string& pageName, const std::string& text) {
+        workbook* book = GetCurrentWorkbook();
+        workfile* page = book ? book->FindPage(pageName.c_str(), false) : nullptr;
+        if (!page) {
+            SetErrorWithChars(kErrorPageNotFound, pageName.c_str(), "");
+            return "";
+        }
+        std::string name = text;
+        series* made = nullptr;
+        if (!ResolveDateSpecification(page, &name, &made)) return "";
+        if (made) made_.emplace_back(page, name);
+        return name;
+    }
+
+private:
+    std::vector<std::pair<workfile*, std::string>> made_;
+};
+
+// The arguments of a word "@NAME(a, b, c)", trimmed.
+std::vector<std::string> WordArguments(const std::string& word) {
+    std::vector<std::string> arguments;
+    const size_t open = word.find('('), close = word.rfind(')');
+    if (open == std::string::npos) return arguments;
+    const std::string inside = word.substr(open + 1, (close == std::string::npos || close < open ? word.size() : close) -
+                                                         open - 1);
+    std::string current;
+    int depth = 0;
+    for (char c : inside) {
+        if (c == '(') ++depth;
+        if (c == ')' && depth > 0) --depth;
+        if (c == ',' && depth == 0) {
+            arguments.push_back(TrimmedText(current));
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    arguments.push_back(TrimmedText(current));
+    return arguments;
+}
+
+// A date series of the new page gets the date display format.
+void ShowAsDates(workfile* page, const std::string& name) {
+    if (series* made = page->FindSeries(name.c_str(), false, false)) made->displayFormat.word = DisplayFormat::kDefaultDate;
+    ClearError();
+}
+
 workfile* NewPage(const IdPageSpec& spec, int n) {
     DestSpec destination;
     destination.book = GetCurrentWorkbook();
@@ -140,11 +208,20 @@ void ReadIdPageWords(IdPageSpec& spec, const std::string& arguments) {
         if (word == "@SRCPAGE") {
             pages = true;
         } else if (word.rfind("@RANGE", 0) == 0) {
-            spec.dateId = word;
+            const std::vector<std::string> range = WordArguments(word);
+            if (range.size() > 0) spec.rangeFrequency = range[0];
+            if (range.size() > 1) spec.rangeStart = range[1];
+            if (range.size() > 2) spec.rangeEnd = range[2];
             if (spec.method == IdPageSpec::kCross) spec.method = IdPageSpec::kCrossRange;
             break;
         } else if (word.rfind("@DATE", 0) == 0) {
-            spec.dateId = word;
+            if (word == "@DATE") {
+                spec.dateId = word;
+            } else {
+                spec.dateId.clear();
+                for (const std::string& argument : WordArguments(word))
+                    if (!argument.empty()) spec.dateId += (spec.dateId.empty() ? "" : " ") + argument;
+            }
             if (spec.method == IdPageSpec::kCross) spec.method = IdPageSpec::kCrossDate;
         } else if (pages) {
             std::string& target = cross && !spec.idPages.empty() ? spec.crossPage : spec.idPages;
@@ -163,34 +240,56 @@ int ExecuteIdPage(IdPageSpec& spec) {
         SetError(kErrorNoWorkfile);
         return 0;
     }
-    if (spec.method == IdPageSpec::kCrossDate || spec.method == IdPageSpec::kCrossRange || !spec.dateId.empty()) {
-        SetErrorWithChars(kErrorNotAvailableYet, "PAGECREATE", spec.dateId.c_str());
-        return 0;
-    }
     if (TrimmedText(spec.sample).empty()) spec.sample = "@ALL";
     std::vector<std::string> pages = TextWords(spec.idPages);
     if (pages.empty()) pages.push_back(book->ActivePage()->GetNameChars());
     std::vector<std::string> crossPages = TextWords(spec.crossPage);
     if (crossPages.empty()) crossPages = pages;
     const size_t k = pages.size();
+    const bool cross = spec.method == IdPageSpec::kCross || spec.method == IdPageSpec::kCrossDate;
+    const bool crossing = cross || spec.method == IdPageSpec::kCrossRange;
     if (k == 1 && (spec.method == IdPageSpec::kUnion || spec.method == IdPageSpec::kIntersection))
         spec.method = IdPageSpec::kUnique;
     if (k > 1 && spec.method == IdPageSpec::kUnique) spec.method = IdPageSpec::kUnion;
-    if ((k > 1 && spec.method == IdPageSpec::kCross) || (spec.method == IdPageSpec::kCross && crossPages.size() != 1)) {
+    if ((k > 1 && crossing) || (cross && crossPages.size() != 1)) {
         SetError(kErrorIdSourcePage);
         return 0;
     }
-    const std::vector<std::string> idNames = TextWords(UpperText(spec.ids));
-    const std::vector<std::string> crossNames = TextWords(UpperText(spec.crossIds));
-    if (idNames.empty() || (spec.method == IdPageSpec::kCross && (idNames.size() > 1 || crossNames.size() != 1))) {
+    const std::string dateText = UpperText(TrimmedText(spec.dateId));
+    std::vector<std::string> idNames = TextWords(UpperText(spec.ids));
+    std::vector<std::string> crossNames = TextWords(UpperText(spec.crossIds));
+    // The date cross reads the date on the first page and the one other
+    // identifier, however it was written, on the cross page.
+    if (spec.method == IdPageSpec::kCrossDate && crossNames.empty()) std::swap(idNames, crossNames);
+    const size_t given = spec.method == IdPageSpec::kCrossDate
+                             ? crossNames.size()
+                             : idNames.size() + (!crossing && !dateText.empty() ? 1 : 0);
+    if (given == 0 || (spec.method == IdPageSpec::kCrossDate && (!idNames.empty() || crossNames.size() != 1)) ||
+        ((spec.method == IdPageSpec::kCross || spec.method == IdPageSpec::kCrossRange) && idNames.size() > 1) ||
+        (spec.method == IdPageSpec::kCross && crossNames.size() != 1) ||
+        (spec.method == IdPageSpec::kCrossDate && dateText.empty())) {
         SetError(kErrorIdSeriesSpecification);
         return 0;
     }
+    const int rangeFrequency = StructureFrequency(UpperText(TrimmedText(spec.rangeFrequency)));
+    if (spec.method == IdPageSpec::kCrossRange &&
+        (rangeFrequency == kFrequencyNone || TrimmedText(spec.rangeStart).empty() || TrimmedText(spec.rangeEnd).empty())) {
+        SetError(kErrorIdDateRange);
+        return 0;
+    }
     workfile* active = book->ActivePage();
+    SourceDateSeries dates;
 
-    if (spec.method == IdPageSpec::kCross) {
+    if (cross) {
         SourceKeys first, second;
-        if (!Gather(pages[0], idNames, spec.sample, &first) || !Gather(crossPages[0], crossNames, spec.sample, &second))
+        std::vector<std::string> firstNames = idNames;
+        if (spec.method == IdPageSpec::kCrossDate) {
+            const std::string date = dates.Resolve(pages[0], dateText);
+            if (date.empty()) return 0;
+            firstNames = {date};
+        }
+        if (!Gather(pages[0], firstNames, spec.sample, &first) ||
+            !Gather(crossPages[0], crossNames, spec.sample, &second))
             return 0;
         book->SetActivePage(active);
         const size_t n1 = first.keys.size(), n2 = second.keys.size();
@@ -200,28 +299,83 @@ int ExecuteIdPage(IdPageSpec& spec) {
                 outer.push_back(first.keys[i][0]);
                 inner.push_back(second.keys[j][0]);
             }
-        std::string name1 = idNames[0], name2 = crossNames[0];
+        std::string name1 = firstNames[0], name2 = crossNames[0];
         if (name1 == name2) {
             name1 += "1";
             name2 += "2";
         }
+        const bool dated = spec.method == IdPageSpec::kCrossDate;
         workfile* page = NewPage(spec, static_cast<int>(n1 * n2));
         if (!page) return 0;
         std::string made1, made2;
-        if (!MakeIdSeries(page, name1, "ID", first.ids[0]->IsTextValued() != 0, outer, &made1) ||
+        if (!MakeIdSeries(page, name1, dated ? "DATEID" : "ID", first.ids[0]->IsTextValued() != 0, outer, &made1) ||
             !MakeIdSeries(page, name2, "ID", second.ids[0]->IsTextValued() != 0, inner, &made2))
             return 0;
-        return ApplyIdentifiers(page, made1 + " " + made2, "", kFrequencyNone, true);
+        if (!dated) return ApplyIdentifiers(page, made1 + " " + made2, "", kFrequencyNone, true);
+        ShowAsDates(page, made1);
+        return ApplyIdentifiers(page, made2, made1, kFrequencyNone, true);
     }
 
+    if (spec.method == IdPageSpec::kCrossRange) {
+        SourceKeys keys;
+        if (!Gather(pages[0], idNames, spec.sample, &keys)) return 0;
+        book->SetActivePage(active);
+        vsample range;
+        range.InitCalendar(rangeFrequency, UpperText(TrimmedText(spec.rangeStart)).c_str(), DateFormatSetting());
+        if (ErrorPending()) return 0;
+        const long long periods =
+            range.DateTextToObs(UpperText(TrimmedText(spec.rangeEnd)).c_str(), DateFormatSetting(), true) + 1;
+        if (ErrorPending()) return 0;
+        if (periods < 1) {
+            SetError(kErrorIdDateRange);
+            return 0;
+        }
+        const long long rows = static_cast<long long>(keys.keys.size()) * periods;
+        if (rows > kMaxPageObservations) {
+            SetError(kErrorWorkfileTooLarge);
+            return 0;
+        }
+        std::vector<KeyValue> ids, days;
+        for (const Key& key : keys.keys)
+            for (long long t = 0; t < periods; ++t) {
+                ids.push_back(key[0]);
+                KeyValue day;
+                day.number = range.calendar.IndexToDate(t, false).ToNumber();
+                days.push_back(day);
+            }
+        std::string idName = idNames[0], dateName = "DATEID";
+        if (idName == "DATEID") {
+            idName += "1";
+            dateName += "2";
+        }
+        workfile* page = NewPage(spec, static_cast<int>(rows));
+        if (!page) return 0;
+        std::string madeId, madeDate;
+        if (!MakeIdSeries(page, idName, "ID", keys.ids[0]->IsTextValued() != 0, ids, &madeId) ||
+            !MakeIdSeries(page, dateName, "DATEID", false, days, &madeDate))
+            return 0;
+        ShowAsDates(page, madeDate);
+        return ApplyIdentifiers(page, madeId, madeDate, rangeFrequency, true);
+    }
+
+    // The unique values, union or intersection: a date identifier is read
+    // on every page (its series may differ by page) and comes last.
+    std::vector<std::vector<std::string>> namesOf(k, idNames);
+    if (!dateText.empty())
+        for (size_t p = 0; p < k; ++p) {
+            const std::string date = dates.Resolve(pages[p], dateText);
+            if (date.empty()) return 0;
+            namesOf[p].push_back(date);
+        }
     std::vector<SourceKeys> sources(k);
     for (size_t p = 0; p < k; ++p)
-        if (!Gather(pages[p], idNames, spec.sample, &sources[p])) return 0;
+        if (!Gather(pages[p], namesOf[p], spec.sample, &sources[p])) return 0;
     book->SetActivePage(active);
-    for (size_t d = 0; d < idNames.size(); ++d)
+    const std::vector<std::string>& outputNames = namesOf[0];
+    for (size_t d = 0; d < outputNames.size(); ++d)
         for (size_t p = 1; p < k; ++p)
             if ((sources[p].ids[d]->IsTextValued() != 0) != (sources[0].ids[d]->IsTextValued() != 0)) {
-                SetErrorWithChars(kErrorIdTypesDiffer, "", ("- series: " + idNames[d]).c_str());
+                SetErrorWithChars(kErrorIdTypesDiffer, "", ("- series: " + outputNames[d]).c_str());
                 return 0;
             }
     // The keys of every page in key order, with the number of pages that
@@ -238,13 +392,21 @@ int ExecuteIdPage(IdPageSpec& spec) {
     }
     workfile* page = NewPage(spec, static_cast<int>(merged.size()));
     if (!page) return 0;
-    std::string structureNames;
-    for (size_t d = 0; d < idNames.size(); ++d) {
+    std::string structureNames, dateName;
+    for (size_t d = 0; d < outputNames.size(); ++d) {
+        const bool isDate = !dateText.empty() && d + 1 == outputNames.size();
         std::vector<KeyValue> values;
         for (const Key& key : merged) values.push_back(key[d]);
         std::string made;
-        if (!MakeIdSeries(page, idNames[d], "ID", sources[0].ids[d]->IsTextValued() != 0, values, &made)) return 0;
-        structureNames += (structureNames.empty() ? "" : " ") + made;
+        if (!MakeIdSeries(page, outputNames[d], isDate ? "DATEID" : "ID", sources[0].ids[d]->IsTextValued() != 0,
+                          values, &made))
+            return 0;
+        if (isDate) {
+            ShowAsDates(page, made);
+            dateName = made;
+        } else {
+            structureNames += (structureNames.empty() ? "" : " ") + made;
+        }
     }
-    return ApplyIdentifiers(page, structureNames, "", kFrequencyNone, true);
+    return ApplyIdentifiers(page, structureNames, dateName, kFrequencyNone, true);
 }

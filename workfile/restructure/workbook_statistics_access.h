@@ -11,6 +11,9 @@ struct WorkbookStatisticsAccess {
     // with no window to show it, the new table (the caller owns it); null
     // with the error set when it cannot be made.
     viewObject* (*MakeStatisticsTable)(workbook* book) = nullptr;
+    // The new table itself, shown nowhere (the caller owns it): the view
+    // that SHOW and FREEZE of the workfile's statistics take.
+    viewObject* (*BuildStatisticsTable)(workbook* book) = nullptr;
 };
 void RegisterWorkbookStatistics(const WorkbookStatisticsAccess& access);
 const WorkbookStatisticsAccess& GetWorkbookStatistics();

@@ -30,8 +30,9 @@ TEST_F(IdentifierTest, ListErrors) {
         {"year firm @date(year)", kErrorDateNotInner},
         {"id1 id2 id3 id4 id5 id6 id7 id8 id9", kErrorTooManyIdentifiers},
         {"firm(-1) @date(year)", kErrorIdentifierLag},
-        // Texts that read as no dates.
+        // Texts that read as no dates, alone or as a part beside a number.
         {"@date(name)", kErrorDateSpecification},
+        {"@date(name, firm)", kErrorDateSpecification},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -128,6 +129,75 @@ TEST_F(IdentifierTest, DatesFarFromTheCommonRangeAreQuestioned) {
     Column("DT", {MonthStart(0), MonthStart(2)});
     ASSERT_EQ(Run("@date(dt)"), 1) << ErrorCode();
     EXPECT_TRUE(questions.empty());
+}
+
+TEST_F(IdentifierTest, DatesAreReadFromTheirPartsOrTheirTexts) {
+    // Expected orders from pandas 1.5:
+    //   df = pd.DataFrame({"yr": yr, "qtr": qtr, "x": x})
+    //   df.assign(p=pd.PeriodIndex(year=df.yr, quarter=df.qtr, freq="Q")).sort_values("p", kind="stable").x
+    //   pd.Series(x, index=pd.to_datetime(texts)).sort_index()
+    struct Case {
+        const char* name;
+        const char* arguments;
+        std::vector<double> yr, qtr;
+        std::vector<const char*> texts;
+        std::vector<double> x;  // the page's order afterwards
+        bool regular;           // no gaps: a regular page, its DATEID gone
+        int frequency;
+        const char* first;
+    };
+    const Case cases[] = {
+        {"year and quarter, no gaps", "@date(yr, qtr)", {2001, 2000, 2000, 2001}, {1, 4, 3, 2}, {}, {3, 2, 1, 4},
+         true, kFrequencyQuarterly, "2000Q3"},
+        {"year and quarter, 2000Q4 missing", "@date(yr, qtr)", {2001, 2000, 2000, 2001, 2000, 2001},
+         {2, 1, 2, 1, 3, 3}, {}, {2, 3, 5, 4, 1, 6}, false, kFrequencyQuarterly, "2000Q1"},
+        {"texts", "@date(day)", {}, {}, {"2000-03-01", "2000-01-01", "2000-02-01"}, {2, 3, 1}, true,
+         kFrequencyMonthly, "2000M01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = static_cast<int>(c.x.size());
+        Page(n);
+        if (!c.yr.empty()) {
+            Column("YR", c.yr);
+            Column("QTR", c.qtr);
+        } else {
+            auto* day = new seriesAlpha(12);
+            ASSERT_EQ(day->Rename("DAY", 1, 1), 1);
+            for (int i = 0; i < n; ++i) day->SetText(i, c.texts[static_cast<size_t>(i)], 1);
+        }
+        std::vector<double> x;
+        for (int i = 1; i <= n; ++i) x.push_back(i);
+        Column("X", x);
+        ASSERT_EQ(Run(c.arguments), 1) << ErrorCode();
+        EXPECT_EQ(Values("X"), c.x);
+        const WFStructure& s = *Active()->structure;
+        EXPECT_EQ(s.hasIds == 0, c.regular);
+        EXPECT_EQ(Active()->FindObject("DATEID", 0, false) == nullptr, c.regular);
+        ClearError();
+        EXPECT_EQ(DateUnitToFrequency(s.calendar.unit), c.frequency);
+        EXPECT_EQ(Active()->FormatObsLabel(0), c.first);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(IdentifierTest, AnAlphaSeriesTakenAsItIsIsNoDate) {
+    // PAGESTRUCT first tries to read texts as dates (error 1088 when they
+    // do not read); a caller that names its date series as it is meets the
+    // alphanumeric one here.
+    Page(2);
+    auto* name = new seriesAlpha(10);
+    ASSERT_EQ(name->Rename("NAME", 1, 1), 1);
+    name->SetText(0, "a", 1);
+    name->SetText(1, "b", 1);
+    IdentifierRequest request;
+    request.dateText = "name";
+    request.resolveDate = false;
+    EXPECT_EQ(SetIdentifierStructure(nullptr, request), 0);
+    EXPECT_EQ(ErrorCode(), kErrorAlphaDate);
+    ClearError();
+    EXPECT_FALSE(Active()->structure->hasIds);
 }
 
 TEST_F(IdentifierTest, TextIdentifiersMakeCrossSectionsByTheirTexts) {

@@ -58,6 +58,47 @@ TEST_F(IdentifierStructureTest, DetectDateStructure) {
     }
 }
 
+TEST_F(IdentifierStructureTest, DatesWrittenAsNumbersAreDetected) {
+    // Values without a date format read as dates: years make an annual
+    // page, yyyymmdd codes with a gap an irregular one. pandas 1.5:
+    //   pd.infer_freq(pd.to_datetime(["1995", "1996", "1997"]))            -> "AS-JAN"
+    //   [d.toordinal() - 1 for d in pd.to_datetime(["20000101", "20000201", "20000401"])]
+    //                                                                      -> [730119, 730150, 730210]
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+        int result;
+        bool identifiers;  // the date series made stays as the identifier
+        int frequency;
+    };
+    const Case cases[] = {
+        {"years", {1995, 1996, 1997}, 1, false, kFrequencyAnnual},
+        {"yyyymmdd with a gap", {20000101, 20000201, 20000401}, 1, true, kFrequencyMonthly},
+        {"no dates", {1, 5, 3}, 0, false, kFrequencyUndated},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Page(3);
+        series* values = Column("CODE", c.values);
+        EXPECT_EQ(DetectDateStructure(values), c.result) << ErrorCode();
+        const WFStructure& s = *Active()->structure;
+        EXPECT_EQ(s.hasIds != 0, c.identifiers);
+        series* made = Active()->FindSeries("DATEID", false, false);
+        ClearError();
+        EXPECT_EQ(made != nullptr, c.identifiers);
+        EXPECT_EQ(DateUnitToFrequency(s.calendar.unit), c.frequency);
+        if (c.identifiers) {
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->Value(2), 730210);
+        }
+        if (c.frequency == kFrequencyAnnual) {
+            EXPECT_EQ(Active()->FormatObsLabel(0), "1995");
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(IdentifierStructureTest, FindObservationDateSeries) {
     NewWorkfile(kFrequencyMonthly, "2000M01", "2000M03");
     Column("OTHER", {kMonths[0], kMonths[1], kMonths[3]});
