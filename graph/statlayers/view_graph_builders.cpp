@@ -226,6 +226,8 @@ Graph* ScatterMember(Graph* parent, const ViewColumns& data, int x, int y, uint3
     if (GraphElementStyle* style = member->GetElement(0)) style->name = data.names[static_cast<size_t>(x)];
     if (GraphElementStyle* style = member->GetElement(1)) style->name = data.names[static_cast<size_t>(y)];
     if (fits) AddStatLayers(member, *fits, data, {x, y});
+    // The matrix's arrangement says which series each member pairs.
+    if (!fits) member->SetOption(kOptionLegend, 0);
     return member;
 }
 
