@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "command/command_processor.h"
 #include "command/option_lists.h"
 #include "core/objects/nobject.h"
 #include "core/objects/option_list.h"
@@ -233,9 +234,14 @@ Graph* CreateObjectViewGraph(nobject* object, uint32_t type, uint32_t flags, con
             for (Graph* leaf = Graph::FirstLeafGraph(graph.get()); leaf; leaf = Graph::NextLeafGraph())
                 leaf->SetScaleAssignment(letter[0]);
         }
-    ObViewGraph* view = graph.get();
-    view->GetAttributes()->viewArrangement = static_cast<uint16_t>(mode | band << 4 | 0x100);
+    graph->GetAttributes()->viewArrangement = static_cast<uint16_t>(mode | band << 4 | 0x100);
     if (graph->IsMultiple()) Graph::ArrangeMultiple(graph.get(), -1);
+    // A default view asks for its options where a dialog may be shown;
+    // anything but OK leaves no graph and says nothing more.
+    if (defaultView && CanShowDialog() && graph->ShowOptionsDialog(nullptr, -1) != 1) {
+        if (!ErrorPending()) SetError(kErrorSilent);
+        return nullptr;
+    }
     return graph.release();
 }
 

@@ -31,6 +31,11 @@ inline constexpr int kInitFitCombo = 455;
 inline constexpr int kInitQuantileCombo = 457;
 inline constexpr int kInitPanelCombo = 597;
 inline constexpr int kInitBoundCombo = 598;
+// The Options buttons of the layer lists and the factors' layout options.
+inline constexpr int kInitDistributionOptions = 454;
+inline constexpr int kInitFitOptions = 456;
+inline constexpr int kInitQuantileOptions = 465;
+inline constexpr int kInitLayoutOptions = 488;
 
 // The specific types in list order (index 0 "Line & Symbol" ... 17
 // "Seasonal Graph") and which of them a view of n series offers.
