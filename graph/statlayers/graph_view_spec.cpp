@@ -16,11 +16,13 @@
 #include "core/text/error_codes_recent.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
+#include "data/series/series_view_codes.h"
 #include "graph/categorical/by_create_opt.h"
 #include "graph/graph_attributes.h"
 #include "graph/statlayers/layer_lists.h"
 #include "graph/statlayers/layer_records.h"
 #include "graph/statlayers/option_words.h"
+#include "matrix/objects/matrix_window.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workfile.h"
 
@@ -67,12 +69,14 @@ const ViewRow kViewRows[] = {
 };
 // clang-format on
 
-constexpr int kSeasonalView = 85;
-constexpr int kScatterView = 77;
-constexpr int kScatterPairsView = 78;
-constexpr int kXYLineView = 79;
-constexpr int kXYPairsView = 80;
-constexpr int kScatterMatrixView = 87;
+// The graph view codes are the same in the view tables of series, groups
+// and matrices; the matrices' names stand for all three.
+constexpr int kSeasonalView = kSeriesViewSeasonalPlot;
+constexpr int kScatterView = kMatrixViewScatter;
+constexpr int kScatterPairsView = kMatrixViewScatterPairs;
+constexpr int kXYLineView = kMatrixViewXYLine;
+constexpr int kXYPairsView = kMatrixViewXYPairs;
+constexpr int kScatterMatrixView = kMatrixViewScatterMatrix;
 
 const ViewRow* FindRow(int code) {
     for (const ViewRow& row : kViewRows)
@@ -182,8 +186,8 @@ uint64_t ParseGraphViewSpec(int viewCode, const OptionList& list, const vstring&
     if (n < row->minSeries) return Fail1767();
     uint32_t type = row->type;
     uint32_t flags = row->flags;
-    if (code == 83 && n >= 2) flags |= 0x10;
-    if (code == 84 && n >= 2) {
+    if (code == kMatrixViewDistributionPlot && n >= 2) flags |= 0x10;
+    if (code == kMatrixViewQuantilePlot && n >= 2) {
         type |= 0x20000000;
         flags |= 0x10;
     }
@@ -204,7 +208,7 @@ uint64_t ParseGraphViewSpec(int viewCode, const OptionList& list, const vstring&
     if (Applies(row->mixedMin, n) && options.Has("L") && !(flags & 0x10)) type |= 0x1000;
     if (Applies(row->stackMin, n) && (options.Has("S") || options.Has("STACK")) && !(type & 0x1000) && !(flags & 0x10))
         type |= 0x2000;
-    if ((code == 83 || code == 84) && options.Has("S")) {
+    if ((code == kMatrixViewDistributionPlot || code == kMatrixViewQuantilePlot) && options.Has("S")) {
         flags &= ~0x10u;
         flags |= 0x400000;
     }

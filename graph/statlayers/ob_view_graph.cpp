@@ -20,6 +20,7 @@
 #include "graph/pane/graph_pane.h"
 #include "graph/statlayers/graph_view_spec.h"
 #include "graph/statlayers/view_graph_builders.h"
+#include "matrix/objects/matrix_window.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workfile.h"
 
@@ -27,7 +28,9 @@ namespace {
 
 constexpr uint32_t kDefaultViewType = 15;
 constexpr uint32_t kLineType = 0x10;
-constexpr int kGraphViewCode = 52;
+// The graph view and the new default graph, as every object's view table numbers them.
+constexpr int kGraphViewCode = kMatrixViewGraph;
+constexpr int kNewGraphViewCode = kMatrixViewObjectGraph;
 
 workfile* CurrentPage() { return ActivePageOf(GetCurrentWorkfile()); }
 
@@ -248,7 +251,7 @@ Graph* CreateObjectViewGraph(nobject* object, uint32_t type, uint32_t flags, con
 viewObject* CreateGraphViewFromCommand(nobject* object, int* viewCode, const OptionList& options,
                                        const vstring& arguments) {
     // The default graph of the object.
-    if (*viewCode == kGraphViewCode || *viewCode == kGraphViewCode + 1) {
+    if (*viewCode == kGraphViewCode || *viewCode == kNewGraphViewCode) {
         Graph* graph = CreateObjectViewGraph(object, kDefaultViewType, 0, options);
         *viewCode = graph ? kGraphViewCode : 0;
         return graph;
