@@ -222,10 +222,10 @@ Graph* ScatterMember(Graph* parent, const ViewColumns& data, int x, int y, uint3
     auto* member = new Graph(parent);
     std::vector<const double*> values{data.values[static_cast<size_t>(x)].data(), data.values[static_cast<size_t>(y)].data()};
     member->AddDataLayers(type & ~0x20000000u, 0, values, data.span, &data.mask);
+    if (fits) AddStatLayers(member, *fits, data, {x, y});
     member->PrepareLayers();
     if (GraphElementStyle* style = member->GetElement(0)) style->name = data.names[static_cast<size_t>(x)];
     if (GraphElementStyle* style = member->GetElement(1)) style->name = data.names[static_cast<size_t>(y)];
-    if (fits) AddStatLayers(member, *fits, data, {x, y});
     // The matrix's arrangement says which series each member pairs.
     if (!fits) member->SetOption(kOptionLegend, 0);
     return member;
@@ -544,7 +544,10 @@ Graph* BuildViewGraph(const ViewBuildRequest& request) {
     }
     Graph* graph = PlainGraph(data, FirstColumns(n), type);
     if (!graph || ErrorPending()) return graph;
-    if (fits) AddStatLayers(graph, *fits, data, FirstColumns(n));
+    if (fits) {
+        AddStatLayers(graph, *fits, data, FirstColumns(n));
+        graph->PrepareLayers();
+    }
     const uint32_t base = type & 0xFF;
     const bool titled = n == 1 && (base == 0x10 || base == 0x30 || base == 0x40 || base == 0x20 || base == 0x50 ||
                                    (type & 0xF00000) == 0x500000);

@@ -18,6 +18,7 @@
 #include "data/series/series.h"
 #include "graph/graph.h"
 #include "graph/graph_object.h"
+#include "graph/layers/overlay_layers.h"
 #include "graph/pane/graph_pane.h"
 #include "graph/statlayers/view_graph_builders.h"
 #include "support/test_page.h"
@@ -193,6 +194,31 @@ TEST(ObViewGraph, RefreshFollowsTheObjectAndTellsAChangedShape) {
     view->DetachSource();
     EXPECT_FALSE(view->IsObjectView());
     EXPECT_EQ(view->Refresh(), 0);
+}
+
+int FittedLines(const Graph& graph) {
+    int count = 0;
+    for (int n = 0; n < graph.LayerCount(); ++n)
+        if (auto* line = dynamic_cast<const XYLineLayer*>(graph.GetLayer(n)); line && line->coefficients.size() == 2) ++count;
+    return count;
+}
+
+// The fitted line is an overlay layer of its own class; the view (built
+// and then copied in) and a frozen copy of it keep it.
+TEST(ObViewGraph, AScatterViewAndItsFrozenCopyKeepTheFittedLine) {
+    TestPage page(20);
+    Members members(2, 20);
+    int code = 77;
+    std::unique_ptr<viewObject> view(CreateGraphViewFromCommand(&members.group, &code, OptionList(), vstring("LINEFIT")));
+    auto* graph = dynamic_cast<Graph*>(view.get());
+    ASSERT_NE(graph, nullptr) << ErrorCode();
+    EXPECT_EQ(code, 52);
+    EXPECT_EQ(FittedLines(*graph), 1);
+    std::unique_ptr<viewObject> frozen(graph->MakeFrozenCopy());
+    auto* copy = dynamic_cast<Graph*>(frozen.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->IsObjectView());
+    EXPECT_EQ(FittedLines(*copy), 1);
 }
 
 // A thousand rebuilds while the pane renders in the background: each waits
