@@ -208,6 +208,7 @@ void GrAttributes::CopySelected(const GrAttributes& source, uint32_t mask) {
             if (typePairs.size() < count) typePairs.resize(count);
             std::copy(source.typePairs.begin(), source.typePairs.begin() + static_cast<long>(count), typePairs.begin());
             statLayers = source.statLayers ? source.statLayers->Clone() : nullptr;
+            factorOptions = source.factorOptions ? std::make_unique<ByCreateOpt>(*source.factorOptions) : nullptr;
         }
         connectMode = source.connectMode;
         creationParameter = source.creationParameter;

@@ -182,6 +182,7 @@ void GrAttributes::CopyScalarsFrom(const GrAttributes& s) {
     boxPlotBytes = s.boxPlotBytes;
     creationOptions = s.creationOptions ? std::make_unique<BoxPlotOptions>(*s.creationOptions) : nullptr;
     statLayers = s.statLayers ? s.statLayers->Clone() : nullptr;
+    factorOptions = s.factorOptions ? std::make_unique<ByCreateOpt>(*s.factorOptions) : nullptr;
 }
 
 void GrAttributes::CopyValues(const GrAttributes& source) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "graph/categorical/by_create_opt.h"
 #include "graph/graph_font.h"
 #include "graph/stat_layer_records.h"
 
@@ -289,6 +290,9 @@ public:
     std::array<uint8_t, 14> boxPlotBytes{1, 1, 1, 1, 1, 0, 0, 1, 0, 3, 2, 2, 2, 1};
     std::unique_ptr<BoxPlotOptions> creationOptions;  // owned; null for none
     std::unique_ptr<StatLayerList> statLayers;         // owned; null for none
+    // The factors of a categorical view graph, as its command or creation
+    // page gave them; owned, null for none. Not written to records yet.
+    std::unique_ptr<ByCreateOpt> factorOptions;
 
 private:
     static void SetBit(uint8_t& field, unsigned bit, int on) { field = static_cast<uint8_t>(on ? field | bit : field & ~bit); }

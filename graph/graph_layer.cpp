@@ -10,8 +10,12 @@
 
 #include <algorithm>
 
+std::unique_ptr<GraphLayer> GraphLayer::MakeBlank(Graph* newGraph) const {
+    return MakeLayerForType(newGraph, GetTypePair().type, drawPass);
+}
+
 std::unique_ptr<GraphLayer> GraphLayer::Clone(Graph* newGraph) const {
-    auto copy = MakeLayerForType(newGraph, GetTypePair().type, drawPass);
+    auto copy = MakeBlank(newGraph);
     copy->dateRange = dateRange;
     copy->index = index;
     copy->firstSeriesIndex = firstSeriesIndex;

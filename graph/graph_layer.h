@@ -50,6 +50,10 @@ public:
     // A copy of the sample and series for `newGraph`, the series bound to
     // the copy's sample.
     std::unique_ptr<GraphLayer> Clone(Graph* newGraph) const;
+    // An empty layer of this one's own class for `newGraph`, which Clone
+    // fills; layer classes that the type word alone does not make (the
+    // overlays of fits) give one of their own.
+    virtual std::unique_ptr<GraphLayer> MakeBlank(Graph* newGraph) const;
     // What a layer kind keeps beyond the series (boxes, fitted curves),
     // copied from a layer of the same kind by Clone.
     virtual void CopyKindFrom(const GraphLayer& /*other*/) {}

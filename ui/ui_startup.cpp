@@ -2,6 +2,8 @@
 #include "ui/database_window.h"
 #include "ui/band_pass_dialog.h"
 #include "ui/graph/distribution_matrix_dialogs.h"
+#include "ui/graph/factor_options_dialog.h"
+#include "ui/graph/stat_layer_dialogs.h"
 #include "ui/ml_options_dialog.h"
 #include "ui/ss_autospec_sheet.h"
 #include "ui/ss_forecast_dialog.h"
@@ -129,6 +131,8 @@ void StartUi(DialogMode mode) {
     RegisterPrincipalComponentsDialogsWithTheKit();
     RegisterBandPassDialogWithTheKit();
     RegisterDistMatrixDialogsWithTheKit();
+    RegisterStatLayerDialogTemplates();
+    RegisterFactorOptionsDialogTemplate();
     RegisterMLOptionsDialogWithTheKit();
     RegisterSSAutoSpecSheetWithTheKit();
     RegisterSSForecastDialogWithTheKit();

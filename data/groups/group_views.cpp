@@ -4,6 +4,7 @@
 // settings the views keep in the group's flag bytes.
 #include <string>
 
+#include "core/objects/graph_command_view_access.h"
 #include "core/objects/class_info.h"
 #include "core/objects/current_page.h"
 #include "core/objects/keyword_table.h"
@@ -35,6 +36,9 @@ viewObject* BuiltOrNotAvailable(viewObject* view, const char* what) {
 }
 
 viewObject* GroupGraph(series_list* shown, int code) {
+    // The view graphs, when their library is there, take every graph view.
+    if (const auto& views = GetGraphCommandViewAccess(); views.CreateGraphView)
+        return views.CreateGraphView(shown, &code, OptionList(), vstring());
     if (!IsGraphViewCode(code)) return NotAvailableYet("This graph view of groups");
     const GraphViewAccess& graphs = GetGraphViewAccess();
     if (!graphs.MakeGroupGraph) return NotAvailableYet("The graph views of groups");
@@ -112,6 +116,7 @@ int series_list::ViewReadsOptions(int viewCode) const {
 }
 
 int series_list::ViewTakesArguments(int viewCode) const {
+    if (viewCode >= kGroupViewLine && viewCode <= kGroupViewBand && GetGraphCommandViewAccess().CreateGraphView) return 1;
     return viewCode == kGroupViewCointegration || viewCode == kGroupViewUnitRoot ||
            viewCode == kGroupViewCrossTabulation || viewCode == kGroupViewTestBetween || IsCovarianceView(viewCode);
 }
@@ -194,6 +199,10 @@ viewObject* series_list::MakeView(int viewCode, int flag) {
 viewObject* series_list::RunProc(int* code, const OptionList& options, const vstring& arguments) {
     if (ErrorPending()) return nullptr;
     if (*code < 0) *code = GetCurrentViewCode();
+    if (*code >= kGroupViewLine && *code <= kGroupViewBand) {
+        if (const auto& views = GetGraphCommandViewAccess(); views.CreateGraphView)
+            return views.CreateGraphView(this, code, options, arguments);
+    }
     switch (*code) {
         case kGroupViewSheet:
             ApplySheetOptions(this, options, arguments);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/objects/class_info.h"
+#include "core/objects/graph_command_view_access.h"
 #include "core/objects/keyword_table.h"
 #include "core/objects/object_header.h"
 #include "core/objects/chosen_view.h"
@@ -39,6 +40,9 @@ viewObject* BuiltOrNotAvailable(viewObject* view, const char* what) {
 // of the table (the distribution, quantile and seasonal plots) it does not
 // build yet.
 viewObject* SeriesGraph(series* shown, int code) {
+    // The view graphs, when their library is there, take every graph view.
+    if (const auto& views = GetGraphCommandViewAccess(); views.CreateGraphView)
+        return views.CreateGraphView(shown, &code, OptionList(), vstring());
     if (!IsGraphViewCode(code)) return NotAvailableYet("This graph view of series");
     const GraphViewAccess& graphs = GetGraphViewAccess();
     if (!graphs.MakeSeriesGraph) return NotAvailableYet("The graph views of series");
@@ -111,6 +115,7 @@ int series::ViewReadsOptions(int viewCode) const {
 }
 
 int series::ViewTakesArguments(int viewCode) const {
+    if (viewCode >= 70 && viewCode <= 89 && GetGraphCommandViewAccess().CreateGraphView) return 1;
     switch (viewCode) {
         case kSeriesViewUnitRoot:
         case kSeriesViewOneWay:
@@ -195,11 +200,11 @@ viewObject* series::MakeView(int viewCode, int flag) {
             if (!matrices.ShowSeriesMatrix) return NotAvailableYet("Distribution plot data (DISTDATA)");
             return matrices.ShowSeriesMatrix(this, nullptr, nullptr);
         }
-        // Graph attributes kept with series are not loaded yet, so the
-        // default graph of a series is its line graph.
+        // The default graph: the view graphs keep the type last shown;
+        // without them it is the line graph.
         case kSeriesViewGraph:
         case kSeriesViewNewGraph:
-            return SeriesGraph(this, kSeriesViewLine);
+            return SeriesGraph(this, GetGraphCommandViewAccess().CreateGraphView ? kSeriesViewGraph : kSeriesViewLine);
         default:
             return nullptr;
     }
@@ -208,6 +213,10 @@ viewObject* series::MakeView(int viewCode, int flag) {
 viewObject* series::RunProc(int* code, const OptionList& options, const vstring& arguments) {
     if (ErrorPending()) return nullptr;
     if (*code < 0) *code = GetCurrentViewCode();
+    if (*code >= 70 && *code <= 89) {
+        if (const auto& views = GetGraphCommandViewAccess(); views.CreateGraphView)
+            return views.CreateGraphView(this, code, options, arguments);
+    }
     switch (*code) {
         case kSeriesViewSheet:
             ApplySheetOptions(this, options, arguments);

@@ -127,6 +127,33 @@ int ByCreateOpt::GetUniqueWithin(bool pie) const {
     return uniqueCount;
 }
 
+int ParseFactorWord(const std::string& word, bool* seriesSeen, int* factorIndex, ByCreateOpt* options, bool across) {
+    const size_t open = word.find('(');
+    const size_t close = word.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) return 0;
+    const std::vector<std::string> items = SplitItems(word.substr(open + 1, close - open - 1));
+    if (items.empty() || items.front().empty()) return 0;
+    const bool isSeries = Upper(items.front()) == kSeriesFactorName;
+    if (isSeries && *seriesSeen) return 0;
+    const int limit = *seriesSeen || isSeries ? kMaxFactors : kMaxFactors - 1;
+    if (*factorIndex >= limit) return 0;
+    ByFactor& factor = options->factors[*factorIndex];
+    factor = ByFactor();
+    factor.name = isSeries ? std::string(kSeriesFactorName) : items.front();
+    for (size_t i = 1; i < items.size(); ++i) ApplyFactorOption(&factor, items[i]);
+    if (isSeries) {
+        *seriesSeen = true;
+        const bool first = across ? options->acrossCount == 0 : options->withinCount == 0;
+        options->seriesPosition = (across ? 0 : 2) + (first ? 0 : 1);
+        factor.flags |= kFactorIndependentX | kFactorIndependentY;
+        factor.binType = 0;
+    }
+    ++*factorIndex;
+    if (across) ++options->acrossCount;
+    else ++options->withinCount;
+    return 1;
+}
+
 bool ParseStatisticWord(const std::string& text, int* code, int* parameter) {
     *parameter = 500;
     const std::string word = Upper(Trim(text));

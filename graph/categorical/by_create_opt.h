@@ -73,6 +73,16 @@ struct ByOptionWords {
 };
 bool ParseByOptions(ByCreateOpt* options, const ByOptionWords& words, int seriesCount, int statistic);
 
+// One ACROSS(...) or WITHIN(...) word of a graph view command (the keyword
+// and its bracketed items) into the record: the first item names the
+// factor ("@SERIES" for the object's own series), the others are its
+// options. "@SERIES" is taken once (seriesSeen) and marks its position; a
+// named factor is taken while the factor index is below 7, or below 8 once
+// "@SERIES" is in, so that "@SERIES" always has a slot. Returns 1 when a
+// factor was recorded, 0 when the word was ignored (an empty first item, a
+// second "@SERIES", no slot left).
+int ParseFactorWord(const std::string& word, bool* seriesSeen, int* factorIndex, ByCreateOpt* options, bool across);
+
 // The statistic of a CONTRACT (or DATA) word: MEAN 0, MED or MEDIAN 1, MAX 2,
 // MIN 3, SUM 4, SUMSQ 5, VAR 6, SD 7, SKEW(NESS) 8, KURT(OSIS) 9, a word
 // beginning QUANT with an optional (p) 10, OBS 11, NAS 12, FIRST 13, LAST 14,

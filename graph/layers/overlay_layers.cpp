@@ -92,6 +92,25 @@ double XYLineLayer::Evaluate(double x) const {
 
 void XYLineLayer::AssignAxes() { AssignOverlayAxis(this); }
 
+// Blank copies: Clone copies the series and the kind's fields in.
+std::unique_ptr<GraphLayer> XYLineLayer::MakeBlank(Graph* newGraph) const {
+    auto blank = std::make_unique<XYLineLayer>(newGraph, std::vector<double>{}, 0, 0.0, 0, 0.0);
+    blank->series.clear();
+    return blank;
+}
+
+std::unique_ptr<GraphLayer> XYAngleLineLayer::MakeBlank(Graph* newGraph) const {
+    auto blank = std::make_unique<XYAngleLineLayer>(newGraph, 0.0, 0.0, 0.0);
+    blank->series.clear();
+    return blank;
+}
+
+std::unique_ptr<GraphLayer> XYEllipseLayer::MakeBlank(Graph* newGraph) const {
+    auto blank = std::make_unique<XYEllipseLayer>(newGraph, 0.0, 0.0, 1.0, 0.0, 1.0, 0.5, 0.0, style);
+    blank->series.clear();
+    return blank;
+}
+
 void XYLineLayer::CopyKindFrom(const GraphLayer& other) {
     if (const auto* from = dynamic_cast<const XYLineLayer*>(&other)) {
         coefficients = from->coefficients;

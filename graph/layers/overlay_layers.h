@@ -19,6 +19,7 @@ public:
     void Draw() override;
     void AssignAxes() override;
     void CopyKindFrom(const GraphLayer& other) override;
+    std::unique_ptr<GraphLayer> MakeBlank(Graph* newGraph) const override;
 
     std::vector<double> coefficients;
     int xKind = 0, yKind = 0;
@@ -34,6 +35,7 @@ public:
     void Draw() override;
     void AssignAxes() override;
     void CopyKindFrom(const GraphLayer& other) override;
+    std::unique_ptr<GraphLayer> MakeBlank(Graph* newGraph) const override;
 
     double x0 = 0, y0 = 0;
     double angle = 0;
@@ -53,6 +55,7 @@ public:
     void AssignAxes() override;
     void UpdateAxisRange(int axis, double* low, double* high, int* allInteger) const override;
     void CopyKindFrom(const GraphLayer& other) override;
+    std::unique_ptr<GraphLayer> MakeBlank(Graph* newGraph) const override;
 
     double centreX = 0, centreY = 0;
     double radius1 = 0, radius2 = 0;

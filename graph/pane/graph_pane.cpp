@@ -1,12 +1,26 @@
 // The graph pane's paint, background render, kept image and hit testing.
 #include "graph/pane/graph_pane.h"
 
+#include <algorithm>
+
 #include "graph/graph.h"
 #include "graph/pane/render_cancel.h"
 
 namespace {
 
 std::atomic<long long> bitmapMemoryTotal{0};
+
+// Every pane in existence, so that a graph's owner can reach the panes
+// that show it; guarded because panes may be made and destroyed on any
+// thread that owns a graph window model.
+std::mutex& PaneListLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::vector<GraphPane*>& Panes() {
+    static std::vector<GraphPane*> panes;
+    return panes;
+}
 
 // The deepest object under the point (graph units relative to `object`'s
 // parent): children from the last to the first, objects that are not
@@ -33,9 +47,17 @@ std::atomic<int>& PaintSuppressCount() {
     return count;
 }
 
-GraphPane::GraphPane(Graph* graph, int width, int height, int dpi) : graph(graph), width(width), height(height), dpi(dpi) {}
+GraphPane::GraphPane(Graph* graph, int width, int height, int dpi) : graph(graph), width(width), height(height), dpi(dpi) {
+    std::lock_guard<std::mutex> lock(PaneListLock());
+    Panes().push_back(this);
+}
 
 GraphPane::~GraphPane() {
+    {
+        std::lock_guard<std::mutex> lock(PaneListLock());
+        auto& panes = Panes();
+        panes.erase(std::remove(panes.begin(), panes.end(), this), panes.end());
+    }
     WaitForRenderThread(false);
     DeleteCachedBitmap();
     if (graph) graph->GetDevice()->DetachDC();
@@ -59,6 +81,25 @@ void GraphPane::DeleteCachedBitmap() {
     bitmapMemoryTotal -= cachedBytes;
     cachedBitmap.reset();
     cachedBytes = 0;
+}
+
+void GraphPane::GraphChanged() {
+    WaitForRenderThread(true);
+    layoutCurrent = false;
+    DeleteCachedBitmap();
+    invalid = true;
+}
+
+void WaitForGraphRender(Graph* graph) {
+    if (!graph) return;
+    Graph* root = graph->GetRootGraph();
+    std::vector<GraphPane*> showing;
+    {
+        std::lock_guard<std::mutex> lock(PaneListLock());
+        for (GraphPane* pane : Panes())
+            if (pane->ShownGraph() == root || pane->ShownGraph() == graph) showing.push_back(pane);
+    }
+    for (GraphPane* pane : showing) pane->GraphChanged();
 }
 
 void GraphPane::RequestCancel() { cancel.store(1, std::memory_order_release); }

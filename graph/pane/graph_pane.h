@@ -34,6 +34,11 @@ inline constexpr long kKeepBitmapCost = 10000;
 // While above 0, panes skip painting and leave their area invalid.
 std::atomic<int>& PaintSuppressCount();
 
+// Waits for the background render of every pane that shows the graph's
+// outermost graph and marks their layouts stale, so that the interface
+// thread may change the graph; the graphs of no pane return at once.
+void WaitForGraphRender(Graph* graph);
+
 // The headless model of the graph's window pane. The interface thread
 // paints, changes and hit-tests; the render runs on one worker thread per
 // pane, which only reads the graph and draws through the graph's device,
@@ -62,9 +67,13 @@ public:
     // flag another caller set before; the partial image is deleted. With
     // `invalidate` the window is marked for a repaint.
     void WaitForRenderThread(bool invalidate);
+    // The graph was changed by its owner (rebuilt from its object): the
+    // render is stopped and waited for, and the layout and kept image go.
+    void GraphChanged();
     // Asks the running render to stop without waiting for it.
     void RequestCancel();
     bool IsRendering() const;
+    Graph* ShownGraph() const { return graph; }
     // The object of the graph under the window pixel (x, y), the render
     // stopped first so that the graph is not read mid-render.
     GraphObject* HitTest(int x, int y);

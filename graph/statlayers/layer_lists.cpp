@@ -211,7 +211,54 @@ int StatGraphLayerList::Append(std::unique_ptr<StatGraphLayerOptions> option) {
     return 1;
 }
 
-int StatGraphLayerList::IsSoleEmpirical() const { return recordType_ == 97 && Count() == 1 && GetCommonKind() == 1; }
+int StatGraphLayerList::IsSoleEmpirical() const {
+    if (Count() != 1) return 0;
+    const int kind = options_[0]->GetSubKind();
+    if (recordType_ == 97) return kind == 1;
+    return recordType_ == 92 && kind >= 6 && kind <= 9;
+}
+
+int StatGraphLayerList::GetSingleKind() const {
+    if (options_.empty()) return -1;
+    return options_.size() == 1 ? options_[0]->GetSubKind() : 10;
+}
+
+int StatGraphLayerList::ReplaceAt(int index, int kind) {
+    if (ErrorPending() || index < 0 || index >= Count()) return 0;
+    if (!AddDefaultElement(kind, 1)) return 0;
+    // The new option sits at the end; it takes the old one's place.
+    std::unique_ptr<StatGraphLayerOptions> added = std::move(options_.back());
+    options_.pop_back();
+    options_[static_cast<size_t>(index)] = std::move(added);
+    return 1;
+}
+
+int StatGraphLayerList::RemoveAt(int index) {
+    if (index < 0 || index >= Count()) return 0;
+    options_.erase(options_.begin() + index);
+    return 1;
+}
+
+void StatGraphLayerList::CopyFrom(const StatGraphLayerList& other) {
+    if (&other == this) return;
+    const SavedError saved;
+    options_.clear();
+    for (const auto& option : other.options_) {
+        std::unique_ptr<StatGraphLayerOptions> copy = option ? option->Clone() : nullptr;
+        if (copy && !ErrorPending()) options_.push_back(std::move(copy));
+        ClearError();
+    }
+    extra[0] = other.extra[0];
+    extra[1] = other.extra[1];
+}
+
+int StatGraphLayerList::CountLegendEntries(bool all) const {
+    if (extra[0] == 2 || extra[0] == 3) return Count();
+    int count = 0;
+    for (const auto& option : options_)
+        if (all ? option->legendLabels != 1 : option->legendLabels > 1) ++count;
+    return count;
+}
 
 int StatGraphLayerList::GetCommonKind() const {
     if (options_.empty()) return -1;
@@ -298,8 +345,9 @@ int DistribLayerList::HasMixedFill() const {
     return filled && unfilled ? 1 : 0;
 }
 
-int DistribLayerList::AddElement(int subKind, const vstring* words) {
+int DistribLayerList::AddElement(int subKind, const vstring* words, int force) {
     if (ErrorPending()) return 0;
+    if (!force && IsSoleEmpirical()) return 0;
     std::unique_ptr<StatGraphLayerOptions> option;
     if (subKind >= 0 && subKind <= 3) option = std::make_unique<HistogramOptions>(subKind, words);
     else if (subKind == 4) option = std::make_unique<KernelDistOptions>(words);
@@ -307,7 +355,29 @@ int DistribLayerList::AddElement(int subKind, const vstring* words) {
     else if (subKind >= 6 && subKind <= 9) option = std::make_unique<EmpiricalDistOptions>(subKind, words);
     else return 0;
     if (ErrorPending()) return 0;
+    HistogramOptions* firstHistogram = nullptr;
+    bool hasDensity = false;
+    for (const auto& held : options_) {
+        const int kind = held->GetSubKind();
+        if (kind <= 3 && !firstHistogram) firstHistogram = static_cast<HistogramOptions*>(held.get());
+        if (kind == 4 || kind == 5) hasDensity = true;
+    }
+    if (subKind <= 3) {
+        auto* histogram = static_cast<HistogramOptions*>(option.get());
+        if (firstHistogram) histogram->scale = firstHistogram->scale;
+        else if (hasDensity) histogram->scale = 1;
+    } else if (subKind <= 5) {
+        for (const auto& held : options_)
+            if (held->GetSubKind() <= 3) static_cast<HistogramOptions*>(held.get())->scale = 1;
+    }
     return Append(std::move(option));
+}
+
+int DistribLayerList::SetSingle(int kind, int matrixMode) {
+    Reset();
+    const int added = AddElement(kind, nullptr, 0);
+    if (matrixMode && added) At(0)->SetMatrixMode();
+    return added;
 }
 
 int QuantileLayerList::AddElement(int kind, const vstring* words, int force) {

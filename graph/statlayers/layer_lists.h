@@ -129,8 +129,27 @@ public:
     // Takes the option (null is refused); 1 when appended.
     int Append(std::unique_ptr<StatGraphLayerOptions> option);
     void Clear() { Reset(); }
-    // Whether the list holds exactly one empirical quantile-quantile option.
+    // Whether the list holds exactly one empirical option: an empirical
+    // distribution function (kinds 6-9) or an empirical quantile-quantile
+    // plot (kind 1).
     int IsSoleEmpirical() const;
+    // -1 for an empty list, the kind of a sole option, 10 for several.
+    int GetSingleKind() const;
+    // Appends an option of the kind (forced past a sole empirical option)
+    // and removes the option at the index; 0, with the list unchanged, for
+    // an index out of range, a kind the list refuses or a pending error.
+    int ReplaceAt(int index, int kind);
+    // Removes and deletes the option at the index; 0 when out of range.
+    int RemoveAt(int index);
+    // This list becomes a copy of the other's options and of its first two
+    // integers (the same list: nothing). Options that do not clone are
+    // left out; the error pending before the copy is pending after it.
+    void CopyFrom(const StatGraphLayerList& other);
+    // With the first integer 2 or 3 every option; otherwise the options
+    // whose legend labels are not "none" (all), or above it (not all).
+    int CountLegendEntries(bool all) const;
+    // An option of the kind with its defaults, through the kind's AddElement.
+    virtual int AddDefaultElement(int kind, int force) = 0;
 
     int GetCommonKind() const;
     int ValidateAll(int quiet, int* failedIndex);
@@ -156,6 +175,7 @@ public:
     // Kinds 0 regression line ... 4 confidence ellipse; 0 for another kind,
     // with an error pending or when construction failed.
     int AddElement(int kind, const vstring* words);
+    int AddDefaultElement(int kind, int) override { return AddElement(kind, nullptr); }
 };
 
 class DistribLayerList : public StatGraphLayerList {
@@ -163,8 +183,15 @@ public:
     DistribLayerList() : StatGraphLayerList(92) {}
     int HasMixedFill() const override;
     // Sub-kinds 0-3 histograms, 4 kernel density, 5 theoretical, 6-9
-    // empirical functions.
-    int AddElement(int subKind, const vstring* words);
+    // empirical functions. Unless forced, a list of one empirical function
+    // takes nothing more. The histograms' scaling is kept consistent: a new
+    // histogram takes the first histogram's scaling (density when the list
+    // has only densities), a new density turns every histogram to density.
+    int AddElement(int subKind, const vstring* words, int force = 1);
+    int AddDefaultElement(int kind, int force) override { return AddElement(kind, nullptr, force); }
+    // Empties the list and its integers and adds one default option of the
+    // kind (not forced), in matrix mode when asked; whether it was added.
+    int SetSingle(int kind, int matrixMode);
 };
 
 class QuantileLayerList : public StatGraphLayerList {
@@ -173,6 +200,7 @@ public:
     // Kind 0 theoretical, 1 empirical; a sole empirical option stands alone
     // unless forced.
     int AddElement(int kind, const vstring* words, int force);
+    int AddDefaultElement(int kind, int force) override { return AddElement(kind, nullptr, force); }
     int ResetToKind(int kind, int matrixMode);
 };
 

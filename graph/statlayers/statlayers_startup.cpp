@@ -1,12 +1,15 @@
 // Registers the hooks the statistical layer library provides.
 #include "graph/statlayers/statlayers_startup.h"
 
+#include "core/objects/graph_command_view_access.h"
 #include "data/series/distribution_data_access.h"
 #include "graph/statlayers/distribution_matrices.h"
+#include "graph/statlayers/ob_view_graph.h"
 
 void StartStatLayers() {
     DistributionDataAccess access;
     access.ShowSeriesMatrix = ShowDistributionMatrixView;
     access.ShowGroupMatrices = ShowFitMatrixView;
     RegisterDistributionDataAccess(access);
+    RegisterGraphCommandViewAccess(GraphCommandViewAccess{CreateGraphViewFromCommand});
 }

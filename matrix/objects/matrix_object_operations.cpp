@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/objects/graph_command_view_access.h"
 #include "core/numbers/na.h"
 #include "core/objects/class_info.h"
 #include "core/objects/option_list.h"
@@ -261,6 +262,11 @@ viewObject* BaseMatrix::MakeView(int viewCode, int flag) { return MatrixMakeView
 int BaseMatrix::ViewTakesArguments(int viewCode) const { return MatrixViewTakesArguments(viewCode); }
 
 viewObject* BaseMatrix::RunProc(int* code, const OptionList& options, const vstring& arguments) {
+    // The graph views read the options as the command gave them.
+    if (*code >= kMatrixViewFirstGraph && *code <= kMatrixViewLastGraph && !ErrorPending()) {
+        if (const auto& views = GetGraphCommandViewAccess(); views.CreateGraphView)
+            return views.CreateGraphView(this, code, options, arguments);
+    }
     std::string text;
     for (int index = 0; index < options.count; ++index) {
         if (index > 0) text += ',';

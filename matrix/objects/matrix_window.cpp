@@ -1,5 +1,7 @@
 // Keyword table, view and procedure dispatch and display procedures of the
 // matrix objects.
+#include "core/objects/graph_command_view_access.h"
+#include "core/objects/option_list.h"
 #include "matrix/objects/matrix_window.h"
 
 #include <cmath>
@@ -52,6 +54,10 @@ bool IsEmptyText(const char* text) { return !text || !*text; }
 // Makes a view by code; *recordAs receives the code to record for it.
 viewObject* BuildView(nvMatrix& object, int code, int* recordAs) {
     *recordAs = code;
+    if (code >= kMatrixViewFirstGraph && code <= kMatrixViewLastGraph) {
+        if (const auto& views = GetGraphCommandViewAccess(); views.CreateGraphView)
+            return views.CreateGraphView(&object, &code, OptionList(), vstring());
+    }
     switch (code) {
     case kMatrixViewSheet:
         return viewAccess.MakeSpreadsheet ? viewAccess.MakeSpreadsheet(&object) : nullptr;
@@ -125,6 +131,8 @@ DisplayFormat* SelectedPart(CellFormat& format) {
 }  // namespace
 
 int MatrixViewTakesArguments(int code) {
+    if (code >= kMatrixViewFirstGraph && code <= kMatrixViewLastGraph && GetGraphCommandViewAccess().CreateGraphView)
+        return 1;
     return code == kMatrixViewCovarianceAnalysis || code == kMatrixViewPrincipalComponents ||
            code == kMatrixViewMakePrincipalComponents || code == kMatrixViewEigen || code == kMatrixViewCorrelation ||
            code == kMatrixViewCovariance;

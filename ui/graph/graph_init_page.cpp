@@ -14,7 +14,9 @@
 #include "graph/statlayers/layer_lists.h"
 #include "graph/statlayers/layer_records.h"
 #include "ui/dialog_template.h"
+#include "ui/graph/factor_options_dialog.h"
 #include "ui/graph/graph_sheet_support.h"
+#include "ui/graph/stat_layer_dialogs.h"
 
 namespace {
 
@@ -374,6 +376,50 @@ private:
         return type_ == kQuantile && (kind == 1 || kind == 3);
     }
 
+    bool OnCommand(int id) override {
+        if (id == kInitDistributionOptions || id == kInitFitOptions || id == kInitQuantileOptions) {
+            RunLayerOptions(id);
+            return true;
+        }
+        if (id == kInitLayoutOptions) {
+            // The factor edits as they stand, then their options.
+            ByCreateOpt options = ReadFactors();
+            if (RunFactorOptionsDialog(ownerWindow, options, statistic_, type_) == kIdOk) {
+                source_->ViewCreationOptions() = options;
+                pageModified_ = true;
+                MarkEdited();
+            }
+            return true;
+        }
+        return GrOptPage::OnCommand(id);
+    }
+
+    // The layer dialog of the button, again until every layer validates
+    // (the first that fails is shown first) or the user cancels.
+    void RunLayerOptions(int id) {
+        StatGraphLayerList& list = id == kInitDistributionOptions ? static_cast<StatGraphLayerList&>(distributions_)
+                                 : id == kInitFitOptions          ? static_cast<StatGraphLayerList&>(fits_)
+                                                                  : static_cast<StatGraphLayerList&>(quantiles_);
+        if (id == kInitFitOptions && fits_.Count() == 0) {
+            int added = -1;
+            if (RunScatplotAddElementDialog(ownerWindow, fits_, &added) != kIdOk || added < 0) return;
+        }
+        int start = -1;
+        for (;;) {
+            const int code = id == kInitDistributionOptions ? RunDistribLayerDialog(ownerWindow, distributions_, start)
+                           : id == kInitFitOptions          ? RunScatplotLayerDialog(ownerWindow, fits_, start)
+                                                            : RunQQPlotLayerDialog(ownerWindow, quantiles_, n_, start);
+            if (code != kIdOk || ErrorPending()) break;
+            int failed = -1;
+            if (list.ValidateAll(0, &failed)) break;
+            ClearError();
+            start = failed;
+        }
+        pageModified_ = true;
+        MarkEdited();
+        Update();
+    }
+
     // A new choice of one of the lists: the list, custom or not, then holds
     // one layer of the kind (none for no fit).
     void ChooseLayer(StatGraphLayerList& list, int kind, bool none) {
@@ -392,6 +438,7 @@ private:
         SetControlItems(kInitDistributionCombo, names);
         ShowChoice(kInitDistributionCombo, distribution);
         ShowControl(kInitDistributionCombo, type_ == kDistribution ? kShowNormal : kShowHide);
+        ShowControl(kInitDistributionOptions, type_ == kDistribution ? kShowNormal : kShowHide);
 
         const int fit = ChoiceOf(fits_, 5);
         std::vector<std::string> fitNames(std::begin(kFitNames), std::end(kFitNames) - 1);
@@ -399,6 +446,7 @@ private:
         SetControlItems(kInitFitCombo, fitNames);
         ShowChoice(kInitFitCombo, fit + 1);
         ShowControl(kInitFitCombo, type_ == kScatter || type_ == kXyLine ? kShowNormal : kShowHide);
+        ShowControl(kInitFitOptions, type_ == kScatter || type_ == kXyLine ? kShowNormal : kShowHide);
         EnableControl(kInitFitCombo, mode_ != 4);
 
         const int common = quantiles_.GetCommonKind();
@@ -408,6 +456,7 @@ private:
         SetControlItems(kInitQuantileCombo, qq);
         ShowChoice(kInitQuantileCombo, common > 1 ? static_cast<int>(qq.size()) - 1 : common);
         ShowControl(kInitQuantileCombo, type_ == kQuantile ? kShowNormal : kShowHide);
+        ShowControl(kInitQuantileOptions, type_ == kQuantile ? kShowNormal : kShowHide);
     }
 
     // --- the update step ----------------------------------------------------------------------
@@ -488,6 +537,7 @@ private:
         // Categorical factors.
         const int categorical = general_ == 1 ? kShowNormal : kShowHide;
         ShowControl(kInitAcrossEdit, categorical);
+        ShowControl(kInitLayoutOptions, categorical);
         ShowControl(kInitWithinEdit, categorical);
         ShowControl(kInitTreatAsCombo, categorical);
         ShowChoice(kInitTreatAsCombo, seriesPosition_);
@@ -848,6 +898,10 @@ void RegisterGraphInitPageTemplate() {
     add(kInitDistributionCombo, ControlKind::kComboBox, "", 250, 124, 150, 16);
     add(kInitFitCombo, ControlKind::kComboBox, "", 250, 124, 150, 16);
     add(kInitQuantileCombo, ControlKind::kComboBox, "", 250, 124, 150, 16);
+    add(kInitDistributionOptions, ControlKind::kButton, "Options", 360, 144, 45, 16);
+    add(kInitFitOptions, ControlKind::kButton, "Options", 360, 144, 45, 16);
+    add(kInitQuantileOptions, ControlKind::kButton, "Options", 360, 144, 45, 16);
+    add(kInitLayoutOptions, ControlKind::kButton, "Layout options", 150, 182, 90, 16);
     add(kInitBreaksGroup, ControlKind::kGroupBox, "&Sample breaks && NA handling", 140, 226, 270, 32);
     add(kInitBreaksCombo, ControlKind::kComboBox, "", 150, 234, 120, 16);
     add(kInitConnectCheck, ControlKind::kCheckBox, "Connect &adjacent", 280, 234, 120, 14);

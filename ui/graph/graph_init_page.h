@@ -6,38 +6,8 @@
 #include <vector>
 
 #include "graph/categorical/by_create_opt.h"
+#include "graph/statlayers/graph_view_source.h"
 #include "ui/graph/graph_options_sheet.h"
-
-class GrAttributes;
-
-// What the page needs of a view graph and the object behind it; a graph
-// that is a live view implements it beside Graph. The view's creation
-// options (its factors) live with the view.
-class GraphViewSource {
-public:
-    virtual ~GraphViewSource() = default;
-    virtual int ViewSeriesCount() const = 0;
-    virtual bool ViewIsMatrix() const { return false; }
-    virtual bool ViewIsSeriesOrGroup() const { return true; }
-    // The page's frequency code (0 annual, 1 quarterly, 2 monthly, 6 undated, 7 semiannual).
-    virtual int ViewPageFrequency() const = 0;
-    virtual bool ViewHasIdentifierStructure() const { return false; }
-    virtual bool ViewIsPanelPage() const { return false; }
-    virtual bool ViewHasPageObservations() const { return true; }
-    // The observations of the view's sample, -1 without a sample.
-    virtual long ViewSampleCount() const = 0;
-    virtual bool ViewSampleHasGaps() const { return false; }
-    virtual bool ViewHasInteriorNAs() const { return false; }
-    virtual bool ViewNativeFrequencyPossible() const { return false; }
-    virtual ByCreateOpt& ViewCreationOptions() = 0;
-    // Whether a factor names a series expression of the page; false with
-    // the expression's error pending.
-    virtual bool ViewFactorIsSeries(const std::string& name) = 0;
-    // Rebuilds the view's layers from its attribute set, or from `set`
-    // (which it copies in first); false with the error pending.
-    virtual bool Rebuild() = 0;
-    virtual bool RebuildWithAttributes(const GrAttributes& set) = 0;
-};
 
 // Control ids of the page.
 inline constexpr int kInitTypeList = 375;
@@ -61,6 +31,11 @@ inline constexpr int kInitFitCombo = 455;
 inline constexpr int kInitQuantileCombo = 457;
 inline constexpr int kInitPanelCombo = 597;
 inline constexpr int kInitBoundCombo = 598;
+// The Options buttons of the layer lists and the factors' layout options.
+inline constexpr int kInitDistributionOptions = 454;
+inline constexpr int kInitFitOptions = 456;
+inline constexpr int kInitQuantileOptions = 465;
+inline constexpr int kInitLayoutOptions = 488;
 
 // The specific types in list order (index 0 "Line & Symbol" ... 17
 // "Seasonal Graph") and which of them a view of n series offers.

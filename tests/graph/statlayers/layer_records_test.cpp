@@ -63,9 +63,13 @@ std::vector<std::unique_ptr<StatGraphLayerList>> SampleLists() {
         {8, "noci,q=v"},
         {9, "ci=0.9,q=g"},
     };
+    // Appended as made: adding through AddElement would align the
+    // histograms' scalings with the densities', and the records should show each as written.
     for (const auto& [kind, text] : distWords) {
         OptionWordList words(text);
-        dist->AddElement(kind, words.Words());
+        DistribLayerList one;
+        one.AddElement(kind, words.Words());
+        dist->Append(one.At(0)->Clone());
     }
     dist->At(2)->SetMatrixMode();
     lists.push_back(std::move(dist));

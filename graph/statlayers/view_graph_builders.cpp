@@ -1,0 +1,556 @@
+// Building the graph of a view: the data of the object over the sample,
+// then the single, multiple, statistical, categorical, seasonal or panel
+// graph its words ask for.
+#include "graph/statlayers/view_graph_builders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "core/numbers/na.h"
+#include "core/objects/nobject.h"
+#include "core/objects/type_codes.h"
+#include "core/objects/vmatrix.h"
+#include "core/text/current_error.h"
+#include "core/text/error_codes.h"
+#include "core/text/error_codes_recent.h"
+#include "data/groups/series_list.h"
+#include "data/samples/sample.h"
+#include "data/series/series.h"
+#include "graph/categorical/by_create_opt.h"
+#include "graph/categorical/categorical_graph.h"
+#include "graph/commands/graph_type_commands.h"
+#include "graph/commands/graph_views.h"
+#include "graph/graph.h"
+#include "graph/kinds/graph_kinds.h"
+#include "graph/statlayers/graph_layer_target.h"
+#include "graph/statlayers/layer_lists.h"
+#include "graph/statlayers/layer_records.h"
+#include "workfile/pages/wf_structure.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+constexpr int kOptionLegend = 13;
+
+// The object's data over the view's range: one column per series (a
+// matrix: per column, over its rows), the range's inclusion mask and the
+// included offsets.
+struct ViewColumns {
+    std::vector<std::vector<double>> values;
+    std::vector<std::string> names;
+    std::vector<series*> members;  // series and groups
+    GraphSampleMask mask;
+    std::vector<int> observations;
+    int first = 0;
+    int span = 0;
+    bool isMatrix = false;
+    const sample* pageSample = nullptr;
+    workfile* page = nullptr;
+
+    int Count() const { return static_cast<int>(values.size()); }
+    std::vector<GraphSeriesColumn> Columns(int limit) const {
+        std::vector<GraphSeriesColumn> list;
+        for (int k = 0; k < Count() && k < limit; ++k) list.push_back({values[static_cast<size_t>(k)].data(), names[static_cast<size_t>(k)]});
+        return list;
+    }
+};
+
+bool ReadColumns(nobject* object, ViewColumns* data) {
+    const int code = object->GetTypeCode();
+    if (code == kTypeSeries || code == kTypeLink || code == kTypeGroup) {
+        data->page = ActivePageOf(GetCurrentWorkfile());
+        if (!data->page || !data->page->pageSample) {
+            SetError(kErrorIncompleteInBatch);
+            return false;
+        }
+        const sample& range = *data->page->pageSample;
+        data->pageSample = &range;
+        if (range.included == 0) {
+            SetError(kErrorSampleNoObservations);
+            return false;
+        }
+        if (code == kTypeGroup) {
+            auto* group = static_cast<series_list*>(object);
+            for (int i = 0; i < group->Count() && !ErrorPending(); ++i) data->members.push_back(group->GetMemberSeries(i));
+        } else {
+            data->members.push_back(static_cast<series*>(object));
+        }
+        if (ErrorPending()) return false;
+        data->first = range.first;
+        data->span = range.last - range.first + 1;
+        data->mask.included.assign(static_cast<size_t>(data->span), 0);
+        for (int i = 0; i < data->span; ++i)
+            if (range.IsIncluded(range.first + i)) {
+                data->mask.included[static_cast<size_t>(i)] = 1;
+                data->observations.push_back(i);
+            }
+        for (series* member : data->members) {
+            std::vector<double> column(static_cast<size_t>(data->span));
+            for (int i = 0; i < data->span; ++i) column[static_cast<size_t>(i)] = member->Value(range.first + i);
+            data->values.push_back(std::move(column));
+            data->names.push_back(member->GetDisplayNameOrName().c_str());
+        }
+        return true;
+    }
+    auto* matrix = dynamic_cast<vmatrix*>(object);
+    if (!matrix) {
+        SetError(kErrorGraphTypeNotForObject);
+        return false;
+    }
+    data->isMatrix = true;
+    data->span = matrix->GetRowCount();
+    data->mask.included.assign(static_cast<size_t>(std::max(data->span, 0)), 1);
+    for (int i = 0; i < data->span; ++i) data->observations.push_back(i);
+    for (int c = 0; c < matrix->GetColumnCount(); ++c) {
+        std::vector<double> column(static_cast<size_t>(data->span));
+        for (int r = 0; r < data->span; ++r) {
+            const double* element = matrix->ElementAt(c, r);
+            column[static_cast<size_t>(r)] = element ? *element : NA;
+        }
+        data->values.push_back(std::move(column));
+        data->names.push_back("C" + std::to_string(c + 1));
+    }
+    ClearError();
+    return true;
+}
+
+void TitleGraph(Graph* graph, const std::string& title) {
+    if (!graph || title.empty()) return;
+    graph->SetOption(kOptionLegend, 0);
+    graph->AddText(title.c_str(), 0, 1);
+}
+
+// Lines, spikes and dots of series go through the line-graph builder, the
+// other kinds through the builder of their type; matrices load their
+// columns directly.
+Graph* PlainGraph(const ViewColumns& data, const std::vector<int>& columns, uint32_t type) {
+    if (!data.isMatrix) {
+        std::vector<series*> members;
+        for (int k : columns) members.push_back(data.members[static_cast<size_t>(k)]);
+        const uint32_t base = type & 0xFF;
+        const bool lineLike = (type & ~0xFFu) == 0 && (base == 0x10 || base == 0x40 || base == 0x50);
+        if (lineLike) return MakeSeriesLineGraph(members, base == 0x40 ? 72 : base == 0x50 ? 88 : 70);
+        return MakeSeriesGraphOfType(members, type, 0);
+    }
+    auto* graph = new Graph(nullptr);
+    std::vector<const double*> values;
+    for (int k : columns) values.push_back(data.values[static_cast<size_t>(k)].data());
+    graph->AddDataLayers(type, 0, values, data.span, &data.mask);
+    if (ErrorPending()) return graph;
+    graph->PrepareLayers();
+    for (size_t k = 0; k < columns.size(); ++k)
+        if (GraphElementStyle* style = graph->GetElement(static_cast<int>(k))) style->name = data.names[static_cast<size_t>(columns[k])];
+    return graph;
+}
+
+std::vector<int> FirstColumns(int n) {
+    std::vector<int> columns(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) columns[static_cast<size_t>(k)] = k;
+    return columns;
+}
+
+std::unique_ptr<StatGraphLayerList> LayerListOf(const ViewBuildRequest& request, uint32_t kind) {
+    std::unique_ptr<StatGraphLayerList> list;
+    if (request.attributes && request.attributes->statLayers) list = ListFromStored(*request.attributes->statLayers);
+    ClearError();
+    if (list && list->Count() > 0) return list;
+    if (kind == 0x20000) {
+        auto distribution = std::make_unique<DistribLayerList>();
+        distribution->SetSingle(0, 0);
+        return distribution;
+    }
+    if (kind == 0x30000) {
+        auto quantile = std::make_unique<QuantileLayerList>();
+        quantile->ResetToKind(0, 0);
+        return quantile;
+    }
+    return nullptr;
+}
+
+// The statistical layers of the list over the columns (pairs for the
+// empirical quantile-quantile layers and the scatter fits).
+void AddStatLayers(Graph* graph, StatGraphLayerList& list, const ViewColumns& data, const std::vector<int>& columns) {
+    LayerData layerData;
+    layerData.typeCode = data.isMatrix ? kTypeMatrix : columns.size() > 1 ? kTypeGroup : kTypeSeries;
+    layerData.isSeries = !data.isMatrix && columns.size() == 1;
+    for (int k : columns) {
+        layerData.names.push_back(data.names[static_cast<size_t>(k)]);
+        layerData.displayNames.push_back(data.names[static_cast<size_t>(k)]);
+        layerData.columns.push_back(data.values[static_cast<size_t>(k)].data());
+    }
+    layerData.observationCount = data.span;
+    layerData.observations = data.observations;
+    GraphLayerTarget target(*graph);
+    list.AddToNewGraph(target, layerData, -1, 0, 0, nullptr, 0);
+    ClearError();
+}
+
+// Distribution and quantile-quantile graphs: one graph of every series
+// (flag 0x400000, or one series), or one member per series.
+Graph* StatisticalGraph(const ViewBuildRequest& request, const ViewColumns& data) {
+    const uint32_t kind = request.flags & 0x30000;
+    std::unique_ptr<StatGraphLayerList> list = LayerListOf(request, kind);
+    if (!list) return nullptr;
+    const int n = data.Count();
+    const bool pairs = kind == 0x30000 && list->GetCommonKind() == 1;
+    const bool multiple = (request.flags & 0x10) && n >= 2 && !(pairs && n <= 2);
+    if (!multiple) {
+        auto* graph = new Graph(nullptr);
+        AddStatLayers(graph, *list, data, FirstColumns(n));
+        graph->PrepareLayers();
+        // The legend names the series: a title would sit on the axis text
+        // that the layers put at the top left.
+        graph->SetOption(kOptionLegend, 1);
+        return graph;
+    }
+    auto* graph = new Graph(0, 0x10, nullptr);
+    const int members = std::min(n, kMaxViewMembers);
+    for (int k = pairs ? 1 : 0; k < members; ++k) {
+        auto* member = new Graph(graph);
+        AddStatLayers(member, *list, data, pairs ? std::vector<int>{0, k} : std::vector<int>{k});
+        member->PrepareLayers();
+        TitleGraph(member, pairs ? data.names[0] + " vs. " + data.names[static_cast<size_t>(k)]
+                                 : data.names[static_cast<size_t>(k)]);
+        graph->AddChild(member);
+    }
+    return graph;
+}
+
+// A scatter of the pair of columns as a member of `parent`, with the fits.
+Graph* ScatterMember(Graph* parent, const ViewColumns& data, int x, int y, uint32_t type, StatGraphLayerList* fits) {
+    auto* member = new Graph(parent);
+    std::vector<const double*> values{data.values[static_cast<size_t>(x)].data(), data.values[static_cast<size_t>(y)].data()};
+    member->AddDataLayers(type & ~0x20000000u, 0, values, data.span, &data.mask);
+    if (fits) AddStatLayers(member, *fits, data, {x, y});
+    member->PrepareLayers();
+    if (GraphElementStyle* style = member->GetElement(0)) style->name = data.names[static_cast<size_t>(x)];
+    if (GraphElementStyle* style = member->GetElement(1)) style->name = data.names[static_cast<size_t>(y)];
+    // The matrix's arrangement says which series each member pairs.
+    if (!fits) member->SetOption(kOptionLegend, 0);
+    return member;
+}
+
+// Multiple graphs of X-Y data: a scatter matrix of the first 30 series
+// (flag 0x100: every pair, the later series across; 0x200: the pairs below
+// the diagonal), consecutive pairs (type bit 0x20000000), or series 0
+// against each of the others.
+Graph* MultipleXYGraph(const ViewBuildRequest& request, const ViewColumns& data, StatGraphLayerList* fits) {
+    auto* graph = new Graph(0, 0x10, nullptr);
+    const int n = data.Count();
+    const uint32_t type = request.type;
+    int made = 0;
+    if (request.flags & 0x300) {
+        const int m = std::min(n, kMaxScatterMatrixSeries);
+        const bool lower = !(request.flags & 0x100);
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j < m && made < kMaxViewMembers; ++j) {
+                if (lower && j >= i) continue;
+                graph->AddChild(ScatterMember(graph, data, j, i, type, fits));
+                ++made;
+            }
+        if (lower) Graph::ArrangeLowerTriangle(graph, 0, -1, -1);
+        else Graph::ArrangeScatterMatrix(graph, 0);
+        return graph;
+    }
+    if (type & 0x20000000) {
+        for (int p = 0; p + 1 < n && made < kMaxViewMembers; p += 2, ++made)
+            graph->AddChild(ScatterMember(graph, data, p, p + 1, type, fits));
+    } else {
+        for (int k = 1; k < n && made < kMaxViewMembers; ++k, ++made)
+            graph->AddChild(ScatterMember(graph, data, 0, k, type, fits));
+    }
+    Graph::ArrangeMultiple(graph, -1);
+    return graph;
+}
+
+Graph* CategoricalViewGraph(const ViewBuildRequest& request, const ViewColumns& data) {
+    if (data.isMatrix) {
+        SetError(kErrorGraphTypeNotForObject);
+        return nullptr;
+    }
+    CategoricalGraphRequest categorical;
+    categorical.data = data.members;
+    categorical.type = request.type;
+    categorical.flags = request.flags & 0x800000;
+    if (request.attributes) {
+        categorical.statistic = request.attributes->categoryMethod;
+        categorical.parameter = request.attributes->categoryTolerance;
+    }
+    if (request.factors && request.factors->FactorCount() > 0) {
+        categorical.options = *request.factors;
+    } else {
+        // A statistic without factors is taken over all observations of each series.
+        categorical.options.withinCount = 1;
+        categorical.options.factors[0].name = kSeriesFactorName;
+        categorical.options.factors[0].flags = kFactorIndependentX | kFactorIndependentY;
+        categorical.options.seriesPosition = 2;
+    }
+    return BuildCategoricalGraph(categorical);
+}
+
+Graph* SeasonalViewGraph(const ViewBuildRequest& request, const ViewColumns& data) {
+    if (data.isMatrix || !data.pageSample) {
+        SetError(kErrorGraphTypeNotForObject);
+        return nullptr;
+    }
+    const uint32_t type = request.type & 0x7000000;
+    auto* graph = new Graph(type, 0, nullptr);
+    graph->BuildSeasonalGraph(type, 0, request.object, *data.pageSample, 0);
+    if (ErrorPending()) return graph;
+    graph->PrepareLayers();
+    TitleGraph(graph, data.names[0] + " by Season");
+    return graph;
+}
+
+// --- panel displays -------------------------------------------------------------------
+
+// Cross-section s of column k, one value per period from the section's
+// start (NA where the sample leaves an observation out).
+struct PanelColumns {
+    int sections = 0;
+    int periods = 0;
+    int firstStart = 0;
+    std::vector<std::string> labels;
+    // [series][section] -> values over periods
+    std::vector<std::vector<std::vector<double>>> values;
+};
+
+PanelColumns ReadPanel(const ViewColumns& data) {
+    PanelColumns panel;
+    const WFStructure* structure = data.page ? data.page->structure : nullptr;
+    panel.sections = structure ? structure->CrossSectionCount() : 1;
+    std::vector<std::pair<int, int>> ranges;
+    for (int s = 0; s < panel.sections; ++s) {
+        int first = 0, last = -1;
+        structure->GetCrossSectionRange(s, &first, &last);
+        ranges.emplace_back(first, last);
+        panel.periods = std::max(panel.periods, last - first + 1);
+        panel.labels.push_back(structure->GetCrossSectionLabel(s));
+    }
+    panel.firstStart = ranges.empty() ? 0 : ranges[0].first;
+    for (int k = 0; k < data.Count(); ++k) {
+        std::vector<std::vector<double>> sections;
+        for (const auto& [first, last] : ranges) {
+            std::vector<double> values(static_cast<size_t>(panel.periods), NA);
+            for (int obs = first; obs <= last; ++obs) {
+                const int offset = obs - data.first;
+                if (offset < 0 || offset >= data.span || !data.mask.included[static_cast<size_t>(offset)]) continue;
+                values[static_cast<size_t>(obs - first)] = data.values[static_cast<size_t>(k)][static_cast<size_t>(offset)];
+            }
+            sections.push_back(std::move(values));
+        }
+        panel.values.push_back(std::move(sections));
+    }
+    return panel;
+}
+
+bool SectionHasData(const std::vector<double>& values) {
+    return std::any_of(values.begin(), values.end(), [](double v) { return !IsMissing(v); });
+}
+
+// A line graph of the columns over the periods of the first cross-section.
+Graph* PeriodLineGraph(const ViewColumns& data, const PanelColumns& panel, const std::vector<std::vector<double>>& columns,
+                       const std::vector<std::string>& names) {
+    auto* graph = new Graph(nullptr);
+    std::vector<const double*> values;
+    for (const auto& column : columns) values.push_back(column.data());
+    GraphSampleMask mask;
+    mask.included.assign(static_cast<size_t>(panel.periods), 1);
+    GraphLayer* layer = graph->AddDataLayers(0x10, 0, values, panel.periods, &mask);
+    if (!layer) return graph;
+    const sample& range = *data.pageSample;
+    layer->frequency = range.frequency;
+    if (panel.periods > 0 && range.frequency != 6)
+        layer->dateRange = std::make_shared<vsample>(range.frequency, range.GetPeriodStart(panel.firstStart),
+                                                     range.GetPeriodDate(panel.firstStart + panel.periods - 1, true));
+    graph->PrepareLayers();
+    for (size_t k = 0; k < names.size(); ++k)
+        if (GraphElementStyle* style = graph->GetElement(static_cast<int>(k))) style->name = names[k];
+    return graph;
+}
+
+Graph* PanelCombinedGraph(const ViewBuildRequest& request, const ViewColumns& data, const PanelColumns& panel) {
+    std::vector<std::vector<double>> columns;
+    std::vector<std::string> names;
+    for (int s = 0; s < panel.sections; ++s) {
+        if (!SectionHasData(panel.values[0][static_cast<size_t>(s)])) continue;
+        columns.push_back(panel.values[0][static_cast<size_t>(s)]);
+        names.push_back(panel.labels[static_cast<size_t>(s)]);
+    }
+    if (columns.empty()) {
+        columns.push_back(panel.values[0].back());
+        names.emplace_back();
+    }
+    Graph* graph = PeriodLineGraph(data, panel, columns, names);
+    // The legend goes once the entries reach a threshold of the words: the
+    // flag word high, the type word with bit 0 low, plus 15; any flag bit
+    // puts the threshold out of reach.
+    const int64_t threshold =
+        static_cast<int64_t>(static_cast<uint64_t>(request.flags) << 32 | (request.type | 1u)) + 15;
+    graph->SetOption(kOptionLegend, static_cast<int64_t>(columns.size()) >= threshold ? 0 : 1);
+    return graph;
+}
+
+Graph* PanelSummaryGraph(const ViewBuildRequest& request, const ViewColumns& data, const PanelColumns& panel) {
+    std::vector<std::vector<double>> columns;
+    std::vector<std::string> names;
+    const bool mean = request.panelMode == 3;
+    const int n = data.Count();
+    for (int k = 0; k < n && static_cast<int>(columns.size()) < kMaxSummarySeries; ++k) {
+        std::string bandLabel;
+        std::vector<std::vector<double>> summary =
+            PanelSummary(panel.values[static_cast<size_t>(k)], request.panelMode, request.panelBand, &bandLabel);
+        const std::string base = mean ? "Mean" : "Median";
+        names.push_back(n > 1 ? base + " " + data.names[static_cast<size_t>(k)] : base);
+        for (size_t b = 1; b < summary.size(); ++b) names.push_back(bandLabel);
+        for (auto& column : summary) columns.push_back(std::move(column));
+    }
+    Graph* graph = PeriodLineGraph(data, panel, columns, names);
+    const int perSeries = static_cast<int>(columns.size()) / std::max(n, 1);
+    for (int k = 0; k < n; ++k) {
+        GraphElementStyle* meanStyle = graph->GetElement(k * perSeries);
+        const uint32_t meanColour = meanStyle ? meanStyle->color : 0;
+        GraphElementStyle* bandStyle = graph->GetElement(k * perSeries + 1);
+        const uint32_t bandColour = bandStyle ? bandStyle->color : meanColour;
+        graph->SetElementStyle(k * perSeries, meanColour, 0, 0.75, 0x80, 2);
+        for (int b = 1; b < perSeries; ++b) graph->SetElementStyle(k * perSeries + b, bandColour, 1, 0.75, 0x80, 2);
+    }
+    if (n == 1 && request.panelBand == 0) TitleGraph(graph, (mean ? "Mean of " : "Median of ") + data.names[0]);
+    else graph->SetOption(kOptionLegend, 1);
+    return graph;
+}
+
+Graph* PanelIndividualGraph(const ViewBuildRequest& request, const ViewColumns& data, const PanelColumns& panel) {
+    auto* graph = new Graph(0, 0x10, nullptr);
+    int made = 0;
+    for (int s = 0; s < panel.sections && made < kMaxViewMembers; ++s) {
+        std::vector<std::vector<double>> columns;
+        std::vector<std::string> names;
+        for (int k = 0; k < data.Count(); ++k) {
+            if (!SectionHasData(panel.values[static_cast<size_t>(k)][static_cast<size_t>(s)])) continue;
+            columns.push_back(panel.values[static_cast<size_t>(k)][static_cast<size_t>(s)]);
+            names.push_back(data.names[static_cast<size_t>(k)]);
+        }
+        if (columns.empty()) continue;
+        Graph* member = PeriodLineGraph(data, panel, columns, names);
+        TitleGraph(member, panel.labels[static_cast<size_t>(s)]);
+        graph->AddChild(member);
+        ++made;
+    }
+    (void)request;
+    Graph::ArrangeMultiple(graph, -1);
+    return graph;
+}
+
+}  // namespace
+
+double LinearQuantile(std::vector<double> values, double p) {
+    if (values.empty()) return NA;
+    std::sort(values.begin(), values.end());
+    const double position = (static_cast<double>(values.size()) - 1) * p;
+    const auto below = static_cast<size_t>(position);
+    if (below + 1 >= values.size()) return values.back();
+    const double fraction = position - static_cast<double>(below);
+    return values[below] + fraction * (values[below + 1] - values[below]);
+}
+
+std::vector<std::vector<double>> PanelSummary(const std::vector<std::vector<double>>& columns, int mode, int band,
+                                              std::string* bandLabel) {
+    const size_t periods = columns.empty() ? 0 : columns[0].size();
+    const bool mean = mode == 3;
+    const bool banded = mean ? band >= 1 && band <= 3 : band >= 1 && band <= 6;
+    std::vector<std::vector<double>> result(banded ? 3 : 1, std::vector<double>(periods, NA));
+    static const double kQuantiles[] = {0.25, 0.1, 0.05, 0.025, 0.005};
+    static const char* const kQuantileTexts[] = {"0.25, 0.75", "0.1, 0.9", "0.05, 0.95", "0.025, 0.975",
+                                                 "0.005, 0.995"};
+    if (bandLabel) {
+        bandLabel->clear();
+        if (banded && mean) *bandLabel = "+/- " + std::to_string(band) + " S.D.";
+        else if (banded && band == 6) *bandLabel = "Min. Max";
+        else if (banded) *bandLabel = std::string(kQuantileTexts[band - 1]) + " Quantiles";
+    }
+    for (size_t t = 0; t < periods; ++t) {
+        std::vector<double> values;
+        for (const auto& column : columns)
+            if (!IsMissing(column[t])) values.push_back(column[t]);
+        if (values.empty()) continue;
+        if (mean) {
+            double sum = 0;
+            for (double v : values) sum += v;
+            const double m = sum / static_cast<double>(values.size());
+            result[0][t] = m;
+            if (!banded) continue;
+            if (values.size() < 2) continue;
+            double squares = 0;
+            for (double v : values) squares += (v - m) * (v - m);
+            const double sd = std::sqrt(squares / static_cast<double>(values.size() - 1));
+            result[1][t] = m - band * sd;
+            result[2][t] = m + band * sd;
+            continue;
+        }
+        result[0][t] = LinearQuantile(values, 0.5);
+        if (!banded) continue;
+        if (band == 6) {
+            result[1][t] = *std::min_element(values.begin(), values.end());
+            result[2][t] = *std::max_element(values.begin(), values.end());
+        } else {
+            result[1][t] = LinearQuantile(values, kQuantiles[band - 1]);
+            result[2][t] = LinearQuantile(values, 1 - kQuantiles[band - 1]);
+        }
+    }
+    return result;
+}
+
+Graph* BuildViewGraph(const ViewBuildRequest& request) {
+    if (ErrorPending() || !request.object) return nullptr;
+    ViewColumns data;
+    if (!ReadColumns(request.object, &data)) return nullptr;
+    const int n = data.Count();
+    if (n == 0) {
+        SetError(kErrorGraphTypeNotForObject);
+        return nullptr;
+    }
+    const uint32_t type = request.type;
+    const uint32_t flags = request.flags;
+    if (flags & 0xC0000) return CategoricalViewGraph(request, data);
+    if (type & 0x3000000) {
+        if ((type & 0x7000000) == 0x3000000 || (type & 0x7000000) == 0x4000000) return SeasonalViewGraph(request, data);
+    }
+    const uint32_t kind = flags & 0x30000;
+    if (kind == 0x20000 || kind == 0x30000) return StatisticalGraph(request, data);
+
+    // Panel displays of series and groups.
+    const bool panelPage = data.page && data.page->IsPanel() && data.page->structure &&
+                           data.page->structure->CrossSectionCount() > 1;
+    if (panelPage && request.panelMode >= 1 && request.panelMode <= 4 && (type & 0xFF) == 0x10) {
+        const PanelColumns panel = ReadPanel(data);
+        if (request.panelMode == 1) return PanelIndividualGraph(request, data, panel);
+        if (request.panelMode == 2) return PanelCombinedGraph(request, data, panel);
+        return PanelSummaryGraph(request, data, panel);
+    }
+
+    std::unique_ptr<StatGraphLayerList> fits;
+    if (kind == 0x10000) fits = LayerListOf(request, kind);
+    const bool xy = (type & 0xF) == 0x1;
+    if ((flags & 0x10) && xy && n >= 3) return MultipleXYGraph(request, data, fits.get());
+    if ((flags & 0x10) && n >= 2 && !xy) {
+        auto list = data.Columns(kMaxViewMembers);
+        return ConstructMultipleGraph(list, data.span, &data.mask, type & ~0x20000000u, 0, true);
+    }
+    if (xy && n == 1) {
+        SetError(kErrorGraphTypeNotForObject);
+        return nullptr;
+    }
+    Graph* graph = PlainGraph(data, FirstColumns(n), type);
+    if (!graph || ErrorPending()) return graph;
+    if (fits) {
+        AddStatLayers(graph, *fits, data, FirstColumns(n));
+        graph->PrepareLayers();
+    }
+    const uint32_t base = type & 0xFF;
+    const bool titled = n == 1 && (base == 0x10 || base == 0x30 || base == 0x40 || base == 0x20 || base == 0x50 ||
+                                   (type & 0xF00000) == 0x500000);
+    if (titled) TitleGraph(graph, data.names[0]);
+    return graph;
+}

@@ -1,0 +1,245 @@
+// View graphs of series and groups: multiple graphs and scatter matrices at
+// their limits, titles, the empty sample, the panel displays over
+// cross-sections, and rebuilding from the object, also while a pane renders.
+#include "graph/statlayers/ob_view_graph.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/objects/option_list.h"
+#include "core/text/current_error.h"
+#include "core/text/error_codes.h"
+#include "data/groups/series_list.h"
+#include "data/series/series.h"
+#include "graph/graph.h"
+#include "graph/graph_object.h"
+#include "graph/layers/overlay_layers.h"
+#include "graph/pane/graph_pane.h"
+#include "graph/statlayers/view_graph_builders.h"
+#include "support/test_page.h"
+
+namespace {
+
+// Series named S0, S1, ... with values i + k over the page; the group holds them.
+struct Members {
+    std::vector<std::unique_ptr<series>> held;
+    series_list group{8};
+    Members(int count, int observations) {
+        for (int k = 0; k < count; ++k) {
+            held.push_back(std::make_unique<series>(("S" + std::to_string(k)).c_str(), 1, 1, kSeriesStored));
+            for (int i = 0; i < observations; ++i) held.back()->SetValue(i, std::sin(0.3 * i + k));
+            group.AddMember(held.back().get(), 0, false, -1, true, nullptr);
+        }
+    }
+};
+
+int MemberCount(const Graph& graph) {
+    int count = 0;
+    for (int n = 0; n < graph.GetChildCount(); ++n)
+        if (GraphObject::CastToGraph(const_cast<GraphObject*>(graph.GetChild(n)))) ++count;
+    return count;
+}
+
+std::vector<std::string> Texts(const Graph& graph) {
+    std::vector<std::string> texts;
+    for (int n = 0; n < graph.GetChildCount(); ++n)
+        if (auto* text = dynamic_cast<const GrTextObject*>(graph.GetChild(n)))
+            texts.emplace_back(text->text.begin(), text->text.end());
+    return texts;
+}
+
+TEST(ObViewGraph, AGroupOfAThousandSeriesShowsNineHundredMembers) {
+    TestPage page(10);
+    Members members(1000, 10);
+    std::unique_ptr<Graph> graph(CreateObjectViewGraph(&members.group, 0x10, 0x10, OptionList()));
+    ASSERT_TRUE(graph) << ErrorCode();
+    EXPECT_TRUE(graph->IsObjectView());
+    EXPECT_EQ(MemberCount(*graph), kMaxViewMembers);
+}
+
+TEST(ObViewGraph, AScatterMatrixOfFortySeriesUsesThirty) {
+    TestPage page(10);
+    Members members(40, 10);
+    std::unique_ptr<Graph> graph(CreateObjectViewGraph(&members.group, 0x20001, 0x110, OptionList()));
+    ASSERT_TRUE(graph) << ErrorCode();
+    ASSERT_EQ(MemberCount(*graph), 30 * 30);
+    // The last member pairs series 29 with itself: no later series is used.
+    auto* last = GraphObject::CastToGraph(graph->GetChild(graph->GetChildCount() - 1));
+    ASSERT_NE(last, nullptr);
+    double largest = -1;
+    for (int i = 0; i < 10; ++i) largest = std::max(largest, std::sin(0.3 * i + 29));
+    EXPECT_NEAR(last->GetLayer(0)->series[1]->maximum, largest, 1e-3);
+    std::unique_ptr<Graph> lower(CreateObjectViewGraph(&members.group, 0x20001, 0x210, OptionList()));
+    ASSERT_TRUE(lower);
+    EXPECT_EQ(MemberCount(*lower), 30 * 29 / 2);
+}
+
+TEST(ObViewGraph, AOneSeriesLineViewIsTitledWithItsName) {
+    TestPage page(12);
+    Members members(1, 12);
+    std::unique_ptr<Graph> graph(CreateObjectViewGraph(members.held[0].get(), 0x10, 0, OptionList()));
+    ASSERT_TRUE(graph);
+    EXPECT_EQ(Texts(*graph), std::vector<std::string>{"S0"});
+}
+
+TEST(ObViewGraph, ADefaultViewOnAnEmptySampleGivesNoGraphAndNoMessage) {
+    TestPage page(12);
+    Members members(1, 12);
+    page->pageSample->SetRange(5, 4);
+    page->pageSample->UpdateBounds();
+    ASSERT_EQ(page->pageSample->included, 0);
+    EXPECT_EQ(CreateObjectViewGraph(members.held[0].get(), 15, 0, OptionList()), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorSilent);
+    ClearError();
+    // A chosen type says why.
+    EXPECT_EQ(CreateObjectViewGraph(members.held[0].get(), 0x20, 0, OptionList()), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorSampleNoObservations);
+    ClearError();
+}
+
+// 20 cross-sections of 10 periods: x = ((7 s + 3 t) mod 11) + s/2 - t/4.
+std::vector<std::vector<double>> PanelColumns() {
+    std::vector<std::vector<double>> columns(20, std::vector<double>(10));
+    for (int s = 0; s < 20; ++s)
+        for (int t = 0; t < 10; ++t) columns[static_cast<size_t>(s)][static_cast<size_t>(t)] = ((s * 7 + t * 3) % 11) + 0.5 * s - 0.25 * t;
+    return columns;
+}
+
+// Expected values: pandas 1.5.3 over the same frame (columns firm, date, x):
+//   g = df.groupby("date")["x"]; g.mean(); g.std(ddof=1); g.quantile(0.1);
+//   g.quantile(0.5); g.quantile(0.9)   (quantile's default "linear" rule)
+const double kMean[] = {9.65, 9.65, 9.1, 9.1, 8.55, 8.55, 8.55, 8.0, 7.45, 7.45};
+const double kSd[] = {4.460646637097881, 4.244501086545297, 4.244501086545298, 4.460646637097881, 4.550592789609075,
+                      4.66058500958613,  4.220563693955683, 3.92193561234353,  4.220563693955683, 4.66058500958613};
+const double kQ10[] = {4.45, 3.7, 2.95, 4.45, 3.6500000000000004, 3.2, 2.95, 2.2, 0.9500000000000001, 2.45};
+const double kMedian[] = {9.75, 9.75, 9.0, 9.0, 8.75, 8.5, 8.25, 8.0, 7.75, 7.5};
+const double kQ90[] = {14.300000000000004, 15.8, 15.05, 14.3, 13.55, 13.550000000000004, 15.05, 13.8, 13.05, 12.8};
+
+TEST(PanelSummary, MeanAndMedianBandsMatchPandas) {
+    std::string label;
+    const auto mean = PanelSummary(PanelColumns(), 3, 2, &label);
+    ASSERT_EQ(mean.size(), 3u);
+    EXPECT_EQ(label, "+/- 2 S.D.");
+    const auto median = PanelSummary(PanelColumns(), 4, 2, &label);
+    ASSERT_EQ(median.size(), 3u);
+    EXPECT_EQ(label, "0.1, 0.9 Quantiles");
+    for (size_t t = 0; t < 10; ++t) {
+        EXPECT_NEAR(mean[0][t], kMean[t], 1e-12);
+        EXPECT_NEAR(mean[1][t], kMean[t] - 2 * kSd[t], 1e-12);
+        EXPECT_NEAR(mean[2][t], kMean[t] + 2 * kSd[t], 1e-12);
+        EXPECT_NEAR(median[0][t], kMedian[t], 1e-12);
+        EXPECT_NEAR(median[1][t], kQ10[t], 1e-12);
+        EXPECT_NEAR(median[2][t], kQ90[t], 1e-12);
+    }
+    PanelSummary(PanelColumns(), 4, 6, &label);
+    EXPECT_EQ(label, "Min. Max");
+}
+
+TEST(ObViewGraph, PanelDisplaysOverCrossSections) {
+    TestPage page(kFrequencyAnnual, "1990", 200, 20);
+    ASSERT_TRUE(page->IsPanel());
+    auto x = std::make_unique<series>("X", 1, 1, kSeriesStored);
+    for (int i = 0; i < 200; ++i) x->SetValue(i, ((i / 10) * 7 + (i % 10) * 3) % 11);
+    OptionList options;
+    options.Add("PANEL=MEDMXMN");
+    std::unique_ptr<Graph> median(CreateObjectViewGraph(x.get(), 0x10, 0, options));
+    ASSERT_TRUE(median) << ErrorCode();
+    EXPECT_EQ(median->SeriesTotal(), 3);
+    EXPECT_EQ(median->GetElement(0)->name, "Median");
+    EXPECT_EQ(median->GetElement(1)->name, "Min. Max");
+    OptionList combine;
+    combine.Add("PANEL=COMBINE");
+    std::unique_ptr<Graph> twenty(CreateObjectViewGraph(x.get(), 0x10, 0, combine));
+    ASSERT_TRUE(twenty);
+    EXPECT_EQ(twenty->SeriesTotal(), 20);
+    EXPECT_TRUE(twenty->GetAttributes()->legendFlags & 0x01);
+}
+
+TEST(ObViewGraph, ACombinedPanelOfFortyCrossSectionsLosesItsLegend) {
+    TestPage page(kFrequencyAnnual, "1990", 400, 40);
+    auto x = std::make_unique<series>("X", 1, 1, kSeriesStored);
+    for (int i = 0; i < 400; ++i) x->SetValue(i, i % 7);
+    OptionList combine;
+    combine.Add("PANEL=C");
+    std::unique_ptr<Graph> forty(CreateObjectViewGraph(x.get(), 0x10, 0, combine));
+    ASSERT_TRUE(forty);
+    EXPECT_EQ(forty->SeriesTotal(), 40);
+    EXPECT_FALSE(forty->GetAttributes()->legendFlags & 0x01);
+}
+
+TEST(ObViewGraph, RefreshFollowsTheObjectAndTellsAChangedShape) {
+    TestPage page(10);
+    Members members(2, 10);
+    std::unique_ptr<Graph> graph(CreateObjectViewGraph(&members.group, 0x10, 0x10, OptionList()));
+    ASSERT_TRUE(graph);
+    auto* view = dynamic_cast<ObViewGraph*>(graph.get());
+    ASSERT_NE(view, nullptr);
+    auto firstValue = [&] {
+        auto* member = GraphObject::CastToGraph(view->GetChild(0));
+        return member->GetLayer(0)->series[0]->maximum;
+    };
+    EXPECT_NEAR(firstValue(), 1.0, 0.01);
+    members.held[0]->SetValue(3, 50);
+    EXPECT_EQ(view->Refresh(), 1);
+    EXPECT_NEAR(firstValue(), 50, 1e-9);
+    members.held.push_back(std::make_unique<series>("S2", 1, 1, kSeriesStored));
+    members.group.AddMember(members.held.back().get(), 0, false, -1, true, nullptr);
+    EXPECT_EQ(view->Refresh(), 2);
+    EXPECT_EQ(MemberCount(*view), 3);
+    view->DetachSource();
+    EXPECT_FALSE(view->IsObjectView());
+    EXPECT_EQ(view->Refresh(), 0);
+}
+
+int FittedLines(const Graph& graph) {
+    int count = 0;
+    for (int n = 0; n < graph.LayerCount(); ++n)
+        if (auto* line = dynamic_cast<const XYLineLayer*>(graph.GetLayer(n)); line && line->coefficients.size() == 2) ++count;
+    return count;
+}
+
+// The fitted line is an overlay layer of its own class; the view (built
+// and then copied in) and a frozen copy of it keep it.
+TEST(ObViewGraph, AScatterViewAndItsFrozenCopyKeepTheFittedLine) {
+    TestPage page(20);
+    Members members(2, 20);
+    int code = 77;
+    std::unique_ptr<viewObject> view(CreateGraphViewFromCommand(&members.group, &code, OptionList(), vstring("LINEFIT")));
+    auto* graph = dynamic_cast<Graph*>(view.get());
+    ASSERT_NE(graph, nullptr) << ErrorCode();
+    EXPECT_EQ(code, 52);
+    EXPECT_EQ(FittedLines(*graph), 1);
+    std::unique_ptr<viewObject> frozen(graph->MakeFrozenCopy());
+    auto* copy = dynamic_cast<Graph*>(frozen.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->IsObjectView());
+    EXPECT_EQ(FittedLines(*copy), 1);
+}
+
+// A thousand rebuilds while the pane renders in the background: each waits
+// for the render before it changes the graph (the sanitizer build checks
+// that nothing is read while it is freed).
+TEST(ObViewGraph, RebuildsWaitForTheBackgroundRender) {
+    TestPage page(200);
+    Members members(3, 200);
+    std::unique_ptr<Graph> graph(CreateObjectViewGraph(&members.group, 0x10, 0x10, OptionList()));
+    ASSERT_TRUE(graph);
+    auto* view = dynamic_cast<ObViewGraph*>(graph.get());
+    GraphPane pane(view, 320, 240, 96);
+    int started = 0;
+    for (int i = 0; i < 1000; ++i) {
+        if (pane.OnPaint(false) == GraphPane::kPaintStarted) ++started;
+        members.held[static_cast<size_t>(i % 3)]->SetValue(i % 200, i);
+        ASSERT_GE(view->Refresh(), 1);
+    }
+    pane.WaitForRenderThread(false);
+    EXPECT_GT(started, 0);
+    EXPECT_GT(pane.RenderCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,600 @@
+// The customize dialogs of statistical layer lists: a working copy of the
+// list, the element shown in the panel of its kind, Add and Remove, and the
+// add-element dialogs.
+#include "ui/graph/stat_layer_dialogs.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "core/text/error_codes.h"
+#include "graph/statlayers/dist_transfers.h"
+#include "graph/statlayers/layer_lists.h"
+#include "graph/statlayers/option_words.h"
+#include "ui/dialog.h"
+#include "ui/dialog_template.h"
+
+namespace {
+
+const std::vector<std::string> kLegendChoices = {"Default", "None", "Short", "Detailed"};
+const std::vector<std::string> kKernelNames = {"Epanechnikov", "Uniform", "Triangular", "Biweight",
+                                               "Triweight",    "Normal",  "Cosinus"};
+const std::vector<std::string> kQuantileNames = {"Rankit (Cleveland)", "Ordinary", "Van der Waerden",
+                                                 "Blom",               "Tukey",    "Gumbel"};
+const std::vector<std::string> kDistributionElements = {"Histogram",       "Histogram Polygon",
+                                                        "Histogram Edge Polygon", "Average Shifted Histogram",
+                                                        "Kernel Density",  "Theoretical Density"};
+const std::vector<std::string> kFitElements = {"Regression Line", "Kernel Fit", "Nearest Neighbor Fit",
+                                               "Orthogonal Regression", "Confidence Ellipse"};
+
+struct Row {
+    int id;
+    ControlKind kind;
+    const char* text;
+};
+
+// A template of the element list with Add and Remove at the top, the rows
+// in two columns below, and OK and Cancel at the foot.
+void RegisterCustomizeTemplate(const char* name, const char* caption, const std::vector<Row>& rows) {
+    DialogTemplate t;
+    t.name = name;
+    t.caption = caption;
+    t.clientWidth = 460;
+    t.clientHeight = 560;
+    t.controls.push_back(MakeControl(kLayerElementList, ControlKind::kListBox, "", MakeRect(10, 10, 200, 80)));
+    t.controls.push_back(MakeControl(kLayerAddButton, ControlKind::kButton, "&Add", MakeRect(220, 10, 75, 23)));
+    t.controls.push_back(MakeControl(kLayerRemoveButton, ControlKind::kButton, "&Remove", MakeRect(220, 40, 75, 23)));
+    int x = 10, y = 100;
+    for (const Row& row : rows) {
+        t.controls.push_back(MakeControl(row.id, row.kind, row.text, MakeRect(x, y, 210, 18)));
+        y += 20;
+        if (y > 520) {
+            y = 100;
+            x = 240;
+        }
+    }
+    t.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", MakeRect(280, 530, 75, 23)));
+    t.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", MakeRect(365, 530, 75, 23)));
+    RegisterDialogTemplate(t);
+}
+
+std::vector<Row> TheoryRows() {
+    return {{kLayerDistributionCombo, ControlKind::kComboBox, ""},
+            {kLayerFormulaPicture, ControlKind::kIcon, ""},
+            {kLayerParameterPicture1, ControlKind::kIcon, ""},
+            {kLayerParameterEdit1, ControlKind::kEdit, ""},
+            {kLayerParameterPicture1 + 1, ControlKind::kIcon, ""},
+            {kLayerParameterEdit1 + 1, ControlKind::kEdit, ""},
+            {kLayerParameterPicture1 + 2, ControlKind::kIcon, ""},
+            {kLayerParameterEdit1 + 2, ControlKind::kEdit, ""},
+            {2520, ControlKind::kStatic, "Enter number or expression for parameter, or leave blank to estimate value"}};
+}
+
+void RegisterAddTemplate(const char* name) {
+    DialogTemplate t;
+    t.name = name;
+    t.caption = "Add Element";
+    t.clientWidth = 260;
+    t.clientHeight = 110;
+    t.controls.push_back(MakeControl(0xFFFF, ControlKind::kGroupBox, "Element Type", MakeRect(10, 6, 240, 60)));
+    t.controls.push_back(MakeControl(kAddElementCombo, ControlKind::kComboBox, "", MakeRect(20, 26, 220, 20)));
+    t.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", MakeRect(90, 78, 75, 23)));
+    t.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", MakeRect(175, 78, 75, 23)));
+    RegisterDialogTemplate(t);
+}
+
+std::string NumberText(double x) { return IsMissing(x) ? std::string() : FormatOptionNumber(x); }
+double TextNumber(const std::string& text) { return text.empty() ? NA : EvaluateOptionNumber(text); }
+
+// What every customize dialog shares: the working list, the shown element,
+// the list box, Add and Remove. A kind's panel is loaded from and stored
+// into the element by the concrete dialog.
+class LayerCustomizeDialog : public TDialog {
+public:
+    LayerCustomizeDialog(TBaseWindow* owner, const char* name, StatGraphLayerList& list, int start)
+        : TDialog(owner, name), caller_(list), working_(list.Clone()), start_(start) {}
+
+    int OnInitDialog() override {
+        FillCombos();
+        const int result = TDialog::OnInitDialog();
+        shown_ = working_->Count() == 0 ? -1 : (start_ >= 0 && start_ < working_->Count() ? start_ : 0);
+        Refill();
+        return result;
+    }
+
+    bool OnCommand(int id) override {
+        if (id == kLayerAddButton) {
+            if (ErrorPending()) return true;
+            StoreShown();
+            const int added = AddElement();
+            if (added >= 0) shown_ = added;
+            Refill();
+            return true;
+        }
+        if (id == kLayerRemoveButton) {
+            if (ErrorPending() || !working_->RemoveAt(shown_)) return true;
+            shown_ = shown_ - 1 < 0 ? 0 : shown_ - 1;
+            if (working_->Count() == 0) shown_ = -1;
+            Refill();
+            return true;
+        }
+        return TDialog::OnCommand(id);
+    }
+
+    void OnControlChanged(const DialogControl& control) override {
+        if (control.id == kLayerElementList && control.value >= 0 && control.value != shown_) {
+            StoreShown();
+            shown_ = control.value;
+            Refill();
+            return;
+        }
+        Changed(control);
+    }
+
+    void OnOK() override {
+        StoreShown();
+        caller_.CopyFrom(*working_);
+        TDialog::OnOK();
+    }
+
+protected:
+    StatGraphLayerOptions* Shown() const { return shown_ >= 0 && shown_ < working_->Count() ? working_->At(shown_) : nullptr; }
+    int ShownKind() const { return Shown() ? Shown()->GetSubKind() : -1; }
+    StatGraphLayerList& Working() { return *working_; }
+
+    virtual void FillCombos() = 0;
+    // The element's settings into its panel, the other panels hidden.
+    virtual void LoadShown() = 0;
+    virtual void StoreShown() = 0;
+    // A new element, through the add-element dialog or directly; its index or -1.
+    virtual int AddElement() = 0;
+    virtual bool AddEnabled() const = 0;
+    virtual bool RemoveEnabled() const { return shown_ >= 0 && working_->Count() >= 2; }
+    virtual bool ShortNames() const { return false; }
+    virtual void Changed(const DialogControl&) {}
+
+    void Refill() {
+        std::vector<std::string> names;
+        for (int i = 0; i < working_->Count(); ++i) names.push_back(working_->At(i)->GetName(ShortNames() ? 1 : 0));
+        SetControlItems(kLayerElementList, names);
+        SetControlValue(kLayerElementList, shown_);
+        LoadShown();
+        EnableControl(kLayerAddButton, AddEnabled() ? 1 : 0);
+        EnableControl(kLayerRemoveButton, RemoveEnabled() ? 1 : 0);
+    }
+
+    void ShowIds(std::initializer_list<int> ids, bool show) {
+        for (int id : ids) ShowControl(id, show ? kShowNormal : kShowHide);
+    }
+
+    int Legend(int id) const { return Control(id).value < 0 ? 0 : Control(id).value; }
+
+    // The distribution panel of a theoretical density or quantile plot.
+    void LoadTheory(const TheoryDistOptions& theory) {
+        SetControlValue(kLayerDistributionCombo, theory.distribution);
+        ShowTheoryPictures(theory.distribution);
+        const double parameters[] = {theory.param1, theory.param2, theory.param3};
+        for (int k = 0; k < 3; ++k) SetControlText(kLayerParameterEdit1 + k, NumberText(parameters[k]));
+        if (TheoryPanelFor(theory.distribution).firstFixed) SetControlText(kLayerParameterEdit1, "0");
+    }
+    void StoreTheory(TheoryDistOptions& theory) {
+        if (Control(kLayerDistributionCombo).value >= 0)
+            theory.distribution = static_cast<uint8_t>(Control(kLayerDistributionCombo).value);
+        theory.param1 = TextNumber(ControlText(kLayerParameterEdit1));
+        theory.param2 = TextNumber(ControlText(kLayerParameterEdit1 + 1));
+        theory.param3 = TextNumber(ControlText(kLayerParameterEdit1 + 2));
+        ClearError();
+    }
+    void ShowTheoryPictures(int distribution) {
+        const TheoryPanel panel = TheoryPanelFor(distribution);
+        ClearError();
+        SetControlText(kLayerFormulaPicture, panel.formula);
+        for (int k = 0; k < 3; ++k) {
+            const bool used = k < static_cast<int>(panel.symbols.size());
+            SetControlText(kLayerParameterPicture1 + k, used ? panel.symbols[static_cast<size_t>(k)] : "");
+            ShowControl(kLayerParameterPicture1 + k, used ? kShowNormal : kShowHide);
+            ShowControl(kLayerParameterEdit1 + k, used ? kShowNormal : kShowHide);
+        }
+        EnableControl(kLayerParameterEdit1, panel.firstFixed ? 0 : 1);
+    }
+    // A change of distribution: leaving Weibull or Gamma empties the first parameter.
+    void DistributionChanged(const DialogControl& control, int* previous) {
+        if (control.id != kLayerDistributionCombo || control.value < 0) return;
+        if (TheoryPanelFor(*previous).firstFixed && !TheoryPanelFor(control.value).firstFixed)
+            SetControlText(kLayerParameterEdit1, "");
+        ClearError();
+        ShowTheoryPictures(control.value);
+        if (TheoryPanelFor(control.value).firstFixed) SetControlText(kLayerParameterEdit1, "0");
+        ClearError();
+        *previous = control.value;
+    }
+    void FillTheoryCombo() {
+        std::vector<std::string> names;
+        for (int d = 0; d < kTheoryDistributionCount; ++d) names.push_back(TheoryDistSpecTransfer::DistributionName(d));
+        SetControlItems(kLayerDistributionCombo, names);
+    }
+
+    StatGraphLayerList& caller_;
+    std::unique_ptr<StatGraphLayerList> working_;
+    int start_;
+    int shown_ = -1;
+};
+
+const int kHistogramPanel[] = {kLayerScaleCombo, kLayerBinWidthCombo, kLayerBinWidthEdit, kLayerShiftsEdit,
+                               kLayerRightClosedCheck, kLayerHistogramLegend, kLayerHistogramFill};
+const int kKernelPanel[] = {kLayerKernelCombo, kLayerKernelLegend, kLayerKernelFill};
+const int kTheoryPanel[] = {kLayerDistributionCombo, kLayerFormulaPicture, kLayerParameterPicture1,
+                            kLayerParameterPicture1 + 1, kLayerParameterPicture1 + 2, kLayerParameterEdit1,
+                            kLayerParameterEdit1 + 1, kLayerParameterEdit1 + 2, 2520, kLayerTheoryFill,
+                            kLayerTheoryLegend};
+const int kEmpiricalPanel[] = {kLayerQuantileMethodCombo, kLayerIntervalCheck, kLayerIntervalEdit, kLayerIntervalNote,
+                               kLayerEmpiricalLegend};
+
+template <size_t N>
+void ShowPanel(TDialog& dialog, const int (&ids)[N], bool show) {
+    // The panels are shared by templates that do not hold all their controls.
+    for (int id : ids)
+        if (dialog.HasControl(id)) dialog.ShowControl(id, show ? kShowNormal : kShowHide);
+}
+
+class DistribLayerDialog : public LayerCustomizeDialog {
+public:
+    DistribLayerDialog(TBaseWindow* owner, DistribLayerList& list)
+        : LayerCustomizeDialog(owner, "STAT_distlayer", list, 0) {}
+
+private:
+    DistribLayerList& List() { return static_cast<DistribLayerList&>(Working()); }
+
+    void FillCombos() override {
+        SetControlItems(kLayerScaleCombo, {"Frequency", "Density", "Relative Frequency"});
+        SetControlItems(kLayerBinWidthCombo, {"Ostrel Default", "Normal (Sigma)", "Normal (IQR)", "Normal (Silverman)",
+                                              "Freedman-Diaconis", "User-specified"});
+        SetControlItems(kLayerKernelCombo, kKernelNames);
+        SetControlItems(kLayerQuantileMethodCombo, kQuantileNames);
+        for (int id : {kLayerHistogramLegend, kLayerKernelLegend, kLayerTheoryLegend, kLayerEmpiricalLegend})
+            SetControlItems(id, kLegendChoices);
+        FillTheoryCombo();
+    }
+
+    void LoadShown() override {
+        const int kind = ShownKind();
+        ShowPanel(*this, kHistogramPanel, kind >= 0 && kind <= 3);
+        ShowPanel(*this, kKernelPanel, kind == 4);
+        ShowPanel(*this, kTheoryPanel, kind == 5);
+        ShowPanel(*this, kEmpiricalPanel, kind >= 6);
+        StatGraphLayerOptions* shown = Shown();
+        if (!shown) return;
+        if (kind <= 3) {
+            auto* h = static_cast<HistogramOptions*>(shown);
+            // With several elements the first one's scaling holds for all.
+            const int scale = Working().Count() > 1 ? static_cast<DistGraphLayerOptions*>(Working().At(0))->GetScaleCode()
+                                                    : h->scale;
+            SetControlValue(kLayerScaleCombo, scale);
+            EnableControl(kLayerScaleCombo, Working().Count() > 1 ? 0 : 1);
+            SetControlValue(kLayerBinWidthCombo, h->binWidthRule);
+            SetControlText(kLayerBinWidthEdit, NumberText(h->userBinWidth));
+            SetControlText(kLayerShiftsEdit, std::to_string(h->shifts));
+            SetControlValue(kLayerRightClosedCheck, h->rightClosed);
+            SetControlValue(kLayerHistogramLegend, h->legendLabels);
+            SetControlValue(kLayerHistogramFill, h->fill);
+            ShowControl(kLayerBinWidthEdit, h->binWidthRule == 5 ? kShowNormal : kShowHide);
+            ShowControl(kLayerShiftsEdit, kind == 3 ? kShowNormal : kShowHide);
+            ShowControl(kLayerHistogramFill, kind >= 1 ? kShowNormal : kShowHide);
+        } else if (kind == 4) {
+            auto* k = static_cast<KernelDistOptions*>(shown);
+            SetControlValue(kLayerKernelCombo, k->kernelValues.kernel);
+            SetControlValue(kLayerKernelLegend, k->legendLabels);
+            SetControlValue(kLayerKernelFill, k->fill);
+        } else if (kind == 5) {
+            auto* t = static_cast<TheoryDistOptions*>(shown);
+            distribution_ = t->distribution;
+            LoadTheory(*t);
+            SetControlValue(kLayerTheoryLegend, t->legendLabels);
+            SetControlValue(kLayerTheoryFill, t->fill);
+        } else {
+            auto* e = static_cast<EmpiricalDistOptions*>(shown);
+            SetControlValue(kLayerQuantileMethodCombo, e->quantileMethod);
+            SetControlValue(kLayerIntervalCheck, e->confidenceIntervals);
+            SetControlText(kLayerIntervalEdit, NumberText(e->ciLevel));
+            SetControlValue(kLayerEmpiricalLegend, e->legendLabels);
+            ShowIntervalControls();
+        }
+    }
+
+    void StoreShown() override {
+        StatGraphLayerOptions* shown = Shown();
+        const int kind = ShownKind();
+        if (!shown) return;
+        if (kind <= 3) {
+            auto* h = static_cast<HistogramOptions*>(shown);
+            if (Working().Count() == 1 && Control(kLayerScaleCombo).value >= 0)
+                h->scale = static_cast<uint8_t>(Control(kLayerScaleCombo).value);
+            if (Control(kLayerBinWidthCombo).value >= 0) h->binWidthRule = static_cast<uint8_t>(Control(kLayerBinWidthCombo).value);
+            h->userBinWidth = TextNumber(ControlText(kLayerBinWidthEdit));
+            h->rightClosed = static_cast<uint8_t>(Control(kLayerRightClosedCheck).value);
+            h->fill = static_cast<uint8_t>(Control(kLayerHistogramFill).value);
+            h->legendLabels = static_cast<uint8_t>(Legend(kLayerHistogramLegend));
+        } else if (kind == 4) {
+            auto* k = static_cast<KernelDistOptions*>(shown);
+            if (Control(kLayerKernelCombo).value >= 0) k->kernelValues.kernel = Control(kLayerKernelCombo).value;
+            k->fill = static_cast<uint8_t>(Control(kLayerKernelFill).value);
+            k->legendLabels = static_cast<uint8_t>(Legend(kLayerKernelLegend));
+        } else if (kind == 5) {
+            auto* t = static_cast<TheoryDistOptions*>(shown);
+            StoreTheory(*t);
+            t->fill = static_cast<uint8_t>(Control(kLayerTheoryFill).value);
+            t->legendLabels = static_cast<uint8_t>(Legend(kLayerTheoryLegend));
+        } else {
+            auto* e = static_cast<EmpiricalDistOptions*>(shown);
+            if (Control(kLayerQuantileMethodCombo).value >= 0)
+                e->quantileMethod = static_cast<uint8_t>(Control(kLayerQuantileMethodCombo).value);
+            e->confidenceIntervals = static_cast<uint8_t>(Control(kLayerIntervalCheck).value);
+            const double level = TextNumber(ControlText(kLayerIntervalEdit));
+            if (!IsMissing(level)) e->ciLevel = level;
+            e->legendLabels = static_cast<uint8_t>(Legend(kLayerEmpiricalLegend));
+        }
+        ClearError();
+    }
+
+    int AddElement() override {
+        int index = -1;
+        RunDistribAddElementDialog(nullptr, List(), &index, "Add");
+        return index;
+    }
+    bool AddEnabled() const override { return !working_->IsSoleEmpirical(); }
+
+    void Changed(const DialogControl& control) override {
+        if (control.id == kLayerBinWidthCombo)
+            ShowControl(kLayerBinWidthEdit, control.value == 5 && ShownKind() <= 3 ? kShowNormal : kShowHide);
+        if (control.id == kLayerIntervalCheck) ShowIntervalControls();
+        DistributionChanged(control, &distribution_);
+    }
+
+    void ShowIntervalControls() {
+        const bool shown = ShownKind() >= 6 && Control(kLayerIntervalCheck).value != 0;
+        ShowControl(kLayerIntervalEdit, shown ? kShowNormal : kShowHide);
+        ShowControl(kLayerIntervalNote, shown ? kShowNormal : kShowHide);
+    }
+
+    int distribution_ = 0;
+};
+
+class QQPlotLayerDialog : public LayerCustomizeDialog {
+public:
+    QQPlotLayerDialog(TBaseWindow* owner, QuantileLayerList& list, int seriesCount)
+        : LayerCustomizeDialog(owner, "STAT_qqlayer", list, 0), seriesCount_(seriesCount) {}
+
+private:
+    void FillCombos() override {
+        SetControlItems(kLayerTheoryMethodCombo, kQuantileNames);
+        SetControlItems(kLayerQuantileMethodCombo, kQuantileNames);
+        SetControlItems(kLayerTheoryLegend, kLegendChoices);
+        SetControlItems(kLayerEmpiricalLegend, kLegendChoices);
+        FillTheoryCombo();
+    }
+    bool ShortNames() const override { return true; }
+
+    void LoadShown() override {
+        const int kind = ShownKind();
+        ShowPanel(*this, kTheoryPanel, kind == 0);
+        ShowIds({kLayerTheoryMethodCombo, kLayerFitLineCheck}, kind == 0);
+        ShowIds({kLayerQuantileMethodCombo, kLayerRegressionLineCheck, kLayerEmpiricalLegend}, kind == 1);
+        auto* shown = static_cast<QQGraphLayerOptions*>(Shown());
+        if (!shown) return;
+        if (kind == 0) {
+            auto* t = static_cast<QuantileTheoryOptions*>(shown);
+            distribution_ = t->referenceDist.distribution;
+            LoadTheory(t->referenceDist);
+            SetControlValue(kLayerTheoryMethodCombo, t->quantileMethod);
+            SetControlValue(kLayerFitLineCheck, t->showLine);
+            SetControlValue(kLayerTheoryLegend, t->legendLabels);
+        } else {
+            SetControlValue(kLayerQuantileMethodCombo, shown->quantileMethod);
+            SetControlValue(kLayerRegressionLineCheck, shown->showLine);
+            SetControlValue(kLayerEmpiricalLegend, shown->legendLabels);
+        }
+    }
+
+    void StoreShown() override {
+        auto* shown = static_cast<QQGraphLayerOptions*>(Shown());
+        if (!shown) return;
+        const bool theory = ShownKind() == 0;
+        if (theory) StoreTheory(static_cast<QuantileTheoryOptions*>(shown)->referenceDist);
+        const int method = Control(theory ? kLayerTheoryMethodCombo : kLayerQuantileMethodCombo).value;
+        if (method >= 0) shown->quantileMethod = static_cast<uint8_t>(method);
+        shown->showLine = static_cast<uint8_t>(Control(theory ? kLayerFitLineCheck : kLayerRegressionLineCheck).value);
+        shown->legendLabels = static_cast<uint8_t>(Legend(theory ? kLayerTheoryLegend : kLayerEmpiricalLegend));
+    }
+
+    // A new element of the shown one's kind, with its defaults.
+    int AddElement() override {
+        auto& list = static_cast<QuantileLayerList&>(Working());
+        const int kind = ShownKind() < 0 ? 0 : ShownKind();
+        if (!list.AddElement(kind, nullptr, 0)) return -1;
+        return list.Count() - 1;
+    }
+    bool AddEnabled() const override { return working_->GetSingleKind() != 1; }
+    void Changed(const DialogControl& control) override { DistributionChanged(control, &distribution_); }
+
+    int seriesCount_;
+    int distribution_ = 0;
+};
+
+class ScatplotLayerDialog : public LayerCustomizeDialog {
+public:
+    ScatplotLayerDialog(TBaseWindow* owner, ScatplotLayerList& list, int start)
+        : LayerCustomizeDialog(owner, "STAT_scatlayer", list, start) {}
+
+private:
+    static constexpr int kLegendIds[] = {kLayerRegressionLegend, kLayerKernelFitLegend, kLayerNeighbourLegend,
+                                         kLayerOrthogonalLegend, kLayerEllipseLegend};
+
+    void FillCombos() override {
+        for (int id : kLegendIds) SetControlItems(id, kLegendChoices);
+    }
+
+    void LoadShown() override {
+        const int kind = ShownKind();
+        for (int k = 0; k < 5; ++k) ShowControl(kLegendIds[k], k == kind ? kShowNormal : kShowHide);
+        ShowControl(kLayerEllipseLevelsEdit, kind == 4 ? kShowNormal : kShowHide);
+        StatGraphLayerOptions* shown = Shown();
+        if (!shown) return;
+        SetControlValue(kLegendIds[kind], shown->legendLabels);
+        if (kind == 4) {
+            std::string levels;
+            for (double size : static_cast<ScatCellipseOptions*>(shown)->sizes)
+                levels += (levels.empty() ? "" : " ") + FormatOptionNumber(size);
+            SetControlText(kLayerEllipseLevelsEdit, levels);
+        }
+    }
+
+    void StoreShown() override {
+        StatGraphLayerOptions* shown = Shown();
+        if (!shown) return;
+        const int kind = ShownKind();
+        shown->legendLabels = static_cast<uint8_t>(Legend(kLegendIds[kind]));
+        if (kind == 4) {
+            std::vector<double> sizes;
+            if (ReadPlainNumbers(ControlText(kLayerEllipseLevelsEdit), &sizes) && !sizes.empty())
+                static_cast<ScatCellipseOptions*>(shown)->sizes = sizes;
+        }
+    }
+
+    int AddElement() override {
+        int index = -1;
+        RunScatplotAddElementDialog(nullptr, static_cast<ScatplotLayerList&>(Working()), &index);
+        return index;
+    }
+    bool AddEnabled() const override { return true; }
+    // The fits may all go.
+    bool RemoveEnabled() const override { return shown_ >= 0; }
+};
+
+// The add-element dialogs: a combo of kinds; OK adds one of the chosen kind.
+class AddElementDialog : public TDialog {
+public:
+    AddElementDialog(TBaseWindow* owner, const char* name, StatGraphLayerList& list, const std::vector<std::string>& kinds,
+                     int* index, std::string caption)
+        : TDialog(owner, name), list_(list), kinds_(kinds), index_(index), caption_(std::move(caption)) {}
+
+    int OnInitDialog() override {
+        if (!caption_.empty()) SetCaption(caption_);
+        SetControlItems(kAddElementCombo, kinds_);
+        SetControlValue(kAddElementCombo, 0);
+        return TDialog::OnInitDialog();
+    }
+    void OnOK() override {
+        const int kind = Control(kAddElementCombo).value < 0 ? 0 : Control(kAddElementCombo).value;
+        const int before = list_.Count();
+        // A refused addition gives no index: the caller's shown element stays.
+        *index_ = list_.AddDefaultElement(kind, 0) && list_.Count() > before ? list_.Count() - 1 : -1;
+        TDialog::OnOK();
+    }
+    void OnCancel() override {
+        *index_ = -1;
+        TDialog::OnCancel();
+    }
+
+private:
+    StatGraphLayerList& list_;
+    std::vector<std::string> kinds_;
+    int* index_;
+    std::string caption_;
+};
+
+// After a layer dialog the status bar loses what the dialog's checks wrote.
+int Finish(int code) {
+    ClearStatusText();
+    return code;
+}
+
+}  // namespace
+
+TheoryPanel TheoryPanelFor(int distribution) {
+    static const TheoryPanel kPanels[] = {
+        {"EDF_DNORM", {"EDF_MU", "EDF_SIGMA"}, false, false},
+        {"EDF_DEXPONENTIAL", {"EDF_A", "EDF_MU"}, false, false},
+        {"EDF_DLOGISTIC", {"EDF_MU", "EDF_S"}, false, true},
+        {"EDF_DUNIFORM", {"EDF_A", "EDF_B"}, false, false},
+        {"EDF_DEXTRMAX", {"EDF_M", "EDF_S"}, false, true},
+        {"EDF_DEXTRMIN", {"EDF_M", "EDF_S"}, false, true},
+        {"EDF_DCHISQ", {"EDF_ETA"}, false, true},
+        {"EDF_DPARETO", {"EDF_K", "EDF_A"}, false, false},
+        {"EDF_DWEIBULL", {"EDF_M", "EDF_S", "EDF_A"}, true, true},
+        {"EDF_DGAMMA", {"EDF_M", "EDF_S", "EDF_R"}, true, true},
+        {"EDF_DSHIFTEDT", {"EDF_MU", "EDF_SIGMA", "EDF_ETA"}, false, true},
+    };
+    if (distribution < 0 || distribution >= static_cast<int>(std::size(kPanels))) {
+        SetErrorWithChars(kErrorInternal, "", "no such distribution in the distribution panel");
+        return TheoryPanel{};
+    }
+    return kPanels[distribution];
+}
+
+int RunDistribLayerDialog(TBaseWindow* owner, DistribLayerList& list, int) {
+    return Finish(RunModalDialog(new DistribLayerDialog(owner, list), 1));
+}
+
+int RunQQPlotLayerDialog(TBaseWindow* owner, QuantileLayerList& list, int seriesCount, int) {
+    return Finish(RunModalDialog(new QQPlotLayerDialog(owner, list, seriesCount), 1));
+}
+
+int RunScatplotLayerDialog(TBaseWindow* owner, ScatplotLayerList& list, int start) {
+    return Finish(RunModalDialog(new ScatplotLayerDialog(owner, list, start), 1));
+}
+
+int RunDistribAddElementDialog(TBaseWindow* owner, DistribLayerList& list, int* index, const std::string& caption) {
+    *index = -1;
+    return RunModalDialog(new AddElementDialog(owner, "STAT_scatelemnew", list, kDistributionElements, index, caption), 1);
+}
+
+int RunScatplotAddElementDialog(TBaseWindow* owner, ScatplotLayerList& list, int* index) {
+    *index = -1;
+    return RunModalDialog(new AddElementDialog(owner, "STAT_distelemnew", list, kFitElements, index, ""), 1);
+}
+
+void RegisterStatLayerDialogTemplates() {
+    std::vector<Row> distribution = {
+        {0xFFFF, ControlKind::kStatic, "Scaling:"},
+        {kLayerScaleCombo, ControlKind::kComboBox, ""},
+        {0xFFFF, ControlKind::kStatic, "Bin width:"},
+        {kLayerBinWidthCombo, ControlKind::kComboBox, ""},
+        {kLayerBinWidthEdit, ControlKind::kEdit, ""},
+        {kLayerShiftsEdit, ControlKind::kEdit, ""},
+        {kLayerRightClosedCheck, ControlKind::kCheckBox, "Ri&ght-closed bin intervals: (a, b]"},
+        {kLayerHistogramLegend, ControlKind::kComboBox, ""},
+        {kLayerHistogramFill, ControlKind::kCheckBox, "Fill area"},
+        {kLayerKernelCombo, ControlKind::kComboBox, ""},
+        {kLayerKernelLegend, ControlKind::kComboBox, ""},
+        {kLayerKernelFill, ControlKind::kCheckBox, "Fill area"},
+        {kLayerTheoryFill, ControlKind::kCheckBox, "Fill area"},
+        {kLayerTheoryLegend, ControlKind::kComboBox, ""},
+        {kLayerQuantileMethodCombo, ControlKind::kComboBox, ""},
+        {kLayerIntervalCheck, ControlKind::kCheckBox, "Display confidence &interval:"},
+        {kLayerIntervalEdit, ControlKind::kEdit, ""},
+        {kLayerIntervalNote, ControlKind::kStatic, "(probability)"},
+        {kLayerEmpiricalLegend, ControlKind::kComboBox, ""},
+    };
+    for (const Row& row : TheoryRows()) distribution.push_back(row);
+    RegisterCustomizeTemplate("STAT_distlayer", "Distribution Plot Customize", distribution);
+    std::vector<Row> quantile = {
+        {kLayerTheoryMethodCombo, ControlKind::kComboBox, ""},
+        {kLayerFitLineCheck, ControlKind::kCheckBox, "Display &fit line"},
+        {kLayerTheoryLegend, ControlKind::kComboBox, ""},
+        {kLayerQuantileMethodCombo, ControlKind::kComboBox, ""},
+        {kLayerRegressionLineCheck, ControlKind::kCheckBox, "Display &regression line"},
+        {kLayerEmpiricalLegend, ControlKind::kComboBox, ""},
+    };
+    for (const Row& row : TheoryRows()) quantile.push_back(row);
+    RegisterCustomizeTemplate("STAT_qqlayer", "Quantile-Quantile Plot Customize", quantile);
+    RegisterCustomizeTemplate("STAT_scatlayer", "Scatterplot Customize",
+                              {{kLayerRegressionLegend, ControlKind::kComboBox, ""},
+                               {kLayerKernelFitLegend, ControlKind::kComboBox, ""},
+                               {kLayerNeighbourLegend, ControlKind::kComboBox, ""},
+                               {kLayerOrthogonalLegend, ControlKind::kComboBox, ""},
+                               {kLayerEllipseLegend, ControlKind::kComboBox, ""},
+                               {kLayerEllipseLevelsEdit, ControlKind::kEdit, ""}});
+    RegisterAddTemplate("STAT_scatelemnew");
+    RegisterAddTemplate("STAT_distelemnew");
+}
