@@ -75,9 +75,9 @@ TEST_F(SeriesGroupViews, EverySeriesWordShowsItsViewOrSaysWhyNot) {
         {"x.boxplot", "", false},
         {"x.bp", "", false},
         {"x.dot", "", false},
-        {"x.distplot", kNotYet, false},
-        {"x.qqplot", kNotYet, false},
-        {"x.seasplot", kNotYet, false},
+        {"x.distplot", "", false},
+        {"x.qqplot", "", false},
+        {"x.seasplot", "", false},
         {"x.smooth xsm", "", false},
         {"x.seas xsa xsf", "", false},
         {"x.hpf xhp", "", false},
@@ -164,16 +164,16 @@ TEST_F(SeriesGroupViews, EveryGroupWordShowsItsViewOrSaysWhyNot) {
         {"g.xy", "", false},
         {"g.xypair", "", false},
         {"g.xypairs", "", false},
-        {"g.xybar", "", false},
+        {"g.xybar", "Can not create graph of specified type from this object", false},
         {"g.xyarea", "", false},
         {"g.boxplot", "", false},
         {"g.bp", "", false},
         {"g.dot", "", false},
         {"g.band", "", false},
-        {"g.distplot", kNotYet, false},
-        {"g.qqplot", kNotYet, false},
-        {"g.seasplot", kNotYet, false},
-        {"g.scatmat", kNotYet, false},
+        {"g.distplot", "", false},
+        {"g.qqplot", "", false},
+        {"g.seasplot", "", false},
+        {"g.scatmat", "", false},
         {"g.dtable", "", false},
         {"g.factor", "", false},
         {"g.resample", "", false},
@@ -259,15 +259,15 @@ TEST_F(SeriesGroupViews, FailingViewLeavesTheWindowAsItWas) {
         nobject* object;
         int code;
     } cases[] = {
-        {"x.stats", "x.seasplot", Series("X"), kSeriesViewStatistics},
-        {"g.cross(6)", "g.qqplot", Group("G"), kGroupViewCrossCorrelogram},
-        {"g.stats", "g.scatmat", Group("G"), kGroupViewStatistics},
+        {"x.stats", "x.scat", Series("X"), kSeriesViewStatistics},
+        {"g.cross(6)", "g.xybar", Group("G"), kGroupViewCrossCorrelogram},
+        {"g.stats", "g.edftest", Group("G"), kGroupViewStatistics},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(Type(c.shown), "") << c.shown;
         ASSERT_EQ(c.object->GetCurrentViewCode(), c.code) << c.shown;
         frontend.ClearWindowsAndStatus();
-        EXPECT_NE(Type(c.failing).find(kNotYet), std::string::npos) << c.failing;
+        EXPECT_NE(Type(c.failing), "") << c.failing;
         EXPECT_EQ(c.object->GetCurrentViewCode(), c.code) << c.failing;
         EXPECT_TRUE(frontend.Windows().empty()) << c.failing << ": the window changed";
     }
@@ -276,10 +276,10 @@ TEST_F(SeriesGroupViews, FailingViewLeavesTheWindowAsItWas) {
 TEST_F(SeriesGroupViews, FinishViewFallsBackToTheSpreadsheet) {
     series* x = Series("X");
     Shown().clear();
+    // A view the graph library makes comes back itself, with no message.
     viewObject* view = x->RunCommand("QQPLOT", OptionList(), vstring());
     ASSERT_NE(view, nullptr);
-    EXPECT_FALSE(Shown().empty());
-    EXPECT_NE(Shown().back().find(kNotYet), std::string::npos);
+    EXPECT_TRUE(Shown().empty());
     EXPECT_FALSE(ErrorPending());
     delete view;
     // A group without members still shows its definition screen.
