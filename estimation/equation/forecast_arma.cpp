@@ -58,12 +58,18 @@ bool ForecastHandler::PrepareArmaTerms() {
     // The innovations of the estimation (with the pre-sample ones its MA
     // backcast made), carried on past the estimation's end by the ARMA
     // recursion on the actual residuals.
-    std::vector<double> innovations;
-    if (!handler.ComputeArmaResiduals(innovations, nullptr, true)) return false;
+    // With B=FA the filter runs afresh over the data before the forecast.
     int lastRow = -1;
-    for (int t = 0; t < observations_ && t < static_cast<int>(innovations.size()); ++t) {
-        armaInnovations_[static_cast<size_t>(t)] = innovations[static_cast<size_t>(t)];
-        if (!IsMissing(innovations[static_cast<size_t>(t)])) lastRow = t;
+    if (options_.maBackcast) {
+        lastRow = BackcastFromAvailableData(handler);
+        if (ErrorPending()) return false;
+    } else {
+        std::vector<double> innovations;
+        if (!handler.ComputeArmaResiduals(innovations, nullptr, true)) return false;
+        for (int t = 0; t < observations_ && t < static_cast<int>(innovations.size()); ++t) {
+            armaInnovations_[static_cast<size_t>(t)] = innovations[static_cast<size_t>(t)];
+            if (!IsMissing(innovations[static_cast<size_t>(t)])) lastRow = t;
+        }
     }
     if (lastRow < 0) return true;
     for (int t = lastRow + 1; t < observations_; ++t) {
@@ -76,6 +82,51 @@ bool ForecastHandler::PrepareArmaTerms() {
         armaInnovations_[static_cast<size_t>(t)] = e;
     }
     return true;
+}
+
+int ForecastHandler::BackcastFromAvailableData(EqHandler& handler) {
+    // The run starts where the estimation's innovations start (its first
+    // row, before the pre-sample ones), or at the forecast's start when that
+    // comes first, and ends just before the forecast: the MA filter, with
+    // its own backcast, sees only data a forecaster at the start had.
+    std::vector<double> estimated;
+    if (!handler.ComputeArmaResiduals(estimated, nullptr, false)) return -1;
+    int start = -1;
+    const int q = arma_->LargestMaLag();
+    for (int t = 0; t < static_cast<int>(estimated.size()); ++t)
+        if (!IsMissing(estimated[static_cast<size_t>(t)])) {
+            start = t;
+            break;
+        }
+    if (start < 0 || start > first_) start = first_;
+    const int end = first_ - 1;
+    // The AR-filtered residuals of the run; missing ones at either end are
+    // left out, as the estimation sample leaves them out.
+    std::vector<double> filtered(static_cast<size_t>(std::max(0, end - start + 1)), NA);
+    for (int t = start; t <= end; ++t) {
+        double x = At(armaResiduals_, t);
+        for (int slot = 0; slot < arma_->ArSlots() && !IsMissing(x); ++slot) {
+            const double lagged = t - arma_->Lag(slot) >= 0 ? At(armaResiduals_, t - arma_->Lag(slot)) : NA;
+            x = IsMissing(lagged) ? NA : x - arma_->Value(slot) * lagged;
+        }
+        filtered[static_cast<size_t>(t - start)] = x;
+    }
+    int from = 0, to = static_cast<int>(filtered.size()) - 1;
+    while (from <= to && IsMissing(filtered[static_cast<size_t>(from)])) ++from;
+    while (to >= from && IsMissing(filtered[static_cast<size_t>(to)])) --to;
+    if (from > to) return -1;
+    const int n = to - from + 1;
+    std::vector<double> out(static_cast<size_t>(n)), work(static_cast<size_t>(n) + 2 * static_cast<size_t>(q));
+    arma_->FilterMA(filtered.data() + from, n, out.data(), work.data());
+    if (ErrorPending()) return -1;
+    const int runStart = start + from;
+    // The pre-sample innovations the backcast made sit before the run.
+    for (int i = 0; i < q; ++i) {
+        const int t = runStart - q + i;
+        if (t >= 0) armaInnovations_[static_cast<size_t>(t)] = work[static_cast<size_t>(i)];
+    }
+    for (int i = 0; i < n; ++i) armaInnovations_[static_cast<size_t>(runStart + i)] = out[static_cast<size_t>(i)];
+    return runStart + n - 1;
 }
 
 bool ForecastHandler::ArmaStartUsable(int t) const {

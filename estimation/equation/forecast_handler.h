@@ -13,6 +13,7 @@
 
 class ARMAstruct;
 class DenseTable;
+class EqHandler;
 class Graph;
 class RPNequation;
 class series;
@@ -97,6 +98,9 @@ private:
     // component they add to the formula's value at each observation.
     bool PrepareArmaTerms();
     bool ArmaStartUsable(int t) const;
+    // B=FA: the innovations from the MA filter run, with its backcast, over
+    // the data before the forecast's start; the last row filled, or -1.
+    int BackcastFromAvailableData(EqHandler& handler);
     void ComputeArmaComponent();
     double ArmaComponent(int t) const;
     // The gradient of the forecast at t with respect to the coefficients

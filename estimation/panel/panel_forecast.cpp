@@ -17,7 +17,8 @@
 #include "estimation/panel/panel_handler.h"
 #include "workfile/pages/workfile.h"
 
-bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<double>* standardErrors) {
+bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<double>* standardErrors,
+                                   bool insertActuals) {
     values.clear();
     PanelFit fit;
     if (!Fit(fit)) return false;
@@ -46,7 +47,13 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
     if (ErrorPending()) return false;
     values.assign(static_cast<size_t>(count), NA);
     for (int t = 0; t < count; ++t) {
-        if (!forecastSample.IsIncluded(t)) continue;
+        if (!forecastSample.IsIncluded(t)) {
+            // Outside the forecast sample the series keeps the actual values
+            // of the dependent variable (F=A, the default), or NA with F=NA.
+            if (insertActuals && !fit.columns.empty() && static_cast<size_t>(t) < fit.columns[0].size())
+                values[static_cast<size_t>(t)] = fit.columns[0][static_cast<size_t>(t)];
+            continue;
+        }
         double y = 0;
         for (int j = 0; j < k && !IsMissing(y); ++j) {
             const double x = fit.columns[static_cast<size_t>(j) + 1][static_cast<size_t>(t)];
@@ -71,7 +78,7 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
         const double s = results.RegressionSE();
         standardErrors->assign(static_cast<size_t>(count), NA);
         for (int t = 0; t < count; ++t) {
-            if (IsMissing(values[static_cast<size_t>(t)]) || IsMissing(s)) continue;
+            if (!forecastSample.IsIncluded(t) || IsMissing(values[static_cast<size_t>(t)]) || IsMissing(s)) continue;
             double quadratic = 0;
             for (int i = 0; i < k; ++i)
                 for (int j = 0; j < k; ++j)
@@ -101,7 +108,7 @@ void StoreForecastSeries(workfile& page, const std::string& name, const std::vec
 }  // namespace
 
 viewObject* ForecastPanelEquation(Equation& equation, int /*procedureCode*/, const std::string& words,
-                                  const OptionList& /*options*/) {
+                                  const OptionList& options) {
     if (ErrorPending()) return nullptr;
     const std::vector<std::string> names = SpecificationWords(words);
     if (names.empty()) {
@@ -120,7 +127,12 @@ viewObject* ForecastPanelEquation(Equation& equation, int /*procedureCode*/, con
     std::vector<double> values, standardErrors;
     {
         PanelHandler handler(equation);
-        if (!handler.ComputeForecast(values, names.size() > 1 ? &standardErrors : nullptr)) return nullptr;
+        bool insertActuals = true;
+        for (int i = 0; i < options.count; ++i) {
+            const std::string item = UpperAscii(options.items[i].c_str());
+            if (item.size() > 2 && item.compare(0, 2, "F=") == 0) insertActuals = item[2] != 'N';
+        }
+        if (!handler.ComputeForecast(values, names.size() > 1 ? &standardErrors : nullptr, insertActuals)) return nullptr;
     }
     StoreForecastSeries(*page, UpperAscii(names[0]), values);
     if (names.size() > 1) StoreForecastSeries(*page, UpperAscii(names[1]), standardErrors);

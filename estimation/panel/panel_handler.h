@@ -95,7 +95,10 @@ public:
     // unweighted fit: sqrt(s^2 + x'Vx), s the S.E. of regression and V the
     // coefficient covariance (the fixed effects taken as known); error
     // "not available yet" for a weighted fit.
-    bool ComputeForecast(std::vector<double>& values, std::vector<double>* standardErrors = nullptr);
+    // insertActuals: outside the forecast sample the dependent variable's
+    // actual values (F=A), else NA (F=NA).
+    bool ComputeForecast(std::vector<double>& values, std::vector<double>* standardErrors = nullptr,
+                         bool insertActuals = true);
 
 private:
     // Parses, assembles the data and estimates; false with the error

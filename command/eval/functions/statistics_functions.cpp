@@ -86,7 +86,13 @@ FunctionValue DescriptiveStatistic(int id, FunctionArguments& args) {
     case kFunctionColumns: value = m->GetColumnCount(); break;
     case kFunctionNas: {
         const double valid = m->CountValid();
-        value = static_cast<double>(m->GetRowCount()) * m->GetColumnCount() - valid;
+        // A series counts the observations its sample includes, not the
+        // span of the sample's bounds: under an IF condition the excluded
+        // ones are not missing values.
+        if (x.TypeCode() == kTypeSeries)
+            value = static_cast<double>(static_cast<series*>(m)->ValuesOverSample(nullptr, 0, false).size()) - valid;
+        else
+            value = static_cast<double>(m->GetRowCount()) * m->GetColumnCount() - valid;
         break;
     }
     case kFunctionQuantile: {

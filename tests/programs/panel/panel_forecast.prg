@@ -13,6 +13,9 @@
 '   V <- matrix(0, 3, 3); V[2:3, 2:3] <- Vb; V[1, 1] <- s2/200 + t(xbar) %*% Vb %*% xbar   (sqrt: 12.4536918, within_intercept's s.e.)
 '   V[1, 2:3] <- V[2:3, 1] <- -Vb %*% xbar; X <- cbind(1, Grunfeld$value, Grunfeld$capital)
 '   sqrt(s2 + rowSums((X %*% V) * X))[c(1, 96, 200)]
+' A forecast over the first firm alone keeps the actual INV of the other
+' 180 observations (F=A, the default), or leaves them NA with F=NA; the
+' first firm's forecasts are those above (sum(predict(f)[1:20]) = 12161.8).
 wfcreate(wf=grunfeld) u 200
 read grunfeld_data.txt firm yr inv value capital
 series year = @makedate(yr, "yyyy")
@@ -41,3 +44,13 @@ next
 !s = @sum(yf)
 !q = @sumsq(rf)
 shell echo {!s} {!q}
+smpl if firm = 1
+fe.forecast ya
+fe.forecast(f=na) yn
+smpl if firm <> 1
+!d = @sum(@abs(ya - inv))
+!n = @nas(yn)
+smpl if firm = 1
+!s1 = @sum(ya)
+smpl @all
+shell echo {!d} {!n} {!s1}
