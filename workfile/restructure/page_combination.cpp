@@ -237,3 +237,16 @@ bool SampleMask(workfile* page, const std::string& text, std::vector<char>* mask
     }
     return true;
 }
+
+void TakeSeriesAttributes(series* into, series& from, workfile* page, workfile* source) {
+    into->CopyAttributesFrom(from, true);
+    const std::string mapName = from.ValueMapName().c_str();
+    if (mapName.empty() || page->FindObject(mapName.c_str(), kTypeValmap, false)) return;
+    if (nobject* map = source->FindObject(mapName.c_str(), kTypeValmap, false)) {
+        CurrentPageScope current(page);
+        if (nobject* copy = map->Copy(vstring(""))) {
+            if (copy->Rename(mapName.c_str(), 1, 1) != 1) delete copy;
+        }
+        into->BindValueMapName(mapName.c_str());
+    }
+}

@@ -102,6 +102,11 @@ struct PagePoolAccess {
 void RegisterPagePoolAccess(const PagePoolAccess& access);
 const PagePoolAccess& GetPagePoolAccess();
 
+// The new series takes the source series' display attributes and value
+// map; the map is copied from the source page into the new page when the
+// new page has none of that name, so that the series still shows its labels.
+void TakeSeriesAttributes(series* into, series& from, workfile* page, workfile* source);
+
 // The page becomes the active page of its workfile, and that workfile the
 // current one.
 void MakePageCurrent(workfile* page);

@@ -189,21 +189,6 @@ std::vector<std::string> ListEntries(workfile* page, const std::vector<std::stri
     return entries;
 }
 
-// Takes the source series' display attributes and value map (the map
-// copied into the new page when it has none of that name).
-void TakeAttributes(series* into, series& from, workfile* page, workfile* source) {
-    into->CopyAttributesFrom(from, true);
-    const std::string mapName = from.ValueMapName().c_str();
-    if (mapName.empty() || page->FindObject(mapName.c_str(), kTypeValmap, false)) return;
-    if (nobject* map = source->FindObject(mapName.c_str(), kTypeValmap, false)) {
-        CurrentPageScope current(page);
-        if (nobject* copy = map->Copy(vstring(""))) {
-            if (copy->Rename(mapName.c_str(), 1, 1) != 1) delete copy;
-        }
-        into->BindValueMapName(mapName.c_str());
-    }
-}
-
 }  // namespace
 
 int StackPage(StackSpec& spec) {
@@ -353,7 +338,7 @@ int StackPage(StackSpec& spec) {
             const bool alpha = values->IsTextValued();
             series* into = alpha ? static_cast<series*>(MakeAlphaSeries(page, entry, 1)) : MakeNumericSeries(page, entry);
             if (!into) break;
-            TakeAttributes(into, *values, page, source);
+            TakeSeriesAttributes(into, *values, page, source);
             for (int k = 0; k < S; ++k) {
                 const std::string text = alpha ? std::string(values->GetText(k).c_str()) : std::string();
                 const double x = alpha ? 0 : values->Value(k);
@@ -398,7 +383,7 @@ int StackPage(StackSpec& spec) {
         if (!into) break;
         for (series* member : members)
             if (member) {
-                TakeAttributes(into, *member, page, source);
+                TakeSeriesAttributes(into, *member, page, source);
                 break;
             }
         for (int i = 0; i < n; ++i) {

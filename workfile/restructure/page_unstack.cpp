@@ -105,8 +105,9 @@ bool ValidNamePart(const std::string& text, bool leading) {
 }
 
 // A series of the new page of the source's kind under the name, or the
-// existing one of that kind; null with error 1705 naming it.
-series* SeriesFor(workfile* page, series& source, const std::string& name) {
+// existing one of that kind; null with error 1705 naming it. A new series
+// takes the source's display attributes and value map.
+series* SeriesFor(workfile* page, workfile* sourcePage, series& source, const std::string& name) {
     if (nobject* existing = page->FindObject(name.c_str(), 0, false)) {
         if (existing->GetTypeCode() == (source.IsTextValued() ? kTypeAlpha : kTypeSeries))
             return static_cast<series*>(existing);
@@ -119,7 +120,7 @@ series* SeriesFor(workfile* page, series& source, const std::string& name) {
         SetErrorWithChars(kErrorUnstackCreateSeries, "", name.c_str());
         return nullptr;
     }
-    made->CopyAttributesFrom(source, true);
+    TakeSeriesAttributes(made, source, page, sourcePage);
     return made;
 }
 
@@ -242,7 +243,7 @@ int UnstackPage(UnstackSpec& spec) {
     if (!page) return 0;
     CurrentPageScope current(page);
     for (size_t d = 0; d < observationIdCount; ++d) {
-        series* into = SeriesFor(page, *ids[d], idNames[d]);
+        series* into = SeriesFor(page, source, *ids[d], idNames[d]);
         if (!into) return 0;
         for (int g = 0; g < G; ++g) CopyValue(*into, g, *ids[d], firstOf[static_cast<size_t>(g)]);
     }
@@ -283,7 +284,7 @@ int UnstackPage(UnstackSpec& spec) {
             }
         }
         if (!varies) {
-            series* into = SeriesFor(page, from, memberNames[m]);
+            series* into = SeriesFor(page, source, from, memberNames[m]);
             if (!into) break;
             for (int g = 0; g < G; ++g)
                 CopyValue(*into, position[static_cast<size_t>(g)], from, lastOf[static_cast<size_t>(g)]);
@@ -294,7 +295,7 @@ int UnstackPage(UnstackSpec& spec) {
             std::string name = pattern;
             name.replace(name.find('*'), 1, memberNames[m]);
             if (name.find('?') != std::string::npos) name.replace(name.find('?'), 1, valueTexts[static_cast<size_t>(v)]);
-            series* into = SeriesFor(page, from, name);
+            series* into = SeriesFor(page, source, from, name);
             if (!into) break;
             for (int g = 0; g < G; ++g) {
                 const int obs = cell[static_cast<size_t>(g) * static_cast<size_t>(V) + static_cast<size_t>(v)];
