@@ -258,7 +258,11 @@ bool IterativeOptimizer::AcceptStep() {
             TryStep(length);
             Evaluate();
             if (ErrorPending() || trial == 15) break;
-            if (current_ - previous <= -1e-9 * (std::fabs(current_) + std::fabs(best_))) break;
+            // Stop at the first longer step that falls, by however little:
+            // near convergence along a Newton direction every longer step
+            // falls by less than any tolerance, and the remaining trials
+            // would only spend evaluations.
+            if (!(current_ >= previous)) break;
             if (current_ > best_) {
                 bestLength = length;
                 best_ = current_ + 1e-17 * (best_ - current_);
