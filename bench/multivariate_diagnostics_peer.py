@@ -156,10 +156,30 @@ def reference():
             scipy.stats.chi2.sf(s[i] + k[i], 2)))
     print(" joint %.6f %.4f %.6f %.4f %.6f %.4f" % (s.sum(), scipy.stats.chi2.sf(s.sum(), 3), k.sum(),
           scipy.stats.chi2.sf(k.sum(), 3), s.sum() + k.sum(), scipy.stats.chi2.sf(s.sum() + k.sum(), 6)))
+    z1, z2 = doornik_hansen(lv.resid)
+    D = np.diag(1 / np.sqrt(np.diag(u0.T @ u0 / n0))); lam, E = np.linalg.eigh(D @ (u0.T @ u0 / n0) @ D)
+    V = E @ np.diag(lam ** -0.5) @ E.T @ D @ u0.T; m3 = (V ** 3).mean(1); m4 = (V ** 4).mean(1)
+    print(" Doornik-Hansen (JMulTi joint 84.2158, skewness 10.2312, kurtosis 73.9847)")
+    for i in range(3):
+        print(" component", i + 1, "%.6f %.6f %.4f | %.6f %.6f %.4f | JB %.6f %.4f" % (
+            m3[i], z1[i], scipy.stats.chi2.sf(z1[i], 1), m4[i], z2[i], scipy.stats.chi2.sf(z2[i], 1), z1[i] + z2[i],
+            scipy.stats.chi2.sf(z1[i] + z2[i], 2)))
+    print(" joint %.6f %.4f %.6f %.4f %.6f %.4f" % (z1.sum(), scipy.stats.chi2.sf(z1.sum(), 3), z2.sum(),
+          scipy.stats.chi2.sf(z2.sum(), 3), z1.sum() + z2.sum(), scipy.stats.chi2.sf(z1.sum() + z2.sum(), 6)))
     uu = centred(lv.resid); n = uu.shape[0]; C0 = uu.T @ uu / n
     lam, E = np.linalg.eigh(C0); V = E @ np.diag(lam ** -0.5) @ E.T @ uu.T
     m3 = (V ** 3).mean(1); m4 = (V ** 4).mean(1)
     print(" C0^-1/2 components, moment statistics", repr(n * m3 @ m3 / 6), repr(n * (m4 - 3) @ (m4 - 3) / 24))
+    from statsmodels.tsa.vector_ar.vecm import VECM
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "estimation", "var", "denmark_data.h")
+    text = open(header).read().split("kDenmarkData")[1]
+    rows = [line.strip().strip("{},") for line in text.splitlines() if line.strip().startswith("{")]
+    dk = np.array([[float(v) for v in row.split(",")] for row in rows if row])
+    for diff in (1, 2):
+        vr = VECM(dk, k_ar_diff=diff, coint_rank=1, deterministic="co").fit()
+        w = vr.test_whiteness(8); wa = vr.test_whiteness(8, adjusted=True)
+        print("Danish VEC k_ar_diff=%d: test_whiteness(8)" % diff, repr(w.test_statistic), repr(wa.test_statistic),
+              "df", w.df, "df of lag", diff + 1, 16 * 1 - 4)
 
 
 def bench(build, repetitions):
