@@ -26,6 +26,7 @@
 #include "graph/graph_layer.h"
 #include "matrix/objects/matrix_objects.h"
 #include "output/table/dense_table.h"
+#include "output/views/group_spreadsheet.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -118,6 +119,72 @@ Graph* ConditionalGraph(const SystemResidualWork& work, const MakeGarchOptions& 
     }
     if (ErrorPending()) return nullptr;
     return holder.release();
+}
+
+// The sheet of the list output keeps the group it shows: the group, and
+// the unnamed series it owns, go after the sheet.
+struct OwnedGroup {
+    std::unique_ptr<series_list> group;
+};
+class ConditionalListSheet : private OwnedGroup, public GroupDisplaySheet {
+public:
+    ConditionalListSheet(std::unique_ptr<series_list> shown, viewObject* page)
+        : OwnedGroup{std::move(shown)}, GroupDisplaySheet(group.get(), page) {}
+};
+
+// The list output: one labelled series per element of the selected
+// equations' matrix, shown over the record's sample. With group variances
+// (and always for correlations) the variances come first and the
+// covariances after them, else each variance is followed by its
+// covariances with the later equations; correlations show no variances.
+viewObject* ConditionalList(const SystemResidualWork& work, const MakeGarchOptions& record, const std::vector<int>& selection,
+                            const std::vector<std::string>& names, const sample& shown, workfile& page) {
+    const int n = work.M, k = static_cast<int>(selection.size());
+    const size_t order = static_cast<size_t>(n) * static_cast<size_t>(n + 1) / 2;
+    std::vector<std::pair<int, int>> cells;  // (row, column), row >= column
+    const bool variances = record.statistic != 2;
+    if (record.matrixPart == 2) {
+        for (int i = 0; i < k; ++i) cells.emplace_back(i, i);
+    } else if (record.groupVariances || record.matrixPart == 1) {
+        if (variances)
+            for (int i = 0; i < k; ++i) cells.emplace_back(i, i);
+        for (int i = 0; i < k; ++i)
+            for (int j = i + 1; j < k; ++j) cells.emplace_back(j, i);
+    } else {
+        for (int i = 0; i < k; ++i) {
+            if (variances) cells.emplace_back(i, i);
+            for (int j = i + 1; j < k; ++j) cells.emplace_back(j, i);
+        }
+    }
+    auto group = std::make_unique<series_list>(static_cast<int>(cells.size()));
+    std::vector<series*> made;
+    for (const auto& [r, c] : cells) {
+        auto* member = new series(kSeriesStored);
+        if (ErrorPending()) {
+            delete member;
+            return nullptr;
+        }
+        const std::string label = r == c ? (record.statistic == 1 ? "Std(" : "Var(") + names[static_cast<size_t>(r)] + ")"
+                                         : (record.matrixPart == 1 ? "Cor(" : "Cov(") + names[static_cast<size_t>(c)] + "," +
+                                               names[static_cast<size_t>(r)] + ")";
+        member->SetDisplayName(label.c_str());
+        group->AddSeries(member, 0, true, -1, true, label.c_str());
+        made.push_back(member);
+    }
+    for (int p = 0; p < work.T; ++p) {
+        const std::vector<double> h = SelectedMatrix(work.covariances, order * static_cast<size_t>(p), n, selection, record);
+        for (size_t m = 0; m < cells.size(); ++m)
+            made[m]->SetValue(work.rows[static_cast<size_t>(p)],
+                              h[static_cast<size_t>(cells[m].first) * static_cast<size_t>(k) + static_cast<size_t>(cells[m].second)]);
+    }
+    std::vector<int> observations;
+    for (int obs = shown.first; obs <= shown.last; ++obs)
+        if (shown.IsIncluded(obs)) observations.push_back(obs);
+    auto sheet = std::make_unique<ConditionalListSheet>(std::move(group), &page);
+    sheet->SetTitle(vstring((std::string("Conditional ") + kDisplayWords[record.displayChoice & 3]).c_str()));
+    sheet->SetSample(observations);
+    if (ErrorPending()) return nullptr;
+    return sheet.release();
 }
 
 }  // namespace
@@ -285,11 +352,13 @@ viewObject* System::MakeConditionalVarianceView(const std::string& arguments, co
         FinishNewObject(stored, matrixName.c_str(), false, false, nullptr, nullptr, false);
     } else if (record.graphOutput) {
         result = ConditionalGraph(work, record, selection, names, shown);
+    } else if (!record.matrixOutput) {
+        result = ConditionalList(work, record, selection, names, shown, *page);
     } else {
         // One block per observation (and the presample first): the header
         // row of names and the k x k matrix below it.
         const std::string title = std::string("Conditional ") + kDisplayWords[record.displayChoice & 3];
-        const bool presample = record.matrixOutput && record.includePresample;
+        const bool presample = record.includePresample != 0;
         // The estimation observations that the record's sample holds.
         std::vector<int> positions;
         for (int p = 0; p < work.T; ++p) {
@@ -321,41 +390,20 @@ viewObject* System::MakeConditionalVarianceView(const std::string& arguments, co
             row += k + 2;
         };
         if (presample) block("Pre-sample", SelectedMatrix(work.presample, 0, n, selection, record));
-        if (record.matrixOutput) {
-            for (int p : positions)
-                block(page->FormatObsLabel(work.rows[static_cast<size_t>(p)]),
-                      SelectedMatrix(work.covariances, order * static_cast<size_t>(p), n, selection, record));
-        } else {
-            // The list: one row per observation, one column per series in
-            // the packed order of the selection.
-            row = 4;
-            int column = 1;
-            std::vector<std::pair<int, int>> cells;
-            for (int f = 0; f < k; ++f) {
-                if (record.statistic != 2) cells.emplace_back(f, f);
-                if (record.matrixPart != 2)
-                    for (int i = f + 1; i < k; ++i) cells.emplace_back(i, f);
+        // A long table lets window messages through, so that a user break
+        // can end it, and says in the status line how much is left.
+        const int firstObs = positions.empty() ? 0 : work.rows[static_cast<size_t>(positions.front())];
+        const int lastObs = positions.empty() ? 0 : work.rows[static_cast<size_t>(positions.back())];
+        for (int p : positions) {
+            const int obs = work.rows[static_cast<size_t>(p)];
+            if (obs % 1000 == 0 || k >= 5) {
+                if (PumpMessages() != 0 || ErrorPending()) break;
+                const double remain = lastObs > firstObs ? 100.0 * (lastObs - obs) / (lastObs - firstObs) : 0.0;
+                ShowStatusText(("creating table (" + std::to_string(static_cast<int>(remain)) + " % remain)").c_str());
             }
-            table = std::make_unique<DenseTable>(static_cast<int>(cells.size()) + 1, static_cast<int>(positions.size()) + 6, 120, 0);
-            table->SetTitle(vstring(title.c_str()));
-            table->SetTextCharsAndFlags(0, 0, title.c_str(), 0);
-            for (const auto& [r, c] : cells) {
-                const std::string head = r == c ? (record.statistic == 1 ? "Std(" : "Var(") + names[static_cast<size_t>(r)] + ")"
-                                                : (record.matrixPart == 1 ? "Cor(" : "Cov(") + names[static_cast<size_t>(c)] + "," +
-                                                      names[static_cast<size_t>(r)] + ")";
-                table->SetTextCharsAndFlags(column++, 1, head.c_str(), 2);
-            }
-            table->SetRowRule(2);
-            row = 3;
-            for (int p : positions) {
-                const std::vector<double> h = SelectedMatrix(work.covariances, order * static_cast<size_t>(p), n, selection, record);
-                table->SetTextCharsAndFlags(0, row, page->FormatObsLabel(work.rows[static_cast<size_t>(p)]).c_str(), 0);
-                column = 1;
-                for (const auto& [r, c] : cells)
-                    table->SetNumberSpecAndFlags(column++, row, h[static_cast<size_t>(r) * k + static_cast<size_t>(c)], -9, kRight);
-                ++row;
-            }
+            block(page->FormatObsLabel(obs), SelectedMatrix(work.covariances, order * static_cast<size_t>(p), n, selection, record));
         }
+        ShowStatusText("");
         table->HideRowsFrom(row);
         result = table.release();
     }

@@ -10,11 +10,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/program_objects_access.h"
 #include "data/series/series.h"
 #include "estimation/system/system.h"
 #include "estimation/system/system_from_var.h"
@@ -27,6 +29,7 @@
 #include "graph/graph_object.h"
 #include "matrix/objects/matrix_objects.h"
 #include "output/table/table.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -355,6 +358,24 @@ TEST_F(VarTest, MakeGarchOfTenEquationsNamesTwoDigits) {
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
     for (const char* name : {"V01", "V09", "V10"}) EXPECT_NE(Page()->FindObject(name, 0, false), nullptr) << name;
     for (const char* name : {"V1", "V010", "V01_02", "V11"}) EXPECT_EQ(Page()->FindObject(name, 0, false), nullptr) << name;
+    // With five or more equations the matrix table says at every
+    // observation how much is left, and clears the status line at the end.
+    static std::vector<std::string> messages;
+    messages.clear();
+    ObjectWindowAccess status = GetObjectWindowAccess();
+    status.SetStatusMessage = [](const char* text) { messages.emplace_back(text); };
+    ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess> hook(status);
+    OptionList matrices;
+    matrices.Add("mat");
+    std::unique_ptr<viewObject> table(owned->MakeConditionalVarianceView("", &matrices, 0));
+    ASSERT_NE(table, nullptr) << ErrorCode();
+    std::vector<double> contributions;
+    std::vector<int> rows;
+    ASSERT_TRUE(owned->MakeLikelihoodContributions(contributions, rows)) << ErrorCode();
+    ASSERT_EQ(messages.size(), rows.size() + 1);
+    EXPECT_EQ(messages.front(), "creating table (100 % remain)");
+    EXPECT_EQ(messages[messages.size() - 2], "creating table (0 % remain)");
+    EXPECT_EQ(messages.back(), "");
 }
 
 // The conditional covariances of an ARCH system: the likelihood
@@ -441,6 +462,41 @@ TEST_F(ArchOutputTest, MatrixTableBlocksAndTheSample) {
     EXPECT_EQ(label(*table, 4), "100");
     EXPECT_EQ(label(*table, 4 + 20 * 4), "120");
     EXPECT_EQ(label(*table, 4 + 21 * 4), "");
+}
+
+TEST_F(ArchOutputTest, ListOrdersVariancesAsTheRecordAsks) {
+    auto headings = [](viewObject* view) {
+        std::vector<std::string> texts;
+        auto* sheet = dynamic_cast<Table*>(view);
+        EXPECT_NE(sheet, nullptr) << ErrorCode();
+        for (int c = 1; sheet && c <= 3; ++c) {
+            cell* heading = sheet->GetCell(c, 0);
+            texts.push_back(heading ? heading->GetText(0, "NA").c_str() : "");
+        }
+        return texts;
+    };
+    // Group variances (the default): the variances first.
+    std::unique_ptr<viewObject> grouped(Garch({"list"}, "", 0));
+    EXPECT_EQ(headings(grouped.get()),
+              (std::vector<std::string>{"Var(Equation(1))", "Var(Equation(2))", "Cov(Equation(1),Equation(2))"}));
+    // Without them each variance is followed by its covariances.
+    TheMakeGarchOptions().groupVariances = 0;
+    std::unique_ptr<viewObject> packed(system->MakeConditionalVarianceView("", nullptr, 0));
+    EXPECT_EQ(headings(packed.get()),
+              (std::vector<std::string>{"Var(Equation(1))", "Cov(Equation(1),Equation(2))", "Var(Equation(2))"}));
+    // The values are the conditional covariances, over the record's sample.
+    Garch({"name=h"}, "", 1);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    auto* sheet = dynamic_cast<Table*>(packed.get());
+    ASSERT_NE(sheet, nullptr);
+    cell* first = sheet->GetCell(2, 1);
+    ASSERT_NE(first, nullptr);
+    std::vector<double> contributions;
+    std::vector<int> rows;
+    ASSERT_TRUE(system->MakeLikelihoodContributions(contributions, rows)) << ErrorCode();
+    const double h21 = dynamic_cast<series*>(Page()->FindObject("H01_02", 0, false))->Value(rows.front());
+    const std::string text = first->GetText(0, "NA").c_str();
+    EXPECT_NEAR(std::atof(text.c_str()), h21, 1e-5 * std::fabs(h21)) << text;
 }
 
 TEST_F(ArchOutputTest, GraphsOfEachDisplay) {
