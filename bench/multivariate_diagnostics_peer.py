@@ -102,6 +102,17 @@ def white(u, X, cross):
     return p, n * N * (1 - np.trace(np.linalg.solve(Y.T @ Y / n, E.T @ E / n)) / N), r2
 
 
+def normality_rows(m3, m4, s, k):
+    """The rows of a normality table: moments, chi-squares, probabilities."""
+    for i in range(len(m3)):
+        print(" component", i + 1, "%.6f %.6f %.4f | %.6f %.6f %.4f | JB %.6f %.4f" % (
+            m3[i], s[i], scipy.stats.chi2.sf(s[i], 1), m4[i], k[i], scipy.stats.chi2.sf(k[i], 1), s[i] + k[i],
+            scipy.stats.chi2.sf(s[i] + k[i], 2)))
+    c = len(m3)
+    print(" joint %.6f %.4f %.6f %.4f %.6f %.4f" % (s.sum(), scipy.stats.chi2.sf(s.sum(), c), k.sum(),
+          scipy.stats.chi2.sf(k.sum(), c), s.sum() + k.sum(), scipy.stats.chi2.sf(s.sum() + k.sum(), 2 * c)))
+
+
 def reference():
     d = sm.datasets.macrodata.load_pandas().data
     x = 100 * np.diff(np.log(d[['realgdp', 'realcons', 'realinv']].values), axis=0)
@@ -149,17 +160,26 @@ def reference():
         df = 9 * (h - 4)
         print(" lag", h, "%.7g %.7g" % (q, qa), "p %.4f %.4f" % (scipy.stats.chi2.sf(q, df), scipy.stats.chi2.sf(qa, df)) if df > 0 else "")
     V = np.linalg.solve(np.linalg.cholesky(u0.T @ u0 / n0), u0.T); m3 = (V ** 3).mean(1); m4 = (V ** 4).mean(1)
-    s, k = n0 * m3 ** 2 / 6, n0 * (m4 - 3) ** 2 / 24
-    for i in range(3):
-        print(" component", i + 1, "%.6f %.6f %.4f | %.6f %.6f %.4f | JB %.6f %.4f" % (
-            m3[i], s[i], scipy.stats.chi2.sf(s[i], 1), m4[i], k[i], scipy.stats.chi2.sf(k[i], 1), s[i] + k[i],
-            scipy.stats.chi2.sf(s[i] + k[i], 2)))
-    print(" joint %.6f %.4f %.6f %.4f %.6f %.4f" % (s.sum(), scipy.stats.chi2.sf(s.sum(), 3), k.sum(),
-          scipy.stats.chi2.sf(k.sum(), 3), s.sum() + k.sum(), scipy.stats.chi2.sf(s.sum() + k.sum(), 6)))
+    normality_rows(m3, m4, n0 * m3 ** 2 / 6, n0 * (m4 - 3) ** 2 / 24)
+    z1, z2 = doornik_hansen(lv.resid)
+    D = np.diag(1 / np.sqrt(np.diag(u0.T @ u0 / n0))); lam, E = np.linalg.eigh(D @ (u0.T @ u0 / n0) @ D)
+    V = E @ np.diag(lam ** -0.5) @ E.T @ D @ u0.T; m3 = (V ** 3).mean(1); m4 = (V ** 4).mean(1)
+    print(" Doornik-Hansen (JMulTi joint 84.2158, skewness 10.2312, kurtosis 73.9847)")
+    normality_rows(m3, m4, z1, z2)
     uu = centred(lv.resid); n = uu.shape[0]; C0 = uu.T @ uu / n
     lam, E = np.linalg.eigh(C0); V = E @ np.diag(lam ** -0.5) @ E.T @ uu.T
     m3 = (V ** 3).mean(1); m4 = (V ** 4).mean(1)
     print(" C0^-1/2 components, moment statistics", repr(n * m3 @ m3 / 6), repr(n * (m4 - 3) @ (m4 - 3) / 24))
+    from statsmodels.tsa.vector_ar.vecm import VECM
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "estimation", "var", "denmark_data.h")
+    text = open(header).read().split("kDenmarkData")[1]
+    rows = [line.strip().strip("{},") for line in text.splitlines() if line.strip().startswith("{")]
+    dk = np.array([[float(v) for v in row.split(",")] for row in rows if row])
+    for diff in (1, 2):
+        vr = VECM(dk, k_ar_diff=diff, coint_rank=1, deterministic="co").fit()
+        w = vr.test_whiteness(8); wa = vr.test_whiteness(8, adjusted=True)
+        print("Danish VEC k_ar_diff=%d: test_whiteness(8)" % diff, repr(w.test_statistic), repr(wa.test_statistic),
+              "df", w.df, "df of lag", diff + 1, 16 * 1 - 4)
 
 
 def bench(build, repetitions):

@@ -235,6 +235,10 @@ public:
     // LOGLIKE (view 31): the contributions as a line graph, owned by the
     // caller; null with the error pending.
     viewObject* MakeLikelihoodGraph();
+    // The residual graph (view 3): a line graph of each equation's residuals
+    // over the estimation sample with bands of its standard error of
+    // regression; null with the error pending.
+    viewObject* MakeResidualGraph();
 
     // --- residual series and tests (system_residual_tests.cpp, system_garch_output.cpp)
     // MAKERESIDS: the residual series (ordinary or standardised) named by
@@ -245,7 +249,7 @@ public:
     // QSTATS, CORREL and JBARA with their option words (null: from the
     // menu); null with the error pending, or without error after a cancel.
     Table* ShowPortmanteauTest(const OptionList* options);
-    Table* ShowResidualCorrelogram(const OptionList* options);
+    viewObject* ShowResidualCorrelogram(const OptionList* options);
     Table* ShowNormalityTest(const OptionList* options);
     // GARCH (procedure 0) and MAKEGARCH (procedure 1): the conditional
     // covariances of an ARCH system as a view or as workfile objects.

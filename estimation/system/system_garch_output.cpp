@@ -22,8 +22,11 @@
 #include "estimation/system/system_residual_work.h"
 #include "estimation/var/var_text.h"
 #include "estimation/var/var_view_helpers.h"
+#include "graph/graph.h"
+#include "graph/graph_layer.h"
 #include "matrix/objects/matrix_objects.h"
 #include "output/table/dense_table.h"
+#include "output/views/group_spreadsheet.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -64,6 +67,125 @@ std::vector<double> SelectedMatrix(const std::vector<double>& packed, size_t off
 }
 
 std::string TwoDigits(int number) { return number < 10 ? "0" + std::to_string(number) : std::to_string(number); }
+
+const char* const kDisplayWords[] = {"Covariance", "Correlation", "Variance", "Standard Deviation"};
+
+// The conditional graphs of the view: one line graph per element of the
+// selected equations' matrix over the record's sample, each headed by
+// the element's label, under a multiple graph titled by the display.
+// Variances or standard deviations alone stand side by side; the full
+// matrix and the correlations form a lower triangle (the correlations
+// without its diagonal).
+Graph* ConditionalGraph(const SystemResidualWork& work, const MakeGarchOptions& record, const std::vector<int>& selection,
+                        const std::vector<std::string>& names, const sample& shown) {
+    const int n = work.M, k = static_cast<int>(selection.size());
+    const size_t order = static_cast<size_t>(n) * static_cast<size_t>(n + 1) / 2;
+    const bool diagonalOnly = record.matrixPart == 2;
+    std::vector<std::pair<int, int>> cells;  // (row, column) of the lower triangle, by rows
+    for (int i = 0; i < k; ++i)
+        for (int j = diagonalOnly ? i : 0; j <= i; ++j)
+            if (i != j || record.statistic != 2) cells.emplace_back(i, j);
+    const int first = shown.first, span = shown.last >= shown.first ? shown.last - shown.first + 1 : 0;
+    const GraphSampleMask mask = SampleMask(shown);
+    std::vector<std::vector<double>> values(cells.size(), std::vector<double>(static_cast<size_t>(span), NA));
+    for (int p = 0; p < work.T; ++p) {
+        const int t = work.rows[static_cast<size_t>(p)] - first;
+        if (t < 0 || t >= span || !mask.included[static_cast<size_t>(t)]) continue;
+        const std::vector<double> h = SelectedMatrix(work.covariances, order * static_cast<size_t>(p), n, selection, record);
+        for (size_t c = 0; c < cells.size(); ++c)
+            values[c][static_cast<size_t>(t)] =
+                h[static_cast<size_t>(cells[c].first) * static_cast<size_t>(k) + static_cast<size_t>(cells[c].second)];
+    }
+    auto holder = std::make_unique<Graph>(0, kLayerFlagMultiple, nullptr);
+    for (size_t c = 0; c < cells.size(); ++c) {
+        const auto [i, j] = cells[c];
+        std::unique_ptr<Graph> graph = SampleLineGraph(holder.get(), values[c], mask, shown);
+        if (!graph) return nullptr;
+        const std::string& rowName = names[static_cast<size_t>(i)];
+        std::string label;
+        if (diagonalOnly) label = (record.statistic == 1 ? "Std( " : "Var(") + rowName + ")";
+        else if (i == j) label = (record.statistic == 1 ? "Stdev(" : "Var(") + rowName + ")";
+        else label = (record.matrixPart == 1 ? "Cor(" : "Cov(") + names[static_cast<size_t>(j)] + "," + rowName + ")";
+        graph->AddText(label.c_str(), 0, 1);
+        holder->AddChild(graph.release());
+    }
+    holder->AddText((std::string("Conditional ") + kDisplayWords[record.displayChoice & 3]).c_str(), 0, 1);
+    if (diagonalOnly) {
+        Graph::ArrangeMultiple(holder.get(), -1);
+    } else {
+        int columns = -1, horizontal = 0, vertical = 0;
+        Graph::MeasureMultiple(holder.get(), &columns, &horizontal, &vertical, 0);
+        Graph::ArrangeLowerTriangle(holder.get(), 0, horizontal, vertical);
+    }
+    if (ErrorPending()) return nullptr;
+    return holder.release();
+}
+
+// The sheet of the list output keeps the group it shows: the group, and
+// the unnamed series it owns, go after the sheet.
+struct OwnedGroup {
+    std::unique_ptr<series_list> group;
+};
+class ConditionalListSheet : private OwnedGroup, public GroupDisplaySheet {
+public:
+    ConditionalListSheet(std::unique_ptr<series_list> shown, viewObject* page)
+        : OwnedGroup{std::move(shown)}, GroupDisplaySheet(group.get(), page) {}
+};
+
+// The list output: one labelled series per element of the selected
+// equations' matrix, shown over the record's sample. With group variances
+// (and always for correlations) the variances come first and the
+// covariances after them, else each variance is followed by its
+// covariances with the later equations; correlations show no variances.
+viewObject* ConditionalList(const SystemResidualWork& work, const MakeGarchOptions& record, const std::vector<int>& selection,
+                            const std::vector<std::string>& names, const sample& shown, workfile& page) {
+    const int n = work.M, k = static_cast<int>(selection.size());
+    const size_t order = static_cast<size_t>(n) * static_cast<size_t>(n + 1) / 2;
+    std::vector<std::pair<int, int>> cells;  // (row, column), row >= column
+    const bool variances = record.statistic != 2;
+    if (record.matrixPart == 2) {
+        for (int i = 0; i < k; ++i) cells.emplace_back(i, i);
+    } else if (record.groupVariances || record.matrixPart == 1) {
+        if (variances)
+            for (int i = 0; i < k; ++i) cells.emplace_back(i, i);
+        for (int i = 0; i < k; ++i)
+            for (int j = i + 1; j < k; ++j) cells.emplace_back(j, i);
+    } else {
+        for (int i = 0; i < k; ++i) {
+            if (variances) cells.emplace_back(i, i);
+            for (int j = i + 1; j < k; ++j) cells.emplace_back(j, i);
+        }
+    }
+    auto group = std::make_unique<series_list>(static_cast<int>(cells.size()));
+    std::vector<series*> made;
+    for (const auto& [r, c] : cells) {
+        auto* member = new series(kSeriesStored);
+        if (ErrorPending()) {
+            delete member;
+            return nullptr;
+        }
+        const std::string label = r == c ? (record.statistic == 1 ? "Std(" : "Var(") + names[static_cast<size_t>(r)] + ")"
+                                         : (record.matrixPart == 1 ? "Cor(" : "Cov(") + names[static_cast<size_t>(c)] + "," +
+                                               names[static_cast<size_t>(r)] + ")";
+        member->SetDisplayName(label.c_str());
+        group->AddSeries(member, 0, true, -1, true, label.c_str());
+        made.push_back(member);
+    }
+    for (int p = 0; p < work.T; ++p) {
+        const std::vector<double> h = SelectedMatrix(work.covariances, order * static_cast<size_t>(p), n, selection, record);
+        for (size_t m = 0; m < cells.size(); ++m)
+            made[m]->SetValue(work.rows[static_cast<size_t>(p)],
+                              h[static_cast<size_t>(cells[m].first) * static_cast<size_t>(k) + static_cast<size_t>(cells[m].second)]);
+    }
+    std::vector<int> observations;
+    for (int obs = shown.first; obs <= shown.last; ++obs)
+        if (shown.IsIncluded(obs)) observations.push_back(obs);
+    auto sheet = std::make_unique<ConditionalListSheet>(std::move(group), &page);
+    sheet->SetTitle(vstring((std::string("Conditional ") + kDisplayWords[record.displayChoice & 3]).c_str()));
+    sheet->SetSample(observations);
+    if (ErrorPending()) return nullptr;
+    return sheet.release();
+}
 
 }  // namespace
 
@@ -116,6 +238,14 @@ viewObject* System::MakeConditionalVarianceView(const std::string& arguments, co
             return nullptr;
         }
     }
+    // The observations the view shows; an empty sample shows nothing.
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    sample shown(page, record.sampleText[0] ? record.sampleText : span.c_str());
+    if (!ErrorPending() && shown.included == 0) SetError(kErrorInsufficientObservations);
+    if (ErrorPending()) {
+        record.ClearSystemName();
+        return nullptr;
+    }
     // The equations the variables text names, each once, in its order.
     const std::vector<std::string> equations = SplitVarWords(results.equationNames);
     std::vector<int> selection;
@@ -151,7 +281,6 @@ viewObject* System::MakeConditionalVarianceView(const std::string& arguments, co
     const size_t order = static_cast<size_t>(n) * static_cast<size_t>(n + 1) / 2;
     std::vector<std::string> names;
     for (int i : selection) names.push_back(equations[static_cast<size_t>(i)]);
-    workfile* page = ActivePageOf(GetCurrentWorkfile());
     viewObject* result = nullptr;
     if (procedure == 1 && record.graphOutput) {
         // Series base + FF and base + FF_II in packed order.
@@ -222,14 +351,21 @@ viewObject* System::MakeConditionalVarianceView(const std::string& arguments, co
         }
         FinishNewObject(stored, matrixName.c_str(), false, false, nullptr, nullptr, false);
     } else if (record.graphOutput) {
-        SetErrorWithChars(kErrorNotAvailableYet, "The conditional covariance graphs", "");
+        result = ConditionalGraph(work, record, selection, names, shown);
+    } else if (!record.matrixOutput) {
+        result = ConditionalList(work, record, selection, names, shown, *page);
     } else {
         // One block per observation (and the presample first): the header
         // row of names and the k x k matrix below it.
-        static const char* const kWords[] = {"Covariance", "Correlation", "Variance", "Standard Deviation"};
-        const std::string title = std::string("Conditional ") + kWords[record.displayChoice & 3];
-        const bool presample = record.matrixOutput && record.includePresample;
-        const int blocks = work.T + (presample ? 1 : 0);
+        const std::string title = std::string("Conditional ") + kDisplayWords[record.displayChoice & 3];
+        const bool presample = record.includePresample != 0;
+        // The estimation observations that the record's sample holds.
+        std::vector<int> positions;
+        for (int p = 0; p < work.T; ++p) {
+            const int at = work.rows[static_cast<size_t>(p)];
+            if (at >= shown.first && at <= shown.last && shown.IsIncluded(at)) positions.push_back(p);
+        }
+        const int blocks = static_cast<int>(positions.size()) + (presample ? 1 : 0);
         auto table = std::make_unique<DenseTable>(k + 1, blocks * (k + 2) + 3 + 4, 120, 0);
         table->SetColumnWidth(0, 150);
         table->SetTitle(vstring(title.c_str()));
@@ -254,40 +390,20 @@ viewObject* System::MakeConditionalVarianceView(const std::string& arguments, co
             row += k + 2;
         };
         if (presample) block("Pre-sample", SelectedMatrix(work.presample, 0, n, selection, record));
-        if (record.matrixOutput) {
-            for (int p = 0; p < work.T; ++p)
-                block(page->FormatObsLabel(work.rows[static_cast<size_t>(p)]),
-                      SelectedMatrix(work.covariances, order * static_cast<size_t>(p), n, selection, record));
-        } else {
-            // The list: one row per observation, one column per series in
-            // the packed order of the selection.
-            row = 4;
-            int column = 1;
-            std::vector<std::pair<int, int>> cells;
-            for (int f = 0; f < k; ++f) {
-                if (record.statistic != 2) cells.emplace_back(f, f);
-                if (record.matrixPart != 2)
-                    for (int i = f + 1; i < k; ++i) cells.emplace_back(i, f);
+        // A long table lets window messages through, so that a user break
+        // can end it, and says in the status line how much is left.
+        const int firstObs = positions.empty() ? 0 : work.rows[static_cast<size_t>(positions.front())];
+        const int lastObs = positions.empty() ? 0 : work.rows[static_cast<size_t>(positions.back())];
+        for (int p : positions) {
+            const int obs = work.rows[static_cast<size_t>(p)];
+            if (obs % 1000 == 0 || k >= 5) {
+                if (PumpMessages() != 0 || ErrorPending()) break;
+                const double remain = lastObs > firstObs ? 100.0 * (lastObs - obs) / (lastObs - firstObs) : 0.0;
+                ShowStatusText(("creating table (" + std::to_string(static_cast<int>(remain)) + " % remain)").c_str());
             }
-            table = std::make_unique<DenseTable>(static_cast<int>(cells.size()) + 1, work.T + 6, 120, 0);
-            table->SetTitle(vstring(title.c_str()));
-            table->SetTextCharsAndFlags(0, 0, title.c_str(), 0);
-            for (const auto& [r, c] : cells) {
-                const std::string head = r == c ? (record.statistic == 1 ? "Std(" : "Var(") + names[static_cast<size_t>(r)] + ")"
-                                                : (record.matrixPart == 1 ? "Cor(" : "Cov(") + names[static_cast<size_t>(c)] + "," +
-                                                      names[static_cast<size_t>(r)] + ")";
-                table->SetTextCharsAndFlags(column++, 1, head.c_str(), 2);
-            }
-            table->SetRowRule(2);
-            row = 3;
-            for (int p = 0; p < work.T; ++p, ++row) {
-                const std::vector<double> h = SelectedMatrix(work.covariances, order * static_cast<size_t>(p), n, selection, record);
-                table->SetTextCharsAndFlags(0, row, page->FormatObsLabel(work.rows[static_cast<size_t>(p)]).c_str(), 0);
-                column = 1;
-                for (const auto& [r, c] : cells)
-                    table->SetNumberSpecAndFlags(column++, row, h[static_cast<size_t>(r) * k + static_cast<size_t>(c)], -9, kRight);
-            }
+            block(page->FormatObsLabel(obs), SelectedMatrix(work.covariances, order * static_cast<size_t>(p), n, selection, record));
         }
+        ShowStatusText("");
         table->HideRowsFrom(row);
         result = table.release();
     }

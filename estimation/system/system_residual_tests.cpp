@@ -28,6 +28,7 @@
 #include "estimation/var/var.h"
 #include "estimation/var/var_text.h"
 #include "estimation/var/var_view_helpers.h"
+#include "graph/graph.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
 #include "output/table/dense_table.h"
 #include "workfile/pages/workfile.h"
@@ -275,7 +276,7 @@ Table* System::ShowPortmanteauTest(const OptionList* options) {
 
 // --- CORREL -------------------------------------------------------------------------------------
 
-Table* System::ShowResidualCorrelogram(const OptionList* options) {
+viewObject* System::ShowResidualCorrelogram(const OptionList* options) {
     if (!CheckEstimated(*this, "SYSTEM")) return nullptr;
     const bool arch = methodCode == kSystemARCH;
     int h = 12, display = 2, type = 4;
@@ -321,20 +322,26 @@ Table* System::ShowResidualCorrelogram(const OptionList* options) {
     if (!work.Run(kind, kind != 0)) return nullptr;
     std::unique_ptr<multivariateDiagnostics> diagnostics = work.Diagnostics();
     if (ErrorPending()) return nullptr;
-    // The correlogram graph comes with the graph kit's spike graphs; the
-    // table by lags shows the same correlations meanwhile.
-    const bool byVariable = display == 1;
+    const bool components = arch && kind != 0;
+    const std::vector<std::string> labels = work.Labels(components);
     const int m = work.M;
+    if (graph) {
+        VarMatrix correlogram;
+        correlogram.Reset(m * m, h);
+        if (!diagnostics->CorrelogramMatrix(&correlogram, h, true)) return nullptr;
+        std::string names;
+        for (const std::string& label : labels) names += (names.empty() ? "" : " ") + label;
+        return diagnostics->CorrelogramGraph(correlogram, names);
+    }
+    const bool byVariable = display == 1;
     VarMatrix result;
     result.Reset(m, m * (h + 1));
     if (!diagnostics->CrossCorrelations(&result, h, byVariable, true)) return nullptr;
-    if (!graph && !saveName.empty()) {
+    if (!saveName.empty()) {
         StoreVarMatrix(result, saveName,
                        "Created by " + LowerSystemName(*this) + ".correl(" + std::to_string(h) + (byVariable ? ",V)" : ",L)"));
         if (ErrorPending()) return nullptr;
     }
-    const bool components = arch && kind != 0;
-    const std::vector<std::string> labels = work.Labels(components);
     auto table = std::make_unique<DenseTable>(m + 1, (h + 1) * (m + 1) + 20, 150, 0);
     table->SetColumnWidth(0, 190);
     table->SetTitle(vstring("System Residual Cross-Correlations"));

@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "graph/gr_series.h"
+
+class Graph;
+class GraphObject;
 class System;
 class multivariateDiagnostics;
+class sample;
 
 struct SystemResidualWork {
     explicit SystemResidualWork(System& owner) : system(owner) {}
@@ -28,13 +33,26 @@ struct SystemResidualWork {
     std::vector<std::string> Labels(bool components) const;
     std::string SpanText() const;
 
+    // Standardises the residuals that Run read (kind as for Run): by the
+    // system's residual covariance, or position by position by the
+    // conditional covariances when those are held. A position with a
+    // missing residual is left as it is; one whose conditional covariance
+    // has no factor becomes NA.
+    bool Standardise(int kind);
+
     System& system;
     int M = 0, T = 0;
     std::vector<double> residuals;    // M x T, equation-major by position
     std::vector<int> rows;            // the page observation of each position
     std::vector<double> covariances;  // ARCH: T packed H(t), when read
     std::vector<double> presample;    // ARCH: the presample matrix, packed
-
-private:
-    bool Standardise(int kind);
 };
+
+// The inclusion mask of a sample over its range from its first to its
+// last included observation.
+GraphSampleMask SampleMask(const sample& shown);
+// A line graph of one series of values over that range (NA where none),
+// its observation axis labelled by the sample's dates, without a legend,
+// under parent (null for none). Null with the error pending.
+std::unique_ptr<Graph> SampleLineGraph(GraphObject* parent, const std::vector<double>& values, const GraphSampleMask& mask,
+                                       const sample& shown);

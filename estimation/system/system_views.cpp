@@ -183,6 +183,7 @@ viewObject* System::MakeView(int viewCode, int flag) {
             case kSystemViewJacobianValues: view = MakeJacobianTable(false, std::string()); break;
             case kSystemViewRepresentations: view = MakeRepresentationsText(); break;
             case kSystemViewLogLikelihood: view = MakeLikelihoodGraph(); break;
+            case 3: view = MakeResidualGraph(); break;
             case 24: view = ShowPortmanteauTest(nullptr); break;
             case 25: view = ShowNormalityTest(nullptr); break;
             case 26: view = ShowResidualCorrelogram(nullptr); break;

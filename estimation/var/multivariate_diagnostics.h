@@ -9,6 +9,8 @@
 
 #include "estimation/var/var.h"
 
+class Graph;
+
 // The views build one object over temporary residuals, call one test and
 // lay out the result themselves. Every test writes a row-major matrix that
 // the caller sizes as documented, returns false with the error pending on
@@ -39,6 +41,13 @@ public:
     bool CrossCorrelations(VarMatrix* result, int maxLag, bool byVariable, bool correlation);
     // k^2 x L: [d k + c, h - 1] = C_h[d, c] for h = 1 .. L.
     bool CorrelogramMatrix(VarMatrix* result, int lags, bool correlation);
+    // The correlogram graph of a k^2 x L correlogram matrix: one spike graph
+    // per pair (o, i) of the correlations of u_o(t) with u_i(t - h), headed
+    // "Cor(o,i(-i))" with the names taken word by word from `names`, with
+    // the bounds +-2/sqrt(n); a multiple graph titled "Autocorrelations
+    // with 2 Std.Err. Bounds" for k > 1. A new graph owned by the caller,
+    // or null (a matrix of another shape, or an error pending).
+    Graph* CorrelogramGraph(const VarMatrix& correlogram, const std::string& names) const;
     // 2 x H (H = result->columns): Q_h = sum n tr(C_j' C_0^-1 C_j C_0^-1)
     // and the adjusted sum of n^2 tr(...) / (n - j); error 15 when C_0 is
     // singular.

@@ -187,7 +187,7 @@ public:
     // The residual tests (var_residual_tests.cpp): CORREL, QSTATS, ARLM,
     // JBERA and WHITE with their option words; null with the error pending,
     // or without error when a dialog was cancelled.
-    Table* ShowResidualCorrelogram(const OptionList* options);
+    viewObject* ShowResidualCorrelogram(const OptionList* options);
     Table* ShowPortmanteau(const OptionList* options);
     Table* ShowLmSerialCorrelation(const OptionList* options);
     Table* ShowNormality(const OptionList* options);

@@ -14,6 +14,7 @@
 #include "core/text/format_significant.h"
 #include "core/text/specification_text.h"
 #include "core/text/vstring.h"
+#include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/multivariate_diagnostics.h"
 #include "estimation/var/residual_test_dialogs.h"
 #include "estimation/var/svar_results.h"
@@ -21,6 +22,7 @@
 #include "estimation/var/var_estimation.h"
 #include "estimation/var/var_text.h"
 #include "estimation/var/var_view_helpers.h"
+#include "graph/graph.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
 #include "output/table/dense_table.h"
 #include "workfile/pages/workfile.h"
@@ -128,7 +130,7 @@ bool ExogenousNoteNeeded(const VAREstimationWork& area) {
 
 }  // namespace
 
-Table* VAR::ShowResidualCorrelogram(const OptionList* options) {
+viewObject* VAR::ShowResidualCorrelogram(const OptionList* options) {
     viewSettings[1] = 2;
     if (!CheckEstimated(*this)) return nullptr;
     int lags = viewSettings[2];
@@ -157,20 +159,20 @@ Table* VAR::ShowResidualCorrelogram(const OptionList* options) {
     const std::vector<std::string> names = SplitVarWords(endogenousText);
     auto nameOf = [&](int i) { return i < static_cast<int>(names.size()) ? names[static_cast<size_t>(i)] : std::string(); };
     if (graph) {
-        // The correlogram graph comes with the graph kit's spike graphs; the
-        // table by lags shows the same values.
         if (lags >= work.Count()) {
             SetError(kErrorInsufficientObservations);
             return nullptr;
         }
-        viewSettings[1] = 0;
+        VarMatrix correlogram;
+        correlogram.Reset(k * k, lags);
+        if (!work.diagnostics->CorrelogramMatrix(&correlogram, lags, true)) return nullptr;
+        return work.diagnostics->CorrelogramGraph(correlogram, endogenousText);
     }
     const bool byVariable = viewSettings[1] == 1;
     VarMatrix result;
     result.Reset(k, k * (lags + 1));
     if (!work.diagnostics->CrossCorrelations(&result, lags, byVariable, true)) return nullptr;
-    if (!graph &&
-        !SaveResult(result, saveName, *this, ".correl(" + std::to_string(lags) + (byVariable ? ",V)" : ",L)")))
+    if (!SaveResult(result, saveName, *this, ".correl(" + std::to_string(lags) + (byVariable ? ",V)" : ",L)")))
         return nullptr;
     auto table = std::make_unique<DenseTable>(k + 1, (k + 1) * (lags + 1) + 20, 150, 0);
     table->SetColumnWidth(0, 190);
@@ -226,10 +228,22 @@ Table* VAR::ShowPortmanteau(const OptionList* options) {
     for (int c = 0; c < 6; ++c) table->SetTextCharsAndFlags(c, row, kHeads[c], kCentred);
     ++row;
     table->SetRowRule(row++);
+    // df_j = k^2 (j - 1) - (k (k (L - 2) + d) + m). A VAR has d = k and
+    // m = 0, so df_j = k^2 (j - L). A VEC estimates r adjustment columns
+    // (d = r), m is the df of its test of binding restrictions (0 without
+    // them), and its L counts the lags of the levels form, the lagged
+    // differences plus one: df_j = k^2 (j - L_diff) - k r - m, which
+    // without restrictions is the asymptotic df of the portmanteau test of
+    // a cointegrated VAR.
+    int levelLags = lagTerms, deterministic = k, restrictionDf = 0;
+    if (type == 1) {
+        levelLags = lagTerms + 1;
+        deterministic = rank;
+        if (cointegrationSpec && imposeRestrictions && cointegrationSpec->lrDegrees > 0)
+            restrictionDf = cointegrationSpec->lrDegrees;
+    }
     for (int j = 1; j <= lags; ++j) {
-        // k^2 (j - 1) - (k (k (L - 2) + d) + m) with d = k and m = 0 for a
-        // VAR without cointegration: k^2 (j - L).
-        const int df = k * k * (j - 1) - k * (k * (lagTerms - 2) + k);
+        const int df = k * k * (j - 1) - (k * (k * (levelLags - 2) + deterministic) + restrictionDf);
         table->SetTextCharsAndFlags(0, row, std::to_string(j).c_str(), kCentred);
         table->SetNumberSpecAndFlags(1, row, result(0, j - 1), -9, kRight);
         table->SetNumberSpecAndFlags(3, row, result(1, j - 1), -9, kRight);

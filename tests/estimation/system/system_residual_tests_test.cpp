@@ -8,18 +8,28 @@
 // Peer: statsmodels 0.13.5 / numpy 1.24 (bench/multivariate_diagnostics_peer.py):
 //   x = 100 * diff(log(macrodata[['realgdp','realcons','realinv']]))
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/program_objects_access.h"
 #include "data/series/series.h"
 #include "estimation/system/system.h"
 #include "estimation/system/system_from_var.h"
 #include "estimation/system/system_residual_options.h"
+#include "estimation/system/system_residual_work.h"
 #include "estimation/var/var_fixture.h"
+#include "graph/draw_object.h"
+#include "graph/graph.h"
+#include "graph/graph_layer.h"
+#include "graph/graph_object.h"
 #include "matrix/objects/matrix_objects.h"
 #include "output/table/table.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -86,6 +96,45 @@ TEST_F(SystemResidualTest, PortmanteauWithTheSystemLagOrder) {
     EXPECT_EQ(system->ShowPortmanteauTest(&tooMany), nullptr);
     EXPECT_EQ(ErrorCode(), 1110);
     ClearError();
+}
+
+TEST_F(SystemResidualTest, CorrelogramGraphDrawsAtLeastTwoLags) {
+    std::unique_ptr<System> system = VarSystem("y1 y2");
+    // A number option never asks; the graph display draws two lags at
+    // least, one spike graph per pair of residuals.
+    OptionList options = Options({"1", "g"});
+    std::unique_ptr<viewObject> view(system->ShowResidualCorrelogram(&options));
+    auto* graph = dynamic_cast<Graph*>(view.get());
+    ASSERT_NE(graph, nullptr) << ErrorCode();
+    EXPECT_EQ(graph->CountLeafGraphs(), 4);
+    for (Graph* leaf = Graph::FirstLeafGraph(graph); leaf; leaf = Graph::NextLeafGraph())
+        EXPECT_EQ(leaf->GetObservationCount(), 2);
+}
+
+TEST_F(SystemResidualTest, ResidualGraphHasAGraphPerEquationWithItsStandardError) {
+    std::unique_ptr<System> system = VarSystem("y1 y2");
+    OptionList none;
+    system->MakeResiduals("ra rb", none);
+    ASSERT_EQ(ErrorCode(), 0);
+    std::unique_ptr<viewObject> view(system->MakeResidualGraph());
+    auto* graph = dynamic_cast<Graph*>(view.get());
+    ASSERT_NE(graph, nullptr) << ErrorCode();
+    const std::vector<std::string> names = {"RA", "RB"};
+    int e = 0;
+    for (Graph* leaf = Graph::FirstLeafGraph(graph); leaf; leaf = Graph::NextLeafGraph(), ++e) {
+        ASSERT_LT(e, 2);
+        std::vector<double> lines;
+        for (int c = 0; c < leaf->GetChildCount(); ++c)
+            if (auto* line = dynamic_cast<DrawObj*>(leaf->GetChild(c))) lines.push_back(line->firstPosition);
+        const double se = system->results.Stat(e, kStatSe);
+        EXPECT_EQ(lines, (std::vector<double>{0.0, se, -se})) << e;
+        // The graph starts at the first estimation row, 2.
+        auto* made = dynamic_cast<series*>(Page()->FindObject(names[static_cast<size_t>(e)].c_str(), 0, false));
+        ASSERT_NE(made, nullptr);
+        EXPECT_NEAR(leaf->GetLayer(0)->series[0]->GetExactValue(0), made->Value(2), 1e-12) << e;
+        EXPECT_EQ(leaf->GetObservationCount(), kMacroRows - 2);
+    }
+    EXPECT_EQ(e, 2);
 }
 
 TEST_F(SystemResidualTest, NormalityDegreesOfFreedomAndValues) {
@@ -192,6 +241,30 @@ TEST_F(SystemResidualTest, ShorterEquationSamplesAndSingularCovariance) {
     }
 }
 
+TEST(SystemResidualWorkTest, AConditionalCovarianceWithoutAFactorGivesNa) {
+    // Three positions of two residuals: a diagonal H(t), one that is not
+    // positive definite, and a missing residual. Every kind divides the
+    // first by the standard deviations, makes the second NA and leaves the
+    // third as it was.
+    ClearError();
+    System system(1, nullptr);
+    for (int kind : {1, 2, 3}) {
+        SystemResidualWork work(system);
+        work.M = 2;
+        work.T = 3;
+        work.residuals = {1.0, 2.0, 5.0, 3.0, -1.0, NA};
+        work.covariances = {4.0, 0.0, 9.0, 1.0, 2.0, 1.0, 1.0, 0.0, 1.0};
+        ASSERT_TRUE(work.Standardise(kind)) << kind << " " << ErrorCode();
+        EXPECT_FALSE(ErrorPending());
+        EXPECT_NEAR(work.residuals[0], 0.5, 1e-15) << kind;
+        EXPECT_NEAR(work.residuals[3], 1.0, 1e-15) << kind;
+        EXPECT_TRUE(IsNA(work.residuals[1])) << kind;
+        EXPECT_TRUE(IsNA(work.residuals[4])) << kind;
+        EXPECT_EQ(work.residuals[2], 5.0) << kind;
+        EXPECT_TRUE(IsNA(work.residuals[5])) << kind;
+    }
+}
+
 TEST(MakeOptionRecordsTest, ParsingTable) {
     ClearError();
     const struct {
@@ -253,6 +326,58 @@ TEST(MakeOptionRecordsTest, ParsingTable) {
     EXPECT_EQ(single.variablesText, " y2 y1");
 }
 
+TEST_F(VarTest, MakeGarchOfTenEquationsNamesTwoDigits) {
+    // Ten series of pseudo-normal noise, each its own equation.
+    uint32_t state = 2718281u;
+    auto uniform = [&] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>(state >> 8) / 16777216.0;
+    };
+    auto system = std::make_unique<System>(1, nullptr);
+    for (int e = 1; e <= 10; ++e) {
+        const std::string name = "Z" + std::to_string(e);
+        auto* made = new series(name.c_str(), 1, 1, kSeriesStored);
+        for (int t = 0; t < kMacroRows; ++t) {
+            double sum = -6.0;
+            for (int u = 0; u < 12; ++u) sum += uniform();
+            made->SetValue(t, sum);
+        }
+        Page()->AddObject(made);
+        system->AppendLineChars((name + " = c(" + std::to_string(e) + ")").c_str());
+    }
+    system->StoreUnderName("STEN", true, true, nullptr);
+    System* owned = system.release();  // the page owns it
+    OptionList none;
+    const std::string text = "@DIAGVECH C(RANK1) ARCH(1,SCALAR) GARCH(1,SCALAR)";
+    ASSERT_TRUE(owned->EstimateByProc(kSystemARCH, &none, &text)) << ErrorCode();
+    TheMakeGarchOptions().ClearSystemName();
+    OptionList options;
+    options.Add("name=v");
+    options.Add("var");
+    owned->MakeConditionalVarianceView("", &options, 1);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    for (const char* name : {"V01", "V09", "V10"}) EXPECT_NE(Page()->FindObject(name, 0, false), nullptr) << name;
+    for (const char* name : {"V1", "V010", "V01_02", "V11"}) EXPECT_EQ(Page()->FindObject(name, 0, false), nullptr) << name;
+    // With five or more equations the matrix table says at every
+    // observation how much is left, and clears the status line at the end.
+    static std::vector<std::string> messages;
+    messages.clear();
+    ObjectWindowAccess status = GetObjectWindowAccess();
+    status.SetStatusMessage = [](const char* text) { messages.emplace_back(text); };
+    ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess> hook(status);
+    OptionList matrices;
+    matrices.Add("mat");
+    std::unique_ptr<viewObject> table(owned->MakeConditionalVarianceView("", &matrices, 0));
+    ASSERT_NE(table, nullptr) << ErrorCode();
+    std::vector<double> contributions;
+    std::vector<int> rows;
+    ASSERT_TRUE(owned->MakeLikelihoodContributions(contributions, rows)) << ErrorCode();
+    ASSERT_EQ(messages.size(), rows.size() + 1);
+    EXPECT_EQ(messages.front(), "creating table (100 % remain)");
+    EXPECT_EQ(messages[messages.size() - 2], "creating table (0 % remain)");
+    EXPECT_EQ(messages.back(), "");
+}
+
 // The conditional covariances of an ARCH system: the likelihood
 // contribution of each observation, -(n log 2 pi + log |H| + e'H^-1 e)/2,
 // is that of the covariances MAKEGARCH writes and the residuals MAKERESIDS
@@ -304,6 +429,122 @@ TEST_F(ArchOutputTest, CovariancesReproduceTheLikelihoodContributions) {
         const double q = (h22 * e1 * e1 - 2 * h21 * e1 * e2 + h11 * e2 * e2) / det;
         const double l = -0.5 * (2 * std::log(2 * M_PI) + std::log(det) + q);
         EXPECT_NEAR(l, contributions[p], 1e-10) << p;
+    }
+}
+
+TEST_F(ArchOutputTest, MatrixTableBlocksAndTheSample) {
+    std::vector<double> contributions;
+    std::vector<int> rows;
+    ASSERT_TRUE(system->MakeLikelihoodContributions(contributions, rows)) << ErrorCode();
+    const int observations = static_cast<int>(rows.size());
+    auto label = [](Table& table, int row) {
+        vstring* cell = table.GetCellText(0, row, 0);
+        return std::string(cell ? cell->c_str() : "");
+    };
+    // Blocks of k + 2 = 4 rows from row 4, one per observation, and the
+    // presample block first when asked for.
+    for (bool presample : {false, true}) {
+        std::unique_ptr<viewObject> view(Garch(presample ? std::initializer_list<const char*>{"mat", "pre"}
+                                                         : std::initializer_list<const char*>{"mat"},
+                                               "", 0));
+        auto* table = dynamic_cast<Table*>(view.get());
+        ASSERT_NE(table, nullptr) << ErrorCode();
+        const int blocks = observations + (presample ? 1 : 0);
+        EXPECT_EQ(label(*table, 4), presample ? "Pre-sample" : Page()->FormatObsLabel(rows.front()));
+        EXPECT_EQ(label(*table, 4 + (blocks - 1) * 4), Page()->FormatObsLabel(rows.back())) << presample;
+        EXPECT_EQ(label(*table, 4 + blocks * 4), "") << presample;
+    }
+    // The record's sample narrows the view to its observations.
+    std::snprintf(TheMakeGarchOptions().sampleText, sizeof TheMakeGarchOptions().sampleText, "100 120");
+    std::unique_ptr<viewObject> narrowed(Garch({"mat"}, "", 0));
+    auto* table = dynamic_cast<Table*>(narrowed.get());
+    ASSERT_NE(table, nullptr) << ErrorCode();
+    EXPECT_EQ(label(*table, 4), "100");
+    EXPECT_EQ(label(*table, 4 + 20 * 4), "120");
+    EXPECT_EQ(label(*table, 4 + 21 * 4), "");
+}
+
+TEST_F(ArchOutputTest, ListOrdersVariancesAsTheRecordAsks) {
+    auto headings = [](viewObject* view) {
+        std::vector<std::string> texts;
+        auto* sheet = dynamic_cast<Table*>(view);
+        EXPECT_NE(sheet, nullptr) << ErrorCode();
+        for (int c = 1; sheet && c <= 3; ++c) {
+            cell* heading = sheet->GetCell(c, 0);
+            texts.push_back(heading ? heading->GetText(0, "NA").c_str() : "");
+        }
+        return texts;
+    };
+    // Group variances (the default): the variances first.
+    std::unique_ptr<viewObject> grouped(Garch({"list"}, "", 0));
+    EXPECT_EQ(headings(grouped.get()),
+              (std::vector<std::string>{"Var(Equation(1))", "Var(Equation(2))", "Cov(Equation(1),Equation(2))"}));
+    // Without them each variance is followed by its covariances.
+    TheMakeGarchOptions().groupVariances = 0;
+    std::unique_ptr<viewObject> packed(system->MakeConditionalVarianceView("", nullptr, 0));
+    EXPECT_EQ(headings(packed.get()),
+              (std::vector<std::string>{"Var(Equation(1))", "Cov(Equation(1),Equation(2))", "Var(Equation(2))"}));
+    // The values are the conditional covariances, over the record's sample.
+    Garch({"name=h"}, "", 1);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    auto* sheet = dynamic_cast<Table*>(packed.get());
+    ASSERT_NE(sheet, nullptr);
+    cell* first = sheet->GetCell(2, 1);
+    ASSERT_NE(first, nullptr);
+    std::vector<double> contributions;
+    std::vector<int> rows;
+    ASSERT_TRUE(system->MakeLikelihoodContributions(contributions, rows)) << ErrorCode();
+    const double h21 = dynamic_cast<series*>(Page()->FindObject("H01_02", 0, false))->Value(rows.front());
+    const std::string text = first->GetText(0, "NA").c_str();
+    EXPECT_NEAR(std::atof(text.c_str()), h21, 1e-5 * std::fabs(h21)) << text;
+}
+
+TEST_F(ArchOutputTest, GraphsOfEachDisplay) {
+    // MAKEGARCH's series give the values the graphs draw.
+    Garch({"name=h"}, "", 1);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    const double h11 = dynamic_cast<series*>(Page()->FindObject("H01", 0, false))->Value(60);
+    const double h21 = dynamic_cast<series*>(Page()->FindObject("H01_02", 0, false))->Value(60);
+    const double h22 = dynamic_cast<series*>(Page()->FindObject("H02", 0, false))->Value(60);
+    std::vector<double> contributions;
+    std::vector<int> rows;
+    ASSERT_TRUE(system->MakeLikelihoodContributions(contributions, rows)) << ErrorCode();
+    TheMakeGarchOptions().ClearSystemName();
+    const struct {
+        const char* display;
+        const char* title;
+        std::vector<std::string> labels;
+        double value;  // of the last leaf at row 60
+    } cases[] = {
+        {"cov", "Conditional Covariance", {"Var(Equation(1))", "Cov(Equation(1),Equation(2))", "Var(Equation(2))"}, h22},
+        {"cor", "Conditional Correlation", {"Cor(Equation(1),Equation(2))"}, h21 / std::sqrt(h11 * h22)},
+        {"var", "Conditional Variance", {"Var(Equation(1))", "Var(Equation(2))"}, h22},
+        {"sd", "Conditional Standard Deviation", {"Std( Equation(1))", "Std( Equation(2))"}, std::sqrt(h22)},
+    };
+    auto texts = [](Graph& graph) {
+        std::vector<std::string> lines;
+        for (int c = 0; c < graph.GetChildCount(); ++c)
+            if (auto* text = dynamic_cast<GrTextObject*>(graph.GetChild(c)))
+                for (const std::string& line : text->Lines()) lines.push_back(line);
+        return lines;
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<viewObject> view(Garch({"graph", c.display}, "", 0));
+        auto* graph = dynamic_cast<Graph*>(view.get());
+        ASSERT_NE(graph, nullptr) << c.display << " " << ErrorCode();
+        EXPECT_EQ(texts(*graph), std::vector<std::string>{c.title}) << c.display;
+        std::vector<std::string> labels;
+        Graph* last = nullptr;
+        for (Graph* leaf = Graph::FirstLeafGraph(graph); leaf; leaf = Graph::NextLeafGraph()) {
+            const std::vector<std::string> own = texts(*leaf);
+            labels.push_back(own.empty() ? "" : own[0]);
+            last = leaf;
+        }
+        EXPECT_EQ(labels, c.labels) << c.display;
+        ASSERT_NE(last, nullptr);
+        // The graph runs over the estimation span.
+        const double drawn = last->GetLayer(0)->series[0]->GetExactValue(60 - rows.front());
+        EXPECT_NEAR(drawn, c.value, 1e-12 * std::fabs(c.value)) << c.display;
     }
 }
 

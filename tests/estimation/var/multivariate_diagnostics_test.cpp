@@ -7,19 +7,46 @@
 //   x = 100 * diff(log(macrodata[['realgdp','realcons','realinv']]))
 //   r = VAR(x).fit(2, trend='c'); u = r.resid - r.resid.mean(0); n = 200
 //   C0 = u'u / n; C_h = u[:-h]' u[h:] / n ([lagged, current])
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/numbers/na.h"
 #include "estimation/var/multivariate_diagnostics.h"
 #include "estimation/var/residual_test_dialogs.h"
 #include "estimation/var/var_text.h"
+#include "graph/draw_object.h"
+#include "graph/graph.h"
+#include "graph/graph_layer.h"
+#include "graph/graph_object.h"
 #include "matrix/objects/matrix_objects.h"
 #include "output/table/table.h"
+#include "denmark_page.h"
 #include "var_fixture.h"
 
 namespace {
+
+// The lines of the texts and the positions of the lines of a graph, its
+// own children only.
+std::vector<std::string> GraphTexts(const Graph& graph) {
+    std::vector<std::string> texts;
+    for (int c = 0; c < graph.GetChildCount(); ++c)
+        if (auto* text = dynamic_cast<GrTextObject*>(graph.GetChild(c))) {
+            std::string joined;
+            for (const std::string& line : text->Lines()) joined += (joined.empty() ? "" : "|") + line;
+            texts.push_back(joined);
+        }
+    return texts;
+}
+std::vector<double> GraphLinePositions(const Graph& graph) {
+    std::vector<double> positions;
+    for (int c = 0; c < graph.GetChildCount(); ++c)
+        if (auto* line = dynamic_cast<DrawObj*>(graph.GetChild(c))) positions.push_back(line->firstPosition);
+    return positions;
+}
 
 class ResidualTestsTest : public VarTest {
 protected:
@@ -186,14 +213,14 @@ TEST_F(ResidualTestsTest, CrossCorrelationsInBothOrders) {
     // C_1[d, c] / sqrt(C0[d, d] C0[c, c]): y1 lagged with y3 current
     // 0.017811330110281978, y3 lagged with y1 current -0.019967891816522632.
     OptionList byLag = Options({"2", "bylag", "save=cl"});
-    std::unique_ptr<Table> table(var->ShowResidualCorrelogram(&byLag));
+    std::unique_ptr<Table> table(dynamic_cast<Table*>(var->ShowResidualCorrelogram(&byLag)));
     ASSERT_NE(table, nullptr) << ErrorCode();
     // Row = current series, column lag h k + lagged series d.
     EXPECT_NEAR(Saved("CL", 2, 3 + 0), 0.017811330110281978, 1e-12);
     EXPECT_NEAR(Saved("CL", 0, 3 + 2), -0.019967891816522632, 1e-12);
     EXPECT_NEAR(Saved("CL", 1, 1), 1.0, 1e-14);
     OptionList byVariable = Options({"2", "byvar", "save=cv"});
-    table.reset(var->ShowResidualCorrelogram(&byVariable));
+    table.reset(dynamic_cast<Table*>(var->ShowResidualCorrelogram(&byVariable)));
     ASSERT_NE(table, nullptr) << ErrorCode();
     // Column d (h + 1) + h.
     EXPECT_NEAR(Saved("CV", 2, 0 * 3 + 1), 0.017811330110281978, 1e-12);
@@ -201,6 +228,48 @@ TEST_F(ResidualTestsTest, CrossCorrelationsInBothOrders) {
     EXPECT_NEAR(Saved("CV", 0, 0), 1.0, 1e-14);
     EXPECT_STREQ(SavedMatrix("CV")->GetRemarkOrHistory(0).c_str(), "Created by .correl(2,V)");
     EXPECT_GE(FindRow(*table, "Asymptotic standard error (lag>0): 0.0707106781"), 0);
+}
+
+TEST_F(ResidualTestsTest, CorrelogramGraphHoldsASpikeGraphPerPair) {
+    // The graph display of CORREL: row o + i k of the k^2 x L matrix is the
+    // correlation of y_o(t) with y_i(t - h), the values of
+    // CrossCorrelationsInBothOrders.
+    OptionList options = Options({"3", "g", "save=cg"});
+    std::unique_ptr<viewObject> view(var->ShowResidualCorrelogram(&options));
+    auto* graph = dynamic_cast<Graph*>(view.get());
+    ASSERT_NE(graph, nullptr) << ErrorCode();
+    ASSERT_TRUE(graph->IsMultiple());
+    EXPECT_EQ(graph->CountLeafGraphs(), 9);
+    EXPECT_EQ(GraphTexts(*graph), std::vector<std::string>{"Autocorrelations with 2 Std.Err. Bounds"});
+    // The graph saves nothing.
+    EXPECT_EQ(SavedMatrix("CG"), nullptr);
+    std::vector<Graph*> leaves;
+    for (Graph* leaf = Graph::FirstLeafGraph(graph); leaf; leaf = Graph::NextLeafGraph()) leaves.push_back(leaf);
+    ASSERT_EQ(leaves.size(), 9u);
+    const struct {
+        int leaf;
+        const char* label;
+        double lagOne;
+    } cases[] = {{6, "Cor(y3,y1(-i))", 0.017811330110281978}, {2, "Cor(y1,y3(-i))", -0.019967891816522632}};
+    for (const auto& c : cases) {
+        Graph& leaf = *leaves[static_cast<size_t>(c.leaf)];
+        EXPECT_EQ(GraphTexts(leaf), std::vector<std::string>{c.label});
+        ASSERT_EQ(leaf.LayerCount(), 1);
+        EXPECT_TRUE(leaf.GetLayer(0)->IsTypeExact(kLayerSpike, 0));
+        EXPECT_EQ(leaf.GetObservationCount(), 3);
+        EXPECT_NEAR(leaf.GetLayer(0)->series[0]->GetExactValue(0), c.lagOne, 1e-12) << c.label;
+        // The zero line and the bounds +-2/sqrt(200).
+        const std::vector<double> lines = GraphLinePositions(leaf);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0], 0.0);
+        EXPECT_NEAR(lines[1], 0.1414213562373095, 1e-15);
+        EXPECT_NEAR(lines[2], -0.1414213562373095, 1e-15);
+    }
+    // The lag count may not reach the observation count.
+    OptionList tooMany = Options({"200", "g"});
+    EXPECT_EQ(var->ShowResidualCorrelogram(&tooMany), nullptr);
+    EXPECT_EQ(ErrorCode(), 29);
+    ClearError();
 }
 
 TEST_F(ResidualTestsTest, ViewRefusals) {
@@ -298,6 +367,46 @@ TEST(MultivariateDiagnosticsTest, EdgeCases) {
     }
 }
 
+TEST(MultivariateDiagnosticsTest, CorrelogramGraphOfOneSeriesAndItsAxis) {
+    // One series gives a single graph whose text holds the title, a line
+    // break and the label; the value axis takes in -b .. b, b = 2/sqrt(n),
+    // or the largest correlation when a spike leaves the bands.
+    ClearError();
+    std::vector<double> noise(100), trend(100);
+    uint32_t state = 12345;
+    for (int t = 0; t < 100; ++t) {
+        state = state * 1664525u + 1013904223u;
+        noise[static_cast<size_t>(t)] = static_cast<double>(state >> 8) / 16777216.0 - 0.5;
+        trend[static_cast<size_t>(t)] = t;
+    }
+    const struct {
+        const std::vector<double>* values;
+        bool inside;
+    } cases[] = {{&noise, true}, {&trend, false}};
+    for (const auto& c : cases) {
+        multivariateDiagnostics one(1, 100, *c.values, {});
+        VarMatrix correlogram;
+        ASSERT_TRUE(one.CorrelogramMatrix(&correlogram, 2, true));
+        const double largest = std::max(std::fabs(correlogram(0, 0)), std::fabs(correlogram(0, 1)));
+        ASSERT_EQ(largest < 0.2, c.inside) << largest;
+        std::unique_ptr<Graph> graph(one.CorrelogramGraph(correlogram, "res"));
+        ASSERT_NE(graph, nullptr);
+        EXPECT_FALSE(graph->IsMultiple());
+        EXPECT_EQ(GraphTexts(*graph), std::vector<std::string>{"Autocorrelations with 2 Std.Err. Bounds|Cor(res,res(-i))"});
+        const GraphAxisAttributes& axis = graph->GetAttributes()->axes[0];
+        EXPECT_EQ(axis.rangeMode, 3);
+        ASSERT_NE(axis.range, nullptr);
+        const double half = c.inside ? static_cast<float>(0.2) : largest;
+        EXPECT_EQ(axis.range->values[0], -half);
+        EXPECT_EQ(axis.range->values[1], half);
+    }
+    // A matrix that is not k^2 x L of these residuals gives no graph.
+    multivariateDiagnostics two(2, 3, Residuals({{1, 2, 6}, {0, 1, -1}}), {});
+    VarMatrix wrong;
+    wrong.Reset(2, 2);
+    EXPECT_EQ(two.CorrelogramGraph(wrong, "a b"), nullptr);
+}
+
 TEST(MultivariateDiagnosticsTest, CorrelationStandardiserGivesIdentityCovariance) {
     // The components R^-1/2 D^-1/2 u of a non-diagonal S have covariance I,
     // and the normality test's components are the same vectors.
@@ -340,6 +449,61 @@ TEST(ResidualDialogRecordTest, InitialisationTable) {
         EXPECT_EQ(record.sqrtCovariance, c.covariance);
         // At most five characters of the lag text are kept.
         EXPECT_STREQ(record.lags, "12345");
+    }
+}
+
+// The portmanteau test of a VEC of the Danish money demand data with one
+// cointegrating relation and the constant outside it, against statsmodels
+// 0.13.5 (x the four columns of denmark_data.h):
+//   r = VECM(x, k_ar_diff=d, coint_rank=1, deterministic='co').fit()
+//   r.test_whiteness(8, adjusted=False|True): statistic and df
+// statsmodels' df, k^2 (h - d) - k r, is the table's df when the levels
+// form's lag count d + 1 stands for the VAR's lag count.
+class VecPortmanteauTest : public DenmarkPageTest {};
+
+TEST_F(VecPortmanteauTest, StatisticsAndDegreesOfFreedomMatchStatsmodels) {
+    const struct {
+        const char* specification;
+        double q, adjusted;
+        const char* firstDf;  // df of lag P + 1
+        const char* lastDf;   // df of lag 8
+    } cases[] = {{"1 1 LRM LRY IBO IDE", 108.7116143106688, 120.55588141830393, "12", "108"},
+                 {"1 2 LRM LRY IBO IDE", 108.45633131574985, 121.31810694155486, "12", "92"}};
+    int index = 0;
+    for (const auto& c : cases) {
+        VAR vec;
+        OptionList none;
+        vec.EstimateByProc(1, c.specification, &none);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        const std::string name = "VQ" + std::to_string(index++);
+        OptionList options;
+        options.Add("8");
+        options.Add(("name=" + name).c_str());
+        std::unique_ptr<Table> table(vec.ShowPortmanteau(&options));
+        ASSERT_NE(table, nullptr) << ErrorCode();
+        auto* saved = dynamic_cast<Matrix*>(Page()->FindObject(name.c_str(), 0, false));
+        ASSERT_NE(saved, nullptr);
+        EXPECT_NEAR(*saved->ElementAt(7, 0), c.q, 1e-9 * c.q) << c.specification;
+        EXPECT_NEAR(*saved->ElementAt(7, 1), c.adjusted, 1e-9 * c.adjusted) << c.specification;
+        // The rows up to the largest lag P carry "NA*"; the heading row is
+        // the one above lag 1.
+        int first = -1;
+        for (int row = 0; row < 60 && first < 0; ++row) {
+            vstring* cell = table->GetCellText(0, row, 0);
+            if (cell && std::string(cell->c_str()) == "1") first = row;
+        }
+        ASSERT_GE(first, 0);
+        const int largest = vec.LagList().back();
+        auto df = [&](int lag) {
+            vstring* cell = table->GetCellText(5, first + lag - 1, 0);
+            return std::string(cell ? cell->c_str() : "");
+        };
+        EXPECT_EQ(df(largest), "NA*") << c.specification;
+        EXPECT_EQ(df(largest + 1), c.firstDf) << c.specification;
+        EXPECT_EQ(df(8), c.lastDf) << c.specification;
+        vstring* title = table->GetCellText(0, 0, 0);
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(std::string(title->c_str()).rfind("VEC ", 0), 0u);
     }
 }
 

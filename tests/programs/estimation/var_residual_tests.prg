@@ -15,7 +15,14 @@
 '     -0.267760316, 0.0144057099, -0.138940417 and kurtosis 4.43575574,
 '     3.87775692, 4.35789300; the Q statistics of every lag and the
 '     probabilities and Jarque-Bera rows by numpy and scipy.stats.chi2.sf
-'     with the lag-0 covariance divisor T.
+'     with the lag-0 covariance divisor T;
+'   the Doornik-Hansen rows by the peer script's numpy transform of the
+'     components R^-1/2 D^-1/2 u (skewness 11.308471, kurtosis 50.856909,
+'     joint 62.165380). JMulTi's "Doornik & Hansen" lines in the same file
+'     (joint 84.2158 = skewness 10.2312 + kurtosis 73.9847) are another
+'     statistic: n m3^2/6 and n (m4-3)^2/24 of the components C0^-1/2 u,
+'     untransformed, which the script prints as 10.231158620656354 and
+'     73.98466554424714.
 wfcreate(wf=lv) u 203
 read var_macro_levels.txt cons gdp inv
 output(t) /tmp/ostrel-var-residual-tests
@@ -27,3 +34,5 @@ freeze(q16) v.qstats(16, name=qs)
 show q16
 freeze(jb) v.jbera(factor=chol)
 show jb
+freeze(dh) v.jbera(factor=cor)
+show dh
