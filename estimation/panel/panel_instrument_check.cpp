@@ -40,8 +40,13 @@ void CheckPanelInstrumentCount(Equation& equation) {
     if (ErrorPending()) return;
     const std::string regression = BuildPanelRegressionText(equation.specification, options);
     const std::string instrumentText = BuildPanelInstrumentText(*equation.instruments, regression, options);
+    // Lists that do not read (dynamic terms, unknown names) are the
+    // estimation's to report, with its own words.
     std::unique_ptr<series_list> instruments = ListOfWords(SpecificationWords(instrumentText));
-    if (ErrorPending()) return;
+    if (ErrorPending()) {
+        ClearError();
+        return;
+    }
     std::unique_ptr<series_list> regressors;
     if (SpecificationAssignmentSign(equation.specification) == std::string::npos) {
         regressors = ListOfWords(SpecificationWords(regression));

@@ -9,8 +9,8 @@ class Equation;
 // instruments outnumber the included observations (the equation's sample
 // less the observations missing in a regressor or an instrument); above
 // 500 instruments, outside a program, the user is asked whether to go on,
-// and No is error 1306. Errors of reading the instrument list stay
-// pending; the regressors are read only to narrow the sample, and a
-// specification they cannot be read from (a formula, AR terms) is left to
-// the estimation to report.
+// and No is error 1306. The check raises nothing else: instruments that do
+// not read as a list (dynamic terms, unknown names) are not counted, and
+// the regressors only narrow the sample when they read (not a formula or
+// AR terms); the estimation reports what is wrong with them.
 void CheckPanelInstrumentCount(Equation& equation);
