@@ -62,12 +62,12 @@ protected:
     }
 
     // Makes the current workfile a panel of two cross-sections over
-    // 1990-1994 with the same data.
-    void UsePanelPage() {
+    // 1990-1994 (or the years given) with the same data.
+    void UsePanelPage(const char* first = "1990", const char* last = "1994") {
         auto* panel = new workfile;
         {
             CurrentPageScope current(panel);
-            ASSERT_EQ(panel->InitPage(kFrequencyAnnual, "1990", "1994", 2, 0), 1) << ErrorCode();
+            ASSERT_EQ(panel->InitPage(kFrequencyAnnual, first, last, 2, 0), 1) << ErrorCode();
         }
         auto* book = new workbook(panel);
         book->SetWorkfileName("PANEL");
@@ -602,17 +602,9 @@ int AnswerQuestion(const char* /*templateName*/, const char* text) {
 // No brings the sheet back, Yes ends it. More instruments than
 // observations are refused.
 TEST_F(EquationDialogTest, DeclinedInstrumentQuestionReopensTheSheet) {
-    // Two cross-sections of 300 years: 600 observations.
-    auto* panel = new workfile;
-    {
-        CurrentPageScope current(panel);
-        ASSERT_EQ(panel->InitPage(kFrequencyAnnual, "1700", "1999", 2, 0), 1) << ErrorCode();
-    }
-    auto* book = new workbook(panel);
-    book->SetWorkfileName("WIDE");
-    RegisterWorkbook(book);
-    SetCurrentWorkfile(book);
-    page_ = book->ActivePage();
+    // Two cross-sections of 300 years: 600 observations, with series of
+    // their own over all of them.
+    UsePanelPage("1700", "1999");
     const int observations = page_->ObservationCount();
     ASSERT_EQ(observations, 600);
     for (int k = 0; k <= 501; ++k) {
