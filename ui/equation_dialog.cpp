@@ -7,9 +7,11 @@
 #include <utility>
 
 #include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/method_codes.h"
 #include "estimation/equation/option_records.h"
+#include "estimation/equation/panel_handler_access.h"
 #include "estimation/equation/stepwise.h"
 #include "estimation/panel/panel_options.h"
 #include "ui/equation_dialog_items.h"
@@ -198,6 +200,14 @@ bool RunEquationEstimationDialog(Equation& equation) {
             if (panelPage) ApplyPanelDialog(equation, *records.panel, area);
             else WriteBack(equation, records);
             if (!ErrorPending()) CheckSpecification(equation);
+            const PanelHandlerAccess& panel = GetPanelHandlerAccess();
+            if (panelPage && !ErrorPending() && panel.CheckPanelEquation) panel.CheckPanelEquation(equation);
+            // The user declined to go on with that many instruments: back
+            // to the sheet, over what was written.
+            if (ErrorCode() == kErrorExcessiveInstruments) {
+                ClearError();
+                continue;
+            }
             return true;
         }
         if (result >= kEqMethodChanged) continue;

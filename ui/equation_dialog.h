@@ -485,7 +485,10 @@ private:
 // equation's search is set up from its two lists; any other method drops
 // the search. On a panel page the instruments and the panel record's items
 // are stored instead. Then the specification is parsed and checked (its
-// error left pending). true after OK, false on Cancel or a failed run.
+// error left pending), a panel equation's instrument count with it: when
+// the user declines to go on with a very large instrument set (error
+// 1306), the error is cleared and the sheet shown again. true after OK,
+// false on Cancel or a failed run.
 bool RunEquationEstimationDialog(Equation& equation);
 
 // Registers the templates of the sheet's pages.

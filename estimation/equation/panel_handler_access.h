@@ -17,6 +17,12 @@ struct PanelHandlerAccess {
     // holds panel estimates; on failure the error is pending and the
     // equation holds none.
     void (*EstimatePanelEquation)(Equation& equation) = nullptr;
+    // The check of a panel equation that the estimation dialog has just
+    // written, without estimating: the instrument count of two-stage least
+    // squares and GMM against the included observations (error 1305 when
+    // it exceeds them; above 500 the user is asked whether to go on, and No
+    // is error 1306, which sends the dialog back to its sheet).
+    void (*CheckPanelEquation)(Equation& equation) = nullptr;
     // The redundant fixed effects test and the correlated random effects
     // (Hausman) test of an estimated panel equation: the output table, or
     // null with the error pending. The equation's estimates and its

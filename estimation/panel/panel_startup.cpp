@@ -7,6 +7,7 @@
 #include "estimation/panel/panel_effects_tests.h"
 #include "estimation/panel/panel_forecast.h"
 #include "estimation/panel/panel_handler.h"
+#include "estimation/panel/panel_instrument_check.h"
 #include "estimation/panel/unit_root/panel_coint_views.h"
 #include "estimation/panel/unit_root/panel_unit_root_views.h"
 
@@ -22,6 +23,7 @@ void EstimatePanelEquation(Equation& equation) {
 void StartPanel() {
     PanelHandlerAccess access;
     access.EstimatePanelEquation = EstimatePanelEquation;
+    access.CheckPanelEquation = CheckPanelInstrumentCount;
     access.TestRedundantFixedEffects = TestRedundantFixedEffects;
     access.TestCorrelatedRandomEffects = TestCorrelatedRandomEffects;
     access.ComputePanelResiduals = ComputePanelEquationResiduals;

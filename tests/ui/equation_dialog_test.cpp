@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/objects/current_page.h"
+#include "core/objects/program_objects_access.h"
+#include "core/text/error_codes_recent.h"
 #include "data/data_startup.h"
 #include "data/dates/date_calendar.h"
 #include "data/samples/sample_page_access.h"
@@ -17,6 +19,9 @@
 #include "estimation/equation/interactive_estimation_access.h"
 #include "estimation/equation/method_codes.h"
 #include "estimation/equation/option_records.h"
+#include "estimation/equation/panel_handler_access.h"
+#include "estimation/equation/stepwise.h"
+#include "estimation/panel/panel_instrument_check.h"
 #include "support/scoped_hook.h"
 #include "ui/equation_dialog.h"
 #include "ui/equation_window.h"
@@ -57,12 +62,12 @@ protected:
     }
 
     // Makes the current workfile a panel of two cross-sections over
-    // 1990-1994 with the same data.
-    void UsePanelPage() {
+    // 1990-1994 (or the years given) with the same data.
+    void UsePanelPage(const char* first = "1990", const char* last = "1994") {
         auto* panel = new workfile;
         {
             CurrentPageScope current(panel);
-            ASSERT_EQ(panel->InitPage(kFrequencyAnnual, "1990", "1994", 2, 0), 1) << ErrorCode();
+            ASSERT_EQ(panel->InitPage(kFrequencyAnnual, first, last, 2, 0), 1) << ErrorCode();
         }
         auto* book = new workbook(panel);
         book->SetWorkfileName("PANEL");
@@ -92,6 +97,7 @@ protected:
         driver.ClearTranscript();
         for (const ScriptedAnswer& answer : answers) driver.Answer(answer);
         ok_ = RunEquationEstimationDialog(*equation);
+        error_ = ErrorCode();
         ClearError();
         return equation;
     }
@@ -117,9 +123,28 @@ protected:
         return found;
     }
 
+    // A control of a sheet's page as first shown.
+    DialogControl Shown(int id, int page, size_t sheet = 0) const {
+        DialogControl found;
+        found.id = -1;
+        if (sheet >= driver.Transcript().size()) return found;
+        for (const ShownDialog::Page& p : driver.Transcript()[sheet].pages)
+            if (p.index == page)
+                for (const DialogControl& control : p.controls)
+                    if (control.id == id) found = control;
+        return found;
+    }
+    size_t SheetsShown() const {
+        size_t sheets = 0;
+        for (const ShownDialog& shown : driver.Transcript()) sheets += shown.templateName == kSheet ? 1 : 0;
+        return sheets;
+    }
+
     workfile* page_ = nullptr;
     std::string keyword_;
     bool ok_ = false;
+    // The error the run left pending.
+    int error_ = 0;
 
 private:
     void AddData() {
@@ -175,17 +200,28 @@ TEST_F(EquationDialogTest, OkWithoutChangesWritesWhatTheRecordsPrint) {
         // Without the unknown item the keyword shown is the one typed.
         const Equation* same = Run(c.fine, c.specification, c.items, {{kSheet, {}, kIdOk}}, c.extra);
         EXPECT_EQ(same->MethodKeywordText(), keyword_);
-        // The estimation commands' parser reads the items back into the
-        // record that printed them: printed again, they are among those
-        // written.
+        // The estimation commands' parsers read the items back into records
+        // equal to those that printed them: printed again, they give the
+        // records' part of what was written, after the method items.
+        const int coarse = equation->coarseMethod;
         EqOptionsTran read;
-        read.LoadFromEquation(equation->options, equation->coarseMethod);
+        read.LoadFromEquation(equation->options, coarse);
         EquationOptions again;
-        read.FormatIterationOptions(again, read.FormatOptions(again, 0, equation->coarseMethod));
-        for (const std::string& item : again.items) {
-            if (item.empty()) continue;
-            EXPECT_NE(std::find(c.items.begin(), c.items.end(), item), c.items.end()) << item;
+        int index = read.FormatIterationOptions(again, read.FormatOptions(again, 0, coarse));
+        if (coarse == kMethodQuantile) {
+            QregOptionsTran quantile;
+            quantile.LoadFromEquation(equation->options);
+            index = quantile.FormatOptions(again, index);
+        } else if (coarse == kMethodStepwise) {
+            StepwiseOptionsTran stepwise;
+            stepwise.LoadFromEquation(*equation);
+            stepwise.FormatOptions(again, index);
         }
+        Items printed;
+        for (const std::string& item : again.items)
+            if (!item.empty()) printed.push_back(item);
+        ASSERT_LE(printed.size(), c.items.size());
+        EXPECT_EQ(Items(c.items.end() - static_cast<long>(printed.size()), c.items.end()), printed);
     }
 }
 
@@ -270,7 +306,9 @@ TEST_F(EquationDialogTest, ArchPageShowsWhatTheModelAndDistributionUse) {
     // NGARCH opens as GARCH/TARCH, with the threshold order and the
     // restriction.
     Run(38, "Y C X", {"NGARCH"}, {{kSheet, {ControlInput::Value(kEqArchModelList, 1)}, kIdCancel}});
-    EXPECT_EQ(driver.Transcript()[0].pages[0].controls.empty(), false);
+    EXPECT_EQ(Shown(kEqArchModelList, 0).value, 0);
+    EXPECT_EQ(Shown(kEqArchModelList, 0).text, "GARCH/TARCH");
+    EXPECT_TRUE(Shown(kEqThresholdOrderEdit, 0).visible);
     struct Expect {
         int id;
         bool visible, enabled;
@@ -319,7 +357,7 @@ TEST_F(EquationDialogTest, BinaryOptionsOpenTheCovarianceChoicesWithRobustCovari
         SCOPED_TRACE(robust);
         Equation* equation =
             Run(3, "DUM C X", {}, {{kSheet, {ControlInput::Value(kEqRobustCheck, robust, 1)}, kIdOk}});
-        for (int id : {kEqWhiteRadio, kEqGlmRadio}) EXPECT_EQ(Final(id, 1).enabled, robust == 1) << id;
+        for (int id : {kEqWhiteRadio, kEqGlmRadio, kEqNeweyWestRadio}) EXPECT_EQ(Final(id, 1).enabled, robust == 1) << id;
         EXPECT_FALSE(Final(kEqNeweyWestRadio, 1).visible) << "Newey-West is for least squares";
         EXPECT_EQ(Final(kEqStartingValuesList, 1).items[0], "Ostrel Supplied");
         const Items written = robust ? Items{"H", "DERIV=AA"} : Items{"DERIV=AA"};
@@ -536,6 +574,93 @@ TEST_F(EquationDialogTest, PanelWizardIsNotAvailableYet) {
     for (const ShownDialog& shown : driver.Transcript()) sheets += shown.templateName == kSheet ? 1 : 0;
     EXPECT_EQ(sheets, 1) << "the sheet stayed open";
     EXPECT_EQ(equation->coarseMethod, 6);
+}
+
+namespace {
+
+// The answers of the instrument question, and the questions asked.
+struct QuestionScript {
+    std::vector<int> answers;
+    std::vector<std::string> asked;
+};
+QuestionScript& Questions() {
+    static QuestionScript script;
+    return script;
+}
+int AnswerQuestion(const char* /*templateName*/, const char* text) {
+    QuestionScript& script = Questions();
+    script.asked.push_back(text);
+    if (script.answers.empty()) return kIdYes;
+    const int answer = script.answers.front();
+    script.answers.erase(script.answers.begin());
+    return answer;
+}
+
+}  // namespace
+
+// A panel equation with more than 500 instruments asks whether to go on;
+// No brings the sheet back, Yes ends it. More instruments than
+// observations are refused.
+TEST_F(EquationDialogTest, DeclinedInstrumentQuestionReopensTheSheet) {
+    // Two cross-sections of 300 years: 600 observations, with series of
+    // their own over all of them.
+    UsePanelPage("1700", "1999");
+    const int observations = page_->ObservationCount();
+    ASSERT_EQ(observations, 600);
+    for (int k = 0; k <= 501; ++k) {
+        const std::string name = k == 0 ? "YW" : k == 1 ? "XW" : "Z" + std::to_string(k - 1);
+        auto* made = new series(name.c_str(), 1, 1, kSeriesStored);
+        for (int t = 0; t < observations; ++t) made->SetValue(t, (t * (k + 3)) % 17 + 0.5 * k);
+        page_->AddObject(made);
+    }
+    // C and Z1 to Zn.
+    const auto instrumentsUpTo = [](int last) {
+        std::string text = "C";
+        for (int k = 1; k <= last; ++k) text += " Z" + std::to_string(k);
+        return text;
+    };
+    ObjectWindowAccess windows = GetObjectWindowAccess();
+    windows.AskQuestion = AnswerQuestion;
+    ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess> windowHook(windows);
+    PanelHandlerAccess panelAccess = GetPanelHandlerAccess();
+    panelAccess.CheckPanelEquation = CheckPanelInstrumentCount;
+    ScopedHook<RegisterPanelHandlerAccess, GetPanelHandlerAccess> panelHook(panelAccess);
+
+    struct Case {
+        const char* name;
+        int lastZ;
+        std::vector<int> answers;
+        size_t sheets, questions;
+    };
+    const Case cases[] = {
+        {"501: No, then Yes", 500, {kIdNo, kIdYes}, 2, 2},
+        {"501: Yes", 500, {kIdYes}, 1, 1},
+        {"500: no question", 499, {}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Questions() = QuestionScript{c.answers, {}};
+        const std::string instruments = instrumentsUpTo(c.lastZ);
+        std::vector<ScriptedAnswer> sheets(c.sheets, ScriptedAnswer{kSheet, {}, kIdOk});
+        Equation* equation = Run(2, "YW C XW", {}, sheets, instruments);
+        EXPECT_TRUE(ok_);
+        EXPECT_EQ(error_, 0);
+        EXPECT_EQ(SheetsShown(), c.sheets);
+        ASSERT_EQ(Questions().asked.size(), c.questions);
+        if (c.questions) {
+            EXPECT_EQ(Questions().asked[0], "Number of instruments is 501. Do you wish to continue.");
+        }
+        ASSERT_NE(equation->instruments, nullptr);
+        EXPECT_EQ(*equation->instruments, instruments);
+    }
+    // Over ten observations twelve instruments are too many: no question.
+    Questions() = QuestionScript{};
+    Equation* equation = Run(2, "YW C XW", {}, {{kSheet, {ControlInput::Text(kEqSampleEdit, "1700 1704")}, kIdOk}},
+                             instrumentsUpTo(11));
+    EXPECT_TRUE(ok_);
+    EXPECT_EQ(error_, kErrorMoreInstrumentsThanObservations);
+    EXPECT_TRUE(Questions().asked.empty());
+    EXPECT_EQ(equation->sampleText, "1700 1704");
 }
 
 // What the sheet wrote is what the estimation runs on.

@@ -603,17 +603,30 @@ TEST_F(EquationWindowTest, TextsTooLongForTheDialogRefuseIt) {
     struct Case {
         size_t specificationLength;
         size_t sampleLength;
+        // Two-stage least squares with instruments of that length, or
+        // stepwise least squares with a search of that length, when set.
+        size_t instrumentLength, searchLength;
         bool opens;
     };
-    // The sample edit holds 4,095 characters.
-    const Case cases[] = {{32767, 9, true}, {32768, 9, false}, {5, 4096, false}};
+    // The sample edit holds 4,095 characters, the instrument edit 24,575,
+    // the specification and the search lists 32,767.
+    const Case cases[] = {{32767, 9, 0, 0, true},     {32768, 9, 0, 0, false}, {5, 4096, 0, 0, false},
+                          {5, 9, 24575, 0, true},     {5, 9, 24576, 0, false}, {5, 9, 0, 32767, true},
+                          {5, 9, 0, 32768, false}};
+    int made = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.specificationLength);
-        Equation* equation = NewEquation(c.opens ? "EQOPENS" : c.sampleLength > 9 ? "EQSAMPLE" : "EQLONG");
+        SCOPED_TRACE(::testing::Message() << c.specificationLength << " " << c.sampleLength << " "
+                                          << c.instrumentLength << " " << c.searchLength);
+        Equation* equation = NewEquation(("EQLONG" + std::to_string(++made)).c_str());
         const std::string specification = "Y " + std::string(c.specificationLength - 2, 'X');
         // "1990 1999" and blanks up to the length.
         const std::string sample = "1990 1999" + std::string(c.sampleLength - 9, ' ');
-        equation->SetSpecification(1, specification, nullptr, nullptr, &sample);
+        const std::string instruments = "C" + std::string(c.instrumentLength ? c.instrumentLength - 1 : 0, 'Z');
+        equation->SetSpecification(c.instrumentLength ? 2 : c.searchLength ? 17 : 1, specification, nullptr,
+                                   c.instrumentLength ? &instruments : nullptr, &sample);
+        if (c.searchLength)
+            equation->stepwiseSearchText =
+                std::make_unique<std::string>("Y @" + std::string(c.searchLength - 3, 'X'));
         driver.ClearTranscript();
         State().notices.clear();
         driver.Answer(kSheet, kIdCancel);
