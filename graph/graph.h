@@ -17,6 +17,7 @@
 
 class nobject;
 class vsample;
+class workfile;
 struct ProcWord;
 
 // What the template options of a type change ask for.
@@ -384,9 +385,18 @@ public:
     int HasOwnObsLabels() const;
     // A new array of empty labels, one per observation of the first layer's range.
     void AllocObsLabels(int width);
-    // Labels from the dates of the first layer's range (in the date format
-    // of DATELABEL FORMAT when one is set), numbers on undated ranges.
+    // Labels of the first layer's range: its page identifiers where the
+    // layer keeps them, else its dates (in the date format of DATELABEL
+    // FORMAT when one is set), else numbers. A graph of one layer over an
+    // undated range, or over several cross-sections, whose sample has gaps
+    // is first re-based: each included observation keeps a position and
+    // each run of excluded ones becomes one gap.
     void BuildObsLabels();
+    // For graphs built from a page whose observations are named by
+    // identifiers: the layers over the count observations from firstObs
+    // keep the identifiers' texts and the graph is labelled by them.
+    // Nothing on other pages, or for layers of another length.
+    void UpdateObsLabels(const workfile* page, int firstObs, int count);
     void RebuildObsLabels();
     void ObsLabelsFromTimeScale();
     // Rebuilt when missing or not the graph's own; then blanks with `clear`,
@@ -426,6 +436,7 @@ public:
 
 private:
     std::string DateLabelOf(const GraphLayer& layer, int index) const;
+    void RebaseOnGaps(GraphLayer* layer);
     void ForEachLeaf(void (*apply)(Graph*, void*), void* context);
     void InitTree(uint32_t type, uint32_t flags);
 

@@ -17,6 +17,8 @@ std::unique_ptr<GraphLayer> GraphLayer::MakeBlank(Graph* newGraph) const {
 std::unique_ptr<GraphLayer> GraphLayer::Clone(Graph* newGraph) const {
     auto copy = MakeBlank(newGraph);
     copy->dateRange = dateRange;
+    copy->rangeLabels = rangeLabels;
+    copy->crossSections = crossSections;
     copy->index = index;
     copy->firstSeriesIndex = firstSeriesIndex;
     copy->displayCount = displayCount;

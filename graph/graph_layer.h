@@ -137,5 +137,10 @@ public:
     GraphSampleMask sample;
     // The page range the observation axis labels by date (null: numbers).
     std::shared_ptr<const vsample> dateRange;
+    // On pages whose observations are named by identifiers: the text of
+    // each observation of the range (null elsewhere), and the number of
+    // cross-sections the range meets.
+    std::shared_ptr<const std::vector<std::string>> rangeLabels;
+    int crossSections = 1;
     std::vector<std::unique_ptr<GrSeries>> series;
 };

@@ -1,14 +1,19 @@
 // Records of graphs and their objects: graphs (79), texts (20), the common part of every object and the packed font.
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "data/series/alpha_series.h"
 #include "graph/commands/graph_views.h"
 #include "graph/graph.h"
 #include "graph/graph_records.h"
 #include "graph/legacy_records.h"
 #include "graph/record_bytes.h"
+#include "workfile/file/data_records.h"
 #include "workfile/file/object_factory.h"
 #include "workfile/file/work_io_file.h"
 
@@ -158,6 +163,30 @@ GraphObject* ReadChild(GraphObject* parent, diskBuffer* cursor, int depth) {
     return Graph::ConstructFromRecord(parent, &child, depth);
 }
 
+// The observation labels as a text array record, as wide as the longest
+// (held to the widest text an array takes); an empty header for none.
+RecordHeader WriteObsLabels(workIOFile* file, const std::vector<std::string>* labels) {
+    RecordHeader header;
+    if (!labels || ErrorPending()) return header;
+    size_t widest = 1;
+    for (const std::string& label : *labels) widest = std::max(widest, label.size());
+    const int width = static_cast<int>(std::min<size_t>(widest, kLargestAlphaWidth));
+    fstringArray array(static_cast<int>(labels->size()), width);
+    for (size_t i = 0; i < labels->size(); ++i)
+        array.SetString(static_cast<int>(i), (*labels)[i].substr(0, static_cast<size_t>(width)).c_str(), 0);
+    WriteTextArrayPartRecord(file, array, &header);
+    return header;
+}
+
+std::unique_ptr<std::vector<std::string>> ReadObsLabels(workIOFile* file, const RecordHeader& header) {
+    std::unique_ptr<fstringArray> array(ReadTextArrayPartRecord(file, header));
+    if (!array) return nullptr;
+    auto labels = std::make_unique<std::vector<std::string>>();
+    labels->reserve(static_cast<size_t>(array->ElementCount()));
+    for (int i = 0; i < array->ElementCount(); ++i) labels->emplace_back(array->GetString(i).c_str());
+    return labels;
+}
+
 }  // namespace
 
 void GraphObject::WriteRecord(workIOFile*, RecordHeader* header) { *header = RecordHeader(); }
@@ -285,7 +314,7 @@ void Graph::WriteRecord(workIOFile* file, RecordHeader* header) {
     bytes.Short(static_cast<int16_t>(columnStep));
     bytes.Float(storedValues[0]);
     bytes.Float(storedValues[1]);
-    bytes.Header(RecordHeader());  // observation labels
+    bytes.Header(WriteObsLabels(file, obsLabels.get()));
     bytes.Header(RecordHeader());  // observation group labels
     std::vector<RecordHeader> layerHeaders;
     for (const auto& layer : layers) layerHeaders.push_back(WriteLayerRecord(file, *layer));
@@ -375,7 +404,8 @@ Graph* Graph::ConstructFromRecord(GraphObject* parent, diskBuffer* cursor, int d
         const uint32_t bits = cursor->ReadFloat();
         std::memcpy(&value, &bits, sizeof value);
     }
-    cursor->ReadRecordHeader();  // observation labels
+    const RecordHeader labelsHeader = cursor->ReadRecordHeader();
+    if (!labelsHeader.IsEmpty() && !ErrorPending()) graph->obsLabels = ReadObsLabels(cursor->File(), labelsHeader);
     cursor->ReadRecordHeader();  // observation group labels
     const int32_t layerCount = ReadCount(cursor);
     if (ErrorPending() || !CountFits(cursor, layerCount, kRecordHeaderBytes)) return graph;

@@ -34,7 +34,7 @@ double WidestLabel(const ObservationAxisInput& input, int style) {
     const int picks[] = {0, n - 1, std::min(n - 1, 11), std::min(n - 1, 3), n / 2};
     for (int index : picks) {
         if (index < 0) continue;
-        widest = std::max(widest, input.textWidth(ObservationLabelText(*input.range, index, style)));
+        widest = std::max(widest, input.textWidth(ObservationLabelText(*input.range, index, style, input.picture)));
     }
     return widest;
 }
@@ -97,7 +97,8 @@ int AnchorYearOfText(const std::string& text) {
     return AnchorYear(std::atoi(text.c_str() + i));
 }
 
-std::string ObservationLabelText(const vsample& range, int index, int style) {
+std::string ObservationLabelText(const vsample& range, int index, int style, const std::string& picture) {
+    if (range.frequency != 6 && !picture.empty()) return range.FormatObsDateWithPicture(index, picture.c_str()).c_str();
     if (style < 0 || range.frequency == 6) {
         int parts[3] = {index + 1, 0, 0};
         range.ObsToDateParts(index, parts);

@@ -45,14 +45,16 @@ struct ObservationAxisInput {
     int intervalCode = 0;   // 0 automatic, 1 ends, 2 all, 3 obs, 4 years, 5 quarters, 6 months, 20 none
     int intervalCount = 1;
     std::string anchor;     // date text the steps count from ("" for 1 January 1900)
+    std::string picture;    // a date picture that replaces the label styles ("" none)
     bool noMinorTicks = false;
     bool noSpanCentring = false;
 };
 
 ObservationLabelPlan ChooseObservationLabels(const ObservationAxisInput& input);
 
-// The label of observation `index` in `style` (numbers: index + the page's start).
-std::string ObservationLabelText(const vsample& range, int index, int style);
+// The label of observation `index` in `style` (numbers: index + the page's
+// start); on a dated range a date picture, when given, replaces the style.
+std::string ObservationLabelText(const vsample& range, int index, int style, const std::string& picture = {});
 
 // Whether observation `index` carries a tick of `level` (the first
 // observation of a counted period whose number from the anchor is a

@@ -352,6 +352,12 @@ void DataScaleObject::Draw() {
 
 namespace {
 
+// The date picture of DATELABEL FORMAT when the labels use it, else "".
+std::string DatePictureOf(const GrAttributes& attributes) {
+    if (attributes.formatMode != 9) return {};
+    return std::string(attributes.dateFormat, strnlen(attributes.dateFormat, sizeof attributes.dateFormat));
+}
+
 // The observation-axis input of the graph at its current device scale.
 ObservationAxisInput ObservationInput(Graph* graph, int observationCount, double spacing) {
     GraphDevice* device = graph->GetDevice();
@@ -368,6 +374,7 @@ ObservationAxisInput ObservationInput(Graph* graph, int observationCount, double
     input.intervalCode = attributes->labelInterval;
     input.intervalCount = std::max(1, attributes->intervalStep);
     input.anchor = std::string(attributes->intervalText, strnlen(attributes->intervalText, sizeof attributes->intervalText));
+    input.picture = DatePictureOf(*attributes);
     input.noMinorTicks = (attributes->scaleFlags & 0x08) != 0;
     input.noSpanCentring = (attributes->scaleFlags & 0x10) != 0;
     return input;
@@ -395,11 +402,11 @@ void TimeScaleObject::Measure() {
     // Labels near the ends may reach past the frame; only those are measured.
     double leftReach = 0, rightReach = 0;
     if (input.range && input.intervalCode != 20 && !(record.flags & 0x01)) {
-        const double extent = device->TextWidth(ObservationLabelText(*input.range, 0, plan.style));
+        const double extent = device->TextWidth(ObservationLabelText(*input.range, 0, plan.style, input.picture));
         for (int index : EndLabelObservations(positions.Count(), positions.Step(), extent)) {
             const double coord = positions.At(index);
             if (std::isnan(coord)) continue;
-            const double half = device->TextWidth(ObservationLabelText(*input.range, index, plan.style)) / 2.0;
+            const double half = device->TextWidth(ObservationLabelText(*input.range, index, plan.style, input.picture)) / 2.0;
             leftReach = std::max(leftReach, graph->frameRect.left - (coord - half));
             rightReach = std::max(rightReach, coord + half - graph->frameRect.right);
         }
@@ -449,6 +456,7 @@ void TimeScaleObject::Draw() {
     const GrAttributes* attributes = graph->GetAttributes();
     if (attributes->labelInterval == 20) return;
     const vsample* range = GetGraphDateRange(graph);
+    const std::string picture = DatePictureOf(*attributes);
     GraphDevice* device = graph->GetDevice();
     const GraphAxisAttributes& record = attributes->axes[static_cast<size_t>(axis)];
     GraphDeviceFont font;
@@ -469,7 +477,7 @@ void TimeScaleObject::Draw() {
         return;
     }
     double previousCentre = -9999;
-    const double widest = range && count > 0 ? device->TextWidth(ObservationLabelText(*range, count - 1, plan.style)) : 0;
+    const double widest = range && count > 0 ? device->TextWidth(ObservationLabelText(*range, count - 1, plan.style, picture)) : 0;
     const double extent = (attributes->labelInterval == 0 ? 0.9 : 0.0) * (widest + 0.4 * device->digitWidth);
     const double textTop = base + longTick + gap / 2;
     // One pass over the observations; at each, the levels in order 0, 1, 2,
@@ -503,7 +511,7 @@ void TimeScaleObject::Draw() {
                     centre = (centre + endCoord) / 2;
                 }
                 if (centre >= plot.right + 1 || centre - previousCentre <= 0.925 * extent) continue;
-                const std::string text = ObservationLabelText(*range, i, plan.style);
+                const std::string text = ObservationLabelText(*range, i, plan.style, picture);
                 const int32_t textWidth = device->TextWidth(text);
                 device->TextOut(static_cast<int32_t>(centre - textWidth / 2.0), static_cast<int32_t>(textTop), text);
                 pen.Select(device);
@@ -515,7 +523,7 @@ void TimeScaleObject::Draw() {
         for (int i : {0, count - 1}) {
             const double coord = positions.At(i);
             if (std::isnan(coord)) continue;
-            const std::string text = ObservationLabelText(*range, i, plan.style);
+            const std::string text = ObservationLabelText(*range, i, plan.style, picture);
             device->TextOut(static_cast<int32_t>(coord - device->TextWidth(text) / 2.0), static_cast<int32_t>(textTop), text);
         }
     }

@@ -96,6 +96,8 @@ Graph* MakeSeriesGraphOfType(const std::vector<series*>& members, uint32_t type,
         if (GraphElementStyle* style = graph->GetElement(static_cast<int>(k))) style->name = names[k];
     // A graph of one series is titled by it, not given a legend.
     if (members.size() == 1) graph->GetAttributes()->SetLegendShown(0);
+    // Pages named by identifiers label the observations by them.
+    graph->UpdateObsLabels(page, first, span);
     return graph;
 }
 

@@ -174,6 +174,8 @@ Graph* MakeSeriesLineGraph(const std::vector<series*>& members, int viewCode) {
             style->name = members[k]->GetDisplayNameOrName().c_str();
     // A graph of one series is titled by it, not given a legend.
     if (members.size() == 1) graph->GetAttributes()->SetLegendShown(0);
+    // Pages named by identifiers label the observations by them.
+    graph->UpdateObsLabels(page, first, span);
     return graph;
 }
 

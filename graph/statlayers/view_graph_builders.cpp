@@ -295,11 +295,29 @@ Graph* SeasonalViewGraph(const ViewBuildRequest& request, const ViewColumns& dat
         return nullptr;
     }
     const uint32_t type = request.type & 0x7000000;
+    // One graph of a series, titled by it; the legend tells the seasons or
+    // the means line.
+    auto seasonal = [&](Graph* graph, int k) {
+        nobject* source = k < static_cast<int>(data.members.size()) ? data.members[static_cast<size_t>(k)] : request.object;
+        graph->BuildSeasonalGraph(type, 0, source, *data.pageSample, 0);
+        if (ErrorPending()) return;
+        graph->PrepareLayers();
+        TitleGraph(graph, data.names[static_cast<size_t>(k)] + " by Season");
+        graph->SetOption(kOptionLegend, 1);
+    };
+    // A group asked for several graphs shows one member per series.
+    if ((request.flags & 0x10) && data.Count() >= 2) {
+        auto* root = new Graph(0, 0x10, nullptr);
+        for (int k = 0; k < data.Count() && k < kMaxViewMembers && !ErrorPending(); ++k) {
+            auto* member = new Graph(type, 0, root);
+            root->AddChild(member);
+            seasonal(member, k);
+        }
+        if (!ErrorPending()) Graph::ArrangeMultiple(root, -1);
+        return root;
+    }
     auto* graph = new Graph(type, 0, nullptr);
-    graph->BuildSeasonalGraph(type, 0, request.object, *data.pageSample, 0);
-    if (ErrorPending()) return graph;
-    graph->PrepareLayers();
-    TitleGraph(graph, data.names[0] + " by Season");
+    seasonal(graph, 0);
     return graph;
 }
 
@@ -514,9 +532,7 @@ Graph* BuildViewGraph(const ViewBuildRequest& request) {
     const uint32_t type = request.type;
     const uint32_t flags = request.flags;
     if (flags & 0xC0000) return CategoricalViewGraph(request, data);
-    if (type & 0x3000000) {
-        if ((type & 0x7000000) == 0x3000000 || (type & 0x7000000) == 0x4000000) return SeasonalViewGraph(request, data);
-    }
+    if ((type & 0x7000000) == 0x3000000 || (type & 0x7000000) == 0x4000000) return SeasonalViewGraph(request, data);
     const uint32_t kind = flags & 0x30000;
     if (kind == 0x20000 || kind == 0x30000) return StatisticalGraph(request, data);
 

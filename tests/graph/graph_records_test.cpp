@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "graph/graph.h"
 #include "graph/layers/line_layer.h"
@@ -312,6 +313,29 @@ TEST(GraphRecordsTest, AMemberCountPastSixteenBitsIsKept) {
     ASSERT_FALSE(ErrorPending());
     EXPECT_EQ(reloaded->GetChildCount(), 40001);
     EXPECT_NE(GraphObject::CastToGraph(reloaded->GetChild(40000)), nullptr);
+    std::remove(path.c_str());
+}
+
+TEST(GraphRecordsTest, ObservationLabelsAreKeptAsTyped) {
+    ClearError();
+    Graph graph(nullptr);
+    AddSeriesLayer(&graph, 0x10, 1);
+    OptionList start;
+    start.Add("2");
+    graph.ExecuteSetObsLabelProc(vstring("Q1 \"a much longer label\" Q3"), start);
+    ASSERT_FALSE(ErrorPending());
+    const std::vector<std::string> typed = {"", "Q1", "a much longer label", "Q3", ""};
+    ASSERT_EQ(*graph.GetObsLabels(), typed);
+    const std::string path = TempPath("graph_labels.wf1");
+    auto reloaded = LoadGraph(path, SaveGraph(graph, path));
+    ASSERT_FALSE(ErrorPending()) << CurrentError().code;
+    ASSERT_NE(reloaded->GetObsLabels(), nullptr);
+    EXPECT_EQ(*reloaded->GetObsLabels(), typed);
+    EXPECT_TRUE(reloaded->HasOwnObsLabels());
+    // A graph without labels comes back without them.
+    graph.ClearObsLabels();
+    reloaded = LoadGraph(path, SaveGraph(graph, path));
+    EXPECT_EQ(reloaded->GetObsLabels(), nullptr);
     std::remove(path.c_str());
 }
 

@@ -1,7 +1,10 @@
 // OPTION, SCALE and DATELABEL as commands give them: the attribute fields each word sets, multiple graphs, and the errors that stop the words.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <functional>
 
 #include "core/text/error_codes.h"
@@ -154,6 +157,31 @@ TEST(GraphOptionProcs, RangeAutoWithRReturnsTheRightAxisToAutomatic) {
     EXPECT_EQ(graph.GetAttributes()->axes[1].rangeMode, 0);
     EXPECT_EQ(graph.GetAttributes()->axes[0].rangeMode, 2);
     EXPECT_EQ(ErrorCode(), 0);
+}
+
+// The date axis writes its labels in the picture of DATELABEL FORMAT:
+// exported as PostScript, every label is a shown string.
+TEST(GraphOptionProcs, DateLabelsAreDrawnInTheChosenPicture) {
+    ClearError();
+    Graph graph(nullptr);
+    std::vector<double> values = {1, 3, 2, 4, 3, 5};
+    GraphLayer* layer = graph.AddDataLayers(0x10, 0, {values.data()}, 6, nullptr);
+    auto range = std::make_shared<vsample>();
+    range->InitCalendar(kFrequencyMonthly, "1999M11", 0);
+    range->SetObsCount(6);
+    layer->dateRange = range;
+    graph.PrepareLayers();
+    RunGraphProc(graph, "DATELABEL", {}, "INTERVAL(ALL) FORMAT(YYYY-MM)");
+    ASSERT_EQ(ErrorCode(), 0);
+    const std::string path = ::testing::TempDir() + "date_picture.eps";
+    ASSERT_EQ(graph.WriteEncapsulatedPostScript(path.c_str(), 1, 0, 1, 6, 3, 1, 1), 1);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::remove(path.c_str());
+    // Python: [(date(1999, 11, 1) + relativedelta(months=i)).strftime("%Y-%m") for i in range(6)]
+    for (const char* label : {"1999-11", "1999-12", "2000-01", "2000-02", "2000-03", "2000-04"})
+        EXPECT_NE(text.str().find(std::string("(") + label + ")"), std::string::npos) << label;
 }
 
 }  // namespace

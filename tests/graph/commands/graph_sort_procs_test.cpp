@@ -4,6 +4,11 @@
 #include <cmath>
 
 #include "core/numbers/na.h"
+#include "data/series/alpha_series.h"
+#include "data/series/graph_view_access.h"
+#include "graph/commands/graph_views.h"
+#include "support/test_page.h"
+#include "workfile/pages/wf_structure.h"
 #include "core/text/error_codes.h"
 #include "core/text/error_codes_recent.h"
 #include "graph/commands/graph_proc_support.h"
@@ -181,6 +186,104 @@ TEST(GraphAlign, ColumnsAndSpacingsInInches) {
     RunGraphProc(root, "ALIGN", {"2", "1e12", "1e12"}, "");
     EXPECT_GT(members[1]->x, members[0]->x);
     EXPECT_GT(members[2]->y, members[0]->y);
+}
+
+// An undated page of six countries named by an identifier series, and
+// the same page without it.
+class PageLabelsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearError();
+        x_ = new series(kSeriesStored);
+        for (int i = 0; i < 6; ++i) x_->SetValue(i, kValues[i]);
+        ASSERT_EQ(x_->Rename("X", 1, 1), 1);
+    }
+    void TearDown() override { ClearError(); }
+    void NameByCountries() {
+        auto* id = new seriesAlpha(3, "ID", 1, 1);
+        for (int i = 0; i < 6; ++i) id->SetText(i, kCountries[i], 1);
+        DateCalendar none;
+        none.Init(kUnitYear, 1, 0);
+        page_->structure->SetIdentifiers({id}, nullptr, none, kFrequencyNone);
+        ASSERT_FALSE(ErrorPending());
+    }
+    std::unique_ptr<Graph> LineOfX() {
+        std::unique_ptr<Graph> graph(MakeSeriesLineGraph({x_}, kGraphViewLine));
+        EXPECT_FALSE(ErrorPending()) << ErrorCode();
+        return graph;
+    }
+
+    static constexpr double kValues[6] = {4, 9, 1, 7, 3, 8};
+    static constexpr const char* kCountries[6] = {"AUT", "BEL", "CAN", "DNK", "ESP", "FIN"};
+    TestPage page_{6};
+    series* x_ = nullptr;
+};
+
+TEST_F(PageLabelsTest, IdentifiersLabelTheObservationsAndFollowTheSort) {
+    NameByCountries();
+    std::unique_ptr<Graph> graph = LineOfX();
+    ASSERT_NE(graph->GetObsLabels(), nullptr);
+    EXPECT_EQ(*graph->GetObsLabels(), (std::vector<std::string>{"AUT", "BEL", "CAN", "DNK", "ESP", "FIN"}));
+    // pandas: Series([4, 9, 1, 7, 3, 8], index=["AUT", ..., "FIN"])
+    //   .sort_values(ascending=False, kind="stable").index
+    RunGraphProc(*graph, "SORT", {"-1"}, "");
+    ASSERT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(*graph->GetObsLabels(), (std::vector<std::string>{"BEL", "FIN", "DNK", "AUT", "ESP", "CAN"}));
+    EXPECT_EQ(Column(*graph, 0), (std::vector<double>{9, 8, 7, 4, 3, 1}));
+    // The labels were the graph's own: CLEAR and CURRENT bring the
+    // identifiers back in page order.
+    RunGraphProc(*graph, "SETOBSLABEL", {"CLEAR"}, "");
+    RunGraphProc(*graph, "SETOBSLABEL", {"CURRENT"}, "");
+    EXPECT_EQ((*graph->GetObsLabels())[0], "AUT");
+}
+
+// Observations 3 and 4 out of the sample: the two included runs are joined
+// by one gap, labelled by the first observation left out.
+TEST_F(PageLabelsTest, GapsOfAnUndatedSampleCloseIntoOnePosition) {
+    NameByCountries();
+    page_->pageSample->SetFromText("1 2 5 6", 0, false);
+    ASSERT_FALSE(ErrorPending());
+    std::unique_ptr<Graph> graph = LineOfX();
+    EXPECT_EQ(graph->GetLayer(0)->sample.included, (std::vector<uint8_t>{1, 1, 0, 1, 1}));
+    EXPECT_EQ(*graph->GetObsLabels(), (std::vector<std::string>{"AUT", "BEL", "CAN", "ESP", "FIN"}));
+    const std::vector<double> values = Column(*graph, 0);
+    EXPECT_EQ(values[0], 4);
+    EXPECT_EQ(values[1], 9);
+    EXPECT_TRUE(IsNA(values[2]));
+    EXPECT_EQ(values[3], 3);
+    EXPECT_EQ(values[4], 8);
+}
+
+TEST_F(PageLabelsTest, SortRebasesAnUndatedGraphWithGaps) {
+    page_->pageSample->SetFromText("1 2 5 6", 0, false);
+    std::unique_ptr<Graph> graph = LineOfX();
+    EXPECT_EQ(graph->GetObsLabels(), nullptr);
+    RunGraphProc(*graph, "SORT", {"OBS LABELS"}, "");
+    EXPECT_EQ(graph->GetObsLabels(), nullptr) << "no labels of its own: nothing to sort by";
+    RunGraphProc(*graph, "SORT", {"1"}, "");
+    ASSERT_EQ(ErrorCode(), 0);
+    // Positions 1 2 (gap at 3) 5 6 hold 4 9 NA 3 8; sorted with NA last.
+    EXPECT_EQ(*graph->GetObsLabels(), (std::vector<std::string>{"5", "1", "6", "2", "3"}));
+    const std::vector<double> values = Column(*graph, 0);
+    EXPECT_EQ(std::vector<double>(values.begin(), values.end() - 1), (std::vector<double>{3, 4, 8, 9}));
+    EXPECT_TRUE(IsNA(values.back()));
+}
+
+TEST_F(PageLabelsTest, DatedPagesKeepTheirDatesAndPanelsTakeTheirIdentifiers) {
+    page_.Remake(kFrequencyAnnual, "2001", 6);
+    SetUp();
+    EXPECT_EQ(LineOfX()->GetObsLabels(), nullptr);
+    // Two cross-sections of three years, 2003 out of the sample: each
+    // observation is named by its cross-section and year, and the gap
+    // between the cross-sections closes up.
+    page_.Remake(kFrequencyAnnual, "2001", 6, 2);
+    SetUp();
+    page_->pageSample->SetFromText("2001 2002", 0, false);
+    ASSERT_FALSE(ErrorPending());
+    std::unique_ptr<Graph> graph = LineOfX();
+    ASSERT_NE(graph->GetObsLabels(), nullptr);
+    EXPECT_EQ(*graph->GetObsLabels(), (std::vector<std::string>{"1 - 2001", "1 - 2002", "1 - 2003", "2 - 2001", "2 - 2002"}));
+    EXPECT_EQ(graph->GetLayer(0)->sample.included, (std::vector<uint8_t>{1, 1, 0, 1, 1}));
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
-// Pictures of graphs changed by their procedures for a reviewer (build/pictures/commands/): seasonal, shaded, relabelled and sorted graphs.
+// Pictures of graphs changed by their procedures for a reviewer (build/pictures/commands/): seasonal, shaded, relabelled and sorted graphs, and a graph of a page named by identifiers.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
+#include "data/series/alpha_series.h"
+#include "data/series/graph_view_access.h"
 #include "data/series/series.h"
+#include "graph/commands/graph_views.h"
 #include "graph/commands/graph_proc_support.h"
 #include "graph/kinds/seasonal_graphs.h"
 #include "support/test_page.h"
+#include "workfile/pages/wf_structure.h"
 
 #ifndef OSTREL_PICTURE_DIR
 #define OSTREL_PICTURE_DIR "pictures/device"
@@ -74,6 +78,34 @@ TEST(ProcedurePictures, SortedDescending) {
     RunGraphProc(graph, "SORT", {"-1"}, "");
     ASSERT_EQ(ErrorCode(), 0);
     EXPECT_GT(Picture(graph, "sorted"), 0u);
+}
+
+// Ten countries of an undated page named by an identifier, two of them
+// out of the sample: the gap closes into one position, and the sort
+// carries the names with the values.
+TEST(ProcedurePictures, PageIdentifiersWithAGapThenSorted) {
+    ClearError();
+    TestPage page(10);
+    static const char* const kNames[10] = {"AUT", "BEL", "CAN", "DNK", "ESP", "FIN", "FRA", "GBR", "IRL", "ITA"};
+    auto* id = new seriesAlpha(3, "ID", 1, 1);
+    auto* x = new series(kSeriesStored);
+    const std::vector<double> values = Wave(10, 0.8);
+    for (int i = 0; i < 10; ++i) {
+        id->SetText(i, kNames[i], 1);
+        x->SetValue(i, values[static_cast<size_t>(i)]);
+    }
+    ASSERT_EQ(x->Rename("GDP", 1, 1), 1);
+    DateCalendar none;
+    none.Init(kUnitYear, 1, 0);
+    page->structure->SetIdentifiers({id}, nullptr, none, kFrequencyNone);
+    page->pageSample->SetFromText("1 4 7 10", 0, false);
+    ASSERT_FALSE(ErrorPending());
+    std::unique_ptr<Graph> graph(MakeSeriesLineGraph({x}, kGraphViewLine));
+    ASSERT_FALSE(ErrorPending());
+    EXPECT_GT(Picture(*graph, "identifiers_gap"), 0u);
+    RunGraphProc(*graph, "SORT", {"-1"}, "");
+    ASSERT_EQ(ErrorCode(), 0);
+    EXPECT_GT(Picture(*graph, "identifiers_sorted"), 0u);
 }
 
 }  // namespace

@@ -87,6 +87,32 @@ TEST(ObViewGraph, AOneSeriesLineViewIsTitledWithItsName) {
     EXPECT_EQ(Texts(*graph), std::vector<std::string>{"S0"});
 }
 
+TEST(ObViewGraph, SeasonalViewsSplitOrStackBySeason) {
+    TestPage page(kFrequencyQuarterly, "1990Q1", 12);
+    Members members(2, 12);
+    std::unique_ptr<Graph> split(CreateObjectViewGraph(members.held[0].get(), 0x3000000, 0, OptionList()));
+    ASSERT_TRUE(split) << ErrorCode();
+    ASSERT_EQ(split->GetLayer(0)->series.size(), 2u);
+    EXPECT_EQ(split->GetElement(1)->name, "Means by Season");
+    // Stacked: one line per season over the three years.
+    std::unique_ptr<Graph> stacked(CreateObjectViewGraph(members.held[0].get(), 0x4000000, 0, OptionList()));
+    ASSERT_TRUE(stacked) << ErrorCode();
+    ASSERT_EQ(stacked->GetLayer(0)->series.size(), 4u);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(stacked->GetElement(k)->name, "Q" + std::to_string(k + 1));
+    EXPECT_EQ(stacked->GetLayer(0)->series[0]->observations, 3);
+    EXPECT_EQ(Texts(*stacked), std::vector<std::string>{"S0 by Season"});
+    EXPECT_TRUE(stacked->GetAttributes()->legendFlags & 1);
+    // A group asked for several graphs: one seasonal member per series.
+    std::unique_ptr<Graph> perSeries(CreateObjectViewGraph(&members.group, 0x3000000, 0x10, OptionList()));
+    ASSERT_TRUE(perSeries) << ErrorCode();
+    ASSERT_EQ(MemberCount(*perSeries), 2);
+    for (int k = 0; k < 2; ++k) {
+        const Graph* member = GraphObject::CastToGraph(const_cast<GraphObject*>(perSeries->GetChild(k)));
+        ASSERT_NE(member, nullptr);
+        EXPECT_EQ(Texts(*member), std::vector<std::string>{"S" + std::to_string(k) + " by Season"});
+    }
+}
+
 TEST(ObViewGraph, ADefaultViewOnAnEmptySampleGivesNoGraphAndNoMessage) {
     TestPage page(12);
     Members members(1, 12);
