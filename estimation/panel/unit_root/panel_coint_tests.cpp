@@ -430,16 +430,15 @@ bool PanelCointTest::RunKao() {
         const std::vector<int> drows = RowsOf(DifferenceMask(section));
         const int T = static_cast<int>(drows.size());
         if (T <= 2) continue;
+        // The differences enter as they are: under the null of the test
+        // they have no drift, and their second moments about zero are the
+        // covariances the statistics are standardised with.
         std::vector<std::vector<double>> w(static_cast<size_t>(k), std::vector<double>(static_cast<size_t>(T)));
-        for (int s = 0; s < k; ++s) {
-            double m = 0;
+        for (int s = 0; s < k; ++s)
             for (int j = 0; j < T; ++j) {
                 const size_t t = static_cast<size_t>(drows[static_cast<size_t>(j)]);
                 w[static_cast<size_t>(s)][static_cast<size_t>(j)] = section.series[static_cast<size_t>(s)][t] - section.series[static_cast<size_t>(s)][t - 1];
-                m += w[static_cast<size_t>(s)][static_cast<size_t>(j)];
             }
-            for (double& v : w[static_cast<size_t>(s)]) v -= m / T;
-        }
         double b = options.GetBandwidth();
         if (b < 0) {
             // Newey-West on the sum of the differenced series.
