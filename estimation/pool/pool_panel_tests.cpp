@@ -91,7 +91,8 @@ viewObject* PoolUnitRootView(Pool& pool, const std::string& text, const OptionLi
             const int answer =
                 GetPanelRootDialogAccess().RunPanelUnitRootDialog(record, "POOL_UROOT", context);
             record.dialogSeen = 1;
-            if (answer != 1 || ErrorPending()) return nullptr;
+            if (answer != 1 && !ErrorPending()) SetError(kErrorSilent);
+            if (ErrorPending()) return nullptr;
         }
         const std::string objectName = Trimmed(record.objectName);
         if (!objectName.empty() && PoolMembers(pool, *page, objectName, names, members)) break;

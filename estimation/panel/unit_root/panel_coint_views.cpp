@@ -210,8 +210,10 @@ viewObject* ViewPanelCointegrationTest(series_list* group, const OptionList& opt
     // Pedroni over eight or more series stays refused (1434) rather than
     // becoming another test behind the user's back.
     record.seriesCount = static_cast<int>(members.size());
-    if (CointViewAsks(options) && GetPanelRootDialogAccess().RunPanelCointDialog(record, "PANEL_COINT") != 1)
+    if (CointViewAsks(options) && GetPanelRootDialogAccess().RunPanelCointDialog(record, "PANEL_COINT") != 1) {
+        if (!ErrorPending()) SetError(kErrorSilent);
         return nullptr;
+    }
     PanelCointTest run;
     run.options = record;
     record.saveName.clear();
@@ -270,6 +272,7 @@ viewObject* ViewPoolCointegrationTest(const std::vector<std::string>& identifier
     for (;;) {
         if (ask && GetPanelRootDialogAccess().RunPanelCointDialog(record, "POOL_COINT") != 1) {
             record.Reset();
+            if (!ErrorPending()) SetError(kErrorSilent);
             return nullptr;
         }
         Table* table = RunPoolCointegration(record, identifiers, *page);

@@ -48,13 +48,16 @@ bool ReadOptions(PanelUnitRootOptions& record, const OptionList& options, const 
 }
 
 // Opens the entry's dialog when the view asks for it: false when the view
-// ends (Cancel). The record counts as seen afterwards either way.
+// ends (Cancel, error 999). The record counts as seen afterwards either way.
 bool AskWhenTyped(PanelUnitRootOptions& record, const OptionList& options, const char* templateName,
                   const PanelUnitRootDialogContext& context) {
     if (!PanelViewAsks(options)) return true;
     const int answer = GetPanelRootDialogAccess().RunPanelUnitRootDialog(record, templateName, context);
     record.dialogSeen = 1;
-    return answer == 1 && !ErrorPending();
+    // Cancel leaves the silent error, so that no view is shown and nothing
+    // is said.
+    if (answer != 1 && !ErrorPending()) SetError(kErrorSilent);
+    return !ErrorPending();
 }
 
 bool StoreSaveMatrix(const PanelUnitRootData& run) {

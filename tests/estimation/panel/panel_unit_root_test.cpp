@@ -8,6 +8,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "estimation/panel/unit_root/panel_root_dialogs.h"
 #include "estimation/panel/unit_root/panel_unit_root.h"
 #include "grunfeld_fixture.h"
 #include "stats/unit_root/urc_table.h"
@@ -287,6 +288,18 @@ TEST_F(PanelUnitRootTest, ImPesaranShinCoverageWarning) {
     ASSERT_TRUE(Run(run)) << ErrorCode();
     EXPECT_EQ(run.RowAt(0, 6), 14);
     EXPECT_TRUE(run.ipsCoverageWarning);
+}
+
+// The dialog's suggestions from the shortest cross-section: lags 1, 2, 4
+// with 60 and 100 as limits; bandwidth floor(4 (b/100)^(2/9)), 2 below 3.
+TEST_F(PanelUnitRootTest, DialogSuggestions) {
+    const struct {
+        int observations, lag, bandwidth;
+    } kCases[] = {{0, 0, 2}, {20, 1, 2}, {50, 1, 3}, {60, 1, 3}, {61, 2, 3}, {100, 2, 4}, {101, 4, 4}, {200, 4, 4}};
+    for (const auto& c : kCases) {
+        EXPECT_EQ(SuggestedPanelLag(c.observations), c.lag) << c.observations;
+        EXPECT_EQ(SuggestedPanelBandwidth(c.observations), c.bandwidth) << c.observations;
+    }
 }
 
 }  // namespace
