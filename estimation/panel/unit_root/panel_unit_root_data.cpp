@@ -97,8 +97,11 @@ PanelUnitRootData PanelUnitRootData::FromPanelSeries(series& shown, workfile& pa
             if (current->IsIncluded(t) && !IsNA(v)) section.inSample[static_cast<size_t>(t - first)] = 1;
         }
     }
+    // The sample's text first: describing it gives up on a pending error
+    // and would clear an error of the options.
+    const std::string text = RunSampleText(page);
     PanelUnitRootData run = FromSections(std::move(sections), true, options);
-    run.sampleText = RunSampleText(page);
+    run.sampleText = text;
     return run;
 }
 
@@ -124,8 +127,9 @@ PanelUnitRootData PanelUnitRootData::FromSeriesList(const std::vector<series*>& 
             if ((!current || current->IsIncluded(t)) && !IsNA(v)) section.inSample[static_cast<size_t>(t)] = 1;
         }
     }
+    const std::string text = RunSampleText(page);
     PanelUnitRootData run = FromSections(std::move(sections), false, options);
-    run.sampleText = RunSampleText(page);
+    run.sampleText = text;
     return run;
 }
 
