@@ -555,15 +555,22 @@ bool PanelCointTest::RunFisher() {
     }
     traceCount = traceUsed[0];
     maxEigCount = maxUsed[0];
+    FisherCombine(traceSum, traceUsed, maxSum, maxUsed);
+    return true;
+}
+
+void PanelCointTest::FisherCombine(const std::vector<double>& traceSum, const std::vector<int>& traceUsed,
+                                   const std::vector<double>& maxSum, const std::vector<int>& maxUsed) {
     // With no contributing cross-section a statistic is NA, never a
     // chi-square with no degrees of freedom.
-    for (int r = 0; r < k; ++r) {
-        const double F = traceUsed[static_cast<size_t>(r)] ? -2 * traceSum[static_cast<size_t>(r)] : NA;
-        const double G = maxUsed[static_cast<size_t>(r)] ? -2 * maxSum[static_cast<size_t>(r)] : NA;
-        FisherAt(0, r) = F;
-        FisherAt(1, r) = IsNA(F) ? NA : std::isinf(F) ? 0.0 : ChiSquareProb(F, 2.0 * traceUsed[static_cast<size_t>(r)]);
-        FisherAt(2, r) = G;
-        FisherAt(3, r) = IsNA(G) ? NA : std::isinf(G) ? 0.0 : ChiSquareProb(G, 2.0 * maxUsed[static_cast<size_t>(r)]);
+    auto combine = [this](int row, int r, double sum, int used) {
+        const double F = used > 0 ? -2 * sum : NA;
+        FisherAt(row, r) = F;
+        FisherAt(row + 1, r) = IsNA(F) ? NA : std::isinf(F) ? 0.0 : ChiSquareProb(F, 2.0 * used);
+    };
+    for (int r = 0; r < SeriesCount(); ++r) {
+        const size_t at = static_cast<size_t>(r);
+        combine(0, r, traceSum[at], traceUsed[at]);
+        combine(2, r, maxSum[at], maxUsed[at]);
     }
-    return true;
 }

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
 #include "estimation/panel/unit_root/panel_coint.h"
@@ -278,6 +280,34 @@ TEST_F(PanelCointTestSuite, KaoIgnoresTheTrendChoice) {
     PanelCointTest b = GrunfeldRun({"KAO", "LAG=1", "BAND=2", "TREND"});
     ASSERT_TRUE(a.RunKao() && b.RunKao());
     EXPECT_EQ(a.kao[1][2], b.kao[1][2]);
+}
+
+// The Fisher combination of the Johansen p-values for each r: -2 sum(log p)
+// on 2N' degrees of freedom (R: pchisq(-2 * (log(0.1) + log(0.2)), 4,
+// lower.tail = FALSE) = 0.098240460108563); a p-value of 0 gives an
+// infinite statistic with probability 0; with no contributing
+// cross-section the statistic and its probability are NA. SAVE holds the
+// four rows for each of the n = 2 hypotheses.
+TEST_F(PanelCointTestSuite, FisherCombination) {
+    PanelCointTest run = GrunfeldRun({"FISHER"});
+    run.sections.resize(2);
+    run.fisher.assign(static_cast<size_t>((4 * 2 + 8) * 2), -9.0);
+    const double inf = std::numeric_limits<double>::infinity();
+    run.FisherCombine({std::log(0.1) + std::log(0.2), -inf}, {2, 2}, {std::log(0.3), 0}, {1, 0});
+    EXPECT_NEAR(run.FisherValue(0, 0), 7.82404601085629, 1e-12);
+    EXPECT_NEAR(run.FisherValue(1, 0), 0.098240460108563, 1e-12);
+    EXPECT_NEAR(run.FisherValue(2, 0), 2.40794560865187, 1e-12);
+    EXPECT_NEAR(run.FisherValue(3, 0), 0.3, 1e-12);
+    EXPECT_TRUE(std::isinf(run.FisherValue(0, 1)));
+    EXPECT_EQ(run.FisherValue(1, 1), 0.0);
+    EXPECT_TRUE(IsNA(run.FisherValue(2, 1)));
+    EXPECT_TRUE(IsNA(run.FisherValue(3, 1)));
+    std::vector<double> values;
+    int rows = 0, columns = 0;
+    run.SaveValues(&values, &rows, &columns);
+    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(columns, 2);
+    EXPECT_EQ(values[1 * 2 + 0], run.FisherValue(1, 0));
 }
 
 }  // namespace
