@@ -302,4 +302,65 @@ TEST_F(PanelUnitRootTest, DialogSuggestions) {
     }
 }
 
+// An unbalanced panel: log employment of nine firms of plm's EmplUK with
+// 7, 8 and 9 years (firms 1-3, 104-106, 127-129), from
+//   d <- EmplUK[EmplUK$firm %in% c(1:3, 104:106, 127:129), ]
+//   r <- purtest(log(pdata.frame(d, index = c("firm", "year"))$emp),
+//                test = "ips", exo = "intercept", lags = 0)
+// whose sapply(r$idres, function(z) z$trho) divide the residual sum of
+// squares by T (ours by T - 2); the Fisher-ADF p-values are urca's
+// punitroot(t, N = T, trend = "c") of the lm t-ratios, with
+// -2 sum(log(p)), pchisq(., 18, lower.tail = FALSE), sum(qnorm(p)) / 3
+// and pnorm(.).
+TEST_F(PanelUnitRootTest, UnbalancedPanelMatchesPlm) {
+    const std::vector<std::vector<double>> employment = {
+        {1.61760445526316, 1.72276657988396, 1.61243340147372, 1.55074895850324, 1.40927817307831, 1.15246892987322,
+         1.07704814481221},
+        {4.26716277158425, 4.25763899593873, 4.26152426591794, 4.27709655414334, 4.29985357503614, 4.28246868209339,
+         4.22709645528243},
+        {2.95261598248036, 2.96733285047262, 2.99071973173045, 3.00766084441926, 2.97399778140798, 2.89729220074074,
+         2.82435065679837},
+        {0.327863862084613, 0.376379527213068, 0.474369086755376, 0.531804030151182, 0.524136637825663,
+         0.43567095016523, 0.44660705143934, 0.447246642123119},
+        {-1.23443197744638, -1.23100147671386, -1.18744346958784, -1.13010292479973, -1.17441403444685,
+         -1.24479483356841, -1.33941081338898, -1.39836698283999},
+        {0.651804217025563, 0.695644110633843, 0.718327527846946, 0.738120546202677, 0.746213901496638,
+         0.711478088152866, 0.7070501350386, 0.677525799656989},
+        {0.129272335704139, 0.0620353909194527, 0.126632650933366, 0.241376319575269, 0.412109650826833,
+         0.417393678973438, 0.427226599889677, 0.400787518557053, 0.463104887554579},
+        {0.531804030151182, 0.606499373834273, 0.696142689539744, 0.719302138036796, 0.574926549172514,
+         0.458689869345462, 0.388657989791783, 0.363948427905231, 0.28292075535007},
+        {-0.263965532813632, -0.239527030564734, -0.218155984927549, -0.146182487029934, -0.0822952427268302,
+         -0.094310646504209, -0.138113313610691, -0.134674891884954, -0.160168752152821}};
+    const double plmT[9] = {0.609597907501888,  -1.296761783583643, 0.923901673102354,
+                            -2.577967162356246, 0.399833043665202,  -2.505828511808999,
+                            -0.751017743510610, 0.117380413521294,  -2.074450328526010};
+    const double p[9] = {0.965962315249159, 0.652304730963596, 0.978391492684366,
+                         0.226318315885117, 0.959386488423857, 0.243398085504254,
+                         0.804163232515744, 0.941817232153631, 0.356019987898168};
+    std::vector<PanelCrossSection> sections(employment.size());
+    for (size_t f = 0; f < employment.size(); ++f) {
+        sections[f].label = std::to_string(f + 1);
+        sections[f].values = employment[f];
+        sections[f].inSample.assign(employment[f].size(), 1);
+    }
+    PanelUnitRootData ips = PanelUnitRootData::FromSections(sections, true, Options({"IPS", "LAG=0"}));
+    ASSERT_TRUE(Run(ips)) << ErrorCode();
+    for (int i = 0; i < 9; ++i) {
+        const double T = static_cast<double>(employment[static_cast<size_t>(i)].size() - 1);
+        EXPECT_EQ(ips.RowAt(i, 6), T) << i;
+        EXPECT_NEAR(ips.RowAt(i, 0), plmT[i] * std::sqrt((T - 2) / T), 1e-8) << i;
+    }
+    EXPECT_FALSE(ips.equalObservations);
+    EXPECT_TRUE(ips.ipsCoverageWarning);
+    PanelUnitRootData fisher = PanelUnitRootData::FromSections(sections, true, Options({"ADF", "LAG=0"}));
+    ASSERT_TRUE(Run(fisher)) << ErrorCode();
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(fisher.RowAt(i, 0), p[i], 1e-6) << i;
+    EXPECT_NEAR(fisher.results[0].values[0], 9.4694315556067, 1e-5);
+    EXPECT_NEAR(fisher.results[0].values[1], 0.94785662930718, 1e-6);
+    EXPECT_NEAR(fisher.results[1].values[0], 2.19750551098727, 1e-6);
+    EXPECT_NEAR(fisher.results[1].values[1], 0.986007818338018, 1e-6);
+    EXPECT_EQ(fisher.results[0].values[6], 3 * 6 + 3 * 7 + 3 * 8);
+}
+
 }  // namespace
