@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "core/text/error_codes_recent.h"
 #include "estimation/panel/unit_root/panel_coint.h"
 #include "grunfeld_fixture.h"
+#include "output/table/dense_table.h"
 #include "stats/unit_root/urc_table.h"
 
 namespace {
@@ -308,6 +310,27 @@ TEST_F(PanelCointTestSuite, FisherCombination) {
     EXPECT_EQ(rows, 4);
     EXPECT_EQ(columns, 2);
     EXPECT_EQ(values[1 * 2 + 0], run.FisherValue(1, 0));
+}
+
+// DISP=5 lists four cross-sections in each block of the Pedroni table,
+// then the truncation row; the cross-sections beyond are left out.
+TEST_F(PanelCointTestSuite, PedroniTableStopsAtTheDisplayLimit) {
+    PanelCointTest run = SimulatedRun({"PEDRONI", "LAG=1", "BAND=3", "DISP=5"});
+    ASSERT_TRUE(run.RunPedroni()) << ErrorCode();
+    std::unique_ptr<Table> table(run.WritePedroniTable());
+    ASSERT_TRUE(table);
+    auto& dense = dynamic_cast<DenseTable&>(*table);
+    int truncated = 0, fourth = 0, fifth = 0;
+    for (int r = 0; r < dense.GetRowCount(); ++r) {
+        vstring* first = dense.GetCellText(0, r, 0);
+        vstring* second = dense.GetCellText(1, r, 0);
+        if (first && std::string(first->c_str()) == "4") ++fourth;
+        if (first && std::string(first->c_str()) == "5") ++fifth;
+        if (second && std::string(second->c_str()) == "Report results truncated at cross section # 5") ++truncated;
+    }
+    EXPECT_EQ(truncated, 2);
+    EXPECT_EQ(fourth, 2);
+    EXPECT_EQ(fifth, 0);
 }
 
 }  // namespace
