@@ -333,4 +333,30 @@ TEST_F(PanelCointTestSuite, PedroniTableStopsAtTheDisplayLimit) {
     EXPECT_EQ(fifth, 0);
 }
 
+// A user lag that leaves no room (35 + 4 terms + 1 >= 40 observations)
+// drops every cross-section from the parametric part only: the panel and
+// group ADF statistics are NA, the others are those of any lag.
+TEST_F(PanelCointTestSuite, PedroniWithoutAdfCrossSections) {
+    PanelCointTest run = SimulatedRun({"PEDRONI", "LAG=35", "BAND=3"});
+    ASSERT_TRUE(run.RunPedroni()) << ErrorCode();
+    EXPECT_TRUE(IsNA(run.pedroni[3][0]));
+    EXPECT_TRUE(IsNA(run.pedroni[3][2]));
+    EXPECT_TRUE(IsNA(run.pedroni[6][0]));
+    EXPECT_NEAR(run.pedroni[0][0], 3.18806621029519, 1e-8);
+    EXPECT_NEAR(run.pedroni[5][0], -6.28074633356355, 1e-8);
+    std::unique_ptr<Table> table(run.WritePedroniTable());
+    ASSERT_TRUE(table);
+    auto& dense = dynamic_cast<DenseTable&>(*table);
+    // The first column's rows joined, as the wrapped (and indented) lines
+    // read, one blank between words.
+    std::string text;
+    for (int r = 0; r < dense.GetRowCount(); ++r)
+        if (vstring* cell = dense.GetCellText(0, r, 0))
+            for (char c : std::string(cell->c_str()) + " ")
+                if (c != ' ' || (!text.empty() && text.back() != ' ')) text += c;
+    EXPECT_NE(text.find("6 in non-parametric (PP) test; 0 (6 dropped) parametric (ADF) test"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("Augmented Dickey-Fuller results (parametric)"), std::string::npos);
+}
+
 }  // namespace
