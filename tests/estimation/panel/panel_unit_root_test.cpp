@@ -363,4 +363,40 @@ TEST_F(PanelUnitRootTest, UnbalancedPanelMatchesPlm) {
     EXPECT_EQ(fisher.results[0].values[6], 3 * 6 + 3 * 7 + 3 * 8);
 }
 
+// The t-bar row follows the W row when every lag is 0 and more than four
+// cross-sections remain outside a summary, or whenever MATCH or SHOWTSTAT
+// asks; its value is the mean t and its critical values the table's at
+// the mean observation count. MATCH also divides the Levin-Lin-Chu
+// residual variance by T - 1.
+TEST_F(PanelUnitRootTest, TbarRowAndMatch) {
+    const struct {
+        int firms;
+        std::vector<std::string> items;
+        bool tbar;
+    } kCases[] = {{10, {"IPS", "LAG=0"}, true},
+                  {5, {"IPS", "LAG=0"}, true},
+                  {4, {"IPS", "LAG=0"}, false},
+                  {4, {"IPS", "LAG=0", "SHOWTSTAT"}, true},
+                  {4, {"IPS", "LAG=0", "MATCH"}, true},
+                  {10, {"IPS", "LAG=1"}, false}};
+    for (const auto& c : kCases) {
+        std::vector<PanelCrossSection> sections = LogValues();
+        sections.resize(static_cast<size_t>(c.firms));
+        PanelUnitRootData run = PanelUnitRootData::FromSections(sections, true, Options(c.items));
+        ASSERT_TRUE(Run(run)) << c.firms << " " << ErrorCode();
+        ASSERT_EQ(run.resultCount, c.tbar ? 2 : 1) << c.firms << " " << c.items.back();
+        EXPECT_EQ(run.results[0].code, kPanelRootIpsW);
+        if (!c.tbar) continue;
+        EXPECT_EQ(run.results[1].code, kPanelRootIpsTbar);
+        EXPECT_NEAR(run.results[1].values[0], run.RowAt(c.firms, 0), 1e-12);
+        EXPECT_EQ(run.results[1].values[3], IpsTbarCriticalValue(19, c.firms, false, 5));
+        EXPECT_TRUE(IsNA(run.results[1].values[1]));
+    }
+    PanelUnitRootData plain = PanelUnitRootData::FromSections(LogValues(), true, Options({"LLC", "LAG=1", "BAND=2"}));
+    PanelUnitRootData match =
+        PanelUnitRootData::FromSections(LogValues(), true, Options({"LLC", "LAG=1", "BAND=2", "MATCH"}));
+    ASSERT_TRUE(Run(plain) && Run(match));
+    EXPECT_NEAR(match.RowAt(0, 1), plain.RowAt(0, 1) * 18 / 17, 1e-14);
+}
+
 }  // namespace
