@@ -96,10 +96,7 @@ viewObject* ShowGroupCointegration(series_list* group, const OptionList& options
 // Whether a COINT view opens its dialog: no program runs, no options were
 // typed and the window kit gave a dialog.
 bool CointViewAsks(const OptionList& options) {
-    if (IsProgramRunning() || !GetPanelRootDialogAccess().RunPanelCointDialog) return false;
-    for (const std::string& item : ItemsOfOptionList(options))
-        if (item.find_first_not_of(" \t") != std::string::npos) return false;
-    return true;
+    return !IsProgramRunning() && GetPanelRootDialogAccess().RunPanelCointDialog && NoOptionsTyped(options);
 }
 
 // One run of the pool's test over the record: the words of the variables

@@ -26,3 +26,6 @@ double CorrectedLongRunVariance(const std::vector<double>& residuals, const std:
 std::vector<std::string> SplitListWords(const std::string& text);
 // The option items of a typed list, in order.
 std::vector<std::string> ItemsOfOptionList(const OptionList& options);
+// Whether the list holds no option at all (a view typed bare, or opened
+// from its window): the views then ask through their dialogs.
+bool NoOptionsTyped(const OptionList& options);

@@ -73,6 +73,12 @@ std::vector<std::string> ItemsOfOptionList(const OptionList& options) {
     return items;
 }
 
+bool NoOptionsTyped(const OptionList& options) {
+    for (const std::string& item : ItemsOfOptionList(options))
+        if (item.find_first_not_of(" \t") != std::string::npos) return false;
+    return true;
+}
+
 bool ReadPerCrossSectionList(const std::string& text, int N, std::vector<double>& out) {
     if (ErrorPending()) return false;
     const std::vector<std::string> words = SplitListWords(text);

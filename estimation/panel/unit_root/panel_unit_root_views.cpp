@@ -140,10 +140,7 @@ PanelUnitRootOptions& PoolUnitRootRecord() {
 }
 
 bool PanelViewAsks(const OptionList& options) {
-    if (IsProgramRunning() || !GetPanelRootDialogAccess().RunPanelUnitRootDialog) return false;
-    for (const std::string& item : ItemsOfOptionList(options))
-        if (item.find_first_not_of(" \t") != std::string::npos) return false;
-    return true;
+    return !IsProgramRunning() && GetPanelRootDialogAccess().RunPanelUnitRootDialog && NoOptionsTyped(options);
 }
 
 int SmallestObservationCount(const std::vector<series*>& members) {
