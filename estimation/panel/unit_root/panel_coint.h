@@ -109,7 +109,8 @@ public:
         double value, se, t, p;
     };
     std::vector<Coefficient> kaoEquation;
-    double kaoR2 = 0, kaoSe = 0, kaoSsr = 0, kaoLogL = 0;
+    // The test equation's summary statistics, over its stacked rows.
+    double kaoR2 = 0, kaoSe = 0, kaoSsr = 0, kaoLogL = 0, kaoMean = 0, kaoSd = 0, kaoDw = 0;
     int kaoEquationObs = 0;
     // Fisher: (4N + 8) x n, -9 for no result.
     std::vector<double> fisher;

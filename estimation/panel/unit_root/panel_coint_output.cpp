@@ -259,14 +259,31 @@ Table* PanelCointTest::WriteKaoTable() {
         ++row;
     }
     table->SetRowLine(row++, 0, 4);
-    Text(*table, 0, row, "R-squared");
-    Number(*table, 1, row++, kaoR2, -9);
-    Text(*table, 0, row, "S.E. of regression");
-    Number(*table, 1, row++, kaoSe, -9);
-    Text(*table, 0, row, "Sum squared resid");
-    Number(*table, 1, row++, kaoSsr, -9);
-    Text(*table, 0, row, "Log likelihood");
-    Number(*table, 1, row++, kaoLogL, -9);
+    // The summary statistics of a regression without a constant: no
+    // F-statistic; the Durbin-Watson statistic runs over the stacked rows.
+    const double T = kaoEquationObs, k = static_cast<double>(kaoEquation.size());
+    const struct {
+        const char* label;
+        double value;
+    } left[] = {{"R-squared", kaoR2},
+                {"Adjusted R-squared", 1 - (1 - kaoR2) * (T - 1) / (T - k)},
+                {"S.E. of regression", kaoSe},
+                {"Sum squared resid", kaoSsr},
+                {"Log likelihood", kaoLogL},
+                {"", NA}},
+      right[] = {{"Mean dependent var", kaoMean},
+                 {"S.D. dependent var", kaoSd},
+                 {"Akaike info criterion", -2 * kaoLogL / T + 2 * k / T},
+                 {"Schwarz criterion", -2 * kaoLogL / T + k * std::log(T) / T},
+                 {"Hannan-Quinn criter.", -2 * kaoLogL / T + 2 * k * std::log(std::log(T)) / T},
+                 {"Durbin-Watson stat", kaoDw}};
+    for (int i = 0; i < 6; ++i) {
+        if (*left[i].label) Text(*table, 0, row, left[i].label);
+        Number(*table, 1, row, left[i].value, -9);
+        Text(*table, 2, row, std::string("    ") + right[i].label);
+        Number(*table, 4, row, right[i].value, -9);
+        ++row;
+    }
     table->SetRowLine(row++, 0, 4);
     table->HideRowsFrom(row);
     if (ErrorPending()) return nullptr;

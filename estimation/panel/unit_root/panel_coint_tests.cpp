@@ -418,6 +418,12 @@ bool PanelCointTest::RunKao() {
     for (double v : dep) tss += (v - mean) * (v - mean);
     kaoR2 = 1 - test.ssr / tss;
     kaoLogL = -0.5 * test.observations * (1 + std::log(2 * M_PI) + std::log(test.ssr / test.observations));
+    kaoMean = mean;
+    kaoSd = std::sqrt(tss / (test.observations - 1));
+    double dw = 0;
+    for (size_t t = 1; t < test.residuals.size(); ++t)
+        dw += (test.residuals[t] - test.residuals[t - 1]) * (test.residuals[t] - test.residuals[t - 1]);
+    kaoDw = dw / test.ssr;
     // The covariances of the differenced series, averaged over the
     // cross-sections that the test equation reaches with 3 or more rows.
     std::vector<int> reached(static_cast<size_t>(n), 0);

@@ -52,6 +52,13 @@ kao <- function(panel, p, b) {
     dep <- c(dep, e[rows] - e[rows - 1])
     cols <- rbind(cols, cbind(e[rows - 1], if (p > 0) sapply(1:p, function(j) e[rows - j] - e[rows - j - 1]) else NULL)) }
   f <- lm(dep ~ 0 + cols); rho <- coef(f)[1]; t <- rho / sqrt(vcov(f)[1, 1])
+  # The test equation's summary statistics over the stacked rows (R-squared
+  # about the mean, as with a constant).
+  u <- resid(f); n <- length(dep); k <- ncol(cols); ssr <- sum(u^2); tss <- sum((dep - mean(dep))^2)
+  ll <- -n / 2 * (1 + log(2 * pi) + log(ssr / n)); r2 <- 1 - ssr / tss
+  cat(sprintf("equation: r2 %.9g adjr2 %.9g se %.9g ssr %.9g logl %.9g mean %.9g sd %.9g aic %.9g sc %.9g hq %.9g dw %.9g\n",
+      r2, 1 - (1 - r2) * (n - 1) / (n - k), sqrt(ssr / (n - k)), ssr, ll, mean(dep), sd(dep), -2 * ll / n + 2 * k / n,
+      -2 * ll / n + k * log(n) / n, -2 * ll / n + 2 * k * log(log(n)) / n, sum(diff(u)^2) / ssr))
   n <- ncol(panel[[1]]); Om <- matrix(0, n, n); Sg <- matrix(0, n, n)
   for (Y in panel) { D <- diff(Y); T <- nrow(D)
     G <- function(j) t(D[(1 + j):T, , drop = FALSE]) %*% D[1:(T - j), , drop = FALSE] / T
