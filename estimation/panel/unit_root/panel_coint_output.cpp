@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "estimation/panel/unit_root/panel_coint.h"
@@ -65,6 +66,7 @@ double KaoProbability(double statistic) { return IsNA(statistic) ? NA : NormalCd
 
 Table* PanelCointTest::WritePedroniTable() {
     if (ErrorPending()) return nullptr;
+    ShowStatusText("Pedroni coint test: generating table ... ");
     auto table = std::make_unique<ActiveDenseTable>(6, 60 + 2 * N(), 110, 0);
     table->SetColumnWidth(0, 130);
     table->SetColumnWidth(1, 70);
@@ -191,11 +193,13 @@ Table* PanelCointTest::WritePedroniTable() {
     table->SetRowLine(row++, 0, 5);
     table->HideRowsFrom(row);
     if (ErrorPending()) return nullptr;
+    ShowStatusText("Pedroni cointegration test completed");
     return table.release();
 }
 
 Table* PanelCointTest::WriteKaoTable() {
     if (ErrorPending()) return nullptr;
+    ShowStatusText("Kao coint test: generating table ... ");
     auto table = std::make_unique<ActiveDenseTable>(5, 40 + kaoLag, 110, 0);
     table->SetColumnWidth(0, 200);
     table->SetTitle(vstring("Kao Residual Cointegration Test"));
@@ -287,11 +291,13 @@ Table* PanelCointTest::WriteKaoTable() {
     table->SetRowLine(row++, 0, 4);
     table->HideRowsFrom(row);
     if (ErrorPending()) return nullptr;
+    ShowStatusText("Kao cointegration test completed ");
     return table.release();
 }
 
 Table* PanelCointTest::WriteFisherTable() {
     if (ErrorPending()) return nullptr;
+    ShowStatusText("Fisher coint test: generating table ... ");
     const int k = SeriesCount();
     auto table = std::make_unique<ActiveDenseTable>(5, 40 + k * (N() + 3), 110, 0);
     table->SetColumnWidth(0, 130);
@@ -363,6 +369,7 @@ Table* PanelCointTest::WriteFisherTable() {
     Text(*table, 0, row++, "**MacKinnon-Haug-Michelis (1999) p-values");
     table->HideRowsFrom(row);
     if (ErrorPending()) return nullptr;
+    ShowStatusText("Fisher combined cointegration test completed");
     return table.release();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "estimation/panel/unit_root/panel_coint.h"
 #include "estimation/panel/unit_root/panel_root_support.h"
@@ -113,9 +114,11 @@ bool PanelCointTest::RunPedroni() {
     bwPp.assign(static_cast<size_t>(n), options.autoBandwidth ? -1 : userBand);
     bwL = bwPp;
     const int method = options.bandwidthMethod == 1 ? 1 : 2;
+    PanelProgress progress("Pedroni cointegration test: estimating main equation ... ", n);
     for (int i = 0; i < n; ++i) {
         const size_t at = static_cast<size_t>(i);
         if (PumpMessages()) return false;
+        progress.Report(i);
         const CointCrossSection& section = sections[at];
         maxLag[at] = maxText >= 0 ? maxText : -1;
         lag[at] = options.autoLag ? -1 : userLag;
@@ -240,6 +243,7 @@ bool PanelCointTest::RunPedroni() {
         return false;
     }
     // The seven statistics over K (the ADF ones over J).
+    ShowStatusText("Pedroni coint test: calculating final statistics ... ");
     int NK = 0, NJ = 0;
     double Tmin = 0;
     bool first = true;
@@ -310,6 +314,7 @@ bool PanelCointTest::RunKao() {
     const int n = N(), k = SeriesCount();
     kaoMaxLag = options.GetMaxLag();
     kaoLag = options.autoLag ? -1 : options.GetUserLag();
+    ShowStatusText("Kao cointegration test: running primary regression ... ");
     // The primary regression with cross-section fixed effects: the within
     // fit of the first series on the others, and its residuals with the
     // effects (the first series less the effect and the slopes' part).
@@ -381,8 +386,10 @@ bool PanelCointTest::RunKao() {
         // The lag with the best criterion over the common sample of the
         // longest equation; a later lag wins a tie.
         double best = 0;
+        PanelProgress progress("Kao cointegration test: determining optimal lag ... ", kaoMaxLag + 1);
         for (int q = 0; q <= kaoMaxLag; ++q) {
             if (PumpMessages()) return false;
+            progress.Report(q);
             stack(q, kaoMaxLag, dep, cols, nullptr);
             LeastSquaresFit fit;
             if (!FitLeastSquares(dep, cols, fit)) return false;
@@ -430,7 +437,9 @@ bool PanelCointTest::RunKao() {
     for (const auto& [i, t] : where) ++reached[static_cast<size_t>(i)];
     std::vector<double> omega(static_cast<size_t>(k * k), 0.0), sigma(static_cast<size_t>(k * k), 0.0);
     int count = 0;
+    PanelProgress covariances("Kao cointegration test: calculating covariances ... ", n);
     for (int i = 0; i < n; ++i) {
+        covariances.Report(i);
         if (reached[static_cast<size_t>(i)] <= 2) continue;
         const CointCrossSection& section = sections[static_cast<size_t>(i)];
         const std::vector<int> drows = RowsOf(DifferenceMask(section));
@@ -512,8 +521,10 @@ bool PanelCointTest::RunFisher() {
     int failures = 0, tried = 0;
     static const int kCases[6] = {0, kJohansenCaseA, kJohansenCaseB, kJohansenCaseC, kJohansenCaseD, kJohansenCaseE};
     const int trendCase = kCases[std::clamp(options.johansenCase, 1, 5)];
+    PanelProgress progress("Running Fisher combined test ... ", n);
     for (int a = 0; a < n; ++a) {
         if (PumpMessages()) return false;
+        progress.Report(a);
         if (!sections[static_cast<size_t>(a)].hasData) continue;
         ++tried;
         VAR var;

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "estimation/panel/unit_root/panel_root_dialogs.h"
 #include "estimation/panel/unit_root/panel_unit_root.h"
 #include "grunfeld_fixture.h"
 #include "stats/unit_root/urc_table.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -397,6 +399,41 @@ TEST_F(PanelUnitRootTest, TbarRowAndMatch) {
         PanelUnitRootData::FromSections(LogValues(), true, Options({"LLC", "LAG=1", "BAND=2", "MATCH"}));
     ASSERT_TRUE(Run(plain) && Run(match));
     EXPECT_NEAR(match.RowAt(0, 1), plain.RowAt(0, 1) * 18 / 17, 1e-14);
+}
+
+std::vector<std::string>& StatusLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// The status bar follows a run: the lag determination, then the summary's
+// tests as one run from 0 to 100%, each test's first report where its
+// share starts (Levin-Lin-Chu at 0, Im-Pesaran-Shin at 40, Fisher-ADF at
+// 60 and Fisher-PP at 80%; no Breitung without a trend); a single test
+// under its own text.
+TEST_F(PanelUnitRootTest, ProgressInTheStatusBar) {
+    ObjectWindowAccess access = GetObjectWindowAccess();
+    access.SetStatusMessage = [](const char* text) { StatusLines().push_back(text); };
+    ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess> hook(access);
+    StatusLines().clear();
+    PanelUnitRootData summary = PanelUnitRootData::FromSections(LogValues(), true, Options({}));
+    ASSERT_TRUE(Run(summary)) << ErrorCode();
+    auto shown = [](const std::string& line) {
+        for (const std::string& s : StatusLines())
+            if (s == line) return true;
+        return false;
+    };
+    ASSERT_FALSE(StatusLines().empty());
+    EXPECT_EQ(StatusLines()[0], "Determining lags ... 0.0% done");
+    for (const char* line : {"Panel unit root test ... 0.0% done", "Panel unit root test ... 40.0% done",
+                             "Panel unit root test ... 60.0% done", "Panel unit root test ... 80.0% done"})
+        EXPECT_TRUE(shown(line)) << line;
+    EXPECT_FALSE(shown("Panel unit root test ... 20.0% done"));
+    StatusLines().clear();
+    PanelUnitRootData hadri = PanelUnitRootData::FromSections(LogValues(), true, Options({"HADRI", "BAND=0"}));
+    ASSERT_TRUE(Run(hadri)) << ErrorCode();
+    EXPECT_TRUE(shown("Determining bandwidth ... 0.0% done"));
+    EXPECT_TRUE(shown("Hardri test ... 0.0% done"));
 }
 
 }  // namespace
