@@ -10,6 +10,7 @@
 #include "estimation/panel/unit_root/panel_coint.h"
 #include "estimation/panel/unit_root/panel_unit_root.h"
 #include "ui/dialog.h"
+#include "ui/control_rows.h"
 #include "ui/dialog_template.h"
 
 namespace {
@@ -31,14 +32,7 @@ constexpr int kJohansenControls[] = {kPcoJohansenGroup,         kPcoLagIntervals
                                      kPcoLagIntervalsHint,      kPcoLagIntervalsHint + 1,  kPcoLagIntervalsHint + 2};
 
 void AddTemplate(const char* name) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = "Panel Cointegration Test";
-    t.clientWidth = 470;
-    t.clientHeight = 420;
-    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
+    ControlRows add;
     add(kPcoVariablesGroup, ControlKind::kGroupBox, "Variables", 10, 6, 450, 62);
     add(kPcoVariablesHint, ControlKind::kStatic, "Enter at least two pool or ordinary series to test", 20, 22, 430, 14);
     add(kPcoVariablesEdit, ControlKind::kEdit, "", 20, 40, 430, 18);
@@ -80,7 +74,7 @@ void AddTemplate(const char* name) {
     add(kPcoLagIntervalsHint + 2, ControlKind::kStatic, "0 0 for none.", 280, 216, 170, 14);
     add(1, ControlKind::kDefaultButton, "OK", 300, 386, 75, 23);
     add(2, ControlKind::kButton, "Cancel", 385, 386, 75, 23);
-    RegisterDialogTemplate(t);
+    RegisterDialogTemplate(name, "Panel Cointegration Test", 470, 420, add.rows);
 }
 
 class PCointDialog : public TDialog {

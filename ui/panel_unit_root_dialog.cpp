@@ -12,6 +12,7 @@
 #include "estimation/panel/unit_root/panel_root_dialogs.h"
 #include "estimation/panel/unit_root/panel_unit_root.h"
 #include "ui/dialog.h"
+#include "ui/control_rows.h"
 #include "ui/dialog_template.h"
 #include "ui/panel_coint_dialog.h"
 
@@ -38,14 +39,7 @@ bool OneOf(int code, std::initializer_list<int> codes) {
 }
 
 void AddTemplate(const char* name, const char* caption) {
-    DialogTemplate t;
-    t.name = name;
-    t.caption = caption;
-    t.clientWidth = 470;
-    t.clientHeight = 400;
-    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
-    };
+    ControlRows add;
     add(kPurPoolSeriesGroup, ControlKind::kGroupBox, "Pool &series", 10, 6, 210, 44);
     add(kPurPoolSeriesEdit, ControlKind::kEdit, "", 20, 24, 190, 18);
     add(0xFFFF, ControlKind::kStatic, "Test type", 10, 58, 210, 14);
@@ -77,7 +71,7 @@ void AddTemplate(const char* name, const char* caption) {
     add(kPurUserBandwidthEdit, ControlKind::kEdit, "", 340, 260, 110, 18);
     add(1, ControlKind::kDefaultButton, "OK", 300, 366, 75, 23);
     add(2, ControlKind::kButton, "Cancel", 385, 366, 75, 23);
-    RegisterDialogTemplate(t);
+    RegisterDialogTemplate(name, caption, 470, 400, add.rows);
 }
 
 class PUrootDialog : public TDialog {
