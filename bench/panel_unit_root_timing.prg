@@ -1,8 +1,9 @@
 ' The panel unit-root summary, UROOT(SUM), over N = 1000 random walks of
-' T = 50 on a panel page: the time of the view alone (TIC and @TOC). Run:
-'   build/app/ostrel bench/panel_unit_root_timing.prg
-' beside bench/panel_unit_root_peers.R (plm's purtest with LLC, IPS,
-' Maddala-Wu and Hadri over the same design).
+' T = 50 on a panel page: the time of the view alone (TIC and @TOC),
+' printed as "op size tool seconds". bench/panel_unit_root_peers.sh runs
+' it beside plm's purtest (LLC, IPS, Maddala-Wu and Hadri over the same
+' design) and gretl's levinlin, which the Levin-Lin-Chu test with one lag
+' (UROOT(LLC, LAG=1)) matches.
 wfcreate u 50000
 series id = @floor((@obsnum - 1) / 50) + 1
 series tt = @obsnum - (id - 1) * 50
@@ -16,4 +17,8 @@ smpl @all
 tic
 freeze(summary) y.uroot(sum)
 !t = @toc
-shell echo panel unit-root summary seconds {!t}
+shell echo uroot_sum 1000x50 ostrel {!t}
+tic
+freeze(llc) y.uroot(llc, lag=1)
+!t = @toc
+shell echo uroot_llc_lag1 1000x50 ostrel {!t}

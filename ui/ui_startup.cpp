@@ -49,6 +49,7 @@
 #include "ui/spool/spool_window.h"
 #include "ui/table_window.h"
 #include "ui/unit_root_dialog.h"
+#include "ui/panel_unit_root_dialog.h"
 #include "ui/valmap_dialogs.h"
 #include "ui/views/table_view_dialogs.h"
 #include "ui/impulse_dialogs.h"
@@ -126,6 +127,7 @@ void StartUi(DialogMode mode) {
     RegisterCorrelogramDialogsWithTheKit();
     RegisterHypothesisDialogsWithTheKit();
     RegisterUnitRootDialogWithTheKit();
+    RegisterPanelUnitRootDialogWithTheKit();
     RegisterForeignFileDialogsWithTheKit();
     RegisterDatasetDialogsWithTheKit();
     RegisterPrincipalComponentsDialogsWithTheKit();

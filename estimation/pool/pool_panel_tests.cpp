@@ -9,11 +9,43 @@
 #include "core/text/current_error.h"
 #include "data/series/series.h"
 #include "estimation/panel/unit_root/panel_coint_views.h"
+#include "estimation/panel/unit_root/panel_root_dialogs.h"
+#include "estimation/panel/unit_root/panel_root_support.h"
+#include "estimation/panel/unit_root/panel_unit_root.h"
 #include "estimation/panel/unit_root/panel_unit_root_views.h"
 #include "estimation/pool/pool.h"
 #include "estimation/pool/pool_commands.h"
 #include "estimation/pool/pool_series_lists.h"
 #include "workfile/pages/workfile.h"
+
+namespace {
+
+// The member series of a pool series name; false with the error pending
+// when the name expands to nothing or a member is missing.
+bool PoolMembers(Pool& pool, workfile& page, const std::string& name, std::vector<std::string>& names,
+                 std::vector<series*>& members) {
+    names = ExpandPoolSeriesNames(pool, name);
+    members.clear();
+    if (ErrorPending()) return false;
+    if (names.empty()) {
+        SetErrorWithChars(kErrorSyntax, "", ", UROOT requires a name of a valid pool series");
+        return false;
+    }
+    for (const std::string& member : names) {
+        series* found = page.FindSeries(member.c_str(), false, true);
+        if (!found) return false;
+        members.push_back(found);
+    }
+    return true;
+}
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
 
 viewObject* PoolUnitRootView(Pool& pool, const std::string& text, const OptionList& options) {
     if (ErrorPending()) return nullptr;
@@ -26,22 +58,52 @@ viewObject* PoolUnitRootView(Pool& pool, const std::string& text, const OptionLi
         SetErrorWithChars(kErrorPanelStructureRequired, "Pool unit root testing is not available in a", nullptr);
         return nullptr;
     }
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        SetErrorWithChars(kErrorSyntax, "", IsProgramRunning() ? "missing required argument in UROOT"
-                                                                : ", UROOT requires a name of a valid pool series");
-        return nullptr;
+    const std::string name = Trimmed(text);
+    PanelUnitRootOptions& record = PoolUnitRootRecord();
+    if (IsProgramRunning()) {
+        if (name.empty()) {
+            SetErrorWithChars(kErrorSyntax, "", "missing required argument in UROOT");
+            return nullptr;
+        }
+        record.Reset();
     }
-    const std::string name = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    const std::vector<std::string> names = ExpandPoolSeriesNames(pool, name);
-    if (ErrorPending()) return nullptr;
+    record.saveName.clear();
+    if (!record.Parse(ItemsOfOptionList(options))) return nullptr;
+    if (!name.empty()) record.objectName = name;
+    // Typed interactively without options or without a pool series, the
+    // dialog asks, and asks again until its name expands.
+    const bool ask = !IsProgramRunning() && GetPanelRootDialogAccess().RunPanelUnitRootDialog &&
+                     (name.empty() || PanelViewAsks(options));
+    PanelUnitRootDialogContext context;
+    context.observationCount = [&pool, page](const std::string& objectName) {
+        std::vector<std::string> names;
+        std::vector<series*> members;
+        if (!PoolMembers(pool, *page, Trimmed(objectName), names, members)) {
+            ClearErrorExceptBreak();
+            return -1;
+        }
+        return SmallestObservationCount(members);
+    };
+    std::vector<std::string> names;
     std::vector<series*> members;
-    for (const std::string& member : names) {
-        series* found = page->FindSeries(member.c_str(), false, true);
-        if (!found) return nullptr;
-        members.push_back(found);
+    for (;;) {
+        if (ask) {
+            const int answer =
+                GetPanelRootDialogAccess().RunPanelUnitRootDialog(record, "POOL_UROOT", context);
+            record.dialogSeen = 1;
+            if (answer != 1 && !ErrorPending()) SetError(kErrorSilent);
+            if (ErrorPending()) return nullptr;
+        }
+        const std::string objectName = Trimmed(record.objectName);
+        if (!objectName.empty() && PoolMembers(pool, *page, objectName, names, members)) break;
+        if (!ask || ErrorCode() == kErrorUserBreak) {
+            if (!ErrorPending()) SetErrorWithChars(kErrorSyntax, "", ", UROOT requires a name of a valid pool series");
+            return nullptr;
+        }
+        ClearError();
+        ShowStatusText("Please specify the name of a valid pool series");
     }
-    return ViewUnitRootOfSeriesList(members, names, name, options, true);
+    return RunPanelUnitRootOnList(members, names, record, "Pool Unit Root Test");
 }
 
 viewObject* PoolCointegrationView(Pool& pool, const std::string& text, const OptionList& options) {

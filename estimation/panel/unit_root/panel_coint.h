@@ -109,11 +109,18 @@ public:
         double value, se, t, p;
     };
     std::vector<Coefficient> kaoEquation;
-    double kaoR2 = 0, kaoSe = 0, kaoSsr = 0, kaoLogL = 0;
+    // The test equation's summary statistics, over its stacked rows.
+    double kaoR2 = 0, kaoSe = 0, kaoSsr = 0, kaoLogL = 0, kaoMean = 0, kaoSd = 0, kaoDw = 0;
     int kaoEquationObs = 0;
     // Fisher: (4N + 8) x n, -9 for no result.
     std::vector<double> fisher;
     int traceCount = 0, maxEigCount = 0;
+    // Rows 0 to 3 for every r from the sums of log p-values and the counts
+    // of cross-sections behind them: -2 sum on 2 count degrees of freedom,
+    // an infinite statistic (a p-value of 0) with probability 0, NA where
+    // no cross-section contributed.
+    void FisherCombine(const std::vector<double>& traceSum, const std::vector<int>& traceUsed,
+                       const std::vector<double>& maxSum, const std::vector<int>& maxUsed);
     double& FisherAt(int row, int r) { return fisher[static_cast<size_t>(row) * static_cast<size_t>(SeriesCount()) + static_cast<size_t>(r)]; }
     double FisherValue(int row, int r) const { return fisher[static_cast<size_t>(row) * static_cast<size_t>(SeriesCount()) + static_cast<size_t>(r)]; }
 };

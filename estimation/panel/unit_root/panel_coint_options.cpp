@@ -8,6 +8,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "estimation/panel/unit_root/panel_coint.h"
+#include "expr/eval/one_shot_evaluation.h"
 
 namespace {
 
@@ -164,23 +165,38 @@ void PanelCointOptions::ParseOptions(const std::string& variables, const std::ve
     }
 }
 
+namespace {
+
+// A plain number, else the text evaluated as one (a scalar's name, an
+// expression); NA when it cannot be, the evaluation's error cleared unless
+// it is a user break.
+double TextValue(const std::string& text) {
+    double value = NA;
+    if (ReadNumber(text, &value)) return value;
+    if (Trimmed(text).empty()) return NA;
+    value = EvaluateTextAsNumber(text.c_str());
+    ClearErrorExceptBreak();
+    return value;
+}
+
+}  // namespace
+
 int PanelCointOptions::GetMaxLag() const {
     const std::string text = Upper(Trimmed(maxLagText));
     if (text == "*" || text.empty()) return -1;
-    double value = 0;
-    return ReadNumber(text, &value) ? static_cast<int>(value) : -2;
+    const double value = TextValue(text);
+    return IsNA(value) ? -2 : static_cast<int>(value);
 }
 
 int PanelCointOptions::GetUserLag() const {
     if (autoLag) return -1;
-    double value = 0;
-    return ReadNumber(userLagText, &value) ? static_cast<int>(value) : -2;
+    const double value = TextValue(userLagText);
+    return IsNA(value) ? -2 : static_cast<int>(value);
 }
 
 double PanelCointOptions::GetBandwidth() const {
     if (autoBandwidth) return -1;
-    double value = 0;
-    return ReadNumber(bandwidthText, &value) ? value : NA;
+    return TextValue(bandwidthText);
 }
 
 void KaoStatistics(double rho, double t, int N, int T, const std::vector<double>& omega,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "estimation/panel/unit_root/panel_coint.h"
@@ -65,6 +66,7 @@ double KaoProbability(double statistic) { return IsNA(statistic) ? NA : NormalCd
 
 Table* PanelCointTest::WritePedroniTable() {
     if (ErrorPending()) return nullptr;
+    ShowStatusText("Pedroni coint test: generating table ... ");
     auto table = std::make_unique<ActiveDenseTable>(6, 60 + 2 * N(), 110, 0);
     table->SetColumnWidth(0, 130);
     table->SetColumnWidth(1, 70);
@@ -191,11 +193,13 @@ Table* PanelCointTest::WritePedroniTable() {
     table->SetRowLine(row++, 0, 5);
     table->HideRowsFrom(row);
     if (ErrorPending()) return nullptr;
+    ShowStatusText("Pedroni cointegration test completed");
     return table.release();
 }
 
 Table* PanelCointTest::WriteKaoTable() {
     if (ErrorPending()) return nullptr;
+    ShowStatusText("Kao coint test: generating table ... ");
     auto table = std::make_unique<ActiveDenseTable>(5, 40 + kaoLag, 110, 0);
     table->SetColumnWidth(0, 200);
     table->SetTitle(vstring("Kao Residual Cointegration Test"));
@@ -259,22 +263,41 @@ Table* PanelCointTest::WriteKaoTable() {
         ++row;
     }
     table->SetRowLine(row++, 0, 4);
-    Text(*table, 0, row, "R-squared");
-    Number(*table, 1, row++, kaoR2, -9);
-    Text(*table, 0, row, "S.E. of regression");
-    Number(*table, 1, row++, kaoSe, -9);
-    Text(*table, 0, row, "Sum squared resid");
-    Number(*table, 1, row++, kaoSsr, -9);
-    Text(*table, 0, row, "Log likelihood");
-    Number(*table, 1, row++, kaoLogL, -9);
+    // The summary statistics of a regression without a constant: no
+    // F-statistic; the Durbin-Watson statistic runs over the stacked rows.
+    const double T = kaoEquationObs, k = static_cast<double>(kaoEquation.size());
+    const struct {
+        const char* label;
+        double value;
+    } left[] = {{"R-squared", kaoR2},
+                {"Adjusted R-squared", 1 - (1 - kaoR2) * (T - 1) / (T - k)},
+                {"S.E. of regression", kaoSe},
+                {"Sum squared resid", kaoSsr},
+                {"Log likelihood", kaoLogL},
+                {"", NA}},
+      right[] = {{"Mean dependent var", kaoMean},
+                 {"S.D. dependent var", kaoSd},
+                 {"Akaike info criterion", -2 * kaoLogL / T + 2 * k / T},
+                 {"Schwarz criterion", -2 * kaoLogL / T + k * std::log(T) / T},
+                 {"Hannan-Quinn criter.", -2 * kaoLogL / T + 2 * k * std::log(std::log(T)) / T},
+                 {"Durbin-Watson stat", kaoDw}};
+    for (int i = 0; i < 6; ++i) {
+        if (*left[i].label) Text(*table, 0, row, left[i].label);
+        Number(*table, 1, row, left[i].value, -9);
+        Text(*table, 2, row, std::string("    ") + right[i].label);
+        Number(*table, 4, row, right[i].value, -9);
+        ++row;
+    }
     table->SetRowLine(row++, 0, 4);
     table->HideRowsFrom(row);
     if (ErrorPending()) return nullptr;
+    ShowStatusText("Kao cointegration test completed ");
     return table.release();
 }
 
 Table* PanelCointTest::WriteFisherTable() {
     if (ErrorPending()) return nullptr;
+    ShowStatusText("Fisher coint test: generating table ... ");
     const int k = SeriesCount();
     auto table = std::make_unique<ActiveDenseTable>(5, 40 + k * (N() + 3), 110, 0);
     table->SetColumnWidth(0, 130);
@@ -346,6 +369,7 @@ Table* PanelCointTest::WriteFisherTable() {
     Text(*table, 0, row++, "**MacKinnon-Haug-Michelis (1999) p-values");
     table->HideRowsFrom(row);
     if (ErrorPending()) return nullptr;
+    ShowStatusText("Fisher combined cointegration test completed");
     return table.release();
 }
 

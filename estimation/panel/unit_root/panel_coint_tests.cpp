@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "estimation/panel/unit_root/panel_coint.h"
 #include "estimation/panel/unit_root/panel_root_support.h"
@@ -113,9 +114,11 @@ bool PanelCointTest::RunPedroni() {
     bwPp.assign(static_cast<size_t>(n), options.autoBandwidth ? -1 : userBand);
     bwL = bwPp;
     const int method = options.bandwidthMethod == 1 ? 1 : 2;
+    PanelProgress progress("Pedroni cointegration test: estimating main equation ... ", n);
     for (int i = 0; i < n; ++i) {
         const size_t at = static_cast<size_t>(i);
         if (PumpMessages()) return false;
+        progress.Report(i);
         const CointCrossSection& section = sections[at];
         maxLag[at] = maxText >= 0 ? maxText : -1;
         lag[at] = options.autoLag ? -1 : userLag;
@@ -240,6 +243,7 @@ bool PanelCointTest::RunPedroni() {
         return false;
     }
     // The seven statistics over K (the ADF ones over J).
+    ShowStatusText("Pedroni coint test: calculating final statistics ... ");
     int NK = 0, NJ = 0;
     double Tmin = 0;
     bool first = true;
@@ -310,6 +314,7 @@ bool PanelCointTest::RunKao() {
     const int n = N(), k = SeriesCount();
     kaoMaxLag = options.GetMaxLag();
     kaoLag = options.autoLag ? -1 : options.GetUserLag();
+    ShowStatusText("Kao cointegration test: running primary regression ... ");
     // The primary regression with cross-section fixed effects: the within
     // fit of the first series on the others, and its residuals with the
     // effects (the first series less the effect and the slopes' part).
@@ -381,8 +386,10 @@ bool PanelCointTest::RunKao() {
         // The lag with the best criterion over the common sample of the
         // longest equation; a later lag wins a tie.
         double best = 0;
+        PanelProgress progress("Kao cointegration test: determining optimal lag ... ", kaoMaxLag + 1);
         for (int q = 0; q <= kaoMaxLag; ++q) {
             if (PumpMessages()) return false;
+            progress.Report(q);
             stack(q, kaoMaxLag, dep, cols, nullptr);
             LeastSquaresFit fit;
             if (!FitLeastSquares(dep, cols, fit)) return false;
@@ -418,28 +425,35 @@ bool PanelCointTest::RunKao() {
     for (double v : dep) tss += (v - mean) * (v - mean);
     kaoR2 = 1 - test.ssr / tss;
     kaoLogL = -0.5 * test.observations * (1 + std::log(2 * M_PI) + std::log(test.ssr / test.observations));
+    kaoMean = mean;
+    kaoSd = std::sqrt(tss / (test.observations - 1));
+    double dw = 0;
+    for (size_t t = 1; t < test.residuals.size(); ++t)
+        dw += (test.residuals[t] - test.residuals[t - 1]) * (test.residuals[t] - test.residuals[t - 1]);
+    kaoDw = dw / test.ssr;
     // The covariances of the differenced series, averaged over the
     // cross-sections that the test equation reaches with 3 or more rows.
     std::vector<int> reached(static_cast<size_t>(n), 0);
     for (const auto& [i, t] : where) ++reached[static_cast<size_t>(i)];
     std::vector<double> omega(static_cast<size_t>(k * k), 0.0), sigma(static_cast<size_t>(k * k), 0.0);
     int count = 0;
+    PanelProgress covariances("Kao cointegration test: calculating covariances ... ", n);
     for (int i = 0; i < n; ++i) {
+        covariances.Report(i);
         if (reached[static_cast<size_t>(i)] <= 2) continue;
         const CointCrossSection& section = sections[static_cast<size_t>(i)];
         const std::vector<int> drows = RowsOf(DifferenceMask(section));
         const int T = static_cast<int>(drows.size());
         if (T <= 2) continue;
+        // The differences enter as they are: under the null of the test
+        // they have no drift, and their second moments about zero are the
+        // covariances the statistics are standardised with.
         std::vector<std::vector<double>> w(static_cast<size_t>(k), std::vector<double>(static_cast<size_t>(T)));
-        for (int s = 0; s < k; ++s) {
-            double m = 0;
+        for (int s = 0; s < k; ++s)
             for (int j = 0; j < T; ++j) {
                 const size_t t = static_cast<size_t>(drows[static_cast<size_t>(j)]);
                 w[static_cast<size_t>(s)][static_cast<size_t>(j)] = section.series[static_cast<size_t>(s)][t] - section.series[static_cast<size_t>(s)][t - 1];
-                m += w[static_cast<size_t>(s)][static_cast<size_t>(j)];
             }
-            for (double& v : w[static_cast<size_t>(s)]) v -= m / T;
-        }
         double b = options.GetBandwidth();
         if (b < 0) {
             // Newey-West on the sum of the differenced series.
@@ -507,8 +521,10 @@ bool PanelCointTest::RunFisher() {
     int failures = 0, tried = 0;
     static const int kCases[6] = {0, kJohansenCaseA, kJohansenCaseB, kJohansenCaseC, kJohansenCaseD, kJohansenCaseE};
     const int trendCase = kCases[std::clamp(options.johansenCase, 1, 5)];
+    PanelProgress progress("Running Fisher combined test ... ", n);
     for (int a = 0; a < n; ++a) {
         if (PumpMessages()) return false;
+        progress.Report(a);
         if (!sections[static_cast<size_t>(a)].hasData) continue;
         ++tried;
         VAR var;
@@ -556,15 +572,22 @@ bool PanelCointTest::RunFisher() {
     }
     traceCount = traceUsed[0];
     maxEigCount = maxUsed[0];
+    FisherCombine(traceSum, traceUsed, maxSum, maxUsed);
+    return true;
+}
+
+void PanelCointTest::FisherCombine(const std::vector<double>& traceSum, const std::vector<int>& traceUsed,
+                                   const std::vector<double>& maxSum, const std::vector<int>& maxUsed) {
     // With no contributing cross-section a statistic is NA, never a
     // chi-square with no degrees of freedom.
-    for (int r = 0; r < k; ++r) {
-        const double F = traceUsed[static_cast<size_t>(r)] ? -2 * traceSum[static_cast<size_t>(r)] : NA;
-        const double G = maxUsed[static_cast<size_t>(r)] ? -2 * maxSum[static_cast<size_t>(r)] : NA;
-        FisherAt(0, r) = F;
-        FisherAt(1, r) = IsNA(F) ? NA : std::isinf(F) ? 0.0 : ChiSquareProb(F, 2.0 * traceUsed[static_cast<size_t>(r)]);
-        FisherAt(2, r) = G;
-        FisherAt(3, r) = IsNA(G) ? NA : std::isinf(G) ? 0.0 : ChiSquareProb(G, 2.0 * maxUsed[static_cast<size_t>(r)]);
+    auto combine = [this](int row, int r, double sum, int used) {
+        const double F = used > 0 ? -2 * sum : NA;
+        FisherAt(row, r) = F;
+        FisherAt(row + 1, r) = IsNA(F) ? NA : std::isinf(F) ? 0.0 : ChiSquareProb(F, 2.0 * used);
+    };
+    for (int r = 0; r < SeriesCount(); ++r) {
+        const size_t at = static_cast<size_t>(r);
+        combine(0, r, traceSum[at], traceUsed[at]);
+        combine(2, r, maxSum[at], maxUsed[at]);
     }
-    return true;
 }

@@ -20,6 +20,7 @@
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "estimation/panel/unit_root/panel_coint.h"
+#include "estimation/panel/unit_root/panel_root_dialogs.h"
 #include "estimation/panel/unit_root/panel_root_support.h"
 #include "estimation/var/johansen/group_cointegration.h"
 #include "matrix/objects/matrix_objects.h"
@@ -92,6 +93,59 @@ viewObject* ShowGroupCointegration(series_list* group, const OptionList& options
     return ShowGroupJohansenTest(group, options, arguments);
 }
 
+// Whether a COINT view opens its dialog: no program runs, no options were
+// typed and the window kit gave a dialog.
+bool CointViewAsks(const OptionList& options) {
+    return !IsProgramRunning() && GetPanelRootDialogAccess().RunPanelCointDialog && NoOptionsTyped(options);
+}
+
+// One run of the pool's test over the record: the words of the variables
+// (pool series kept with their "?", a group replaced by its members'
+// names), each cross-section's series loaded by its identifier.
+Table* RunPoolCointegration(PanelCointOptions& record, const std::vector<std::string>& identifiers, workfile& page) {
+    PanelCointTest run;
+    run.options = record;
+    record.saveName.clear();
+    run.page = &page;
+    for (const std::string& w : SplitListWords(record.variablesText)) {
+        if (w.find('?') == std::string::npos) {
+            if (auto* group = dynamic_cast<series_list*>(page.FindObject(w.c_str(), 38, false))) {
+                for (int i = 0; i < group->Count(); ++i) run.names.emplace_back(group->GetMemberName(i).c_str());
+                continue;
+            }
+        }
+        run.names.push_back(w);
+    }
+    for (size_t i = 0; i < run.names.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (EqualsNoCase(run.names[i], run.names[j])) {
+                SetErrorWithChars(kErrorDuplicateName, "", "in variable list");
+                return nullptr;
+            }
+    run.levelsText = Joined(run.names);
+    run.sampleText = SampleTextOf(*page.pageSample).c_str();
+    const sample& current = *page.pageSample;
+    run.sections.resize(identifiers.size());
+    for (size_t i = 0; i < identifiers.size(); ++i) {
+        CointCrossSection& section = run.sections[i];
+        section.label = identifiers[i];
+        std::vector<series*> members;
+        std::vector<std::string> substituted;
+        for (const std::string& name : run.names) {
+            substituted.push_back(SubstituteCrossSection(name, identifiers[i]));
+            members.push_back(page.FindSeries(substituted.back().c_str(), false, false));
+            if (!members.back()) {
+                if (!ErrorPending()) SetErrorWithChars(kErrorNotDefined, substituted.back().c_str(), nullptr);
+                return nullptr;
+            }
+        }
+        LoadSection(section, members, current, 0, page.ObservationCount() - 1);
+        run.johansenVariables.push_back(Joined(substituted));
+        run.johansenSamples.push_back(run.sampleText);
+    }
+    return run.RunAndWrite();
+}
+
 }  // namespace
 
 bool PanelCointTest::Validate() {
@@ -150,7 +204,13 @@ viewObject* ViewPanelCointegrationTest(series_list* group, const OptionList& opt
         ClearError();
     }
     (void)arguments;
+    // Pedroni over eight or more series stays refused (1434) rather than
+    // becoming another test behind the user's back.
     record.seriesCount = static_cast<int>(members.size());
+    if (CointViewAsks(options) && GetPanelRootDialogAccess().RunPanelCointDialog(record, "PANEL_COINT") != 1) {
+        if (!ErrorPending()) SetError(kErrorSilent);
+        return nullptr;
+    }
     PanelCointTest run;
     run.options = record;
     record.saveName.clear();
@@ -203,49 +263,20 @@ viewObject* ViewPoolCointegrationTest(const std::vector<std::string>& identifier
     }
     record.isPool = 1;
     record.poolCrossSections = identifiers;
-    PanelCointTest run;
-    run.options = record;
-    record.saveName.clear();
-    run.page = page;
-    // The words of the variables: pool series kept with their "?", a group
-    // replaced by its members' names.
-    for (const std::string& w : SplitListWords(record.variablesText)) {
-        if (w.find('?') == std::string::npos) {
-            if (auto* group = dynamic_cast<series_list*>(page->FindObject(w.c_str(), 38, false))) {
-                for (int i = 0; i < group->Count(); ++i) run.names.emplace_back(group->GetMemberName(i).c_str());
-                continue;
-            }
+    // Typed interactively without options, the dialog asks; a failed run
+    // shows its error and asks again with the settings that failed.
+    const bool ask = CointViewAsks(options);
+    for (;;) {
+        if (ask && GetPanelRootDialogAccess().RunPanelCointDialog(record, "POOL_COINT") != 1) {
+            record.Reset();
+            if (!ErrorPending()) SetError(kErrorSilent);
+            return nullptr;
         }
-        run.names.push_back(w);
+        Table* table = RunPoolCointegration(record, identifiers, *page);
+        if (table || !ask || ErrorCode() == kErrorUserBreak) return table;
+        ShowError();
+        ClearError();
     }
-    for (size_t i = 0; i < run.names.size(); ++i)
-        for (size_t j = 0; j < i; ++j)
-            if (EqualsNoCase(run.names[i], run.names[j])) {
-                SetErrorWithChars(kErrorDuplicateName, "", "in variable list");
-                return nullptr;
-            }
-    run.levelsText = Joined(run.names);
-    run.sampleText = SampleTextOf(*page->pageSample).c_str();
-    const sample& current = *page->pageSample;
-    run.sections.resize(identifiers.size());
-    for (size_t i = 0; i < identifiers.size(); ++i) {
-        CointCrossSection& section = run.sections[i];
-        section.label = identifiers[i];
-        std::vector<series*> members;
-        std::vector<std::string> substituted;
-        for (const std::string& name : run.names) {
-            substituted.push_back(SubstituteCrossSection(name, identifiers[i]));
-            members.push_back(page->FindSeries(substituted.back().c_str(), false, false));
-            if (!members.back()) {
-                if (!ErrorPending()) SetErrorWithChars(kErrorNotDefined, substituted.back().c_str(), nullptr);
-                return nullptr;
-            }
-        }
-        LoadSection(section, members, current, 0, page->ObservationCount() - 1);
-        run.johansenVariables.push_back(Joined(substituted));
-        run.johansenSamples.push_back(run.sampleText);
-    }
-    return run.RunAndWrite();
 }
 
 void RegisterPanelCointegrationViews() {

@@ -2,8 +2,10 @@
 // unit-root and cointegration tests share.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct OptionList;
@@ -26,3 +28,23 @@ double CorrectedLongRunVariance(const std::vector<double>& residuals, const std:
 std::vector<std::string> SplitListWords(const std::string& text);
 // The option items of a typed list, in order.
 std::vector<std::string> ItemsOfOptionList(const OptionList& options);
+// Whether the list holds no option at all (a view typed bare, or opened
+// from its window): the views then ask through their dialogs.
+bool NoOptionsTyped(const OptionList& options);
+
+// The progress of a long loop in the status bar: the text and the share
+// done with one decimal ("LLC test ... 40.0% done"), at most every half
+// second (the first report always shows), so that a long run shows it is
+// alive. Steps are counted from start within a total.
+class PanelProgress {
+public:
+    PanelProgress(std::string text, double total, double start = 0)
+        : text_(std::move(text)), total_(total), start_(start) {}
+    void Report(double done);
+
+private:
+    std::string text_;
+    double total_, start_;
+    bool shown_ = false;
+    std::chrono::steady_clock::time_point last_;
+};

@@ -10,6 +10,7 @@
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
+#include "estimation/panel/unit_root/panel_root_support.h"
 #include "estimation/panel/unit_root/panel_unit_root.h"
 #include "stats/unit_root/unit_root_test.h"
 #include "stats/view_tables.h"
@@ -97,8 +98,11 @@ PanelUnitRootData PanelUnitRootData::FromPanelSeries(series& shown, workfile& pa
             if (current->IsIncluded(t) && !IsNA(v)) section.inSample[static_cast<size_t>(t - first)] = 1;
         }
     }
+    // The sample's text first: describing it gives up on a pending error
+    // and would clear an error of the options.
+    const std::string text = RunSampleText(page);
     PanelUnitRootData run = FromSections(std::move(sections), true, options);
-    run.sampleText = RunSampleText(page);
+    run.sampleText = text;
     return run;
 }
 
@@ -124,8 +128,9 @@ PanelUnitRootData PanelUnitRootData::FromSeriesList(const std::vector<series*>& 
             if ((!current || current->IsIncluded(t)) && !IsNA(v)) section.inSample[static_cast<size_t>(t)] = 1;
         }
     }
+    const std::string text = RunSampleText(page);
     PanelUnitRootData run = FromSections(std::move(sections), false, options);
-    run.sampleText = RunSampleText(page);
+    run.sampleText = text;
     return run;
 }
 
@@ -154,7 +159,11 @@ void PanelUnitRootData::CheckCrossSection(int i) {
 void PanelUnitRootData::CheckSamples() {
     if (ErrorPending()) return;
     usable = 0;
+    // Large panels report every 50 cross-sections, lists every 10 members.
+    PanelProgress progress("Checking sample ... ", N());
+    const int every = panelMode ? (N() > 2000 ? 50 : 0) : 10;
     for (int i = 0; i < N(); ++i) {
+        if (every > 0 && i % every == 0) progress.Report(i);
         CheckCrossSection(i);
         if (observations[static_cast<size_t>(i)] == 0 && status[static_cast<size_t>(i)] == -1)
             status[static_cast<size_t>(i)] = 0;
@@ -236,9 +245,15 @@ bool PanelUnitRootData::DetermineLags() {
     const bool withLags = testCode == kPanelRootSummary || testCode == kPanelRootLlc ||
                           testCode == kPanelRootBreitung || testCode == kPanelRootIps ||
                           testCode == kPanelRootFisherAdf;
+    PanelProgress progress(withLags ? "Determining lags ... " : "Determining bandwidth ... ", usable);
+    int processed = 0;
     for (int j = 0; j < N(); ++j) {
         const size_t at = static_cast<size_t>(j);
         if (PumpMessages()) return false;
+        if (status[at] == 1) {
+            if (processed % 5 == 0) progress.Report(processed);
+            ++processed;
+        }
         const PanelCrossSection& section = sections[at];
         if (!withLags) {
             // The tests without lags need only enough observations.

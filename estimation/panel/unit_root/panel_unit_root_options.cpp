@@ -6,8 +6,13 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "expr/eval/one_shot_evaluation.h"
+#include "matrix/objects/matrix_objects.h"
+#include "matrix/objects/scalar.h"
 #include "estimation/panel/unit_root/panel_root_support.h"
 #include "estimation/panel/unit_root/panel_unit_root.h"
 
@@ -68,6 +73,12 @@ std::vector<std::string> ItemsOfOptionList(const OptionList& options) {
     return items;
 }
 
+bool NoOptionsTyped(const OptionList& options) {
+    for (const std::string& item : ItemsOfOptionList(options))
+        if (item.find_first_not_of(" \t") != std::string::npos) return false;
+    return true;
+}
+
 bool ReadPerCrossSectionList(const std::string& text, int N, std::vector<double>& out) {
     if (ErrorPending()) return false;
     const std::vector<std::string> words = SplitListWords(text);
@@ -79,17 +90,35 @@ bool ReadPerCrossSectionList(const std::string& text, int N, std::vector<double>
     std::vector<double> numbers;
     for (const std::string& word : words) {
         double value = NA;
-        // "NA" is a missing entry; any other text is not a number.
-        if (word == "NA") {
+        if (ReadNumber(word, &value)) {
+            numbers.push_back(value);
+            continue;
+        }
+        // A word that is no number names a vector of the page (its
+        // elements in order) or a scalar, or is evaluated as a number.
+        nobject* found = FindPageObject(word.c_str(), kTypeAnyMatrix);
+        ClearErrorExceptBreak();
+        if (ErrorPending()) return false;
+        if (found && found->GetTypeCode() == kTypeVector) {
+            auto* vector = static_cast<nvMatrix*>(found);
+            for (int r = 0; r < vector->GetRowCount(); ++r) numbers.push_back(vector->GetElementValue(0, r));
+            continue;
+        }
+        if (auto* scalar = dynamic_cast<Scalar*>(found)) {
+            numbers.push_back(scalar->GetValue());
+            continue;
+        }
+        // A text that cannot be evaluated counts as missing.
+        value = found ? NA : EvaluateTextAsNumber(word.c_str());
+        ClearErrorExceptBreak();
+        if (ErrorPending()) return false;
+        numbers.push_back(value);
+    }
+    for (double value : numbers)
+        if (IsNA(value)) {
             SetError(kErrorMissingValue);
             return false;
         }
-        if (!ReadNumber(word, &value)) {
-            SetErrorWithChars(kErrorIllegalSpecification, word.c_str(), "for a list of numbers");
-            return false;
-        }
-        numbers.push_back(value);
-    }
     if (numbers.size() == 1) {
         out.assign(static_cast<size_t>(N), numbers[0]);
         return true;
@@ -212,7 +241,10 @@ bool PanelUnitRootOptions::Parse(const std::vector<std::string>& items) {
 double PanelUnitRootOptions::UserBandwidthValue() const {
     if (autoBandwidth) return -1;
     double value = NA;
-    return ReadNumber(userBandwidthText, &value) ? value : NA;
+    if (ReadNumber(userBandwidthText, &value)) return value;
+    value = EvaluateTextAsNumber(userBandwidthText.c_str());
+    ClearErrorExceptBreak();
+    return value;
 }
 
 bool PanelUnitRootData::ApplyOptions(const PanelUnitRootOptions& options) {

@@ -106,6 +106,13 @@ UnitRootTest MakeTest(const PanelCrossSection& section, const PanelUnitRootData&
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
+// The progress of one test; in a summary the five tests share one run from
+// 0 to 100%, each starting where the one before its place ends.
+PanelProgress TestProgress(const PanelUnitRootData& run, const char* text, int place) {
+    if (run.summaryRun) return PanelProgress("Panel unit root test ... ", 5.0 * run.usable, place * run.usable);
+    return PanelProgress(text, run.usable);
+}
+
 }  // namespace
 
 bool Residualize(const std::vector<double>& y, const std::vector<std::vector<double>>& X, int from, bool keep,
@@ -192,6 +199,8 @@ void PanelUnitRootData::NoteObservations(int count, int& firstCount) {
 
 bool PanelUnitRootData::RunLevinLinChu() {
     if (ErrorPending()) return false;
+    PanelProgress progress = TestProgress(*this, "LLC test ... ", 0);
+    int processed = 0;
     int used = N(), firstCount = -1;
     long long NT = 0;
     double X = 0, Y = 0, S = 0;
@@ -202,6 +211,8 @@ bool PanelUnitRootData::RunLevinLinChu() {
         const int take = TakeCrossSection(i, used);
         if (take < 0) return false;
         if (take == 0) continue;
+        if (processed % 5 == 0) progress.Report(processed);
+        ++processed;
         const PanelCrossSection& section = sections[at];
         const RootColumns columns = BuildColumns(section, differences, deterministic, lag[at]);
         const int T = static_cast<int>(columns.rows.size());
@@ -308,6 +319,8 @@ bool PanelUnitRootData::RunLevinLinChu() {
 bool PanelUnitRootData::RunBreitung() {
     if (ErrorPending()) return false;
     if (deterministic != 2) return true;
+    PanelProgress progress = TestProgress(*this, "Breitung test ... ", 1);
+    int processed = 0;
     int used = N(), firstCount = -1;
     double K = 0, L = 0;
     std::vector<double> pooledE, pooledV;
@@ -316,6 +329,8 @@ bool PanelUnitRootData::RunBreitung() {
         const int take = TakeCrossSection(i, used);
         if (take < 0) return false;
         if (take == 0) continue;
+        if (processed % 5 == 0) progress.Report(processed);
+        ++processed;
         const RootColumns columns = BuildColumns(sections[at], differences, 2, lag[at]);
         const int T = static_cast<int>(columns.rows.size());
         std::vector<double> e, v;
@@ -387,6 +402,8 @@ bool PanelUnitRootData::RunBreitung() {
 
 bool PanelUnitRootData::RunImPesaranShin() {
     if (ErrorPending()) return false;
+    PanelProgress progress = TestProgress(*this, "IPS test ... ", 2);
+    int processed = 0;
     int used = N(), skipped = 0, firstCount = -1;
     double sumT = 0, sumE = 0, sumV = 0;
     long long total = 0;
@@ -397,6 +414,8 @@ bool PanelUnitRootData::RunImPesaranShin() {
         const int take = TakeCrossSection(i, used);
         if (take < 0) return false;
         if (take == 0) continue;
+        if (processed % 5 == 0) progress.Report(processed);
+        ++processed;
         UnitRootTest test = MakeTest(sections[at], *this, i, kUrootAdf, 2, 2);
         test.Run();
         if (!ErrorPending() && IsNA(test.statistics[0])) SetError(kErrorNearSingular);
@@ -459,6 +478,8 @@ bool PanelUnitRootData::RunImPesaranShin() {
 
 bool PanelUnitRootData::RunHadri() {
     if (ErrorPending()) return false;
+    PanelProgress progress = TestProgress(*this, "Hardri test ... ", 0);
+    int processed = 0;
     int used = N(), firstCount = -1;
     double sumEta = 0, sumRatio = 0, sumF = 0;
     long long total = 0;
@@ -468,6 +489,8 @@ bool PanelUnitRootData::RunHadri() {
         const int take = TakeCrossSection(i, used);
         if (take < 0) return false;
         if (take == 0) continue;
+        if (processed % 5 == 0) progress.Report(processed);
+        ++processed;
         const PanelCrossSection& section = sections[at];
         // The d-th difference on the deterministic terms: residuals u,
         // eta = sum of squared partial sums / T^2.
@@ -534,6 +557,8 @@ bool PanelUnitRootData::RunHadri() {
 bool PanelUnitRootData::RunFisher(bool withChoi, bool summaryMode) {
     if (ErrorPending()) return false;
     const bool adf = testCode == kPanelRootFisherAdf;
+    PanelProgress progress = TestProgress(*this, adf ? "Fisher ADF test ... " : "Fisher PP test ... ", adf ? 3 : 4);
+    int processed = 0;
     int used = N(), firstCount = -1;
     double logSum = 0, normalSum = 0;
     long long total = 0;
@@ -543,6 +568,8 @@ bool PanelUnitRootData::RunFisher(bool withChoi, bool summaryMode) {
         const int take = TakeCrossSection(i, used);
         if (take < 0) return false;
         if (take == 0) continue;
+        if (processed % 5 == 0) progress.Report(processed);
+        ++processed;
         UnitRootTest test = MakeTest(sections[at], *this, i, adf ? kUrootAdf : kUrootPp, kernel,
                                      bandwidthMethod == 0 ? 2 : bandwidthMethod);
         test.Run();

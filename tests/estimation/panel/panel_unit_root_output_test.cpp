@@ -150,4 +150,35 @@ TEST_F(PanelUnitRootOutputTest, SaveShapesOfSingleTests) {
     }
 }
 
+// Titles and labels of differenced runs: the method label, " Unit Root
+// Test on" and the object text with its difference; the list mode labels
+// each member's row with the same difference; row 0 states the null.
+TEST_F(PanelUnitRootOutputTest, TitlesOfDifferencedTests) {
+    const struct {
+        std::vector<std::string> items;
+        bool panel;
+        const char* title;
+        const char* null;
+        const char* label;
+    } kCases[] = {
+        {{"LLC", "DIF=1", "LAG=0"}, true, "Levin, Lin & Chu Unit Root Test on D(X)",
+         "Null Hypothesis: Unit root (common unit root process) ", "X1"},
+        {{"IPS", "DIF=2", "LAG=0"}, false, "Im, Pesaran and Shin Unit Root Test on D(X,2)",
+         "Null Hypothesis: Unit root (individual unit root process) ", "D(X1,2)"},
+    };
+    for (const auto& c : kCases) {
+        PanelUnitRootOptions options;
+        ASSERT_TRUE(options.Parse(c.items));
+        options.objectName = "x";
+        PanelUnitRootData run = PanelUnitRootData::FromSections(Waves(6), c.panel, options);
+        ASSERT_TRUE(run.Prepare() && run.RunTests()) << c.title << " " << ErrorCode();
+        std::unique_ptr<Table> table(run.BuildOutputTable("Panel Unit Root Test"));
+        ASSERT_TRUE(table);
+        EXPECT_STREQ(table->GetTitle().c_str(), c.title);
+        const std::vector<std::string> first = ColumnTexts(dynamic_cast<DenseTable&>(*table), 0);
+        EXPECT_EQ(first[0], c.null) << c.title;
+        EXPECT_EQ(CountOf(first, c.label), 1) << c.title;
+    }
+}
+
 }  // namespace

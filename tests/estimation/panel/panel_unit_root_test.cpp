@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "estimation/panel/unit_root/panel_root_dialogs.h"
 #include "estimation/panel/unit_root/panel_unit_root.h"
 #include "grunfeld_fixture.h"
 #include "stats/unit_root/urc_table.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -287,6 +290,150 @@ TEST_F(PanelUnitRootTest, ImPesaranShinCoverageWarning) {
     ASSERT_TRUE(Run(run)) << ErrorCode();
     EXPECT_EQ(run.RowAt(0, 6), 14);
     EXPECT_TRUE(run.ipsCoverageWarning);
+}
+
+// The dialog's suggestions from the shortest cross-section: lags 1, 2, 4
+// with 60 and 100 as limits; bandwidth floor(4 (b/100)^(2/9)), 2 below 3.
+TEST_F(PanelUnitRootTest, DialogSuggestions) {
+    const struct {
+        int observations, lag, bandwidth;
+    } kCases[] = {{0, 0, 2}, {20, 1, 2}, {50, 1, 3}, {60, 1, 3}, {61, 2, 3}, {100, 2, 4}, {101, 4, 4}, {200, 4, 4}};
+    for (const auto& c : kCases) {
+        EXPECT_EQ(SuggestedPanelLag(c.observations), c.lag) << c.observations;
+        EXPECT_EQ(SuggestedPanelBandwidth(c.observations), c.bandwidth) << c.observations;
+    }
+}
+
+// An unbalanced panel: log employment of nine firms of plm's EmplUK with
+// 7, 8 and 9 years (firms 1-3, 104-106, 127-129), from
+//   d <- EmplUK[EmplUK$firm %in% c(1:3, 104:106, 127:129), ]
+//   r <- purtest(log(pdata.frame(d, index = c("firm", "year"))$emp),
+//                test = "ips", exo = "intercept", lags = 0)
+// whose sapply(r$idres, function(z) z$trho) divide the residual sum of
+// squares by T (ours by T - 2); the Fisher-ADF p-values are urca's
+// punitroot(t, N = T, trend = "c") of the lm t-ratios, with
+// -2 sum(log(p)), pchisq(., 18, lower.tail = FALSE), sum(qnorm(p)) / 3
+// and pnorm(.).
+TEST_F(PanelUnitRootTest, UnbalancedPanelMatchesPlm) {
+    const std::vector<std::vector<double>> employment = {
+        {1.61760445526316, 1.72276657988396, 1.61243340147372, 1.55074895850324, 1.40927817307831, 1.15246892987322,
+         1.07704814481221},
+        {4.26716277158425, 4.25763899593873, 4.26152426591794, 4.27709655414334, 4.29985357503614, 4.28246868209339,
+         4.22709645528243},
+        {2.95261598248036, 2.96733285047262, 2.99071973173045, 3.00766084441926, 2.97399778140798, 2.89729220074074,
+         2.82435065679837},
+        {0.327863862084613, 0.376379527213068, 0.474369086755376, 0.531804030151182, 0.524136637825663,
+         0.43567095016523, 0.44660705143934, 0.447246642123119},
+        {-1.23443197744638, -1.23100147671386, -1.18744346958784, -1.13010292479973, -1.17441403444685,
+         -1.24479483356841, -1.33941081338898, -1.39836698283999},
+        {0.651804217025563, 0.695644110633843, 0.718327527846946, 0.738120546202677, 0.746213901496638,
+         0.711478088152866, 0.7070501350386, 0.677525799656989},
+        {0.129272335704139, 0.0620353909194527, 0.126632650933366, 0.241376319575269, 0.412109650826833,
+         0.417393678973438, 0.427226599889677, 0.400787518557053, 0.463104887554579},
+        {0.531804030151182, 0.606499373834273, 0.696142689539744, 0.719302138036796, 0.574926549172514,
+         0.458689869345462, 0.388657989791783, 0.363948427905231, 0.28292075535007},
+        {-0.263965532813632, -0.239527030564734, -0.218155984927549, -0.146182487029934, -0.0822952427268302,
+         -0.094310646504209, -0.138113313610691, -0.134674891884954, -0.160168752152821}};
+    const double plmT[9] = {0.609597907501888,  -1.296761783583643, 0.923901673102354,
+                            -2.577967162356246, 0.399833043665202,  -2.505828511808999,
+                            -0.751017743510610, 0.117380413521294,  -2.074450328526010};
+    const double p[9] = {0.965962315249159, 0.652304730963596, 0.978391492684366,
+                         0.226318315885117, 0.959386488423857, 0.243398085504254,
+                         0.804163232515744, 0.941817232153631, 0.356019987898168};
+    std::vector<PanelCrossSection> sections(employment.size());
+    for (size_t f = 0; f < employment.size(); ++f) {
+        sections[f].label = std::to_string(f + 1);
+        sections[f].values = employment[f];
+        sections[f].inSample.assign(employment[f].size(), 1);
+    }
+    PanelUnitRootData ips = PanelUnitRootData::FromSections(sections, true, Options({"IPS", "LAG=0"}));
+    ASSERT_TRUE(Run(ips)) << ErrorCode();
+    for (int i = 0; i < 9; ++i) {
+        const double T = static_cast<double>(employment[static_cast<size_t>(i)].size() - 1);
+        EXPECT_EQ(ips.RowAt(i, 6), T) << i;
+        EXPECT_NEAR(ips.RowAt(i, 0), plmT[i] * std::sqrt((T - 2) / T), 1e-8) << i;
+    }
+    EXPECT_FALSE(ips.equalObservations);
+    EXPECT_TRUE(ips.ipsCoverageWarning);
+    PanelUnitRootData fisher = PanelUnitRootData::FromSections(sections, true, Options({"ADF", "LAG=0"}));
+    ASSERT_TRUE(Run(fisher)) << ErrorCode();
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(fisher.RowAt(i, 0), p[i], 1e-6) << i;
+    EXPECT_NEAR(fisher.results[0].values[0], 9.4694315556067, 1e-5);
+    EXPECT_NEAR(fisher.results[0].values[1], 0.94785662930718, 1e-6);
+    EXPECT_NEAR(fisher.results[1].values[0], 2.19750551098727, 1e-6);
+    EXPECT_NEAR(fisher.results[1].values[1], 0.986007818338018, 1e-6);
+    EXPECT_EQ(fisher.results[0].values[6], 3 * 6 + 3 * 7 + 3 * 8);
+}
+
+// The t-bar row follows the W row when every lag is 0 and more than four
+// cross-sections remain outside a summary, or whenever MATCH or SHOWTSTAT
+// asks; its value is the mean t and its critical values the table's at
+// the mean observation count. MATCH also divides the Levin-Lin-Chu
+// residual variance by T - 1.
+TEST_F(PanelUnitRootTest, TbarRowAndMatch) {
+    const struct {
+        int firms;
+        std::vector<std::string> items;
+        bool tbar;
+    } kCases[] = {{10, {"IPS", "LAG=0"}, true},
+                  {5, {"IPS", "LAG=0"}, true},
+                  {4, {"IPS", "LAG=0"}, false},
+                  {4, {"IPS", "LAG=0", "SHOWTSTAT"}, true},
+                  {4, {"IPS", "LAG=0", "MATCH"}, true},
+                  {10, {"IPS", "LAG=1"}, false}};
+    for (const auto& c : kCases) {
+        std::vector<PanelCrossSection> sections = LogValues();
+        sections.resize(static_cast<size_t>(c.firms));
+        PanelUnitRootData run = PanelUnitRootData::FromSections(sections, true, Options(c.items));
+        ASSERT_TRUE(Run(run)) << c.firms << " " << ErrorCode();
+        ASSERT_EQ(run.resultCount, c.tbar ? 2 : 1) << c.firms << " " << c.items.back();
+        EXPECT_EQ(run.results[0].code, kPanelRootIpsW);
+        if (!c.tbar) continue;
+        EXPECT_EQ(run.results[1].code, kPanelRootIpsTbar);
+        EXPECT_NEAR(run.results[1].values[0], run.RowAt(c.firms, 0), 1e-12);
+        EXPECT_EQ(run.results[1].values[3], IpsTbarCriticalValue(19, c.firms, false, 5));
+        EXPECT_TRUE(IsNA(run.results[1].values[1]));
+    }
+    PanelUnitRootData plain = PanelUnitRootData::FromSections(LogValues(), true, Options({"LLC", "LAG=1", "BAND=2"}));
+    PanelUnitRootData match =
+        PanelUnitRootData::FromSections(LogValues(), true, Options({"LLC", "LAG=1", "BAND=2", "MATCH"}));
+    ASSERT_TRUE(Run(plain) && Run(match));
+    EXPECT_NEAR(match.RowAt(0, 1), plain.RowAt(0, 1) * 18 / 17, 1e-14);
+}
+
+std::vector<std::string>& StatusLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// The status bar follows a run: the lag determination, then the summary's
+// tests as one run from 0 to 100%, each test's first report where its
+// share starts (Levin-Lin-Chu at 0, Im-Pesaran-Shin at 40, Fisher-ADF at
+// 60 and Fisher-PP at 80%; no Breitung without a trend); a single test
+// under its own text.
+TEST_F(PanelUnitRootTest, ProgressInTheStatusBar) {
+    ObjectWindowAccess access = GetObjectWindowAccess();
+    access.SetStatusMessage = [](const char* text) { StatusLines().push_back(text); };
+    ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess> hook(access);
+    StatusLines().clear();
+    PanelUnitRootData summary = PanelUnitRootData::FromSections(LogValues(), true, Options({}));
+    ASSERT_TRUE(Run(summary)) << ErrorCode();
+    auto shown = [](const std::string& line) {
+        for (const std::string& s : StatusLines())
+            if (s == line) return true;
+        return false;
+    };
+    ASSERT_FALSE(StatusLines().empty());
+    EXPECT_EQ(StatusLines()[0], "Determining lags ... 0.0% done");
+    for (const char* line : {"Panel unit root test ... 0.0% done", "Panel unit root test ... 40.0% done",
+                             "Panel unit root test ... 60.0% done", "Panel unit root test ... 80.0% done"})
+        EXPECT_TRUE(shown(line)) << line;
+    EXPECT_FALSE(shown("Panel unit root test ... 20.0% done"));
+    StatusLines().clear();
+    PanelUnitRootData hadri = PanelUnitRootData::FromSections(LogValues(), true, Options({"HADRI", "BAND=0"}));
+    ASSERT_TRUE(Run(hadri)) << ErrorCode();
+    EXPECT_TRUE(shown("Determining bandwidth ... 0.0% done"));
+    EXPECT_TRUE(shown("Hardri test ... 0.0% done"));
 }
 
 }  // namespace

@@ -2,13 +2,15 @@
 ' tolerance: 1e-5
 ' The panel cointegration tests of Grunfeld's log investment and log firm
 ' value as a group on the panel page. Pedroni and Kao with one lag and
-' bandwidth 2: the statistics' formulas written in R (per firm
+' bandwidth 2: the statistics' formulas written in R
+' (tests/estimation/panel/panel_coint_formulas.R: per firm
 ' e <- resid(lm(y ~ x)); the PP step lm(diff(e) ~ 0 + e[-20]) and its
 ' Bartlett long-run variance with weights 1 - j/3 over T; L from
 ' resid(lm(diff(y) ~ 0 + diff(x))) over T - 1; the ADF step with one
 ' lagged difference; Kao's within regression, the pooled
-' lm(D(e) ~ 0 + e(-1) + D(e(-1))) and the averaged covariances of the
-' demeaned differences). The Johansen statistics of each firm from urca:
+' lm(D(e) ~ 0 + e(-1) + D(e(-1))) with its summary statistics over the
+' stacked rows, and the averaged second moments of the differences). The
+' Johansen statistics of each firm from urca:
 ' ca.jo(cbind(y, x), type = "trace" / "eigen", ecdet = "none", K = 2).
 wfcreate(wf=grunfeld) u 200
 read ../panel/grunfeld_data.txt firm yr inv value capital

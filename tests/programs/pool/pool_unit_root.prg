@@ -6,8 +6,8 @@
 ' exo = "intercept", dfcor = TRUE, Hcons = FALSE / TRUE), 17.67609 and
 ' 9.535133, as on the panel page. COINT(KAO) of the pool over log
 ' investment and log value gives the panel page's Kao statistics (its
-' formulas written in R, tests/programs/panel/panel_coint.prg): ADF
-' -1.384387 with p = pnorm(ADF) = 0.0831, sv2 0.053336, s0v2 0.038033.
+' formulas written in R, tests/estimation/panel/panel_coint_formulas.R):
+' ADF -1.782369 with p = pnorm(ADF) = 0.0373, sv2 0.055483, s0v2 0.043853.
 wfcreate a 1935 1954
 read grunfeld_wide.txt v1 v2 v3 v4 v5 v6 v7 v8 v9 v10 i1 i2 i3 i4 i5 i6 i7 i8 i9 i10
 pool g 1 2 3 4 5 6 7 8 9 10
