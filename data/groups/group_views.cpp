@@ -86,6 +86,28 @@ void ApplySheetOptions(series_list* shown, const OptionList& options, const vstr
     if (!ErrorPending()) shown->SetFlagByte(kSheetFlagByte, flags);
 }
 
+// The tests and analyses read their settings when they are made, so a
+// refresh of the window must not make them again: once shown they leave
+// the spreadsheet's number as the group's current view.
+bool LeavesSheetNumber(int viewCode) {
+    switch (viewCode) {
+        case kGroupViewCointegration:
+        case kGroupViewGrangerCausality:
+        case kGroupViewUnitRoot:
+        case kGroupViewCovarianceAnalysis:
+        case kGroupViewCrossTabulation:
+        case kGroupViewTestBetween:
+        case kGroupViewPrincipalComponents:
+        case kGroupViewResample:
+        case kGroupViewMakePrincipalComponents:
+        case kGroupViewSystem:
+        case kGroupViewFitMatrix:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 const KeywordEntry* GroupKeywordTable() {
@@ -122,10 +144,16 @@ int series_list::ViewTakesArguments(int viewCode) const {
 }
 
 viewObject* series_list::MakeView(int viewCode, int flag) {
-    (void)flag;
     if (ErrorPending()) return nullptr;
     if (viewCode < 0) viewCode = GetCurrentViewCode();
     if (Count() == 0 && viewCode != kGroupViewDefinition) viewCode = kGroupViewSheet;
+    viewObject* view = MakeNumberedView(viewCode, flag);
+    if (view && !ErrorPending() && LeavesSheetNumber(viewCode))
+        if (ObjectHeader* header = Header()) header->lastViewCode = kGroupViewSheet;
+    return view;
+}
+
+viewObject* series_list::MakeNumberedView(int viewCode, int flag) {
     if (viewCode >= kGroupViewLine && viewCode <= kGroupViewBand) return GroupGraph(this, viewCode);
     switch (viewCode) {
         case kGroupViewSheet: {

@@ -7,12 +7,15 @@
 
 #include "core/numbers/display_format.h"
 #include "core/objects/current_page.h"
+#include "core/objects/object_header.h"
 #include "core/objects/type_codes.h"
 #include "data/groups/group_command_access.h"
 #include "data/groups/group_def_screen.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
 #include "typed_session.h"
+#include "ui/base_window.h"
+#include "ui/frontend.h"
 #include "ui/series_property_sheet.h"
 
 namespace {
@@ -164,6 +167,40 @@ TEST_F(SeriesGroupWindows, DisplayOptionsSurviveSaveAndReload) {
     EXPECT_EQ(k1, -2);
     EXPECT_EQ(k2, 1);
     EXPECT_EQ(k3, 0);
+}
+
+// The text the series' window shows now, after the window refreshed.
+std::string RefreshedText(series* shown) {
+    auto* window = static_cast<TBaseWindow*>(shown->Header()->window);
+    if (!window) return "";
+    window->UpdateNow();
+    std::string text;
+    WindowViewText(*window, &text);
+    return text;
+}
+
+TEST_F(SeriesGroupWindows, SeriesWindowShowsItsViewOfTheNewData) {
+    series* x = Series("X");
+    // The statistics view is made again from the changed values (the mean
+    // of 1..20 is 10.5, times 100 after the change).
+    ASSERT_EQ(Type("show x"), "");
+    ASSERT_EQ(Type("x.stats"), "");
+    EXPECT_NE(RefreshedText(x).find("10.50000"), std::string::npos);
+    ASSERT_EQ(Type("x = x * 100"), "");
+    const std::string stats = RefreshedText(x);
+    EXPECT_NE(stats.find("1050.000"), std::string::npos) << stats;
+    EXPECT_EQ(x->GetCurrentViewCode(), kSeriesViewStatistics);
+    // A view made with its options stays as it was made: the window keeps
+    // it and repaints it.
+    ASSERT_EQ(Type("x.teststat(mean=1000)"), "");
+    const std::string test = RefreshedText(x);
+    ASSERT_NE(test.find("Hypothesis Testing"), std::string::npos) << test;
+    ASSERT_EQ(Type("x = x / 100"), "");
+    EXPECT_EQ(RefreshedText(x), test);
+    // The spreadsheet repaints with the new values.
+    ASSERT_EQ(Type("x.sheet"), "");
+    ASSERT_EQ(Type("x = 7"), "");
+    EXPECT_NE(RefreshedText(x).find("7.000000"), std::string::npos);
 }
 
 std::string& IssuedLine() {
