@@ -272,7 +272,10 @@ viewObject* series_list::RunProc(int* code, const OptionList& options, const vst
             *code = GetCurrentViewCode();
             return nullptr;
         case kGroupProcDrop: {
-            command words(arguments);
+            // Members are written in upper case; the typed names may not be.
+            vstring names;
+            names.AssignUpperOutsideQuotes(arguments.c_str());
+            command words(names);
             DropItems(words);
             RefreshDependency();
             MarkModified();

@@ -407,6 +407,7 @@ TEST_F(SeriesGroupViews, GroupMembersAndDefinition) {
         {"%s0 = g.@seriesname(0)", "Invalid (or out of range) coefficient or matrix index"},
         {"%s3 = g.@seriesname(3)", "Invalid (or out of range) coefficient or matrix index"},
         {"scalar mx = g.@maxobs", ""},
+        {"!c = g.@nosuch(1)", "@NOSUCH(1) is not a member or procedure of G"},
         {"group e", ""},  // an empty group's window shows its spreadsheet
         {"scalar emax = e.@maxobs", ""},
         {"scalar emin = e.@minobs", ""},
@@ -419,6 +420,12 @@ TEST_F(SeriesGroupViews, GroupMembersAndDefinition) {
             EXPECT_EQ(shown, "") << c.line;
         }
     }
+    // APPEND and DROP take names typed in either case.
+    ASSERT_EQ(Type("g.add z c1"), "");
+    EXPECT_EQ(Group("G")->Count(), 4);
+    ASSERT_EQ(Type("g.drop z C1"), "");
+    ASSERT_EQ(Group("G")->Count(), 2);
+    EXPECT_EQ(Group("G")->Entry(1).writtenText, "Y");
     // A member word that the table lacks.
     Group("G")->EvaluateMember(vstring("@NOSUCH"));
     EXPECT_EQ(ErrorCode(), kErrorNotAMember);
