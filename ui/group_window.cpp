@@ -3,6 +3,9 @@
 
 #include "core/objects/nobject.h"
 #include "core/objects/type_codes.h"
+#include "data/groups/group_system_access.h"
+#include "estimation/system/system.h"
+#include "estimation/system/system_builder.h"
 #include "ui/device_metrics.h"
 
 namespace {
@@ -28,4 +31,11 @@ TGroupWindow::TGroupWindow(nobject* group, workbook* book)
 
 bool TGroupWindow::IsLive() { return TNOBWindow::IsLive() && GetObject() != nullptr; }
 
-void RegisterGroupWindowMaker() { RegisterObjectWindowMaker(kTypeGroup, MakeGroupWindow); }
+void RegisterGroupWindowMaker() {
+    RegisterObjectWindowMaker(kTypeGroup, MakeGroupWindow);
+    // The system made from a group opens untitled, as an estimated
+    // equation does.
+    RegisterGroupSystemAccess(GroupSystemAccess{[](const char* memberText) {
+        if (System* made = MakeSystemFromGroup(memberText ? memberText : "")) ShowObjectWindow(made, nullptr, 1);
+    }});
+}

@@ -16,5 +16,6 @@ public:
 // vertical scroll bar.
 int GroupWindowWidth(const DeviceMetrics& metrics);
 
-// Makes groups open in a TGroupWindow.
+// Makes groups open in a TGroupWindow, and the system a group makes open in
+// its own window.
 void RegisterGroupWindowMaker();

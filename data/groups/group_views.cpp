@@ -15,6 +15,7 @@
 #include "core/text/current_error.h"
 #include "data/groups/group_command_access.h"
 #include "data/groups/group_def_screen.h"
+#include "data/groups/group_system_access.h"
 #include "data/groups/series_list.h"
 #include "data/series/distribution_data_access.h"
 #include "data/series/graph_view_access.h"
@@ -204,8 +205,13 @@ viewObject* series_list::MakeNumberedView(int viewCode, int flag) {
         case kGroupViewFactorAnalysis:
             IssueShortcut("FACTEST(?) " + GetMemberListText(false, true));
             return nullptr;
-        case kGroupViewSystem:
-            return NotAvailableYet("A system made from a group");
+        case kGroupViewSystem: {
+            // The system opens in a window of its own, untitled until named.
+            const GroupSystemAccess& systems = GetGroupSystemAccess();
+            if (!systems.OpenSystem) return NotAvailableYet("A system made from a group");
+            systems.OpenSystem(GetMemberListText(false, true).c_str());
+            return nullptr;
+        }
         case kGroupViewFitMatrix: {
             const DistributionDataAccess& matrices = GetDistributionDataAccess();
             if (!matrices.ShowGroupMatrices) return NotAvailableYet("The scatter-fit matrix view");

@@ -342,6 +342,18 @@ TEST_F(SeriesGroupWindows, LinkRecordRules) {
     EXPECT_EQ(link.firstEvaluation, 0);
 }
 
+TEST_F(SeriesGroupWindows, SystemFromAGroupOpensInItsWindow) {
+    frontend.ClearWindowsAndStatus();
+    EXPECT_EQ(Group("G")->MakeView(kGroupViewSystem, 1), nullptr);
+    EXPECT_FALSE(ErrorPending());
+    // An untitled system of one equation with a constant per member.
+    std::string text;
+    for (const auto& window : frontend.Windows())
+        if (window.event == ScriptedFrontend::ShownWindow::kOpened) text = window.text;
+    EXPECT_NE(text.find("X = C(1)"), std::string::npos) << text;
+    EXPECT_NE(text.find("Y = C(2)"), std::string::npos) << text;
+}
+
 std::string& IssuedLine() {
     static std::string line;
     return line;
