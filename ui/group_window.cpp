@@ -3,10 +3,12 @@
 
 #include "core/objects/nobject.h"
 #include "core/objects/type_codes.h"
+#include "data/groups/group_def_screen.h"
 #include "data/groups/group_system_access.h"
 #include "estimation/system/system.h"
 #include "estimation/system/system_builder.h"
 #include "ui/device_metrics.h"
+#include "ui/text/text_pane.h"
 
 namespace {
 
@@ -30,6 +32,36 @@ TGroupWindow::TGroupWindow(nobject* group, workbook* book)
     : TNOBWindow(LinkedFirst(group), book, GroupWindowWidth(ScreenMetrics())) {}
 
 bool TGroupWindow::IsLive() { return TNOBWindow::IsLive() && GetObject() != nullptr; }
+
+TSubWindow* TGroupWindow::MakeViewPane(viewObject* view) {
+    if (auto* screen = dynamic_cast<GroupDefScreen*>(view)) return new TTextSubWindow(this, screen, false, false);
+    return TNOBWindow::MakeViewPane(view);
+}
+
+GroupDefScreen* TGroupWindow::ShownScreen() {
+    auto* pane = dynamic_cast<TTextSubWindow*>(Pane());
+    auto* screen = pane ? dynamic_cast<GroupDefScreen*>(pane->View()) : nullptr;
+    if (!screen) return nullptr;
+    if (pane->Client().IsModified()) {
+        pane->CommitEdits(false);
+        screen->MarkEdited();
+    }
+    return screen;
+}
+
+TSubWindow* TGroupWindow::ShowViewCode(int code, int keepOptions) {
+    if (GroupDefScreen* screen = ShownScreen(); screen && !screen->Refresh()) return Pane();
+    return TNOBWindow::ShowViewCode(code, keepOptions);
+}
+
+bool TGroupWindow::CanClose() {
+    if (GroupDefScreen* screen = ShownScreen(); screen && !screen->Refresh()) return false;
+    return TNOBWindow::CanClose();
+}
+
+void TGroupWindow::UpdateGroup() {
+    if (GroupDefScreen* screen = ShownScreen()) screen->UpdateGroup();
+}
 
 void RegisterGroupWindowMaker() {
     RegisterObjectWindowMaker(kTypeGroup, MakeGroupWindow);

@@ -19,7 +19,9 @@
 #include "typed_session.h"
 #include "ui/base_window.h"
 #include "ui/frontend.h"
+#include "ui/group_window.h"
 #include "ui/series_property_sheet.h"
+#include "ui/text/text_pane.h"
 #include "workfile/links/series_link.h"
 
 namespace {
@@ -141,6 +143,33 @@ TEST_F(SeriesGroupWindows, DefinitionScreenRedefinesTheGroup) {
     frontend.Answer("MSG_QUESTION_YNC", 7);
     EXPECT_EQ(screen.Refresh(), 1);
     EXPECT_EQ(g->Count(), 3);
+}
+
+TEST_F(SeriesGroupWindows, DefinitionScreenEditedInTheGroupWindow) {
+    ASSERT_EQ(Type("show g"), "");
+    auto* window = dynamic_cast<TGroupWindow*>(static_cast<TBaseWindow*>(Group("G")->Header()->window));
+    ASSERT_NE(window, nullptr);
+    window->ShowViewCode(kGroupViewDefinition, 0);
+    auto* pane = dynamic_cast<TTextSubWindow*>(window->Pane());
+    ASSERT_NE(pane, nullptr);
+    // Typed lines applied by the UpdateGroup button.
+    pane->Client().SetText("header\r\ny\r\nx(-1 to -2)\r\n");
+    pane->Client().SetModified(true);
+    window->UpdateGroup();
+    ASSERT_EQ(Group("G")->Count(), 3);
+    EXPECT_EQ(Group("G")->Entry(2).writtenText, "X(-2)");
+    // Leaving the screen with edits not applied asks: Cancel stays on it,
+    // No leaves the group as it was.
+    frontend.SetCanAsk(true);
+    pane->Client().SetText("header\r\ny\r\n");
+    pane->Client().SetModified(true);
+    frontend.Answer("MSG_QUESTION_YNC", 2);
+    window->ShowViewCode(kGroupViewSheet, 0);
+    EXPECT_EQ(window->Pane(), pane);
+    frontend.Answer("MSG_QUESTION_YNC", 7);
+    window->ShowViewCode(kGroupViewSheet, 0);
+    EXPECT_NE(window->Pane(), pane);
+    EXPECT_EQ(Group("G")->Count(), 3);
 }
 
 TEST_F(SeriesGroupWindows, MemberInParenthesesIsOneLine) {
