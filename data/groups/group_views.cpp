@@ -218,9 +218,11 @@ viewObject* series_list::MakeNumberedView(int viewCode, int flag) {
             matrices.ShowGroupMatrices(this, nullptr, nullptr);
             return nullptr;
         }
-        // Graph attributes kept with groups are not loaded yet: the group's
-        // graph is its spreadsheet, and a new default graph its line graph.
+        // The view graphs keep the type the group's graph last showed;
+        // without them the group's graph is its spreadsheet, and a new
+        // default graph its line graph.
         case kGroupViewGraph:
+            if (GetGraphCommandViewAccess().CreateGraphView) return GroupGraph(this, kGroupViewGraph);
             return MakeView(kGroupViewSheet, flag);
         case kGroupViewNewGraph:
             if (ObjectHeader* header = Header()) header->lastViewCode = kGroupViewGraph;

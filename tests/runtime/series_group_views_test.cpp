@@ -312,6 +312,21 @@ TEST_F(SeriesGroupViews, FailingViewLeavesTheWindowAsItWas) {
     }
 }
 
+TEST_F(SeriesGroupViews, GraphViewIsMadeAgainFromItsCode) {
+    // A graph command leaves the graph view's code, and the view of that
+    // code is the graph again (the group's window opens on it), not the
+    // spreadsheet.
+    for (nobject* object : {static_cast<nobject*>(Series("X")), static_cast<nobject*>(Group("G"))}) {
+        const std::string line = std::string(object == Series("X") ? "x" : "g") + ".bar";
+        ASSERT_EQ(Type(line), "") << line;
+        ASSERT_EQ(object->GetCurrentViewCode(), kGroupViewGraph) << line;
+        viewObject* view = object->OpenView(-1, 1);
+        ASSERT_NE(view, nullptr) << line;
+        EXPECT_EQ(view->GetTypeCode(), kTypeGraph) << line;
+        delete view;
+    }
+}
+
 TEST_F(SeriesGroupViews, FinishViewFallsBackToTheSpreadsheet) {
     // A series without values has no statistics: the view fails, its error
     // is shown and the spreadsheet comes back in its place.
