@@ -13,18 +13,6 @@ namespace {
 
 constexpr int kNoPartialFlag = 128;
 
-bool LowerCaseDisplay() {
-    const TextSettingsAccess& settings = GetTextSettingsAccess();
-    return settings.LowerCaseDisplay && settings.LowerCaseDisplay();
-}
-
-std::string Shown(const char* text) {
-    std::string shown = text ? text : "";
-    if (LowerCaseDisplay())
-        for (char& c : shown) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return shown;
-}
-
 std::string TrimmedUpper(const std::string& text) {
     return Upper1252(TrimmedBlanks(text, kSpacesAndTabs));
 }
@@ -40,6 +28,14 @@ std::string QuantileText(double quantile) {
 }
 
 }  // namespace
+
+std::string InDisplayCase(const char* name) {
+    std::string shown = name ? name : "";
+    const TextSettingsAccess& settings = GetTextSettingsAccess();
+    if (settings.LowerCaseDisplay && settings.LowerCaseDisplay())
+        for (char& c : shown) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return shown;
+}
 
 const std::vector<int>& AlphaContractionCodes() {
     static const std::vector<int> codes = {15, 16, 13, 14, 2, 3, 11, 12};
@@ -79,11 +75,11 @@ void LinkSpecRecord::FromLink(seriesLink& link) {
     SetConversionCode(link.conversionCode);
     quantileText = QuantileText(link.quantile);
     naCategory = link.naCategory;
-    sourceSeries = Shown(link.sourceSeriesName.c_str());
-    sourcePage = Shown(link.sourcePageName.c_str());
-    sourceIds = Shown(link.sourceIdentifiers.c_str());
-    destinationIds = Shown(link.destinationIdentifiers.c_str());
-    sampleText = Shown(link.sampleText.c_str());
+    sourceSeries = InDisplayCase(link.sourceSeriesName.c_str());
+    sourcePage = InDisplayCase(link.sourcePageName.c_str());
+    sourceIds = InDisplayCase(link.sourceIdentifiers.c_str());
+    destinationIds = InDisplayCase(link.destinationIdentifiers.c_str());
+    sampleText = InDisplayCase(link.sampleText.c_str());
     alpha = link.HasValues() && link.IsTextValued() ? 1 : 0;
     linkAllowedByPage = 1;
 }

@@ -53,6 +53,9 @@ struct LinkSpecRecord {
     void ApplyToLink(seriesLink& link) const;
 };
 
+// A name as the lower-case display option shows it.
+std::string InDisplayCase(const char* name);
+
 // The contraction codes offered for alpha sources, in list order, and the
 // conversions between a list position and a code (the first code for a
 // position outside the list, position 0 for a code not in it).

@@ -2,7 +2,6 @@
 // record, the record's fill from the series and its apply after OK.
 #include "ui/series_property_sheet.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <initializer_list>
 #include <vector>
@@ -14,7 +13,6 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
-#include "core/text/temp_strings.h"
 #include "core/text/vstring.h"
 #include "data/dates/date_calendar.h"
 #include "data/series/alpha_series.h"
@@ -582,15 +580,6 @@ std::string TrimmedUpperText(const std::string& text) {
     return upper.c_str();
 }
 
-// A name as the lower-case display option shows it.
-std::string ShownCase(const char* name) {
-    std::string shown = name ? name : "";
-    const TextSettingsAccess& settings = GetTextSettingsAccess();
-    if (settings.LowerCaseDisplay && settings.LowerCaseDisplay())
-        for (char& c : shown) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return shown;
-}
-
 bool OnDatedPage() { return CurrentPageFrequency() != kFrequencyUndated && CurrentPageFrequency() > 0; }
 
 }  // namespace
@@ -644,7 +633,7 @@ void SeriesPropertyRecord::Init(series* target) {
     highToLow = word & 0xF;
     noPartial = (word & kNoPartialFlag) != 0;
     valueMapChanged = 0;
-    valueMapName = ShownCase(target->ValueMapName().c_str());
+    valueMapName = InDisplayCase(target->ValueMapName().c_str());
     if (auto* text = dynamic_cast<seriesAlpha*>(target)) maxLengthText = std::to_string(text->MaxLength());
     link.Init();
     if (auto* linked = dynamic_cast<seriesLink*>(target)) {
