@@ -107,9 +107,8 @@ TEST_F(SeriesGroupViews, EverySeriesWordShowsItsViewOrSaysWhyNot) {
         {"x.hpf(lambda=14400) xhp", kAnyCode, ""},
         {"x.bpf xbp", kSeriesViewSheet, ""},
         {"x.bandpass xbp2", kSeriesViewSheet, ""},
-        // TRAMO/SEATS reaches its library, which is not shipped.
-        {"x.tramo(runtramo)", kKept, "not found on disk"},
-        {"x.tramoseats(runtramo)", kKept, "not found on disk"},
+        // X11, X12 and TRAMO/SEATS run their programs and library: the
+        // program series_group_words runs them beside ostrel.
         {"x.classify(n=3) xcl", kKept, kAsksInBatch},
         {"x.distdata", kSeriesViewSheet, ""},
         // The procedures, and those that make objects and no view, leave the
