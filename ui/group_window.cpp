@@ -8,6 +8,7 @@
 #include "estimation/system/system.h"
 #include "estimation/system/system_builder.h"
 #include "ui/device_metrics.h"
+#include "ui/shell_frame.h"
 #include "ui/text/text_pane.h"
 
 namespace {
@@ -46,6 +47,8 @@ GroupDefScreen* TGroupWindow::ShownScreen() {
         pane->CommitEdits(false);
         screen->MarkEdited();
     }
+    // The question about unapplied edits is asked over this window.
+    if (screen->IsModified()) TheFrame().BringToTop(this);
     return screen;
 }
 

@@ -20,6 +20,7 @@
 #include "ui/base_window.h"
 #include "ui/frontend.h"
 #include "ui/group_window.h"
+#include "ui/shell_frame.h"
 #include "ui/series_property_sheet.h"
 #include "ui/text/text_pane.h"
 #include "workfile/links/series_link.h"
@@ -166,6 +167,7 @@ TEST_F(SeriesGroupWindows, DefinitionScreenEditedInTheGroupWindow) {
     frontend.Answer("MSG_QUESTION_YNC", 2);
     window->ShowViewCode(kGroupViewSheet, 0);
     EXPECT_EQ(window->Pane(), pane);
+    EXPECT_EQ(TheFrame().topWindow, window);
     frontend.Answer("MSG_QUESTION_YNC", 7);
     window->ShowViewCode(kGroupViewSheet, 0);
     EXPECT_NE(window->Pane(), pane);
