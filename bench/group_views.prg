@@ -4,12 +4,15 @@
 ' statsmodels on data of the same shape in the same run and prints both.
 wfcreate u 1000000
 rndseed 12345
+group g
 for !i = 1 to 20
   series s{!i} = nrnd
+  smpl 2 1000000
   s{!i} = 0.5*s{!i}(-1) + s{!i}
+  smpl @all
+  g.add s{!i}
 next
 smpl 2 1000000
-group g s*
 tic
 freeze(tstats) g.stats
 !stats = @toc

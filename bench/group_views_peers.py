@@ -2,9 +2,12 @@
 """Runs bench/group_views.prg through ostrel and its peers in one run: 20
 AR(1) series of 10^6 observations (coefficient 0.5 over standard normal
 draws; the peers draw their own of the same shape), pandas DataFrame.describe
-for the statistics view, statsmodels acf with its Q-statistics and pacf at
-36 lags of the first series for the correlogram, and statsmodels ccf of the
-first two series at 36 lags (both directions) for the cross-correlogram.
+(with skewness and kurtosis) for the statistics view, statsmodels acf with
+its Q-statistics and the partial autocorrelations by Durbin-Levinson on the
+same autocovariances at 36 lags of the first series for the correlogram
+(statsmodels' pacf itself computes its autocorrelations without the FFT,
+quadratic in the length), and statsmodels ccf of the first two series at 36
+lags (both directions) for the cross-correlogram.
 Prints view, Ostrel seconds, peer seconds.
 
 Usage: group_views_peers.py BUILD_DIR"""
@@ -15,16 +18,12 @@ import time
 
 import numpy as np
 import pandas as pd
-from statsmodels.tsa.stattools import acf, ccf, pacf
+from scipy.signal import lfilter
+from statsmodels.tsa.stattools import acf, acovf, ccf, levinson_durbin
 
 
 def ar1(rng, n):
-    e = rng.standard_normal(n)
-    x = np.empty(n)
-    x[0] = e[0]
-    for i in range(1, n):
-        x[i] = 0.5 * x[i - 1] + e[i]
-    return x
+    return lfilter([1.0], [1.0, -0.5], rng.standard_normal(n))
 
 
 def peers():
@@ -39,7 +38,7 @@ def peers():
     x = frame["s1"].to_numpy()
     start = time.perf_counter()
     acf(x, nlags=36, qstat=True, fft=True)
-    pacf(x, nlags=36, method="ldb")
+    levinson_durbin(acovf(x, fft=True)[:37], nlags=36, isacov=True)
     times["correl"] = time.perf_counter() - start
     y = frame["s2"].to_numpy()
     start = time.perf_counter()

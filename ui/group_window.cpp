@@ -3,7 +3,13 @@
 
 #include "core/objects/nobject.h"
 #include "core/objects/type_codes.h"
+#include "data/groups/group_def_screen.h"
+#include "data/groups/group_system_access.h"
+#include "estimation/system/system.h"
+#include "estimation/system/system_builder.h"
 #include "ui/device_metrics.h"
+#include "ui/shell_frame.h"
+#include "ui/text/text_pane.h"
 
 namespace {
 
@@ -28,4 +34,43 @@ TGroupWindow::TGroupWindow(nobject* group, workbook* book)
 
 bool TGroupWindow::IsLive() { return TNOBWindow::IsLive() && GetObject() != nullptr; }
 
-void RegisterGroupWindowMaker() { RegisterObjectWindowMaker(kTypeGroup, MakeGroupWindow); }
+TSubWindow* TGroupWindow::MakeViewPane(viewObject* view) {
+    if (auto* screen = dynamic_cast<GroupDefScreen*>(view)) return new TTextSubWindow(this, screen, false, false);
+    return TNOBWindow::MakeViewPane(view);
+}
+
+GroupDefScreen* TGroupWindow::ShownScreen() {
+    auto* pane = dynamic_cast<TTextSubWindow*>(Pane());
+    auto* screen = pane ? dynamic_cast<GroupDefScreen*>(pane->View()) : nullptr;
+    if (!screen) return nullptr;
+    if (pane->Client().IsModified()) {
+        pane->CommitEdits(false);
+        screen->MarkEdited();
+    }
+    // The question about unapplied edits is asked over this window.
+    if (screen->IsModified()) TheFrame().BringToTop(this);
+    return screen;
+}
+
+TSubWindow* TGroupWindow::ShowViewCode(int code, int keepOptions) {
+    if (GroupDefScreen* screen = ShownScreen(); screen && !screen->Refresh()) return Pane();
+    return TNOBWindow::ShowViewCode(code, keepOptions);
+}
+
+bool TGroupWindow::CanClose() {
+    if (GroupDefScreen* screen = ShownScreen(); screen && !screen->Refresh()) return false;
+    return TNOBWindow::CanClose();
+}
+
+void TGroupWindow::UpdateGroup() {
+    if (GroupDefScreen* screen = ShownScreen()) screen->UpdateGroup();
+}
+
+void RegisterGroupWindowMaker() {
+    RegisterObjectWindowMaker(kTypeGroup, MakeGroupWindow);
+    // The system made from a group opens untitled, as an estimated
+    // equation does.
+    RegisterGroupSystemAccess(GroupSystemAccess{[](const char* memberText) {
+        if (System* made = MakeSystemFromGroup(memberText ? memberText : "")) ShowObjectWindow(made, nullptr, 1);
+    }});
+}

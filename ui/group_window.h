@@ -4,17 +4,33 @@
 
 #include "ui/nob_window.h"
 
+class GroupDefScreen;
+
 class TGroupWindow : public TNOBWindow {
 public:
     // A group whose dependency is not linked yet links it first.
     TGroupWindow(nobject* group, workbook* book);
     // Holds while the base test holds and the window shows an object.
     bool IsLive() override;
+    // The definition screen is shown in an editable text pane.
+    TSubWindow* MakeViewPane(viewObject* view) override;
+    // Leaving a modified definition screen asks first (the screen's
+    // Refresh); Cancel keeps the screen and its edits.
+    TSubWindow* ShowViewCode(int code, int keepOptions) override;
+    bool CanClose() override;
+    // The UpdateGroup button: the pane's edits redefine the group.
+    void UpdateGroup();
+
+private:
+    // The definition screen shown, its pane's edits taken back; null when
+    // the window shows another view.
+    GroupDefScreen* ShownScreen();
 };
 
 // The opening width: 66 average character widths of the dialog font and a
 // vertical scroll bar.
 int GroupWindowWidth(const DeviceMetrics& metrics);
 
-// Makes groups open in a TGroupWindow.
+// Makes groups open in a TGroupWindow, and the system a group makes open in
+// its own window.
 void RegisterGroupWindowMaker();

@@ -1,6 +1,7 @@
 // The handlers of the menu commands: one table of command texts, and the
 // items that call windows, panes, views, recent files, help and documents.
 #include "ui/menu_commands.h"
+#include "ui/group_window.h"
 #include "ui/options/options_menu.h"
 
 #include <spawn.h>
@@ -333,6 +334,9 @@ bool RunMenuCommand(TBaseWindow* window, int id) {
     case 238: CallWindowOperation(current, [](TBaseWindow* w) { w->UpdateFromSource(); }); return true;
     case 225: CallWindowOperation(current, [](TBaseWindow* w) { w->Merge(); }); return true;
     case 204: CallWindowOperation(current, [](TBaseWindow* w) { w->Estimate(); }); return true;
+    case 284:
+        if (auto* group = dynamic_cast<TGroupWindow*>(current)) group->UpdateGroup();
+        return true;
     case 212: CallWindowOperation(current, [](TBaseWindow* w) { w->Forecast(); }); return true;
     case 472: CallWindowOperation(current, [](TBaseWindow* w) { w->Rename(); }); return true;
     case 418: CallWindowOperation(current, [](TBaseWindow* w) { w->Freeze(); }); return true;

@@ -8,11 +8,20 @@
 
 #include "core/numbers/display_format.h"
 #include "core/objects/current_page.h"
+#include "core/objects/dependency_spec.h"
+#include "core/objects/object_header.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
 #include "core/text/vstring.h"
 #include "data/dates/date_calendar.h"
+#include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "data/series/series_property_access.h"
+#include "workfile/links/series_link.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
+#include "workfile/pages/wf_structure.h"
 #include "ui/dialog.h"
 #include "ui/dialog_template.h"
 #include "ui/property_sheet.h"
@@ -22,6 +31,13 @@ namespace {
 constexpr int kSpecificationLimit = 2048;
 constexpr int kValueMapNameLimit = 32;
 constexpr int kNoPartialFlag = 128;
+constexpr int kMaxStringLength = 1000;
+constexpr int kLinkNameLimit = 31;
+constexpr int kLinkIdLimit = 128;
+constexpr int kLinkSampleLimit = 1024;
+constexpr int kLinkQuantileLimit = 8;
+constexpr int kQuantileContraction = 10;
+constexpr int kContractionCount = 17;
 
 // The display modes of the type combo's positions 0 to 9.
 constexpr uint16_t kTypeModes[10] = {
@@ -112,6 +128,43 @@ void RegisterTemplates() {
         At(kSerPropIndentEdit, K::kEdit, "", 320, 54, 50, 18),
         At(kSerPropResetButton, K::kButton, "Reset to Spreadsheet Defaults", 216, 150, 200, 22)};
     RegisterDialogTemplate("SERIES_PROP_FORMAT", "Display", 440, 200, display);
+    // Texts have no number format: width, justification and indent only.
+    RegisterDialogTemplate("SERIES_PROP_FORMAT_ALPHA", "Display", 440, 200,
+                           {At(0xFFFF, K::kStatic, "Column width:", 8, 8, 100, 14),
+                            At(kSerPropWidthEdit, K::kEdit, "", 112, 6, 50, 18),
+                            At(0xFFFF, K::kStatic, "Justification:", 8, 32, 100, 14),
+                            At(kSerPropJustifyCombo, K::kComboBox, "", 112, 30, 90, 20),
+                            At(0xFFFF, K::kStatic, "Indent:", 8, 56, 100, 14),
+                            At(kSerPropIndentEdit, K::kEdit, "", 112, 54, 50, 18),
+                            At(kSerPropResetButton, K::kButton, "Reset to Spreadsheet Defaults", 8, 150, 200, 22)});
+    RegisterDialogTemplate(
+        "SERIES_PROP_LINK_SPEC", "Link Spec", 440, 330,
+        {At(0xFFFF, K::kStatic, "Source series:", 8, 8, 100, 14),
+         At(kLinkSourceSeriesEdit, K::kEdit, "", 112, 6, 150, 18),
+         At(0xFFFF, K::kStatic, "Source page:", 8, 30, 100, 14),
+         At(kLinkSourcePageEdit, K::kEdit, "", 112, 28, 150, 18),
+         At(kLinkMergeGroup, K::kGroupBox, "Merge by", 8, 52, 420, 46),
+         At(kLinkMergeDateRadio, K::kRadioButton, "Date", 16, 66, 200),
+         At(kLinkMergeMatchRadio, K::kRadioButton, "General match merge criteria", 16, 82, 250),
+         At(kLinkFrequencyGroup, K::kGroupBox, "Frequency conversion", 8, 104, 420, 90),
+         At(kLinkHighToLowLabel, K::kStatic, "High to low conversion:", 16, 120, 150, 14),
+         At(kLinkHighToLowCombo, K::kComboBox, "", 170, 118, 200, 20),
+         At(kLinkNoPartialCheck, K::kCheckBox, "No conversion of partial periods", 16, 142, 300),
+         At(kLinkLowToHighLabel, K::kStatic, "Low to high conversion:", 16, 166, 150, 14),
+         At(kLinkLowToHighCombo, K::kComboBox, "", 170, 164, 200, 20),
+         At(kLinkMatchGroup, K::kGroupBox, "Match merge", 8, 104, 420, 220),
+         At(kLinkIdCaption, K::kStatic, "ID series (for matching)", 16, 120, 200, 14),
+         At(kLinkSourceIdsLabel, K::kStatic, "Source ID:", 16, 138, 100, 14),
+         At(kLinkSourceIdsEdit, K::kEdit, "", 120, 136, 300, 18),
+         At(kLinkDestinationIdsLabel, K::kStatic, "Destination ID:", 16, 160, 100, 14),
+         At(kLinkDestinationIdsEdit, K::kEdit, "", 120, 158, 300, 18),
+         At(kLinkNaCategoryCheck, K::kCheckBox, "Treat NA as ID category", 16, 182, 300),
+         At(kLinkContractionLabel, K::kStatic, "Contraction method:", 16, 206, 130, 14),
+         At(kLinkContractionCombo, K::kComboBox, "", 150, 204, 200, 20),
+         At(kLinkQuantileLabel, K::kStatic, "Quantile:", 16, 230, 100, 14),
+         At(kLinkQuantileEdit, K::kEdit, "", 120, 228, 60, 18),
+         At(kLinkSampleLabel, K::kStatic, "Source sample:", 16, 254, 100, 14),
+         At(kLinkSampleEdit, K::kEdit, "", 120, 252, 300, 18)});
     RegisterDialogTemplate(
         "SERIES_PROP_UPDATE", "Values", 440, 200,
         {At(kSerPropValuesGroup, K::kGroupBox, "Numeric values", 8, 6, 420, 70),
@@ -120,6 +173,8 @@ void RegisterTemplates() {
          At(kSerPropLinkRadio, K::kRadioButton, "Database link (values update on refresh)", 16, 58, 300),
          At(kSerPropSpecLabel, K::kStatic, "Expression (formula) for series values", 8, 86, 300, 14),
          At(kSerPropSpecEdit, K::kEdit, "", 8, 102, 420, 18),
+         At(kSerPropMaxLengthLabel, K::kStatic, "Maximum length:", 8, 130, 110, 14),
+         At(kSerPropMaxLengthEdit, K::kEdit, "", 120, 128, 50, 18),
          // Outside the visible area, and disabled: the apply does not read it.
          At(kSerPropUpdateCombo, K::kComboBox, "", 8, 400, 300, 20)});
     RegisterDialogTemplate("SERIES_PROP_FC", "Freq Convert", 440, 200,
@@ -163,15 +218,18 @@ std::vector<std::string> DateFormats(int type, bool dayFirst) {
 
 class SerDisplayPage : public TPropertyPage {
 public:
-    SerDisplayPage(TPropertySheet* sheet, SeriesDisplayRecord& r) : TPropertyPage(sheet, "SERIES_PROP_FORMAT"), r_(r) {}
+    // Texts take the page without number formats.
+    SerDisplayPage(TPropertySheet* sheet, SeriesDisplayRecord& r, bool text)
+        : TPropertyPage(sheet, text ? "SERIES_PROP_FORMAT_ALPHA" : "SERIES_PROP_FORMAT"), r_(r), text_(text) {}
 
     int OnInitDialog() override {
-        SetControlItems(kSerPropTypeCombo, {"Fixed characters", "Significant digits", "Fixed decimal",
-                                            "Scientific notation", "Percentage", "Fraction", "Period", "Day",
-                                            "Day-Time", "Time"});
         SetControlItems(kSerPropJustifyCombo, {"Auto", "Left", "Center", "Right"});
         SetControlTextLimit(kSerPropWidthEdit, 8);
         SetControlTextLimit(kSerPropIndentEdit, 4);
+        if (text_) return TPropertyPage::OnInitDialog();
+        SetControlItems(kSerPropTypeCombo, {"Fixed characters", "Significant digits", "Fixed decimal",
+                                            "Scientific notation", "Percentage", "Fraction", "Period", "Day",
+                                            "Day-Time", "Time"});
         SetControlTextLimit(kSerPropDigitsEdit, 4);
         const int result = TPropertyPage::OnInitDialog();
         ShowForType();
@@ -181,6 +239,12 @@ public:
     bool DoDataExchange(bool save) override {
         ExchangeEditString(*this, save, kSerPropWidthEdit, r_.widthText, 8);
         ExchangeEditString(*this, save, kSerPropIndentEdit, r_.indentText, 4);
+        if (save) {
+            r_.justification = Control(kSerPropJustifyCombo).value;
+        } else {
+            SetControlValue(kSerPropJustifyCombo, r_.justification);
+        }
+        if (text_) return true;
         ExchangeEditString(*this, save, kSerPropDigitsEdit, r_.digitText, 4);
         ExchangeCheck(*this, save, kSerPropParensCheck, r_.parens);
         ExchangeCheck(*this, save, kSerPropPercentCheck, r_.percent);
@@ -189,17 +253,16 @@ public:
         ExchangeCheck(*this, save, kSerPropTwoDigitYearCheck, r_.twoDigitYear);
         if (save) {
             r_.formatType = Control(kSerPropTypeCombo).value;
-            r_.justification = Control(kSerPropJustifyCombo).value;
             r_.dateFormat = Control(kSerPropDateFormatCombo).value;
         } else {
             SetControlValue(kSerPropTypeCombo, r_.formatType);
-            SetControlValue(kSerPropJustifyCombo, r_.justification);
             SetControlValue(kSerPropDateFormatCombo, r_.dateFormat);
         }
         return true;
     }
 
     void OnControlChanged(const DialogControl& control) override {
+        if (text_) return;
         if (control.id == kSerPropTypeCombo && control.value >= 0 && control.value != r_.formatType) {
             const std::string digits = DigitTextForTypeChange(r_.formatType, control.value);
             if (!digits.empty()) SetControlText(kSerPropDigitsEdit, digits);
@@ -213,7 +276,7 @@ public:
         if (id != kSerPropResetButton) return TPropertyPage::OnCommand(id);
         FillDisplayRecord(r_, GlobalDefaultCellFormat());
         DoDataExchange(false);
-        ShowForType();
+        if (!text_) ShowForType();
         return true;
     }
 
@@ -244,20 +307,29 @@ private:
     }
 
     SeriesDisplayRecord& r_;
+    bool text_;
 };
 
 // ---- Values ------------------------------------------------------------------------------
 
 class SerValuePage : public TPropertyPage {
 public:
-    SerValuePage(TPropertySheet* sheet, SeriesPropertyRecord& r) : TPropertyPage(sheet, "SERIES_PROP_UPDATE"), r_(r) {}
+    SerValuePage(TPropertySheet* sheet, SeriesPropertyRecord& r, bool text)
+        : TPropertyPage(sheet, "SERIES_PROP_UPDATE"), r_(r), text_(text) {}
 
     int OnInitDialog() override {
         SetControlItems(kSerPropUpdateCombo,
                         {"Ostrel global default", "Always update (values always current)",
                          "Update only when in use (saves memory)", "Updating off (apply formula now)"});
         SetControlTextLimit(kSerPropSpecEdit, kSpecificationLimit);
+        SetControlTextLimit(kSerPropMaxLengthEdit, 4);
         const int result = TPropertyPage::OnInitDialog();
+        if (text_) {
+            SetControlText(kSerPropNumericRadio, "Alphanumeric (text) data");
+            SetControlText(kSerPropValuesGroup, "Alpha values");
+        }
+        ShowControl(kSerPropMaxLengthLabel, text_ ? kShowShow : kShowHide);
+        ShowControl(kSerPropMaxLengthEdit, text_ ? kShowShow : kShowHide);
         EnableControl(kSerPropUpdateCombo, 0);
         Enable();
         return result;
@@ -265,6 +337,7 @@ public:
 
     bool DoDataExchange(bool save) override {
         ExchangeEditString(*this, save, kSerPropSpecEdit, r_.specification, kSpecificationLimit);
+        if (text_) ExchangeEditString(*this, save, kSerPropMaxLengthEdit, r_.maxLengthText, 4);
         const int radios[3] = {kSerPropNumericRadio, kSerPropFormulaRadio, kSerPropLinkRadio};
         if (save) {
             for (int mode = 0; mode < 3; ++mode)
@@ -292,12 +365,14 @@ private:
     void Enable() {
         const bool defined = r_.valueMode == 1 || r_.valueMode == 2;
         SetControlText(kSerPropSpecLabel, r_.valueMode == 2 ? "Specification for database fetch"
+                                          : text_           ? "Expression (formula) for alpha values"
                                                             : "Expression (formula) for series values");
         EnableControl(kSerPropSpecEdit, defined);
         EnableControl(kSerPropSpecLabel, defined);
     }
 
     SeriesPropertyRecord& r_;
+    bool text_;
 };
 
 // ---- Freq Convert ------------------------------------------------------------------------
@@ -338,6 +413,150 @@ private:
     SeriesPropertyRecord& r_;
 };
 
+// ---- Link Spec -------------------------------------------------------------------------
+
+const std::vector<std::string>& LinkHighToLowItems() {
+    static const std::vector<std::string> items = {"Specified in series", "Average observations",
+                                                   "Sum observations",    "First observation",
+                                                   "Last observations",   "Max observation",
+                                                   "Min observation",     "No down conversions"};
+    return items;
+}
+
+const std::vector<std::string>& LinkLowToHighItems() {
+    static const std::vector<std::string> items = {"Specified in series",     "Constant-match average",
+                                                   "Constant-match sum",      "Quadratic-match average",
+                                                   "Quadratic-match sum",     "Linear-match last",
+                                                   "Cubic-match last",        "No up conversions"};
+    return items;
+}
+
+// The link's specification as the link and paste dialog edits it, without
+// the choice of pasting by value and the destination name.
+class SerLinkPage : public TPropertyPage {
+public:
+    SerLinkPage(TPropertySheet* sheet, SeriesPropertyRecord& r) : TPropertyPage(sheet, "SERIES_PROP_LINK_SPEC"), r_(r) {}
+
+    int OnInitDialog() override {
+        SetControlItems(kLinkHighToLowCombo, LinkHighToLowItems());
+        SetControlItems(kLinkLowToHighCombo, LinkLowToHighItems());
+        for (int id : {kLinkSourceSeriesEdit, kLinkSourcePageEdit}) SetControlTextLimit(id, kLinkNameLimit);
+        for (int id : {kLinkSourceIdsEdit, kLinkDestinationIdsEdit}) SetControlTextLimit(id, kLinkIdLimit);
+        SetControlTextLimit(kLinkSampleEdit, kLinkSampleLimit);
+        SetControlTextLimit(kLinkQuantileEdit, kLinkQuantileLimit);
+        const int result = TPropertyPage::OnInitDialog();
+        LinkSpecRecord& link = r_.link;
+        SetControlText(kLinkMergeDateRadio, link.rawCopy               ? "Raw copy"
+                                            : link.frequencyConversion ? "Date with frequency conversion"
+                                                                       : "Date");
+        if (link.frequencyConversion && link.alpha)
+            for (int id : {kLinkMergeGroup, kLinkMergeDateRadio, kLinkMergeMatchRadio}) ShowControl(id, kShowHide);
+        listFilledForAlpha_ = -1;
+        UpdateControls();
+        return result;
+    }
+
+    bool DoDataExchange(bool save) override {
+        LinkSpecRecord& link = r_.link;
+        ExchangeEditString(*this, save, kLinkSourceSeriesEdit, link.sourceSeries, kLinkNameLimit + 1);
+        ExchangeEditString(*this, save, kLinkSourcePageEdit, link.sourcePage, kLinkNameLimit + 1);
+        ExchangeEditString(*this, save, kLinkSourceIdsEdit, link.sourceIds, kLinkIdLimit);
+        ExchangeEditString(*this, save, kLinkDestinationIdsEdit, link.destinationIds, kLinkIdLimit);
+        ExchangeEditString(*this, save, kLinkSampleEdit, link.sampleText, kLinkSampleLimit);
+        ExchangeEditString(*this, save, kLinkQuantileEdit, link.quantileText, kLinkQuantileLimit);
+        ExchangeCheck(*this, save, kLinkNoPartialCheck, link.noPartial);
+        ExchangeCheck(*this, save, kLinkNaCategoryCheck, link.naCategory);
+        if (save) {
+            ReadMergeRadios();
+        } else {
+            SetControlValue(kLinkMergeMatchRadio, link.mergeBy == 1 ? 1 : 0);
+            SetControlValue(kLinkMergeDateRadio, link.mergeBy == 1 ? 0 : 1);
+            SetControlValue(kLinkHighToLowCombo, link.highToLow);
+            SetControlValue(kLinkLowToHighCombo, link.lowToHigh);
+        }
+        return true;
+    }
+
+    void OnControlChanged(const DialogControl& control) override {
+        LinkSpecRecord& link = r_.link;
+        switch (control.id) {
+            case kLinkSourceSeriesEdit:
+            case kLinkSourcePageEdit:
+                link.sourceSeries = Control(kLinkSourceSeriesEdit).text.substr(0, kLinkNameLimit);
+                link.sourcePage = Control(kLinkSourcePageEdit).text.substr(0, kLinkNameLimit);
+                UpdateLinkSourceFlags(link, r_.shown);
+                break;
+            case kLinkMergeDateRadio:
+            case kLinkMergeMatchRadio:
+                if (control.value) {
+                    SetControlValue(control.id == kLinkMergeDateRadio ? kLinkMergeMatchRadio : kLinkMergeDateRadio, 0);
+                    link.mergeBy = control.id == kLinkMergeMatchRadio ? 1 : 0;
+                }
+                break;
+            case kLinkHighToLowCombo:
+                if (control.value >= 0) link.highToLow = control.value;
+                break;
+            case kLinkLowToHighCombo:
+                if (control.value >= 0) link.lowToHigh = control.value;
+                break;
+            case kLinkContractionCombo:
+                if (control.value >= 0) link.contraction = link.alpha ? AlphaContractionAt(control.value) : control.value;
+                break;
+            default:
+                return;
+        }
+        UpdateControls();
+    }
+
+private:
+    void ReadMergeRadios() {
+        if (Control(kLinkMergeMatchRadio).value) r_.link.mergeBy = 1;
+        else if (Control(kLinkMergeDateRadio).value) r_.link.mergeBy = 0;
+    }
+
+    // Shows the controls of the chosen merge and enables what the pages
+    // allow, refilling the contraction list when the source changed kind.
+    void UpdateControls() {
+        LinkSpecRecord& link = r_.link;
+        if (listFilledForAlpha_ != link.alpha) {
+            std::vector<std::string> items;
+            if (link.alpha) {
+                for (int code : AlphaContractionCodes()) items.push_back(LinkContractionLabel(code));
+                if (AlphaContractionAt(AlphaContractionPosition(link.contraction)) != link.contraction)
+                    link.contraction = AlphaContractionAt(0);
+            } else {
+                for (int code = 0; code < kContractionCount; ++code) items.push_back(LinkContractionLabel(code));
+            }
+            SetControlItems(kLinkContractionCombo, items);
+            listFilledForAlpha_ = link.alpha;
+        }
+        SetControlValue(kLinkContractionCombo, link.alpha ? AlphaContractionPosition(link.contraction) : link.contraction);
+        const bool match = link.mergeBy == 1;
+        for (int id : {kLinkMatchGroup, kLinkContractionLabel, kLinkSourceIdsLabel, kLinkDestinationIdsLabel,
+                       kLinkContractionCombo, kLinkSourceIdsEdit, kLinkDestinationIdsEdit, kLinkIdCaption,
+                       kLinkSampleEdit, kLinkSampleLabel, kLinkNaCategoryCheck, kLinkQuantileEdit, kLinkQuantileLabel})
+            ShowControl(id, match ? kShowShow : kShowHide);
+        const bool quantile = link.contraction == kQuantileContraction;
+        EnableControl(kLinkQuantileEdit, quantile);
+        EnableControl(kLinkQuantileLabel, quantile);
+        const bool byDate = !match && !link.rawCopy;
+        for (int id : {kLinkFrequencyGroup, kLinkHighToLowLabel, kLinkLowToHighLabel, kLinkHighToLowCombo,
+                       kLinkLowToHighCombo, kLinkNoPartialCheck})
+            ShowControl(id, byDate ? kShowShow : kShowHide);
+        for (int id : {kLinkFrequencyGroup, kLinkHighToLowLabel, kLinkHighToLowCombo})
+            EnableControl(id, link.frequencyConversion);
+        const bool upward = link.frequencyConversion && link.lowToHighAvailable;
+        EnableControl(kLinkLowToHighLabel, upward);
+        EnableControl(kLinkLowToHighCombo, upward);
+        EnableControl(kLinkNoPartialCheck, link.frequencyConversion && link.highToLow > 0);
+        EnableControl(kLinkMergeDateRadio, !link.alpha || link.rawCopy);
+        ReadMergeRadios();
+    }
+
+    SeriesPropertyRecord& r_;
+    int listFilledForAlpha_ = -1;
+};
+
 // ---- Value Map -----------------------------------------------------------------------------
 
 class SerValMapPage : public TPropertyPage {
@@ -355,6 +574,12 @@ private:
     SeriesPropertyRecord& r_;
 };
 
+std::string TrimmedUpperText(const std::string& text) {
+    vstring upper(Trimmed(text).c_str());
+    upper.MakeUpperAll();
+    return upper.c_str();
+}
+
 bool OnDatedPage() { return CurrentPageFrequency() != kFrequencyUndated && CurrentPageFrequency() > 0; }
 
 }  // namespace
@@ -365,6 +590,34 @@ std::string DigitTextForTypeChange(int fromType, int toType) {
     if (toType == 3) return "4";
     if ((toType == 0 || toType == 1) && fromType > 1) return "8";
     return "";
+}
+
+void UpdateLinkSourceFlags(LinkSpecRecord& record, series* link) {
+    record.frequencyConversion = 1;
+    record.rawCopy = 0;
+    record.lowToHighAvailable = 1;
+    record.alpha = 0;
+    auto* shown = dynamic_cast<seriesLink*>(link);
+    workfile* destination = shown ? shown->DestinationPage() : nullptr;
+    workbook* book = destination ? destination->parent : nullptr;
+    SavedError saved;
+    workfile* source = book ? book->FindPage(TrimmedUpperText(record.sourcePage).c_str(), false) : nullptr;
+    if (source && destination) {
+        const bool sourceDated = source->HasDates() != 0, destinationDated = destination->HasDates() != 0;
+        const bool sourceIds = source->structure && source->structure->HasIdentifiers();
+        const bool destinationIds = destination->structure && destination->structure->HasIdentifiers();
+        const bool bothDated = sourceDated && destinationDated;
+        if (bothDated) record.frequencyConversion = source->GetFrequency() != destination->GetFrequency();
+        record.rawCopy = (sourceDated != destinationDated) ||
+                         (bothDated && sourceIds && destinationIds && !(source->IsPanel() && destination->IsPanel()));
+        record.lowToHighAvailable = bothDated && !sourceIds;
+        nobject* found = source->FindObject(TrimmedUpperText(record.sourceSeries).c_str(), 0, false);
+        if (auto* values = dynamic_cast<series*>(found); values && values->IsTextValued()) {
+            record.alpha = 1;
+            if (!record.rawCopy) record.mergeBy = 1;
+        }
+    }
+    ClearError();
 }
 
 void SeriesPropertyRecord::Init(series* target) {
@@ -380,61 +633,151 @@ void SeriesPropertyRecord::Init(series* target) {
     highToLow = word & 0xF;
     noPartial = (word & kNoPartialFlag) != 0;
     valueMapChanged = 0;
-    valueMapName = target->ValueMapName().c_str();
+    valueMapName = InDisplayCase(target->ValueMapName().c_str());
+    if (auto* text = dynamic_cast<seriesAlpha*>(target)) maxLengthText = std::to_string(text->MaxLength());
+    link.Init();
+    if (auto* linked = dynamic_cast<seriesLink*>(target)) {
+        link.FromLink(*linked);
+        const int alpha = link.alpha;
+        UpdateLinkSourceFlags(link, target);
+        // The link's own values decide whether it holds texts.
+        link.alpha = alpha || link.alpha;
+        link.mergeBy = linked->method - 1;
+    }
     FillDisplayRecord(display, target->cellFormat);
 }
 
+namespace {
+
+// A definition that failed: inside a running program the error stays
+// raised; otherwise it is shown and the sheet opens again.
+bool DefinitionFailed(series& target) {
+    if (IsProgramRunning()) {
+        SavedError saved;
+        target.ResetDependency();
+        return false;
+    }
+    ShowError();
+    target.ResetDependency();
+    return true;
+}
+
+// Takes the link's new specification as LINKTO does: the link is evaluated
+// once, and a source it would depend on, or a match merge whose series
+// cannot be found, is the apply's error.
+void ApplyLinkSpecification(const LinkSpecRecord& record, seriesLink& link) {
+    record.ApplyToLink(link);
+    link.MarkModified();
+    link.DropValues();
+    const std::vector<std::string> reasons = link.Diagnose();
+    for (const std::string& reason : reasons)
+        if (reason == "Circular reference") {
+            SetError(kErrorLinkCircular);
+            return;
+        }
+    if (!reasons.empty() && link.method == kLinkByMatchMerge) {
+        SetError(kErrorMatchMergeSeries);
+        return;
+    }
+    link.TakeReference();
+    link.Recalculate();
+    link.Release();
+}
+
+}  // namespace
+
 bool SeriesPropertyRecord::Apply() {
     series& target = *shown;
-    int word = lowToHigh * 256 + highToLow;
-    if (word != 0 && noPartial) word += kNoPartialFlag;
-    target.SetConversionWord(static_cast<uint16_t>(word));
+    const bool text = target.IsTextValued() != 0;
+    auto* linked = dynamic_cast<seriesLink*>(&target);
+    if (!text || linked) {
+        int word = lowToHigh * 256 + highToLow;
+        if (word != 0 && noPartial) word += kNoPartialFlag;
+        target.SetConversionWord(static_cast<uint16_t>(word));
+    }
     bool reopen = false;
-    const std::string text = Trimmed(specification);
-    if ((valueMode == 1 || valueMode == 2) && text.empty()) valueMode = 0;
-    if (valueMode == 1 && (valueMode != openingMode || text != Trimmed(openingSpecification))) {
-        target.SetFormula(text.c_str());
-        if (ErrorPending()) {
-            // The text stays in the record, so the reopened sheet shows it.
-            ShowError();
-            valueMode = 0;
-            reopen = true;
+    if (!linked) {
+        const std::string definition = Trimmed(specification);
+        if ((valueMode == 1 || valueMode == 2) && definition.empty()) valueMode = 0;
+        const bool changed = valueMode != openingMode || definition != Trimmed(openingSpecification);
+        if (valueMode == 1 && changed) {
+            target.SetFormula(definition.c_str());
+            if (ErrorPending()) {
+                // The text stays in the record, so a reopened sheet shows it.
+                reopen = DefinitionFailed(target);
+                valueMode = 0;
+            }
+        } else if (valueMode == 2 && changed) {
+            vstring upper(definition.c_str());
+            upper.MakeUpperAll();
+            target.MakeDependencySpec(upper.c_str(), kDependencyDatabaseLink, GetCurrentPage());
+            if (ErrorPending()) {
+                reopen = DefinitionFailed(target);
+                valueMode = 0;
+            }
+        } else if (valueMode == 0 && (openingMode == 1 || openingMode == 2)) {
+            target.FreezeFormula();
+            if (ErrorPending()) ShowError();
         }
-    } else if (valueMode == 2 && (valueMode != openingMode || text != Trimmed(openingSpecification))) {
-        SetErrorWithChars(kErrorNotAvailableYet, "A database link made in the property sheet", nullptr);
-        ShowError();
-        valueMode = openingMode;
-    } else if (valueMode == 0 && (openingMode == 1 || openingMode == 2)) {
-        target.FreezeFormula();
+        if (ErrorPending()) return false;
+        if (auto* textSeries = dynamic_cast<seriesAlpha*>(&target)) {
+            char* end = nullptr;
+            const std::string lengthText = Trimmed(maxLengthText);
+            const long length = std::strtol(lengthText.c_str(), &end, 10);
+            if (lengthText.empty() || *end != '\0' || length < 1 || length > kMaxStringLength) {
+                SetErrorWithChars(kErrorMaxStringLength, "", "");
+                ShowError();
+                return true;
+            }
+            if (length != textSeries->MaxLength()) textSeries->SetMaxLength(static_cast<int>(length), 1);
+        }
+    } else {
+        ApplyLinkSpecification(link, *linked);
         if (ErrorPending()) ShowError();
     }
+    if (ErrorPending()) return false;
     if (valueMapChanged) {
         vstring name(valueMapName.c_str());
         name.MakeUpperAll();
         target.SetValueMap(name.c_str(), 1);
+        if (ErrorPending()) ShowError();
     }
+    target.MarkModified();
+    // A failure the definition met while it recalculated is told once.
+    if (dependencySpec* spec = target.GetDependency(); spec && spec->lastError && !reopen) {
+        SetError(spec->lastError);
+        spec->lastError = 0;
+        ShowError();
+    }
+    const int16_t oldWidth = target.cellFormat.width;
     WriteDisplayRecord(display, target.cellFormat);
     target.displayFormat = target.cellFormat.part0;
-    target.MarkModified();
+    const ObjectHeader* header = target.Header();
+    if (header && header->window) {
+        if (target.cellFormat.width != oldWidth) target.ShowWindow(nullptr, 1);
+        else if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
+    }
     return reopen;
 }
 
 void ShowSeriesProperties(series* shown, int page) {
     if (!shown || ErrorPending()) return;
     const bool text = shown->IsTextValued() != 0;
+    const bool link = dynamic_cast<seriesLink*>(shown) != nullptr;
     SeriesPropertyRecord record;
     record.Init(shown);
     for (;;) {
         TPropertySheet sheet("Properties", nullptr, page > 0 ? page : 0);
-        sheet.AddPage(new SerDisplayPage(&sheet, record.display));
-        if (!shown->IsUnnamedDerivedSeries()) sheet.AddPage(new SerValuePage(&sheet, record));
-        if (!text && OnDatedPage()) sheet.AddPage(new SerFCPage(&sheet, record));
+        sheet.AddPage(new SerDisplayPage(&sheet, record.display, text));
+        if (link) sheet.AddPage(new SerLinkPage(&sheet, record));
+        else if (!shown->IsUnnamedDerivedSeries()) sheet.AddPage(new SerValuePage(&sheet, record, text));
+        if ((!text || link) && OnDatedPage()) sheet.AddPage(new SerFCPage(&sheet, record));
         sheet.AddPage(new SerValMapPage(&sheet, record));
         if (sheet.DoModal() != 1 || ErrorPending()) return;
         if (!record.Apply()) return;
         // A definition that failed: the sheet opens again with the user's
         // entries, to be corrected or cancelled.
-        record.openingMode = shown->IsFormulaSeries() ? 1 : 0;
+        record.openingMode = shown->IsFormulaSeries() ? 1 : shown->IsDatabaseSeries() ? 2 : 0;
     }
 }
 

@@ -61,6 +61,7 @@
 #include "ui/graph/graph_template_page.h"
 #include "ui/group_window.h"
 #include "ui/series_property_sheet.h"
+#include "ui/series_window.h"
 #include "ui/x12_sheet.h"
 #include "ui/vendor_dialogs.h"
 #include "ui/font_dialog.h"
@@ -105,6 +106,7 @@ void StartUi(DialogMode mode) {
     RegisterTableWindowServices();
     RegisterSpoolWindowServices();
     RegisterGroupWindowMaker();
+    RegisterSeriesWindowMaker();
     RegisterOutputWindowServices();
     RegisterPageCreationDialogWithTheKit();
     RegisterStructureDialogWithTheKit();

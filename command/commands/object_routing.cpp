@@ -313,6 +313,11 @@ int ApplyObjectCommand(CommandProcessor& processor, int mode, ObjectCommandResul
         // One that made no view (MAKEPCOMP, MAKEMAP: they make objects) was
         // a procedure after all.
         if (!result->view) ran = 1;
+        // The code a view came back with (0 for one made with its options,
+        // so that a refresh repaints it rather than making it again) is the
+        // object's current view.
+        else if (code >= 0 && code < kFirstProcedure)
+            if (ObjectHeader* header = object->Header()) header->lastViewCode = static_cast<uint8_t>(code);
     } else if (ObjectHeader* header = object->Header()) {
         header->lastViewCode = static_cast<uint8_t>(code);
     }

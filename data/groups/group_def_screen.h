@@ -25,6 +25,8 @@ public:
 
     // The editor's text replaces the screen's and marks it modified.
     void SetEditedText(const char* text);
+    // The editor has put its text into the screen.
+    void MarkEdited() { modified_ = true; }
     bool IsModified() const { return modified_; }
     series_list* Group() const { return group_; }
 

@@ -15,6 +15,7 @@
 #include "core/text/current_error.h"
 #include "data/groups/group_command_access.h"
 #include "data/groups/group_def_screen.h"
+#include "data/groups/group_system_access.h"
 #include "data/groups/series_list.h"
 #include "data/series/distribution_data_access.h"
 #include "data/series/graph_view_access.h"
@@ -86,6 +87,28 @@ void ApplySheetOptions(series_list* shown, const OptionList& options, const vstr
     if (!ErrorPending()) shown->SetFlagByte(kSheetFlagByte, flags);
 }
 
+// The tests and analyses read their settings when they are made, so a
+// refresh of the window must not make them again: once shown they leave
+// the spreadsheet's number as the group's current view.
+bool LeavesSheetNumber(int viewCode) {
+    switch (viewCode) {
+        case kGroupViewCointegration:
+        case kGroupViewGrangerCausality:
+        case kGroupViewUnitRoot:
+        case kGroupViewCovarianceAnalysis:
+        case kGroupViewCrossTabulation:
+        case kGroupViewTestBetween:
+        case kGroupViewPrincipalComponents:
+        case kGroupViewResample:
+        case kGroupViewMakePrincipalComponents:
+        case kGroupViewSystem:
+        case kGroupViewFitMatrix:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 const KeywordEntry* GroupKeywordTable() {
@@ -122,10 +145,16 @@ int series_list::ViewTakesArguments(int viewCode) const {
 }
 
 viewObject* series_list::MakeView(int viewCode, int flag) {
-    (void)flag;
     if (ErrorPending()) return nullptr;
     if (viewCode < 0) viewCode = GetCurrentViewCode();
     if (Count() == 0 && viewCode != kGroupViewDefinition) viewCode = kGroupViewSheet;
+    viewObject* view = MakeNumberedView(viewCode, flag);
+    if (view && !ErrorPending() && LeavesSheetNumber(viewCode))
+        if (ObjectHeader* header = Header()) header->lastViewCode = kGroupViewSheet;
+    return view;
+}
+
+viewObject* series_list::MakeNumberedView(int viewCode, int flag) {
     if (viewCode >= kGroupViewLine && viewCode <= kGroupViewBand) return GroupGraph(this, viewCode);
     switch (viewCode) {
         case kGroupViewSheet: {
@@ -176,17 +205,24 @@ viewObject* series_list::MakeView(int viewCode, int flag) {
         case kGroupViewFactorAnalysis:
             IssueShortcut("FACTEST(?) " + GetMemberListText(false, true));
             return nullptr;
-        case kGroupViewSystem:
-            return NotAvailableYet("A system made from a group");
+        case kGroupViewSystem: {
+            // The system opens in a window of its own, untitled until named.
+            const GroupSystemAccess& systems = GetGroupSystemAccess();
+            if (!systems.OpenSystem) return NotAvailableYet("A system made from a group");
+            systems.OpenSystem(GetMemberListText(false, true).c_str());
+            return nullptr;
+        }
         case kGroupViewFitMatrix: {
             const DistributionDataAccess& matrices = GetDistributionDataAccess();
             if (!matrices.ShowGroupMatrices) return NotAvailableYet("The scatter-fit matrix view");
             matrices.ShowGroupMatrices(this, nullptr, nullptr);
             return nullptr;
         }
-        // Graph attributes kept with groups are not loaded yet: the group's
-        // graph is its spreadsheet, and a new default graph its line graph.
+        // The view graphs keep the type the group's graph last showed;
+        // without them the group's graph is its spreadsheet, and a new
+        // default graph its line graph.
         case kGroupViewGraph:
+            if (GetGraphCommandViewAccess().CreateGraphView) return GroupGraph(this, kGroupViewGraph);
             return MakeView(kGroupViewSheet, flag);
         case kGroupViewNewGraph:
             if (ObjectHeader* header = Header()) header->lastViewCode = kGroupViewGraph;
@@ -244,7 +280,10 @@ viewObject* series_list::RunProc(int* code, const OptionList& options, const vst
             *code = GetCurrentViewCode();
             return nullptr;
         case kGroupProcDrop: {
-            command words(arguments);
+            // Members are written in upper case; the typed names may not be.
+            vstring names;
+            names.AssignUpperOutsideQuotes(arguments.c_str());
+            command words(names);
             DropItems(words);
             RefreshDependency();
             MarkModified();

@@ -44,7 +44,8 @@ public:
     // The view of a number (a negative number: the view shown last); a group
     // without members shows its spreadsheet for every number but 2 (the
     // definition screen). A view whose library does not build it yet is
-    // error 9800; numbers without a view make none.
+    // error 9800; numbers without a view make none. The tests and analyses
+    // (7, 10 to 14, 17 to 20, 54) leave 0 as the current view once shown.
     viewObject* MakeView(int viewCode, int flag) override;
     // A view or procedure of a command with its options and argument text;
     // the code may change to the view the caller then shows.
@@ -182,6 +183,8 @@ public:
     bool SortMembers(std::vector<int>* order, int keyWidth);
 
 private:
+    // The view of a number, after the checks of MakeView.
+    viewObject* MakeNumberedView(int viewCode, int flag);
     TriangularMatrix* PairwiseMatrix(const sample* over, bool divideByN, bool correlation);
 };
 

@@ -10,6 +10,7 @@
 #include "core/objects/keyword_table.h"
 #include "core/objects/program_objects_access.h"
 #include "core/objects/option_list.h"
+#include "data/series/series_property_access.h"
 #include "data/series/statistical_view_access.h"
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
@@ -232,6 +233,15 @@ viewObject* seriesAlpha::MakeView(int viewCode, int) {
             return nullptr;
         case kAlphaViewOneWay:
             return MakeViewWithOptions(this, viewCode, OptionList());
+        case kAlphaViewProperties: {
+            const SeriesPropertyAccess& sheet = GetSeriesPropertyAccess();
+            if (!sheet.ShowProperties) {
+                SetErrorWithChars(kErrorNotAvailableYet, "The series property sheet", nullptr);
+                return nullptr;
+            }
+            sheet.ShowProperties(this, 0);
+            return nullptr;
+        }
         default:
             return nullptr;
     }

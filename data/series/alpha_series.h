@@ -116,8 +116,8 @@ public:
     const ObjectClassInfo* GetClassInfo() const override;
     // A negative code is the view shown last. 0 the spreadsheet (through
     // SeriesViewAccess); MAKEMAP (4) runs without arguments and makes no
-    // view; the one-way tabulation (13) is not available yet (error 9800);
-    // the properties sheet (17) and every other code make no view.
+    // view; the one-way tabulation (13) is made with no options; the
+    // property sheet (17) is run and every other code makes no view.
     viewObject* MakeView(int viewCode, int flag) override;
     // 0 with options (the sheet options) and 13 are not available yet
     // (error 9800); 0 without options does nothing; MAKEMAP (4) with the

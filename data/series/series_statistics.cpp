@@ -61,6 +61,7 @@ std::vector<double> series::ValuesOverSample(const vsample* sampleRange, int lag
     std::vector<double> values;
     if (ErrorPending()) return values;
     ObservationWalk walk(sampleRange, Count());
+    if (walk.Last() >= walk.First()) values.reserve(static_cast<size_t>(walk.Last() - walk.First() + 1));
     for (int obs = walk.First(); obs <= walk.Last(); ++obs) {
         if (!walk.Included(obs)) continue;
         double x = walk.LagValid(obs, lag) ? Value(obs + lag) : NA;
@@ -126,8 +127,12 @@ double series::GetQuantile(double p, int method) {
 
 void series::ComputeMoments(SampleMoments& moments, const vsample* sampleRange, int lag) {
     moments.Clear();
-    AccumulateHigherMoments(moments, sampleRange, lag, 0, false);
-    AccumulateMedian(moments, sampleRange, lag, 0, false);
+    if (ErrorPending()) return;
+    // One walk over the sample serves the moments and the median.
+    const std::vector<double> values = ValuesOverSample(sampleRange, lag, true);
+    AccumulateHigherMomentsOfValues(moments, values.data(), static_cast<int>(values.size()));
+    if (ErrorPending() || values.empty()) return;
+    AccumulateMedianOfValues(moments, values.data(), static_cast<int>(values.size()));
 }
 
 // Values at an offset that leaves the page or the cross-section are NA

@@ -4,6 +4,7 @@
 // views keep are stored in the flag bytes; FILL and SETCONVERT change the
 // series; a failing view leaves the window as it was.
 #include <string>
+#include <vector>
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
@@ -13,21 +14,31 @@
 #include "core/objects/type_codes.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
+#include "output/views/series_spreadsheet.h"
+#include "stats/unit_root/urc_table.h"
 #include "typed_session.h"
+#include "ui/base_window.h"
+#include "ui/frontend.h"
 
 namespace {
 
 class SeriesGroupViews : public TypedSessionTest {
+public:
+    using TypedSessionTest::frontend;
+    using TypedSessionTest::Type;
+
 protected:
     void SetUp() override {
         TypedSessionTest::SetUp();
-        for (const char* line : {"wfcreate m 1990m1 2009m12", "series x = 100 + @trend + 10*@sin(@trend)",
-                                 "series y = 50 + 0.5*@trend + 5*@cos(@trend/3)", "series z = @trend^0.5",
+        SetUrcTableFolder(OSTREL_URC_TABLE_FOLDER);
+        for (const char* line : {"wfcreate m 1990m1 2009m12", "rndseed 7", "series x = 100 + @trend/10 + 5*nrnd",
+                                 "series y = 50 + 0.5*x + 5*nrnd", "series z = @trend^0.5",
                                  "series c1 = @mod(@trend, 3)", "group g x y", "show x", "show g"})
             ASSERT_EQ(Type(line), "") << line;
     }
     series* Series(const char* name) { return dynamic_cast<series*>(FindPageObject(name, kTypeSeries)); }
     series_list* Group(const char* name) { return dynamic_cast<series_list*>(FindPageObject(name, kTypeGroup)); }
+public:
     // The text of the window the last line showed or refreshed, "" when none.
     std::string ShownText() const {
         for (auto it = frontend.Windows().rbegin(); it != frontend.Windows().rend(); ++it)
@@ -36,178 +47,194 @@ protected:
     }
 };
 
-// What a word must give: no error (and, for views, a window with text), or
-// an error whose message holds the text.
+// What a word typed at the window must give: the view code the object
+// keeps afterwards (the code its window shows again when it is made
+// afresh) and no error, or an error whose message holds the text. Each
+// case starts with the window on the statistics view, so that a word that
+// shows nothing the window keeps can be told from one that leaves the
+// spreadsheet's code.
 struct WordCase {
     const char* line;
+    int code;           // kKept: the statistics view stays; kAnyCode: the graph decides
     const char* error;  // "" for none
-    bool showsText;     // a view whose window shows text
 };
 
-constexpr const char* kNotYet = "not available yet";
+constexpr int kKept = -1;
+constexpr int kAnyCode = -2;
 constexpr const char* kNotAView = "is not a valid view for";
 constexpr const char* kAsksInBatch = "Incomplete command in batch mode";
 
+// Runs the cases on the object; statsLine puts its window on the
+// statistics view (code statsCode) first.
+void RunWordCases(SeriesGroupViews& session, nobject* object, const char* statsLine, int statsCode,
+                  const std::vector<WordCase>& cases);
+
 TEST_F(SeriesGroupViews, EverySeriesWordShowsItsViewOrSaysWhyNot) {
-    const WordCase cases[] = {
-        {"x.sheet", "", true},
-        {"x.spreadsheet(s, n)", "", true},
-        {"x.table", "", true},
-        {"x.stats", "", true},
-        {"x.correl(24)", "", true},
-        {"x.correlogram(d1)", "", true},
-        {"x.ident(12)", "", true},
-        {"x.adf", "", true},
-        {"x.uroot", "", true},
-        {"x.oneway", "", true},
-        {"x.tabulate", "", true},
-        {"x.freq", "", true},
-        {"x.teststat(mean=100)", "", true},
-        {"x.statby c1", "", true},
-        {"x.testby c1", "", true},
-        {"x.edftest", "", true},
-        {"x.bdstest", "", true},
-        {"x.line", "", false},
-        {"x.plot", "", false},
-        {"x.bar", "", false},
-        {"x.spike", "", false},
-        {"x.area", "", false},
-        {"x.boxplot", "", false},
-        {"x.bp", "", false},
-        {"x.dot", "", false},
-        {"x.distplot", "", false},
-        {"x.qqplot", "", false},
-        {"x.seasplot", "", false},
-        {"x.smooth xsm", "", false},
-        {"x.seas xsa xsf", "", false},
-        {"x.hpf xhp", "", false},
-        {"x.bpf xbp", "", false},
-        {"x.bandpass xbp2", "", false},
-        {"x.resample xrs", "", false},
-        {"x.classify(n=3) xcl", "", false},
-        {"x.html", "", false},
-        {"x.map", "", false},
-        {"x.valmap", "", false},
-        {"x.setjust left", "", false},
-        {"x.setjustification right", "", false},
-        {"x.setindent 3", "", false},
-        {"x.setformat f.3", "", false},
-        {"x.setwidth 14", "", false},
-        {"x.sort(-obs)", "", false},
-        {"x.setconvert sq", "", false},
-        {"x.distdata", "", true},
-        {"x.scat", kNotAView, false},
-        {"x.xypair", kNotAView, false},
-        {"x.setjust middle", "Invalid justification", false},
-        {"x.setwidth 200.5", "Invalid column width.", false},
-        {"x.setconvert az", "Invalid frequency conversion option: ", false},
+    const std::vector<WordCase> cases = {
+        {"x.sheet", kSeriesViewSheet, ""},
+        {"x.spreadsheet(s, n)", kSeriesViewSheet, ""},
+        {"x.table", kSeriesViewSheet, ""},
+        {"x.stats", kSeriesViewStatistics, ""},
+        {"x.correl(24)", kSeriesViewCorrelogram, ""},
+        {"x.correlogram(d1)", kSeriesViewCorrelogram, ""},
+        {"x.ident(12)", kSeriesViewCorrelogram, ""},
+        {"x.hist", kSeriesViewHistogram, ""},
+        {"x.histogram", kSeriesViewHistogram, ""},
+        // The views made with their options leave the spreadsheet's code.
+        {"x.adf(adf)", kSeriesViewSheet, ""},
+        {"x.uroot(adf, trend)", kSeriesViewSheet, ""},
+        {"x.oneway(n)", kSeriesViewSheet, ""},
+        {"x.tabulate", kKept, kAsksInBatch},
+        {"x.freq(nocount)", kSeriesViewSheet, ""},
+        {"x.teststat(mean=100)", kSeriesViewSheet, ""},
+        {"x.statby(mean) c1", kSeriesViewSheet, ""},
+        {"x.testby(med) c1", kSeriesViewSheet, ""},
+        {"x.edftest", kKept, kAsksInBatch},
+        {"x.bdstest", kKept, kAsksInBatch},
+        {"x.line", kAnyCode, ""},
+        {"x.plot", kAnyCode, ""},
+        {"x.bar", kAnyCode, ""},
+        {"x.spike", kAnyCode, ""},
+        {"x.area", kAnyCode, ""},
+        {"x.boxplot", kAnyCode, ""},
+        {"x.bp", kAnyCode, ""},
+        {"x.dot", kAnyCode, ""},
+        {"x.distplot", kAnyCode, ""},
+        {"x.qqplot", kAnyCode, ""},
+        {"x.seasplot", kAnyCode, ""},
+        {"x.smooth(s) xsm", kSeriesViewSheet, ""},
+        {"x.seas(m) xsa xsf", kSeriesViewSheet, ""},
+        {"x.hpf(lambda=14400) xhp", kAnyCode, ""},
+        {"x.bpf xbp", kSeriesViewSheet, ""},
+        {"x.bandpass xbp2", kSeriesViewSheet, ""},
+        // X11, X12 and TRAMO/SEATS run their programs and library: the
+        // program series_group_words runs them beside ostrel.
+        {"x.classify(n=3) xcl", kKept, kAsksInBatch},
+        {"x.distdata", kSeriesViewSheet, ""},
+        // The procedures, and those that make objects and no view, leave the
+        // window's view as it was.
+        {"x.resample xrs", kKept, ""},
+        {"x.html", kKept, ""},
+        {"x.map", kKept, ""},
+        {"x.valmap", kKept, ""},
+        {"x.setjust left", kKept, ""},
+        {"x.setjustification right", kKept, ""},
+        {"x.setindent 3", kKept, ""},
+        {"x.setformat f.3", kKept, ""},
+        {"x.setwidth 14", kKept, ""},
+        {"x.sort(-obs)", kKept, ""},
+        {"x.setconvert sq", kKept, ""},
+        {"x.fill 1", kKept, ""},
+        {"x.scat", kKept, kNotAView},
+        {"x.xypair", kKept, kNotAView},
+        {"x.setjust middle", kKept, "Invalid justification"},
+        {"x.setwidth 200.5", kKept, "Invalid column width."},
+        {"x.setconvert az", kKept, "Invalid frequency conversion option: "},
     };
-    for (const WordCase& c : cases) {
-        frontend.ClearWindowsAndStatus();
-        const std::string error = Type(c.line);
-        if (*c.error) {
-            EXPECT_NE(error.find(c.error), std::string::npos) << c.line << ": " << error;
-        } else if (error.find(kAsksInBatch) != std::string::npos) {
-            // Typed without options where no one can be asked, the view's
-            // dialog says so.
-            continue;
-        } else {
-            EXPECT_EQ(error, "") << c.line;
-            if (c.showsText) {
-                EXPECT_NE(ShownText(), "") << c.line;
-            }
-        }
-    }
-    // The histogram is drawn by the graph library: both words show it.
-    EXPECT_EQ(Type("x.hist"), "");
-    EXPECT_EQ(Type("x.histogram"), "");
+    RunWordCases(*this, Series("X"), "x.stats", kSeriesViewStatistics, cases);
 }
 
 TEST_F(SeriesGroupViews, EveryGroupWordShowsItsViewOrSaysWhyNot) {
-    const WordCase cases[] = {
-        {"g.sheet", "", true},
-        {"g.spreadsheet(t)", "", true},
-        {"g.table", "", true},
-        {"g.correl(8)", "", true},
-        {"g.correlogram", "", true},
-        {"g.ident", "", true},
-        {"g.crosscor(12)", "", true},
-        {"g.cross", "", true},
-        {"g.coint", "Johansen Cointegration Test Incomplete command in batch mode", false},
-        {"g.cointegration", "Johansen Cointegration Test Incomplete command in batch mode", false},
-        {"g.stats", "", true},
-        {"g.stats(i)", "", true},
-        {"g.cause(4)", "", true},
-        {"g.xtab", "", true},
-        {"g.crosstab", "", true},
-        {"g.freq", "", true},
-        {"g.testbtw", "", true},
-        {"g.pcomp", "", true},
-        {"g.cor", "", true},
-        {"g.corr", "", true},
-        {"g.correlations", "", true},
-        {"g.cov", "", true},
-        {"g.covariance", "", true},
-        {"g.graph", "", false},
-        {"g.line", "", false},
-        {"g.plot", "", false},
-        {"g.bar", "", false},
-        {"g.spike", "", false},
-        {"g.area", "", false},
-        {"g.hilo", "", false},
-        {"g.errbar", "", false},
-        {"g.pie", "", false},
-        {"g.scat", "", false},
-        {"g.scatpair", "", false},
-        {"g.scatpairs", "", false},
-        {"g.xyline", "", false},
-        {"g.xy", "", false},
-        {"g.xypair", "", false},
-        {"g.xypairs", "", false},
-        {"g.xybar", "Can not create graph of specified type from this object", false},
-        {"g.xyarea", "", false},
-        {"g.boxplot", "", false},
-        {"g.bp", "", false},
-        {"g.dot", "", false},
-        {"g.band", "", false},
-        {"g.distplot", "", false},
-        {"g.qqplot", "", false},
-        {"g.seasplot", "", false},
-        {"g.scatmat", "", false},
-        {"g.dtable", "", false},
-        {"g.factor", "", false},
-        {"g.resample", "", false},
-        {"g.setjust(@all) center", "", false},
-        {"g.setjustification(x) l", "", false},
-        {"g.setindent(y) 4", "", false},
-        {"g.setformat(x:y) f.2", "", false},
-        {"g.setwidth(@all) 200", "", false},
-        {"g.sort(-y, x)", "", false},
-        {"g.distdata", "", false},
-        {"g.add z", "", false},
-        {"g.append c1", "", false},
-        {"g.drop z c1", "", false},
-        {"g.edftest", kNotAView, false},
-        {"g.setindent(x) 201", "Invalid indentation value", false},
-        {"g.setwidth(@all) 200.5", "Invalid column width.", false},
-        {"g.setjust(nosuch) left", "Invalid cell range, ", false},
-        {"g.sort(x, y, x, y)", "Only 3 or less parameters", false},
-        {"g.sort(nosuch)", "Invalid series name specified", false},
+    const std::vector<WordCase> cases = {
+        {"g.sheet", kGroupViewSheet, ""},
+        {"g.spreadsheet(t)", kGroupViewSheet, ""},
+        {"g.table", kGroupViewSheet, ""},
+        {"g.dtable", kGroupViewDatedTable, ""},
+        {"g.correl(8)", kGroupViewCorrelogram, ""},
+        {"g.correlogram", kKept, kAsksInBatch},
+        {"g.ident(12)", kGroupViewCorrelogram, ""},
+        {"g.crosscor(12)", kGroupViewCrossCorrelogram, ""},
+        {"g.cross", kKept, kAsksInBatch},
+        {"g.stats", kGroupViewStatistics, ""},
+        {"g.stats(i)", kGroupViewIndividualStatistics, ""},
+        // Tests and analyses leave the spreadsheet's code once shown.
+        {"g.coint(c, 2)", kGroupViewSheet, ""},
+        {"g.cointegration", kKept, "Johansen Cointegration Test Incomplete command in batch mode"},
+        {"g.cause(4)", kGroupViewSheet, ""},
+        {"g.uroot(sum)", kGroupViewSheet, ""},
+        {"g.xtab(nocount)", kGroupViewSheet, ""},
+        {"g.crosstab", kKept, kAsksInBatch},
+        {"g.freq(nocount)", kGroupViewSheet, ""},
+        {"g.testbtw(mean)", kGroupViewSheet, ""},
+        {"g.pcomp(cor)", kGroupViewSheet, ""},
+        {"g.makepcomp(cor) p1 p2", kKept, ""},
+        {"g.cor", kGroupViewSheet, ""},
+        {"g.corr", kGroupViewSheet, ""},
+        {"g.correlations", kGroupViewSheet, ""},
+        {"g.cov", kGroupViewSheet, ""},
+        {"g.covariance", kGroupViewSheet, ""},
+        // Procedures that make objects and no view leave the window's view.
+        {"g.resample", kKept, ""},
+        {"g.distdata", kKept, ""},
+        {"g.graph", kAnyCode, ""},
+        {"g.line", kAnyCode, ""},
+        {"g.plot", kAnyCode, ""},
+        {"g.bar", kAnyCode, ""},
+        {"g.spike", kAnyCode, ""},
+        {"g.area", kAnyCode, ""},
+        {"g.hilo", kAnyCode, ""},
+        {"g.errbar", kAnyCode, ""},
+        {"g.pie", kAnyCode, ""},
+        {"g.scat", kAnyCode, ""},
+        {"g.scatpair", kAnyCode, ""},
+        {"g.scatpairs", kAnyCode, ""},
+        {"g.xyline", kAnyCode, ""},
+        {"g.xy", kAnyCode, ""},
+        {"g.xypair", kAnyCode, ""},
+        {"g.xypairs", kAnyCode, ""},
+        {"g.xyarea", kAnyCode, ""},
+        {"g.boxplot", kAnyCode, ""},
+        {"g.bp", kAnyCode, ""},
+        {"g.dot", kAnyCode, ""},
+        {"g.band", kAnyCode, ""},
+        {"g.distplot", kAnyCode, ""},
+        {"g.qqplot", kAnyCode, ""},
+        {"g.seasplot", kAnyCode, ""},
+        {"g.scatmat", kAnyCode, ""},
+        // FACTOR belongs to the factor objects: the group shows its sheet.
+        {"g.factor", kAnyCode, ""},
+        // The procedures leave the window's view as it was; APPEND and DROP
+        // (below) show it again with the new members.
+        {"g.setjust(@all) center", kKept, ""},
+        {"g.setjustification(x) l", kKept, ""},
+        {"g.setindent(y) 4", kKept, ""},
+        {"g.setformat(x:y) f.2", kKept, ""},
+        {"g.setwidth(@all) 200", kKept, ""},
+        {"g.sort(-y, x)", kKept, ""},
+        {"g.xybar", kKept, "Can not create graph of specified type from this object"},
+        {"g.edftest", kKept, kNotAView},
+        {"g.setindent(x) 201", kKept, "Invalid indentation value"},
+        {"g.setwidth(@all) 200.5", kKept, "Invalid column width."},
+        {"g.setjust(nosuch) left", kKept, "Invalid cell range, "},
+        {"g.sort(x, y, x, y)", kKept, "Only 3 or less parameters"},
+        {"g.sort(nosuch)", kKept, "Invalid series name specified"},
+        // The members change last.
+        {"g.add z", kKept, ""},
+        {"g.append c1", kKept, ""},
+        {"g.drop z c1", kKept, ""},
     };
+    RunWordCases(*this, Group("G"), "g.stats", kGroupViewStatistics, cases);
+}
+
+void RunWordCases(SeriesGroupViews& session, nobject* object, const char* statsLine, int statsCode,
+                  const std::vector<WordCase>& cases) {
+    ASSERT_NE(object, nullptr);
     for (const WordCase& c : cases) {
-        frontend.ClearWindowsAndStatus();
-        const std::string error = Type(c.line);
+        ASSERT_EQ(session.Type(statsLine), "") << c.line;
+        ASSERT_EQ(object->GetCurrentViewCode(), statsCode);
+        session.frontend.ClearWindowsAndStatus();
+        const std::string error = session.Type(c.line);
         if (*c.error) {
             EXPECT_NE(error.find(c.error), std::string::npos) << c.line << ": " << error;
-        } else if (error.find(kAsksInBatch) != std::string::npos) {
-            // Typed without options where no one can be asked, the view's
-            // dialog says so.
+            EXPECT_EQ(object->GetCurrentViewCode(), statsCode) << c.line << ": a failed word changed the view";
             continue;
-        } else {
-            EXPECT_EQ(error, "") << c.line;
-            if (c.showsText) {
-                EXPECT_NE(ShownText(), "") << c.line;
-            }
+        }
+        EXPECT_EQ(error, "") << c.line;
+        if (c.code == kAnyCode) continue;
+        const int expected = c.code == kKept ? statsCode : c.code;
+        EXPECT_EQ(object->GetCurrentViewCode(), expected) << c.line;
+        if (c.code != kKept) {
+            EXPECT_FALSE(session.frontend.Windows().empty()) << c.line << ": no view was shown";
         }
     }
 }
@@ -253,6 +280,8 @@ TEST_F(SeriesGroupViews, ViewOptionsLandInTheFlagBytes) {
 }
 
 TEST_F(SeriesGroupViews, FailingViewLeavesTheWindowAsItWas) {
+    ASSERT_EQ(Type("group g1 x"), "");
+    ASSERT_EQ(Type("show g1"), "");
     const struct {
         const char* shown;
         const char* failing;
@@ -262,25 +291,60 @@ TEST_F(SeriesGroupViews, FailingViewLeavesTheWindowAsItWas) {
         {"x.stats", "x.scat", Series("X"), kSeriesViewStatistics},
         {"g.cross(6)", "g.xybar", Group("G"), kGroupViewCrossCorrelogram},
         {"g.stats", "g.edftest", Group("G"), kGroupViewStatistics},
+        // Views that fail while they are made.
+        {"g1.stats", "g1.cross", Group("G1"), kGroupViewStatistics},
+        {"x.correl(6)", "x.statby(mean) nosuch", Series("X"), kSeriesViewCorrelogram},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(Type(c.shown), "") << c.shown;
         ASSERT_EQ(c.object->GetCurrentViewCode(), c.code) << c.shown;
+        auto* window = static_cast<TBaseWindow*>(c.object->Header()->window);
+        ASSERT_NE(window, nullptr) << c.shown;
+        std::string before, after;
+        ASSERT_TRUE(WindowViewText(*window, &before)) << c.shown;
         frontend.ClearWindowsAndStatus();
         EXPECT_NE(Type(c.failing), "") << c.failing;
         EXPECT_EQ(c.object->GetCurrentViewCode(), c.code) << c.failing;
         EXPECT_TRUE(frontend.Windows().empty()) << c.failing << ": the window changed";
+        ASSERT_TRUE(WindowViewText(*window, &after)) << c.failing;
+        EXPECT_EQ(after, before) << c.failing << ": the shown view lost its data";
+    }
+}
+
+TEST_F(SeriesGroupViews, GraphViewIsMadeAgainFromItsCode) {
+    // A graph command leaves the graph view's code, and the view of that
+    // code is the graph again (the group's window opens on it), not the
+    // spreadsheet.
+    for (nobject* object : {static_cast<nobject*>(Series("X")), static_cast<nobject*>(Group("G"))}) {
+        const std::string line = std::string(object == Series("X") ? "x" : "g") + ".bar";
+        ASSERT_EQ(Type(line), "") << line;
+        ASSERT_EQ(object->GetCurrentViewCode(), kGroupViewGraph) << line;
+        viewObject* view = object->OpenView(-1, 1);
+        ASSERT_NE(view, nullptr) << line;
+        EXPECT_EQ(view->GetTypeCode(), kTypeGraph) << line;
+        delete view;
     }
 }
 
 TEST_F(SeriesGroupViews, FinishViewFallsBackToTheSpreadsheet) {
-    series* x = Series("X");
+    // A series without values has no statistics: the view fails, its error
+    // is shown and the spreadsheet comes back in its place.
+    ASSERT_EQ(Type("series e"), "");
+    series* e = Series("E");
     Shown().clear();
-    // A view the graph library makes comes back itself, with no message.
-    viewObject* view = x->RunCommand("QQPLOT", OptionList(), vstring());
+    viewObject* view = e->RunCommand("STATS", OptionList(), vstring());
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(Shown().empty());
+    EXPECT_NE(dynamic_cast<SeriesSpreadSheet*>(view), nullptr);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NE(Shown().back().find("Insufficient number of observations"), std::string::npos) << Shown().back();
     EXPECT_FALSE(ErrorPending());
+    delete view;
+    // A view that is made comes back itself, with no message.
+    Shown().clear();
+    view = Series("X")->RunCommand("QQPLOT", OptionList(), vstring());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(dynamic_cast<SeriesSpreadSheet*>(view), nullptr);
+    EXPECT_TRUE(Shown().empty());
     delete view;
     // A group without members still shows its definition screen.
     Type("group empty");
@@ -357,6 +421,7 @@ TEST_F(SeriesGroupViews, GroupMembersAndDefinition) {
         {"%s0 = g.@seriesname(0)", "Invalid (or out of range) coefficient or matrix index"},
         {"%s3 = g.@seriesname(3)", "Invalid (or out of range) coefficient or matrix index"},
         {"scalar mx = g.@maxobs", ""},
+        {"!c = g.@nosuch(1)", "@NOSUCH(1) is not a member or procedure of G"},
         {"group e", ""},  // an empty group's window shows its spreadsheet
         {"scalar emax = e.@maxobs", ""},
         {"scalar emin = e.@minobs", ""},
@@ -369,6 +434,12 @@ TEST_F(SeriesGroupViews, GroupMembersAndDefinition) {
             EXPECT_EQ(shown, "") << c.line;
         }
     }
+    // APPEND and DROP take names typed in either case.
+    ASSERT_EQ(Type("g.add z c1"), "");
+    EXPECT_EQ(Group("G")->Count(), 4);
+    ASSERT_EQ(Type("g.drop z C1"), "");
+    ASSERT_EQ(Group("G")->Count(), 2);
+    EXPECT_EQ(Group("G")->Entry(1).writtenText, "Y");
     // A member word that the table lacks.
     Group("G")->EvaluateMember(vstring("@NOSUCH"));
     EXPECT_EQ(ErrorCode(), kErrorNotAMember);

@@ -4,16 +4,26 @@
 // question before its edits are lost), and the group spreadsheet's display
 // options and sort keys kept through a save and reload of the workfile.
 #include <string>
+#include <utility>
 
 #include "core/numbers/display_format.h"
 #include "core/objects/current_page.h"
+#include "core/objects/object_header.h"
 #include "core/objects/type_codes.h"
 #include "data/groups/group_command_access.h"
 #include "data/groups/group_def_screen.h"
 #include "data/groups/series_list.h"
+#include "data/series/alpha_series.h"
 #include "data/series/series.h"
+#include "data/series/series_view_codes.h"
 #include "typed_session.h"
+#include "ui/base_window.h"
+#include "ui/frontend.h"
+#include "ui/group_window.h"
+#include "ui/shell_frame.h"
 #include "ui/series_property_sheet.h"
+#include "ui/text/text_pane.h"
+#include "workfile/links/series_link.h"
 
 namespace {
 
@@ -136,6 +146,34 @@ TEST_F(SeriesGroupWindows, DefinitionScreenRedefinesTheGroup) {
     EXPECT_EQ(g->Count(), 3);
 }
 
+TEST_F(SeriesGroupWindows, DefinitionScreenEditedInTheGroupWindow) {
+    ASSERT_EQ(Type("show g"), "");
+    auto* window = dynamic_cast<TGroupWindow*>(static_cast<TBaseWindow*>(Group("G")->Header()->window));
+    ASSERT_NE(window, nullptr);
+    window->ShowViewCode(kGroupViewDefinition, 0);
+    auto* pane = dynamic_cast<TTextSubWindow*>(window->Pane());
+    ASSERT_NE(pane, nullptr);
+    // Typed lines applied by the UpdateGroup button.
+    pane->Client().SetText("header\r\ny\r\nx(-1 to -2)\r\n");
+    pane->Client().SetModified(true);
+    window->UpdateGroup();
+    ASSERT_EQ(Group("G")->Count(), 3);
+    EXPECT_EQ(Group("G")->Entry(2).writtenText, "X(-2)");
+    // Leaving the screen with edits not applied asks: Cancel stays on it,
+    // No leaves the group as it was.
+    frontend.SetCanAsk(true);
+    pane->Client().SetText("header\r\ny\r\n");
+    pane->Client().SetModified(true);
+    frontend.Answer("MSG_QUESTION_YNC", 2);
+    window->ShowViewCode(kGroupViewSheet, 0);
+    EXPECT_EQ(window->Pane(), pane);
+    EXPECT_EQ(TheFrame().topWindow, window);
+    frontend.Answer("MSG_QUESTION_YNC", 7);
+    window->ShowViewCode(kGroupViewSheet, 0);
+    EXPECT_NE(window->Pane(), pane);
+    EXPECT_EQ(Group("G")->Count(), 3);
+}
+
 TEST_F(SeriesGroupWindows, MemberInParenthesesIsOneLine) {
     ASSERT_EQ(Type("group h x (x+y) y(-1)"), "");
     GroupDefScreen screen(Group("H"));
@@ -164,6 +202,187 @@ TEST_F(SeriesGroupWindows, DisplayOptionsSurviveSaveAndReload) {
     EXPECT_EQ(k1, -2);
     EXPECT_EQ(k2, 1);
     EXPECT_EQ(k3, 0);
+}
+
+// The text the series' window shows now, after the window refreshed.
+std::string RefreshedText(series* shown) {
+    auto* window = static_cast<TBaseWindow*>(shown->Header()->window);
+    if (!window) return "";
+    window->UpdateNow();
+    std::string text;
+    WindowViewText(*window, &text);
+    return text;
+}
+
+TEST_F(SeriesGroupWindows, SeriesWindowShowsItsViewOfTheNewData) {
+    series* x = Series("X");
+    // The statistics view is made again from the changed values (the mean
+    // of 1..20 is 10.5, times 100 after the change).
+    ASSERT_EQ(Type("show x"), "");
+    ASSERT_EQ(Type("x.stats"), "");
+    EXPECT_NE(RefreshedText(x).find("10.50000"), std::string::npos);
+    ASSERT_EQ(Type("x = x * 100"), "");
+    const std::string stats = RefreshedText(x);
+    EXPECT_NE(stats.find("1050.000"), std::string::npos) << stats;
+    EXPECT_EQ(x->GetCurrentViewCode(), kSeriesViewStatistics);
+    // A view made with its options stays as it was made: the window keeps
+    // it and repaints it.
+    ASSERT_EQ(Type("x.teststat(mean=1000)"), "");
+    const std::string test = RefreshedText(x);
+    ASSERT_NE(test.find("Hypothesis Testing"), std::string::npos) << test;
+    ASSERT_EQ(Type("x = x / 100"), "");
+    EXPECT_EQ(RefreshedText(x), test);
+    // The spreadsheet repaints with the new values.
+    ASSERT_EQ(Type("x.sheet"), "");
+    ASSERT_EQ(Type("x = 7"), "");
+    EXPECT_NE(RefreshedText(x).find("7.000000"), std::string::npos);
+}
+
+TEST_F(SeriesGroupWindows, PropertySheetChangesShowInTheSeriesViews) {
+    series* y = Series("Y");
+    ASSERT_EQ(Type("show y"), "");
+    ASSERT_EQ(Type("y.sheet"), "");
+    // Fixed decimal with 2 places, and a formula: the spreadsheet shows the
+    // formula's values in the new format (x = 1..20, so y = 3, 6, ...).
+    frontend.Answer("Properties", 1,
+                    {ControlInput::Value(kSerPropTypeCombo, 2, kDisplayPage),
+                     ControlInput::Text(kSerPropDigitsEdit, "2", kDisplayPage),
+                     ControlInput::Value(kSerPropFormulaRadio, 1, kValuesPage),
+                     ControlInput::Text(kSerPropSpecEdit, "x*3", kValuesPage)});
+    ASSERT_EQ(y->MakeView(kSeriesViewProperties, 1), nullptr);
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    const std::string sheet = RefreshedText(y);
+    EXPECT_NE(sheet.find("3.00"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("60.00"), std::string::npos) << sheet;
+    EXPECT_EQ(sheet.find("60.0000"), std::string::npos) << sheet;
+    // The formula follows its source.
+    ASSERT_EQ(Type("x = 2"), "");
+    EXPECT_NE(RefreshedText(y).find("6.00"), std::string::npos);
+}
+
+TEST_F(SeriesGroupWindows, PropertySheetMakesADatabaseLink) {
+    series* y = Series("Y");
+    frontend.Answer("Properties", 1,
+                    {ControlInput::Value(kSerPropLinkRadio, 1, kValuesPage),
+                     ControlInput::Text(kSerPropSpecEdit, "macro::gdp", kValuesPage)});
+    ShowSeriesProperties(y, 0);
+    ASSERT_TRUE(y->IsDatabaseSeries());
+    EXPECT_EQ(std::string(y->GetExpressionText().c_str()), "MACRO::GDP");
+    // The text's label became that of a fetch specification.
+    std::string label;
+    for (const ShownDialog::Change& change : frontend.Transcript().back().changes)
+        if (change.id == kSerPropSpecLabel) label = change.control.text;
+    EXPECT_EQ(label, "Specification for database fetch");
+    // Back to numeric data: the values stay and the link goes.
+    frontend.Answer("Properties", 1, {ControlInput::Value(kSerPropNumericRadio, 1, kValuesPage)});
+    ShowSeriesProperties(y, 0);
+    EXPECT_FALSE(y->IsDatabaseSeries());
+    EXPECT_EQ(y->Value(3), 6);
+}
+
+TEST_F(SeriesGroupWindows, PropertySheetOfAnAlphaSeries) {
+    ASSERT_EQ(Type("alpha a = \"text\""), "");
+    ASSERT_EQ(Type("valmap m2"), "");
+    auto* a = dynamic_cast<seriesAlpha*>(FindPageObject("A", kTypeAlpha));
+    ASSERT_NE(a, nullptr);
+    // Display, Values and Value Map: no conversion page on a dated page. A
+    // maximum length of 0 is refused and the sheet opens again.
+    frontend.Answer("Properties", 1, {ControlInput::Text(kSerPropMaxLengthEdit, "0", 1)});
+    frontend.Answer("Properties", 1,
+                    {ControlInput::Text(kSerPropMaxLengthEdit, "50", 1), ControlInput::Text(kSerPropValMapEdit, "m2", 2)});
+    Shown().clear();
+    ASSERT_EQ(a->MakeView(kAlphaViewProperties, 1), nullptr);
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NE(Shown()[0].find("Invalid value for maximum string length"), std::string::npos) << Shown()[0];
+    EXPECT_EQ(a->MaxLength(), 50);
+    EXPECT_EQ(std::string(a->ValueMapName().c_str()), "M2");
+    const ShownDialog& shown = frontend.Transcript().back();
+    EXPECT_EQ(shown.TextOf(kSerPropNumericRadio, 1), "Alphanumeric (text) data");
+}
+
+// A link by date from a quarterly page: x = 1..8, w = 10, 20, ..., 80.
+// Expected values: python3 -c "w=[10*i for i in range(1,9)]; print(sum(w[:4])/4, sum(w[4:])/4)"
+TEST_F(SeriesGroupWindows, LinkSpecPageChangesTheLink) {
+    for (const char* line : {"wfcreate(wf=lw, page=q) q 2000q1 2001q4", "series x = @trend + 1",
+                             "series w = 10 * (@trend + 1)", "pagecreate(page=a) a 2000 2001",
+                             "link l.linkto(c=s) q::x"})
+        ASSERT_EQ(Type(line), "") << line;
+    auto* l = dynamic_cast<seriesLink*>(FindPageObject("L", kTypeLink));
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(l->GetSeries()->Value(0), 10);
+    // Display, Link Spec, Freq Convert, Value Map.
+    frontend.Answer("Properties", 1,
+                    {ControlInput::Text(kLinkSourceSeriesEdit, "w", 1),
+                     ControlInput::Value(kLinkHighToLowCombo, 1, 1)});
+    ShowSeriesProperties(l, 0);
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    EXPECT_EQ(std::string(l->sourceSeriesName.c_str()), "W");
+    EXPECT_EQ(l->conversionCode & 0xF, 1);
+    EXPECT_EQ(l->GetSeries()->Value(0), 25);
+    EXPECT_EQ(l->GetSeries()->Value(1), 65);
+    // The link's page opened on the date merge with its conversion shown.
+    const ShownDialog& shown = frontend.Transcript().back();
+    EXPECT_EQ(shown.TextOf(kLinkMergeDateRadio, 1), "Date with frequency conversion");
+    // A source that reads the link itself is refused and said so.
+    for (const char* line : {"pageselect q", "link m.linkto a::l", "pageselect a"}) ASSERT_EQ(Type(line), "") << line;
+    frontend.Answer("Properties", 1,
+                    {ControlInput::Text(kLinkSourcePageEdit, "q", 1), ControlInput::Text(kLinkSourceSeriesEdit, "m", 1)});
+    Shown().clear();
+    ShowSeriesProperties(l, 0);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NE(Shown()[0].find("Circular reference in Link definition"), std::string::npos) << Shown()[0];
+}
+
+TEST_F(SeriesGroupWindows, LinkRecordRules) {
+    LinkSpecRecord record;
+    record.Init();
+    EXPECT_EQ(record.mergeBy, 1);
+    EXPECT_EQ(record.quantileText, ".25");
+    record.SetConversionCode(0x582);
+    EXPECT_EQ(record.highToLow, 2);
+    EXPECT_EQ(record.lowToHigh, 5);
+    EXPECT_EQ(record.noPartial, 1);
+    EXPECT_EQ(record.GetConversionCode(), 0x582);
+    record.SetConversionCode(0x80);  // the flag alone is no conversion
+    EXPECT_EQ(record.GetConversionCode(), 0);
+    const struct {
+        int position, code;
+    } alpha[] = {{0, 15}, {1, 16}, {2, 13}, {4, 2}, {7, 12}, {8, 15}, {-1, 15}};
+    for (const auto& c : alpha) EXPECT_EQ(AlphaContractionAt(c.position), c.code) << c.position;
+    EXPECT_EQ(AlphaContractionPosition(3), 5);
+    EXPECT_EQ(AlphaContractionPosition(0), 0);  // the mean is no text contraction
+    // The quantile is kept only strictly between 0 and 1.
+    seriesLink link;
+    for (const auto& [text, quantile] : {std::pair<const char*, double>{"1.5", 0.25}, {"", 0.25}, {"x", 0.25},
+                                         {".75", 0.75}}) {
+        record.quantileText = text;
+        record.ApplyOptions(link);
+        EXPECT_EQ(link.quantile, quantile) << text;
+    }
+    // A new source makes the next evaluation take its label; the same one
+    // does not.
+    record.sourcePage = "src";
+    record.sourceSeries = "gdp";
+    link.firstEvaluation = 0;
+    record.ApplyToLink(link);
+    EXPECT_EQ(link.firstEvaluation, 1);
+    EXPECT_EQ(std::string(link.sourcePageName.c_str()), "SRC");
+    link.firstEvaluation = 0;
+    record.ApplyToLink(link);
+    EXPECT_EQ(link.firstEvaluation, 0);
+}
+
+TEST_F(SeriesGroupWindows, SystemFromAGroupOpensInItsWindow) {
+    frontend.ClearWindowsAndStatus();
+    EXPECT_EQ(Group("G")->MakeView(kGroupViewSystem, 1), nullptr);
+    EXPECT_FALSE(ErrorPending());
+    // An untitled system of one equation with a constant per member.
+    std::string text;
+    for (const auto& window : frontend.Windows())
+        if (window.event == ScriptedFrontend::ShownWindow::kOpened) text = window.text;
+    EXPECT_NE(text.find("X = C(1)"), std::string::npos) << text;
+    EXPECT_NE(text.find("Y = C(2)"), std::string::npos) << text;
 }
 
 std::string& IssuedLine() {

@@ -135,8 +135,9 @@ public:
     int GetProcMenuIndex() const override;
     int IsTextValued() const override;
     int IsPlainNumeric() override { return 0; }
-    // Views: 17 and 34 make none (34 unlinks after the question), any other
-    // goes to the evaluated series, or shows the description without values.
+    // Views: 17 runs the property sheet and 34 unlinks after the question,
+    // both making no view; any other goes to the evaluated series, or shows
+    // the description without values.
     viewObject* MakeView(int viewCode, int flag) override;
     // 300 LINKTO; 281, 282 and 1000 the common procedures; others go to the
     // evaluated series, or return the description.

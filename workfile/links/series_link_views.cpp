@@ -14,6 +14,7 @@
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
+#include "data/series/series_property_access.h"
 #include "workfile/links/series_link.h"
 #include "workfile/pages/workfile.h"
 
@@ -134,7 +135,11 @@ TextObject* seriesLink::Describe() {
 
 viewObject* seriesLink::MakeView(int viewCode, int flag) {
     if (viewCode < 0) viewCode = GetCurrentViewCode();
-    if (viewCode == kLinkViewProperties) return nullptr;
+    if (viewCode == kLinkViewProperties) {
+        if (const SeriesPropertyAccess& sheet = GetSeriesPropertyAccess(); sheet.ShowProperties)
+            sheet.ShowProperties(this, 0);
+        return nullptr;
+    }
     if (viewCode == kLinkViewUnlink) {
         const std::string question = std::string("Unlinking will convert this object into ") +
                                      (IsTextValued() ? "Alpha" : "Series") +

@@ -116,14 +116,16 @@ TEST(AlphaSeries, ViewWordsAndTheirCodes) {
     EXPECT_EQ(a.ViewCodeFromWord("HIST"), -1);
     EXPECT_EQ(ErrorCode(), kErrorNotAView);
     ClearError();
-    // The views whose machinery is not built yet say so; the properties
-    // sheet and unknown codes make no view and no error.
     // MAKEMAP from a menu has no names to make its objects under, and no
     // dialog to ask for them here.
     EXPECT_EQ(a.MakeView(kAlphaViewMakeMap, 1), nullptr);
     EXPECT_EQ(ErrorCode(), kErrorIncompleteInBatch);
     ClearError();
+    // The property sheet belongs to the window kit, which is not started
+    // here; unknown codes make no view and no error.
     EXPECT_EQ(a.MakeView(kAlphaViewProperties, 1), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
+    ClearError();
     EXPECT_EQ(a.MakeView(34, 1), nullptr);
     EXPECT_EQ(ErrorCode(), 0);
     // VALMAP of a map the page does not hold shows its error and keeps the

@@ -1,0 +1,19 @@
+// TSeriesWindow, the object window of series: after a change it shows the
+// series' current view made afresh from the data, where the plain object
+// window would only repaint the view it made before.
+#pragma once
+
+#include "ui/nob_window.h"
+
+class TSeriesWindow : public TNOBWindow {
+public:
+    TSeriesWindow(nobject* shown, workbook* book);
+    // The base update first. The spreadsheet and the label view repaint in
+    // place; any other view of a numeric series is made again from the
+    // series' current view code (the old graph codes 1 and 2 as the graph
+    // view, 52).
+    void Update() override;
+};
+
+// Makes series open in a TSeriesWindow.
+void RegisterSeriesWindowMaker();
