@@ -18,6 +18,9 @@ struct DatabaseDialogAccess {
     // database) over a path, which OK replaces by the one given; 1 on OK,
     // 2 on Cancel.
     int (*EditDatabaseSpecification)(int mode, std::string* path) = nullptr;
+    // "DB_BadObjName": another name for an object whose name the database
+    // refuses, edited in place; 1 on OK, 2 on Cancel.
+    int (*AskObjectName)(std::string* name) = nullptr;
 };
 void RegisterDatabaseDialogAccess(const DatabaseDialogAccess& access);
 const DatabaseDialogAccess& GetDatabaseDialogAccess();

@@ -9,6 +9,7 @@
 #include "core/files/file_prompt_access.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "database/database_dialog_access.h"
 #include "database/database_registry.h"
 #include "database/ox_database.h"
 #include "database/oxdb/oxdb.h"
@@ -235,6 +236,31 @@ void DBIOSpecification::Close() {
         shared_ = false;
     }
     if (PruneRequested() && !ErrorPending()) ServePruneRequest();
+}
+
+bool DBIOSpecification::ReadLinkSettings(LinkSettings* settings) {
+    if (OpenDatabase(false) < 0) return false;
+    Busy busy;
+    if (get_cache_control_info(handle_, &settings->days, &settings->kilobytes) != 0 ||
+        get_timeout_info(handle_, &settings->connectMs, &settings->conversationMs) != 0)
+        return ReportLibraryError() != 0;
+    return true;
+}
+
+bool DBIOSpecification::WriteLinkSettings(const LinkSettings& settings) {
+    if (OpenDatabase(true) < 0) return false;
+    Busy busy;
+    if (set_timeout_info(handle_, settings.connectMs, settings.conversationMs) != 0 ||
+        set_cache_control_info(handle_, settings.days, settings.kilobytes) != 0)
+        return ReportLibraryError() != 0;
+    return true;
+}
+
+bool DBIOSpecification::ResetCache(bool clear) {
+    if (OpenDatabase(true) < 0) return false;
+    Busy busy;
+    if ((clear ? clear_database(handle_) : reset_cache(handle_)) != 0) return ReportLibraryError() != 0;
+    return true;
 }
 
 bool DBIOSpecification::RefreshRecordStatistics() {
@@ -537,6 +563,49 @@ int DBIOSpecification::CopyObject(DBIOSpecification* source, const char* name, b
     get_last_record_written(handle_, stored, sizeof stored);
     if (stored[0]) recordName_.AssignFromChars(stored);
     return exists ? 1 : 0;
+}
+
+bool DBIOSpecification::CopyObjectAsk(DBIOSpecification* source, const char* name, const char* newName, int* answer,
+                                      oxDatabase* shown) {
+    if (ErrorPending()) return false;
+    std::string target = Upper(newName && *newName ? newName : name);
+    int exists = CopyObject(source, name, false, target.c_str());
+    while (ErrorCode() == kErrorIllegalDatabaseName) {
+        // A name the database refuses: the user names the copy, or cancels.
+        ClearError();
+        const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
+        if (IsProgramRunning() || !dialogs.AskObjectName || dialogs.AskObjectName(&target) != 1) {
+            SetError(kErrorSilent);
+            return false;
+        }
+        target = Upper(target);
+        exists = CopyObject(source, name, false, target.c_str());
+    }
+    if (exists == 1) {
+        if (ErrorCode() == kErrorAlreadyExists) ClearError();
+        if (ErrorPending() || *answer == kAnswerKeepExisting) return !ErrorPending();
+        if (*answer != kAnswerYesToAll && *answer != kAnswerNoToAll) {
+            if (IsProgramRunning()) {
+                *answer = kAnswerYes;
+            } else {
+                std::string base = entry_.path.c_str();
+                if (const size_t slash = base.find_last_of("/\\"); slash != std::string::npos) base.erase(0, slash + 1);
+                if (const size_t dot = base.find_last_of('.'); dot != std::string::npos && dot > 0) base.resize(dot);
+                const std::string question = Upper(base) + " already contains an object named " + target + ". Overwrite?";
+                const FilePromptAccess& prompt = GetFilePromptAccess();
+                *answer = prompt.ShowMsgDialog ? prompt.ShowMsgDialog("MSG_QUESTION_YANC", question.c_str(), 0) : kAnswerYes;
+            }
+        }
+        if (*answer == kAnswerCancel) {
+            SetError(kErrorSilent);
+            return false;
+        }
+        if (*answer != kAnswerYes && *answer != kAnswerYesToAll) return true;
+        CopyObject(source, name, true, target.c_str());
+    }
+    if (ErrorPending()) return false;
+    if (shown) shown->AddRowByName(target.c_str());
+    return !ErrorPending();
 }
 
 // --- whole databases --------------------------------------------------------------------

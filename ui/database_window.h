@@ -47,6 +47,18 @@ public:
     // The rows selected in another database window copied in, asking at
     // every name the database already holds.
     void DropRowsFrom(TOHWindow* source);
+    // The selected rows fetched into the workfile and page chosen in
+    // "DB_Export" (a new page or workfile is made over the rows' range);
+    // 70 with nothing selected.
+    void ExportSelected();
+    // The link options dialog over the database's cache and time-outs.
+    void EditLinkOptions();
+    // Menu item 1238: deletes the whole database after asking.
+    void DeleteWholeDatabase();
+    // The window's own menu items; false for items it does not handle.
+    bool OnMenuItem(int id);
+    void Rename() override { RenameSelected(); }
+    void DeleteObject() override { DeleteSelected(); }
 
     static constexpr int kSummaryView = 25;
     int viewCode = 0;
@@ -54,6 +66,10 @@ public:
 private:
     oxDatabase* database_;
 };
+
+// The window title of a database: the format's display name, ": ", the
+// alias, " - (", the path in lower case, ")".
+std::string DatabaseTitle(oxDatabase* database);
 
 // "Packable space: " with the packable bytes as a whole percentage of the
 // file size and "%".
@@ -149,6 +165,40 @@ public:
 std::string RegistryListLine(const DBRegistryEntry& entry);
 // Runs the registry dialog; the button that closed it.
 int ShowDatabaseRegistry();
+
+// The export choice ("DB_Export"): the workfile (an index into the open
+// workfiles, or their count for "New Workfile"), its page (likewise, "New
+// Page") and whether the exported series stay linked.
+class OXDBexportDialog : public TDialog {
+public:
+    OXDBexportDialog(int* book, int* page, bool* link);
+    int OnInitDialog() override;
+    bool DoDataExchange(bool save) override;
+    void OnControlChanged(const DialogControl& control) override;
+
+private:
+    void FillPages();
+    int* book_;
+    int* page_;
+    bool* link_;
+};
+
+// The link options ("DB_LINK_OPTIONS") of a database: refresh days, cache
+// size and the two time-outs in seconds; the reset buttons act at once.
+class LinkOptionsDialog : public TDialog {
+public:
+    explicit LinkOptionsDialog(oxDatabase* database);
+    bool DoDataExchange(bool save) override;
+    bool OnCommand(int id) override;
+
+private:
+    oxDatabase* database_;
+};
+
+// The registry browser ("DB_RegBrowse"): 1184 "&Select" fills the entry of
+// the chosen line (its path in lower case); 1183 "&Edit Registry" runs the
+// registry dialog and comes back. The button that closed it.
+int BrowseDatabaseRegistry(DBRegistryEntry* chosen);
 
 // The templates, and the dialogs of the database commands' hook.
 void RegisterDatabaseWindowsWithTheKit();

@@ -153,30 +153,17 @@ void PastePageObjectsIntoPage(workfile* page, workfile* source, const std::vecto
     page->changed = 1;
 }
 
-// Copies each row from the source database into the destination: an
-// existing name asks (overwrite, all, skip or cancel), the answer carried
-// from row to row; a program overwrites.
 }  // namespace
 
 void CopyRowsBetweenDatabases(oxDatabase* destination, oxDatabase* source, const std::vector<HolderRow>& rows) {
-    int answer = kIdNo;
-    bool overwriteAll = IsProgramRunning();
+    int answer = kAnswerNo;
     for (const HolderRow& row : rows) {
         if (ErrorPending()) break;
-        int exists = destination->CopyObject(source, row.name.c_str(), overwriteAll, nullptr);
-        if (exists == 1 && !overwriteAll) {
-            if (ErrorCode() == kErrorAlreadyExists) ClearError();
-            answer = ShowMsgDialog("MSG_QUESTION_YANC",
-                                   (row.name + " already exists in the destination database.  Overwrite?").c_str(),
-                                   1, 0);
-            if (answer == kIdCancel) break;
-            if (answer == kIdNo) continue;
-            overwriteAll = answer == kIdYesToAll;
-            destination->CopyObject(source, row.name.c_str(), true, nullptr);
-        }
+        if (!destination->CopyObjectAsk(source, row.name.c_str(), nullptr, &answer, destination)) break;
         if (PumpMessages()) break;
     }
     destination->Requery();
+    if (ErrorPending()) ShowError();
 }
 
 // --- holder windows -----------------------------------------------------------------------

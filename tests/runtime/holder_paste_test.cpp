@@ -34,6 +34,13 @@ namespace {
 
 ScriptedFrontend& Driver() { return dynamic_cast<ScriptedFrontend&>(CurrentFrontend()); }
 
+// A message box's text with the lines it was wrapped into joined by blanks.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    return text;
+}
+
 class HolderPaste : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -224,23 +231,43 @@ TEST_F(HolderPaste, TheDatabaseWindowShowsItsHeaderAndNeedsASelection) {
     EXPECT_TRUE(fallback.password.IsEmpty());
 }
 
+// A drop asks at every name the target already holds, naming the target
+// database, and carries the answer on: All asks once, No skips one name,
+// Cancel ends the run quietly.
 TEST_F(HolderPaste, ADropFromAnotherDatabaseWindowAsksAtEveryNameHeld) {
-    oxDatabase* source = MakeDatabase("from", "x y");
-    Run({"series x = 7"});
-    oxDatabase* target = MakeDatabase("to", "x");
-    auto* from = Open(new TDBWindow(source));
-    auto* to = Open(new TDBWindow(target));
-    from->Select({"X", "Y"});
-    Driver().Answer("MSG_QUESTION_YANC", kIdYes);
-    to->DropRowsFrom(from);
-    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
-    ASSERT_EQ(Driver().Transcript().size(), 1u);
-    std::vector<std::string> names;
-    for (const HolderRow& row : to->ListRows()) names.push_back(row.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"X", "Y"}));
-    SetCurrentWorkfile(Book("W2"));
-    Run({"fetch(d=" + std::string(target->GetPath()) + ") x"});
-    EXPECT_EQ(dynamic_cast<series*>(In("W2", "X"))->Value(0), 1.0);
+    oxDatabase* source = MakeDatabase("from", "x y");  // x 1, y 2
+    Run({"series x = 7", "series y = 8"});
+    struct Case {
+        std::vector<int> answers;
+        size_t asked;
+        double x, y;
+    } cases[] = {
+        {{kIdYesToAll}, 1, 1.0, 2.0},
+        {{kIdNo, kIdYes}, 2, 7.0, 2.0},
+        {{kIdCancel}, 1, 7.0, 8.0},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        const std::string name = "to" + std::to_string(++round);
+        SCOPED_TRACE(name);
+        oxDatabase* target = MakeDatabase(name, "x y");  // x 7, y 8
+        auto* from = Open(new TDBWindow(source));
+        auto* to = Open(new TDBWindow(target));
+        from->Select({"X", "Y"});
+        Driver().ClearTranscript();
+        for (int answer : c.answers) Driver().Answer("MSG_QUESTION_YANC", answer);
+        to->DropRowsFrom(from);
+        ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+        ASSERT_EQ(Driver().Transcript().size(), c.asked);
+        EXPECT_EQ(OneLine(Driver().Transcript()[0].TextOf(101)), "TO" + std::to_string(round) +
+                                                             " already contains an object named X. Overwrite?");
+        Run({"wfcreate(wf=r" + std::to_string(round) + ") a 1990 1994",
+             "fetch(d=" + std::string(target->GetPath()) + ") x y"});
+        EXPECT_EQ(dynamic_cast<series*>(In(("R" + std::to_string(round)).c_str(), "X"))->Value(0), c.x);
+        EXPECT_EQ(dynamic_cast<series*>(In(("R" + std::to_string(round)).c_str(), "Y"))->Value(0), c.y);
+        from->DestroyAndUnregister();
+        to->DestroyAndUnregister();
+    }
 }
 
 TEST_F(HolderPaste, TheDescriptionDialogDropsTheLabelForLongPaths) {
@@ -275,12 +302,7 @@ TEST_F(HolderPaste, TheSpecificationDialogChecksAliasAndPassword) {
     EXPECT_EQ(EditDatabaseSpec(form, 1), kIdOk);
     std::vector<std::string> errors;
     for (const ShownDialog& shown : Driver().Transcript())
-        if (shown.templateName.rfind("MSG_", 0) == 0) {
-            std::string text = shown.TextOf(101);
-            for (char& c : text)
-                if (c == '\n') c = ' ';
-            errors.push_back(text);
-        }
+        if (shown.templateName.rfind("MSG_", 0) == 0) errors.push_back(OneLine(shown.TextOf(101)));
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("A Database Alias (short name) must be provided"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("The passwords do not match."), std::string::npos) << errors[1];
@@ -337,15 +359,50 @@ TEST_F(HolderPaste, AnInteractiveDbopenWithoutANameAsksForTheSpecification) {
 
 namespace {
 
+// A double click outside the rows opens the easy query after any other
+// query: the filter's names, types and optional columns make the query.
+TEST_F(HolderPaste, TheEasyQueryDialogFiltersTheRows) {
+    oxDatabase* database = MakeDatabase("easy", "x y");
+    auto* window = Open(new TDBWindow(database));
+    struct Case {
+        std::vector<ControlInput> inputs;
+        const char* query;
+        std::vector<std::string> names;
+    } cases[] = {
+        // The name pattern, with the start column besides the frequency and
+        // description checked from the start.
+        {{ControlInput::Text(1146, "x"), ControlInput::Value(1157, 1)},
+         "Select name, type, freq, start, description Where name matches \"x\" Order By name",
+         {"X"}},
+        // Alphas alone: the series are left out.
+        {{ControlInput::Value(1140, 0), ControlInput::Value(1161, 0), ControlInput::Value(1148, 0),
+          ControlInput::Value(1144, 0), ControlInput::Value(1141, 0), ControlInput::Value(1145, 0),
+          ControlInput::Value(1147, 0), ControlInput::Value(1157, 0), ControlInput::Text(1146, "")},
+         "Select name, type, freq, description Where type=alpha Order By name",
+         {}},
+    };
+    for (const Case& c : cases) {
+        Driver().Answer("DB_EasyQuery", kIdOk, c.inputs);
+        window->AskQuery();
+        ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+        EXPECT_EQ(database->QueryText(), c.query);
+        EXPECT_EQ(database->QueryMode(), 1);
+        std::vector<std::string> names;
+        for (const HolderRow& row : window->ListRows()) names.push_back(row.name);
+        EXPECT_EQ(names, c.names) << c.query;
+    }
+    // Cancel leaves the query as it was.
+    Driver().Answer("DB_EasyQuery", kIdCancel);
+    window->AskQuery();
+    EXPECT_EQ(database->QueryText(), cases[1].query);
+}
+
 // A double click outside the rows opens the advanced query after an
 // advanced query; its answer runs the query. A double click on a row shows
 // the row's description.
 TEST_F(HolderPaste, TheAdvancedQueryDialogRunsItsQuery) {
     oxDatabase* database = MakeDatabase("queried", "x y");
     auto* window = Open(new TDBWindow(database));
-    window->AskQuery();
-    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
-    ClearError();
     database->AdvancedQuery("", "", "name", false);
     Driver().Answer("DB_AdvancedQuery", kIdOk, {ControlInput::Value(1154, 1)});
     window->AskQuery();
