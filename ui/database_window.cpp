@@ -145,7 +145,12 @@ struct TemplateBuilder {
 
 TDBWindow::TDBWindow(oxDatabase* database)
     : TOHWindow("Database", database ? database->Alias() : "", kWindowDatabase), database_(database) {
-    if (database_) SetTitle(DatabaseTitle(database_).c_str());
+    UpdateCaption();
+}
+
+void TDBWindow::UpdateCaption() {
+    if (database_) SetCaptionText(DatabaseTitle(database_));
+    else TOHWindow::UpdateCaption();
 }
 
 std::vector<HolderRow> TDBWindow::ListRows() {
@@ -225,6 +230,16 @@ int TDBWindow::ShowRowDescription(const std::string& name) {
     const std::string text = database_->GetObjectInfo(name.c_str()).c_str();
     if (ErrorPending()) return 0;
     return ShowObjectDescription(text, database_->GetPath());
+}
+
+void TDBWindow::OpenRow(const std::string& name) {
+    if (ShowRowDescription(name) == 1) ExportSelected();
+    if (ErrorPending()) ShowError();
+}
+
+int TDBWindow::ContextMenuNumber() {
+    if (!SelectedRows().empty()) return 67;
+    return database_ && database_->Entry().format == 19 ? 106 : 76;
 }
 
 void TDBWindow::AskQuery() {

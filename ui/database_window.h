@@ -23,6 +23,8 @@ public:
     std::vector<HolderRow> ListRows() override;
     bool RefusesObjectPaste() const override { return viewCode == kSummaryView; }
     std::string GetTypeWord() override { return "Database"; }
+    // The database's title (DatabaseTitle), kept up to date.
+    void UpdateCaption() override;
     // The window's database becomes the default database; the settings
     // keep no password of it.
     void OnFocus() override;
@@ -40,6 +42,12 @@ public:
     // A double click on a row: its description, whose "&Export to WF"
     // button gives 1.
     int ShowRowDescription(const std::string& name);
+    // A double click on a row: its description, and the export of the
+    // selection when "&Export to WF" closed it.
+    void OpenRow(const std::string& name);
+    // The context menu: 67 with rows selected, else 106 for format 19
+    // databases and 76 for the others.
+    int ContextMenuNumber();
     // A double click outside the rows: the advanced query dialog (the
     // easy query of the object filter is not built: "not available yet"
     // after an ordinary query).

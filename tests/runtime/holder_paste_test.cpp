@@ -18,6 +18,8 @@
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
+#include "core/text/text_case.h"
+#include "data/dates/date_calendar.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
 #include "database/database_registry.h"
@@ -441,6 +443,111 @@ TEST_F(HolderPaste, AServerFormatReopensTheSpecificationWithTheServerTemplate) {
     // The copy destination offers no server format.
     DBSpecDialog copy("DB_NewFile", &form, 2);
     EXPECT_EQ(copy.ListedFormats(), (std::vector<int>{1, 2}));
+}
+
+}  // namespace
+
+namespace {
+
+// Export fetches the selected rows into the page chosen, or into a new
+// workfile over the rows' range; with nothing selected it is error 70
+// without a dialog.
+TEST_F(HolderPaste, ExportFetchesTheSelectionIntoTheChosenPage) {
+    oxDatabase* database = MakeDatabase("exported", "x y");
+    auto* window = Open(new TDBWindow(database));
+    window->ExportSelected();
+    EXPECT_EQ(ErrorCode(), kErrorNoObjectSelected);
+    ClearError();
+    EXPECT_TRUE(Driver().Transcript().empty());
+
+    window->Select({"Y"});
+    // The second open workfile, its only page.
+    Driver().Answer("DB_Export", kIdOk, {ControlInput::Value(1267, 1), ControlInput::Value(1266, 0)});
+    window->ExportSelected();
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    ASSERT_EQ(Driver().Transcript().size(), 1u);
+    EXPECT_EQ(Driver().Transcript()[0].caption, "Database Export");
+    auto* y = dynamic_cast<series*>(In("W2", "Y"));
+    ASSERT_NE(y, nullptr);
+    EXPECT_EQ(y->Value(0), 2.0);
+
+    // "New Workfile": an annual page over 1990 to 1994, the rows' range.
+    const int before = OpenWorkbookCount();
+    window->Select({"X", "Y"});
+    Driver().Answer("DB_Export", kIdOk, {ControlInput::Value(1267, before)});
+    window->ExportSelected();
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    ASSERT_EQ(OpenWorkbookCount(), before + 1);
+    workfile* page = GetCurrentWorkbook()->ActivePage();
+    EXPECT_EQ(page->GetFrequency(), kFrequencyAnnual);
+    EXPECT_EQ(page->ObservationCount(), 5);
+    auto* x = dynamic_cast<series*>(page->FindObject("X", 0, false));
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->Value(4), 1.0);
+}
+
+// The link options show the database's settings in seconds and write
+// them back in milliseconds; "Reset Cache Now" empties the cache at once.
+TEST_F(HolderPaste, LinkOptionsWriteTheCacheAndTimeOuts) {
+    oxDatabase* database = MakeDatabase("linked", "x y");
+    auto* window = Open(new TDBWindow(database));
+    Driver().Answer("DB_LINK_OPTIONS", kIdOk,
+                    {ControlInput::Text(1850, "3"), ControlInput::Text(1851, "500"), ControlInput::Text(1854, "60"),
+                     ControlInput::Text(1855, "30")});
+    window->EditLinkOptions();
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    DBIOSpecification::LinkSettings settings;
+    ASSERT_TRUE(database->ReadLinkSettings(&settings));
+    database->Close();
+    EXPECT_EQ(settings.days, 3);
+    EXPECT_EQ(settings.kilobytes, 500);
+    EXPECT_EQ(settings.connectMs, 60000);
+    EXPECT_EQ(settings.conversationMs, 30000);
+
+    Driver().ClearTranscript();
+    Driver().Answer("DB_LINK_OPTIONS", 1852);
+    Driver().Answer("DB_LINK_OPTIONS", kIdCancel);
+    window->EditLinkOptions();
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    EXPECT_EQ(Driver().Transcript()[0].TextOf(1854), "60");
+    EXPECT_TRUE(window->ListRows().empty());
+}
+
+// "Browse Registry" fills the specification from the chosen entry, its
+// path in lower case, and the dialog opens again on it.
+TEST_F(HolderPaste, TheRegistryBrowserFillsTheSpecification) {
+    DBRegistryEntry entry;
+    entry.path.AssignFromChars((home.Root() + "/Kept.ODB").c_str());
+    entry.alias.AssignFromChars("KEPT");
+    entry.format = 1;
+    oxDBRegistry& registry = oxDBRegistry::Get();
+    ASSERT_TRUE(registry.AddEntry(entry)) << ErrorCode();
+    DBSpecForm form;
+    Driver().Answer("DB_NewFile", 1182);
+    Driver().Answer("DB_RegBrowse", 1184, {ControlInput::Value(1815, 0)});
+    Driver().Answer("DB_NewFile", kIdOk);
+    EXPECT_EQ(EditDatabaseSpec(form, 0), kIdOk);
+    ASSERT_EQ(Driver().Transcript().size(), 3u);
+    ASSERT_FALSE(Driver().Transcript()[1].pages.empty());
+    std::vector<std::string> listed;
+    for (const DialogControl& control : Driver().Transcript()[1].pages[0].controls)
+        if (control.id == 1815) listed = control.items;
+    EXPECT_EQ(listed, (std::vector<std::string>{RegistryListLine(registry.Entry(0))}));
+    EXPECT_EQ(form.alias, "KEPT");
+    EXPECT_EQ(form.path, LowerAscii(home.Root() + "/Kept.ODB"));
+    EXPECT_EQ(Driver().Transcript()[2].TextOf(340), form.path);
+}
+
+TEST_F(HolderPaste, TheWindowIsTitledByFormatAliasAndPath) {
+    oxDatabase* database = MakeDatabase("Titled", "x");
+    auto* window = Open(new TDBWindow(database));
+    const std::string expected = std::string("Ostrel Database: ") + database->Alias() + " - (" +
+                                 LowerAscii(database->GetPath()) + ")";
+    EXPECT_EQ(DatabaseTitle(database), expected);
+    EXPECT_EQ(window->Caption(), expected);
+    EXPECT_EQ(window->ContextMenuNumber(), 76);
+    window->Select({"X"});
+    EXPECT_EQ(window->ContextMenuNumber(), 67);
 }
 
 }  // namespace
