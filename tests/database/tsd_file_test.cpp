@@ -12,10 +12,13 @@
 
 #include "command/command_processor.h"
 #include "command/command_startup.h"
+#include "command/commands/command_dialog_access.h"
 #include "core/numbers/na.h"
 #include "core/objects/object_header.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
+#include "core/text/text_case.h"
+#include "database/database_dialog_access.h"
 #include "data/dates/date_calendar.h"
 #include "database/foreign/foreign_commands.h"
 #include "database/foreign/tsd_file.h"
@@ -323,6 +326,40 @@ TEST_F(TsdFiles, StoreWritesTheListIntoOneFileOrRefusesItsOption) {
         EXPECT_EQ(ErrorCode(), c.error) << c.line;
         ClearError();
     }
+}
+
+// Interactively, TSDSTORE without names asks for them through "SeriesList"
+// with the page's series filled in, then for each series' file; the name
+// typed there is upper-cased in its own folder.
+TEST_F(TsdFiles, AnInteractiveStoreAsksForTheListAndEachFile) {
+    NewWorkfile(kFrequencyAnnual, "2000", "2001");
+    for (const char* name : {"B", "A"}) MakeSeries(name, {1, 2})->Header()->modified.time = kStamp;
+    static std::string offered, asked, folder;
+    folder = PathOf("");
+    const CommandDialogAccess savedCommands = GetCommandDialogAccess();
+    CommandDialogAccess commands = savedCommands;
+    commands.AskArguments = [](const char*, int, vstring& text) {
+        offered = text.c_str();
+        text.AssignFromChars("a");
+        return 1;
+    };
+    RegisterCommandDialogAccess(commands);
+    const DatabaseDialogAccess savedDialogs = GetDatabaseDialogAccess();
+    DatabaseDialogAccess dialogs = savedDialogs;
+    dialogs.AskStoreTsdFile = [](const char* member, std::string* file) {
+        asked = member;
+        *file = folder + "/picked.tsd";
+        return 6;
+    };
+    RegisterDatabaseDialogAccess(dialogs);
+    ExecuteCommandText("TSDSTORE", false);
+    RegisterCommandDialogAccess(savedCommands);
+    RegisterDatabaseDialogAccess(savedDialogs);
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    EXPECT_EQ(TrimmedBlanks(offered), "A B RESID");
+    EXPECT_EQ(asked, "A");
+    EXPECT_EQ(Text(folder + "/PICKED.TSD"), "A               \r\n" + std::string(32, ' ') +
+                                                "11/14/232213200001  200101  A0 0\r\n 1.00000000E+00 2.00000000E+00\r\n");
 }
 
 TEST(TsdValueField, EveryValueFillsFifteenColumns) {
