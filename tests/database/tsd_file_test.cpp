@@ -64,6 +64,13 @@ private:
 
 constexpr uint32_t kStamp = 1700000000;  // 14 November 2023 22:13:20 UTC
 
+// What nine significant digits keep of a value (seven for three-digit
+// exponents).
+double Tolerance(double value) {
+    const double a = std::fabs(value);
+    return (a >= 1e100 || (a != 0 && a < 1e-99) ? 5e-8 : 5e-9) * a;
+}
+
 // The expected files come from a Python writer of the layout:
 //   field = lambda v: (lambda s: s if len(s) == 15 else format(v, " .7E"))(format(1e15 if v is None else v, " .8E"))
 //   name[:16].ljust(16) + desc[:64] + "\r\n" + " " * 16 + source[:16].ljust(16)
@@ -148,8 +155,22 @@ TEST_F(TsdFiles, SaveWritesTheFixedColumnsOfEveryFrequencyAndLoadReadsThemBack) 
                 EXPECT_TRUE(IsNA(got)) << k;
                 continue;
             }
-            const double tolerance = std::fabs(kept[k]) >= 1e100 || (kept[k] != 0 && std::fabs(kept[k]) < 1e-99) ? 5e-8 : 5e-9;
-            EXPECT_NEAR(got, kept[k], tolerance * std::fabs(kept[k])) << k;
+            EXPECT_NEAR(got, kept[k], Tolerance(kept[k])) << k;
+        }
+        // TSDFETCH into a page of the frequency places the same values at
+        // their own observations.
+        NewWorkfile(c.frequency, c.pageStart, c.pageEnd);
+        ExecuteCommandText(("TSDFETCH " + path).c_str(), false);
+        ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+        series* fetched = Named(c.name);
+        ASSERT_NE(fetched, nullptr);
+        for (size_t k = 0; k < c.values.size(); ++k) {
+            const double got = fetched->Value(static_cast<int>(k));
+            if (IsNA(c.values[k])) {
+                EXPECT_TRUE(IsNA(got)) << k;
+            } else {
+                EXPECT_NEAR(got, c.values[k], Tolerance(c.values[k])) << k;
+            }
         }
     }
 }
@@ -271,6 +292,12 @@ TEST_F(TsdFiles, NamesAreMadeLegalOrFree) {
     ExecuteCommandText(("TSDLOAD " + path).c_str(), false);
     ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
     for (const char* name : {"GDP_REAL", "SER01", "LONGSERIESNAME01", "LONGSERIESNAME0101"})
+        EXPECT_NE(Named(name), nullptr) << name;
+    // TSDFETCH names them alike, the second block not written over the first.
+    NewWorkfile(kFrequencyAnnual, "1990", "1990");
+    ExecuteCommandText(("TSDFETCH " + path).c_str(), false);
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    for (const char* name : {"GDP_REAL", "LONGSERIESNAME01", "LONGSERIESNAME0101"})
         EXPECT_NE(Named(name), nullptr) << name;
 }
 
