@@ -88,9 +88,12 @@ void SaveTsd(CommandProcessor& processor) {
     const std::string path = FileArgument(processor, false);
     if (path.empty() || ErrorPending()) return;
     workfile* page = ActivePageOf(GetCurrentWorkfile());
-    std::string text;
-    if (!WriteTsdAllSeries(text, page)) return;
-    WriteTsdText(path, text);
+    TsdWriter file;
+    if (!file.Open(path)) return;
+    WriteTsdAllSeries(file, page);
+    // An error stops the writing; what was written before it stays.
+    SavedError kept;
+    file.Close();
 }
 
 void StoreTsd(CommandProcessor& processor) {
