@@ -104,6 +104,8 @@ public:
     // clears it.
     class TEcoWinBase* ecoWinWindow = nullptr;
 
+    // A query command waits for its query to run.
+    bool QueryPending() const { return queryPending_; }
     // 0 all objects, 1 the easy query, 2 the advanced query.
     int QueryMode() const { return queryMode_; }
     const std::string& SelectPart() const { return selectPart_; }

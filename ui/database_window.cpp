@@ -148,6 +148,8 @@ TDBWindow::TDBWindow(oxDatabase* database)
     UpdateCaption();
 }
 
+bool TDBWindow::NeedsUpdate() { return TOHWindow::NeedsUpdate() || (database_ && database_->QueryPending()); }
+
 void TDBWindow::UpdateCaption() {
     if (database_) SetCaptionText(DatabaseTitle(database_));
     else TOHWindow::UpdateCaption();

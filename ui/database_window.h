@@ -23,6 +23,8 @@ public:
     std::vector<HolderRow> ListRows() override;
     bool RefusesObjectPaste() const override { return viewCode == kSummaryView; }
     std::string GetTypeWord() override { return "Database"; }
+    // The window is painted again while its database waits for a query.
+    bool NeedsUpdate() override;
     // The database's title (DatabaseTitle), kept up to date.
     void UpdateCaption() override;
     // The window's database becomes the default database; the settings

@@ -29,6 +29,7 @@
 #include "ui/busy_cursor.h"
 #include "ui/dialog_template.h"
 #include "ui/message_box.h"
+#include "ui/nob_window.h"
 #include "ui/shell_settings.h"
 #include "ui/shell_utilities.h"
 #include "workfile/pages/page_creation.h"
@@ -431,6 +432,9 @@ workfile* PasteClipboardDataAsPage(workbook* book) {
     group->RenameInWorkfile(page->MakeFreeName("GROUP", &counter).c_str(), 1, 1);
     if (ErrorPending()) ClearError();
     page->changed = 1;
+    // The new series open together, in the window of their group.
+    FindOrOpenObjectWindow(group, page->GetWorkbook(), true);
+    if (ErrorPending()) ShowError();
     return page;
 }
 

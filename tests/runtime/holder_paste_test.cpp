@@ -14,6 +14,7 @@
 #include "command/program/program_executor.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
+#include "core/objects/object_list.h"
 #include "core/objects/type_codes.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
@@ -29,6 +30,7 @@
 #include "ui/database_window.h"
 #include "ui/frontend.h"
 #include "ui/holder_window.h"
+#include "ui/nob_window.h"
 #include "ui/ostrel_startup.h"
 #include "workfile/pages/workbook.h"
 
@@ -196,6 +198,13 @@ TEST_F(HolderPaste, CsvColumnsWithAHeaderBecomeAPageOfSeries) {
             }
         }
     }
+    // The three come together in a group, shown in its window.
+    series_list* group = nullptr;
+    for (int k = 0; k < page->objects->Count(); ++k)
+        if (auto* made = dynamic_cast<series_list*>(page->objects->At(k))) group = made;
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->Count(), 3);
+    EXPECT_NE(ObjectWindowOf(group), nullptr);
     // Nothing readable on the clipboard.
     platform::EmptyClipboard();
     EXPECT_EQ(PasteClipboardDataAsPage(Book("W1")), nullptr);
