@@ -186,12 +186,36 @@ void MaintainDatabaseCommand(CommandProcessor& processor) {
     if (!words.empty()) alias = ResolveDatabaseAlias(words[0].c_str(), processor.typedOptions, CommandProcessor::kMaxOptions);
     if (ErrorPending()) return;
     if (alias.empty()) {
-        // In a program a maintenance command without a database does nothing.
-        if (!processor.programRunning) DialogNotAvailable("The Database Specification dialog");
-        PurgeTemporaryRegistryEntries();
-        return;
+        // In a program a maintenance command without a database does nothing;
+        // interactively the database is chosen in the specification dialog.
+        std::string named;
+        if (!processor.programRunning && AskSpecification(0, &named))
+            alias = ResolveDatabaseAlias(named.c_str(), processor.typedOptions, CommandProcessor::kMaxOptions);
+        if (alias.empty() || ErrorPending()) {
+            PurgeTemporaryRegistryEntries();
+            return;
+        }
     }
-    const std::string second = words.size() >= 2 ? words[1] : std::string();
+    std::string second = words.size() >= 2 ? words[1] : std::string();
+    if (second.empty() && !processor.programRunning && !ErrorPending()) {
+        const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
+        if (processor.IsKeyword("DBCOPY")) {
+            // The copy's destination, starting from the source's path
+            // without its extension.
+            DBIOSpecification source(alias.c_str(), processor.typedOptions, CommandProcessor::kMaxOptions);
+            vstring stem(source.GetPath());
+            second = stem.StripExtension().c_str();
+            if (!AskSpecification(2, &second)) {
+                PurgeTemporaryRegistryEntries();
+                return;
+            }
+        } else if (processor.IsKeyword("DBRENAME")) {
+            if (!dialogs.AskName || dialogs.AskName("DB_RenameDB", &second) != 1 || second.empty()) {
+                PurgeTemporaryRegistryEntries();
+                return;
+            }
+        }
+    }
     DBIOSpecification endpoint(alias.c_str(), processor.typedOptions, CommandProcessor::kMaxOptions);
     if (processor.IsKeyword("DBDELETE")) endpoint.DeleteDatabase(true);
     else if (processor.IsKeyword("DBCOPY")) endpoint.CopyDatabase(second.c_str());

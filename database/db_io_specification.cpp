@@ -574,7 +574,7 @@ bool DBIOSpecification::CopyObjectAsk(DBIOSpecification* source, const char* nam
         // A name the database refuses: the user names the copy, or cancels.
         ClearError();
         const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
-        if (IsProgramRunning() || !dialogs.AskObjectName || dialogs.AskObjectName(&target) != 1) {
+        if (IsProgramRunning() || !dialogs.AskName || dialogs.AskName("DB_BadObjName", &target) != 1) {
             SetError(kErrorSilent);
             return false;
         }

@@ -973,9 +973,10 @@ int AskCitibaseNames(int* mode, std::string* names) {
     return RunModalDialog(new CitibaseDialog(mode, names), 1) == kIdOk ? 1 : 2;
 }
 
-int AskObjectName(std::string* name) {
+int AskName(const char* templateName, std::string* name) {
     vstring text(name->c_str());
-    if (ShowOneEditDialog("DB_BadObjName", text, 0, nullptr, 1) != kIdOk) return 2;
+    // Kept as typed: a database file name keeps its case.
+    if (ShowOneEditDialog(templateName, text, 1, nullptr, 1) != kIdOk) return 2;
     *name = text.c_str();
     return 1;
 }
@@ -1086,6 +1087,10 @@ void RegisterTemplates() {
         .Add(kNameEdit, ControlKind::kEdit, "", 10, 280)
         .Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}})
         .Register();
+    TemplateBuilder renameDatabase("DB_RenameDB", "Rename Database", 300, 90);
+    renameDatabase.Add(kNameEdit, ControlKind::kEdit, "", 10, 280).Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}});
+    renameDatabase.t.controls[0].textLimit = 25;
+    renameDatabase.Register();
     TemplateBuilder("DB_StoreDB", "Store", 360, 110)
         .Add(kStorePrompt, ControlKind::kStatic, "", 10, 340)
         .Add(kStoreFileEdit, ControlKind::kEdit, "", 10, 340)
@@ -1109,7 +1114,7 @@ void RegisterDatabaseWindowsWithTheKit() {
     access.AskStoreTsdFile = AskStoreTsdFile;
     access.AskCitibaseNames = AskCitibaseNames;
     access.EditDatabaseSpecification = EditSpecificationOfCommand;
-    access.AskObjectName = AskObjectName;
+    access.AskName = AskName;
     RegisterDatabaseDialogAccess(access);
     if (GetObjectFilterDialogAccess().RunFilterDialog != RunEasyQueryFilter) {
         previousFilterAccess = GetObjectFilterDialogAccess();

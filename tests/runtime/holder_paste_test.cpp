@@ -560,3 +560,31 @@ TEST_F(HolderPaste, TheWindowIsTitledByFormatAliasAndPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// DBCOPY and DBRENAME typed without their second name ask for it: the copy
+// in the specification dialog's "Copy Destination" mode, starting from the
+// source's path without extension; the new name in "DB_RenameDB".
+TEST_F(HolderPaste, DbcopyAndDbrenameAskForTheNameTheyLack) {
+    const std::string root = home.Root();
+    DBRegistryEntry entry;
+    entry.path.AssignFromChars((root + "/first.odb").c_str());
+    entry.format = 1;
+    ASSERT_TRUE(CreateDatabase(entry, ""));
+    Driver().Answer("DB_NewFile", kIdOk, {ControlInput::Text(340, root + "/copied.odb")});
+    ExecuteCommandWindowLine(vstring(("dbcopy " + root + "/first.odb").c_str()));
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    ASSERT_EQ(Driver().Transcript().size(), 1u);
+    EXPECT_EQ(Driver().Transcript()[0].caption, "Copy Destination");
+    EXPECT_EQ(Driver().Transcript()[0].TextOf(340), root + "/first");
+    EXPECT_TRUE(std::filesystem::exists(root + "/copied.odb"));
+
+    Driver().Answer("DB_RenameDB", kIdOk, {ControlInput::Text(340, "second")});
+    ExecuteCommandWindowLine(vstring(("dbrename " + root + "/copied.odb").c_str()));
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    EXPECT_FALSE(std::filesystem::exists(root + "/copied.odb"));
+    EXPECT_TRUE(std::filesystem::exists(root + "/second.odb"));
+}
+
+}  // namespace
