@@ -22,7 +22,9 @@
 #include "database/ox_database.h"
 #include "database/oxdb/oxdb.h"
 #include "ui/dialog_template.h"
+#include "ui/file_dialog.h"
 #include "ui/message_box.h"
+#include "ui/shell_strings.h"
 #include "ui/status_bar.h"
 
 namespace {
@@ -76,6 +78,8 @@ constexpr int kLinkResetClear = 1853;
 constexpr int kLinkConnect = 1854;
 constexpr int kLinkConversation = 1855;
 constexpr int kDeleteDatabaseItem = 1238;
+// The string entry of the database files' filter, made from the formats.
+constexpr int kDatabaseFileFilter = 840;
 // The easy query's filter controls, in the order of the filter record.
 constexpr int kFilterCategoryIds[kFilterCategoryCount] = {1140, 1162, 1161, 1148, 1144, 1141, 1145, 1147};
 constexpr int kFilterOptionIds[kFilterFurtherOptions] = {1156, 1157, 1158, 1159, 1160, 1155};
@@ -589,6 +593,19 @@ int ShowObjectDescription(const std::string& text, const std::string& databasePa
 
 // --- the specification dialog ------------------------------------------------------------------
 
+std::string DatabaseFileFilter() {
+    std::string all, each;
+    for (const int* format = get_format_list(); *format; ++format) {
+        const oxdb_format_attributes* attributes = Attributes(*format);
+        if (!attributes || attributes->dialogKind != 0 || !attributes->available || !attributes->extension[0]) continue;
+        const std::string pattern = std::string("*.") + attributes->extension;
+        all += (all.empty() ? "" : ";") + pattern;
+        if (*format == 1) each = "Ostrel Databases & Links (" + pattern + ")|" + pattern + "|" + each;
+        else each += std::string(attributes->displayName) + " (" + pattern + ")|" + pattern + "|";
+    }
+    return "Database Files (" + all + ")|" + all + "|" + each;
+}
+
 std::string SpecTemplateFor(int mode, int format) {
     if (mode == 3) return "DB_RegEntry";
     const oxdb_format_attributes* attributes = Attributes(format);
@@ -715,6 +732,28 @@ bool DBSpecDialog::OnCommand(int id) {
             if (ErrorPending()) ShowError();
             return true;
         }
+        case kBrowseFiles: {
+            DoDataExchange(true);
+            SetShellStringEntry(kDatabaseFileFilter, DatabaseFileFilter());
+            const vstring initial(form_->path.c_str());
+            std::string chosen = PromptForFileName(kDatabaseFileFilter, true, &initial, nullptr, false, 1, 0, nullptr);
+            if (chosen.empty()) return true;
+            // The name's extension tells the format; a name without one is
+            // a native database. Paths keep their case: folders here are
+            // told apart by it.
+            form_->format = filename_to_format(chosen.c_str());
+            if (form_->format == 0) {
+                form_->format = 1;
+                vstring completed(chosen.c_str());
+                chosen = completed.CompleteFilePath(".odb").c_str();
+            }
+            form_->path = chosen;
+            form_->server.clear();
+            form_->userName.clear();
+            form_->password.clear();
+            EndDialog(kBrowseFiles);
+            return true;
+        }
         case kBrowseRegistry: {
             DoDataExchange(true);
             DBRegistryEntry chosen;
@@ -755,7 +794,7 @@ int EditDatabaseSpec(DBSpecForm& form, int mode) {
         const int button = RunModalDialog(new DBSpecDialog(name.c_str(), &form, mode), 1);
         // Another format, or an entry chosen from the registry, may need
         // another template.
-        if (button == kFormatList || button == kBrowseRegistry) continue;
+        if (button == kFormatList || button == kBrowseRegistry || button == kBrowseFiles) continue;
         return button == kIdOk ? kIdOk : kIdCancel;
     }
 }

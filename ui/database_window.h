@@ -155,6 +155,9 @@ private:
 // format's dialog kind ("DB_NewServer", "DB_NEWDB" for format 19,
 // "DB_NewLink", "DB_NewFile").
 std::string SpecTemplateFor(int mode, int format);
+// The filter of "Browse Files": all database files together, then the
+// native databases and one item for each file format the library reads.
+std::string DatabaseFileFilter();
 // Runs the specification dialog until it closes for good (a format that
 // needs another template reopens it, the alias kept): 1 OK, 2 Cancel.
 int EditDatabaseSpec(DBSpecForm& form, int mode);

@@ -28,6 +28,7 @@
 #include "platform/clipboard.h"
 #include "support/scoped_home.h"
 #include "ui/database_window.h"
+#include "ui/file_dialog.h"
 #include "ui/frontend.h"
 #include "ui/holder_window.h"
 #include "ui/nob_window.h"
@@ -544,6 +545,24 @@ TEST_F(HolderPaste, TheRegistryBrowserFillsTheSpecification) {
     EXPECT_EQ(listed, (std::vector<std::string>{RegistryListLine(registry.Entry(0))}));
     EXPECT_EQ(form.alias, "KEPT");
     EXPECT_EQ(form.path, LowerAscii(home.Root() + "/Kept.ODB"));
+    EXPECT_EQ(Driver().Transcript()[2].TextOf(340), form.path);
+}
+
+// "Browse Files" offers the database files the library reads; the file
+// chosen names the database and the dialog opens again on it, the typed
+// password dropped.
+TEST_F(HolderPaste, TheFileBrowserFillsTheSpecification) {
+    EXPECT_EQ(DatabaseFileFilter(), "Database Files (*.odb)|*.odb|Ostrel Databases & Links (*.odb)|*.odb|");
+    DBSpecForm form;
+    form.password = "typed";
+    Driver().Answer("DB_NewFile", 1178);
+    Driver().Answer("FOpen95", kIdOk, {ControlInput::Text(kFileNameEdit, home.Root() + "/Picked")});
+    Driver().Answer("DB_NewFile", kIdOk);
+    EXPECT_EQ(EditDatabaseSpec(form, 0), kIdOk);
+    ASSERT_EQ(Driver().Transcript().size(), 3u);
+    EXPECT_EQ(form.path, home.Root() + "/Picked.odb");
+    EXPECT_EQ(form.format, 1);
+    EXPECT_EQ(form.password, "");
     EXPECT_EQ(Driver().Transcript()[2].TextOf(340), form.path);
 }
 
