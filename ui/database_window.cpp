@@ -223,8 +223,7 @@ void TDBWindow::RenameSelected() {
     if (const size_t bracket = oldName.find('('); bracket != std::string::npos) oldName.resize(bracket);
     vstring text(oldName.c_str());
     if (ShowOneEditDialog("DB_Rename", text, 0, this, 1) != kIdOk) return;
-    std::string newName = text.c_str();
-    if (newName.size() > 24) newName.resize(24);
+    const std::string newName = text.c_str();
     const bool renamed = database_->RenameObject(oldName.c_str(), newName.c_str());
     if (!database_->HoldsKeptConnection()) database_->Close();
     if (renamed) database_->Requery();
@@ -323,9 +322,8 @@ std::vector<std::string> SplitFields(const std::string& text) {
     }
 }
 
-// A page for the rows: the lowest frequency among them over the earliest
-// start and the latest end; undated rows make an undated page as long as
-// the longest of them.
+}  // namespace
+
 workfile* MakePageForRows(oxDatabase* database, const std::vector<HolderRow>& rows, workbook* book) {
     int lowest = -1, longest = 0;
     bool undated = false;
@@ -361,8 +359,6 @@ workfile* MakePageForRows(oxDatabase* database, const std::vector<HolderRow>& ro
     if (undated || lowest < 0) return CreateUndatedPage(book, std::max(longest, 1), nullptr, nullptr);
     return CreatePage(book, lowest, startText.c_str(), endText.c_str(), 1, nullptr, nullptr);
 }
-
-}  // namespace
 
 void TDBWindow::ExportSelected() {
     const std::vector<HolderRow> rows = SelectedRows();
@@ -1082,10 +1078,10 @@ void RegisterTemplates() {
         .Add(kQueryDescending, ControlKind::kRadioButton, "Descending", 10, 100)
         .Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}})
         .Register();
-    TemplateBuilder("DB_Rename", "Rename Object", 300, 90)
-        .Add(kNameEdit, ControlKind::kEdit, "", 10, 280)
-        .Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}})
-        .Register();
+    TemplateBuilder renameObject("DB_Rename", "Rename Object", 300, 90);
+    renameObject.Add(kNameEdit, ControlKind::kEdit, "", 10, 280).Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}});
+    renameObject.t.controls[0].textLimit = 25;
+    renameObject.Register();
     TemplateBuilder browse("DB_RegBrowse", "Database Registry", 460, 220);
     browse.Add(kRegistryList, ControlKind::kListBox, "", 10, 440, 120)
         .Buttons({{kBrowseEdit, "&Edit Registry"}, {kBrowseSelect, "&Select"}, {kIdCancel, "&Cancel"}})

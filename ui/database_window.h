@@ -13,6 +13,8 @@
 #include "ui/holder_window.h"
 
 class oxDatabase;
+class workbook;
+class workfile;
 
 class TDBWindow : public TOHWindow {
 public:
@@ -76,6 +78,12 @@ public:
 private:
     oxDatabase* database_;
 };
+
+// A page for the rows of the database, in the workbook (a new workfile
+// when null): the lowest frequency among them over the earliest start and
+// the latest end; undated rows make an undated page as long as the longest
+// of them. The page, or null with the error.
+workfile* MakePageForRows(oxDatabase* database, const std::vector<HolderRow>& rows, workbook* book);
 
 // The window title of a database: the format's display name, ": ", the
 // alias, " - (", the path in lower case, ")".

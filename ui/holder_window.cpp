@@ -27,6 +27,7 @@
 #include "import/dataset_read.h"
 #include "platform/clipboard.h"
 #include "ui/busy_cursor.h"
+#include "ui/database_window.h"
 #include "ui/dialog_template.h"
 #include "ui/message_box.h"
 #include "ui/nob_window.h"
@@ -36,6 +37,7 @@
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 #include "workfile/restructure/identifier_structure.h"
+#include "workfile/restructure/page_copy.h"
 
 namespace {
 
@@ -344,18 +346,27 @@ void PasteObjectsIntoWorkfile(workbook* book) {
     }
     TOHWindow* source = Source();
     const std::vector<HolderRow> rows = source->CopiedList();
-    if (source->HolderKind() == kHolderPage && source->HolderPage() && book) {
-        // A page copy of the copied objects over all observations, as a new
-        // page of the workfile.
-        workfile* from = source->HolderPage();
-        CurrentPageScope current(from->GetWorkbook() ? static_cast<workfile*>(from->GetWorkbook()) : from);
-        ExecuteCommandText(
-            ("PAGECOPY(SMPL=@ALL, WF=" + std::string(book->GetWorkfileName()) + ") " + JoinNames(rows)).c_str(), false);
-    } else if (source->HolderDatabase() && book) {
-        CurrentPageScope current(book);
-        const std::string line = "FETCH(D=" + DatabaseSpecification(source->HolderDatabase()) + ") " + JoinNames(rows);
+    if (source->HolderKind() == kHolderPage && source->HolderPage()) {
+        // A page copy of the copied objects over all observations: a new
+        // page of the workfile, or without one a new workfile.
+        CopySpec spec;
+        spec.listed = 1;
+        spec.objectList = JoinNames(rows);
+        spec.sampleText = "@ALL";
+        spec.destination.book = book;
+        spec.destination.newWorkfile = book ? 0 : 1;
+        CopyPage(source->HolderPage(), spec);
+    } else if (oxDatabase* database = source->HolderDatabase()) {
+        // Without a workfile the rows get one over their range.
+        if (!book && !MakePageForRows(database, rows, nullptr)) {
+            if (ErrorPending()) ShowError();
+            return;
+        }
+        CurrentPageScope current(book ? book : GetCurrentWorkbook());
+        const std::string line = "FETCH(D=" + DatabaseSpecification(database) + ") " + JoinNames(rows);
         ExecuteCommandText(line.c_str(), false);
     }
+    if (ErrorPending()) ShowError();
 }
 
 workfile* PasteClipboardDataAsPage(workbook* book) {

@@ -607,3 +607,42 @@ TEST_F(HolderPaste, DbcopyAndDbrenameAskForTheNameTheyLack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pasted into a workfile window, objects copied from a page come as a new
+// page of that workfile; pasted where no workfile is, as a new workfile;
+// rows of a database come in a new workfile over their range.
+TEST_F(HolderPaste, PastingIntoAWorkfileMakesANewPageOrWorkfile) {
+    auto* from = Open(new TWFWindow(Book("W1")));
+    from->Select({"X"});
+    from->Pane()->Copy();
+    const int books = OpenWorkbookCount();
+    const int pages = Book("W2")->PageCount();
+    PasteObjectsIntoWorkfile(Book("W2"));
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    EXPECT_EQ(OpenWorkbookCount(), books);
+    ASSERT_EQ(Book("W2")->PageCount(), pages + 1);
+    EXPECT_NE(Book("W2")->PageAt(pages)->FindObject("X", 0, false), nullptr);
+
+    PasteObjectsIntoWorkfile(nullptr);
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    ASSERT_EQ(OpenWorkbookCount(), books + 1);
+    EXPECT_NE(OpenWorkbookAt(books)->ActivePage()->FindObject("X", 0, false), nullptr);
+
+    oxDatabase* database = MakeDatabase("pasted", "x y");
+    auto* rows = Open(new TDBWindow(database));
+    rows->Select({"X", "Y"});
+    rows->Pane()->Copy();
+    PasteObjectsIntoWorkfile(nullptr);
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    ASSERT_EQ(OpenWorkbookCount(), books + 2);
+    workfile* made = OpenWorkbookAt(books + 1)->ActivePage();
+    EXPECT_EQ(made->GetFrequency(), kFrequencyAnnual);
+    EXPECT_EQ(made->ObservationCount(), 5);
+    auto* y = dynamic_cast<series*>(made->FindObject("Y", 0, false));
+    ASSERT_NE(y, nullptr);
+    EXPECT_EQ(y->Value(4), 2.0);
+}
+
+}  // namespace
