@@ -578,6 +578,24 @@ TEST_F(HolderPaste, TheWindowIsTitledByFormatAliasAndPath) {
     EXPECT_EQ(window->ContextMenuNumber(), 67);
 }
 
+// Menu item 1238 deletes the whole database once the question is answered
+// yes; no keeps it.
+TEST_F(HolderPaste, TheDeleteDatabaseItemAsksFirst) {
+    oxDatabase* database = MakeDatabase("doomed", "x");
+    auto* window = Open(new TDBWindow(database));
+    const std::string path = database->GetPath();
+    Driver().Answer("MSG_QUESTION_YN", kIdNo);
+    EXPECT_TRUE(window->OnMenuItem(1238));
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(window->ListRows().size(), 1u);
+    Driver().Answer("MSG_QUESTION_YN", kIdYes);
+    EXPECT_TRUE(window->OnMenuItem(1238));
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(window->ListRows().empty());
+    EXPECT_FALSE(window->OnMenuItem(1239));
+}
+
 }  // namespace
 
 namespace {
