@@ -196,8 +196,12 @@ void oxDatabase::AdvancedQuery(const char* selectList, const char* where, const 
     wherePart_ = Lower(Trim(where ? where : ""));
     orderPart_ = Lower(Trim(order ? order : ""));
     if (descending && !orderPart_.empty()) orderPart_ += " desc";
+    RunQueryInMode(2);
+}
+
+void oxDatabase::RunQueryInMode(int mode) {
     extraColumns_ = selectPart_ != "name, type";
-    queryMode_ = 2;
+    queryMode_ = mode;
     queryPending_ = true;
     browserQueryText_.clear();
     queryText_ = QueryText();
@@ -226,12 +230,7 @@ bool oxDatabase::EasyQuery() {
     selectPart_ = EasySelectPart(easyFilter_);
     wherePart_ = EasyWherePart(easyFilter_, linkType_ != 1);
     orderPart_ = "name";
-    extraColumns_ = selectPart_ != "name, type";
-    queryMode_ = 1;
-    queryPending_ = true;
-    browserQueryText_.clear();
-    queryText_ = QueryText();
-    RunQuery(true);
+    RunQueryInMode(1);
     return !ErrorPending();
 }
 

@@ -114,6 +114,9 @@ public:
     bool ExtraColumns() const { return extraColumns_; }
 
 private:
+    // Runs the query of the parts set, in the mode (1 easy, 2 advanced).
+    void RunQueryInMode(int mode);
+
     std::vector<std::unique_ptr<dbEntry>> rows_;
     bool sorted_ = false;
     ObjectFilter easyFilter_;

@@ -33,6 +33,7 @@
 #include "ui/nob_window.h"
 #include "ui/shell_settings.h"
 #include "ui/shell_utilities.h"
+#include "ui/window_registry.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
@@ -242,7 +243,10 @@ void TOHWindow::PasteCopiedObjects(bool special) {
     }
     context.clashAnswer = kClashNo;
     if (!ErrorPending()) context.ReportNotFound();
+    // The names not found come together in one message, after the paste.
+    if (ErrorPending()) ShowError();
     MarkOutOfDate();
+    UpdateStaleWindows(0);
 }
 
 void TObHolderSub::Copy() {

@@ -277,21 +277,22 @@ TEST_F(TsdFiles, ADamagedValueFieldIsAnErrorNamingItsLine) {
     ClearError();
 }
 
-// Header names that are no object names: made legal, a free "SER" name
-// when nothing is left, and a free name for a second block whose name
-// agrees with an earlier one in its 16 characters.
+// Header names that are no object names: made legal (a reserved word
+// takes a number), a free "SER" name when nothing is left, and a free name
+// for a second block whose name agrees with an earlier one in its 16
+// characters.
 TEST_F(TsdFiles, NamesAreMadeLegalOrFree) {
     const std::string dates = std::string(32, ' ') + "01/01/900000" + "199001  199001  A0 0";
     const std::string value = " 1.00000000E+00";
     std::string text;
-    for (const char* name : {"GDP-REAL", "                ", "LONGSERIESNAME01", "LONGSERIESNAME01"})
+    for (const char* name : {"GDP-REAL", "                ", "LOG", "LONGSERIESNAME01", "LONGSERIESNAME01"})
         text += std::string(name) + "\r\n" + dates + "\r\n" + value + "\r\n";
     const std::string path = PathOf("names.tsd");
     Write(path, text);
     NewWorkfile(kFrequencyAnnual, "1990", "1990");
     ExecuteCommandText(("TSDLOAD " + path).c_str(), false);
     ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
-    for (const char* name : {"GDP_REAL", "SER01", "LONGSERIESNAME01", "LONGSERIESNAME0101"})
+    for (const char* name : {"GDP_REAL", "SER01", "LOG01", "LONGSERIESNAME01", "LONGSERIESNAME0101"})
         EXPECT_NE(Named(name), nullptr) << name;
     // TSDFETCH names them alike, the second block not written over the first.
     NewWorkfile(kFrequencyAnnual, "1990", "1990");

@@ -109,10 +109,15 @@ TEST_F(HolderPaste, ADatabasePasteFetchesTheNamesAndReportsTheMissingOnesTogethe
     database->DeleteObjects("Y");
     database->DeleteObjects("G");
     ASSERT_TRUE(CanPaste(to));
+    Driver().ClearTranscript();
     to->Pane()->Paste();
-    EXPECT_EQ(ErrorCode(), kErrorObjectsNotFound);
-    EXPECT_STREQ(CurrentError().subject.c_str(), "2");
-    ClearError();
+    EXPECT_FALSE(ErrorPending());
+    // One message names both missing objects.
+    std::vector<std::string> shown;
+    for (const ShownDialog& dialog : Driver().Transcript())
+        if (dialog.templateName.rfind("MSG_ERROR", 0) == 0) shown.push_back(OneLine(dialog.TextOf(101)));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "2 Objects were not found: SOURCE::G SOURCE::Y");
     auto* x = dynamic_cast<series*>(In("W2", "X"));
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->Value(4), 1.0);
