@@ -33,6 +33,7 @@
 #include "ui/nob_window.h"
 #include "ui/shell_settings.h"
 #include "ui/shell_utilities.h"
+#include "ui/spool/spool_view.h"
 #include "ui/window_registry.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"
@@ -303,8 +304,20 @@ bool ClipboardHoldsCopiedObjects() {
 
 bool ClipboardHasPasteableData() { return ClipboardHoldsCopiedObjects() || ClipboardHasText(); }
 
-bool CanPaste(TBaseWindow* window) {
+namespace {
+
+// The pane that answers for the window: a spool's current member's pane.
+TSubWindow* AnsweringPane(TBaseWindow* window) {
     TSubWindow* pane = window ? window->Pane() : nullptr;
+    if (pane && pane->GetContentKind() == kPaneSpool)
+        if (auto* spool = dynamic_cast<SpoolSubWin*>(pane)) pane = spool->GetCurrentMemberWindow();
+    return pane;
+}
+
+}  // namespace
+
+bool CanPaste(TBaseWindow* window) {
+    TSubWindow* pane = AnsweringPane(window);
     if (!pane) return false;
     switch (pane->GetContentKind()) {
         case kPaneTable: return ClipboardHasText() && pane->IsTablePane();
@@ -322,12 +335,12 @@ bool CanPaste(TBaseWindow* window) {
 }
 
 bool IsTextPaneActive(TBaseWindow* window) {
-    TSubWindow* pane = window ? window->Pane() : nullptr;
+    TSubWindow* pane = AnsweringPane(window);
     return pane && pane->GetContentKind() == kPaneText;
 }
 
 bool IsCopyablePaneActive(TBaseWindow* window) {
-    TSubWindow* pane = window ? window->Pane() : nullptr;
+    TSubWindow* pane = AnsweringPane(window);
     if (!pane) return false;
     const int kind = pane->GetContentKind();
     return kind == kPaneGraph || kind == kPaneTable || kind == kPaneText || kind == kPaneObjectList;
@@ -338,6 +351,7 @@ std::string GetCopiedObjectNamesText() {
     BusyCursorScope busy;
     if (!platform::ClipboardHasFormat(platform::ClipboardFormat::kText)) {
         SetError(kErrorClipboardUnusable);
+        ShowError();
         return std::string();
     }
     return platform::GetClipboardText();

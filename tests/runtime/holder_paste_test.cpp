@@ -179,6 +179,22 @@ TEST_F(HolderPaste, NoWindowPastesIntoItsOwnHolderAndClosingTheSourceEmptiesTheC
     EXPECT_FALSE(CanPaste(other));
 }
 
+// The copied names are the clipboard's text; a clipboard that lost it
+// says so (error 418) and gives nothing.
+TEST_F(HolderPaste, TheCopiedNamesComeFromTheClipboardText) {
+    auto* from = Open(new TWFWindow(Book("W1")));
+    from->Select({"Y", "X"});
+    from->Pane()->Copy();
+    EXPECT_EQ(GetCopiedObjectNamesText(), "X Y");
+    platform::EmptyClipboard();
+    platform::AddClipboardNamedFormat(kHolderClipboardFormat, std::string());
+    Driver().ClearTranscript();
+    EXPECT_EQ(GetCopiedObjectNamesText(), "");
+    EXPECT_FALSE(ErrorPending());
+    ASSERT_EQ(Driver().Transcript().size(), 1u);
+    EXPECT_NE(OneLine(Driver().Transcript()[0].TextOf(101)).find("Unable to paste"), std::string::npos);
+}
+
 TEST_F(HolderPaste, CsvColumnsWithAHeaderBecomeAPageOfSeries) {
     // /usr/bin/python3 -c "import pandas, io; print(pandas.read_csv(io.StringIO(
     //   'GDP,CONS,INV\n1.5,2,3.25\n2.5,,4\n-1e3,6,7.125\n')).to_dict('list'))"
