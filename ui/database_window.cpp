@@ -17,6 +17,7 @@
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
+#include "workfile/restructure/page_restructure.h"
 #include "database/database_dialog_access.h"
 #include "database/database_registry.h"
 #include "database/ox_database.h"
@@ -280,21 +281,12 @@ bool TDBWindow::OnMenuItem(int id) {
 
 namespace {
 
-// A frequency letter of a record ("5" business daily, "7" seven-day daily,
-// "?" undated) as a frequency code; -1 for none.
+// A frequency letter of a record as a frequency code ("?" undated); -1
+// for none.
 int FrequencyOfLetter(const std::string& field) {
-    switch (field.empty() ? ' ' : std::toupper(static_cast<unsigned char>(field[0]))) {
-        case 'A': return kFrequencyAnnual;
-        case 'S': return kFrequencySemiannual;
-        case 'Q': return kFrequencyQuarterly;
-        case 'M': return kFrequencyMonthly;
-        case 'W': return kFrequencyWeekly;
-        case 'D':
-        case '5': return kFrequencyDaily5;
-        case '7': return kFrequencyDaily7;
-        case '?': return kFrequencyUndated;
-        default: return -1;
-    }
+    if (!field.empty() && field[0] == '?') return kFrequencyUndated;
+    const int frequency = StructureFrequency(field);
+    return frequency == kFrequencyNone || frequency == kFrequencyUndated ? -1 : frequency;
 }
 
 // Periods per year, which orders frequencies from the lowest.
@@ -1025,6 +1017,14 @@ int EditSpecificationOfCommand(int mode, std::string* path) {
     return 1;
 }
 
+// A one-line name dialog, its edit limited to limit characters (0: none).
+void RegisterNameTemplate(const char* name, const char* caption, int limit) {
+    TemplateBuilder b(name, caption, 300, 90);
+    b.Add(kNameEdit, ControlKind::kEdit, "", 10, 280).Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}});
+    b.t.controls[0].textLimit = limit;
+    b.Register();
+}
+
 void RegisterTemplates() {
     TemplateBuilder("DB_ObjTextDisplay", "Object Description", 420, 260)
         .Add(kDescriptionLabel, ControlKind::kStatic, "Database: ", 10, 400)
@@ -1078,10 +1078,7 @@ void RegisterTemplates() {
         .Add(kQueryDescending, ControlKind::kRadioButton, "Descending", 10, 100)
         .Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}})
         .Register();
-    TemplateBuilder renameObject("DB_Rename", "Rename Object", 300, 90);
-    renameObject.Add(kNameEdit, ControlKind::kEdit, "", 10, 280).Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}});
-    renameObject.t.controls[0].textLimit = 25;
-    renameObject.Register();
+    RegisterNameTemplate("DB_Rename", "Rename Object", 25);
     TemplateBuilder browse("DB_RegBrowse", "Database Registry", 460, 220);
     browse.Add(kRegistryList, ControlKind::kListBox, "", 10, 440, 120)
         .Buttons({{kBrowseEdit, "&Edit Registry"}, {kBrowseSelect, "&Select"}, {kIdCancel, "&Cancel"}})
@@ -1118,14 +1115,8 @@ void RegisterTemplates() {
         .Add(kLinkResetClear, ControlKind::kButton, "Reset && Clear Cache Now", 10, 150, 23)
         .Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}})
         .Register();
-    TemplateBuilder("DB_BadObjName", "Illegal Object Name", 300, 90)
-        .Add(kNameEdit, ControlKind::kEdit, "", 10, 280)
-        .Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}})
-        .Register();
-    TemplateBuilder renameDatabase("DB_RenameDB", "Rename Database", 300, 90);
-    renameDatabase.Add(kNameEdit, ControlKind::kEdit, "", 10, 280).Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}});
-    renameDatabase.t.controls[0].textLimit = 25;
-    renameDatabase.Register();
+    RegisterNameTemplate("DB_BadObjName", "Illegal Object Name", 0);
+    RegisterNameTemplate("DB_RenameDB", "Rename Database", 25);
     TemplateBuilder("DB_StoreDB", "Store", 360, 110)
         .Add(kStorePrompt, ControlKind::kStatic, "", 10, 340)
         .Add(kStoreFileEdit, ControlKind::kEdit, "", 10, 340)

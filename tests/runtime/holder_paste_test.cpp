@@ -80,6 +80,15 @@ protected:
         window->CreateFrame(true);
         return window;
     }
+    // A native database's entry added to the registry under the alias.
+    static DBRegistryEntry RegisteredEntry(const std::string& path, const char* alias) {
+        DBRegistryEntry entry;
+        entry.path.AssignFromChars(path.c_str());
+        entry.alias.AssignFromChars(alias);
+        entry.format = 1;
+        EXPECT_TRUE(oxDBRegistry::Get().AddEntry(entry)) << ErrorCode();
+        return entry;
+    }
     // A database at the path holding the named series of w1.
     oxDatabase* MakeDatabase(const std::string& name, const std::string& stored) {
         const std::string path = home.Root() + "/" + name + ".odb";
@@ -343,13 +352,10 @@ TEST_F(HolderPaste, TheSpecificationDialogChecksAliasAndPassword) {
 }
 
 TEST_F(HolderPaste, CancellingTheRegistryDialogKeepsTheRemovedEntry) {
-    DBRegistryEntry entry;
-    entry.path.AssignFromChars((home.Root() + "/kept.odb").c_str());
-    entry.alias.AssignFromChars("KEPT");
-    entry.format = 1;
+    const DBRegistryEntry entry = RegisteredEntry(home.Root() + "/kept.odb", "KEPT");
     oxDBRegistry& registry = oxDBRegistry::Get();
     std::filesystem::create_directories(std::filesystem::path(oxDBRegistry::IniPath()).parent_path());
-    ASSERT_TRUE(registry.AddEntry(entry)) << ErrorCode();
+    ASSERT_GE(registry.FindAlias("KEPT"), 0);
     ASSERT_TRUE(registry.Save());
     Driver().Answer("DB_Reg", 1814);
     Driver().Answer("MSG_QUESTION_YN", kIdYes);
@@ -547,12 +553,9 @@ TEST_F(HolderPaste, LinkOptionsWriteTheCacheAndTimeOuts) {
 // "Browse Registry" fills the specification from the chosen entry, its
 // path in lower case, and the dialog opens again on it.
 TEST_F(HolderPaste, TheRegistryBrowserFillsTheSpecification) {
-    DBRegistryEntry entry;
-    entry.path.AssignFromChars((home.Root() + "/Kept.ODB").c_str());
-    entry.alias.AssignFromChars("KEPT");
-    entry.format = 1;
+    RegisteredEntry(home.Root() + "/Kept.ODB", "KEPT");
     oxDBRegistry& registry = oxDBRegistry::Get();
-    ASSERT_TRUE(registry.AddEntry(entry)) << ErrorCode();
+    ASSERT_GE(registry.FindAlias("KEPT"), 0);
     DBSpecForm form;
     Driver().Answer("DB_NewFile", 1182);
     Driver().Answer("DB_RegBrowse", 1184, {ControlInput::Value(1815, 0)});
