@@ -196,26 +196,7 @@ void MaintainDatabaseCommand(CommandProcessor& processor) {
             return;
         }
     }
-    std::string second = words.size() >= 2 ? words[1] : std::string();
-    if (second.empty() && !processor.programRunning && !ErrorPending()) {
-        const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
-        if (processor.IsKeyword("DBCOPY")) {
-            // The copy's destination, starting from the source's path
-            // without its extension.
-            DBIOSpecification source(alias.c_str(), processor.typedOptions, CommandProcessor::kMaxOptions);
-            vstring stem(source.GetPath());
-            second = stem.StripExtension().c_str();
-            if (!AskSpecification(2, &second)) {
-                PurgeTemporaryRegistryEntries();
-                return;
-            }
-        } else if (processor.IsKeyword("DBRENAME")) {
-            if (!dialogs.AskName || dialogs.AskName("DB_RenameDB", &second) != 1 || second.empty()) {
-                PurgeTemporaryRegistryEntries();
-                return;
-            }
-        }
-    }
+    const std::string second = words.size() >= 2 ? words[1] : std::string();
     DBIOSpecification endpoint(alias.c_str(), processor.typedOptions, CommandProcessor::kMaxOptions);
     if (processor.IsKeyword("DBDELETE")) endpoint.DeleteDatabase(true);
     else if (processor.IsKeyword("DBCOPY")) endpoint.CopyDatabase(second.c_str());

@@ -630,13 +630,18 @@ bool DBIOSpecification::DeleteDatabase(bool ask) {
 
 bool DBIOSpecification::CopyDatabase(const char* destination) {
     if (ErrorPending()) return false;
-    if (!destination || !*destination) {
-        if (IsProgramRunning()) return false;
-        SetErrorWithChars(kErrorNotAvailableYet, "The Copy Destination dialog", "");
-        return false;
+    std::string chosen = destination ? destination : "";
+    if (chosen.empty()) {
+        // Interactively the destination is asked for, starting from the
+        // source's path without its extension.
+        const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
+        if (IsProgramRunning() || !dialogs.EditDatabaseSpecification) return false;
+        vstring stem(entry_.path.c_str());
+        chosen = stem.StripExtension().c_str();
+        if (dialogs.EditDatabaseSpecification(2, &chosen) != 1 || chosen.empty()) return false;
     }
     DBRegistryEntry target;
-    if (!ResolveDatabaseSpec(destination, nullptr, 0, &target)) return false;
+    if (!ResolveDatabaseSpec(chosen.c_str(), nullptr, 0, &target)) return false;
     oxDatabase* open = FindOpenDatabaseByEntry(entry_);
     if (open && open != this) open->ReleaseKeptConnection();
     PurgeTemporaryRegistryEntries();
@@ -665,10 +670,12 @@ bool DBIOSpecification::CopyDatabase(const char* destination) {
 
 bool DBIOSpecification::RenameDatabase(const char* newName) {
     if (ErrorPending()) return false;
-    if (!newName || !*newName) {
-        if (IsProgramRunning()) return false;
-        SetErrorWithChars(kErrorNotAvailableYet, "The database rename dialog", "");
-        return false;
+    std::string asked = newName ? newName : "";
+    if (asked.empty()) {
+        const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
+        if (IsProgramRunning() || !dialogs.AskName || dialogs.AskName("DB_RenameDB", &asked) != 1 || asked.empty())
+            return false;
+        newName = asked.c_str();
     }
     // The new path keeps the folder and extension and takes the new base name.
     const std::string oldPath = entry_.path.c_str();

@@ -279,6 +279,42 @@ bool TDBWindow::OnMenuItem(int id) {
     return true;
 }
 
+bool TDBWindow::RunProcedure(int code) {
+    if (!database_) return false;
+    switch (code) {
+        case 10: database_->AllQuery(); break;
+        case 11: database_->EasyQuery(); break;
+        case 12: RunModalDialog(new AdvQuery(database_), 1); break;
+        case 13:
+            if (database_->PackDatabase()) database_->AllQuery();
+            break;
+        case 14: {
+            vstring message;
+            if (database_->CheckDatabase(&message)) ShowMsgDialog("MSG_EXCLAMATION", message.c_str(), 1, 0);
+            break;
+        }
+        case 15:
+            database_->RenameDatabase(nullptr);
+            UpdateCaption();
+            break;
+        case 16: database_->CopyDatabase(nullptr); break;
+        case 20: ExportSelected(); break;
+        case 21: database_->RepairDatabase(); break;
+        case 22: {
+            const std::vector<HolderRow> rows = SelectedRows();
+            if (rows.empty()) SetError(kErrorNoObjectSelected);
+            else OpenRow(rows.front().name);
+            break;
+        }
+        case 27: EditLinkOptions(); break;
+        case 29: ShowDatabaseRegistry(); break;
+        default: return false;
+    }
+    if (ErrorPending()) ShowError();
+    MarkOutOfDate();
+    return true;
+}
+
 namespace {
 
 // A frequency letter of a record as a frequency code ("?" undated); -1

@@ -69,6 +69,12 @@ public:
     void DeleteWholeDatabase();
     // The window's own menu items; false for items it does not handle.
     bool OnMenuItem(int id);
+    // A procedure of the database that the window's menus issue by code
+    // (10 all objects, 11 easy and 12 advanced query, 13 pack, 14 check, 15
+    // rename, 16 copy, 20 export, 21 repair, 22 the first selected row's
+    // description, 27 link options, 29 the registry); its errors are shown.
+    // False for a code the window does not run.
+    bool RunProcedure(int code);
     void Rename() override { RenameSelected(); }
     void DeleteObject() override { DeleteSelected(); }
 

@@ -602,6 +602,35 @@ TEST_F(HolderPaste, TheWindowIsTitledByFormatAliasAndPath) {
     EXPECT_EQ(window->ContextMenuNumber(), 67);
 }
 
+// The window's menus run the database's procedures by code; a row's
+// description needs a selected row, and a code of no procedure is left.
+TEST_F(HolderPaste, TheWindowRunsTheDatabaseProceduresByCode) {
+    oxDatabase* database = MakeDatabase("procedures", "x y");
+    auto* window = Open(new TDBWindow(database));
+    database->AdvancedQuery("", "", "name", true);
+    struct Case {
+        int code;
+        const char* dialog;  // the dialog it shows, "" for none
+        int queryMode;
+    } cases[] = {
+        {10, "", 0}, {13, "", 0}, {14, "MSG_EXCLAMATION", 0}, {22, "MSG_ERROR", 0}, {29, "DB_Reg", 0},
+        {12, "DB_AdvancedQuery", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Driver().ClearTranscript();
+        if (c.code == 12) Driver().Answer("DB_AdvancedQuery", kIdOk);
+        EXPECT_TRUE(window->RunProcedure(c.code));
+        EXPECT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+        std::string shown;
+        if (!Driver().Transcript().empty()) shown = Driver().Transcript()[0].templateName;
+        EXPECT_EQ(shown, c.dialog);
+        EXPECT_EQ(database->QueryMode(), c.queryMode);
+        EXPECT_EQ(window->ListRows().size(), 2u);
+    }
+    EXPECT_FALSE(window->RunProcedure(99));
+}
+
 // Menu item 1238 deletes the whole database once the question is answered
 // yes; no keeps it.
 TEST_F(HolderPaste, TheDeleteDatabaseItemAsksFirst) {
