@@ -186,10 +186,15 @@ void MaintainDatabaseCommand(CommandProcessor& processor) {
     if (!words.empty()) alias = ResolveDatabaseAlias(words[0].c_str(), processor.typedOptions, CommandProcessor::kMaxOptions);
     if (ErrorPending()) return;
     if (alias.empty()) {
-        // In a program a maintenance command without a database does nothing.
-        if (!processor.programRunning) DialogNotAvailable("The Database Specification dialog");
-        PurgeTemporaryRegistryEntries();
-        return;
+        // In a program a maintenance command without a database does nothing;
+        // interactively the database is chosen in the specification dialog.
+        std::string named;
+        if (!processor.programRunning && AskSpecification(0, &named))
+            alias = ResolveDatabaseAlias(named.c_str(), processor.typedOptions, CommandProcessor::kMaxOptions);
+        if (alias.empty() || ErrorPending()) {
+            PurgeTemporaryRegistryEntries();
+            return;
+        }
     }
     const std::string second = words.size() >= 2 ? words[1] : std::string();
     DBIOSpecification endpoint(alias.c_str(), processor.typedOptions, CommandProcessor::kMaxOptions);

@@ -18,6 +18,10 @@ struct DatabaseDialogAccess {
     // database) over a path, which OK replaces by the one given; 1 on OK,
     // 2 on Cancel.
     int (*EditDatabaseSpecification)(int mode, std::string* path) = nullptr;
+    // A one-line name dialog of the template ("DB_BadObjName" for an
+    // object name the database refuses, "DB_RenameDB" for a database's new
+    // name), the name edited in place; 1 on OK, 2 on Cancel.
+    int (*AskName)(const char* templateName, std::string* name) = nullptr;
 };
 void RegisterDatabaseDialogAccess(const DatabaseDialogAccess& access);
 const DatabaseDialogAccess& GetDatabaseDialogAccess();

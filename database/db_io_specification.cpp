@@ -9,6 +9,7 @@
 #include "core/files/file_prompt_access.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "database/database_dialog_access.h"
 #include "database/database_registry.h"
 #include "database/ox_database.h"
 #include "database/oxdb/oxdb.h"
@@ -235,6 +236,31 @@ void DBIOSpecification::Close() {
         shared_ = false;
     }
     if (PruneRequested() && !ErrorPending()) ServePruneRequest();
+}
+
+bool DBIOSpecification::ReadLinkSettings(LinkSettings* settings) {
+    if (OpenDatabase(false) < 0) return false;
+    Busy busy;
+    if (get_cache_control_info(handle_, &settings->days, &settings->kilobytes) != 0 ||
+        get_timeout_info(handle_, &settings->connectMs, &settings->conversationMs) != 0)
+        return ReportLibraryError() != 0;
+    return true;
+}
+
+bool DBIOSpecification::WriteLinkSettings(const LinkSettings& settings) {
+    if (OpenDatabase(true) < 0) return false;
+    Busy busy;
+    if (set_timeout_info(handle_, settings.connectMs, settings.conversationMs) != 0 ||
+        set_cache_control_info(handle_, settings.days, settings.kilobytes) != 0)
+        return ReportLibraryError() != 0;
+    return true;
+}
+
+bool DBIOSpecification::ResetCache(bool clear) {
+    if (OpenDatabase(true) < 0) return false;
+    Busy busy;
+    if ((clear ? clear_database(handle_) : reset_cache(handle_)) != 0) return ReportLibraryError() != 0;
+    return true;
 }
 
 bool DBIOSpecification::RefreshRecordStatistics() {
@@ -539,6 +565,49 @@ int DBIOSpecification::CopyObject(DBIOSpecification* source, const char* name, b
     return exists ? 1 : 0;
 }
 
+bool DBIOSpecification::CopyObjectAsk(DBIOSpecification* source, const char* name, const char* newName, int* answer,
+                                      oxDatabase* shown) {
+    if (ErrorPending()) return false;
+    std::string target = Upper(newName && *newName ? newName : name);
+    int exists = CopyObject(source, name, false, target.c_str());
+    while (ErrorCode() == kErrorIllegalDatabaseName) {
+        // A name the database refuses: the user names the copy, or cancels.
+        ClearError();
+        const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
+        if (IsProgramRunning() || !dialogs.AskName || dialogs.AskName("DB_BadObjName", &target) != 1) {
+            SetError(kErrorSilent);
+            return false;
+        }
+        target = Upper(target);
+        exists = CopyObject(source, name, false, target.c_str());
+    }
+    if (exists == 1) {
+        if (ErrorCode() == kErrorAlreadyExists) ClearError();
+        if (ErrorPending() || *answer == kAnswerKeepExisting) return !ErrorPending();
+        if (*answer != kAnswerYesToAll && *answer != kAnswerNoToAll) {
+            if (IsProgramRunning()) {
+                *answer = kAnswerYes;
+            } else {
+                std::string base = entry_.path.c_str();
+                if (const size_t slash = base.find_last_of("/\\"); slash != std::string::npos) base.erase(0, slash + 1);
+                if (const size_t dot = base.find_last_of('.'); dot != std::string::npos && dot > 0) base.resize(dot);
+                const std::string question = Upper(base) + " already contains an object named " + target + ". Overwrite?";
+                const FilePromptAccess& prompt = GetFilePromptAccess();
+                *answer = prompt.ShowMsgDialog ? prompt.ShowMsgDialog("MSG_QUESTION_YANC", question.c_str(), 0) : kAnswerYes;
+            }
+        }
+        if (*answer == kAnswerCancel) {
+            SetError(kErrorSilent);
+            return false;
+        }
+        if (*answer != kAnswerYes && *answer != kAnswerYesToAll) return true;
+        CopyObject(source, name, true, target.c_str());
+    }
+    if (ErrorPending()) return false;
+    if (shown) shown->AddRowByName(target.c_str());
+    return !ErrorPending();
+}
+
 // --- whole databases --------------------------------------------------------------------
 
 bool DBIOSpecification::DeleteDatabase(bool ask) {
@@ -561,13 +630,18 @@ bool DBIOSpecification::DeleteDatabase(bool ask) {
 
 bool DBIOSpecification::CopyDatabase(const char* destination) {
     if (ErrorPending()) return false;
-    if (!destination || !*destination) {
-        if (IsProgramRunning()) return false;
-        SetErrorWithChars(kErrorNotAvailableYet, "The Copy Destination dialog", "");
-        return false;
+    std::string chosen = destination ? destination : "";
+    if (chosen.empty()) {
+        // Interactively the destination is asked for, starting from the
+        // source's path without its extension.
+        const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
+        if (IsProgramRunning() || !dialogs.EditDatabaseSpecification) return false;
+        vstring stem(entry_.path.c_str());
+        chosen = stem.StripExtension().c_str();
+        if (dialogs.EditDatabaseSpecification(2, &chosen) != 1 || chosen.empty()) return false;
     }
     DBRegistryEntry target;
-    if (!ResolveDatabaseSpec(destination, nullptr, 0, &target)) return false;
+    if (!ResolveDatabaseSpec(chosen.c_str(), nullptr, 0, &target)) return false;
     oxDatabase* open = FindOpenDatabaseByEntry(entry_);
     if (open && open != this) open->ReleaseKeptConnection();
     PurgeTemporaryRegistryEntries();
@@ -596,10 +670,12 @@ bool DBIOSpecification::CopyDatabase(const char* destination) {
 
 bool DBIOSpecification::RenameDatabase(const char* newName) {
     if (ErrorPending()) return false;
-    if (!newName || !*newName) {
-        if (IsProgramRunning()) return false;
-        SetErrorWithChars(kErrorNotAvailableYet, "The database rename dialog", "");
-        return false;
+    std::string asked = newName ? newName : "";
+    if (asked.empty()) {
+        const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
+        if (IsProgramRunning() || !dialogs.AskName || dialogs.AskName("DB_RenameDB", &asked) != 1 || asked.empty())
+            return false;
+        newName = asked.c_str();
     }
     // The new path keeps the folder and extension and takes the new base name.
     const std::string oldPath = entry_.path.c_str();

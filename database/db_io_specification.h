@@ -20,6 +20,14 @@
 #include "core/text/vstring.h"
 #include "workfile/file/io_specification.h"
 
+// The answers that CopyObjectAsk carries through a run of objects.
+constexpr int kAnswerCancel = 2;
+constexpr int kAnswerYes = 6;
+constexpr int kAnswerNo = 7;
+constexpr int kAnswerYesToAll = 160;
+constexpr int kAnswerNoToAll = 161;
+constexpr int kAnswerKeepExisting = 164;
+
 class DBIOSpecification : public DatabaseRecordStore {
 public:
     // Closed, with nothing named (for Clone).
@@ -76,6 +84,8 @@ public:
     // set (no failure, or 1400, which only asks for a prune on close).
     int ReportLibraryError();
     void SetExclusive(bool exclusive) { exclusive_ = exclusive; }
+    // -1 for no link database, else the link type (1 or 2).
+    int LinkType() const { return linkType_; }
 
     // --- objects --------------------------------------------------------------------
     // X* deletes every record whose name matches, X the one record.
@@ -89,6 +99,15 @@ public:
     // overwrite is off; within one database error 802 is then pending too,
     // for the caller to clear.
     int CopyObject(DBIOSpecification* source, const char* name, bool overwrite, const char* newName);
+    // Copies with questions over a run of objects, *answer carrying the
+    // user's choice from one to the next (6 yes, 7 no, 160 yes to all, 161
+    // no to all, 164 keep what exists). An illegal target name asks for
+    // another through "DB_BadObjName"; an existing target asks
+    // "... already contains an object named ..." (Yes, All, No, Cancel;
+    // yes while a program runs). Cancel sets error 999. When shown is
+    // given, its row of the target is added or replaced.
+    bool CopyObjectAsk(DBIOSpecification* source, const char* name, const char* newName, int* answer,
+                       class oxDatabase* shown);
 
     // --- whole databases ------------------------------------------------------------
     bool DeleteDatabase(bool ask);
@@ -101,6 +120,16 @@ public:
     // what was found).
     bool CheckDatabase(vstring* message);
     bool SetPasswords(const char* readPassword, const char* writePassword);
+    // The cache and time-out settings of a link database (days before
+    // objects are refreshed, the cache limit in kilobytes, the connect and
+    // conversation time-outs in milliseconds); writing and resetting open
+    // the database for writing. Reset empties the cache, clear with it.
+    struct LinkSettings {
+        int days = 0, kilobytes = 0, connectMs = 0, conversationMs = 0;
+    };
+    bool ReadLinkSettings(LinkSettings* settings);
+    bool WriteLinkSettings(const LinkSettings& settings);
+    bool ResetCache(bool clear);
     void ServePruneRequest();
 
     // What Close read: count -1 when unread.

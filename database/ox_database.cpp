@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -195,12 +196,42 @@ void oxDatabase::AdvancedQuery(const char* selectList, const char* where, const 
     wherePart_ = Lower(Trim(where ? where : ""));
     orderPart_ = Lower(Trim(order ? order : ""));
     if (descending && !orderPart_.empty()) orderPart_ += " desc";
+    RunQueryInMode(2);
+}
+
+void oxDatabase::RunQueryInMode(int mode) {
     extraColumns_ = selectPart_ != "name, type";
-    queryMode_ = 2;
+    queryMode_ = mode;
     queryPending_ = true;
     browserQueryText_.clear();
     queryText_ = QueryText();
     RunQuery(true);
+}
+
+std::string oxDatabase::EasySelectPart(const ObjectFilter& filter) {
+    // The filter's further options, in order, ask for these columns.
+    static const char* const kColumns[kFilterFurtherOptions] = {"freq", "start", "end", "last_update", "description",
+                                                                "label"};
+    std::string part = "name, type";
+    for (int k = 0; k < kFilterFurtherOptions; ++k)
+        if (filter.FurtherOption(k)) part += std::string(", ") + kColumns[k];
+    return part;
+}
+
+std::string oxDatabase::EasyWherePart(const ObjectFilter& filter, bool withTypes) {
+    // Patterns and keywords alike are compared without regard to case.
+    std::string where = filter.Describe(withTypes).c_str();
+    for (char& c : where) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return where;
+}
+
+bool oxDatabase::EasyQuery() {
+    if (ErrorPending() || !easyFilter_.Edit("DB_EasyQuery", nullptr)) return false;
+    selectPart_ = EasySelectPart(easyFilter_);
+    wherePart_ = EasyWherePart(easyFilter_, linkType_ != 1);
+    orderPart_ = "name";
+    RunQueryInMode(1);
+    return !ErrorPending();
 }
 
 std::string oxDatabase::QueryText() const {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/object_filter.h"
 #include "database/db_io_specification.h"
 
 // One row of a query: a name (upper case), an object type code, the rest
@@ -56,6 +57,15 @@ public:
     // The select part of an advanced select list: "name, type", the other
     // items in their order, then description and label.
     static std::string AdvancedSelectPart(const char* selectList);
+    // The easy query: the filter edited in "DB_EasyQuery" (Cancel: nothing
+    // happens, false), its condition as the where part, and the select
+    // part "name, type" with the optional columns checked. Runs the query.
+    bool EasyQuery();
+    // The query parts the filter gives (the type tests left out for a link
+    // database of type 1, whose rows carry no object types).
+    static std::string EasySelectPart(const ObjectFilter& filter);
+    static std::string EasyWherePart(const ObjectFilter& filter, bool withTypes);
+    ObjectFilter& EasyFilter() { return easyFilter_; }
     std::string QueryText() const;
     void RunQuery(bool clearRows);
     // Runs the present query again (after the database changed).
@@ -94,7 +104,9 @@ public:
     // clears it.
     class TEcoWinBase* ecoWinWindow = nullptr;
 
-    // 0 all objects, 2 the advanced query.
+    // A query command waits for its query to run.
+    bool QueryPending() const { return queryPending_; }
+    // 0 all objects, 1 the easy query, 2 the advanced query.
     int QueryMode() const { return queryMode_; }
     const std::string& SelectPart() const { return selectPart_; }
     const std::string& WherePart() const { return wherePart_; }
@@ -102,8 +114,12 @@ public:
     bool ExtraColumns() const { return extraColumns_; }
 
 private:
+    // Runs the query of the parts set, in the mode (1 easy, 2 advanced).
+    void RunQueryInMode(int mode);
+
     std::vector<std::unique_ptr<dbEntry>> rows_;
     bool sorted_ = false;
+    ObjectFilter easyFilter_;
     std::string selectPart_ = "name, type";
     std::string wherePart_;
     std::string orderPart_ = "name";

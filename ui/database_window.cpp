@@ -9,13 +9,24 @@
 #include "core/text/text_case.h"
 #include "core/text/error_codes_recent.h"
 #include "core/text/vstring.h"
+#include "command/command_processor.h"
+#include "core/objects/object_filter.h"
 #include "core/objects/type_codes.h"
+#include "data/dates/date_calendar.h"
+#include "data/dates/date_text.h"
+#include "workfile/pages/page_creation.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
+#include "workfile/restructure/page_restructure.h"
 #include "database/database_dialog_access.h"
 #include "database/database_registry.h"
 #include "database/ox_database.h"
 #include "database/oxdb/oxdb.h"
 #include "ui/dialog_template.h"
+#include "ui/file_dialog.h"
 #include "ui/message_box.h"
+#include "ui/shell_strings.h"
+#include "ui/status_bar.h"
 
 namespace {
 
@@ -56,6 +67,25 @@ constexpr int kQueryWhere = 1151;
 constexpr int kQueryOrder = 1152;
 constexpr int kQueryAscending = 1153;
 constexpr int kQueryDescending = 1154;
+constexpr int kBrowseEdit = 1183;
+constexpr int kBrowseSelect = 1184;
+constexpr int kExportWorkfile = 1267;
+constexpr int kExportPage = 1266;
+constexpr int kExportLink = 1259;
+constexpr int kLinkDays = 1850;
+constexpr int kLinkCache = 1851;
+constexpr int kLinkReset = 1852;
+constexpr int kLinkResetClear = 1853;
+constexpr int kLinkConnect = 1854;
+constexpr int kLinkConversation = 1855;
+constexpr int kDeleteDatabaseItem = 1238;
+// The string entry of the database files' filter, made from the formats.
+constexpr int kDatabaseFileFilter = 840;
+// The easy query's filter controls, in the order of the filter record.
+constexpr int kFilterCategoryIds[kFilterCategoryCount] = {1140, 1162, 1161, 1148, 1144, 1141, 1145, 1147};
+constexpr int kFilterOptionIds[kFilterFurtherOptions] = {1156, 1157, 1158, 1159, 1160, 1155};
+constexpr int kFilterNameEdit = 1146;
+constexpr int kFilterDescriptionEdit = 1149;
 
 const oxdb_format_attributes* Attributes(int format) { return get_format_attributes(format); }
 
@@ -119,7 +149,16 @@ struct TemplateBuilder {
 // --- the window ------------------------------------------------------------------------------
 
 TDBWindow::TDBWindow(oxDatabase* database)
-    : TOHWindow("Database", database ? database->Alias() : "", kWindowDatabase), database_(database) {}
+    : TOHWindow("Database", database ? database->Alias() : "", kWindowDatabase), database_(database) {
+    UpdateCaption();
+}
+
+bool TDBWindow::NeedsUpdate() { return TOHWindow::NeedsUpdate() || (database_ && database_->QueryPending()); }
+
+void TDBWindow::UpdateCaption() {
+    if (database_) SetCaptionText(DatabaseTitle(database_));
+    else TOHWindow::UpdateCaption();
+}
 
 std::vector<HolderRow> TDBWindow::ListRows() {
     std::vector<HolderRow> rows;
@@ -185,8 +224,7 @@ void TDBWindow::RenameSelected() {
     if (const size_t bracket = oldName.find('('); bracket != std::string::npos) oldName.resize(bracket);
     vstring text(oldName.c_str());
     if (ShowOneEditDialog("DB_Rename", text, 0, this, 1) != kIdOk) return;
-    std::string newName = text.c_str();
-    if (newName.size() > 24) newName.resize(24);
+    const std::string newName = text.c_str();
     const bool renamed = database_->RenameObject(oldName.c_str(), newName.c_str());
     if (!database_->HoldsKeptConnection()) database_->Close();
     if (renamed) database_->Requery();
@@ -200,18 +238,301 @@ int TDBWindow::ShowRowDescription(const std::string& name) {
     return ShowObjectDescription(text, database_->GetPath());
 }
 
+void TDBWindow::OpenRow(const std::string& name) {
+    if (ShowRowDescription(name) == 1) ExportSelected();
+    if (ErrorPending()) ShowError();
+}
+
+int TDBWindow::ContextMenuNumber() {
+    if (!SelectedRows().empty()) return 67;
+    return database_ && database_->Entry().format == 19 ? 106 : 76;
+}
+
 void TDBWindow::AskQuery() {
-    if (database_->QueryMode() != 2) {
-        SetErrorWithChars(kErrorNotAvailableYet, "The DB_EasyQuery dialog", "");
+    if (database_->QueryMode() == 2) {
+        if (RunModalDialog(new AdvQuery(database_), 1) == kIdOk) MarkOutOfDate();
         return;
     }
-    if (RunModalDialog(new AdvQuery(database_), 1) == kIdOk) MarkOutOfDate();
+    if (database_->EasyQuery()) MarkOutOfDate();
+    if (ErrorPending()) ShowError();
 }
 
 void TDBWindow::DropRowsFrom(TOHWindow* source) {
     if (!source || !source->HolderDatabase() || source->HolderDatabase() == database_) return;
     CopyRowsBetweenDatabases(database_, source->HolderDatabase(), source->SelectedRows());
     MarkOutOfDate();
+}
+
+void TDBWindow::DeleteWholeDatabase() {
+    if (!database_) return;
+    if (database_->DeleteDatabase(true)) {
+        database_->ClearRows();
+        Select({});
+        MarkOutOfDate();
+    }
+    if (ErrorPending()) ShowError();
+}
+
+bool TDBWindow::OnMenuItem(int id) {
+    if (id != kDeleteDatabaseItem) return false;
+    DeleteWholeDatabase();
+    return true;
+}
+
+bool TDBWindow::RunProcedure(int code) {
+    if (!database_) return false;
+    switch (code) {
+        case 10: database_->AllQuery(); break;
+        case 11: database_->EasyQuery(); break;
+        case 12: RunModalDialog(new AdvQuery(database_), 1); break;
+        case 13:
+            if (database_->PackDatabase()) database_->AllQuery();
+            break;
+        case 14: {
+            vstring message;
+            if (database_->CheckDatabase(&message)) ShowMsgDialog("MSG_EXCLAMATION", message.c_str(), 1, 0);
+            break;
+        }
+        case 15:
+            database_->RenameDatabase(nullptr);
+            UpdateCaption();
+            break;
+        case 16: database_->CopyDatabase(nullptr); break;
+        case 20: ExportSelected(); break;
+        case 21: database_->RepairDatabase(); break;
+        case 22: {
+            const std::vector<HolderRow> rows = SelectedRows();
+            if (rows.empty()) SetError(kErrorNoObjectSelected);
+            else OpenRow(rows.front().name);
+            break;
+        }
+        case 27: EditLinkOptions(); break;
+        case 29: ShowDatabaseRegistry(); break;
+        default: return false;
+    }
+    if (ErrorPending()) ShowError();
+    MarkOutOfDate();
+    return true;
+}
+
+namespace {
+
+// A frequency letter of a record as a frequency code ("?" undated); -1
+// for none.
+int FrequencyOfLetter(const std::string& field) {
+    if (!field.empty() && field[0] == '?') return kFrequencyUndated;
+    const int frequency = StructureFrequency(field);
+    return frequency == kFrequencyNone || frequency == kFrequencyUndated ? -1 : frequency;
+}
+
+// Periods per year, which orders frequencies from the lowest.
+int PeriodsPerYear(int frequency) {
+    switch (frequency) {
+        case kFrequencyAnnual: return 1;
+        case kFrequencySemiannual: return 2;
+        case kFrequencyQuarterly: return 4;
+        case kFrequencyMonthly: return 12;
+        case kFrequencyWeekly: return 52;
+        case kFrequencyDaily5: return 260;
+        default: return 365;
+    }
+}
+
+std::vector<std::string> SplitFields(const std::string& text) {
+    std::vector<std::string> fields;
+    size_t at = 0;
+    for (;;) {
+        const size_t comma = text.find(',', at);
+        fields.push_back(TrimmedBlanks(text.substr(at, comma == std::string::npos ? std::string::npos : comma - at),
+                                       kSpacesAndTabs));
+        if (comma == std::string::npos) return fields;
+        at = comma + 1;
+    }
+}
+
+}  // namespace
+
+workfile* MakePageForRows(oxDatabase* database, const std::vector<HolderRow>& rows, workbook* book) {
+    int lowest = -1, longest = 0;
+    bool undated = false;
+    DateValue first = DateValue::Missing(), last = DateValue::Missing();
+    std::string startText, endText;
+    for (const HolderRow& row : rows) {
+        const std::string fields = database->SelectObjectFields(row.name.c_str(), "freq,start,end,obs").c_str();
+        if (ErrorPending()) return nullptr;
+        ShowStatusMessage(("Lookup " + row.name).c_str());
+        const std::vector<std::string> parts = SplitFields(fields);
+        const int frequency = FrequencyOfLetter(parts[0]);
+        if (frequency < 0) continue;
+        if (frequency == kFrequencyUndated) {
+            undated = true;
+            if (parts.size() > 3) longest = std::max(longest, std::atoi(parts[3].c_str()));
+            continue;
+        }
+        if (parts.size() < 3) continue;
+        DateValue a, b;
+        if (!ParseDate(&a, parts[1].c_str(), -1, nullptr, false, false, nullptr, 0) ||
+            !ParseDate(&b, parts[2].c_str(), -1, nullptr, false, true, nullptr, 0))
+            continue;
+        if (lowest < 0 || PeriodsPerYear(frequency) < PeriodsPerYear(lowest)) lowest = frequency;
+        if (first.IsMissing() || a.IsBefore(first)) {
+            first = a;
+            startText = parts[1];
+        }
+        if (last.IsMissing() || b.IsAfter(last)) {
+            last = b;
+            endText = parts[2];
+        }
+    }
+    if (undated || lowest < 0) return CreateUndatedPage(book, std::max(longest, 1), nullptr, nullptr);
+    return CreatePage(book, lowest, startText.c_str(), endText.c_str(), 1, nullptr, nullptr);
+}
+
+void TDBWindow::ExportSelected() {
+    const std::vector<HolderRow> rows = SelectedRows();
+    if (rows.empty()) {
+        SetError(kErrorNoObjectSelected);
+        return;
+    }
+    int bookIndex = 0, pageIndex = 0;
+    bool link = false;
+    for (int k = 0; k < OpenWorkbookCount(); ++k)
+        if (OpenWorkbookAt(k) == GetCurrentWorkbook()) bookIndex = k;
+    if (OpenWorkbookCount() == 0) bookIndex = 0;
+    if (workbook* current = GetCurrentWorkbook())
+        for (int k = 0; k < current->PageCount(); ++k)
+            if (current->PageAt(k) == current->ActivePage()) pageIndex = k;
+    if (RunModalDialog(new OXDBexportDialog(&bookIndex, &pageIndex, &link), 1) != kIdOk) return;
+    workbook* book = bookIndex < OpenWorkbookCount() ? OpenWorkbookAt(bookIndex) : nullptr;
+    if (book && pageIndex < book->PageCount()) {
+        book->SetActivePage(book->PageAt(pageIndex));
+        SetCurrentWorkfile(book);
+    } else {
+        // A new page of the chosen workfile, or a new workfile, over the
+        // range of the rows.
+        if (!MakePageForRows(database_, rows, book) || ErrorPending()) {
+            ShowError();
+            return;
+        }
+    }
+    std::string names;
+    for (const HolderRow& row : rows) names += " " + row.name;
+    const std::string line = "FETCH(D=" + std::string(database_->GetPath()) + (link ? ",LINK" : "") + ")" + names;
+    ExecuteCommandText(line.c_str(), false);
+    if (ErrorPending()) ShowError();
+}
+
+void TDBWindow::EditLinkOptions() {
+    if (!database_) return;
+    RunModalDialog(new LinkOptionsDialog(database_), 1);
+    if (ErrorPending()) ShowError();
+}
+
+std::string DatabaseTitle(oxDatabase* database) {
+    const int linkType = database->LinkType();
+    const oxdb_format_attributes* attributes = Attributes(linkType == 1 ? 15 : database->Entry().format);
+    const std::string kind = linkType == 2 ? "Database Link" : attributes ? attributes->displayName : "Database";
+    return kind + ": " + database->Alias() + " - (" + LowerAscii(database->GetPath()) + ")";
+}
+
+// --- export and link options ------------------------------------------------------------------
+
+OXDBexportDialog::OXDBexportDialog(int* book, int* page, bool* link)
+    : TDialog(nullptr, "DB_Export"), book_(book), page_(page), link_(link) {}
+
+int OXDBexportDialog::OnInitDialog() {
+    std::vector<std::string> books;
+    for (int k = 0; k < OpenWorkbookCount(); ++k) books.push_back(UpperAscii(OpenWorkbookAt(k)->GetWorkfileName()));
+    books.push_back("New Workfile");
+    SetControlItems(kExportWorkfile, books);
+    SetControlValue(kExportWorkfile, *book_);
+    FillPages();
+    return TDialog::OnInitDialog();
+}
+
+void OXDBexportDialog::FillPages() {
+    const int chosen = Control(kExportWorkfile).value;
+    std::vector<std::string> pages;
+    if (chosen >= 0 && chosen < OpenWorkbookCount()) {
+        workbook* book = OpenWorkbookAt(chosen);
+        for (int k = 0; k < book->PageCount(); ++k) pages.push_back(book->PageAt(k)->GetWorkfileName());
+    }
+    pages.push_back("New Page");
+    SetControlItems(kExportPage, pages);
+    SetControlValue(kExportPage, std::min(*page_, static_cast<int>(pages.size()) - 1));
+}
+
+bool OXDBexportDialog::DoDataExchange(bool save) {
+    int link = *link_ ? 1 : 0;
+    ExchangeCheck(*this, save, kExportLink, link);
+    if (save) {
+        *link_ = link != 0;
+        *book_ = Control(kExportWorkfile).value;
+        *page_ = Control(kExportPage).value;
+    }
+    return true;
+}
+
+void OXDBexportDialog::OnControlChanged(const DialogControl& control) {
+    if (control.id != kExportWorkfile) return;
+    // Another workfile lists its own pages, the active one chosen.
+    *page_ = 0;
+    if (control.value >= 0 && control.value < OpenWorkbookCount()) {
+        workbook* book = OpenWorkbookAt(control.value);
+        for (int k = 0; k < book->PageCount(); ++k)
+            if (book->PageAt(k) == book->ActivePage()) *page_ = k;
+    }
+    FillPages();
+}
+
+LinkOptionsDialog::LinkOptionsDialog(oxDatabase* database)
+    : TDialog(nullptr, "DB_LINK_OPTIONS"), database_(database) {}
+
+bool LinkOptionsDialog::DoDataExchange(bool save) {
+    DBIOSpecification::LinkSettings settings;
+    if (!save) {
+        database_->ReadLinkSettings(&settings);
+        if (!database_->HoldsKeptConnection()) database_->Close();
+        if (ErrorPending()) return false;
+    }
+    int seconds[2] = {settings.connectMs / 1000, settings.conversationMs / 1000};
+    const struct {
+        int id;
+        int* value;
+    } fields[] = {{kLinkDays, &settings.days}, {kLinkCache, &settings.kilobytes}, {kLinkConnect, &seconds[0]},
+                  {kLinkConversation, &seconds[1]}};
+    for (const auto& field : fields) {
+        std::string text = std::to_string(*field.value);
+        ExchangeEditString(*this, save, field.id, text, 8);
+        if (!save) continue;
+        char* end = nullptr;
+        const long value = std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || *end || value < 0) {
+            SetErrorWithChars(kErrorInvalidArgument, text.c_str(), "");
+            ShowError();
+            return false;  // the dialog stays open
+        }
+        *field.value = static_cast<int>(value);
+    }
+    if (!save) return true;
+    settings.connectMs = seconds[0] * 1000;
+    settings.conversationMs = seconds[1] * 1000;
+    database_->WriteLinkSettings(settings);
+    if (!database_->HoldsKeptConnection()) database_->Close();
+    if (ErrorPending()) {
+        ShowError();
+        return false;
+    }
+    return true;
+}
+
+bool LinkOptionsDialog::OnCommand(int id) {
+    if (id != kLinkReset && id != kLinkResetClear) return TDialog::OnCommand(id);
+    database_->ResetCache(id == kLinkResetClear);
+    if (!database_->HoldsKeptConnection()) database_->Close();
+    if (ErrorPending()) ShowError();
+    database_->Requery();
+    return true;
 }
 
 // --- the advanced query ----------------------------------------------------------------------
@@ -296,6 +617,19 @@ int ShowObjectDescription(const std::string& text, const std::string& databasePa
 
 // --- the specification dialog ------------------------------------------------------------------
 
+std::string DatabaseFileFilter() {
+    std::string all, each;
+    for (const int* format = get_format_list(); *format; ++format) {
+        const oxdb_format_attributes* attributes = Attributes(*format);
+        if (!attributes || attributes->dialogKind != 0 || !attributes->available || !attributes->extension[0]) continue;
+        const std::string pattern = std::string("*.") + attributes->extension;
+        all += (all.empty() ? "" : ";") + pattern;
+        if (*format == 1) each = "Ostrel Databases & Links (" + pattern + ")|" + pattern + "|" + each;
+        else each += std::string(attributes->displayName) + " (" + pattern + ")|" + pattern + "|";
+    }
+    return "Database Files (" + all + ")|" + all + "|" + each;
+}
+
 std::string SpecTemplateFor(int mode, int format) {
     if (mode == 3) return "DB_RegEntry";
     const oxdb_format_attributes* attributes = Attributes(format);
@@ -354,7 +688,10 @@ void DBSpecDialog::EnableFromFormat() {
     if (HasControl(kNameEdit)) EnableControl(kNameEdit, attributes && attributes->dialogKind == 1 ? (flags & 4) != 0 : 1);
     if (HasControl(kServerEdit)) EnableControl(kServerEdit, (flags & 8) != 0);
     if (HasControl(kSpecPasswordEdit)) EnableControl(kSpecPasswordEdit, (flags & (1 | 0x200)) != 0 || !attributes || attributes->dialogKind == 0);
-    if (HasControl(kUserNameEdit)) EnableControl(kUserNameEdit, (flags & (2 | 0x100)) != 0);
+    // Format 15 takes a user name only where the library asks for one, and
+    // never for a registry entry.
+    const bool user = form_->format == 15 ? (flags & 2) != 0 && mode_ != 3 : (flags & (2 | 0x100)) != 0;
+    if (HasControl(kUserNameEdit)) EnableControl(kUserNameEdit, user);
 }
 
 bool DBSpecDialog::DoDataExchange(bool save) {
@@ -419,6 +756,39 @@ bool DBSpecDialog::OnCommand(int id) {
             if (ErrorPending()) ShowError();
             return true;
         }
+        case kBrowseFiles: {
+            DoDataExchange(true);
+            SetShellStringEntry(kDatabaseFileFilter, DatabaseFileFilter());
+            const vstring initial(form_->path.c_str());
+            std::string chosen = PromptForFileName(kDatabaseFileFilter, true, &initial, nullptr, false, 1, 0, nullptr);
+            if (chosen.empty()) return true;
+            // The name's extension tells the format; a name without one is
+            // a native database. Paths keep their case: folders here are
+            // told apart by it.
+            form_->format = filename_to_format(chosen.c_str());
+            if (form_->format == 0) {
+                form_->format = 1;
+                vstring completed(chosen.c_str());
+                chosen = completed.CompleteFilePath(".odb").c_str();
+            }
+            form_->path = chosen;
+            form_->server.clear();
+            form_->userName.clear();
+            form_->password.clear();
+            EndDialog(kBrowseFiles);
+            return true;
+        }
+        case kBrowseRegistry: {
+            DoDataExchange(true);
+            DBRegistryEntry chosen;
+            if (BrowseDatabaseRegistry(&chosen) != kBrowseSelect) return true;
+            EntryToForm(chosen, form_);
+            // A file path is taken in lower case; a server's name stays.
+            if (chosen.server.IsEmpty()) form_->path = LowerAscii(form_->path);
+            // The form of the chosen entry may need another template.
+            EndDialog(kBrowseRegistry);
+            return true;
+        }
         case kIdOk: {
             DoDataExchange(true);
             if (mode_ >= 1 && mode_ <= 3 && !form_->password.empty() && form_->server.empty()) {
@@ -446,7 +816,9 @@ int EditDatabaseSpec(DBSpecForm& form, int mode) {
     for (;;) {
         const std::string name = SpecTemplateFor(mode, form.format);
         const int button = RunModalDialog(new DBSpecDialog(name.c_str(), &form, mode), 1);
-        if (button == kFormatList) continue;  // another template for the new format
+        // Another format, or an entry chosen from the registry, may need
+        // another template.
+        if (button == kFormatList || button == kBrowseRegistry || button == kBrowseFiles) continue;
         return button == kIdOk ? kIdOk : kIdCancel;
     }
 }
@@ -551,9 +923,61 @@ int ShowDatabaseRegistry() {
     return button;
 }
 
+int BrowseDatabaseRegistry(DBRegistryEntry* chosen) {
+    class Browser : public oxDBRegDialog {
+    public:
+        explicit Browser(DBRegistryEntry* chosen) : oxDBRegDialog("DB_RegBrowse"), chosen_(chosen) {}
+        bool OnCommand(int id) override {
+            oxDBRegistry& registry = oxDBRegistry::Get();
+            if (HasControl(kRegistryList) && Control(kRegistryList).value >= 0) selected = Control(kRegistryList).value;
+            if (id == kBrowseEdit) {
+                ShowDatabaseRegistry();
+                FillList();
+                return true;
+            }
+            if (id == kBrowseSelect) {
+                if (selected >= registry.Count()) return true;
+                registry.Entry(selected).CopyTo(*chosen_);
+                EndDialog(kBrowseSelect);
+                return true;
+            }
+            return TDialog::OnCommand(id);
+        }
+
+    private:
+        DBRegistryEntry* chosen_;
+    };
+    return RunModalDialog(new Browser(chosen), 1);
+}
+
 // --- the hook of the commands' dialogs ----------------------------------------------------------
 
 namespace {
+
+// The filter dialog of the easy query over the filter's record; other
+// filter templates go to what was registered before.
+ObjectFilterDialogAccess previousFilterAccess;
+
+int RunEasyQueryFilter(const char* templateName, void* owner, ObFilterDialogData& data) {
+    if (std::strcmp(templateName, "DB_EasyQuery") != 0)
+        return previousFilterAccess.RunFilterDialog ? previousFilterAccess.RunFilterDialog(templateName, owner, data) : 0;
+    class EasyQueryDialog : public TDialog {
+    public:
+        explicit EasyQueryDialog(ObFilterDialogData* data) : TDialog(nullptr, "DB_EasyQuery"), data_(data) {}
+        bool DoDataExchange(bool save) override {
+            for (int k = 0; k < kFilterCategoryCount; ++k) ExchangeCheck(*this, save, kFilterCategoryIds[k], data_->categories[k]);
+            for (int k = 0; k < kFilterFurtherOptions; ++k)
+                ExchangeCheck(*this, save, kFilterOptionIds[k], data_->furtherOptions[k]);
+            ExchangeEditText(*this, save, kFilterNameEdit, data_->nameText, kFilterDialogTextSize);
+            ExchangeEditText(*this, save, kFilterDescriptionEdit, data_->descriptionText, kFilterDialogTextSize);
+            return true;
+        }
+
+    private:
+        ObFilterDialogData* data_;
+    };
+    return RunModalDialog(new EasyQueryDialog(&data), 1) == kIdOk ? 1 : 0;
+}
 
 int AskStoreTsdFile(const char* memberName, std::string* fileName) {
     class StoreDBDialog : public TDialog {
@@ -612,6 +1036,14 @@ int AskCitibaseNames(int* mode, std::string* names) {
     return RunModalDialog(new CitibaseDialog(mode, names), 1) == kIdOk ? 1 : 2;
 }
 
+int AskName(const char* templateName, std::string* name) {
+    vstring text(name->c_str());
+    // Kept as typed: a database file name keeps its case.
+    if (ShowOneEditDialog(templateName, text, 1, nullptr, 1) != kIdOk) return 2;
+    *name = text.c_str();
+    return 1;
+}
+
 int EditSpecificationOfCommand(int mode, std::string* path) {
     DBSpecForm form;
     form.path = *path;
@@ -619,6 +1051,14 @@ int EditSpecificationOfCommand(int mode, std::string* path) {
     if (EditDatabaseSpec(form, mode) != kIdOk) return 2;
     *path = form.path;
     return 1;
+}
+
+// A one-line name dialog, its edit limited to limit characters (0: none).
+void RegisterNameTemplate(const char* name, const char* caption, int limit) {
+    TemplateBuilder b(name, caption, 300, 90);
+    b.Add(kNameEdit, ControlKind::kEdit, "", 10, 280).Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}});
+    b.t.controls[0].textLimit = limit;
+    b.Register();
 }
 
 void RegisterTemplates() {
@@ -674,10 +1114,45 @@ void RegisterTemplates() {
         .Add(kQueryDescending, ControlKind::kRadioButton, "Descending", 10, 100)
         .Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}})
         .Register();
-    TemplateBuilder("DB_Rename", "Rename Object", 300, 90)
-        .Add(kNameEdit, ControlKind::kEdit, "", 10, 280)
+    RegisterNameTemplate("DB_Rename", "Rename Object", 25);
+    TemplateBuilder browse("DB_RegBrowse", "Database Registry", 460, 220);
+    browse.Add(kRegistryList, ControlKind::kListBox, "", 10, 440, 120)
+        .Buttons({{kBrowseEdit, "&Edit Registry"}, {kBrowseSelect, "&Select"}, {kIdCancel, "&Cancel"}})
+        .Register();
+    TemplateBuilder easy("DB_EasyQuery", "Easy Query", 420, 300);
+    static const char* const kCategoryLabels[kFilterCategoryCount] = {
+        "Series", "Alphas", "Links", "Groups, samples && value maps", "Graphs, tables, texts && spools",
+        "Equations && estimated objects", "Matrices, vectors, coefficients && scalars", "Models"};
+    static const char* const kOptionLabels[kFilterFurtherOptions] = {"Frequency", "Start", "End", "Last update",
+                                                                    "Description", "Label"};
+    easy.Add(kFilterNameEdit, ControlKind::kEdit, "", 10, 400).Add(kFilterDescriptionEdit, ControlKind::kEdit, "", 10, 400);
+    const int top = easy.y;
+    for (int k = 0; k < kFilterCategoryCount; ++k) {
+        easy.y = top + 20 * k;
+        easy.Add(kFilterCategoryIds[k], ControlKind::kCheckBox, kCategoryLabels[k], 10, 240);
+    }
+    for (int k = 0; k < kFilterFurtherOptions; ++k) {
+        easy.y = top + 20 * k;
+        easy.Add(kFilterOptionIds[k], ControlKind::kCheckBox, kOptionLabels[k], 260, 140);
+    }
+    easy.Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}}).Register();
+    TemplateBuilder("DB_Export", "Database Export", 360, 150)
+        .Add(kExportWorkfile, ControlKind::kComboBox, "&Workfile:", 10, 200)
+        .Add(kExportPage, ControlKind::kComboBox, "&Page:", 10, 200)
+        .Add(kExportLink, ControlKind::kCheckBox, "&Link exported series && alpha objects to DB", 10, 320)
         .Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}})
         .Register();
+    TemplateBuilder("DB_LINK_OPTIONS", "Database Link Options", 380, 220)
+        .Add(kLinkDays, ControlKind::kEdit, "Days before refreshing objects:", 200, 80)
+        .Add(kLinkCache, ControlKind::kEdit, "Max cache size in kilobytes:", 200, 80)
+        .Add(kLinkConnect, ControlKind::kEdit, "Connect:", 200, 80)
+        .Add(kLinkConversation, ControlKind::kEdit, "Conversation:", 200, 80)
+        .Add(kLinkReset, ControlKind::kButton, "Reset Cache Now", 10, 150, 23)
+        .Add(kLinkResetClear, ControlKind::kButton, "Reset && Clear Cache Now", 10, 150, 23)
+        .Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}})
+        .Register();
+    RegisterNameTemplate("DB_BadObjName", "Illegal Object Name", 0);
+    RegisterNameTemplate("DB_RenameDB", "Rename Database", 25);
     TemplateBuilder("DB_StoreDB", "Store", 360, 110)
         .Add(kStorePrompt, ControlKind::kStatic, "", 10, 340)
         .Add(kStoreFileEdit, ControlKind::kEdit, "", 10, 340)
@@ -701,5 +1176,12 @@ void RegisterDatabaseWindowsWithTheKit() {
     access.AskStoreTsdFile = AskStoreTsdFile;
     access.AskCitibaseNames = AskCitibaseNames;
     access.EditDatabaseSpecification = EditSpecificationOfCommand;
+    access.AskName = AskName;
     RegisterDatabaseDialogAccess(access);
+    if (GetObjectFilterDialogAccess().RunFilterDialog != RunEasyQueryFilter) {
+        previousFilterAccess = GetObjectFilterDialogAccess();
+        ObjectFilterDialogAccess filter;
+        filter.RunFilterDialog = RunEasyQueryFilter;
+        RegisterObjectFilterDialogAccess(filter);
+    }
 }

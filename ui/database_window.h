@@ -13,6 +13,8 @@
 #include "ui/holder_window.h"
 
 class oxDatabase;
+class workbook;
+class workfile;
 
 class TDBWindow : public TOHWindow {
 public:
@@ -23,6 +25,10 @@ public:
     std::vector<HolderRow> ListRows() override;
     bool RefusesObjectPaste() const override { return viewCode == kSummaryView; }
     std::string GetTypeWord() override { return "Database"; }
+    // The window is painted again while its database waits for a query.
+    bool NeedsUpdate() override;
+    // The database's title (DatabaseTitle), kept up to date.
+    void UpdateCaption() override;
     // The window's database becomes the default database; the settings
     // keep no password of it.
     void OnFocus() override;
@@ -40,6 +46,12 @@ public:
     // A double click on a row: its description, whose "&Export to WF"
     // button gives 1.
     int ShowRowDescription(const std::string& name);
+    // A double click on a row: its description, and the export of the
+    // selection when "&Export to WF" closed it.
+    void OpenRow(const std::string& name);
+    // The context menu: 67 with rows selected, else 106 for format 19
+    // databases and 76 for the others.
+    int ContextMenuNumber();
     // A double click outside the rows: the advanced query dialog (the
     // easy query of the object filter is not built: "not available yet"
     // after an ordinary query).
@@ -47,6 +59,24 @@ public:
     // The rows selected in another database window copied in, asking at
     // every name the database already holds.
     void DropRowsFrom(TOHWindow* source);
+    // The selected rows fetched into the workfile and page chosen in
+    // "DB_Export" (a new page or workfile is made over the rows' range);
+    // 70 with nothing selected.
+    void ExportSelected();
+    // The link options dialog over the database's cache and time-outs.
+    void EditLinkOptions();
+    // Menu item 1238: deletes the whole database after asking.
+    void DeleteWholeDatabase();
+    // The window's own menu items; false for items it does not handle.
+    bool OnMenuItem(int id);
+    // A procedure of the database that the window's menus issue by code
+    // (10 all objects, 11 easy and 12 advanced query, 13 pack, 14 check, 15
+    // rename, 16 copy, 20 export, 21 repair, 22 the first selected row's
+    // description, 27 link options, 29 the registry); its errors are shown.
+    // False for a code the window does not run.
+    bool RunProcedure(int code);
+    void Rename() override { RenameSelected(); }
+    void DeleteObject() override { DeleteSelected(); }
 
     static constexpr int kSummaryView = 25;
     int viewCode = 0;
@@ -54,6 +84,16 @@ public:
 private:
     oxDatabase* database_;
 };
+
+// A page for the rows of the database, in the workbook (a new workfile
+// when null): the lowest frequency among them over the earliest start and
+// the latest end; undated rows make an undated page as long as the longest
+// of them. The page, or null with the error.
+workfile* MakePageForRows(oxDatabase* database, const std::vector<HolderRow>& rows, workbook* book);
+
+// The window title of a database: the format's display name, ": ", the
+// alias, " - (", the path in lower case, ")".
+std::string DatabaseTitle(oxDatabase* database);
 
 // "Packable space: " with the packable bytes as a whole percentage of the
 // file size and "%".
@@ -129,6 +169,9 @@ private:
 // format's dialog kind ("DB_NewServer", "DB_NEWDB" for format 19,
 // "DB_NewLink", "DB_NewFile").
 std::string SpecTemplateFor(int mode, int format);
+// The filter of "Browse Files": all database files together, then the
+// native databases and one item for each file format the library reads.
+std::string DatabaseFileFilter();
 // Runs the specification dialog until it closes for good (a format that
 // needs another template reopens it, the alias kept): 1 OK, 2 Cancel.
 int EditDatabaseSpec(DBSpecForm& form, int mode);
@@ -149,6 +192,40 @@ public:
 std::string RegistryListLine(const DBRegistryEntry& entry);
 // Runs the registry dialog; the button that closed it.
 int ShowDatabaseRegistry();
+
+// The export choice ("DB_Export"): the workfile (an index into the open
+// workfiles, or their count for "New Workfile"), its page (likewise, "New
+// Page") and whether the exported series stay linked.
+class OXDBexportDialog : public TDialog {
+public:
+    OXDBexportDialog(int* book, int* page, bool* link);
+    int OnInitDialog() override;
+    bool DoDataExchange(bool save) override;
+    void OnControlChanged(const DialogControl& control) override;
+
+private:
+    void FillPages();
+    int* book_;
+    int* page_;
+    bool* link_;
+};
+
+// The link options ("DB_LINK_OPTIONS") of a database: refresh days, cache
+// size and the two time-outs in seconds; the reset buttons act at once.
+class LinkOptionsDialog : public TDialog {
+public:
+    explicit LinkOptionsDialog(oxDatabase* database);
+    bool DoDataExchange(bool save) override;
+    bool OnCommand(int id) override;
+
+private:
+    oxDatabase* database_;
+};
+
+// The registry browser ("DB_RegBrowse"): 1184 "&Select" fills the entry of
+// the chosen line (its path in lower case); 1183 "&Edit Registry" runs the
+// registry dialog and comes back. The button that closed it.
+int BrowseDatabaseRegistry(DBRegistryEntry* chosen);
 
 // The templates, and the dialogs of the database commands' hook.
 void RegisterDatabaseWindowsWithTheKit();

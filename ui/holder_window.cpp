@@ -27,14 +27,19 @@
 #include "import/dataset_read.h"
 #include "platform/clipboard.h"
 #include "ui/busy_cursor.h"
+#include "ui/database_window.h"
 #include "ui/dialog_template.h"
 #include "ui/message_box.h"
+#include "ui/nob_window.h"
 #include "ui/shell_settings.h"
 #include "ui/shell_utilities.h"
+#include "ui/spool/spool_view.h"
+#include "ui/window_registry.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 #include "workfile/restructure/identifier_structure.h"
+#include "workfile/restructure/page_copy.h"
 
 namespace {
 
@@ -153,30 +158,17 @@ void PastePageObjectsIntoPage(workfile* page, workfile* source, const std::vecto
     page->changed = 1;
 }
 
-// Copies each row from the source database into the destination: an
-// existing name asks (overwrite, all, skip or cancel), the answer carried
-// from row to row; a program overwrites.
 }  // namespace
 
 void CopyRowsBetweenDatabases(oxDatabase* destination, oxDatabase* source, const std::vector<HolderRow>& rows) {
-    int answer = kIdNo;
-    bool overwriteAll = IsProgramRunning();
+    int answer = kAnswerNo;
     for (const HolderRow& row : rows) {
         if (ErrorPending()) break;
-        int exists = destination->CopyObject(source, row.name.c_str(), overwriteAll, nullptr);
-        if (exists == 1 && !overwriteAll) {
-            if (ErrorCode() == kErrorAlreadyExists) ClearError();
-            answer = ShowMsgDialog("MSG_QUESTION_YANC",
-                                   (row.name + " already exists in the destination database.  Overwrite?").c_str(),
-                                   1, 0);
-            if (answer == kIdCancel) break;
-            if (answer == kIdNo) continue;
-            overwriteAll = answer == kIdYesToAll;
-            destination->CopyObject(source, row.name.c_str(), true, nullptr);
-        }
+        if (!destination->CopyObjectAsk(source, row.name.c_str(), nullptr, &answer, destination)) break;
         if (PumpMessages()) break;
     }
     destination->Requery();
+    if (ErrorPending()) ShowError();
 }
 
 // --- holder windows -----------------------------------------------------------------------
@@ -252,7 +244,10 @@ void TOHWindow::PasteCopiedObjects(bool special) {
     }
     context.clashAnswer = kClashNo;
     if (!ErrorPending()) context.ReportNotFound();
+    // The names not found come together in one message, after the paste.
+    if (ErrorPending()) ShowError();
     MarkOutOfDate();
+    UpdateStaleWindows(0);
 }
 
 void TObHolderSub::Copy() {
@@ -309,8 +304,20 @@ bool ClipboardHoldsCopiedObjects() {
 
 bool ClipboardHasPasteableData() { return ClipboardHoldsCopiedObjects() || ClipboardHasText(); }
 
-bool CanPaste(TBaseWindow* window) {
+namespace {
+
+// The pane that answers for the window: a spool's current member's pane.
+TSubWindow* AnsweringPane(TBaseWindow* window) {
     TSubWindow* pane = window ? window->Pane() : nullptr;
+    if (pane && pane->GetContentKind() == kPaneSpool)
+        if (auto* spool = dynamic_cast<SpoolSubWin*>(pane)) pane = spool->GetCurrentMemberWindow();
+    return pane;
+}
+
+}  // namespace
+
+bool CanPaste(TBaseWindow* window) {
+    TSubWindow* pane = AnsweringPane(window);
     if (!pane) return false;
     switch (pane->GetContentKind()) {
         case kPaneTable: return ClipboardHasText() && pane->IsTablePane();
@@ -328,12 +335,12 @@ bool CanPaste(TBaseWindow* window) {
 }
 
 bool IsTextPaneActive(TBaseWindow* window) {
-    TSubWindow* pane = window ? window->Pane() : nullptr;
+    TSubWindow* pane = AnsweringPane(window);
     return pane && pane->GetContentKind() == kPaneText;
 }
 
 bool IsCopyablePaneActive(TBaseWindow* window) {
-    TSubWindow* pane = window ? window->Pane() : nullptr;
+    TSubWindow* pane = AnsweringPane(window);
     if (!pane) return false;
     const int kind = pane->GetContentKind();
     return kind == kPaneGraph || kind == kPaneTable || kind == kPaneText || kind == kPaneObjectList;
@@ -344,6 +351,7 @@ std::string GetCopiedObjectNamesText() {
     BusyCursorScope busy;
     if (!platform::ClipboardHasFormat(platform::ClipboardFormat::kText)) {
         SetError(kErrorClipboardUnusable);
+        ShowError();
         return std::string();
     }
     return platform::GetClipboardText();
@@ -356,18 +364,27 @@ void PasteObjectsIntoWorkfile(workbook* book) {
     }
     TOHWindow* source = Source();
     const std::vector<HolderRow> rows = source->CopiedList();
-    if (source->HolderKind() == kHolderPage && source->HolderPage() && book) {
-        // A page copy of the copied objects over all observations, as a new
-        // page of the workfile.
-        workfile* from = source->HolderPage();
-        CurrentPageScope current(from->GetWorkbook() ? static_cast<workfile*>(from->GetWorkbook()) : from);
-        ExecuteCommandText(
-            ("PAGECOPY(SMPL=@ALL, WF=" + std::string(book->GetWorkfileName()) + ") " + JoinNames(rows)).c_str(), false);
-    } else if (source->HolderDatabase() && book) {
-        CurrentPageScope current(book);
-        const std::string line = "FETCH(D=" + DatabaseSpecification(source->HolderDatabase()) + ") " + JoinNames(rows);
+    if (source->HolderKind() == kHolderPage && source->HolderPage()) {
+        // A page copy of the copied objects over all observations: a new
+        // page of the workfile, or without one a new workfile.
+        CopySpec spec;
+        spec.listed = 1;
+        spec.objectList = JoinNames(rows);
+        spec.sampleText = "@ALL";
+        spec.destination.book = book;
+        spec.destination.newWorkfile = book ? 0 : 1;
+        CopyPage(source->HolderPage(), spec);
+    } else if (oxDatabase* database = source->HolderDatabase()) {
+        // Without a workfile the rows get one over their range.
+        if (!book && !MakePageForRows(database, rows, nullptr)) {
+            if (ErrorPending()) ShowError();
+            return;
+        }
+        CurrentPageScope current(book ? book : GetCurrentWorkbook());
+        const std::string line = "FETCH(D=" + DatabaseSpecification(database) + ") " + JoinNames(rows);
         ExecuteCommandText(line.c_str(), false);
     }
+    if (ErrorPending()) ShowError();
 }
 
 workfile* PasteClipboardDataAsPage(workbook* book) {
@@ -444,6 +461,9 @@ workfile* PasteClipboardDataAsPage(workbook* book) {
     group->RenameInWorkfile(page->MakeFreeName("GROUP", &counter).c_str(), 1, 1);
     if (ErrorPending()) ClearError();
     page->changed = 1;
+    // The new series open together, in the window of their group.
+    FindOrOpenObjectWindow(group, page->GetWorkbook(), true);
+    if (ErrorPending()) ShowError();
     return page;
 }
 

@@ -166,9 +166,9 @@ workfile* PasteClipboardDataAsPage(workbook* book);
 // cannot be read.
 std::string GetCopiedObjectNamesText();
 
-// Copies the rows from the source database into the destination: a name
-// the destination holds asks (Yes, All, No, Cancel), the answer carried
-// from row to row; a program overwrites. Stops at a user break.
+// Copies the rows from the source database into the destination with
+// CopyObjectAsk, the answer carried from row to row; Cancel or a user
+// break stops the run, and its errors are shown.
 void CopyRowsBetweenDatabases(oxDatabase* destination, oxDatabase* source, const std::vector<HolderRow>& rows);
 
 // The group paste choice ("GROUP_PASTE"): 0 definition and series, 1 the

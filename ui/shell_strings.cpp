@@ -1,6 +1,8 @@
 // The shell's numbered string entries.
 #include "ui/shell_strings.h"
 
+#include <map>
+
 namespace {
 
 struct StringEntry {
@@ -56,10 +58,18 @@ constexpr StringEntry kEntries[] = {
     {878, "View Proc Object Print Name Freeze Estimate Rotate Score Stats"},
 };
 
+std::map<int, std::string>& MadeEntries() {
+    static std::map<int, std::string> entries;
+    return entries;
+}
+
 }  // namespace
 
 std::string ShellStringEntry(int id) {
+    if (const auto made = MadeEntries().find(id); made != MadeEntries().end()) return made->second;
     for (const StringEntry& entry : kEntries)
         if (entry.id == id) return entry.text;
     return std::string();
 }
+
+void SetShellStringEntry(int id, const std::string& text) { MadeEntries()[id] = text; }

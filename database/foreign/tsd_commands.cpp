@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "command/command_processor.h"
+#include "command/commands/command_dialog_access.h"
 #include "core/files/file_prompt_access.h"
 #include "core/objects/current_page.h"
+#include "core/objects/object_list.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "core/text/command.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"
@@ -85,9 +88,12 @@ void SaveTsd(CommandProcessor& processor) {
     const std::string path = FileArgument(processor, false);
     if (path.empty() || ErrorPending()) return;
     workfile* page = ActivePageOf(GetCurrentWorkfile());
-    std::string text;
-    if (!WriteTsdAllSeries(text, page)) return;
-    WriteTsdText(path, text);
+    TsdWriter file;
+    if (!file.Open(path)) return;
+    WriteTsdAllSeries(file, page);
+    // An error stops the writing; what was written before it stays.
+    SavedError kept;
+    file.Close();
 }
 
 void StoreTsd(CommandProcessor& processor) {
@@ -109,12 +115,34 @@ void StoreTsd(CommandProcessor& processor) {
         }
         toOneFile = true;
     }
-    const std::vector<std::string> words = TypedWords(processor);
+    std::vector<std::string> words = TypedWords(processor);
     if (words.empty()) {
-        // The series-list dialog belongs to the window kit.
-        if (!processor.programRunning) SetErrorWithChars(kErrorNotAvailableYet, "The SeriesList dialog", "");
-        else SetError(kErrorIllegalVariableList);
-        return;
+        const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+        if (processor.programRunning || !dialogs.AskArguments) {
+            SetError(kErrorIllegalVariableList);
+            return;
+        }
+        // The list starts with the page's series, as many as the dialog
+        // shows.
+        vstring list;
+        int listed = 0;
+        for (int k = 0; page->objects && k < page->objects->Count() && listed < 150; ++k) {
+            auto* member = dynamic_cast<series*>(page->objects->At(k));
+            const char* name = member ? member->GetNameChars() : "";
+            if (!member || !name[0] || name[0] == '&' || std::string(name) == kConstantSeriesName) continue;
+            list.AppendChars(name);
+            list.AppendChar(' ');
+            ++listed;
+        }
+        if (!dialogs.AskArguments("SeriesList", 24576, list)) return;
+        command typed(list);
+        typed.ResetCursor();
+        while (!typed.AtEnd()) {
+            const std::string word = typed.NextWord().c_str();
+            if (word.empty()) break;
+            words.push_back(word);
+        }
+        if (words.empty()) return;
     }
     series_list members(30);
     for (const std::string& word : words) {
@@ -146,7 +174,10 @@ void StoreTsd(CommandProcessor& processor) {
             if (answer == 2) return;
             if (answer == 7) continue;
             if (answer == 160) askEach = false;
-            vstring edited(UpperAscii(fileName).c_str());
+            // The name is upper-cased, its folder kept as typed: folders
+            // are told apart by case here.
+            const std::string folder = DirectoryOf(fileName);
+            vstring edited((folder + UpperAscii(fileName.substr(folder.size()))).c_str());
             fileName = CompleteTsdPath(edited.StripExtension().c_str(), false);
         }
         std::string text;

@@ -2,6 +2,7 @@
 // memory, scanning a file's blocks, and writing blocks from page series.
 #include "database/foreign/tsd_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -123,23 +124,31 @@ bool TsdReader::Open(const std::string& path) {
 void TsdReader::OpenText(std::string text, std::string path) {
     text_ = std::move(text);
     path_ = std::move(path);
+    position_ = 0;
+    newlines_ = 0;
     Seek(0);
 }
 
 void TsdReader::Seek(size_t position) {
+    position = std::min(position, text_.size());
+    // Lines are counted from where the reader stands, so that stepping back
+    // over one blank line costs that line, not the whole file.
+    const auto at = text_.begin();
+    if (position < position_)
+        newlines_ -= static_cast<int>(std::count(at + static_cast<long>(position), at + static_cast<long>(position_), '\n'));
+    else
+        newlines_ += static_cast<int>(std::count(at + static_cast<long>(position_), at + static_cast<long>(position), '\n'));
     position_ = position;
+    lineNumber_ = newlines_;
     column_ = 1;
     line_ = std::string_view();
-    // Line numbers count from the start again; a seek back to a block
-    // start is followed by the block's lines.
-    lineNumber_ = 0;
-    for (size_t k = 0; k < position && k < text_.size(); ++k)
-        if (text_[k] == '\n') ++lineNumber_;
 }
 
 bool TsdReader::ReadLine(std::string_view* line) {
     if (position_ >= text_.size()) return false;
     size_t end = text_.find('\n', position_);
+    lineNumber_ = newlines_ + 1;
+    if (end != std::string::npos) ++newlines_;
     size_t next = end == std::string::npos ? text_.size() : end + 1;
     if (end == std::string::npos) end = text_.size();
     size_t stop = end;
@@ -148,7 +157,6 @@ bool TsdReader::ReadLine(std::string_view* line) {
     else if (next < text_.size() && text_[next] == '\r') ++next;
     *line = std::string_view(text_).substr(position_, stop - position_);
     position_ = next;
-    ++lineNumber_;
     return true;
 }
 
@@ -321,17 +329,19 @@ bool TsdFileScan::Scan(TsdReader& file, bool allowMixedFrequencies) {
 void AppendTsdValue(std::string& out, double value) {
     if (IsNA(value) || !std::isfinite(value)) value = 1.0E15;
     char text[40];
-    auto made = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 8);
-    const bool negative = text[0] == '-';
-    size_t length = static_cast<size_t>(made.ptr - text) - (negative ? 1 : 0);
-    if (length > kTsdFieldWidth - 1) {
+    auto made = std::to_chars(text + 1, text + sizeof text, value, std::chars_format::scientific, 8);
+    // The sign takes the first column: a blank, or the minus to_chars wrote.
+    char* first = text + 1;
+    if (*first == '-') ++first;
+    if (made.ptr - first > kTsdFieldWidth - 1) {
         // A three-digit exponent: one mantissa digit fewer keeps the field
         // at its 15 columns.
-        made = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 7);
-        length = static_cast<size_t>(made.ptr - text) - (negative ? 1 : 0);
+        made = std::to_chars(text + 1, text + sizeof text, value, std::chars_format::scientific, 7);
     }
-    out += negative ? '-' : ' ';
-    for (const char* c = text + (negative ? 1 : 0); c < made.ptr; ++c) out += *c == 'e' ? 'E' : *c;
+    first[-1] = value < 0 ? '-' : ' ';
+    for (char* c = first; c < made.ptr; ++c)
+        if (*c == 'e') *c = 'E';
+    out.append(first - 1, static_cast<size_t>(made.ptr - (first - 1)));
 }
 
 std::string FormatTsdDate(workfile* page, int obs) {
@@ -394,24 +404,46 @@ bool WriteTsd(std::string& out, series* written, workfile* page) {
     return true;
 }
 
-bool WriteTsdAllSeries(std::string& out, workfile* page) {
+bool TsdWriter::Open(const std::string& path) {
+    if (ErrorPending()) return false;
+    open_ = file_.OpenWriteAs(vstring(path.c_str()), true, true);
+    buffer_.clear();
+    return open_;
+}
+
+bool TsdWriter::Flush(bool force) {
+    constexpr size_t kChunk = 1 << 20;
+    if (!open_ || ErrorPending()) return false;
+    if (buffer_.empty() || (!force && buffer_.size() < kChunk)) return true;
+    file_.Write(buffer_.data(), static_cast<long>(buffer_.size()));
+    buffer_.clear();
+    return !ErrorPending();
+}
+
+bool TsdWriter::Close() {
+    if (!open_) return false;
+    Flush(true);
+    open_ = false;
+    file_.Close();
+    return !ErrorPending();
+}
+
+bool WriteTsdAllSeries(TsdWriter& file, workfile* page) {
     for (int k = 0; page->objects && k < page->objects->Count() && !ErrorPending(); ++k) {
         auto* member = dynamic_cast<series*>(page->objects->At(k));
         if (!member || member->GetTypeCode() != kTypeSeries) continue;
         const std::string name = member->GetNameChars();
         if (name == "RESID" || name == kConstantSeriesName || name.empty()) continue;
-        WriteTsd(out, member, page);
+        if (WriteTsd(file.Buffer(), member, page)) file.Flush();
     }
     return !ErrorPending();
 }
 
 bool WriteTsdText(const std::string& path, const std::string& text) {
-    if (ErrorPending()) return false;
-    FileSpecification file;
-    if (!file.OpenWriteAs(vstring(path.c_str()), true, true)) return false;
-    if (!text.empty()) file.Write(text.data(), static_cast<long>(text.size()));
-    file.Close();
-    return !ErrorPending();
+    TsdWriter file;
+    if (!file.Open(path)) return false;
+    file.Buffer() = text;
+    return file.Close();
 }
 
 // --- reading a block into a page ------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/files/io_specification.h"
 #include "data/dates/date_value.h"
 
 class series;
@@ -53,6 +54,8 @@ private:
     std::string text_;
     std::string path_;
     size_t position_ = 0;
+    // Line ends before position_, and the number of the last line read.
+    int newlines_ = 0;
     int lineNumber_ = 0;
     std::string_view line_;
     int column_ = 1;
@@ -113,9 +116,28 @@ bool WriteTsdHeader(std::string& out, series* written, workfile* page, int first
 // One block of the series over the page's observations (series::WriteTsd);
 // a series without any value writes nothing.
 bool WriteTsd(std::string& out, series* written, workfile* page);
+// A TSD file being written: blocks gather in a buffer that goes to the
+// file a megabyte at a time, so that a large page never holds its whole
+// text in memory.
+class TsdWriter {
+public:
+    // Opens the file for writing, replacing it (error 46).
+    bool Open(const std::string& path);
+    std::string& Buffer() { return buffer_; }
+    // Writes the buffer out once it holds a megabyte, or now with force
+    // (error 48).
+    bool Flush(bool force = false);
+    // Flushes and closes.
+    bool Close();
+
+private:
+    FileSpecification file_;
+    std::string buffer_;
+    bool open_ = false;
+};
 // Every series of the page in its object order but RESID and the hidden
-// constant (workfile::WriteTsdAllSeries).
-bool WriteTsdAllSeries(std::string& out, workfile* page);
+// constant (workfile::WriteTsdAllSeries), into the writer's buffer.
+bool WriteTsdAllSeries(TsdWriter& file, workfile* page);
 // Writes the text to the path, replacing the file (errors 46 and 48).
 bool WriteTsdText(const std::string& path, const std::string& text);
 

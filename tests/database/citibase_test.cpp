@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "command/command_processor.h"
 #include "command/command_startup.h"
@@ -124,23 +125,39 @@ TEST_F(Citibase, CcopyWritesTheNamedDbFile) {
 }
 
 TEST_F(Citibase, DriconvertStoresEverySeriesOrStopsAtTheFirstError) {
-    const DBRegistryEntry made = MakeDatabase("basics");
+    struct Case {
+        bool mended;  // QUIRK's frequency byte made 5 (annual, 1990 to 1991)
+        int error;
+        std::vector<std::string> stored;
+    } cases[] = {
+        // The unknown frequency of data set 2 ends the conversion; what came
+        // before it stays stored.
+        {false, kErrorInvalidFrequency, {"ABCDEFGH", "GDP", "LOGX"}},
+        {true, 0, {"ABCDEFGH", "GDP", "LOGX", "PCE", "QUIRK"}},
+    };
     NewWorkfile(kFrequencyMonthly, "1990M01", "1990M12");
-    ExecuteCommandText(("DRICONVERT " + PathOf("basics.odb")).c_str(), false);
-    // The unknown frequency of data set 2 ends the conversion; what came
-    // before it stays stored.
-    EXPECT_EQ(ErrorCode(), kErrorInvalidFrequency);
-    ClearError();
-    oxDatabase database(made, false);
-    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
-    database.AllQuery();
-    std::vector<std::string> names;
-    for (const auto& row : database.Rows()) names.push_back(row->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"ABCDEFGH", "GDP", "LOGX"}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mended);
+        if (c.mended) {
+            std::fstream index(folder_ + "/DRI2.IND", std::ios::in | std::ios::out | std::ios::binary);
+            index.put(static_cast<char>(kCitibaseAnnual));
+        }
+        const std::string name = c.mended ? "mended" : "basics";
+        const DBRegistryEntry made = MakeDatabase(name.c_str());
+        ExecuteCommandText(("DRICONVERT " + PathOf(name.c_str()) + ".odb").c_str(), false);
+        EXPECT_EQ(ErrorCode(), c.error);
+        ClearError();
+        oxDatabase database(made, false);
+        ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+        database.AllQuery();
+        std::vector<std::string> names;
+        for (const auto& row : database.Rows()) names.push_back(row->name);
+        EXPECT_EQ(names, c.stored);
 
-    ExecuteCommandText(("FETCH(D=" + PathOf("basics.odb") + ") LOGX").c_str(), false);
-    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
-    EXPECT_EQ(Named("LOGX")->Value(2), 30.0);
+        ExecuteCommandText(("FETCH(D=" + PathOf(name.c_str()) + ".odb) LOGX").c_str(), false);
+        ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+        EXPECT_EQ(Named("LOGX")->Value(2), 30.0);
+    }
 }
 
 TEST_F(Citibase, AMissingDirectoryIsTheDatabaseNotFound) {

@@ -12,10 +12,13 @@
 
 #include "command/command_processor.h"
 #include "command/command_startup.h"
+#include "command/commands/command_dialog_access.h"
 #include "core/numbers/na.h"
 #include "core/objects/object_header.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
+#include "core/text/text_case.h"
+#include "database/database_dialog_access.h"
 #include "data/dates/date_calendar.h"
 #include "database/foreign/foreign_commands.h"
 #include "database/foreign/tsd_file.h"
@@ -60,6 +63,13 @@ private:
 };
 
 constexpr uint32_t kStamp = 1700000000;  // 14 November 2023 22:13:20 UTC
+
+// What nine significant digits keep of a value (seven for three-digit
+// exponents).
+double Tolerance(double value) {
+    const double a = std::fabs(value);
+    return (a >= 1e100 || (a != 0 && a < 1e-99) ? 5e-8 : 5e-9) * a;
+}
 
 // The expected files come from a Python writer of the layout:
 //   field = lambda v: (lambda s: s if len(s) == 15 else format(v, " .7E"))(format(1e15 if v is None else v, " .8E"))
@@ -145,8 +155,22 @@ TEST_F(TsdFiles, SaveWritesTheFixedColumnsOfEveryFrequencyAndLoadReadsThemBack) 
                 EXPECT_TRUE(IsNA(got)) << k;
                 continue;
             }
-            const double tolerance = std::fabs(kept[k]) >= 1e100 || (kept[k] != 0 && std::fabs(kept[k]) < 1e-99) ? 5e-8 : 5e-9;
-            EXPECT_NEAR(got, kept[k], tolerance * std::fabs(kept[k])) << k;
+            EXPECT_NEAR(got, kept[k], Tolerance(kept[k])) << k;
+        }
+        // TSDFETCH into a page of the frequency places the same values at
+        // their own observations.
+        NewWorkfile(c.frequency, c.pageStart, c.pageEnd);
+        ExecuteCommandText(("TSDFETCH " + path).c_str(), false);
+        ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+        series* fetched = Named(c.name);
+        ASSERT_NE(fetched, nullptr);
+        for (size_t k = 0; k < c.values.size(); ++k) {
+            const double got = fetched->Value(static_cast<int>(k));
+            if (IsNA(c.values[k])) {
+                EXPECT_TRUE(IsNA(got)) << k;
+            } else {
+                EXPECT_NEAR(got, c.values[k], Tolerance(c.values[k])) << k;
+            }
         }
     }
 }
@@ -253,21 +277,28 @@ TEST_F(TsdFiles, ADamagedValueFieldIsAnErrorNamingItsLine) {
     ClearError();
 }
 
-// Header names that are no object names: made legal, a free "SER" name
-// when nothing is left, and a free name for a second block whose name
-// agrees with an earlier one in its 16 characters.
+// Header names that are no object names: made legal (a reserved word
+// takes a number), a free "SER" name when nothing is left, and a free name
+// for a second block whose name agrees with an earlier one in its 16
+// characters.
 TEST_F(TsdFiles, NamesAreMadeLegalOrFree) {
     const std::string dates = std::string(32, ' ') + "01/01/900000" + "199001  199001  A0 0";
     const std::string value = " 1.00000000E+00";
     std::string text;
-    for (const char* name : {"GDP-REAL", "                ", "LONGSERIESNAME01", "LONGSERIESNAME01"})
+    for (const char* name : {"GDP-REAL", "                ", "LOG", "LONGSERIESNAME01", "LONGSERIESNAME01"})
         text += std::string(name) + "\r\n" + dates + "\r\n" + value + "\r\n";
     const std::string path = PathOf("names.tsd");
     Write(path, text);
     NewWorkfile(kFrequencyAnnual, "1990", "1990");
     ExecuteCommandText(("TSDLOAD " + path).c_str(), false);
     ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
-    for (const char* name : {"GDP_REAL", "SER01", "LONGSERIESNAME01", "LONGSERIESNAME0101"})
+    for (const char* name : {"GDP_REAL", "SER01", "LOG01", "LONGSERIESNAME01", "LONGSERIESNAME0101"})
+        EXPECT_NE(Named(name), nullptr) << name;
+    // TSDFETCH names them alike, the second block not written over the first.
+    NewWorkfile(kFrequencyAnnual, "1990", "1990");
+    ExecuteCommandText(("TSDFETCH " + path).c_str(), false);
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    for (const char* name : {"GDP_REAL", "LONGSERIESNAME01", "LONGSERIESNAME0101"})
         EXPECT_NE(Named(name), nullptr) << name;
 }
 
@@ -323,6 +354,40 @@ TEST_F(TsdFiles, StoreWritesTheListIntoOneFileOrRefusesItsOption) {
         EXPECT_EQ(ErrorCode(), c.error) << c.line;
         ClearError();
     }
+}
+
+// Interactively, TSDSTORE without names asks for them through "SeriesList"
+// with the page's series filled in, then for each series' file; the name
+// typed there is upper-cased in its own folder.
+TEST_F(TsdFiles, AnInteractiveStoreAsksForTheListAndEachFile) {
+    NewWorkfile(kFrequencyAnnual, "2000", "2001");
+    for (const char* name : {"B", "A"}) MakeSeries(name, {1, 2})->Header()->modified.time = kStamp;
+    static std::string offered, asked, folder;
+    folder = PathOf("");
+    const CommandDialogAccess savedCommands = GetCommandDialogAccess();
+    CommandDialogAccess commands = savedCommands;
+    commands.AskArguments = [](const char*, int, vstring& text) {
+        offered = text.c_str();
+        text.AssignFromChars("a");
+        return 1;
+    };
+    RegisterCommandDialogAccess(commands);
+    const DatabaseDialogAccess savedDialogs = GetDatabaseDialogAccess();
+    DatabaseDialogAccess dialogs = savedDialogs;
+    dialogs.AskStoreTsdFile = [](const char* member, std::string* file) {
+        asked = member;
+        *file = folder + "/picked.tsd";
+        return 6;
+    };
+    RegisterDatabaseDialogAccess(dialogs);
+    ExecuteCommandText("TSDSTORE", false);
+    RegisterCommandDialogAccess(savedCommands);
+    RegisterDatabaseDialogAccess(savedDialogs);
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    EXPECT_EQ(TrimmedBlanks(offered), "A B RESID");
+    EXPECT_EQ(asked, "A");
+    EXPECT_EQ(Text(folder + "/PICKED.TSD"), "A               \r\n" + std::string(32, ' ') +
+                                                "11/14/232213200001  200101  A0 0\r\n 1.00000000E+00 2.00000000E+00\r\n");
 }
 
 TEST(TsdValueField, EveryValueFillsFifteenColumns) {

@@ -14,10 +14,13 @@
 #include "command/program/program_executor.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
+#include "core/objects/object_list.h"
 #include "core/objects/type_codes.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
+#include "core/text/text_case.h"
+#include "data/dates/date_calendar.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
 #include "database/database_registry.h"
@@ -25,14 +28,23 @@
 #include "platform/clipboard.h"
 #include "support/scoped_home.h"
 #include "ui/database_window.h"
+#include "ui/file_dialog.h"
 #include "ui/frontend.h"
 #include "ui/holder_window.h"
+#include "ui/nob_window.h"
 #include "ui/ostrel_startup.h"
 #include "workfile/pages/workbook.h"
 
 namespace {
 
 ScriptedFrontend& Driver() { return dynamic_cast<ScriptedFrontend&>(CurrentFrontend()); }
+
+// A message box's text with the lines it was wrapped into joined by blanks.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    return text;
+}
 
 class HolderPaste : public ::testing::Test {
 protected:
@@ -68,6 +80,15 @@ protected:
         window->CreateFrame(true);
         return window;
     }
+    // A native database's entry added to the registry under the alias.
+    static DBRegistryEntry RegisteredEntry(const std::string& path, const char* alias) {
+        DBRegistryEntry entry;
+        entry.path.AssignFromChars(path.c_str());
+        entry.alias.AssignFromChars(alias);
+        entry.format = 1;
+        EXPECT_TRUE(oxDBRegistry::Get().AddEntry(entry)) << ErrorCode();
+        return entry;
+    }
     // A database at the path holding the named series of w1.
     oxDatabase* MakeDatabase(const std::string& name, const std::string& stored) {
         const std::string path = home.Root() + "/" + name + ".odb";
@@ -97,10 +118,15 @@ TEST_F(HolderPaste, ADatabasePasteFetchesTheNamesAndReportsTheMissingOnesTogethe
     database->DeleteObjects("Y");
     database->DeleteObjects("G");
     ASSERT_TRUE(CanPaste(to));
+    Driver().ClearTranscript();
     to->Pane()->Paste();
-    EXPECT_EQ(ErrorCode(), kErrorObjectsNotFound);
-    EXPECT_STREQ(CurrentError().subject.c_str(), "2");
-    ClearError();
+    EXPECT_FALSE(ErrorPending());
+    // One message names both missing objects.
+    std::vector<std::string> shown;
+    for (const ShownDialog& dialog : Driver().Transcript())
+        if (dialog.templateName.rfind("MSG_ERROR", 0) == 0) shown.push_back(OneLine(dialog.TextOf(101)));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "2 Objects were not found: SOURCE::G SOURCE::Y");
     auto* x = dynamic_cast<series*>(In("W2", "X"));
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->Value(4), 1.0);
@@ -162,6 +188,22 @@ TEST_F(HolderPaste, NoWindowPastesIntoItsOwnHolderAndClosingTheSourceEmptiesTheC
     EXPECT_FALSE(CanPaste(other));
 }
 
+// The copied names are the clipboard's text; a clipboard that lost it
+// says so (error 418) and gives nothing.
+TEST_F(HolderPaste, TheCopiedNamesComeFromTheClipboardText) {
+    auto* from = Open(new TWFWindow(Book("W1")));
+    from->Select({"Y", "X"});
+    from->Pane()->Copy();
+    EXPECT_EQ(GetCopiedObjectNamesText(), "X Y");
+    platform::EmptyClipboard();
+    platform::AddClipboardNamedFormat(kHolderClipboardFormat, std::string());
+    Driver().ClearTranscript();
+    EXPECT_EQ(GetCopiedObjectNamesText(), "");
+    EXPECT_FALSE(ErrorPending());
+    ASSERT_EQ(Driver().Transcript().size(), 1u);
+    EXPECT_NE(OneLine(Driver().Transcript()[0].TextOf(101)).find("Unable to paste"), std::string::npos);
+}
+
 TEST_F(HolderPaste, CsvColumnsWithAHeaderBecomeAPageOfSeries) {
     // /usr/bin/python3 -c "import pandas, io; print(pandas.read_csv(io.StringIO(
     //   'GDP,CONS,INV\n1.5,2,3.25\n2.5,,4\n-1e3,6,7.125\n')).to_dict('list'))"
@@ -187,6 +229,13 @@ TEST_F(HolderPaste, CsvColumnsWithAHeaderBecomeAPageOfSeries) {
             }
         }
     }
+    // The three come together in a group, shown in its window.
+    series_list* group = nullptr;
+    for (int k = 0; k < page->objects->Count(); ++k)
+        if (auto* made = dynamic_cast<series_list*>(page->objects->At(k))) group = made;
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->Count(), 3);
+    EXPECT_NE(ObjectWindowOf(group), nullptr);
     // Nothing readable on the clipboard.
     platform::EmptyClipboard();
     EXPECT_EQ(PasteClipboardDataAsPage(Book("W1")), nullptr);
@@ -224,23 +273,43 @@ TEST_F(HolderPaste, TheDatabaseWindowShowsItsHeaderAndNeedsASelection) {
     EXPECT_TRUE(fallback.password.IsEmpty());
 }
 
+// A drop asks at every name the target already holds, naming the target
+// database, and carries the answer on: All asks once, No skips one name,
+// Cancel ends the run quietly.
 TEST_F(HolderPaste, ADropFromAnotherDatabaseWindowAsksAtEveryNameHeld) {
-    oxDatabase* source = MakeDatabase("from", "x y");
-    Run({"series x = 7"});
-    oxDatabase* target = MakeDatabase("to", "x");
-    auto* from = Open(new TDBWindow(source));
-    auto* to = Open(new TDBWindow(target));
-    from->Select({"X", "Y"});
-    Driver().Answer("MSG_QUESTION_YANC", kIdYes);
-    to->DropRowsFrom(from);
-    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
-    ASSERT_EQ(Driver().Transcript().size(), 1u);
-    std::vector<std::string> names;
-    for (const HolderRow& row : to->ListRows()) names.push_back(row.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"X", "Y"}));
-    SetCurrentWorkfile(Book("W2"));
-    Run({"fetch(d=" + std::string(target->GetPath()) + ") x"});
-    EXPECT_EQ(dynamic_cast<series*>(In("W2", "X"))->Value(0), 1.0);
+    oxDatabase* source = MakeDatabase("from", "x y");  // x 1, y 2
+    Run({"series x = 7", "series y = 8"});
+    struct Case {
+        std::vector<int> answers;
+        size_t asked;
+        double x, y;
+    } cases[] = {
+        {{kIdYesToAll}, 1, 1.0, 2.0},
+        {{kIdNo, kIdYes}, 2, 7.0, 2.0},
+        {{kIdCancel}, 1, 7.0, 8.0},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        const std::string name = "to" + std::to_string(++round);
+        SCOPED_TRACE(name);
+        oxDatabase* target = MakeDatabase(name, "x y");  // x 7, y 8
+        auto* from = Open(new TDBWindow(source));
+        auto* to = Open(new TDBWindow(target));
+        from->Select({"X", "Y"});
+        Driver().ClearTranscript();
+        for (int answer : c.answers) Driver().Answer("MSG_QUESTION_YANC", answer);
+        to->DropRowsFrom(from);
+        ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+        ASSERT_EQ(Driver().Transcript().size(), c.asked);
+        EXPECT_EQ(OneLine(Driver().Transcript()[0].TextOf(101)), "TO" + std::to_string(round) +
+                                                             " already contains an object named X. Overwrite?");
+        Run({"wfcreate(wf=r" + std::to_string(round) + ") a 1990 1994",
+             "fetch(d=" + std::string(target->GetPath()) + ") x y"});
+        EXPECT_EQ(dynamic_cast<series*>(In(("R" + std::to_string(round)).c_str(), "X"))->Value(0), c.x);
+        EXPECT_EQ(dynamic_cast<series*>(In(("R" + std::to_string(round)).c_str(), "Y"))->Value(0), c.y);
+        from->DestroyAndUnregister();
+        to->DestroyAndUnregister();
+    }
 }
 
 TEST_F(HolderPaste, TheDescriptionDialogDropsTheLabelForLongPaths) {
@@ -275,12 +344,7 @@ TEST_F(HolderPaste, TheSpecificationDialogChecksAliasAndPassword) {
     EXPECT_EQ(EditDatabaseSpec(form, 1), kIdOk);
     std::vector<std::string> errors;
     for (const ShownDialog& shown : Driver().Transcript())
-        if (shown.templateName.rfind("MSG_", 0) == 0) {
-            std::string text = shown.TextOf(101);
-            for (char& c : text)
-                if (c == '\n') c = ' ';
-            errors.push_back(text);
-        }
+        if (shown.templateName.rfind("MSG_", 0) == 0) errors.push_back(OneLine(shown.TextOf(101)));
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("A Database Alias (short name) must be provided"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("The passwords do not match."), std::string::npos) << errors[1];
@@ -288,13 +352,10 @@ TEST_F(HolderPaste, TheSpecificationDialogChecksAliasAndPassword) {
 }
 
 TEST_F(HolderPaste, CancellingTheRegistryDialogKeepsTheRemovedEntry) {
-    DBRegistryEntry entry;
-    entry.path.AssignFromChars((home.Root() + "/kept.odb").c_str());
-    entry.alias.AssignFromChars("KEPT");
-    entry.format = 1;
+    const DBRegistryEntry entry = RegisteredEntry(home.Root() + "/kept.odb", "KEPT");
     oxDBRegistry& registry = oxDBRegistry::Get();
     std::filesystem::create_directories(std::filesystem::path(oxDBRegistry::IniPath()).parent_path());
-    ASSERT_TRUE(registry.AddEntry(entry)) << ErrorCode();
+    ASSERT_GE(registry.FindAlias("KEPT"), 0);
     ASSERT_TRUE(registry.Save());
     Driver().Answer("DB_Reg", 1814);
     Driver().Answer("MSG_QUESTION_YN", kIdYes);
@@ -337,15 +398,50 @@ TEST_F(HolderPaste, AnInteractiveDbopenWithoutANameAsksForTheSpecification) {
 
 namespace {
 
+// A double click outside the rows opens the easy query after any other
+// query: the filter's names, types and optional columns make the query.
+TEST_F(HolderPaste, TheEasyQueryDialogFiltersTheRows) {
+    oxDatabase* database = MakeDatabase("easy", "x y");
+    auto* window = Open(new TDBWindow(database));
+    struct Case {
+        std::vector<ControlInput> inputs;
+        const char* query;
+        std::vector<std::string> names;
+    } cases[] = {
+        // The name pattern, with the start column besides the frequency and
+        // description checked from the start.
+        {{ControlInput::Text(1146, "x"), ControlInput::Value(1157, 1)},
+         "Select name, type, freq, start, description Where name matches \"x\" Order By name",
+         {"X"}},
+        // Alphas alone: the series are left out.
+        {{ControlInput::Value(1140, 0), ControlInput::Value(1161, 0), ControlInput::Value(1148, 0),
+          ControlInput::Value(1144, 0), ControlInput::Value(1141, 0), ControlInput::Value(1145, 0),
+          ControlInput::Value(1147, 0), ControlInput::Value(1157, 0), ControlInput::Text(1146, "")},
+         "Select name, type, freq, description Where type=alpha Order By name",
+         {}},
+    };
+    for (const Case& c : cases) {
+        Driver().Answer("DB_EasyQuery", kIdOk, c.inputs);
+        window->AskQuery();
+        ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+        EXPECT_EQ(database->QueryText(), c.query);
+        EXPECT_EQ(database->QueryMode(), 1);
+        std::vector<std::string> names;
+        for (const HolderRow& row : window->ListRows()) names.push_back(row.name);
+        EXPECT_EQ(names, c.names) << c.query;
+    }
+    // Cancel leaves the query as it was.
+    Driver().Answer("DB_EasyQuery", kIdCancel);
+    window->AskQuery();
+    EXPECT_EQ(database->QueryText(), cases[1].query);
+}
+
 // A double click outside the rows opens the advanced query after an
 // advanced query; its answer runs the query. A double click on a row shows
 // the row's description.
 TEST_F(HolderPaste, TheAdvancedQueryDialogRunsItsQuery) {
     oxDatabase* database = MakeDatabase("queried", "x y");
     auto* window = Open(new TDBWindow(database));
-    window->AskQuery();
-    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
-    ClearError();
     database->AdvancedQuery("", "", "name", false);
     Driver().Answer("DB_AdvancedQuery", kIdOk, {ControlInput::Value(1154, 1)});
     window->AskQuery();
@@ -384,6 +480,240 @@ TEST_F(HolderPaste, AServerFormatReopensTheSpecificationWithTheServerTemplate) {
     // The copy destination offers no server format.
     DBSpecDialog copy("DB_NewFile", &form, 2);
     EXPECT_EQ(copy.ListedFormats(), (std::vector<int>{1, 2}));
+}
+
+}  // namespace
+
+namespace {
+
+// Export fetches the selected rows into the page chosen, or into a new
+// workfile over the rows' range; with nothing selected it is error 70
+// without a dialog.
+TEST_F(HolderPaste, ExportFetchesTheSelectionIntoTheChosenPage) {
+    oxDatabase* database = MakeDatabase("exported", "x y");
+    auto* window = Open(new TDBWindow(database));
+    window->ExportSelected();
+    EXPECT_EQ(ErrorCode(), kErrorNoObjectSelected);
+    ClearError();
+    EXPECT_TRUE(Driver().Transcript().empty());
+
+    window->Select({"Y"});
+    // The second open workfile, its only page.
+    Driver().Answer("DB_Export", kIdOk, {ControlInput::Value(1267, 1), ControlInput::Value(1266, 0)});
+    window->ExportSelected();
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    ASSERT_EQ(Driver().Transcript().size(), 1u);
+    EXPECT_EQ(Driver().Transcript()[0].caption, "Database Export");
+    auto* y = dynamic_cast<series*>(In("W2", "Y"));
+    ASSERT_NE(y, nullptr);
+    EXPECT_EQ(y->Value(0), 2.0);
+
+    // "New Workfile": an annual page over 1990 to 1994, the rows' range.
+    const int before = OpenWorkbookCount();
+    window->Select({"X", "Y"});
+    Driver().Answer("DB_Export", kIdOk, {ControlInput::Value(1267, before)});
+    window->ExportSelected();
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    ASSERT_EQ(OpenWorkbookCount(), before + 1);
+    workfile* page = GetCurrentWorkbook()->ActivePage();
+    EXPECT_EQ(page->GetFrequency(), kFrequencyAnnual);
+    EXPECT_EQ(page->ObservationCount(), 5);
+    auto* x = dynamic_cast<series*>(page->FindObject("X", 0, false));
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->Value(4), 1.0);
+}
+
+// The link options show the database's settings in seconds and write
+// them back in milliseconds; "Reset Cache Now" empties the cache at once.
+TEST_F(HolderPaste, LinkOptionsWriteTheCacheAndTimeOuts) {
+    oxDatabase* database = MakeDatabase("linked", "x y");
+    auto* window = Open(new TDBWindow(database));
+    Driver().Answer("DB_LINK_OPTIONS", kIdOk,
+                    {ControlInput::Text(1850, "3"), ControlInput::Text(1851, "500"), ControlInput::Text(1854, "60"),
+                     ControlInput::Text(1855, "30")});
+    window->EditLinkOptions();
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    DBIOSpecification::LinkSettings settings;
+    ASSERT_TRUE(database->ReadLinkSettings(&settings));
+    database->Close();
+    EXPECT_EQ(settings.days, 3);
+    EXPECT_EQ(settings.kilobytes, 500);
+    EXPECT_EQ(settings.connectMs, 60000);
+    EXPECT_EQ(settings.conversationMs, 30000);
+
+    Driver().ClearTranscript();
+    Driver().Answer("DB_LINK_OPTIONS", 1852);
+    Driver().Answer("DB_LINK_OPTIONS", kIdCancel);
+    window->EditLinkOptions();
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    EXPECT_EQ(Driver().Transcript()[0].TextOf(1854), "60");
+    EXPECT_TRUE(window->ListRows().empty());
+}
+
+// "Browse Registry" fills the specification from the chosen entry, its
+// path in lower case, and the dialog opens again on it.
+TEST_F(HolderPaste, TheRegistryBrowserFillsTheSpecification) {
+    RegisteredEntry(home.Root() + "/Kept.ODB", "KEPT");
+    oxDBRegistry& registry = oxDBRegistry::Get();
+    ASSERT_GE(registry.FindAlias("KEPT"), 0);
+    DBSpecForm form;
+    Driver().Answer("DB_NewFile", 1182);
+    Driver().Answer("DB_RegBrowse", 1184, {ControlInput::Value(1815, 0)});
+    Driver().Answer("DB_NewFile", kIdOk);
+    EXPECT_EQ(EditDatabaseSpec(form, 0), kIdOk);
+    ASSERT_EQ(Driver().Transcript().size(), 3u);
+    ASSERT_FALSE(Driver().Transcript()[1].pages.empty());
+    std::vector<std::string> listed;
+    for (const DialogControl& control : Driver().Transcript()[1].pages[0].controls)
+        if (control.id == 1815) listed = control.items;
+    EXPECT_EQ(listed, (std::vector<std::string>{RegistryListLine(registry.Entry(0))}));
+    EXPECT_EQ(form.alias, "KEPT");
+    EXPECT_EQ(form.path, LowerAscii(home.Root() + "/Kept.ODB"));
+    EXPECT_EQ(Driver().Transcript()[2].TextOf(340), form.path);
+}
+
+// "Browse Files" offers the database files the library reads; the file
+// chosen names the database and the dialog opens again on it, the typed
+// password dropped.
+TEST_F(HolderPaste, TheFileBrowserFillsTheSpecification) {
+    EXPECT_EQ(DatabaseFileFilter(), "Database Files (*.odb)|*.odb|Ostrel Databases & Links (*.odb)|*.odb|");
+    DBSpecForm form;
+    form.password = "typed";
+    Driver().Answer("DB_NewFile", 1178);
+    Driver().Answer("FOpen95", kIdOk, {ControlInput::Text(kFileNameEdit, home.Root() + "/Picked")});
+    Driver().Answer("DB_NewFile", kIdOk);
+    EXPECT_EQ(EditDatabaseSpec(form, 0), kIdOk);
+    ASSERT_EQ(Driver().Transcript().size(), 3u);
+    EXPECT_EQ(form.path, home.Root() + "/Picked.odb");
+    EXPECT_EQ(form.format, 1);
+    EXPECT_EQ(form.password, "");
+    EXPECT_EQ(Driver().Transcript()[2].TextOf(340), form.path);
+}
+
+TEST_F(HolderPaste, TheWindowIsTitledByFormatAliasAndPath) {
+    oxDatabase* database = MakeDatabase("Titled", "x");
+    auto* window = Open(new TDBWindow(database));
+    const std::string expected = std::string("Ostrel Database: ") + database->Alias() + " - (" +
+                                 LowerAscii(database->GetPath()) + ")";
+    EXPECT_EQ(DatabaseTitle(database), expected);
+    EXPECT_EQ(window->Caption(), expected);
+    EXPECT_EQ(window->ContextMenuNumber(), 76);
+    window->Select({"X"});
+    EXPECT_EQ(window->ContextMenuNumber(), 67);
+}
+
+// The window's menus run the database's procedures by code; a row's
+// description needs a selected row, and a code of no procedure is left.
+TEST_F(HolderPaste, TheWindowRunsTheDatabaseProceduresByCode) {
+    oxDatabase* database = MakeDatabase("procedures", "x y");
+    auto* window = Open(new TDBWindow(database));
+    database->AdvancedQuery("", "", "name", true);
+    struct Case {
+        int code;
+        const char* dialog;  // the dialog it shows, "" for none
+        int queryMode;
+    } cases[] = {
+        {10, "", 0}, {13, "", 0}, {14, "MSG_EXCLAMATION", 0}, {22, "MSG_ERROR", 0}, {29, "DB_Reg", 0},
+        {12, "DB_AdvancedQuery", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Driver().ClearTranscript();
+        if (c.code == 12) Driver().Answer("DB_AdvancedQuery", kIdOk);
+        EXPECT_TRUE(window->RunProcedure(c.code));
+        EXPECT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+        std::string shown;
+        if (!Driver().Transcript().empty()) shown = Driver().Transcript()[0].templateName;
+        EXPECT_EQ(shown, c.dialog);
+        EXPECT_EQ(database->QueryMode(), c.queryMode);
+        EXPECT_EQ(window->ListRows().size(), 2u);
+    }
+    EXPECT_FALSE(window->RunProcedure(99));
+}
+
+// Menu item 1238 deletes the whole database once the question is answered
+// yes; no keeps it.
+TEST_F(HolderPaste, TheDeleteDatabaseItemAsksFirst) {
+    oxDatabase* database = MakeDatabase("doomed", "x");
+    auto* window = Open(new TDBWindow(database));
+    const std::string path = database->GetPath();
+    Driver().Answer("MSG_QUESTION_YN", kIdNo);
+    EXPECT_TRUE(window->OnMenuItem(1238));
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(window->ListRows().size(), 1u);
+    Driver().Answer("MSG_QUESTION_YN", kIdYes);
+    EXPECT_TRUE(window->OnMenuItem(1238));
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(window->ListRows().empty());
+    EXPECT_FALSE(window->OnMenuItem(1239));
+}
+
+}  // namespace
+
+namespace {
+
+// DBCOPY and DBRENAME typed without their second name ask for it: the copy
+// in the specification dialog's "Copy Destination" mode, starting from the
+// source's path without extension; the new name in "DB_RenameDB".
+TEST_F(HolderPaste, DbcopyAndDbrenameAskForTheNameTheyLack) {
+    const std::string root = home.Root();
+    DBRegistryEntry entry;
+    entry.path.AssignFromChars((root + "/first.odb").c_str());
+    entry.format = 1;
+    ASSERT_TRUE(CreateDatabase(entry, ""));
+    Driver().Answer("DB_NewFile", kIdOk, {ControlInput::Text(340, root + "/copied.odb")});
+    ExecuteCommandWindowLine(vstring(("dbcopy " + root + "/first.odb").c_str()));
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    ASSERT_EQ(Driver().Transcript().size(), 1u);
+    EXPECT_EQ(Driver().Transcript()[0].caption, "Copy Destination");
+    EXPECT_EQ(Driver().Transcript()[0].TextOf(340), root + "/first");
+    EXPECT_TRUE(std::filesystem::exists(root + "/copied.odb"));
+
+    Driver().Answer("DB_RenameDB", kIdOk, {ControlInput::Text(340, "second")});
+    ExecuteCommandWindowLine(vstring(("dbrename " + root + "/copied.odb").c_str()));
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    EXPECT_FALSE(std::filesystem::exists(root + "/copied.odb"));
+    EXPECT_TRUE(std::filesystem::exists(root + "/second.odb"));
+}
+
+}  // namespace
+
+namespace {
+
+// Pasted into a workfile window, objects copied from a page come as a new
+// page of that workfile; pasted where no workfile is, as a new workfile;
+// rows of a database come in a new workfile over their range.
+TEST_F(HolderPaste, PastingIntoAWorkfileMakesANewPageOrWorkfile) {
+    auto* from = Open(new TWFWindow(Book("W1")));
+    from->Select({"X"});
+    from->Pane()->Copy();
+    const int books = OpenWorkbookCount();
+    const int pages = Book("W2")->PageCount();
+    PasteObjectsIntoWorkfile(Book("W2"));
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    EXPECT_EQ(OpenWorkbookCount(), books);
+    ASSERT_EQ(Book("W2")->PageCount(), pages + 1);
+    EXPECT_NE(Book("W2")->PageAt(pages)->FindObject("X", 0, false), nullptr);
+
+    PasteObjectsIntoWorkfile(nullptr);
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    ASSERT_EQ(OpenWorkbookCount(), books + 1);
+    EXPECT_NE(OpenWorkbookAt(books)->ActivePage()->FindObject("X", 0, false), nullptr);
+
+    oxDatabase* database = MakeDatabase("pasted", "x y");
+    auto* rows = Open(new TDBWindow(database));
+    rows->Select({"X", "Y"});
+    rows->Pane()->Copy();
+    PasteObjectsIntoWorkfile(nullptr);
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    ASSERT_EQ(OpenWorkbookCount(), books + 2);
+    workfile* made = OpenWorkbookAt(books + 1)->ActivePage();
+    EXPECT_EQ(made->GetFrequency(), kFrequencyAnnual);
+    EXPECT_EQ(made->ObservationCount(), 5);
+    auto* y = dynamic_cast<series*>(made->FindObject("Y", 0, false));
+    ASSERT_NE(y, nullptr);
+    EXPECT_EQ(y->Value(4), 2.0);
 }
 
 }  // namespace
