@@ -287,6 +287,8 @@ bool CategoryCoding::AddDistinctDimension(const CategorySource& source, std::vec
         if (*flags & kDimMissingFirst) start = 1;
     }
     if (*flags & kDimAllSlot) ++slots;
+    // No observation and no slot asked for: there is no category to add.
+    if (slots == 0) return false;
     const int before = dims.CellCount();
     if (static_cast<int64_t>(before) * slots > INT_MAX) return false;
     std::vector<int> sorted(n);

@@ -154,6 +154,12 @@ void SetupAxes(Graph* graph) {
         for (int l = 0; l < graph->LayerCount(); ++l)
             graph->GetLayer(l)->UpdateAxisRange(axis, &context.dataLow, &context.dataHigh, &integer);
         context.dataInteger = integer != 0;
+        // Automatic with a range block: the axis reaches over that range as
+        // well as over the data (panels that share a scale).
+        if (record.rangeMode == 3 && record.range && record.range->values[0] <= record.range->values[1]) {
+            scale->state.includeLow = record.range->values[0];
+            scale->state.includeHigh = record.range->values[1];
+        }
         int clipped = 0;
         ComputeAxisRange(record, scale->state, context, &clipped);
         if (clipped) graph->clipToFrame = 1;

@@ -127,6 +127,32 @@ int ByCreateOpt::GetUniqueWithin(bool pie) const {
     return uniqueCount;
 }
 
+void ByCreateOpt::ConstructForGraph(uint32_t type, uint32_t flags, int seriesCount) {
+    Reset();
+    const bool pie = (type & 0xF) == 3;
+    const bool across = !pie && ((flags & 0x310) != 0 || seriesCount <= 1);
+    ByFactor& factor = factors[0];
+    factor.name = kSeriesFactorName;
+    factor.flags = kFactorIndependentX | kFactorIndependentY;
+    if (across) {
+        acrossCount = 1;
+        seriesPosition = 0;
+    } else {
+        withinCount = 1;
+        seriesPosition = 2;
+    }
+}
+
+void ByCreateOpt::InsertSeriesFactor() {
+    for (int k = kMaxFactors - 1; k > 0; --k) factors[k] = factors[k - 1];
+    factors[0] = ByFactor();
+    factors[0].name = kSeriesFactorName;
+    factors[0].flags = kFactorIndependentX | kFactorIndependentY;
+    acrossCount = std::min(acrossCount + 1, kMaxFactors);
+    withinCount = std::min(withinCount, kMaxFactors - acrossCount);
+    seriesPosition = 0;
+}
+
 int ParseFactorWord(const std::string& word, bool* seriesSeen, int* factorIndex, ByCreateOpt* options, bool across) {
     const size_t open = word.find('(');
     const size_t close = word.rfind(')');

@@ -55,6 +55,13 @@ struct ByCreateOpt {
     int Validate(bool report);
     // The within factors whose categories get elements of their own.
     int GetUniqueWithin(bool pie) const;
+    // The factors of a graph given none: "@SERIES" within for pies and for
+    // graphs of several series, across for one series or a graph whose
+    // flag word has any of the bits 0x310.
+    void ConstructForGraph(uint32_t type, uint32_t flags, int seriesCount);
+    // "@SERIES" as the first across factor, the others moving up a slot
+    // (the last of eight falls off), with independent scales and NA kept.
+    void InsertSeriesFactor();
 };
 
 // The categorical words of a command. `factorWords` are its ACROSS(...) and

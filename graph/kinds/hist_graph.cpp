@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "core/numbers/na.h"
@@ -13,6 +14,9 @@
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "graph/graph_object.h"
+#include "graph/layers/bar_layer.h"
+#include "graph/layers/layer_support.h"
+#include "graph/pane/render_cancel.h"
 #include "matrix/objects/sample_moments.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
 #include "workfile/pages/workfile.h"
@@ -131,6 +135,91 @@ std::string HistogramStatisticsText(const std::string& seriesName, const std::st
     return text;
 }
 
+std::vector<int> LabelledEdges(double origin, double step, int bins, double binWidth, double labelWidth) {
+    std::vector<int> edges;
+    if (bins < 1 || !(step > 0)) return edges;
+    // The fewest bins between labels that leave room for a label and make
+    // the label step 1, 2, 2.5 or 5 times a power of ten.
+    const auto tidy = [](double value) {
+        const double mantissa = value / std::pow(10.0, std::floor(std::log10(value)));
+        for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+            if (std::fabs(mantissa - m) < 1e-9 * m) return true;
+        return false;
+    };
+    int k = 1;
+    while (k < bins && (k * binWidth < labelWidth || !tidy(k * step))) ++k;
+    // The first labelled edge lies at a whole multiple of the label step.
+    const double labelStep = k * step;
+    int first = 0;
+    while (first < k && std::fabs(std::remainder(origin + first * step, labelStep)) > 1e-9 * labelStep) ++first;
+    if (first == k) first = 0;
+    for (int i = first; i <= bins; i += k) edges.push_back(i);
+    return edges;
+}
+
+namespace {
+
+// The bottom axis' label font (10 points when unset).
+void SelectScaleFont(Graph* graph, GraphDeviceFont* font) {
+    const GraphAxisAttributes& record = graph->GetAttributes()->axes[2];
+    const double points = record.labelFont.height != 0 ? std::abs(record.labelFont.height) / 100.0 : 10.0;
+    platform::FontSpec spec;
+    spec.height = -std::max(1, static_cast<int>(std::lround(points * 100 * graph->verticalScale)));
+    font->Create(spec, record.textColor, graph->GetDevice());
+    graph->GetDevice()->MeasureFontMetrics();
+}
+
+std::string EdgeText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", std::fabs(value) < 1e-12 ? 0.0 : value);
+    return text;
+}
+
+}  // namespace
+
+void UserScaleObject::Measure() {
+    Graph* graph = GetParentGraph();
+    if (!graph) return;
+    GraphDeviceFont font;
+    SelectScaleFont(graph, &font);
+    const double sy = graph->verticalScale > 0 ? graph->verticalScale : 1;
+    x = 0;
+    y = graph->height;
+    width = graph->width;
+    height = static_cast<int32_t>((5 * PixelsPerPointY(graph) + graph->GetDevice()->lineHeight) / sy) + 1;
+}
+
+void UserScaleObject::Draw() {
+    Graph* graph = GetParentGraph();
+    if (!graph || ErrorPending() || graph->LayerCount() == 0 || bins < 1) return;
+    if (graph->GetAttributes()->axes[2].flags & 0x01) return;
+    auto* layer = dynamic_cast<BarLayer*>(graph->GetLayer(0));
+    if (!layer) return;
+    const std::vector<int32_t> centres = layer->CategoryCentres();
+    if (centres.empty()) return;
+    GraphDevice* device = graph->GetDevice();
+    GraphDeviceFont font;
+    SelectScaleFont(graph, &font);
+    // Bars stand side by side: the edges lie half a bar from the centres.
+    const Rect& plot = graph->frameRect;
+    const double binWidth = centres.size() > 1 ? (centres.back() - centres.front()) / double(centres.size() - 1)
+                                               : plot.right - plot.left;
+    const double left = centres.front() - binWidth / 2;
+    double widest = 0;
+    for (int i : {0, bins}) widest = std::max<double>(widest, device->TextWidth(EdgeText(origin + i * step)));
+    const int32_t tick = static_cast<int32_t>(3 * PixelsPerPointY(graph));
+    GraphPen pen(platform::kPenSolid, graph->axisLineDeviceWidth, graph->GetAttributes()->frameColor, device);
+    pen.Select(device);
+    for (int i : LabelledEdges(origin, step, bins, binWidth, widest + 2 * device->digitWidth)) {
+        if (RenderCancelled()) return;
+        const int32_t at = static_cast<int32_t>(std::floor(left + i * binWidth));
+        device->MoveTo(at, plot.bottom);
+        device->LineTo(at, plot.bottom + tick);
+        const std::string text = EdgeText(origin + i * step);
+        device->TextOut(at - device->TextWidth(text) / 2, plot.bottom + tick + 1, text);
+    }
+}
+
 HistGraph::HistGraph(series* shown, sample* range) : Graph(kLayerHistogram, 0, nullptr) {
     if (ErrorPending() || !shown || !range) return;
     const std::string name = shown->GetNameText().c_str();
@@ -164,6 +253,10 @@ HistGraph::HistGraph(series* shown, sample* range) : Graph(kLayerHistogram, 0, n
     SetOption(kOptionLegend, 0);
     SetOption(kOptionIndent, 1);
     SetOption(kOptionBarSpace, 0);
+    // The bin edges label the bottom axis.
+    if (GetChildCount() < kFixedChildCount) SetChildCount(kFixedChildCount);
+    delete GetChild(4);
+    SetChild(4, new UserScaleObject(this, bins.start, bins.width, bins.count));
     statisticsText = HistogramStatisticsText(name, range->GetText(true).c_str(), moments);
     if (GrTextObject* block = AddText(statisticsText.c_str(), 0, 0)) {
         block->positionCode = 4;

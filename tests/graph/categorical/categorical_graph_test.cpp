@@ -14,6 +14,8 @@
 #include "core/text/error_codes.h"
 #include "core/text/error_codes_recent.h"
 #include "data/series/series.h"
+#include "graph/axes/scale_objects.h"
+#include "graph/axes/value_axis.h"
 #include "graph/graph.h"
 #include "graph/layers/bar_layer.h"
 #include "graph/layers/box_plot_layer.h"
@@ -138,7 +140,117 @@ TEST(CategoricalGraphTest, PanelsOfMeansShareTheirScale) {
         EXPECT_NEAR(left.range->values[0], 18.777777777777779, 1e-12);
         EXPECT_NEAR(left.range->values[1], 44.555555555555557, 1e-12);
     }
-    EXPECT_EQ(Texts(graph.get()).back(), "Mean of BREAKS");
+    EXPECT_EQ(Texts(graph.get()).back().rfind("Mean of BREAKS\r\n", 0), 0u);
+    // Laid out, every panel's value axis runs over the same range, and a
+    // copy keeps the categories under its bars.
+    graph->UpdateLayout();
+    const AxisScaleState* first = GetAxisScale(panels[0], 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_LE(first->low, 18.777777777777779);
+    EXPECT_GE(first->high, 44.555555555555557);
+    for (Graph* panel : panels) {
+        const AxisScaleState* scale = GetAxisScale(panel, 0);
+        ASSERT_NE(scale, nullptr);
+        EXPECT_EQ(scale->low, first->low);
+        EXPECT_EQ(scale->high, first->high);
+    }
+    std::unique_ptr<viewObject> copy(graph->MakeFrozenCopy());
+    auto* frozen = dynamic_cast<Graph*>(copy.get());
+    ASSERT_NE(frozen, nullptr);
+    auto* bars = dynamic_cast<BarLayer*>(Panels(frozen).front()->GetLayer(0));
+    ASSERT_NE(bars, nullptr);
+    EXPECT_EQ(bars->categoryLabels, (std::vector<std::string>{"WOOL=1", "WOOL=2"}));
+}
+
+TEST(CategoricalGraphTest, BoxesGroupedByTheEarlierWithinFactor) {
+    // WITHIN(WOOL) WITHIN(TENSION): the last listed factor gives the boxes,
+    // the earlier one the groups under them.
+    Warpbreaks data;
+    CategoricalGraphRequest request;
+    request.data = {data.breaks.get()};
+    request.factors = {data.wool.get(), data.tension.get()};
+    request.type = kLayerBoxPlot;
+    request.options = Options({}, {Factor("WOOL"), Factor("TENSION")});
+    std::unique_ptr<Graph> graph(BuildCategoricalGraph(request));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    auto* layer = dynamic_cast<BoxPlotLayer*>(graph->GetLayer(0));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->boxLabels, (std::vector<std::string>{"TENSION=1", "TENSION=2", "TENSION=3", "TENSION=1",
+                                                          "TENSION=2", "TENSION=3"}));
+    for (const BPelement& box : layer->boxes) EXPECT_EQ(box.count, 9);
+    const ObsGrpLabel& groups = graph->GetObsGroupLabels();
+    EXPECT_EQ(groups.labels, (std::vector<std::string>{"WOOL=1", "WOOL=2"}));
+    EXPECT_EQ(groups.lastObservation, (std::vector<int>{2, 5}));
+}
+
+TEST(CategoricalGraphTest, RawLinesByCategory) {
+    // Without a statistic the data are drawn as they are: one line per wool
+    // in each tension's panel, over that panel's observations numbered
+    // from 1 and labelled by the page.
+    Warpbreaks data;
+    CategoricalGraphRequest request = data.MeansByWoolAcrossTension(Factor("TENSION"), Factor("WOOL"));
+    request.type = kLayerLine;
+    request.statistic = kStatisticRawData;
+    std::unique_ptr<Graph> graph(BuildCategoricalGraph(request));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    const std::vector<Graph*> panels = Panels(graph.get());
+    ASSERT_EQ(panels.size(), 3u);
+    for (int t = 0; t < 3; ++t) {
+        Graph* panel = panels[static_cast<size_t>(t)];
+        ASSERT_EQ(panel->LayerCount(), 2);
+        for (int w = 0; w < 2; ++w) {
+            GraphLayer* layer = panel->GetLayer(w);
+            EXPECT_EQ(layer->GetTypePair().type & 0xF0, kLayerLine);
+            ASSERT_EQ(layer->sample.included.size(), 9u);
+            // Observation 27 w + 9 t + i of the page.
+            for (int i = 0; i < 9; ++i)
+                EXPECT_NEAR(layer->series[0]->GetExactValue(i), kBreaks[27 * w + 9 * t + i], 1e-12) << t << w << i;
+            EXPECT_EQ(panel->GetElement(w)->name, "WOOL=" + std::to_string(w + 1));
+        }
+        ASSERT_NE(panel->GetObsLabels(), nullptr);
+        EXPECT_EQ(panel->GetObsLabels()->front(), std::to_string(9 * t + 1));
+        EXPECT_EQ(Texts(panel).front(), "BREAKS by WOOL for TENSION=" + std::to_string(t + 1));
+    }
+}
+
+TEST(CategoricalGraphTest, ContractedLinesGroupTheirObservations) {
+    // Both within factors along the observations: TENSION names them, WOOL
+    // groups them, and one empty observation separates the groups.
+    Warpbreaks data;
+    CategoricalGraphRequest request;
+    request.data = {data.breaks.get()};
+    request.factors = {data.wool.get(), data.tension.get()};
+    request.type = kLayerLine;
+    request.statistic = 0;
+    request.options = Options({}, {Factor("WOOL"), Factor("TENSION")});
+    request.options.uniqueCount = 0;
+    std::unique_ptr<Graph> graph(BuildCategoricalGraph(request));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    GraphLayer* layer = graph->GetLayer(0);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->sample.included, (std::vector<uint8_t>{1, 1, 1, 0, 1, 1, 1}));
+    // Rscript: tapply(breaks, list(tension, wool), mean)
+    const double means[] = {44.555555555555557, 24, 24.555555555555557, 28.222222222222221, 28.777777777777779,
+                            18.777777777777779};
+    const int rows[] = {0, 1, 2, 4, 5, 6};
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(layer->series[0]->GetExactValue(rows[k]), means[k], 1e-12);
+    ASSERT_NE(graph->GetObsLabels(), nullptr);
+    EXPECT_EQ(*graph->GetObsLabels(),
+              (std::vector<std::string>{"TENSION=1", "TENSION=2", "TENSION=3", "", "TENSION=1", "TENSION=2", "TENSION=3"}));
+    EXPECT_EQ(graph->GetObsGroupLabels().labels, (std::vector<std::string>{"WOOL=1", "WOOL=2"}));
+    EXPECT_EQ(graph->GetObsGroupLabels().lastObservation, (std::vector<int>{2, 6}));
+}
+
+TEST(CategoricalGraphTest, NoObservationToClassify) {
+    // A factor missing everywhere leaves nothing: an empty graph, no error.
+    Warpbreaks data;
+    for (int i = 0; i < 54; ++i) data.wool->SetValue(i, NA);
+    std::unique_ptr<Graph> graph(
+        BuildCategoricalGraph(data.MeansByWoolAcrossTension(Factor("TENSION"), Factor("WOOL"))));
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->LayerCount(), 0);
+    EXPECT_TRUE(Panels(graph.get()).empty());
 }
 
 TEST(CategoricalGraphTest, TotalCategoryAndIndependentScales) {
