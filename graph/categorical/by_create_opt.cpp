@@ -8,6 +8,8 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "core/text/error_codes_recent.h"
+#include "core/objects/current_page.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -108,14 +110,20 @@ bool ByCreateOpt::Equals(const ByCreateOpt& other) const {
     return true;
 }
 
-int ByCreateOpt::Validate(bool report) {
+int ByCreateOpt::Validate(bool report, bool checkExpressions) {
+    workfile* page = checkExpressions ? ActivePageOf(GetCurrentWorkfile()) : nullptr;
     for (int i = 0; i < FactorCount(); ++i) {
         for (int j = 0; j < i; ++j)
             if (Upper(factors[j].name) == Upper(factors[i].name)) {
                 if (report) SetErrorWithChars(kErrorFactorListedTwice, factors[i].name.c_str(), nullptr);
                 return 0;
             }
-        if (Upper(factors[i].name) != kSeriesFactorName) factors[i].binCount = std::max(factors[i].binCount, 2);
+        if (Upper(factors[i].name) == kSeriesFactorName) continue;
+        factors[i].binCount = std::max(factors[i].binCount, 2);
+        if (page && !page->FindSeries(factors[i].name.c_str(), true, report)) {
+            if (!report) ClearError();
+            return 0;
+        }
     }
     if (uniqueCount != -1) uniqueCount = std::clamp(uniqueCount, 0, withinCount);
     return 1;

@@ -50,9 +50,11 @@ struct ByCreateOpt {
     int SeriesSlot() const;
     bool Equals(const ByCreateOpt& other) const;
     // 1 when valid. A name listed twice is error 1779 with the name as
-    // subject when `report` is set (0 without an error otherwise); bin
-    // counts become at least 2 and the unique count is clamped.
-    int Validate(bool report);
+    // subject when `report` is set (0 without an error otherwise); with
+    // `checkExpressions`, a name that is no series expression of the current
+    // page is 0 with its error left only under `report`. Bin counts become at
+    // least 2 and the unique count is clamped.
+    int Validate(bool report, bool checkExpressions = true);
     // The within factors whose categories get elements of their own.
     int GetUniqueWithin(bool pie) const;
     // The factors of a graph given none: "@SERIES" within for pies and for

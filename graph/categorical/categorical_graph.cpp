@@ -84,6 +84,33 @@ void AddTitle(Graph* graph, const std::string& title) {
     if (GrTextObject* text = graph->AddText(title.c_str(), 0, 1)) text->positionCode = kTextAtTop;
 }
 
+}  // namespace
+
+std::string JoinAxisTitle(const std::vector<std::string>& labels) {
+    std::string text;
+    std::vector<size_t> starts;
+    for (const std::string& label : labels) {
+        if (!text.empty()) text += ", ";
+        starts.push_back(text.size());
+        text += label;
+    }
+    if (text.size() > 60) return std::string();
+    if (text.size() <= 30) return text;
+    // Two lines, broken before the label (not the first) that starts
+    // nearest the middle, when one starts within 29 characters of it.
+    const double middle = text.size() / 2.0;
+    size_t best = 0;
+    for (size_t k = 1; k < starts.size(); ++k)
+        if (best == 0 || std::fabs(starts[k] - middle) < std::fabs(starts[best] - middle)) best = k;
+    if (best == 0 || std::fabs(starts[best] - middle) > 29) return std::string();
+    std::string head = text.substr(0, starts[best]);
+    if (labels.size() == 2) head.resize(head.size() - 2);
+    head.erase(head.find_last_not_of(' ') + 1);
+    return head + "\r\n" + text.substr(starts[best]);
+}
+
+namespace {
+
 class CategoricalGraphBuilder {
 public:
     explicit CategoricalGraphBuilder(const CategoricalGraphRequest& request) : request_(request) {}
@@ -115,7 +142,24 @@ private:
     bool BuildBoxPlots();
     bool BuildContractedChart();
     bool BuildRawSeries();
+    bool BuildContractedXY();
+    bool BuildRawXY();
     void ApplyCommonScales();
+    void ShareAxes(uint32_t independentBit, const std::vector<int>& axes);
+    // A cursor over the whole table; with XY pairing the first series (the
+    // X variable of every category) is no category of its own.
+    void InitCursor(CellCursor* cursor) const {
+        if (xyPairing_) cursor->InitRestricted(dims_, seriesDimension_, 1, seriesCount_ - 1);
+        else cursor->InitWhole(dims_);
+    }
+    // The statistic of every cell of every series (the series dimension in
+    // its place), margins included; false with the error pending.
+    bool ComputeTable(CategoryValueTable* table) const;
+    std::string SeriesLabel(int s) const {
+        char label[256];
+        dims_.DimensionLabel(label, sizeof label, seriesDimension_, s, kLabelFlags, 0);
+        return label;
+    }
 
     const CategoricalGraphRequest& request_;
     ByCreateOpt options_;
@@ -130,6 +174,7 @@ private:
     CategoryDims dims_;            // permuted: the within factors first, the series dimension in its place
     int factorCount_ = 0, withinCount_ = 0, seriesDimension_ = 0, seriesCount_ = 0;
     int graphCount_ = 1, cellsPerGraph_ = 1, uniqueWithin_ = 0;
+    bool xyPairing_ = false;
     std::vector<uint8_t> commonMask_, uniqueMask_, acrossMask_, withinMask_, titleMask_, memberTitleMask_;
     // Entries of the coding ordered by cell, with each cell's start.
     std::vector<int> byCell_, cellStart_;
@@ -141,7 +186,9 @@ private:
 bool CategoricalGraphBuilder::Construct() {
     options_ = request_.options;
     statistic_ = request_.statistic;
-    if (!options_.Validate(true)) {
+    // Factors handed in as series need no reading as expressions.
+    const bool given = !request_.factors.empty();
+    if (!options_.Validate(true, !given)) {
         if (!ErrorPending()) SetErrorWithChars(kErrorFactorListedTwice, "", nullptr);
         return false;
     }
@@ -173,7 +220,10 @@ bool CategoricalGraphBuilder::Construct() {
         names += options_.factors[s].name + " ";
     }
     factorGroup_ = std::make_unique<series_list>(30);
-    const bool given = request_.factors.size() == factorSlots.size();
+    if (given && request_.factors.size() != factorSlots.size()) {
+        SetError(kErrorIncompleteInBatch);
+        return false;
+    }
     if (!factorSlots.empty() && !given) {
         factorGroup_->AddItems(names.c_str(), false, true, kItemExpressions, false, nullptr);
         if (ErrorPending()) return false;
@@ -238,7 +288,13 @@ bool CategoricalGraphBuilder::Construct() {
     // 7. The size limits.
     graphCount_ = 1;
     cellsPerGraph_ = 1;
-    for (int d = 0; d < n; ++d) (d < withinCount_ ? cellsPerGraph_ : graphCount_) *= dims_.SlotCount(d);
+    // The first series of an XY graph is the X variable of every category.
+    const uint32_t statisticalKind = (request_.flags >> 16) & 0x3;
+    xyPairing_ = (request_.type & 0xF) == kLayerXY && statisticalKind != 2 && statisticalKind != 3 && seriesCount_ > 1;
+    for (int d = 0; d < n; ++d) {
+        const int slots = dims_.SlotCount(d) - (xyPairing_ && d == seriesDimension_ ? 1 : 0);
+        (d < withinCount_ ? cellsPerGraph_ : graphCount_) *= slots;
+    }
     if (graphCount_ > kMaxCategoricalGraphs) {
         SetError(kErrorTooManyGraphs);
         return false;
@@ -248,7 +304,7 @@ bool CategoricalGraphBuilder::Construct() {
         return false;
     }
     uniqueWithin_ = statistic_ == kStatisticRawData ? withinCount_
-                                                    : std::min(options_.GetUniqueWithin(false), withinCount_);
+                                                    : std::min(options_.GetUniqueWithin((request_.type & 0xF) == kLayerPie), withinCount_);
     // 8. The masks.
     commonMask_ = RangeMask(n, uniqueWithin_, withinCount_ - 1);
     uniqueMask_ = RangeMask(n, 0, uniqueWithin_ - 1);
@@ -336,7 +392,7 @@ bool CategoricalGraphBuilder::BuildBoxPlots() {
     const int perGroup = boxDimension >= 0 ? dims_.SlotCount(boxDimension) : 1;
     const bool grouped = AnySet(groupMask);
     CellCursor cursor;
-    cursor.InitWhole(dims_);
+    InitCursor(&cursor);
     do {
         std::vector<BPStruct> boxes;
         ObsGrpLabel groups;
@@ -369,16 +425,8 @@ bool CategoricalGraphBuilder::BuildBoxPlots() {
 }
 
 bool CategoricalGraphBuilder::BuildContractedChart() {
-    // The statistic of every cell of every series, margins included.
-    CategoryValueTable table = CategoryValueTable::FromDims(dims_);
-    const int codingCells = coding_.dims.CellCount();
-    for (int s = 0; s < seriesCount_; ++s) {
-        std::vector<double> result;
-        ComputeCellStatistic(&result, values_[static_cast<size_t>(s)].data(), positions_.data(), coding_, statistic_,
-                             kNAModeSkip, request_.parameter * 0.0001);
-        if (ErrorPending()) return false;
-        std::copy(result.begin(), result.end(), table.values->begin() + static_cast<long>(s) * codingCells);
-    }
+    CategoryValueTable table;
+    if (!ComputeTable(&table)) return false;
     const int n = dims_.Count();
     const bool pie = (request_.type & 0xF) == kLayerPie;
     const bool lineOrDot = (request_.type & 0xF0) == kLayerLine || (request_.type & 0xF0) == kLayerDot;
@@ -397,7 +445,7 @@ bool CategoricalGraphBuilder::BuildContractedChart() {
     // Lines and dots leave a gap of empty observations between groups.
     const int gap = grouped && lineOrDot ? std::max(1, perGroup / 10) : 0;
     CellCursor cursor;
-    cursor.InitWhole(dims_);
+    InitCursor(&cursor);
     do {
         // Columns: the unique-within cells (elements); rows: the common-within
         // cells (observations), with the gaps between groups excluded.
@@ -457,6 +505,108 @@ bool CategoricalGraphBuilder::BuildContractedChart() {
     return true;
 }
 
+bool CategoricalGraphBuilder::ComputeTable(CategoryValueTable* table) const {
+    // The coding's cells of series s fill the block from s x its cell count:
+    // the series dimension comes last before the permutation, and the
+    // permuted dims address the same block.
+    *table = CategoryValueTable::FromDims(dims_);
+    const int codingCells = coding_.dims.CellCount();
+    for (int s = 0; s < seriesCount_; ++s) {
+        std::vector<double> result;
+        ComputeCellStatistic(&result, values_[static_cast<size_t>(s)].data(), positions_.data(), coding_, statistic_,
+                             kNAModeSkip, request_.parameter * 0.0001);
+        if (ErrorPending()) return false;
+        std::copy(result.begin(), result.end(), table->values->begin() + static_cast<long>(s) * codingCells);
+    }
+    return true;
+}
+
+bool CategoricalGraphBuilder::BuildContractedXY() {
+    CategoryValueTable table;
+    if (!ComputeTable(&table)) return false;
+    const int n = dims_.Count();
+    const int xShift = dims_.Stride(seriesDimension_);
+    std::vector<std::string> ySeries;
+    for (int s = 1; s < seriesCount_; ++s) ySeries.push_back(SeriesLabel(s));
+    const std::string axisTitle = seriesCount_ - 1 <= 5 ? JoinAxisTitle(ySeries) : std::string();
+    CellCursor cursor;
+    InitCursor(&cursor);
+    do {
+        // Per element, the X column (the first series' statistic in the same
+        // cell) and the Y column, one row per common-within cell.
+        std::vector<std::vector<double>> columns;
+        std::vector<std::string> names;
+        CellCursor unique = cursor;
+        do {
+            std::vector<double> x, y;
+            CellCursor common = unique;
+            do {
+                const int offset = common.Offset();
+                y.push_back((*table.values)[static_cast<size_t>(offset)]);
+                x.push_back((*table.values)[static_cast<size_t>(offset - common.Slot(seriesDimension_) * xShift)]);
+            } while (common.NextSelected(commonMask_, true));
+            columns.push_back(std::move(x));
+            columns.push_back(std::move(y));
+            names.emplace_back();
+            names.push_back(Text(uniqueMask_, unique.Slots()));
+        } while (unique.NextSelected(uniqueMask_, true));
+        const int elements = static_cast<int>(columns.size() / 2);
+        names[0] = SeriesLabel(0);
+        if (!axisTitle.empty()) names[elements >= 2 ? 3 : 1] = axisTitle;
+        Graph* panel = NewPanel();
+        std::vector<const double*> data;
+        for (const auto& column : columns) data.push_back(column.data());
+        const uint32_t type = request_.type | (elements > 1 ? 0x20000000u : 0u);
+        if (!panel->AddDataLayers(type, request_.flags & kHorizontalLayout, data,
+                                  static_cast<int>(columns.front().size()), nullptr))
+            return false;
+        panel->PrepareLayers();
+        for (size_t k = 0; k < names.size(); ++k)
+            if (GraphElementStyle* style = panel->GetElement(static_cast<int>(k))) style->name = names[k];
+        panel->SetOption(kOptionLegend, elements > 1 ? 1 : 0);
+        panelSlots_.emplace_back(cursor.Slots(), cursor.Slots() + n);
+        FinishPanel(panel, graphCount_ > 1 ? Title(memberTitleMask_, cursor.Slots()) : std::string());
+    } while (cursor.NextSelected(acrossMask_, true));
+    return true;
+}
+
+bool CategoricalGraphBuilder::BuildRawXY() {
+    const int n = dims_.Count();
+    std::vector<uint8_t> cellMask = withinMask_;
+    cellMask[static_cast<size_t>(seriesDimension_)] = 0;
+    const bool severalY = seriesCount_ > 2;
+    const int span = static_cast<int>(std::max(last_ - first_ + 1, 0LL));
+    CellCursor cursor;
+    InitCursor(&cursor);
+    do {
+        Graph* panel = NewPanel();
+        std::vector<std::string> names;
+        CellCursor within = cursor;
+        do {
+            const int ySeries = within.Slot(seriesDimension_);
+            std::string name = Text(cellMask, within.Slots());
+            if (severalY) name = name.empty() ? SeriesLabel(ySeries) : name + ", " + SeriesLabel(ySeries);
+            names.emplace_back(names.empty() ? SeriesLabel(0) : std::string());
+            names.push_back(name);
+            GraphSampleMask mask;
+            mask.included.assign(static_cast<size_t>(span), 0);
+            for (int e : CellEntries(within.Slots()))
+                mask.included[static_cast<size_t>(positions_[static_cast<size_t>(e)] - first_)] = 1;
+            const std::vector<const double*> data{values_[0].data() + first_,
+                                                  values_[static_cast<size_t>(ySeries)].data() + first_};
+            if (!panel->AddDataLayers(request_.type, request_.flags & (kHorizontalLayout | 0x300000), data, span, &mask))
+                return false;
+        } while (within.NextSelected(withinMask_, true));
+        panel->PrepareLayers();
+        for (size_t k = 0; k < names.size(); ++k)
+            if (GraphElementStyle* style = panel->GetElement(static_cast<int>(k))) style->name = names[k];
+        panel->SetOption(kOptionLegend, names.size() > 2 ? 1 : 0);
+        panelSlots_.emplace_back(cursor.Slots(), cursor.Slots() + n);
+        FinishPanel(panel, graphCount_ > 1 ? Title(memberTitleMask_, cursor.Slots()) : std::string());
+    } while (cursor.NextSelected(acrossMask_, true));
+    return true;
+}
+
 bool CategoricalGraphBuilder::BuildRawSeries() {
     const int n = dims_.Count();
     // Each within cell shows every series when the series are a within
@@ -477,7 +627,7 @@ bool CategoricalGraphBuilder::BuildRawSeries() {
     const bool pageLabels = structure && structure->HasIdentifiers() && span < 1000;
     size_t largest = 0;
     CellCursor cursor;
-    cursor.InitWhole(dims_);
+    InitCursor(&cursor);
     do {
         Graph* panel = NewPanel();
         std::vector<std::string> names;
@@ -552,13 +702,25 @@ bool CategoricalGraphBuilder::BuildRawSeries() {
 }
 
 void CategoricalGraphBuilder::ApplyCommonScales() {
+    // XY graphs share their horizontal axes by the factors' X bit, and every
+    // other axis by the Y bit.
+    const bool xy = (request_.type & 0xF) == kLayerXY;
+    if (xy) {
+        ShareAxes(kFactorIndependentY, {0, 1});
+        ShareAxes(kFactorIndependentX, {2, 3});
+    } else {
+        ShareAxes(kFactorIndependentY, {0, 1, 2, 3});
+    }
+}
+
+void CategoricalGraphBuilder::ShareAxes(uint32_t independentBit, const std::vector<int>& axes) {
     // Panels that agree on every dimension whose factor asks for an
-    // independent value scale share their value axes.
+    // independent scale share those axes.
     const int n = dims_.Count();
     std::vector<bool> independent(static_cast<size_t>(n), false);
     for (int d = withinCount_; d < n; ++d) {
         const int slot = n - 1 - d;
-        independent[static_cast<size_t>(d)] = (options_.factors[slot].flags & kFactorIndependentY) != 0;
+        independent[static_cast<size_t>(d)] = (options_.factors[slot].flags & independentBit) != 0;
     }
     const auto key = [&](size_t p) {
         std::vector<int> k;
@@ -577,7 +739,7 @@ void CategoricalGraphBuilder::ApplyCommonScales() {
                 done[q] = true;
             }
         if (group.size() >= 2) shared = true;
-        for (int axis = 0; axis < 4; ++axis) {
+        for (int axis : axes) {
             double low = INFINITY, high = -INFINITY;
             int integer = 1;
             for (size_t q : group)
@@ -599,14 +761,14 @@ Graph* CategoricalGraphBuilder::Run() {
     const bool box = (request_.type & 0x0FF00000) == kLayerBoxPlot;
     bool built = false;
     if (box) built = BuildBoxPlots();
-    else if (statistic_ == kStatisticRawData) built = BuildRawSeries();
-    else built = BuildContractedChart();
+    else if (statistic_ == kStatisticRawData) built = xyPairing_ ? BuildRawXY() : BuildRawSeries();
+    else built = xyPairing_ ? BuildContractedXY() : BuildContractedChart();
     if (!built) {
         delete main_;
         return nullptr;
     }
     CellCursor first;
-    first.InitWhole(dims_);
+    InitCursor(&first);
     std::string title = Title(titleMask_, first.Slots(), false);
     if (graphCount_ == 1) {
         const std::string member = Title(memberTitleMask_, first.Slots());

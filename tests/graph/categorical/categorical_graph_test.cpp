@@ -241,6 +241,82 @@ TEST(CategoricalGraphTest, ContractedLinesGroupTheirObservations) {
     EXPECT_EQ(graph->GetObsGroupLabels().lastObservation, (std::vector<int>{2, 6}));
 }
 
+TEST(CategoricalGraphTest, XYByCategoryPairsTheFirstSeriesWithTheOthers) {
+    // ID is the X variable of every category, BREAKS the Y.
+    Warpbreaks data;
+    CategoricalGraphRequest request;
+    request.data = {data.id.get(), data.breaks.get()};
+    request.factors = {data.tension.get()};
+    request.type = kLayerXY;
+    request.statistic = 0;
+    request.options = Options({}, {Factor("TENSION")});
+    std::unique_ptr<Graph> contracted(BuildCategoricalGraph(request));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_TRUE(Panels(contracted.get()).empty());
+    GraphLayer* means = contracted->GetLayer(0);
+    ASSERT_NE(means, nullptr);
+    ASSERT_EQ(means->SeriesCount(), 2);
+    // Rscript: tapply(0:53, tension, mean); tapply(breaks, tension, mean)
+    const double x[] = {17.5, 26.5, 35.5}, y[] = {36.388888888888886, 26.388888888888889, 21.666666666666668};
+    for (int t = 0; t < 3; ++t) {
+        EXPECT_NEAR(means->series[0]->GetExactValue(t), x[t], 1e-12);
+        EXPECT_NEAR(means->series[1]->GetExactValue(t), y[t], 1e-12);
+    }
+    EXPECT_EQ(contracted->GetElement(0)->name, "ID");
+    EXPECT_EQ(contracted->GetElement(1)->name, "BREAKS");
+    EXPECT_EQ(Texts(contracted.get()).back(), "BREAKS by TENSION");
+
+    // Raw: one XY layer per tension over its observations.
+    request.statistic = kStatisticRawData;
+    std::unique_ptr<Graph> raw(BuildCategoricalGraph(request));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_EQ(raw->LayerCount(), 3);
+    for (int t = 0; t < 3; ++t) {
+        const std::vector<uint8_t>& included = raw->GetLayer(t)->sample.included;
+        ASSERT_EQ(included.size(), 54u);
+        for (int i = 0; i < 54; ++i) EXPECT_EQ(included[static_cast<size_t>(i)], (i % 27) / 9 == t ? 1 : 0) << t << i;
+        EXPECT_EQ(raw->GetElement(2 * t + 1)->name, "TENSION=" + std::to_string(t + 1));
+    }
+    EXPECT_EQ(raw->GetElement(0)->name, "ID");
+}
+
+TEST(CategoricalGraphTest, AxisTitleOfTheYSeries) {
+    const struct {
+        std::vector<std::string> labels;
+        const char* title;
+    } cases[] = {
+        {{"BREAKS"}, "BREAKS"},
+        {{"ALPHA", "BETA", "GAMMA"}, "ALPHA, BETA, GAMMA"},
+        // 38 characters: broken before the label nearest the middle.
+        {{"CONSUMPTION_REAL", "INVESTMENT_NOMINAL"}, "CONSUMPTION_REAL\r\nINVESTMENT_NOMINAL"},
+        {{"FIRST_SERIES", "SECOND_SERIES", "THIRD_SERIES"}, "FIRST_SERIES,\r\nSECOND_SERIES, THIRD_SERIES"},
+        // Over 60 characters: no title.
+        {{"A_VERY_LONG_SERIES_NAME_X", "A_VERY_LONG_SERIES_NAME_Y", "A_VERY_LONG_SERIES_NAME_Z"}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(JoinAxisTitle(c.labels), c.title);
+}
+
+TEST(CategoricalGraphTest, PieSlicesSumTheirCategories) {
+    // A pie without a statistic shows sums: one slice per tension.
+    Warpbreaks data;
+    CategoricalGraphRequest request;
+    request.data = {data.breaks.get()};
+    request.factors = {data.tension.get()};
+    request.type = kLayerPie;
+    request.options = Options({}, {Factor("TENSION")});
+    std::unique_ptr<Graph> graph(BuildCategoricalGraph(request));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    GraphLayer* layer = graph->GetLayer(0);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->SeriesCount(), 3);
+    // Rscript: tapply(breaks, tension, sum)
+    const double sums[] = {655, 475, 390};
+    for (int t = 0; t < 3; ++t) {
+        EXPECT_NEAR(layer->series[static_cast<size_t>(t)]->GetExactValue(0), sums[t], 1e-9);
+        EXPECT_EQ(graph->GetElement(t)->name, "TENSION=" + std::to_string(t + 1));
+    }
+}
+
 TEST(CategoricalGraphTest, NoObservationToClassify) {
     // A factor missing everywhere leaves nothing: an empty graph, no error.
     Warpbreaks data;
