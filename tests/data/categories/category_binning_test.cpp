@@ -172,6 +172,18 @@ TEST(CategoryBinningTest, AutomaticBinning) {
     EXPECT_EQ(SlotSizes(ranges), (std::vector<int>{20, 20, 20, 20, 20}));
 }
 
+TEST(CategoryBinningTest, EmptyTextsKeptAsACategoryReadBlank) {
+    // With missing values not set apart the empty text is one of the
+    // values; texts show no title by default.
+    ArrayCategorySource t("T", std::vector<std::string>{"b", "", "a", ""});
+    const Binned b = Bin(t, 4, kBinDistinct, 0, nullptr, kDimMissingNotApart);
+    ASSERT_TRUE(b.added);
+    EXPECT_EQ(b.labels, (std::vector<std::string>{"<blank>", "a", "b"}));
+    EXPECT_EQ(b.cells, (std::vector<int>{2, 0, 1, 0}));
+    // Set apart, they are the NA slot.
+    EXPECT_EQ(Bin(t, 4, kBinDistinct, 0, nullptr, 0).labels, (std::vector<std::string>{"a", "b", "NA"}));
+}
+
 TEST(CategoryBinningTest, TextsCannotBeBinnedByValue) {
     ArrayCategorySource t("T", std::vector<std::string>{"a", "b"});
     for (int type : {kBinQuantiles, kBinRanges}) {
