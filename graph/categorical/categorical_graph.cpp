@@ -139,6 +139,9 @@ private:
     std::vector<double> CellValues(const int* slots) const;
     Graph* NewPanel();
     void FinishPanel(Graph* panel, const std::string& title);
+    // Names the panel's elements, shows or hides its legend, records its
+    // across slots and finishes it.
+    void CompletePanel(Graph* panel, const std::vector<std::string>& names, bool legend, const CellCursor& cursor);
     bool BuildBoxPlots();
     bool BuildContractedChart();
     bool BuildRawSeries();
@@ -373,6 +376,15 @@ Graph* CategoricalGraphBuilder::NewPanel() {
     return panel;
 }
 
+void CategoricalGraphBuilder::CompletePanel(Graph* panel, const std::vector<std::string>& names, bool legend,
+                                            const CellCursor& cursor) {
+    for (size_t k = 0; k < names.size(); ++k)
+        if (GraphElementStyle* style = panel->GetElement(static_cast<int>(k))) style->name = names[k];
+    panel->SetOption(kOptionLegend, legend ? 1 : 0);
+    panelSlots_.emplace_back(cursor.Slots(), cursor.Slots() + dims_.Count());
+    FinishPanel(panel, graphCount_ > 1 ? Title(memberTitleMask_, cursor.Slots()) : std::string());
+}
+
 void CategoricalGraphBuilder::FinishPanel(Graph* panel, const std::string& title) {
     if (panel == main_) return;
     AddTitle(panel, title);
@@ -496,11 +508,7 @@ bool CategoricalGraphBuilder::BuildContractedChart() {
         if (!bars && labelled) panel->SetObsLabels(observationLabels);
         panel->SetObsGroupLabels(std::move(groups));
         if (!labelled && rows == 1) panel->GetAttributes()->labelInterval = kNoObservationLabels;
-        for (size_t k = 0; k < elementNames.size(); ++k)
-            if (GraphElementStyle* style = panel->GetElement(static_cast<int>(k))) style->name = elementNames[k];
-        panel->SetOption(kOptionLegend, columns.size() > 1 && (options_.favorLegend || lineOrDot || pie) ? 1 : 0);
-        panelSlots_.emplace_back(cursor.Slots(), cursor.Slots() + n);
-        FinishPanel(panel, graphCount_ > 1 ? Title(memberTitleMask_, cursor.Slots()) : std::string());
+        CompletePanel(panel, elementNames, columns.size() > 1 && (options_.favorLegend || lineOrDot || pie), cursor);
     } while (cursor.NextSelected(acrossMask_, true));
     return true;
 }
@@ -524,7 +532,6 @@ bool CategoricalGraphBuilder::ComputeTable(CategoryValueTable* table) const {
 bool CategoricalGraphBuilder::BuildContractedXY() {
     CategoryValueTable table;
     if (!ComputeTable(&table)) return false;
-    const int n = dims_.Count();
     const int xShift = dims_.Stride(seriesDimension_);
     std::vector<std::string> ySeries;
     for (int s = 1; s < seriesCount_; ++s) ySeries.push_back(SeriesLabel(s));
@@ -561,17 +568,12 @@ bool CategoricalGraphBuilder::BuildContractedXY() {
                                   static_cast<int>(columns.front().size()), nullptr))
             return false;
         panel->PrepareLayers();
-        for (size_t k = 0; k < names.size(); ++k)
-            if (GraphElementStyle* style = panel->GetElement(static_cast<int>(k))) style->name = names[k];
-        panel->SetOption(kOptionLegend, elements > 1 ? 1 : 0);
-        panelSlots_.emplace_back(cursor.Slots(), cursor.Slots() + n);
-        FinishPanel(panel, graphCount_ > 1 ? Title(memberTitleMask_, cursor.Slots()) : std::string());
+        CompletePanel(panel, names, elements > 1, cursor);
     } while (cursor.NextSelected(acrossMask_, true));
     return true;
 }
 
 bool CategoricalGraphBuilder::BuildRawXY() {
-    const int n = dims_.Count();
     std::vector<uint8_t> cellMask = withinMask_;
     cellMask[static_cast<size_t>(seriesDimension_)] = 0;
     const bool severalY = seriesCount_ > 2;
@@ -598,11 +600,7 @@ bool CategoricalGraphBuilder::BuildRawXY() {
                 return false;
         } while (within.NextSelected(withinMask_, true));
         panel->PrepareLayers();
-        for (size_t k = 0; k < names.size(); ++k)
-            if (GraphElementStyle* style = panel->GetElement(static_cast<int>(k))) style->name = names[k];
-        panel->SetOption(kOptionLegend, names.size() > 2 ? 1 : 0);
-        panelSlots_.emplace_back(cursor.Slots(), cursor.Slots() + n);
-        FinishPanel(panel, graphCount_ > 1 ? Title(memberTitleMask_, cursor.Slots()) : std::string());
+        CompletePanel(panel, names, names.size() > 2, cursor);
     } while (cursor.NextSelected(acrossMask_, true));
     return true;
 }
@@ -679,8 +677,6 @@ bool CategoricalGraphBuilder::BuildRawSeries() {
             }
         } while (within.NextSelected(cellMask, true));
         panel->PrepareLayers();
-        for (size_t k = 0; k < names.size(); ++k)
-            if (GraphElementStyle* style = panel->GetElement(static_cast<int>(k))) style->name = names[k];
         if (acrossFactor) {
             compactLabels.resize(panel->GetLayer(0) ? panel->GetLayer(0)->sample.included.size() : 0);
             panel->SetObsLabels(std::move(compactLabels));
@@ -689,9 +685,7 @@ bool CategoricalGraphBuilder::BuildRawSeries() {
             for (long long obs = first_; obs <= last_; ++obs) labels.push_back(pageLabel(obs));
             panel->SetObsLabels(std::move(labels));
         }
-        panel->SetOption(kOptionLegend, shown > 1 || AnySet(cellMask) ? 1 : 0);
-        panelSlots_.emplace_back(cursor.Slots(), cursor.Slots() + n);
-        FinishPanel(panel, graphCount_ > 1 ? Title(memberTitleMask_, cursor.Slots()) : std::string());
+        CompletePanel(panel, names, shown > 1 || AnySet(cellMask), cursor);
     } while (cursor.NextSelected(acrossMask_, true));
     // Many observations: upright labels under horizontal observation axes.
     if (largest >= 7 && !(request_.flags & kHorizontalLayout) && (request_.type & 0xF) != kLayerXY) {

@@ -15,6 +15,7 @@
 #include "data/series/series.h"
 #include "graph/graph_object.h"
 #include "graph/layers/bar_layer.h"
+#include "graph/layers/box_plot_layer.h"
 #include "graph/layers/layer_support.h"
 #include "graph/pane/render_cancel.h"
 #include "matrix/objects/sample_moments.h"
@@ -159,16 +160,6 @@ std::vector<int> LabelledEdges(double origin, double step, int bins, double binW
 
 namespace {
 
-// The bottom axis' label font (10 points when unset).
-void SelectScaleFont(Graph* graph, GraphDeviceFont* font) {
-    const GraphAxisAttributes& record = graph->GetAttributes()->axes[2];
-    const double points = record.labelFont.height != 0 ? std::abs(record.labelFont.height) / 100.0 : 10.0;
-    platform::FontSpec spec;
-    spec.height = -std::max(1, static_cast<int>(std::lround(points * 100 * graph->verticalScale)));
-    font->Create(spec, record.textColor, graph->GetDevice());
-    graph->GetDevice()->MeasureFontMetrics();
-}
-
 std::string EdgeText(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.10g", std::fabs(value) < 1e-12 ? 0.0 : value);
@@ -176,18 +167,6 @@ std::string EdgeText(double value) {
 }
 
 }  // namespace
-
-void UserScaleObject::Measure() {
-    Graph* graph = GetParentGraph();
-    if (!graph) return;
-    GraphDeviceFont font;
-    SelectScaleFont(graph, &font);
-    const double sy = graph->verticalScale > 0 ? graph->verticalScale : 1;
-    x = 0;
-    y = graph->height;
-    width = graph->width;
-    height = static_cast<int32_t>((5 * PixelsPerPointY(graph) + graph->GetDevice()->lineHeight) / sy) + 1;
-}
 
 void UserScaleObject::Draw() {
     Graph* graph = GetParentGraph();
@@ -199,7 +178,7 @@ void UserScaleObject::Draw() {
     if (centres.empty()) return;
     GraphDevice* device = graph->GetDevice();
     GraphDeviceFont font;
-    SelectScaleFont(graph, &font);
+    SelectLabelFont(graph, &font);
     // Bars stand side by side: the edges lie half a bar from the centres.
     const Rect& plot = graph->frameRect;
     const double binWidth = centres.size() > 1 ? (centres.back() - centres.front()) / double(centres.size() - 1)

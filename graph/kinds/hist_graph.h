@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graph/graph.h"
+#include "graph/layers/box_plot_layer.h"
 
 class series;
 class sample;
@@ -33,16 +34,15 @@ std::string HistogramStatisticsText(const std::string& seriesName, const std::st
 // The bottom axis of a histogram: the bin edges start + i x step, labelled
 // at every k-th edge (k of 1, 2, 5 times a power of ten, at multiples of k x
 // step) so that the labels do not run into each other.
-class UserScaleObject : public GraphObject {
+// It measures as the row of category labels does.
+class UserScaleObject : public BoxLabelAxis {
 public:
     UserScaleObject(GraphObject* parent, double origin, double step, int bins)
-        : GraphObject(parent), origin(origin), step(step), bins(bins) {}
+        : BoxLabelAxis(parent), origin(origin), step(step), bins(bins) {}
     int GetKind() const override { return kUserScaleKind; }
-    bool IsMovable() const override { return false; }
     GraphObject* CloneInto(GraphObject* newParent) const override {
         return new UserScaleObject(newParent, origin, step, bins);
     }
-    void Measure() override;
     void Draw() override;
 
     double origin, step;

@@ -345,9 +345,6 @@ void BoxPlotLayer::AssignAxes() {
     delete old;
 }
 
-namespace {
-
-// The label font: the bottom axis' size (10 points when unset).
 void SelectLabelFont(Graph* graph, GraphDeviceFont* font) {
     const GraphAxisAttributes& record = graph->GetAttributes()->axes[2];
     const double points = record.labelFont.height != 0 ? std::abs(record.labelFont.height) / 100.0 : 10.0;
@@ -356,8 +353,6 @@ void SelectLabelFont(Graph* graph, GraphDeviceFont* font) {
     font->Create(spec, record.textColor, graph->GetDevice());
     graph->GetDevice()->MeasureFontMetrics();
 }
-
-}  // namespace
 
 void BoxLabelAxis::Measure() {
     Graph* graph = GetParentGraph();
