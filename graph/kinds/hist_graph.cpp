@@ -8,6 +8,7 @@
 
 #include "core/numbers/na.h"
 #include "core/numbers/number_text.h"
+#include "core/numbers/sorting.h"
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
@@ -203,6 +204,7 @@ HistGraph::HistGraph(series* shown, sample* range) : Graph(kLayerHistogram, 0, n
     if (ErrorPending() || !shown || !range) return;
     const std::string name = shown->GetNameText().c_str();
     std::vector<double> values;
+    values.reserve(static_cast<size_t>(std::max<long long>(range->last - range->first + 1, 0)));
     for (long long i = range->first; i <= range->last; ++i) {
         if (!range->IsIncluded(i)) continue;
         const double x = shown->Value(static_cast<int>(i));
@@ -220,10 +222,11 @@ HistGraph::HistGraph(series* shown, sample* range) : Graph(kLayerHistogram, 0, n
         SetError(kErrorZeroVariance);
         return;
     }
-    ColumnOrderStatistics(moments, values.data(), static_cast<int>(values.size()));
-    if (ErrorPending()) return;
     bins = ChooseHistogramBins(static_cast<int>(values.size()), moments.minimum, moments.maximum);
     frequencies = CountIntoBins(values, bins);
+    // The median last, selecting in the values themselves: no copy of a
+    // long series is made for it.
+    moments.median = MedianOfDoubles(static_cast<int>(values.size()), values.data());
     const std::vector<const double*> columns{frequencies.data()};
     if (!AddDataLayers(kLayerHistogram, 0, columns, bins.count, nullptr)) return;
     PrepareLayers();

@@ -81,6 +81,14 @@ TEST(HistGraphTest, AxisLabelsAtTidyEdges) {
         EXPECT_EQ(LabelledEdges(c.origin, c.step, c.bins, c.binWidth, c.labelWidth), c.edges) << c.origin;
 }
 
+// The number after the tab of the line that starts with `label`.
+double Field(const std::string& text, const std::string& label) {
+    const size_t at = text.find("\n" + label);
+    if (at == std::string::npos) return -12345;
+    const size_t tab = text.find('\t', at);
+    return std::strtod(text.c_str() + tab + 1, nullptr);
+}
+
 TEST(HistGraphTest, ViewOfASeries) {
     // The hundredths: 40 bins of 0.025 from 0, their edges on the bottom
     // axis; too few values, or all equal, give no view.
@@ -97,6 +105,8 @@ TEST(HistGraphTest, ViewOfASeries) {
     EXPECT_EQ(scale->origin, 0);
     EXPECT_DOUBLE_EQ(scale->step, 0.025);
     EXPECT_EQ(scale->bins, 40);
+    // Rscript: median((0:99)/100)
+    EXPECT_NEAR(Field(graph->statisticsText, "Median"), 0.495, 1e-8);
     const struct {
         std::vector<double> values;
         int error;
@@ -108,14 +118,6 @@ TEST(HistGraphTest, ViewOfASeries) {
         EXPECT_EQ(ErrorCode(), c.error);
         ClearError();
     }
-}
-
-// The number after the tab of the line that starts with `label`.
-double Field(const std::string& text, const std::string& label) {
-    const size_t at = text.find("\n" + label);
-    if (at == std::string::npos) return -12345;
-    const size_t tab = text.find('\t', at);
-    return std::strtod(text.c_str() + tab + 1, nullptr);
 }
 
 TEST(HistGraphTest, StatisticsTextCarriesTheMoments) {
