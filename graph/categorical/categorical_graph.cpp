@@ -21,6 +21,7 @@
 #include "data/samples/sample.h"
 #include "data/samples/vsample.h"
 #include "data/series/series.h"
+#include "graph/axes/scale_objects.h"
 #include "graph/graph.h"
 #include "graph/layers/bar_layer.h"
 #include "graph/layers/box_plot_layer.h"
@@ -699,6 +700,8 @@ void CategoricalGraphBuilder::ApplyCommonScales() {
     // XY graphs share their horizontal axes by the factors' X bit, and every
     // other axis by the Y bit.
     const bool xy = (request_.type & 0xF) == kLayerXY;
+    // The series must stand on their axes before their ranges are read.
+    for (Graph* panel : panels_) SetupAxes(panel);
     if (xy) {
         ShareAxes(kFactorIndependentY, {0, 1});
         ShareAxes(kFactorIndependentX, {2, 3});

@@ -280,6 +280,38 @@ TEST(CategoricalGraphTest, XYByCategoryPairsTheFirstSeriesWithTheOthers) {
     EXPECT_EQ(raw->GetElement(0)->name, "ID");
 }
 
+TEST(CategoricalGraphTest, XYPanelsShareEachAxisOverItsOwnSeries) {
+    // Panels by wool, X from 0 to 530: the X axes share X's range, the Y
+    // axes that of BREAKS alone (10 to 70), untouched by X.
+    Warpbreaks data;
+    auto x = std::make_unique<series>("X", 1, 1, kSeriesStored);
+    for (int i = 0; i < 54; ++i) x->SetValue(i, 10.0 * i);
+    CategoricalGraphRequest request;
+    request.data = {x.get(), data.breaks.get()};
+    request.factors = {data.wool.get()};
+    request.type = kLayerXY;
+    request.options = Options({Factor("WOOL")}, {});
+    std::unique_ptr<Graph> graph(BuildCategoricalGraph(request));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    const std::vector<Graph*> panels = Panels(graph.get());
+    ASSERT_EQ(panels.size(), 2u);
+    graph->UpdateLayout();
+    for (Graph* panel : panels) {
+        const AxisScaleState* left = GetAxisScale(panel, 0);
+        const AxisScaleState* bottom = GetAxisScale(panel, 2);
+        ASSERT_NE(left, nullptr);
+        ASSERT_NE(bottom, nullptr);
+        EXPECT_LE(left->low, 10);
+        EXPECT_GE(left->high, 70);
+        EXPECT_LT(left->high, 100);
+        EXPECT_LE(bottom->low, 0);
+        EXPECT_GE(bottom->high, 530);
+        EXPECT_EQ(left->high, GetAxisScale(panels[0], 0)->high);
+        EXPECT_EQ(bottom->low, GetAxisScale(panels[0], 2)->low);
+        EXPECT_EQ(bottom->high, GetAxisScale(panels[0], 2)->high);
+    }
+}
+
 TEST(CategoricalGraphTest, AxisTitleOfTheYSeries) {
     const struct {
         std::vector<std::string> labels;
