@@ -74,6 +74,17 @@ struct Warpbreaks {
     }
 };
 
+CategoricalGraphRequest Request(std::vector<series*> data, std::vector<series*> factors, uint32_t type, int statistic,
+                                const ByCreateOpt& options) {
+    CategoricalGraphRequest request;
+    request.data = std::move(data);
+    request.factors = std::move(factors);
+    request.type = type;
+    request.statistic = statistic;
+    request.options = options;
+    return request;
+}
+
 std::vector<Graph*> Panels(Graph* graph) {
     std::vector<Graph*> panels;
     for (int n = 0; n < graph->GetChildCount(); ++n)
@@ -93,11 +104,8 @@ std::vector<std::string> Texts(Graph* graph) {
 
 TEST(CategoricalGraphTest, BoxPlotsByTension) {
     Warpbreaks data;
-    CategoricalGraphRequest request;
-    request.data = {data.breaks.get()};
-    request.factors = {data.tension.get()};
-    request.type = kLayerBoxPlot;
-    request.options = Options({}, {Factor("TENSION")});
+    CategoricalGraphRequest request = Request({data.breaks.get()}, {data.tension.get()},
+                                            kLayerBoxPlot, kStatisticRawData, Options({}, {Factor("TENSION")}));
     std::unique_ptr<Graph> graph(BuildCategoricalGraph(request));
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
     ASSERT_NE(graph, nullptr);
@@ -166,11 +174,8 @@ TEST(CategoricalGraphTest, BoxesGroupedByTheEarlierWithinFactor) {
     // WITHIN(WOOL) WITHIN(TENSION): the last listed factor gives the boxes,
     // the earlier one the groups under them.
     Warpbreaks data;
-    CategoricalGraphRequest request;
-    request.data = {data.breaks.get()};
-    request.factors = {data.wool.get(), data.tension.get()};
-    request.type = kLayerBoxPlot;
-    request.options = Options({}, {Factor("WOOL"), Factor("TENSION")});
+    CategoricalGraphRequest request = Request({data.breaks.get()}, {data.wool.get(), data.tension.get()},
+        kLayerBoxPlot, kStatisticRawData, Options({}, {Factor("WOOL"), Factor("TENSION")}));
     std::unique_ptr<Graph> graph(BuildCategoricalGraph(request));
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
     auto* layer = dynamic_cast<BoxPlotLayer*>(graph->GetLayer(0));
@@ -217,12 +222,8 @@ TEST(CategoricalGraphTest, ContractedLinesGroupTheirObservations) {
     // Both within factors along the observations: TENSION names them, WOOL
     // groups them, and one empty observation separates the groups.
     Warpbreaks data;
-    CategoricalGraphRequest request;
-    request.data = {data.breaks.get()};
-    request.factors = {data.wool.get(), data.tension.get()};
-    request.type = kLayerLine;
-    request.statistic = 0;
-    request.options = Options({}, {Factor("WOOL"), Factor("TENSION")});
+    CategoricalGraphRequest request = Request({data.breaks.get()}, {data.wool.get(), data.tension.get()},
+                                            kLayerLine, 0, Options({}, {Factor("WOOL"), Factor("TENSION")}));
     request.options.uniqueCount = 0;
     std::unique_ptr<Graph> graph(BuildCategoricalGraph(request));
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
@@ -244,12 +245,8 @@ TEST(CategoricalGraphTest, ContractedLinesGroupTheirObservations) {
 TEST(CategoricalGraphTest, XYByCategoryPairsTheFirstSeriesWithTheOthers) {
     // ID is the X variable of every category, BREAKS the Y.
     Warpbreaks data;
-    CategoricalGraphRequest request;
-    request.data = {data.id.get(), data.breaks.get()};
-    request.factors = {data.tension.get()};
-    request.type = kLayerXY;
-    request.statistic = 0;
-    request.options = Options({}, {Factor("TENSION")});
+    CategoricalGraphRequest request = Request({data.id.get(), data.breaks.get()}, {data.tension.get()},
+                                            kLayerXY, 0, Options({}, {Factor("TENSION")}));
     std::unique_ptr<Graph> contracted(BuildCategoricalGraph(request));
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
     ASSERT_TRUE(Panels(contracted.get()).empty());
@@ -286,11 +283,8 @@ TEST(CategoricalGraphTest, XYPanelsShareEachAxisOverItsOwnSeries) {
     Warpbreaks data;
     auto x = std::make_unique<series>("X", 1, 1, kSeriesStored);
     for (int i = 0; i < 54; ++i) x->SetValue(i, 10.0 * i);
-    CategoricalGraphRequest request;
-    request.data = {x.get(), data.breaks.get()};
-    request.factors = {data.wool.get()};
-    request.type = kLayerXY;
-    request.options = Options({Factor("WOOL")}, {});
+    CategoricalGraphRequest request = Request({x.get(), data.breaks.get()}, {data.wool.get()},
+                                            kLayerXY, kStatisticRawData, Options({Factor("WOOL")}, {}));
     std::unique_ptr<Graph> graph(BuildCategoricalGraph(request));
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
     const std::vector<Graph*> panels = Panels(graph.get());
@@ -331,11 +325,8 @@ TEST(CategoricalGraphTest, AxisTitleOfTheYSeries) {
 TEST(CategoricalGraphTest, PieSlicesSumTheirCategories) {
     // A pie without a statistic shows sums: one slice per tension.
     Warpbreaks data;
-    CategoricalGraphRequest request;
-    request.data = {data.breaks.get()};
-    request.factors = {data.tension.get()};
-    request.type = kLayerPie;
-    request.options = Options({}, {Factor("TENSION")});
+    CategoricalGraphRequest request = Request({data.breaks.get()}, {data.tension.get()},
+                                            kLayerPie, kStatisticRawData, Options({}, {Factor("TENSION")}));
     std::unique_ptr<Graph> graph(BuildCategoricalGraph(request));
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
     GraphLayer* layer = graph->GetLayer(0);
@@ -409,12 +400,8 @@ TEST(CategoricalGraphTest, LimitsOnPanelsAndCategories) {
     }
     // 200 panels are allowed.
     for (int i = 0; i < 1001; ++i) small->SetValue(i, i % 200);
-    CategoricalGraphRequest request;
-    request.data = {y.get()};
-    request.factors = {small.get()};
-    request.type = kLayerBar;
-    request.statistic = 0;
-    request.options = Options({Factor("F", kFactorExcludeNA, 3)}, {});
+    CategoricalGraphRequest request = Request({y.get()}, {small.get()},
+                                            kLayerBar, 0, Options({Factor("F", kFactorExcludeNA, 3)}, {}));
     std::unique_ptr<Graph> graph(BuildCategoricalGraph(request));
     ASSERT_FALSE(ErrorPending());
     EXPECT_EQ(Panels(graph.get()).size(), 200u);
