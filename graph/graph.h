@@ -27,6 +27,19 @@ struct TemplateRequest {
     char mode = 0;     // 'T', 'O' or 'E'
 };
 
+// Outer labels of observation groups, shown under the observation labels:
+// label i covers the observations after the end of group i - 1 up to
+// lastObservation[i].
+struct ObsGrpLabel {
+    std::vector<std::string> labels;
+    std::vector<int> lastObservation;
+    bool empty() const { return labels.empty(); }
+    void clear() {
+        labels.clear();
+        lastObservation.clear();
+    }
+};
+
 // A graph is both a workfile object (the view-object half, type code 4) and
 // the root or a member of a tree of drawn objects (the GraphObject half).
 class Graph : public viewObject, public GraphObject {
@@ -403,6 +416,10 @@ public:
     // else the dates in the chosen date format when one is set.
     void ResetObsLabels(int clear);
     void ClearObsLabels();
+    // Labels of the graph's own, one per observation of the first layer's range.
+    void SetObsLabels(std::vector<std::string> labels);
+    void SetObsGroupLabels(ObsGrpLabel labels) { obsGroupLabels = std::move(labels); }
+    const ObsGrpLabel& GetObsGroupLabels() const { return obsGroupLabels; }
     // Reorders the observations of the layers stably by the first keyCount
     // keys (-1 the labels, else a data element), NA values last either way;
     // labels are built first when the graph has none of its own, and the
@@ -445,7 +462,7 @@ private:
     std::unique_ptr<GraphDevice> ownedDevice;  // the root's
     std::vector<std::unique_ptr<GraphLayer>> layers;
     std::unique_ptr<std::vector<std::string>> obsLabels;
-    std::vector<std::string> obsGroupLabels;
+    ObsGrpLabel obsGroupLabels;
     int seriesTotal = 0;
     int32_t baseResolution = 72;
 };

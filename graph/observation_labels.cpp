@@ -17,6 +17,11 @@ void Graph::AllocObsLabels(int /*width*/) {
     obsLabels = std::make_unique<std::vector<std::string>>(layer->sample.included.size());
 }
 
+void Graph::SetObsLabels(std::vector<std::string> labels) {
+    obsLabels = std::make_unique<std::vector<std::string>>(std::move(labels));
+    attributes->scaleFlags = static_cast<uint16_t>(attributes->scaleFlags & ~0x04);
+}
+
 int Graph::HasOwnObsLabels() const { return obsLabels && !(attributes->scaleFlags & 0x04); }
 
 std::string Graph::DateLabelOf(const GraphLayer& layer, int index) const {

@@ -108,6 +108,30 @@ void SplitAtEdges(int* positions, double* values, int n, const double* edges, in
                  counts + middle + 1);
 }
 
+// Orders the entries ascending by value, equal values in their order, as
+// a stable sort by value would: the values are sorted once without their
+// entries, and the entries are then counted into their distinct values,
+// which is much faster than comparing entries through their values.
+void SortByDistinctValue(std::vector<int>::iterator begin, std::vector<int>::iterator end,
+                         const std::vector<double>& values) {
+    const size_t n = static_cast<size_t>(end - begin);
+    std::vector<double> distinct;
+    distinct.reserve(n);
+    for (auto it = begin; it != end; ++it) distinct.push_back(values[static_cast<size_t>(*it)]);
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    std::vector<int> code(n), start(distinct.size() + 1, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const double v = values[static_cast<size_t>(begin[static_cast<long>(i)])];
+        code[i] = static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), v) - distinct.begin());
+        ++start[static_cast<size_t>(code[i]) + 1];
+    }
+    for (size_t g = 1; g < start.size(); ++g) start[g] += start[g - 1];
+    std::vector<int> ordered(n);
+    for (size_t i = 0; i < n; ++i) ordered[static_cast<size_t>(start[static_cast<size_t>(code[i])]++)] = begin[static_cast<long>(i)];
+    std::copy(ordered.begin(), ordered.end(), begin);
+}
+
 }  // namespace
 
 int PartitionAtEdge(int n, int* positions, double* values, double edge, bool closedRight, double tolerance) {
@@ -264,7 +288,8 @@ bool CategoryCoding::AddDistinctDimension(const CategorySource& source, std::vec
         if (front) begin = split;
         else end = split;
     }
-    std::stable_sort(begin, end, less);
+    if (alpha) std::stable_sort(begin, end, less);
+    else SortByDistinctValue(begin, end, values);
     if (*flags & kDimDescending) std::reverse(begin, end);
     // Group sizes in slot order, the missing group in its place.
     std::vector<int> sizes;
@@ -287,6 +312,8 @@ bool CategoryCoding::AddDistinctDimension(const CategorySource& source, std::vec
         if (*flags & kDimMissingFirst) start = 1;
     }
     if (*flags & kDimAllSlot) ++slots;
+    // No observation and no slot asked for: there is no category to add.
+    if (slots == 0) return false;
     const int before = dims.CellCount();
     if (static_cast<int64_t>(before) * slots > INT_MAX) return false;
     std::vector<int> sorted(n);

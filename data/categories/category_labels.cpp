@@ -296,6 +296,9 @@ int SeriesOffsetLabels::GetLabel(char* buffer, int size, int slot, uint32_t flag
         text = t;
     } else {
         text = source_->DisplayText(offset);
+        // An empty text is a category of its own when missing values are
+        // not set apart: it must still read as something.
+        if (text.empty() && source_->IsAlpha()) text = "<blank>";
     }
     ApplyLabelCase(text.data(), static_cast<int>(text.size()), SlotCaseCode(flags));
     return WriteText(buffer, size, text);

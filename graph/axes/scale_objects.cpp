@@ -154,6 +154,12 @@ void SetupAxes(Graph* graph) {
         for (int l = 0; l < graph->LayerCount(); ++l)
             graph->GetLayer(l)->UpdateAxisRange(axis, &context.dataLow, &context.dataHigh, &integer);
         context.dataInteger = integer != 0;
+        // Automatic with a range block: the axis reaches over that range as
+        // well as over the data (panels that share a scale).
+        if (record.rangeMode == 3 && record.range && record.range->values[0] <= record.range->values[1]) {
+            scale->state.includeLow = record.range->values[0];
+            scale->state.includeHigh = record.range->values[1];
+        }
         int clipped = 0;
         ComputeAxisRange(record, scale->state, context, &clipped);
         if (clipped) graph->clipToFrame = 1;
@@ -398,7 +404,9 @@ void TimeScaleObject::Measure() {
     const double sx = graph->horizontalScale > 0 ? graph->horizontalScale : 1;
     const double sy = graph->verticalScale > 0 ? graph->verticalScale : 1;
     const bool quiet = input.intervalCode == 20 || (record.flags & 0x01);
-    const double across = (record.tickMarks == 3 ? 0 : TickLength(graph, axis, 1)) + (quiet ? 0 : 3 * PointY(graph) + device->lineHeight);
+    double across = (record.tickMarks == 3 ? 0 : TickLength(graph, axis, 1)) + (quiet ? 0 : 3 * PointY(graph) + device->lineHeight);
+    // Labels of the graph's own with groups of them: a second row.
+    if (!quiet && graph->GetObsLabels() && !graph->GetObsGroupLabels().empty()) across += device->lineHeight;
     // Labels near the ends may reach past the frame; only those are measured.
     double leftReach = 0, rightReach = 0;
     if (input.range && input.intervalCode != 20 && !(record.flags & 0x01)) {
@@ -473,7 +481,25 @@ void TimeScaleObject::Draw() {
     const int32_t longTick = record.tickMarks == 3 ? 0 : TickLength(graph, axis, 1);
     const int32_t shortTick = record.tickMarks == 3 ? 0 : TickLength(graph, axis, 2);
     if (const std::vector<std::string>* own = graph->GetObsLabels(); own && labels) {
-        DrawOwnObservationLabels(graph, *own, positions, base, longTick, OwnLabelTop(base, longTick, gap));
+        const double top = OwnLabelTop(base, longTick, gap);
+        DrawOwnObservationLabels(graph, *own, positions, base, longTick, top);
+        // Each group label is centred under its observations.
+        const ObsGrpLabel& groups = graph->GetObsGroupLabels();
+        int first = 0;
+        for (size_t g = 0; g < groups.labels.size() && g < groups.lastObservation.size(); ++g) {
+            const int last = std::min(groups.lastObservation[g], count - 1);
+            if (first > last) break;
+            // Excluded observations (the gaps between groups) have no place.
+            int lo = first, hi = last;
+            while (lo < hi && std::isnan(positions.At(lo))) ++lo;
+            while (hi > lo && std::isnan(positions.At(hi))) --hi;
+            const double centre = (positions.At(lo) + positions.At(hi)) / 2;
+            const std::string& text = groups.labels[g];
+            if (!std::isnan(centre) && !text.empty())
+                device->TextOut(static_cast<int32_t>(centre - device->TextWidth(text) / 2.0),
+                                static_cast<int32_t>(top + device->lineHeight), text);
+            first = last + 1;
+        }
         return;
     }
     double previousCentre = -9999;

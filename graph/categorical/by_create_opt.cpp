@@ -8,6 +8,8 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "core/text/error_codes_recent.h"
+#include "core/objects/current_page.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -108,14 +110,20 @@ bool ByCreateOpt::Equals(const ByCreateOpt& other) const {
     return true;
 }
 
-int ByCreateOpt::Validate(bool report) {
+int ByCreateOpt::Validate(bool report, bool checkExpressions) {
+    workfile* page = checkExpressions ? ActivePageOf(GetCurrentWorkfile()) : nullptr;
     for (int i = 0; i < FactorCount(); ++i) {
         for (int j = 0; j < i; ++j)
             if (Upper(factors[j].name) == Upper(factors[i].name)) {
                 if (report) SetErrorWithChars(kErrorFactorListedTwice, factors[i].name.c_str(), nullptr);
                 return 0;
             }
-        if (Upper(factors[i].name) != kSeriesFactorName) factors[i].binCount = std::max(factors[i].binCount, 2);
+        if (Upper(factors[i].name) == kSeriesFactorName) continue;
+        factors[i].binCount = std::max(factors[i].binCount, 2);
+        if (page && !page->FindSeries(factors[i].name.c_str(), true, report)) {
+            if (!report) ClearError();
+            return 0;
+        }
     }
     if (uniqueCount != -1) uniqueCount = std::clamp(uniqueCount, 0, withinCount);
     return 1;
@@ -125,6 +133,32 @@ int ByCreateOpt::GetUniqueWithin(bool pie) const {
     if (pie) return withinCount;
     if (uniqueCount == -1) return withinCount > 1 ? 1 : 0;
     return uniqueCount;
+}
+
+void ByCreateOpt::ConstructForGraph(uint32_t type, uint32_t flags, int seriesCount) {
+    Reset();
+    const bool pie = (type & 0xF) == 3;
+    const bool across = !pie && ((flags & 0x310) != 0 || seriesCount <= 1);
+    ByFactor& factor = factors[0];
+    factor.name = kSeriesFactorName;
+    factor.flags = kFactorIndependentX | kFactorIndependentY;
+    if (across) {
+        acrossCount = 1;
+        seriesPosition = 0;
+    } else {
+        withinCount = 1;
+        seriesPosition = 2;
+    }
+}
+
+void ByCreateOpt::InsertSeriesFactor() {
+    for (int k = kMaxFactors - 1; k > 0; --k) factors[k] = factors[k - 1];
+    factors[0] = ByFactor();
+    factors[0].name = kSeriesFactorName;
+    factors[0].flags = kFactorIndependentX | kFactorIndependentY;
+    acrossCount = std::min(acrossCount + 1, kMaxFactors);
+    withinCount = std::min(withinCount, kMaxFactors - acrossCount);
+    seriesPosition = 0;
 }
 
 int ParseFactorWord(const std::string& word, bool* seriesSeen, int* factorIndex, ByCreateOpt* options, bool across) {

@@ -50,11 +50,20 @@ struct ByCreateOpt {
     int SeriesSlot() const;
     bool Equals(const ByCreateOpt& other) const;
     // 1 when valid. A name listed twice is error 1779 with the name as
-    // subject when `report` is set (0 without an error otherwise); bin
-    // counts become at least 2 and the unique count is clamped.
-    int Validate(bool report);
+    // subject when `report` is set (0 without an error otherwise); with
+    // `checkExpressions`, a name that is no series expression of the current
+    // page is 0 with its error left only under `report`. Bin counts become at
+    // least 2 and the unique count is clamped.
+    int Validate(bool report, bool checkExpressions = true);
     // The within factors whose categories get elements of their own.
     int GetUniqueWithin(bool pie) const;
+    // The factors of a graph given none: "@SERIES" within for pies and for
+    // graphs of several series, across for one series or a graph whose
+    // flag word has any of the bits 0x310.
+    void ConstructForGraph(uint32_t type, uint32_t flags, int seriesCount);
+    // "@SERIES" as the first across factor, the others moving up a slot
+    // (the last of eight falls off), with independent scales and NA kept.
+    void InsertSeriesFactor();
 };
 
 // The categorical words of a command. `factorWords` are its ACROSS(...) and

@@ -45,15 +45,7 @@ Graph* MakeCategoricalGraph(CommandProcessor& processor, uint32_t type) {
     if (ErrorPending()) return nullptr;
     for (int i = 0; i < group->Count() && !ErrorPending(); ++i) request.data.push_back(group->GetMemberSeries(i));
     if (ErrorPending()) return nullptr;
+    // Without factors the builder takes the series as the one factor.
     ParseByOptions(&request.options, words, static_cast<int>(request.data.size()), request.statistic);
-    // Without factors the statistic is taken over all observations: the
-    // series are the one factor.
-    if (request.options.FactorCount() == 0) {
-        request.options.acrossCount = 0;
-        request.options.withinCount = 1;
-        request.options.factors[0].name = kSeriesFactorName;
-        request.options.factors[0].flags = kFactorIndependentX | kFactorIndependentY;
-        request.options.seriesPosition = 2;
-    }
     return BuildCategoricalGraph(request);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "graph/categorical/by_create_opt.h"
@@ -39,3 +40,9 @@ inline constexpr int kMaxCategoriesPerGraph = 1000;
 // one panel, the errors of the factor expressions and of the binning. The
 // caller owns the graph.
 Graph* BuildCategoricalGraph(const CategoricalGraphRequest& request);
+
+// The labels of the Y series of an XY graph by category joined with ", "
+// as its axis title: up to 30 characters on one line, up to 60 on two
+// (broken before the label that starts nearest the middle, within 29
+// characters of it); otherwise, or longer, empty.
+std::string JoinAxisTitle(const std::vector<std::string>& labels);

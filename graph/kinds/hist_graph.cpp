@@ -3,16 +3,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "core/numbers/na.h"
 #include "core/numbers/number_text.h"
+#include "core/numbers/sorting.h"
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "graph/graph_object.h"
+#include "graph/layers/bar_layer.h"
+#include "graph/layers/box_plot_layer.h"
+#include "graph/layers/layer_support.h"
+#include "graph/pane/render_cancel.h"
 #include "matrix/objects/sample_moments.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
 #include "workfile/pages/workfile.h"
@@ -131,10 +137,74 @@ std::string HistogramStatisticsText(const std::string& seriesName, const std::st
     return text;
 }
 
+std::vector<int> LabelledEdges(double origin, double step, int bins, double binWidth, double labelWidth) {
+    std::vector<int> edges;
+    if (bins < 1 || !(step > 0)) return edges;
+    // The fewest bins between labels that leave room for a label and make
+    // the label step 1, 2, 2.5 or 5 times a power of ten.
+    const auto tidy = [](double value) {
+        const double mantissa = value / std::pow(10.0, std::floor(std::log10(value)));
+        for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+            if (std::fabs(mantissa - m) < 1e-9 * m) return true;
+        return false;
+    };
+    int k = 1;
+    while (k < bins && (k * binWidth < labelWidth || !tidy(k * step))) ++k;
+    // The first labelled edge lies at a whole multiple of the label step.
+    const double labelStep = k * step;
+    int first = 0;
+    while (first < k && std::fabs(std::remainder(origin + first * step, labelStep)) > 1e-9 * labelStep) ++first;
+    if (first == k) first = 0;
+    for (int i = first; i <= bins; i += k) edges.push_back(i);
+    return edges;
+}
+
+namespace {
+
+std::string EdgeText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", std::fabs(value) < 1e-12 ? 0.0 : value);
+    return text;
+}
+
+}  // namespace
+
+void UserScaleObject::Draw() {
+    Graph* graph = GetParentGraph();
+    if (!graph || ErrorPending() || graph->LayerCount() == 0 || bins < 1) return;
+    if (graph->GetAttributes()->axes[2].flags & 0x01) return;
+    auto* layer = dynamic_cast<BarLayer*>(graph->GetLayer(0));
+    if (!layer) return;
+    const std::vector<int32_t> centres = layer->CategoryCentres();
+    if (centres.empty()) return;
+    GraphDevice* device = graph->GetDevice();
+    GraphDeviceFont font;
+    SelectLabelFont(graph, &font);
+    // Bars stand side by side: the edges lie half a bar from the centres.
+    const Rect& plot = graph->frameRect;
+    const double binWidth = centres.size() > 1 ? (centres.back() - centres.front()) / double(centres.size() - 1)
+                                               : plot.right - plot.left;
+    const double left = centres.front() - binWidth / 2;
+    double widest = 0;
+    for (int i : {0, bins}) widest = std::max<double>(widest, device->TextWidth(EdgeText(origin + i * step)));
+    const int32_t tick = static_cast<int32_t>(3 * PixelsPerPointY(graph));
+    GraphPen pen(platform::kPenSolid, graph->axisLineDeviceWidth, graph->GetAttributes()->frameColor, device);
+    pen.Select(device);
+    for (int i : LabelledEdges(origin, step, bins, binWidth, widest + 2 * device->digitWidth)) {
+        if (RenderCancelled()) return;
+        const int32_t at = static_cast<int32_t>(std::floor(left + i * binWidth));
+        device->MoveTo(at, plot.bottom);
+        device->LineTo(at, plot.bottom + tick);
+        const std::string text = EdgeText(origin + i * step);
+        device->TextOut(at - device->TextWidth(text) / 2, plot.bottom + tick + 1, text);
+    }
+}
+
 HistGraph::HistGraph(series* shown, sample* range) : Graph(kLayerHistogram, 0, nullptr) {
     if (ErrorPending() || !shown || !range) return;
     const std::string name = shown->GetNameText().c_str();
     std::vector<double> values;
+    values.reserve(static_cast<size_t>(std::max<long long>(range->last - range->first + 1, 0)));
     for (long long i = range->first; i <= range->last; ++i) {
         if (!range->IsIncluded(i)) continue;
         const double x = shown->Value(static_cast<int>(i));
@@ -152,10 +222,11 @@ HistGraph::HistGraph(series* shown, sample* range) : Graph(kLayerHistogram, 0, n
         SetError(kErrorZeroVariance);
         return;
     }
-    ColumnOrderStatistics(moments, values.data(), static_cast<int>(values.size()));
-    if (ErrorPending()) return;
     bins = ChooseHistogramBins(static_cast<int>(values.size()), moments.minimum, moments.maximum);
     frequencies = CountIntoBins(values, bins);
+    // The median last, selecting in the values themselves: no copy of a
+    // long series is made for it.
+    moments.median = MedianOfDoubles(static_cast<int>(values.size()), values.data());
     const std::vector<const double*> columns{frequencies.data()};
     if (!AddDataLayers(kLayerHistogram, 0, columns, bins.count, nullptr)) return;
     PrepareLayers();
@@ -164,6 +235,10 @@ HistGraph::HistGraph(series* shown, sample* range) : Graph(kLayerHistogram, 0, n
     SetOption(kOptionLegend, 0);
     SetOption(kOptionIndent, 1);
     SetOption(kOptionBarSpace, 0);
+    // The bin edges label the bottom axis.
+    if (GetChildCount() < kFixedChildCount) SetChildCount(kFixedChildCount);
+    delete GetChild(4);
+    SetChild(4, new UserScaleObject(this, bins.start, bins.width, bins.count));
     statisticsText = HistogramStatisticsText(name, range->GetText(true).c_str(), moments);
     if (GrTextObject* block = AddText(statisticsText.c_str(), 0, 0)) {
         block->positionCode = 4;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graph/graph.h"
+#include "graph/layers/box_plot_layer.h"
 
 class series;
 class sample;
@@ -29,6 +30,28 @@ std::vector<double> CountIntoBins(const std::vector<double>& values, const Histo
 struct SampleMoments;
 std::string HistogramStatisticsText(const std::string& seriesName, const std::string& sampleText,
                                     const SampleMoments& moments);
+
+// The bottom axis of a histogram: the bin edges start + i x step, labelled
+// at every k-th edge (k of 1, 2, 5 times a power of ten, at multiples of k x
+// step) so that the labels do not run into each other.
+// It measures as the row of category labels does.
+class UserScaleObject : public BoxLabelAxis {
+public:
+    UserScaleObject(GraphObject* parent, double origin, double step, int bins)
+        : BoxLabelAxis(parent), origin(origin), step(step), bins(bins) {}
+    int GetKind() const override { return kUserScaleKind; }
+    GraphObject* CloneInto(GraphObject* newParent) const override {
+        return new UserScaleObject(newParent, origin, step, bins);
+    }
+    void Draw() override;
+
+    double origin, step;
+    int bins;
+};
+// The labelled edges of `bins` bins of `step` from `origin` when a label
+// needs `labelWidth` device units and a bin is `binWidth` wide: every k-th
+// edge, the first at a multiple of k x step.
+std::vector<int> LabelledEdges(double origin, double step, int bins, double binWidth, double labelWidth);
 
 // A view of one series, built whole by its constructor over the non-missing
 // values of the sample. On failure the error stays pending (29 for fewer

@@ -59,6 +59,10 @@ std::vector<int32_t> BarLayer::CategoryCentres() {
     return centres;
 }
 
+void BarLayer::CopyKindFrom(const GraphLayer& other) {
+    if (const auto* from = dynamic_cast<const BarLayer*>(&other)) categoryLabels = from->categoryLabels;
+}
+
 void BarLayer::AssignAxes() {
     GraphLayer::AssignAxes();
     constexpr int kObservationAxisEntry = 4;

@@ -18,6 +18,7 @@ public:
         return categoryLabels.empty() ? nullptr : &categoryLabels;
     }
     std::vector<int32_t> CategoryCentres() override;
+    void CopyKindFrom(const GraphLayer& other) override;
 
     std::vector<std::string> categoryLabels;
 };

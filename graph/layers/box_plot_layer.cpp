@@ -345,9 +345,6 @@ void BoxPlotLayer::AssignAxes() {
     delete old;
 }
 
-namespace {
-
-// The label font: the bottom axis' size (10 points when unset).
 void SelectLabelFont(Graph* graph, GraphDeviceFont* font) {
     const GraphAxisAttributes& record = graph->GetAttributes()->axes[2];
     const double points = record.labelFont.height != 0 ? std::abs(record.labelFont.height) / 100.0 : 10.0;
@@ -356,8 +353,6 @@ void SelectLabelFont(Graph* graph, GraphDeviceFont* font) {
     font->Create(spec, record.textColor, graph->GetDevice());
     graph->GetDevice()->MeasureFontMetrics();
 }
-
-}  // namespace
 
 void BoxLabelAxis::Measure() {
     Graph* graph = GetParentGraph();
@@ -368,7 +363,9 @@ void BoxLabelAxis::Measure() {
     x = 0;
     y = graph->height;
     width = graph->width;
-    height = static_cast<int32_t>((3 * PixelsPerPointY(graph) + graph->GetDevice()->lineHeight) / sy) + 1;
+    // A second row holds the labels of the groups of categories, if any.
+    const int rows = graph->GetObsGroupLabels().empty() ? 1 : 2;
+    height = static_cast<int32_t>((3 * PixelsPerPointY(graph) + rows * graph->GetDevice()->lineHeight) / sy) + 1;
 }
 
 void BoxLabelAxis::Draw() {
@@ -393,6 +390,23 @@ void BoxLabelAxis::Draw() {
         if (left <= previousRight) continue;
         device->TextOut(left, top, text);
         previousRight = left + textWidth + device->digitWidth;
+    }
+    // Each group label is centred under the categories of its group.
+    const ObsGrpLabel& groups = graph->GetObsGroupLabels();
+    const int32_t groupTop = top + device->lineHeight;
+    int first = 0;
+    previousRight = INT32_MIN;
+    for (size_t g = 0; g < groups.labels.size() && g < groups.lastObservation.size(); ++g) {
+        const int last = std::min(groups.lastObservation[g], static_cast<int>(centres.size()) - 1);
+        if (first > last) break;
+        const std::string& text = groups.labels[g];
+        const int32_t textWidth = device->TextWidth(text);
+        const int32_t left = (centres[static_cast<size_t>(first)] + centres[static_cast<size_t>(last)]) / 2 - textWidth / 2;
+        if (!text.empty() && left > previousRight) {
+            device->TextOut(left, groupTop, text);
+            previousRight = left + textWidth + device->digitWidth;
+        }
+        first = last + 1;
     }
 }
 

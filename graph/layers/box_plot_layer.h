@@ -94,9 +94,16 @@ private:
     const AxisScaleState* valueScale = nullptr;
 };
 
+class GraphDeviceFont;
+
+// Creates and selects the label font of rows under the frame: the bottom
+// axis' label size (10 points when unset) and colour.
+void SelectLabelFont(Graph* graph, GraphDeviceFont* font);
+
 // The labels of the categories of a graph's first layer (its boxes, or the
 // observations of a categorical chart), one under each; it takes the
-// observation axis' place and measures one text line.
+// observation axis' place and measures one text line, and a second for the
+// labels of groups of categories when the graph has them.
 class BoxLabelAxis : public GraphObject {
 public:
     using GraphObject::GraphObject;

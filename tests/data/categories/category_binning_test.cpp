@@ -172,6 +172,35 @@ TEST(CategoryBinningTest, AutomaticBinning) {
     EXPECT_EQ(SlotSizes(ranges), (std::vector<int>{20, 20, 20, 20, 20}));
 }
 
+TEST(CategoryBinningTest, DistinctValuesInEitherOrder) {
+    const struct {
+        uint32_t flags;
+        std::vector<int> cells;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {kDimMissingNotApart, {2, 0, 1, 0, 2, 1}, {"X=1", "X=2", "X=3"}},
+        {kDimMissingNotApart | kDimDescending, {0, 2, 1, 2, 0, 1}, {"X=3", "X=2", "X=1"}},
+    };
+    ArrayCategorySource x("X", std::vector<double>{3, 1, 2, 1, 3, 2});
+    for (const auto& c : cases) {
+        const Binned b = Bin(x, 6, kBinDistinct, 0, nullptr, c.flags);
+        EXPECT_EQ(b.cells, c.cells);
+        EXPECT_EQ(b.labels, c.labels);
+    }
+}
+
+TEST(CategoryBinningTest, EmptyTextsKeptAsACategoryReadBlank) {
+    // With missing values not set apart the empty text is one of the
+    // values; texts show no title by default.
+    ArrayCategorySource t("T", std::vector<std::string>{"b", "", "a", ""});
+    const Binned b = Bin(t, 4, kBinDistinct, 0, nullptr, kDimMissingNotApart);
+    ASSERT_TRUE(b.added);
+    EXPECT_EQ(b.labels, (std::vector<std::string>{"<blank>", "a", "b"}));
+    EXPECT_EQ(b.cells, (std::vector<int>{2, 0, 1, 0}));
+    // Set apart, they are the NA slot.
+    EXPECT_EQ(Bin(t, 4, kBinDistinct, 0, nullptr, 0).labels, (std::vector<std::string>{"a", "b", "NA"}));
+}
+
 TEST(CategoryBinningTest, TextsCannotBeBinnedByValue) {
     ArrayCategorySource t("T", std::vector<std::string>{"a", "b"});
     for (int type : {kBinQuantiles, kBinRanges}) {

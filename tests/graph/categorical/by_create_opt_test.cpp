@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "core/text/error_codes_recent.h"
+#include "data/series/series.h"
+#include "support/test_page.h"
 
 namespace {
 
@@ -122,6 +125,41 @@ TEST(ByCreateOptTest, AFactorListedTwice) {
     EXPECT_EQ(options.Validate(true), 0);
     EXPECT_EQ(ErrorCode(), kErrorFactorListedTwice);
     ClearError();
+}
+
+TEST(ByCreateOptTest, FactorsMustBeSeriesOfThePage) {
+    TestPage page(10);
+    page->AddObject(new series("SEX", 1, 1, kSeriesStored));
+    ByCreateOpt known = Parse("y within(sex)", 1);
+    EXPECT_EQ(known.Validate(true), 1);
+    ByCreateOpt unknown = Parse("y within(nosuch)", 1);
+    EXPECT_EQ(unknown.Validate(false), 0);
+    EXPECT_FALSE(ErrorPending());
+    EXPECT_EQ(unknown.Validate(true), 0);
+    EXPECT_TRUE(ErrorPending());
+    ClearError();
+}
+
+TEST(ByCreateOptTest, DefaultsOfAGraphWithoutFactors) {
+    const struct {
+        uint32_t type, flags;
+        int seriesCount;
+        int across, within, seriesPosition;
+    } cases[] = {
+        {0x20, 0, 3, 0, 1, 2},    // bars of several series: the series within one graph
+        {0x20, 0, 1, 1, 0, 0},    // one series: across
+        {0x3, 0, 1, 0, 1, 2},     // a pie: the series are its slices
+        {0x1, 0x100, 3, 1, 0, 0}, // a scatter matrix: across
+    };
+    for (const auto& c : cases) {
+        ByCreateOpt options;
+        options.ConstructForGraph(c.type, c.flags, c.seriesCount);
+        EXPECT_EQ(options.acrossCount, c.across) << c.type;
+        EXPECT_EQ(options.withinCount, c.within) << c.type;
+        EXPECT_EQ(options.seriesPosition, c.seriesPosition) << c.type;
+        EXPECT_EQ(options.factors[0].name, kSeriesFactorName);
+        EXPECT_EQ(options.factors[0].flags & kFactorExcludeNA, 0u);
+    }
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "core/text/error_codes.h"
 #include "core/text/error_codes_recent.h"
 #include "data/series/series.h"
+#include "graph/axes/scale_objects.h"
+#include "graph/axes/value_axis.h"
 #include "graph/graph.h"
 #include "graph/layers/bar_layer.h"
 #include "graph/layers/box_plot_layer.h"
@@ -72,6 +74,17 @@ struct Warpbreaks {
     }
 };
 
+CategoricalGraphRequest Request(std::vector<series*> data, std::vector<series*> factors, uint32_t type, int statistic,
+                                const ByCreateOpt& options) {
+    CategoricalGraphRequest request;
+    request.data = std::move(data);
+    request.factors = std::move(factors);
+    request.type = type;
+    request.statistic = statistic;
+    request.options = options;
+    return request;
+}
+
 std::vector<Graph*> Panels(Graph* graph) {
     std::vector<Graph*> panels;
     for (int n = 0; n < graph->GetChildCount(); ++n)
@@ -91,11 +104,8 @@ std::vector<std::string> Texts(Graph* graph) {
 
 TEST(CategoricalGraphTest, BoxPlotsByTension) {
     Warpbreaks data;
-    CategoricalGraphRequest request;
-    request.data = {data.breaks.get()};
-    request.factors = {data.tension.get()};
-    request.type = kLayerBoxPlot;
-    request.options = Options({}, {Factor("TENSION")});
+    CategoricalGraphRequest request = Request({data.breaks.get()}, {data.tension.get()},
+                                            kLayerBoxPlot, kStatisticRawData, Options({}, {Factor("TENSION")}));
     std::unique_ptr<Graph> graph(BuildCategoricalGraph(request));
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
     ASSERT_NE(graph, nullptr);
@@ -138,7 +148,208 @@ TEST(CategoricalGraphTest, PanelsOfMeansShareTheirScale) {
         EXPECT_NEAR(left.range->values[0], 18.777777777777779, 1e-12);
         EXPECT_NEAR(left.range->values[1], 44.555555555555557, 1e-12);
     }
-    EXPECT_EQ(Texts(graph.get()).back(), "Mean of BREAKS");
+    EXPECT_EQ(Texts(graph.get()).back().rfind("Mean of BREAKS\r\n", 0), 0u);
+    // Laid out, every panel's value axis runs over the same range, and a
+    // copy keeps the categories under its bars.
+    graph->UpdateLayout();
+    const AxisScaleState* first = GetAxisScale(panels[0], 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_LE(first->low, 18.777777777777779);
+    EXPECT_GE(first->high, 44.555555555555557);
+    for (Graph* panel : panels) {
+        const AxisScaleState* scale = GetAxisScale(panel, 0);
+        ASSERT_NE(scale, nullptr);
+        EXPECT_EQ(scale->low, first->low);
+        EXPECT_EQ(scale->high, first->high);
+    }
+    std::unique_ptr<viewObject> copy(graph->MakeFrozenCopy());
+    auto* frozen = dynamic_cast<Graph*>(copy.get());
+    ASSERT_NE(frozen, nullptr);
+    auto* bars = dynamic_cast<BarLayer*>(Panels(frozen).front()->GetLayer(0));
+    ASSERT_NE(bars, nullptr);
+    EXPECT_EQ(bars->categoryLabels, (std::vector<std::string>{"WOOL=1", "WOOL=2"}));
+}
+
+TEST(CategoricalGraphTest, BoxesGroupedByTheEarlierWithinFactor) {
+    // WITHIN(WOOL) WITHIN(TENSION): the last listed factor gives the boxes,
+    // the earlier one the groups under them.
+    Warpbreaks data;
+    CategoricalGraphRequest request = Request({data.breaks.get()}, {data.wool.get(), data.tension.get()},
+        kLayerBoxPlot, kStatisticRawData, Options({}, {Factor("WOOL"), Factor("TENSION")}));
+    std::unique_ptr<Graph> graph(BuildCategoricalGraph(request));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    auto* layer = dynamic_cast<BoxPlotLayer*>(graph->GetLayer(0));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->boxLabels, (std::vector<std::string>{"TENSION=1", "TENSION=2", "TENSION=3", "TENSION=1",
+                                                          "TENSION=2", "TENSION=3"}));
+    for (const BPelement& box : layer->boxes) EXPECT_EQ(box.count, 9);
+    const ObsGrpLabel& groups = graph->GetObsGroupLabels();
+    EXPECT_EQ(groups.labels, (std::vector<std::string>{"WOOL=1", "WOOL=2"}));
+    EXPECT_EQ(groups.lastObservation, (std::vector<int>{2, 5}));
+}
+
+TEST(CategoricalGraphTest, RawLinesByCategory) {
+    // Without a statistic the data are drawn as they are: one line per wool
+    // in each tension's panel, over that panel's observations numbered
+    // from 1 and labelled by the page.
+    Warpbreaks data;
+    CategoricalGraphRequest request = data.MeansByWoolAcrossTension(Factor("TENSION"), Factor("WOOL"));
+    request.type = kLayerLine;
+    request.statistic = kStatisticRawData;
+    std::unique_ptr<Graph> graph(BuildCategoricalGraph(request));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    const std::vector<Graph*> panels = Panels(graph.get());
+    ASSERT_EQ(panels.size(), 3u);
+    for (int t = 0; t < 3; ++t) {
+        Graph* panel = panels[static_cast<size_t>(t)];
+        ASSERT_EQ(panel->LayerCount(), 2);
+        for (int w = 0; w < 2; ++w) {
+            GraphLayer* layer = panel->GetLayer(w);
+            EXPECT_EQ(layer->GetTypePair().type & 0xF0, kLayerLine);
+            ASSERT_EQ(layer->sample.included.size(), 9u);
+            // Observation 27 w + 9 t + i of the page.
+            for (int i = 0; i < 9; ++i)
+                EXPECT_NEAR(layer->series[0]->GetExactValue(i), kBreaks[27 * w + 9 * t + i], 1e-12) << t << w << i;
+            EXPECT_EQ(panel->GetElement(w)->name, "WOOL=" + std::to_string(w + 1));
+        }
+        ASSERT_NE(panel->GetObsLabels(), nullptr);
+        EXPECT_EQ(panel->GetObsLabels()->front(), std::to_string(9 * t + 1));
+        EXPECT_EQ(Texts(panel).front(), "BREAKS by WOOL for TENSION=" + std::to_string(t + 1));
+    }
+}
+
+TEST(CategoricalGraphTest, ContractedLinesGroupTheirObservations) {
+    // Both within factors along the observations: TENSION names them, WOOL
+    // groups them, and one empty observation separates the groups.
+    Warpbreaks data;
+    CategoricalGraphRequest request = Request({data.breaks.get()}, {data.wool.get(), data.tension.get()},
+                                            kLayerLine, 0, Options({}, {Factor("WOOL"), Factor("TENSION")}));
+    request.options.uniqueCount = 0;
+    std::unique_ptr<Graph> graph(BuildCategoricalGraph(request));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    GraphLayer* layer = graph->GetLayer(0);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->sample.included, (std::vector<uint8_t>{1, 1, 1, 0, 1, 1, 1}));
+    // Rscript: tapply(breaks, list(tension, wool), mean)
+    const double means[] = {44.555555555555557, 24, 24.555555555555557, 28.222222222222221, 28.777777777777779,
+                            18.777777777777779};
+    const int rows[] = {0, 1, 2, 4, 5, 6};
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(layer->series[0]->GetExactValue(rows[k]), means[k], 1e-12);
+    ASSERT_NE(graph->GetObsLabels(), nullptr);
+    EXPECT_EQ(*graph->GetObsLabels(),
+              (std::vector<std::string>{"TENSION=1", "TENSION=2", "TENSION=3", "", "TENSION=1", "TENSION=2", "TENSION=3"}));
+    EXPECT_EQ(graph->GetObsGroupLabels().labels, (std::vector<std::string>{"WOOL=1", "WOOL=2"}));
+    EXPECT_EQ(graph->GetObsGroupLabels().lastObservation, (std::vector<int>{2, 6}));
+}
+
+TEST(CategoricalGraphTest, XYByCategoryPairsTheFirstSeriesWithTheOthers) {
+    // ID is the X variable of every category, BREAKS the Y.
+    Warpbreaks data;
+    CategoricalGraphRequest request = Request({data.id.get(), data.breaks.get()}, {data.tension.get()},
+                                            kLayerXY, 0, Options({}, {Factor("TENSION")}));
+    std::unique_ptr<Graph> contracted(BuildCategoricalGraph(request));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_TRUE(Panels(contracted.get()).empty());
+    GraphLayer* means = contracted->GetLayer(0);
+    ASSERT_NE(means, nullptr);
+    ASSERT_EQ(means->SeriesCount(), 2);
+    // Rscript: tapply(0:53, tension, mean); tapply(breaks, tension, mean)
+    const double x[] = {17.5, 26.5, 35.5}, y[] = {36.388888888888886, 26.388888888888889, 21.666666666666668};
+    for (int t = 0; t < 3; ++t) {
+        EXPECT_NEAR(means->series[0]->GetExactValue(t), x[t], 1e-12);
+        EXPECT_NEAR(means->series[1]->GetExactValue(t), y[t], 1e-12);
+    }
+    EXPECT_EQ(contracted->GetElement(0)->name, "ID");
+    EXPECT_EQ(contracted->GetElement(1)->name, "BREAKS");
+    EXPECT_EQ(Texts(contracted.get()).back(), "BREAKS by TENSION");
+
+    // Raw: one XY layer per tension over its observations.
+    request.statistic = kStatisticRawData;
+    std::unique_ptr<Graph> raw(BuildCategoricalGraph(request));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_EQ(raw->LayerCount(), 3);
+    for (int t = 0; t < 3; ++t) {
+        const std::vector<uint8_t>& included = raw->GetLayer(t)->sample.included;
+        ASSERT_EQ(included.size(), 54u);
+        for (int i = 0; i < 54; ++i) EXPECT_EQ(included[static_cast<size_t>(i)], (i % 27) / 9 == t ? 1 : 0) << t << i;
+        EXPECT_EQ(raw->GetElement(2 * t + 1)->name, "TENSION=" + std::to_string(t + 1));
+    }
+    EXPECT_EQ(raw->GetElement(0)->name, "ID");
+}
+
+TEST(CategoricalGraphTest, XYPanelsShareEachAxisOverItsOwnSeries) {
+    // Panels by wool, X from 0 to 530: the X axes share X's range, the Y
+    // axes that of BREAKS alone (10 to 70), untouched by X.
+    Warpbreaks data;
+    auto x = std::make_unique<series>("X", 1, 1, kSeriesStored);
+    for (int i = 0; i < 54; ++i) x->SetValue(i, 10.0 * i);
+    CategoricalGraphRequest request = Request({x.get(), data.breaks.get()}, {data.wool.get()},
+                                            kLayerXY, kStatisticRawData, Options({Factor("WOOL")}, {}));
+    std::unique_ptr<Graph> graph(BuildCategoricalGraph(request));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    const std::vector<Graph*> panels = Panels(graph.get());
+    ASSERT_EQ(panels.size(), 2u);
+    graph->UpdateLayout();
+    for (Graph* panel : panels) {
+        const AxisScaleState* left = GetAxisScale(panel, 0);
+        const AxisScaleState* bottom = GetAxisScale(panel, 2);
+        ASSERT_NE(left, nullptr);
+        ASSERT_NE(bottom, nullptr);
+        EXPECT_LE(left->low, 10);
+        EXPECT_GE(left->high, 70);
+        EXPECT_LT(left->high, 100);
+        EXPECT_LE(bottom->low, 0);
+        EXPECT_GE(bottom->high, 530);
+        EXPECT_EQ(left->high, GetAxisScale(panels[0], 0)->high);
+        EXPECT_EQ(bottom->low, GetAxisScale(panels[0], 2)->low);
+        EXPECT_EQ(bottom->high, GetAxisScale(panels[0], 2)->high);
+    }
+}
+
+TEST(CategoricalGraphTest, AxisTitleOfTheYSeries) {
+    const struct {
+        std::vector<std::string> labels;
+        const char* title;
+    } cases[] = {
+        {{"BREAKS"}, "BREAKS"},
+        {{"ALPHA", "BETA", "GAMMA"}, "ALPHA, BETA, GAMMA"},
+        // 38 characters: broken before the label nearest the middle.
+        {{"CONSUMPTION_REAL", "INVESTMENT_NOMINAL"}, "CONSUMPTION_REAL\r\nINVESTMENT_NOMINAL"},
+        {{"FIRST_SERIES", "SECOND_SERIES", "THIRD_SERIES"}, "FIRST_SERIES,\r\nSECOND_SERIES, THIRD_SERIES"},
+        // Over 60 characters: no title.
+        {{"A_VERY_LONG_SERIES_NAME_X", "A_VERY_LONG_SERIES_NAME_Y", "A_VERY_LONG_SERIES_NAME_Z"}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(JoinAxisTitle(c.labels), c.title);
+}
+
+TEST(CategoricalGraphTest, PieSlicesSumTheirCategories) {
+    // A pie without a statistic shows sums: one slice per tension.
+    Warpbreaks data;
+    CategoricalGraphRequest request = Request({data.breaks.get()}, {data.tension.get()},
+                                            kLayerPie, kStatisticRawData, Options({}, {Factor("TENSION")}));
+    std::unique_ptr<Graph> graph(BuildCategoricalGraph(request));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    GraphLayer* layer = graph->GetLayer(0);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->SeriesCount(), 3);
+    // Rscript: tapply(breaks, tension, sum)
+    const double sums[] = {655, 475, 390};
+    for (int t = 0; t < 3; ++t) {
+        EXPECT_NEAR(layer->series[static_cast<size_t>(t)]->GetExactValue(0), sums[t], 1e-9);
+        EXPECT_EQ(graph->GetElement(t)->name, "TENSION=" + std::to_string(t + 1));
+    }
+}
+
+TEST(CategoricalGraphTest, NoObservationToClassify) {
+    // A factor missing everywhere leaves nothing: an empty graph, no error.
+    Warpbreaks data;
+    for (int i = 0; i < 54; ++i) data.wool->SetValue(i, NA);
+    std::unique_ptr<Graph> graph(
+        BuildCategoricalGraph(data.MeansByWoolAcrossTension(Factor("TENSION"), Factor("WOOL"))));
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->LayerCount(), 0);
+    EXPECT_TRUE(Panels(graph.get()).empty());
 }
 
 TEST(CategoricalGraphTest, TotalCategoryAndIndependentScales) {
@@ -189,12 +400,8 @@ TEST(CategoricalGraphTest, LimitsOnPanelsAndCategories) {
     }
     // 200 panels are allowed.
     for (int i = 0; i < 1001; ++i) small->SetValue(i, i % 200);
-    CategoricalGraphRequest request;
-    request.data = {y.get()};
-    request.factors = {small.get()};
-    request.type = kLayerBar;
-    request.statistic = 0;
-    request.options = Options({Factor("F", kFactorExcludeNA, 3)}, {});
+    CategoricalGraphRequest request = Request({y.get()}, {small.get()},
+                                            kLayerBar, 0, Options({Factor("F", kFactorExcludeNA, 3)}, {}));
     std::unique_ptr<Graph> graph(BuildCategoricalGraph(request));
     ASSERT_FALSE(ErrorPending());
     EXPECT_EQ(Panels(graph.get()).size(), 200u);

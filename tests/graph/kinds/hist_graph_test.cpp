@@ -5,11 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "core/text/error_codes.h"
+#include "data/series/series.h"
 #include "matrix/objects/sample_moments.h"
+#include "support/test_page.h"
 
 namespace {
 
@@ -54,12 +60,64 @@ TEST(HistGraphTest, CountsMatchRsHistClosedOnTheLeft) {
     EXPECT_EQ(five, (std::vector<double>{1, 0, 1, 0, 1, 0, 1, 0, 1}));
 }
 
+TEST(HistGraphTest, AxisLabelsAtTidyEdges) {
+    const struct {
+        double origin, step;
+        int bins;
+        double binWidth, labelWidth;
+        std::vector<int> edges;
+    } cases[] = {
+        // Room for every edge.
+        {0, 0.5, 4, 40, 30, {0, 1, 2, 3, 4}},
+        // Bins of 2.5 from 10, too narrow for one label each: labels every
+        // 10 (four bins), not every 12.5.
+        {10, 2.5, 24, 12, 40, {0, 4, 8, 12, 16, 20, 24}},
+        // From -1.5 by 0.25, every other edge: the labels fall on -1.5, -1, ...
+        {-1.5, 0.25, 15, 20, 30, {0, 2, 4, 6, 8, 10, 12, 14}},
+        // An origin off the label step: the first label at 0.05.
+        {0.025, 0.025, 6, 10, 15, {1, 3, 5}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LabelledEdges(c.origin, c.step, c.bins, c.binWidth, c.labelWidth), c.edges) << c.origin;
+}
+
 // The number after the tab of the line that starts with `label`.
 double Field(const std::string& text, const std::string& label) {
     const size_t at = text.find("\n" + label);
     if (at == std::string::npos) return -12345;
     const size_t tab = text.find('\t', at);
     return std::strtod(text.c_str() + tab + 1, nullptr);
+}
+
+TEST(HistGraphTest, ViewOfASeries) {
+    // The hundredths: 40 bins of 0.025 from 0, their edges on the bottom
+    // axis; too few values, or all equal, give no view.
+    TestPage page(100);
+    auto x = std::make_unique<series>("X", 1, 1, kSeriesStored);
+    for (int i = 0; i < 100; ++i) x->SetValue(i, i / 100.0);
+    std::unique_ptr<viewObject> view(MakeHistogramView(x.get()));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    auto* graph = dynamic_cast<HistGraph*>(view.get());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->frequencies.size(), 40u);
+    auto* scale = dynamic_cast<UserScaleObject*>(graph->GetChild(4));
+    ASSERT_NE(scale, nullptr);
+    EXPECT_EQ(scale->origin, 0);
+    EXPECT_DOUBLE_EQ(scale->step, 0.025);
+    EXPECT_EQ(scale->bins, 40);
+    // Rscript: median((0:99)/100)
+    EXPECT_NEAR(Field(graph->statisticsText, "Median"), 0.495, 1e-8);
+    const struct {
+        std::vector<double> values;
+        int error;
+    } refused[] = {{{3, NA, NA}, kErrorInsufficientObservations}, {{3, 3, 3}, kErrorZeroVariance}};
+    for (const auto& c : refused) {
+        auto y = std::make_unique<series>("Y", 1, 1, kSeriesStored);
+        for (int i = 0; i < 100; ++i) y->SetValue(i, i < 3 ? c.values[static_cast<size_t>(i)] : NA);
+        EXPECT_EQ(MakeHistogramView(y.get()), nullptr);
+        EXPECT_EQ(ErrorCode(), c.error);
+        ClearError();
+    }
 }
 
 TEST(HistGraphTest, StatisticsTextCarriesTheMoments) {

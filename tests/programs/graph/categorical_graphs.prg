@@ -1,6 +1,8 @@
 ' Categorical graphs of R's warpbreaks written headless to PNG: box plots of
 ' breaks by tension, the means of breaks within wool across tension as three
-' titled panels on one scale, and the histogram view of breaks. Each file is
+' titled panels on one scale, the raw lines of breaks by wool in each
+' tension's panel, the means of an index against breaks by tension, and the
+' histogram view of breaks. Each file is
 ' read back by the independent image reader of the test support.
 wfcreate u 54
 vector(54) vb
@@ -17,7 +19,14 @@ shell python3 "$(readlink /proc/$PPID/cwd)/../../support/graphics_file_check.py"
 bar(n=gsd, contract=sd) breaks within(tension, inctot) across(wool, iscale)
 gsd.save(t=png, w=900, h=300, u=pixels) categorical_sd
 shell python3 "$(readlink /proc/$PPID/cwd)/../../support/graphics_file_check.py" categorical_sd.png | grep -E "format|width|height"
+line(n=graw) breaks within(wool) across(tension)
+graw.save(t=png, w=900, h=300, u=pixels) categorical_raw
+shell python3 "$(readlink /proc/$PPID/cwd)/../../support/graphics_file_check.py" categorical_raw.png | grep -E "format|width|height"
+series id = @trend
+xy(n=gxy, contract=mean) id breaks within(tension)
+gxy.save(t=png, w=600, h=400, u=pixels) categorical_xy
+shell python3 "$(readlink /proc/$PPID/cwd)/../../support/graphics_file_check.py" categorical_xy.png | grep -E "format|width|height"
 freeze(ghist) breaks.hist
 ghist.save(t=png, w=600, h=400, u=pixels) histogram_view
 shell python3 "$(readlink /proc/$PPID/cwd)/../../support/graphics_file_check.py" histogram_view.png | grep -E "format|width|height"
-shell rm -f categorical_box.png categorical_means.png categorical_sd.png histogram_view.png
+shell rm -f categorical_box.png categorical_means.png categorical_sd.png categorical_raw.png categorical_xy.png histogram_view.png
