@@ -28,6 +28,7 @@
 #include "estimation/pool/pool_series_lists.h"
 #include "estimation/pool/pool_spec_parts.h"
 #include "matrix/dense/packed_factorisations.h"
+#include "matrix/objects/matrix_objects.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
@@ -48,6 +49,32 @@ std::vector<std::string> UpperSpecificationWords(const std::string& text) {
 bool IsArWord(const std::string& word) { return word.substr(0, word.find('(')) == "AR"; }
 
 bool HoldsAr(const std::vector<std::string>& words) { return std::any_of(words.begin(), words.end(), IsArWord); }
+
+// Moves the AR(n) words of a regressor part into their orders; error 713
+// for an order that is no positive whole number.
+bool TakeArTerms(std::vector<std::string>& words, std::vector<int>& orders) {
+    std::vector<std::string> kept;
+    for (const std::string& word : words) {
+        if (!IsArWord(word)) {
+            kept.push_back(word);
+            continue;
+        }
+        const size_t open = word.find('('), close = word.rfind(')');
+        const std::string inside =
+            open != std::string::npos && close != std::string::npos && close > open ? word.substr(open + 1, close - open - 1)
+                                                                                    : "";
+        char* end = nullptr;
+        const long order = std::strtol(inside.c_str(), &end, 10);
+        if (inside.empty() || *end != '\0' || order < 1 || order > 100000) {
+            SetErrorWithChars(kErrorIllegalSpecification, "", (". " + word + " is not a valid AR term").c_str());
+            return false;
+        }
+        if (std::find(orders.begin(), orders.end(), static_cast<int>(order)) == orders.end())
+            orders.push_back(static_cast<int>(order));
+    }
+    words = kept;
+    return true;
+}
 
 bool HasCrossSectionEffect(int effectsCase) { return effectsCase == 1 || effectsCase == 2 || effectsCase >= 5; }
 bool HasPeriodEffect(int effectsCase) { return effectsCase >= 3 && effectsCase <= 8; }
@@ -133,11 +160,21 @@ bool PoolHandler::ParseSpecification() {
         SetErrorWithChars(kErrorArmaNotAllowed, "", "in instrument lists");
         return false;
     }
-    if (HoldsAr(w.common) || HoldsAr(w.crossSection)) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Pool estimation with AR terms", "");
-        return false;
-    }
+    // AR terms leave the regressors for their orders.
+    w.commonAr.clear();
+    w.crossSectionAr.clear();
+    if (!TakeArTerms(w.common, w.commonAr) || !TakeArTerms(w.crossSection, w.crossSectionAr)) return false;
+    noExtraInstruments_ = false;
+    for (const std::string& item : pool_.options.items)
+        if (UpperAscii(TrimmedBlanks(item)) == "NOEXINST") noExtraInstruments_ = true;
     return true;
+}
+
+int PoolHandler::ArOrder() const {
+    int order = 0;
+    for (int lag : words_.commonAr) order = std::max(order, lag);
+    for (int lag : words_.crossSectionAr) order = std::max(order, lag);
+    return order;
 }
 
 bool PoolHandler::ReadData() {
@@ -181,16 +218,22 @@ bool PoolHandler::BuildSample() {
         SetError(kErrorInsufficientObservations);
         return false;
     }
-    // A cell is valid when every item of its cross-section is there.
+    // A cell is valid when every item of its cross-section is there and,
+    // with AR terms, the dependent variable and regressors at every lag up
+    // to the largest AR order.
+    const int order = ArOrder();
+    const size_t regressionItems =
+        1 + words_.common.size() + words_.crossSection.size() + words_.period.size();
     std::vector<std::vector<unsigned char>> cell(static_cast<size_t>(n), std::vector<unsigned char>(rows.size(), 0));
     for (int i = 0; i < n; ++i)
         for (size_t r = 0; r < rows.size(); ++r) {
             bool present = true;
-            for (const std::vector<double>& column : columns_[static_cast<size_t>(i)])
-                if (IsNA(column[static_cast<size_t>(rows[r])])) {
-                    present = false;
-                    break;
-                }
+            const std::vector<std::vector<double>>& items = columns_[static_cast<size_t>(i)];
+            for (size_t v = 0; v < items.size() && present; ++v) {
+                const int deepest = v < regressionItems ? order : 0;
+                for (int lag = 0; lag <= deepest && present; ++lag)
+                    present = rows[r] - lag >= 0 && !IsNA(items[v][static_cast<size_t>(rows[r] - lag)]);
+            }
             cell[static_cast<size_t>(i)][r] = present;
         }
     if (balancedOption_) {
@@ -291,14 +334,22 @@ bool PoolHandler::Prepare() {
     for (int v = kc; v < kc + ks; ++v) data_->regressors->SetVariable(v, kColumnCrossSection, 0, 0);
     for (int v = kc + ks; v < kc + ks + kp; ++v) data_->regressors->SetVariable(v, kColumnPeriod, 0, 0);
     if (tsls_) {
-        const int zc = static_cast<int>(w.commonInstruments.size()),
-                  zs = static_cast<int>(w.crossSectionInstruments.size()),
-                  zp = static_cast<int>(w.periodInstruments.size());
+        BuildInstruments();
+        instrumentRows_.assign(instruments_.size(), std::vector<double>(cellCount, 0.0));
+        for (size_t z = 0; z < instruments_.size(); ++z)
+            for (int c : cells_) {
+                const int row = periodRows_[static_cast<size_t>(c % periods)] - instruments_[z].lag;
+                instrumentRows_[z][static_cast<size_t>(c)] =
+                    columns_[static_cast<size_t>(c / periods)][static_cast<size_t>(instruments_[z].column)]
+                            [static_cast<size_t>(row)];
+            }
         std::vector<const double*> z;
-        for (int v = 0; v < zc + zs + zp; ++v) z.push_back(stacked_[static_cast<size_t>(1 + kc + ks + kp + v)].data());
+        for (const std::vector<double>& row : instrumentRows_) z.push_back(row.data());
         data_->CreateInstrumentMatrix(z, structure_.get());
-        for (int v = zc; v < zc + zs; ++v) data_->instruments->SetVariable(v, kColumnCrossSection, 0, 0);
-        for (int v = zc + zs; v < zc + zs + zp; ++v) data_->instruments->SetVariable(v, kColumnPeriod, 0, 0);
+        for (size_t v = 0; v < instruments_.size(); ++v)
+            if (instruments_[v].kind != 0)
+                data_->instruments->SetVariable(static_cast<int>(v),
+                                                instruments_[v].kind == 1 ? kColumnCrossSection : kColumnPeriod, 0, 0);
     }
     data_->SetDifferenceMode(0);
     if (ErrorPending()) return false;
@@ -313,6 +364,43 @@ bool PoolHandler::Prepare() {
     settings_.SetFromOptionText(static_cast<int>(cells_.size()) == n * periods, n, periods, effectsCase_, weightType_, 0,
                                 pool_.options);
     if (ErrorPending()) return false;
+    return CheckSupported();
+}
+
+void PoolHandler::BuildInstruments() {
+    // Item columns: the dependent variable, the common, cross-section and
+    // period regressors, then the listed instruments.
+    const PoolWordLists& w = words_;
+    const int kc = static_cast<int>(w.common.size()), ks = static_cast<int>(w.crossSection.size()),
+              kp = static_cast<int>(w.period.size());
+    const int zc = static_cast<int>(w.commonInstruments.size()),
+              zs = static_cast<int>(w.crossSectionInstruments.size()), zp = static_cast<int>(w.periodInstruments.size());
+    instruments_.clear();
+    const int first = 1 + kc + ks + kp;
+    for (int v = 0; v < zc + zs + zp; ++v)
+        instruments_.push_back({first + v, 0, v < zc ? 0 : v < zc + zs ? 1 : 2});
+    if (noExtraInstruments_ || !HasArTerms()) return;
+    // The lags the AR terms reach of the dependent variable and the
+    // regressors instrument for the lagged residuals, each pair once.
+    auto add = [this](int column, int lag, int kind) {
+        for (const PoolArInstrument& z : instruments_)
+            if (z.column == column && z.lag == lag) return;
+        instruments_.push_back({column, lag, kind});
+    };
+    for (const std::vector<int>* lags : {&w.commonAr, &w.crossSectionAr})
+        for (int lag : *lags)
+            for (int v = 0; v < first; ++v)
+                add(v, lag, v <= kc ? 0 : v <= kc + ks ? 1 : 2);
+}
+
+bool PoolHandler::CheckSupported() {
+    const int n = CrossSectionCount(), periods = PeriodCount();
+    if (!settings_.Validate(true)) return false;
+    const bool ar = HasArTerms();
+    if (ar && settings_.randomBits != 0) {
+        SetErrorWithChars(kErrorRandomEffectsNotEstimable, "", "with specifications containing AR terms");
+        return false;
+    }
     // A SUR covariance needs at least as many observations of each pair as
     // there are equations.
     if (settings_.weightType == kWeightCrossSur && periods < n) {
@@ -327,12 +415,31 @@ bool PoolHandler::Prepare() {
                           "of periods)");
         return false;
     }
+    if (tsls_) {
+        int instruments = 0;
+        for (const PoolArInstrument& z : instruments_) instruments += z.kind == 0 ? 1 : z.kind == 1 ? n : periods;
+        if (instruments < CoefficientCount()) {
+            SetError(kErrorOrderCondition);
+            return false;
+        }
+    }
+    if (ar) {
+        // Only the last feature found is named.
+        const char* feature = nullptr;
+        if (settings_.HasPeriodWeights()) feature = "period weights";
+        if (settings_.fixedBits & 2) feature = "period fixed effects";
+        if (!words_.period.empty()) feature = "period specific regressors";
+        if (feature) {
+            SetErrorWithChars(kErrorNotAllowed, "AR terms", (std::string("with ") + feature + ".").c_str());
+            return false;
+        }
+    }
     PanelSpecificationFlags flags;
     flags.hasConstant = hasConstant_;
     if (!CheckPanelSpecification(settings_, *structure_, flags, true)) return false;
     const int fixed = (settings_.fixedBits & 1 ? n : 0) + (settings_.fixedBits & 2 ? periods : 0);
     const int random = (settings_.randomBits & 1 ? n : 0) + (settings_.randomBits & 2 ? periods : 0);
-    if (k_ + fixed + random <= 0) {
+    if (CoefficientCount() + fixed + random <= 0) {
         SetError(kErrorNoCoefficients);
         return false;
     }
@@ -349,10 +456,59 @@ bool PoolHandler::Fit() {
     iteration.tolerance = std::strtod(record.convergenceText.c_str(), nullptr);
     if (!(iteration.tolerance > 0)) iteration.tolerance = IterationSettings().tolerance;
     weights_ = std::make_unique<RandomEffectsComponents>();
+    if (HasArTerms()) return FitAr(iteration);
     PackedSymMatrix instrumentWeighting;
     const bool weighted = settings_.weightType != kWeightNone;
     return EstimateLinearPanel(*data_, settings_, iteration, *weights_, instrumentWeighting, results_,
                                weighted ? &unweighted_ : nullptr, nullptr);
+}
+
+bool PoolHandler::FitAr(const IterationSettings& iteration) {
+    const int n = CrossSectionCount(), periods = PeriodCount(), total = CoefficientCount();
+    std::vector<double> start(static_cast<size_t>(total), 0.0);
+    const std::string startText = TrimmedBlanks(pool_.options.Value("START"));
+    if (UpperAscii(startText) == "U") {
+        // The coefficient vector's current values.
+        std::string coefName = UpperAscii(pool_.options.Value("COEF"));
+        if (coefName.empty()) coefName = "C";
+        const auto* current = dynamic_cast<const coefficient*>(FindPageObject(coefName.c_str(), 0));
+        for (int j = 0; current && j < total && j < current->GetLength(); ++j)
+            start[static_cast<size_t>(j)] = current->Data()[j];
+    } else {
+        char* end = nullptr;
+        double scale = std::strtod(startText.c_str(), &end);
+        if (startText.empty() || *end != '\0' || !(scale >= 0.0) || scale > 1.0) scale = 1.0;
+        if (scale != 0.0 && k_ > 0) {
+            // Least squares without the AR terms, unweighted unless the
+            // weights are iterated.
+            const std::string iterate = UpperAscii(TrimmedBlanks(pool_.options.Value("ITER")));
+            TsCxEstimatorSettings local;
+            local.SetFromOptionText(settings_.balanced != 0, n, periods, effectsCase_,
+                                    !iterate.empty() && iterate != "NONE" ? weightType_ : 0, 0, pool_.options);
+            local.noIteration = 0;
+            RandomEffectsComponents startWeights;
+            PackedSymMatrix instrumentWeighting;
+            PanelFitResults fit;
+            if (!EstimateLinearPanel(*data_, local, iteration, startWeights, instrumentWeighting, fit, nullptr, nullptr))
+                return false;
+            for (int j = 0; j < k_; ++j)
+                start[static_cast<size_t>(j)] = scale * fit.coefficients[order_[static_cast<size_t>(j)]];
+        }
+    }
+    PoolArProblem problem;
+    problem.structure = structure_.get();
+    problem.crossSections = n;
+    problem.periods = periods;
+    problem.periodRows = &periodRows_;
+    problem.cells = &cells_;
+    problem.columns = &columns_;
+    problem.commonCount = static_cast<int>(words_.common.size());
+    problem.crossCount = static_cast<int>(words_.crossSection.size());
+    problem.commonLags = words_.commonAr;
+    problem.crossLags = words_.crossSectionAr;
+    problem.instruments = instruments_;
+    const bool weighted = settings_.weightType != kWeightNone;
+    return EstimatePoolAr(problem, settings_, iteration, start, *weights_, results_, weighted ? &unweighted_ : nullptr);
 }
 
 std::string PoolHandler::CoefficientLabels() const {
@@ -364,6 +520,9 @@ std::string PoolHandler::CoefficientLabels() const {
         for (const std::string& identifier : identifiers_) add(identifier + "--" + ReplacePlaceholder(word, identifier));
     for (const std::string& word : w.period)
         for (int row : periodRows_) add(word + "--" + page_->FormatObsLabel(row));
+    for (int lag : w.commonAr) add("AR(" + std::to_string(lag) + ")");
+    for (const std::string& identifier : identifiers_)
+        for (int lag : w.crossSectionAr) add(identifier + "--AR(" + std::to_string(lag) + ")");
     if (effectsCase_ != 0) {
         add("@");
         if (HasCrossSectionEffect(effectsCase_)) {
@@ -390,7 +549,13 @@ void PoolHandler::WriteNotes(EqEstimates& estimates) const {
                       ") observations: " + std::to_string(cells_.size()));
     const TsCxEstimatorSettings& s = settings_;
     if (s.HasGlsWeights() && !s.noIteration) {
-        if (s.iterationMode == 1 || s.iterationMode == 2) estimates.AddNote("Iterate weights to convergence");
+        static const char* const kArLines[] = {"Iterate coefficients after one-step weighting matrix",
+                                               "Simultaneous weighting matrix & coefficient iteration",
+                                               "Sequential weighting matrix & coefficient iteration",
+                                               "One-step final coefficients after one-step weighting matrix"};
+        const int mode = s.iterationMode >= 0 && s.iterationMode <= 3 ? s.iterationMode : 0;
+        if (HasArTerms()) estimates.AddNote(kArLines[mode]);
+        else if (mode == 1 || mode == 2) estimates.AddNote("Iterate weights to convergence");
         else estimates.AddNote("Linear estimation after one-step weighting matrix");
     }
     if (s.noIteration) {
@@ -403,6 +568,9 @@ void PoolHandler::WriteNotes(EqEstimates& estimates) const {
         if (!w.crossSectionInstruments.empty()) text += " @CXINST " + Joined(w.crossSectionInstruments);
         if (!w.periodInstruments.empty()) text += " @PERINST " + Joined(w.periodInstruments);
         estimates.AddNote(TrimmedBlanks(text));
+        if (HasArTerms())
+            estimates.AddNote(std::string("Lagged dependent variable & regressors ") +
+                              (noExtraInstruments_ ? "not " : "") + "added to instrument list");
     }
     if (HasRandomEffects(s))
         estimates.AddNote(TsCxEstimatorSettings::RandomMethodName(s.randomMethod) + " estimator of component variances");
@@ -415,7 +583,11 @@ void PoolHandler::WriteNotes(EqEstimates& estimates) const {
 void PoolHandler::StoreEstimates() {
     const PanelFitResults& r = results_;
     const int effectCount = r.effects.length;
-    const int total = k_ + effectCount;
+    const int coefficients = CoefficientCount();
+    const int total = coefficients + effectCount;
+    // The AR estimator gives the pool's order; the linear kernel its own.
+    const bool ar = HasArTerms();
+    auto at = [this, ar](int j) { return ar ? j : order_[static_cast<size_t>(j)]; };
     std::string coefName = UpperAscii(pool_.options.Value("COEF"));
     if (coefName.empty()) coefName = "C";
     {
@@ -424,12 +596,11 @@ void PoolHandler::StoreEstimates() {
         if (ErrorPending()) return;
     }
     auto estimates = std::make_unique<EqEstimates>(&pool_, total);
-    for (int j = 0; j < k_; ++j) estimates->coefficients[static_cast<size_t>(j)] = r.coefficients[order_[static_cast<size_t>(j)]];
-    for (int j = 0; j < effectCount; ++j) estimates->coefficients[static_cast<size_t>(k_ + j)] = r.effects[j];
-    if (!estimates->covariance.Allocate(k_)) return;
-    for (int a = 0; a < k_; ++a)
-        for (int b = 0; b <= a; ++b)
-            estimates->covariance(a, b) = r.covariance(order_[static_cast<size_t>(a)], order_[static_cast<size_t>(b)]);
+    for (int j = 0; j < coefficients; ++j) estimates->coefficients[static_cast<size_t>(j)] = r.coefficients[at(j)];
+    for (int j = 0; j < effectCount; ++j) estimates->coefficients[static_cast<size_t>(coefficients + j)] = r.effects[j];
+    if (!estimates->covariance.Allocate(coefficients)) return;
+    for (int a = 0; a < coefficients; ++a)
+        for (int b = 0; b <= a; ++b) estimates->covariance(a, b) = r.covariance(at(a), at(b));
     r.StoreSummaryStats(estimates->statistics, method_, hasConstant_, true);
     if (settings_.weightType != kWeightNone) {
         estimates->unweighted = std::make_unique<SummaryStatList>();
@@ -441,7 +612,7 @@ void PoolHandler::StoreEstimates() {
     // A covariance of reduced rank is kept, with a warning.
     {
         PackedSymMatrix factor = estimates->covariance.Clone();
-        if (k_ > 0 && PackedCholeskyWithTolerance(factor, 0, false, 1e-12) != 0) {
+        if (coefficients > 0 && PackedCholeskyWithTolerance(factor, 0, false, 1e-12) != 0) {
             ClearError();
             estimates->AddNote("WARNING: estimated coefficient covariance matrix is of reduced rank");
         }
@@ -497,17 +668,55 @@ bool PoolHandler::ComputeResiduals(const std::vector<double>& coefficients, std:
     residuals.clear();
     if (ErrorPending()) return false;
     if (!data_ && !Prepare()) return false;
-    if (static_cast<int>(coefficients.size()) < k_) {
+    if (static_cast<int>(coefficients.size()) < CoefficientCount()) {
         SetErrorWithChars(kErrorInternal, "", "- pool residual coefficients");
         return false;
     }
     const int n = CrossSectionCount(), periods = PeriodCount();
     const size_t cellCount = static_cast<size_t>(n) * periods;
+    std::vector<double> e(cellCount, 0.0);
+    if (HasArTerms()) ArInnovations(coefficients, e);
+    else LinearResiduals(coefficients, e);
+    residuals.assign(cellCount, NA);
+    // The fixed effects leave as the within sweep of their case.
+    const int bits = settings_.fixedBits;
+    if (bits != 0 && !SweepFixedEffects(*structure_, bits, e)) return false;
+    for (int c : cells_) residuals[static_cast<size_t>(c)] = e[static_cast<size_t>(c)];
+    return true;
+}
+
+void PoolHandler::ArInnovations(const std::vector<double>& b, std::vector<double>& e) const {
+    const int n = CrossSectionCount(), periods = PeriodCount();
+    const int kc = static_cast<int>(words_.common.size()), ks = static_cast<int>(words_.crossSection.size());
+    const int p = static_cast<int>(words_.commonAr.size()), q = static_cast<int>(words_.crossSectionAr.size());
+    const int arStart = kc + ks * n;
+    auto structural = [&](int i, int r) {
+        if (r < 0) return NA;
+        const std::vector<std::vector<double>>& items = columns_[static_cast<size_t>(i)];
+        double u = items[0][static_cast<size_t>(r)];
+        for (int v = 0; v < kc; ++v) u -= b[static_cast<size_t>(v)] * items[static_cast<size_t>(1 + v)][static_cast<size_t>(r)];
+        for (int v = 0; v < ks; ++v)
+            u -= b[static_cast<size_t>(kc + v * n + i)] * items[static_cast<size_t>(1 + kc + v)][static_cast<size_t>(r)];
+        return u;
+    };
+    for (int c : cells_) {
+        const int i = c / periods, r = periodRows_[static_cast<size_t>(c % periods)];
+        double value = structural(i, r);
+        for (int m = 0; m < p; ++m)
+            value -= b[static_cast<size_t>(arStart + m)] * structural(i, r - words_.commonAr[static_cast<size_t>(m)]);
+        for (int m = 0; m < q; ++m)
+            value -= b[static_cast<size_t>(arStart + p + i * q + m)] *
+                     structural(i, r - words_.crossSectionAr[static_cast<size_t>(m)]);
+        e[static_cast<size_t>(c)] = value;
+    }
+}
+
+void PoolHandler::LinearResiduals(const std::vector<double>& coefficients, std::vector<double>& e) const {
+    const int periods = PeriodCount();
     const PanelDataMatrix& x = *data_->regressors;
     // Kernel column order_[j] holds pool coefficient j.
     std::vector<double> b(static_cast<size_t>(k_));
     for (int j = 0; j < k_; ++j) b[static_cast<size_t>(order_[static_cast<size_t>(j)])] = coefficients[static_cast<size_t>(j)];
-    std::vector<double> e(cellCount, 0.0);
     const int periodStart = x.ColumnStart(kColumnPeriod), commonStart = x.ColumnStart(kColumnDynamic);
     for (int c : cells_) {
         double value = stacked_[0][static_cast<size_t>(c)];
@@ -519,16 +728,6 @@ bool PoolHandler::ComputeResiduals(const std::vector<double>& coefficients, std:
         }
         e[static_cast<size_t>(c)] = value;
     }
-    residuals.assign(cellCount, NA);
-    const int bits = settings_.fixedBits;
-    if (bits == 0) {
-        for (int c : cells_) residuals[static_cast<size_t>(c)] = e[static_cast<size_t>(c)];
-        return true;
-    }
-    // The fixed effects leave as the within sweep of their case.
-    if (!SweepFixedEffects(*structure_, bits, e)) return false;
-    for (int c : cells_) residuals[static_cast<size_t>(c)] = e[static_cast<size_t>(c)];
-    return true;
 }
 
 void EstimatePool(Pool& pool) {
