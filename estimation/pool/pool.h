@@ -133,6 +133,15 @@ public:
     // RANHAUS: the Hausman tests; errors 53 without estimates, 1308
     // without random effects.
     viewObject* ViewRandomEffectsTest();
+    // TESTADD: the pool with the common, cross-section or period specific
+    // variables of the text ("@CXREG", "@PERREG" as in a specification)
+    // added, against the pool; TESTDROP: the pool without the listed
+    // regressors or AR terms, against the pool. Null with the error
+    // pending: 53 without estimates, 95 for an equation by formula, 97 for
+    // a word not in the equation, 3 when the test pool has as many
+    // coefficients as the pool.
+    viewObject* ViewOmittedVariablesTest(const std::string& text);
+    viewObject* ViewRedundantVariablesTest(const std::string& text);
     // Estimates the target over this pool's estimation identifiers and
     // sample, this pool's estimates in the coefficient objects meanwhile.
     void EstimateTestPool(Pool& target);

@@ -116,10 +116,8 @@ viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& a
             return nullptr;
         case 13: return PoolCointegrationView(*this, text, options);
         case 20: NotAvailableYet("SHEET"); return nullptr;
-        case 26:
-        case 27:
-            RequireEstimated(*this);
-            return nullptr;
+        case 26: return ViewOmittedVariablesTest(text);
+        case 27: return ViewRedundantVariablesTest(text);
         case 33:
             if (RequireEstimated(*this)) UpdateCoefs(0);
             return nullptr;
@@ -176,7 +174,9 @@ viewObject* Pool::MakeView(int viewCode, int flag) {
         case 9: return ViewRepresentations();
         case 28: return ViewFixedEffectsTest();
         case 29: return ViewRandomEffectsTest();
-        case 2: case 3: case 10: case 12: case 19: case 26: case 27:
+        case 26: return ViewOmittedVariablesTest("");
+        case 27: return ViewRedundantVariablesTest("");
+        case 2: case 3: case 10: case 12: case 19:
         case 33:
             if (RequireEstimated(*this)) NotAvailableYet("This pool view");
             return nullptr;

@@ -627,7 +627,11 @@ void PoolHandler::StoreEstimates() {
                                              " EGLS (Two-way random effects)"};
     estimates->panelMethodTitle = std::string(tsls_ ? "Pooled IV/Two-stage" : "Pooled") +
                                   kWeighting[settings_.weightType >= 0 && settings_.weightType <= 7 ? settings_.weightType : 0];
-    estimates->sampleText = sampleText_;
+    // The sample used: from the first to the last period of the common
+    // sample, so that test pools estimate over the same observations.
+    estimates->sampleText = periodRows_.empty() ? sampleText_
+                                                : page_->FormatObsLabel(periodRows_.front()) + " " +
+                                                      page_->FormatObsLabel(periodRows_.back());
     estimates->estimationTime = std::time(nullptr);
 
     pool_.ClearParsedSpec();
