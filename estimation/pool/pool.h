@@ -112,6 +112,9 @@ public:
     // MAKERESIDS: one series per estimated cross-section named by the
     // text's "?" pattern (RESID? without one), NA off its estimation cells.
     void MakeResidualSeries(const std::string& nameText);
+    // WALD: the restrictions on the estimated coefficients, titled by the
+    // pool's name ("Untitled" without one).
+    viewObject* ViewWaldTest(const std::string& restrictions);
     // The estimation command, and the equation of every cross-section with
     // coefficient names and with their values.
     viewObject* ViewRepresentations();

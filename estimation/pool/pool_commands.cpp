@@ -107,9 +107,7 @@ viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& a
             if (*code == 2 && options.count > 0 && UpperAscii(options.items[0].c_str()).rfind('G', 0) == 0) *code = 3;
             return nullptr;
         case 5: NotAvailableYet("DESCRIBE"); return nullptr;
-        case 10:
-            if (RequireEstimated(*this)) NotAvailableYet("WALD");
-            return nullptr;
+        case 10: return RequireEstimated(*this) ? ViewWaldTest(text) : nullptr;
         case 11: return PoolUnitRootView(*this, text, options);
         case 12:
             if (RequireEstimated(*this)) NotAvailableYet("ELLIPSE");

@@ -14,6 +14,7 @@
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "data/series/series.h"
+#include "estimation/equation/wald_test.h"
 #include "estimation/panel/panel_handler.h"
 #include "estimation/pool/pool.h"
 #include "estimation/pool/pool_handler.h"
@@ -211,4 +212,25 @@ viewObject* Pool::ViewRepresentations() {
     auto* view = new TextObject(1);
     view->SetText(text.c_str());
     return view;
+}
+
+viewObject* Pool::ViewWaldTest(const std::string& restrictions) {
+    if (ErrorPending() || !RequirePoolEstimates(*this)) return nullptr;
+    const int k = estimates->covariance.order;
+    std::string names;
+    const std::vector<std::string> references = PoolWords(coefficientListText ? *coefficientListText : "");
+    for (int j = 0; j < k && j < static_cast<int>(references.size()); ++j)
+        names += (j > 0 ? " " : "") + references[static_cast<size_t>(j)];
+    const char* name = GetNameChars();
+    const std::string title = std::string("Pool: ") + (name && *name ? name : "Untitled");
+    // The restrictions read the coefficient vector: it holds the estimates
+    // meanwhile.
+    SavedCoefficients saved;
+    UpdateCoefs(1, &saved);
+    viewObject* table = nullptr;
+    if (!ErrorPending())
+        table = ComputeWaldTest(restrictions, estimates->covariance, names, GetEstimateStat(16, false), title,
+                                static_cast<int>(GetEstimateStat(15, false)), 0);
+    Equation::RestoreCoefs(saved);
+    return table;
 }

@@ -9,5 +9,9 @@
 '   2 * (logLik(u) - logLik(r))                            # LR 69.59412
 '   summary(u), summary(r) for the test equations' numbers.
 ' Then the errors: a word not in the equation, and a test that adds
-' nothing.
+' nothing. Last the Wald test of C(2) = C(3) with cross-section fixed
+' effects, R's:
+'   f <- lm(inv ~ value + capital + factor(firm), Grunfeld); b <- coef(f)[2:3]
+'   V <- vcov(f)[2:3, 2:3]; d <- b[1] - b[2]; v <- V[1,1] + V[2,2] - 2*V[1,2]
+'   d^2 / v (66.99663, F(1, 188) and chi-square(1)), d, sqrt(v)
 run(20) pool_variable_tests_body.txt
