@@ -112,6 +112,13 @@ public:
     // MAKERESIDS: one series per estimated cross-section named by the
     // text's "?" pattern (RESID? without one), NA off its estimation cells.
     void MakeResidualSeries(const std::string& nameText);
+    // DESCRIBE of the pool series of the text (the remembered list when
+    // empty, which the text then replaces): options by first letter, the
+    // first setting both organisation and sample (B balanced, C
+    // cross-section specific, I individual samples, M means removed, T
+    // by period; otherwise stacked over the common sample), the next two
+    // one each. Null with the error pending, or without a list.
+    viewObject* ViewDescriptiveStatistics(const std::string& text, const OptionList& options);
     // WALD: the restrictions on the estimated coefficients, titled by the
     // pool's name ("Untitled" without one).
     viewObject* ViewWaldTest(const std::string& restrictions);

@@ -106,7 +106,7 @@ viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& a
         case 2:
             if (*code == 2 && options.count > 0 && UpperAscii(options.items[0].c_str()).rfind('G', 0) == 0) *code = 3;
             return nullptr;
-        case 5: NotAvailableYet("DESCRIBE"); return nullptr;
+        case 5: return ViewDescriptiveStatistics(text, options);
         case 10: return RequireEstimated(*this) ? ViewWaldTest(text) : nullptr;
         case 11: return PoolUnitRootView(*this, text, options);
         case 12:
@@ -169,6 +169,7 @@ viewObject* Pool::MakeView(int viewCode, int flag) {
         case 4: return RequireEstimated(*this) ? ShowCoefCovariance() : nullptr;
         case 6:
         case 7: return ViewResidualCovariance(viewCode == 7 ? 1 : 0);
+        case 5: return ViewDescriptiveStatistics("", OptionList());
         case 9: return ViewRepresentations();
         case 28: return ViewFixedEffectsTest();
         case 29: return ViewRandomEffectsTest();
