@@ -11,6 +11,7 @@
 #include "estimation/equation/equation.h"
 
 class diskBuffer;
+struct RandomEffectsComponents;
 class Table;
 
 // One named group of identifiers; the name is compared exactly.
@@ -177,6 +178,11 @@ public:
     int effectsCrossSections = 0;
     int effectsPeriods = 0;
     double randomComponents[3] = {0.0, 0.0, 0.0};
+    // The GLS weights or random-effects components of the last weighted
+    // estimation (shared by copies, never changed): ITER=NONE estimates
+    // with them. Without KEEPWGT(S) only those within 51,200 bytes of
+    // detail stay whole; larger ones are kept empty (status 2).
+    std::shared_ptr<const RandomEffectsComponents> keptWeights;
     PoolGroupList groups;
     int legacyMethod = 10;
     std::string legacySpecification;

@@ -91,6 +91,30 @@ std::string ReplacePlaceholder(std::string text, const std::string& identifier) 
     return text;
 }
 
+// A copy owning its own vectors (copies of the record share them).
+std::shared_ptr<RandomEffectsComponents> DeepCopy(const RandomEffectsComponents& source) {
+    auto copy = std::make_shared<RandomEffectsComponents>(source);
+    copy->crossThetas = source.crossThetas.Clone();
+    copy->periodThetas = source.periodThetas.Clone();
+    copy->weights = source.weights.Clone();
+    copy->groupVariances = source.groupVariances.Clone();
+    copy->surCovariance = source.surCovariance.Clone();
+    return copy;
+}
+
+// Whether kept weights fit the weight type over n cross-sections and t
+// periods.
+bool WeightsFit(const RandomEffectsComponents& kept, int weightType, int n, int t) {
+    if (kept.status != 0) return false;
+    switch (weightType) {
+        case kWeightCrossDiagonal: return kept.weights.length == n && kept.groupVariances.length == n;
+        case kWeightPeriodDiagonal: return kept.weights.length == t && kept.groupVariances.length == t;
+        case kWeightCrossSur: return kept.surCovariance.order == n;
+        case kWeightPeriodSur: return kept.surCovariance.order == t;
+        default: return true;
+    }
+}
+
 }  // namespace
 
 PoolHandler::PoolHandler(Pool& pool, bool useEstimationIdentifiers)
@@ -456,6 +480,11 @@ bool PoolHandler::Fit() {
     iteration.tolerance = std::strtod(record.convergenceText.c_str(), nullptr);
     if (!(iteration.tolerance > 0)) iteration.tolerance = IterationSettings().tolerance;
     weights_ = std::make_unique<RandomEffectsComponents>();
+    // Pre-specified weights are those the last estimation kept, when they
+    // fit this one; otherwise the estimators refuse an empty record.
+    if (settings_.noIteration && pool_.keptWeights &&
+        WeightsFit(*pool_.keptWeights, settings_.weightType, CrossSectionCount(), PeriodCount()))
+        *weights_ = *DeepCopy(*pool_.keptWeights);
     if (HasArTerms()) return FitAr(iteration);
     PackedSymMatrix instrumentWeighting;
     const bool weighted = settings_.weightType != kWeightNone;
@@ -643,6 +672,18 @@ void PoolHandler::StoreEstimates() {
     pool_.estimationEquation = TrimmedBlanks(pool_.specification);
     pool_.estimates = std::move(estimates);
     pool_.estimated = 1;
+    pool_.keptWeights.reset();
+    if (settings_.weightType != kWeightNone && weights_) {
+        std::shared_ptr<RandomEffectsComponents> kept = DeepCopy(*weights_);
+        bool keepAll = false;
+        for (const std::string& item : pool_.options.items) {
+            const std::string word = UpperAscii(TrimmedBlanks(item));
+            keepAll = keepAll || word == "KEEPWGTS" || word == "KEEPWGT";
+        }
+        PackedSymMatrix noInstrumentWeighting;
+        if (!keepAll) TrimPanelWeights(*kept, noInstrumentWeighting);
+        pool_.keptWeights = kept;
+    }
     pool_.estimationIdentifierText.clear();
     for (const std::string& identifier : identifiers_) pool_.estimationIdentifierText += identifier + " ";
     pool_.effectsCase = effectsCase_;
@@ -773,5 +814,17 @@ void EstimatePoolCommand(Pool& pool, bool tsls, const OptionList& options, const
     pool.options = items;
     StoreEstimationOptions(pool, record, false);
     if (ErrorPending()) return;
+    // The option text of the record leaves out ITER=NONE, which asks for
+    // the weights kept from the last estimation.
+    bool preSpecified = false, stored = false;
+    for (int i = 0; i < options.count; ++i)
+        preSpecified = preSpecified || UpperAscii(TrimmedBlanks(options.items[i].c_str())) == "ITER=NONE";
+    for (const std::string& item : pool.options.items) stored = stored || UpperAscii(TrimmedBlanks(item)) == "ITER=NONE";
+    if (preSpecified && !stored)
+        for (std::string& item : pool.options.items)
+            if (TrimmedBlanks(item).empty()) {
+                item = "ITER=NONE";
+                break;
+            }
     EstimatePool(pool);
 }

@@ -185,6 +185,15 @@ std::unique_ptr<Pool> EstimateVariant(Pool& pool, const std::string& specificati
     PoolSpecParts parts;
     parts.Parse(specification, true, false);
     BuildPoolSpecification(*target, parts);
+    // A weighted pool is compared under its own weights.
+    if (pool.weightingType != 0) {
+        ClearOption(target->options, "ITER");
+        for (std::string& item : target->options.items)
+            if (TrimmedBlanks(item).empty()) {
+                item = "ITER=NONE";
+                break;
+            }
+    }
     target->effectsCase = 0;
     target->weightingType = 0;
     pool.EstimateTestPool(*target);
