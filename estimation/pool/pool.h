@@ -120,6 +120,9 @@ public:
     // by period; otherwise stacked over the common sample), the next two
     // one each. Null with the error pending, or without a list.
     viewObject* ViewDescriptiveStatistics(const std::string& text, const OptionList& options);
+    // RESIDS: the residuals of every estimated cross-section (columns
+    // Res-identifier) from the first to the last period of the estimation.
+    viewObject* ViewResidualTable();
     // WALD: the restrictions on the estimated coefficients, titled by the
     // pool's name ("Untitled" without one).
     viewObject* ViewWaldTest(const std::string& restrictions);

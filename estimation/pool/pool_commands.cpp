@@ -102,10 +102,13 @@ viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& a
     if (*code < 0) *code = GetCurrentViewCode();
     const std::string text = arguments.c_str();
     switch (*code) {
-        case 1:
+        case 1: return nullptr;
         case 2:
-            if (*code == 2 && options.count > 0 && UpperAscii(options.items[0].c_str()).rfind('G', 0) == 0) *code = 3;
-            return nullptr;
+            if (options.count > 0 && UpperAscii(options.items[0].c_str()).rfind('G', 0) == 0) {
+                *code = 3;
+                return nullptr;
+            }
+            return ViewResidualTable();
         case 5: return ViewDescriptiveStatistics(text, options);
         case 10: return RequireEstimated(*this) ? ViewWaldTest(text) : nullptr;
         case 11: return PoolUnitRootView(*this, text, options);
@@ -175,7 +178,8 @@ viewObject* Pool::MakeView(int viewCode, int flag) {
         case 29: return ViewRandomEffectsTest();
         case 26: return ViewOmittedVariablesTest("");
         case 27: return ViewRedundantVariablesTest("");
-        case 2: case 3: case 10: case 12: case 19:
+        case 2: return ViewResidualTable();
+        case 3: case 10: case 12: case 19:
         case 33:
             if (RequireEstimated(*this)) NotAvailableYet("This pool view");
             return nullptr;

@@ -234,3 +234,35 @@ viewObject* Pool::ViewWaldTest(const std::string& restrictions) {
     Equation::RestoreCoefs(saved);
     return table;
 }
+
+viewObject* Pool::ViewResidualTable() {
+    if (ErrorPending() || !RequirePoolEstimates(*this)) return nullptr;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    PoolHandler handler(*this, true);
+    std::vector<double> e;
+    if (!EstimatedResiduals(*this, handler, e)) return nullptr;
+    const std::vector<std::string>& identifiers = handler.Identifiers();
+    const std::vector<int>& rows = handler.PeriodRows();
+    const int n = handler.CrossSectionCount(), t = handler.PeriodCount();
+    if (t == 0) return nullptr;
+    // Every observation from the first to the last period of the common
+    // sample, NA where a cross-section has no residual.
+    const int first = rows.front(), last = rows.back();
+    auto table = std::make_unique<DenseTable>(n + 1, last - first + 2, 110, 0);
+    table->SetColumnWidth(0, 80);
+    for (int i = 0; i < n; ++i) table->SetTextChars(i + 1, 0, ("Res-" + identifiers[static_cast<size_t>(i)]).c_str());
+    size_t p = 0;
+    for (int r = first; r <= last; ++r) {
+        const int row = r - first + 1;
+        table->SetTextChars(0, row, page->FormatObsLabel(r).c_str());
+        const bool period = p < rows.size() && rows[p] == r;
+        for (int i = 0; i < n; ++i) {
+            const size_t cell = static_cast<size_t>(i) * t + p;
+            table->SetNumberSpecAndFlags(i + 1, row, period && handler.IsValid(i, static_cast<int>(p)) ? e[cell] : NA,
+                                         -8, 2);
+        }
+        if (period) ++p;
+    }
+    if (ErrorPending()) return nullptr;
+    return table.release();
+}

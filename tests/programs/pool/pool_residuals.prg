@@ -3,7 +3,8 @@
 ' years) and KR (15): the covariance divides the US-KR product over
 ' their shared years by the larger count, 20; the correlation has ones on
 ' the diagonal; MAKERESIDS makes RESIDUS and RESIDKR, NA where KR has no
-' observation; the representations write every cross-section's equation.
+' observation; the representations write every cross-section's equation;
+' RESIDS shows the residuals as columns Res-US and Res-KR (R's e above).
 ' Expected values from R:
 '   t <- 0:19; k <- 5:19; x <- c(t, k + 3); y <- c(2 + 0.5*t + 0.05*t^2, 1 + 0.1*k^1.5)
 '   f <- lm(y ~ x); e <- resid(f); eu <- e[1:20]; ek <- e[21:35]; coef(f)
@@ -29,3 +30,4 @@ shell echo {!a} {!b} {!c}
 show s.residcov
 show s.residcor
 show s.representations
+show s.resids
