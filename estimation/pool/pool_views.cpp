@@ -141,7 +141,8 @@ viewObject* Pool::ViewRepresentations() {
     std::string coefName = UpperAscii(options.Value("COEF"));
     if (coefName.empty()) coefName = "C";
     const std::vector<double>& b = estimates->coefficients;
-    const int n = handler.CrossSectionCount(), t = handler.PeriodCount(), k = handler.RegressorCoefficientCount();
+    const int n = handler.CrossSectionCount(), t = handler.PeriodCount(), k = handler.CoefficientCount();
+    const int regressors = handler.RegressorCoefficientCount();
     const int e = effectsCase;
     const bool crossTerm = e == 1 || e == 2 || e == 5 || e == 7 || e == 8;
     const bool periodTerm = e == 3 || e == 4 || e == 5 || e == 7 || e == 8;
@@ -198,6 +199,24 @@ viewObject* Pool::ViewRepresentations() {
                     line += "*@ISPERIOD(\"" + page->FormatObsLabel(rows[static_cast<size_t>(p)]) + "\")";
                     if (word != "C") line += "*" + Parenthesised(word);
                 }
+            }
+            // AR terms: their orders with their coefficients, common then
+            // this cross-section's.
+            const int p = static_cast<int>(w.commonAr.size()), q = static_cast<int>(w.crossSectionAr.size());
+            if (p + q > 0) {
+                std::string terms;
+                auto arTerm = [&](int lag, int index) {
+                    if (!terms.empty()) terms += ",";
+                    char value[40];
+                    std::snprintf(value, sizeof value, "%.12g",
+                                  index < static_cast<int>(b.size()) ? b[static_cast<size_t>(index)] : NA);
+                    terms += "AR(" + std::to_string(lag) + ")=" +
+                             (names ? coefName + "(" + std::to_string(index + 1) + ")" : std::string(value));
+                };
+                for (int m = 0; m < p; ++m) arTerm(w.commonAr[static_cast<size_t>(m)], regressors + m);
+                for (int m = 0; m < q; ++m)
+                    arTerm(w.crossSectionAr[static_cast<size_t>(m)], regressors + p + i * q + m);
+                line += " + [" + terms + "]";
             }
             text += line + "\n\n";
         }

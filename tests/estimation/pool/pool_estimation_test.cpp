@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/objects/option_list.h"
+#include "core/objects/text_object.h"
 #include "estimation/pool/pool_handler.h"
 #include "pool_fixture.h"
 
@@ -59,6 +60,23 @@ TEST_F(PoolEstimationTest, FixedCounterpartOfEveryRandomEffectAsked) {
         // The tested pool keeps its random-effects estimates.
         EXPECT_EQ(pool.effectsCase, 2);
     }
+}
+
+// A pool of an old file with cross-section fixed effects carries no
+// constant: its equations are the effect and the slope.
+TEST_F(PoolEstimationTest, OldPoolWithFixedEffectsWritesNoConstant) {
+    Pool pool("US JP");
+    pool.optionFormatStamp = Pool::kLegacyFormatLimit - 1;
+    OptionList options;
+    options.Add("CX=F");
+    EstimatePoolCommand(pool, false, options, "Y? X?");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    std::unique_ptr<viewObject> view(pool.ViewRepresentations());
+    auto* text = dynamic_cast<TextObject*>(view.get());
+    ASSERT_NE(text, nullptr) << ErrorCode();
+    const std::string written = text->Text();
+    EXPECT_NE(written.find("YUS = C(2) + C(1)*XUS"), std::string::npos) << written;
+    EXPECT_NE(written.find("YJP = C(3) + C(1)*XJP"), std::string::npos) << written;
 }
 
 }  // namespace
