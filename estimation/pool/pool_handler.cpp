@@ -162,11 +162,10 @@ bool PoolHandler::ParseSpecification() {
     if (HasPeriodEffect(effectsCase_)) RemoveC(w.period);
     if (effectsCase_ != 0 && !HoldsC(w.common) && !HoldsC(w.crossSection) && !HoldsC(w.period))
         w.common.insert(w.common.begin(), "C");
-    // Pools of old files with cross-section fixed effects carry no constant.
-    if (effectsCase_ == 1 && pool_.optionFormatStamp < Pool::kLegacyFormatLimit) {
-        RemoveC(w.common);
-        RemoveC(w.crossSection);
-    }
+    // Pools of old files with cross-section fixed effects kept no constant
+    // beside their intercepts; the effects here are deviations about a
+    // common constant, which the fixed-effects sweep needs, so old pools
+    // keep the constant as current ones do.
     if (tsls_) {
         if (w.commonInstruments.empty() && w.crossSectionInstruments.empty() && w.periodInstruments.empty()) {
             SetError(kErrorNoInstrumentList);

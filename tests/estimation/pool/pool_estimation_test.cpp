@@ -62,9 +62,9 @@ TEST_F(PoolEstimationTest, FixedCounterpartOfEveryRandomEffectAsked) {
     }
 }
 
-// A pool of an old file with cross-section fixed effects carries no
-// constant: its equations are the effect and the slope.
-TEST_F(PoolEstimationTest, OldPoolWithFixedEffectsWritesNoConstant) {
+// A pool of an old file with cross-section fixed effects estimates as a
+// current one: the constant first, the effects about it.
+TEST_F(PoolEstimationTest, OldPoolWithFixedEffectsKeepsTheConstant) {
     Pool pool("US JP");
     pool.optionFormatStamp = Pool::kLegacyFormatLimit - 1;
     OptionList options;
@@ -75,8 +75,8 @@ TEST_F(PoolEstimationTest, OldPoolWithFixedEffectsWritesNoConstant) {
     auto* text = dynamic_cast<TextObject*>(view.get());
     ASSERT_NE(text, nullptr) << ErrorCode();
     const std::string written = text->Text();
-    EXPECT_NE(written.find("YUS = C(2) + C(1)*XUS"), std::string::npos) << written;
-    EXPECT_NE(written.find("YJP = C(3) + C(1)*XJP"), std::string::npos) << written;
+    EXPECT_NE(written.find("YUS = C(3) + C(1) + C(2)*XUS"), std::string::npos) << written;
+    EXPECT_NE(written.find("YJP = C(4) + C(1) + C(2)*XJP"), std::string::npos) << written;
 }
 
 }  // namespace
