@@ -410,10 +410,13 @@ void PoolHandler::BuildInstruments() {
             if (z.column == column && z.lag == lag) return;
         instruments_.push_back({column, lag, kind});
     };
+    // A lagged constant is the constant again.
+    std::vector<std::string> items{w.dependent};
+    for (const auto* part : {&w.common, &w.crossSection, &w.period}) items.insert(items.end(), part->begin(), part->end());
     for (const std::vector<int>* lags : {&w.commonAr, &w.crossSectionAr})
         for (int lag : *lags)
             for (int v = 0; v < first; ++v)
-                add(v, lag, v <= kc ? 0 : v <= kc + ks ? 1 : 2);
+                if (!IsC(items[static_cast<size_t>(v)])) add(v, lag, v <= kc ? 0 : v <= kc + ks ? 1 : 2);
 }
 
 bool PoolHandler::CheckSupported() {

@@ -19,6 +19,10 @@
 '   standard error of 0.7, is fixed only to about 3e-7);
 '   the effects: a_i minus their mean, C their mean with the standard
 '   error sqrt(sum(vcov(a)) / 100).
+' Two-stage least squares with the instruments C F? K? and, added for the
+' AR term, I?(-1), F?(-1) and K?(-1) (or the same listed with NOEXINST):
+' the derivatives of the innovations lie in the instruments' span, so
+' the estimates and standard errors are the common AR(1) ones above.
 ' Then the start values: START=U, in lower case, starts at the estimates,
 ' so that one iteration converges (the output's statistics are R's of
 ' that nls fit: 1 - SSR/TSS, the normal log likelihood, -2 logL/n + 2k/n
