@@ -118,29 +118,12 @@ viewObject* Pool::ViewDescriptiveStatistics(const std::string& typed, const Opti
     const std::string text = UpperAscii(TrimmedBlanks(typed.empty() ? seriesListText : typed));
     if (text.empty()) return nullptr;
     seriesListText = text;
-    const std::vector<std::string> identifiers = IdentifierList();
-    if (identifiers.empty()) {
-        SetError(kErrorNoPoolIdentifiers);
-        return nullptr;
-    }
-    workfile* page = ActivePageOf(GetCurrentWorkfile());
-    if (!page || !page->pageSample) {
-        SetError(kErrorNoWorkfile);
-        return nullptr;
-    }
     const std::vector<std::string> items = PoolWords(text);
-    const size_t n = identifiers.size();
     // found[k][i]: item k's series of cross-section i.
-    std::vector<std::vector<series*>> found(items.size());
-    for (size_t k = 0; k < items.size(); ++k)
-        for (const std::string& identifier : identifiers) {
-            std::string name = items[k];
-            SubstituteCrossSection(*this, name, identifier, true, true);
-            if (ErrorPending()) return nullptr;
-            series* s = page->FindSeries(UpperAscii(name).c_str(), false, true);
-            if (!s || ErrorPending()) return nullptr;
-            found[k].push_back(s);
-        }
+    std::vector<std::vector<series*>> found;
+    workfile* page = PoolItemSeries(*this, items, found);
+    if (!page) return nullptr;
+    const size_t n = IdentifierList().size();
     const int rows = page->ObservationCount();
     sample& current = *page->pageSample;
     // present[i][t]: every listed series of cross-section i is there.
