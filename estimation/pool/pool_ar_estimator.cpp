@@ -245,7 +245,8 @@ bool PoolArEstimator::CoefficientPass(bool iterate, int& total) {
         for (int j = 0; j < k; ++j) {
             const double s = step[order[static_cast<size_t>(j)]], old = b_[static_cast<size_t>(j)];
             b_[static_cast<size_t>(j)] = old + s;
-            measure = std::max(measure, std::fabs(s) / Scale(old, old + s));
+            // The same relative change as the weight iterations measure.
+            measure = std::max(measure, 2.0 * std::fabs(s) / Scale(old, old + s));
         }
         measure = std::max(measure, interceptMeasure);
         ++count;
