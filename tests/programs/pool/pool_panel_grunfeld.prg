@@ -5,7 +5,8 @@
 ' with cross-section fixed effects prints its output with the effects of
 ' plm, then for each setting the pool and the panel page are estimated
 ' alike and the largest relative difference of their coefficients,
-' standard errors and statistics is checked below 1e-10.
+' standard errors and statistics is checked below 1e-10 (period SUR over
+' 1945-1954, where the ten firms are as many as the years).
 ' The output's numbers are R's (plm 2.6):
 '   library(plm); data(Grunfeld); p <- pdata.frame(Grunfeld, index = c("firm", "year"))
 '   f <- lm(inv ~ value + capital + factor(firm), Grunfeld): coefficients,
@@ -124,6 +125,16 @@ call compare("cov=cxsur", "pcse-cx-sur", "", "")
 call compare("cov=cxwhite, nodf", "white-cx-nodf", "", "")
 call compare("cov=persur", "pcse-period-sur", "", "")
 call compare("cov=persur, nodf", "pcse-period-sur-nodf", "", "")
+call compare("cov=cxsur, nodf", "pcse-cx-sur-nodf", "", "")
+pageselect pn
+smpl 1945 1954
+pageselect pl
+smpl 1945 1954
+call compare("wgt=persur", "period-sur-ten-years", "", "")
+pageselect pn
+smpl @all
+pageselect pl
+smpl @all
 call compare("cx=f", "tsls-cx-fixed", "value(-1) capital", "f?(-1) k?")
 output off
 shell rm -f /tmp/ostrel-pool-grunfeld*
