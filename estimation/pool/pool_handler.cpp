@@ -4,6 +4,7 @@
 #include "estimation/pool/pool_handler.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -526,6 +527,26 @@ bool PoolHandler::FitAr(const IterationSettings& iteration) {
                 start[static_cast<size_t>(j)] = scale * fit.coefficients[order_[static_cast<size_t>(j)]];
         }
     }
+    // With SHOWOPTS the notes name the tolerance and the start values.
+    settingsNotes_.clear();
+    bool show = false;
+    for (const std::string& item : pool_.options.items) {
+        const std::string word = UpperAscii(TrimmedBlanks(item));
+        if (word == "SHOWOPTS" || word == "+SHOWOPTS") show = true;
+    }
+    if (show) {
+        char value[40];
+        std::snprintf(value, sizeof value, "%g", iteration.tolerance);
+        settingsNotes_.push_back(std::string("Estimation settings: tol=") + value);
+        std::string coefName = UpperAscii(pool_.options.Value("COEF"));
+        if (coefName.empty()) coefName = "C";
+        std::string initial = "Initial Values: ";
+        for (int j = 0; j < total; ++j) {
+            std::snprintf(value, sizeof value, "%g", start[static_cast<size_t>(j)]);
+            initial += (j > 0 ? ", " : "") + coefName + "(" + std::to_string(j + 1) + ")=" + value;
+        }
+        settingsNotes_.push_back(initial);
+    }
     PoolArProblem problem;
     problem.structure = structure_.get();
     problem.crossSections = n;
@@ -638,6 +659,7 @@ void PoolHandler::StoreEstimates() {
         unweighted_.StoreSummaryStats(*estimates->unweighted, method_, hasConstant_, false);
     }
     WriteNotes(*estimates);
+    for (const std::string& note : settingsNotes_) estimates->AddNote(note);
     if (!r.message.empty()) estimates->AddNote(r.message);
     if (ErrorPending()) return;
     // A covariance of reduced rank is kept, with a warning.

@@ -129,6 +129,7 @@ private:
     std::unique_ptr<RandomEffectsComponents> weights_;
     std::vector<int> order_;  // pool coefficient j is kernel coefficient order_[j]
     std::string sampleText_;
+    std::vector<std::string> settingsNotes_;
 };
 
 // The estimation of a pool over its stored specification, options and

@@ -28,7 +28,8 @@
 ' that nls fit: 1 - SSR/TSS, the normal log likelihood, -2 logL/n + 2k/n
 ' ..., the Durbin-Watson ratio over the pairs within each firm times
 ' 190/181); from START=0 one Gauss-Newton step is the regression
-' lm(y ~ f + k + y1) and does not converge. Last the refusals: random
+' lm(y ~ f + k + y1) and does not converge; with SHOWOPTS its notes name
+' the tolerance and the start values. Last the refusals: random
 ' effects, period fixed effects (with period weights and period
 ' regressors too only the last is named), and an AR order that is no
 ' number.
