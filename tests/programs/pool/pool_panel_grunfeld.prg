@@ -19,6 +19,8 @@
 ' White cross-section without d.f. correction is sandwich's
 '   vcovHC(plm(inv ~ value + capital, p, model = "pooling"), method = "arellano",
 '          cluster = "time", type = "HC0");
+' the random cross-section effects are plm's
+'   ranef(plm(inv ~ value + capital, p, model = "random"));
 ' the redundant fixed effects test is pFtest(within, pooling) (F = 49.17661,
 ' df 9 and 188), the likelihood ratio 2 (logLik(f) - logLik(lm(inv ~ value + capital)))
 ' = 242.0427 with its chi-square(9) probability, and the pooled test equation's
@@ -164,4 +166,9 @@ output(t) /tmp/ostrel-pool-grunfeld
 pr.ls(cx=r) i? c f? k?
 output off
 shell rm -f /tmp/ostrel-pool-grunfeld*
+vector ef = pr.@effects
+for !i = 1 to 10
+  !v = ef(!i)
+  shell echo random effect {!i} {!v}
+next
 pr.ranhaus
