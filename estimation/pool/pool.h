@@ -111,8 +111,9 @@ public:
     // divided by the larger of the two observation counts.
     Table* ViewResidualCovariance(int which);
     // MAKERESIDS: one series per estimated cross-section named by the
-    // text's "?" pattern (RESID? without one), NA off its estimation cells.
-    void MakeResidualSeries(const std::string& nameText);
+    // text's "?" pattern (RESID? without one), NA off its estimation cells;
+    // with the option N=name also a group of them under that name.
+    void MakeResidualSeries(const std::string& nameText, const OptionList& options);
     // DESCRIBE of the pool series of the text (the remembered list when
     // empty, which the text then replaces): options by first letter, the
     // first setting both organisation and sample (B balanced, C

@@ -147,7 +147,7 @@ viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& a
         case 219: NotAvailableYet("WRITE"); return nullptr;
         case 220: AddIdentifiers(text); return nullptr;
         case 221: DropIdentifiers(text); return nullptr;
-        case 222: MakeResidualSeries(text); return nullptr;
+        case 222: MakeResidualSeries(text, options); return nullptr;
         case 223: PoolMakeStatistics(*this, text, options); return nullptr;
         case 224:
             AddGroupFromText(text);

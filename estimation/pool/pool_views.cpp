@@ -2,6 +2,7 @@
 // covariance and correlation across cross-sections, MAKERESIDS, and the
 // representations (the estimation command and the equation of every
 // cross-section).
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -10,9 +11,11 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
+#include "core/objects/option_list.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
+#include "data/groups/series_list.h"
 #include "data/series/series.h"
 #include "estimation/equation/wald_test.h"
 #include "estimation/panel/panel_handler.h"
@@ -101,7 +104,7 @@ Table* Pool::ViewResidualCovariance(int which) {
     return table.release();
 }
 
-void Pool::MakeResidualSeries(const std::string& nameText) {
+void Pool::MakeResidualSeries(const std::string& nameText, const OptionList& options) {
     if (ErrorPending() || !RequirePoolEstimates(*this)) return;
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     PoolHandler handler(*this, true);
@@ -112,6 +115,7 @@ void Pool::MakeResidualSeries(const std::string& nameText) {
     const std::vector<std::string>& identifiers = handler.Identifiers();
     const std::vector<int>& rows = handler.PeriodRows();
     const int t = handler.PeriodCount();
+    auto group = std::make_unique<series_list>(static_cast<int>(identifiers.size()) + 1);
     for (size_t i = 0; i < identifiers.size(); ++i) {
         std::string name = pattern;
         SubstituteCrossSection(*this, name, identifiers[i], true, false);
@@ -130,7 +134,20 @@ void Pool::MakeResidualSeries(const std::string& nameText) {
         for (int p = 0; p < t; ++p)
             if (handler.IsValid(static_cast<int>(i), p))
                 target->SetValue(rows[static_cast<size_t>(p)], e[i * static_cast<size_t>(t) + p]);
+        group->AddSeries(target, 0, false, -1, true, nullptr);
     }
+    // The group of the series is kept under the name of the first option
+    // starting with N (N=name); without one it goes.
+    std::string groupName;
+    for (int o = 0; o < options.count && groupName.empty(); ++o) {
+        const std::string item = TrimmedBlanks(options.items[o].c_str());
+        if (item.empty() || std::toupper(static_cast<unsigned char>(item[0])) != 'N') continue;
+        const size_t equals = item.find('=');
+        groupName = equals == std::string::npos ? std::string() : UpperAscii(TrimmedBlanks(item.substr(equals + 1)));
+        if (groupName.empty()) break;
+    }
+    if (groupName.empty() || ErrorPending()) return;
+    FinishNewObject(group.release(), groupName.c_str(), false, true, nullptr, nullptr, false);
 }
 
 viewObject* Pool::ViewRepresentations() {
