@@ -124,6 +124,8 @@ public:
     // RESIDS: the residuals of every estimated cross-section (columns
     // Res-identifier) from the first to the last period of the estimation.
     viewObject* ViewResidualTable();
+    // The references of the estimated coefficients, the effects left out.
+    void GetSpecification(command& specificationOut) override;
     // WALD: the restrictions on the estimated coefficients, titled by the
     // pool's name ("Untitled" without one).
     viewObject* ViewWaldTest(const std::string& restrictions);

@@ -13,6 +13,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
 #include "core/objects/text_object.h"
+#include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "data/groups/series_list.h"
@@ -250,13 +251,30 @@ viewObject* Pool::ViewRepresentations() {
     return view;
 }
 
-viewObject* Pool::ViewWaldTest(const std::string& restrictions) {
-    if (ErrorPending() || !RequirePoolEstimates(*this)) return nullptr;
-    const int k = estimates->covariance.order;
+namespace {
+
+// The first references of the coefficient list, as many as the covariance
+// has rows: the coefficients without the estimated effects.
+std::string EstimatedCoefficientNames(const Pool& pool) {
+    const int k = pool.estimates ? pool.estimates->covariance.order : 0;
     std::string names;
-    const std::vector<std::string> references = PoolWords(coefficientListText ? *coefficientListText : "");
+    const std::vector<std::string> references = PoolWords(pool.coefficientListText ? *pool.coefficientListText : "");
     for (int j = 0; j < k && j < static_cast<int>(references.size()); ++j)
         names += (j > 0 ? " " : "") + references[static_cast<size_t>(j)];
+    return names;
+}
+
+}  // namespace
+
+void Pool::GetSpecification(command& specificationOut) {
+    if (ErrorPending() || !estimates || estimates->covariance.order == 0) return;
+    specificationOut.AssignFromChars(EstimatedCoefficientNames(*this).c_str());
+    specificationOut.ResetCursor();
+}
+
+viewObject* Pool::ViewWaldTest(const std::string& restrictions) {
+    if (ErrorPending() || !RequirePoolEstimates(*this)) return nullptr;
+    const std::string names = EstimatedCoefficientNames(*this);
     const char* name = GetNameChars();
     const std::string title = std::string("Pool: ") + (name && *name ? name : "Untitled");
     // The restrictions read the coefficient vector: it holds the estimates

@@ -5,6 +5,7 @@
 
 #include "core/objects/option_list.h"
 #include "core/objects/text_object.h"
+#include "core/text/command.h"
 #include "estimation/pool/pool_handler.h"
 #include "pool_fixture.h"
 
@@ -77,6 +78,17 @@ TEST_F(PoolEstimationTest, OldPoolWithFixedEffectsKeepsTheConstant) {
     const std::string written = text->Text();
     EXPECT_NE(written.find("YUS = C(3) + C(1) + C(2)*XUS"), std::string::npos) << written;
     EXPECT_NE(written.find("YJP = C(4) + C(1) + C(2)*XJP"), std::string::npos) << written;
+}
+
+// The specification of an estimated pool names its coefficients, not the
+// effects that follow them.
+TEST_F(PoolEstimationTest, SpecificationLeavesTheEffectsOut) {
+    Pool pool("US JP UK");
+    Estimate(pool, "CX=F");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    command specification;
+    pool.GetSpecification(specification);
+    EXPECT_STREQ(specification.c_str(), "C(1) C(2)");
 }
 
 }  // namespace
