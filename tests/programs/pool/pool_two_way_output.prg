@@ -25,3 +25,28 @@ for !r = 11 to 25
   %b = tw(!r,2)
   shell echo {%a} {%b}
 next
+' Random cross-section with fixed period effects (case 7) stores the
+' period effects first: the output's cross-section block shows the
+' stored entries 6 to 8, its period block the entries 3 to 5.
+output(t) /tmp/ostrel-pool-tw
+p.ls(cx=r, per=f) y? c x?
+output off
+shell rm -f /tmp/ostrel-pool-tw*
+freeze(t7) p.results
+vector b7 = p.@coefs
+!d = 0
+for !i = 1 to 3
+  %a = t7(14 + !i, 2)
+  %b = t7(18 + !i, 2)
+  !e = @abs(@val(%a) - b7(5 + !i)) + @abs(@val(%b) - b7(2 + !i))
+  if !e > !d then
+    !d = !e
+  endif
+next
+%a = t7(14, 1)
+%b = t7(18, 1)
+%v = "differ"
+if !d < 1e-5 then
+  %v = "same"
+endif
+shell echo {%a} / {%b}: stored order {%v}
