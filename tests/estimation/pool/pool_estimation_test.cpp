@@ -63,6 +63,36 @@ TEST_F(PoolEstimationTest, FixedCounterpartOfEveryRandomEffectAsked) {
     }
 }
 
+TEST_F(PoolEstimationTest, RestrictedPoolWithoutEveryFixedEffectAsked) {
+    struct Case {
+        const char* option;
+        int bits;
+        bool refused;
+    } cases[] = {
+        {"CX=F", 1, false},
+        // Both kinds asked, only the cross-section one present: it goes.
+        {"CX=F", 3, false},
+        {"CX=F", 2, true},
+        {"PER=F", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " bits " + std::to_string(c.bits));
+        Pool pool("US JP UK");
+        Estimate(pool, c.option);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        std::unique_ptr<Pool> restricted = pool.EstimateWithoutEffects(c.bits);
+        if (c.refused) {
+            EXPECT_EQ(restricted, nullptr);
+            EXPECT_EQ(ErrorCode(), kErrorNoSuchEffects);
+            ClearError();
+            continue;
+        }
+        ASSERT_NE(restricted, nullptr) << ErrorCode();
+        EXPECT_TRUE(restricted->estimated);
+        EXPECT_EQ(restricted->effectsCase, 0);
+    }
+}
+
 // A pool of an old file with cross-section fixed effects estimates as a
 // current one: the constant first, the effects about it.
 TEST_F(PoolEstimationTest, OldPoolWithFixedEffectsKeepsTheConstant) {
