@@ -13,7 +13,11 @@
 # Medians in milliseconds for Ostrel and plm/systemfit, the fastest
 # repetition for gretl; each tool's peak resident memory from /usr/bin/time.
 # Usage: pool_estimation_peers.sh BUILD_DIR [repetitions]
+# Every process runs with glibc's huge-page advice for its allocations, as
+# the shared peers do: page faults on fresh memory are costly here, and
+# each estimation allocates its stacked data anew.
 set -e
+export GLIBC_TUNABLES=glibc.malloc.hugetlb=1
 build=$1; reps=${2:-3}; work=$(mktemp -d)
 OPENBLAS_NUM_THREADS=1 /usr/bin/time -f "ostrel peak %M KB" "$build/bench/pool_estimation_bench" \
     --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true 2>&1 | grep -E "median|peak"

@@ -332,7 +332,9 @@ bool PoolHandler::Prepare() {
     const int n = CrossSectionCount(), periods = PeriodCount();
     const size_t cellCount = static_cast<size_t>(n) * periods;
     const size_t itemCount = columns_.front().size();
-    stacked_.assign(itemCount, std::vector<double>(cellCount, 0.0));
+    // Each row made zero in place (copying a zero row costs a second pass).
+    stacked_.resize(itemCount);
+    for (std::vector<double>& row : stacked_) row.assign(cellCount, 0.0);
     std::vector<int> crossKeys(cellCount), periodKeys(cellCount);
     for (int i = 0; i < n; ++i)
         for (int t = 0; t < periods; ++t) {
