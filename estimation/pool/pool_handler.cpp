@@ -4,6 +4,7 @@
 #include "estimation/pool/pool_handler.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -213,6 +214,8 @@ bool PoolHandler::ReadData() {
         std::vector<std::string> substituted = items;
         for (std::string& item : substituted) SubstituteCrossSection(pool_, item, identifier, true, true);
         if (ErrorPending()) return false;
+        if (ReadStoredSeries(substituted, length)) continue;
+        if (ErrorPending()) return false;
         std::unique_ptr<series_list> list = ListOfWords(substituted);
         if (ErrorPending()) return false;
         if (page_->resid)
@@ -225,6 +228,35 @@ bool PoolHandler::ReadData() {
         columns_.push_back(ListColumns(*list, length, constantIndex));
         if (ErrorPending()) return false;
     }
+    return true;
+}
+
+bool PoolHandler::ReadStoredSeries(const std::vector<std::string>& words, int length) {
+    // The common case of plain names of stored series (and C) is read
+    // without building a list; anything else goes through the list.
+    std::vector<std::vector<double>> values;
+    for (const std::string& word : words) {
+        if (word == "C") {
+            values.emplace_back(static_cast<size_t>(length), 1.0);
+            continue;
+        }
+        if (word.empty() || std::isdigit(static_cast<unsigned char>(word[0])) ||
+            word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_$") != std::string::npos)
+            return false;
+        series* found = page_->FindSeries(word.c_str(), false, false);
+        if (!found || found->Kind() != kSeriesStored || found->Count() < length) {
+            if (ErrorPending()) ClearError();
+            return false;
+        }
+        if (found == page_->resid) {
+            SetError(kErrorResidNotAllowed);
+            return false;
+        }
+        std::vector<double> column(static_cast<size_t>(length));
+        for (int t = 0; t < length; ++t) column[static_cast<size_t>(t)] = found->Value(t);
+        values.push_back(std::move(column));
+    }
+    columns_.push_back(std::move(values));
     return true;
 }
 

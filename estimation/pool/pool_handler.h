@@ -90,6 +90,9 @@ public:
 private:
     bool ParseSpecification();
     bool ReadData();
+    // Appends the columns of words that are all C or plain names of stored
+    // series; false (nothing appended) otherwise, error 406 for RESID.
+    bool ReadStoredSeries(const std::vector<std::string>& words, int length);
     bool BuildSample();
     // The instruments: the listed ones, then (with AR terms, unless
     // NOEXINST) the dependent variable and the regressors at the AR lags.
