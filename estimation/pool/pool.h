@@ -189,6 +189,9 @@ public:
     // with them. Without KEEPWGT(S) only those within 51,200 bytes of
     // detail stay whole; larger ones are kept empty (status 2).
     std::shared_ptr<const RandomEffectsComponents> keptWeights;
+    // Set on the fixed-effects counterpart of a Hausman test: common
+    // regressors that its fixed effects make collinear are left out.
+    bool dropCollinear = false;
     PoolGroupList groups;
     int legacyMethod = 10;
     std::string legacySpecification;

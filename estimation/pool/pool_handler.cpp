@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -184,6 +185,10 @@ bool PoolHandler::ParseSpecification() {
     if (HoldsAr(w.commonInstruments) || HoldsAr(w.crossSectionInstruments) || HoldsAr(w.periodInstruments)) {
         SetErrorWithChars(kErrorArmaNotAllowed, "", "in instrument lists");
         return false;
+    }
+    for (const std::string& dropped : droppedCommon_) {
+        const auto at = std::find(w.common.begin(), w.common.end(), dropped);
+        if (at != w.common.end()) w.common.erase(at);
     }
     // AR terms leave the regressors for their orders.
     w.commonAr.clear();
@@ -516,6 +521,9 @@ bool PoolHandler::Fit() {
     iteration.maxIterations = std::max(1, std::atoi(record.maxIterationsText.c_str()));
     iteration.tolerance = std::strtod(record.convergenceText.c_str(), nullptr);
     if (!(iteration.tolerance > 0)) iteration.tolerance = IterationSettings().tolerance;
+    if (pool_.dropCollinear && settings_.fixedBits != 0 && !HasArTerms() && droppedCommon_.empty() &&
+        FindCollinearCommon() && !Prepare())
+        return false;
     weights_ = std::make_unique<RandomEffectsComponents>();
     // Pre-specified weights are those the last estimation kept, when they
     // fit this one; otherwise the estimators refuse an empty record.
@@ -595,6 +603,38 @@ bool PoolHandler::FitAr(const IterationSettings& iteration) {
     problem.instruments = instruments_;
     const bool weighted = settings_.weightType != kWeightNone;
     return EstimatePoolAr(problem, settings_, iteration, start, *weights_, results_, weighted ? &unweighted_ : nullptr);
+}
+
+bool PoolHandler::FindCollinearCommon() {
+    if (ErrorPending()) return false;
+    const size_t cellCount = stacked_.empty() ? 0 : stacked_[0].size();
+    // Each common regressor net of the fixed effects, less its projection
+    // on the kept ones before it: what is left of a collinear one is
+    // rounding.
+    std::vector<std::vector<double>> kept;
+    for (size_t j = 0; j < words_.common.size(); ++j) {
+        if (IsC(words_.common[j])) continue;
+        std::vector<double> column(cellCount, 0.0);
+        for (int c : cells_) column[static_cast<size_t>(c)] = stacked_[1 + j][static_cast<size_t>(c)];
+        double before = 0.0;
+        for (int c : cells_) before += column[static_cast<size_t>(c)] * column[static_cast<size_t>(c)];
+        if (!SweepFixedEffects(*structure_, settings_.fixedBits, column)) return false;
+        for (const std::vector<double>& q : kept) {
+            double dot = 0.0;
+            for (int c : cells_) dot += q[static_cast<size_t>(c)] * column[static_cast<size_t>(c)];
+            for (int c : cells_) column[static_cast<size_t>(c)] -= dot * q[static_cast<size_t>(c)];
+        }
+        double after = 0.0;
+        for (int c : cells_) after += column[static_cast<size_t>(c)] * column[static_cast<size_t>(c)];
+        if (!(after > 1e-9 * before)) {
+            droppedCommon_.push_back(words_.common[j]);
+            continue;
+        }
+        const double norm = std::sqrt(after);
+        for (int c : cells_) column[static_cast<size_t>(c)] /= norm;
+        kept.push_back(std::move(column));
+    }
+    return !droppedCommon_.empty();
 }
 
 std::string PoolHandler::CoefficientLabels() const {

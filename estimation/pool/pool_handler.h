@@ -98,6 +98,9 @@ private:
     // NOEXINST) the dependent variable and the regressors at the AR lags.
     void BuildInstruments();
     bool CheckSupported();
+    // The common regressors (C aside) that the fixed effects or the
+    // earlier ones make collinear, into droppedCommon_; true when any.
+    bool FindCollinearCommon();
     bool Fit();
     bool FitAr(const IterationSettings& iteration);
     // The largest AR order (0 without AR terms).
@@ -133,6 +136,7 @@ private:
     std::vector<int> order_;  // pool coefficient j is kernel coefficient order_[j]
     std::string sampleText_;
     std::vector<std::string> settingsNotes_;
+    std::vector<std::string> droppedCommon_;
 };
 
 // The estimation of a pool over its stored specification, options and

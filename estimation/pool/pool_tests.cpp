@@ -50,11 +50,13 @@ bool RandomToFixed(EquationOptions& options, const char* key) {
 // effects or weighting and its options rewritten by edit, estimated as a
 // test pool; 1738 when edit changed no option. Null with the error pending.
 std::unique_ptr<Pool> EstimateRewrittenPool(Pool& pool, const PoolSpecParts& parts,
-                                            const std::function<bool(EquationOptions&)>& edit) {
+                                            const std::function<bool(EquationOptions&)>& edit,
+                                            bool dropCollinear = false) {
     if (ErrorPending()) return nullptr;
     auto target = std::make_unique<Pool>();
     pool.CopyInto(*target);
     if (ErrorPending()) return nullptr;
+    target->dropCollinear = dropCollinear;
     BuildPoolSpecification(*target, parts);
     target->effectsCase = 0;
     target->weightingType = 0;
@@ -105,12 +107,17 @@ std::unique_ptr<Pool> Pool::EstimateFixedEffectsCounterpart(int which) {
     parts.commonRegressors = common;
     // Every effect asked for is made fixed; only when none of them is
     // random is there nothing to compare.
-    return EstimateRewrittenPool(*this, parts, [which](EquationOptions& items) {
-        bool changed = false;
-        if (which & 1) changed = RandomToFixed(items, "CX") || changed;
-        if (which & 2) changed = RandomToFixed(items, "PER") || changed;
-        return changed;
-    });
+    // Regressors that the fixed effects absorb leave the counterpart, so
+    // that the comparison covers the others.
+    return EstimateRewrittenPool(
+        *this, parts,
+        [which](EquationOptions& items) {
+            bool changed = false;
+            if (which & 1) changed = RandomToFixed(items, "CX") || changed;
+            if (which & 2) changed = RandomToFixed(items, "PER") || changed;
+            return changed;
+        },
+        true);
 }
 
 viewObject* Pool::ViewRandomEffectsTest() {
