@@ -3,6 +3,8 @@
 // from old files.
 #include "estimation/pool/pool.h"
 
+#include "estimation/panel/panel_transform_spec.h"
+
 #include <cctype>
 #include <memory>
 #include <utility>
@@ -161,6 +163,7 @@ Pool* Pool::CopyInto(Pool& target) const {
     target.effectsCrossSections = effectsCrossSections;
     target.effectsPeriods = effectsPeriods;
     for (int i = 0; i < 3; ++i) target.randomComponents[i] = randomComponents[i];
+    target.keptWeights = keptWeights;
     target.legacyMethod = legacyMethod;
     target.legacySpecification = legacySpecification;
     target.legacyWeightingFlags = legacyWeightingFlags;
@@ -183,6 +186,7 @@ Pool* Pool::DuplicatePool(Pool* target) {
     result->effectsCrossSections = effectsCrossSections;
     result->effectsPeriods = effectsPeriods;
     for (int i = 0; i < 3; ++i) result->randomComponents[i] = randomComponents[i];
+    result->keptWeights = keptWeights;
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include "estimation/equation/equation.h"
 
 class diskBuffer;
+struct RandomEffectsComponents;
 class Table;
 
 // One named group of identifiers; the name is compared exactly.
@@ -110,8 +111,24 @@ public:
     // divided by the larger of the two observation counts.
     Table* ViewResidualCovariance(int which);
     // MAKERESIDS: one series per estimated cross-section named by the
-    // text's "?" pattern (RESID? without one), NA off its estimation cells.
-    void MakeResidualSeries(const std::string& nameText);
+    // text's "?" pattern (RESID? without one), NA off its estimation cells;
+    // with the option N=name also a group of them under that name.
+    void MakeResidualSeries(const std::string& nameText, const OptionList& options);
+    // DESCRIBE of the pool series of the text (the remembered list when
+    // empty, which the text then replaces): options by first letter, the
+    // first setting both organisation and sample (B balanced, C
+    // cross-section specific, I individual samples, M means removed, T
+    // by period; otherwise stacked over the common sample), the next two
+    // one each. Null with the error pending, or without a list.
+    viewObject* ViewDescriptiveStatistics(const std::string& text, const OptionList& options);
+    // RESIDS: the residuals of every estimated cross-section (columns
+    // Res-identifier) from the first to the last period of the estimation.
+    viewObject* ViewResidualTable();
+    // The references of the estimated coefficients, the effects left out.
+    void GetSpecification(command& specificationOut) override;
+    // WALD: the restrictions on the estimated coefficients, titled by the
+    // pool's name ("Untitled" without one).
+    viewObject* ViewWaldTest(const std::string& restrictions);
     // The estimation command, and the equation of every cross-section with
     // coefficient names and with their values.
     viewObject* ViewRepresentations();
@@ -133,6 +150,15 @@ public:
     // RANHAUS: the Hausman tests; errors 53 without estimates, 1308
     // without random effects.
     viewObject* ViewRandomEffectsTest();
+    // TESTADD: the pool with the common, cross-section or period specific
+    // variables of the text ("@CXREG", "@PERREG" as in a specification)
+    // added, against the pool; TESTDROP: the pool without the listed
+    // regressors or AR terms, against the pool. Null with the error
+    // pending: 53 without estimates, 95 for an equation by formula, 97 for
+    // a word not in the equation, 3 when the test pool has as many
+    // coefficients as the pool.
+    viewObject* ViewOmittedVariablesTest(const std::string& text);
+    viewObject* ViewRedundantVariablesTest(const std::string& text);
     // Estimates the target over this pool's estimation identifiers and
     // sample, this pool's estimates in the coefficient objects meanwhile.
     void EstimateTestPool(Pool& target);
@@ -158,6 +184,14 @@ public:
     int effectsCrossSections = 0;
     int effectsPeriods = 0;
     double randomComponents[3] = {0.0, 0.0, 0.0};
+    // The GLS weights or random-effects components of the last weighted
+    // estimation (shared by copies, never changed): ITER=NONE estimates
+    // with them. Without KEEPWGT(S) only those within 51,200 bytes of
+    // detail stay whole; larger ones are kept empty (status 2).
+    std::shared_ptr<const RandomEffectsComponents> keptWeights;
+    // Set on the fixed-effects counterpart of a Hausman test: common
+    // regressors that its fixed effects make collinear are left out.
+    bool dropCollinear = false;
     PoolGroupList groups;
     int legacyMethod = 10;
     std::string legacySpecification;

@@ -102,24 +102,23 @@ viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& a
     if (*code < 0) *code = GetCurrentViewCode();
     const std::string text = arguments.c_str();
     switch (*code) {
-        case 1:
+        case 1: return nullptr;
         case 2:
-            if (*code == 2 && options.count > 0 && UpperAscii(options.items[0].c_str()).rfind('G', 0) == 0) *code = 3;
-            return nullptr;
-        case 5: NotAvailableYet("DESCRIBE"); return nullptr;
-        case 10:
-            if (RequireEstimated(*this)) NotAvailableYet("WALD");
-            return nullptr;
+            if (options.count > 0 && UpperAscii(options.items[0].c_str()).rfind('G', 0) == 0) {
+                *code = 3;
+                return nullptr;
+            }
+            return ViewResidualTable();
+        case 5: return ViewDescriptiveStatistics(text, options);
+        case 10: return RequireEstimated(*this) ? ViewWaldTest(text) : nullptr;
         case 11: return PoolUnitRootView(*this, text, options);
         case 12:
             if (RequireEstimated(*this)) NotAvailableYet("ELLIPSE");
             return nullptr;
         case 13: return PoolCointegrationView(*this, text, options);
         case 20: NotAvailableYet("SHEET"); return nullptr;
-        case 26:
-        case 27:
-            RequireEstimated(*this);
-            return nullptr;
+        case 26: return ViewOmittedVariablesTest(text);
+        case 27: return ViewRedundantVariablesTest(text);
         case 33:
             if (RequireEstimated(*this)) UpdateCoefs(0);
             return nullptr;
@@ -148,7 +147,7 @@ viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& a
         case 219: NotAvailableYet("WRITE"); return nullptr;
         case 220: AddIdentifiers(text); return nullptr;
         case 221: DropIdentifiers(text); return nullptr;
-        case 222: MakeResidualSeries(text); return nullptr;
+        case 222: MakeResidualSeries(text, options); return nullptr;
         case 223: PoolMakeStatistics(*this, text, options); return nullptr;
         case 224:
             AddGroupFromText(text);
@@ -173,10 +172,14 @@ viewObject* Pool::MakeView(int viewCode, int flag) {
         case 4: return RequireEstimated(*this) ? ShowCoefCovariance() : nullptr;
         case 6:
         case 7: return ViewResidualCovariance(viewCode == 7 ? 1 : 0);
+        case 5: return ViewDescriptiveStatistics("", OptionList());
         case 9: return ViewRepresentations();
         case 28: return ViewFixedEffectsTest();
         case 29: return ViewRandomEffectsTest();
-        case 2: case 3: case 10: case 12: case 19: case 26: case 27:
+        case 26: return ViewOmittedVariablesTest("");
+        case 27: return ViewRedundantVariablesTest("");
+        case 2: return ViewResidualTable();
+        case 3: case 10: case 12: case 19:
         case 33:
             if (RequireEstimated(*this)) NotAvailableYet("This pool view");
             return nullptr;

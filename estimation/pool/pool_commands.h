@@ -7,6 +7,7 @@
 
 class Pool;
 class series;
+class workfile;
 class viewObject;
 struct KeywordEntry;
 struct ObjectClassInfo;
@@ -46,6 +47,13 @@ constexpr int kPoolSampleIndividual = 0, kPoolSampleCommon = 1, kPoolSampleBalan
 // made, in order; empty with the error pending.
 std::vector<series*> PoolMakeStatSeries(Pool& pool, const bool (&selection)[kPoolStatisticCount], const std::string& text,
                                         int sampleMode, bool overwrite);
+
+// The series of every item (a pool series word) for every cross-section,
+// columns[item][cross-section], on the current page, which is returned;
+// null with the error pending (446 without identifiers, an item's series
+// not found).
+workfile* PoolItemSeries(const Pool& pool, const std::vector<std::string>& items,
+                         std::vector<std::vector<series*>>& columns);
 
 // The first of base, base01 ... base09, base10 ... base1000 (upper case)
 // that names no object when any identifier is appended; error 500 when

@@ -4,6 +4,9 @@
 #include "estimation/pool/pool_handler.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -28,6 +31,7 @@
 #include "estimation/pool/pool_series_lists.h"
 #include "estimation/pool/pool_spec_parts.h"
 #include "matrix/dense/packed_factorisations.h"
+#include "matrix/objects/matrix_objects.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
@@ -49,6 +53,32 @@ bool IsArWord(const std::string& word) { return word.substr(0, word.find('(')) =
 
 bool HoldsAr(const std::vector<std::string>& words) { return std::any_of(words.begin(), words.end(), IsArWord); }
 
+// Moves the AR(n) words of a regressor part into their orders; error 713
+// for an order that is no positive whole number.
+bool TakeArTerms(std::vector<std::string>& words, std::vector<int>& orders) {
+    std::vector<std::string> kept;
+    for (const std::string& word : words) {
+        if (!IsArWord(word)) {
+            kept.push_back(word);
+            continue;
+        }
+        const size_t open = word.find('('), close = word.rfind(')');
+        const std::string inside =
+            open != std::string::npos && close != std::string::npos && close > open ? word.substr(open + 1, close - open - 1)
+                                                                                    : "";
+        char* end = nullptr;
+        const long order = std::strtol(inside.c_str(), &end, 10);
+        if (inside.empty() || *end != '\0' || order < 1 || order > 100000) {
+            SetErrorWithChars(kErrorIllegalSpecification, "", (". " + word + " is not a valid AR term").c_str());
+            return false;
+        }
+        if (std::find(orders.begin(), orders.end(), static_cast<int>(order)) == orders.end())
+            orders.push_back(static_cast<int>(order));
+    }
+    words = kept;
+    return true;
+}
+
 bool HasCrossSectionEffect(int effectsCase) { return effectsCase == 1 || effectsCase == 2 || effectsCase >= 5; }
 bool HasPeriodEffect(int effectsCase) { return effectsCase >= 3 && effectsCase <= 8; }
 
@@ -62,6 +92,30 @@ std::string ReplacePlaceholder(std::string text, const std::string& identifier) 
     for (size_t at = text.find('?'); at != std::string::npos; at = text.find('?', at + identifier.size()))
         text.replace(at, 1, identifier);
     return text;
+}
+
+// A copy owning its own vectors (copies of the record share them).
+std::shared_ptr<RandomEffectsComponents> DeepCopy(const RandomEffectsComponents& source) {
+    auto copy = std::make_shared<RandomEffectsComponents>(source);
+    copy->crossThetas = source.crossThetas.Clone();
+    copy->periodThetas = source.periodThetas.Clone();
+    copy->weights = source.weights.Clone();
+    copy->groupVariances = source.groupVariances.Clone();
+    copy->surCovariance = source.surCovariance.Clone();
+    return copy;
+}
+
+// Whether kept weights fit the weight type over n cross-sections and t
+// periods.
+bool WeightsFit(const RandomEffectsComponents& kept, int weightType, int n, int t) {
+    if (kept.status != 0) return false;
+    switch (weightType) {
+        case kWeightCrossDiagonal: return kept.weights.length == n && kept.groupVariances.length == n;
+        case kWeightPeriodDiagonal: return kept.weights.length == t && kept.groupVariances.length == t;
+        case kWeightCrossSur: return kept.surCovariance.order == n;
+        case kWeightPeriodSur: return kept.surCovariance.order == t;
+        default: return true;
+    }
 }
 
 }  // namespace
@@ -111,11 +165,10 @@ bool PoolHandler::ParseSpecification() {
     if (HasPeriodEffect(effectsCase_)) RemoveC(w.period);
     if (effectsCase_ != 0 && !HoldsC(w.common) && !HoldsC(w.crossSection) && !HoldsC(w.period))
         w.common.insert(w.common.begin(), "C");
-    // Pools of old files with cross-section fixed effects carry no constant.
-    if (effectsCase_ == 1 && pool_.optionFormatStamp < Pool::kLegacyFormatLimit) {
-        RemoveC(w.common);
-        RemoveC(w.crossSection);
-    }
+    // Pools of old files with cross-section fixed effects kept no constant
+    // beside their intercepts; the effects here are deviations about a
+    // common constant, which the fixed-effects sweep needs, so old pools
+    // keep the constant as current ones do.
     if (tsls_) {
         if (w.commonInstruments.empty() && w.crossSectionInstruments.empty() && w.periodInstruments.empty()) {
             SetError(kErrorNoInstrumentList);
@@ -133,11 +186,25 @@ bool PoolHandler::ParseSpecification() {
         SetErrorWithChars(kErrorArmaNotAllowed, "", "in instrument lists");
         return false;
     }
-    if (HoldsAr(w.common) || HoldsAr(w.crossSection)) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Pool estimation with AR terms", "");
-        return false;
+    for (const std::string& dropped : droppedCommon_) {
+        const auto at = std::find(w.common.begin(), w.common.end(), dropped);
+        if (at != w.common.end()) w.common.erase(at);
     }
+    // AR terms leave the regressors for their orders.
+    w.commonAr.clear();
+    w.crossSectionAr.clear();
+    if (!TakeArTerms(w.common, w.commonAr) || !TakeArTerms(w.crossSection, w.crossSectionAr)) return false;
+    noExtraInstruments_ = false;
+    for (const std::string& item : pool_.options.items)
+        if (UpperAscii(TrimmedBlanks(item)) == "NOEXINST") noExtraInstruments_ = true;
     return true;
+}
+
+int PoolHandler::ArOrder() const {
+    int order = 0;
+    for (int lag : words_.commonAr) order = std::max(order, lag);
+    for (int lag : words_.crossSectionAr) order = std::max(order, lag);
+    return order;
 }
 
 bool PoolHandler::ReadData() {
@@ -152,6 +219,8 @@ bool PoolHandler::ReadData() {
         std::vector<std::string> substituted = items;
         for (std::string& item : substituted) SubstituteCrossSection(pool_, item, identifier, true, true);
         if (ErrorPending()) return false;
+        if (ReadStoredSeries(substituted, length)) continue;
+        if (ErrorPending()) return false;
         std::unique_ptr<series_list> list = ListOfWords(substituted);
         if (ErrorPending()) return false;
         if (page_->resid)
@@ -164,6 +233,35 @@ bool PoolHandler::ReadData() {
         columns_.push_back(ListColumns(*list, length, constantIndex));
         if (ErrorPending()) return false;
     }
+    return true;
+}
+
+bool PoolHandler::ReadStoredSeries(const std::vector<std::string>& words, int length) {
+    // The common case of plain names of stored series (and C) is read
+    // without building a list; anything else goes through the list.
+    std::vector<std::vector<double>> values;
+    for (const std::string& word : words) {
+        if (word == "C") {
+            values.emplace_back(static_cast<size_t>(length), 1.0);
+            continue;
+        }
+        if (word.empty() || std::isdigit(static_cast<unsigned char>(word[0])) ||
+            word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_$") != std::string::npos)
+            return false;
+        series* found = page_->FindSeries(word.c_str(), false, false);
+        if (!found || found->Kind() != kSeriesStored || found->Count() < length) {
+            if (ErrorPending()) ClearError();
+            return false;
+        }
+        if (found == page_->resid) {
+            SetError(kErrorResidNotAllowed);
+            return false;
+        }
+        std::vector<double> column(static_cast<size_t>(length));
+        for (int t = 0; t < length; ++t) column[static_cast<size_t>(t)] = found->Value(t);
+        values.push_back(std::move(column));
+    }
+    columns_.push_back(std::move(values));
     return true;
 }
 
@@ -181,16 +279,22 @@ bool PoolHandler::BuildSample() {
         SetError(kErrorInsufficientObservations);
         return false;
     }
-    // A cell is valid when every item of its cross-section is there.
+    // A cell is valid when every item of its cross-section is there and,
+    // with AR terms, the dependent variable and regressors at every lag up
+    // to the largest AR order.
+    const int order = ArOrder();
+    const size_t regressionItems =
+        1 + words_.common.size() + words_.crossSection.size() + words_.period.size();
     std::vector<std::vector<unsigned char>> cell(static_cast<size_t>(n), std::vector<unsigned char>(rows.size(), 0));
     for (int i = 0; i < n; ++i)
         for (size_t r = 0; r < rows.size(); ++r) {
             bool present = true;
-            for (const std::vector<double>& column : columns_[static_cast<size_t>(i)])
-                if (IsNA(column[static_cast<size_t>(rows[r])])) {
-                    present = false;
-                    break;
-                }
+            const std::vector<std::vector<double>>& items = columns_[static_cast<size_t>(i)];
+            for (size_t v = 0; v < items.size() && present; ++v) {
+                const int deepest = v < regressionItems ? order : 0;
+                for (int lag = 0; lag <= deepest && present; ++lag)
+                    present = rows[r] - lag >= 0 && !IsNA(items[v][static_cast<size_t>(rows[r] - lag)]);
+            }
             cell[static_cast<size_t>(i)][r] = present;
         }
     if (balancedOption_) {
@@ -265,7 +369,9 @@ bool PoolHandler::Prepare() {
     const int n = CrossSectionCount(), periods = PeriodCount();
     const size_t cellCount = static_cast<size_t>(n) * periods;
     const size_t itemCount = columns_.front().size();
-    stacked_.assign(itemCount, std::vector<double>(cellCount, 0.0));
+    // Each row made zero in place (copying a zero row costs a second pass).
+    stacked_.resize(itemCount);
+    for (std::vector<double>& row : stacked_) row.assign(cellCount, 0.0);
     std::vector<int> crossKeys(cellCount), periodKeys(cellCount);
     for (int i = 0; i < n; ++i)
         for (int t = 0; t < periods; ++t) {
@@ -291,14 +397,22 @@ bool PoolHandler::Prepare() {
     for (int v = kc; v < kc + ks; ++v) data_->regressors->SetVariable(v, kColumnCrossSection, 0, 0);
     for (int v = kc + ks; v < kc + ks + kp; ++v) data_->regressors->SetVariable(v, kColumnPeriod, 0, 0);
     if (tsls_) {
-        const int zc = static_cast<int>(w.commonInstruments.size()),
-                  zs = static_cast<int>(w.crossSectionInstruments.size()),
-                  zp = static_cast<int>(w.periodInstruments.size());
+        BuildInstruments();
+        instrumentRows_.assign(instruments_.size(), std::vector<double>(cellCount, 0.0));
+        for (size_t z = 0; z < instruments_.size(); ++z)
+            for (int c : cells_) {
+                const int row = periodRows_[static_cast<size_t>(c % periods)] - instruments_[z].lag;
+                instrumentRows_[z][static_cast<size_t>(c)] =
+                    columns_[static_cast<size_t>(c / periods)][static_cast<size_t>(instruments_[z].column)]
+                            [static_cast<size_t>(row)];
+            }
         std::vector<const double*> z;
-        for (int v = 0; v < zc + zs + zp; ++v) z.push_back(stacked_[static_cast<size_t>(1 + kc + ks + kp + v)].data());
+        for (const std::vector<double>& row : instrumentRows_) z.push_back(row.data());
         data_->CreateInstrumentMatrix(z, structure_.get());
-        for (int v = zc; v < zc + zs; ++v) data_->instruments->SetVariable(v, kColumnCrossSection, 0, 0);
-        for (int v = zc + zs; v < zc + zs + zp; ++v) data_->instruments->SetVariable(v, kColumnPeriod, 0, 0);
+        for (size_t v = 0; v < instruments_.size(); ++v)
+            if (instruments_[v].kind != 0)
+                data_->instruments->SetVariable(static_cast<int>(v),
+                                                instruments_[v].kind == 1 ? kColumnCrossSection : kColumnPeriod, 0, 0);
     }
     data_->SetDifferenceMode(0);
     if (ErrorPending()) return false;
@@ -313,6 +427,46 @@ bool PoolHandler::Prepare() {
     settings_.SetFromOptionText(static_cast<int>(cells_.size()) == n * periods, n, periods, effectsCase_, weightType_, 0,
                                 pool_.options);
     if (ErrorPending()) return false;
+    return CheckSupported();
+}
+
+void PoolHandler::BuildInstruments() {
+    // Item columns: the dependent variable, the common, cross-section and
+    // period regressors, then the listed instruments.
+    const PoolWordLists& w = words_;
+    const int kc = static_cast<int>(w.common.size()), ks = static_cast<int>(w.crossSection.size()),
+              kp = static_cast<int>(w.period.size());
+    const int zc = static_cast<int>(w.commonInstruments.size()),
+              zs = static_cast<int>(w.crossSectionInstruments.size()), zp = static_cast<int>(w.periodInstruments.size());
+    instruments_.clear();
+    const int first = 1 + kc + ks + kp;
+    for (int v = 0; v < zc + zs + zp; ++v)
+        instruments_.push_back({first + v, 0, v < zc ? 0 : v < zc + zs ? 1 : 2});
+    if (noExtraInstruments_ || !HasArTerms()) return;
+    // The lags the AR terms reach of the dependent variable and the
+    // regressors instrument for the lagged residuals, each pair once.
+    auto add = [this](int column, int lag, int kind) {
+        for (const PoolArInstrument& z : instruments_)
+            if (z.column == column && z.lag == lag) return;
+        instruments_.push_back({column, lag, kind});
+    };
+    // A lagged constant is the constant again.
+    std::vector<std::string> items{w.dependent};
+    for (const auto* part : {&w.common, &w.crossSection, &w.period}) items.insert(items.end(), part->begin(), part->end());
+    for (const std::vector<int>* lags : {&w.commonAr, &w.crossSectionAr})
+        for (int lag : *lags)
+            for (int v = 0; v < first; ++v)
+                if (!IsC(items[static_cast<size_t>(v)])) add(v, lag, v <= kc ? 0 : v <= kc + ks ? 1 : 2);
+}
+
+bool PoolHandler::CheckSupported() {
+    const int n = CrossSectionCount(), periods = PeriodCount();
+    if (!settings_.Validate(true)) return false;
+    const bool ar = HasArTerms();
+    if (ar && settings_.randomBits != 0) {
+        SetErrorWithChars(kErrorRandomEffectsNotEstimable, "", "with specifications containing AR terms");
+        return false;
+    }
     // A SUR covariance needs at least as many observations of each pair as
     // there are equations.
     if (settings_.weightType == kWeightCrossSur && periods < n) {
@@ -327,12 +481,31 @@ bool PoolHandler::Prepare() {
                           "of periods)");
         return false;
     }
+    if (tsls_) {
+        int instruments = 0;
+        for (const PoolArInstrument& z : instruments_) instruments += z.kind == 0 ? 1 : z.kind == 1 ? n : periods;
+        if (instruments < CoefficientCount()) {
+            SetError(kErrorOrderCondition);
+            return false;
+        }
+    }
+    if (ar) {
+        // Only the last feature found is named.
+        const char* feature = nullptr;
+        if (settings_.HasPeriodWeights()) feature = "period weights";
+        if (settings_.fixedBits & 2) feature = "period fixed effects";
+        if (!words_.period.empty()) feature = "period specific regressors";
+        if (feature) {
+            SetErrorWithChars(kErrorNotAllowed, "AR terms", (std::string("with ") + feature + ".").c_str());
+            return false;
+        }
+    }
     PanelSpecificationFlags flags;
     flags.hasConstant = hasConstant_;
     if (!CheckPanelSpecification(settings_, *structure_, flags, true)) return false;
     const int fixed = (settings_.fixedBits & 1 ? n : 0) + (settings_.fixedBits & 2 ? periods : 0);
     const int random = (settings_.randomBits & 1 ? n : 0) + (settings_.randomBits & 2 ? periods : 0);
-    if (k_ + fixed + random <= 0) {
+    if (CoefficientCount() + fixed + random <= 0) {
         SetError(kErrorNoCoefficients);
         return false;
     }
@@ -348,11 +521,120 @@ bool PoolHandler::Fit() {
     iteration.maxIterations = std::max(1, std::atoi(record.maxIterationsText.c_str()));
     iteration.tolerance = std::strtod(record.convergenceText.c_str(), nullptr);
     if (!(iteration.tolerance > 0)) iteration.tolerance = IterationSettings().tolerance;
+    if (pool_.dropCollinear && settings_.fixedBits != 0 && !HasArTerms() && droppedCommon_.empty() &&
+        FindCollinearCommon() && !Prepare())
+        return false;
     weights_ = std::make_unique<RandomEffectsComponents>();
+    // Pre-specified weights are those the last estimation kept, when they
+    // fit this one; otherwise the estimators refuse an empty record.
+    if (settings_.noIteration && pool_.keptWeights &&
+        WeightsFit(*pool_.keptWeights, settings_.weightType, CrossSectionCount(), PeriodCount()))
+        *weights_ = *DeepCopy(*pool_.keptWeights);
+    if (HasArTerms()) return FitAr(iteration);
     PackedSymMatrix instrumentWeighting;
     const bool weighted = settings_.weightType != kWeightNone;
     return EstimateLinearPanel(*data_, settings_, iteration, *weights_, instrumentWeighting, results_,
                                weighted ? &unweighted_ : nullptr, nullptr);
+}
+
+bool PoolHandler::FitAr(const IterationSettings& iteration) {
+    const int n = CrossSectionCount(), periods = PeriodCount(), total = CoefficientCount();
+    std::vector<double> start(static_cast<size_t>(total), 0.0);
+    const std::string startText = TrimmedBlanks(pool_.options.Value("START"));
+    if (UpperAscii(startText) == "U") {
+        // The coefficient vector's current values.
+        std::string coefName = UpperAscii(pool_.options.Value("COEF"));
+        if (coefName.empty()) coefName = "C";
+        const auto* current = dynamic_cast<const coefficient*>(FindPageObject(coefName.c_str(), 0));
+        for (int j = 0; current && j < total && j < current->GetLength(); ++j)
+            start[static_cast<size_t>(j)] = current->Data()[j];
+    } else {
+        char* end = nullptr;
+        double scale = std::strtod(startText.c_str(), &end);
+        if (startText.empty() || *end != '\0' || !(scale >= 0.0) || scale > 1.0) scale = 1.0;
+        if (scale != 0.0 && k_ > 0) {
+            // Least squares without the AR terms, unweighted unless the
+            // weights are iterated.
+            const std::string iterate = UpperAscii(TrimmedBlanks(pool_.options.Value("ITER")));
+            TsCxEstimatorSettings local;
+            local.SetFromOptionText(settings_.balanced != 0, n, periods, effectsCase_,
+                                    !iterate.empty() && iterate != "NONE" ? weightType_ : 0, 0, pool_.options);
+            local.noIteration = 0;
+            RandomEffectsComponents startWeights;
+            PackedSymMatrix instrumentWeighting;
+            PanelFitResults fit;
+            if (!EstimateLinearPanel(*data_, local, iteration, startWeights, instrumentWeighting, fit, nullptr, nullptr))
+                return false;
+            for (int j = 0; j < k_; ++j)
+                start[static_cast<size_t>(j)] = scale * fit.coefficients[order_[static_cast<size_t>(j)]];
+        }
+    }
+    // With SHOWOPTS the notes name the tolerance and the start values.
+    settingsNotes_.clear();
+    bool show = false;
+    for (const std::string& item : pool_.options.items) {
+        const std::string word = UpperAscii(TrimmedBlanks(item));
+        if (word == "SHOWOPTS" || word == "+SHOWOPTS") show = true;
+    }
+    if (show) {
+        char value[40];
+        std::snprintf(value, sizeof value, "%g", iteration.tolerance);
+        settingsNotes_.push_back(std::string("Estimation settings: tol=") + value);
+        std::string coefName = UpperAscii(pool_.options.Value("COEF"));
+        if (coefName.empty()) coefName = "C";
+        std::string initial = "Initial Values: ";
+        for (int j = 0; j < total; ++j) {
+            std::snprintf(value, sizeof value, "%g", start[static_cast<size_t>(j)]);
+            initial += (j > 0 ? ", " : "") + coefName + "(" + std::to_string(j + 1) + ")=" + value;
+        }
+        settingsNotes_.push_back(initial);
+    }
+    PoolArProblem problem;
+    problem.structure = structure_.get();
+    problem.crossSections = n;
+    problem.periods = periods;
+    problem.periodRows = &periodRows_;
+    problem.cells = &cells_;
+    problem.columns = &columns_;
+    problem.commonCount = static_cast<int>(words_.common.size());
+    problem.crossCount = static_cast<int>(words_.crossSection.size());
+    problem.commonLags = words_.commonAr;
+    problem.crossLags = words_.crossSectionAr;
+    problem.instruments = instruments_;
+    const bool weighted = settings_.weightType != kWeightNone;
+    return EstimatePoolAr(problem, settings_, iteration, start, *weights_, results_, weighted ? &unweighted_ : nullptr);
+}
+
+bool PoolHandler::FindCollinearCommon() {
+    if (ErrorPending()) return false;
+    const size_t cellCount = stacked_.empty() ? 0 : stacked_[0].size();
+    // Each common regressor net of the fixed effects, less its projection
+    // on the kept ones before it: what is left of a collinear one is
+    // rounding.
+    std::vector<std::vector<double>> kept;
+    for (size_t j = 0; j < words_.common.size(); ++j) {
+        if (IsC(words_.common[j])) continue;
+        std::vector<double> column(cellCount, 0.0);
+        for (int c : cells_) column[static_cast<size_t>(c)] = stacked_[1 + j][static_cast<size_t>(c)];
+        double before = 0.0;
+        for (int c : cells_) before += column[static_cast<size_t>(c)] * column[static_cast<size_t>(c)];
+        if (!SweepFixedEffects(*structure_, settings_.fixedBits, column)) return false;
+        for (const std::vector<double>& q : kept) {
+            double dot = 0.0;
+            for (int c : cells_) dot += q[static_cast<size_t>(c)] * column[static_cast<size_t>(c)];
+            for (int c : cells_) column[static_cast<size_t>(c)] -= dot * q[static_cast<size_t>(c)];
+        }
+        double after = 0.0;
+        for (int c : cells_) after += column[static_cast<size_t>(c)] * column[static_cast<size_t>(c)];
+        if (!(after > 1e-9 * before)) {
+            droppedCommon_.push_back(words_.common[j]);
+            continue;
+        }
+        const double norm = std::sqrt(after);
+        for (int c : cells_) column[static_cast<size_t>(c)] /= norm;
+        kept.push_back(std::move(column));
+    }
+    return !droppedCommon_.empty();
 }
 
 std::string PoolHandler::CoefficientLabels() const {
@@ -364,6 +646,9 @@ std::string PoolHandler::CoefficientLabels() const {
         for (const std::string& identifier : identifiers_) add(identifier + "--" + ReplacePlaceholder(word, identifier));
     for (const std::string& word : w.period)
         for (int row : periodRows_) add(word + "--" + page_->FormatObsLabel(row));
+    for (int lag : w.commonAr) add("AR(" + std::to_string(lag) + ")");
+    for (const std::string& identifier : identifiers_)
+        for (int lag : w.crossSectionAr) add(identifier + "--AR(" + std::to_string(lag) + ")");
     if (effectsCase_ != 0) {
         add("@");
         if (HasCrossSectionEffect(effectsCase_)) {
@@ -390,7 +675,13 @@ void PoolHandler::WriteNotes(EqEstimates& estimates) const {
                       ") observations: " + std::to_string(cells_.size()));
     const TsCxEstimatorSettings& s = settings_;
     if (s.HasGlsWeights() && !s.noIteration) {
-        if (s.iterationMode == 1 || s.iterationMode == 2) estimates.AddNote("Iterate weights to convergence");
+        static const char* const kArLines[] = {"Iterate coefficients after one-step weighting matrix",
+                                               "Simultaneous weighting matrix & coefficient iteration",
+                                               "Sequential weighting matrix & coefficient iteration",
+                                               "One-step final coefficients after one-step weighting matrix"};
+        const int mode = s.iterationMode >= 0 && s.iterationMode <= 3 ? s.iterationMode : 0;
+        if (HasArTerms()) estimates.AddNote(kArLines[mode]);
+        else if (mode == 1 || mode == 2) estimates.AddNote("Iterate weights to convergence");
         else estimates.AddNote("Linear estimation after one-step weighting matrix");
     }
     if (s.noIteration) {
@@ -403,6 +694,9 @@ void PoolHandler::WriteNotes(EqEstimates& estimates) const {
         if (!w.crossSectionInstruments.empty()) text += " @CXINST " + Joined(w.crossSectionInstruments);
         if (!w.periodInstruments.empty()) text += " @PERINST " + Joined(w.periodInstruments);
         estimates.AddNote(TrimmedBlanks(text));
+        if (HasArTerms())
+            estimates.AddNote(std::string("Lagged dependent variable & regressors ") +
+                              (noExtraInstruments_ ? "not " : "") + "added to instrument list");
     }
     if (HasRandomEffects(s))
         estimates.AddNote(TsCxEstimatorSettings::RandomMethodName(s.randomMethod) + " estimator of component variances");
@@ -415,7 +709,11 @@ void PoolHandler::WriteNotes(EqEstimates& estimates) const {
 void PoolHandler::StoreEstimates() {
     const PanelFitResults& r = results_;
     const int effectCount = r.effects.length;
-    const int total = k_ + effectCount;
+    const int coefficients = CoefficientCount();
+    const int total = coefficients + effectCount;
+    // The AR estimator gives the pool's order; the linear kernel its own.
+    const bool ar = HasArTerms();
+    auto at = [this, ar](int j) { return ar ? j : order_[static_cast<size_t>(j)]; };
     std::string coefName = UpperAscii(pool_.options.Value("COEF"));
     if (coefName.empty()) coefName = "C";
     {
@@ -424,24 +722,24 @@ void PoolHandler::StoreEstimates() {
         if (ErrorPending()) return;
     }
     auto estimates = std::make_unique<EqEstimates>(&pool_, total);
-    for (int j = 0; j < k_; ++j) estimates->coefficients[static_cast<size_t>(j)] = r.coefficients[order_[static_cast<size_t>(j)]];
-    for (int j = 0; j < effectCount; ++j) estimates->coefficients[static_cast<size_t>(k_ + j)] = r.effects[j];
-    if (!estimates->covariance.Allocate(k_)) return;
-    for (int a = 0; a < k_; ++a)
-        for (int b = 0; b <= a; ++b)
-            estimates->covariance(a, b) = r.covariance(order_[static_cast<size_t>(a)], order_[static_cast<size_t>(b)]);
+    for (int j = 0; j < coefficients; ++j) estimates->coefficients[static_cast<size_t>(j)] = r.coefficients[at(j)];
+    for (int j = 0; j < effectCount; ++j) estimates->coefficients[static_cast<size_t>(coefficients + j)] = r.effects[j];
+    if (!estimates->covariance.Allocate(coefficients)) return;
+    for (int a = 0; a < coefficients; ++a)
+        for (int b = 0; b <= a; ++b) estimates->covariance(a, b) = r.covariance(at(a), at(b));
     r.StoreSummaryStats(estimates->statistics, method_, hasConstant_, true);
     if (settings_.weightType != kWeightNone) {
         estimates->unweighted = std::make_unique<SummaryStatList>();
         unweighted_.StoreSummaryStats(*estimates->unweighted, method_, hasConstant_, false);
     }
     WriteNotes(*estimates);
+    for (const std::string& note : settingsNotes_) estimates->AddNote(note);
     if (!r.message.empty()) estimates->AddNote(r.message);
     if (ErrorPending()) return;
     // A covariance of reduced rank is kept, with a warning.
     {
         PackedSymMatrix factor = estimates->covariance.Clone();
-        if (k_ > 0 && PackedCholeskyWithTolerance(factor, 0, false, 1e-12) != 0) {
+        if (coefficients > 0 && PackedCholeskyWithTolerance(factor, 0, false, 1e-12) != 0) {
             ClearError();
             estimates->AddNote("WARNING: estimated coefficient covariance matrix is of reduced rank");
         }
@@ -456,7 +754,11 @@ void PoolHandler::StoreEstimates() {
                                              " EGLS (Two-way random effects)"};
     estimates->panelMethodTitle = std::string(tsls_ ? "Pooled IV/Two-stage" : "Pooled") +
                                   kWeighting[settings_.weightType >= 0 && settings_.weightType <= 7 ? settings_.weightType : 0];
-    estimates->sampleText = sampleText_;
+    // The sample used: from the first to the last period of the common
+    // sample, so that test pools estimate over the same observations.
+    estimates->sampleText = periodRows_.empty() ? sampleText_
+                                                : page_->FormatObsLabel(periodRows_.front()) + " " +
+                                                      page_->FormatObsLabel(periodRows_.back());
     estimates->estimationTime = std::time(nullptr);
 
     pool_.ClearParsedSpec();
@@ -468,6 +770,18 @@ void PoolHandler::StoreEstimates() {
     pool_.estimationEquation = TrimmedBlanks(pool_.specification);
     pool_.estimates = std::move(estimates);
     pool_.estimated = 1;
+    pool_.keptWeights.reset();
+    if (settings_.weightType != kWeightNone && weights_) {
+        std::shared_ptr<RandomEffectsComponents> kept = DeepCopy(*weights_);
+        bool keepAll = false;
+        for (const std::string& item : pool_.options.items) {
+            const std::string word = UpperAscii(TrimmedBlanks(item));
+            keepAll = keepAll || word == "KEEPWGTS" || word == "KEEPWGT";
+        }
+        PackedSymMatrix noInstrumentWeighting;
+        if (!keepAll) TrimPanelWeights(*kept, noInstrumentWeighting);
+        pool_.keptWeights = kept;
+    }
     pool_.estimationIdentifierText.clear();
     for (const std::string& identifier : identifiers_) pool_.estimationIdentifierText += identifier + " ";
     pool_.effectsCase = effectsCase_;
@@ -497,17 +811,55 @@ bool PoolHandler::ComputeResiduals(const std::vector<double>& coefficients, std:
     residuals.clear();
     if (ErrorPending()) return false;
     if (!data_ && !Prepare()) return false;
-    if (static_cast<int>(coefficients.size()) < k_) {
+    if (static_cast<int>(coefficients.size()) < CoefficientCount()) {
         SetErrorWithChars(kErrorInternal, "", "- pool residual coefficients");
         return false;
     }
     const int n = CrossSectionCount(), periods = PeriodCount();
     const size_t cellCount = static_cast<size_t>(n) * periods;
+    std::vector<double> e(cellCount, 0.0);
+    if (HasArTerms()) ArInnovations(coefficients, e);
+    else LinearResiduals(coefficients, e);
+    residuals.assign(cellCount, NA);
+    // The fixed effects leave as the within sweep of their case.
+    const int bits = settings_.fixedBits;
+    if (bits != 0 && !SweepFixedEffects(*structure_, bits, e)) return false;
+    for (int c : cells_) residuals[static_cast<size_t>(c)] = e[static_cast<size_t>(c)];
+    return true;
+}
+
+void PoolHandler::ArInnovations(const std::vector<double>& b, std::vector<double>& e) const {
+    const int n = CrossSectionCount(), periods = PeriodCount();
+    const int kc = static_cast<int>(words_.common.size()), ks = static_cast<int>(words_.crossSection.size());
+    const int p = static_cast<int>(words_.commonAr.size()), q = static_cast<int>(words_.crossSectionAr.size());
+    const int arStart = kc + ks * n;
+    auto structural = [&](int i, int r) {
+        if (r < 0) return NA;
+        const std::vector<std::vector<double>>& items = columns_[static_cast<size_t>(i)];
+        double u = items[0][static_cast<size_t>(r)];
+        for (int v = 0; v < kc; ++v) u -= b[static_cast<size_t>(v)] * items[static_cast<size_t>(1 + v)][static_cast<size_t>(r)];
+        for (int v = 0; v < ks; ++v)
+            u -= b[static_cast<size_t>(kc + v * n + i)] * items[static_cast<size_t>(1 + kc + v)][static_cast<size_t>(r)];
+        return u;
+    };
+    for (int c : cells_) {
+        const int i = c / periods, r = periodRows_[static_cast<size_t>(c % periods)];
+        double value = structural(i, r);
+        for (int m = 0; m < p; ++m)
+            value -= b[static_cast<size_t>(arStart + m)] * structural(i, r - words_.commonAr[static_cast<size_t>(m)]);
+        for (int m = 0; m < q; ++m)
+            value -= b[static_cast<size_t>(arStart + p + i * q + m)] *
+                     structural(i, r - words_.crossSectionAr[static_cast<size_t>(m)]);
+        e[static_cast<size_t>(c)] = value;
+    }
+}
+
+void PoolHandler::LinearResiduals(const std::vector<double>& coefficients, std::vector<double>& e) const {
+    const int periods = PeriodCount();
     const PanelDataMatrix& x = *data_->regressors;
     // Kernel column order_[j] holds pool coefficient j.
     std::vector<double> b(static_cast<size_t>(k_));
     for (int j = 0; j < k_; ++j) b[static_cast<size_t>(order_[static_cast<size_t>(j)])] = coefficients[static_cast<size_t>(j)];
-    std::vector<double> e(cellCount, 0.0);
     const int periodStart = x.ColumnStart(kColumnPeriod), commonStart = x.ColumnStart(kColumnDynamic);
     for (int c : cells_) {
         double value = stacked_[0][static_cast<size_t>(c)];
@@ -519,16 +871,6 @@ bool PoolHandler::ComputeResiduals(const std::vector<double>& coefficients, std:
         }
         e[static_cast<size_t>(c)] = value;
     }
-    residuals.assign(cellCount, NA);
-    const int bits = settings_.fixedBits;
-    if (bits == 0) {
-        for (int c : cells_) residuals[static_cast<size_t>(c)] = e[static_cast<size_t>(c)];
-        return true;
-    }
-    // The fixed effects leave as the within sweep of their case.
-    if (!SweepFixedEffects(*structure_, bits, e)) return false;
-    for (int c : cells_) residuals[static_cast<size_t>(c)] = e[static_cast<size_t>(c)];
-    return true;
 }
 
 void EstimatePool(Pool& pool) {
@@ -570,5 +912,17 @@ void EstimatePoolCommand(Pool& pool, bool tsls, const OptionList& options, const
     pool.options = items;
     StoreEstimationOptions(pool, record, false);
     if (ErrorPending()) return;
+    // The option text of the record leaves out ITER=NONE, which asks for
+    // the weights kept from the last estimation.
+    bool preSpecified = false, stored = false;
+    for (int i = 0; i < options.count; ++i)
+        preSpecified = preSpecified || UpperAscii(TrimmedBlanks(options.items[i].c_str())) == "ITER=NONE";
+    for (const std::string& item : pool.options.items) stored = stored || UpperAscii(TrimmedBlanks(item)) == "ITER=NONE";
+    if (preSpecified && !stored)
+        for (std::string& item : pool.options.items)
+            if (TrimmedBlanks(item).empty()) {
+                item = "ITER=NONE";
+                break;
+            }
     EstimatePool(pool);
 }

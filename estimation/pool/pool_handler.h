@@ -12,11 +12,13 @@
 
 #include "estimation/panel/estimator_settings.h"
 #include "estimation/panel/panel_fit_results.h"
+#include "estimation/pool/pool_ar_estimator.h"
 
 class Pool;
 class PanelEstData;
 class PanelSampleStructure;
 class workfile;
+struct IterationSettings;
 struct OptionList;
 struct RandomEffectsComponents;
 
@@ -27,6 +29,9 @@ struct PoolWordLists {
     std::string dependent;
     std::vector<std::string> common, crossSection, period;
     std::vector<std::string> commonInstruments, crossSectionInstruments, periodInstruments;
+    // The orders of the AR terms, as written, among the common and the
+    // cross-section specific regressors.
+    std::vector<int> commonAr, crossSectionAr;
 };
 
 class PoolHandler {
@@ -72,14 +77,37 @@ public:
     // Regression coefficients (common, cross-section specific by regressor
     // then cross-section, period specific by regressor then period).
     int RegressorCoefficientCount() const { return k_; }
+    // The regression coefficients, then the common AR coefficients and
+    // the cross-section AR coefficients by cross-section.
+    int CoefficientCount() const {
+        return k_ + static_cast<int>(words_.commonAr.size()) +
+               CrossSectionCount() * static_cast<int>(words_.crossSectionAr.size());
+    }
+    bool HasArTerms() const { return !words_.commonAr.empty() || !words_.crossSectionAr.empty(); }
     // The label words of the coefficients and effects (with "@" between).
     std::string CoefficientLabels() const;
 
 private:
     bool ParseSpecification();
     bool ReadData();
+    // Appends the columns of words that are all C or plain names of stored
+    // series; false (nothing appended) otherwise, error 406 for RESID.
+    bool ReadStoredSeries(const std::vector<std::string>& words, int length);
     bool BuildSample();
+    // The instruments: the listed ones, then (with AR terms, unless
+    // NOEXINST) the dependent variable and the regressors at the AR lags.
+    void BuildInstruments();
+    bool CheckSupported();
+    // The common regressors (C aside) that the fixed effects or the
+    // earlier ones make collinear, into droppedCommon_; true when any.
+    bool FindCollinearCommon();
     bool Fit();
+    bool FitAr(const IterationSettings& iteration);
+    // The largest AR order (0 without AR terms).
+    int ArOrder() const;
+    // y - Xb, and with AR terms the innovations, at the valid cells.
+    void LinearResiduals(const std::vector<double>& coefficients, std::vector<double>& e) const;
+    void ArInnovations(const std::vector<double>& coefficients, std::vector<double>& e) const;
     void StoreEstimates();
     void WriteNotes(class EqEstimates& estimates) const;
 
@@ -89,6 +117,7 @@ private:
     int method_ = 0;
     bool tsls_ = false, hasConstant_ = false, balancedOption_ = false;
     int effectsCase_ = 0, weightType_ = 0, k_ = 0;
+    bool noExtraInstruments_ = false;
     std::vector<std::string> identifiers_;
     PoolWordLists words_;
     // columns_[i][v]: cross-section i's page-length values of item v
@@ -96,7 +125,8 @@ private:
     std::vector<std::vector<std::vector<double>>> columns_;
     std::vector<int> periodRows_;
     std::vector<unsigned char> valid_;
-    std::vector<std::vector<double>> stacked_;
+    std::vector<std::vector<double>> stacked_, instrumentRows_;
+    std::vector<PoolArInstrument> instruments_;
     std::vector<int> cells_;
     std::unique_ptr<PanelSampleStructure> structure_;
     std::unique_ptr<PanelEstData> data_;
@@ -105,6 +135,8 @@ private:
     std::unique_ptr<RandomEffectsComponents> weights_;
     std::vector<int> order_;  // pool coefficient j is kernel coefficient order_[j]
     std::string sampleText_;
+    std::vector<std::string> settingsNotes_;
+    std::vector<std::string> droppedCommon_;
 };
 
 // The estimation of a pool over its stored specification, options and

@@ -105,34 +105,42 @@ void PoolDeleteSeries(Pool& pool, const std::string& text) {
     }
 }
 
-std::vector<series*> PoolMakeStatSeries(Pool& pool, const bool (&selection)[kPoolStatisticCount], const std::string& text,
-                                        int sampleMode, bool overwrite) {
-    std::vector<series*> made;
-    if (ErrorPending()) return made;
+workfile* PoolItemSeries(const Pool& pool, const std::vector<std::string>& items,
+                         std::vector<std::vector<series*>>& columns) {
+    columns.clear();
+    if (ErrorPending()) return nullptr;
     const std::vector<std::string> identifiers = pool.IdentifierList();
     if (identifiers.empty()) {
         SetError(kErrorNoPoolIdentifiers);
-        return made;
+        return nullptr;
     }
     workfile* page = CurrentPage();
     if (!page || !page->pageSample) {
         SetError(kErrorNoWorkfile);
-        return made;
+        return nullptr;
     }
-    const std::vector<std::string> items = PoolWords(text);
-    const size_t n = identifiers.size();
-    // columns[item][cross-section]: the series of each item per cross-section.
-    std::vector<std::vector<series*>> columns(items.size());
-    for (size_t k = 0; k < items.size(); ++k) {
+    columns.resize(items.size());
+    for (size_t k = 0; k < items.size(); ++k)
         for (const std::string& identifier : identifiers) {
             std::string name = items[k];
             SubstituteCrossSection(pool, name, identifier, true, true);
-            if (ErrorPending()) return made;
+            if (ErrorPending()) return nullptr;
             series* found = page->FindSeries(UpperAscii(name).c_str(), false, true);
-            if (!found || ErrorPending()) return made;
+            if (!found || ErrorPending()) return nullptr;
             columns[k].push_back(found);
         }
-    }
+    return page;
+}
+
+std::vector<series*> PoolMakeStatSeries(Pool& pool, const bool (&selection)[kPoolStatisticCount], const std::string& text,
+                                        int sampleMode, bool overwrite) {
+    std::vector<series*> made;
+    const std::vector<std::string> items = PoolWords(text);
+    // columns[item][cross-section]: the series of each item per cross-section.
+    std::vector<std::vector<series*>> columns;
+    workfile* page = PoolItemSeries(pool, items, columns);
+    if (!page) return made;
+    const size_t n = pool.IdentifierList().size();
     const int rows = page->ObservationCount();
     const sample& current = *page->pageSample;
     // Balanced: only periods where every cross-section has every series.

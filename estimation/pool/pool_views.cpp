@@ -2,6 +2,7 @@
 // covariance and correlation across cross-sections, MAKERESIDS, and the
 // representations (the estimation command and the equation of every
 // cross-section).
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -10,10 +11,14 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
+#include "core/objects/option_list.h"
 #include "core/objects/text_object.h"
+#include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
+#include "data/groups/series_list.h"
 #include "data/series/series.h"
+#include "estimation/equation/wald_test.h"
 #include "estimation/panel/panel_handler.h"
 #include "estimation/pool/pool.h"
 #include "estimation/pool/pool_handler.h"
@@ -100,7 +105,7 @@ Table* Pool::ViewResidualCovariance(int which) {
     return table.release();
 }
 
-void Pool::MakeResidualSeries(const std::string& nameText) {
+void Pool::MakeResidualSeries(const std::string& nameText, const OptionList& options) {
     if (ErrorPending() || !RequirePoolEstimates(*this)) return;
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     PoolHandler handler(*this, true);
@@ -111,6 +116,7 @@ void Pool::MakeResidualSeries(const std::string& nameText) {
     const std::vector<std::string>& identifiers = handler.Identifiers();
     const std::vector<int>& rows = handler.PeriodRows();
     const int t = handler.PeriodCount();
+    auto group = std::make_unique<series_list>(static_cast<int>(identifiers.size()) + 1);
     for (size_t i = 0; i < identifiers.size(); ++i) {
         std::string name = pattern;
         SubstituteCrossSection(*this, name, identifiers[i], true, false);
@@ -129,7 +135,20 @@ void Pool::MakeResidualSeries(const std::string& nameText) {
         for (int p = 0; p < t; ++p)
             if (handler.IsValid(static_cast<int>(i), p))
                 target->SetValue(rows[static_cast<size_t>(p)], e[i * static_cast<size_t>(t) + p]);
+        group->AddSeries(target, 0, false, -1, true, nullptr);
     }
+    // The group of the series is kept under the name of the first option
+    // starting with N (N=name); without one it goes.
+    std::string groupName;
+    for (int o = 0; o < options.count && groupName.empty(); ++o) {
+        const std::string item = TrimmedBlanks(options.items[o].c_str());
+        if (item.empty() || std::toupper(static_cast<unsigned char>(item[0])) != 'N') continue;
+        const size_t equals = item.find('=');
+        groupName = equals == std::string::npos ? std::string() : UpperAscii(TrimmedBlanks(item.substr(equals + 1)));
+        if (groupName.empty()) break;
+    }
+    if (groupName.empty() || ErrorPending()) return;
+    FinishNewObject(group.release(), groupName.c_str(), false, true, nullptr, nullptr, false);
 }
 
 viewObject* Pool::ViewRepresentations() {
@@ -140,7 +159,8 @@ viewObject* Pool::ViewRepresentations() {
     std::string coefName = UpperAscii(options.Value("COEF"));
     if (coefName.empty()) coefName = "C";
     const std::vector<double>& b = estimates->coefficients;
-    const int n = handler.CrossSectionCount(), t = handler.PeriodCount(), k = handler.RegressorCoefficientCount();
+    const int n = handler.CrossSectionCount(), t = handler.PeriodCount(), k = handler.CoefficientCount();
+    const int regressors = handler.RegressorCoefficientCount();
     const int e = effectsCase;
     const bool crossTerm = e == 1 || e == 2 || e == 5 || e == 7 || e == 8;
     const bool periodTerm = e == 3 || e == 4 || e == 5 || e == 7 || e == 8;
@@ -198,6 +218,24 @@ viewObject* Pool::ViewRepresentations() {
                     if (word != "C") line += "*" + Parenthesised(word);
                 }
             }
+            // AR terms: their orders with their coefficients, common then
+            // this cross-section's.
+            const int p = static_cast<int>(w.commonAr.size()), q = static_cast<int>(w.crossSectionAr.size());
+            if (p + q > 0) {
+                std::string terms;
+                auto arTerm = [&](int lag, int index) {
+                    if (!terms.empty()) terms += ",";
+                    char value[40];
+                    std::snprintf(value, sizeof value, "%.12g",
+                                  index < static_cast<int>(b.size()) ? b[static_cast<size_t>(index)] : NA);
+                    terms += "AR(" + std::to_string(lag) + ")=" +
+                             (names ? coefName + "(" + std::to_string(index + 1) + ")" : std::string(value));
+                };
+                for (int m = 0; m < p; ++m) arTerm(w.commonAr[static_cast<size_t>(m)], regressors + m);
+                for (int m = 0; m < q; ++m)
+                    arTerm(w.crossSectionAr[static_cast<size_t>(m)], regressors + p + i * q + m);
+                line += " + [" + terms + "]";
+            }
             text += line + "\n\n";
         }
         return text;
@@ -211,4 +249,74 @@ viewObject* Pool::ViewRepresentations() {
     auto* view = new TextObject(1);
     view->SetText(text.c_str());
     return view;
+}
+
+namespace {
+
+// The first references of the coefficient list, as many as the covariance
+// has rows: the coefficients without the estimated effects.
+std::string EstimatedCoefficientNames(const Pool& pool) {
+    const int k = pool.estimates ? pool.estimates->covariance.order : 0;
+    std::string names;
+    const std::vector<std::string> references = PoolWords(pool.coefficientListText ? *pool.coefficientListText : "");
+    for (int j = 0; j < k && j < static_cast<int>(references.size()); ++j)
+        names += (j > 0 ? " " : "") + references[static_cast<size_t>(j)];
+    return names;
+}
+
+}  // namespace
+
+void Pool::GetSpecification(command& specificationOut) {
+    if (ErrorPending() || !estimates || estimates->covariance.order == 0) return;
+    specificationOut.AssignFromChars(EstimatedCoefficientNames(*this).c_str());
+    specificationOut.ResetCursor();
+}
+
+viewObject* Pool::ViewWaldTest(const std::string& restrictions) {
+    if (ErrorPending() || !RequirePoolEstimates(*this)) return nullptr;
+    const std::string names = EstimatedCoefficientNames(*this);
+    const char* name = GetNameChars();
+    const std::string title = std::string("Pool: ") + (name && *name ? name : "Untitled");
+    // The restrictions read the coefficient vector: it holds the estimates
+    // meanwhile.
+    SavedCoefficients saved;
+    UpdateCoefs(1, &saved);
+    viewObject* table = nullptr;
+    if (!ErrorPending())
+        table = ComputeWaldTest(restrictions, estimates->covariance, names, GetEstimateStat(16, false), title,
+                                static_cast<int>(GetEstimateStat(15, false)), 0);
+    Equation::RestoreCoefs(saved);
+    return table;
+}
+
+viewObject* Pool::ViewResidualTable() {
+    if (ErrorPending() || !RequirePoolEstimates(*this)) return nullptr;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    PoolHandler handler(*this, true);
+    std::vector<double> e;
+    if (!EstimatedResiduals(*this, handler, e)) return nullptr;
+    const std::vector<std::string>& identifiers = handler.Identifiers();
+    const std::vector<int>& rows = handler.PeriodRows();
+    const int n = handler.CrossSectionCount(), t = handler.PeriodCount();
+    if (t == 0) return nullptr;
+    // Every observation from the first to the last period of the common
+    // sample, NA where a cross-section has no residual.
+    const int first = rows.front(), last = rows.back();
+    auto table = std::make_unique<DenseTable>(n + 1, last - first + 2, 110, 0);
+    table->SetColumnWidth(0, 80);
+    for (int i = 0; i < n; ++i) table->SetTextChars(i + 1, 0, ("Res-" + identifiers[static_cast<size_t>(i)]).c_str());
+    size_t p = 0;
+    for (int r = first; r <= last; ++r) {
+        const int row = r - first + 1;
+        table->SetTextChars(0, row, page->FormatObsLabel(r).c_str());
+        const bool period = p < rows.size() && rows[p] == r;
+        for (int i = 0; i < n; ++i) {
+            const size_t cell = static_cast<size_t>(i) * t + p;
+            table->SetNumberSpecAndFlags(i + 1, row, period && handler.IsValid(i, static_cast<int>(p)) ? e[cell] : NA,
+                                         -8, 2);
+        }
+        if (period) ++p;
+    }
+    if (ErrorPending()) return nullptr;
+    return table.release();
 }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/objects/option_list.h"
+#include "core/objects/text_object.h"
+#include "core/text/command.h"
 #include "estimation/pool/pool_handler.h"
 #include "pool_fixture.h"
 
@@ -59,6 +61,64 @@ TEST_F(PoolEstimationTest, FixedCounterpartOfEveryRandomEffectAsked) {
         // The tested pool keeps its random-effects estimates.
         EXPECT_EQ(pool.effectsCase, 2);
     }
+}
+
+TEST_F(PoolEstimationTest, RestrictedPoolWithoutEveryFixedEffectAsked) {
+    struct Case {
+        const char* option;
+        int bits;
+        bool refused;
+    } cases[] = {
+        {"CX=F", 1, false},
+        // Both kinds asked, only the cross-section one present: it goes.
+        {"CX=F", 3, false},
+        {"CX=F", 2, true},
+        {"PER=F", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " bits " + std::to_string(c.bits));
+        Pool pool("US JP UK");
+        Estimate(pool, c.option);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        std::unique_ptr<Pool> restricted = pool.EstimateWithoutEffects(c.bits);
+        if (c.refused) {
+            EXPECT_EQ(restricted, nullptr);
+            EXPECT_EQ(ErrorCode(), kErrorNoSuchEffects);
+            ClearError();
+            continue;
+        }
+        ASSERT_NE(restricted, nullptr) << ErrorCode();
+        EXPECT_TRUE(restricted->estimated);
+        EXPECT_EQ(restricted->effectsCase, 0);
+    }
+}
+
+// A pool of an old file with cross-section fixed effects estimates as a
+// current one: the constant first, the effects about it.
+TEST_F(PoolEstimationTest, OldPoolWithFixedEffectsKeepsTheConstant) {
+    Pool pool("US JP");
+    pool.optionFormatStamp = Pool::kLegacyFormatLimit - 1;
+    OptionList options;
+    options.Add("CX=F");
+    EstimatePoolCommand(pool, false, options, "Y? X?");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    std::unique_ptr<viewObject> view(pool.ViewRepresentations());
+    auto* text = dynamic_cast<TextObject*>(view.get());
+    ASSERT_NE(text, nullptr) << ErrorCode();
+    const std::string written = text->Text();
+    EXPECT_NE(written.find("YUS = C(3) + C(1) + C(2)*XUS"), std::string::npos) << written;
+    EXPECT_NE(written.find("YJP = C(4) + C(1) + C(2)*XJP"), std::string::npos) << written;
+}
+
+// The specification of an estimated pool names its coefficients, not the
+// effects that follow them.
+TEST_F(PoolEstimationTest, SpecificationLeavesTheEffectsOut) {
+    Pool pool("US JP UK");
+    Estimate(pool, "CX=F");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    command specification;
+    pool.GetSpecification(specification);
+    EXPECT_STREQ(specification.c_str(), "C(1) C(2)");
 }
 
 }  // namespace

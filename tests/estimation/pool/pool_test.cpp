@@ -189,8 +189,10 @@ TEST_F(PoolTest, KeywordDispatch) {
     EXPECT_EQ(pool->RunProc(&code, graph, vstring()), nullptr);
     EXPECT_EQ(code, 3) << "RESIDS(G) is the residual graph";
     code = 2;
-    pool->RunProc(&code, OptionList(), vstring());
+    EXPECT_EQ(pool->RunProc(&code, OptionList(), vstring()), nullptr);
     EXPECT_EQ(code, 2);
+    EXPECT_EQ(ErrorCode(), kErrorObjectEstimatesNotValid) << "the residual table needs estimates";
+    ClearError();
     // Later operations answer that they are not available; estimation asks
     // for identifiers first, the views and procedures of results (MAKERESIDS
     // among them) for estimates. UROOT and COINT run the panel tests over the

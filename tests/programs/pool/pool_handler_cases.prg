@@ -7,7 +7,9 @@
 ' terms, RESID among the series; cross-section fixed effects put C into a
 ' specification without it; a pool of three cross-sections with one
 ' cross-section specific regressor and fixed effects has 5 coefficients
-' and 3 effects. The pooled fit on US and UK is R's:
+' and 3 effects; the notes of cross-section weights (one-step and
+' iterated) and of White cross-section errors without d.f. correction on
+' the three balanced cross-sections. The pooled fit on US and UK is R's:
 '   t <- 0:19; y <- c(2 + 0.5*t + 0.05*t^2, 3 - 0.2*t + log(t+1)); x <- c(t, t^2/10)
 '   f <- lm(y ~ x); s <- summary(f); coef(s); s$r.squared; s$adj.r.squared;
 '   s$sigma; sum(resid(f)^2); logLik(f); s$fstatistic; mean(y); sd(y);

@@ -5,7 +5,8 @@
 ' with cross-section fixed effects prints its output with the effects of
 ' plm, then for each setting the pool and the panel page are estimated
 ' alike and the largest relative difference of their coefficients,
-' standard errors and statistics is checked below 1e-10.
+' standard errors and statistics is checked below 1e-10 (period SUR over
+' 1945-1954, where the ten firms are as many as the years).
 ' The output's numbers are R's (plm 2.6):
 '   library(plm); data(Grunfeld); p <- pdata.frame(Grunfeld, index = c("firm", "year"))
 '   f <- lm(inv ~ value + capital + factor(firm), Grunfeld): coefficients,
@@ -18,6 +19,8 @@
 ' White cross-section without d.f. correction is sandwich's
 '   vcovHC(plm(inv ~ value + capital, p, model = "pooling"), method = "arellano",
 '          cluster = "time", type = "HC0");
+' the random cross-section effects are plm's
+'   ranef(plm(inv ~ value + capital, p, model = "random"));
 ' the redundant fixed effects test is pFtest(within, pooling) (F = 49.17661,
 ' df 9 and 188), the likelihood ratio 2 (logLik(f) - logLik(lm(inv ~ value + capital)))
 ' = 242.0427 with its chi-square(9) probability, and the pooled test equation's
@@ -124,6 +127,16 @@ call compare("cov=cxsur", "pcse-cx-sur", "", "")
 call compare("cov=cxwhite, nodf", "white-cx-nodf", "", "")
 call compare("cov=persur", "pcse-period-sur", "", "")
 call compare("cov=persur, nodf", "pcse-period-sur-nodf", "", "")
+call compare("cov=cxsur, nodf", "pcse-cx-sur-nodf", "", "")
+pageselect pn
+smpl 1945 1954
+pageselect pl
+smpl 1945 1954
+call compare("wgt=persur", "period-sur-ten-years", "", "")
+pageselect pn
+smpl @all
+pageselect pl
+smpl @all
 call compare("cx=f", "tsls-cx-fixed", "value(-1) capital", "f?(-1) k?")
 output off
 shell rm -f /tmp/ostrel-pool-grunfeld*
@@ -153,4 +166,9 @@ output(t) /tmp/ostrel-pool-grunfeld
 pr.ls(cx=r) i? c f? k?
 output off
 shell rm -f /tmp/ostrel-pool-grunfeld*
+vector ef = pr.@effects
+for !i = 1 to 10
+  !v = ef(!i)
+  shell echo random effect {!i} {!v}
+next
 pr.ranhaus

@@ -3,7 +3,9 @@
 ' years) and KR (15): the covariance divides the US-KR product over
 ' their shared years by the larger count, 20; the correlation has ones on
 ' the diagonal; MAKERESIDS makes RESIDUS and RESIDKR, NA where KR has no
-' observation; the representations write every cross-section's equation.
+' observation; the representations write every cross-section's equation;
+' MAKERESIDS(N=RGROUP) R_? names its series R_US and R_KR and keeps their
+' group; RESIDS shows the residuals as columns Res-US and Res-KR (R's e above).
 ' Expected values from R:
 '   t <- 0:19; k <- 5:19; x <- c(t, k + 3); y <- c(2 + 0.5*t + 0.05*t^2, 1 + 0.1*k^1.5)
 '   f <- lm(y ~ x); e <- resid(f); eu <- e[1:20]; ek <- e[21:35]; coef(f)
@@ -26,6 +28,12 @@ s.makeresids
 !b = residkr(1)
 !c = residkr(6)
 shell echo {!a} {!b} {!c}
+s.makeresids(n=rgroup) r_?
+!n = rgroup.@count
+%m = rgroup.@seriesname(2)
+!d = r_kr(6)
+shell echo {!n} {%m} {!d}
 show s.residcov
 show s.residcor
 show s.representations
+show s.resids
