@@ -72,6 +72,9 @@ std::unique_ptr<Equation> EstimateTestEquation(const Equation& base, const std::
     const std::string* instruments =
         base.coarseMethod == kMethodArch ? base.varianceSpecification.get() : base.instruments.get();
     std::string instrumentText = instruments ? *instruments : std::string();
+    // A panel equation's GLS weights or random components are estimated
+    // anew for the test equation, as its options say: the estimation keeps
+    // no weights that a test equation could take over.
     ResidSeriesGuard resid;
     SavedCoefficients saved;
     const_cast<Equation&>(base).UpdateCoefs(2, &saved);
@@ -323,12 +326,13 @@ DenseTable* TestOmittedVariables(Equation& eq, const std::string& arguments) {
     if (!CheckNestedTestable(eq)) return nullptr;
     // Nothing to add (the dialog of the window would ask): no table.
     if (list.empty()) return nullptr;
-    if (eq.IsPanel()) {
-        SetError(kErrorNotForPanelEquations);
-        return nullptr;
-    }
     std::unique_ptr<Equation> test = EstimateTestEquation(eq, eq.specification + " " + list, eq.sampleText);
     if (!test) return nullptr;
+    // A panel estimation can absorb an added variable in its effects.
+    if (eq.IsPanel() && test->estimates->statistics.GetStat(15) == eq.estimates->statistics.GetStat(15)) {
+        SetErrorWithChars(kErrorIllegalVariableList, "", "for exclusion. Test equation does not have relevant additions.");
+        return nullptr;
+    }
     const std::string title = "Omitted Variables: " + UpperAscii(list);
     // Quantile regressions compare their objectives, not sums of squares.
     if (eq.coarseMethod == kMethodQuantile) return ReportQuasiLRTest(*test, *test, eq, title);
@@ -340,10 +344,6 @@ DenseTable* TestRedundantVariables(Equation& eq, const std::string& arguments) {
     const std::string list = TrimmedBlanks(StripPanelTermWrappers(arguments));
     if (!CheckNestedTestable(eq)) return nullptr;
     if (list.empty()) return nullptr;
-    if (eq.IsPanel()) {
-        SetError(kErrorNotForPanelEquations);
-        return nullptr;
-    }
     std::vector<std::string> removed, members;
     std::string removedArma, baseArma;
     SplitArmaTerms(list, removed, removedArma);
