@@ -66,15 +66,14 @@ bool HasOptionWord(const OptionList& options, const char* word) {
     return false;
 }
 
-// A plain object name: a letter or "_" first, then letters, digits and "_".
+}  // namespace
+
 bool IsPlainName(const std::string& text) {
     if (text.empty() || !(std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_')) return false;
     for (char c : text)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
     return true;
 }
-
-}  // namespace
 
 // --- the specification of a heteroskedasticity test -------------------------------------
 

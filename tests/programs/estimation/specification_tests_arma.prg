@@ -26,6 +26,10 @@
 ' theta e(t-1), e = 0 before; D(t) = (1, x, e(t-1)) - theta D(t-1) (minus
 ' the derivatives); estimates 1.02898652, 0.4965611552, 0.5828352282:
 '   AUTO(2) on D: F 4.874582265, n R^2 9.18283955.
+' TESTDROP Z of y c x z ar(1), z = cos(1.1 t) missing at 40: both fits on
+' the rows 4..80 but 40 and 41 (z filtered by the AR term), each by
+' Gauss-Newton on its AR(1) residuals: F (SSRr - SSRu)/(SSRu/71)
+' 15.53723547, LR 75 log(SSRr/SSRu) 14.84211841.
 shell rm -rf /tmp/ostrel-spectests-arma && mkdir -p /tmp/ostrel-spectests-arma
 wfcreate u 80
 series t = @trend + 1
@@ -60,4 +64,14 @@ shell tr -d "\r" < /tmp/ostrel-spectests-arma/g.txt | awk "/^Test Equation:/ {ex
 freeze(th) eqm.auto(2)
 th.save(t=txt) /tmp/ostrel-spectests-arma/h
 shell tr -d "\r" < /tmp/ostrel-spectests-arma/h.txt | awk "/^Test Equation:/ {exit} {print}"
+series z = cos(1.1*t)
+smpl 40 40
+z = na
+smpl @all
+output(t) /tmp/ostrel-spectests-arma/fit2
+equation eqd.ls(c=1e-10) y c x z ar(1)
+output off
+freeze(ti) eqd.testdrop z
+ti.save(t=txt) /tmp/ostrel-spectests-arma/i
+shell tr -d "\r" < /tmp/ostrel-spectests-arma/i.txt | awk "/^Test Equation:/ {exit} {print}"
 shell rm -rf /tmp/ostrel-spectests-arma
