@@ -259,8 +259,6 @@ private:
         return term;
     }
 
-    // The base columns as members: the regressors of a list specification
-    // (without C), or every derivative.
     // The regressors of a list with ARMA terms as members (their columns
     // join the regression's columns once); without ARMA terms the base
     // columns.
@@ -277,6 +275,8 @@ private:
             members.push_back({listBase_ + static_cast<int>(j), data_.listLabels[j]});
     }
 
+    // The base columns as members: the regressors of a list specification
+    // (without C), or every derivative.
     void BaseMembers(std::vector<Member>& members, bool regressorsOnly) const {
         for (size_t j = 0; j < data_.derivatives.size(); ++j) {
             if (regressorsOnly && static_cast<int>(j) == data_.constantIndex) continue;
