@@ -25,7 +25,11 @@
 ' MA(1) without backcast (option Z) on rows 3..80, e(t) = y - b0 - b1 x -
 ' theta e(t-1), e = 0 before; D(t) = (1, x, e(t-1)) - theta D(t-1) (minus
 ' the derivatives); estimates 1.02898652, 0.4965611552, 0.5828352282:
-'   AUTO(2) on D: F 4.874582265, n R^2 9.18283955.
+'   AUTO(2) on D: F 4.874582265, n R^2 9.18283955; s = sqrt(sum(e^2)/75):
+'   HETTEST lm(e^2 ~ x) F 0.8818224877, n R^2 0.894647809, ESS/(2 s^4)
+'   0.5737664263; WHITE (the MA filter makes the constant's derivative
+'   vary, so it is a White regressor): lm(e^2 ~ D1^2 + D2^2 + D3^2) F
+'   0.3685403501, n R^2 1.148228864, ESS/(2 s^4) 0.7363961161.
 ' TESTDROP Z of y c x z ar(1), z = cos(1.1 t) missing at 40: both fits on
 ' the rows 4..80 but 40 and 41 (z filtered by the AR term), each by
 ' Gauss-Newton on its AR(1) residuals: F (SSRr - SSRu)/(SSRu/71)
@@ -64,6 +68,12 @@ shell tr -d "\r" < /tmp/ostrel-spectests-arma/g.txt | awk "/^Test Equation:/ {ex
 freeze(th) eqm.auto(2)
 th.save(t=txt) /tmp/ostrel-spectests-arma/h
 shell tr -d "\r" < /tmp/ostrel-spectests-arma/h.txt | awk "/^Test Equation:/ {exit} {print}"
+freeze(tj) eqm.hettest
+tj.save(t=txt) /tmp/ostrel-spectests-arma/j
+shell tr -d "\r" < /tmp/ostrel-spectests-arma/j.txt | awk "/^Test Equation:/ {exit} {print}"
+freeze(tk) eqm.white
+tk.save(t=txt) /tmp/ostrel-spectests-arma/k
+shell tr -d "\r" < /tmp/ostrel-spectests-arma/k.txt | awk "/^Variable/ {p = 1} /^R-squared/ {p = 0} p || NR < 8"
 series z = cos(1.1*t)
 smpl 40 40
 z = na
