@@ -452,7 +452,7 @@ void EqHandler::EstimateArma() {
 }
 
 bool EqHandler::ComputeArmaResiduals(std::vector<double>& innovations, std::vector<double>* structural,
-                                     bool withPreSample) {
+                                     bool withPreSample, std::vector<std::vector<double>>* derivatives) {
     if (ErrorPending()) return false;
     if (!equation_.estimates) {
         SetError(kErrorEstimatesNotValid);
@@ -470,8 +470,22 @@ bool EqHandler::ComputeArmaResiduals(std::vector<double>& innovations, std::vect
         SetError(kErrorEstimatesNotValid);
         return false;
     }
-    ArmaModel model(data, *arma, b, true);
-    model.Evaluate();
+    // The derivatives of the MA terms are refined by a second step for
+    // the tests that regress on them.
+    ArmaModel model(data, *arma, b, derivatives == nullptr);
+    if (derivatives) {
+        if (!model.Derivatives()) {
+            if (!ErrorPending()) SetErrorWithChars(kErrorMissingData, "", "");
+            return false;
+        }
+        derivatives->assign(static_cast<size_t>(p), std::vector<double>(static_cast<size_t>(data.count), NA));
+        for (int j = 0; j < p; ++j)
+            for (size_t r = 0; r < data.rows.size(); ++r)
+                (*derivatives)[static_cast<size_t>(j)][static_cast<size_t>(data.rows[r])] =
+                    model.DerivativeRows()[static_cast<size_t>(j)][r];
+    } else {
+        model.Evaluate();
+    }
     innovations.assign(static_cast<size_t>(data.count), NA);
     for (size_t r = 0; r < data.rows.size(); ++r) innovations[static_cast<size_t>(data.rows[r])] = model.Innovations()[r];
     if (withPreSample && !data.rows.empty()) {

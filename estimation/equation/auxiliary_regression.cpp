@@ -325,19 +325,25 @@ bool SpecificationHasArmaTerms(const std::string& specification, bool* movingAve
 
 bool ReadResidualTestData(Equation& eq, ResidualTestData& data) {
     if (ErrorPending()) return false;
-    // The derivatives the handler gives with ARMA terms leave out those of
-    // the ARMA coefficients, which the auxiliary regressions need.
-    if (SpecificationHasArmaTerms(eq.specification, nullptr)) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Testing the residuals of an equation with ARMA terms", "");
-        return false;
-    }
-    data.linearList = SpecificationAssignmentSign(eq.specification) == std::string::npos &&
-                      !SpecificationHasArmaTerms(eq.specification, nullptr);
+    const bool list = SpecificationAssignmentSign(eq.specification) == std::string::npos;
+    const bool arma = SpecificationHasArmaTerms(eq.specification, nullptr);
+    data.linearList = list && !arma;
+    data.armaList = list && arma;
+    data.listRegressors.clear();
+    data.listLabels.clear();
+    int listConstant = -1;
     SavedCoefficients saved;
     eq.UpdateCoefs(2, &saved);
     {
         EqHandler handler(eq);
-        if (!ErrorPending() && handler.ComputeResiduals(data.residuals)) {
+        if (!ErrorPending() && list && arma) {
+            // The innovations regress on their derivatives in every
+            // coefficient: those of the ARMA terms belong to the tests'
+            // regressions as much as the regressors' do.
+            if (handler.BuildArmaDesignMatrix(data.residuals, data.derivatives) &&
+                handler.ListColumns(data.listRegressors, listConstant) && !data.listRegressors.empty())
+                data.listRegressors.erase(data.listRegressors.begin());
+        } else if (!ErrorPending() && handler.ComputeResiduals(data.residuals)) {
             std::vector<int> rows;
             for (size_t t = 0; t < data.residuals.size(); ++t)
                 if (!IsMissing(data.residuals[t])) rows.push_back(static_cast<int>(t));
@@ -370,6 +376,12 @@ bool ReadResidualTestData(Equation& eq, ResidualTestData& data) {
         return false;
     }
     const std::vector<std::string> labels = SplitLabelWords(eq.CoefficientLabelText(" ", false));
+    if (listConstant >= 0 && listConstant < static_cast<int>(data.listRegressors.size()))
+        data.listRegressors.erase(data.listRegressors.begin() + listConstant);
+    for (size_t j = 0, label = 0; j < data.listRegressors.size(); ++j, ++label) {
+        if (static_cast<int>(label) == listConstant) ++label;
+        data.listLabels.push_back(label < labels.size() ? UpperAscii(labels[label]) : "C(" + std::to_string(label + 1) + ")");
+    }
     data.labels.clear();
     data.constantIndex = -1;
     for (size_t j = 0; j < data.derivatives.size(); ++j) {
@@ -384,14 +396,18 @@ bool ReadResidualTestData(Equation& eq, ResidualTestData& data) {
             char name[32];
             std::snprintf(name, sizeof name, "GRADF_%02d", static_cast<int>(j + 1));
             data.labels[j] = name;
-            bool ones = true;
+            // An AR term scales the constant's derivative by the AR
+            // polynomial at one, which leaves it the same at every row.
+            const double level = arma ? data.derivatives[j][static_cast<size_t>(data.rows.front())] : 1.0;
+            bool constant = level != 0;
             for (int t : data.rows)
-                if (data.derivatives[j][static_cast<size_t>(t)] != 1.0) {
-                    ones = false;
+                if (data.derivatives[j][static_cast<size_t>(t)] != level) {
+                    constant = false;
                     break;
                 }
-            if (ones && data.constantIndex < 0) data.constantIndex = static_cast<int>(j);
+            if (constant && data.constantIndex < 0) data.constantIndex = static_cast<int>(j);
         }
     }
+    data.hasConstant = arma ? listConstant >= 0 : data.constantIndex >= 0;
     return true;
 }

@@ -84,8 +84,17 @@ struct ResidualTestData {
     // A weighted estimation's weights, as its rows are multiplied by them,
     // by page observation (NA off the rows); empty without weights.
     std::vector<double> weights;
+    // Whether the equation has a constant among its coefficients (for a
+    // list with ARMA terms its derivative need not be constant).
+    bool hasConstant = false;
+    // A list with ARMA terms: the derivatives are those of the innovations
+    // in every coefficient, ARMA ones included, and the list's regressors
+    // themselves (without C) are kept apart with their labels.
+    bool armaList = false;
+    std::vector<std::vector<double>> listRegressors;
+    std::vector<std::string> listLabels;
 };
-// False with the error pending (9800 for a specification with ARMA terms).
+// False with the error pending.
 bool ReadResidualTestData(Equation& eq, ResidualTestData& data);
 // The weight series an equation's options name (WEIGHT=, else W=), upper
 // case; empty without one.

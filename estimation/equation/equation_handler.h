@@ -115,7 +115,15 @@ public:
     // the MA innovations before the first row that the estimation backcast
     // (or took as zero) stand in the q observations before it.
     bool ComputeArmaResiduals(std::vector<double>& innovations, std::vector<double>* structural,
-                              bool withPreSample = false);
+                              bool withPreSample = false,
+                              std::vector<std::vector<double>>* derivatives = nullptr);
+    // The innovations and, per coefficient (the regressors', then the ARMA
+    // terms'), the page-length column of minus the innovations' derivative
+    // at the estimates (NA off the estimation rows): the design of the
+    // residual tests' auxiliary regressions.
+    bool BuildArmaDesignMatrix(std::vector<double>& innovations, std::vector<std::vector<double>>& columns) {
+        return ComputeArmaResiduals(innovations, nullptr, false, &columns);
+    }
 
     // --- ARCH and GARCH (arch_estimation.cpp)
     // Maximum likelihood of a list mean equation with a GARCH, threshold,

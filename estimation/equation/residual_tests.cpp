@@ -66,15 +66,14 @@ bool HasOptionWord(const OptionList& options, const char* word) {
     return false;
 }
 
-// A plain object name: a letter or "_" first, then letters, digits and "_".
+}  // namespace
+
 bool IsPlainName(const std::string& text) {
     if (text.empty() || !(std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_')) return false;
     for (char c : text)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
     return true;
 }
-
-}  // namespace
 
 // --- the specification of a heteroskedasticity test -------------------------------------
 
@@ -260,6 +259,22 @@ private:
         return term;
     }
 
+    // The regressors of a list with ARMA terms as members (their columns
+    // join the regression's columns once); without ARMA terms the base
+    // columns.
+    void ListMembers(std::vector<Member>& members) {
+        if (!data_.armaList) {
+            BaseMembers(members, true);
+            return;
+        }
+        if (listBase_ < 0) {
+            listBase_ = static_cast<int>(spec_.columns.size());
+            for (const std::vector<double>& column : data_.listRegressors) spec_.columns.push_back(column);
+        }
+        for (size_t j = 0; j < data_.listLabels.size(); ++j)
+            members.push_back({listBase_ + static_cast<int>(j), data_.listLabels[j]});
+    }
+
     // The base columns as members: the regressors of a list specification
     // (without C), or every derivative.
     void BaseMembers(std::vector<Member>& members, bool regressorsOnly) const {
@@ -273,7 +288,7 @@ private:
     // series or expression of the page.
     bool Members(const std::string& word, std::vector<Member>& members) {
         if (word == "@REGS") {
-            BaseMembers(members, true);
+            ListMembers(members);
             return true;
         }
         if (word == "@GRADS") {
@@ -342,12 +357,13 @@ private:
         for (const std::string& word : SplitLabelWords(drop)) keep = RemoveWord(keep, word);
         keep = RemoveWord(keep, "(1)");
         keep = RemoveWord(keep, "C");
-        const bool constant = data_.constantIndex >= 0;
+        const bool constant = data_.hasConstant;
         std::vector<Member> members;
         for (const std::string& word : SplitTopLevelWords(keep)) {
             // @REGS of the compatible form is the regressors even where the
             // standard form reads the gradients.
-            if (word == "@REGS") BaseMembers(members, true);
+            if (word == "@REGS" && compatible) ListMembers(members);
+            else if (word == "@REGS") BaseMembers(members, true);
             else if (!Members(word, members)) return false;
         }
         auto wrap = [](const std::string& label) { return IsPlainName(label) ? label : "(" + label + ")"; };
@@ -405,6 +421,7 @@ private:
     int weightColumn_ = -1;
     bool white_ = false, arch_ = false, other_ = false, archSingle_ = false;
     int written_ = 0;
+    int listBase_ = -1;
 };
 
 }  // namespace

@@ -43,6 +43,8 @@ std::string RemoveWord(const std::string& list, const std::string& word);
 // The lags of the text inside "@ARCH(": error 713 for no words, an odd
 // number of bounds or a bound below 1. singleCount: one count was given.
 bool ExpandArchLags(const std::string& inside, std::vector<int>& lags, bool& singleCount);
+// A plain object name: a letter or "_" first, then letters, digits and "_".
+bool IsPlainName(const std::string& text);
 // Whether every word of a regressor text that is no keyword names a series
 // or expression of the current page; no error is left behind.
 bool CheckHetRegressorWords(const std::string& text);

@@ -16,10 +16,12 @@
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "data/series/series.h"
+#include "estimation/equation/arma_struct.h"
 #include "estimation/equation/auxiliary_regression.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/output_table.h"
+#include "estimation/equation/residual_tests.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
 #include "workfile/pages/workfile.h"
 
@@ -72,6 +74,9 @@ std::unique_ptr<Equation> EstimateTestEquation(const Equation& base, const std::
     const std::string* instruments =
         base.coarseMethod == kMethodArch ? base.varianceSpecification.get() : base.instruments.get();
     std::string instrumentText = instruments ? *instruments : std::string();
+    // A panel equation's GLS weights or random components are estimated
+    // anew for the test equation, as its options say: the estimation keeps
+    // no weights that a test equation could take over.
     ResidSeriesGuard resid;
     SavedCoefficients saved;
     const_cast<Equation&>(base).UpdateCoefs(2, &saved);
@@ -82,6 +87,39 @@ std::unique_ptr<Equation> EstimateTestEquation(const Equation& base, const std::
         return nullptr;
     }
     return test;
+}
+
+// The lags of the AR part of an equation's ARMA terms (the seasonal
+// products included); none without AR terms. False with the error pending.
+bool BaseArLags(Equation& eq, std::vector<int>& lags) {
+    lags.clear();
+    if (!SpecificationHasArmaTerms(eq.specification, nullptr)) return true;
+    EqHandler handler(eq);
+    if (ErrorPending()) return false;
+    std::unique_ptr<ARMAstruct> arma = handler.BuildArmaStruct();
+    if (!arma) return false;
+    for (int slot = 0; slot < arma->ArSlots(); ++slot) lags.push_back(arma->Lag(slot));
+    return true;
+}
+
+// The variable's text and its texts at each further lag: NAME(-k) for a
+// plain name or a lagged one NAME(-j); an expression stays as it is.
+std::vector<std::string> LaggedTexts(const std::string& name, const std::vector<int>& lags) {
+    std::vector<std::string> texts{name};
+    std::string base = name;
+    int own = 0;
+    const size_t open = name.find("(-");
+    if (open != std::string::npos && name.back() == ')') {
+        char* end = nullptr;
+        const long value = std::strtol(name.c_str() + open + 2, &end, 10);
+        if (end && *end == ')' && end + 1 == name.c_str() + name.size()) {
+            base = name.substr(0, open);
+            own = static_cast<int>(value);
+        }
+    }
+    if (!IsPlainName(base)) return texts;
+    for (int lag : lags) texts.push_back(base + "(-" + std::to_string(own + lag) + ")");
+    return texts;
 }
 
 std::string JoinWords(const std::vector<std::string>& words) {
@@ -323,12 +361,13 @@ DenseTable* TestOmittedVariables(Equation& eq, const std::string& arguments) {
     if (!CheckNestedTestable(eq)) return nullptr;
     // Nothing to add (the dialog of the window would ask): no table.
     if (list.empty()) return nullptr;
-    if (eq.IsPanel()) {
-        SetError(kErrorNotForPanelEquations);
-        return nullptr;
-    }
     std::unique_ptr<Equation> test = EstimateTestEquation(eq, eq.specification + " " + list, eq.sampleText);
     if (!test) return nullptr;
+    // A panel estimation can absorb an added variable in its effects.
+    if (eq.IsPanel() && test->estimates->statistics.GetStat(15) == eq.estimates->statistics.GetStat(15)) {
+        SetErrorWithChars(kErrorIllegalVariableList, "", "for exclusion. Test equation does not have relevant additions.");
+        return nullptr;
+    }
     const std::string title = "Omitted Variables: " + UpperAscii(list);
     // Quantile regressions compare their objectives, not sums of squares.
     if (eq.coarseMethod == kMethodQuantile) return ReportQuasiLRTest(*test, *test, eq, title);
@@ -340,10 +379,6 @@ DenseTable* TestRedundantVariables(Equation& eq, const std::string& arguments) {
     const std::string list = TrimmedBlanks(StripPanelTermWrappers(arguments));
     if (!CheckNestedTestable(eq)) return nullptr;
     if (list.empty()) return nullptr;
-    if (eq.IsPanel()) {
-        SetError(kErrorNotForPanelEquations);
-        return nullptr;
-    }
     std::vector<std::string> removed, members;
     std::string removedArma, baseArma;
     SplitArmaTerms(list, removed, removedArma);
@@ -372,11 +407,16 @@ DenseTable* TestRedundantVariables(Equation& eq, const std::string& arguments) {
     }
     const std::string specification = TrimmedBlanks(JoinWords(members) + " " + TrimmedBlanks(padded));
     // Both fits use the same observations: the restricted one leaves out
-    // the rows where a removed variable is missing.
+    // the rows where a removed variable is missing, and, since the AR
+    // terms filter the regressors, where it is missing at an AR lag.
+    std::vector<int> arLags;
+    if (!BaseArLags(eq, arLags)) return nullptr;
     std::string sampleText = eq.sampleText.empty() ? std::string("@ALL") : eq.sampleText;
     for (const std::string& name : removed) {
-        const bool hasCondition = UpperAscii(" " + sampleText + " ").find(" IF ") != std::string::npos;
-        sampleText += (hasCondition ? " AND @ISNA(" : " IF @ISNA(") + name + ")=0";
+        for (const std::string& lagged : LaggedTexts(name, arLags)) {
+            const bool hasCondition = UpperAscii(" " + sampleText + " ").find(" IF ") != std::string::npos;
+            sampleText += (hasCondition ? " AND @ISNA(" : " IF @ISNA(") + lagged + ")=0";
+        }
     }
     std::unique_ptr<Equation> test = EstimateTestEquation(eq, specification, sampleText);
     if (!test) return nullptr;

@@ -176,6 +176,30 @@ TEST_F(SpecificationTestsTest, TestsLeaveThePageAsItWas) {
     }
 }
 
+// The residual tests of an equation with ARMA terms evaluate its
+// derivatives at the estimates through the coefficient vector: C and RESID
+// are as they were afterwards, and nothing is left on the page.
+TEST_F(SpecificationTestsTest, ArmaEquationTestsLeaveTheCoefficientsAndThePage) {
+    Estimate(eq_, "Y C X1 X2 AR(1) MA(1)");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    auto* c = dynamic_cast<nvMatrix*>(Page()->FindObject("C", 0, false));
+    ASSERT_TRUE(c);
+    for (int i = 0; i < 5; ++i) c->Data()[i] = 7.0 + i;
+    Page()->resid->SetValue(5, 321.0);
+    const std::vector<std::string> before = ObjectNames();
+    const int codes[] = {kEquationViewSerialCorrelationTest, kEquationViewWhiteTest, kEquationViewHeteroskedasticityTest,
+                         kEquationViewArchTest};
+    for (int code : codes) {
+        SCOPED_TRACE(code);
+        std::unique_ptr<Table> table = Run(code, Options({"2"}), "");
+        EXPECT_TRUE(table) << ErrorCode();
+        ClearError();
+        EXPECT_EQ(ObjectNames(), before);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(c->Data()[i], 7.0 + i);
+        EXPECT_EQ(Page()->resid->Value(5), 321.0);
+    }
+}
+
 TEST_F(SpecificationTestsTest, ReportRefusesTooFewDegreesOfFreedomAndLeavesOutMissingStatistics) {
     TestReport report;
     report.statistic1 = 2.5;

@@ -7,8 +7,8 @@
 ' observations, bad ARCH lag lists, a test regressor the page does not
 ' hold, the Harvey test of an equation that fits one observation exactly
 ' (through a dummy), while Glejser's test of it runs, the tests of an
-' equation on a panel page, the residual tests of an equation with an MA
-' term (not built yet for ARMA terms) and an MA term it does not have.
+' equation on a panel page, and an MA term to remove that an equation
+' does not have.
 ' Glejser's test of EQZ, shown as typed, from R 4.2:
 '   t <- 0:11; dm <- as.numeric(t == 0); x <- ((t*7) %% 5)*(1 - dm)
 '   y <- (t*3) %% 7 + 2*dm; e <- resid(lm(y ~ 0 + dm + x))
