@@ -22,10 +22,14 @@
 #include "estimation/var/var.h"
 #include "graph/graph.h"
 #include "matrix/objects/matrix_objects.h"
+#include "numerics/random/rnd_gen.h"
 #include "output/table/table.h"
 #include "denmark_page.h"
 
 namespace {
+
+// Relation 2 of this set is the zero vector.
+const char* const kZeroSecondRelation = "B(1,1)=1, B(2,1)=0, B(2,2)=0, B(2,3)=0, B(2,4)=0";
 
 class VecEstimation : public DenmarkPageTest {
 protected:
@@ -560,3 +564,20 @@ TEST(CointRestrictionHelp, PatternLinesBreakPastFortyCharacters) {
 }
 
 }  // namespace
+
+// With relation 2's beta fixed at zero, beta'S11 beta is singular and the
+// first alpha step's solve fails: the adjustment of that relation (one
+// element per equation) is drawn from the current generator, so the
+// estimation takes exactly four draws before it stops at the standard
+// errors.
+TEST_F(VecEstimation, ASingularFirstAlphaStepIsPerturbedByTheCurrentGenerator) {
+    CurrentRndGen().Seed(20261217);
+    auto var = Vec({"2", "RESTRICT", "CVG=1e-10", "MAXITER=200"}, kZeroSecondRelation);
+    EXPECT_EQ(ErrorCode(), kErrorNearSingular);
+    ClearError();
+    const double afterEstimation = CurrentRndGen().Uniform();
+    CurrentRndGen().Seed(20261217);
+    std::vector<double> draws;
+    for (int i = 0; i < 5; ++i) draws.push_back(CurrentRndGen().Uniform());
+    EXPECT_EQ(afterEstimation, draws[4]);
+}
