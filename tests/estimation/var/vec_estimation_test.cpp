@@ -567,17 +567,39 @@ TEST(CointRestrictionHelp, PatternLinesBreakPastFortyCharacters) {
 
 // With relation 2's beta fixed at zero, beta'S11 beta is singular and the
 // first alpha step's solve fails: the adjustment of that relation (one
-// element per equation) is drawn from the current generator, so the
-// estimation takes exactly four draws before it stops at the standard
-// errors.
+// element per equation) is drawn from the current generator, and the
+// switching steps go on from there. The test view estimates rank 2 (four
+// draws) and rank 3, whose added free relation also starts at zero, the
+// start nearest the unrestricted space having no part in it (eight draws),
+// and both converge; a VEC of rank 2 takes its four draws before its
+// regressions refuse the zero relation (error 15).
 TEST_F(VecEstimation, ASingularFirstAlphaStepIsPerturbedByTheCurrentGenerator) {
+    auto drawAfter = [](int count) {
+        CurrentRndGen().Seed(20261217);
+        double draw = 0;
+        for (int i = 0; i <= count; ++i) draw = CurrentRndGen().Uniform();
+        return draw;
+    };
+    VAR var;
+    var.endogenousText = "LRM LRY IBO IDE";
+    var.lagText = "1 1";
+    var.cointegrationRestrictions = std::make_unique<std::string>(kZeroSecondRelation);
+    OptionList options;
+    for (const char* option : {"C", "R", "CVG=1e-10"}) options.Add(option);
     CurrentRndGen().Seed(20261217);
-    auto var = Vec({"2", "RESTRICT", "CVG=1e-10", "MAXITER=200"}, kZeroSecondRelation);
+    std::unique_ptr<Table> table(var.ShowCointegrationTest("1 1", &options, true));
+    ASSERT_NE(table, nullptr) << ErrorCode();
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    const double afterView = CurrentRndGen().Uniform();
+    EXPECT_EQ(afterView, drawAfter(12));
+    const std::string text = TableText(*table);
+    EXPECT_NE(text.find("2 Cointegrating Equation(s):  |  | Convergence achieved after"), std::string::npos) << text;
+    EXPECT_NE(text.find("3 Cointegrating Equation(s):  |  | Convergence achieved after"), std::string::npos) << text;
+
+    CurrentRndGen().Seed(20261217);
+    auto vec = Vec({"2", "RESTRICT", "CVG=1e-10", "MAXITER=200"}, kZeroSecondRelation);
     EXPECT_EQ(ErrorCode(), kErrorNearSingular);
     ClearError();
-    const double afterEstimation = CurrentRndGen().Uniform();
-    CurrentRndGen().Seed(20261217);
-    std::vector<double> draws;
-    for (int i = 0; i < 5; ++i) draws.push_back(CurrentRndGen().Uniform());
-    EXPECT_EQ(afterEstimation, draws[4]);
+    const double afterVec = CurrentRndGen().Uniform();
+    EXPECT_EQ(afterVec, drawAfter(4));
 }
