@@ -216,6 +216,9 @@ bool WantsPrint(CommandProcessor& processor) {
     return OutputHook().RedirectionPrintsResults && OutputHook().RedirectionPrintsResults();
 }
 
+// The view the last procedure marked to be shown with its error.
+const viewObject* keptView = nullptr;
+
 void DropView(ObjectCommandResult* result) {
     if (result->view && result->view != static_cast<nobject*>(result->object)) delete result->view;
     result->view = nullptr;
@@ -249,6 +252,8 @@ void DropTemporaryTarget(ObjectCommandResult* result) {
 }
 
 }  // namespace
+
+void KeepViewWithPendingError(const viewObject* view) { keptView = view; }
 
 ObjectCommandResult::ObjectCommandResult() = default;
 
@@ -304,8 +309,14 @@ int ApplyObjectCommand(CommandProcessor& processor, int mode, ObjectCommandResul
     if (runsProc) {
         OptionList options = OptionsOf(processor);
         object->TakeReference();
+        keptView = nullptr;
         result->view = object->RunProcWithReference(&code, options, arguments);
         object->DropReference();
+        if (ErrorPending() && result->view && result->view == keptView) {
+            result->heldError.Capture();
+            ClearError();
+        }
+        keptView = nullptr;
         if (ErrorPending()) {
             DropView(result);
             return ran;

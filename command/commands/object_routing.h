@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "core/text/current_error.h"
+
 class CommandProcessor;
 class nobject;
 class viewObject;
@@ -45,6 +47,10 @@ struct ObjectCommandResult {
     ObjectCommandResult(const ObjectCommandResult&) = delete;
     ObjectCommandResult& operator=(const ObjectCommandResult&) = delete;
 
+    // The error of a view shown in spite of it (a test's table cut short
+    // by a failing step), raised when the result goes, after the view was
+    // shown, printed or frozen. Declared first so that it is raised last.
+    DeferredError heldError;
     nobject* object = nullptr;
     // The view to show (null: the object on its current view); in freeze
     // mode the frozen object, which the caller takes.
@@ -60,6 +66,12 @@ struct ObjectCommandResult {
     // that shows it.
     nobject* autoSeries = nullptr;
 };
+
+// A view that a procedure returns with an error pending is dropped, unless
+// the procedure marks it, before returning it, as holding what was computed
+// before the failing step: then it is shown (or printed, or frozen) first
+// and the error reported after it.
+void KeepViewWithPendingError(const viewObject* view);
 
 // Splits name.word(options), finds or makes the target (a named object, a
 // group member G(2), DefaultEq, DefaultGroup, a temporary group of a list

@@ -11,7 +11,6 @@
 #include "core/text/current_error.h"
 #include "estimation/panel/unit_root/panel_coint.h"
 #include "estimation/panel/unit_root/panel_root_support.h"
-#include "estimation/var/johansen/cointegration_tables.h"
 #include "estimation/var/johansen/johansen_test.h"
 #include "estimation/var/var.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
@@ -534,21 +533,18 @@ bool PanelCointTest::RunFisher() {
         test.exogenousText.clear();
         test.lagText = options.lagIntervals;
         test.trendCase = trendCase;
-        VarMatrix statistics;
-        if (test.BuildRegressorLists() && test.ComputeEigenSystem()) test.ComputeStatistics(&statistics);
+        VarMatrix pValues, statistics;
+        test.Run(&pValues, &statistics);
         if (ErrorPending()) {
+            if (ErrorCode() == kErrorUserBreak) return false;
             ++failures;
             if (!DropsCrossSection(true)) return false;
             continue;
         }
         for (int r = 0; r < k; ++r) {
-            const double maxStat = statistics(0, k - 1 - r), traceStat = statistics(1, k - 1 - r);
-            double pTrace = JohansenPValue(k - r, 2, trendCase, 2, traceStat);
-            double pMax = JohansenPValue(k - r, 1, trendCase, 2, maxStat);
-            if (ErrorPending()) {
-                if (ErrorCode() == kErrorUserBreak) return false;
-                ClearError();
-            }
+            const int i = k - 1 - r;
+            const double maxStat = statistics(i, 0), traceStat = statistics(i, 1);
+            double pTrace = pValues(i, 1), pMax = pValues(i, 0);
             if (IsNA(pTrace)) pTrace = -9;
             if (IsNA(pMax)) pMax = -9;
             FisherAt(4 + a, r) = pTrace;

@@ -91,9 +91,16 @@ struct JohansenTest {
     void StoreSpec(JohansenSpec* spec);
 
     // The test's table (or the summary over the five cases); null with the
-    // error pending.
-    Table* Run();
-    Table* MakeTestTable();
+    // error pending. A table can come back with an error pending when a
+    // restricted estimation failed part way: it holds the rows before it.
+    // Given both matrices, the test fills them instead of making a table
+    // (null): (k + 1) x 3, row i for "at most k - 1 - i", column 0 the
+    // maximum-eigenvalue, 1 the trace statistic, 2 the log likelihood; in
+    // the p-value matrix columns 0 and 1 hold the p-values. Rows beyond the
+    // tables' reach (n - r above 12, 11 with the built-in tables) hold -9
+    // in both; a p-value that could not be looked up is NA.
+    Table* Run(VarMatrix* pValues = nullptr, VarMatrix* statisticValues = nullptr);
+    Table* MakeTestTable(VarMatrix* pValues = nullptr, VarMatrix* statisticValues = nullptr);
 
     VAR* var = nullptr;
     int trendCase = kJohansenCaseC;

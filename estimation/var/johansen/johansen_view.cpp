@@ -9,6 +9,7 @@
 
 #include "core/numbers/na.h"
 #include "command/command_processor.h"
+#include "command/commands/object_routing.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
@@ -340,16 +341,50 @@ void AddRestrictionTests(JohansenTest& test, DenseTable& table, int& row, const 
     }
 }
 
-}  // namespace
-
-Table* JohansenTest::Run() {
-    if (ErrorPending()) return nullptr;
-    if (trendCase == kJohansenSummary) return MakeJohansenSummary(*this);
-    return MakeTestTable();
+// The p-values and statistics of every rank into two matrices, for the
+// callers that combine many tests (the panel Fisher test): the transposed
+// statistics, with the trace and then the maximum-eigenvalue p-values where
+// the tables reach and -9 in both where they do not.
+void FillTestMatrices(const JohansenTest& test, VarMatrix* pValues, VarMatrix* statisticValues) {
+    const int k = test.k;
+    VarMatrix transposed;
+    transposed.Reset(k + 1, 3);
+    for (int i = 0; i <= k; ++i)
+        for (int c = 0; c < 3; ++c) transposed(i, c) = test.statistics(c, i);
+    *pValues = transposed;
+    *statisticValues = transposed;
+    const int reach = test.criticalValueKind == 0 ? 11 : 12;
+    for (const bool trace : {true, false}) {
+        const int column = trace ? 1 : 0;
+        for (int i = k - 1; i >= 0; --i) {
+            if (i >= reach) {
+                (*pValues)(i, column) = -9;
+                (*statisticValues)(i, column) = -9;
+                continue;
+            }
+            const double statistic = transposed(i, column);
+            (*pValues)(i, column) = JohansenPValue(i + 1, trace ? 2 : 1, test.trendCase, 2, statistic);
+            (*statisticValues)(i, column) = statistic;
+            // An unreadable table leaves NA, as in the view's cells.
+            ClearErrorExceptBreak();
+        }
+    }
 }
 
-Table* JohansenTest::MakeTestTable() {
+}  // namespace
+
+Table* JohansenTest::Run(VarMatrix* pValues, VarMatrix* statisticValues) {
+    if (ErrorPending()) return nullptr;
+    if (trendCase == kJohansenSummary) return MakeJohansenSummary(*this);
+    return MakeTestTable(pValues, statisticValues);
+}
+
+Table* JohansenTest::MakeTestTable(VarMatrix* pValues, VarMatrix* statisticValues) {
     if (!BuildRegressorLists() || !ComputeEigenSystem() || !ComputeStatistics(nullptr)) return nullptr;
+    if (pValues && statisticValues) {
+        FillTestMatrices(*this, pValues, statisticValues);
+        return nullptr;
+    }
     // Restrictions are tested from the VAR's text.
     const bool restricted = restrictFlag && var;
     CointRestrictions restrictions;
@@ -425,9 +460,13 @@ Table* VAR::ShowCointegrationTest(const std::string& arguments, const OptionList
         test.ValidateOptions();
     }
     Table* table = test.Run();
-    if (!table || ErrorPending()) {
-        delete table;
-        return nullptr;
+    if (!table) return nullptr;
+    if (ErrorPending()) {
+        // A restricted estimation failed at some rank: the rank tables and
+        // the ranks before it are shown, then the error; the settings are
+        // not kept.
+        KeepViewWithPendingError(table);
+        return table;
     }
     // A VEC keeps its own settings; a VAR remembers the test's.
     if (!cointegrationSpec) cointegrationSpec = std::make_unique<JohansenSpec>();

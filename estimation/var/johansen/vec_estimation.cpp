@@ -18,6 +18,7 @@
 #include "matrix/dense/lapack_blas.h"
 #include "matrix/dense/packed_factorisations.h"
 #include "matrix/objects/object_linear_algebra.h"
+#include "numerics/random/rnd_gen.h"
 
 namespace {
 
@@ -103,6 +104,24 @@ bool NormalSolve(const Dense& a, std::vector<double>* x) {
     return LeastSquares(a, b, x);
 }
 
+// The first alpha step's solve. When beta'S11 beta is singular (a relation
+// whose beta is zero, or two equal relations) the Cholesky solve fails and
+// the minimum-norm solution leaves the adjustment of those relations at
+// exactly zero; the next beta step would then see no information about
+// them and stay there. Small draws from the current generator move them
+// off zero, so that the switching steps can go anywhere, and RNDSEED makes
+// the start reproducible.
+bool PerturbedSolve(const Dense& a, std::vector<double>* x) {
+    if (SymmetricSolve(a, x)) return true;
+    ClearError();
+    const std::vector<double> b = *x;
+    if (!LeastSquares(a, b, x)) return false;
+    RndGen& generator = CurrentRndGen();
+    for (double& value : *x)
+        if (std::fabs(value) < kEpsilon) value = 0.01 * generator.Uniform();
+    return true;
+}
+
 bool SymmetricInverse(const Dense& a, Dense* out) {
     PackedSymMatrix factor;
     if (!Factor(a, &factor)) return false;
@@ -183,7 +202,9 @@ public:
 private:
     void UpdateOmega();
     bool BetaStep(const Dense& omegaInverse);
-    bool AlphaStep(const Dense& omegaInverse);
+    // With perturb (the first step only) a singular solve is perturbed off
+    // zero instead of left at its minimum-norm solution.
+    bool AlphaStep(const Dense& omegaInverse, bool perturb);
     bool Init();
     bool Switch();
     Dense BetaInformation(const Dense& omegaInverse) const {
@@ -241,12 +262,13 @@ bool RestrictedEstimation::BetaStep(const Dense& omegaInverse) {
     return true;
 }
 
-bool RestrictedEstimation::AlphaStep(const Dense& omegaInverse) {
+bool RestrictedEstimation::AlphaStep(const Dense& omegaInverse, bool perturb) {
     if (alphaForm_.Free() == 0) return true;
     const Dense information = AlphaInformation(omegaInverse);
     // vec(alpha') with relations innermost: vec of the r x k beta' S10 Omega^-1.
     std::vector<double> psi = Apply(alphaForm_.H, Vec(Product(Product(Transposed(beta_), test_.S10), omegaInverse)));
-    if (!NormalSolve(Reduced(alphaForm_.H, information), &psi)) return false;
+    const Dense normal = Reduced(alphaForm_.H, information);
+    if (!(perturb ? PerturbedSolve(normal, &psi) : NormalSolve(normal, &psi))) return false;
     psi_ = psi;
     std::vector<double> v(static_cast<size_t>(alphaForm_.Parameters()), 0.0);
     for (int f = 0; f < alphaForm_.Free(); ++f)
@@ -301,14 +323,14 @@ bool RestrictedEstimation::Init() {
                           "Adjustment matrix cannot be restricted to a null matrix (beta not identified).", "");
         return false;
     }
-    if (!AlphaStep(omegaInverse)) return false;
+    if (!AlphaStep(omegaInverse, true)) return false;
     UpdateOmega();
     return true;
 }
 
 bool RestrictedEstimation::Switch() {
     Dense omegaInverse;
-    if (!SymmetricInverse(omega_, &omegaInverse) || !BetaStep(omegaInverse) || !AlphaStep(omegaInverse)) return false;
+    if (!SymmetricInverse(omega_, &omegaInverse) || !BetaStep(omegaInverse) || !AlphaStep(omegaInverse, false)) return false;
     UpdateOmega();
     return true;
 }

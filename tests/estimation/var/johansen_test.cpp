@@ -6,10 +6,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -413,6 +414,65 @@ TEST_F(JohansenTestFixture, ViewWithoutTheTableFileShowsNAAndConcludesNothing) {
     const std::string text = TableText(*table);
     EXPECT_NE(text.find("Trace test indicates no cointegration at the 0.05 level"), std::string::npos) << text;
     EXPECT_EQ(text.find("None *"), std::string::npos);
+}
+
+// The matrices the panel Fisher test combines: row i for "at most 3 - i",
+// the maximum-eigenvalue, trace and log-likelihood columns with the peers'
+// statistics of case C, and p-values on the right side of 5% where the
+// statistic is on the right side of statsmodels' coint_tables 5% trace
+// values (n - r = 4: 47.8545, 3: 29.7961). Without the table file the
+// p-values are NA and the statistics stay; no error is left pending.
+TEST_F(JohansenTestFixture, MatrixModeFillsPValuesAndStatisticsInsteadOfATable) {
+    const PeerCase& peer = kPeerCases[2];
+    ASSERT_EQ(peer.trendCase, kJohansenCaseC);
+    for (const bool withFile : {true, false}) {
+        SCOPED_TRACE(withFile);
+        SetJohansenTableFolder(withFile ? std::string(OSTREL_URC_TABLE_FOLDER) : ::testing::TempDir() + "no_such_folder");
+        SetUrcTableFolder(OSTREL_URC_TABLE_FOLDER);
+        JohansenTest test(&var_, false);
+        test.trendCase = kJohansenCaseC;
+        VarMatrix pValues, statistics;
+        EXPECT_EQ(test.Run(&pValues, &statistics), nullptr);
+        EXPECT_FALSE(ErrorPending()) << ErrorCode();
+        ASSERT_EQ(pValues.rows, 5);
+        ASSERT_EQ(pValues.columns, 3);
+        ASSERT_EQ(statistics.rows, 5);
+        for (int r = 0; r < 4; ++r) {
+            const int i = 3 - r;
+            EXPECT_NEAR(statistics(i, 0), peer.maximum[r], 1e-8 * peer.maximum[r]) << r;
+            EXPECT_NEAR(statistics(i, 1), peer.trace[r], 1e-8 * peer.trace[r]) << r;
+            EXPECT_EQ(pValues(i, 2), statistics(i, 2));
+            if (!withFile) {
+                EXPECT_TRUE(IsNA(pValues(i, 0)) && IsNA(pValues(i, 1))) << r;
+                continue;
+            }
+            for (int c = 0; c < 2; ++c) EXPECT_TRUE(pValues(i, c) > 0 && pValues(i, c) < 1) << r << " " << c;
+        }
+        if (withFile) {
+            EXPECT_LT(pValues(3, 1), 0.05);
+            EXPECT_GT(pValues(2, 1), 0.05);
+            // The same p-values as the view's rank tables show, trace first.
+            OptionList list;
+            list.Add("C");
+            std::unique_ptr<Table> table(var_.ShowCointegrationTest("1 1", &list, false));
+            ASSERT_NE(table, nullptr) << ErrorCode();
+            std::vector<std::string> shown;
+            std::istringstream lines(TableText(*table));
+            for (std::string line; std::getline(lines, line);)
+                if (line.rfind("None", 0) == 0 || line.rfind("At most", 0) == 0) shown.push_back(line.substr(line.rfind(" | ") + 3));
+            ASSERT_EQ(shown.size(), 8u);
+            for (int pass = 0; pass < 2; ++pass)
+                for (int r = 0; r < 4; ++r) {
+                    char expected[32];
+                    std::snprintf(expected, sizeof expected, "%.4f", pValues(3 - r, pass == 0 ? 1 : 0));
+                    EXPECT_EQ(shown[static_cast<size_t>(4 * pass + r)], expected) << pass << " " << r;
+                }
+        }
+        // Row 4 is the full rank: its log likelihood, as the view's results
+        // matrix has it.
+        EXPECT_EQ(statistics(4, 2), test.statistics(2, 4));
+    }
+    SetJohansenTableFolder("");
 }
 
 // gretl 2022c, `vecm 2 r LRM LRY IBO IDE [--nc|--rc|--crt|--ct] --quiet`,

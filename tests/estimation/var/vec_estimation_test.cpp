@@ -22,10 +22,14 @@
 #include "estimation/var/var.h"
 #include "graph/graph.h"
 #include "matrix/objects/matrix_objects.h"
+#include "numerics/random/rnd_gen.h"
 #include "output/table/table.h"
 #include "denmark_page.h"
 
 namespace {
+
+// Relation 2 of this set is the zero vector.
+const char* const kZeroSecondRelation = "B(1,1)=1, B(2,1)=0, B(2,2)=0, B(2,3)=0, B(2,4)=0";
 
 class VecEstimation : public DenmarkPageTest {
 protected:
@@ -560,3 +564,42 @@ TEST(CointRestrictionHelp, PatternLinesBreakPastFortyCharacters) {
 }
 
 }  // namespace
+
+// With relation 2's beta fixed at zero, beta'S11 beta is singular and the
+// first alpha step's solve fails: the adjustment of that relation (one
+// element per equation) is drawn from the current generator, and the
+// switching steps go on from there. The test view estimates rank 2 (four
+// draws) and rank 3, whose added free relation also starts at zero, the
+// start nearest the unrestricted space having no part in it (eight draws),
+// and both converge; a VEC of rank 2 takes its four draws before its
+// regressions refuse the zero relation (error 15).
+TEST_F(VecEstimation, ASingularFirstAlphaStepIsPerturbedByTheCurrentGenerator) {
+    auto drawAfter = [](int count) {
+        CurrentRndGen().Seed(20261217);
+        double draw = 0;
+        for (int i = 0; i <= count; ++i) draw = CurrentRndGen().Uniform();
+        return draw;
+    };
+    VAR var;
+    var.endogenousText = "LRM LRY IBO IDE";
+    var.lagText = "1 1";
+    var.cointegrationRestrictions = std::make_unique<std::string>(kZeroSecondRelation);
+    OptionList options;
+    for (const char* option : {"C", "R", "CVG=1e-10"}) options.Add(option);
+    CurrentRndGen().Seed(20261217);
+    std::unique_ptr<Table> table(var.ShowCointegrationTest("1 1", &options, true));
+    ASSERT_NE(table, nullptr) << ErrorCode();
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    const double afterView = CurrentRndGen().Uniform();
+    EXPECT_EQ(afterView, drawAfter(12));
+    const std::string text = TableText(*table);
+    EXPECT_NE(text.find("2 Cointegrating Equation(s):  |  | Convergence achieved after"), std::string::npos) << text;
+    EXPECT_NE(text.find("3 Cointegrating Equation(s):  |  | Convergence achieved after"), std::string::npos) << text;
+
+    CurrentRndGen().Seed(20261217);
+    auto vec = Vec({"2", "RESTRICT", "CVG=1e-10", "MAXITER=200"}, kZeroSecondRelation);
+    EXPECT_EQ(ErrorCode(), kErrorNearSingular);
+    ClearError();
+    const double afterVec = CurrentRndGen().Uniform();
+    EXPECT_EQ(afterVec, drawAfter(4));
+}
