@@ -20,6 +20,7 @@
 #include "estimation/equation/option_records.h"
 #include "estimation/equation/quantile_estimation.h"
 #include "estimation/equation/quantile_simplex.h"
+#include "graph/graph.h"
 #include "matrix/objects/matrix_objects.h"
 #include "numerics/random/rnd_gen.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
@@ -429,10 +430,6 @@ struct ProcessRun {
         tau = NumberOfText(qreg.quantileText);
         options.Init(view, arguments, items);
         if (!options.Validate()) return false;
-        if (options.output == 1) {
-            SetErrorWithChars(kErrorNotAvailableYet, "The quantile process graph", "");
-            return false;
-        }
         EqHandler handler(equation);
         if (ErrorPending()) return false;
         std::vector<int> rows;
@@ -522,6 +519,12 @@ std::string EquationName(Equation& equation) {
 viewObject* ShowQuantileProcess(Equation& equation, const std::string& arguments, const OptionList& options) {
     ProcessRun run;
     if (!run.Prepare(equation, QregProcessView::kProcess, arguments, options) || !SaveProcessOutputs(run)) return nullptr;
+    if (run.options.output == 1) {
+        Graph* graph = MakeQuantileProcessGraph(run.taus, run.coefficients, run.covariance, run.labels,
+                                                run.options.ConfidenceSize());
+        if (!graph && !ErrorPending()) SetError(kErrorOutOfMemory);
+        return graph;
+    }
     const int nq = static_cast<int>(run.taus.size()), k = run.problem.k, total = nq * k;
     auto table = std::make_unique<DenseTable>(6, total + 15, 110, 0);
     table->SetColumnWidth(0, 160);

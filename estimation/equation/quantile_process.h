@@ -11,6 +11,7 @@
 #include "estimation/equation/quantile_fit.h"
 
 class Equation;
+class Graph;
 class Table;
 class viewObject;
 struct OptionList;
@@ -79,9 +80,19 @@ WaldResult WaldTestOfRestrictions(const std::vector<double>& r, int q, const std
 std::vector<double> SlopeRestrictions(int nq, int k, int interceptIndex, int* q);
 std::vector<double> SymmetryRestrictions(int nq, int k, int interceptIndex, bool interceptOnly, int* q);
 
-// The views: a table, or null with the error pending (186 without
-// estimates, 77 for another method, 1308 without the intercept the test
-// needs, and those above).
+// The process as graphs, one per coefficient (members of one multiple
+// graph when there are several): the estimates across the quantiles with
+// the band of the confidence size (z = Qnorm((size + 1) / 2) standard
+// errors either side), the quantile on the bottom axis from 0 to 1. The
+// coefficients are nq x k row-major, the covariance nq k square; a missing
+// variance leaves that quantile's band out. The caller owns the graph.
+Graph* MakeQuantileProcessGraph(const std::vector<double>& taus, const std::vector<double>& coefficients,
+                                const std::vector<double>& covariance, const std::vector<std::string>& labels,
+                                double size);
+
+// The views: a table or (the process view with "graph") a graph, or null
+// with the error pending (186 without estimates, 77 for another method,
+// 1308 without the intercept the test needs, and those above).
 viewObject* ShowQuantileProcess(Equation& equation, const std::string& arguments, const OptionList& options);
 viewObject* TestQuantileSlopes(Equation& equation, const std::string& arguments, const OptionList& options);
 viewObject* TestQuantileSymmetry(Equation& equation, const std::string& arguments, const OptionList& options);
