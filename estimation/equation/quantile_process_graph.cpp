@@ -36,7 +36,8 @@ std::unique_ptr<Graph> CoefficientGraph(const std::vector<std::vector<double>>& 
     std::vector<const double*> columns;
     for (const std::vector<double>& row : rows) columns.push_back(row.data());
     const int nq = static_cast<int>(rows[0].size());
-    if (!graph->AddDataLayers(kXYLineType, 0, columns, nq, nullptr) || ErrorPending()) return nullptr;
+    GraphLayer* layer = graph->AddDataLayers(kXYLineType, 0, columns, nq, nullptr);
+    if (!layer || ErrorPending()) return nullptr;
     graph->PrepareLayers();
     const char* names[] = {"Quantile", "", "", ""};
     for (int s = 0; s < 4; ++s)
@@ -45,8 +46,8 @@ std::unique_ptr<Graph> CoefficientGraph(const std::vector<std::vector<double>>& 
     graph->SetElementPresetStyle(2, 1);
     // The two ends of the band are one band: the lower end takes the upper
     // end's line.
-    GraphElementStyle* upper = graph->GetElement(2);
-    GraphElementStyle* lower = graph->GetElement(3);
+    GraphElementStyle* upper = layer->GetElementAttributes(2);
+    GraphElementStyle* lower = layer->GetElementAttributes(3);
     if (upper && lower && upper != lower) {
         lower->color = upper->color;
         lower->linePattern = upper->linePattern;
