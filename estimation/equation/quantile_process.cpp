@@ -140,6 +140,20 @@ bool QregProcessOptions::Validate(bool raise) const {
         return false;
     };
     if (choice == 1 && userList.empty()) return fail("for the quantiles to test");
+    // The sheet also reads the list, so that the user corrects it there; a
+    // typed list is checked when the view builds it, with its own errors.
+    if (choice == 1 && !raise) {
+        std::vector<double> values;
+        const bool parsed = ParseValueList(userList, values) && !values.empty();
+        if (ErrorPending()) ClearError();
+        if (!parsed) {
+            ShowStatusText("Please enter valid values for the test quantiles");
+            return false;
+        }
+        for (double v : values)
+            if (IsMissing(v) || !(v > 0.0 && v < 1.0))
+                return fail("for the test quantile (must be greater than 0 and less than 1).");
+    }
     if (choice == 0) {
         const int number = NumberOfQuantiles();
         if (number <= 1 || number >= 501)

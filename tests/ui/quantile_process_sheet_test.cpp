@@ -105,15 +105,40 @@ TEST_F(QuantileProcessSheetTest, CancelGivesNoViewAndInvalidOptionsAskAgain) {
     driver.Answer("Quantile Slope Equality Test", kIdCancel);
     EXPECT_EQ(eq_.MakeView(kEquationViewQuantileSlope, 0), nullptr);
     EXPECT_FALSE(ErrorPending()) << ErrorCode();
-    // One quantile is not enough: the sheet comes back with the number.
-    driver.ClearTranscript();
-    driver.Answer("Quantile Slope Equality Test", kIdOk, {ControlInput::Text(kQregNumberEdit, "1")});
-    driver.Answer("Quantile Slope Equality Test", kIdCancel);
-    EXPECT_EQ(eq_.MakeView(kEquationViewQuantileSlope, 0), nullptr);
-    EXPECT_FALSE(ErrorPending()) << ErrorCode();
-    ASSERT_EQ(driver.Transcript().size(), 2u);
-    EXPECT_EQ(driver.Transcript().back().TextOf(kQregNumberEdit, 0), "1");
-    EXPECT_EQ(driver.PendingAnswers(), 0u);
+    // Each answer that does not validate brings the sheet back with it.
+    struct Case {
+        const char* name;
+        int code;
+        const char* caption;
+        ControlInput input;
+        int shownControl;
+        const char* shownText;
+    };
+    const Case cases[] = {
+        {"one quantile", kEquationViewQuantileSlope, "Quantile Slope Equality Test",
+         ControlInput::Text(kQregNumberEdit, "1"), kQregNumberEdit, "1"},
+        {"a quantile of 1.5", kEquationViewQuantileSlope, "Quantile Slope Equality Test",
+         ControlInput::Text(kQregListEdit, "0.3 1.5"), kQregListEdit, "0.3 1.5"},
+        {"a word that names nothing", kEquationViewQuantileSymmetry, "Symmetric Quantiles Test",
+         ControlInput::Text(kQregListEdit, "0.3 nothing"), kQregListEdit, "0.3 nothing"},
+        {"a size of 1.5", kEquationViewQuantileProcess, "Quantile Process", ControlInput::Text(kQregSizeEdit, "1.5"),
+         kQregSizeEdit, "1.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        driver.ClearTranscript();
+        std::vector<ControlInput> inputs;
+        if (c.input.id == kQregListEdit) inputs.push_back(ControlInput::Value(kQregListRadio, 1));
+        if (c.input.id == kQregSizeEdit) inputs.push_back(ControlInput::Value(kQregGraphRadio, 1));
+        inputs.push_back(c.input);
+        driver.Answer(c.caption, kIdOk, inputs);
+        driver.Answer(c.caption, kIdCancel);
+        EXPECT_EQ(eq_.MakeView(c.code, 0), nullptr);
+        EXPECT_FALSE(ErrorPending()) << ErrorCode();
+        ASSERT_EQ(driver.Transcript().size(), 2u);
+        EXPECT_EQ(driver.Transcript().back().TextOf(c.shownControl, 0), c.shownText);
+        EXPECT_EQ(driver.PendingAnswers(), 0u);
+    }
 }
 
 TEST_F(QuantileProcessSheetTest, PagesEnableTheirControlsByTheChoices) {
