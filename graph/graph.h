@@ -141,6 +141,10 @@ public:
     void AssignElementRecords();
     // Record n of the set, or the first layer's first style when the set is shorter.
     GraphElementStyle* GetElement(int n);
+    // How many element records come before the first layer's: none, since
+    // every series of every layer, a mixed graph's bar series included,
+    // has a record of its own in layer order.
+    int GetElementOffset() const { return 0; }
     // Copies the groups of `mask` (0: 0x20FFFF) from `source`; on a multiple
     // graph each leaf in order takes the matching set of the source's chain
     // (the source's own set once the chain ends, after which the chain is

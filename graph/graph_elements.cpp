@@ -81,6 +81,11 @@ void GraphLayer::AssignElementStyles() {
     for (int i = 0; i < SeriesCount(); ++i) attributes->GetElement(firstSeriesIndex + i, 1)->requestedAxis = axis;
 }
 
+GraphElementStyle* GraphLayer::GetElementAttributes(int i) const {
+    if (i < 0 || i >= SeriesCount()) return nullptr;
+    return graph->GetAttributes()->GetElement(graph->GetElementOffset() + firstSeriesIndex + i, 1);
+}
+
 GraphElementStyle GraphLayer::GetDefaultElementStyle(int i) const {
     GraphElementStyle* style = GlobalGraphDefaults().GetElement((firstSeriesIndex + i) % 30, 1);
     return *style;

@@ -96,6 +96,10 @@ public:
     void AssignElementStyles();
     // Element (first series index + i) mod 30 of the global defaults.
     GraphElementStyle GetDefaultElementStyle(int i) const;
+    // The element record (line, symbol, fill) that draws series i of this
+    // layer, made with its defaults when the set is shorter; null for a
+    // series the layer does not have.
+    GraphElementStyle* GetElementAttributes(int i) const;
     // The first drawn series on a horizontal axis (a rotated layer), or -1.
     int FindRotatedSeries() const;
     // Widens [low, high] to the drawn series on `axis`; clears allInteger

@@ -35,6 +35,7 @@
 #include "ui/dataset_dialogs.h"
 #include "ui/foreign_file_dialogs.h"
 #include "ui/breakpoint_dialogs.h"
+#include "ui/quantile_process_sheet.h"
 #include "ui/choice_dialogs.h"
 #include "ui/het_test_dialog.h"
 #include "ui/hypothesis_dialogs.h"
@@ -117,6 +118,7 @@ void StartUi(DialogMode mode) {
     RegisterTableClipboardTemplates();
     RegisterTableOptionsTemplates();
     RegisterBreakpointDialogsWithTheKit();
+    RegisterQregProcessSheetWithTheKit();
     RegisterChoiceDialogsWithTheKit();
     RegisterSaveOptionsDialogWithTheKit();
     RegisterCommandDialogsWithTheKit();

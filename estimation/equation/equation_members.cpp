@@ -613,6 +613,10 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
                 return TestHeteroskedasticity(*this, "", OptionList{}, -1);
             return RunSpecificationTest(*this, viewCode, OptionList{}, "");
         }
+        // The quantile process views open their options sheet.
+        case kEquationViewQuantileProcess: return ShowQuantileProcess(*this, "", OptionList{}, true);
+        case kEquationViewQuantileSlope: return TestQuantileSlopes(*this, "", OptionList{}, true);
+        case kEquationViewQuantileSymmetry: return TestQuantileSymmetry(*this, "", OptionList{}, true);
         default:
             if (viewCode > kEquationViewQuantileProcess) return nullptr;
             SetErrorWithChars(kErrorNotAvailableYet, "This equation view", "");

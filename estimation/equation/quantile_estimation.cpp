@@ -232,6 +232,20 @@ void EqHandler::EstimateQuantileReg() {
         bandwidthLine += ", alpha=" + Formatted("%.3g", settings.alpha);
     bandwidthLine += ", bw=" + Formatted("%.5g", h);
     fit.notes.push_back(bandwidthLine);
+    // With SHOWOPTS, the tolerance and where the solver started.
+    EqOptionsTran general;
+    general.ParseIterationOptions(&eq.options);
+    if (general.display) {
+        fit.notes.push_back("Estimation settings: tol=" + Formatted("%.8g", general.Iterations().tolerance));
+        std::vector<std::string> names = CoefficientNames();
+        std::string line = "Initial Values: ";
+        for (int j = 0; j < k; ++j) {
+            const std::string name = static_cast<int>(names.size()) == k ? names[static_cast<size_t>(j)]
+                                                                          : "C(" + std::to_string(j + 1) + ")";
+            line += (j ? ", " : "") + name + "=" + Formatted("%.8g", results.coefficients[static_cast<size_t>(j)]);
+        }
+        fit.notes.push_back(line);
+    }
 
     std::vector<double> residuals;
     FitQuantile(results, residuals, problem, settings, true);

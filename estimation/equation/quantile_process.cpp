@@ -11,6 +11,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/nobject.h"
 #include "core/objects/option_list.h"
+#include "command/command_processor.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
@@ -19,7 +20,9 @@
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/option_records.h"
 #include "estimation/equation/quantile_estimation.h"
+#include "estimation/equation/quantile_process_dialog_access.h"
 #include "estimation/equation/quantile_simplex.h"
+#include "graph/graph.h"
 #include "matrix/objects/matrix_objects.h"
 #include "numerics/random/rnd_gen.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
@@ -130,12 +133,27 @@ int QregProcessOptions::NumberOfQuantiles() const {
 
 double QregProcessOptions::ConfidenceSize() const { return NumberOfText(sizeText); }
 
-bool QregProcessOptions::Validate() const {
-    auto fail = [](const char* detail) {
-        SetErrorWithChars(kErrorInvalidSpecification, "", detail);
+bool QregProcessOptions::Validate(bool raise) const {
+    auto fail = [raise](const char* detail) {
+        if (raise) SetErrorWithChars(kErrorInvalidSpecification, "", detail);
+        else ShowStatusText((std::string("Please enter a valid value ") + detail).c_str());
         return false;
     };
     if (choice == 1 && userList.empty()) return fail("for the quantiles to test");
+    // The sheet also reads the list, so that the user corrects it there; a
+    // typed list is checked when the view builds it, with its own errors.
+    if (choice == 1 && !raise) {
+        std::vector<double> values;
+        const bool parsed = ParseValueList(userList, values) && !values.empty();
+        if (ErrorPending()) ClearError();
+        if (!parsed) {
+            ShowStatusText("Please enter valid values for the test quantiles");
+            return false;
+        }
+        for (double v : values)
+            if (IsMissing(v) || !(v > 0.0 && v < 1.0))
+                return fail("for the test quantile (must be greater than 0 and less than 1).");
+    }
     if (choice == 0) {
         const int number = NumberOfQuantiles();
         if (number <= 1 || number >= 501)
@@ -402,6 +420,18 @@ std::vector<double> SymmetryRestrictions(int nq, int k, int interceptIndex, bool
 
 namespace {
 
+QregProcessDialogAccess& DialogAccess() {
+    static QregProcessDialogAccess access;
+    return access;
+}
+
+}  // namespace
+
+void RegisterQregProcessDialogAccess(const QregProcessDialogAccess& access) { DialogAccess() = access; }
+const QregProcessDialogAccess& GetQregProcessDialogAccess() { return DialogAccess(); }
+
+namespace {
+
 // What the three views share: the checks, the options, the data and the
 // joint estimates.
 struct ProcessRun {
@@ -414,7 +444,29 @@ struct ProcessRun {
     int interceptIndex = -1, observations = 0;
     double tau = 0.5;
 
-    bool Prepare(Equation& equation, QregProcessView view, const std::string& arguments, const OptionList& items) {
+    bool cancelled = false;
+
+    // The sheet, where one may open, until its options validate; Cancel
+    // leaves the view without an error.
+    bool AskForOptions(const std::string& arguments, const OptionList& items, bool fromMenu) {
+        const QregProcessDialogAccess& access = GetQregProcessDialogAccess();
+        const bool noTexts = arguments.empty() && items.count == 0;
+        if (!access.RunSheet || !(fromMenu || CanShowDialog())) return true;
+        if (!fromMenu && !noTexts && options.Validate(false)) return true;
+        for (;;) {
+            const int answer = access.RunSheet(options, tau);
+            if (answer < 0 || ErrorPending()) return false;
+            if (answer == 0) {
+                ClearStatusText();
+                cancelled = true;
+                return false;
+            }
+            if (options.Validate(false)) return true;
+        }
+    }
+
+    bool Prepare(Equation& equation, QregProcessView view, const std::string& arguments, const OptionList& items,
+                 bool fromMenu) {
         if (ErrorPending()) return false;
         if (!equation.estimated || !equation.estimates) {
             SetError(kErrorEstimatesInvalid);
@@ -428,11 +480,7 @@ struct ProcessRun {
         if (!LoadQregSettings(equation, qreg, settings, bootstrap)) return false;
         tau = NumberOfText(qreg.quantileText);
         options.Init(view, arguments, items);
-        if (!options.Validate()) return false;
-        if (options.output == 1) {
-            SetErrorWithChars(kErrorNotAvailableYet, "The quantile process graph", "");
-            return false;
-        }
+        if (!AskForOptions(arguments, items, fromMenu) || !options.Validate()) return false;
         EqHandler handler(equation);
         if (ErrorPending()) return false;
         std::vector<int> rows;
@@ -519,9 +567,16 @@ std::string EquationName(Equation& equation) {
 
 }  // namespace
 
-viewObject* ShowQuantileProcess(Equation& equation, const std::string& arguments, const OptionList& options) {
+viewObject* ShowQuantileProcess(Equation& equation, const std::string& arguments, const OptionList& options,
+                                bool fromMenu) {
     ProcessRun run;
-    if (!run.Prepare(equation, QregProcessView::kProcess, arguments, options) || !SaveProcessOutputs(run)) return nullptr;
+    if (!run.Prepare(equation, QregProcessView::kProcess, arguments, options, fromMenu) || !SaveProcessOutputs(run)) return nullptr;
+    if (run.options.output == 1) {
+        Graph* graph = MakeQuantileProcessGraph(run.taus, run.coefficients, run.covariance, run.labels,
+                                                run.options.ConfidenceSize());
+        if (!graph && !ErrorPending()) SetError(kErrorOutOfMemory);
+        return graph;
+    }
     const int nq = static_cast<int>(run.taus.size()), k = run.problem.k, total = nq * k;
     auto table = std::make_unique<DenseTable>(6, total + 15, 110, 0);
     table->SetColumnWidth(0, 160);
@@ -658,15 +713,17 @@ viewObject* TestTable(Equation& equation, const ProcessRun& run, bool symmetry) 
 
 }  // namespace
 
-viewObject* TestQuantileSlopes(Equation& equation, const std::string& arguments, const OptionList& options) {
+viewObject* TestQuantileSlopes(Equation& equation, const std::string& arguments, const OptionList& options,
+                               bool fromMenu) {
     ProcessRun run;
-    if (!run.Prepare(equation, QregProcessView::kSlope, arguments, options) || !SaveProcessOutputs(run)) return nullptr;
+    if (!run.Prepare(equation, QregProcessView::kSlope, arguments, options, fromMenu) || !SaveProcessOutputs(run)) return nullptr;
     return TestTable(equation, run, false);
 }
 
-viewObject* TestQuantileSymmetry(Equation& equation, const std::string& arguments, const OptionList& options) {
+viewObject* TestQuantileSymmetry(Equation& equation, const std::string& arguments, const OptionList& options,
+                                 bool fromMenu) {
     ProcessRun run;
-    if (!run.Prepare(equation, QregProcessView::kSymmetry, arguments, options) || !SaveProcessOutputs(run)) return nullptr;
+    if (!run.Prepare(equation, QregProcessView::kSymmetry, arguments, options, fromMenu) || !SaveProcessOutputs(run)) return nullptr;
     return TestTable(equation, run, true);
 }
 

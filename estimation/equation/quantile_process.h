@@ -11,6 +11,7 @@
 #include "estimation/equation/quantile_fit.h"
 
 class Equation;
+class Graph;
 class Table;
 class viewObject;
 struct OptionList;
@@ -37,8 +38,9 @@ struct QregProcessOptions {
     int NumberOfQuantiles() const;
     double ConfidenceSize() const;
     // Error 1912 "Invalid specification" with the detail of the first
-    // invalid choice.
-    bool Validate() const;
+    // invalid choice; without raise, that detail in the status bar instead
+    // ("Please enter a valid value " or "Please enter valid values ").
+    bool Validate(bool raise = true) const;
 };
 
 // Sorts the list, drops values within 1e-8 of their predecessor and checks
@@ -79,12 +81,28 @@ WaldResult WaldTestOfRestrictions(const std::vector<double>& r, int q, const std
 std::vector<double> SlopeRestrictions(int nq, int k, int interceptIndex, int* q);
 std::vector<double> SymmetryRestrictions(int nq, int k, int interceptIndex, bool interceptOnly, int* q);
 
-// The views: a table, or null with the error pending (186 without
-// estimates, 77 for another method, 1308 without the intercept the test
-// needs, and those above).
-viewObject* ShowQuantileProcess(Equation& equation, const std::string& arguments, const OptionList& options);
-viewObject* TestQuantileSlopes(Equation& equation, const std::string& arguments, const OptionList& options);
-viewObject* TestQuantileSymmetry(Equation& equation, const std::string& arguments, const OptionList& options);
+// The process as graphs, one per coefficient (members of one multiple
+// graph when there are several): the estimates across the quantiles with
+// the band of the confidence size (z = Qnorm((size + 1) / 2) standard
+// errors either side), the quantile on the bottom axis from 0 to 1. The
+// coefficients are nq x k row-major, the covariance nq k square; a missing
+// variance leaves that quantile's band out. The caller owns the graph.
+Graph* MakeQuantileProcessGraph(const std::vector<double>& taus, const std::vector<double>& coefficients,
+                                const std::vector<double>& covariance, const std::vector<std::string>& labels,
+                                double size);
+
+// The views: a table or (the process view with "graph") a graph, or null
+// with the error pending (186 without estimates, 77 for another method,
+// 1308 without the intercept the test needs, and those above). From the
+// menu, or with options that do not validate or no texts at all where a
+// dialog may open, the options sheet is shown first (until its options
+// validate); Cancel gives null with no error.
+viewObject* ShowQuantileProcess(Equation& equation, const std::string& arguments, const OptionList& options,
+                                bool fromMenu = false);
+viewObject* TestQuantileSlopes(Equation& equation, const std::string& arguments, const OptionList& options,
+                               bool fromMenu = false);
+viewObject* TestQuantileSymmetry(Equation& equation, const std::string& arguments, const OptionList& options,
+                                 bool fromMenu = false);
 
 // The gradients view of a QREG equation: per coefficient the left and
 // right partial derivatives of the (weighted) check-function objective,

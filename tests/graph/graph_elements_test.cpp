@@ -95,6 +95,25 @@ TEST(GraphElementsTest, ElementRecordsFollowTheLayersInOrder) {
     for (const GraphAxisAttributes& axis : graph.GetAttributes()->axes) EXPECT_NE(axis.range, nullptr);
 }
 
+TEST(GraphElementsTest, ALayersSeriesFindTheirRecordsAfterTheEarlierLayers) {
+    // A bar graph mixed with lines keeps a record for its bar series too,
+    // so nothing is reserved before the first layer's records.
+    Graph graph(nullptr);
+    GraphLayer* mixed = LayerOf(graph, 0x20 | 0x1000, 0, 3);
+    GraphLayer* second = LayerOf(graph, 0x10, 0, 2);
+    ASSERT_NE(second, nullptr);
+    graph.PrepareLayers();
+    EXPECT_EQ(graph.GetElementOffset(), 0);
+    const char* names[] = {"bar", "line 1", "line 2", "second 1", "second 2"};
+    for (int n = 0; n < 5; ++n) graph.SetElementName(n, names[n]);
+    EXPECT_EQ(mixed->GetElementAttributes(0)->name, "bar");
+    EXPECT_EQ(mixed->GetElementAttributes(2)->name, "line 2");
+    EXPECT_EQ(second->GetElementAttributes(0)->name, "second 1");
+    EXPECT_EQ(second->GetElementAttributes(1)->name, "second 2");
+    EXPECT_EQ(second->GetElementAttributes(2), nullptr);
+    EXPECT_EQ(mixed->GetElementAttributes(-1), nullptr);
+}
+
 TEST(GraphElementsTest, AddDataLayersRefusesKindsWithoutABuilder) {
     const uint32_t kinds[][2] = {{0x500000, 0}, {0x10, 0x20000}, {0x4000010, 0}};
     for (const auto& kind : kinds) {

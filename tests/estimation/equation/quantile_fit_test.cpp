@@ -3,6 +3,7 @@
 // of a bandwidth too large, and a fit that fails leaving nothing of its
 // start behind.
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,47 @@ TEST(QuantileFitTest, SandwichCovariancesMatchSummaryRq) {
         for (int q = 0; q < 2; ++q) EXPECT_EQ(residuals[static_cast<size_t>(results.basis[static_cast<size_t>(q)])], 0.0);
         EXPECT_NEAR(residuals[0], quantile_data::kY[0] - 1.60586168741355 - 1.30982019363762 * quantile_data::kX[0], 1e-9);
     }
+}
+
+TEST(QuantileFitTest, FittedQuantilesThatCrossOnStacklossAreNoted) {
+    // R's stackloss data at tau 0.3: the fits at tau +- h (Hall-Sheather)
+    // cross at one observation (by -0.493; at tau 0.4 the lowest difference
+    // is a rounding zero, -5e-14, which is no crossing).
+    //   X <- cbind(1, as.matrix(stackloss[, 1:3])); y <- stackloss$stack.loss
+    //   h <- bandwidth.rq(0.3, 21, hs=TRUE)
+    //   d <- X %*% (coef(rq(y ~ X - 1, tau=0.3+h)) - coef(rq(y ~ X - 1, tau=0.3-h))); sum(d < 0)  # 1
+    //   f <- rq(stack.loss ~ ., data=stackloss, tau=0.3, method="br"); coef(f); f$rho
+    //   summary(f, se="nid", hs=TRUE)   (warns "1 non-positive fis")
+    const double kAir[] = {80, 80, 75, 62, 62, 62, 62, 62, 58, 58, 58, 58, 58, 58, 50, 50, 50, 50, 50, 56, 70};
+    const double kWater[] = {27, 27, 25, 24, 22, 23, 24, 24, 23, 18, 18, 17, 18, 19, 18, 18, 19, 19, 20, 20, 20};
+    const double kAcid[] = {89, 88, 90, 87, 87, 87, 93, 93, 87, 80, 89, 88, 82, 93, 89, 86, 72, 79, 80, 82, 91};
+    const double kLoss[] = {42, 37, 37, 28, 18, 18, 19, 20, 15, 14, 14, 13, 11, 12, 8, 7, 8, 8, 9, 15, 15};
+    QregProblem problem;
+    problem.n = 21;
+    problem.k = 4;
+    problem.y.assign(std::begin(kLoss), std::end(kLoss));
+    problem.x.assign(21, 1.0);
+    for (const double* column : {kAir, kWater, kAcid}) problem.x.insert(problem.x.end(), column, column + 21);
+    QregSettings settings;
+    settings.covariance = 1;
+    settings.sparsity = 0;
+    qreg_results results(4, 0.3);
+    std::vector<double> residuals, v;
+    ClearError();
+    FitQuantile(results, residuals, problem, settings, false);
+    ASSERT_FALSE(ErrorPending());
+    const double coefficients[] = {-37.8970588235, 0.757352941176, 0.794117647059, -0.0980392156863};
+    for (int j = 0; j < 4; ++j) EXPECT_NEAR(results.coefficients[static_cast<size_t>(j)], coefficients[j], 1e-9) << j;
+    EXPECT_NEAR(results.objective, 18.5046568627, 1e-9);
+    SandwichQregCovariance(v, results, problem);
+    EXPECT_EQ(results.crossings, 1);
+    EXPECT_EQ(results.flags, kQregCrossings);
+    EXPECT_EQ(QregStatusNotes(results, 4),
+              std::vector<std::string>({"Estimation successfully identifies unique optimal solution",
+                                        "Note: 1 crossing observed in sandwich covariance estimation"}));
+    // The crossing observation gets no density; the rest still give R's errors.
+    const double errors[] = {4.329609904, 0.1731297352, 0.3801140622, 0.04853912255};
+    for (int j = 0; j < 4; ++j) EXPECT_NEAR(StandardError(v, 4, j), errors[j], 1e-6 * errors[j] + 1e-8) << j;
 }
 
 TEST(QuantileFitTest, IidCovarianceIsScaledInverseCrossProducts) {

@@ -45,4 +45,8 @@ vector b7 = eq7.@coefs
 !b2 = b7(2)
 !o7 = eq7.@objective
 shell echo {!b1} {!b2} {!o7}
+' With SHOWOPTS the tolerance and the start, half the least-squares
+' estimates (S=0.5): sprintf("%.8g", 0.5 * coef(lm(y ~ x))) gives
+' 1.1195346 and 0.64588682.
+equation eq8.qreg(spmethod=fit,showopts,s=0.5,c=1e-6) y c x
 run(9) qreg_estimation_body.txt

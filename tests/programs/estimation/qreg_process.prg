@@ -11,7 +11,8 @@
 '   (p 0.1241760063), intercept only 3.751044776. anova.rq(..., test="Wald",
 '   joint=TRUE, se="nid", iid=FALSE) reports Tn = 3.454988 = W / 2.
 ' The saved quantiles, coefficients and joint covariance (the slope of
-' 0.5 and its standard error). Then the refusals: a quantile list holding
+' 0.5 and its standard error); the process as a graph, saved as 4 x 3
+' inches at 72 dots per inch, with its coefficients at three quantiles. Then the refusals: a quantile list holding
 ' 1, a save name of a series, an equation without an intercept, and a view
 ' of a least-squares equation.
 include qreg_data.txt
@@ -25,4 +26,10 @@ eq1.qrslope(quantout=qv,coefout=cm,covout=cv)
 !b = cm(2,2)
 !v = @sqrt(cv(4,4))
 shell echo {!n} {!b} {!v}
+freeze(gp) eq1.qrprocess(graph,size=0.9,coefout=gm) 0.25 0.75
+gp.save(t=png, d=72, w=4, h=3) qreg_process_graph
+shell python3 "$(readlink /proc/$PPID/cwd)/../../support/graphics_file_check.py" qreg_process_graph.png | grep -E "width|height"
+shell rm -f qreg_process_graph.png
+!g = @rows(gm)
+shell echo {!g}
 run(9) qreg_process_body.txt
