@@ -131,7 +131,11 @@ bool SaveScoresAndLoadings(const EigenResults& eigen, const PrCompTran& spec, Co
             target->MarkModified();
             group->AddSeries(target, 0, false, -1, true, nullptr);
         }
-        FinishNewObject(group.release(), Upper(spec.scoresName).c_str(), false, true, nullptr, nullptr, false);
+        // Without a group name the scores stay as series and no untitled
+        // group is kept: nothing would own it.
+        nobject* made = FinishNewObject(group.release(), Upper(spec.scoresName).c_str(), false, true, nullptr,
+                                        nullptr, false);
+        if (made && !made->HasName()) delete made;
         return !ErrorPending();
     }
     return SaveMatrix(scores, spec.scoresName);
