@@ -106,7 +106,7 @@ int ForecastHandler::BackcastFromAvailableData(EqHandler& handler) {
     for (int t = start; t <= end; ++t) {
         double x = At(armaResiduals_, t);
         for (int slot = 0; slot < arma_->ArSlots() && !IsMissing(x); ++slot) {
-            const double lagged = t - arma_->Lag(slot) >= 0 ? At(armaResiduals_, t - arma_->Lag(slot)) : NA;
+            const double lagged = At(armaResiduals_, t - arma_->Lag(slot));
             x = IsMissing(lagged) ? NA : x - arma_->Value(slot) * lagged;
         }
         filtered[static_cast<size_t>(t - start)] = x;

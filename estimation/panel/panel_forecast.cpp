@@ -13,6 +13,7 @@
 #include "data/series/series.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
+#include "estimation/equation/forecast_handler.h"
 #include "estimation/panel/panel_forecast.h"
 #include "estimation/panel/panel_handler.h"
 #include "workfile/pages/workfile.h"
@@ -127,12 +128,11 @@ viewObject* ForecastPanelEquation(Equation& equation, int /*procedureCode*/, con
     std::vector<double> values, standardErrors;
     {
         PanelHandler handler(equation);
-        bool insertActuals = true;
-        for (int i = 0; i < options.count; ++i) {
-            const std::string item = UpperAscii(options.items[i].c_str());
-            if (item.size() > 2 && item.compare(0, 2, "F=") == 0) insertActuals = item[2] != 'N';
-        }
-        if (!handler.ComputeForecast(values, names.size() > 1 ? &standardErrors : nullptr, insertActuals)) return nullptr;
+        // F=A or F=NA, read as the single-equation forecast reads it.
+        ForecastOptions record;
+        record.ReadCommand(false, words, options);
+        if (!handler.ComputeForecast(values, names.size() > 1 ? &standardErrors : nullptr, record.insertActuals != 0))
+            return nullptr;
     }
     StoreForecastSeries(*page, UpperAscii(names[0]), values);
     if (names.size() > 1) StoreForecastSeries(*page, UpperAscii(names[1]), standardErrors);
