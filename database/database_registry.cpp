@@ -245,7 +245,13 @@ void oxDBRegistry::PropagateEntry(const DBRegistryEntry& entry) {
         const int index = OpenDatabaseEntries().FindAlias(database->Alias());
         DBRegistryEntry& own = database->MutableEntry();
         const int flags = own.flags & ~kEntrySearch;
+        // A login that opened the database stays when the entry has none.
+        const vstring userName = own.userName, password = own.password;
         entry.CopyTo(own);
+        if (entry.userName.IsEmpty() && entry.password.IsEmpty()) {
+            own.userName.Assign(userName);
+            own.password.Assign(password);
+        }
         own.flags = (own.flags & kEntrySearch) | (flags & ~kEntryTemporary);
         if (index >= 0) own.CopyTo(OpenDatabaseEntries().Entry(index));
         database->MarkQueryOutOfDate();
