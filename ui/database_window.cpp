@@ -224,7 +224,7 @@ bool TDBWindow::CanClose() {
 
 std::vector<HolderRow> TDBWindow::ListRows() {
     std::vector<HolderRow> rows;
-    if (!database_) return rows;
+    if (!database_ || listEmptied_) return rows;
     for (const auto& row : database_->Rows())
         rows.push_back(HolderRow{row->name, row->type, TypeNameOfCode(row->type).c_str(), row->text});
     return rows;
@@ -354,9 +354,17 @@ bool TDBWindow::OnMenuItem(int id) {
 bool TDBWindow::RunProcedure(int code) {
     if (!database_) return false;
     // A query lists rows: the list comes back into view.
-    if (code >= 10 && code <= 12 && viewCode != 0) ShowViewCode(0, 0);
+    if (code >= 10 && code <= 12) {
+        if (viewCode != 0) ShowViewCode(0, 0);
+        listEmptied_ = false;
+    }
     switch (code) {
         case 0: ShowViewCode(0, 0); break;
+        case 8: listEmptied_ = false; break;
+        case 9:
+            Select({});
+            listEmptied_ = true;
+            break;
         case 10: database_->AllQuery(); break;
         case 11: database_->EasyQuery(); break;
         case 12: RunModalDialog(new AdvQuery(database_), 1); break;

@@ -86,7 +86,8 @@ public:
     // The window's own menu items; false for items it does not handle.
     bool OnMenuItem(int id);
     // A procedure of the database that the window's menus issue by code
-    // (10 all objects, 11 easy and 12 advanced query, 13 pack, 14 check, 15
+    // (0 the list of rows, 8 the list rebuilt from all rows, 9 the list
+    // emptied, 10 all objects, 11 easy and 12 advanced query, 13 pack, 14 check, 15
     // rename, 16 copy, 20 export, 21 repair, 22 the first selected row's
     // description, 25 the summary view, 26 the alias map view, 27 link
     // options, 28 registering the database, 29 the registry); its errors
@@ -105,6 +106,8 @@ private:
     // the window shows another view.
     AliasScreen* ShownAliasScreen();
     oxDatabase* database_;
+    // The list shows no rows until it is rebuilt or a query runs.
+    bool listEmptied_ = false;
 };
 
 // A page for the rows of the database, in the workbook (a new workfile

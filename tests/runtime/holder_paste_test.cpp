@@ -633,6 +633,15 @@ TEST_F(HolderPaste, TheWindowRunsTheDatabaseProceduresByCode) {
         EXPECT_EQ(window->ListRows().size(), 2u);
     }
     EXPECT_FALSE(window->RunProcedure(99));
+
+    // The list emptied keeps the rows of the database for its rebuild.
+    window->Select({"X"});
+    EXPECT_TRUE(window->RunProcedure(9));
+    EXPECT_TRUE(window->ListRows().empty());
+    EXPECT_TRUE(window->Selection().empty());
+    EXPECT_EQ(database->Rows().size(), 2u);
+    EXPECT_TRUE(window->RunProcedure(8));
+    EXPECT_EQ(window->ListRows().size(), 2u);
 }
 
 // Menu item 1238 deletes the whole database once the question is answered
