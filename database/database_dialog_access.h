@@ -1,11 +1,13 @@
 // The dialogs that interactive database and foreign-source commands ask
 // through, which the window kit above provides: the per-series question of
 // TSDSTORE, the choice of the Citibase commands and the database
-// specification. The kit registers the
+// specification, and the registry-entry form. The kit registers the
 // hook at start-up; without it the questions are "not available yet".
 #pragma once
 
 #include <string>
+
+struct DBRegistryEntry;
 
 struct DatabaseDialogAccess {
     // "Store NAME as:" with the proposed file name, edited in place; the
@@ -22,6 +24,9 @@ struct DatabaseDialogAccess {
     // object name the database refuses, "DB_RenameDB" for a database's new
     // name), the name edited in place; 1 on OK, 2 on Cancel.
     int (*AskName)(const char* templateName, std::string* name) = nullptr;
+    // The registry-entry form of the specification dialog over an entry,
+    // which OK replaces by the one given; 1 on OK, 2 on Cancel.
+    int (*EditRegistryEntry)(DBRegistryEntry* entry) = nullptr;
 };
 void RegisterDatabaseDialogAccess(const DatabaseDialogAccess& access);
 const DatabaseDialogAccess& GetDatabaseDialogAccess();

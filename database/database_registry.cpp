@@ -9,6 +9,9 @@
 
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
+#include "database/database_dialog_access.h"
+#include "database/ox_database.h"
 #include "database/oxdb/oxdb.h"
 
 namespace {
@@ -177,6 +180,97 @@ bool oxDBRegistry::AddEntry(DBRegistryEntry& form) {
     return true;
 }
 
+bool oxDBRegistry::EditEntry(int index, DBRegistryEntry& form) {
+    if (index < 0 || index >= Count()) return false;
+    DBRegistryEntry old;
+    Entry(index).CopyTo(old);
+    Entry(index).alias.Clear();
+    Entry(index).path.Clear();
+    // The open database this entry names keeps its alias among the
+    // open-database entries; that copy is the same database and does not
+    // hold the alias against it.
+    int format = form.format;
+    const std::string completed = CompleteDatabasePath(form.path.c_str(), &format);
+    std::vector<std::pair<int, std::string>> hidden;
+    dbRegistryList& open = OpenDatabaseEntries();
+    for (int k = 0; k < open.Count(); ++k) {
+        DBRegistryEntry& other = open.Entry(k);
+        const bool same = SameWithoutCase(other.path.c_str(), completed.c_str()) || IsSameDatabaseEntry(other, old);
+        if (same && SameWithoutCase(other.alias.c_str(), form.alias.c_str())) {
+            hidden.emplace_back(k, other.alias.c_str());
+            other.alias.Clear();
+        }
+    }
+    const bool done = CompleteEntry(form, false);
+    for (const auto& [k, alias] : hidden) open.Entry(k).alias.AssignFromChars(alias.c_str());
+    if (!done) {
+        old.CopyTo(Entry(index));
+        if (ErrorPending()) ShowError();
+        return false;
+    }
+    form.flags &= ~kEntryTemporary;
+    form.CopyTo(Entry(index));
+    PropagateEntry(form);
+    return true;
+}
+
+int oxDBRegistry::AddOrEditEntry(DBRegistryEntry& entry) {
+    const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
+    if (!dialogs.EditRegistryEntry) {
+        SetErrorWithChars(kErrorNotAvailableYet, "The Database Registry Entry dialog", "");
+        return 0;
+    }
+    DBRegistryEntry form;
+    entry.CopyTo(form);
+    if (dialogs.EditRegistryEntry(&form) != 1) return 2;
+    const int found = FindAlias(form.alias.c_str());
+    const bool done = found >= 0 ? EditEntry(found, form) : AddEntry(form);
+    if (!done) {
+        if (!ErrorPending()) SetError(kErrorNoDatabaseSpecified);
+        return 0;
+    }
+    if (found < 0) PropagateEntry(form);
+    if (!Save()) return 0;
+    form.CopyTo(entry);
+    return 1;
+}
+
+void oxDBRegistry::PropagateEntry(const DBRegistryEntry& entry) {
+    auto sameDatabase = [&](const DBRegistryEntry& other) {
+        const int a = other.format ? other.format : 1, b = entry.format ? entry.format : 1;
+        return a == b && IsSameDatabaseEntry(other, entry);
+    };
+    for (oxDatabase* database : OpenDatabases()) {
+        if (!sameDatabase(database->Entry())) continue;
+        const int index = OpenDatabaseEntries().FindAlias(database->Alias());
+        DBRegistryEntry& own = database->MutableEntry();
+        const int flags = own.flags & ~kEntrySearch;
+        // A login that opened the database stays when the entry has none.
+        const vstring userName = own.userName, password = own.password;
+        entry.CopyTo(own);
+        if (entry.userName.IsEmpty() && entry.password.IsEmpty()) {
+            own.userName.Assign(userName);
+            own.password.Assign(password);
+        }
+        own.flags = (own.flags & kEntrySearch) | (flags & ~kEntryTemporary);
+        if (index >= 0) own.CopyTo(OpenDatabaseEntries().Entry(index));
+        database->MarkQueryOutOfDate();
+    }
+    if (sameDatabase(DefaultDatabase())) {
+        DBRegistryEntry kept;
+        entry.CopyTo(kept);
+        // The settings never keep a password.
+        kept.password.AssignFromChars("");
+        GetProgramSettings().SetDefaultDatabase(kept);
+    }
+}
+
+std::string AliasFilePath() {
+    std::string file = GetProgramSettings().DatabaseSettingsDirectory().c_str();
+    if (!file.empty() && file.back() != '/') file += '/';
+    return file + "obalias.ini";
+}
+
 std::string oxDBRegistry::SearchOrder() const {
     std::string order;
     for (int i = 0; i < Count(); ++i)
@@ -202,11 +296,7 @@ DBConnectionNode* oxDBRegistry::AddConnection(const DBRegistryEntry& entry, cons
     auto node = std::make_unique<DBConnectionNode>();
     entry.CopyTo(node->entry);
     node->key = key;
-    if (alias_map_create(&node->aliasMap) == 0) {
-        std::string file = GetProgramSettings().DatabaseSettingsDirectory().c_str();
-        if (!file.empty() && file.back() != '/') file += '/';
-        alias_map_load(node->aliasMap, (file + "obalias.ini").c_str(), key.c_str());
-    }
+    if (alias_map_create(&node->aliasMap) == 0) alias_map_load(node->aliasMap, AliasFilePath().c_str(), key.c_str());
     clear_error();
     connections_.insert(connections_.begin(), std::move(node));
     return connections_.front().get();

@@ -77,6 +77,19 @@ public:
     // Appends the entry from a form (completed, written back into it); an
     // alias taken gives 827. False when nothing was added.
     bool AddEntry(DBRegistryEntry& form);
+    // The entry at the index taken from a form: cleared of alias and path
+    // and completed from the form without lookup; on failure the old entry
+    // is put back and the error shown. The open databases of the same
+    // database take the entry.
+    bool EditEntry(int index, DBRegistryEntry& form);
+    // The registry-entry dialog on the entry; OK adds it, or edits the
+    // registered entry of the same alias, and saves the file. 1 on OK (the
+    // entry is the one registered), 2 on Cancel, 0 on an error.
+    int AddOrEditEntry(DBRegistryEntry& entry);
+    // An open database of the same format, path and server takes the
+    // changed entry (its copy among the open-database entries too, its
+    // window refreshed); so does the settings' default database.
+    void PropagateEntry(const DBRegistryEntry& entry);
     // The aliases with the search flag, in file order, each and a blank.
     std::string SearchOrder() const;
 
@@ -93,6 +106,10 @@ private:
     int defaultPosition_ = 2;
     std::vector<std::unique_ptr<DBConnectionNode>> connections_;
 };
+
+// The file of every database's alias map, "obalias.ini" in the database
+// settings folder.
+std::string AliasFilePath();
 
 // The entries of the open databases and the temporary ones.
 dbRegistryList& OpenDatabaseEntries();

@@ -163,6 +163,36 @@ void oxDatabase::TakeRenamedPath(const char* path) {
     OpenKeptConnection();
 }
 
+std::string oxDatabase::SummaryText() {
+    const bool opened = handle_ < 0;
+    if (OpenDatabase(false) < 0) return std::string();
+    char buffer[1024] = {0};
+    std::string text;
+    if (get_summary_info(handle_, buffer, sizeof buffer) == 0) text = buffer;
+    else ReportLibraryError();
+    if (opened && !keepOpen_) Close();
+    return text;
+}
+
+int oxDatabase::AliasMap(std::string* key) {
+    oxDBRegistry& registry = oxDBRegistry::Get();
+    DBConnectionNode* node = registry.FindConnection(entry_.path.c_str(), entry_.server.c_str());
+    if (!node) {
+        // Opening the database once makes its connection node, which loads
+        // the map.
+        const bool opened = handle_ < 0;
+        if (OpenDatabase(false) < 0) return -1;
+        if (opened && !keepOpen_) Close();
+        node = registry.FindConnection(entry_.path.c_str(), entry_.server.c_str());
+    }
+    if (!node || node->aliasMap < 0) {
+        SetErrorWithChars(kErrorNotAvailableYet, "The alias map of this database", "");
+        return -1;
+    }
+    if (key) *key = node->key;
+    return node->aliasMap;
+}
+
 // --- queries ----------------------------------------------------------------------------
 
 void oxDatabase::AllQuery() {
@@ -359,6 +389,19 @@ std::unique_ptr<dbEntry> oxDatabase::MakeRow(const char* name, int type, const c
     row->name = Upper(name ? name : "");
     row->type = type == 211 ? 44 : type == 212 ? 15 : type;
     row->text = text ? text : "";
+    // The alias map marks the names it translates: blue for a database
+    // name that a workfile name stands for, the aliased colour for a name
+    // that is itself a workfile name of the map.
+    if (DBConnectionNode* node = oxDBRegistry::Get().FindConnection(entry_.path.c_str(), entry_.server.c_str());
+        node && node->aliasMap >= 0) {
+        char other[128];
+        if (alias_map_lookup_entry_by_rhs(node->aliasMap, row->name.c_str(), other, sizeof other) == 0)
+            row->colour = 3;
+        else if (alias_map_lookup_entry_by_lhs(node->aliasMap, row->name.c_str(), other, sizeof other) == 0)
+            row->colour = 2;
+        clear_error();
+        if (row->colour) return row;
+    }
     const std::string bare = WithoutArguments(row->name);
     if (bare == "C" || bare == "RESID" || CheckObjectName(bare.c_str(), false) != 0) row->colour = 1;
     ClearError();

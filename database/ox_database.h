@@ -48,6 +48,13 @@ public:
     // open-database entries take the new path and a new alias.
     void TakeRenamedPath(const char* path);
 
+    // The library's summary of the database, at most about 1,000
+    // characters; empty with the error.
+    std::string SummaryText();
+    // The alias map of the database's connection (the handle, -1 with the
+    // error) and the key it is kept under in the alias file.
+    int AliasMap(std::string* key);
+
     // --- queries ----------------------------------------------------------------------
     void AllQuery();
     // The advanced query of a dialog's texts: the select list normalised

@@ -1,6 +1,9 @@
 // The database window and the database dialogs.
 #include "ui/database_window.h"
 
+#include <strings.h>
+
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -11,6 +14,7 @@
 #include "core/text/vstring.h"
 #include "command/command_processor.h"
 #include "core/objects/object_filter.h"
+#include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "data/dates/date_calendar.h"
 #include "data/dates/date_text.h"
@@ -18,6 +22,7 @@
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 #include "workfile/restructure/page_restructure.h"
+#include "database/alias_screen.h"
 #include "database/database_dialog_access.h"
 #include "database/database_registry.h"
 #include "database/ox_database.h"
@@ -25,8 +30,10 @@
 #include "ui/dialog_template.h"
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
+#include "ui/shell_frame.h"
 #include "ui/shell_strings.h"
 #include "ui/status_bar.h"
+#include "ui/text/text_pane.h"
 
 namespace {
 
@@ -160,9 +167,64 @@ void TDBWindow::UpdateCaption() {
     else TOHWindow::UpdateCaption();
 }
 
+TSubWindow* TDBWindow::ShowViewCode(int code, int flag) {
+    if (AliasScreen* screen = ShownAliasScreen()) screen->Refresh();
+    if (!database_) return TOHWindow::ShowViewCode(code, flag);
+    if (code == kSummaryView || code == kAliasMapView) {
+        TextObject* view = nullptr;
+        if (code == kSummaryView) {
+            const std::string text = database_->SummaryText();
+            if (!ErrorPending()) {
+                view = new TextObject;
+                view->SetText(text.c_str());
+            }
+        } else {
+            std::string key;
+            const int map = database_->AliasMap(&key);
+            if (map >= 0) view = new AliasScreen(map, key);
+        }
+        if (!view) {
+            ShowError();
+            return Pane();
+        }
+        viewCode = code;
+        return ShowView(view, 0);
+    }
+    viewCode = 0;
+    ClosePane();
+    return TOHWindow::ShowViewCode(code, flag);
+}
+
+TSubWindow* TDBWindow::MakeViewPane(viewObject* view) {
+    auto* text = dynamic_cast<TextObject*>(view);
+    if (!text) return TOHWindow::MakeViewPane(view);
+    auto* pane = new TTextSubWindow(this, text, false, false);
+    // The summary is the library's to say; only the alias map is edited.
+    pane->Enable(dynamic_cast<AliasScreen*>(view) != nullptr);
+    return pane;
+}
+
+AliasScreen* TDBWindow::ShownAliasScreen() {
+    auto* pane = dynamic_cast<TTextSubWindow*>(Pane());
+    auto* screen = pane ? dynamic_cast<AliasScreen*>(pane->View()) : nullptr;
+    if (!screen) return nullptr;
+    if (pane->Client().IsModified()) {
+        pane->CommitEdits(false);
+        screen->MarkEdited();
+    }
+    // The question about the changed map is asked over this window.
+    if (screen->IsModified()) TheFrame().BringToTop(this);
+    return screen;
+}
+
+bool TDBWindow::CanClose() {
+    if (AliasScreen* screen = ShownAliasScreen()) screen->Refresh();
+    return TOHWindow::CanClose();
+}
+
 std::vector<HolderRow> TDBWindow::ListRows() {
     std::vector<HolderRow> rows;
-    if (!database_) return rows;
+    if (!database_ || listEmptied_) return rows;
     for (const auto& row : database_->Rows())
         rows.push_back(HolderRow{row->name, row->type, TypeNameOfCode(row->type).c_str(), row->text});
     return rows;
@@ -263,6 +325,16 @@ void TDBWindow::DropRowsFrom(TOHWindow* source) {
     MarkOutOfDate();
 }
 
+void TDBWindow::RegisterDatabase() {
+    if (!database_) return;
+    DBRegistryEntry entry;
+    database_->Entry().CopyTo(entry);
+    entry.flags &= ~kEntryTemporary;
+    oxDBRegistry::Get().AddOrEditEntry(entry);
+    // The registered alias now names the database.
+    UpdateCaption();
+}
+
 void TDBWindow::DeleteWholeDatabase() {
     if (!database_) return;
     if (database_->DeleteDatabase(true)) {
@@ -281,7 +353,18 @@ bool TDBWindow::OnMenuItem(int id) {
 
 bool TDBWindow::RunProcedure(int code) {
     if (!database_) return false;
+    // A query lists rows: the list comes back into view.
+    if (code >= 10 && code <= 12) {
+        if (viewCode != 0) ShowViewCode(0, 0);
+        listEmptied_ = false;
+    }
     switch (code) {
+        case 0: ShowViewCode(0, 0); break;
+        case 8: listEmptied_ = false; break;
+        case 9:
+            Select({});
+            listEmptied_ = true;
+            break;
         case 10: database_->AllQuery(); break;
         case 11: database_->EasyQuery(); break;
         case 12: RunModalDialog(new AdvQuery(database_), 1); break;
@@ -306,7 +389,10 @@ bool TDBWindow::RunProcedure(int code) {
             else OpenRow(rows.front().name);
             break;
         }
+        case kSummaryView:
+        case kAliasMapView: ShowViewCode(code, 0); break;
         case 27: EditLinkOptions(); break;
+        case 28: RegisterDatabase(); break;
         case 29: ShowDatabaseRegistry(); break;
         default: return false;
     }
@@ -338,6 +424,48 @@ int PeriodsPerYear(int frequency) {
     }
 }
 
+// The frequency's word in the status text of rows of several frequencies.
+const char* FrequencyWord(int frequency) {
+    switch (frequency) {
+        case kFrequencyAnnual: return "Annual";
+        case kFrequencySemiannual: return "Semi-annual";
+        case kFrequencyQuarterly: return "Quarterly";
+        case kFrequencyMonthly: return "Monthly";
+        case kFrequencyWeekly: return "Weekly";
+        case kFrequencyDaily7: return "7 Day";
+        default: return "Daily 5";
+    }
+}
+
+// The creation word of a dated frequency.
+const char* CreationLetter(int frequency) {
+    switch (frequency) {
+        case kFrequencyAnnual: return "A";
+        case kFrequencySemiannual: return "S";
+        case kFrequencyQuarterly: return "Q";
+        case kFrequencyMonthly: return "M";
+        case kFrequencyWeekly: return "W";
+        case kFrequencyDaily7: return "7";
+        default: return "5";
+    }
+}
+
+// The database's name with a capital first letter and the rest lower
+// case, or "" when that is no legal page name or the workbook already has
+// a page of that name.
+std::string PageNameFor(oxDatabase* database, workbook* book) {
+    std::string name = LowerAscii(database->Alias());
+    if (name.empty()) return name;
+    name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    const bool legal = CheckPageName(name.c_str(), false) == 0;
+    ClearError();
+    if (!legal) return std::string();
+    if (book)
+        for (int k = 0; k < book->PageCount(); ++k)
+            if (strcasecmp(book->PageAt(k)->GetNameChars(), name.c_str()) == 0) return std::string();
+    return name;
+}
+
 std::vector<std::string> SplitFields(const std::string& text) {
     std::vector<std::string> fields;
     size_t at = 0;
@@ -353,7 +481,7 @@ std::vector<std::string> SplitFields(const std::string& text) {
 }  // namespace
 
 workfile* MakePageForRows(oxDatabase* database, const std::vector<HolderRow>& rows, workbook* book) {
-    int lowest = -1, longest = 0;
+    int lowest = -1, highest = -1, longest = 0;
     bool undated = false;
     DateValue first = DateValue::Missing(), last = DateValue::Missing();
     std::string startText, endText;
@@ -375,6 +503,7 @@ workfile* MakePageForRows(oxDatabase* database, const std::vector<HolderRow>& ro
             !ParseDate(&b, parts[2].c_str(), -1, nullptr, false, true, nullptr, 0))
             continue;
         if (lowest < 0 || PeriodsPerYear(frequency) < PeriodsPerYear(lowest)) lowest = frequency;
+        if (highest < 0 || PeriodsPerYear(frequency) > PeriodsPerYear(highest)) highest = frequency;
         if (first.IsMissing() || a.IsBefore(first)) {
             first = a;
             startText = parts[1];
@@ -384,8 +513,22 @@ workfile* MakePageForRows(oxDatabase* database, const std::vector<HolderRow>& ro
             endText = parts[2];
         }
     }
-    if (undated || lowest < 0) return CreateUndatedPage(book, std::max(longest, 1), nullptr, nullptr);
-    return CreatePage(book, lowest, startText.c_str(), endText.c_str(), 1, nullptr, nullptr);
+    if (lowest != highest)
+        ShowStatusMessage(("Lowest frequency: " + std::string(FrequencyWord(lowest)) +
+                           ",   Highest frequency: " + FrequencyWord(highest))
+                              .c_str());
+    const bool undatedPage = undated || lowest < 0;
+    const std::string structure = undatedPage ? "U " + std::to_string(std::max(longest, 1))
+                                              : std::string(CreationLetter(lowest)) + " " + startText + " " + endText;
+    // Rows of one frequency going into a new workfile leave nothing to
+    // choose; otherwise the user sees the page proposed.
+    const bool oneFrequency = !(undated && lowest >= 0) && lowest == highest;
+    const bool ask = !IsProgramRunning() && !(oneFrequency && !book);
+    const std::string pageName = PageNameFor(database, book);
+    if (!CreateWorkfileCommand(book, structure.c_str(), pageName.empty() ? nullptr : pageName.c_str(), nullptr, ask))
+        return nullptr;
+    workbook* made = book ? book : GetCurrentWorkbook();
+    return made ? made->ActivePage() : nullptr;
 }
 
 void TDBWindow::ExportSelected() {
@@ -455,7 +598,7 @@ void OXDBexportDialog::FillPages() {
     std::vector<std::string> pages;
     if (chosen >= 0 && chosen < OpenWorkbookCount()) {
         workbook* book = OpenWorkbookAt(chosen);
-        for (int k = 0; k < book->PageCount(); ++k) pages.push_back(book->PageAt(k)->GetWorkfileName());
+        for (int k = 0; k < book->PageCount(); ++k) pages.push_back(book->PageAt(k)->GetNameChars());
     }
     pages.push_back("New Page");
     SetControlItems(kExportPage, pages);
@@ -1044,6 +1187,14 @@ int AskName(const char* templateName, std::string* name) {
     return 1;
 }
 
+int EditRegistryEntryOfDatabase(DBRegistryEntry* entry) {
+    DBSpecForm form;
+    EntryToForm(*entry, &form);
+    if (EditDatabaseSpec(form, 3) != kIdOk) return 2;
+    FormToEntry(form, entry);
+    return 1;
+}
+
 int EditSpecificationOfCommand(int mode, std::string* path) {
     DBSpecForm form;
     form.path = *path;
@@ -1177,6 +1328,7 @@ void RegisterDatabaseWindowsWithTheKit() {
     access.AskCitibaseNames = AskCitibaseNames;
     access.EditDatabaseSpecification = EditSpecificationOfCommand;
     access.AskName = AskName;
+    access.EditRegistryEntry = EditRegistryEntryOfDatabase;
     RegisterDatabaseDialogAccess(access);
     if (GetObjectFilterDialogAccess().RunFilterDialog != RunEasyQueryFilter) {
         previousFilterAccess = GetObjectFilterDialogAccess();

@@ -12,6 +12,7 @@
 #include "ui/dialog.h"
 #include "ui/holder_window.h"
 
+class AliasScreen;
 class oxDatabase;
 class workbook;
 class workfile;
@@ -24,6 +25,17 @@ public:
     oxDatabase* HolderDatabase() const override { return database_; }
     std::vector<HolderRow> ListRows() override;
     bool RefusesObjectPaste() const override { return viewCode == kSummaryView; }
+    // Code 25 the library's summary of the database (read-only text), 26
+    // the alias map to edit, any other the list of rows. A changed alias
+    // map is saved or dropped (after asking) before another view shows.
+    TSubWindow* ShowViewCode(int viewCode, int flag) override;
+    // Text views show in a text pane.
+    TSubWindow* MakeViewPane(viewObject* view) override;
+    // A changed alias map is saved or dropped first.
+    bool CanClose() override;
+    // Nothing waits to be saved: the database takes every change as it is
+    // made, and the alias map asks its own question.
+    bool IsModified() override { return false; }
     std::string GetTypeWord() override { return "Database"; }
     // The window is painted again while its database waits for a query.
     bool NeedsUpdate() override;
@@ -65,30 +77,48 @@ public:
     void ExportSelected();
     // The link options dialog over the database's cache and time-outs.
     void EditLinkOptions();
+    // The registry-entry dialog on the database's entry; OK adds it to the
+    // registry, or edits the entry of the same alias, and the window takes
+    // the registered alias.
+    void RegisterDatabase();
     // Menu item 1238: deletes the whole database after asking.
     void DeleteWholeDatabase();
     // The window's own menu items; false for items it does not handle.
     bool OnMenuItem(int id);
     // A procedure of the database that the window's menus issue by code
-    // (10 all objects, 11 easy and 12 advanced query, 13 pack, 14 check, 15
+    // (0 the list of rows, 8 the list rebuilt from all rows, 9 the list
+    // emptied, 10 all objects, 11 easy and 12 advanced query, 13 pack, 14 check, 15
     // rename, 16 copy, 20 export, 21 repair, 22 the first selected row's
-    // description, 27 link options, 29 the registry); its errors are shown.
+    // description, 25 the summary view, 26 the alias map view, 27 link
+    // options, 28 registering the database, 29 the registry); its errors
+    // are shown. A query brings the rows back into view.
     // False for a code the window does not run.
     bool RunProcedure(int code);
     void Rename() override { RenameSelected(); }
     void DeleteObject() override { DeleteSelected(); }
 
     static constexpr int kSummaryView = 25;
+    static constexpr int kAliasMapView = 26;
     int viewCode = 0;
 
 private:
+    // The alias map screen shown, the pane's edits taken into it; null when
+    // the window shows another view.
+    AliasScreen* ShownAliasScreen();
     oxDatabase* database_;
+    // The list shows no rows until it is rebuilt or a query runs.
+    bool listEmptied_ = false;
 };
 
 // A page for the rows of the database, in the workbook (a new workfile
 // when null): the lowest frequency among them over the earliest start and
 // the latest end; undated rows make an undated page as long as the longest
-// of them. The page, or null with the error.
+// of them. Rows of several frequencies show the lowest and the highest on
+// the status bar. The page takes the database's name (capital first
+// letter) when that is a free page name. The workfile dialog, prefilled,
+// has the last word unless a program runs, or the rows share one frequency
+// and a new workfile is made. The page, or null with the error (999 when
+// the dialog was cancelled).
 workfile* MakePageForRows(oxDatabase* database, const std::vector<HolderRow>& rows, workbook* book);
 
 // The window title of a database: the format's display name, ": ", the

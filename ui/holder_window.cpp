@@ -227,7 +227,11 @@ void TOHWindow::CopySelection() {
 
 void TOHWindow::PasteCopiedObjects(bool special) {
     TOHWindow* source = Source();
-    if (ErrorPending() || !ClipboardHoldsCopiedObjects() || !source || source->CopiedList().empty()) return;
+    // A window that refuses objects now (a database's summary view) takes
+    // none, whoever asks.
+    if (ErrorPending() || RefusesObjectPaste() || !ClipboardHoldsCopiedObjects() || !source ||
+        source->CopiedList().empty())
+        return;
     const std::vector<HolderRow> rows = source->CopiedList();
     BusyCursorScope busy;
     FetchContext& context = TheFetchContext();

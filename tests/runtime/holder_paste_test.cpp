@@ -4,10 +4,13 @@
 // definition only is built from its member names, no window pastes into
 // its own holder, closing the source empties the clipboard, CSV data
 // becomes a page, and the database window's header, delete, rename, drop,
-// focus and dialogs.
+// focus, views and dialogs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,7 @@
 #include "ui/holder_window.h"
 #include "ui/nob_window.h"
 #include "ui/ostrel_startup.h"
+#include "ui/text/text_pane.h"
 #include "workfile/pages/workbook.h"
 
 namespace {
@@ -629,6 +633,15 @@ TEST_F(HolderPaste, TheWindowRunsTheDatabaseProceduresByCode) {
         EXPECT_EQ(window->ListRows().size(), 2u);
     }
     EXPECT_FALSE(window->RunProcedure(99));
+
+    // The list emptied keeps the rows of the database for its rebuild.
+    window->Select({"X"});
+    EXPECT_TRUE(window->RunProcedure(9));
+    EXPECT_TRUE(window->ListRows().empty());
+    EXPECT_TRUE(window->Selection().empty());
+    EXPECT_EQ(database->Rows().size(), 2u);
+    EXPECT_TRUE(window->RunProcedure(8));
+    EXPECT_EQ(window->ListRows().size(), 2u);
 }
 
 // Menu item 1238 deletes the whole database once the question is answered
@@ -714,6 +727,186 @@ TEST_F(HolderPaste, PastingIntoAWorkfileMakesANewPageOrWorkfile) {
     auto* y = dynamic_cast<series*>(made->FindObject("Y", 0, false));
     ASSERT_NE(y, nullptr);
     EXPECT_EQ(y->Value(4), 2.0);
+}
+
+}  // namespace
+
+namespace {
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Code 25 shows the library's summary as a read-only text, during which no
+// objects may be pasted into the window; a query brings the rows back.
+TEST_F(HolderPaste, TheSummaryViewShowsTheDatabaseAndRefusesPastes) {
+    oxDatabase* database = MakeDatabase("summed", "x y");
+    auto* window = Open(new TDBWindow(database));
+    Run({"series extra = 5"});
+    auto* page = Open(new TWFWindow(Book("W1")));
+    page->Select({"EXTRA"});
+    page->Pane()->Copy();
+    EXPECT_TRUE(CanPaste(window));
+
+    EXPECT_TRUE(window->RunProcedure(25));
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    std::string text;
+    ASSERT_TRUE(WindowViewText(*window, &text));
+    EXPECT_NE(text.find(std::string("Database: ") + database->GetPath()), std::string::npos) << text;
+    EXPECT_NE(text.find("Objects: 2"), std::string::npos) << text;
+    EXPECT_EQ(window->viewCode, TDBWindow::kSummaryView);
+    EXPECT_TRUE(window->RefusesObjectPaste());
+    window->PasteCopiedObjects(false);
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    auto* pane = dynamic_cast<TTextSubWindow*>(window->Pane());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->Client().IsReadOnly());
+
+    EXPECT_TRUE(window->RunProcedure(10));
+    EXPECT_EQ(window->viewCode, 0);
+    EXPECT_NE(dynamic_cast<TObHolderSub*>(window->Pane()), nullptr);
+    EXPECT_EQ(window->ListRows().size(), 2u);  // EXTRA was not stored
+    EXPECT_TRUE(CanPaste(window));
+}
+
+// Code 26 shows the alias map sorted; leaving a changed map asks, Yes
+// saves it upper-cased under the database's key and colours the rows it
+// names, No drops the edits.
+TEST_F(HolderPaste, TheAliasMapScreenSavesItsEditsAfterAsking) {
+    oxDatabase* database = MakeDatabase("aliased", "x y");
+    auto* window = Open(new TDBWindow(database));
+    EXPECT_TRUE(window->RunProcedure(26));
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    EXPECT_EQ(window->viewCode, TDBWindow::kAliasMapView);
+    auto edit = [&](const std::string& text) {
+        auto* pane = dynamic_cast<TTextSubWindow*>(window->Pane());
+        ASSERT_NE(pane, nullptr);
+        EXPECT_FALSE(pane->Client().IsReadOnly());
+        pane->Client().SetText(text);
+        pane->Client().SetModified(true);
+    };
+    edit("z=y\r\nw=x_real\r\n");
+    Driver().ClearTranscript();
+    Driver().Answer("MSG_QUESTION_YN", kIdYes);
+    window->ShowViewCode(0, 0);
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    ASSERT_EQ(Driver().Transcript().size(), 1u);
+    EXPECT_EQ(OneLine(Driver().Transcript()[0].TextOf(101)),
+              "Changes have been made. Do you want to update the Alias Map?");
+    const std::string key = LowerAscii(home.Root() + "/aliased");
+    EXPECT_EQ(FileText(AliasFilePath()), "[" + key + "]\nW=X_REAL\nZ=Y\n");
+
+    // Y is the database name that Z stands for.
+    database->AllQuery();
+    std::vector<int> colours;
+    for (const auto& row : database->Rows()) colours.push_back(row->colour);
+    EXPECT_EQ(colours, (std::vector<int>{0, 3}));
+
+    // Shown again, sorted; an edit answered No leaves map and file alone.
+    EXPECT_TRUE(window->RunProcedure(26));
+    std::string text;
+    ASSERT_TRUE(WindowViewText(*window, &text));
+    EXPECT_EQ(text, "W=X_REAL\nZ=Y\n");
+    edit("q=x\r\n");
+    Driver().ClearTranscript();
+    Driver().Answer("MSG_QUESTION_YN", kIdNo);
+    EXPECT_TRUE(window->CanClose());
+    EXPECT_EQ(Driver().Transcript().size(), 1u);  // nothing else asked
+    EXPECT_EQ(FileText(AliasFilePath()), "[" + key + "]\nW=X_REAL\nZ=Y\n");
+    EXPECT_EQ(Driver().PendingAnswers(), 0u);
+}
+
+// Code 28 registers the open database through the registry-entry form:
+// OK adds it under the alias typed, which the window and the open database
+// take; again, it edits that entry; Cancel leaves the registry alone.
+TEST_F(HolderPaste, RegisteringTheDatabaseAddsThenEditsItsEntry) {
+    oxDatabase* database = MakeDatabase("enrolled", "x");
+    auto* window = Open(new TDBWindow(database));
+    oxDBRegistry& registry = oxDBRegistry::Get();
+    ASSERT_EQ(registry.Count(), 0);
+
+    Driver().Answer("DB_RegEntry", kIdOk, {ControlInput::Text(1181, "mac")});
+    EXPECT_TRUE(window->RunProcedure(28));
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    EXPECT_EQ(Driver().Transcript().back().caption, "Database Registry Entry");
+    EXPECT_EQ(Driver().Transcript().back().TextOf(1181), "ENROLLED");
+    EXPECT_STREQ(database->Alias(), "MAC");
+    EXPECT_NE(window->Caption().find(": MAC - ("), std::string::npos) << window->Caption();
+    // Written to the file: a reload finds it.
+    registry.Clear();
+    registry.Load();
+    ASSERT_EQ(registry.Count(), 1);
+    EXPECT_STREQ(registry.Entry(0).alias.c_str(), "MAC");
+    EXPECT_EQ(LowerAscii(registry.Entry(0).path.c_str()), LowerAscii(database->GetPath()));
+    EXPECT_FALSE(registry.Entry(0).flags & kEntrySearch);
+
+    // The same alias edits the entry: now searched.
+    Driver().Answer("DB_RegEntry", kIdOk, {ControlInput::Value(1171, 1)});
+    EXPECT_TRUE(window->RunProcedure(28));
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    registry.Clear();
+    registry.Load();
+    ASSERT_EQ(registry.Count(), 1);
+    EXPECT_TRUE(registry.Entry(0).flags & kEntrySearch);
+    EXPECT_STREQ(database->Alias(), "MAC");
+
+    Driver().Answer("DB_RegEntry", kIdCancel, {ControlInput::Text(1181, "OTHER")});
+    EXPECT_TRUE(window->RunProcedure(28));
+    EXPECT_FALSE(ErrorPending());
+    EXPECT_EQ(registry.FindAlias("OTHER"), -1);
+    EXPECT_STREQ(database->Alias(), "MAC");
+}
+
+// Rows of several frequencies show the lowest and the highest on the
+// status bar, and the workfile dialog proposes the page over their whole
+// range at the lowest frequency; Cancel makes nothing.
+TEST_F(HolderPaste, RowsOfSeveralFrequenciesAskForTheirPage) {
+    oxDatabase* database = MakeDatabase("mixed", "x");
+    Run({"wfcreate(wf=w3) q 1991q1 1996q4", "series z = 3",
+         "store(d=" + std::string(database->GetPath()) + ") z"});
+    database->AllQuery();
+    auto* window = Open(new TDBWindow(database));
+    window->Select({"X", "Z"});
+    const int books = OpenWorkbookCount();
+    Driver().ClearWindowsAndStatus();
+    Driver().Answer("WF_STRUCT_CREATE", kIdCancel);
+    EXPECT_EQ(MakePageForRows(database, window->SelectedRows(), nullptr), nullptr);
+    EXPECT_EQ(ErrorCode(), kErrorSilent);
+    ClearError();
+    EXPECT_EQ(OpenWorkbookCount(), books);
+    const std::vector<std::string>& status = Driver().StatusLines();
+    EXPECT_NE(std::find(status.begin(), status.end(), "Lowest frequency: Annual,   Highest frequency: Quarterly"),
+              status.end());
+
+    Driver().Answer("WF_STRUCT_CREATE", kIdOk);
+    workfile* page = MakePageForRows(database, window->SelectedRows(), nullptr);
+    ASSERT_NE(page, nullptr) << GetErrorMessage().c_str();
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    EXPECT_EQ(page->GetFrequency(), kFrequencyAnnual);
+    EXPECT_EQ(page->ObservationCount(), 7);  // 1990 to 1996
+    EXPECT_STREQ(page->GetNameChars(), "Mixed");
+    EXPECT_EQ(OpenWorkbookCount(), books + 1);
+    // The export dialog lists the current workfile's pages by their names.
+    Driver().ClearTranscript();
+    Driver().Answer("DB_Export", kIdCancel);
+    window->ExportSelected();
+    ASSERT_EQ(Driver().Transcript().size(), 1u);
+    std::vector<std::string> pages;
+    for (const DialogControl& control : Driver().Transcript()[0].pages[0].controls)
+        if (control.id == 1266) pages = control.items;
+    EXPECT_EQ(pages, (std::vector<std::string>{"Mixed", "New Page"}));
+
+    // One frequency into a new workfile asks nothing.
+    Driver().ClearTranscript();
+    window->Select({"Z"});
+    page = MakePageForRows(database, window->SelectedRows(), nullptr);
+    ASSERT_NE(page, nullptr) << GetErrorMessage().c_str();
+    EXPECT_TRUE(Driver().Transcript().empty());
+    EXPECT_EQ(page->GetFrequency(), kFrequencyQuarterly);
+    EXPECT_EQ(page->ObservationCount(), 24);
 }
 
 }  // namespace
