@@ -165,8 +165,14 @@ Graph* Panel(const BiplotData& data, int p, int q, double scale, double xlo, dou
         return position < static_cast<int>(data.labels.size()) ? data.labels[static_cast<size_t>(position)]
                                                                : "Component " + std::to_string(position + 1);
     };
-    if (GraphElementStyle* x = panel->GetElement(0)) x->name = label(p);
-    if (GraphElementStyle* y = panel->GetElement(1)) y->name = label(q);
+    // The two columns' elements named after the components, marked as
+    // named so that copied attributes keep the names.
+    if (panel->GetAttributes()->ElementCount() >= 2)
+        for (int e = 0; e < 2; ++e) {
+            GraphElementStyle* style = panel->GetAttributes()->GetElement(e, 0);
+            style->name = label(e == 0 ? p : q);
+            style->nameState = 1;
+        }
     // Equal data units on both axes, margins, and equal units again.
     const GrAttributes& attributes = *panel->GetAttributes();
     const double frameRatio = attributes.frameHeight > 0

@@ -360,6 +360,7 @@ TEST(BiplotTest, MarginsEndGapsAndIndents) {
 
 // The scores of a group on a panel page are labelled by the page's
 // identifiers (cross-section and year), the loadings by the members' names.
+// X, Y and Z hold the eight values of R's x, y and z.
 TEST(BiplotTest, GroupScoresOnAPanelPageCarryItsIdentifiers) {
     TestPage page(kFrequencyAnnual, "2001", 8, 2);
     const double columns[3][8] = {{1.2, 3.4, 2.2, 5.1, 4.4, 3.3, 6.0, 2.8},
@@ -384,6 +385,16 @@ TEST(BiplotTest, GroupScoresOnAPanelPageCarryItsIdentifiers) {
               (std::vector<std::string>{"1 - 2001", "1 - 2002", "1 - 2003", "1 - 2004", "2 - 2001", "2 - 2002",
                                         "2 - 2003", "2 - 2004"}));
     EXPECT_EQ(Texts(panel->GetLayer(1)), (std::vector<std::string>{"", "X", "", "", "Y", "", "", "Z", ""}));
+    // The axes' elements are named after the components with their shares,
+    // prcomp(X, scale.=TRUE)$sdev^2 / 3 = 0.657014, 0.322804 (R), and kept
+    // as named.
+    const char* components[2] = {"Component 1 (65.7%)", "Component 2 (32.3%)"};
+    for (int e = 0; e < 2; ++e) {
+        const GraphElementStyle* style = panel->GetAttributes()->GetElement(e, 0);
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(style->name, components[e]);
+        EXPECT_NE(style->nameState, 0);
+    }
 }
 
 }  // namespace
