@@ -163,6 +163,8 @@ GraphObject* ReadChild(GraphObject* parent, diskBuffer* cursor, int depth) {
     return Graph::ConstructFromRecord(parent, &child, depth);
 }
 
+}  // namespace
+
 // The observation labels as a text array record, as wide as the longest
 // (held to the widest text an array takes); an empty header for none.
 RecordHeader WriteObsLabels(workIOFile* file, const std::vector<std::string>* labels) {
@@ -186,8 +188,6 @@ std::unique_ptr<std::vector<std::string>> ReadObsLabels(workIOFile* file, const 
     for (int i = 0; i < array->ElementCount(); ++i) labels->emplace_back(array->GetString(i).c_str());
     return labels;
 }
-
-}  // namespace
 
 void GraphObject::WriteRecord(workIOFile*, RecordHeader* header) { *header = RecordHeader(); }
 

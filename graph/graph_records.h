@@ -2,6 +2,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/files/record_types.h"
 #include "workfile/file/disk_buffer.h"
@@ -35,7 +37,12 @@ void ReadAttributesRecord(diskBuffer* cursor, GrAttributes* set, int depth);
 // Box-plot options from record 106, or the defaults from record 70 (which
 // holds no fields); null for another type.
 std::unique_ptr<BoxPlotOptions> ReadBoxPlotOptions(const RecordHeader& header, workIOFile* file);
-// Record 80 of a layer with its series entries (48).
+// Texts, one per observation, as a text array record as wide as the
+// longest (an empty header for none), and read back (null for none).
+RecordHeader WriteObsLabels(workIOFile* file, const std::vector<std::string>* labels);
+std::unique_ptr<std::vector<std::string>> ReadObsLabels(workIOFile* file, const RecordHeader& header);
+// Record 80 of a layer with its series entries (48) and the texts of its
+// observations where it keeps them.
 RecordHeader WriteLayerRecord(workIOFile* file, GraphLayer& layer);
 // A layer of `graph` from the record of the header; null for a record of
 // another type (none of those is built yet) or with an error.

@@ -130,7 +130,10 @@ RecordHeader WriteLayerRecord(workIOFile* file, GraphLayer& layer) {
     bytes.Int(static_cast<uint32_t>(layer.reserved2));
     bytes.Header(RecordHeader());  // the sample: its range is the observation count
     for (const RecordHeader& header : seriesHeaders) bytes.Header(header);
-    bytes.Header(RecordHeader());  // observation labels
+    RecordHeader labels;
+    if (layer.rangeLabels && layer.rangeLabels->size() == layer.sample.included.size())
+        labels = WriteObsLabels(file, layer.rangeLabels.get());
+    bytes.Header(labels);
     bytes.Header(RecordHeader());
     bytes.Header(RecordHeader());
     const int type = layer.recordType >= kRecordGraphLayer && layer.recordType <= 84 ? layer.recordType : kRecordGraphLayer;
@@ -189,8 +192,16 @@ std::unique_ptr<GraphLayer> ReadLayerRecord(const RecordHeader& header, workIOFi
         if (ErrorPending() || seriesHeader.IsEmpty()) continue;
         if (auto series = ReadSeriesRecord(seriesHeader, file, &layer->sample)) layer->series.push_back(std::move(series));
     }
-    for (int n = 0; n < 3; ++n) cursor.ReadRecordHeader();
+    // The texts of the observations (identifiers, point names) where the
+    // layer kept them; the other two headers are spare.
+    const RecordHeader labels = cursor.ReadRecordHeader();
+    for (int n = 0; n < 2; ++n) cursor.ReadRecordHeader();
     if (ErrorPending()) return nullptr;
+    if (!labels.IsEmpty() && file->GetVersion() > 800502) {
+        std::unique_ptr<std::vector<std::string>> texts = ReadObsLabels(file, labels);
+        if (ErrorPending()) return nullptr;
+        if (texts && texts->size() == layer->sample.included.size()) layer->rangeLabels = std::move(texts);
+    }
     layer->recordType = header.type;
     ReadKindFields(&cursor, file, layer.get());
     if (ErrorPending()) return nullptr;

@@ -141,7 +141,9 @@ viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& a
             return nullptr;
         case 214: NotAvailableYet("STORE"); return nullptr;
         case 215: PoolDeleteSeries(*this, text); return nullptr;
-        case 216: NotAvailableYet("MAKEGROUP"); return nullptr;
+        case 216:
+            PoolMakeGroup(*this, text, options.count > 0 ? options.items[0].c_str() : "");
+            return nullptr;
         case 217: NotAvailableYet("FETCH"); return nullptr;
         case 218: NotAvailableYet("READ"); return nullptr;
         case 219: NotAvailableYet("WRITE"); return nullptr;

@@ -14,6 +14,7 @@
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
+#include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "estimation/pool/pool.h"
@@ -88,6 +89,20 @@ void PoolGenr(Pool& pool, const std::string& text) {
         ClearError();
     }
     if (firstMathError) SetError(firstMathError);
+}
+
+void PoolMakeGroup(Pool& pool, const std::string& text, const std::string& name) {
+    if (ErrorPending()) return;
+    // The list typed, else the one the pool remembers from its last use.
+    const std::string list = UpperAscii(TrimmedBlanks(text.empty() ? pool.seriesListText : text));
+    if (list.empty()) return;
+    pool.seriesListText = list;
+    const std::string expanded = ExpandPoolSeriesList(pool, list);
+    if (ErrorPending() || expanded.empty()) return;
+    auto group = std::make_unique<series_list>(30);
+    group->AddItems(expanded.c_str(), false, false, 1, false, nullptr);
+    if (ErrorPending()) return;
+    FinishNewObject(group.release(), UpperAscii(name).c_str(), false, true, nullptr, nullptr, name.empty());
 }
 
 void PoolDeleteSeries(Pool& pool, const std::string& text) {

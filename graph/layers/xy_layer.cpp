@@ -77,8 +77,12 @@ void TraceSeries(GraphLayer* layer, int xIndex, int yIndex, int element, bool br
         device->SetTextColor(style->color);
         device->MeasureFontMetrics();
     }
+    // The layer's own texts where it keeps them (page identifiers, or the
+    // names a graph gave its points), else its dates or numbers.
     const auto labelOf = [&](int i) -> std::string {
         if (!labels) return "";
+        if (const auto& own = layer->rangeLabels)
+            return i >= 0 && i < static_cast<int>(own->size()) ? (*own)[static_cast<size_t>(i)] : std::string();
         return layer->dateRange ? std::string(layer->dateRange->FormatObsLabel(i).c_str()) : std::to_string(i + 1);
     };
     const bool connect = (graph->GetAttributes()->connectMode & 0x02) != 0;

@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/numbers/na.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "matrix/dense/lapack_blas.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
+#include "stats/covariance/covariance_progress.h"
 #include "stats/covariance/covariance_spec.h"
 #include "stats/covariance/covariance_statistics.h"
 
@@ -391,12 +394,31 @@ bool CovarDataSet::Compute(uint32_t statisticMask, bool pairwiseSamples, CovarRe
     return !ErrorPending();
 }
 
+CovarProgress::CovarProgress(bool shown, const char* text, int count) : shown_(shown), text_(text), count_(count) {}
+
+CovarProgress::~CovarProgress() {
+    if (any_) ShowStatusText("");
+}
+
+void CovarProgress::Step(int i) {
+    if (!shown_ || count_ <= 0) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (any_ && now - last_ < std::chrono::milliseconds(500)) return;
+    last_ = now;
+    any_ = true;
+    const int remaining = static_cast<int>(std::floor(100.0 * (count_ - i) / count_));
+    ShowStatusText((text_ + std::to_string(i + 1) + " of " + std::to_string(count_) + " (" +
+                    std::to_string(remaining) + "% remaining)")
+                       .c_str());
+}
+
 bool CovarDataSet::ComputeDirect(uint32_t mask, CovarResults& results, bool progress) {
     if (computed) {
         SetError(kErrorInternal);
         return false;
     }
     computed = true;
+    showProgress = progress;
     if (!PrepareMissing(mask)) return false;
     results.rows = rows;
     results.rowsIncluded = static_cast<int>(common.size());
@@ -419,7 +441,6 @@ bool CovarDataSet::ComputeDirect(uint32_t mask, CovarResults& results, bool prog
         ComputeKendall(mask, results);
         ran = true;
     }
-    (void)progress;
     if (!ran) ComputeCounts(results);
     return !ErrorPending();
 }
@@ -584,9 +605,11 @@ void CovarDataSet::ComputePearson(uint32_t mask, CovarResults& results) {
         powers.assign(static_cast<size_t>(observationCount), 0.0);
         for (int row : common) powers[static_cast<size_t>(row)] = WeightPowerOf(row);
     }
+    CovarProgress status(showProgress, "Computing Pearson correlation statistics: ", k);
     for (int i = 0; i < k; ++i) {
         // A user break stops the pairs at the next variable; entries not
         // reached stay NA.
+        status.Step(i);
         if (PumpMessages()) return;
         const double* a = analysis[static_cast<size_t>(i)].data();
         const double ca = shifts[static_cast<size_t>(i)];

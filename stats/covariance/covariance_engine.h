@@ -91,6 +91,8 @@ public:
     std::vector<int> common;
     int rows = 0, droppedMissing = 0, droppedWeights = 0, droppedConditioning = 0;
     bool pairwise = false, computed = false, sorted = false;
+    // Whether the long steps show their progress on the status bar.
+    bool showProgress = false;
     // Per analysis variable: its tie correction and its rows in ascending
     // order of its values (ties in observation order), sorted through the
     // key index over the variable's own sample (pairwise) or the common one.

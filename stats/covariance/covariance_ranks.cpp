@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/numbers/na.h"
+#include "stats/covariance/covariance_progress.h"
 #include "core/text/current_error.h"
 #include "data/keys/key_index.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
@@ -34,7 +35,9 @@ void CovarDataSet::SortVariables() {
     const int64_t* f = frequencies.empty() ? nullptr : frequencies.data();
     std::vector<int> own;
     std::vector<double> scratch(static_cast<size_t>(observationCount));
+    CovarProgress status(true, "Preliminary sorting: ", k);
     for (int i = 0; i < k; ++i) {
+        status.Step(i);
         if (PumpMessages()) return;
         PairSample(i, i, own);
         KeyIndex index;
@@ -109,7 +112,10 @@ void CovarDataSet::ComputeSpearman(uint32_t mask, CovarResults& results) {
             results.rankVariances[static_cast<size_t>(i)] = variance[static_cast<size_t>(i)];
             results.rankMeans[static_cast<size_t>(i)] = rankMean(common, ri);
         }
-        for (int i = 0; i < k; ++i)
+        CovarProgress status(showProgress, "Computing rank correlation statistics: ", k);
+        for (int i = 0; i < k; ++i) {
+            status.Step(i);
+            if (PumpMessages()) return;
             for (int j = 0; j <= i; ++j) {
                 const double cov =
                     i == j ? variance[static_cast<size_t>(i)]
@@ -118,11 +124,14 @@ void CovarDataSet::ComputeSpearman(uint32_t mask, CovarResults& results) {
                                             tieCorrections[static_cast<size_t>(j)], false);
                 fill(i, j, cov, variance[static_cast<size_t>(i)], variance[static_cast<size_t>(j)], n);
             }
+        }
         return;
     }
     std::vector<double> ri(static_cast<size_t>(observationCount), NA), rj(ri);
     std::vector<int> orderI, orderJ, pair;
+    CovarProgress status(showProgress, "Computing rank correlation statistics: ", k);
     for (int i = 0; i < k; ++i) {
+        status.Step(i);
         if (PumpMessages()) return;
         PairSample(i, i, pair);
         StorePairCounts(results, i, i, pair);
@@ -173,7 +182,9 @@ void CovarDataSet::ComputeKendall(uint32_t mask, CovarResults& results) {
     }
     std::vector<int> orderI, orderJ, pair;
     ConcordanceCounts counts;
+    CovarProgress status(true, "Computing Kendall's tau statistics: ", k);
     for (int i = 0; i < k; ++i) {
+        status.Step(i);
         if (PumpMessages()) return;
         for (int j = 0; j <= i; ++j) {
             int64_t n = 0;

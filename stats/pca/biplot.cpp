@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/numbers/na.h"
 #include "core/numbers/number_values.h"
@@ -36,11 +38,57 @@ double LoadingsScale(const BiplotData& data, int p, int q, double xlo, double xh
     return FitLoadingsScale(data, p, q, xlo, xhi, ylo, yhi) * data.axisValue;
 }
 
+// The texts beside the labelled points: the observations' own labels;
+// identifiers only while the set spans fewer than 251 observations, the
+// observation numbers beyond. Empty texts (dots alone) without labels.
+std::shared_ptr<std::vector<std::string>> ScoreLabels(const BiplotData& data, const std::vector<bool>& labelled) {
+    const size_t rows = static_cast<size_t>(data.scores.rows);
+    auto texts = std::make_shared<std::vector<std::string>>(rows);
+    if (data.observationLabels.size() != rows) return texts;
+    const auto rowOf = [&data](size_t r) {
+        return r < data.observationRows.size() ? data.observationRows[r] : static_cast<int>(r);
+    };
+    int first = -1, last = -1;
+    for (size_t r = 0; r < rows; ++r) {
+        if (!labelled[r]) continue;
+        if (first < 0) first = rowOf(r);
+        first = std::min(first, rowOf(r));
+        last = std::max(last, rowOf(r));
+    }
+    const bool numbers = data.identifierLabels && last - first + 1 >= 251;
+    for (size_t r = 0; r < rows; ++r)
+        if (labelled[r]) (*texts)[r] = numbers ? std::to_string(rowOf(r) + 1) : data.observationLabels[r];
+    return texts;
+}
+
+// The loadings lines' texts: the variable's name (or "C" and its number)
+// at the end of its line, nothing at the origin and the break.
+std::shared_ptr<std::vector<std::string>> LoadingLabels(const BiplotData& data) {
+    const int variables = data.loadings.rows;
+    auto texts = std::make_shared<std::vector<std::string>>(static_cast<size_t>(3 * variables));
+    for (int v = 0; v < variables; ++v)
+        (*texts)[static_cast<size_t>(3 * v + 1)] = v < static_cast<int>(data.names.size())
+                                                      ? data.names[static_cast<size_t>(v)]
+                                                      : "C" + std::to_string(v + 1);
+    return texts;
+}
+
+// The element that draws a layer of (x, y): its y series'.
+GraphElementStyle* DrawnElement(Graph& panel, const GraphLayer& layer) {
+    return panel.GetAttributes()->GetElement(layer.firstSeriesIndex + 1, 1);
+}
+
 // One panel of the pair (p, q) with the scale and the score ranges.
 Graph* Panel(const BiplotData& data, int p, int q, double scale, double xlo, double xhi, double ylo, double yhi) {
     auto panel = std::make_unique<Graph>(kScatter, 0, nullptr);
     std::vector<std::vector<double>> keep;
-    std::vector<int> symbols;
+    // Per layer: its point texts and its symbol (13 labelled, 0 not).
+    struct LayerLook {
+        std::shared_ptr<std::vector<std::string>> labels;
+        int symbol;
+        bool loadings;
+    };
+    std::vector<LayerLook> looks;
     if (data.scores.rows > 0) {
         // The labelled points (outliers, or all) and the others, each a
         // layer of its own; a point outside a layer's set is missing there.
@@ -63,7 +111,7 @@ Graph* Panel(const BiplotData& data, int p, int q, double scale, double xlo, dou
             const size_t last = keep.size();
             if (!panel->AddDataLayers(kScatter, 0, {keep[last - 2].data(), keep[last - 1].data()}, rows, nullptr))
                 return nullptr;
-            symbols.push_back(set == 0 ? 13 : 0);
+            looks.push_back({set == 0 ? ScoreLabels(data, labelled) : nullptr, set == 0 ? 13 : 0, false});
         }
     }
     if (data.loadings.rows > 0) {
@@ -77,6 +125,7 @@ Graph* Panel(const BiplotData& data, int p, int q, double scale, double xlo, dou
             y[static_cast<size_t>(3 * v + 1)] = scale * data.loadings(v, q);
         }
         if (!panel->AddDataLayers(kScatter, 0, {x.data(), y.data()}, rows, nullptr)) return nullptr;
+        looks.push_back({LoadingLabels(data), 13, true});
         // The ranges hold the scaled loadings and the origin.
         double lo = 0, hi = 0;
         ColumnRange(data.loadings, p, &lo, &hi);
@@ -87,10 +136,26 @@ Graph* Panel(const BiplotData& data, int p, int q, double scale, double xlo, dou
         yhi = std::max(IsNA(yhi) ? 0.0 : yhi, std::max(0.0, scale * hi));
     }
     panel->PrepareLayers();
-    // Symbol 13 marks the labelled points, symbol 0 the others.
-    for (size_t layer = 0; layer < symbols.size(); ++layer)
-        if (GraphElementStyle* style = panel->GetElement(static_cast<int>(layer)))
-            style->symbol = static_cast<uint8_t>(symbols[layer]);
+    // Scores in the colour of the first default element, as dots with
+    // their texts (labelled) or circles; loadings lines in the second's
+    // colour beside scores (the first's alone) with the first's line
+    // pattern, their ends carrying the variables' names.
+    GrAttributes& defaults = GlobalGraphDefaults();
+    const GraphElementStyle first = *defaults.GetElement(0, 1);
+    const GraphElementStyle second = *defaults.GetElement(1, 1);
+    const bool withScores = data.scores.rows > 0;
+    for (int layer = 0; layer < panel->LayerCount() && layer < static_cast<int>(looks.size()); ++layer) {
+        GraphLayer* drawn = panel->GetLayer(layer);
+        GraphElementStyle* style = DrawnElement(*panel, *drawn);
+        const LayerLook& look = looks[static_cast<size_t>(layer)];
+        const GraphElementStyle& source = look.loadings && withScores ? second : first;
+        style->color = source.color;
+        style->lineWidth = source.lineWidth;
+        style->symbolSize = source.symbolSize;
+        style->symbol = static_cast<uint8_t>(look.symbol);
+        if (look.loadings) style->linePattern = static_cast<uint8_t>(first.linePattern & 0x7F);
+        if (look.labels) drawn->rangeLabels = look.labels;
+    }
     if (data.centre) {
         const double m = std::max(std::fabs(std::min(xlo, ylo)), std::fabs(std::max(xhi, yhi)));
         xlo = ylo = -m;
@@ -100,20 +165,30 @@ Graph* Panel(const BiplotData& data, int p, int q, double scale, double xlo, dou
         return position < static_cast<int>(data.labels.size()) ? data.labels[static_cast<size_t>(position)]
                                                                : "Component " + std::to_string(position + 1);
     };
-    if (GraphElementStyle* first = panel->GetElement(0)) first->name = label(p);
-    if (GraphElementStyle* second = panel->GetElement(1)) second->name = label(q);
+    // The two columns' elements named after the components, marked as
+    // named so that copied attributes keep the names.
+    if (panel->GetAttributes()->ElementCount() >= 2)
+        for (int e = 0; e < 2; ++e) {
+            GraphElementStyle* style = panel->GetAttributes()->GetElement(e, 0);
+            style->name = label(e == 0 ? p : q);
+            style->nameState = 1;
+        }
     // Equal data units on both axes, margins, and equal units again.
-    const double frameRatio =
-        panel->GetAttributes()->frameHeight > 0
-            ? static_cast<double>(panel->GetAttributes()->frameWidth) / panel->GetAttributes()->frameHeight
-            : 1.0;
+    const GrAttributes& attributes = *panel->GetAttributes();
+    const double frameRatio = attributes.frameHeight > 0
+                                  ? static_cast<double>(attributes.frameWidth) / attributes.frameHeight
+                                  : 1.0;
     EqualizeAspect(&xlo, &xhi, &ylo, &yhi, frameRatio);
     // Each axis holds about one label per inch of its length, as the
-    // graph's tick chooser counts them.
-    PadAxisRange(&xlo, &xhi);
-    NiceRange(&xlo, &xhi, panel->GetAttributes()->frameWidth / 100.0);
-    PadAxisRange(&ylo, &yhi);
-    NiceRange(&ylo, &yhi, panel->GetAttributes()->frameHeight / 100.0);
+    // graph's tick chooser counts them. A direction with an indent keeps
+    // its data off the frame already: no margins there.
+    const auto limits = [&attributes](double* lo, double* hi, int axis, int indent, double inches) {
+        PadAxisRange(lo, hi, indent != 0 ? 0.0 : 1.0);
+        NiceRange(lo, hi, inches);
+        if (attributes.axes[static_cast<size_t>(axis)].rangeOption & kAxisRangeEndGaps) AddEndGaps(lo, hi, inches);
+    };
+    limits(&xlo, &xhi, kBottomAxis, attributes.horizontalIndent, attributes.frameWidth / 100.0);
+    limits(&ylo, &yhi, kLeftAxis, attributes.verticalIndent, attributes.frameHeight / 100.0);
     EqualizeAspect(&xlo, &xhi, &ylo, &yhi, frameRatio);
     panel->SetAxisRange(kBottomAxis, 2, xlo, xhi);
     panel->SetAxisRange(kLeftAxis, 2, ylo, yhi);
@@ -181,7 +256,7 @@ void EqualizeAspect(double* xlo, double* xhi, double* ylo, double* yhi, double f
     }
 }
 
-void PadAxisRange(double* lo, double* hi) {
+void PadAxisRange(double* lo, double* hi, double marginFactor) {
     if (IsNA(*lo) || IsNA(*hi)) return;
     if (std::fabs(*hi - *lo) <= std::fabs(*lo) * 1e-8) {
         if (*hi == 0) {
@@ -193,10 +268,17 @@ void PadAxisRange(double* lo, double* hi) {
         }
         return;
     }
-    const double pad = 0.008 * (*hi - *lo);
+    const double pad = 0.008 * (*hi - *lo) * marginFactor;
     const bool crossesOne = *hi <= 1 && *hi + pad >= 1, crossesHundred = *hi <= 100 && *hi + pad >= 100;
     if (!((crossesOne || crossesHundred) && *lo >= 0) && *hi * (*hi + pad) > 0) *hi += pad;
     *lo = *lo * (*lo - pad) > 0 ? *lo - pad : 0.0;
+}
+
+void AddEndGaps(double* lo, double* hi, double capacity) {
+    if (IsNA(*lo) || IsNA(*hi) || !(capacity > 0)) return;
+    const double gap = 0.05 / capacity * (*hi - *lo);
+    *lo -= gap;
+    *hi += gap;
 }
 
 void NiceRange(double* lo, double* hi, double capacity) {

@@ -24,6 +24,14 @@ struct BiplotData {
     int labelChoice = 2;
     double outlierProbability = 0.1;
     std::vector<double> scoreWeights;
+    // The scored observations' labels and rows (page observations, or
+    // matrix rows), one each per score row: the texts of the labelled
+    // points. Page identifiers label only a set spanning fewer than 251
+    // observations; a wider one is labelled by observation numbers. No
+    // labels: the labelled points are dots without text.
+    std::vector<std::string> observationLabels;
+    std::vector<int> observationRows;
+    bool identifierLabels = false;
     bool centre = true;
     bool automaticScale = true;
     double axisValue = 1.0;
@@ -44,12 +52,21 @@ std::vector<bool> MarkScoreOutliers(const RealMatrix& scores, int p, int q, cons
 // the ratio of the ranges' aspect dx / dy to the frame's width / height,
 // so that both axes show equal data units per unit of frame length.
 void EqualizeAspect(double* xlo, double* xhi, double* ylo, double* yhi, double frameRatio);
+// The end-gap flag of an axis, a bit of its record's range option byte
+// (stored and copied with the range mode): both ends of a component
+// panel's axis move outwards by 0.05 / capacity of the span.
+inline constexpr unsigned kAxisRangeEndGaps = 0x01;
+
 // The margins of an axis range: 0.008 of the span outside each end where
 // that keeps the end's sign (the top stays at 1 or 100 that the margin
 // would cross when the range starts at or above 0, the bottom goes to 0
 // otherwise); a degenerate range [h, h] becomes [0.95 h, 1.05 h] (h > 0),
 // [1.05 h, 0.95 h] (h < 0) or [-1, 1] (h = 0).
-void PadAxisRange(double* lo, double* hi);
+// A margin factor of 0 (the axis direction has an indent, so the data keep
+// off the frame already) leaves the ends where they are.
+void PadAxisRange(double* lo, double* hi, double marginFactor = 1);
+// Both ends moved outwards by (0.05 / capacity) of the span.
+void AddEndGaps(double* lo, double* hi, double capacity);
 // The range widened to whole steps of a tick step (1, 2, 4 or 5 times a
 // power of ten, the multiplier halved when it leaves fewer than 1.35 labels
 // per step) for an axis that holds `capacity` labels, so that both ends

@@ -31,6 +31,7 @@
 #include "stats/pca/eigenvalue_graphs.h"
 #include "stats/pca/principal_components_dialog_access.h"
 #include "stats/pca/principal_components_output.h"
+#include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -143,8 +144,19 @@ bool SaveScoresAndLoadings(const EigenResults& eigen, const PrCompTran& spec, Co
 
 // The loadings, scores or biplot graph of the listed components; without
 // a data set (the eigen view) there are no scores and the divisor is 1.
+// Labels of the scored rows: the page's observation labels (identifiers,
+// dates or numbers) for a group's scores, row numbers for a matrix's.
+void LabelScoredRows(BiplotData& biplot, const std::vector<int>& observations, const workfile* page) {
+    biplot.observationRows = observations;
+    const WFStructure* structure = page ? page->structure : nullptr;
+    biplot.identifierLabels = structure && structure->HasIdentifiers();
+    biplot.observationLabels.clear();
+    for (const int row : observations)
+        biplot.observationLabels.push_back(structure ? structure->GetObsLabel(row, false) : std::to_string(row + 1));
+}
+
 Graph* ComponentGraphs(const EigenResults& eigen, const PrCompTran& spec, const std::vector<std::string>& names,
-                       CovarResults* results, const CovarDataSet* data) {
+                       CovarResults* results, const CovarDataSet* data, const workfile* page) {
     const std::vector<int> positions = spec.graph.ParseComponentList(eigen.n, "component");
     if (ErrorPending()) return nullptr;
     const double weight = spec.graph.LoadingWeight();
@@ -176,6 +188,7 @@ Graph* ComponentGraphs(const EigenResults& eigen, const PrCompTran& spec, const 
         !eigen.ScoresFromData(biplot.scores, observations, *data, spec.method == kCovarMethodRank, 1 - weight, divisor,
                               positions))
         return nullptr;
+    if (biplot.scores.rows > 0) LabelScoredRows(biplot, observations, page);
     // The outlier test weighs each score by the reciprocal of the variance
     // the scaling gives it: eigenvalue^(w - 1) d^w.
     biplot.labelChoice = spec.graph.labels;
@@ -188,14 +201,15 @@ Graph* ComponentGraphs(const EigenResults& eigen, const PrCompTran& spec, const 
 
 // The output of a view mode by kind.
 viewObject* MakeOutput(const EigenResults& eigen, int k, const PrCompTran& spec, const std::vector<std::string>& names,
-                       CovarResults* results, const std::vector<std::string>* lines, const CovarDataSet* data) {
+                       CovarResults* results, const std::vector<std::string>* lines, const CovarDataSet* data,
+                       const workfile* page) {
     if (spec.output == kPcaOutputTable) return PrincipalComponentsTable(eigen, k, spec, names, results, lines);
     if (spec.output == kPcaOutputGraph) {
         const int flags = (spec.scree ? kScreeGraph : 0) | (spec.differences ? kDifferenceGraph : 0) |
                           (spec.cumulative ? kCumulativeGraph : 0);
         return EigenvalueGraphs(eigen, k, flags, nullptr, false, NA);
     }
-    return ComponentGraphs(eigen, spec, names, results, data);
+    return ComponentGraphs(eigen, spec, names, results, data, page);
 }
 
 PrincipalComponentsDialogAccess& DialogSlot() {
@@ -250,7 +264,8 @@ viewObject* ShowPrincipalComponents(nobject& object, int mode, const char* argum
     viewObject* view = nullptr;
     if (!spec.IsProcedure()) {
         const int k = eigen.SelectCount(spec.MaxComponents(), spec.MinEigenvalue(), spec.TargetProportion());
-        view = MakeOutput(eigen, k, spec, names, &results, group ? &lines : nullptr, data.get());
+        view = MakeOutput(eigen, k, spec, names, &results, group ? &lines : nullptr, data.get(),
+                          group ? ActivePageOf(GetCurrentWorkfile()) : nullptr);
         if (!view) return nullptr;
     }
     bool saved = SaveVector(eigen.eigenvalues, spec.eigenvaluesName) &&
@@ -295,7 +310,7 @@ viewObject* ShowEigenDecomposition(nvMatrix& matrix, const char* arguments, cons
     const int k = eigen.SelectCount(spec.MaxComponents(), spec.MinEigenvalue(), spec.TargetProportion());
     std::vector<std::string> names;
     for (int c = 0; c < n; ++c) names.push_back(MatrixColumnLabel(matrix, c, 0));
-    viewObject* view = MakeOutput(eigen, k, spec, names, nullptr, nullptr, nullptr);
+    viewObject* view = MakeOutput(eigen, k, spec, names, nullptr, nullptr, nullptr, nullptr);
     if (!view) return nullptr;
     if (!SaveVector(eigen.eigenvalues, spec.eigenvaluesName) || !SaveMatrix(eigen.eigenvectors, spec.eigenvectorsName)) {
         delete view;

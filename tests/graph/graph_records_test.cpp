@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "graph/graph.h"
+#include "graph/graph_layer.h"
 #include "graph/layers/line_layer.h"
 #include "graph/graph_records.h"
 #include "workfile/file/object_factory.h"
@@ -337,6 +339,26 @@ TEST(GraphRecordsTest, ObservationLabelsAreKeptAsTyped) {
     reloaded = LoadGraph(path, SaveGraph(graph, path));
     EXPECT_EQ(reloaded->GetObsLabels(), nullptr);
     std::remove(path.c_str());
+}
+
+// A layer's own texts of its observations (page identifiers, the names a
+// graph gives its points) come back with it; a layer without them stays
+// without.
+TEST(GraphRecordsTest, LayersKeepTheTextsOfTheirObservations) {
+    ClearError();
+    Graph graph(nullptr);
+    AddSeriesLayer(&graph, 0x20001, 2);
+    AddSeriesLayer(&graph, 0x20001, 2);
+    graph.GetLayer(0)->rangeLabels =
+        std::make_shared<std::vector<std::string>>(std::vector<std::string>{"", "INCOME", "", "", "a longer name"});
+    const std::string path = TempPath("graph_layer_labels.wf1");
+    auto reloaded = LoadGraph(path, SaveGraph(graph, path));
+    std::remove(path.c_str());
+    ASSERT_FALSE(ErrorPending()) << CurrentError().code;
+    ASSERT_EQ(reloaded->LayerCount(), 2);
+    ASSERT_NE(reloaded->GetLayer(0)->rangeLabels, nullptr);
+    EXPECT_EQ(*reloaded->GetLayer(0)->rangeLabels, *graph.GetLayer(0)->rangeLabels);
+    EXPECT_EQ(reloaded->GetLayer(1)->rangeLabels, nullptr);
 }
 
 TEST(GraphRecordsTest, LinesCopyOnlyWhereTheirPositionsMeanSomething) {

@@ -1,6 +1,6 @@
 // The covariance engine against R: ordinary, weighted, partial, rank,
-// Kendall, pairwise and uncentered statistics over one small fixture, and
-// the engine's sample preparation errors.
+// Kendall, pairwise and uncentered statistics over one small fixture, the
+// engine's sample preparation errors, and its progress lines.
 #include "stats/covariance/covariance_engine.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "platform/event_queue.h"
 #include "stats/covariance/covariance_spec.h"
 #include "stats/covariance/covariance_statistics.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -257,6 +259,41 @@ TEST(CovarianceBreakTest, UserBreakStopsTheRankStatistics) {
     EXPECT_FALSE(data.Compute(kCovarTauB, false, results, false));
     EXPECT_EQ(ErrorCode(), kErrorUserBreak);
     ClearError();
+}
+
+std::vector<std::string>& StatusLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// Each long step names itself with its first variable and clears the
+// status line when it ends (a fast step shows no later variable: at most
+// one line each half second). The Pearson pairs of a pairwise run and the
+// rank correlations report only when asked; the sorting and Kendall's
+// counts always do.
+TEST(CovarianceProgressTest, LongStepsShowTheirProgress) {
+    ObjectWindowAccess capture = GetObjectWindowAccess();
+    capture.SetStatusMessage = [](const char* text) { StatusLines().push_back(text); };
+    ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess> windows(capture);
+    const uint32_t mask = kCovarCorrelation | kCovarRankCorrelation | kCovarTauB;
+    for (const bool progress : {true, false}) {
+        SCOPED_TRACE(progress ? "with progress" : "without");
+        CovarDataSet data = MakeData(kXYZ, 0);
+        CovarResults results;
+        ASSERT_TRUE(data.Prepare(AllRows(10)));
+        StatusLines().clear();
+        ASSERT_TRUE(data.Compute(mask, true, results, progress)) << ErrorCode();
+        std::vector<std::string> expected = {"Preliminary sorting: 1 of 3 (100% remaining)", ""};
+        if (progress)
+            for (const char* step : {"Computing Pearson correlation statistics: ",
+                                     "Computing rank correlation statistics: "}) {
+                expected.push_back(std::string(step) + "1 of 3 (100% remaining)");
+                expected.push_back("");
+            }
+        expected.push_back("Computing Kendall's tau statistics: 1 of 3 (100% remaining)");
+        expected.push_back("");
+        EXPECT_EQ(StatusLines(), expected);
+    }
 }
 
 }  // namespace
