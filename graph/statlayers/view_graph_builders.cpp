@@ -264,6 +264,53 @@ Graph* MultipleXYGraph(const ViewBuildRequest& request, const ViewColumns& data,
     return graph;
 }
 
+// The view's statistical layers as the categorical builder adds them for
+// each category; the elements are named by their layers' legends.
+class ViewLayerSource : public CategoricalLayerSource {
+public:
+    explicit ViewLayerSource(StatGraphLayerList& list) : list_(list) {}
+
+    bool AddLayers(Graph* graph, const std::vector<const double*>& columns, const std::vector<std::string>& names,
+                   int span, const std::vector<int>& observations, int cell,
+                   std::vector<std::string>* elementNames) override {
+        LayerData layerData;
+        layerData.typeCode = columns.size() > 1 ? kTypeGroup : kTypeSeries;
+        layerData.isSeries = columns.size() == 1;
+        layerData.names = names;
+        layerData.displayNames = names;
+        layerData.columns = columns;
+        layerData.observationCount = span;
+        layerData.observations = observations;
+        NamingTarget target(*graph, elementNames);
+        list_.AddToNewGraph(target, layerData, cell, 0, 0, nullptr, 0);
+        return !ErrorPending();
+    }
+    bool PairsSeries() const override { return list_.GetCommonKind() == 1; }
+
+private:
+    // Records the legend of each element a data layer adds (the abscissa
+    // of a pair has none).
+    class NamingTarget : public GraphLayerTarget {
+    public:
+        NamingTarget(Graph& graph, std::vector<std::string>* names) : GraphLayerTarget(graph), shown_(graph), names_(names) {}
+        GraphLayer* AddDataLayers(const StatDataLayer& layer) override {
+            const int before = shown_.SeriesTotal();
+            GraphLayer* added = GraphLayerTarget::AddDataLayers(layer);
+            const int count = shown_.SeriesTotal() - before;
+            std::vector<std::string> own(static_cast<size_t>(std::max(count, 0)));
+            for (size_t j = 0; j < own.size() && j < layer.legends.size(); ++j)
+                own[own.size() - 1 - j] = layer.legends[layer.legends.size() - 1 - j];
+            names_->insert(names_->end(), own.begin(), own.end());
+            return added;
+        }
+
+    private:
+        Graph& shown_;
+        std::vector<std::string>* names_;
+    };
+    StatGraphLayerList& list_;
+};
+
 Graph* CategoricalViewGraph(const ViewBuildRequest& request, const ViewColumns& data) {
     if (data.isMatrix) {
         SetError(kErrorGraphTypeNotForObject);
@@ -273,12 +320,24 @@ Graph* CategoricalViewGraph(const ViewBuildRequest& request, const ViewColumns& 
     categorical.data = data.members;
     categorical.type = request.type;
     categorical.flags = request.flags & 0x800000;
+    // Distributions, quantile plots and scatter fits by category.
+    const uint32_t kind = request.flags & 0x30000;
+    std::unique_ptr<StatGraphLayerList> layers = kind ? LayerListOf(request, kind) : nullptr;
+    std::unique_ptr<ViewLayerSource> source;
+    if (layers && layers->Count() > 0) {
+        source = std::make_unique<ViewLayerSource>(*layers);
+        categorical.statLayers = source.get();
+        categorical.flags |= kind;
+    }
     if (request.attributes) {
         categorical.statistic = request.attributes->categoryMethod;
         categorical.parameter = request.attributes->categoryTolerance;
     }
     if (request.factors && request.factors->FactorCount() > 0) {
         categorical.options = *request.factors;
+    } else if (data.page && data.page->IsPanel()) {
+        // On a panel page the defaults bring in the panel's identifiers.
+        categorical.panelDefaults = true;
     } else {
         // A statistic without factors is taken over all observations of each series.
         categorical.options.withinCount = 1;
