@@ -650,8 +650,8 @@ bool CategoricalGraphBuilder::AddCellLayers(Graph* panel, const CellCursor& with
     for (uint8_t picked : cellMask) withinDimensions += picked;
     if (names->size() < static_cast<size_t>(before)) names->resize(static_cast<size_t>(before));
     for (std::string name : own) {
-        if (name.empty()) name = labels.back();
-        if (!label.empty())
+        // An abscissa has no name of its own: the legend shows the plotted one.
+        if (!name.empty() && !label.empty())
             name += scatter ? (withinDimensions > 1 ? " (" + label + ")" : " " + label) : ", " + label;
         names->push_back(name);
     }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "core/numbers/na.h"
 #include "core/objects/nobject.h"
@@ -281,7 +283,7 @@ public:
         layerData.columns = columns;
         layerData.observationCount = span;
         layerData.observations = observations;
-        NamingTarget target(*graph, elementNames);
+        NamingTarget target(*graph, names.empty() ? std::string() : names.back(), elementNames);
         list_.AddToNewGraph(target, layerData, cell, 0, 0, nullptr, 0);
         return !ErrorPending();
     }
@@ -292,20 +294,27 @@ private:
     // of a pair has none).
     class NamingTarget : public GraphLayerTarget {
     public:
-        NamingTarget(Graph& graph, std::vector<std::string>* names) : GraphLayerTarget(graph), shown_(graph), names_(names) {}
+        NamingTarget(Graph& graph, std::string series, std::vector<std::string>* names)
+            : GraphLayerTarget(graph), shown_(graph), series_(std::move(series)), names_(names) {}
         GraphLayer* AddDataLayers(const StatDataLayer& layer) override {
             const int before = shown_.SeriesTotal();
             GraphLayer* added = GraphLayerTarget::AddDataLayers(layer);
             const int count = shown_.SeriesTotal() - before;
-            std::vector<std::string> own(static_cast<size_t>(std::max(count, 0)));
-            for (size_t j = 0; j < own.size() && j < layer.legends.size(); ++j)
-                own[own.size() - 1 - j] = layer.legends[layer.legends.size() - 1 - j];
-            names_->insert(names_->end(), own.begin(), own.end());
+            // Row 0 of the layer is the abscissa; each plotted row is named
+            // by its legend, or by the series.
+            for (int r = 0; r < count; ++r) {
+                const size_t legend = static_cast<size_t>(r - 1);
+                if (r == 0 && count > 1) names_->emplace_back();
+                else if (r > 0 && legend < layer.legends.size() && !layer.legends[legend].empty())
+                    names_->push_back(layer.legends[legend]);
+                else names_->push_back(series_);
+            }
             return added;
         }
 
     private:
         Graph& shown_;
+        std::string series_;
         std::vector<std::string>* names_;
     };
     StatGraphLayerList& list_;
