@@ -153,30 +153,26 @@ std::vector<double> QuantileCuts(int n, int* groups, const std::vector<double>* 
     return cuts;
 }
 
+// A value with its position, moved together by the selections.
+struct RankedValue {
+    double value;
+    int position;
+};
+
 // Puts the values of the given 0-based ranks (ascending, inside [lo, hi))
 // in place, smaller values before each and larger after it, by recursive
 // selection around the rank nearest the range's middle.
-void SelectRanks(int* positions, double* values, int lo, int hi, const int* ranks, int count) {
+void SelectRanks(RankedValue* entries, int lo, int hi, const int* ranks, int count) {
     if (count == 0 || hi - lo < 2) return;
     const double middle = (lo + hi - 1) / 2.0;
     int pick = 0;
     for (int k = 1; k < count; ++k)
         if (std::fabs(ranks[k] - middle) < std::fabs(ranks[pick] - middle)) pick = k;
     const int r = ranks[pick];
-    std::vector<int> order(static_cast<size_t>(hi - lo));
-    std::iota(order.begin(), order.end(), lo);
-    std::nth_element(order.begin(), order.begin() + (r - lo), order.end(),
-                     [values](int a, int b) { return values[a] < values[b]; });
-    std::vector<int> p(order.size());
-    std::vector<double> v(order.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        p[i] = positions[order[i]];
-        v[i] = values[order[i]];
-    }
-    std::copy(p.begin(), p.end(), positions + lo);
-    std::copy(v.begin(), v.end(), values + lo);
-    SelectRanks(positions, values, lo, r, ranks, pick);
-    SelectRanks(positions, values, r + 1, hi, ranks + pick + 1, count - pick - 1);
+    std::nth_element(entries + lo, entries + r, entries + hi,
+                     [](const RankedValue& a, const RankedValue& b) { return a.value < b.value; });
+    SelectRanks(entries, lo, r, ranks, pick);
+    SelectRanks(entries, r + 1, hi, ranks + pick + 1, count - pick - 1);
 }
 
 // Orders the values as far as the cuts need: the ranks next to every cut
@@ -209,7 +205,13 @@ void PartialSortForQuantiles(int n, int* positions, double* values, const std::v
     }
     std::sort(ranks.begin(), ranks.end());
     ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
-    SelectRanks(positions, values, 0, n, ranks.data(), static_cast<int>(ranks.size()));
+    std::vector<RankedValue> entries(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) entries[static_cast<size_t>(i)] = {values[i], positions[i]};
+    SelectRanks(entries.data(), 0, n, ranks.data(), static_cast<int>(ranks.size()));
+    for (int i = 0; i < n; ++i) {
+        values[i] = entries[static_cast<size_t>(i)].value;
+        positions[i] = entries[static_cast<size_t>(i)].position;
+    }
 }
 
 // Brings the values equal to `value` within the 1-based ranks [from, to]
