@@ -31,6 +31,8 @@
 namespace {
 
 constexpr int kOptionLegend = 13;
+// Display format codes above this one are dates and other pictures.
+constexpr int kLastNumberFormat = 111;
 constexpr int kTextAtTop = 3;
 constexpr int kNoObservationLabels = 20;
 constexpr uint32_t kHorizontalLayout = 0x800000;
@@ -49,6 +51,12 @@ public:
         if (alpha_) return Text(observation);
         const double v = series_->Value(observation);
         if (IsNA(v)) return "NA";
+        // Dates and mapped values read as the series shows them.
+        if (series_->GetValueMap() || (series_->cellFormat.part0.word & 0xFF) > kLastNumberFormat) {
+            vstring shown = series_->GetMappedText(observation);
+            shown.Trim();
+            if (!shown.IsEmpty()) return shown.c_str();
+        }
         char text[40];
         std::snprintf(text, sizeof text, "%g", v);
         return text;

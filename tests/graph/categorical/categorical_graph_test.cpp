@@ -15,6 +15,7 @@
 #include "core/text/error_codes.h"
 #include "core/text/error_codes_recent.h"
 #include "data/series/series.h"
+#include "data/valmaps/valmap.h"
 #include "graph/axes/scale_objects.h"
 #include "graph/axes/value_axis.h"
 #include "graph/graph.h"
@@ -119,6 +120,24 @@ TEST(CategoricalGraphTest, BoxPlotsByTension) {
     EXPECT_EQ(layer->dataMinimum, 10);
     EXPECT_EQ(layer->dataMaximum, 70);
     for (const BPelement& box : layer->boxes) EXPECT_EQ(box.count, 18);
+}
+
+TEST(CategoricalGraphTest, AMappedFactorIsLabelledByItsMap) {
+    // The categories of a factor with a value map read as the map says
+    // (and, being no plain numbers, without the factor's name).
+    Warpbreaks data;
+    ValMap map;
+    map.Append("1 A", false, false);
+    map.Append("2 B", false, false);
+    data.wool->AttachValueMap(&map);
+    CategoricalGraphRequest request = Request({data.breaks.get()}, {data.wool.get()}, kLayerBoxPlot,
+                                            kStatisticRawData, Options({}, {Factor("WOOL")}));
+    std::unique_ptr<Graph> graph(BuildCategoricalGraph(request));
+    data.wool->DetachValueMap();
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    auto* layer = dynamic_cast<BoxPlotLayer*>(graph->GetLayer(0));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->boxLabels, (std::vector<std::string>{"A", "B"}));
 }
 
 TEST(CategoricalGraphTest, PanelsOfMeansShareTheirScale) {
