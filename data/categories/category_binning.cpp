@@ -304,8 +304,9 @@ std::vector<int> QuantileGroupCounts(const double* x, int n, int groups, const s
                                      uint32_t flags) {
     bool reversed = false;
     const std::vector<double> cuts = QuantileCuts(n, &groups, fractions, &reversed);
-    std::vector<int> counts =
-        QuantileCutCounts(n, nullptr, const_cast<double*>(x), cuts, groups, true, flags);
+    // Sorted values are only read; the copy keeps the caller's constant.
+    std::vector<double> values(x, x + std::max(n, 0));
+    std::vector<int> counts = QuantileCutCounts(n, nullptr, values.data(), cuts, groups, true, flags);
     if (reversed != ((flags & kDimDescending) != 0)) std::reverse(counts.begin(), counts.end());
     return counts;
 }
