@@ -189,6 +189,38 @@ std::unique_ptr<std::vector<std::string>> ReadObsLabels(workIOFile* file, const 
     return labels;
 }
 
+namespace {
+
+// The observation group labels as an observation-group label record: each
+// label with the last observation of its group; an empty header for none.
+RecordHeader WriteObsGroupLabels(workIOFile* file, const ObsGrpLabel& groups) {
+    RecordHeader header;
+    if (groups.empty() || groups.labels.size() != groups.lastObservation.size() || ErrorPending()) return header;
+    size_t widest = 1;
+    for (const std::string& label : groups.labels) widest = std::max(widest, label.size());
+    const int width = static_cast<int>(std::min<size_t>(widest, kLargestAlphaWidth));
+    fstringArray array(static_cast<int>(groups.labels.size()), width);
+    for (size_t i = 0; i < groups.labels.size(); ++i)
+        array.SetString(static_cast<int>(i), groups.labels[i].substr(0, static_cast<size_t>(width)).c_str(), 0);
+    const std::vector<int32_t> last(groups.lastObservation.begin(), groups.lastObservation.end());
+    WriteObsGroupLabelRecord(file, array, last, &header);
+    return header;
+}
+
+ObsGrpLabel ReadObsGroupLabels(workIOFile* file, const RecordHeader& header) {
+    ObsGrpLabel groups;
+    std::vector<int32_t> last;
+    std::unique_ptr<fstringArray> array(ReadObsGroupLabelRecord(file, header, &last));
+    if (!array) return groups;
+    for (int i = 0; i < array->ElementCount(); ++i) {
+        groups.labels.emplace_back(array->GetString(i).c_str());
+        groups.lastObservation.push_back(last[static_cast<size_t>(i)]);
+    }
+    return groups;
+}
+
+}  // namespace
+
 void GraphObject::WriteRecord(workIOFile*, RecordHeader* header) { *header = RecordHeader(); }
 
 void GraphObject::WriteCommon(workIOFile* file, std::vector<unsigned char>* out) {
@@ -315,7 +347,7 @@ void Graph::WriteRecord(workIOFile* file, RecordHeader* header) {
     bytes.Float(storedValues[0]);
     bytes.Float(storedValues[1]);
     bytes.Header(WriteObsLabels(file, obsLabels.get()));
-    bytes.Header(RecordHeader());  // observation group labels
+    bytes.Header(WriteObsGroupLabels(file, obsGroupLabels));
     std::vector<RecordHeader> layerHeaders;
     for (const auto& layer : layers) layerHeaders.push_back(WriteLayerRecord(file, *layer));
     AppendCount(&bytes, static_cast<int64_t>(layerHeaders.size()));
@@ -330,6 +362,9 @@ int Graph::Write(diskBuffer* stream, void*) {
 }
 
 namespace {
+
+// Graph records of files after this version hold observation group labels.
+constexpr int kFirstGroupLabelVersion = 800500;
 
 // The layout kind of a graph record: 3 (record 22), 4 (46, 56, 69), 6 for
 // record 79 of a file before 800550, 0 for the current record 79.
@@ -406,7 +441,10 @@ Graph* Graph::ConstructFromRecord(GraphObject* parent, diskBuffer* cursor, int d
     }
     const RecordHeader labelsHeader = cursor->ReadRecordHeader();
     if (!labelsHeader.IsEmpty() && !ErrorPending()) graph->obsLabels = ReadObsLabels(cursor->File(), labelsHeader);
-    cursor->ReadRecordHeader();  // observation group labels
+    // Files before the group labels had the field left empty.
+    const RecordHeader groupsHeader = cursor->ReadRecordHeader();
+    if (!groupsHeader.IsEmpty() && version > kFirstGroupLabelVersion && !ErrorPending())
+        graph->obsGroupLabels = ReadObsGroupLabels(cursor->File(), groupsHeader);
     const int32_t layerCount = ReadCount(cursor);
     if (ErrorPending() || !CountFits(cursor, layerCount, kRecordHeaderBytes)) return graph;
     for (int n = 0; n < layerCount && !ErrorPending(); ++n) {

@@ -1,11 +1,17 @@
 // Record 80 of a data layer with the records 48 of its coded series.
+#include <algorithm>
+#include <memory>
+
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "graph/graph.h"
 #include "graph/graph_records.h"
+#include "data/series/alpha_series.h"
+#include "graph/layers/bar_layer.h"
 #include "graph/layers/box_plot_layer.h"
 #include "graph/layers/line_layer.h"
 #include "graph/record_bytes.h"
+#include "workfile/file/data_records.h"
 #include "workfile/file/work_io_file.h"
 
 using namespace graph_records;
@@ -103,6 +109,34 @@ void ReadKindFields(diskBuffer* cursor, workIOFile* file, GraphLayer* layer) {
     if (!ErrorPending()) layer->kindFields = std::move(bytes.bytes);
 }
 
+// Layer records of files after this version may hold the layer's labels.
+constexpr int kFirstLayerLabelVersion = 800502;
+
+// The labels under a bar layer's groups of bars (categorical bar graphs)
+// as a text array record; an empty header for a layer without them.
+RecordHeader WriteLayerLabels(workIOFile* file, const GraphLayer& layer) {
+    RecordHeader header;
+    const std::vector<std::string>* labels = layer.CategoryLabels();
+    if (!labels || labels->empty() || ErrorPending()) return header;
+    size_t widest = 1;
+    for (const std::string& label : *labels) widest = std::max(widest, label.size());
+    const int width = static_cast<int>(std::min<size_t>(widest, kLargestAlphaWidth));
+    fstringArray array(static_cast<int>(labels->size()), width);
+    for (size_t i = 0; i < labels->size(); ++i)
+        array.SetString(static_cast<int>(i), (*labels)[i].substr(0, static_cast<size_t>(width)).c_str(), 0);
+    WriteTextArrayPartRecord(file, array, &header);
+    return header;
+}
+
+void ReadLayerLabels(workIOFile* file, const RecordHeader& header, GraphLayer* layer) {
+    auto* bars = dynamic_cast<BarLayer*>(layer);
+    if (!bars || header.IsEmpty() || ErrorPending()) return;
+    std::unique_ptr<fstringArray> array(ReadTextArrayPartRecord(file, header));
+    if (!array) return;
+    bars->categoryLabels.clear();
+    for (int i = 0; i < array->ElementCount(); ++i) bars->categoryLabels.emplace_back(array->GetString(i).c_str());
+}
+
 }  // namespace
 
 std::unique_ptr<GrSeries> ReadLayerSeriesRecord(const RecordHeader& header, workIOFile* file,
@@ -130,8 +164,11 @@ RecordHeader WriteLayerRecord(workIOFile* file, GraphLayer& layer) {
     bytes.Int(static_cast<uint32_t>(layer.reserved2));
     bytes.Header(RecordHeader());  // the sample: its range is the observation count
     for (const RecordHeader& header : seriesHeaders) bytes.Header(header);
-    RecordHeader labels;
-    if (layer.rangeLabels && layer.rangeLabels->size() == layer.sample.included.size())
+    // One slot holds a layer's texts: a bar layer's category labels, or
+    // the texts of the observations (identifiers, point names) of others.
+    RecordHeader labels = WriteLayerLabels(file, layer);
+    if (!dynamic_cast<const BarLayer*>(&layer) && layer.rangeLabels &&
+        layer.rangeLabels->size() == layer.sample.included.size())
         labels = WriteObsLabels(file, layer.rangeLabels.get());
     bytes.Header(labels);
     bytes.Header(RecordHeader());
@@ -192,12 +229,16 @@ std::unique_ptr<GraphLayer> ReadLayerRecord(const RecordHeader& header, workIOFi
         if (ErrorPending() || seriesHeader.IsEmpty()) continue;
         if (auto series = ReadSeriesRecord(seriesHeader, file, &layer->sample)) layer->series.push_back(std::move(series));
     }
-    // The texts of the observations (identifiers, point names) where the
-    // layer kept them; the other two headers are spare.
+    // The layer's texts: a bar layer's category labels, or the texts of
+    // the observations where the layer kept them; the other two headers are
+    // spare.
     const RecordHeader labels = cursor.ReadRecordHeader();
     for (int n = 0; n < 2; ++n) cursor.ReadRecordHeader();
     if (ErrorPending()) return nullptr;
-    if (!labels.IsEmpty() && file->GetVersion() > 800502) {
+    const bool barLabels = dynamic_cast<BarLayer*>(layer.get()) != nullptr;
+    if (barLabels && file->GetVersion() > kFirstLayerLabelVersion) ReadLayerLabels(file, labels, layer.get());
+    if (ErrorPending()) return nullptr;
+    if (!barLabels && !labels.IsEmpty() && file->GetVersion() > kFirstLayerLabelVersion) {
         std::unique_ptr<std::vector<std::string>> texts = ReadObsLabels(file, labels);
         if (ErrorPending()) return nullptr;
         if (texts && texts->size() == layer->sample.included.size()) layer->rangeLabels = std::move(texts);

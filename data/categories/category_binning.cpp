@@ -48,21 +48,6 @@ int SetMissingApart(std::vector<int>& positions, std::vector<double>& values, bo
     return count;
 }
 
-// Sorts positions [first, last) ascending by value, values moving along.
-void SortRange(std::vector<int>& positions, std::vector<double>& values, size_t first, size_t last) {
-    std::vector<size_t> order(last - first);
-    std::iota(order.begin(), order.end(), first);
-    std::stable_sort(order.begin(), order.end(), [&values](size_t a, size_t b) { return values[a] < values[b]; });
-    std::vector<int> p(order.size());
-    std::vector<double> v(order.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        p[i] = positions[order[i]];
-        v[i] = values[order[i]];
-    }
-    std::copy(p.begin(), p.end(), positions.begin() + static_cast<long>(first));
-    std::copy(v.begin(), v.end(), values.begin() + static_cast<long>(first));
-}
-
 // The numeric values of a factor at the positions, the missing ones set
 // apart at the front or the back (unless the flags keep them in): the
 // non-missing values are [first, last).
@@ -147,21 +132,116 @@ int PartitionAtEdge(int n, int* positions, double* values, double edge, bool clo
     return front;
 }
 
-std::vector<int> QuantileGroupCounts(const double* x, int n, int groups, const std::vector<double>* fractions,
-                                     uint32_t flags) {
+namespace {
+
+// The cut positions (ranks from 1, ascending) of q groups or of the user
+// fractions; whether the fractions came from the top.
+std::vector<double> QuantileCuts(int n, int* groups, const std::vector<double>* fractions, bool* reversed) {
     std::vector<double> cuts;
-    bool reversed = false;
+    *reversed = false;
     if (fractions && !fractions->empty()) {
         std::vector<double> p(*fractions);
         if (p.size() >= 2 && p[1] < p[0]) {
             std::reverse(p.begin(), p.end());
-            reversed = true;
+            *reversed = true;
         }
         for (double f : p) cuts.push_back(n * f + 0.5);
-        groups = static_cast<int>(p.size()) + 1;
+        *groups = static_cast<int>(p.size()) + 1;
     } else {
-        for (int k = 1; k < groups; ++k) cuts.push_back(static_cast<double>(n) * k / groups + 0.5);
+        for (int k = 1; k < *groups; ++k) cuts.push_back(static_cast<double>(n) * k / *groups + 0.5);
     }
+    return cuts;
+}
+
+// A value with its position, moved together by the selections.
+struct RankedValue {
+    double value;
+    int position;
+};
+
+// Puts the values of the given 0-based ranks (ascending, inside [lo, hi))
+// in place, smaller values before each and larger after it, by recursive
+// selection around the rank nearest the range's middle.
+void SelectRanks(RankedValue* entries, int lo, int hi, const int* ranks, int count) {
+    if (count == 0 || hi - lo < 2) return;
+    const double middle = (lo + hi - 1) / 2.0;
+    int pick = 0;
+    for (int k = 1; k < count; ++k)
+        if (std::fabs(ranks[k] - middle) < std::fabs(ranks[pick] - middle)) pick = k;
+    const int r = ranks[pick];
+    std::nth_element(entries + lo, entries + r, entries + hi,
+                     [](const RankedValue& a, const RankedValue& b) { return a.value < b.value; });
+    SelectRanks(entries, lo, r, ranks, pick);
+    SelectRanks(entries, r + 1, hi, ranks + pick + 1, count - pick - 1);
+}
+
+// Orders the values as far as the cuts need: the ranks next to every cut
+// in place and every value between the cuts that bound its rank. Few
+// values against the cuts are sorted fully.
+void PartialSortForQuantiles(int n, int* positions, double* values, const std::vector<double>& cuts) {
+    if (n <= 1) return;
+    const int m = static_cast<int>(cuts.size());
+    if (n < 50 * m + 50) {
+        std::vector<size_t> order(static_cast<size_t>(n));
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [values](size_t a, size_t b) { return values[a] < values[b]; });
+        std::vector<int> p(order.size());
+        std::vector<double> v(order.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            p[i] = positions[order[i]];
+            v[i] = values[order[i]];
+        }
+        std::copy(p.begin(), p.end(), positions);
+        std::copy(v.begin(), v.end(), values);
+        return;
+    }
+    // Ranks floor(v) and floor(v) + 1 of every cut inside 1..n, 0-based.
+    std::vector<int> ranks;
+    for (double cut : cuts) {
+        if (cut < 1 || cut > n) continue;
+        const int j = static_cast<int>(std::floor(cut));
+        ranks.push_back(j - 1);
+        if (j < n) ranks.push_back(j);
+    }
+    std::sort(ranks.begin(), ranks.end());
+    ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
+    std::vector<RankedValue> entries(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) entries[static_cast<size_t>(i)] = {values[i], positions[i]};
+    SelectRanks(entries.data(), 0, n, ranks.data(), static_cast<int>(ranks.size()));
+    for (int i = 0; i < n; ++i) {
+        values[i] = entries[static_cast<size_t>(i)].value;
+        positions[i] = entries[static_cast<size_t>(i)].position;
+    }
+}
+
+// Brings the values equal to `value` within the 1-based ranks [from, to]
+// next to rank `to` (toward the high end) or rank `from` (toward the low
+// end); the other values keep their ranges.
+void GatherEqual(int* positions, double* values, int from, int to, double value, bool towardHigh) {
+    if (towardHigh) {
+        int slot = to;
+        for (int r = to; r >= from; --r)
+            if (values[r - 1] == value) {
+                std::swap(values[r - 1], values[slot - 1]);
+                if (positions) std::swap(positions[r - 1], positions[slot - 1]);
+                --slot;
+            }
+    } else {
+        int slot = from;
+        for (int r = from; r <= to; ++r)
+            if (values[r - 1] == value) {
+                std::swap(values[r - 1], values[slot - 1]);
+                if (positions) std::swap(positions[r - 1], positions[slot - 1]);
+                ++slot;
+            }
+    }
+}
+
+// The group counts of the cuts over n values, ascending when `sorted`,
+// else ordered here as far as the cuts need (positions moving along).
+std::vector<int> QuantileCutCounts(int n, int* positions, double* x, const std::vector<double>& cuts, int groups,
+                                   bool sorted, uint32_t flags) {
+    if (!sorted) PartialSortForQuantiles(n, positions, x, cuts);
     std::vector<int> counts(static_cast<size_t>(groups), 0);
     const int m = static_cast<int>(cuts.size());
     const auto at = [x](int rank) { return x[rank - 1]; };  // 1-based rank
@@ -194,6 +274,12 @@ std::vector<int> QuantileGroupCounts(const double* x, int n, int groups, const s
         const int lowLimit = i > 0 ? std::max(1, static_cast<int>(std::ceil(cuts[static_cast<size_t>(i - 1)]))) : 1;
         const int highLimit =
             last + 1 < m ? std::min(n, static_cast<int>(std::floor(cuts[static_cast<size_t>(last + 1)]))) : n;
+        // Between the cuts the values are in no order: the equal ones are
+        // brought next to rank j first.
+        if (!sorted) {
+            GatherEqual(positions, x, lowLimit, j, value, true);
+            if (j < highLimit) GatherEqual(positions, x, j + 1, highLimit, value, false);
+        }
         int low = j, high = j;
         while (low - 1 >= lowLimit && at(low - 1) == value) --low;
         while (high + 1 <= highLimit && at(high + 1) == value) ++high;
@@ -209,6 +295,18 @@ std::vector<int> QuantileGroupCounts(const double* x, int n, int groups, const s
         i = last + 1;
     }
     counts[static_cast<size_t>(groups - 1)] = n - boundary;
+    return counts;
+}
+
+}  // namespace
+
+std::vector<int> QuantileGroupCounts(const double* x, int n, int groups, const std::vector<double>* fractions,
+                                     uint32_t flags) {
+    bool reversed = false;
+    const std::vector<double> cuts = QuantileCuts(n, &groups, fractions, &reversed);
+    // Sorted values are only read; the copy keeps the caller's constant.
+    std::vector<double> values(x, x + std::max(n, 0));
+    std::vector<int> counts = QuantileCutCounts(n, nullptr, values.data(), cuts, groups, true, flags);
     if (reversed != ((flags & kDimDescending) != 0)) std::reverse(counts.begin(), counts.end());
     return counts;
 }
@@ -345,8 +443,13 @@ bool CategoryCoding::AddQuantileDimension(const CategorySource& source, std::vec
     if (!x.Read(source, positions, *flags)) return false;
     if (fractions && !fractions->empty()) groups = static_cast<int>(fractions->size()) + 1;
     groups = std::max(groups, 1);
-    SortRange(positions, x.values, x.first, x.last);
-    std::vector<int> counts = QuantileGroupCounts(x.values.data() + x.first, x.Count(), groups, fractions, *flags);
+    // Only the values next to the cuts need their ranks: a selection
+    // around each cut groups the values as a full sort would.
+    bool reversed = false;
+    const std::vector<double> cuts = QuantileCuts(x.Count(), &groups, fractions, &reversed);
+    std::vector<int> counts = QuantileCutCounts(x.Count(), positions.data() + x.first, x.values.data() + x.first, cuts,
+                                                groups, false, *flags);
+    if (reversed != ((*flags & kDimDescending) != 0)) std::reverse(counts.begin(), counts.end());
     // Descending groups, or fractions given from the top, put the highest
     // group first: the positions turn with the counts.
     const bool fromTop = fractions && fractions->size() >= 2 && (*fractions)[1] < (*fractions)[0];

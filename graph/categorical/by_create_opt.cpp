@@ -151,6 +151,38 @@ void ByCreateOpt::ConstructForGraph(uint32_t type, uint32_t flags, int seriesCou
     }
 }
 
+void ByCreateOpt::ConstructForGraph(uint32_t type, uint32_t flags, int seriesCount,
+                                    const std::vector<std::string>& identifiers, int* statistic) {
+    ConstructForGraph(type, flags, seriesCount);
+    if (identifiers.size() < 2) return;
+    const bool xy = (type & 0xF) == 1;
+    const bool raw = *statistic == kStatisticRawData;
+    const std::string& first = identifiers[0];
+    const std::string& second = identifiers[1];
+    if (xy && withinCount == 1) {
+        // The identifier's categories are the elements, the series after it.
+        withinCount = 2;
+        factors[1] = factors[0];
+        factors[0] = ByFactor();
+        factors[0].name = raw ? second : first;
+        seriesPosition = 3;
+        uniqueCount = 1;
+        return;
+    }
+    factors[1] = ByFactor();
+    factors[1].name = xy && raw ? second : first;
+    ++withinCount;
+    const uint32_t kind = type & 0xF0F000FF;
+    const bool barLike = (flags & 0xF) == 0 && (kind == 0x20 || kind == 0x30 || kind == 0x40 || kind == 0x50);
+    if (!barLike) return;
+    factors[2] = ByFactor();
+    factors[2].name = second;
+    ++withinCount;
+    uniqueCount = 1;
+    *statistic = 16;
+    favorLegend = true;
+}
+
 void ByCreateOpt::InsertSeriesFactor() {
     for (int k = kMaxFactors - 1; k > 0; --k) factors[k] = factors[k - 1];
     factors[0] = ByFactor();

@@ -61,6 +61,15 @@ struct ByCreateOpt {
     // graphs of several series, across for one series or a graph whose
     // flag word has any of the bits 0x310.
     void ConstructForGraph(uint32_t type, uint32_t flags, int seriesCount);
+    // The same on a panel page, whose identifier names are given (the
+    // period's first, then the cross-section's; fewer than two: no panel,
+    // the defaults above). An XY graph of several series shows them by the
+    // cross-sections when drawn raw (by the periods when contracted) as
+    // elements; other graphs add the period (a raw XY graph the cross-section)
+    // within, and bars, areas, spikes and dots the cross-section too as
+    // elements with every value drawn: `*statistic` becomes 16 (NONE).
+    void ConstructForGraph(uint32_t type, uint32_t flags, int seriesCount, const std::vector<std::string>& identifiers,
+                           int* statistic);
     // "@SERIES" as the first across factor, the others moving up a slot
     // (the last of eight falls off), with independent scales and NA kept.
     void InsertSeriesFactor();

@@ -31,6 +31,8 @@
 namespace {
 
 constexpr int kOptionLegend = 13;
+// Display format codes above this one are dates and other pictures.
+constexpr int kLastNumberFormat = 111;
 constexpr int kTextAtTop = 3;
 constexpr int kNoObservationLabels = 20;
 constexpr uint32_t kHorizontalLayout = 0x800000;
@@ -49,6 +51,12 @@ public:
         if (alpha_) return Text(observation);
         const double v = series_->Value(observation);
         if (IsNA(v)) return "NA";
+        // Dates and mapped values read as the series shows them.
+        if (series_->GetValueMap() || (series_->cellFormat.part0.word & 0xFF) > kLastNumberFormat) {
+            vstring shown = series_->GetMappedText(observation);
+            shown.Trim();
+            if (!shown.IsEmpty()) return shown.c_str();
+        }
         char text[40];
         std::snprintf(text, sizeof text, "%g", v);
         return text;
@@ -148,6 +156,13 @@ private:
     bool BuildRawSeries();
     bool BuildContractedXY();
     bool BuildRawXY();
+    // Distribution and quantile-quantile layers of every category (with
+    // `pairs`, of the first series against each other one).
+    bool BuildRawStatLayers(bool pairs);
+    // The statistical layers of one cell, its elements named by their own
+    // name and the cell's label.
+    bool AddCellLayers(Graph* panel, const CellCursor& within, const std::vector<uint8_t>& cellMask, bool pairs,
+                       bool scatter, int cell, std::vector<std::string>* names);
     void ApplyCommonScales();
     void ShareAxes(uint32_t independentBit, const std::vector<int>& axes);
     // A cursor over the whole table; with XY pairing the first series (the
@@ -179,6 +194,7 @@ private:
     int factorCount_ = 0, withinCount_ = 0, seriesDimension_ = 0, seriesCount_ = 0;
     int graphCount_ = 1, cellsPerGraph_ = 1, uniqueWithin_ = 0;
     bool xyPairing_ = false;
+    uint32_t statisticalKind_ = 0;  // flag bits 16-17: 1 scatter fits, 2 distributions, 3 quantile plots
     std::vector<uint8_t> commonMask_, uniqueMask_, acrossMask_, withinMask_, titleMask_, memberTitleMask_;
     // Entries of the coding ordered by cell, with each cell's start.
     std::vector<int> byCell_, cellStart_;
@@ -293,8 +309,12 @@ bool CategoricalGraphBuilder::Construct() {
     graphCount_ = 1;
     cellsPerGraph_ = 1;
     // The first series of an XY graph is the X variable of every category.
-    const uint32_t statisticalKind = (request_.flags >> 16) & 0x3;
-    xyPairing_ = (request_.type & 0xF) == kLayerXY && statisticalKind != 2 && statisticalKind != 3 && seriesCount_ > 1;
+    statisticalKind_ = request_.statLayers ? (request_.flags >> 16) & 0x3 : 0;
+    // The first series of an XY graph, or of quantile plots of pairs, is the
+    // X variable of every category.
+    xyPairing_ = seriesCount_ > 1 &&
+                 (((request_.type & 0xF) == kLayerXY && statisticalKind_ != 2 && statisticalKind_ != 3) ||
+                  (statisticalKind_ == 3 && request_.statLayers->PairsSeries()));
     for (int d = 0; d < n; ++d) {
         const int slots = dims_.SlotCount(d) - (xyPairing_ && d == seriesDimension_ ? 1 : 0);
         (d < withinCount_ ? cellsPerGraph_ : graphCount_) *= slots;
@@ -585,6 +605,7 @@ bool CategoricalGraphBuilder::BuildRawXY() {
         Graph* panel = NewPanel();
         std::vector<std::string> names;
         CellCursor within = cursor;
+        int cell = 0;
         do {
             const int ySeries = within.Slot(seriesDimension_);
             std::string name = Text(cellMask, within.Slots());
@@ -599,9 +620,71 @@ bool CategoricalGraphBuilder::BuildRawXY() {
                                                   values_[static_cast<size_t>(ySeries)].data() + first_};
             if (!panel->AddDataLayers(request_.type, request_.flags & (kHorizontalLayout | 0x300000), data, span, &mask))
                 return false;
+            // The fits of a scatter go over each category's points.
+            if (statisticalKind_ == 1 &&
+                !AddCellLayers(panel, within, cellMask, true, true, cellsPerGraph_ > 1 ? cell : -1, &names))
+                return false;
+            ++cell;
         } while (within.NextSelected(withinMask_, true));
         panel->PrepareLayers();
         CompletePanel(panel, names, names.size() > 2, cursor);
+    } while (cursor.NextSelected(acrossMask_, true));
+    return true;
+}
+
+bool CategoricalGraphBuilder::AddCellLayers(Graph* panel, const CellCursor& within, const std::vector<uint8_t>& cellMask,
+                                            bool pairs, bool scatter, int cell, std::vector<std::string>* names) {
+    const int s = within.Slot(seriesDimension_);
+    std::vector<int> observations;
+    for (int e : CellEntries(within.Slots()))
+        observations.push_back(static_cast<int>(positions_[static_cast<size_t>(e)] - first_));
+    const int span = static_cast<int>(std::max(last_ - first_ + 1, 0LL));
+    std::vector<const double*> columns;
+    std::vector<std::string> labels;
+    if (pairs) {
+        columns.push_back(values_[0].data() + first_);
+        labels.push_back(SeriesLabel(0));
+    }
+    columns.push_back(values_[static_cast<size_t>(s)].data() + first_);
+    labels.push_back(SeriesLabel(s));
+    const int before = panel->SeriesTotal();
+    std::vector<std::string> own;
+    if (!request_.statLayers->AddLayers(panel, columns, labels, span, observations, cell, &own) || ErrorPending())
+        return false;
+    // Scatter layers put the category after a blank (in parentheses when
+    // several factors make it), distribution layers after ", ".
+    const std::string label = Text(cellMask, within.Slots());
+    int withinDimensions = 0;
+    for (uint8_t picked : cellMask) withinDimensions += picked;
+    if (names->size() < static_cast<size_t>(before)) names->resize(static_cast<size_t>(before));
+    for (std::string name : own) {
+        // An abscissa has no name of its own: the legend shows the plotted one.
+        if (!name.empty() && !label.empty())
+            name += scatter ? (withinDimensions > 1 ? " (" + label + ")" : " " + label) : ", " + label;
+        names->push_back(name);
+    }
+    return true;
+}
+
+bool CategoricalGraphBuilder::BuildRawStatLayers(bool pairs) {
+    std::vector<uint8_t> cellMask = withinMask_;
+    cellMask[static_cast<size_t>(seriesDimension_)] = 0;
+    // Pairs name their elements as scatters do.
+    const bool scatter = pairs;
+    CellCursor cursor;
+    InitCursor(&cursor);
+    do {
+        Graph* panel = NewPanel();
+        std::vector<std::string> names;
+        CellCursor within = cursor;
+        int cell = 0;
+        do {
+            if (!AddCellLayers(panel, within, cellMask, pairs, scatter, cellsPerGraph_ > 1 ? cell : -1, &names))
+                return false;
+            ++cell;
+        } while (within.NextSelected(withinMask_, true));
+        panel->PrepareLayers();
+        CompletePanel(panel, names, true, cursor);
     } while (cursor.NextSelected(acrossMask_, true));
     return true;
 }
@@ -758,6 +841,8 @@ Graph* CategoricalGraphBuilder::Run() {
     const bool box = (request_.type & 0x0FF00000) == kLayerBoxPlot;
     bool built = false;
     if (box) built = BuildBoxPlots();
+    else if (statistic_ == kStatisticRawData && (statisticalKind_ == 2 || statisticalKind_ == 3))
+        built = BuildRawStatLayers(xyPairing_);
     else if (statistic_ == kStatisticRawData) built = xyPairing_ ? BuildRawXY() : BuildRawSeries();
     else built = xyPairing_ ? BuildContractedXY() : BuildContractedChart();
     if (!built) {
@@ -790,7 +875,12 @@ Graph* BuildCategoricalGraph(const CategoricalGraphRequest& given) {
     if (ErrorPending()) return nullptr;
     CategoricalGraphRequest request = given;
     if (request.options.FactorCount() == 0) {
-        request.options.ConstructForGraph(request.type, request.flags, static_cast<int>(request.data.size()));
+        std::vector<std::string> identifiers;
+        const workfile* page = request.panelDefaults ? ActivePageOf(GetCurrentWorkfile()) : nullptr;
+        if (page && page->IsPanel() && page->structure)
+            identifiers = {page->structure->GetIdSeriesName(0), page->structure->GetIdSeriesName(1)};
+        request.options.ConstructForGraph(request.type, request.flags, static_cast<int>(request.data.size()),
+                                          identifiers, &request.statistic);
     } else if (request.options.SeriesSlot() < 0) {
         request.options.InsertSeriesFactor();
     }

@@ -10,6 +10,25 @@
 class Graph;
 class series;
 
+// The statistical layers of a view (distributions, quantile-quantile plots,
+// scatter fits), which the library that holds their options adds for each
+// category of a categorical graph.
+class CategoricalLayerSource {
+public:
+    virtual ~CategoricalLayerSource() = default;
+    // Adds the view's layers for the columns (one, or the X and Y of a pair)
+    // over `span` observations of which `observations` (offsets, ascending)
+    // are the category's; `cell` numbers the category within its graph, -1
+    // when the graph has one. `elementNames` receives the own name of every
+    // element added, in order. False with the error pending.
+    virtual bool AddLayers(Graph* graph, const std::vector<const double*>& columns,
+                           const std::vector<std::string>& names, int span, const std::vector<int>& observations,
+                           int cell, std::vector<std::string>* elementNames) = 0;
+    // Whether every option pairs the first series with each of the others
+    // (empirical quantile-quantile plots).
+    virtual bool PairsSeries() const = 0;
+};
+
 // What a command asks for: the data's series, the graph's layer type and
 // flag word, the statistic (18 draws the data as they are) with its
 // quantile parameter (x 10000), and the factors.
@@ -24,6 +43,12 @@ struct CategoricalGraphRequest {
     int statistic = kStatisticRawData;
     int parameter = 500;
     ByCreateOpt options;
+    // Without factors on a panel page, the panel's identifiers join the
+    // default factors (ByCreateOpt::ConstructForGraph).
+    bool panelDefaults = false;
+    // The layers of a distribution, quantile-quantile or scatter-fit graph
+    // (statistical kind in flag bits 16-17); borrowed, null for none.
+    CategoricalLayerSource* statLayers = nullptr;
 };
 
 inline constexpr int kMaxCategoricalGraphs = 200;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "core/numbers/na.h"
 #include "core/objects/nobject.h"
@@ -264,6 +266,60 @@ Graph* MultipleXYGraph(const ViewBuildRequest& request, const ViewColumns& data,
     return graph;
 }
 
+// The view's statistical layers as the categorical builder adds them for
+// each category; the elements are named by their layers' legends.
+class ViewLayerSource : public CategoricalLayerSource {
+public:
+    explicit ViewLayerSource(StatGraphLayerList& list) : list_(list) {}
+
+    bool AddLayers(Graph* graph, const std::vector<const double*>& columns, const std::vector<std::string>& names,
+                   int span, const std::vector<int>& observations, int cell,
+                   std::vector<std::string>* elementNames) override {
+        LayerData layerData;
+        layerData.typeCode = columns.size() > 1 ? kTypeGroup : kTypeSeries;
+        layerData.isSeries = columns.size() == 1;
+        layerData.names = names;
+        layerData.displayNames = names;
+        layerData.columns = columns;
+        layerData.observationCount = span;
+        layerData.observations = observations;
+        NamingTarget target(*graph, names.empty() ? std::string() : names.back(), elementNames);
+        list_.AddToNewGraph(target, layerData, cell, 0, 0, nullptr, 0);
+        return !ErrorPending();
+    }
+    bool PairsSeries() const override { return list_.GetCommonKind() == 1; }
+
+private:
+    // Records the legend of each element a data layer adds (the abscissa
+    // of a pair has none).
+    class NamingTarget : public GraphLayerTarget {
+    public:
+        NamingTarget(Graph& graph, std::string series, std::vector<std::string>* names)
+            : GraphLayerTarget(graph), shown_(graph), series_(std::move(series)), names_(names) {}
+        GraphLayer* AddDataLayers(const StatDataLayer& layer) override {
+            const int before = shown_.SeriesTotal();
+            GraphLayer* added = GraphLayerTarget::AddDataLayers(layer);
+            const int count = shown_.SeriesTotal() - before;
+            // Row 0 of the layer is the abscissa; each plotted row is named
+            // by its legend, or by the series.
+            for (int r = 0; r < count; ++r) {
+                const size_t legend = static_cast<size_t>(r - 1);
+                if (r == 0 && count > 1) names_->emplace_back();
+                else if (r > 0 && legend < layer.legends.size() && !layer.legends[legend].empty())
+                    names_->push_back(layer.legends[legend]);
+                else names_->push_back(series_);
+            }
+            return added;
+        }
+
+    private:
+        Graph& shown_;
+        std::string series_;
+        std::vector<std::string>* names_;
+    };
+    StatGraphLayerList& list_;
+};
+
 Graph* CategoricalViewGraph(const ViewBuildRequest& request, const ViewColumns& data) {
     if (data.isMatrix) {
         SetError(kErrorGraphTypeNotForObject);
@@ -273,12 +329,24 @@ Graph* CategoricalViewGraph(const ViewBuildRequest& request, const ViewColumns& 
     categorical.data = data.members;
     categorical.type = request.type;
     categorical.flags = request.flags & 0x800000;
+    // Distributions, quantile plots and scatter fits by category.
+    const uint32_t kind = request.flags & 0x30000;
+    std::unique_ptr<StatGraphLayerList> layers = kind ? LayerListOf(request, kind) : nullptr;
+    std::unique_ptr<ViewLayerSource> source;
+    if (layers && layers->Count() > 0) {
+        source = std::make_unique<ViewLayerSource>(*layers);
+        categorical.statLayers = source.get();
+        categorical.flags |= kind;
+    }
     if (request.attributes) {
         categorical.statistic = request.attributes->categoryMethod;
         categorical.parameter = request.attributes->categoryTolerance;
     }
     if (request.factors && request.factors->FactorCount() > 0) {
         categorical.options = *request.factors;
+    } else if (data.page && data.page->IsPanel()) {
+        // On a panel page the defaults bring in the panel's identifiers.
+        categorical.panelDefaults = true;
     } else {
         // A statistic without factors is taken over all observations of each series.
         categorical.options.withinCount = 1;

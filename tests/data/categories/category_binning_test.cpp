@@ -3,7 +3,10 @@
 // distinct values with missing-value slots, and the automatic choice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -82,6 +85,55 @@ TEST(CategoryBinningTest, QuantileGroupsNeverSplitATie) {
     const Binned down = Bin(x, 10, kBinQuantiles, 4, nullptr, kDimMissingNotApart | kDimDescending);
     EXPECT_EQ(down.cells[9], 0);
     EXPECT_EQ(down.labels[0], "X Q4");
+}
+
+// Many values are grouped by selections around the cuts, not by a full
+// sort: every observation must still land in the group a sort gives it.
+// The reference sorts the values, counts the groups of the sorted values
+// and, as a tied block is never split, gives each value one group.
+TEST(CategoryBinningTest, QuantileGroupsOfManyValuesMatchASortedReference) {
+    const struct {
+        int n;
+        int distinct;  // 0: continuous values
+        int groups;
+        std::vector<double> fractions;
+        uint32_t flags;
+    } cases[] = {
+        {5000, 0, 7, {}, kDimMissingNotApart},
+        {5000, 12, 5, {}, kDimMissingNotApart},
+        {5000, 12, 5, {}, kDimMissingNotApart | kDimClosedRight},
+        {4000, 3, 10, {}, kDimMissingNotApart},
+        {6000, 40, 0, {0.1, 0.25, 0.5, 0.9}, kDimMissingNotApart | kDimDescending},
+        {6000, 40, 0, {0.9, 0.5, 0.1}, kDimMissingNotApart},
+    };
+    std::mt19937 generator(20261217);
+    for (const auto& c : cases) {
+        std::vector<double> values(static_cast<size_t>(c.n));
+        for (double& v : values)
+            v = c.distinct > 0 ? static_cast<double>(generator() % static_cast<unsigned>(c.distinct))
+                               : static_cast<double>(generator()) / 4294967296.0;
+        ArrayCategorySource x("X", values);
+        const std::vector<double>* user = c.fractions.empty() ? nullptr : &c.fractions;
+        const Binned b = Bin(x, c.n, kBinQuantiles, c.groups, user, c.flags);
+        ASSERT_TRUE(b.added);
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<int> counts = QuantileGroupCounts(sorted.data(), c.n, c.groups, user, c.flags);
+        // Descending or top-down groups count from the highest value.
+        const bool fromTop = c.fractions.size() >= 2 && c.fractions[1] < c.fractions[0];
+        const bool down = fromTop != ((c.flags & kDimDescending) != 0);
+        if (down) std::reverse(sorted.begin(), sorted.end());
+        std::map<double, int> groupOf;
+        size_t at = 0;
+        for (int g = 0; g < static_cast<int>(counts.size()); ++g)
+            for (int k = 0; k < counts[static_cast<size_t>(g)]; ++k, ++at) {
+                const auto [it, added] = groupOf.emplace(sorted[at], g);
+                ASSERT_TRUE(added || it->second == g) << "the reference split a tie";
+            }
+        int wrong = 0;
+        for (int i = 0; i < c.n; ++i) wrong += b.cells[static_cast<size_t>(i)] != groupOf[values[static_cast<size_t>(i)]];
+        EXPECT_EQ(wrong, 0) << "n " << c.n << ", distinct " << c.distinct << ", groups " << c.groups;
+    }
 }
 
 TEST(CategoryBinningTest, MissingValuesFormASlotOrAnEmptyOne) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
@@ -160,6 +161,50 @@ TEST(ByCreateOptTest, DefaultsOfAGraphWithoutFactors) {
         EXPECT_EQ(options.factors[0].name, kSeriesFactorName);
         EXPECT_EQ(options.factors[0].flags & kFactorExcludeNA, 0u);
     }
+}
+
+TEST(ByCreateOptTest, PanelPageDefaultsBringInTheIdentifiers) {
+    // The period identifier first, then the cross-section's.
+    const std::vector<std::string> panel{"DATEID", "FIRM"};
+    const struct {
+        uint32_t type, flags;
+        int seriesCount, statistic;
+        std::vector<std::string> names;  // slot order
+        int across, within, unique, statisticAfter;
+        bool legend;
+    } cases[] = {
+        // XY of several series: the identifier's categories are the
+        // elements, the cross-sections when raw, the periods when contracted.
+        {0x1, 0, 3, kStatisticRawData, {"FIRM", "@SERIES"}, 0, 2, 1, kStatisticRawData, false},
+        {0x1, 0, 3, 0, {"DATEID", "@SERIES"}, 0, 2, 1, 0, false},
+        // A line of one series: the series across, the periods within.
+        {0x10, 0, 1, 0, {"@SERIES", "DATEID"}, 1, 1, -1, 0, false},
+        // Bars: the periods and the cross-sections, every value drawn.
+        {0x20, 0, 3, 0, {"@SERIES", "DATEID", "FIRM"}, 0, 3, 1, 16, true},
+        // A scatter matrix of one series is across, XY with the
+        // cross-sections when raw.
+        {0x1, 0x100, 1, kStatisticRawData, {"@SERIES", "FIRM"}, 1, 1, -1, kStatisticRawData, false},
+    };
+    for (const auto& c : cases) {
+        ByCreateOpt options;
+        int statistic = c.statistic;
+        options.ConstructForGraph(c.type, c.flags, c.seriesCount, panel, &statistic);
+        std::vector<std::string> names;
+        for (int k = 0; k < options.FactorCount(); ++k) names.push_back(options.factors[k].name);
+        EXPECT_EQ(names, c.names) << c.type;
+        EXPECT_EQ(options.acrossCount, c.across) << c.type;
+        EXPECT_EQ(options.withinCount, c.within) << c.type;
+        EXPECT_EQ(options.uniqueCount, c.unique) << c.type;
+        EXPECT_EQ(statistic, c.statisticAfter) << c.type;
+        EXPECT_EQ(options.favorLegend, c.legend) << c.type;
+        EXPECT_GE(options.SeriesSlot(), 0);
+    }
+    // A page without two identifiers keeps the plain defaults.
+    ByCreateOpt plain;
+    int statistic = 0;
+    plain.ConstructForGraph(0x20, 0, 3, {"OBSID"}, &statistic);
+    EXPECT_EQ(plain.FactorCount(), 1);
+    EXPECT_EQ(statistic, 0);
 }
 
 }  // namespace

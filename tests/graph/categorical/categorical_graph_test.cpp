@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,12 +15,14 @@
 #include "core/text/error_codes.h"
 #include "core/text/error_codes_recent.h"
 #include "data/series/series.h"
+#include "data/valmaps/valmap.h"
 #include "graph/axes/scale_objects.h"
 #include "graph/axes/value_axis.h"
 #include "graph/graph.h"
 #include "graph/layers/bar_layer.h"
 #include "graph/layers/box_plot_layer.h"
 #include "support/test_page.h"
+#include "workfile/file/work_io_file.h"
 
 namespace {
 
@@ -117,6 +120,24 @@ TEST(CategoricalGraphTest, BoxPlotsByTension) {
     EXPECT_EQ(layer->dataMinimum, 10);
     EXPECT_EQ(layer->dataMaximum, 70);
     for (const BPelement& box : layer->boxes) EXPECT_EQ(box.count, 18);
+}
+
+TEST(CategoricalGraphTest, AMappedFactorIsLabelledByItsMap) {
+    // The categories of a factor with a value map read as the map says
+    // (and, being no plain numbers, without the factor's name).
+    Warpbreaks data;
+    ValMap map;
+    map.Append("1 A", false, false);
+    map.Append("2 B", false, false);
+    data.wool->AttachValueMap(&map);
+    CategoricalGraphRequest request = Request({data.breaks.get()}, {data.wool.get()}, kLayerBoxPlot,
+                                            kStatisticRawData, Options({}, {Factor("WOOL")}));
+    std::unique_ptr<Graph> graph(BuildCategoricalGraph(request));
+    data.wool->DetachValueMap();
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    auto* layer = dynamic_cast<BoxPlotLayer*>(graph->GetLayer(0));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->boxLabels, (std::vector<std::string>{"A", "B"}));
 }
 
 TEST(CategoricalGraphTest, PanelsOfMeansShareTheirScale) {
@@ -240,6 +261,140 @@ TEST(CategoricalGraphTest, ContractedLinesGroupTheirObservations) {
               (std::vector<std::string>{"TENSION=1", "TENSION=2", "TENSION=3", "", "TENSION=1", "TENSION=2", "TENSION=3"}));
     EXPECT_EQ(graph->GetObsGroupLabels().labels, (std::vector<std::string>{"WOOL=1", "WOOL=2"}));
     EXPECT_EQ(graph->GetObsGroupLabels().lastObservation, (std::vector<int>{2, 6}));
+}
+
+TEST(CategoricalGraphTest, BarLabelsAndGroupLabelsSurviveASavedFile) {
+    // Mean bars along TENSION grouped by WOOL: the labels under the bars and
+    // the group labels under them are written with the graph and read back.
+    Warpbreaks data;
+    CategoricalGraphRequest request = Request({data.breaks.get()}, {data.wool.get(), data.tension.get()},
+                                            kLayerBar, 0, Options({}, {Factor("WOOL"), Factor("TENSION")}));
+    request.options.uniqueCount = 0;
+    std::unique_ptr<Graph> graph(BuildCategoricalGraph(request));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    auto* bars = dynamic_cast<BarLayer*>(graph->GetLayer(0));
+    ASSERT_NE(bars, nullptr);
+    const std::vector<std::string> labels = bars->categoryLabels;
+    EXPECT_EQ(labels.size(), 6u);
+    EXPECT_EQ(labels.front(), "TENSION=1");
+    const std::string path = ::testing::TempDir() + "categorical_bar_labels.wf1";
+    RecordHeader header;
+    {
+        workIOFile file;
+        ASSERT_TRUE(file.CreateForWrite(path, 1, false));
+        graph->WriteRecord(&file, &header);
+        file.SetLastPage(true);
+        ASSERT_TRUE(file.EndPage() && file.Finish(false));
+    }
+    workIOFile file;
+    ASSERT_TRUE(file.OpenForRead(path));
+    diskBuffer cursor(header, &file);
+    std::unique_ptr<Graph> reloaded(Graph::ConstructFromRecord(nullptr, &cursor));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_NE(reloaded, nullptr);
+    auto* reloadedBars = dynamic_cast<BarLayer*>(reloaded->GetLayer(0));
+    ASSERT_NE(reloadedBars, nullptr);
+    EXPECT_EQ(reloadedBars->categoryLabels, labels);
+    EXPECT_EQ(reloaded->GetObsGroupLabels().labels, (std::vector<std::string>{"WOOL=1", "WOOL=2"}));
+    EXPECT_EQ(reloaded->GetObsGroupLabels().lastObservation, graph->GetObsGroupLabels().lastObservation);
+    std::remove(path.c_str());
+}
+
+// A stand-in for the view's statistical layers: one XY layer of each
+// category's values against their rank, named "Density"; every call is
+// recorded.
+class RecordingLayers : public CategoricalLayerSource {
+public:
+    explicit RecordingLayers(bool pairs) : pairs_(pairs) {}
+    bool AddLayers(Graph* graph, const std::vector<const double*>& columns, const std::vector<std::string>& names,
+                   int, const std::vector<int>& observations, int cell, std::vector<std::string>* elementNames) override {
+        Call call{names, cell, {}};
+        for (int obs : observations) call.values.push_back(columns.back()[obs]);
+        calls.push_back(call);
+        std::vector<double> rank, value = call.values;
+        for (size_t k = 0; k < value.size(); ++k) rank.push_back(static_cast<double>(k));
+        kept_.push_back({rank, value});
+        const std::vector<const double*> data{kept_.back()[0].data(), kept_.back()[1].data()};
+        graph->AddDataLayers(kLayerXY, 0, data, static_cast<int>(value.size()), nullptr);
+        elementNames->push_back("");
+        elementNames->push_back("Density");
+        return true;
+    }
+    bool PairsSeries() const override { return pairs_; }
+
+    struct Call {
+        std::vector<std::string> names;
+        int cell;
+        std::vector<double> values;
+    };
+    std::vector<Call> calls;
+
+private:
+    bool pairs_;
+    std::vector<std::vector<std::vector<double>>> kept_;
+};
+
+TEST(CategoricalGraphTest, DistributionLayersOfEachCategory) {
+    // A distribution graph of breaks within wool across tension: the layers
+    // of each tension's panel are made for each wool's observations, named
+    // by the layer and the wool.
+    Warpbreaks data;
+    RecordingLayers layers(false);
+    CategoricalGraphRequest request = data.MeansByWoolAcrossTension(Factor("TENSION"), Factor("WOOL"));
+    request.type = 0;
+    request.flags = 0x20000;
+    request.statistic = kStatisticRawData;
+    request.statLayers = &layers;
+    std::unique_ptr<Graph> graph(BuildCategoricalGraph(request));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    const std::vector<Graph*> panels = Panels(graph.get());
+    ASSERT_EQ(panels.size(), 3u);
+    ASSERT_EQ(layers.calls.size(), 6u);
+    for (int t = 0; t < 3; ++t)
+        for (int w = 0; w < 2; ++w) {
+            const RecordingLayers::Call& call = layers.calls[static_cast<size_t>(2 * t + w)];
+            EXPECT_EQ(call.cell, w);
+            EXPECT_EQ(call.names, (std::vector<std::string>{"BREAKS"}));
+            ASSERT_EQ(call.values.size(), 9u);
+            for (int i = 0; i < 9; ++i) EXPECT_EQ(call.values[static_cast<size_t>(i)], kBreaks[27 * w + 9 * t + i]);
+            EXPECT_EQ(panels[static_cast<size_t>(t)]->GetElement(2 * w + 1)->name,
+                      "Density, WOOL=" + std::to_string(w + 1));
+        }
+    EXPECT_EQ(Texts(panels[1]).front(), "BREAKS by WOOL for TENSION=2");
+}
+
+TEST(CategoricalGraphTest, QuantilePlotsOfPairsByCategory) {
+    // Empirical quantile plots pair the first series with each other one:
+    // one graph, one call per tension with the pair's names, and no call for
+    // the first series alone; one category per graph numbers no cell.
+    Warpbreaks data;
+    RecordingLayers layers(true);
+    CategoricalGraphRequest request = Request({data.id.get(), data.breaks.get()}, {data.tension.get()}, 0x1,
+                                            kStatisticRawData, Options({}, {Factor("TENSION")}));
+    request.flags = 0x30000;
+    request.statLayers = &layers;
+    std::unique_ptr<Graph> graph(BuildCategoricalGraph(request));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_EQ(layers.calls.size(), 3u);
+    for (int t = 0; t < 3; ++t) {
+        const RecordingLayers::Call& call = layers.calls[static_cast<size_t>(t)];
+        EXPECT_EQ(call.names, (std::vector<std::string>{"ID", "BREAKS"}));
+        EXPECT_EQ(call.cell, t);
+        ASSERT_EQ(call.values.size(), 18u);
+        EXPECT_EQ(call.values.front(), kBreaks[9 * t]);
+    }
+    EXPECT_EQ(graph->GetElement(1)->name, "Density TENSION=1");
+
+    // One category alone: the cell is -1.
+    RecordingLayers single(false);
+    CategoricalGraphRequest one = Request({data.breaks.get()}, {data.wool.get()}, 0, kStatisticRawData,
+                                          Options({Factor("WOOL")}, {}));
+    one.flags = 0x20000;
+    one.statLayers = &single;
+    std::unique_ptr<Graph> across(BuildCategoricalGraph(one));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_EQ(single.calls.size(), 2u);
+    EXPECT_EQ(single.calls[0].cell, -1);
 }
 
 TEST(CategoricalGraphTest, XYByCategoryPairsTheFirstSeriesWithTheOthers) {
