@@ -83,12 +83,12 @@ int PromptForFileName(int commandCode, const char* defaultName, int, char* path,
     return 1;
 }
 
-// Every object window shows data of the old range: each is refreshed on the
-// next walk over stale windows.
-void PageRangeChanged(viewObject*, const nobject&) {
+// Every object window shows data of the old range: each follows the change
+// in its own way and is refreshed on the next walk over stale windows.
+void PageRangeChanged(viewObject*, const nobject& oldRange) {
     WindowRegistry& registry = TheWindowRegistry();
     registry.Collect(nullptr, 1);
-    for (int index = 0; index < registry.Count(); ++index) registry.At(index)->MarkOutOfDate();
+    for (int index = 0; index < registry.Count(); ++index) registry.At(index)->PageRangeChanged(oldRange);
 }
 
 }  // namespace

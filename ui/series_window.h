@@ -13,6 +13,10 @@ public:
     // series' current view code (the old graph codes 1 and 2 as the graph
     // view, 52).
     void Update() override;
+    // A series the page did not resize itself (an unnamed series made from
+    // an expression is no object of the page) follows the new range here,
+    // every value kept on its date, before the window is marked stale.
+    void PageRangeChanged(const nobject& oldRange) override;
 };
 
 // Makes series open in a TSeriesWindow.
