@@ -101,13 +101,6 @@ public:
     // The pane that shows a view in this window (a plain pane by default;
     // a window whose view needs a pane class of its own makes it here).
     virtual TSubWindow* MakeViewPane(viewObject* view);
-    // The range of the window's page changed (oldRange is the page sample
-    // before it): the window's data is of the old range, so it is refreshed
-    // on the next walk over stale windows.
-    virtual void PageRangeChanged(const nobject& oldRange) {
-        (void)oldRange;
-        MarkOutOfDate();
-    }
 
     // --- operations ------------------------------------------------------------
     void MarkUpdated();

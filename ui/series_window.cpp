@@ -42,7 +42,7 @@ void TSeriesWindow::PageRangeChanged(const nobject& oldRange) {
         SavedError saved;
         if (!shown->ResizeToRange(nullptr, *range)) ClearError();
     }
-    TNOBWindow::PageRangeChanged(oldRange);
+    MarkOutOfDate();
 }
 
 void RegisterSeriesWindowMaker() { RegisterObjectWindowMaker(kTypeSeries, MakeSeriesWindow); }
