@@ -392,6 +392,14 @@ TEST_F(SeriesGroupWindows, DatabaseLinkFetchesItsValuesOnRefresh) {
     const std::string sheet = RefreshedText(w);
     EXPECT_NE(sheet.find("DB Link: linkdb::gdp"), std::string::npos) << sheet;
     EXPECT_NE(sheet.find("2004Q4             59"), std::string::npos) << sheet;
+    // Without "::" the default database is read, and named by its alias.
+    ASSERT_EQ(Type("dbselect linkdb"), "");
+    frontend.Answer("Properties", 1, {ControlInput::Text(kSerPropSpecEdit, "gdp", kValuesPage)});
+    ShowSeriesProperties(w, 0);
+    ASSERT_EQ(Type("series w = 0"), "");
+    ASSERT_EQ(Type("pagerefresh"), "");
+    EXPECT_EQ(w->Value(1), 5);
+    EXPECT_EQ(std::string(w->GetExpressionText().c_str()), "LINKDB::GDP");
     // A link to an object the database lacks fails to refresh, names the
     // series, and keeps the values fetched before.
     frontend.Answer("Properties", 1, {ControlInput::Text(kSerPropSpecEdit, "linkdb::nosuch", kValuesPage)});
