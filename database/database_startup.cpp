@@ -37,5 +37,6 @@ void StartDatabase() {
     DatabaseLinkAccess access;
     access.AutoSearch = RegistryAutoSearch;
     access.SearchForObject = SearchRegistry;
+    access.FetchLinkedSeries = FetchLinkedSeries;
     RegisterDatabaseLinkAccess(access);
 }

@@ -950,3 +950,58 @@ void FetchFromObjectFile(const std::string& typedName) {
     helper->sourceText = folder;
     AddHelperObjects(helper, std::string());
 }
+
+int FetchLinkedSeries(series* target, const char* specification, int conversionWord, vstring* canonical) {
+    if (ErrorPending() || !target) return 0;
+    const std::string written = Upper(Trim(specification ? specification : ""));
+    std::string name, database;
+    if (!SplitDatabaseQualifiedName(written, &name, &database, nullptr) || database.empty()) database = "_DEF_DB_";
+    // An argument of the name is an index: kept in the specification, the
+    // record read is the name's.
+    std::string index;
+    if (const size_t open = name.find('('); open != std::string::npos) {
+        index = Trim(name.substr(open + 1));
+        if (!index.empty() && index.back() == ')') index.pop_back();
+        name = Trim(name.substr(0, open));
+    }
+    const auto notFound = [&]() {
+        SetErrorWithChars(kErrorNotFound, written.c_str(), "");
+        return 0;
+    };
+    workfile* page = CurrentPage();
+    if (name.empty() || !page) return notFound();
+    EndpointRef endpoint(database);
+    if (ErrorPending() || endpoint->OpenDatabase(false) < 0) return 0;
+    std::unique_ptr<HelperWF> helper(LoadRecordAsHelper(endpoint.get(), name));
+    if (!helper) {
+        if (ErrorCode() != kErrorNotFound) return 0;
+        ClearError();
+        return notFound();
+    }
+    nobject* fetched = HelperObject(helper.get());
+    const bool text = target->IsTextValued();
+    if (!fetched || fetched->GetTypeCode() != (text ? kTypeAlpha : kTypeSeries)) return notFound();
+    // Converted into a stored series of the page first, so that a failed
+    // conversion leaves the link's values as they were.
+    std::unique_ptr<series> copy(text ? static_cast<series*>(new seriesAlpha(1)) : new series(kSeriesStored));
+    PageMatchOptions options = ConversionOptions(text ? nullptr : static_cast<series*>(fetched), conversionWord > 0 ? conversionWord : 0);
+    if (text) options.method = kContractUnique;
+    int matched = 0;
+    if (!CopyBetweenPages(*copy, *page, *fetched, *helper, options, &matched) || ErrorPending()) return 0;
+    if (text) {
+        auto* alpha = static_cast<seriesAlpha*>(target);
+        const int width = static_cast<seriesAlpha*>(fetched)->MaxLength();
+        if (width > alpha->MaxLength()) alpha->SetMaxLength(width, 0);
+        for (int obs = 0; obs < target->Count() && obs < copy->Count(); ++obs)
+            target->SetText(obs, copy->GetText(obs).c_str(), 1);
+    } else {
+        for (int obs = 0; obs < target->Count(); ++obs) target->SetValue(obs, obs < copy->Count() ? copy->Value(obs) : NA);
+    }
+    target->CopyLabelFrom(fetched, 1);
+    // The database by its registered alias; a database the registry does
+    // not know keeps the name it was given by.
+    const DBRegistryEntry* entry = FindEntryByName(database.c_str());
+    const std::string alias = entry && !entry->alias.IsEmpty() ? std::string(entry->alias.c_str()) : database;
+    *canonical = vstring(Upper(alias + "::" + name + (index.empty() ? std::string() : "(" + index + ")")).c_str());
+    return 1;
+}

@@ -13,6 +13,8 @@
 class CommandProcessor;
 class HelperWF;
 class nobject;
+class series;
+class vstring;
 
 // Storage flags of a store.
 constexpr int kStoreSinglePrecision = 0x100;
@@ -120,6 +122,10 @@ void UpdateCommand(CommandProcessor& processor);
 // COPY with a database-qualified source; clashOption 1 overwrite, 2 merge,
 // 3 protect, 0 ask.
 void CopyFromDatabase(CommandProcessor& processor, const char* source, const char* destination, int clashOption);
+
+// The fetch of a database link's values (DatabaseLinkAccess's
+// FetchLinkedSeries, which says what it does).
+int FetchLinkedSeries(series* target, const char* specification, int conversionWord, vstring* canonical);
 
 // Puts the handlers into their slots and the database copy into COPY.
 void RegisterStoreFetchCommands();

@@ -5,6 +5,7 @@
 #include "core/objects/type_codes.h"
 #include "data/groups/group_def_screen.h"
 #include "data/groups/group_system_access.h"
+#include "data/groups/series_list.h"
 #include "estimation/system/system.h"
 #include "estimation/system/system_builder.h"
 #include "ui/device_metrics.h"
@@ -60,6 +61,15 @@ TSubWindow* TGroupWindow::ShowViewCode(int code, int keepOptions) {
 bool TGroupWindow::CanClose() {
     if (GroupDefScreen* screen = ShownScreen(); screen && !screen->Refresh()) return false;
     return TNOBWindow::CanClose();
+}
+
+void TGroupWindow::Update() {
+    TNOBWindow::Update();
+    nobject* shown = GetObject();
+    if (!shown || !Pane()) return;
+    const int code = shown->GetCurrentViewCode();
+    if (code == kGroupViewSheet || code == kGroupViewDefinition) return;
+    ShowViewCode(code, 0);
 }
 
 void TGroupWindow::UpdateGroup() {

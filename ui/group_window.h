@@ -18,6 +18,11 @@ public:
     // Refresh); Cancel keeps the screen and its edits.
     TSubWindow* ShowViewCode(int code, int keepOptions) override;
     bool CanClose() override;
+    // The base update first. The spreadsheet and the definition screen
+    // repaint in place (the screen keeps its edits); any other view is made
+    // again from the group's current view code, so statistics and tests
+    // show the members' new data.
+    void Update() override;
     // The UpdateGroup button: the pane's edits redefine the group.
     void UpdateGroup();
 

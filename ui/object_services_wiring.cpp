@@ -16,6 +16,7 @@
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
 #include "ui/nob_window.h"
+#include "ui/series_window.h"
 #include "ui/status_bar.h"
 #include "ui/window_kit.h"
 #include "ui/window_registry.h"
@@ -83,12 +84,17 @@ int PromptForFileName(int commandCode, const char* defaultName, int, char* path,
     return 1;
 }
 
-// Every object window shows data of the old range: each is refreshed on the
-// next walk over stale windows.
-void PageRangeChanged(viewObject*, const nobject&) {
+// Every object window shows data of the old range: a series window first
+// moves a series the page did not resize; each is refreshed on the next
+// walk over stale windows.
+void PageRangeChanged(viewObject*, const nobject& oldRange) {
     WindowRegistry& registry = TheWindowRegistry();
     registry.Collect(nullptr, 1);
-    for (int index = 0; index < registry.Count(); ++index) registry.At(index)->MarkOutOfDate();
+    for (int index = 0; index < registry.Count(); ++index) {
+        TBaseWindow* window = registry.At(index);
+        if (auto* seriesWindow = dynamic_cast<TSeriesWindow*>(window)) seriesWindow->PageRangeChanged(oldRange);
+        else window->MarkOutOfDate();
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "ui/nob_window.h"
 
+class nobject;
+
 class TSeriesWindow : public TNOBWindow {
 public:
     TSeriesWindow(nobject* shown, workbook* book);
@@ -13,6 +15,12 @@ public:
     // series' current view code (the old graph codes 1 and 2 as the graph
     // view, 52).
     void Update() override;
+    // The range of the window's page changed (oldRange is the page sample
+    // before it). A series the page did not resize itself (an unnamed
+    // series made from an expression is no object of the page) follows the
+    // new range here, every value kept on its date; then the window is
+    // marked out of date.
+    void PageRangeChanged(const nobject& oldRange);
 };
 
 // Makes series open in a TSeriesWindow.

@@ -6,6 +6,7 @@
 
 #include "core/numbers/number_values.h"
 #include "core/objects/option_list.h"
+#include "core/text/cell_ranges.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
 #include "core/text/text_case.h"
@@ -27,6 +28,25 @@ int FindColumn(series_list& group, const std::string& text) {
 }
 
 std::string Trimmed(const std::string& text) { return TrimmedBlanks(text, kSpacesAndTabs); }
+
+// A range that names no member read as a table's cell range: column
+// letters (B:D) name members by position, and a range of rows alone (2:4)
+// counts them from 1. A range with both rows and columns is no column
+// range: error 1511 with the text as detail, as for any bad range.
+bool ColumnsOfCellRange(const std::string& range, int* first, int* last) {
+    const vstring option(range.c_str());
+    int cells[4] = {-1, -1, -1, -1};
+    if (!ParseCellRange(&option, 1, cells, 0)) return false;
+    const bool columns = cells[0] >= 0 || cells[2] >= 0;
+    const bool rows = cells[1] >= 0 || cells[3] >= 0;
+    if (columns == rows) {
+        SetErrorWithChars(kErrorInvalidCellRange, "", range.c_str());
+        return false;
+    }
+    *first = columns ? cells[0] : cells[1];
+    *last = columns ? cells[2] : cells[3];
+    return true;
+}
 
 // Sets the field of every display record of the range that the first
 // option names; stops at the first record that refuses the value.
@@ -76,10 +96,7 @@ bool ParseGroupColumnRange(series_list& group, const char* text, int* first, int
         a = FindColumn(group, Trimmed(range.substr(0, colon)));
         b = FindColumn(group, Trimmed(range.substr(colon + 1)));
     }
-    if (a < 0 || b < 0) {
-        SetErrorWithChars(kErrorInvalidCellRange, "", range.c_str());
-        return false;
-    }
+    if ((a < 0 || b < 0) && !ColumnsOfCellRange(range, &a, &b)) return false;
     *first = a < b ? a : b;
     *last = a < b ? b : a;
     return true;

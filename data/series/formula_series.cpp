@@ -10,6 +10,7 @@
 #include "core/objects/dependency_spec.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
+#include "data/series/database_link_access.h"
 #include "data/series/formula_series.h"
 #include "data/series/series.h"
 #include "data/series/series_formula_access.h"
@@ -244,12 +245,25 @@ void series::RefreshDefinition() {
     MakeDependencySpec(text.c_str(), spec->Mode() == 2 ? kModeFormulaUndefined : spec->Mode(), GetCurrentPage());
 }
 
-void series::FetchFromDatabase(const char* specification, int) {
+void series::FetchFromDatabase(const char* specification, int conversionWord) {
     if (ErrorPending()) return;
-    // No database layer exists yet to read from: every fetch fails, naming
-    // its specification, and the series keeps its values and its kind.
     std::string text = specification ? specification : "";
-    SetErrorWithChars(kErrorNoDatabase, "", (" " + text).c_str());
+    const DatabaseLinkAccess& databases = GetDatabaseLinkAccess();
+    if (!databases.FetchLinkedSeries) {
+        // Without the database layer every fetch fails, naming its
+        // specification, and the series keeps its values and its kind.
+        SetErrorWithChars(kErrorNoDatabase, "", (" " + text).c_str());
+        return;
+    }
+    vstring canonical;
+    if (!databases.FetchLinkedSeries(this, text.c_str(), conversionWord, &canonical) || ErrorPending()) return;
+    if (auto* spec = dynamic_cast<seriesDepSpec*>(GetDependency()); spec && spec->Mode() == kModeDatabaseLink)
+        spec->SetSpecification(canonical.c_str(), kModeDatabaseLink);
+    else
+        SetExpressionText(canonical.c_str());
+    if (conversionWord > 0) conversionWord_ = static_cast<uint16_t>(conversionWord);
+    RefreshDescription();
+    MarkModified();
 }
 
 int series::RefreshLinkOnLoad() {

@@ -292,9 +292,9 @@ public:
     void RefreshDescription();
     // Applies the definition again (not for a link without text).
     void RefreshDefinition();
-    // DATABASE::NAME(index) into the series. No database layer exists yet:
-    // always error 9801 ("No database is available to read") with the
-    // specification as detail, the series left as it was.
+    // DATABASE::NAME(index) into the series through DatabaseLinkAccess (its
+    // FetchLinkedSeries says what comes); without the database layer error
+    // 9801 with the specification as detail. On an error nothing changes.
     void FetchFromDatabase(const char* specification, int conversionWord);
     // After a workfile load: a link that fails to refresh is noted (its
     // error is cleared). 1 when no error is pending afterwards.

@@ -10,7 +10,7 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "core/text/specification_services.h"
-#include "output/table/cell_ranges.h"
+#include "core/text/cell_ranges.h"
 #include "output/table/dense_table.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "core/text/vstring.h"
 #include "output/filters/output_filter.h"
 #include "output/filters/spool.h"
-#include "output/table/cell_ranges.h"
+#include "core/text/cell_ranges.h"
 #include "output/table/table.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
-#include "output/table/cell_ranges.h"
+#include "core/text/cell_ranges.h"
 #include "output/table/table.h"
 #include "output/table/table_measure_access.h"
 

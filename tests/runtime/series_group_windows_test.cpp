@@ -7,9 +7,11 @@
 #include <utility>
 
 #include "core/numbers/display_format.h"
+#include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/object_header.h"
 #include "core/objects/type_codes.h"
+#include "core/text/current_error.h"
 #include "data/groups/group_command_access.h"
 #include "data/groups/group_def_screen.h"
 #include "data/groups/series_list.h"
@@ -23,6 +25,7 @@
 #include "ui/shell_frame.h"
 #include "ui/series_property_sheet.h"
 #include "ui/text/text_pane.h"
+#include "ui/window_registry.h"
 #include "workfile/links/series_link.h"
 
 namespace {
@@ -204,8 +207,44 @@ TEST_F(SeriesGroupWindows, DisplayOptionsSurviveSaveAndReload) {
     EXPECT_EQ(k3, 0);
 }
 
+TEST_F(SeriesGroupWindows, ColumnRangesByMemberOrCellRange) {
+    // A member named B: its name comes before the column letter.
+    for (const char* line : {"series b = 1", "series z = 2", "group h x b z"}) ASSERT_EQ(Type(line), "") << line;
+    series_list* h = Group("H");
+    const struct {
+        const char* text;
+        int first, last;  // -1: error 1511
+    } cases[] = {
+        {"@all", 0, 3},  {"z", 2, 2},   {"z:x", 0, 2},    {"b:z", 1, 2},  // B:Z as cells would be 1 to 25
+        {"a:b", 0, 1},   {"C:A", 0, 2}, {"2:3", 1, 2},    {"3", 2, 2},    // rows alone count the members
+        {"b2:c3", -1, -1}, {"R1C2", -1, -1}, {"", -1, -1}, {"x:9a", -1, -1},
+    };
+    for (const auto& c : cases) {
+        int first = -5, last = -5;
+        const bool parsed = ParseGroupColumnRange(*h, c.text, &first, &last);
+        if (c.first < 0) {
+            EXPECT_FALSE(parsed) << c.text;
+            EXPECT_EQ(ErrorCode(), kErrorInvalidCellRange) << c.text;
+            ClearError();
+            continue;
+        }
+        ASSERT_TRUE(parsed) << c.text;
+        EXPECT_EQ(first, c.first) << c.text;
+        EXPECT_EQ(last, c.last) << c.text;
+    }
+    // Typed: columns B to C centred, A as it was; a cell range past the
+    // members is refused with the range as detail.
+    ASSERT_EQ(Type("h.setjust(c:b) center"), "");
+    EXPECT_EQ(h->GetElementFormat(1).justification, 4);
+    EXPECT_EQ(h->GetElementFormat(2).justification, 4);
+    EXPECT_NE(h->GetElementFormat(0).justification, 4);
+    const std::string refused = Type("h.setwidth(b:f) 7");
+    EXPECT_NE(refused.find("Invalid cell range,  B:F"), std::string::npos) << refused;
+    EXPECT_NE(h->GetElementFormat(1).width, 70);
+}
+
 // The text the series' window shows now, after the window refreshed.
-std::string RefreshedText(series* shown) {
+std::string RefreshedText(nobject* shown) {
     auto* window = static_cast<TBaseWindow*>(shown->Header()->window);
     if (!window) return "";
     window->UpdateNow();
@@ -236,6 +275,51 @@ TEST_F(SeriesGroupWindows, SeriesWindowShowsItsViewOfTheNewData) {
     ASSERT_EQ(Type("x.sheet"), "");
     ASSERT_EQ(Type("x = 7"), "");
     EXPECT_NE(RefreshedText(x).find("7.000000"), std::string::npos);
+}
+
+TEST_F(SeriesGroupWindows, GroupWindowShowsItsViewOfTheNewData) {
+    series_list* g = Group("G");
+    ASSERT_EQ(Type("show g"), "");
+    ASSERT_EQ(Type("g.stats"), "");
+    // x = 1..20, y = 0, 2, ..., 38: means 10.5 and 19; x times 100 after.
+    EXPECT_NE(RefreshedText(g).find("10.50000"), std::string::npos);
+    ASSERT_EQ(Type("x = x * 100"), "");
+    const std::string stats = RefreshedText(g);
+    EXPECT_NE(stats.find("1050.000"), std::string::npos) << stats;
+    EXPECT_NE(stats.find("19.00000"), std::string::npos) << stats;
+    EXPECT_EQ(g->GetCurrentViewCode(), kGroupViewStatistics);
+    // The definition screen is not made again: its unapplied edits stay.
+    auto* window = dynamic_cast<TGroupWindow*>(static_cast<TBaseWindow*>(g->Header()->window));
+    ASSERT_NE(window, nullptr);
+    window->ShowViewCode(kGroupViewDefinition, 0);
+    auto* pane = dynamic_cast<TTextSubWindow*>(window->Pane());
+    ASSERT_NE(pane, nullptr);
+    pane->Client().SetText("header\r\ny\r\n");
+    pane->Client().SetModified(true);
+    const std::string edited = pane->Client().Text();
+    ASSERT_EQ(Type("y = 1"), "");
+    window->UpdateNow();
+    EXPECT_EQ(window->Pane(), pane);
+    EXPECT_EQ(pane->Client().Text(), edited);
+    EXPECT_EQ(g->Count(), 2);
+}
+
+TEST_F(SeriesGroupWindows, UnnamedSeriesWindowFollowsANewPageRange) {
+    // An expression's series is no object of the page: its window moves its
+    // values to their dates when the range grows at the front.
+    ASSERT_EQ(Type("show x*2"), "");
+    series* shown = nullptr;
+    WindowRegistry& registry = TheWindowRegistry();
+    registry.Collect(nullptr, 1);
+    for (int index = 0; index < registry.Count() && !shown; ++index)
+        if (auto* made = dynamic_cast<series*>(registry.At(index)->GetObject()); made && !made->HasName()) shown = made;
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->Count(), 20);
+    ASSERT_EQ(Type("expand 1999q1 2004q4"), "");
+    ASSERT_EQ(shown->Count(), 24);
+    EXPECT_TRUE(IsNA(shown->Value(0)));
+    EXPECT_EQ(shown->Value(4), 2);   // 2000q1: x = 1
+    EXPECT_EQ(shown->Value(23), 40); // 2004q4: x = 20
 }
 
 TEST_F(SeriesGroupWindows, PropertySheetChangesShowInTheSeriesViews) {
@@ -278,6 +362,50 @@ TEST_F(SeriesGroupWindows, PropertySheetMakesADatabaseLink) {
     ShowSeriesProperties(y, 0);
     EXPECT_FALSE(y->IsDatabaseSeries());
     EXPECT_EQ(y->Value(3), 6);
+}
+
+// A monthly series stored in a database and linked from a quarterly page
+// by the property sheet: a refresh fetches it converted by the average.
+// Expected: python3 -c "import pandas as pd; s=pd.Series(range(1,61),
+//   index=pd.date_range('2000-01-01',periods=60,freq='MS')); print(s.resample('QS').mean().tolist()[:3])"
+TEST_F(SeriesGroupWindows, DatabaseLinkFetchesItsValuesOnRefresh) {
+    const std::string database = home.Home() + "/linkdb";
+    for (const std::string& line :
+         {"dbcreate " + database + " as linkdb", std::string("pagecreate(page=m) m 2000m1 2004m12"),
+          std::string("series gdp = @trend + 1"),
+          std::string("store(d=linkdb) gdp"), std::string("pagecreate(page=q2) q 2000q1 2004q4"),
+          std::string("series w = 0")})
+        ASSERT_EQ(Type(line), "") << line;
+    series* w = Series("W");
+    ASSERT_NE(w, nullptr);
+    frontend.Answer("Properties", 1,
+                    {ControlInput::Value(kSerPropLinkRadio, 1, kValuesPage),
+                     ControlInput::Text(kSerPropSpecEdit, "linkdb::gdp", kValuesPage)});
+    ShowSeriesProperties(w, 0);
+    ASSERT_TRUE(w->IsDatabaseSeries());
+    ASSERT_EQ(Type("pagerefresh"), "");
+    EXPECT_EQ(w->Value(0), 2);
+    EXPECT_EQ(w->Value(1), 5);
+    EXPECT_EQ(w->Value(19), 59);
+    EXPECT_EQ(std::string(w->GetExpressionText().c_str()), "LINKDB::GDP");
+    ASSERT_EQ(Type("show w"), "");
+    const std::string sheet = RefreshedText(w);
+    EXPECT_NE(sheet.find("DB Link: linkdb::gdp"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("2004Q4             59"), std::string::npos) << sheet;
+    // Without "::" the default database is read, and named by its alias.
+    ASSERT_EQ(Type("dbselect linkdb"), "");
+    frontend.Answer("Properties", 1, {ControlInput::Text(kSerPropSpecEdit, "gdp", kValuesPage)});
+    ShowSeriesProperties(w, 0);
+    ASSERT_EQ(Type("series w = 0"), "");
+    ASSERT_EQ(Type("pagerefresh"), "");
+    EXPECT_EQ(w->Value(1), 5);
+    EXPECT_EQ(std::string(w->GetExpressionText().c_str()), "LINKDB::GDP");
+    // A link to an object the database lacks fails to refresh, names the
+    // series, and keeps the values fetched before.
+    frontend.Answer("Properties", 1, {ControlInput::Text(kSerPropSpecEdit, "linkdb::nosuch", kValuesPage)});
+    ShowSeriesProperties(w, 0);
+    EXPECT_NE(Type("pagerefresh"), "");
+    EXPECT_EQ(w->Value(1), 5);
 }
 
 TEST_F(SeriesGroupWindows, PropertySheetOfAnAlphaSeries) {

@@ -13,7 +13,7 @@
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
-#include "output/table/cell_ranges.h"
+#include "core/text/cell_ranges.h"
 #include "output/table/dense_table.h"
 #include "support/scoped_home.h"
 

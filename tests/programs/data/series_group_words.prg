@@ -4,7 +4,8 @@
 ' was made), the procedures run, and the words that cannot run say why.
 ' Nothing here is computed: FILL(L) 1, 2 alternates from the first
 ' observation (the 120th is even, so 2), G keeps its two members after
-' APPEND and DROP, and CLASSIFY without its limits asks for them.
+' APPEND and DROP, CLASSIFY without its limits asks for them, and a
+' column range may be a table's columns (B:A) but not its cells (B2:C3).
 wfcreate m 1990m1 1999m12
 rndseed 7
 series x = 100 + @trend/10 + 5*nrnd

@@ -1,5 +1,5 @@
 // Cell references and ranges of the table procedures.
-#include "output/table/cell_ranges.h"
+#include "core/text/cell_ranges.h"
 
 #include <cctype>
 #include <cstring>
