@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "command/command_processor.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
@@ -17,6 +18,7 @@
 #include "data/series/series.h"
 #include "estimation/pool/pool.h"
 #include "estimation/pool/pool_commands.h"
+#include "estimation/pool/pool_dialog_access.h"
 #include "estimation/pool/pool_series_lists.h"
 #include "matrix/objects/sample_moments.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
@@ -115,7 +117,19 @@ viewObject* Pool::ViewDescriptiveStatistics(const std::string& typed, const Opti
             default: break;
         }
     }
-    const std::string text = UpperAscii(TrimmedBlanks(typed.empty() ? seriesListText : typed));
+    std::string text = UpperAscii(TrimmedBlanks(typed));
+    if (text.empty()) {
+        PoolStatSettings& record = PoolStatRecord();
+        record.Clear();
+        record.seriesText = PoolDefaultSeriesList(*this);
+        record.SetOrganisation(organisation);
+        record.SetSampleMode(mode);
+        const PoolDialogAccess& dialogs = GetPoolDialogAccess();
+        if (dialogs.RunStatDialog && CanShowDialog() && !dialogs.RunStatDialog(record)) return nullptr;
+        text = UpperAscii(TrimmedBlanks(record.seriesText));
+        organisation = record.Organisation();
+        mode = record.SampleMode();
+    }
     if (text.empty()) return nullptr;
     seriesListText = text;
     const std::vector<std::string> items = PoolWords(text);

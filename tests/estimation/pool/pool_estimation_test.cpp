@@ -7,6 +7,10 @@
 #include "core/objects/text_object.h"
 #include "core/text/command.h"
 #include "estimation/pool/pool_handler.h"
+#include "graph/draw_object.h"
+#include "graph/graph.h"
+#include "graph/graph_layer.h"
+#include "graph/gr_series.h"
 #include "pool_fixture.h"
 
 namespace {
@@ -119,6 +123,63 @@ TEST_F(PoolEstimationTest, SpecificationLeavesTheEffectsOut) {
     command specification;
     pool.GetSpecification(specification);
     EXPECT_STREQ(specification.c_str(), "C(1) C(2)");
+}
+
+// The residual graph has one graph per cross-section holding its residuals
+// (those MAKERESIDS writes) over the common sample, a zero line and, for
+// unweighted estimates without random cross-section effects, lines at plus
+// and minus the standard error of regression.
+TEST_F(PoolEstimationTest, ResidualGraphHasAGraphPerCrossSection) {
+    for (const char* option : {"", "CX=R"}) {
+        SCOPED_TRACE(option);
+        Pool pool("US JP UK");
+        Estimate(pool, option);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        pool.MakeResidualSeries("", OptionList());
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        std::unique_ptr<viewObject> view(pool.MakeView(3, 0));
+        auto* graph = dynamic_cast<Graph*>(view.get());
+        ASSERT_NE(graph, nullptr) << ErrorCode();
+        const double se = pool.GetEstimateStat(4, false);
+        const std::vector<double> expectedLines =
+            *option ? std::vector<double>{0.0} : std::vector<double>{0.0, se, -se};
+        const char* const made[] = {"RESIDUS", "RESIDJP", "RESIDUK"};
+        int i = 0;
+        for (Graph* leaf = Graph::FirstLeafGraph(graph); leaf; leaf = Graph::NextLeafGraph(), ++i) {
+            ASSERT_LT(i, 3);
+            std::vector<double> lines;
+            for (int c = 0; c < leaf->GetChildCount(); ++c)
+                if (auto* line = dynamic_cast<DrawObj*>(leaf->GetChild(c))) lines.push_back(line->firstPosition);
+            EXPECT_EQ(lines, expectedLines) << i;
+            // The common sample drops observation 1 (XUS, XJP missing):
+            // the graph runs from observation 0 to 5 and shows row 4.
+            series* residuals = Series(made[i]);
+            ASSERT_NE(residuals, nullptr);
+            EXPECT_EQ(leaf->GetObservationCount(), kRows);
+            EXPECT_NEAR(leaf->GetLayer(0)->series[0]->GetExactValue(4), residuals->Value(4), 1e-9) << i;
+        }
+        EXPECT_EQ(i, 3);
+    }
+}
+
+// ELLIPSE of a pool with effects pairs the coefficients that have a
+// covariance (the effects have none); an unestimated pool refuses.
+TEST_F(PoolEstimationTest, EllipseOfTheCoefficientsWithACovariance) {
+    Pool pool("US JP UK");
+    std::unique_ptr<viewObject> none(pool.ViewConfidenceEllipse("", OptionList()));
+    EXPECT_EQ(ErrorCode(), kErrorObjectEstimatesNotValid);
+    ClearError();
+    const double zus[kRows] = {1, 0, 2, 1, 3, 1}, zjp[kRows] = {0, 1, 1, 2, 1, 4}, zuk[kRows] = {2, 2, 0, 1, 1, 0};
+    AddSeries("ZUS", zus);
+    AddSeries("ZJP", zjp);
+    AddSeries("ZUK", zuk);
+    OptionList options;
+    options.Add("CX=F");
+    EstimatePoolCommand(pool, false, options, "Y? X? Z?");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    std::unique_ptr<viewObject> view(pool.MakeView(12, 0));
+    EXPECT_NE(dynamic_cast<Graph*>(view.get()), nullptr) << ErrorCode();
+    ClearError();
 }
 
 }  // namespace
