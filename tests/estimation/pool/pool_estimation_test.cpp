@@ -6,6 +6,7 @@
 #include "core/objects/option_list.h"
 #include "core/objects/text_object.h"
 #include "core/text/command.h"
+#include "estimation/panel/panel_transform_spec.h"
 #include "estimation/pool/pool_handler.h"
 #include "graph/draw_object.h"
 #include "graph/graph.h"
@@ -123,6 +124,48 @@ TEST_F(PoolEstimationTest, SpecificationLeavesTheEffectsOut) {
     command specification;
     pool.GetSpecification(specification);
     EXPECT_STREQ(specification.c_str(), "C(1) C(2)");
+}
+
+// Weights kept with the estimates go into the pool's record: read back,
+// ITER=NONE re-uses them and gives the estimates of the weighted fit.
+TEST_F(PoolEstimationTest, KeptWeightsSurviveTheRecord) {
+    for (const char* weights : {"WGT=CXDIAG", "WGT=CXSUR", "CX=R"}) {
+        SCOPED_TRACE(weights);
+        Pool pool("US JP UK");
+        Estimate(pool, weights);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        ASSERT_NE(pool.keptWeights, nullptr);
+        const std::vector<double> fitted = pool.estimates->coefficients;
+        RecordHeader header;
+        auto after = Read(Written(pool, &header), header);
+        ASSERT_NE(after, nullptr) << ErrorCode();
+        ASSERT_NE(after->keptWeights, nullptr) << "the weights are in the record";
+        const RandomEffectsComponents& was = *pool.keptWeights;
+        const RandomEffectsComponents& read = *after->keptWeights;
+        EXPECT_EQ(read.status, was.status);
+        EXPECT_EQ(read.dimension, was.dimension);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(read.components[i], was.components[i]) << i;
+        ASSERT_EQ(read.weights.length, was.weights.length);
+        for (int i = 0; i < was.weights.length; ++i) EXPECT_EQ(read.weights[i], was.weights[i]) << i;
+        ASSERT_EQ(read.surCovariance.order, was.surCovariance.order);
+        for (int j = 0; j < was.surCovariance.order; ++j)
+            for (int i = j; i < was.surCovariance.order; ++i)
+                EXPECT_EQ(*read.surCovariance.At(i, j), *was.surCovariance.At(i, j)) << i << " " << j;
+        OptionList reuse;
+        reuse.Add(weights);
+        reuse.Add("ITER=NONE");
+        EstimatePoolCommand(*after, false, reuse, "Y? C X?");
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        ASSERT_EQ(after->estimates->coefficients.size(), fitted.size());
+        for (size_t i = 0; i < fitted.size(); ++i) EXPECT_NEAR(after->estimates->coefficients[i], fitted[i], 1e-12) << i;
+    }
+    // An unweighted pool writes no weights record.
+    Pool plain("US JP UK");
+    Estimate(plain, "");
+    RecordHeader header;
+    auto after = Read(Written(plain, &header), header);
+    ASSERT_NE(after, nullptr) << ErrorCode();
+    EXPECT_EQ(after->keptWeights, nullptr);
 }
 
 // The residual graph has one graph per cross-section holding its residuals
