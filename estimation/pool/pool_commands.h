@@ -2,11 +2,13 @@
 // command dispatch runs.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class Pool;
 class series;
+class series_list;
 class workfile;
 class viewObject;
 struct KeywordEntry;
@@ -45,6 +47,9 @@ std::string PoolDefaultSeriesList(Pool& pool);
 // a dialog may be shown (Cancel: empty). Remembered and expanded when
 // asked.
 std::string PoolSeriesListText(Pool& pool, const std::string& text, bool remember, bool expand);
+// The spreadsheet of a group of unnamed series (the residuals, statistics
+// by period), which it owns; null with the error pending.
+viewObject* MakeOwnedGroupSheet(std::unique_ptr<series_list> group);
 // GROUP and MAKEGROUP: the expanded series list as a group stored under
 // the name (untitled, in its window, without one).
 void PoolMakeGroup(Pool& pool, const std::string& text, const std::string& name);

@@ -69,7 +69,25 @@ std::string Parenthesised(const std::string& word) {
     return word;
 }
 
+// A spreadsheet that owns the group it shows: the group goes after the
+// view (bases are destroyed in reverse order).
+struct OwnedSheetGroup {
+    std::unique_ptr<series_list> group;
+};
+class OwnedGroupSheet : private OwnedSheetGroup, public GroupSpreadSheet {
+public:
+    OwnedGroupSheet(std::unique_ptr<series_list> shown, viewObject* page)
+        : OwnedSheetGroup{std::move(shown)}, GroupSpreadSheet(group.get(), page) {}
+};
+
 }  // namespace
+
+viewObject* MakeOwnedGroupSheet(std::unique_ptr<series_list> group) {
+    if (ErrorPending() || !group) return nullptr;
+    auto sheet = std::make_unique<OwnedGroupSheet>(std::move(group), ActivePageOf(GetCurrentWorkfile()));
+    if (ErrorPending()) return nullptr;
+    return sheet.release();
+}
 
 Table* Pool::ViewResidualCovariance(int which) {
     if (ErrorPending() || !RequirePoolEstimates(*this)) return nullptr;
@@ -302,31 +320,28 @@ viewObject* Pool::ViewResidualTable() {
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     PoolHandler handler(*this, true);
     std::vector<double> e;
-    if (!EstimatedResiduals(*this, handler, e)) return nullptr;
+    if (!EstimatedResiduals(*this, handler, e) || !page) return nullptr;
     const std::vector<std::string>& identifiers = handler.Identifiers();
     const std::vector<int>& rows = handler.PeriodRows();
     const int n = handler.CrossSectionCount(), t = handler.PeriodCount();
-    if (t == 0) return nullptr;
-    // Every observation from the first to the last period of the common
-    // sample, NA where a cross-section has no residual.
-    const int first = rows.front(), last = rows.back();
-    auto table = std::make_unique<DenseTable>(n + 1, last - first + 2, 110, 0);
-    table->SetColumnWidth(0, 80);
-    for (int i = 0; i < n; ++i) table->SetTextChars(i + 1, 0, ("Res-" + identifiers[static_cast<size_t>(i)]).c_str());
-    size_t p = 0;
-    for (int r = first; r <= last; ++r) {
-        const int row = r - first + 1;
-        table->SetTextChars(0, row, page->FormatObsLabel(r).c_str());
-        const bool period = p < rows.size() && rows[p] == r;
-        for (int i = 0; i < n; ++i) {
-            const size_t cell = static_cast<size_t>(i) * t + p;
-            table->SetNumberSpecAndFlags(i + 1, row, period && handler.IsValid(i, static_cast<int>(p)) ? e[cell] : NA,
-                                         -8, 2);
+    // One unnamed series per cross-section, shown as Res-identifier: the
+    // residuals of its own sample, NA at every other observation.
+    auto group = std::make_unique<series_list>(n + 1);
+    for (int i = 0; i < n; ++i) {
+        auto* member = new series(kSeriesStored);
+        if (ErrorPending()) {
+            delete member;
+            return nullptr;
         }
-        if (period) ++p;
+        const std::string label = "Res-" + identifiers[static_cast<size_t>(i)];
+        member->SetDisplayName(label.c_str());
+        for (int r = 0; r < member->Count(); ++r) member->SetValue(r, NA);
+        for (int p = 0; p < t; ++p)
+            if (handler.IsValid(i, p))
+                member->SetValue(rows[static_cast<size_t>(p)], e[static_cast<size_t>(i) * static_cast<size_t>(t) + p]);
+        group->AddSeries(member, 0, true, -1, true, label.c_str());
     }
-    if (ErrorPending()) return nullptr;
-    return table.release();
+    return MakeOwnedGroupSheet(std::move(group));
 }
 
 viewObject* Pool::ViewResidualGraph() {
