@@ -257,9 +257,9 @@ bool PoolHandler::ReadStoredSeries(const std::vector<std::string>& words, int le
             SetError(kErrorResidNotAllowed);
             return false;
         }
-        std::vector<double> column(static_cast<size_t>(length));
-        for (int t = 0; t < length; ++t) column[static_cast<size_t>(t)] = found->Value(t);
-        values.push_back(std::move(column));
+        // A stored series holds its values in one block: copied at once.
+        const double* stored = found->Data();
+        values.emplace_back(stored, stored + length);
     }
     columns_.push_back(std::move(values));
     return true;
