@@ -15,6 +15,7 @@
 #include "core/text/temp_strings.h"
 #include "core/text/text_case.h"
 #include "data/groups/series_list.h"
+#include "data/lists/var_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "estimation/pool/pool.h"
@@ -24,6 +25,7 @@
 #include "matrix/objects/sample_moments.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
 #include "output/table/dense_table.h"
+#include "stats/group_statistics_table.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
@@ -189,16 +191,13 @@ viewObject* Pool::ViewDescriptiveStatistics(const std::string& typed, const Opti
             columns.push_back(std::move(column));
         }
     } else if (organisation == 2) {
-        for (size_t k = 0; k < items.size(); ++k)
-            for (size_t i = 0; i < n; ++i) {
-                StatisticsColumn column;
-                column.title = found[k][i]->GetNameChars();
-                for (int t = 0; t < rows; ++t) {
-                    const double x = found[k][i]->Value(t);
-                    if (counts(i, t, x)) column.values.push_back(x);
-                }
-                columns.push_back(std::move(column));
-            }
+        // Every cross-section's series as a group, described as groups are:
+        // over their common sample unless samples are individual.
+        auto group = std::make_unique<series_list>(30);
+        group->AddItems(ExpandPoolSeriesList(*this, text).c_str(), false, false, kItemExpressions, false, nullptr);
+        if (ErrorPending()) return nullptr;
+        sample range(current);
+        return MakeGroupStatisticsTable(*group, range, mode != kPoolSampleIndividual);
     } else {
         // One unnamed series per item and statistic ("Mean X?" ...): at each
         // observation of the sample, the statistic across the
