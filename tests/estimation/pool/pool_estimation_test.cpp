@@ -100,19 +100,34 @@ TEST_F(PoolEstimationTest, RestrictedPoolWithoutEveryFixedEffectAsked) {
 
 // A pool of an old file with cross-section fixed effects estimates as a
 // current one: the constant first, the effects about it.
-TEST_F(PoolEstimationTest, OldPoolWithFixedEffectsKeepsTheConstant) {
-    Pool pool("US JP");
-    pool.optionFormatStamp = Pool::kLegacyFormatLimit - 1;
-    OptionList options;
-    options.Add("CX=F");
-    EstimatePoolCommand(pool, false, options, "Y? X?");
-    ASSERT_FALSE(ErrorPending()) << ErrorCode();
-    std::unique_ptr<viewObject> view(pool.ViewRepresentations());
-    auto* text = dynamic_cast<TextObject*>(view.get());
-    ASSERT_NE(text, nullptr) << ErrorCode();
-    const std::string written = text->Text();
-    EXPECT_NE(written.find("YUS = C(3) + C(1) + C(2)*XUS"), std::string::npos) << written;
-    EXPECT_NE(written.find("YJP = C(4) + C(1) + C(2)*XJP"), std::string::npos) << written;
+// Y? X? with cross-section fixed effects: the constant the effects need is
+// put first among the regressors, in a pool of the current format and (as
+// the fixed-effects sweep needs it) in an old one, whose effects are then
+// deviations around it.
+TEST_F(PoolEstimationTest, FixedEffectsRepresentations) {
+    const struct {
+        bool old;
+        const char* us;
+        const char* jp;
+    } cases[] = {
+        {false, "YUS = C(3) + C(1) + C(2)*XUS", "YJP = C(4) + C(1) + C(2)*XJP"},
+        {true, "YUS = C(3) + C(1) + C(2)*XUS", "YJP = C(4) + C(1) + C(2)*XJP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.old ? "old" : "current");
+        Pool pool("US JP");
+        if (c.old) pool.optionFormatStamp = Pool::kLegacyFormatLimit - 1;
+        OptionList options;
+        options.Add("CX=F");
+        EstimatePoolCommand(pool, false, options, "Y? X?");
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        std::unique_ptr<viewObject> view(pool.ViewRepresentations());
+        auto* text = dynamic_cast<TextObject*>(view.get());
+        ASSERT_NE(text, nullptr) << ErrorCode();
+        const std::string written = text->Text();
+        EXPECT_NE(written.find(c.us), std::string::npos) << written;
+        EXPECT_NE(written.find(c.jp), std::string::npos) << written;
+    }
 }
 
 // The specification of an estimated pool names its coefficients, not the
