@@ -5,6 +5,7 @@
 #include "ui/graph/factor_options_dialog.h"
 #include "ui/graph/stat_layer_dialogs.h"
 #include "ui/ml_options_dialog.h"
+#include "ui/pool_dialogs.h"
 #include "ui/ss_autospec_sheet.h"
 #include "ui/ss_forecast_dialog.h"
 #include "ui/binning_dialogs.h"
@@ -128,6 +129,7 @@ void StartUi(DialogMode mode) {
     RegisterValMapDialogsWithTheKit();
     RegisterCovarianceDialogWithTheKit();
     RegisterEdfDialogWithTheKit();
+    RegisterPoolDialogsWithTheKit();
     RegisterCorrelogramDialogsWithTheKit();
     RegisterHypothesisDialogsWithTheKit();
     RegisterUnitRootDialogWithTheKit();

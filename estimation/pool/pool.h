@@ -124,6 +124,16 @@ public:
     // RESIDS: the residuals of every estimated cross-section (columns
     // Res-identifier) from the first to the last period of the estimation.
     viewObject* ViewResidualTable();
+    // The residual graph: one line graph per estimated cross-section over
+    // the common sample, with bands of one standard error of regression for
+    // unweighted estimates without random cross-section effects.
+    viewObject* ViewResidualGraph();
+    // ELLIPSE: the confidence ellipses of the coefficient expressions of
+    // the text (every coefficient but the effects when empty).
+    viewObject* ViewConfidenceEllipse(const std::string& text, const OptionList& options);
+    // SPREADSHEET: the pool series of the text (the remembered list, or the
+    // series list prompt, when empty) stacked by cross-section.
+    viewObject* ViewSpreadsheet(const std::string& text);
     // The references of the estimated coefficients, the effects left out.
     void GetSpecification(command& specificationOut) override;
     // WALD: the restrictions on the estimated coefficients, titled by the

@@ -112,11 +112,9 @@ viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& a
         case 5: return ViewDescriptiveStatistics(text, options);
         case 10: return RequireEstimated(*this) ? ViewWaldTest(text) : nullptr;
         case 11: return PoolUnitRootView(*this, text, options);
-        case 12:
-            if (RequireEstimated(*this)) NotAvailableYet("ELLIPSE");
-            return nullptr;
+        case 12: return ViewConfidenceEllipse(text, options);
         case 13: return PoolCointegrationView(*this, text, options);
-        case 20: NotAvailableYet("SHEET"); return nullptr;
+        case 20: return ViewSpreadsheet(text);
         case 26: return ViewOmittedVariablesTest(text);
         case 27: return ViewRedundantVariablesTest(text);
         case 33:
@@ -181,7 +179,11 @@ viewObject* Pool::MakeView(int viewCode, int flag) {
         case 26: return ViewOmittedVariablesTest("");
         case 27: return ViewRedundantVariablesTest("");
         case 2: return ViewResidualTable();
-        case 3: case 10: case 12: case 19:
+        case 3: return ViewResidualGraph();
+        case 12: return ViewConfidenceEllipse("", OptionList());
+        case 20: return ViewSpreadsheet("");
+        case 10: return RequireEstimated(*this) ? ViewWaldTest("") : nullptr;
+        case 19:
         case 33:
             if (RequireEstimated(*this)) NotAvailableYet("This pool view");
             return nullptr;

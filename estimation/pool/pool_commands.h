@@ -2,11 +2,13 @@
 // command dispatch runs.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class Pool;
 class series;
+class series_list;
 class workfile;
 class viewObject;
 struct KeywordEntry;
@@ -35,7 +37,25 @@ viewObject* PoolCointegrationView(Pool& pool, const std::string& text, const Opt
 
 // MAKESTATS: "series ... @ statistics ...", options B (balanced sample), I
 // (individual) or the common sample, O (overwrite existing series).
+// Without the series or a statistic word the dialog asks (error 80 in a
+// program); interactively the series made open in an untitled group.
 void PoolMakeStatistics(Pool& pool, const std::string& text, const OptionList& options);
+
+// The remembered series list, made from the specification when empty: the
+// dependent variable and the regressors lower-cased, without instruments,
+// @-words, lags, AR terms and the constant.
+std::string PoolDefaultSeriesList(Pool& pool);
+// The series a procedure works on: the text, or without one (starting
+// from the default list when remembering) the "Series List" prompt where
+// a dialog may be shown (Cancel: empty). Remembered and expanded when
+// asked.
+std::string PoolSeriesListText(Pool& pool, const std::string& text, bool remember, bool expand);
+// The spreadsheet of a group of unnamed series (the residuals, statistics
+// by period), which it owns; null with the error pending.
+viewObject* MakeOwnedGroupSheet(std::unique_ptr<series_list> group);
+// GROUP and MAKEGROUP: the expanded series list as a group stored under
+// the name (untitled, in its window, without one).
+void PoolMakeGroup(Pool& pool, const std::string& text, const std::string& name);
 
 // The statistics in their order: observations, mean, median, variance,
 // standard deviation, skewness, kurtosis, Jarque-Bera, minimum, maximum.

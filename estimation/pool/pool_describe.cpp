@@ -7,20 +7,25 @@
 #include <string>
 #include <vector>
 
+#include "command/command_processor.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "core/text/text_case.h"
+#include "data/groups/series_list.h"
+#include "data/lists/var_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "estimation/pool/pool.h"
 #include "estimation/pool/pool_commands.h"
+#include "estimation/pool/pool_dialog_access.h"
 #include "estimation/pool/pool_series_lists.h"
 #include "matrix/objects/sample_moments.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
 #include "output/table/dense_table.h"
+#include "stats/group_statistics_table.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
@@ -115,7 +120,19 @@ viewObject* Pool::ViewDescriptiveStatistics(const std::string& typed, const Opti
             default: break;
         }
     }
-    const std::string text = UpperAscii(TrimmedBlanks(typed.empty() ? seriesListText : typed));
+    std::string text = UpperAscii(TrimmedBlanks(typed));
+    if (text.empty()) {
+        PoolStatSettings& record = PoolStatRecord();
+        record.Clear();
+        record.seriesText = PoolDefaultSeriesList(*this);
+        record.SetOrganisation(organisation);
+        record.SetSampleMode(mode);
+        const PoolDialogAccess& dialogs = GetPoolDialogAccess();
+        if (dialogs.RunStatDialog && CanShowDialog() && !dialogs.RunStatDialog(record)) return nullptr;
+        text = UpperAscii(TrimmedBlanks(record.seriesText));
+        organisation = record.Organisation();
+        mode = record.SampleMode();
+    }
     if (text.empty()) return nullptr;
     seriesListText = text;
     const std::vector<std::string> items = PoolWords(text);
@@ -174,31 +191,35 @@ viewObject* Pool::ViewDescriptiveStatistics(const std::string& typed, const Opti
             columns.push_back(std::move(column));
         }
     } else if (organisation == 2) {
-        for (size_t k = 0; k < items.size(); ++k)
-            for (size_t i = 0; i < n; ++i) {
-                StatisticsColumn column;
-                column.title = found[k][i]->GetNameChars();
-                for (int t = 0; t < rows; ++t) {
-                    const double x = found[k][i]->Value(t);
-                    if (counts(i, t, x)) column.values.push_back(x);
-                }
-                columns.push_back(std::move(column));
-            }
+        // Every cross-section's series as a group, described as groups are:
+        // over their common sample unless samples are individual.
+        auto group = std::make_unique<series_list>(30);
+        group->AddItems(ExpandPoolSeriesList(*this, text).c_str(), false, false, kItemExpressions, false, nullptr);
+        if (ErrorPending()) return nullptr;
+        sample range(current);
+        return MakeGroupStatisticsTable(*group, range, mode != kPoolSampleIndividual);
     } else {
-        // One row per period: the statistics across the cross-sections.
-        static const char* const kNames[] = {"Mean", "Median", "Max", "Min", "Std. Dev."};
-        std::vector<int> periods;
-        for (int t = 0; t < rows; ++t)
-            if (inSample[static_cast<size_t>(t)]) periods.push_back(t);
-        auto table = std::make_unique<DenseTable>(static_cast<int>(items.size()) * 5 + 1,
-                                                  static_cast<int>(periods.size()) + 4, 110, 0);
-        for (size_t r = 0; r < header.size() && r < 3; ++r) table->SetTextChars(0, static_cast<int>(r), header[r].c_str());
+        // One unnamed series per item and statistic ("Mean X?" ...): at each
+        // observation of the sample, the statistic across the
+        // cross-sections.
+        static const char* const kNames[] = {"Mean", "Med", "Max", "Min", "Sd"};
+        auto group = std::make_unique<series_list>(static_cast<int>(items.size()) * 5 + 1);
+        std::vector<series*> made;
         for (size_t k = 0; k < items.size(); ++k)
-            for (int s = 0; s < 5; ++s)
-                table->SetTextChars(static_cast<int>(k) * 5 + s + 1, 3, (items[k] + " " + kNames[s]).c_str());
-        for (size_t p = 0; p < periods.size(); ++p) {
-            const int t = periods[p], row = static_cast<int>(p) + 4;
-            table->SetTextChars(0, row, page->FormatObsLabel(t).c_str());
+            for (int s = 0; s < 5; ++s) {
+                auto* member = new series(kSeriesStored);
+                if (ErrorPending()) {
+                    delete member;
+                    return nullptr;
+                }
+                const std::string label = std::string(kNames[s]) + " " + items[k];
+                member->SetDisplayName(label.c_str());
+                for (int r = 0; r < member->Count(); ++r) member->SetValue(r, NA);
+                group->AddSeries(member, 0, true, -1, true, label.c_str());
+                made.push_back(member);
+            }
+        for (int t = 0; t < rows; ++t) {
+            if (!inSample[static_cast<size_t>(t)]) continue;
             for (size_t k = 0; k < items.size(); ++k) {
                 std::vector<double> across;
                 for (size_t i = 0; i < n; ++i) {
@@ -207,12 +228,11 @@ viewObject* Pool::ViewDescriptiveStatistics(const std::string& typed, const Opti
                 }
                 const SampleMoments m = MomentsOf(across, false);
                 const double values[] = {m.mean, m.median, m.maximum, m.minimum, m.stdDev};
-                for (int s = 0; s < 5; ++s)
-                    table->SetNumberSpecAndFlags(static_cast<int>(k) * 5 + s + 1, row, values[s], -9, kNumberFlags);
+                for (int s = 0; s < 5; ++s) made[k * 5 + static_cast<size_t>(s)]->SetValue(t, values[s]);
             }
         }
         if (ErrorPending()) return nullptr;
-        return table.release();
+        return MakeOwnedGroupSheet(std::move(group));
     }
     return StatisticsTable(header, columns, organisation == 1);
 }

@@ -207,6 +207,59 @@ int PoolHandler::ArOrder() const {
     return order;
 }
 
+namespace {
+
+bool IsPlainName(const std::string& word) {
+    return !word.empty() && !std::isdigit(static_cast<unsigned char>(word[0])) &&
+           word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_$") == std::string::npos;
+}
+
+// The stored series of plain names, found in one walk of the page's
+// sorted list in name order: a binary search per name costs a cache miss
+// per step on a page of many series. Entries stay null for names not found
+// this way (an alias, another type, not sorted), which the caller looks up
+// as usual.
+std::vector<series*> FindStoredSeries(workfile& page, const std::vector<std::string>& names) {
+    std::vector<series*> found(names.size(), nullptr);
+    objectList* list = page.objects;
+    if (!list || !list->IsSorted()) return found;
+    std::vector<size_t> order;
+    for (size_t k = 0; k < names.size(); ++k)
+        if (IsPlainName(names[k])) order.push_back(k);
+    std::sort(order.begin(), order.end(), [&names](size_t a, size_t b) {
+        return CompareObjectNames(names[a].c_str(), names[b].c_str()) < 0;
+    });
+    const int count = list->Count();
+    auto before = [list](int position, const std::string& name) {
+        return CompareObjectNames(list->At(position)->GetNameChars(), name.c_str()) < 0;
+    };
+    int low = 0;
+    for (size_t k : order) {
+        const std::string& name = names[k];
+        // Gallop from the last position, then halve: the first entry not
+        // before the name.
+        int step = 1, high = low;
+        while (high < count && before(high, name)) {
+            low = high + 1;
+            high += step;
+            step *= 2;
+        }
+        if (high > count) high = count;
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (before(middle, name)) low = middle + 1;
+            else high = middle;
+        }
+        if (low >= count) break;
+        object* candidate = list->At(low);
+        if (CompareObjectNames(candidate->GetNameChars(), name.c_str()) != 0 || !candidate->IsSeries()) continue;
+        found[k] = dynamic_cast<series*>(candidate);
+    }
+    return found;
+}
+
+}  // namespace
+
 bool PoolHandler::ReadData() {
     const PoolWordLists& w = words_;
     std::vector<std::string> items{w.dependent};
@@ -215,17 +268,31 @@ bool PoolHandler::ReadData() {
         items.insert(items.end(), part->begin(), part->end());
     const int length = page_->ObservationCount();
     columns_.clear();
-    for (const std::string& identifier : identifiers_) {
-        std::vector<std::string> substituted = items;
-        for (std::string& item : substituted) SubstituteCrossSection(pool_, item, identifier, true, true);
-        if (ErrorPending()) return false;
-        if (ReadStoredSeries(substituted, length)) continue;
+    // Every cross-section's words, then their series in one look-up.
+    std::vector<std::string> written, names;
+    written.reserve(identifiers_.size() * items.size());
+    names.reserve(identifiers_.size() * items.size());
+    for (const std::string& identifier : identifiers_)
+        for (std::string item : items) {
+            SubstituteCrossSection(pool_, item, identifier, true, true);
+            if (ErrorPending()) return false;
+            names.push_back(UpperAscii(item));
+            written.push_back(std::move(item));
+        }
+    const std::vector<series*> found = FindStoredSeries(*page_, names);
+    for (size_t i = 0; i < identifiers_.size(); ++i) {
+        const size_t first = i * items.size();
+        const auto from = static_cast<ptrdiff_t>(first), to = static_cast<ptrdiff_t>(first + items.size());
+        if (ReadStoredSeries(std::vector<std::string>(names.begin() + from, names.begin() + to), length,
+                             found.data() + first))
+            continue;
+        const std::vector<std::string> substituted(written.begin() + from, written.begin() + to);
         if (ErrorPending()) return false;
         std::unique_ptr<series_list> list = ListOfWords(substituted);
         if (ErrorPending()) return false;
         if (page_->resid)
-            for (int i = 0; i < list->Count(); ++i)
-                if (list->Entry(i).object == page_->resid) {
+            for (int k = 0; k < list->Count(); ++k)
+                if (list->Entry(k).object == page_->resid) {
                     SetError(kErrorResidNotAllowed);
                     return false;
                 }
@@ -236,19 +303,18 @@ bool PoolHandler::ReadData() {
     return true;
 }
 
-bool PoolHandler::ReadStoredSeries(const std::vector<std::string>& words, int length) {
+bool PoolHandler::ReadStoredSeries(const std::vector<std::string>& words, int length, series* const* prefound) {
     // The common case of plain names of stored series (and C) is read
     // without building a list; anything else goes through the list.
     std::vector<std::vector<double>> values;
-    for (const std::string& word : words) {
+    for (size_t k = 0; k < words.size(); ++k) {
+        const std::string& word = words[k];
         if (word == "C") {
             values.emplace_back(static_cast<size_t>(length), 1.0);
             continue;
         }
-        if (word.empty() || std::isdigit(static_cast<unsigned char>(word[0])) ||
-            word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_$") != std::string::npos)
-            return false;
-        series* found = page_->FindSeries(word.c_str(), false, false);
+        if (!IsPlainName(word)) return false;
+        series* found = prefound && prefound[k] ? prefound[k] : page_->FindSeries(word.c_str(), false, false);
         if (!found || found->Kind() != kSeriesStored || found->Count() < length) {
             if (ErrorPending()) ClearError();
             return false;
@@ -257,9 +323,9 @@ bool PoolHandler::ReadStoredSeries(const std::vector<std::string>& words, int le
             SetError(kErrorResidNotAllowed);
             return false;
         }
-        std::vector<double> column(static_cast<size_t>(length));
-        for (int t = 0; t < length; ++t) column[static_cast<size_t>(t)] = found->Value(t);
-        values.push_back(std::move(column));
+        // A stored series holds its values in one block: copied at once.
+        const double* stored = found->Data();
+        values.emplace_back(stored, stored + length);
     }
     columns_.push_back(std::move(values));
     return true;

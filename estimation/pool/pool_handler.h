@@ -15,6 +15,7 @@
 #include "estimation/pool/pool_ar_estimator.h"
 
 class Pool;
+class series;
 class PanelEstData;
 class PanelSampleStructure;
 class workfile;
@@ -92,7 +93,9 @@ private:
     bool ReadData();
     // Appends the columns of words that are all C or plain names of stored
     // series; false (nothing appended) otherwise, error 406 for RESID.
-    bool ReadStoredSeries(const std::vector<std::string>& words, int length);
+    // found[w], when given and not null, is word w's series, looked up
+    // beforehand.
+    bool ReadStoredSeries(const std::vector<std::string>& words, int length, series* const* found);
     bool BuildSample();
     // The instruments: the listed ones, then (with AR terms, unless
     // NOEXINST) the dependent variable and the regressors at the AR lags.

@@ -10,15 +10,19 @@
 #include "core/objects/current_page.h"
 #include "core/objects/object_names.h"
 #include "core/objects/option_list.h"
+#include "command/command_processor.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
+#include "data/groups/series_list.h"
+#include "data/lists/var_list.h"
 #include "data/series/series.h"
 #include "estimation/pool/pool.h"
 #include "estimation/pool/pool_commands.h"
+#include "estimation/pool/pool_dialog_access.h"
 #include "estimation/pool/pool_series_lists.h"
 #include "matrix/objects/sample_moments.h"
 #include "workfile/pages/workfile.h"
@@ -62,7 +66,27 @@ std::string StatisticSeriesName(const Pool& pool, const std::string& item, const
     return UpperAscii(name);
 }
 
+PoolDialogAccess& DialogAccessRecord() {
+    static PoolDialogAccess access;
+    return access;
+}
+
+// An untitled object lives only in a window, which disposes of it when it
+// closes: without windows (or in a program) it goes at once.
+void ShowUntitled(std::unique_ptr<nobject> made) {
+    if (ErrorPending() || IsProgramRunning() || !GetObjectWindowAccess().ShowWindow) return;
+    FinishNewObject(made.release(), "", false, true, nullptr, nullptr, true);
+}
+
 }  // namespace
+
+void RegisterPoolDialogAccess(const PoolDialogAccess& access) { DialogAccessRecord() = access; }
+const PoolDialogAccess& GetPoolDialogAccess() { return DialogAccessRecord(); }
+
+PoolStatSettings& PoolStatRecord() {
+    static PoolStatSettings record;
+    return record;
+}
 
 void PoolGenr(Pool& pool, const std::string& text) {
     if (ErrorPending() || pool.IdentifierList().empty()) return;
@@ -214,10 +238,13 @@ std::vector<series*> PoolMakeStatSeries(Pool& pool, const bool (&selection)[kPoo
 
 void PoolMakeStatistics(Pool& pool, const std::string& text, const OptionList& options) {
     if (ErrorPending()) return;
+    // "series ... @ statistics ...": without the separator, or with nothing
+    // before it, the dialog asks for the series.
     const size_t at = text.find("@ ");
+    bool ask = at == std::string::npos || at == 0;
     bool selection[kPoolStatisticCount] = {};
     bool any = false;
-    if (at != std::string::npos && at > 0) {
+    if (at != std::string::npos) {
         for (const std::string& word : PoolWords(text.substr(at + 2))) {
             for (int which = 0; which < kPoolStatisticCount; ++which) {
                 const StatisticWord& w = kStatisticWords[which];
@@ -226,22 +253,87 @@ void PoolMakeStatistics(Pool& pool, const std::string& text, const OptionList& o
             }
         }
     }
-    const std::string seriesText = at == std::string::npos ? std::string() : UpperAscii(text.substr(0, at));
-    if (!any || PoolWords(seriesText).empty()) {
-        // The dialog that would ask is not built: a program must name both.
-        SetErrorWithChars(kErrorIncompleteInBatch, "MAKESTATS", "- name the series and the statistics after \"@\"");
-        return;
-    }
+    if (!any) ask = true;
+    std::string seriesText = ask ? std::string() : UpperAscii(TrimmedBlanks(text.substr(0, at)));
     int sampleMode = kPoolSampleCommon;
     bool overwrite = false;
-    for (int i = 0; i < options.count; ++i) {
+    for (int i = 0; i < options.count && i < 20; ++i) {
         const std::string option = UpperAscii(options.items[i].c_str());
         if (option.empty()) continue;
         if (option[0] == 'B') sampleMode = kPoolSampleBalanced;
         else if (option[0] == 'I') sampleMode = kPoolSampleIndividual;
         if (option[0] == 'O') overwrite = true;
     }
-    PoolMakeStatSeries(pool, selection, seriesText, sampleMode, overwrite);
+    const PoolDialogAccess& dialogs = GetPoolDialogAccess();
+    if (ask && dialogs.RunMakeStatDialog && CanShowDialog()) {
+        PoolStatSettings& record = PoolStatRecord();
+        record.Clear();
+        for (int which = 0; which < kPoolStatisticCount; ++which) record.statistics[which] = selection[which];
+        record.seriesText = seriesText.empty() ? PoolDefaultSeriesList(pool) : seriesText;
+        record.SetSampleMode(sampleMode);
+        if (!dialogs.RunMakeStatDialog(record)) return;
+        seriesText = UpperAscii(TrimmedBlanks(record.seriesText));
+        sampleMode = record.SampleMode();
+        any = false;
+        for (int which = 0; which < kPoolStatisticCount; ++which) any = (selection[which] = record.statistics[which]) || any;
+    } else if (ask) {
+        // A program must name both the series and the statistics.
+        SetErrorWithChars(kErrorIncompleteInBatch, "MAKESTATS", "- name the series and the statistics after \"@\"");
+        return;
+    }
+    if (!any || PoolWords(seriesText).empty()) return;
+    const std::vector<series*> made = PoolMakeStatSeries(pool, selection, seriesText, sampleMode, overwrite);
+    if (ErrorPending() || made.empty()) return;
+    // Interactively the new series open together in an untitled group,
+    // which goes with its window.
+    auto group = std::make_unique<series_list>(static_cast<int>(made.size()) + 1);
+    for (series* s : made) group->AddSeries(s, 0, false, -1, true, nullptr);
+    ShowUntitled(std::move(group));
+}
+
+std::string PoolDefaultSeriesList(Pool& pool) {
+    if (!pool.seriesListText.empty()) return pool.seriesListText;
+    std::string spec = pool.specification;
+    const size_t at = spec.find("@ ");
+    if (at != std::string::npos) spec.erase(at, 1);
+    // The dependent variable and the regressors, without the instruments,
+    // the @-words, lags, AR terms and the constant (which is no series).
+    std::string list;
+    for (std::string word : PoolWords(spec)) {
+        word = LowerAscii(word);
+        if (word == "@inst" || word == "@cxinst" || word == "@perinst") break;
+        if (word == "@reg" || word == "@cxreg" || word == "@perreg") continue;
+        if (!word.empty() && word.back() == ')') {
+            int depth = 0;
+            size_t open = std::string::npos;
+            for (size_t i = word.size(); i-- > 0;) {
+                if (word[i] == ')') ++depth;
+                else if (word[i] == '(' && --depth == 0) {
+                    open = i;
+                    break;
+                }
+            }
+            if (open != std::string::npos && open > 0) word.erase(open);
+        }
+        if (word == "ar" || word == "c") continue;
+        list += word + " ";
+    }
+    pool.seriesListText = list;
+    return list;
+}
+
+std::string PoolSeriesListText(Pool& pool, const std::string& typed, bool remember, bool expand) {
+    std::string text = TrimmedBlanks(typed);
+    if (text.empty()) {
+        if (remember) text = PoolDefaultSeriesList(pool);
+        const PoolDialogAccess& dialogs = GetPoolDialogAccess();
+        if (dialogs.AskSeriesList && CanShowDialog()) {
+            if (!dialogs.AskSeriesList(text)) return std::string();
+            text = TrimmedBlanks(text);
+        }
+    }
+    if (remember) pool.seriesListText = text;
+    return expand ? ExpandPoolSeriesList(pool, text) : text;
 }
 
 std::string PoolFindFreeBaseName(const Pool& pool, const std::string& base) {
@@ -260,4 +352,16 @@ std::string PoolFindFreeBaseName(const Pool& pool, const std::string& base) {
     }
     SetErrorWithChars(kErrorInternal, "", "not able to find a suitable basename");
     return std::string();
+}
+
+void PoolMakeGroup(Pool& pool, const std::string& text, const std::string& name) {
+    if (ErrorPending()) return;
+    const std::string list = PoolSeriesListText(pool, text, true, true);
+    if (ErrorPending() || TrimmedBlanks(list).empty()) return;
+    auto group = std::make_unique<series_list>(30);
+    group->AddItems(UpperAsciiOutsideQuotes(list).c_str(), false, false, kItemExpressions, false, nullptr);
+    if (ErrorPending()) return;
+    const std::string groupName = UpperAscii(TrimmedBlanks(name));
+    if (groupName.empty()) ShowUntitled(std::move(group));
+    else FinishNewObject(group.release(), groupName.c_str(), false, true, nullptr, nullptr, false);
 }

@@ -12,6 +12,18 @@
 // from 800458). A record older than 800458, or of a legacy pool, is
 // converted to the current specification after reading.
 //
+// The effects record (type 73) carries the GLS weights and random-effects
+// components a pool keeps for ITER=NONE and its test pools: N and T
+// (int32 each), the headers of the cross-section and period label texts,
+// the state and dimension (int16 each), the headers of the components and
+// thetas (vectors of 3), in state 0 the headers of the cross-section and
+// period thetas, the group variances, the group weights (vectors) and the
+// SUR covariance (symmetric), then the headers of the instrument weighting
+// matrix and of the two effects specifications. A pool keeps no labels,
+// instrument weighting or effects specifications there (their headers are
+// empty) and no vector part: its effects are in its coefficients. A pool
+// without kept weights writes an empty header in place of the record.
+//
 // The sample count is stored in 16 bits, read sign-extended: a count that
 // does not fit (above 32,767) is written as -1, the unknown count, rather
 // than as a wrapped, wrong number. Every count read is bounded by the
@@ -23,7 +35,9 @@
 
 #include "core/text/current_error.h"
 #include "estimation/equation/equation_record.h"
+#include "estimation/panel/panel_transform_spec.h"
 #include "estimation/pool/pool.h"
+#include "matrix/objects/matrix_objects.h"
 #include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
 #include "workfile/file/work_io_file.h"
@@ -35,6 +49,124 @@ constexpr int kVersionSampleCount = 800019;
 constexpr int kVersionEstimationIdentifiers = 800435;
 constexpr int kVersionGroups = 800458;
 constexpr int kHeaderBytes = 18;
+
+bool Damaged(const char* detail) {
+    SetErrorWithChars(kErrorRecordOverrun, "", detail);
+    return false;
+}
+
+constexpr int kEffectsRecord = 73;
+constexpr int kEffectsPrefixBytes = 228;
+
+// A vector record of the elements, none for an empty member.
+RecordHeader AppendVector(diskBuffer& record, const double* values, int stride, int n) {
+    if (n <= 0 || !values) {
+        record.AppendRecordRef(RecordHeader());
+        return RecordHeader();
+    }
+    Vector stored(n, 0, 1);
+    for (int i = 0; i < n; ++i) stored.Data()[i] = values[static_cast<ptrdiff_t>(i) * stride];
+    return record.AppendObjectRecord(&stored);
+}
+
+RecordHeader AppendVector(diskBuffer& record, const RealVector& v) {
+    return AppendVector(record, v.data, v.stride, v.length);
+}
+
+RecordHeader WriteEffectsRecord(workIOFile* file, const Pool& pool) {
+    if (ErrorPending() || !pool.keptWeights) return RecordHeader();
+    const RandomEffectsComponents& kept = *pool.keptWeights;
+    diskBuffer record(file, kEffectsRecord, kEffectsPrefixBytes);
+    record.AppendInt(pool.effectsCrossSections);
+    record.AppendInt(pool.effectsPeriods);
+    record.AppendRecordRef(RecordHeader());
+    record.AppendRecordRef(RecordHeader());
+    record.AppendShort(static_cast<int16_t>(kept.status));
+    record.AppendShort(static_cast<int16_t>(kept.dimension));
+    AppendVector(record, kept.components, 1, 3);
+    AppendVector(record, kept.theta, 1, 3);
+    if (kept.status == 0) {
+        AppendVector(record, kept.crossThetas);
+        AppendVector(record, kept.periodThetas);
+        AppendVector(record, kept.groupVariances);
+        AppendVector(record, kept.weights);
+        const int n = kept.surCovariance.order;
+        if (n > 0 && kept.surCovariance.data) {
+            TriangularMatrix sur(n);
+            for (int j = 0; j < n; ++j)
+                for (int i = j; i < n; ++i) *sur.At(i, j) = *kept.surCovariance.At(i, j);
+            record.AppendObjectRecord(&sur);
+        } else {
+            record.AppendRecordRef(RecordHeader());
+        }
+    }
+    for (int i = 0; i < 3; ++i) record.AppendRecordRef(RecordHeader());
+    RecordHeader header;
+    if (ErrorPending() || !record.Flush(&header, nullptr, 0)) return RecordHeader();
+    return header;
+}
+
+// The elements of a vector sub-record into the member; a member that is
+// absent stays empty. False with the error pending (a record of another
+// kind is damaged).
+bool ReadVectorInto(diskBuffer& record, RealVector& target, double* fixed, int fixedLength) {
+    std::unique_ptr<object> part(record.ReadObjectRecord());
+    if (ErrorPending()) return false;
+    if (!part) return true;
+    auto* stored = dynamic_cast<Vector*>(part.get());
+    if (!stored) {
+        Damaged("- a pool's weights record holds no vector");
+        return false;
+    }
+    const int n = stored->GetLength();
+    if (fixed) {
+        for (int i = 0; i < fixedLength && i < n; ++i) fixed[i] = stored->Data()[i];
+        return true;
+    }
+    if (!target.Allocate(n)) return false;
+    for (int i = 0; i < n; ++i) target[i] = stored->Data()[i];
+    return true;
+}
+
+std::shared_ptr<const RandomEffectsComponents> ReadEffectsRecord(workIOFile* file, const RecordHeader& header,
+                                                                 Pool& pool) {
+    if (ErrorPending() || header.IsEmpty()) return nullptr;
+    diskBuffer record(header, file);
+    auto kept = std::make_shared<RandomEffectsComponents>();
+    const int n = record.ReadInt();
+    const int t = record.ReadInt();
+    record.ReadRecordHeader();
+    record.ReadRecordHeader();
+    kept->status = record.ReadShort();
+    kept->dimension = record.ReadShort();
+    if (ErrorPending()) return nullptr;
+    RealVector unused;
+    if (!ReadVectorInto(record, unused, kept->components, 3) || !ReadVectorInto(record, unused, kept->theta, 3))
+        return nullptr;
+    if (kept->status == 0) {
+        if (!ReadVectorInto(record, kept->crossThetas, nullptr, 0) ||
+            !ReadVectorInto(record, kept->periodThetas, nullptr, 0) ||
+            !ReadVectorInto(record, kept->groupVariances, nullptr, 0) ||
+            !ReadVectorInto(record, kept->weights, nullptr, 0))
+            return nullptr;
+        std::unique_ptr<object> part(record.ReadObjectRecord());
+        if (ErrorPending()) return nullptr;
+        if (auto* sur = dynamic_cast<TriangularMatrix*>(part.get())) {
+            const int order = sur->Order();
+            if (!kept->surCovariance.Allocate(order)) return nullptr;
+            for (int j = 0; j < order; ++j)
+                for (int i = j; i < order; ++i) *kept->surCovariance.At(i, j) = *sur->At(i, j);
+        } else if (part) {
+            Damaged("- a pool's weights record holds no symmetric matrix");
+            return nullptr;
+        }
+    }
+    if (ErrorPending()) return nullptr;
+    // The estimation's counts, which kept weights must fit to be reused.
+    pool.effectsCrossSections = n;
+    pool.effectsPeriods = t;
+    return kept;
+}
 
 int16_t SampleCountBits(int count) {
     return static_cast<int16_t>(count >= -1 && count <= 32767 ? count : -1);
@@ -78,11 +210,6 @@ private:
     EquationOptions options_;
 };
 
-bool Damaged(const char* detail) {
-    SetErrorWithChars(kErrorRecordOverrun, "", detail);
-    return false;
-}
-
 }  // namespace
 
 int PoolPrefixBytes(int groupCount) { return 650 + kHeaderBytes * groupCount; }
@@ -113,8 +240,7 @@ int Pool::Write(diskBuffer* stream, void* /*context*/) {
     record.AppendStringRecord(estimationIdentifierText);
     record.AppendShort(static_cast<int16_t>(groupCount));
     for (const PoolGroupDef& group : groups) record.AppendStringRecord(group.name + " " + group.members);
-    // No effects record: pool estimation does not make one yet.
-    record.AppendRecordRef(RecordHeader());
+    record.AppendRecordRef(WriteEffectsRecord(file, *this));
     if (ErrorPending()) return 0;
     return record.Flush(&stream->written, nullptr, 0);
 }
@@ -158,9 +284,11 @@ object* ReadPoolRecord(workIOFile* file, const RecordHeader& header) {
             return nullptr;
         }
         for (int i = 0; i < groupCount && !ErrorPending(); ++i) pool->AddGroupFromText(record.ReadStringRecord());
-        // The effects record is not kept by this build; the estimates of a
-        // pool are made again by estimating it.
-        if (pool->optionFormatStamp >= Pool::kLegacyFormatLimit) record.ReadRecordHeader();
+        if (pool->optionFormatStamp >= Pool::kLegacyFormatLimit) {
+            const RecordHeader effects = record.ReadRecordHeader();
+            if (ErrorPending()) return nullptr;
+            pool->keptWeights = ReadEffectsRecord(file, effects, *pool);
+        }
     }
     if (ErrorPending()) return nullptr;
     if (version < kVersionGroups || pool->optionFormatStamp < Pool::kLegacyFormatLimit) pool->ConvertLegacy();

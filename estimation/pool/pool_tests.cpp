@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "command/command_processor.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "estimation/equation/equation.h"
@@ -15,6 +16,7 @@
 #include "estimation/panel/panel_effects_tests.h"
 #include "estimation/panel/panel_options.h"
 #include "estimation/pool/pool.h"
+#include "estimation/pool/pool_dialog_access.h"
 #include "estimation/pool/pool_handler.h"
 #include "estimation/pool/pool_options.h"
 #include "estimation/pool/pool_spec_parts.h"
@@ -238,9 +240,24 @@ viewObject* Pool::ViewOmittedVariablesTest(const std::string& text) {
         SetError(kErrorListSpecificationRequired);
         return nullptr;
     }
-    // No dialog runs here: without a text the test pool is the pool itself.
+    // Without a text the dialog asks for the three kinds of test variables;
+    // where none may be shown the test pool is the pool itself.
     PoolSpecParts test;
-    if (!TrimmedBlanks(text).empty()) test.Parse(text, false, true);
+    if (!TrimmedBlanks(text).empty()) {
+        test.Parse(text, false, true);
+    } else {
+        PoolOmittedBuffers buffers;
+        const PoolDialogAccess& dialogs = GetPoolDialogAccess();
+        if (dialogs.RunOmittedDialog && CanShowDialog()) {
+            if (!dialogs.RunOmittedDialog(buffers)) {
+                SetError(kErrorSilent);
+                return nullptr;
+            }
+            test.commonRegressors = UpperAscii(TrimmedBlanks(buffers.common));
+            test.crossSectionRegressors = UpperAscii(TrimmedBlanks(buffers.crossSection));
+            test.periodRegressors = UpperAscii(TrimmedBlanks(buffers.period));
+        }
+    }
     PoolSpecParts own;
     own.Parse(specification, true, false);
     if (ErrorPending()) return nullptr;

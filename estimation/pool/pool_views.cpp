@@ -1,7 +1,7 @@
 // The views and procedures of an estimated pool's residuals: the residual
 // covariance and correlation across cross-sections, MAKERESIDS, and the
 // representations (the estimation command and the equation of every
-// cross-section).
+// cross-section), the residual graph and the confidence ellipses.
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -17,13 +17,21 @@
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "data/groups/series_list.h"
+#include "data/lists/var_list.h"
 #include "data/series/series.h"
+#include "data/samples/sample.h"
+#include "estimation/equation/confidence_ellipse.h"
 #include "estimation/equation/wald_test.h"
 #include "estimation/panel/panel_handler.h"
 #include "estimation/pool/pool.h"
+#include "estimation/pool/pool_commands.h"
 #include "estimation/pool/pool_handler.h"
 #include "estimation/pool/pool_series_lists.h"
+#include "graph/gr_series.h"
+#include "graph/graph.h"
+#include "graph/graph_layer.h"
 #include "output/table/dense_table.h"
+#include "output/views/pool_spreadsheet.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
@@ -61,7 +69,25 @@ std::string Parenthesised(const std::string& word) {
     return word;
 }
 
+// A spreadsheet that owns the group it shows: the group goes after the
+// view (bases are destroyed in reverse order).
+struct OwnedSheetGroup {
+    std::unique_ptr<series_list> group;
+};
+class OwnedGroupSheet : private OwnedSheetGroup, public GroupSpreadSheet {
+public:
+    OwnedGroupSheet(std::unique_ptr<series_list> shown, viewObject* page)
+        : OwnedSheetGroup{std::move(shown)}, GroupSpreadSheet(group.get(), page) {}
+};
+
 }  // namespace
+
+viewObject* MakeOwnedGroupSheet(std::unique_ptr<series_list> group) {
+    if (ErrorPending() || !group) return nullptr;
+    auto sheet = std::make_unique<OwnedGroupSheet>(std::move(group), ActivePageOf(GetCurrentWorkfile()));
+    if (ErrorPending()) return nullptr;
+    return sheet.release();
+}
 
 Table* Pool::ViewResidualCovariance(int which) {
     if (ErrorPending() || !RequirePoolEstimates(*this)) return nullptr;
@@ -294,29 +320,137 @@ viewObject* Pool::ViewResidualTable() {
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     PoolHandler handler(*this, true);
     std::vector<double> e;
-    if (!EstimatedResiduals(*this, handler, e)) return nullptr;
+    if (!EstimatedResiduals(*this, handler, e) || !page) return nullptr;
+    const std::vector<std::string>& identifiers = handler.Identifiers();
+    const std::vector<int>& rows = handler.PeriodRows();
+    const int n = handler.CrossSectionCount(), t = handler.PeriodCount();
+    // One unnamed series per cross-section, shown as Res-identifier: the
+    // residuals of its own sample, NA at every other observation.
+    auto group = std::make_unique<series_list>(n + 1);
+    for (int i = 0; i < n; ++i) {
+        auto* member = new series(kSeriesStored);
+        if (ErrorPending()) {
+            delete member;
+            return nullptr;
+        }
+        const std::string label = "Res-" + identifiers[static_cast<size_t>(i)];
+        member->SetDisplayName(label.c_str());
+        for (int r = 0; r < member->Count(); ++r) member->SetValue(r, NA);
+        for (int p = 0; p < t; ++p)
+            if (handler.IsValid(i, p))
+                member->SetValue(rows[static_cast<size_t>(p)], e[static_cast<size_t>(i) * static_cast<size_t>(t) + p]);
+        group->AddSeries(member, 0, true, -1, true, label.c_str());
+    }
+    return MakeOwnedGroupSheet(std::move(group));
+}
+
+viewObject* Pool::ViewResidualGraph() {
+    if (ErrorPending() || !RequirePoolEstimates(*this)) return nullptr;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    PoolHandler handler(*this, true);
+    std::vector<double> e;
+    if (!EstimatedResiduals(*this, handler, e) || !page) return nullptr;
     const std::vector<std::string>& identifiers = handler.Identifiers();
     const std::vector<int>& rows = handler.PeriodRows();
     const int n = handler.CrossSectionCount(), t = handler.PeriodCount();
     if (t == 0) return nullptr;
-    // Every observation from the first to the last period of the common
-    // sample, NA where a cross-section has no residual.
-    const int first = rows.front(), last = rows.back();
-    auto table = std::make_unique<DenseTable>(n + 1, last - first + 2, 110, 0);
-    table->SetColumnWidth(0, 80);
-    for (int i = 0; i < n; ++i) table->SetTextChars(i + 1, 0, ("Res-" + identifiers[static_cast<size_t>(i)]).c_str());
-    size_t p = 0;
-    for (int r = first; r <= last; ++r) {
-        const int row = r - first + 1;
-        table->SetTextChars(0, row, page->FormatObsLabel(r).c_str());
-        const bool period = p < rows.size() && rows[p] == r;
-        for (int i = 0; i < n; ++i) {
-            const size_t cell = static_cast<size_t>(i) * t + p;
-            table->SetNumberSpecAndFlags(i + 1, row, period && handler.IsValid(i, static_cast<int>(p)) ? e[cell] : NA,
-                                         -8, 2);
-        }
-        if (period) ++p;
-    }
+    // Bands of one standard error only where it is the scale of every
+    // cross-section's residuals: unweighted estimates without random
+    // cross-section effects.
+    const double scale = weightingType == 0 && effectsCase != 2 ? GetEstimateStat(4, false) : 0.0;
+    const int first = rows.front(), span = rows.back() - first + 1;
+    sample shown(page, (page->FormatObsLabel(first) + " " + page->FormatObsLabel(rows.back())).c_str());
     if (ErrorPending()) return nullptr;
-    return table.release();
+    GraphSampleMask mask;
+    mask.included.assign(static_cast<size_t>(span), 0);
+    for (int r : rows) mask.included[static_cast<size_t>(r - first)] = 1;
+    auto holder = std::make_unique<Graph>(0, kLayerFlagMultiple, nullptr);
+    for (int i = 0; i < n; ++i) {
+        std::vector<double> values(static_cast<size_t>(span), NA);
+        for (int p = 0; p < t; ++p)
+            if (handler.IsValid(i, p))
+                values[static_cast<size_t>(rows[static_cast<size_t>(p)] - first)] =
+                    e[static_cast<size_t>(i) * static_cast<size_t>(t) + static_cast<size_t>(p)];
+        auto graph = std::make_unique<Graph>(holder.get());
+        const std::vector<const double*> columns{values.data()};
+        GraphLayer* layer = graph->AddDataLayers(kLayerLine, 0, columns, span, &mask);
+        if (!layer || ErrorPending()) return nullptr;
+        layer->frequency = shown.frequency;
+        layer->dateRange =
+            std::make_shared<vsample>(shown.frequency, shown.GetPeriodStart(shown.first), shown.GetPeriodDate(shown.last, true));
+        graph->PrepareLayers();
+        // No legend: the title names the cross-section.
+        graph->SetOption(13, 0);
+        graph->AddLine(0, 0.0, -1, 0, 1.0);
+        if (scale > 0 && !IsNA(scale)) {
+            graph->AddLine(0, scale, -1, 1, 0.5);
+            graph->AddLine(0, -scale, -1, 1, 0.5);
+        }
+        graph->AddText(("Res-" + identifiers[static_cast<size_t>(i)]).c_str(), 0, 1);
+        holder->AddChild(graph.release());
+    }
+    Graph::ArrangeMultiple(holder.get(), -1);
+    if (ErrorPending()) return nullptr;
+    return holder.release();
+}
+
+viewObject* Pool::ViewConfidenceEllipse(const std::string& typed, const OptionList& options) {
+    if (ErrorPending() || !RequirePoolEstimates(*this)) return nullptr;
+    // The coefficients with a covariance: the effects have none.
+    const int k = estimates->covariance.order;
+    const std::vector<std::string> all = SplitLabelWords(UpperAscii(coefficientListText ? *coefficientListText : ""));
+    std::string names;
+    for (int i = 0; i < k && i < static_cast<int>(all.size()); ++i) names += (i ? " " : "") + all[static_cast<size_t>(i)];
+    std::string expressions = TrimmedBlanks(typed);
+    if (expressions.empty())
+        for (int i = 0; i < k && i < static_cast<int>(all.size()); ++i)
+            expressions += (i ? "," : "") + all[static_cast<size_t>(i)];
+    expressions = UpperAsciiOutsideQuotes(expressions);
+    const double df = GetEstimateStat(16, false) - GetEstimateStat(15, false);
+    if (IsNA(df) || df <= 0) {
+        SetError(kErrorInsufficientDegreesOfFreedom);
+        return nullptr;
+    }
+    EllipseOptions ellipse;
+    ellipse.degreesOfFreedom = static_cast<int>(df);
+    // Pool least squares and two-stage least squares: the finite-sample F.
+    ellipse.finiteSample = 1;
+    if (!ellipse.Read(options)) return nullptr;
+    SavedCoefficients saved;
+    UpdateCoefs(1, &saved);
+    Graph* graph = ErrorPending() ? nullptr : MakeConfidenceEllipseGraph(expressions, estimates->covariance, names, ellipse);
+    Equation::RestoreCoefs(saved);
+    return graph;
+}
+
+viewObject* Pool::ViewSpreadsheet(const std::string& typed) {
+    if (ErrorPending()) return nullptr;
+    if (IdentifierList().empty()) {
+        SetError(kErrorNoPoolIdentifiers);
+        return nullptr;
+    }
+    const std::string text = UpperAsciiOutsideQuotes(PoolSeriesListText(*this, typed, true, false));
+    if (ErrorPending() || TrimmedBlanks(text).empty()) return nullptr;
+    const std::vector<std::string> identifiers = IdentifierList();
+    const std::vector<std::string> items = PoolWords(text);
+    // Item k of cross-section i at k N + i; a series without "?" stands in
+    // every cross-section's row, lags as written.
+    auto members = std::make_unique<series_list>(static_cast<int>(items.size() * identifiers.size()) + 1);
+    ListItemSettings settings;
+    settings.duplicates = true;
+    settings.constant = false;
+    for (const std::string& item : items)
+        for (const std::string& identifier : identifiers) {
+            std::string name = item;
+            SubstituteCrossSection(*this, name, identifier, true, true);
+            if (ErrorPending()) return nullptr;
+            const int before = members->Count();
+            members->AddItem(name.c_str(), settings);
+            if (ErrorPending()) return nullptr;
+            if (members->Count() != before + 1) {
+                SetErrorWithChars(kErrorIllegalVariableList, name.c_str(), "");
+                return nullptr;
+            }
+        }
+    return new PoolSpreadSheet(members.release(), identifiers, items, ActivePageOf(GetCurrentWorkfile()));
 }

@@ -6,7 +6,12 @@
 #include "core/objects/option_list.h"
 #include "core/objects/text_object.h"
 #include "core/text/command.h"
+#include "estimation/panel/panel_transform_spec.h"
 #include "estimation/pool/pool_handler.h"
+#include "graph/draw_object.h"
+#include "graph/graph.h"
+#include "graph/graph_layer.h"
+#include "graph/gr_series.h"
 #include "pool_fixture.h"
 
 namespace {
@@ -95,19 +100,34 @@ TEST_F(PoolEstimationTest, RestrictedPoolWithoutEveryFixedEffectAsked) {
 
 // A pool of an old file with cross-section fixed effects estimates as a
 // current one: the constant first, the effects about it.
-TEST_F(PoolEstimationTest, OldPoolWithFixedEffectsKeepsTheConstant) {
-    Pool pool("US JP");
-    pool.optionFormatStamp = Pool::kLegacyFormatLimit - 1;
-    OptionList options;
-    options.Add("CX=F");
-    EstimatePoolCommand(pool, false, options, "Y? X?");
-    ASSERT_FALSE(ErrorPending()) << ErrorCode();
-    std::unique_ptr<viewObject> view(pool.ViewRepresentations());
-    auto* text = dynamic_cast<TextObject*>(view.get());
-    ASSERT_NE(text, nullptr) << ErrorCode();
-    const std::string written = text->Text();
-    EXPECT_NE(written.find("YUS = C(3) + C(1) + C(2)*XUS"), std::string::npos) << written;
-    EXPECT_NE(written.find("YJP = C(4) + C(1) + C(2)*XJP"), std::string::npos) << written;
+// Y? X? with cross-section fixed effects: the constant the effects need is
+// put first among the regressors, in a pool of the current format and (as
+// the fixed-effects sweep needs it) in an old one, whose effects are then
+// deviations around it.
+TEST_F(PoolEstimationTest, FixedEffectsRepresentations) {
+    const struct {
+        bool old;
+        const char* us;
+        const char* jp;
+    } cases[] = {
+        {false, "YUS = C(3) + C(1) + C(2)*XUS", "YJP = C(4) + C(1) + C(2)*XJP"},
+        {true, "YUS = C(3) + C(1) + C(2)*XUS", "YJP = C(4) + C(1) + C(2)*XJP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.old ? "old" : "current");
+        Pool pool("US JP");
+        if (c.old) pool.optionFormatStamp = Pool::kLegacyFormatLimit - 1;
+        OptionList options;
+        options.Add("CX=F");
+        EstimatePoolCommand(pool, false, options, "Y? X?");
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        std::unique_ptr<viewObject> view(pool.ViewRepresentations());
+        auto* text = dynamic_cast<TextObject*>(view.get());
+        ASSERT_NE(text, nullptr) << ErrorCode();
+        const std::string written = text->Text();
+        EXPECT_NE(written.find(c.us), std::string::npos) << written;
+        EXPECT_NE(written.find(c.jp), std::string::npos) << written;
+    }
 }
 
 // The specification of an estimated pool names its coefficients, not the
@@ -119,6 +139,105 @@ TEST_F(PoolEstimationTest, SpecificationLeavesTheEffectsOut) {
     command specification;
     pool.GetSpecification(specification);
     EXPECT_STREQ(specification.c_str(), "C(1) C(2)");
+}
+
+// Weights kept with the estimates go into the pool's record: read back,
+// ITER=NONE re-uses them and gives the estimates of the weighted fit.
+TEST_F(PoolEstimationTest, KeptWeightsSurviveTheRecord) {
+    for (const char* weights : {"WGT=CXDIAG", "WGT=CXSUR", "CX=R"}) {
+        SCOPED_TRACE(weights);
+        Pool pool("US JP UK");
+        Estimate(pool, weights);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        ASSERT_NE(pool.keptWeights, nullptr);
+        const std::vector<double> fitted = pool.estimates->coefficients;
+        RecordHeader header;
+        auto after = Read(Written(pool, &header), header);
+        ASSERT_NE(after, nullptr) << ErrorCode();
+        ASSERT_NE(after->keptWeights, nullptr) << "the weights are in the record";
+        const RandomEffectsComponents& was = *pool.keptWeights;
+        const RandomEffectsComponents& read = *after->keptWeights;
+        EXPECT_EQ(read.status, was.status);
+        EXPECT_EQ(read.dimension, was.dimension);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(read.components[i], was.components[i]) << i;
+        ASSERT_EQ(read.weights.length, was.weights.length);
+        for (int i = 0; i < was.weights.length; ++i) EXPECT_EQ(read.weights[i], was.weights[i]) << i;
+        ASSERT_EQ(read.surCovariance.order, was.surCovariance.order);
+        for (int j = 0; j < was.surCovariance.order; ++j)
+            for (int i = j; i < was.surCovariance.order; ++i)
+                EXPECT_EQ(*read.surCovariance.At(i, j), *was.surCovariance.At(i, j)) << i << " " << j;
+        OptionList reuse;
+        reuse.Add(weights);
+        reuse.Add("ITER=NONE");
+        EstimatePoolCommand(*after, false, reuse, "Y? C X?");
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        ASSERT_EQ(after->estimates->coefficients.size(), fitted.size());
+        for (size_t i = 0; i < fitted.size(); ++i) EXPECT_NEAR(after->estimates->coefficients[i], fitted[i], 1e-12) << i;
+    }
+    // An unweighted pool writes no weights record.
+    Pool plain("US JP UK");
+    Estimate(plain, "");
+    RecordHeader header;
+    auto after = Read(Written(plain, &header), header);
+    ASSERT_NE(after, nullptr) << ErrorCode();
+    EXPECT_EQ(after->keptWeights, nullptr);
+}
+
+// The residual graph has one graph per cross-section holding its residuals
+// (those MAKERESIDS writes) over the common sample, a zero line and, for
+// unweighted estimates without random cross-section effects, lines at plus
+// and minus the standard error of regression.
+TEST_F(PoolEstimationTest, ResidualGraphHasAGraphPerCrossSection) {
+    for (const char* option : {"", "CX=R"}) {
+        SCOPED_TRACE(option);
+        Pool pool("US JP UK");
+        Estimate(pool, option);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        pool.MakeResidualSeries("", OptionList());
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        std::unique_ptr<viewObject> view(pool.MakeView(3, 0));
+        auto* graph = dynamic_cast<Graph*>(view.get());
+        ASSERT_NE(graph, nullptr) << ErrorCode();
+        const double se = pool.GetEstimateStat(4, false);
+        const std::vector<double> expectedLines =
+            *option ? std::vector<double>{0.0} : std::vector<double>{0.0, se, -se};
+        const char* const made[] = {"RESIDUS", "RESIDJP", "RESIDUK"};
+        int i = 0;
+        for (Graph* leaf = Graph::FirstLeafGraph(graph); leaf; leaf = Graph::NextLeafGraph(), ++i) {
+            ASSERT_LT(i, 3);
+            std::vector<double> lines;
+            for (int c = 0; c < leaf->GetChildCount(); ++c)
+                if (auto* line = dynamic_cast<DrawObj*>(leaf->GetChild(c))) lines.push_back(line->firstPosition);
+            EXPECT_EQ(lines, expectedLines) << i;
+            // The common sample drops observation 1 (XUS, XJP missing):
+            // the graph runs from observation 0 to 5 and shows row 4.
+            series* residuals = Series(made[i]);
+            ASSERT_NE(residuals, nullptr);
+            EXPECT_EQ(leaf->GetObservationCount(), kRows);
+            EXPECT_NEAR(leaf->GetLayer(0)->series[0]->GetExactValue(4), residuals->Value(4), 1e-9) << i;
+        }
+        EXPECT_EQ(i, 3);
+    }
+}
+
+// ELLIPSE of a pool with effects pairs the coefficients that have a
+// covariance (the effects have none); an unestimated pool refuses.
+TEST_F(PoolEstimationTest, EllipseOfTheCoefficientsWithACovariance) {
+    Pool pool("US JP UK");
+    std::unique_ptr<viewObject> none(pool.ViewConfidenceEllipse("", OptionList()));
+    EXPECT_EQ(ErrorCode(), kErrorObjectEstimatesNotValid);
+    ClearError();
+    const double zus[kRows] = {1, 0, 2, 1, 3, 1}, zjp[kRows] = {0, 1, 1, 2, 1, 4}, zuk[kRows] = {2, 2, 0, 1, 1, 0};
+    AddSeries("ZUS", zus);
+    AddSeries("ZJP", zjp);
+    AddSeries("ZUK", zuk);
+    OptionList options;
+    options.Add("CX=F");
+    EstimatePoolCommand(pool, false, options, "Y? X? Z?");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    std::unique_ptr<viewObject> view(pool.MakeView(12, 0));
+    EXPECT_NE(dynamic_cast<Graph*>(view.get()), nullptr) << ErrorCode();
+    ClearError();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "estimation/pool/pool_series_lists.h"
 #include "estimation/pool/pool_spec_parts.h"
 #include "matrix/objects/scalar.h"
+#include "output/views/pool_spreadsheet.h"
 #include "pool_fixture.h"
 
 namespace {
@@ -299,6 +300,67 @@ TEST_F(PoolTest, MakeStatsMatchesPandasRowStatistics) {
     ASSERT_NE(Series("XUS_MEAN"), nullptr) << ErrorCode();
     PoolMakeStatistics(pool, "X?", OptionList());
     EXPECT_EQ(ErrorCode(), kErrorIncompleteInBatch);
+    ClearError();
+}
+
+// The list the series views start from: the dependent variable and the
+// regressors of the specification once each as written, without lags,
+// AR terms, instruments and the constant; a remembered list wins.
+TEST_F(PoolTest, DefaultSeriesListComesFromTheSpecification) {
+    const struct {
+        const char* specification;
+        const char* remembered;
+        const char* list;
+    } cases[] = {
+        {"Y? C X? AR(1) @CXREG Z?(-1) @PERREG W @INST V? @CXINST U?", "", "y? x? z? w "},
+        {"Y? X? @ Z?", "", "y? x? z? "},
+        {"Y? C X?", "A? B", "A? B"},
+    };
+    for (const auto& c : cases) {
+        Pool pool("US JP");
+        pool.specification = c.specification;
+        pool.seriesListText = c.remembered;
+        EXPECT_EQ(PoolDefaultSeriesList(pool), c.list) << c.specification;
+        EXPECT_EQ(pool.seriesListText, c.list) << "the default is remembered";
+        // Without a dialog an empty text reads the remembered list.
+        EXPECT_EQ(PoolSeriesListText(pool, "", true, true), ExpandPoolSeriesList(pool, c.list));
+    }
+}
+
+// SHEET X? XUS(-1): one column per pool series, rows of every observation
+// of US, then of JP and UK, labelled by identifier and observation; a
+// series without "?" (lagged here) repeats in every cross-section's rows.
+TEST_F(PoolTest, SpreadsheetStacksTheCrossSections) {
+    Pool pool("US JP UK");
+    std::unique_ptr<viewObject> view(pool.ViewSpreadsheet("x? xus(-1)"));
+    auto* sheet = dynamic_cast<PoolSpreadSheet*>(view.get());
+    ASSERT_NE(sheet, nullptr) << ErrorCode();
+    EXPECT_EQ(sheet->GetColumnCount(), 3);
+    EXPECT_EQ(sheet->GetRowCount(), 3 * kRows + 1);
+    auto text = [&](int column, int row) {
+        cell* shown = sheet->GetCell(column, row);
+        return shown ? std::string(shown->GetText(0, "NA").c_str()) : std::string("<none>");
+    };
+    EXPECT_EQ(text(0, 0), "obs");
+    EXPECT_EQ(text(1, 0), "X?");
+    EXPECT_EQ(text(2, 0), "XUS(-1)");
+    EXPECT_EQ(text(0, 1), "US-1");
+    EXPECT_EQ(text(0, kRows + 1), "JP-1");
+    EXPECT_EQ(text(1, kRows + 4), "8.000000") << "XJP at observation 4";
+    EXPECT_EQ(text(1, 2 * kRows + 3), "NA") << "XUK is missing at observation 3";
+    EXPECT_EQ(text(2, 2 * kRows + 2), "1.000000") << "XUS(-1) at observation 2 in UK's rows";
+    EXPECT_EQ(text(2, 1), "NA");
+    EXPECT_EQ(pool.seriesListText, "x? xus(-1)") << "the typed list is remembered";
+    // Stacked by date the cross-sections of one observation follow each other.
+    sheet->SetStackedByDate(true);
+    EXPECT_EQ(text(0, 2), "JP-1");
+    EXPECT_EQ(text(1, 6), "6.000000") << "XUK at observation 2";
+    // An empty text takes the remembered list; a word naming nothing fails.
+    std::unique_ptr<viewObject> again(pool.ViewSpreadsheet(""));
+    EXPECT_NE(dynamic_cast<PoolSpreadSheet*>(again.get()), nullptr) << ErrorCode();
+    std::unique_ptr<viewObject> missing(pool.ViewSpreadsheet("Q?"));
+    EXPECT_EQ(missing, nullptr);
+    EXPECT_NE(ErrorCode(), 0);
     ClearError();
 }
 
