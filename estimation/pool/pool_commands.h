@@ -24,9 +24,6 @@ const ObjectClassInfo& PoolClassInfo();
 // stop the others; the first is pending at the end. Nothing without
 // identifiers; error 80 without a text.
 void PoolGenr(Pool& pool, const std::string& text);
-// MAKEGROUP: a group of the expanded pool series (the pool's remembered
-// list when the text is empty) under the name, untitled without one.
-void PoolMakeGroup(Pool& pool, const std::string& text, const std::string& name);
 // DELETE: every expanded pool series (names checked first, ExpandPoolSeriesNames).
 void PoolDeleteSeries(Pool& pool, const std::string& text);
 

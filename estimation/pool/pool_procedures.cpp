@@ -115,20 +115,6 @@ void PoolGenr(Pool& pool, const std::string& text) {
     if (firstMathError) SetError(firstMathError);
 }
 
-void PoolMakeGroup(Pool& pool, const std::string& text, const std::string& name) {
-    if (ErrorPending()) return;
-    // The list typed, else the one the pool remembers from its last use.
-    const std::string list = UpperAscii(TrimmedBlanks(text.empty() ? pool.seriesListText : text));
-    if (list.empty()) return;
-    pool.seriesListText = list;
-    const std::string expanded = ExpandPoolSeriesList(pool, list);
-    if (ErrorPending() || expanded.empty()) return;
-    auto group = std::make_unique<series_list>(30);
-    group->AddItems(expanded.c_str(), false, false, 1, false, nullptr);
-    if (ErrorPending()) return;
-    FinishNewObject(group.release(), UpperAscii(name).c_str(), false, true, nullptr, nullptr, name.empty());
-}
-
 void PoolDeleteSeries(Pool& pool, const std::string& text) {
     if (ErrorPending()) return;
     const std::vector<std::string> names = ExpandPoolSeriesNames(pool, text);
