@@ -14,6 +14,7 @@
 #include "expr/solvers/solver_model.h"
 #include "expr/symbolic/rpn_equation_list.h"
 #include "model/model_source.h"
+#include "model/model_output.h"
 #include "model/model_variables.h"
 #include "model/scenario.h"
 #include "model/solve_options.h"
@@ -38,6 +39,10 @@ enum ModelViewCode : int {
     kModelViewBlock = 6,
     kModelViewTrace = 7,
     kModelViewMessages = 9,
+    // The menu's store, fetch and delete of chosen series (no view).
+    kModelViewStoreSeries = 27,
+    kModelViewFetchSeries = 28,
+    kModelViewDeleteSeries = 29,
     kModelProcSolve = 201,
     kModelProcSolveOptions = 202,
     kModelProcAppend = 203,
@@ -160,6 +165,17 @@ public:
     // MAKEGROUP (and TABLE): "name [@ALL|@ENDOG|@EXOG|@ADDFACTOR|names]"
     // stored in the page under the name.
     void ProcMakeGroup(const std::string& argument, const OptionList& options);
+    // The series of the variables and types that the "Select Series"
+    // dialog chooses on the remembered selection request, each followed by
+    // a blank; with existingOnly only the series the page holds. Empty on
+    // Cancel, without a dialog, or when nothing is chosen.
+    std::string SelectSeriesNames(bool existingOnly);
+    // The menu's operations on the chosen series: "STORE names", "FETCH(?)
+    // names" (names the page need not hold yet) and "D names" as command
+    // lines; no command when nothing is chosen.
+    void StoreSeries();
+    void FetchSeries();
+    void DeleteSeries();
     // --- add factors (add_factors.cpp) ---------------------------------------------
     // The endogenous variables of "@ALL"/"@A", "@STOCHASTIC"/"@S",
     // "@IDENTITY"/"@I" or a list of names (182, 1019; with requireAddFactor
@@ -242,6 +258,9 @@ public:
     ModelSolveSpec options;
     MessageLog log;
     ModelTraceTable trace;
+    // The remembered choices of the store, fetch and delete selection (not
+    // stored with the model).
+    ModOutputRequest seriesSelection;
     int solvingAlternate = 0;
     // The innovation covariance of the last stochastic solve (row-major,
     // one row per stochastic equation, named in innovationNames).

@@ -14,10 +14,16 @@ struct ModelMergeRecord {
     std::string name;  // at most 128 characters
 };
 
+class Model;
+struct ModOutputRequest;
+
 // RunMergeDialog: 1 on OK with the record edited, 0 on Cancel (the record
-// unchanged).
+// unchanged). RunSeriesSelectDialog: the "Select Series" dialog on a
+// request of the selection mode (types, variables, class, statistic) with
+// the model's scenarios; 1 on OK with the request edited, 0 on Cancel.
 struct ModelDialogAccess {
     int (*RunMergeDialog)(ModelMergeRecord& record) = nullptr;
+    int (*RunSeriesSelectDialog)(const Model& model, ModOutputRequest& request) = nullptr;
 };
 void RegisterModelDialogAccess(const ModelDialogAccess& access);
 const ModelDialogAccess& GetModelDialogAccess();

@@ -177,6 +177,9 @@ viewObject* Model::BuildView(int code) {
             text->SetText(log.Text());
             return text.release();
         }
+        case kModelViewStoreSeries: StoreSeries(); return nullptr;
+        case kModelViewFetchSeries: FetchSeries(); return nullptr;
+        case kModelViewDeleteSeries: DeleteSeries(); return nullptr;
         default: return nullptr;
     }
 }

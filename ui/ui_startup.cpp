@@ -19,6 +19,7 @@
 #include "ui/smooth_dialog.h"
 #include "ui/tabulation_dialog.h"
 #include "ui/model_merge_dialog.h"
+#include "ui/model_series_select_dialog.h"
 #include "ui/ui_startup.h"
 
 #include "command/command_processor.h"
@@ -145,6 +146,7 @@ void StartUi(DialogMode mode) {
     RegisterHPFilterDialogWithTheKit();
     RegisterSmoothDialogWithTheKit();
     RegisterModelMergeDialogWithTheKit();
+    RegisterModelSeriesSelectDialogWithTheKit();
     RegisterResampleDialogWithTheKit();
     RegisterTramoSheetWithTheKit();
     RegisterX12SheetWithTheKit();
