@@ -43,6 +43,9 @@ enum ModelViewCode : int {
     kModelViewStoreSeries = 27,
     kModelViewFetchSeries = 28,
     kModelViewDeleteSeries = 29,
+    // The scenario and solve option sheets of the menu (no view).
+    kModelViewScenarioSheet = 31,
+    kModelViewSolveSheet = 32,
     kModelProcSolve = 201,
     kModelProcSolveOptions = 202,
     kModelProcAppend = 203,
@@ -229,6 +232,14 @@ public:
     // --- solve (model_solve.cpp) ------------------------------------------------------
     void SolveWithOptions(const OptionList& options);
     void Solve();
+    // The solve sheet ("Model Solution", solve true) or the scenario sheet
+    // (mode as the dialog hook's) over the options and scenarios: on OK the
+    // options take the pages' values (294 and 295 left pending) and the
+    // equations' flags are set again; on Cancel the scenarios are put back.
+    // 1 on OK; 0 on Cancel or without the window kit.
+    int RunSolveSheet(int mode, bool solve);
+    // The solve sheet, then the solve when it ends with OK.
+    void SolveWithDialog();
     // The solve sample (null text: the solve option's sample or the page's);
     // error 1024 when lags and leads leave no observation.
     void SetSolveSamples();

@@ -180,6 +180,8 @@ viewObject* Model::BuildView(int code) {
         case kModelViewStoreSeries: StoreSeries(); return nullptr;
         case kModelViewFetchSeries: FetchSeries(); return nullptr;
         case kModelViewDeleteSeries: DeleteSeries(); return nullptr;
+        case kModelViewScenarioSheet: RunSolveSheet(0, false); return nullptr;
+        case kModelViewSolveSheet: RunSolveSheet(0, true); return nullptr;
         default: return nullptr;
     }
 }

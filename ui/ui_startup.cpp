@@ -20,6 +20,7 @@
 #include "ui/tabulation_dialog.h"
 #include "ui/model_merge_dialog.h"
 #include "ui/model_series_select_dialog.h"
+#include "ui/model_solve_sheet.h"
 #include "ui/ui_startup.h"
 
 #include "command/command_processor.h"
@@ -147,6 +148,7 @@ void StartUi(DialogMode mode) {
     RegisterSmoothDialogWithTheKit();
     RegisterModelMergeDialogWithTheKit();
     RegisterModelSeriesSelectDialogWithTheKit();
+    RegisterModelSolveSheetWithTheKit();
     RegisterResampleDialogWithTheKit();
     RegisterTramoSheetWithTheKit();
     RegisterX12SheetWithTheKit();
