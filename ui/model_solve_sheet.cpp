@@ -10,6 +10,8 @@
 #include "core/text/current_error.h"
 #include "model/model.h"
 #include "model/model_dialogs.h"
+#include "core/text/text_case.h"
+#include "model/scenario.h"
 #include "model/solve_page_data.h"
 #include "ui/control_rows.h"
 #include "ui/dialog.h"
@@ -50,9 +52,12 @@ void RegisterTemplates() {
         for (int k = 6; k < 9; ++k) {
             add(kSolveTrackFirstCheck + k, K::kCheckBox, "", 8 + 88 * (k - 6), 226, 80, 16);
         }
+        add(kSolveScenariosButton, K::kButton, "Add/Delete Scenarios", 8, 272, 56, 20);
+        add(kSolveEditActiveButton, K::kButton, "Edit Scenario Options", 70, 272, 120, 20);
+        add(kSolveEditAlternateButton, K::kButton, "Edit Scenario Options", 262, 272, 120, 20);
         add(0xFFFF, K::kStatic, "Solution sample:", 8, 248, 100, 14);
         add(kSolveSampleEdit, K::kEdit, "", 110, 246, 276, 18);
-        RegisterDialogTemplate("Mod_SolveSpec", "Basic Options", 394, 272, add.rows);
+        RegisterDialogTemplate("Mod_SolveSpec", "Basic Options", 394, 300, add.rows);
     }
     {
         ControlRows add;
@@ -140,11 +145,26 @@ public:
         : SolvePage(sheet, "Mod_SolveSpec", record), model_(model) {}
 
     int OnInitDialog() override {
-        std::vector<std::string> names;
-        for (int i = 0; i < model_.scenarios.Count(); ++i) names.push_back(model_.scenarios.At(i)->name);
-        SetControlItems(kSolveActiveCombo, names);
-        SetControlItems(kSolveAlternateCombo, names);
+        FillScenarios();
         return SolvePage::OnInitDialog();
+    }
+    // The scenario sheet, on the list (828) or on the active (2250) or
+    // alternate (2251) scenario's pages; the combo boxes then show what it
+    // left.
+    bool OnCommand(int id) override {
+        const int mode = id == kSolveScenariosButton ? 0 : id == kSolveEditActiveButton ? 1
+                         : id == kSolveEditAlternateButton ? 2 : -1;
+        if (mode < 0) return SolvePage::OnCommand(id);
+        model_.RunSolveSheet(mode, false);
+        if (ErrorPending()) {
+            ShowError(nullptr);
+            ClearError();
+        }
+        FillScenarios();
+        SetControlValue(kSolveActiveCombo, model_.scenarios.IndexOf(model_.scenarios.active));
+        SetControlValue(kSolveAlternateCombo, model_.scenarios.IndexOf(model_.scenarios.alternate));
+        UpdateControls();
+        return true;
     }
     bool DoDataExchange(bool save) override {
         ExchangeCheck(*this, save, kSolveDeterministicRadio, record_.deterministic);
@@ -200,6 +220,13 @@ public:
     }
 
 private:
+    void FillScenarios() {
+        std::vector<std::string> names;
+        for (int i = 0; i < model_.scenarios.Count(); ++i) names.push_back(model_.scenarios.At(i)->name);
+        SetControlItems(kSolveActiveCombo, names);
+        SetControlItems(kSolveAlternateCombo, names);
+    }
+
     Model& model_;
 };
 
@@ -311,12 +338,251 @@ public:
     }
 };
 
-int RunSolveSheet(Model& model, SolvePageData& data, int /*mode*/, bool solve) {
+void RegisterScenarioTemplates() {
+    {
+        ControlRows add;
+        add(0xFFFF, K::kStatic, "Select Active Scenario", 8, 6, 200, 14);
+        add(kScenarioList, K::kListBox, "", 8, 22, 200, 150);
+        add(kScenarioCreateButton, K::kButton, "Create New Scenario ", 216, 22, 170, 22);
+        add(kScenarioCopyButton, K::kButton, "Copy Scenario", 216, 48, 170, 22);
+        add(kScenarioApplyButton, K::kButton, "Apply Selected to Baseline", 216, 74, 170, 22);
+        add(kScenarioDeleteButton, K::kButton, "Delete Selected", 216, 100, 170, 22);
+        add(kScenarioRenameButton, K::kButton, "Rename  Selected", 216, 126, 170, 22);
+        add(kScenarioProtectCheck, K::kCheckBox, "Write protect active scenario", 8, 180, 250, 16);
+        RegisterDialogTemplate("Mod_ScenarioSelect", "Select Scenario", 394, 204, add.rows);
+    }
+    {
+        ControlRows add;
+        add(kScenarioGroupBox, K::kGroupBox, "", 8, 6, 378, 190);
+        add(kScenarioOverridesEdit, K::kEdit, "", 16, 24, 362, 164);
+        RegisterDialogTemplate("Mod_ScenarioOverride", "Overrides", 394, 204, add.rows);
+    }
+    {
+        ControlRows add;
+        add(kScenarioGroupBox, K::kGroupBox, "", 8, 6, 378, 190);
+        add(0xFFFF, K::kStatic, "Variable specific excludes:", 16, 24, 200, 14);
+        add(kScenarioExcludesEdit, K::kEdit, "", 16, 40, 362, 90);
+        add(0xFFFF, K::kStatic, "An optional sample may be included, e.g.,  GDP( \"1995  2002\") or GDP(@NONE)", 16,
+            134, 362, 28);
+        add(kScenarioWhereActualsCheck, K::kCheckBox, "For all other endogenous - Exclude for periods where &Actuals exist",
+            16, 168, 362, 16);
+        RegisterDialogTemplate("Mod_ScenarioExclude", "Excludes", 394, 204, add.rows);
+    }
+    {
+        ControlRows add;
+        add(kScenarioGroupBox, K::kGroupBox, "", 8, 6, 378, 190);
+        add(0xFFFF, K::kStatic, "Alias Suffix:", 16, 26, 80, 14);
+        add(kScenarioAliasEdit, K::kEdit, "", 100, 24, 80, 18);
+        const char* const examples[] = {"Deterministic Solved Endog", "Stochastic Solved Endog", "Stochastic Solved Endog",
+                                        "Stochastic Solved Endog",    "Stochastic Solved Endog", "Overridden Exogenous"};
+        for (int k = 0; k < 6; ++k) {
+            add(0xFFFF, K::kStatic, examples[k], 16, 54 + 20 * k, 200, 14);
+            add(kScenarioAliasFirstExample + k, K::kStatic, "", 220, 54 + 20 * k, 160, 14);
+        }
+        RegisterDialogTemplate("Mod_ScenarioAlias", "Aliasing", 394, 204, add.rows);
+    }
+    ControlRows add;
+    add(kScenarioNameEdit, K::kEdit, "", 8, 8, 260, 18);
+    add(1, K::kDefaultButton, "OK", 112, 34, 75, 23);
+    add(2, K::kButton, "Cancel", 193, 34, 75, 23);
+    RegisterDialogTemplate("Mod_ScenarioName", "Rename Scenario", 276, 64, add.rows);
+}
+
+class ScenarioNameDialog : public TDialog {
+public:
+    explicit ScenarioNameDialog(std::string* name) : TDialog(nullptr, "Mod_ScenarioName"), name_(name) {}
+    bool DoDataExchange(bool save) override {
+        ExchangeEditString(*this, save, kScenarioNameEdit, *name_, 0);
+        return true;
+    }
+
+private:
+    std::string* name_;
+};
+
+// A page of the scenario sheet: it edits the active scenario, or the
+// alternate one, which it looks up each time it is shown (the select page
+// may have changed it).
+class ScenarioPage : public TPropertyPage {
+public:
+    ScenarioPage(TPropertySheet* sheet, const char* templateName, Model& model, bool alternate)
+        : TPropertyPage(sheet, templateName), model_(model), alternate_(alternate) {}
+    int OnInitDialog() override {
+        const int result = TPropertyPage::OnInitDialog();
+        Refill();
+        return result;
+    }
+    bool OnSetActive() override {
+        Refill();
+        return true;
+    }
+    bool DoDataExchange(bool) override { return true; }
+
+protected:
+    Scenario* Target() const { return alternate_ ? model_.scenarios.alternate : model_.scenarios.active; }
+    bool Editable() const { return Target() && !Target()->writeProtected && !Target()->builtIn; }
+    virtual void Refill() = 0;
+
+    Model& model_;
+    bool alternate_;
+};
+
+class ScenarioSelect : public ScenarioPage {
+public:
+    ScenarioSelect(TPropertySheet* sheet, Model& model) : ScenarioPage(sheet, "Mod_ScenarioSelect", model, false) {}
+    void OnControlChanged(const DialogControl& control) override {
+        ScenarioList& list = model_.scenarios;
+        if (control.id == kScenarioList) {
+            if (Scenario* chosen = list.At(control.value)) list.active = chosen;
+        } else if (control.id == kScenarioProtectCheck) {
+            if (list.active) list.active->writeProtected = control.value ? 1 : 0;
+        }
+        Refill();
+    }
+    bool OnCommand(int id) override {
+        ScenarioList& list = model_.scenarios;
+        Scenario* selected = list.active;
+        switch (id) {
+        case kScenarioCreateButton: list.active = list.CreateNumbered(); break;
+        case kScenarioDeleteButton:
+            if (Editable()) list.DeleteSelected(selected);
+            break;
+        case kScenarioRenameButton:
+            if (Editable()) {
+                std::string name = selected->name;
+                if (RunDialogOnCopy(name, [](auto* edited) { return new ScenarioNameDialog(edited); }))
+                    list.RenameScenario(*selected, TrimmedBlanks(name));
+            }
+            break;
+        case kScenarioCopyButton:
+        case kScenarioApplyButton:
+            // The copy dialog and the copy of override series into the
+            // actuals are not built: said rather than done silently.
+            SetErrorWithChars(kErrorNotAvailableYet, id == kScenarioCopyButton ? "Copy Scenario" : "Apply Selected to Baseline",
+                              "");
+            ShowError(nullptr);
+            ClearError();
+            break;
+        default: return TPropertyPage::OnCommand(id);
+        }
+        Refill();
+        return true;
+    }
+
+private:
+    void Refill() override {
+        std::vector<std::string> names;
+        for (int i = 0; i < model_.scenarios.Count(); ++i) names.push_back(model_.scenarios.At(i)->name);
+        SetControlItems(kScenarioList, names);
+        SetControlValue(kScenarioList, model_.scenarios.IndexOf(model_.scenarios.active));
+        const Scenario* selected = Target();
+        EnableControl(kScenarioRenameButton, Editable() ? 1 : 0);
+        EnableControl(kScenarioDeleteButton, Editable() ? 1 : 0);
+        EnableControl(kScenarioApplyButton, selected && !selected->builtIn ? 1 : 0);
+        SetControlValue(kScenarioProtectCheck, selected && selected->writeProtected ? 1 : 0);
+    }
+};
+
+class ScenarioOverride : public ScenarioPage {
+public:
+    ScenarioOverride(TPropertySheet* sheet, Model& model, bool alternate)
+        : ScenarioPage(sheet, "Mod_ScenarioOverride", model, alternate) {}
+    void OnControlChanged(const DialogControl& control) override {
+        if (control.id == kScenarioOverridesEdit && Editable())
+            Target()->overrides = UpperAscii(control.text.substr(0, 16383));
+    }
+
+private:
+    void Refill() override {
+        const Scenario* target = Target();
+        if (!target) return;
+        SetControlText(kScenarioGroupBox,
+                       "Overrides for " + target->name + " (exogenous && add factor overrides from default)");
+        SetControlText(kScenarioOverridesEdit, target->overrides);
+        EnableControl(kScenarioOverridesEdit, Editable() ? 1 : 0);
+    }
+};
+
+class ScenarioExclude : public ScenarioPage {
+public:
+    ScenarioExclude(TPropertySheet* sheet, Model& model, bool alternate)
+        : ScenarioPage(sheet, "Mod_ScenarioExclude", model, alternate) {}
+    void OnControlChanged(const DialogControl& control) override {
+        Scenario* target = Target();
+        // Built-in scenarios may have excludes; only protection refuses them.
+        if (!target || target->writeProtected) return;
+        if (control.id == kScenarioExcludesEdit) target->excludes = UpperAscii(control.text.substr(0, 16383));
+        if (control.id == kScenarioWhereActualsCheck) target->excludeWhereActuals = control.value ? 1 : 0;
+    }
+
+private:
+    void Refill() override {
+        const Scenario* target = Target();
+        if (!target) return;
+        SetControlText(kScenarioGroupBox, "Excludes for " + target->name + " (endogenous variables treated as exogenous)");
+        SetControlText(kScenarioExcludesEdit, target->excludes);
+        SetControlValue(kScenarioWhereActualsCheck, target->excludeWhereActuals);
+        const int enabled = target->writeProtected ? 0 : 1;
+        EnableControl(kScenarioExcludesEdit, enabled);
+        EnableControl(kScenarioWhereActualsCheck, enabled);
+    }
+};
+
+class ScenarioAlias : public ScenarioPage {
+public:
+    ScenarioAlias(TPropertySheet* sheet, Model& model, bool alternate)
+        : ScenarioPage(sheet, "Mod_ScenarioAlias", model, alternate) {}
+    // The suffix is taken whenever the page is left, OK included; an
+    // invalid one is said at once and the old one stays.
+    bool OnKillActive() override {
+        Commit();
+        return true;
+    }
+    bool OnSetActive() override {
+        Commit();
+        return ScenarioPage::OnSetActive();
+    }
+    void OnControlChanged(const DialogControl& control) override {
+        if (control.id == kScenarioAliasEdit) ShowExamples(control.text);
+    }
+
+private:
+    void Commit() {
+        Scenario* target = Target();
+        if (!target || !HasControl(kScenarioAliasEdit) || !Control(kScenarioAliasEdit).enabled) return;
+        std::string text = TrimmedBlanks(ControlText(kScenarioAliasEdit)).substr(0, 31);
+        if (text.empty() || text == target->aliasSuffix) return;
+        if (ValidateAliasSuffix(text, true)) {
+            target->aliasSuffix = text;
+        } else if (!target->builtIn) {
+            SetErrorWithChars(kErrorIllegalScenarioAlias, "", text.c_str());
+            ShowError(nullptr);
+            ClearError();
+        }
+    }
+    void ShowExamples(const std::string& suffix) {
+        const char* const letters[] = {"", "M", "S", "H", "L", ""};
+        for (int k = 0; k < 6; ++k) SetControlText(kScenarioAliasFirstExample + k, "*" + suffix + letters[k]);
+    }
+    void Refill() override {
+        const Scenario* target = Target();
+        if (!target) return;
+        SetControlText(kScenarioGroupBox, "Alias specification for " + target->name);
+        SetControlText(kScenarioAliasEdit, target->aliasSuffix);
+        EnableControl(kScenarioAliasEdit, Editable() ? 1 : 0);
+        ShowExamples(target->aliasSuffix);
+    }
+};
+
+int RunSolveSheet(Model& model, SolvePageData& data, int mode, bool solve) {
     if (!solve) {
-        // The scenario pages are not built: the sheet says so rather than
-        // showing nothing.
-        SetErrorWithChars(kErrorNotAvailableYet, "The scenario sheet", "");
-        return 0;
+        TPropertySheet sheet(nullptr, "Scenario Specification");
+        const bool alternate = mode > 1;
+        if (mode == 0) sheet.AddPage(new ScenarioSelect(&sheet, model));
+        sheet.AddPage(new ScenarioOverride(&sheet, model, alternate));
+        sheet.AddPage(new ScenarioExclude(&sheet, model, alternate));
+        sheet.AddPage(new ScenarioAlias(&sheet, model, alternate));
+        return sheet.DoModal() == kIdOk ? 1 : 0;
     }
     TPropertySheet sheet(nullptr, "Model Solution");
     sheet.AddPage(new SolveCharPage(&sheet, data, model));
@@ -331,6 +597,7 @@ int RunSolveSheet(Model& model, SolvePageData& data, int /*mode*/, bool solve) {
 
 void RegisterModelSolveSheetWithTheKit() {
     RegisterTemplates();
+    RegisterScenarioTemplates();
     ModelDialogAccess access = GetModelDialogAccess();
     access.RunSolveSheet = RunSolveSheet;
     RegisterModelDialogAccess(access);

@@ -18,6 +18,9 @@ constexpr int kSolveAlternateActualsWarning = 831;
 constexpr int kSolveActiveCombo = 2240;
 constexpr int kSolveAlternateCombo = 2242;
 constexpr int kSolveSampleEdit = 799;
+constexpr int kSolveScenariosButton = 828;
+constexpr int kSolveEditActiveButton = 2250;
+constexpr int kSolveEditAlternateButton = 2251;
 constexpr int kSolveMethodCombo = 853;
 constexpr int kSolveRepetitionsEdit = 822;
 constexpr int kSolveFailureEdit = 838;
@@ -56,5 +59,21 @@ constexpr int kSolveDigitsEdit = 833;
 constexpr int kSolveZeroCheck = 834;
 constexpr int kSolveZeroEdit = 835;
 
-// Registers the pages' templates and the sheet in the model library's hook.
+// The scenario sheet's pages.
+constexpr int kScenarioList = 2240;
+constexpr int kScenarioRenameButton = 2241;
+constexpr int kScenarioCreateButton = 2243;
+constexpr int kScenarioDeleteButton = 2244;
+constexpr int kScenarioProtectCheck = 2249;
+constexpr int kScenarioCopyButton = 2300;
+constexpr int kScenarioApplyButton = 2307;
+constexpr int kScenarioNameEdit = 340;
+constexpr int kScenarioGroupBox = 2241;
+constexpr int kScenarioOverridesEdit = 2245;
+constexpr int kScenarioExcludesEdit = 2246;
+constexpr int kScenarioWhereActualsCheck = 2252;
+constexpr int kScenarioAliasEdit = 2265;
+constexpr int kScenarioAliasFirstExample = 2255;  // 2255 to 2260
+
+// Registers the pages' templates and the sheets in the model library's hook.
 void RegisterModelSolveSheetWithTheKit();

@@ -28,6 +28,47 @@ TEST(Scenarios, ANewListAndItsNumbering) {
     EXPECT_EQ(list.NextFreeNumber(true), "_X");
 }
 
+TEST(Scenarios, RenamingTakesTheFirstFreeFormOfTheName) {
+    ScenarioList list(true);
+    Scenario* first = list.At(2);
+    list.FindOrCreate("Low", "_2", false);
+    const struct {
+        const char* typed;
+        const char* name;
+        bool changed;
+    } cases[] = {
+        {"", "Scenario 1", false},
+        {"High", "High", true},
+        {"High", "High1", true},  // its own name is in use too
+        {"low", "low1", true},    // names compare without regard to case
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(list.RenameScenario(*first, c.typed), c.changed);
+        EXPECT_EQ(first->name, c.name);
+    }
+    for (char digit = '2'; digit <= '9'; ++digit) list.FindOrCreate(std::string("Low") + digit, "_x", false);
+    EXPECT_FALSE(list.RenameScenario(*first, "Low"));
+    EXPECT_EQ(first->name, "low1") << "all nine forms in use: unchanged";
+}
+
+TEST(Scenarios, DeletingTheSelectionMovesItsRoles) {
+    ScenarioList list(true);
+    Scenario* two = list.CreateNumbered();
+    Scenario* three = list.CreateNumbered();
+    list.active = two;
+    list.alternate = two;
+    // The last entry is selected and active; the alternate goes to Baseline.
+    EXPECT_EQ(list.DeleteSelected(two), three);
+    EXPECT_EQ(list.active, three);
+    EXPECT_EQ(list.alternate, list.At(1));
+    ASSERT_EQ(list.Count(), 4);
+    // A kept alternate stays.
+    list.alternate = list.At(2);
+    EXPECT_EQ(list.DeleteSelected(three), list.At(2));
+    EXPECT_EQ(list.alternate, list.At(2));
+}
+
 TEST(Scenarios, TheAliasRule) {
     struct {
         const char* input;

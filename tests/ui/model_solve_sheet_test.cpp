@@ -96,4 +96,18 @@ TEST_F(ModelSolveSheetTest, AStochasticSolveToActualsIsTakenBack) {
     EXPECT_EQ(uitest::State().notices.size(), 1u);
 }
 
+TEST_F(ModelSolveSheetTest, AddDeleteScenariosOpensTheScenarioSheetAndTheComboBoxesFollow) {
+    Model model;
+    driver.Answer("Model Solution", kSolveScenariosButton);
+    driver.Answer("Scenario Specification", kScenarioCreateButton);
+    driver.Answer("Scenario Specification", kIdOk);
+    driver.Answer("Model Solution", kIdOk, {ControlInput::Value(kSolveAlternateCombo, 2, 0)});
+    ASSERT_EQ(model.RunSolveSheet(0, true), 1) << ErrorCode();
+    EXPECT_EQ(driver.PendingAnswers(), 0u);
+    ASSERT_EQ(model.scenarios.Count(), 4);
+    // The created scenario became active, as the combo box then showed.
+    EXPECT_EQ(model.scenarios.active->name, "Scenario 2");
+    EXPECT_EQ(model.scenarios.alternate, model.scenarios.At(2));
+}
+
 }  // namespace
