@@ -240,6 +240,19 @@ public:
     int RunSolveSheet(int mode, bool solve);
     // The solve sheet, then the solve when it ends with OK.
     void SolveWithDialog();
+    // The "Scenario Copy" of the scenario sheet: source and destination are
+    // list positions, a destination past the end a new numbered scenario.
+    // 1030 for a write-protected destination, then 1029 for the source
+    // itself, stop it. Replace takes the source's overrides and excludes,
+    // merge adds the source's words the destination lacks (its own
+    // excludes keep their samples). With createSeries each overridden
+    // series of the source (the actual series of a model variable without
+    // one) is copied into the destination's, made when missing.
+    void CopyScenario(int source, int destination, bool replace, bool createSeries);
+    // "Apply Selected to Baseline": the values of each override series of
+    // the scenario go into its actual series (made when missing); words
+    // without an override series are skipped.
+    void ApplyOverridesToActuals(const Scenario& scenario);
     // The solve sample (null text: the solve option's sample or the page's);
     // error 1024 when lags and leads leave no observation.
     void SetSolveSamples();

@@ -1,15 +1,23 @@
-// The solve sheet's page record and its two directions.
+// The solve sheet's page record and its two directions, the sheet's run
+// over the model, and the scenario sheet's copy and apply operations.
 #include "model/solve_page_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
+#include "core/objects/current_page.h"
+#include "core/objects/object_names.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
 #include "core/text/text_case.h"
 #include "model/model.h"
 #include "model/model_dialogs.h"
 #include "model/solve_options.h"
+#include "data/series/series.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -167,4 +175,92 @@ int Model::RunSolveSheet(int mode, bool solve) {
 
 void Model::SolveWithDialog() {
     if (RunSolveSheet(0, true) == 1 && !ErrorPending()) Solve();
+}
+
+namespace {
+
+// The blank-separated words of a list, brackets kept with their word.
+std::vector<std::string> ListWords(const std::string& text) { return ArgumentWords(text); }
+
+// A word without its parenthesised sample, upper-cased.
+std::string WordName(const std::string& word) { return UpperAscii(word.substr(0, word.find('('))); }
+
+series* PageSeries(const std::string& name) {
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    nobject* found = page ? page->FindObject(name.c_str(), 0, false) : nullptr;
+    return found && found->IsSeries() ? static_cast<series*>(found) : nullptr;
+}
+
+// The page series of the name, made when missing; null when the name is no
+// valid series name (the error cleared: the word is skipped).
+series* PageSeriesOrNew(const std::string& name) {
+    if (series* found = PageSeries(name)) return found;
+    if (CheckObjectName(name.c_str(), true) != 0) {
+        ClearError();
+        return nullptr;
+    }
+    auto* made = new series(name.c_str(), 1, 1, kSeriesStored);
+    if (ErrorPending()) {
+        delete made;
+        ClearError();
+        return nullptr;
+    }
+    return made;
+}
+
+// Every observation of from into to, the dependents of to recalculated.
+void AssignSeries(series& to, series& from) {
+    const int n = std::min(to.Count(), from.Count());
+    for (int i = 0; i < n; ++i) to.SetValue(i, from.Value(i));
+    to.RecalculateDependents(0, true);
+}
+
+}  // namespace
+
+void Model::CopyScenario(int source, int destination, bool replace, bool createSeries) {
+    if (ErrorPending()) return;
+    Scenario* from = scenarios.At(source);
+    if (!from) return;
+    Scenario* to = destination < scenarios.Count() ? scenarios.At(destination) : nullptr;
+    int refused = 0;
+    if (to && to->writeProtected) refused = kErrorScenarioDestinationProtected;
+    if (source == destination) refused = kErrorScenarioCopySame;
+    if (refused) {
+        SetError(refused);
+        return;
+    }
+    if (!to) to = scenarios.CreateNumbered();
+    if (replace) {
+        to->overrides = from->overrides;
+        to->excludes = from->excludes;
+    } else {
+        const std::vector<std::string> own = ListWords(to->overrides);
+        for (const std::string& word : ListWords(from->overrides))
+            if (std::find(own.begin(), own.end(), word) == own.end()) to->overrides += " " + word;
+        std::vector<std::string> excluded;
+        for (const std::string& word : ListWords(to->excludes)) excluded.push_back(WordName(word));
+        for (const std::string& word : ListWords(from->excludes))
+            if (std::find(excluded.begin(), excluded.end(), WordName(word)) == excluded.end()) to->excludes += " " + word;
+        to->overrides = TrimmedBlanks(to->overrides);
+        to->excludes = TrimmedBlanks(to->excludes);
+    }
+    if (ErrorPending() || !createSeries || to->builtIn) return;
+    for (const std::string& typed : ListWords(from->overrides)) {
+        if (ErrorPending()) break;
+        const std::string word = UpperAscii(typed);
+        series* values = PageSeries(word + from->aliasSuffix);
+        if (!values && FindVariable(word)) values = PageSeries(word);
+        if (!values) continue;
+        if (series* target = PageSeriesOrNew(word + to->aliasSuffix)) AssignSeries(*target, *values);
+    }
+}
+
+void Model::ApplyOverridesToActuals(const Scenario& scenario) {
+    for (const std::string& typed : ListWords(scenario.overrides)) {
+        if (ErrorPending()) break;
+        const std::string word = UpperAscii(typed);
+        series* values = PageSeries(word + scenario.aliasSuffix);
+        if (!values) continue;
+        if (series* actual = PageSeriesOrNew(word)) AssignSeries(*actual, *values);
+    }
 }

@@ -15,6 +15,7 @@
 #include "model/solve_page_data.h"
 #include "ui/control_rows.h"
 #include "ui/dialog.h"
+#include "ui/message_box.h"
 #include "ui/property_sheet.h"
 #include "ui/var_spec_dialog.h"
 
@@ -381,6 +382,20 @@ void RegisterScenarioTemplates() {
         }
         RegisterDialogTemplate("Mod_ScenarioAlias", "Aliasing", 394, 204, add.rows);
     }
+    {
+        ControlRows add;
+        add(0xFFFF, K::kStatic, "Source:", 8, 10, 80, 14);
+        add(kScenarioCopySourceCombo, K::kComboBox, "", 90, 8, 180, 20);
+        add(0xFFFF, K::kStatic, "Destination:", 8, 36, 80, 14);
+        add(kScenarioCopyDestinationCombo, K::kComboBox, "", 90, 34, 180, 20);
+        add(kScenarioCopyReplaceRadio, K::kRadioButton, "Replace existing overrides && excludes", 8, 62, 280, 16);
+        add(kScenarioCopyMergeRadio, K::kRadioButton, "Merge overrides && excludes", 8, 80, 280, 16);
+        add(kScenarioCopySeriesCheck, K::kCheckBox, "Create destination override series && initialize with source overrides",
+            8, 102, 380, 16);
+        add(1, K::kDefaultButton, "OK", 232, 128, 75, 23);
+        add(2, K::kButton, "Cancel", 313, 128, 75, 23);
+        RegisterDialogTemplate("Mod_ScenarioCopy", "Scenario Copy", 396, 160, add.rows);
+    }
     ControlRows add;
     add(kScenarioNameEdit, K::kEdit, "", 8, 8, 260, 18);
     add(1, K::kDefaultButton, "OK", 112, 34, 75, 23);
@@ -399,6 +414,61 @@ public:
 private:
     std::string* name_;
 };
+
+// The copy's choices: list positions of the source (Baseline or a user
+// scenario) and the destination (a user scenario, or past the end a new
+// one).
+struct ScenarioCopyChoice {
+    int source = 1;
+    int destination = 0;
+    int replace = 1;
+    int createSeries = 1;
+};
+
+class ScenarioCopyDialog : public TDialog {
+public:
+    ScenarioCopyDialog(const Model& model, ScenarioCopyChoice* choice)
+        : TDialog(nullptr, "Mod_ScenarioCopy"), model_(model), choice_(choice) {}
+    int OnInitDialog() override {
+        std::vector<std::string> sources, destinations;
+        for (int i = 1; i < model_.scenarios.Count(); ++i) sources.push_back(model_.scenarios.At(i)->name);
+        for (int i = 2; i < model_.scenarios.Count(); ++i) destinations.push_back(model_.scenarios.At(i)->name);
+        destinations.push_back("New Scenario");
+        SetControlItems(kScenarioCopySourceCombo, sources);
+        SetControlItems(kScenarioCopyDestinationCombo, destinations);
+        return TDialog::OnInitDialog();
+    }
+    bool DoDataExchange(bool save) override {
+        ExchangeCheck(*this, save, kScenarioCopyReplaceRadio, choice_->replace);
+        if (!save) SetControlValue(kScenarioCopyMergeRadio, choice_->replace ? 0 : 1);
+        ExchangeCheck(*this, save, kScenarioCopySeriesCheck, choice_->createSeries);
+        if (save) {
+            choice_->source = Control(kScenarioCopySourceCombo).value + 1;
+            choice_->destination = Control(kScenarioCopyDestinationCombo).value + 2;
+        } else {
+            SetControlValue(kScenarioCopySourceCombo, choice_->source - 1);
+            SetControlValue(kScenarioCopyDestinationCombo, choice_->destination - 2);
+        }
+        return true;
+    }
+    void OnControlChanged(const DialogControl& control) override {
+        if (control.id == kScenarioCopyReplaceRadio || control.id == kScenarioCopyMergeRadio)
+            if (control.value)
+                SetControlValue(control.id == kScenarioCopyReplaceRadio ? kScenarioCopyMergeRadio : kScenarioCopyReplaceRadio,
+                                0);
+    }
+
+private:
+    const Model& model_;
+    ScenarioCopyChoice* choice_;
+};
+
+// Shows the pending error of an operation of the page, if any.
+void ShowPendingError() {
+    if (!ErrorPending()) return;
+    ShowError(nullptr);
+    ClearError();
+}
 
 // A page of the scenario sheet: it edits the active scenario, or the
 // alternate one, which it looks up each time it is shown (the select page
@@ -454,14 +524,25 @@ public:
                     list.RenameScenario(*selected, TrimmedBlanks(name));
             }
             break;
-        case kScenarioCopyButton:
+        case kScenarioCopyButton: {
+            ScenarioCopyChoice choice;
+            // With two user scenarios or more the selected one is the
+            // likely destination; else a new one.
+            const int at = list.IndexOf(selected);
+            choice.destination = at >= 2 && list.Count() > 3 ? at : list.Count();
+            if (RunDialogOnCopy(choice, [&](auto* edited) { return new ScenarioCopyDialog(model_, edited); }))
+                model_.CopyScenario(choice.source, choice.destination, choice.replace != 0, choice.createSeries != 0);
+            ShowPendingError();
+            break;
+        }
         case kScenarioApplyButton:
-            // The copy dialog and the copy of override series into the
-            // actuals are not built: said rather than done silently.
-            SetErrorWithChars(kErrorNotAvailableYet, id == kScenarioCopyButton ? "Copy Scenario" : "Apply Selected to Baseline",
-                              "");
-            ShowError(nullptr);
-            ClearError();
+            if (selected && !selected->builtIn) {
+                const std::string question = "Clicking OK will copy the data contained in all " + selected->name +
+                                             " override series into the Actual (non-overriden) series.";
+                if (ShowMsgDialog("MSG_EXCLAMATION_OC", question.c_str(), 1, 0) == kIdOk)
+                    model_.ApplyOverridesToActuals(*selected);
+                ShowPendingError();
+            }
             break;
         default: return TPropertyPage::OnCommand(id);
         }

@@ -74,6 +74,12 @@ constexpr int kScenarioExcludesEdit = 2246;
 constexpr int kScenarioWhereActualsCheck = 2252;
 constexpr int kScenarioAliasEdit = 2265;
 constexpr int kScenarioAliasFirstExample = 2255;  // 2255 to 2260
+// The "Scenario Copy" dialog.
+constexpr int kScenarioCopyReplaceRadio = 2301;
+constexpr int kScenarioCopyMergeRadio = 2302;
+constexpr int kScenarioCopyDestinationCombo = 2304;
+constexpr int kScenarioCopySourceCombo = 2305;
+constexpr int kScenarioCopySeriesCheck = 2306;
 
 // Registers the pages' templates and the sheets in the model library's hook.
 void RegisterModelSolveSheetWithTheKit();

@@ -5,11 +5,14 @@
 // and an illegal suffix is refused with 871, the old one kept.
 #include <string>
 
+#include "core/objects/current_page.h"
 #include "core/text/current_error.h"
+#include "data/series/series.h"
 #include "model/model.h"
 #include "model/model_dialogs.h"
 #include "ui/model_solve_sheet.h"
 #include "ui_fixture.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -93,6 +96,34 @@ TEST_F(ModelScenarioSheetTest, BuiltInScenariosAndIllegalSuffixes) {
     ASSERT_FALSE(uitest::State().notices.empty());
     EXPECT_NE(uitest::State().notices.back().find("Illegal scenario alias"), std::string::npos)
         << uitest::State().notices.back();
+}
+
+TEST_F(ModelScenarioSheetTest, CopyAndApplyToBaseline) {
+    workbook* book = uitest::MakeBook("W");
+    ASSERT_NE(book, nullptr);
+    SetCurrentWorkfile(book);
+    auto* x1 = new series("X_1", 1, 1, kSeriesStored);
+    for (int i = 0; i < x1->Count(); ++i) x1->SetValue(i, 5.0 + i);
+    Model model;
+    model.scenarios.At(2)->overrides = "X";
+    // One user scenario: the copy goes to a new one by default.
+    driver.Answer("Scenario Specification", kScenarioCopyButton, {ControlInput::Value(kScenarioList, 2, 0)});
+    driver.Answer("Mod_ScenarioCopy", kIdOk, {ControlInput::Value(kScenarioCopySourceCombo, 1)});
+    // Then Scenario 1's override series into the actual series.
+    driver.Answer("Scenario Specification", kScenarioApplyButton, {ControlInput::Value(kScenarioList, 2, 0)});
+    driver.Answer("MSG_EXCLAMATION_OC", kIdOk);
+    driver.Answer("Scenario Specification", kIdOk);
+    ASSERT_EQ(model.RunSolveSheet(0, false), 1) << ErrorCode();
+    EXPECT_EQ(driver.PendingAnswers(), 0u);
+    ASSERT_EQ(model.scenarios.Count(), 4);
+    EXPECT_EQ(model.scenarios.At(3)->overrides, "X");
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    auto* x2 = dynamic_cast<series*>(page->FindObject("X_2", 0, false));
+    auto* x = dynamic_cast<series*>(page->FindObject("X", 0, false));
+    ASSERT_NE(x2, nullptr);
+    ASSERT_NE(x, nullptr);
+    EXPECT_DOUBLE_EQ(x2->Data()[1], 6);
+    EXPECT_DOUBLE_EQ(x->Data()[1], 6);
 }
 
 }  // namespace
