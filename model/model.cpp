@@ -66,6 +66,7 @@ bool ModEquation::IsExcludedAt(int obs, bool alternate) const {
 }
 
 Model::Model(const char* nameList) : RPNModel(0), log(this, false, false) {
+    seriesSelection.mode = kOutputModeSelection;
     if (nameList) {
         std::string words(nameList), text;
         size_t at = 0;

@@ -14,6 +14,7 @@
 #include "expr/solvers/solver_model.h"
 #include "expr/symbolic/rpn_equation_list.h"
 #include "model/model_source.h"
+#include "model/model_output.h"
 #include "model/model_variables.h"
 #include "model/scenario.h"
 #include "model/solve_options.h"
@@ -38,6 +39,13 @@ enum ModelViewCode : int {
     kModelViewBlock = 6,
     kModelViewTrace = 7,
     kModelViewMessages = 9,
+    // The menu's store, fetch and delete of chosen series (no view).
+    kModelViewStoreSeries = 27,
+    kModelViewFetchSeries = 28,
+    kModelViewDeleteSeries = 29,
+    // The scenario and solve option sheets of the menu (no view).
+    kModelViewScenarioSheet = 31,
+    kModelViewSolveSheet = 32,
     kModelProcSolve = 201,
     kModelProcSolveOptions = 202,
     kModelProcAppend = 203,
@@ -160,6 +168,17 @@ public:
     // MAKEGROUP (and TABLE): "name [@ALL|@ENDOG|@EXOG|@ADDFACTOR|names]"
     // stored in the page under the name.
     void ProcMakeGroup(const std::string& argument, const OptionList& options);
+    // The series of the variables and types that the "Select Series"
+    // dialog chooses on the remembered selection request, each followed by
+    // a blank; with existingOnly only the series the page holds. Empty on
+    // Cancel, without a dialog, or when nothing is chosen.
+    std::string SelectSeriesNames(bool existingOnly);
+    // The menu's operations on the chosen series: "STORE names", "FETCH(?)
+    // names" (names the page need not hold yet) and "D names" as command
+    // lines; no command when nothing is chosen.
+    void StoreSeries();
+    void FetchSeries();
+    void DeleteSeries();
     // --- add factors (add_factors.cpp) ---------------------------------------------
     // The endogenous variables of "@ALL"/"@A", "@STOCHASTIC"/"@S",
     // "@IDENTITY"/"@I" or a list of names (182, 1019; with requireAddFactor
@@ -213,6 +232,27 @@ public:
     // --- solve (model_solve.cpp) ------------------------------------------------------
     void SolveWithOptions(const OptionList& options);
     void Solve();
+    // The solve sheet ("Model Solution", solve true) or the scenario sheet
+    // (mode as the dialog hook's) over the options and scenarios: on OK the
+    // options take the pages' values (294 and 295 left pending) and the
+    // equations' flags are set again; on Cancel the scenarios are put back.
+    // 1 on OK; 0 on Cancel or without the window kit.
+    int RunSolveSheet(int mode, bool solve);
+    // The solve sheet, then the solve when it ends with OK.
+    void SolveWithDialog();
+    // The "Scenario Copy" of the scenario sheet: source and destination are
+    // list positions, a destination past the end a new numbered scenario.
+    // 1030 for a write-protected destination, then 1029 for the source
+    // itself, stop it. Replace takes the source's overrides and excludes,
+    // merge adds the source's words the destination lacks (its own
+    // excludes keep their samples). With createSeries each overridden
+    // series of the source (the actual series of a model variable without
+    // one) is copied into the destination's, made when missing.
+    void CopyScenario(int source, int destination, bool replace, bool createSeries);
+    // "Apply Selected to Baseline": the values of each override series of
+    // the scenario go into its actual series (made when missing); words
+    // without an override series are skipped.
+    void ApplyOverridesToActuals(const Scenario& scenario);
     // The solve sample (null text: the solve option's sample or the page's);
     // error 1024 when lags and leads leave no observation.
     void SetSolveSamples();
@@ -242,6 +282,9 @@ public:
     ModelSolveSpec options;
     MessageLog log;
     ModelTraceTable trace;
+    // The remembered choices of the store, fetch and delete selection (not
+    // stored with the model).
+    ModOutputRequest seriesSelection;
     int solvingAlternate = 0;
     // The innovation covariance of the last stochastic solve (row-major,
     // one row per stochastic equation, named in innovationNames).

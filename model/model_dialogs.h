@@ -14,10 +14,23 @@ struct ModelMergeRecord {
     std::string name;  // at most 128 characters
 };
 
+class Model;
+struct ModOutputRequest;
+struct SolvePageData;
+
 // RunMergeDialog: 1 on OK with the record edited, 0 on Cancel (the record
-// unchanged).
+// unchanged). RunSeriesSelectDialog: the "Select Series" dialog on a
+// request of the selection mode (types, variables, class, statistic) with
+// the model's scenarios; 1 on OK with the request edited, 0 on Cancel.
 struct ModelDialogAccess {
     int (*RunMergeDialog)(ModelMergeRecord& record) = nullptr;
+    int (*RunSeriesSelectDialog)(const Model& model, ModOutputRequest& request) = nullptr;
+    // The "Model Solution" sheet (solve true) on the page record and the
+    // model's scenarios, which its pages may edit (the caller restores them
+    // on Cancel), or the "Scenario Specification" sheet (solve false; mode
+    // 0 with the scenario list first, 1 the active scenario's pages, 2 the
+    // alternate's). 1 on OK, 0 on Cancel.
+    int (*RunSolveSheet)(Model& model, SolvePageData& data, int mode, bool solve) = nullptr;
 };
 void RegisterModelDialogAccess(const ModelDialogAccess& access);
 const ModelDialogAccess& GetModelDialogAccess();

@@ -5,13 +5,17 @@
 
 #include <memory>
 
+#include "command/command_processor.h"
 #include "core/objects/nobject.h"
+#include "core/objects/object_header.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
+#include "data/dates/date_calendar.h"
 #include "model/model.h"
+#include "model/model_dialogs.h"
 #include "workfile/pages/workfile.h"
 
 void ModOutputRequest::ParseCommand(const Model& model, const std::string& argument, const OptionList& options) {
@@ -192,5 +196,78 @@ void Model::ProcMakeGroup(const std::string& argument, const OptionList& list) {
     if (request.objectName.empty() || (!request.allVariables && request.names.empty())) return;
     series_list* group = MakeOutputGroup(request);
     if (!group) return;
+    // Results by date read best as the dated table on the frequencies it
+    // lays out by year.
+    const workfile* page = ActivePageOf(GetCurrentWorkfile());
+    const int frequency = page ? page->GetFrequency() : kFrequencyUndated;
+    if (frequency == kFrequencyAnnual || frequency == kFrequencyQuarterly || frequency == kFrequencyMonthly)
+        if (ObjectHeader* header = group->Header()) header->lastViewCode = kGroupViewDatedTable;
     FinishNewObject(group, request.objectName.c_str(), false, false, nullptr, nullptr, false);
 }
+
+std::string Model::SelectSeriesNames(bool existingOnly) {
+    if (ErrorPending()) return {};
+    const ModelDialogAccess& dialogs = GetModelDialogAccess();
+    if (!dialogs.RunSeriesSelectDialog || !EnsureCompiled()) return {};
+    seriesSelection.mode = kOutputModeSelection;
+    if (dialogs.RunSeriesSelectDialog(*this, seriesSelection) != 1 || ErrorPending()) return {};
+    const ModOutputRequest& request = seriesSelection;
+    const std::vector<ModSeries*> chosen = request.SelectVariables(*this);
+    if (ErrorPending()) return {};
+    std::string names;
+    std::string last;
+    auto add = [&](const ModSeries& variable, int slot) {
+        last = variable.ExistingSlotName(slot, existingOnly);
+        if (!last.empty()) names += last + " ";
+    };
+    const int statistic = request.statistic;
+    const int groups[] = {request.active, request.alternate, request.deviations};
+    for (ModSeries* variable : chosen) {
+        if (request.actuals) add(*variable, kSlotActual);
+        if (variable->kind != kModEndogenous) {
+            // Exogenous series are the scenario's own only where it overrides them.
+            if (request.active && (variable->overrideBits & 1)) add(*variable, kSlotActive);
+            if (request.alternate && (variable->overrideBits & 2)) add(*variable, kSlotAlternate);
+            continue;
+        }
+        if (statistic == 0 || statistic == 5) {
+            if (request.active) add(*variable, kSlotActive);
+            if (request.alternate) add(*variable, kSlotAlternate);
+        }
+        if (statistic == 0) continue;
+        for (int g = 0; g < 3; ++g) {
+            if (!groups[g]) continue;
+            add(*variable, 6 * g + 1);
+            if (statistic == 2 || statistic > 3) {
+                // The deviation of a group may share the name of the mean
+                // just taken: it is listed once.
+                const std::string deviation = variable->ExistingSlotName(6 * g + 2, existingOnly);
+                if (!deviation.empty() && deviation != last) {
+                    names += deviation + " ";
+                    last = deviation;
+                }
+            }
+            if (statistic > 2) {
+                add(*variable, 6 * g + 3);
+                add(*variable, 6 * g + 4);
+            }
+        }
+    }
+    return names;
+}
+
+namespace {
+
+// Runs the command on the chosen names; an empty choice runs nothing.
+void RunOnSelectedSeries(const char* command, const std::string& names) {
+    if (ErrorPending() || TrimmedBlanks(names).empty()) return;
+    ExecuteCommandLine(vstring((std::string(command) + names).c_str()), false);
+}
+
+}  // namespace
+
+void Model::StoreSeries() { RunOnSelectedSeries("STORE ", SelectSeriesNames(true)); }
+
+void Model::FetchSeries() { RunOnSelectedSeries("FETCH(?) ", SelectSeriesNames(false)); }
+
+void Model::DeleteSeries() { RunOnSelectedSeries("D ", SelectSeriesNames(true)); }

@@ -11,7 +11,14 @@ class Model;
 class ModSeries;
 struct OptionList;
 
+// What an output request is for: a group or table (and opening series), a
+// graph, or the series that store, fetch and delete take.
+constexpr int kOutputModeTable = 0;
+constexpr int kOutputModeGraph = 1;
+constexpr int kOutputModeSelection = 2;
+
 struct ModOutputRequest {
+    int mode = kOutputModeTable;
     int actuals = 0;
     int active = 1;
     int alternate = 0;
@@ -25,7 +32,9 @@ struct ModOutputRequest {
     // factors, 5 exogenous and add factors, 6 overridden exogenous and add
     // factors.
     int variableClass = 0;
-    // 0 deterministic, 1 mean, 2 mean and s.d., 3 mean and bounds, 4 all.
+    // 0 deterministic, 1 mean, 2 mean and s.d., 3 mean and bounds, 4 all
+    // stochastic; in the selection mode also 5, deterministic and all
+    // stochastic.
     int statistic = 0;
     int activePosition = 0;
     int alternatePosition = 0;

@@ -177,6 +177,11 @@ viewObject* Model::BuildView(int code) {
             text->SetText(log.Text());
             return text.release();
         }
+        case kModelViewStoreSeries: StoreSeries(); return nullptr;
+        case kModelViewFetchSeries: FetchSeries(); return nullptr;
+        case kModelViewDeleteSeries: DeleteSeries(); return nullptr;
+        case kModelViewScenarioSheet: RunSolveSheet(0, false); return nullptr;
+        case kModelViewSolveSheet: RunSolveSheet(0, true); return nullptr;
         default: return nullptr;
     }
 }

@@ -28,6 +28,14 @@ std::string ModSeries::SlotName(int n) const {
     return name + ScenarioSlotSuffix(n, a, b);
 }
 
+std::string ModSeries::ExistingSlotName(int n, bool mustExist) const {
+    std::string slotName = SlotName(n);
+    if (!mustExist) return slotName;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    nobject* found = page ? page->FindObject(slotName.c_str(), 0, false) : nullptr;
+    return found && found->IsSeries() ? slotName : std::string();
+}
+
 void ModSeries::ClearSlots() {
     for (int n = 0; n < kSlotCount; ++n) {
         if (temporarySlot[n]) {

@@ -38,6 +38,9 @@ public:
     // The page series name of slot n under the model's active and
     // alternate scenario.
     std::string SlotName(int n) const;
+    // SlotName(n); with mustExist, only when the current page holds a
+    // series of that name, else empty.
+    std::string ExistingSlotName(int n, bool mustExist) const;
     // Releases every slot (deleting the temporaries the variable made) and
     // unbinds the variable.
     void ClearSlots();

@@ -50,6 +50,30 @@ void ScenarioList::DeleteScenario(Scenario* scenario) {
     if (!alternate) alternate = active;
 }
 
+bool ScenarioList::RenameScenario(Scenario& scenario, const std::string& text) {
+    if (text.empty()) return false;
+    std::string name = text;
+    if (FindByName(name)) {
+        name.clear();
+        for (char digit = '1'; digit <= '9' && name.empty(); ++digit)
+            if (!FindByName(text + digit)) name = text + digit;
+        if (name.empty()) return false;
+    }
+    scenario.name = name;
+    return true;
+}
+
+Scenario* ScenarioList::DeleteSelected(Scenario* scenario) {
+    const int at = IndexOf(scenario);
+    if (at < 0) return active;
+    const bool wasAlternate = alternate == scenario;
+    list_.erase(list_.begin() + at);
+    Scenario* selected = Count() > 0 ? At(Count() - 1) : CreateNumbered();
+    active = selected;
+    if (wasAlternate || !alternate || IndexOf(alternate) < 0) alternate = Count() >= 2 ? At(1) : selected;
+    return selected;
+}
+
 int ScenarioList::IndexOf(const Scenario* scenario) const {
     for (int i = 0; i < Count(); ++i)
         if (list_[static_cast<size_t>(i)].get() == scenario) return i;

@@ -49,6 +49,16 @@ public:
     // (entry 0 when missing).
     void CopyTo(ScenarioList& target) const;
     void Clear();
+    // The select page's rename: an empty text changes nothing; a name in
+    // use (the scenario's own included) takes the first free of the text
+    // with 1 to 9 appended, and stays unchanged when all nine are in use.
+    // True when the name changed.
+    bool RenameScenario(Scenario& scenario, const std::string& text);
+    // The select page's delete: the last entry becomes the selected and
+    // active scenario (a numbered one is made when none is left); a deleted
+    // alternate passes its role to entry 1, or to the new selection when
+    // fewer than two remain. Returns the new selection.
+    Scenario* DeleteSelected(Scenario* scenario);
 
     Scenario* active = nullptr;
     Scenario* alternate = nullptr;

@@ -76,7 +76,7 @@ int RunMergeDialog(ModelMergeRecord& record) {
 
 void RegisterModelMergeDialogWithTheKit() {
     AddTemplate();
-    ModelDialogAccess access;
+    ModelDialogAccess access = GetModelDialogAccess();
     access.RunMergeDialog = RunMergeDialog;
     RegisterModelDialogAccess(access);
 }

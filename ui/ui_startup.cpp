@@ -20,6 +20,8 @@
 #include "ui/smooth_dialog.h"
 #include "ui/tabulation_dialog.h"
 #include "ui/model_merge_dialog.h"
+#include "ui/model_series_select_dialog.h"
+#include "ui/model_solve_sheet.h"
 #include "ui/ui_startup.h"
 
 #include "command/command_processor.h"
@@ -147,6 +149,8 @@ void StartUi(DialogMode mode) {
     RegisterHPFilterDialogWithTheKit();
     RegisterSmoothDialogWithTheKit();
     RegisterModelMergeDialogWithTheKit();
+    RegisterModelSeriesSelectDialogWithTheKit();
+    RegisterModelSolveSheetWithTheKit();
     RegisterResampleDialogWithTheKit();
     RegisterTramoSheetWithTheKit();
     RegisterX12SheetWithTheKit();

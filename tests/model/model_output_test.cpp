@@ -1,9 +1,14 @@
 // MAKEGROUP: the series each request collects, in order, from the options
-// and the variable words, with the types a request cannot have dropped.
+// and the variable words, with the types a request cannot have dropped,
+// and its dated table on dated pages; the series that the selection of
+// the store, fetch and delete commands names.
 #include <string>
 #include <vector>
 
+#include "data/dates/date_calendar.h"
 #include "data/groups/series_list.h"
+#include "model/model_dialogs.h"
+#include "model/model_output.h"
 #include "model_fixture.h"
 
 namespace {
@@ -87,6 +92,110 @@ TEST_F(ModelOutputTest, MakeGroupCollectsTheRequestedSeries) {
     deviation->BringUpToDate();
     const series* values = deviation->GetValueHolder();
     for (int t = 0; t < 12; ++t) EXPECT_NEAR(values->Data()[t], (2.5 + t) - (3 + 0.5 * t), 1e-14) << t;
+}
+
+TEST_F(ModelOutputTest, AGroupOnAnAnnualQuarterlyOrMonthlyPageOpensAsItsDatedTable) {
+    const struct {
+        int frequency;
+        const char *start, *end;
+        int view;
+    } cases[] = {
+        {kFrequencyQuarterly, "1990Q1", "1992Q4", kGroupViewDatedTable},
+        {kFrequencyAnnual, "1990", "2001", kGroupViewDatedTable},
+        {kFrequencySemiannual, "1990S1", "1995S2", 0},
+        {kFrequencyUndated, nullptr, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frequency);
+        if (c.start) {
+            ASSERT_NE(CreatePage(nullptr, c.frequency, c.start, c.end, 1, nullptr, nullptr), nullptr) << ErrorCode();
+            MakeSeries("X", std::vector<double>(12, 1.0));
+            MakeSeries("Y", std::vector<double>(12, 2.0));
+            MakeSeries("Y_0", std::vector<double>(12, 2.5));
+        }
+        auto model = Compiled({"y = 0.5*y(-1) + x"});
+        int code = kModelProcMakeGroup;
+        model->RunProc(&code, OptionList(), vstring("GROUPED y"));
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        auto* group = dynamic_cast<series_list*>(Page()->FindObject("GROUPED", 0, false));
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->Header()->lastViewCode, c.view);
+    }
+}
+
+// The dialog's answer in these tests: the fields it sets, or Cancel.
+struct SelectionAnswer {
+    int ok = 1;
+    int actuals = 0, active = 1, alternate = 0, deviations = 0;
+    const char* names = nullptr;  // listed variables; null for all
+    int variableClass = 0;
+    int statistic = 0;
+};
+SelectionAnswer answer;
+int seenMode = -1;
+
+int AnswerSelection(const Model&, ModOutputRequest& request) {
+    seenMode = request.mode;
+    if (!answer.ok) return 0;
+    request.actuals = answer.actuals;
+    request.active = answer.active;
+    request.alternate = answer.alternate;
+    request.deviations = answer.deviations;
+    request.allVariables = answer.names ? 0 : 1;
+    request.names = answer.names ? answer.names : "";
+    request.variableClass = answer.variableClass;
+    request.statistic = answer.statistic;
+    return 1;
+}
+
+TEST_F(ModelOutputTest, TheSelectionNamesTheChosenSeriesAndOnlyThoseThePageHoldsForStoreAndDelete) {
+    const ModelDialogAccess before = GetModelDialogAccess();
+    ModelDialogAccess access = before;
+    access.RunSeriesSelectDialog = AnswerSelection;
+    RegisterModelDialogAccess(access);
+    MakeSeries("Y_0M", std::vector<double>(12, 1.0));
+    MakeSeries("Y_0H", std::vector<double>(12, 1.0));
+    // Baseline (_0) active, Scenario 1 (_1) compared, X overridden in both.
+    // The names follow the slot naming rule (X_0M, X_0S, X_0H, X_0L, X_0_1).
+    const struct {
+        SelectionAnswer answer;
+        const char* existing;  // store and delete
+        const char* any;       // fetch
+    } cases[] = {
+        {{}, "Y_0 Z_0 ", "Y_0 X_0 Z_0 "},  // the variables in the order the source names them
+        {{.actuals = 1, .names = "y"}, "Y Y_0 ", "Y Y_0 "},
+        {{.active = 0, .alternate = 1, .variableClass = 5}, "", "X_1 "},
+        {{.variableClass = 1, .statistic = 3}, "Y_0M Y_0H ", "Y_0M Y_0H Y_0L Z_0M Z_0H Z_0L "},
+        {{.names = "y", .statistic = 2}, "Y_0M ", "Y_0M Y_0S "},
+        {{.active = 0, .deviations = 1, .names = "y", .statistic = 1}, "", "Y_0_1M "},
+        {{.names = "y", .statistic = 5}, "Y_0 Y_0M Y_0H ", "Y_0 Y_0M Y_0S Y_0H Y_0L "},
+        {{.ok = 0}, "", ""},
+        {{.names = "q"}, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.any);
+        auto model = Compiled({"y = 0.5*y(-1) + x", "@IDENTITY z = y + x"});
+        model->scenarios.alternate = model->scenarios.FindByName("Scenario 1");
+        model->scenarios.active->overrides = "X";
+        model->scenarios.alternate->overrides = "X";
+        model->CompileSource();
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        answer = c.answer;
+        seenMode = -1;
+        EXPECT_EQ(model->SelectSeriesNames(true), c.existing);
+        EXPECT_EQ(seenMode, kOutputModeSelection);
+        const bool unknownName = c.answer.names && std::string(c.answer.names) == "q";
+        EXPECT_EQ(ErrorCode(), unknownName ? kErrorNotDefined : 0);
+        ClearError();
+        EXPECT_EQ(model->SelectSeriesNames(false), c.any);
+        ClearError();
+    }
+    RegisterModelDialogAccess(before);
+    // Without a dialog nothing is chosen.
+    if (!before.RunSeriesSelectDialog) {
+        auto model = Compiled({"y = x"});
+        EXPECT_EQ(model->SelectSeriesNames(false), "");
+    }
 }
 
 }  // namespace

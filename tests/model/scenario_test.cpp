@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/text/error_codes_recent.h"
 #include "model_fixture.h"
 
 namespace {
@@ -26,6 +27,47 @@ TEST(Scenarios, ANewListAndItsNumbering) {
     EXPECT_EQ(list.FindByName("low GROWTH"), list.At(2));
     for (int n = 3; n <= 999; ++n) list.CreateNumbered();
     EXPECT_EQ(list.NextFreeNumber(true), "_X");
+}
+
+TEST(Scenarios, RenamingTakesTheFirstFreeFormOfTheName) {
+    ScenarioList list(true);
+    Scenario* first = list.At(2);
+    list.FindOrCreate("Low", "_2", false);
+    const struct {
+        const char* typed;
+        const char* name;
+        bool changed;
+    } cases[] = {
+        {"", "Scenario 1", false},
+        {"High", "High", true},
+        {"High", "High1", true},  // its own name is in use too
+        {"low", "low1", true},    // names compare without regard to case
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(list.RenameScenario(*first, c.typed), c.changed);
+        EXPECT_EQ(first->name, c.name);
+    }
+    for (char digit = '2'; digit <= '9'; ++digit) list.FindOrCreate(std::string("Low") + digit, "_x", false);
+    EXPECT_FALSE(list.RenameScenario(*first, "Low"));
+    EXPECT_EQ(first->name, "low1") << "all nine forms in use: unchanged";
+}
+
+TEST(Scenarios, DeletingTheSelectionMovesItsRoles) {
+    ScenarioList list(true);
+    Scenario* two = list.CreateNumbered();
+    Scenario* three = list.CreateNumbered();
+    list.active = two;
+    list.alternate = two;
+    // The last entry is selected and active; the alternate goes to Baseline.
+    EXPECT_EQ(list.DeleteSelected(two), three);
+    EXPECT_EQ(list.active, three);
+    EXPECT_EQ(list.alternate, list.At(1));
+    ASSERT_EQ(list.Count(), 4);
+    // A kept alternate stays.
+    list.alternate = list.At(2);
+    EXPECT_EQ(list.DeleteSelected(three), list.At(2));
+    EXPECT_EQ(list.alternate, list.At(2));
 }
 
 TEST(Scenarios, TheAliasRule) {
@@ -58,6 +100,65 @@ protected:
     }
     std::unique_ptr<Model> model_;
 };
+
+TEST_F(ScenarioProcTest, CopyingAScenarioReplacesOrMergesItsWordsAndItsSeries) {
+    Model& m = *model_;
+    Scenario& one = *m.scenarios.At(2);  // Scenario 1, suffix _1
+    Scenario* two = m.scenarios.CreateNumbered();  // Scenario 2, suffix _2
+    MakeSeries("X_1", {7, 8, 9});
+    const struct {
+        const char* name;
+        const char *sourceOverrides, *sourceExcludes, *ownOverrides, *ownExcludes;
+        bool replace;
+        const char *overrides, *excludes;
+    } cases[] = {
+        {"replace", "X Y", "A(@NONE) B", "Q", "C", true, "X Y", "A(@NONE) B"},
+        {"merge", "X Y", "A(@NONE) B", "Y Z", "A", false, "Y Z X", "A B"},
+        {"merge into nothing", "X", "", "", "", false, "X", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        one.overrides = c.sourceOverrides;
+        one.excludes = c.sourceExcludes;
+        two->overrides = c.ownOverrides;
+        two->excludes = c.ownExcludes;
+        m.CopyScenario(2, 3, c.replace, false);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        EXPECT_EQ(two->overrides, c.overrides);
+        EXPECT_EQ(two->excludes, c.excludes);
+    }
+    // The series: X_1 into X_2, made for it; Z has no series of the source
+    // but is a model variable without an actual series either: skipped.
+    one.overrides = "X Z";
+    m.CopyScenario(2, 3, true, true);
+    ASSERT_NE(Series("X_2"), nullptr);
+    EXPECT_DOUBLE_EQ(Series("X_2")->Data()[2], 9);
+    EXPECT_EQ(Series("Z_2"), nullptr);
+    // Baseline (no X_0) into a new scenario: the actual X stands in.
+    m.scenarios.At(1)->overrides = "X";
+    m.CopyScenario(1, m.scenarios.Count(), true, true);
+    ASSERT_EQ(m.scenarios.Count(), 5);
+    EXPECT_EQ(m.scenarios.At(4)->name, "Scenario 3");
+    ASSERT_NE(Series("X_3"), nullptr);
+    EXPECT_DOUBLE_EQ(Series("X_3")->Data()[0], 1);
+    // Refusals stop before anything changes; the same scenario wins.
+    two->writeProtected = 1;
+    two->overrides = "KEPT";
+    m.CopyScenario(2, 3, true, false);
+    EXPECT_EQ(ErrorCode(), kErrorScenarioDestinationProtected);
+    ClearError();
+    m.CopyScenario(3, 3, true, false);
+    EXPECT_EQ(ErrorCode(), kErrorScenarioCopySame);
+    ClearError();
+    EXPECT_EQ(two->overrides, "KEPT");
+    // Apply to the actuals: X takes X_1's values; a word without an
+    // override series is skipped.
+    one.overrides = "X W";
+    m.ApplyOverridesToActuals(one);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_DOUBLE_EQ(Series("X")->Data()[0], 7);
+    EXPECT_EQ(Series("W"), nullptr);
+}
 
 TEST_F(ScenarioProcTest, TheScenarioProcedureAndItsErrors) {
     Model& m = *model_;
