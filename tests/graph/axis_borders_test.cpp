@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "graph/axes/scale_objects.h"
 #include "graph/graph.h"
 #include "graph/layers/box_plot_layer.h"
 #include "workfile/file/work_io_file.h"
+#include "workfile/links/series_link.h"
+#include "workfile/page_fixture.h"
 
 namespace {
 
@@ -268,6 +271,52 @@ TEST_F(AxisBordersTest, AnOwnerWithBordersDrawsToAPicture) {
     const std::string path = folder + "/scatter_box_borders.png";
     ASSERT_EQ(owner->WriteBitmapImage(path.c_str(), 6, 1, 5, 4, 96), 1) << ErrorCode();
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
+}
+
+// A link series' border comes from its source page over the dates of the
+// graph's range; the page that was current is current again afterwards,
+// also when the source cannot be read (the link's own values then serve).
+class AxisBorderLinkTest : public WorkfileTest {};
+
+TEST_F(AxisBorderLinkTest, ALinkSeriesIsDrawnFromItsSourcePage) {
+    workbook* book = NewWorkfile(kFrequencyAnnual, "1990", "2019", 1, "W");
+    book->RenamePage(book->ActivePage()->GetWorkfileName(), "SRC");
+    auto* source = new series("X", 1, 1, kSeriesStored);
+    for (int i = 0; i < 30; ++i) source->SetValue(i, i);  // 1990 is 0, 2000 is 10
+    CreatePage(book, kFrequencyAnnual, "2000", "2019", 1, "DST", nullptr);
+    workfile* destination = Active();
+    ASSERT_TRUE(destination && destination->pageSample);
+    auto* link = new seriesLink("L", 1, 1);
+    link->SetSpecification(vstring("src::x"), OptionList());
+    auto* broken = new seriesLink("B", 1, 1);
+    broken->SetSpecification(vstring("src::nosuch"), OptionList());
+    ClearError();
+    std::vector<double> own(20);
+    for (int i = 0; i < 20; ++i) own[static_cast<size_t>(i)] = 100 + i;
+    struct Case {
+        nobject* link;
+        uint32_t flags;
+        double low, high;
+        const char* what;
+    };
+    viewObject* current = GetCurrentPage();
+    for (const Case& c : {Case{link, 0x2000000, 10, 29, "from the source page"},
+                          Case{link, 0, 100, 119, "without the flag: the values handed over"},
+                          Case{broken, 0x2000000, 100, 119, "a source that is not there"}}) {
+        auto owner = Owner(kLayerLine, {own});
+        AxisBorderColumn column = Column(own, "L");
+        column.link = c.link;
+        EXPECT_EQ(owner->AddAxisBorders(c.flags, 0x100000, {column}, destination->pageSample, 0), 1) << c.what;
+        EXPECT_FALSE(ErrorPending()) << c.what << " " << ErrorCode();
+        EXPECT_EQ(GetCurrentPage(), current) << c.what;
+        EXPECT_EQ(Active(), destination) << c.what;
+        Graph* border = SlotGraph(*owner, 0);
+        ASSERT_TRUE(border) << c.what;
+        auto* boxes = dynamic_cast<BoxPlotLayer*>(border->GetLayer(0));
+        ASSERT_TRUE(boxes) << c.what;
+        EXPECT_DOUBLE_EQ(boxes->dataMinimum, c.low) << c.what;
+        EXPECT_DOUBLE_EQ(boxes->dataMaximum, c.high) << c.what;
+    }
 }
 
 }  // namespace
