@@ -96,6 +96,9 @@ void Graph::CopyFrom(const Graph& other) {
     horizontalSpacing = other.horizontalSpacing;
     verticalSpacing = other.verticalSpacing;
     sizeFactor = other.sizeFactor;
+    borderIndex = other.borderIndex;
+    Graph* parentGraph = GetParentGraph();
+    scaleGraph = borderIndex >= 0 && parentGraph ? parentGraph->BorderOwner() : this;
     layers.clear();
     for (const auto& layer : other.layers) {
         layers.push_back(layer->Clone(this));

@@ -40,6 +40,27 @@ struct ObsGrpLabel {
     }
 };
 
+// One series or matrix column that an axis border shows: its values over
+// the owner's observations (those the mask leaves out are not counted), its
+// name, and for a link series drawn without a lag the link itself, whose
+// source page may give the values instead.
+struct AxisBorderColumn {
+    const double* values = nullptr;
+    int count = 0;
+    const unsigned char* included = nullptr;  // null: every observation
+    std::string name;
+    nobject* link = nullptr;
+};
+
+// Builds the border graph of a distribution kind (0x200000 histogram,
+// 0x300000 kernel density) under `owner`; registered by the statistical
+// layers, without which those kinds give no border.
+struct AxisBorderAccess {
+    Graph* (*MakeDistributionBorder)(uint32_t kind, const AxisBorderColumn& column, Graph* owner) = nullptr;
+};
+void RegisterAxisBorderAccess(const AxisBorderAccess& access);
+const AxisBorderAccess& GetAxisBorderAccess();
+
 // A graph is both a workfile object (the view-object half, type code 4) and
 // the root or a member of a tree of drawn objects (the GraphObject half).
 class Graph : public viewObject, public GraphObject {
@@ -150,6 +171,16 @@ public:
     // (the source's own set once the chain ends, after which the chain is
     // continued with copies of the global defaults).
     void ApplyAttributes(GrAttributes* source, uint32_t mask);
+    // After reading: the sets chained behind the graph's own are paired
+    // with the leaves in order, each cut to its leaf's series count, and
+    // those beyond the last leaf (every one on a single graph) deleted. The
+    // own set keeps its element styles, so that a reloaded graph is the
+    // graph that was saved.
+    void FitAttributeChains();
+    // A view graph keeps its attributes with the object it shows, so that
+    // they outlive the window: the set stored there, or null for a graph
+    // without such an object.
+    virtual GrAttributes* StoreAttributesToSource() { return nullptr; }
 
     // Device scales, in device units per graph unit, that MapToDevice sets.
     double horizontalScale = 0;
@@ -181,6 +212,34 @@ public:
     void TakeObsLabels(std::vector<std::string> labels);
     // While an old record is read: its layout kind (3, 4 or 6), 0 otherwise.
     int legacyLayout = 0;
+
+    // --- axis borders (axis_borders.cpp) --------------------------------------------
+    // Small graphs outside the frame showing the distribution of each series
+    // along the axis it is drawn on: kind 0x100000 box plots, 0x200000
+    // histograms, 0x300000 kernel densities (flags bit 0x2000000: a link
+    // series is read from its source page over `range`). Column c becomes
+    // border index c + indexOffset; borders on one axis stack outward, the
+    // higher index nearer the frame. The count of borders made; 0 for an
+    // owner of a kind that takes none (pie, high-low, box plot ...), for an
+    // empty sample, or when no column has data.
+    int AddAxisBorders(uint32_t flags, uint32_t kind, const std::vector<AxisBorderColumn>& columns,
+                       const vsample* range, int indexOffset);
+    // The border graph of one column under `owner`, or null for a kind
+    // without a builder.
+    static Graph* MakeSeriesBorderGraph(uint32_t kind, const AxisBorderColumn& column, Graph* owner);
+    // Run at the start of each layout: a border graph sets itself up; an
+    // owner whose borders await linking (index -2) collects its border
+    // graphs from the axis slots and stacks each on the axis of its series.
+    void LinkAxisBorders();
+    // Size, place, style and axes of a border graph from its owner.
+    void SetupAxisBorder();
+    // The effective axes of the series and the use counts of the axes,
+    // without building scale objects.
+    void ResetAxisUse();
+    // The axis the series of element n is drawn on (6 for n < 0).
+    int ElementAxis(int n);
+    // The graph a border graph decorates (itself for any other graph).
+    Graph* BorderOwner() const { return borderIndex >= 0 && scaleGraph ? scaleGraph : const_cast<Graph*>(this); }
 
     // --- multiple graphs (multiple_graphs.cpp) ------------------------------------
     // Leaf iteration in child order, members of members included, axis-border

@@ -221,6 +221,8 @@ public:
     GrAttributes* LinkedSet() const { return linked.get(); }
     // Links a whole copy of `set` behind this one (replacing any link), returned.
     GrAttributes* LinkCopyOf(const GrAttributes& set);
+    // Deletes the linked set and every set behind it.
+    void DropLinkedSet() { linked.reset(); }
 
     // Frame group.
     uint16_t attributeFlags = 0x0036;

@@ -1,4 +1,7 @@
 // Element styles of a graph's series: setters, the defaults each layer assigns, and attribute application.
+#include <algorithm>
+#include <vector>
+
 #include "graph/device/graph_line.h"
 #include "graph/graph.h"
 
@@ -142,4 +145,26 @@ void Graph::ApplyAttributes(GrAttributes* source, uint32_t mask) {
             w->link = next;
         }, &walk);
     }
+}
+
+void Graph::FitAttributeChains() {
+    const GraphTypePair& pair = attributes->Pair(0);
+    if (pair.type == 0 && pair.flags == 0) return;
+    IndexLayers();
+    if (!IsMultiple()) {
+        attributes->DropLinkedSet();
+        return;
+    }
+    std::vector<Graph*> leaves;
+    for (Graph* leaf = FirstLeafGraph(this); leaf; leaf = NextLeafGraph()) leaves.push_back(leaf);
+    GrAttributes* holder = attributes;
+    for (Graph* leaf : leaves) {
+        GrAttributes* chained = holder->LinkedSet();
+        if (!chained) break;
+        leaf->IndexLayers();
+        chained->TruncateElements(leaf->SeriesTotal());
+        holder = chained;
+    }
+    // Sets behind the last leaf's belong to no member.
+    holder->DropLinkedSet();
 }

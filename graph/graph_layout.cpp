@@ -208,6 +208,7 @@ void Graph::Measure() {
     IndexLayers();
     AssignElementRecords();
     GraphDevice* device = GetDevice();
+    LinkAxisBorders();
     if (parentGraph) {
         horizontalScale = parentGraph->horizontalScale;
         verticalScale = parentGraph->verticalScale;

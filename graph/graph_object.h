@@ -99,6 +99,8 @@ public:
     void RemoveChild(int n);
 
     GraphObject* GetParent() const { return parent; }
+    // The object moves under another parent (the caller fixes both lists).
+    void SetParentObject(GraphObject* newParent) { parent = newParent; }
     Graph* GetParentGraph() const;
     Graph* GetRootGraph();
     // Clears the chain of leaf graphs of the outermost graph (rebuilt on the

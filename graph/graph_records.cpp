@@ -413,6 +413,7 @@ Graph* Graph::ConstructFromRecord(GraphObject* parent, diskBuffer* cursor, int d
         CompleteFixedEntries(graph);
         graph->ResetLeafGraphChain();
         if (!parent && graph->baseResolution != 72) graph->Rescale(72);
+        if (!parent) graph->FitAttributeChains();
         return graph;
     }
     const RecordHeader attributeHeader = cursor->ReadRecordHeader();
@@ -458,6 +459,7 @@ Graph* Graph::ConstructFromRecord(GraphObject* parent, diskBuffer* cursor, int d
     if (!graph->IsMultiple() && graph->GetChildCount() >= kFixedChildCount && !graph->GetChild(kLegendEntry))
         graph->SetChild(kLegendEntry, new Legend(graph));
     if (!parent && graph->baseResolution != 72) graph->Rescale(72);
+    if (!parent && !ErrorPending()) graph->FitAttributeChains();
     return graph;
 }
 

@@ -232,6 +232,7 @@ int Graph::ApplyTemplate(const std::string& name, int mode, int refresh, int bol
     }
     if (ErrorPending()) return 1;
     NotifyChanged(0);
+    if (root) root->StoreAttributesToSource();
     Relayout();
     if (refresh) RefreshShowingWindow(this);
     return 1;
@@ -279,6 +280,7 @@ void Graph::ApplyTemplateOptions(const OptionList& options) {
         for (Graph* leaf = FirstLeafGraph(this); leaf; leaf = NextLeafGraph()) leaves.push_back(leaf);
         for (Graph* leaf : leaves)
             if (leaf != this) CopyMemberMaskFromDefaults(leaf);
+        if (Graph* root = GetRootGraph()) root->StoreAttributesToSource();
         NotifyChanged(0);
         Relayout();
         RefreshShowingWindow(this);

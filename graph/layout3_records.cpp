@@ -259,6 +259,81 @@ void DecumulateOldData(OldDataBlock& block) {
     }
 }
 
+namespace {
+
+// Whether any value is the old NA (1e-37) or not a number, tested on the
+// bits four at a time with no branch inside a group.
+bool HasOldNA(const float* row, int n) {
+    uint32_t naBits;
+    std::memcpy(&naBits, &kOldNA, sizeof naBits);
+    const auto missing = [naBits](const float* p) {
+        uint32_t bits;
+        std::memcpy(&bits, p, sizeof bits);
+        return static_cast<unsigned>(bits == naBits) | static_cast<unsigned>((bits & 0x7FFFFFFFu) > 0x7F800000u);
+    };
+    int j = 0;
+    for (; j + 4 <= n; j += 4)
+        if (missing(row + j) | missing(row + j + 1) | missing(row + j + 2) | missing(row + j + 3)) return true;
+    for (; j < n; ++j)
+        if (missing(row + j)) return true;
+    return false;
+}
+
+// A row without missing values: the sums run in four independent lanes, so
+// that each addition need not wait for the one before (the extremes are the
+// same in any order; the sums agree to a few units of the last place).
+void LoadCompleteValues(GrSeries* series, const float* row, int n) {
+    double low[4] = {row[0], row[0], row[0], row[0]};
+    double high[4] = {row[0], row[0], row[0], row[0]};
+    double sum[4] = {0, 0, 0, 0};
+    int j = 0;
+    for (; j + 4 <= n; j += 4)
+        for (int k = 0; k < 4; ++k) {
+            const double x = row[j + k];
+            low[k] = std::min(low[k], x);
+            high[k] = std::max(high[k], x);
+            sum[k] += x;
+        }
+    for (; j < n; ++j) {
+        low[0] = std::min(low[0], static_cast<double>(row[j]));
+        high[0] = std::max(high[0], static_cast<double>(row[j]));
+        sum[0] += row[j];
+    }
+    const double minimum = std::min(std::min(low[0], low[1]), std::min(low[2], low[3]));
+    const double maximum = std::max(std::max(high[0], high[1]), std::max(high[2], high[3]));
+    const double mean = ((sum[0] + sum[1]) + (sum[2] + sum[3])) / n;
+    double step = (maximum - minimum) / kSeriesCodeMax;
+    if (!(step > 0)) step = 1;
+    uint16_t* codes = series->codes.data();
+    double squares[4] = {0, 0, 0, 0};
+    j = 0;
+    for (; j + 4 <= n; j += 4)
+        for (int k = 0; k < 4; ++k) {
+            const double d = row[j + k] - mean;
+            squares[k] += d * d;
+        }
+    for (; j < n; ++j) squares[0] += (row[j] - mean) * (row[j] - mean);
+    // Not below the minimum, so truncation is the floor; the quotients of a
+    // pair are independent, so their divisions overlap.
+    const auto code = [&](int at) {
+        const double q = (row[at] - minimum) / step;
+        return static_cast<uint16_t>(std::min(static_cast<int32_t>(std::min(q, 65535.0)), int32_t{kSeriesCodeMax}));
+    };
+    for (j = 0; j + 2 <= n; j += 2) {
+        const uint16_t first = code(j), second = code(j + 1);
+        codes[j] = first;
+        codes[j + 1] = second;
+    }
+    if (j < n) codes[j] = code(j);
+    series->minimum = minimum;
+    series->maximum = maximum;
+    series->mean = mean;
+    const double total = (squares[0] + squares[1]) + (squares[2] + squares[3]);
+    series->standardDeviation = std::sqrt(total / (n > 1 ? n - 1 : 1));
+}
+
+}  // namespace
+
 void LoadOldValues(GrSeries* series, OldDataBlock& block, int i) {
     const int n = block.observationCount;
     if (ErrorPending() || i < 0 || i >= block.seriesCount) {
@@ -269,6 +344,10 @@ void LoadOldValues(GrSeries* series, OldDataBlock& block, int i) {
     series->observations = series->codeCount = n;
     series->codes.assign(static_cast<size_t>(n), kSeriesCodeNA);
     const float* row = n > 0 ? &block.Value(i, 0) : nullptr;
+    if (n > 0 && !HasOldNA(row, n)) {
+        LoadCompleteValues(series, row, n);
+        return;
+    }
     double low = 0, high = 0, sum = 0;
     int count = 0;
     for (int j = 0; j < n; ++j) {

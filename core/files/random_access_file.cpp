@@ -1,8 +1,13 @@
 // RandomAccessFile over a POSIX descriptor.
 #include "core/files/random_access_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +19,40 @@ namespace {
 int64_t writeFaultBudget = -1;
 
 void SetFileError(int code, const std::string& path) { SetErrorWithChars(code, path.c_str(), ""); }
+
+// Files opened for reading keep a window of the bytes after their last
+// short read: records are read field group by field group in file order, and
+// one read of the window serves the many small ones that follow it. Files
+// opened for writing have none, so a window never holds stale bytes.
+constexpr int64_t kWindowBytes = 64 * 1024;
+
+struct ReadWindow {
+    int64_t start = 0;
+    std::vector<char> bytes;
+};
+
+std::mutex windowLock;
+
+std::unordered_map<const RandomAccessFile*, ReadWindow>& Windows() {
+    static std::unordered_map<const RandomAccessFile*, ReadWindow> windows;
+    return windows;
+}
+
+// Exactly n bytes at the position from the descriptor.
+bool ReadFully(int fd, int64_t position, char* out, int64_t n, const std::string& path) {
+    while (n > 0) {
+        ssize_t got = ::pread(fd, out, static_cast<size_t>(n), position);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            SetFileError(got == 0 ? kErrorUnexpectedEnd : kErrorFileRead, path);
+            return false;
+        }
+        out += got;
+        position += got;
+        n -= got;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -37,6 +76,8 @@ bool RandomAccessFile::OpenRead(const std::string& path) {
         return false;
     }
     size_ = info.st_size;
+    std::lock_guard<std::mutex> hold(windowLock);
+    Windows()[this] = ReadWindow();
     return true;
 }
 
@@ -56,6 +97,8 @@ bool RandomAccessFile::Create(const std::string& path) {
 void RandomAccessFile::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    std::lock_guard<std::mutex> hold(windowLock);
+    Windows().erase(this);
 }
 
 bool RandomAccessFile::ReadAt(int64_t position, void* buffer, int64_t n) {
@@ -69,18 +112,26 @@ bool RandomAccessFile::ReadAt(int64_t position, void* buffer, int64_t n) {
         return false;
     }
     auto* out = static_cast<char*>(buffer);
-    while (n > 0) {
-        ssize_t got = ::pread(fd_, out, static_cast<size_t>(n), position);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            SetFileError(got == 0 ? kErrorUnexpectedEnd : kErrorFileRead, path_);
-            return false;
+    if (n < kWindowBytes) {
+        std::lock_guard<std::mutex> hold(windowLock);
+        auto found = Windows().find(this);
+        if (found != Windows().end()) {
+            ReadWindow& window = found->second;
+            const int64_t held = static_cast<int64_t>(window.bytes.size());
+            if (position < window.start || position + n > window.start + held) {
+                const int64_t length = std::min(kWindowBytes, size_ - position);
+                window.bytes.resize(static_cast<size_t>(length));
+                window.start = position;
+                if (!ReadFully(fd_, position, window.bytes.data(), length, path_)) {
+                    window.bytes.clear();
+                    return false;
+                }
+            }
+            std::memcpy(out, window.bytes.data() + (position - window.start), static_cast<size_t>(n));
+            return true;
         }
-        out += got;
-        position += got;
-        n -= got;
     }
-    return true;
+    return ReadFully(fd_, position, out, n, path_);
 }
 
 bool RandomAccessFile::WriteAt(int64_t position, const void* buffer, int64_t n) {

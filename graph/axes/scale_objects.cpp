@@ -134,6 +134,8 @@ void SetupAxes(Graph* graph) {
     for (int axis = 0; axis < 4; ++axis) {
         GraphAxisAttributes& record = attributes->axes[static_cast<size_t>(axis)];
         GraphObject* entry = graph->GetChild(axis);
+        // The border graphs on this axis carry its scale.
+        if (entry && entry->GetKind() == kGraphKind) continue;
         if (record.useCount == 0) {
             if (entry && entry->GetKind() == kDataScaleKind) ReplaceEntry(graph, axis, nullptr);
             continue;
@@ -188,6 +190,9 @@ void SetupAxes(Graph* graph) {
 const AxisScaleState* GetAxisScale(const Graph* graph, int axis) {
     if (axis < 0 || axis > 3) return nullptr;
     GraphObject* entry = graph->GetChild(axis);
+    // An axis with border graphs has its scale at the outer end of their stack.
+    while (entry && entry->GetKind() == kGraphKind && GraphObject::CastToGraph(entry)->borderIndex >= 0)
+        entry = entry->GetChild(axis);
     if (!entry || entry->GetKind() != kDataScaleKind) return nullptr;
     return &static_cast<DataScaleObject*>(entry)->state;
 }

@@ -128,6 +128,17 @@ void ObViewGraph::StoreViewInObject() {
     set->factorOptions = factors_.FactorCount() > 0 ? std::make_unique<ByCreateOpt>(factors_) : nullptr;
 }
 
+GrAttributes* ObViewGraph::StoreAttributesToSource() {
+    if (!object_ || GetParent()) return nullptr;
+    GrAttributes* set = object_->GetAttributes(1);
+    if (!set || set == GetAttributes()) return set;
+    // The stored layer list stays (a copy of values leaves it); the view's
+    // own words are written back over the copied type.
+    GetAttributes()->CopyTo(0, set);
+    StoreViewInObject();
+    return set;
+}
+
 Graph* ObViewGraph::BuildGraph() {
     ViewBuildRequest request;
     request.object = object_;

@@ -36,6 +36,9 @@ public:
     int IsSeriesGraph() const override;
     void MarkAltered() override { altered_ = 1; }
     int IsAltered() const override { return altered_; }
+    // The live set, copied without element names into the object's, which
+    // keeps the view's own words.
+    GrAttributes* StoreAttributesToSource() override;
     // Cuts the view from its object: it keeps its layers and rebuilds no more.
     void DetachSource() { object_ = nullptr; }
     nobject* GetSourceObject() const { return object_; }

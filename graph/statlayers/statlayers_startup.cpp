@@ -5,6 +5,7 @@
 #include "data/series/distribution_data_access.h"
 #include "graph/statlayers/distribution_matrices.h"
 #include "graph/statlayers/ob_view_graph.h"
+#include "graph/statlayers/view_graph_builders.h"
 
 void StartStatLayers() {
     DistributionDataAccess access;
@@ -12,4 +13,5 @@ void StartStatLayers() {
     access.ShowGroupMatrices = ShowFitMatrixView;
     RegisterDistributionDataAccess(access);
     RegisterGraphCommandViewAccess(GraphCommandViewAccess{CreateGraphViewFromCommand});
+    RegisterAxisBorderAccess(AxisBorderAccess{MakeDistributionBorderGraph});
 }

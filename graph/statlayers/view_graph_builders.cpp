@@ -188,6 +188,24 @@ void AddStatLayers(Graph* graph, StatGraphLayerList& list, const ViewColumns& da
     ClearError();
 }
 
+// The axis borders that the view's words ask for, one per plotted series.
+void AddViewBorders(Graph* graph, const ViewBuildRequest& request, const ViewColumns& data, int n) {
+    std::vector<AxisBorderColumn> columns;
+    for (int k = 0; k < n; ++k) {
+        AxisBorderColumn column;
+        column.values = data.values[static_cast<size_t>(k)].data();
+        column.count = data.span;
+        column.included = data.mask.included.data();
+        column.name = data.names[static_cast<size_t>(k)];
+        if (!data.isMatrix && k < static_cast<int>(data.members.size()) && data.members[static_cast<size_t>(k)] &&
+            data.members[static_cast<size_t>(k)]->GetTypeCode() == kTypeLink)
+            column.link = data.members[static_cast<size_t>(k)];
+        columns.push_back(column);
+    }
+    graph->AddAxisBorders(request.flags, request.flags & 0x300000, columns, data.pageSample, 0);
+    ClearError();
+}
+
 // Distribution and quantile-quantile graphs: one graph of every series
 // (flag 0x400000, or one series), or one member per series.
 Graph* StatisticalGraph(const ViewBuildRequest& request, const ViewColumns& data) {
@@ -632,9 +650,38 @@ Graph* BuildViewGraph(const ViewBuildRequest& request) {
         AddStatLayers(graph, *fits, data, FirstColumns(n));
         graph->PrepareLayers();
     }
+    if (flags & 0x300000) AddViewBorders(graph, request, data, n);
     const uint32_t base = type & 0xFF;
     const bool titled = n == 1 && (base == 0x10 || base == 0x30 || base == 0x40 || base == 0x20 || base == 0x50 ||
                                    (type & 0xF00000) == 0x500000);
     if (titled) TitleGraph(graph, data.names[0]);
     return graph;
+}
+
+Graph* MakeDistributionBorderGraph(uint32_t kind, const AxisBorderColumn& column, Graph* owner) {
+    if (!column.values || column.count <= 0) return nullptr;
+    ViewColumns data;
+    data.values.emplace_back(column.values, column.values + column.count);
+    data.names.push_back(column.name);
+    data.span = column.count;
+    data.mask.included.assign(static_cast<size_t>(column.count), 1);
+    if (column.included)
+        for (int i = 0; i < column.count; ++i) data.mask.included[static_cast<size_t>(i)] = column.included[i] ? 1 : 0;
+    for (int i = 0; i < column.count; ++i)
+        if (data.mask.included[static_cast<size_t>(i)]) data.observations.push_back(i);
+    DistribLayerList list;
+    list.SetSingle(kind == 0x200000 ? 0 : 4, 0);
+    auto border = std::make_unique<Graph>(owner);
+    AddStatLayers(border.get(), list, data, {0});
+    border->PrepareLayers();
+    border->SetOption(kOptionLegend, 0);
+    // The layers' axis texts ("Frequency", "Density") would sit on the
+    // owner's frame: a border shows the shape alone.
+    for (int n = border->GetChildCount(); n-- > kFixedChildCount;)
+        if (GraphObject* child = border->GetChild(n); child && child->GetKind() == kTextObjectKind) child->RemoveFromParent();
+    if (ErrorPending()) {
+        ClearError();
+        return nullptr;
+    }
+    return border.release();
 }

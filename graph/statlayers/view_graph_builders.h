@@ -10,6 +10,7 @@
 struct ByCreateOpt;
 class GrAttributes;
 class Graph;
+struct AxisBorderColumn;
 class nobject;
 
 // A multiple view graph holds at most this many members, and a scatter
@@ -34,6 +35,10 @@ struct ViewBuildRequest {
 // rows), owned by the caller; null, or a graph with the error pending
 // (1093 for a sample without observations), on failure.
 Graph* BuildViewGraph(const ViewBuildRequest& request);
+
+// The histogram (kind 0x200000) or kernel density (0x300000) of one column
+// as an axis border under `owner`; null when it cannot be built.
+Graph* MakeDistributionBorderGraph(uint32_t kind, const AxisBorderColumn& column, Graph* owner);
 
 // The quantile p of the values by linear interpolation between order
 // statistics (position (n - 1) p counted from 0, as R's type 7 and pandas'

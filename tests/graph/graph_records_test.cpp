@@ -272,6 +272,36 @@ TEST(GraphRecordsTest, GraphsArePageMembersOfAWorkfile) {
     std::remove(path.c_str());
 }
 
+// Member sets chained behind a multiple graph's own are fitted to its
+// leaves when read: one per leaf, each with its leaf's series count; a single
+// graph keeps no chain.
+TEST(GraphRecordsTest, ChainedMemberSetsAreFittedToTheLeavesWhenRead) {
+    ClearError();
+    auto graph = SampleGraph();  // two leaves of three series
+    GrAttributes* link = graph->GetAttributes();
+    for (int n = 0; n < 4; ++n) link = link->LinkCopyOf(GlobalGraphDefaults());
+    Graph single(nullptr);
+    AddSeriesLayer(&single, 0x10, 2);
+    single.GetAttributes()->LinkCopyOf(GlobalGraphDefaults());
+    struct Case {
+        Graph* graph;
+        std::vector<int> chained;  // element counts along the chain read back
+    };
+    for (const Case& c : {Case{graph.get(), {3, 3}}, Case{&single, {}}}) {
+        const std::string path = TempPath("graph_chain.wf1");
+        const RecordHeader header = SaveGraph(*c.graph, path);
+        auto reloaded = LoadGraph(path, header);
+        ASSERT_TRUE(reloaded && !ErrorPending()) << CurrentError().code;
+        std::vector<int> counts;
+        for (GrAttributes* set = reloaded->GetAttributes()->LinkedSet(); set; set = set->LinkedSet())
+            counts.push_back(set->ElementCount());
+        EXPECT_EQ(counts, c.chained);
+        EXPECT_EQ(reloaded->GetAttributes()->ElementCount(), c.graph->GetAttributes()->ElementCount())
+            << "the own set stays whole";
+        std::remove(path.c_str());
+    }
+}
+
 TEST(GraphRecordsTest, FieldRules) {
     ClearError();
     Graph graph(nullptr);

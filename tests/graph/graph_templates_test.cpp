@@ -228,3 +228,38 @@ TEST_F(GraphTemplatesTest, TypeChangeOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+// A graph that is a view of an object: the two low bits of its flags stay
+// its own through a template, and the new attributes go to its object.
+class ViewOfObject : public Graph {
+public:
+    ViewOfObject() : Graph(nullptr) {}
+    int IsObjectView() const override { return 1; }
+    GrAttributes* StoreAttributesToSource() override {
+        ++stored;
+        return nullptr;
+    }
+    int stored = 0;
+};
+
+TEST_F(GraphTemplatesTest, AViewKeepsItsOwnFlagBitsAndStoresTheTemplateWithItsObject) {
+    Graph* model = AddPageGraph("MODEL");
+    model->GetAttributes()->attributeFlags = static_cast<uint16_t>((model->GetAttributes()->attributeFlags & ~0x03u) | 0x02u);
+    model->GetAttributes()->backgroundColor = 0x445566;
+    ViewOfObject view;
+    AddLines(view, {{1, 2, 3}}, false);
+    GrAttributes* set = view.GetAttributes();
+    set->attributeFlags = static_cast<uint16_t>((set->attributeFlags & ~0x03u) | 0x01u);
+    EXPECT_EQ(view.ApplyTemplate("MODEL", 0, 0, 0, 0), 1);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(set->backgroundColor, 0x445566u) << "the template was applied";
+    EXPECT_EQ(set->attributeFlags & 0x03, 0x01) << "the view's own bits";
+    EXPECT_EQ(view.stored, 1);
+    // A plain graph takes the template's bits with the rest.
+    EXPECT_EQ(graph_.ApplyTemplate("MODEL", 0, 0, 0, 0), 1);
+    EXPECT_EQ(graph_.GetAttributes()->attributeFlags & 0x03, model->GetAttributes()->attributeFlags & 0x03);
+}
+
+}  // namespace
