@@ -52,6 +52,11 @@ std::vector<MenuItem> MakeViewEq() {
     popups[kMdiClientPopup] = MenuItem::Popup(
         "RButton-MDIClient 103", {MenuItem::Popup("New", NewMenuItems()), MenuItem::Popup("&Open", OpenMenuItems()),
                                   MenuItem::Command(24324, "&Paste as new Workfile"), MenuItem::Command(241, "&Cancel")});
+    popups[73] = MenuItem::Popup(
+        "TextWindow-RButton-73",
+        {MenuItem::Command(24321, "&Undo"), MenuItem::Command(24322, "Cu&t"), MenuItem::Command(24323, "&Copy"),
+         MenuItem::Command(24324, "&Paste"), MenuItem::Command(24325, "&Delete"), MenuItem::Command(24351, "&Find..."),
+         MenuItem::Command(24352, "&Replace..."), MenuItem::Command(24353, "&Next")});
     popups[127].text = "EditField-RButton-127";
     return popups;
 }

@@ -25,6 +25,7 @@
 #include "ui/ostrel_frame.h"
 #include "ui/status_bar.h"
 #include "ui/sub_window.h"
+#include "ui/text/text_pane.h"
 #include "ui/window_registry.h"
 
 extern char** environ;
@@ -378,6 +379,16 @@ bool RunMenuCommand(TBaseWindow* window, int id) {
     case 24323: CallPaneOperation([](TSubWindow* pane) { pane->Copy(); }); return true;
     case 24324: CallPaneOperation([](TSubWindow* pane) { pane->Paste(); }); return true;
     case 24329: CallPaneOperation([](TSubWindow* pane) { pane->PasteSpecial(); }); return true;
+    case kEditUndo:
+    case kEditFind:
+    case kEditReplace:
+    case kEditFindNext:
+        // Only a text pane's edit client undoes and searches.
+        CallPaneOperation([id](TSubWindow* pane) {
+            if (!pane->IsTextPane()) return;
+            if (auto* text = dynamic_cast<TTextSubWindow*>(pane)) text->Client().RunCommand(id);
+        });
+        return true;
     default: return RunOptionsMenuCommand(id);
     }
 }

@@ -5,10 +5,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
 
+#include "core/text/current_error.h"
+#include "core/text/vstring.h"
+#include "output/table/dense_table.h"
 #include "ui/base_window.h"
 #include "ui/shell_services.h"
 #include "ui/shell_settings.h"
+#include "ui/text/text_window.h"
 
 namespace {
 
@@ -495,4 +500,59 @@ void TListSubWindow::PaintItems(Canvas& canvas) {
         }
         if (!piece.empty()) canvas.Text(descriptionX, textY, piece, text, client);
     }
+}
+
+// --- printing ----------------------------------------------------------------------------------------
+
+namespace {
+
+// A description cut at its column marks (code 1 and a count byte).
+std::vector<std::string> DescriptionColumns(const std::string& description) {
+    std::vector<std::string> columns(1);
+    for (size_t i = 0; i < description.size(); ++i) {
+        if (description[i] == '\1') {
+            ++i;  // the count byte only places the text on screen
+            columns.emplace_back();
+        } else {
+            columns.back() += description[i];
+        }
+    }
+    return columns;
+}
+
+}  // namespace
+
+Table* ListTable(const std::vector<ListEntry>& items, bool lowerCase) {
+    std::vector<std::vector<std::string>> rows;
+    rows.push_back({"Name", "Description"});
+    size_t columns = 2;
+    for (const ListEntry& item : items) {
+        std::string name = item.name;
+        if (lowerCase)
+            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::vector<std::string> row = {name};
+        // Message rows show their text across the row, with no name.
+        if (item.listCode == 204 || item.listCode == 205) row[0].clear();
+        for (std::string& column : DescriptionColumns(item.description)) row.push_back(std::move(column));
+        columns = std::max(columns, row.size());
+        rows.push_back(std::move(row));
+    }
+    std::vector<size_t> widest(columns, 8);
+    for (const auto& row : rows)
+        for (size_t c = 0; c < row.size(); ++c) widest[c] = std::max(widest[c], row[c].size());
+    auto* table = new DenseTable(static_cast<int>(columns), static_cast<int>(rows.size()), 100, 0);
+    for (size_t c = 0; c < columns; ++c) table->SetColumnWidth(static_cast<int>(c), static_cast<int>(widest[c] + 2) * 10);
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            table->SetTextChars(static_cast<int>(c), static_cast<int>(r), rows[r][c].c_str());
+    return table;
+}
+
+void TListSubWindow::Print() {
+    RefreshItems();
+    std::unique_ptr<Table> table(ListTable(items_, lowerCase_));
+    if (ErrorPending()) return;
+    const std::string title = Owner() ? Owner()->GetTitle() : std::string();
+    table->SetTitle(vstring(title.c_str()));
+    table->Print(PrintedFileName(title).c_str(), 0);
 }

@@ -41,6 +41,14 @@ constexpr int kListDragPeriodMs = 60;
 // Repainting more changed rows than this repaints the whole list once.
 constexpr int kListRowRepaintLimit = 200;
 
+class Table;
+
+// The printed form of a list: a header row "Name" and "Description", then
+// one row per item with its name as listed (lower case when the list draws
+// it so) and its description, whose column marks start further columns.
+// The caller owns the table.
+Table* ListTable(const std::vector<ListEntry>& items, bool lowerCase);
+
 class TListSubWindow : public TSubWindow, public InputTarget {
 public:
     TListSubWindow(TBaseWindow* owner, const DeviceMetrics& metrics = ScreenMetrics());
@@ -115,6 +123,9 @@ public:
     int RowRepaints() const { return rowRepaints_; }
     void ResetRepaintCounts() { wholeRepaints_ = rowRepaints_ = 0; }
     int GetContentKind() override { return kPaneObjectList; }
+    // Prints the list as a table (ListTable) in its own job, to the file
+    // PrintedFileName gives for the window's title.
+    void Print() override;
 
 protected:
     // What the owner does: open the item (double click, Enter), delete or

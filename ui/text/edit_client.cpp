@@ -10,11 +10,18 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
 #include "platform/clipboard.h"
+#include "ui/base_window.h"
+#include "ui/shell_frame.h"
+#include "ui/sub_window.h"
+#include "ui/text/find_replace_dialog.h"
 #include "ui/text/syntax_colourer.h"
+#include "ui/text/text_pane.h"
 
 namespace {
 
 constexpr int kTabPixels = 20;
+// The pitch and family of a fixed-pitch face of the modern family.
+constexpr int kFixedPitchModern = 0x31;
 
 bool IsWordChar(unsigned char c) { return std::isalnum(c) || c == '_'; }
 
@@ -60,6 +67,8 @@ TEditClient::TEditClient(EditClientOwner* owner, bool commandLineMode, bool colo
     ApplyFont(1.0);
     modified_ = false;
 }
+
+TEditClient::~TEditClient() = default;
 
 // --- the text ---------------------------------------------------------------------------------
 
@@ -284,6 +293,11 @@ void TEditClient::SetFixedPitchFont() {
     FontDescription description = editorFont_;
     description.faceName = appliedFace_;
     description.height = appliedPoints_;
+    // One face in one weight: bold only from a bold editor font, and no
+    // slant or lines a proportional editor font may carry.
+    description.weight = editorFont_.weight >= 700 ? 700 : 400;
+    description.italic = description.underline = description.strikeOut = 0;
+    description.pitchAndFamily = kFixedPitchModern;
     paintFont_ = metrics_.MakeFont(description);
     MeasureCharacters();
     RebuildDisplayLines();
@@ -292,6 +306,8 @@ void TEditClient::SetFixedPitchFont() {
 }
 
 int TEditClient::LineHeight() const { return std::max(1, metrics_.TextHeight(paintFont_)); }
+
+int TEditClient::ContentHeight() const { return DisplayLineCount() * LineHeight(); }
 
 // --- colouring and undo ------------------------------------------------------------------------------
 
@@ -360,8 +376,8 @@ bool TEditClient::RunCommand(int command) {
         case kEditCopy: Copy(); return true;
         case kEditPaste: Paste(); return true;
         case kEditDelete: Delete(); return true;
-        case kEditFind:
-        case kEditReplace: find_ = PresetFind(); return true;
+        case kEditFind: OpenFindDialog(false); return true;
+        case kEditReplace: OpenFindDialog(true); return true;
         case kEditFindNext: RepeatFind(); return true;
         default: return false;
     }
@@ -478,6 +494,19 @@ bool TEditClient::FindNext(const FindRequest& request) {
 }
 
 bool TEditClient::RepeatFind() { return FindNext(find_); }
+
+void TEditClient::OpenFindDialog(bool replace) {
+    findDialog_.reset();
+    auto dialog = std::make_unique<CFindReplaceDialog>(*this, replace, PresetFind());
+    if (!dialog->Initialise()) return;
+    findDialog_ = std::move(dialog);
+}
+
+CFindReplaceDialog* TEditClient::FindDialog() const {
+    return findDialog_ && !findDialog_->IsEnded() ? findDialog_.get() : nullptr;
+}
+
+void TEditClient::CloseFindDialog() { findDialog_.reset(); }
 
 bool TEditClient::Replace(const FindRequest& request, const std::string& replacement) {
     find_ = request;
@@ -617,6 +646,8 @@ void TEditClient::KeyDown(int key, unsigned modifiers, int) {
                 else if (key == 'C') Copy();
                 else if (key == 'V') Paste();
                 else if (key == 'A') SelectAll();
+                else if (key == 'F') OpenFindDialog(false);
+                else if (key == 'H') OpenFindDialog(true);
                 return;
             }
             break;
@@ -679,6 +710,56 @@ void TEditClient::CommandStep() {
 // --- painting and scrolling -----------------------------------------------------------------------------
 
 void TEditClient::ScrollTo(int line) { firstVisible_ = std::clamp(line, 0, std::max(0, DisplayLineCount() - 1)); }
+
+InputTarget* TEditClient::ScrollForwardTarget() const {
+    if (!commandLineMode_) return nullptr;
+    const ShellFrame& frame = TheFrame();
+    TBaseWindow* current = frame.currentWindow;
+    if (!current || current == frame.commandWindow) return nullptr;
+    TSubWindow* pane = current->GetActivePane();
+    if (!pane) return nullptr;
+    InputTarget* target = nullptr;
+    if (auto* text = dynamic_cast<TTextSubWindow*>(pane)) target = &text->Client();
+    else target = dynamic_cast<InputTarget*>(pane);
+    return target == this ? nullptr : target;
+}
+
+void TEditClient::Wheel(int delta, unsigned modifiers) {
+    if (InputTarget* target = ScrollForwardTarget()) {
+        target->Wheel(delta, modifiers);
+        return;
+    }
+    ScrollTo(firstVisible_ - 3 * (delta / 120));
+    ++repaints_;
+}
+
+void TEditClient::VerticalScroll(int code) {
+    if (InputTarget* target = ScrollForwardTarget()) {
+        if (auto* client = dynamic_cast<TEditClient*>(target)) {
+            client->VerticalScroll(code);
+        } else if (code == kScrollLineUp || code == kScrollPageUp) {
+            target->Wheel(120, 0);
+        } else if (code == kScrollLineDown || code == kScrollPageDown) {
+            target->Wheel(-120, 0);
+        }
+        return;
+    }
+    const int page = std::max(1, visibleHeight_ / LineHeight());
+    switch (code) {
+        case kScrollLineUp: ScrollTo(firstVisible_ - 1); break;
+        case kScrollLineDown: ScrollTo(firstVisible_ + 1); break;
+        case kScrollPageUp: ScrollTo(firstVisible_ - page); break;
+        case kScrollPageDown: ScrollTo(firstVisible_ + page); break;
+        case kScrollTop: ScrollTo(0); break;
+        case kScrollBottom: ScrollTo(DisplayLineCount() - 1); break;
+        default: return;
+    }
+    ++repaints_;
+}
+
+void TEditClient::RightButtonUp(int x, int y, unsigned) {
+    requests_.menus.push_back(ContextMenuRequest{kTextWindowPopup, x, y});
+}
 
 void TEditClient::EnsureCaretVisible() {
     if (visibleHeight_ <= 0) return;

@@ -7,13 +7,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ui/canvas.h"
 #include "ui/device_metrics.h"
 #include "ui/event_driver.h"
+#include "ui/sub_scroller.h"
 
+class CFindReplaceDialog;
 class TEditClient;
 
 // The style of a character; the colourer's formats.
@@ -38,6 +41,10 @@ enum EditCommand {
     kEditReplace = 24352,
     kEditFindNext = 24353,
 };
+
+// The client's right-button menu: popup 73 of the shared context menus,
+// whose commands come back through TEditClient::RunCommand.
+constexpr int kTextWindowPopup = 73;
 
 // The most characters the control holds, and the text the command window
 // keeps before its last line.
@@ -75,6 +82,9 @@ public:
     // outlive the client.
     TEditClient(EditClientOwner* owner, bool commandLineMode, bool colouring,
                 const DeviceMetrics& metrics = ScreenMetrics());
+    ~TEditClient() override;
+    TEditClient(const TEditClient&) = delete;
+    TEditClient& operator=(const TEditClient&) = delete;
 
     // --- the text -----------------------------------------------------------------------
     // Replaces the whole text (CR LF and lone LF become CR); nothing enters
@@ -127,8 +137,8 @@ public:
     // text takes it, the caret goes to 0 and the modified mark stays as it
     // was. Without colouring all text turns black (plain).
     void ApplyFont(double zoom);
-    // Courier New at the editor font's size (text objects shown in fixed
-    // pitch).
+    // Courier New, fixed pitch, at the editor font's size and bold only
+    // when it is (text objects shown in fixed pitch); the caret goes to 0.
     void SetFixedPitchFont();
     // The character height of the applied font in twips (points x 20).
     int FontTwips() const { return appliedPoints_ * 20; }
@@ -136,6 +146,9 @@ public:
     const std::string& AppliedFace() const { return appliedFace_; }
     // Pixels per line in the applied font.
     int LineHeight() const;
+    // The height the whole text needs at the wrap width: every display
+    // line in the applied font.
+    int ContentHeight() const;
 
     // --- colouring and undo -----------------------------------------------------------------
     bool Colouring() const { return colouring_; }
@@ -183,6 +196,13 @@ public:
     bool Replace(const FindRequest& request, const std::string& replacement);
     // Replaces every match from the start; the count replaced.
     int ReplaceAll(const FindRequest& request, const std::string& replacement);
+    // Find (24351) and Replace (24352) open the modeless dialog, preset as
+    // PresetFind says; one open before is closed. The client owns it.
+    void OpenFindDialog(bool replace);
+    // The open Find or Replace dialog, null when none is open (a dialog the
+    // user closed counts as none).
+    CFindReplaceDialog* FindDialog() const;
+    void CloseFindDialog();
     // F3: the stored search again.
     bool RepeatFind();
     const FindRequest& StoredFind() const { return find_; }
@@ -193,6 +213,18 @@ public:
     void KeyDown(int key, unsigned modifiers, int repeat) override;
     void Char(int character, unsigned modifiers) override;
     void SetFocus() override;
+    // The right button asks for the context menu kTextWindowPopup at the
+    // click point.
+    void RightButtonUp(int x, int y, unsigned modifiers) override;
+    // Three display lines a notch; in command-line mode, while another
+    // window is current, the request goes to that window's active pane
+    // instead (the command window keeps its place).
+    void Wheel(int delta, unsigned modifiers) override;
+    // A scroll-bar request (ScrollCode of the line, page and end moves),
+    // passed on as the wheel is.
+    void VerticalScroll(int code);
+    // What the client asks of its view (the context menu).
+    ViewRequests& Requests() { return requests_; }
 
     // --- painting and scrolling ------------------------------------------------------------------
     // The display lines from the first visible one down the height, each
@@ -246,6 +278,9 @@ private:
     int CharWidth(unsigned char c) const;
     void MeasureCharacters();
     void EnsureCaretVisible();
+    // The current window's active pane as an input target, when a scroll
+    // request is to go there instead.
+    InputTarget* ScrollForwardTarget() const;
 
     EditClientOwner* owner_;
     const DeviceMetrics& metrics_;
@@ -275,6 +310,8 @@ private:
     int visibleHeight_ = 0;
     int repaints_ = 0;
     long long colouredLines_ = 0;
+    std::unique_ptr<CFindReplaceDialog> findDialog_;
+    ViewRequests requests_;
 };
 
 // Normalises line breaks to the control's single CR: CR LF and lone LF

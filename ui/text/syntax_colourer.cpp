@@ -65,8 +65,13 @@ void SyntaxColourer::AddKeywordPairs(const std::string& list, const std::string&
         keywords_.insert(keywords_.begin() + static_cast<long>(at), element);
     }
     for (auto& positions : byFirst_) positions.clear();
-    for (size_t k = 0; k < keywords_.size(); ++k)
-        byFirst_[static_cast<unsigned char>(keywords_[k].keyword[0])].push_back(static_cast<int>(k));
+    for (size_t k = 0; k < keywords_.size(); ++k) {
+        const unsigned char first = static_cast<unsigned char>(keywords_[k].keyword[0]);
+        byFirst_[first].push_back(static_cast<int>(k));
+        const int keywordClass = keywords_[k].wordClass;
+        if (keywordClass == kClassString || keywordClass == kClassComment || keywordClass == kClassWordToSeparator)
+            actsInsideWord_[first] = true;
+    }
 }
 
 void SyntaxColourer::FindBoth(const char* rest, int restLength, int after, int* whole, int* prefix) const {
@@ -140,6 +145,10 @@ void SyntaxColourer::ColourRange(TEditClient& client, int start, int end) const 
         }
         const bool wordStart =
             f == 0 || classTable_[static_cast<unsigned char>(upper[static_cast<size_t>(f) - 1])] == kClassSeparator;
+        if (!wordStart && !actsInsideWord_[static_cast<unsigned char>(upper[static_cast<size_t>(f)])]) {
+            ++f;
+            continue;
+        }
         const char* rest = upper.data() + f;
         const int restLength = n - f;
         int found = -1, inPrefix = -1;

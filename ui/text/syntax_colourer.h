@@ -71,6 +71,10 @@ private:
     // The positions in the list of the keywords beginning with each
     // character, in list order (the list's first-match order kept).
     std::vector<int> byFirst_[256];
+    // Whether a keyword of this first character can act inside a word
+    // (strings, comments and words to a separator); the other classes
+    // need a word start, so inside a word nothing is looked up for them.
+    bool actsInsideWord_[256] = {};
     // The line being coloured, upper-cased, and its styles (the colourer
     // runs on the interface thread only).
     mutable std::string upper_;

@@ -51,12 +51,19 @@ int TTextSubWindow::OnCreated() {
 
 void TTextSubWindow::ShowText() {
     if (Program* program = AsProgram(text_); program && program->Encrypted()) encrypted_ = true;
+    // Text made as tabular output keeps its columns in a fixed-pitch face.
+    if (text_ && text_->DisplayFlagA() != 0) client_->SetFixedPitchFont();
     if (encrypted_) {
         client_->SetText(kEncryptedPlaceholder);
     } else if (text_ && text_->Length() > 1) {
         client_->SetText(std::string(text_->Text(), text_->Length()));
     }
     client_->SetModified(false);
+}
+
+int TTextSubWindow::RequestContentHeight() {
+    requestedHeight_ = client_->ContentHeight();
+    return requestedHeight_ + 2;
 }
 
 void TTextSubWindow::SetPaneText(const std::string& text) { client_->SetText(encrypted_ ? kEncryptedPlaceholder : text); }

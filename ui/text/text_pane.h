@@ -40,6 +40,10 @@ public:
     // breaks end it. Nothing when not modified (unless forced), without an
     // object, or in encrypted mode (which shows the placeholder again).
     void CommitEdits(bool force);
+    // The height the client asks for to show its whole text, plus the
+    // pane's 2-pixel margin (spools size text members by it).
+    int RequestContentHeight();
+    int RequestedHeight() const { return requestedHeight_; }
     // Switches to encrypted mode for good (pending edits are committed first).
     void MarkEncrypted();
     bool IsEncrypted() const { return encrypted_; }
@@ -76,4 +80,5 @@ private:
     std::unique_ptr<TEditClient> client_;
     bool encrypted_ = false;
     bool ownsText_ = false;
+    int requestedHeight_ = 0;
 };

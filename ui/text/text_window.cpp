@@ -357,16 +357,20 @@ std::vector<std::string> LayoutPrintedLines(const std::string& text, int printab
     return lines;
 }
 
+std::string PrintedFileName(const std::string& title) {
+    std::string path = title;
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos) path = path.substr(slash + 1);
+    for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (path.empty()) path = "untitled";
+    return path + ".pdf";
+}
+
 bool PrintTextObject(const TextObject& text, const std::string& title) {
     PrintManager& job = ThePrintManager();
     const bool ownJob = !job.InJob();
     if (ownJob) {
-        std::string path = title;
-        const size_t slash = path.find_last_of('/');
-        if (slash != std::string::npos) path = path.substr(slash + 1);
-        for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (path.empty()) path = "untitled";
-        path += ".pdf";
+        const std::string path = PrintedFileName(title);
         if (!job.StartJob(path, 0)) {
             SetErrorWithChars(kErrorFileOpen, "", path.c_str());
             return false;

@@ -146,6 +146,9 @@ void FocusCommandWindow();
 // longer than the printable width continue on the next printed line, none
 // of their characters lost. False when the job could not start.
 bool PrintTextObject(const TextObject& text, const std::string& title);
+// The file a window's own print job writes: the title's last path part in
+// lower case (or "untitled") with ".pdf", in the working folder.
+std::string PrintedFileName(const std::string& title);
 // The printed lines of a text at a printable width in device units (the
 // layout PrintTextObject draws).
 std::vector<std::string> LayoutPrintedLines(const std::string& text, int printableWidth);

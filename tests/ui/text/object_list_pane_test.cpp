@@ -4,8 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "core/text/current_error.h"
+#include "core/text/vstring.h"
+#include "output/table/table.h"
+#include "ui/text/text_window.h"
 
 #include "ui/event_driver.h"
 #include "ui/holder_window.h"
@@ -152,6 +161,47 @@ TEST(HolderWindowSize, TheDefaultWidthHoldsThreeOrFourColumns) {
     for (const Case& c : cases) EXPECT_EQ(HolderDefaultWidth(c.column, 4), c.width) << c.column;
     EXPECT_EQ(HolderDefaultHeight(13), 2 * 11 * 16 + 8);
     EXPECT_EQ(HolderDefaultHeight(20), 2 * 11 * 20 + 8);
+}
+
+TEST_F(ListPaneTest, TheListPrintsAsATableOfNamesAndDescriptionColumns) {
+    std::vector<ListEntry> items = {
+        {"GDP", 44, "Gross domestic product", true, 0},
+        {"EQ01", 3, std::string("LS GDP C") + '\1' + '\x14' + "R2 0.93", true, 0},
+        {"", 205, "Out of memory listing objects", true, 0},
+    };
+    std::unique_ptr<Table> table(ListTable(items, true));
+    ASSERT_EQ(table->GetColumnCount(), 3);
+    ASSERT_EQ(table->GetRowCount(), 4);
+    const std::vector<std::vector<std::string>> expected = {
+        {"Name", "Description", ""},
+        {"gdp", "Gross domestic product", ""},
+        {"eq01", "LS GDP C", "R2 0.93"},
+        {"", "Out of memory listing objects", ""},
+    };
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) {
+            vstring* text = table->GetCellText(c, r, 0);
+            EXPECT_EQ(text ? std::string(text->c_str()) : std::string(), expected[r][c]) << r << "," << c;
+        }
+    // The longest text of a column sets its width, so nothing is cut.
+    EXPECT_GE(table->GetColumnWidth(1), 29 * 10);
+
+    if (std::system("command -v pdftotext > /dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    TTextEditWindow owner("listprint_objects", "listprint_objects", nullptr);
+    TListSubWindow printed(&owner, metrics);
+    printed.SetItems(items);
+    printed.Print();
+    EXPECT_FALSE(ErrorPending());
+    std::string read;
+    if (FILE* pipe = popen("pdftotext -layout listprint_objects.pdf - 2>/dev/null", "r")) {
+        std::array<char, 4096> buffer;
+        size_t n = 0;
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) read.append(buffer.data(), n);
+        pclose(pipe);
+    }
+    std::remove("listprint_objects.pdf");
+    for (const char* word : {"Name", "gdp", "Gross domestic product", "eq01", "R2 0.93", "Out of memory listing objects"})
+        EXPECT_NE(read.find(word), std::string::npos) << word << " in\n" << read;
 }
 
 class HolderCaptionTest : public uitest::KitTest {};

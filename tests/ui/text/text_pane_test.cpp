@@ -68,6 +68,48 @@ TEST_F(TextPaneTest, AnObjectOfOneCharacterLeavesTheClientEmpty) {
     }
 }
 
+TEST_F(TextPaneTest, TabularTextIsShownInAFixedPitchFaceAtTheEditorFontsSize) {
+    struct Case {
+        int flagA;
+        int weight;
+        const char* face;
+        int appliedWeight;
+    } cases[] = {{0, 400, "Sans", 400}, {1, 400, "Courier New", 400}, {1, 800, "Courier New", 700}};
+    for (const Case& c : cases) {
+        TextObject text;
+        text.SetText("x    y\r\n1.0  2.0\r\n");
+        text.SetDisplayFlags(c.flagA, 0);
+        TTextSubWindow pane(nullptr, &text, false, false, metrics);
+        FontDescription font;
+        font.faceName = "Sans";
+        font.height = 12;
+        font.weight = c.weight;
+        font.italic = 1;
+        pane.Client().SetEditorFont(font);
+        pane.Client().ApplyFont(1.0);
+        pane.OnCreated();
+        EXPECT_EQ(pane.Client().AppliedFace(), c.face) << c.flagA;
+        EXPECT_EQ(pane.Client().AppliedPoints(), 12) << c.flagA;
+        EXPECT_EQ(pane.Client().Text(), "x    y\r1.0  2.0\r");
+    }
+}
+
+TEST_F(TextPaneTest, TheRequestedHeightCoversEveryDisplayLineAndTheMargin) {
+    TextObject text;
+    text.SetText("one\r\ntwo\r\nthree");
+    TTextSubWindow pane(nullptr, &text, false, false, metrics);
+    pane.OnCreated();
+    const int line = pane.Client().LineHeight();
+    EXPECT_EQ(pane.RequestContentHeight(), 3 * line + 2);
+    EXPECT_EQ(pane.RequestedHeight(), 3 * line);
+    // A long line wrapped at a narrow width asks for more.
+    pane.Client().SetText(std::string(30, 'w') + " " + std::string(30, 'w'));
+    const int unwrapped = pane.RequestContentHeight();
+    EXPECT_EQ(unwrapped, line + 2);
+    pane.Client().SetWrapWidth(200);
+    EXPECT_GT(pane.RequestContentHeight(), unwrapped);
+}
+
 TEST_F(TextPaneTest, AnEncryptedProgramShowsThePlaceholderAndSavesItsStoredText) {
     const std::string path = home.Path("secret.prg");
     const std::string lines = "scalar s = 42\r\nshow s\r\n";
