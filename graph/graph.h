@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/objects/view_object.h"
+#include "graph/axis_border_access.h"
 #include "graph/device/graph_device.h"
 #include "graph/draw_object.h"
 #include "graph/graph_attributes.h"
@@ -39,27 +40,6 @@ struct ObsGrpLabel {
         lastObservation.clear();
     }
 };
-
-// One series or matrix column that an axis border shows: its values over
-// the owner's observations (those the mask leaves out are not counted), its
-// name, and for a link series drawn without a lag the link itself, whose
-// source page may give the values instead.
-struct AxisBorderColumn {
-    const double* values = nullptr;
-    int count = 0;
-    const unsigned char* included = nullptr;  // null: every observation
-    std::string name;
-    nobject* link = nullptr;
-};
-
-// Builds the border graph of a distribution kind (0x200000 histogram,
-// 0x300000 kernel density) under `owner`; registered by the statistical
-// layers, without which those kinds give no border.
-struct AxisBorderAccess {
-    Graph* (*MakeDistributionBorder)(uint32_t kind, const AxisBorderColumn& column, Graph* owner) = nullptr;
-};
-void RegisterAxisBorderAccess(const AxisBorderAccess& access);
-const AxisBorderAccess& GetAxisBorderAccess();
 
 // A graph is both a workfile object (the view-object half, type code 4) and
 // the root or a member of a tree of drawn objects (the GraphObject half).
