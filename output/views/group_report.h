@@ -56,6 +56,9 @@ public:
     // frequency is stored into the series.
     void SetTextChars(int column, int row, const char* chars) override;
     void SetTitle(const vstring& title) override;
+    // A font for the whole table: the group's settings keep it and the
+    // label column is measured in it again.
+    void ApplyFont(const LogFont& font);
     int Rebuild() override;
 
     series_list* Group() const { return group_; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@
 #include "data/groups/series_list.h"
 #include "data/lists/group_report_spec.h"
 #include "data/series/series.h"
+#include "output/table/table_measure_access.h"
 #include "output/views/group_report.h"
+#include "support/scoped_hook.h"
 #include "support/series_test_page.h"
 
 namespace {
@@ -198,6 +201,34 @@ TEST_F(QuarterlyReportTest, LayoutLabelsAndMissingText) {
     EXPECT_EQ(Cell(report, 3, s2), "-- ");
     // The last block ends without an empty row.
     EXPECT_EQ(report.Rows().back().kind, 3);
+}
+
+TEST_F(QuarterlyReportTest, AppliedFontIsKeptAndMeasuresTheLabels) {
+    // A display on which bold text is twice as wide as the average
+    // character of 7 pixels.
+    TableMeasureAccess display;
+    display.TextWidth = [](const LogFont& font, int, const char*, int n) { return n * (font.weight >= 700 ? 14 : 7); };
+    display.MeasureFontAtScale = [](const LogFont&, double, int* line, int* width) {
+        *line = 16;
+        *width = 7;
+    };
+    ScopedHook<RegisterTableMeasureAccess, GetTableMeasureAccess> scoped(display);
+    GroupReport report(&group, page.Page());
+    const int plain = report.GetColumnWidth(0);
+    LogFont bold;
+    bold.height = 12;
+    bold.weight = 700;
+    std::snprintf(bold.faceName, sizeof bold.faceName, "%s", "Serif");
+    report.ApplyFont(bold);
+    // The labels "S1" to "S3": two characters more at double width.
+    EXPECT_EQ(report.GetColumnWidth(0) - plain, 20);
+    // The settings keep it, and a new view of the group shows it.
+    EXPECT_EQ(Spec().font[0], 12);
+    GroupReport again(&group, page.Page());
+    ASSERT_NE(again.GetOwnTableFont(), nullptr);
+    EXPECT_EQ(again.GetOwnTableFont()->weight, 700);
+    EXPECT_EQ(std::string(again.GetOwnTableFont()->faceName), "Serif");
+    EXPECT_EQ(again.GetColumnWidth(0), report.GetColumnWidth(0));
 }
 
 TEST_F(QuarterlyReportTest, SampleModesShowTheFirstOrLastObservations) {
