@@ -16,6 +16,7 @@
 #include "data/groups/series_list.h"
 #include "data/lists/group_report_spec.h"
 #include "data/series/series.h"
+#include "output/table/dense_table.h"
 #include "output/table/table_measure_access.h"
 #include "output/views/group_report.h"
 #include "support/scoped_hook.h"
@@ -229,6 +230,25 @@ TEST_F(QuarterlyReportTest, AppliedFontIsKeptAndMeasuresTheLabels) {
     EXPECT_EQ(again.GetOwnTableFont()->weight, 700);
     EXPECT_EQ(std::string(again.GetOwnTableFont()->faceName), "Serif");
     EXPECT_EQ(again.GetColumnWidth(0), report.GetColumnWidth(0));
+
+    // Frozen, the table keeps its font, title, widths and figures.
+    again.SetTitle(vstring("Frozen output"));
+    std::unique_ptr<DenseSheet> frozen(DenseSheet::ConstructFrozenCopy(again));
+    ASSERT_NE(frozen, nullptr) << ErrorCode();
+    EXPECT_EQ(std::string(frozen->GetTitle().c_str()), "Frozen output");
+    EXPECT_EQ(frozen->GetTableFont().weight, 700);
+    EXPECT_EQ(frozen->GetColumnWidth(0), again.GetColumnWidth(0));
+    // The first S1 row of each (a frozen copy may add a rule under the
+    // headings).
+    auto firstS1 = [](Table& table) {
+        for (int r = 0; r < table.GetRowCount(); ++r)
+            if (Cell(table, 0, r) == "S1") return r;
+        return -1;
+    };
+    const int shown = firstS1(again), copied = firstS1(*frozen);
+    ASSERT_GE(shown, 0);
+    ASSERT_GE(copied, 0);
+    for (int c = 1; c <= kAnnualColumn; ++c) EXPECT_EQ(Cell(*frozen, c, copied), Cell(again, c, shown)) << c;
 }
 
 TEST_F(QuarterlyReportTest, SampleModesShowTheFirstOrLastObservations) {
