@@ -6,6 +6,7 @@
 //
 // Class tree: SpreadSheet > MatrixTable > SeriesSpreadSheet;
 // SpreadSheet > ListSpreadSheet > GroupSpreadSheet > GroupDisplaySheet;
+// ListSpreadSheet > PoolSpreadSheet;
 // SpreadSheet > LabeledMatrixTable; SpreadSheet > ResidTable (estimation);
 // SpreadSheet > GroupReport.
 #pragma once
