@@ -238,6 +238,17 @@ void GroupReport::ApplyFont(const LogFont& font) {
     MeasureColumns();
 }
 
+void GroupReport::Print(const char* printerText, int flags) {
+    // Printed labels may be set in bold: the label column is measured for
+    // that while the table prints, then takes its screen width again.
+    const int shown = GetColumnWidth(0);
+    LogFont bold = GetTableFont();
+    bold.weight = 700;
+    Table::SetColumnWidth(0, std::max(shown, LabelColumnWidth(bold)));
+    Table::Print(printerText, flags);
+    Table::SetColumnWidth(0, shown);
+}
+
 int GroupReport::Rebuild() {
     if (ErrorPending() || !group_) return 0;
     LogFont font;
@@ -431,11 +442,14 @@ void GroupReport::MeasureColumns() {
         if (column && column->kind == 1) width = column->firstOfYear ? firstWidth : firstWidth + gap;
         Table::SetColumnWidth(c, width);
     }
-    // The longest label in the table's font, taken up to whole characters
-    // of that font.
-    const LogFont font = GetTableFont();
+    Table::SetColumnWidth(0, LabelColumnWidth(GetTableFont()));
+}
+
+int GroupReport::LabelColumnWidth(const LogFont& font) {
+    // The longest label in the font, taken up to whole characters of the
+    // table's font.
     int lineHeight = 0, charWidth = 0;
-    TableMeasureFontAtScale(font, 1.0, &lineHeight, &charWidth);
+    TableMeasureFontAtScale(GetTableFont(), 1.0, &lineHeight, &charWidth);
     if (charWidth <= 0) charWidth = 1;
     int longest = 0;
     for (const RowEntry& row : rows_) {
@@ -443,7 +457,7 @@ void GroupReport::MeasureColumns() {
         const int pixels = TableTextWidth(font, label.c_str(), static_cast<int>(label.size()));
         longest = std::max(longest, (pixels + charWidth - 1) / charWidth);
     }
-    Table::SetColumnWidth(0, longest * 10 + kLabelMargin + 10);
+    return longest * 10 + kLabelMargin + 10;
 }
 
 std::string GroupReport::RowLabel(const RowEntry& row) {

@@ -3,6 +3,8 @@
 // blocks of years and the frequency check.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -249,6 +251,33 @@ TEST_F(QuarterlyReportTest, AppliedFontIsKeptAndMeasuresTheLabels) {
     ASSERT_GE(shown, 0);
     ASSERT_GE(copied, 0);
     for (int c = 1; c <= kAnnualColumn; ++c) EXPECT_EQ(Cell(*frozen, c, copied), Cell(again, c, shown)) << c;
+}
+
+// Whether a bold font was measured.
+bool& MeasuredBold() {
+    static bool measured = false;
+    return measured;
+}
+
+TEST_F(QuarterlyReportTest, PrintMeasuresTheLabelsInBoldThenRestores) {
+    TableMeasureAccess display;
+    display.TextWidth = [](const LogFont& font, int, const char*, int n) {
+        if (font.weight >= 700) MeasuredBold() = true;
+        return n * 7;
+    };
+    ScopedHook<RegisterTableMeasureAccess, GetTableMeasureAccess> scoped(display);
+    GroupReport report(&group, page.Page());
+    const int shown = report.GetColumnWidth(0);
+    MeasuredBold() = false;
+    char folder[] = "/tmp/ostrel-report-print-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/report.pdf";
+    report.Print(path.c_str(), 0);
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_TRUE(MeasuredBold());
+    EXPECT_EQ(report.GetColumnWidth(0), shown);
+    unlink(path.c_str());
+    rmdir(folder);
 }
 
 TEST_F(QuarterlyReportTest, SampleModesShowTheFirstOrLastObservations) {
