@@ -5,6 +5,7 @@
 // formatted table view reads them.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,11 @@ inline constexpr int kReportSecondRowNone = 0x1001;    // no second row
 // Number formats of a row: the table's format, or automatic.
 inline constexpr int kReportFormatOfTable = -99;
 inline constexpr int kReportFormatAutomatic = -999;
+// The table font as its 50-byte packed form (the record's layout); all zero
+// stands for the application's table font.
+inline constexpr int kReportFontBytes = 50;
+using ReportFont = std::array<unsigned char, kReportFontBytes>;
+
 // Column-group frequencies beside the frequency codes: the page's own, none.
 inline constexpr int kReportNativeFrequency = 51;
 inline constexpr int kReportNoFrequency = 50;
@@ -69,6 +75,7 @@ struct GroupReportSpec {
     int observations;         // N of sample modes 1 and 2
     int yearsPerRow;
     bool displayNamesAsLabels = true;
+    ReportFont font{};
     std::string missingText = "-- ";
 
     std::unique_ptr<GroupReportSpec> Copy() const { return std::make_unique<GroupReportSpec>(*this); }

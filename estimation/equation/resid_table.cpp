@@ -14,6 +14,7 @@
 #include "data/samples/vsample.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
+#include "expr/eval/rpn_equation.h"
 #include "output/views/series_spreadsheet.h"
 #include "workfile/pages/workfile.h"
 
@@ -24,6 +25,30 @@ constexpr int kPlotWidth = 340;
 constexpr int kPlotSpan = 233;
 constexpr int kPlotMargin = 12;
 constexpr int kAbsent = 255;
+
+// The actual values of a formula specification: its left side at each
+// observation (NA where it cannot be evaluated, as before the page's start).
+bool FormulaActuals(const Equation& equation, size_t count, std::vector<double>& actual) {
+    const std::string& text = equation.specification;
+    const size_t sign = SpecificationAssignmentSign(text);
+    if (sign == std::string::npos) {
+        SetErrorWithChars(kErrorSyntax, "", text.c_str());
+        return false;
+    }
+    RPNequation left;
+    left.Compile(text.substr(0, sign).c_str(), 0);
+    if (ErrorPending() || !left.PrepareEvaluation(true)) return false;
+    left.SelectEvaluator(true);
+    actual.assign(count, NA);
+    for (size_t t = 0; t < count; ++t) {
+        actual[t] = left.Evaluate(static_cast<int>(t));
+        if (ErrorPending()) {
+            ClearError();
+            actual[t] = NA;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -129,9 +154,9 @@ ResidTable* MakeResidTable(Equation& equation) {
         EqHandler handler(equation);
         if (ErrorPending() || !handler.ComputeResiduals(residuals)) return nullptr;
         if (!handler.ListColumns(columns, intercept) || columns.empty()) {
-            if (!ErrorPending())
-                SetErrorWithChars(kErrorNotAvailableYet, "The residual table of a formula specification", "");
-            return nullptr;
+            if (ErrorPending()) return nullptr;
+            columns.assign(1, {});
+            if (!FormulaActuals(equation, residuals.size(), columns[0])) return nullptr;
         }
     }
     const std::string& used =

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/numbers/display_format.h"
 #include "core/numbers/na.h"
@@ -22,6 +23,7 @@
 #include "data/series/series.h"
 #include "data/series/series_display.h"
 #include "data/series/series_reference.h"
+#include "output/table/table_measure_access.h"
 #include "output/views/table_dialog_access.h"
 
 namespace {
@@ -172,6 +174,51 @@ int ReportAutomaticFormat(const std::vector<double>& values) {
     return std::max(-e, 2 - f);
 }
 
+namespace {
+
+// A font in the packed layout of the settings record: height, width,
+// escapement, orientation and weight as 16-bit values, the eight attribute
+// bytes, the 32-byte face name.
+ReportFont PackFont(const LogFont& font) {
+    ReportFont packed{};
+    size_t at = 0;
+    for (int value : {font.height, font.width, font.escapement, font.orientation, font.weight}) {
+        const auto bits = static_cast<uint16_t>(value);
+        packed[at++] = static_cast<unsigned char>(bits & 0xFF);
+        packed[at++] = static_cast<unsigned char>(bits >> 8);
+    }
+    for (uint8_t b : {font.italic, font.underline, font.strikeOut, font.charSet, font.outPrecision,
+                      font.clipPrecision, font.quality, font.pitchAndFamily})
+        packed[at++] = b;
+    std::memcpy(packed.data() + at, font.faceName, sizeof font.faceName);
+    packed[kReportFontBytes - 1] = 0;
+    return packed;
+}
+
+// False for a zero height: the settings name no font of their own.
+bool UnpackFont(const ReportFont& packed, LogFont* font) {
+    size_t at = 0;
+    int values[5];
+    for (int& value : values) {
+        value = static_cast<int16_t>(packed[at] | (packed[at + 1] << 8));
+        at += 2;
+    }
+    if (values[0] == 0) return false;
+    font->height = values[0];
+    font->width = values[1];
+    font->escapement = values[2];
+    font->orientation = values[3];
+    font->weight = values[4];
+    for (uint8_t* field : {&font->italic, &font->underline, &font->strikeOut, &font->charSet, &font->outPrecision,
+                           &font->clipPrecision, &font->quality, &font->pitchAndFamily})
+        *field = packed[at++];
+    std::memcpy(font->faceName, packed.data() + at, sizeof font->faceName);
+    font->faceName[sizeof font->faceName - 1] = 0;
+    return true;
+}
+
+}  // namespace
+
 GroupReport::GroupReport(series_list* shown, viewObject* page)
     : SpreadSheet(1, 1, shown, false, page), group_(shown) {
     kind_ = kTableKindGroupReport;
@@ -184,8 +231,28 @@ void GroupReport::SetTitle(const vstring& title) {
     if (group_) group_->GetReportSpecOrDefault().title = std::string(title.c_str());
 }
 
+void GroupReport::ApplyFont(const LogFont& font) {
+    if (!group_) return;
+    SetTableFont(font);
+    group_->GetReportSpecOrDefault().font = PackFont(font);
+    MeasureColumns();
+}
+
+void GroupReport::Print(const char* printerText, int flags) {
+    // Printed labels may be set in bold: the label column is measured for
+    // that while the table prints, then takes its screen width again.
+    const int shown = GetColumnWidth(0);
+    LogFont bold = GetTableFont();
+    bold.weight = 700;
+    Table::SetColumnWidth(0, std::max(shown, LabelColumnWidth(bold)));
+    Table::Print(printerText, flags);
+    Table::SetColumnWidth(0, shown);
+}
+
 int GroupReport::Rebuild() {
     if (ErrorPending() || !group_) return 0;
+    LogFont font;
+    if (UnpackFont(group_->GetReportSpecOrDefault().font, &font)) SetTableFont(font);
     if (!LayOut()) return 0;
     MeasureColumns();
     const GroupReportSpec& spec = group_->GetReportSpecOrDefault();
@@ -375,9 +442,22 @@ void GroupReport::MeasureColumns() {
         if (column && column->kind == 1) width = column->firstOfYear ? firstWidth : firstWidth + gap;
         Table::SetColumnWidth(c, width);
     }
-    size_t longest = 0;
-    for (const RowEntry& row : rows_) longest = std::max(longest, RowLabel(row).size());
-    Table::SetColumnWidth(0, static_cast<int>(longest) * 10 + kLabelMargin + 10);
+    Table::SetColumnWidth(0, LabelColumnWidth(GetTableFont()));
+}
+
+int GroupReport::LabelColumnWidth(const LogFont& font) {
+    // The longest label in the font, taken up to whole characters of the
+    // table's font.
+    int lineHeight = 0, charWidth = 0;
+    TableMeasureFontAtScale(GetTableFont(), 1.0, &lineHeight, &charWidth);
+    if (charWidth <= 0) charWidth = 1;
+    int longest = 0;
+    for (const RowEntry& row : rows_) {
+        const std::string label = RowLabel(row);
+        const int pixels = TableTextWidth(font, label.c_str(), static_cast<int>(label.size()));
+        longest = std::max(longest, (pixels + charWidth - 1) / charWidth);
+    }
+    return longest * 10 + kLabelMargin + 10;
 }
 
 std::string GroupReport::RowLabel(const RowEntry& row) {

@@ -56,6 +56,11 @@ public:
     // frequency is stored into the series.
     void SetTextChars(int column, int row, const char* chars) override;
     void SetTitle(const vstring& title) override;
+    // A font for the whole table: the group's settings keep it and the
+    // label column is measured in it again.
+    void ApplyFont(const LogFont& font);
+    // Prints with the label column measured in bold.
+    void Print(const char* printerText, int flags) override;
     int Rebuild() override;
 
     series_list* Group() const { return group_; }
@@ -91,6 +96,8 @@ public:
 private:
     bool LayOut();
     void MeasureColumns();
+    // The label column's width for the labels set in the font.
+    int LabelColumnWidth(const LogFont& font);
     std::string RowLabel(const RowEntry& row);
     double RowValue(const RowEntry& row, int column);
     // The column entry of a table column in a block.

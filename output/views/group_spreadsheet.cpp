@@ -177,8 +177,9 @@ cell* GroupSpreadSheet::ValueCell(int member, int obs) {
     valCell& number = numberView_;
     number.InitRecord();
     number.ApplyCellFormat(format, editable);
-    const double value = shown ? GetTransformedValue(*shown, obs, shift, kTransformLevel) : NA;
-    number.SetNumber(value, format.GetPart(0).word);
+    const int code = ShownTransform();
+    const double value = shown ? GetTransformedValue(*shown, obs, shift, code) : NA;
+    number.SetNumber(value, format.GetPart(code == kTransformLevel ? 0 : code).word);
     return &number;
 }
 
@@ -235,6 +236,7 @@ void GroupSpreadSheet::SortIndex() {
     int used = 0;
     while (used < 3 && keys[used] != 0 && std::abs(keys[used]) <= group_->Count()) ++used;
     if (used == 0) return;
+    const int code = ShownTransform();
     // Each key's values by observation, read once before the sort.
     struct Key {
         bool text = false;
@@ -261,7 +263,7 @@ void GroupSpreadSheet::SortIndex() {
             key.values.assign(static_cast<size_t>(count), NA);
             if (shown)
                 for (int obs = 0; obs < count; ++obs)
-                    key.values[static_cast<size_t>(obs)] = GetTransformedValue(*shown, obs, shift, kTransformLevel);
+                    key.values[static_cast<size_t>(obs)] = GetTransformedValue(*shown, obs, shift, code);
         }
     }
     // Missing values and empty texts sort last whatever the direction;
@@ -299,6 +301,22 @@ void GroupSpreadSheet::SetSortOrder(int key1, int key2, int key3, int observatio
         return;
     }
     group_->SetSortKeys(key1, key2, key3, observationDescending ? 1 : 0);
+    Rebuild();
+}
+
+int GroupSpreadSheet::ShownTransform() const {
+    // The group's format kind starts at the value-map code, which members
+    // show as their levels.
+    const int code = group_ ? static_cast<int>(group_->cellFormat.kind) : static_cast<int>(kTransformLevel);
+    return code > kTransformLevel && code < kTransformValueMap ? code : kTransformLevel;
+}
+
+void GroupSpreadSheet::SetDisplayTransform(int code) {
+    if (ErrorPending() || !group_ || code < kTransformLevel || code > kTransformValueMap) return;
+    group_->cellFormat.kind = static_cast<int8_t>(code);
+    // Sort keys over the old figures would reorder by values not shown.
+    group_->SetSortKeys(0, 0, 0, 0);
+    group_->MarkModified();
     Rebuild();
 }
 
@@ -341,11 +359,16 @@ int GroupSpreadSheet::InsertDeleteObs(const int selection[4], int deleting) {
     const bool asked = !HasSwitch(kSheetEditMode);
     if (!ConfirmEditMode(deleting)) return 0;
     // The label column in the selection shifts the entire rows.
-    const int firstMember = left <= 0 ? 0 : left - 1;
-    const int lastMember = left <= 0 ? group_->Count() - 1 : std::min(right - 1, group_->Count() - 1);
+    int entireRow = left <= 0 ? 1 : 0;
     const int first = top < 1 ? 1 : top;
-    if (first - 1 >= static_cast<int>(index_.size()) || firstMember > lastMember) return 0;
+    if (first - 1 >= static_cast<int>(index_.size()) || (!entireRow && left - 1 >= group_->Count())) return 0;
     const int last = std::min(bottom, static_cast<int>(index_.size()));
+    int start = index_[static_cast<size_t>(first - 1)];
+    int count = last - first + 1;
+    if (!AskInsertDelete(true, deleting, &start, &count, &entireRow)) return 0;
+    const int firstMember = entireRow ? 0 : left - 1;
+    const int lastMember = entireRow ? group_->Count() - 1 : std::min(right - 1, group_->Count() - 1);
+    if (firstMember > lastMember) return 0;
     std::vector<series*> affected;
     for (int i = firstMember; i <= lastMember; ++i) {
         series* shown = EditableMember(i);
@@ -355,8 +378,6 @@ int GroupSpreadSheet::InsertDeleteObs(const int selection[4], int deleting) {
         }
         if (std::find(affected.begin(), affected.end(), shown) == affected.end()) affected.push_back(shown);
     }
-    const int start = index_[static_cast<size_t>(first - 1)];
-    const int count = last - first + 1;
     const bool reversed = (option & 1) != 0;
     for (series* shown : affected) ShiftObservations(*shown, start, count, deleting != 0, reversed);
     if (asked) SetSwitch(kSheetEditMode, true);
@@ -398,7 +419,7 @@ int GroupSpreadSheet::SetCellTextAs(int column, int row, const char* chars, int 
     const int position = PositionAt(column, row);
     series* shown = EditableMember(member);
     if (position < 0 || !shown) return 0;
-    SetObservationText(*shown, text.c_str(), index_[static_cast<size_t>(position)], 0, kTransformLevel,
+    SetObservationText(*shown, text.c_str(), index_[static_cast<size_t>(position)], 0, ShownTransform(),
                        group_->GetElementFormat(member));
     return ErrorPending() ? 0 : 1;
 }

@@ -58,6 +58,10 @@ public:
     int InsertDeleteObs(const int selection[4], int deleting) override;
     // The "GROUP_SORT" dialog; 1 when the order changed.
     int SortDialog() override;
+    void SetDisplayTransform(int code) override;
+    // The transform the members are shown in: the group's, level when it
+    // keeps none.
+    int ShownTransform() const;
     // Keys: 1-based members, negative descending, 0 observation order;
     // observationDescending orders the observations where they are a key.
     void SetSortOrder(int key1, int key2, int key3, int observationDescending);

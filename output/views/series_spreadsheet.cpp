@@ -266,15 +266,16 @@ int SeriesSpreadSheet::InsertDeleteObs(const int selection[4], int deleting) {
     }
     const bool asked = !HasSwitch(kSheetEditMode);
     if (!ConfirmEditMode(deleting)) return 0;
-    if (!SeriesTakesValues(*series_)) {
-        SetError(kErrorInsertUneditableSeries);
-        return 0;
-    }
     int first = ObservationAt(left < 1 ? 1 : left, top);
     int last = ObservationAt(right < 1 ? 1 : right, bottom);
     if (first < 0 || last < 0) return 0;
     const bool reversed = series_->SortOrder() == 1;
-    const int start = first, count = std::abs(last - first) + 1;
+    int start = first, count = std::abs(last - first) + 1, entireRow = 1;
+    if (!AskInsertDelete(false, deleting, &start, &count, &entireRow)) return 0;
+    if (!SeriesTakesValues(*series_)) {
+        SetError(kErrorInsertUneditableSeries);
+        return 0;
+    }
     ShiftObservations(*series_, start, count, deleting != 0, reversed);
     if (asked) SetSwitch(kSheetEditMode, true);
     Rebuild();
@@ -284,6 +285,15 @@ int SeriesSpreadSheet::InsertDeleteObs(const int selection[4], int deleting) {
 void SeriesSpreadSheet::SetSortOrder(bool byValue, bool descending) {
     if (!series_) return;
     series_->SetSortOrder((byValue ? 2 : 0) + (descending ? 1 : 0));
+    Rebuild();
+}
+
+void SeriesSpreadSheet::SetDisplayTransform(int code) {
+    if (ErrorPending() || !series_ || code < kTransformLevel || code > kTransformValueMap) return;
+    // An order by value would follow the old figures.
+    series_->cellFormat.kind = static_cast<int8_t>(code);
+    series_->SetSortOrder(0);
+    series_->MarkModified();
     Rebuild();
 }
 

@@ -38,6 +38,7 @@ public:
     int InsertDeleteObs(const int selection[4], int deleting) override;
     // The "SERIES_SORT" dialog; the rows are rebuilt after OK.
     int SortDialog() override;
+    void SetDisplayTransform(int code) override;
     // By observation (byValue false) or by value, descending or not.
     void SetSortOrder(bool byValue, bool descending);
 

@@ -1,6 +1,8 @@
 // The base of the computed spreadsheet views.
 #include "output/views/spread_sheet.h"
 
+#include <string>
+
 #include "output/views/table_dialog_access.h"
 
 #include "core/objects/current_page.h"
@@ -8,7 +10,11 @@
 #include "core/objects/observation_sample.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes.h"
+#include "data/dates/date_settings.h"
 #include "data/samples/sample.h"
+#include "data/series/series_reference.h"
+#include "output/views/series_spreadsheet.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -87,6 +93,36 @@ bool SpreadSheet::ConfirmEditMode(int deleting) {
     const ObjectWindowAccess& windows = GetObjectWindowAccess();
     const int answer = windows.AskQuestion ? windows.AskQuestion("MSG_QUESTION_YN", question) : kAnswerYes;
     return answer == kAnswerYes;
+}
+
+bool SpreadSheet::AskInsertDelete(bool inGroup, int deleting, int* start, int* count, int* entireRow) {
+    const TableDialogAccess& dialogs = GetTableDialogAccess();
+    if (!dialogs.InsertDeleteObsDialog) return true;
+    constexpr size_t kStartTextLimit = 31;
+    InsertDeleteObsRequest request;
+    request.start = std::string(PageObservationLabel(*start).c_str()).substr(0, kStartTextLimit);
+    request.count = *count;
+    request.entireRow = *entireRow;
+    const std::string shown = request.start;
+    const char* name = inGroup && !*entireRow ? (deleting ? "GROUP_DELETEOBS" : "GROUP_INSERTOBS")
+                                              : (deleting ? "SERIES_DELETEOBS" : "SERIES_INSERTOBS");
+    if (dialogs.InsertDeleteObsDialog(name, &request) != 1) return false;
+    if (request.count < 1) return false;
+    // The text is read back only when it was changed: the label of a page
+    // with identifiers need not read as a date.
+    if (request.start != shown) {
+        const vsample range = CurrentPageRange();
+        const long long obs = range.DateTextToObs(request.start.c_str(), DateFormatSetting(), false);
+        if (ErrorPending()) return false;
+        if (obs < 0 || obs >= range.count) {
+            SetError(kErrorSampleOutsideRange);
+            return false;
+        }
+        *start = static_cast<int>(obs);
+    }
+    *count = request.count;
+    if (inGroup) *entireRow = request.entireRow != 0;
+    return true;
 }
 
 namespace {

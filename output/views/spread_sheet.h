@@ -6,6 +6,7 @@
 //
 // Class tree: SpreadSheet > MatrixTable > SeriesSpreadSheet;
 // SpreadSheet > ListSpreadSheet > GroupSpreadSheet > GroupDisplaySheet;
+// ListSpreadSheet > PoolSpreadSheet;
 // SpreadSheet > LabeledMatrixTable; SpreadSheet > ResidTable (estimation);
 // SpreadSheet > GroupReport.
 #pragma once
@@ -78,6 +79,11 @@ public:
     virtual int InsertDeleteObs(const int selection[4], int deleting);
     // The sort dialog of the view; 1 when the order changed.
     virtual int SortDialog() { return 0; }
+    // Shows the data in a display transform (the codes of series_display.h:
+    // 0 level to 7 log difference): the object keeps it, its sort returns
+    // to observation order, it is marked changed and the rows are rebuilt.
+    // Views that show no series ignore it.
+    virtual void SetDisplayTransform(int) {}
 
 protected:
     // The observations 0..count-1 that the switch and sample allow, in
@@ -87,6 +93,11 @@ protected:
     ModificationStamp PageSampleStamp() const;
     // The question before an edit outside edit mode: true to go on.
     bool ConfirmEditMode(int deleting);
+    // The insert/delete dialog over the selection's first observation, its
+    // count and, for a group (inGroup), whether whole rows shift; they come
+    // back as edited. True to go on; false on Cancel, or with the error
+    // pending for a start outside the page.
+    bool AskInsertDelete(bool inGroup, int deleting, int* start, int* count, int* entireRow);
 
     nobject* source_;
     bool ownsSource_;

@@ -2,7 +2,8 @@
 // order dialogs, the table file save dialog, the cell comment dialog and the
 // choice of a new series' kind. The window kit registers it at start-up;
 // without it (batch runs, tests of the views alone) each asks nothing and
-// answers Cancel, so the caller keeps what it had.
+// answers Cancel, so the caller keeps what it had; only the insert and
+// delete of observations then goes on with the selection as it stands.
 #pragma once
 
 #include <string>
@@ -32,6 +33,16 @@ struct TableFileSaveSettings {
     std::string naText = "NA";
 };
 
+// An insert or delete of observations as its dialog edits it: the first
+// observation as its date text (at most 31 characters), the number of
+// observations and whether every series of the group shifts (1) or only the
+// selected ones (0).
+struct InsertDeleteObsRequest {
+    std::string start;
+    int count = 1;
+    int entireRow = 0;
+};
+
 // Kinds of a new series chosen in the create dialog: -1 keep the corrected
 // text (add it as a name or expression), 0 numeric, 1 numeric holding
 // dates, 2 alpha.
@@ -55,6 +66,10 @@ struct TableDialogAccess {
     // "TAB_GRP_INSERT": the names or expressions to insert into a group
     // view, separated by blanks. 1 after OK.
     int (*InsertSeriesDialog)(std::string* text) = nullptr;
+    // "SERIES_INSERTOBS", "SERIES_DELETEOBS" (one series, or whole rows of
+    // a group), "GROUP_INSERTOBS", "GROUP_DELETEOBS" (selected series of a
+    // group): the request in and out. 1 after OK.
+    int (*InsertDeleteObsDialog)(const char* templateName, InsertDeleteObsRequest* request) = nullptr;
     // "TAB_GRS_ENTRY": a member's rows of the group's formatted table.
     // 1 after OK, with the record edited.
     int (*ReportRowDialog)(GroupMemberRowSpec* row) = nullptr;

@@ -4,6 +4,7 @@
 // save and a load of the workfile (records 40 and 41).
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "data/groups/series_list.h"
@@ -99,6 +100,12 @@ TEST_F(GroupReportDialogsTest, TableDialogSettingsSurviveTheWorkfile) {
                    ControlInput::Text(kReportLabelEdit + kReportRowStep, "growth")});
     ASSERT_EQ(report.RowDialog(5), 1) << "the member is clamped to the group";
     EXPECT_EQ(std::string(report.GetTitle().c_str()), "Output table");
+    LogFont font;
+    font.height = 11;
+    font.weight = 700;
+    font.italic = 1;
+    std::snprintf(font.faceName, sizeof font.faceName, "%s", "Mono");
+    report.ApplyFont(font);
 
     char folder[] = "/tmp/ostrel-report-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
@@ -120,6 +127,12 @@ TEST_F(GroupReportDialogsTest, TableDialogSettingsSurviveTheWorkfile) {
     EXPECT_EQ(spec->title, ReportText("Output table"));
     EXPECT_EQ(spec->missingText, "not availa") << "at most 10 characters";
     EXPECT_FALSE(spec->displayNamesAsLabels);
+    // The font record: 16-bit height, width, escapement, orientation and
+    // weight, eight attribute bytes (italic first), the 32-byte face.
+    EXPECT_EQ(spec->font[0] | (spec->font[1] << 8), 11);
+    EXPECT_EQ(spec->font[8] | (spec->font[9] << 8), 700);
+    EXPECT_EQ(spec->font[10], 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(spec->font.data() + 18)), "Mono");
     const GroupMemberRowSpec* row = back->Entry(0).rowSpec.get();
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->heading, ReportText("Totals"));

@@ -206,4 +206,47 @@ TEST_F(TableViewDialogsTest, NewSeriesKinds) {
     EXPECT_EQ(Dialogs().NewSeriesDialog("TAB_GRP_INVLD_NAME", &text, &kind), kCancelAllButton);
 }
 
+TEST_F(TableViewDialogsTest, InsertDeleteObservationsRequest) {
+    // The dialog opens on the selection's request and gives back what was
+    // typed; the group's forms also choose whole rows.
+    InsertDeleteObsRequest request{"1990Q3", 2, 0};
+    driver.Answer("GROUP_INSERTOBS", kIdOk,
+                  {ControlInput::Text(kInsDelStartEdit, "1991Q1"), ControlInput::Text(kInsDelCountEdit, "3"),
+                   ControlInput::Value(kInsDelEntireRowRadio, 1)});
+    ASSERT_EQ(Dialogs().InsertDeleteObsDialog("GROUP_INSERTOBS", &request), 1);
+    EXPECT_EQ(Last().caption, "Insert Observations");
+    EXPECT_EQ(request.start, "1991Q1");
+    EXPECT_EQ(request.count, 3);
+    EXPECT_EQ(request.entireRow, 1);
+    // The methods are one choice: picking the selected series clears the
+    // whole rows it opened on.
+    driver.Answer("GROUP_DELETEOBS", kIdOk, {ControlInput::Value(kInsDelSelectedRadio, 1)});
+    ASSERT_EQ(Dialogs().InsertDeleteObsDialog("GROUP_DELETEOBS", &request), 1);
+    EXPECT_EQ(ValueOf(Last(), kInsDelEntireRowRadio), 1);
+    EXPECT_EQ(request.entireRow, 0);
+
+    // The series form shows the request and its warning; it has no method.
+    driver.Answer("SERIES_DELETEOBS", kIdOk);
+    ASSERT_EQ(Dialogs().InsertDeleteObsDialog("SERIES_DELETEOBS", &request), 1);
+    EXPECT_EQ(Last().caption, "Delete Observations");
+    EXPECT_EQ(Shown(Last(), kInsDelStartEdit)->text, "1991Q1");
+    EXPECT_EQ(Shown(Last(), kInsDelCountEdit)->text, "3");
+    EXPECT_EQ(Shown(Last(), kInsDelEntireRowRadio), nullptr);
+    bool warned = false;
+    for (const DialogControl& control : Last().pages.at(0).controls)
+        warned = warned || control.text == "All data after the selected observation will be shifted up.";
+    EXPECT_TRUE(warned);
+
+    // A count that is not a positive whole number keeps the dialog open;
+    // Cancel then leaves the request.
+    for (const char* count : {"0", "two"}) {
+        uitest::State().notices.clear();
+        driver.Answer("SERIES_INSERTOBS", kIdOk, {ControlInput::Text(kInsDelCountEdit, count)});
+        driver.Answer("SERIES_INSERTOBS", kIdCancel);
+        EXPECT_EQ(Dialogs().InsertDeleteObsDialog("SERIES_INSERTOBS", &request), 0) << count;
+        EXPECT_EQ(uitest::State().notices.size(), 1u) << count;
+        EXPECT_EQ(request.count, 3);
+    }
+}
+
 }  // namespace

@@ -101,6 +101,39 @@ void AddTemplates() {
         AddButtons(t, 86);
         RegisterDialogTemplate(t);
     }
+    // The insert and delete of observations: the group's forms also choose
+    // between the selected series and whole rows.
+    for (const char* name : {"SERIES_INSERTOBS", "SERIES_DELETEOBS", "GROUP_INSERTOBS", "GROUP_DELETEOBS"}) {
+        const std::string text(name);
+        const bool deleting = text.find("DELETE") != std::string::npos;
+        const bool group = text.rfind("GROUP", 0) == 0;
+        DialogTemplate t;
+        t.name = name;
+        t.caption = deleting ? "Delete Observations" : "Insert Observations";
+        t.clientWidth = 340;
+        t.clientHeight = group ? 190 : 150;
+        Add(t, 0xFFFF, ControlKind::kStatic, "Start observation", 10, 12, 130, 14);
+        Add(t, kInsDelStartEdit, ControlKind::kEdit, "", 150, 10, 180, 18);
+        Add(t, 0xFFFF, ControlKind::kStatic, "Number of observations", 10, 38, 130, 14);
+        Add(t, kInsDelCountEdit, ControlKind::kEdit, "", 150, 36, 80, 18);
+        int y = 64;
+        if (group) {
+            Add(t, kInsDelSelectedRadio, ControlKind::kRadioButton, "Shift selected series only", 10, y, 320, 16);
+            Add(t, kInsDelEntireRowRadio, ControlKind::kRadioButton, "Shift entire row (all series)", 10, y + 20,
+                320, 16);
+            y += 44;
+        }
+        Add(t, 0xFFFF, ControlKind::kStatic,
+            deleting ? "Warning: Delete does not change the Workfile Range."
+                     : "Warning: Insert does not change the Workfile Range",
+            10, y, 320, 14);
+        Add(t, 0xFFFF, ControlKind::kStatic,
+            deleting ? "All data after the selected observation will be shifted up."
+                     : "and may cause a loss of data in the end observation.",
+            10, y + 16, 320, 14);
+        AddButtons(t, t.clientHeight - 34);
+        RegisterDialogTemplate(t);
+    }
     for (int invalid = 0; invalid < 2; ++invalid) {
         DialogTemplate t;
         t.name = invalid ? "TAB_GRP_INVLD_NAME" : "TAB_GRP_NEWSER";
@@ -492,6 +525,53 @@ int RunNewSeriesDialog(const char* templateName, std::string* text, int* kind) {
     return answer;
 }
 
+// --- inserting and deleting observations ---------------------------------------------------
+
+class InsDelObsDialog : public TDialog {
+public:
+    InsDelObsDialog(const char* templateName, InsertDeleteObsRequest* request)
+        : TDialog(nullptr, templateName), group_(std::string(templateName).rfind("GROUP", 0) == 0),
+          request_(request) {}
+
+    bool DoDataExchange(bool save) override {
+        constexpr int kStartTextLimit = 31;
+        if (!save) {
+            ExchangeEditString(*this, false, kInsDelStartEdit, request_->start, kStartTextLimit);
+            ExchangeEditInt(*this, false, kInsDelCountEdit, request_->count);
+            if (group_) {
+                SetControlValue(kInsDelSelectedRadio, request_->entireRow ? 0 : 1);
+                SetControlValue(kInsDelEntireRowRadio, request_->entireRow ? 1 : 0);
+            }
+            return true;
+        }
+        int count = 0;
+        if (!ExchangeEditInt(*this, true, kInsDelCountEdit, count) || count < 1) {
+            SetError(kErrorInsufficientObservations);
+            ShowError();
+            return false;
+        }
+        request_->count = count;
+        request_->start = ControlText(kInsDelStartEdit).substr(0, kStartTextLimit);
+        if (group_) request_->entireRow = Control(kInsDelEntireRowRadio).value ? 1 : 0;
+        return true;
+    }
+
+    void OnControlChanged(const DialogControl& control) override {
+        // The two methods are one choice.
+        if (control.value && (control.id == kInsDelSelectedRadio || control.id == kInsDelEntireRowRadio))
+            SetControlValue(control.id == kInsDelSelectedRadio ? kInsDelEntireRowRadio : kInsDelSelectedRadio, 0);
+    }
+
+private:
+    bool group_;
+    InsertDeleteObsRequest* request_;
+};
+
+int RunInsertDeleteObsDialog(const char* templateName, InsertDeleteObsRequest* request) {
+    return RunDialogOnCopy(*request,
+                           [&](InsertDeleteObsRequest* edited) { return new InsDelObsDialog(templateName, edited); });
+}
+
 }  // namespace
 
 void RegisterTableViewDialogsWithTheKit() {
@@ -504,6 +584,7 @@ void RegisterTableViewDialogsWithTheKit() {
     access.CellCommentDialog = RunCellCommentDialog;
     access.NewSeriesDialog = RunNewSeriesDialog;
     access.InsertSeriesDialog = RunInsertSeriesDialog;
+    access.InsertDeleteObsDialog = RunInsertDeleteObsDialog;
     FillGroupReportDialogAccess(access);
     RegisterTableDialogAccess(access);
 }

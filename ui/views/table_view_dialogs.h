@@ -1,7 +1,9 @@
 // The dialogs of the spreadsheet views and tables: the sort order of a
 // series ("SERIES_SORT") and of a group ("GROUP_SORT"), the table file save
 // options ("TAB_FILESAVE"), the cell comment ("TAB_CELLCOMMENT") and the
-// kind of a new series in a group ("TAB_GRP_NEWSER", "TAB_GRP_INVLD_NAME").
+// kind of a new series in a group ("TAB_GRP_NEWSER", "TAB_GRP_INVLD_NAME")
+// and the insert and delete of observations ("SERIES_INSERTOBS",
+// "SERIES_DELETEOBS", "GROUP_INSERTOBS", "GROUP_DELETEOBS").
 // They reach the views through the output library's TableDialogAccess.
 #pragma once
 
@@ -26,6 +28,10 @@ constexpr int kNewSeriesDatesRadio = 1242;
 constexpr int kNewSeriesAlphaRadio = 1243;
 constexpr int kNewSeriesNameEdit = 1244;
 constexpr int kInsertSeriesEdit = 1251;
+constexpr int kInsDelStartEdit = 1261;
+constexpr int kInsDelCountEdit = 1262;
+constexpr int kInsDelSelectedRadio = 1263;
+constexpr int kInsDelEntireRowRadio = 1264;
 constexpr int kCancelAllButton = 6663;
 
 // The longest cell comment.

@@ -15,9 +15,9 @@ namespace {
 
 // The layout word both records begin with.
 constexpr int16_t kReportLayout = 2;
-// The compact font record; zeros stand for the application's table font,
-// which is all a group's settings know of fonts.
-constexpr int kFontRecordBytes = 50;
+// The compact font record, kept in the settings as it lies; zeros stand
+// for the application's table font.
+constexpr int kFontRecordBytes = kReportFontBytes;
 
 void AppendText(diskBuffer& builder, const ReportText& text) {
     if (!text) {
@@ -72,8 +72,7 @@ bool WriteGroupReportRecord(workIOFile* file, const GroupReportSpec& spec, Recor
     builder.AppendShort(Short(spec.yearsPerRow));
     builder.AppendShort(Short(spec.observations));
     builder.AppendShort(spec.displayNamesAsLabels ? 1 : 0);
-    const unsigned char font[kFontRecordBytes] = {};
-    builder.Append(font, kFontRecordBytes);
+    builder.Append(spec.font.data(), kFontRecordBytes);
     AppendText(builder, spec.missingText);
     builder.Flush(header, nullptr, 0);
     return !ErrorPending();
@@ -113,8 +112,7 @@ std::unique_ptr<GroupReportSpec> ReadGroupReportRecord(workIOFile* file, const R
     spec->yearsPerRow = cursor.ReadShort();
     spec->observations = cursor.ReadShort();
     spec->displayNamesAsLabels = cursor.ReadShort() != 0;
-    unsigned char font[kFontRecordBytes];
-    cursor.ReadBytes(font, kFontRecordBytes);
+    cursor.ReadBytes(spec->font.data(), kFontRecordBytes);
     const ReportText missing = ReadText(cursor);
     spec->missingText = missing.value_or("");
     if (ErrorPending()) return nullptr;

@@ -1,6 +1,7 @@
 // The residual table of an equation: fitted values against R, plot
 // positions on the residuals' scale with the standard-error marks, hidden
-// rows outside the sample, missing residuals and a perfect fit.
+// rows outside the sample, missing residuals, a perfect fit and the left
+// side of a formula specification as the actual values.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -69,6 +70,23 @@ TEST_F(ResidTableTest, FittedValuesAndPlotPositions) {
     EXPECT_NE(table->GetRowStyle(191) & kRowHidden, 0);
     EXPECT_NE(table->GetRowStyle(190) & kRowLineUnder, 0);
     EXPECT_NE(table->GetRowStyle(0) & kRowLineUnder, 0);
+}
+
+TEST_F(ResidTableTest, FormulaSpecificationShowsItsLeftSide) {
+    // lm(2 * y ~ x1) fits 2 * fitted(lm(y ~ x1)) with 2 * its residuals, so
+    // the rows above scale by 2; the actual is the left side 2 * Y.
+    Equation eq;
+    Estimate(eq, "2*Y = C(1) + C(2)*X1", nullptr, "11 190");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    std::unique_ptr<ResidTable> table(MakeResidTable(eq));
+    ASSERT_NE(table, nullptr) << ErrorCode();
+    for (const auto& row : kRows) {
+        EXPECT_NEAR(Value(*table, 1, row.t), 2 * (row.fitted + row.residual), 1e-9) << row.t;
+        EXPECT_NEAR(Value(*table, 2, row.t), 2 * row.fitted, 1e-9) << row.t;
+        EXPECT_NEAR(Value(*table, 3, row.t), 2 * row.residual, 1e-9) << row.t;
+    }
+    EXPECT_NEAR(table->PlotScale(), 233 / (4 * kLargest), 1e-9);
+    EXPECT_NE(table->GetRowStyle(10) & kRowHidden, 0);
 }
 
 TEST(ResidTableAlone, MissingResidualAndPerfectFit) {

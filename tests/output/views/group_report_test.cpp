@@ -3,7 +3,10 @@
 // blocks of years and the frequency check.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +18,10 @@
 #include "data/groups/series_list.h"
 #include "data/lists/group_report_spec.h"
 #include "data/series/series.h"
+#include "output/table/dense_table.h"
+#include "output/table/table_measure_access.h"
 #include "output/views/group_report.h"
+#include "support/scoped_hook.h"
 #include "support/series_test_page.h"
 
 namespace {
@@ -198,6 +204,80 @@ TEST_F(QuarterlyReportTest, LayoutLabelsAndMissingText) {
     EXPECT_EQ(Cell(report, 3, s2), "-- ");
     // The last block ends without an empty row.
     EXPECT_EQ(report.Rows().back().kind, 3);
+}
+
+TEST_F(QuarterlyReportTest, AppliedFontIsKeptAndMeasuresTheLabels) {
+    // A display on which bold text is twice as wide as the average
+    // character of 7 pixels.
+    TableMeasureAccess display;
+    display.TextWidth = [](const LogFont& font, int, const char*, int n) { return n * (font.weight >= 700 ? 14 : 7); };
+    display.MeasureFontAtScale = [](const LogFont&, double, int* line, int* width) {
+        *line = 16;
+        *width = 7;
+    };
+    ScopedHook<RegisterTableMeasureAccess, GetTableMeasureAccess> scoped(display);
+    GroupReport report(&group, page.Page());
+    const int plain = report.GetColumnWidth(0);
+    LogFont bold;
+    bold.height = 12;
+    bold.weight = 700;
+    std::snprintf(bold.faceName, sizeof bold.faceName, "%s", "Serif");
+    report.ApplyFont(bold);
+    // The labels "S1" to "S3": two characters more at double width.
+    EXPECT_EQ(report.GetColumnWidth(0) - plain, 20);
+    // The settings keep it, and a new view of the group shows it.
+    EXPECT_EQ(Spec().font[0], 12);
+    GroupReport again(&group, page.Page());
+    ASSERT_NE(again.GetOwnTableFont(), nullptr);
+    EXPECT_EQ(again.GetOwnTableFont()->weight, 700);
+    EXPECT_EQ(std::string(again.GetOwnTableFont()->faceName), "Serif");
+    EXPECT_EQ(again.GetColumnWidth(0), report.GetColumnWidth(0));
+
+    // Frozen, the table keeps its font, title, widths and figures.
+    again.SetTitle(vstring("Frozen output"));
+    std::unique_ptr<DenseSheet> frozen(DenseSheet::ConstructFrozenCopy(again));
+    ASSERT_NE(frozen, nullptr) << ErrorCode();
+    EXPECT_EQ(std::string(frozen->GetTitle().c_str()), "Frozen output");
+    EXPECT_EQ(frozen->GetTableFont().weight, 700);
+    EXPECT_EQ(frozen->GetColumnWidth(0), again.GetColumnWidth(0));
+    // The first S1 row of each (a frozen copy may add a rule under the
+    // headings).
+    auto firstS1 = [](Table& table) {
+        for (int r = 0; r < table.GetRowCount(); ++r)
+            if (Cell(table, 0, r) == "S1") return r;
+        return -1;
+    };
+    const int shown = firstS1(again), copied = firstS1(*frozen);
+    ASSERT_GE(shown, 0);
+    ASSERT_GE(copied, 0);
+    for (int c = 1; c <= kAnnualColumn; ++c) EXPECT_EQ(Cell(*frozen, c, copied), Cell(again, c, shown)) << c;
+}
+
+// Whether a bold font was measured.
+bool& MeasuredBold() {
+    static bool measured = false;
+    return measured;
+}
+
+TEST_F(QuarterlyReportTest, PrintMeasuresTheLabelsInBoldThenRestores) {
+    TableMeasureAccess display;
+    display.TextWidth = [](const LogFont& font, int, const char*, int n) {
+        if (font.weight >= 700) MeasuredBold() = true;
+        return n * 7;
+    };
+    ScopedHook<RegisterTableMeasureAccess, GetTableMeasureAccess> scoped(display);
+    GroupReport report(&group, page.Page());
+    const int shown = report.GetColumnWidth(0);
+    MeasuredBold() = false;
+    char folder[] = "/tmp/ostrel-report-print-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/report.pdf";
+    report.Print(path.c_str(), 0);
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_TRUE(MeasuredBold());
+    EXPECT_EQ(report.GetColumnWidth(0), shown);
+    unlink(path.c_str());
+    rmdir(folder);
 }
 
 TEST_F(QuarterlyReportTest, SampleModesShowTheFirstOrLastObservations) {

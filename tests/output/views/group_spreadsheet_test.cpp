@@ -16,6 +16,7 @@
 #include "data/groups/series_list.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
+#include "data/series/series_display.h"
 #include "expr/expr_startup.h"
 #include "output/views/group_spreadsheet.h"
 #include "output/views/table_dialog_access.h"
@@ -309,6 +310,88 @@ TEST_F(GroupSheetTest, InsertAndDeleteObservations) {
         const double closed[10] = {NA, NA, 3, 4, 5, 6, 7, 8, 9, 10};
         for (int i = 0; i < 10; ++i) EXPECT_EQ(IsNA(y->Value(i)) ? -1 : y->Value(i), IsNA(closed[i]) ? -1 : closed[i]) << i;
     }
+}
+
+// What the insert/delete dialog was shown, and what it answers.
+struct InsDelScript {
+    std::vector<std::string> templates;
+    InsertDeleteObsRequest shown;
+    InsertDeleteObsRequest answer;
+    int button = 1;
+};
+InsDelScript& InsDel() {
+    static InsDelScript script;
+    return script;
+}
+
+TEST_F(GroupSheetTest, InsertDeleteDialogEditsTheRequest) {
+    group.SetFlagByte(0, kSheetEditMode);
+    TableDialogAccess withInsDel = FakeDialogs();
+    withInsDel.InsertDeleteObsDialog = [](const char* name, InsertDeleteObsRequest* request) {
+        InsDel().templates.emplace_back(name);
+        InsDel().shown = *request;
+        if (InsDel().button == 1) *request = InsDel().answer;
+        return InsDel().button;
+    };
+    ScopedHook<RegisterTableDialogAccess, GetTableDialogAccess> scoped(withInsDel);
+    InsDel() = InsDelScript();
+    GroupSpreadSheet sheet(&group, page.Page());
+    // X's observations 3 and 4 are selected; the dialog moves the start to
+    // 1990Q2, takes one observation and shifts whole rows.
+    InsDel().answer = {"1990Q2", 1, 1};
+    const int selection[4] = {1, 3, 1, 4};
+    ASSERT_EQ(sheet.InsertDeleteObs(selection, 0), 1) << ErrorCode();
+    EXPECT_EQ(InsDel().templates.back(), "GROUP_INSERTOBS");
+    EXPECT_EQ(InsDel().shown.start, "1990Q3");
+    EXPECT_EQ(InsDel().shown.count, 2);
+    EXPECT_EQ(InsDel().shown.entireRow, 0);
+    const double shifted[10] = {1, NA, 2, 3, 4, 5, 6, 7, 8, 9};
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(IsNA(x->Value(i)) ? -1 : x->Value(i), IsNA(shifted[i]) ? -1 : shifted[i]) << i;
+        EXPECT_EQ(IsNA(y->Value(i)) ? -1 : y->Value(i), IsNA(shifted[i]) ? -1 : 10 * shifted[i]) << i;
+    }
+
+    // Whole rows selected through the label column use the series form;
+    // Cancel changes nothing.
+    InsDel().button = 2;
+    const int rows[4] = {0, 2, 0, 2};
+    EXPECT_EQ(sheet.InsertDeleteObs(rows, 1), 0);
+    EXPECT_EQ(InsDel().templates.back(), "SERIES_DELETEOBS");
+    EXPECT_EQ(InsDel().shown.entireRow, 1);
+    EXPECT_FALSE(ErrorPending());
+    EXPECT_TRUE(IsNA(x->Value(1)));
+
+    // A start outside the page is refused before anything moves.
+    InsDel().button = 1;
+    InsDel().answer = {"2010Q1", 1, 1};
+    EXPECT_EQ(sheet.InsertDeleteObs(rows, 1), 0);
+    EXPECT_EQ(ErrorCode(), kErrorSampleOutsideRange);
+    ClearError();
+    EXPECT_TRUE(IsNA(x->Value(1)));
+}
+
+TEST_F(GroupSheetTest, DisplayTransformShowsAndTakesDifferences) {
+    group.SetFlagByte(0, kSheetEditMode);
+    group.SetSortKeys(-2, 0, 0, 0);
+    GroupSpreadSheet sheet(&group, page.Page());
+    EXPECT_EQ(Cell(sheet, 0, 1), "1992Q2") << "Y descending";
+    sheet.SetDisplayTransform(kTransformDifference);
+    int keys[3] = {9, 9, 9}, option = 9;
+    group.GetSortKeys(&keys[0], &keys[1], &keys[2], &option);
+    EXPECT_EQ(keys[0], 0) << "the keys are cleared";
+    EXPECT_EQ(Cell(sheet, 0, 1), "1990Q1");
+    EXPECT_EQ(Cell(sheet, 1, 1), "NA");
+    auto value = [&sheet](int column, int row) {
+        auto* number = dynamic_cast<numCell*>(sheet.GetCell(column, row));
+        return number ? number->GetValue() : -1e300;
+    };
+    EXPECT_DOUBLE_EQ(value(2, 2), 10.0);
+    // A difference of 5 typed at 1990Q3 makes its level 2 + 5 = 7, and the
+    // next observation keeps its difference of 1.
+    sheet.SetTextChars(1, 3, "5");
+    EXPECT_EQ(x->Value(2), 7);
+    EXPECT_EQ(x->Value(3), 8);
+    EXPECT_DOUBLE_EQ(value(1, 3), 5.0);
 }
 
 TEST_F(GroupSheetTest, EditingErrors) {

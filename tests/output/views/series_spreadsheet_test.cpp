@@ -16,6 +16,7 @@
 #include "data/dates/date_calendar.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
+#include "data/series/series_display.h"
 #include "data/series/series_view_access.h"
 #include "output/views/series_spreadsheet.h"
 #include "output/views/table_dialog_access.h"
@@ -94,6 +95,25 @@ TEST_F(QuarterlySheet, TransformedDisplayAndTypedEntries) {
     sheet.SetTextChars(0, kFirstObservationRow + 1, "7");
     EXPECT_EQ(gdp->Value(1), 2.5);
     EXPECT_EQ(ErrorCode(), 0);
+}
+
+TEST_F(QuarterlySheet, SetDisplayTransformReturnsToObservationOrder) {
+    gdp->SetSortOrder(3);  // by value, descending
+    SeriesSpreadSheet sheet(gdp, page.Page());
+    EXPECT_EQ(Cell(sheet, 0, kFirstObservationRow), "1991Q4") << "the largest value first";
+    sheet.SetDisplayTransform(kTransformPercentChange);
+    EXPECT_EQ(gdp->SortOrder(), 0);
+    EXPECT_EQ(gdp->cellFormat.kind, kTransformPercentChange);
+    EXPECT_EQ(std::string(sheet.GetTitle().c_str()), "% Change GDP");
+    EXPECT_EQ(Cell(sheet, 0, kFirstObservationRow + 1), "1990Q4");
+    // 100 * (2.25 / 1.5 - 1) = 50; a lag into the missing value is missing.
+    auto* change = dynamic_cast<numCell*>(sheet.GetCell(1, kFirstObservationRow + 1));
+    ASSERT_NE(change, nullptr);
+    EXPECT_DOUBLE_EQ(change->GetValue(), 50.0);
+    EXPECT_EQ(Cell(sheet, 1, kFirstObservationRow + 3), "NA");
+    sheet.SetDisplayTransform(kTransformLevel);
+    EXPECT_EQ(std::string(sheet.GetTitle().c_str()), "GDP");
+    EXPECT_EQ(Cell(sheet, 1, kFirstObservationRow + 1), "2.250000");
 }
 
 TEST_F(QuarterlySheet, WideLayoutStartsRowsOnTheYear) {
