@@ -1,6 +1,8 @@
 // Graphs for the tests of the graph options sheet and its lists: line and box-plot graphs with series, multiple graphs, a view graph, a window that shows a graph, and the attribute records of a graph as bytes.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -74,7 +76,9 @@ private:
 
 // Record 78 of the set (its linked sets first), as the file holds it.
 inline std::vector<unsigned char> RecordBytes(GrAttributes& set) {
-    const std::string path = ::testing::TempDir() + "sheet_attributes.bin";
+    // A name of this process's own: test processes run side by side and
+    // would otherwise write and remove one another's file.
+    const std::string path = ::testing::TempDir() + "sheet_attributes_" + std::to_string(getpid()) + ".bin";
     {
         workIOFile file;
         EXPECT_TRUE(file.CreateForWrite(path, 1, false));
