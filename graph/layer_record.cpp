@@ -115,26 +115,16 @@ constexpr int kFirstLayerLabelVersion = 800502;
 // The labels under a bar layer's groups of bars (categorical bar graphs)
 // as a text array record; an empty header for a layer without them.
 RecordHeader WriteLayerLabels(workIOFile* file, const GraphLayer& layer) {
-    RecordHeader header;
     const std::vector<std::string>* labels = layer.CategoryLabels();
-    if (!labels || labels->empty() || ErrorPending()) return header;
-    size_t widest = 1;
-    for (const std::string& label : *labels) widest = std::max(widest, label.size());
-    const int width = static_cast<int>(std::min<size_t>(widest, kLargestAlphaWidth));
-    fstringArray array(static_cast<int>(labels->size()), width);
-    for (size_t i = 0; i < labels->size(); ++i)
-        array.SetString(static_cast<int>(i), (*labels)[i].substr(0, static_cast<size_t>(width)).c_str(), 0);
-    WriteTextArrayPartRecord(file, array, &header);
-    return header;
+    if (!labels || labels->empty()) return RecordHeader();
+    return WriteObsLabels(file, labels);
 }
 
 void ReadLayerLabels(workIOFile* file, const RecordHeader& header, GraphLayer* layer) {
     auto* bars = dynamic_cast<BarLayer*>(layer);
     if (!bars || header.IsEmpty() || ErrorPending()) return;
-    std::unique_ptr<fstringArray> array(ReadTextArrayPartRecord(file, header));
-    if (!array) return;
-    bars->categoryLabels.clear();
-    for (int i = 0; i < array->ElementCount(); ++i) bars->categoryLabels.emplace_back(array->GetString(i).c_str());
+    std::unique_ptr<std::vector<std::string>> labels = ReadObsLabels(file, header);
+    if (labels) bars->categoryLabels = std::move(*labels);
 }
 
 }  // namespace
