@@ -75,7 +75,10 @@ PoolDialogAccess& DialogAccessRecord() {
 // closes: without windows (or in a program) it goes at once.
 void ShowUntitled(std::unique_ptr<nobject> made) {
     if (ErrorPending() || IsProgramRunning() || !GetObjectWindowAccess().ShowWindow) return;
-    FinishNewObject(made.release(), "", false, true, nullptr, nullptr, true);
+    nobject* object = FinishNewObject(made.release(), "", false, true, nullptr, nullptr, true);
+    // An untitled object lives in its window: one that no window took is
+    // dropped, since nothing else would own it.
+    if (object && !object->HasName() && !object->GetWindow()) delete object;
 }
 
 }  // namespace
