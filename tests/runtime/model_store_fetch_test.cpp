@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,9 @@ protected:
         frontend.Answer("MOD_SER_SELECT", kIdOk, std::move(inputs));
         if (confirm) frontend.Answer("MSG_QUESTION_YANC", kIdYes);
         ASSERT_NE(M1(), nullptr);
-        M1()->MakeView(code, 0);
+        // These codes make no view: the model's default one comes back in
+        // their place, the caller's to delete.
+        std::unique_ptr<viewObject> shown(M1()->MakeView(code, 0));
         EXPECT_EQ(frontend.PendingAnswers(), 0u);
         EXPECT_FALSE(ErrorPending()) << ErrorCode() << " " << CurrentError().subject.c_str();
         ClearError();
