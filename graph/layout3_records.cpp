@@ -317,6 +317,8 @@ void LoadCompleteValues(GrSeries* series, const float* row, int n) {
     // pair are independent, so their divisions overlap.
     const auto code = [&](int at) {
         const double q = (row[at] - minimum) / step;
+        // An infinite value of a damaged file makes its own quotient NaN.
+        if (!(q >= 0)) return uint16_t{0};
         return static_cast<uint16_t>(std::min(static_cast<int32_t>(std::min(q, 65535.0)), int32_t{kSeriesCodeMax}));
     };
     for (j = 0; j + 2 <= n; j += 2) {
