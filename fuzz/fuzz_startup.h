@@ -10,7 +10,14 @@
 #include "expr/expr_startup.h"
 #include "matrix/matrix_startup.h"
 #include "numerics/distributions_startup.h"
+#include "workfile/file/object_factory.h"
+#include "workfile/file/work_io_file.h"
 #include "workfile/workfile_startup.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 inline void SilenceErrorDisplay() {
     ErrorDisplay quiet;
@@ -30,4 +37,27 @@ inline void StartCommandLayersQuietly() {
     StartExpr();
     StartCommand();
     SilenceErrorDisplay();
+}
+
+// Reads the objects of an input taken as a workfile: the entries whose
+// record type `wanted` accepts, each handed to `use` as it was read. A
+// damaged directory may claim many entries: a few are enough to reach the
+// records. Entries of other types belong to the workfile reader's own
+// target.
+template <class Wanted, class Use>
+void ReadWantedEntries(const uint8_t* data, size_t size, Wanted wanted, Use use) {
+    ClearError();
+    workIOFile file;
+    if (file.OpenForReadFromBytes("fuzz.wf1", std::vector<unsigned char>(data, data + size))) {
+        const int last = file.FirstIndex() + 16 < file.LastIndex() ? file.FirstIndex() + 16 : file.LastIndex();
+        for (int index = file.FirstIndex(); index <= last; ++index) {
+            ClearError();
+            const unsigned char* entry = file.GetDirectoryEntry(index);
+            const int type = entry ? GetRecordHeader(entry + EntryField::kRecord).type : 0;
+            if (!wanted(type)) continue;
+            std::unique_ptr<nobject> read(ReadDirectoryObject(&file, index));
+            use(read.get());
+        }
+    }
+    ClearError();
 }

@@ -32,24 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)started;
-    ClearError();
-    workIOFile file;
-    if (file.OpenForReadFromBytes("fuzz.wf1", std::vector<unsigned char>(data, data + size))) {
-        // A damaged directory may claim many entries: a few are enough to reach the records.
-        const int last = file.FirstIndex() + 16 < file.LastIndex() ? file.FirstIndex() + 16 : file.LastIndex();
-        for (int index = file.FirstIndex(); index <= last; ++index) {
-            ClearError();
-            // Entries of other types belong to the workfile reader's own target.
-            const unsigned char* entry = file.GetDirectoryEntry(index);
-            const int type = entry ? GetRecordHeader(entry + EntryField::kRecord).type : 0;
-            // The current graph record and the older layouts read for files of earlier versions.
-            if (type != kRecordGraph && type != kRecordGraphLayout3 && type != kRecordGraphLayout4 &&
-                type != kRecordGraphLayout4b && type != kRecordGraphLayout4c)
-                continue;
-            std::unique_ptr<nobject> read(ReadDirectoryObject(&file, index));
-            if (read) read->SetName("", 0);
-        }
-    }
-    ClearError();
+    // The current graph record and the older layouts read for files of
+    // earlier versions.
+    const auto graphRecord = [](int type) {
+        return type == kRecordGraph || type == kRecordGraphLayout3 || type == kRecordGraphLayout4 ||
+               type == kRecordGraphLayout4b || type == kRecordGraphLayout4c;
+    };
+    ReadWantedEntries(data, size, graphRecord, [](nobject* read) {
+        if (read) read->SetName("", 0);
+    });
     return 0;
 }

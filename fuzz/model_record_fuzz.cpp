@@ -38,24 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)started;
-    ClearError();
-    workIOFile file;
-    if (file.OpenForReadFromBytes("fuzz.wf1", std::vector<unsigned char>(data, data + size))) {
-        // A damaged directory may claim many entries: a few are enough to reach the records.
-        const int last = file.FirstIndex() + 16 < file.LastIndex() ? file.FirstIndex() + 16 : file.LastIndex();
-        for (int index = file.FirstIndex(); index <= last; ++index) {
-            ClearError();
-            const unsigned char* entry = file.GetDirectoryEntry(index);
-            const int type = entry ? GetRecordHeader(entry + EntryField::kRecord).type : 0;
-            // Entries of other types belong to the workfile reader's own target.
-            if (type != kRecordModel) continue;
-            std::unique_ptr<nobject> read(ReadDirectoryObject(&file, index));
-            // Reading names the model into the page, and deleting it takes
-            // it out again: the next input finds the page as it was.
-            ClearError();
-            if (auto* model = dynamic_cast<Model*>(read.get())) model->CompileSource();
-        }
-    }
-    ClearError();
+    ReadWantedEntries(data, size, [](int type) { return type == kRecordModel; }, [](nobject* read) {
+        // Reading names the model into the page, and deleting it takes it
+        // out again: the next input finds the page as it was.
+        ClearError();
+        if (auto* model = dynamic_cast<Model*>(read)) model->CompileSource();
+    });
     return 0;
 }
