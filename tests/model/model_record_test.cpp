@@ -198,4 +198,21 @@ TEST_F(ModelRecordTest, DamagedCountsAreRefused) {
     }
 }
 
+// A damaged file whose model names itself as its own log record would be
+// read level after level until the stack is gone: the nesting ends in an
+// error instead.
+TEST_F(ModelRecordTest, ARecordHoldingItselfEndsInAnError) {
+    Model model;
+    model.SetText("y = x\r\n");
+    RecordHeader header;
+    std::vector<unsigned char> bytes = Written(model, &header);
+    // The log's header follows the version short and the text length.
+    PutRecordHeader(&bytes[static_cast<size_t>(header.position + 6)], header);
+    ClearError();
+    auto after = Read(bytes, header);
+    EXPECT_EQ(after, nullptr);
+    EXPECT_TRUE(ErrorPending());
+    ClearError();
+}
+
 }  // namespace
