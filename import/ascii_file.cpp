@@ -32,8 +32,8 @@ AsciiFile::AsciiFile(ForeignFileOptions& options, ForeignTarget& target)
     for (char c : options.currencyChars) currency_[static_cast<unsigned char>(c)] = true;
     series_ = Columns();
     observations_ = target.DataRows(*this);
-    if (Sample()) lastObservation_ = Sample()->included.empty() ? -1 : Sample()->included.back();
-    else lastObservation_ = observations_ - 1;
+    // Written positions hold the row in the data block.
+    lastObservation_ = observations_ - 1;
 }
 
 AsciiFile::CellRead AsciiFile::ReadCell() {

@@ -335,6 +335,8 @@ void ForeignFile::ReadAll() {
         }
         if (ReadAndStoreCell()) break;
     }
+    // What is computed from the target follows the values read.
+    if (!ErrorPending()) target_.RecalculateForeignDependents();
     ShowStatusText("");
     // The report outlives the transfer as an ordinary text window.
     if (report_) {

@@ -13,6 +13,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "core/text/specification_services.h"
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"
 #include "data/series/alpha_series.h"
@@ -20,9 +21,7 @@
 #include "matrix/objects/matrix_objects.h"
 #include "workfile/pages/workfile.h"
 
-namespace {
-
-void Tell(bool messages, const char* text) {
+void TellValidation(bool messages, const char* text) {
     if (messages) ShowStatusText(text);
 }
 
@@ -37,7 +36,7 @@ bool IsIntegerText(const std::string& text) {
     return end > digits && i == text.size();
 }
 
-std::vector<std::string> Words(const std::string& text) {
+std::vector<std::string> ForeignNameWords(const std::string& text) {
     std::vector<std::string> words;
     std::string word;
     int depth = 0;
@@ -57,6 +56,35 @@ std::vector<std::string> Words(const std::string& text) {
     return words;
 }
 
+namespace {
+
+// Numbers (digits, a point, an exponent), parentheses, blanks and the
+// operators + - * / ^, with at least one number and one operator: a text
+// that names nothing of the page, so evaluating it reads no series.
+bool IsConstantExpression(const std::string& text) {
+    bool number = false, operation = false;
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (std::isdigit(c) || c == '.') {
+            number = true;
+            while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.')) ++i;
+            if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+                size_t j = i + 1;
+                if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+                if (j >= text.size() || !std::isdigit(static_cast<unsigned char>(text[j]))) return false;
+                while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+                i = j;
+            }
+            continue;
+        }
+        if (c != 0 && std::strchr("+-*/^", c)) operation = true;
+        else if (c != '(' && c != ')' && c != ' ' && c != '\t') return false;
+        ++i;
+    }
+    return number && operation;
+}
+
 // --- matrix objects ------------------------------------------------------------------
 
 class MatrixTarget : public ForeignTarget {
@@ -66,12 +94,17 @@ public:
     int Columns() override { return matrix_.GetColumnCount(); }
     int DataRows(const ForeignFile&) override { return matrix_.GetRowCount(); }
     void FillForeignTargets(double value, const ForeignFile&) override { matrix_.Fill(value); }
+    void RecalculateForeignDependents() override { matrix_.RecalculateDependents(0, true); }
     long long CountForeignCells(const ForeignFile&) override {
         return static_cast<long long>(matrix_.GetRowCount()) * matrix_.GetColumnCount();
     }
     void PositionOfCell(long long i, CellPosition* position, const ForeignFile& file) override {
         const long long columns = matrix_.GetColumnCount();
         const long long rows = matrix_.GetRowCount();
+        if (columns <= 0 || rows <= 0) {
+            position->observation = position->column = -1;
+            return;
+        }
         if (file.Options().byObservation) {
             position->observation = static_cast<int>(i / columns);
             position->column = static_cast<int>(i % columns);
@@ -117,16 +150,16 @@ public:
     bool ValidateForeignOptions(ForeignFileOptions& options, bool messages) override {
         if (!ForeignTarget::ValidateForeignOptions(options, messages)) return false;
         std::string names = options.names;
-        if (Words(names).empty()) {
-            Tell(messages, "Procedure requires a list of series or a number");
+        if (ForeignNameWords(names).empty()) {
+            TellValidation(messages, "Procedure requires a list of series or a number");
             return false;
         }
         if (options.write && IsIntegerText(names)) {
-            Tell(messages, "Procedure requires explicit series names");
+            TellValidation(messages, "Procedure requires explicit series names");
             return false;
         }
         if (options.sampleText.empty()) {
-            Tell(messages, "Procedure requires a valid sample");
+            TellValidation(messages, "Procedure requires a valid sample");
             return false;
         }
         return true;
@@ -167,7 +200,7 @@ public:
             made_.assign(static_cast<size_t>(group_.Count()), false);
             return !ErrorPending();
         }
-        const std::vector<std::string> words = Words(names);
+        const std::vector<std::string> words = ForeignNameWords(names);
         for (size_t w = 0; w < words.size() && !ErrorPending(); ++w) {
             const std::string& word = words[w];
             if (word.find('(') != std::string::npos) {
@@ -197,6 +230,11 @@ public:
         }
         made_.assign(static_cast<size_t>(group_.Count()), false);
         return !ErrorPending();
+    }
+
+    void RecalculateForeignDependents() override {
+        for (int i = 0; i < group_.Count(); ++i)
+            if (nobject* member = group_.GetMember(i)) member->RecalculateDependents(0, true);
     }
 
     void FinishForeignRead() override {
@@ -259,6 +297,13 @@ public:
         const long long h = options.namesInFile ? 1 : 0;
         const long long n = group_.Count();
         const long long c = DataRows(file);
+        const FFsample* range = file.Sample();
+        if (n + d == 0 || c + h == 0) {
+            // An empty sample without a header has no cell at all.
+            position->column = -2;
+            position->observation = range->first - 1;
+            return;
+        }
         long long observation, member;
         if (options.byObservation) {
             observation = i / (n + d);
@@ -269,7 +314,6 @@ public:
         }
         observation -= h;
         member -= d;
-        const FFsample* range = file.Sample();
         position->column = static_cast<int>(member);
         position->observation = observation < 0 ? range->first - 1
                                 : observation < c ? range->included[static_cast<size_t>(observation)]
@@ -299,29 +343,13 @@ public:
     }
 
     void StoreForeignCell(double value, const std::string& text, const CellPosition& position) override {
-        series* member = group_.GetMemberSeries(position.column);
-        if (member->IsTextValued()) member->SetText(position.observation, text.c_str(), 1);
-        else member->SetValue(position.observation, value);
+        StoreCellInSeries(group_.GetMemberSeries(position.column), position.observation, value, text);
     }
-
     void StoreForeignValue(double value, const CellPosition& position) override {
-        series* member = group_.GetMemberSeries(position.column);
-        if (member->IsTextValued())
-            member->SetText(position.observation, IsMissing(value) ? "" : FormatRoundTripNumber(value).c_str(), 1);
-        else
-            member->SetValue(position.observation, value);
+        StoreValueInSeries(group_.GetMemberSeries(position.column), position.observation, value);
     }
-
     void StoreForeignText(const std::string& text, const CellPosition& position) override {
-        series* member = group_.GetMemberSeries(position.column);
-        if (member->IsTextValued()) {
-            std::string plain = text;
-            if (plain.size() >= 2 && plain.front() == '"' && plain.back() == '"') plain = plain.substr(1, plain.size() - 2);
-            member->SetText(position.observation, plain.c_str(), 1);
-        } else {
-            const double value = NumberFromCellText(text);
-            if (!IsMissing(value)) member->SetValue(position.observation, value);
-        }
+        StoreTextInSeries(group_.GetMemberSeries(position.column), position.observation, text);
     }
 
     void StoreForeignName(const std::string& text, const CellPosition& position, const ForeignFile& file) override {
@@ -352,22 +380,26 @@ public:
         ShowStatusText(message.c_str());
     }
 
+    // The file's cell is the observation's row among the included ones
+    // (the header row -1), so that a sample that starts late or leaves
+    // observations out is written from the start cell without gaps.
     void WriteForeignCell(const CellPosition& position, ForeignFile& file) override {
         const FFsample* range = file.Sample();
+        CellPosition cell = position;
         if (position.observation == range->first - 1) {
-            if (position.column < 0) file.WriteText("OBS", position);
-            else file.WriteText(group_.GetMemberName(position.column).c_str(), position);
+            cell.observation = -1;
+            if (position.column < 0) file.WriteText("OBS", cell);
+            else file.WriteText(group_.GetMemberName(position.column).c_str(), cell);
             return;
         }
+        cell.observation = range->RowOfObservation(position.observation);
         if (position.column < 0) {
-            file.WriteDateLabel(position.observation, position);
+            file.WriteDateLabel(position.observation, cell);
             return;
         }
         series* member = group_.GetMemberSeries(position.column);
         const int at = position.observation + group_.Entry(position.column).shift;
-        const bool inside = member && at >= 0 && at < member->Count();
-        if (member && member->IsTextValued()) file.WriteText(inside ? member->GetText(at).c_str() : "", position);
-        else file.WriteNumber(inside ? member->Value(at) : NA, position);
+        WriteSeriesElement(member, at, cell, file);
     }
 
 private:
@@ -378,20 +410,52 @@ private:
 
 }  // namespace
 
+void StoreCellInSeries(series* member, int observation, double value, const std::string& text) {
+    if (!member) return;
+    if (member->IsTextValued()) member->SetText(observation, text.c_str(), 1);
+    else member->SetValue(observation, value);
+}
+
+void StoreValueInSeries(series* member, int observation, double value) {
+    if (!member) return;
+    if (member->IsTextValued())
+        member->SetText(observation, IsMissing(value) ? "" : FormatRoundTripNumber(value).c_str(), 1);
+    else
+        member->SetValue(observation, value);
+}
+
+void StoreTextInSeries(series* member, int observation, const std::string& text) {
+    if (!member) return;
+    if (member->IsTextValued()) {
+        std::string plain = text;
+        if (plain.size() >= 2 && plain.front() == '"' && plain.back() == '"') plain = plain.substr(1, plain.size() - 2);
+        member->SetText(observation, plain.c_str(), 1);
+    } else {
+        const double value = NumberFromCellText(text);
+        if (!IsMissing(value)) member->SetValue(observation, value);
+    }
+}
+
+void WriteSeriesElement(series* member, int observation, const CellPosition& cell, ForeignFile& file) {
+    const bool inside = member && observation >= 0 && observation < member->Count();
+    if (member && member->IsTextValued()) file.WriteText(inside ? member->GetText(observation).c_str() : "", cell);
+    else file.WriteNumber(inside ? member->Value(observation) : NA, cell);
+}
+
 bool ForeignTarget::ValidateForeignOptions(ForeignFileOptions& options, bool messages) {
     if (options.spreadsheet) {
         if (options.upperLeftCell.empty()) {
-            Tell(messages, "Procedure requires a starting cell");
+            TellValidation(messages, "Procedure requires a starting cell");
             return false;
         }
         if (!LooksLikeCellAddress(options.upperLeftCell)) {
-            Tell(messages, "Invalid upper-left data cell");
+            TellValidation(messages, "Invalid upper-left data cell");
             options.upperLeftCell.clear();
             SetForeignDefaults(options);
             return false;
         }
     } else if (options.naText.empty()) {
-        Tell(messages, "Procedure requires a missing value identifier");
+        TellValidation(messages, "Procedure requires a missing value identifier");
         return false;
     }
     return true;
@@ -421,6 +485,14 @@ double NumberFromCellText(const std::string& text) {
     const std::string number = text.substr(a, b - a);
     char* end = nullptr;
     const double value = std::strtod(number.c_str(), &end);
-    if (end != number.c_str() + number.size() || !std::isfinite(value)) return NA;
-    return value;
+    if (end == number.c_str() + number.size()) return std::isfinite(value) ? value : NA;
+    if (!IsConstantExpression(number) || ErrorPending()) return NA;
+    // The engine's own reading of the operators; a text it refuses (1 2,
+    // 1/0) leaves no error behind.
+    const double evaluated = EvaluateExpressionAsNumber(number.c_str());
+    if (ErrorPending()) {
+        ClearError();
+        return NA;
+    }
+    return std::isfinite(evaluated) ? evaluated : NA;
 }

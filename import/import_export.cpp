@@ -5,6 +5,7 @@
 #include "import/import_export.h"
 
 #include <cctype>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -108,7 +109,7 @@ bool PrepareForeignFile(ForeignFileOptions& options, ForeignTarget& target, bool
         }
         char chosen[1024] = {};
         int choice = 0;
-        if (!prompt.PromptForFileName(options.write ? 2 : 1, "", 0, chosen, sizeof chosen, &choice) || !chosen[0])
+        if (!prompt.PromptForFileName(options.write ? kFilePromptSaveAnyFile : kFilePromptOpenAnyFile, "", 0, chosen, sizeof chosen, &choice) || !chosen[0])
             return false;
         options.path = chosen;
     }
@@ -155,32 +156,21 @@ std::unique_ptr<ForeignFile> MakeReader(ForeignFileOptions& options, ForeignTarg
     }
 }
 
-void Transfer(nvMatrix& object, int write, const char* optionText, const char* arguments) {
+// The target of an object of a type code, made once the options hold the
+// arguments.
+using TargetMaker = std::function<std::unique_ptr<ForeignTarget>(ForeignFileOptions&)>;
+
+void Transfer(int targetType, int write, const char* optionText, const char* arguments, const TargetMaker& make) {
     ForeignFileOptions options;
     options.write = write;
-    options.targetType = object.GetTypeCode();
+    options.targetType = targetType;
     options.optionList = SplitOptionText(optionText);
     if (options.optionList.size() > 20) options.optionList.resize(20);
     const bool pathGiven = [&] {
         SplitArguments(arguments, &options.path, &options.names);
         return !options.path.empty();
     }();
-    std::unique_ptr<ForeignTarget> target;
-    series_list* group = nullptr;
-    if (options.TargetIsGroup()) {
-        group = static_cast<series_list*>(&object);
-        // A group's own READ and WRITE move its members.
-        const bool members = group->Count() > 0;
-        if (members && options.names.empty()) {
-            for (int i = 0; i < group->Count(); ++i) {
-                if (i > 0) options.names += ' ';
-                options.names += group->GetMemberName(i).c_str();
-            }
-        }
-        target = MakeGroupTarget(*group, members);
-    } else {
-        target = MakeMatrixTarget(object);
-    }
+    std::unique_ptr<ForeignTarget> target = make(options);
     if (!PrepareForeignFile(options, *target, true)) return;
     if (!options.write && options.fileType == kForeignFileText) {
         const ForeignFileOptions probed = options;
@@ -235,22 +225,42 @@ const ForeignDialogAccess& GetForeignDialogAccess() { return dialogAccess; }
 void ForeignImportExport(nvMatrix& target, int write, const char* options, const char* arguments) {
     if (ErrorPending()) return;
     const int type = target.GetTypeCode();
-    if (type == kTypePool) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Pool import and export", "");
-        return;
-    }
     if (type == kTypeSym) {
         // Through a full square copy; a READ keeps the lower triangle read.
         auto& symmetric = static_cast<TriangularMatrix&>(target);
         std::unique_ptr<Matrix> full(symmetric.ExpandToMatrix(nullptr));
         if (!full || ErrorPending()) return;
-        Transfer(*full, write, options, arguments);
-        if (!write && !ErrorPending()) full->CopyToSymmetric(&symmetric, false);
+        Transfer(kTypeMatrix, write, options, arguments,
+                 [&](ForeignFileOptions&) { return MakeMatrixTarget(*full); });
+        if (!write && !ErrorPending()) {
+            full->CopyToSymmetric(&symmetric, false);
+            if (!ErrorPending()) symmetric.RecalculateDependents(0, true);
+        }
         return;
     }
     if (type != kTypeGroup && (type < kTypeSym || type > kTypeCoef)) {
         SetError(kErrorNotForThisType);
         return;
     }
-    Transfer(target, write, options, arguments);
+    if (type != kTypeGroup) {
+        Transfer(type, write, options, arguments, [&](ForeignFileOptions&) { return MakeMatrixTarget(target); });
+        return;
+    }
+    auto& group = static_cast<series_list&>(target);
+    Transfer(type, write, options, arguments, [&](ForeignFileOptions& typed) {
+        // A group's own READ and WRITE move its members.
+        const bool members = group.Count() > 0;
+        if (members && typed.names.empty()) {
+            for (int i = 0; i < group.Count(); ++i) {
+                if (i > 0) typed.names += ' ';
+                typed.names += group.GetMemberName(i).c_str();
+            }
+        }
+        return MakeGroupTarget(group, members);
+    });
+}
+
+void ForeignPoolImportExport(PoolList& list, int write, const char* options, const char* arguments) {
+    if (ErrorPending()) return;
+    Transfer(kTypePool, write, options, arguments, [&](ForeignFileOptions&) { return MakePoolTarget(list); });
 }

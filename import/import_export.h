@@ -4,7 +4,10 @@
 #pragma once
 
 class nvMatrix;
+class PoolList;
 
 // The whole transfer of a matrix object or group (ForeignDataAccess's
 // ImportExport); every failure is the current error.
 void ForeignImportExport(nvMatrix& target, int write, const char* options, const char* arguments);
+// The same road for a pool's series (PoolForeignAccess's ImportExport).
+void ForeignPoolImportExport(PoolList& list, int write, const char* options, const char* arguments);

@@ -1,5 +1,5 @@
 // The foreign-file library's registration: READ and WRITE for the matrix
-// objects, and the dataset library's formats for the open and save
+// objects and pools, and the dataset library's formats for the open and save
 // commands' file types, both answered from the library's one format table.
 #include "import/import_startup.h"
 
@@ -9,6 +9,7 @@
 #include "core/files/foreign_format_access.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "estimation/pool/pool_foreign_access.h"
 #include "import/dataset_read.h"
 #include "import/dataset_spec.h"
 #include "import/dataset_write.h"
@@ -50,6 +51,9 @@ void StartImport() {
     ForeignDataAccess access;
     access.ImportExport = ForeignImportExport;
     RegisterForeignDataAccess(access);
+    PoolForeignAccess pools;
+    pools.ImportExport = ForeignPoolImportExport;
+    RegisterPoolForeignAccess(pools);
     ForeignFormatAccess formats;
     formats.FormatFromFilename = DsFormatFromFilename;
     formats.FormatAttributes = FormatAttributes;

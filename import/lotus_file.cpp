@@ -168,7 +168,7 @@ void Lotus3File::WriteHeader() {
     // The BOF's extent: the start cell, and from it the target's columns
     // and the span of the sample (or the matrix rows) along the other way.
     const FFsample* range = Sample();
-    const int span = range ? range->last - range->first : Target().DataRows(*this);
+    const int span = range && !Options().TargetIsPool() ? range->last - range->first : Target().DataRows(*this);
     const int firstRow = startRow_, firstColumn = startColumn_;
     const int lastRow = startRow_ + (Options().byObservation ? span : Columns());
     const int lastColumn = startColumn_ + (Options().byObservation ? Columns() : span);

@@ -2,6 +2,7 @@
 // cells, the size check and the byte primitives of the spreadsheet files.
 #include "import/spreadsheet_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cmath>
@@ -79,16 +80,22 @@ void SpreadSheetFile::WrittenBlock(int* firstRow, int* firstColumn, int* lastRow
     const int rows = Target().DataRows(*this);
     const int columns = Columns();
     int startRow = startRow_, startColumn = startColumn_;
+    // The label columns (or rows) of a WRITE with dates: the date of a
+    // group, the identifier and the date of a pool; the header of names
+    // one row (or column).
+    const bool sampled = options.TargetIsGroup() || options.TargetIsPool();
+    const int labels = !sampled || !options.dates ? 0 : options.TargetIsPool() ? 2 : 1;
+    const int header = sampled && options.namesInFile ? 1 : 0;
     if (options.byObservation) {
         *lastColumn = startColumn + columns - 1;
         *lastRow = startRow + rows - 1;
-        if (options.dates && options.TargetIsGroup() && startColumn > 0) --startColumn;
-        if (options.namesInFile && options.TargetIsGroup() && startRow > 0) --startRow;
+        startColumn = std::max(0, startColumn - labels);
+        startRow = std::max(0, startRow - header);
     } else {
         *lastColumn = startColumn + rows - 1;
         *lastRow = startRow + columns - 1;
-        if (options.dates && options.TargetIsGroup() && startRow > 0) --startRow;
-        if (options.namesInFile && options.TargetIsGroup() && startColumn > 0) --startColumn;
+        startRow = std::max(0, startRow - labels);
+        startColumn = std::max(0, startColumn - header);
     }
     *firstRow = startRow;
     *firstColumn = startColumn;

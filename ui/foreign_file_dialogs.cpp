@@ -18,6 +18,7 @@
 #include "import/foreign_file_options.h"
 #include "ui/dialog.h"
 #include "ui/dialog_template.h"
+#include "ui/page_sheets.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -87,6 +88,23 @@ workfile* Page() { return dynamic_cast<workfile*>(GetCurrentPage()); }
 std::string CurrentSampleText() {
     std::unique_ptr<sample> current = CurrentSampleCopy();
     return current ? current->GetText(false).c_str() : "";
+}
+
+// The series, groups and alphanumeric series selected in the workfile
+// window, at most 128 names separated by blanks.
+std::string SelectedSeriesNames() {
+    std::string names;
+    int count = 0;
+    for (const std::string& name : SelectedObjectNames()) {
+        nobject* object = FindObjectIn(GetCurrentPage(), name.c_str(), 0);
+        if (!object) continue;
+        const int type = object->GetTypeCode();
+        if (type != kTypeSeries && type != kTypeGroup && type != kTypeAlpha) continue;
+        if (++count > 128) break;
+        if (!names.empty()) names += ' ';
+        names += name;
+    }
+    return names;
 }
 
 std::string WorkfileRangeText() {
@@ -262,7 +280,11 @@ private:
         record_.byCrossSection = options_.byCrossSection;
         record_.naOrCell = options_.spreadsheet ? options_.upperLeftCell : options_.naText;
         record_.sheetName = options_.sheetName;
-        record_.names = options_.names.substr(0, 2047);
+        record_.names = options_.names;
+        // A group WRITE without names offers what the workfile window has
+        // selected.
+        if (options_.write && options_.TargetIsGroup() && record_.names.empty()) record_.names = SelectedSeriesNames();
+        record_.names = record_.names.substr(0, 2047);
         record_.sampleText = options_.sampleText;
         if (record_.sampleText.empty()) record_.sampleText = options_.write ? CurrentSampleText() : ReadSampleText();
         if (options_.write) {

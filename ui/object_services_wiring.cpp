@@ -52,13 +52,18 @@ int AskFileQuestion(const char* templateName, const char* text, int) { return Sh
 // The open commands choose through the shared file dialog: workfiles and
 // foreign data from the workfile list (its ODBC entry is the action that
 // answers kind 1, a Brenholt Macintosh workfile kind 2), programs and text
-// files from all files. The other callers' dialogs are not built yet.
+// files from all files, and READ and WRITE any file through an open or a
+// save dialog. The other callers' dialogs are not built yet.
 int PromptForFileName(int commandCode, const char* defaultName, int, char* path, int size, int* choiceKind) {
     if (path && size > 0) path[0] = '\0';
     if (choiceKind) *choiceKind = 0;
     int filter = 0;
     int actionEntries = 0;
-    if (commandCode == kCommandOpen || commandCode == kCommandOpenWorkfile || commandCode == kCommandOpenForeignWorkfile) {
+    bool open = true;
+    if (commandCode == kFilePromptOpenAnyFile || commandCode == kFilePromptSaveAnyFile) {
+        filter = 809;
+        open = commandCode == kFilePromptOpenAnyFile;
+    } else if (commandCode == kCommandOpen || commandCode == kCommandOpenWorkfile || commandCode == kCommandOpenForeignWorkfile) {
         filter = kWorkfileOpenList;
         actionEntries = 1;
     } else if (commandCode == kCommandOpenProgram || commandCode == kCommandOpenText) {
@@ -70,7 +75,7 @@ int PromptForFileName(int commandCode, const char* defaultName, int, char* path,
     const vstring initial(defaultName ? defaultName : "");
     int chosen = 0;
     const std::string answer =
-        ::PromptForFileName(filter, true, initial.IsEmpty() ? nullptr : &initial, nullptr, false, 1, actionEntries, &chosen);
+        ::PromptForFileName(filter, open, initial.IsEmpty() ? nullptr : &initial, nullptr, false, 1, actionEntries, &chosen);
     if (chosen < 0) {
         if (choiceKind) *choiceKind = 1;
         return 1;

@@ -4,6 +4,11 @@
 // question answers yes and the dialog is cancelled.
 #pragma once
 
+// Command codes of the callers that pick any file (READ, WRITE): an open
+// or a save dialog over all files.
+constexpr int kFilePromptOpenAnyFile = 1;
+constexpr int kFilePromptSaveAnyFile = 2;
+
 struct FilePromptAccess {
     // Shows a message box of the template ("MSG_QUESTION_YN") and gives the
     // button pressed: 6 yes, 7 no, 2 cancel.

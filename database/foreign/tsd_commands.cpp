@@ -62,8 +62,9 @@ std::string FileArgument(CommandProcessor& processor, bool reading) {
         const FilePromptAccess& prompt = GetFilePromptAccess();
         char chosen[1024] = "";
         int kind = 0;
-        if (!prompt.PromptForFileName ||
-            !prompt.PromptForFileName(reading ? 1 : 2, "*.tsd", 0, chosen, sizeof chosen, &kind) || !chosen[0])
+        const int code = reading ? kFilePromptOpenAnyFile : kFilePromptSaveAnyFile;
+        if (!prompt.PromptForFileName || !prompt.PromptForFileName(code, "*.tsd", 0, chosen, sizeof chosen, &kind) ||
+            !chosen[0])
             return std::string();
         name = chosen;
     }

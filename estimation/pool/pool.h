@@ -89,6 +89,10 @@ public:
     viewObject* MakeView(int viewCode, int flag) override;
     viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
     const KeywordEntry* GetMemberTable() const override;
+    // READ (write 0) and WRITE (write 1) of pool series: the foreign-file
+    // road over a pool list (pool_list.h); after a READ without error the
+    // members are stamped as modified.
+    void ImportExport(int write, const OptionList& options, const std::string& arguments);
     const KeywordEntry* GetExtraMemberTable() const override { return nullptr; }
     vstring& EvaluateMember(const vstring& memberName) override;
     object* EvaluateMemberObject(const vstring& memberName) override;

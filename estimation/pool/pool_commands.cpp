@@ -143,8 +143,10 @@ viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& a
             PoolMakeGroup(*this, text, options.count > 0 ? options.items[0].c_str() : "");
             return nullptr;
         case 217: NotAvailableYet("FETCH"); return nullptr;
-        case 218: NotAvailableYet("READ"); return nullptr;
-        case 219: NotAvailableYet("WRITE"); return nullptr;
+        case 218:
+        case 219:
+            if (RequireIdentifiers(*this)) ImportExport(*code == 219 ? 1 : 0, options, text);
+            return nullptr;
         case 220: AddIdentifiers(text); return nullptr;
         case 221: DropIdentifiers(text); return nullptr;
         case 222: MakeResidualSeries(text, options); return nullptr;

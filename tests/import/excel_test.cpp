@@ -125,6 +125,21 @@ TEST_F(ExcelTest, Biff2WrittenAndReadBack) {
     ExpectValues(Values("Y"), {-1, 0, 1e-5}, "y");
 }
 
+// A sample that starts late and leaves an observation out is written from
+// the start cell, one row per included observation, under the header:
+// /usr/bin/python3 -c 'import xlrd; s=xlrd.open_workbook("part.xls").sheet_by_index(0); print(s.nrows, s.col_values(0), s.col_values(1))'
+// gives 3 ['OBS', '2001', '2003'] ['X', 2.0, 4.0].
+TEST_F(ExcelTest, SampleRowsWithoutGaps) {
+    ASSERT_EQ(Run("WFCREATE A 2000 2003"), 0);
+    ASSERT_EQ(Run("SERIES X = @TREND + 1"), 0);
+    ASSERT_EQ(Run("SMPL 2001 2003 IF X <> 3"), 0);
+    ASSERT_EQ(Run("WRITE \"" + PathOf("part.xls") + "\" x"), 0) << message;
+    EXPECT_EQ(Word16(Read("part.xls"), 14), 3);  // DIMENSIONS: rows 0 to 2
+    ASSERT_EQ(Run("SMPL @ALL"), 0);
+    ASSERT_EQ(Run("READ(cell=b2, nonames) \"" + PathOf("part.xls") + "\" z"), 0) << message;
+    ExpectValues(Values("Z"), {2, 4, NA, NA}, "z");
+}
+
 // A block whose last row + 1 does not fit DIMENSIONS' 16 bits is refused
 // before anything is written.
 TEST_F(ExcelTest, Biff2RowLimit) {

@@ -129,21 +129,36 @@ TEST_F(LotusTest, Wk1RecordsRead) {
     ExpectValues(Values("TOTAL"), {0, NA, 2.5}, "total");
 }
 
-// A label under a numeric series is read as a number literal; it is never
-// evaluated over the page, so A-B is no difference of two series.
-TEST_F(LotusTest, LabelsIntoNumericSeriesAreNumberLiterals) {
-    ASSERT_EQ(Run("WFCREATE U 3"), 0);
+// A label under a numeric series is read as a number; it is never
+// evaluated over the page, so A-B is no difference of two series, while a
+// constant expression is evaluated. Values: python3 -c "print(1/4,
+// (1+2)*3/4, 2**10, 1.5e1/3)".
+TEST_F(LotusTest, LabelsIntoNumericSeriesAreNumbersOrConstantExpressions) {
+    struct Case {
+        const char* label;
+        double value;
+    } cases[] = {
+        {"A-B", NA},   {"\" 7 \"", 7},        {"1e3", 1000},     {"1/4", 0.25},       {"(1+2)*3/4", 2.25},
+        {"2^10", 1024}, {"1.5e1 / 3", 5},      {"1 2", NA},       {"1/0", NA},         {"@SQRT(4)", NA},
+        {"A/4", NA},   {"\"1/4\"", 0.25},     {"e/2", NA},
+    };
+    const int n = static_cast<int>(sizeof cases / sizeof cases[0]);
+    ASSERT_EQ(Run("WFCREATE U " + std::to_string(n)), 0);
     ASSERT_EQ(Run("SERIES A = 10"), 0);
     ASSERT_EQ(Run("SERIES B = 3"), 0);
     RecordBytes file;
-    const char* labels[3] = {"'A-B", "'\" 7 \"", "'1e3"};
-    for (int k = 0; k < 3; ++k) {
-        const std::string text = labels[k];
+    for (int k = 0; k < n; ++k) {
+        const std::string text = std::string("'") + cases[k].label;
         file.Record(0x000F, RecordBytes().U8(0xFF).U16(1).U16(1 + k).Chars(text).U8(0));
     }
     file.Record(0x0001, RecordBytes());
     ASSERT_EQ(Run("READ \"" + Write("l.wk1", file.Bytes()) + "\" v"), 0) << message;
-    ExpectValues(Values("V"), {NA, 7, 1000}, "v");
+    const std::vector<double> values = Values("V");
+    ASSERT_EQ(values.size(), static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        if (IsMissing(cases[k].value)) EXPECT_TRUE(IsMissing(values[k])) << cases[k].label << " = " << values[k];
+        else EXPECT_EQ(values[k], cases[k].value) << cases[k].label;
+    }
 }
 
 TEST_F(LotusTest, Wk3SmallNumbers) {

@@ -173,4 +173,12 @@ TEST_F(TransferRoadTest, HeaderNames) {
     ExpectValues(Values("SER01"), {9, NA, NA}, "the C column");
 }
 
+// A formula series of what was read follows the values read.
+TEST_F(TransferRoadTest, DependentsFollowTheRead) {
+    MakeX();
+    ASSERT_EQ(Run("FRML Y = X * 2"), 0) << message;
+    ASSERT_EQ(Run("READ \"" + Write("x.txt", "4\n5\n6\n") + "\" x"), 0) << message;
+    ExpectValues(Values("Y"), {8, 10, 12}, "y");
+}
+
 }  // namespace

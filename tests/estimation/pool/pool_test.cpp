@@ -197,7 +197,8 @@ TEST_F(PoolTest, KeywordDispatch) {
     // Later operations answer that they are not available; estimation asks
     // for identifiers first, the views and procedures of results (MAKERESIDS
     // among them) for estimates. UROOT and COINT run the panel tests over the
-    // members, which do not exist here.
+    // members, which do not exist here. READ and WRITE need the foreign-file
+    // library, which this test does not start.
     const struct {
         int code;
         bool identifiers;
@@ -207,7 +208,8 @@ TEST_F(PoolTest, KeywordDispatch) {
         {201, true, kErrorNotDefined}, {201, false, kErrorNoPoolIdentifiers}, {202, false, kErrorNoPoolIdentifiers},
         {11, true, kErrorNotDefined},  {13, true, kErrorNotDefined},     {214, true, kErrorNotAvailableYet},
         {217, true, kErrorNotAvailableYet}, {218, true, kErrorNotAvailableYet},    {219, true, kErrorNotAvailableYet},
-        {212, true, kErrorNotAvailableYet}, {213, true, kErrorObjectEstimatesNotValid},
+        {218, false, kErrorNoPoolIdentifiers}, {212, true, kErrorNotAvailableYet},
+        {213, true, kErrorObjectEstimatesNotValid},
         {10, true, kErrorObjectEstimatesNotValid}, {222, true, kErrorObjectEstimatesNotValid},
     };
     Pool empty;
