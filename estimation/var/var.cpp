@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "core/numbers/na.h"
 #include "core/objects/keyword_table.h"
@@ -13,6 +14,7 @@
 #include "core/text/temp_strings.h"
 #include "core/text/vstring.h"
 #include "data/samples/sample.h"
+#include "estimation/equation/equation.h"
 #include "estimation/var/impulse_response.h"
 #include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/svar_algebra.h"
@@ -269,6 +271,30 @@ std::vector<double> VAR::EquationCoefficientCovariance(int i) {
     result = inverseCrossProducts.values;
     for (double& value : result) value *= s2;
     return result;
+}
+
+SimulationCoef* VAR::MakeSimulationCoefficients(int i) {
+    if (ErrorPending() || !estimated || i < 0 || i >= neq || !coefficients.Present()) return nullptr;
+    const std::vector<double> covariance = EquationCoefficientCovariance(i);
+    if (ErrorPending()) return nullptr;
+    auto made = std::make_unique<SimulationCoef>(ncoef);
+    if (ErrorPending()) return nullptr;
+    std::vector<double> row(static_cast<size_t>(ncoef));
+    for (int j = 0; j < ncoef; ++j) row[static_cast<size_t>(j)] = made->Data()[j] = coefficients(i, j);
+    PackedSymMatrix packed;
+    if (!packed.Allocate(ncoef)) return nullptr;
+    for (int r = 0; r < ncoef; ++r)
+        for (int c = 0; c <= r; ++c)
+            packed(r, c) = covariance[static_cast<size_t>(r) * static_cast<size_t>(ncoef) + static_cast<size_t>(c)];
+    made->SetCovariance(row, &packed);
+    return made.release();
+}
+
+double VAR::GetInnovationScale(int i) const {
+    if (ErrorPending() || !estimated || i < 0 || i >= neq || !equationSums.Present()) return NA;
+    const int d = nobs - ncoef;
+    if (d <= 0) return NA;
+    return std::sqrt(equationSums(i, 2) / d);
 }
 
 bool VAR::EnsureInverseCrossProducts() {

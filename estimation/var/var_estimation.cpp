@@ -111,11 +111,9 @@ VAREstimationWork::~VAREstimationWork() = default;
 
 bool VAREstimationWork::BuildRegressors(bool refresh) {
     if (ErrorPending()) return false;
-    if (var.type == 1) return BuildVecRegressors(refresh);
-    if (var.type != 0) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Estimation of this VAR", "");
-        return false;
-    }
+    // The temporary VEC of the Johansen summary (type 2) builds a VEC's
+    // regressors too.
+    if (var.type != 0) return BuildVecRegressors(refresh);
     dependent = endogenous;
     if (refresh) {
         std::string names;
