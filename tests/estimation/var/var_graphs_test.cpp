@@ -70,7 +70,7 @@ TEST_F(VarGraphTest, ResidualGraphShowsEachEquationWithItsStandardError) {
     for (Graph* leaf = Graph::FirstLeafGraph(graph); leaf; leaf = Graph::NextLeafGraph(), ++e) {
         ASSERT_LT(e, 3);
         EXPECT_EQ(leaf->GetObservationCount(), kMacroRows - 2);
-        GrSeries* values = leaf->GetLayer(0)->series[0];
+        GrSeries* values = leaf->GetLayer(0)->series[0].get();
         EXPECT_NEAR(values->GetExactValue(0), first[e], 1e-9) << e;
         EXPECT_NEAR(values->GetExactValue(kMacroRows - 3), last[e], 1e-9) << e;
         const std::vector<double> lines = LinePositions(*leaf);
@@ -113,7 +113,7 @@ TEST_F(VarGraphTest, EndogenousViewsWorkBeforeAnEstimationAndGIsTheGraph) {
     for (Graph* leaf = Graph::FirstLeafGraph(graph); leaf; leaf = Graph::NextLeafGraph(), ++i) {
         ASSERT_LT(i, 2);
         EXPECT_EQ(leaf->GetObservationCount(), kMacroRows);
-        GrSeries* values = leaf->GetLayer(0)->series[0];
+        GrSeries* values = leaf->GetLayer(0)->series[0].get();
         for (int t : {0, 100, kMacroRows - 1})
             EXPECT_NEAR(values->GetExactValue(t), kMacroData[t][columns[i]], 1e-9) << i << " " << t;
         EXPECT_EQ(GraphTitle(*leaf), titles[i]);

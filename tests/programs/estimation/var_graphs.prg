@@ -32,7 +32,8 @@ w.ec(c, 1) 1 1 lrm lry ibo ide
 freeze(tr) w.arroots(save=roots)
 %title = tr(1,1)
 %verdict = tr(18,1)
-shell echo "{%title}" "{%verdict}"
+shell echo {%title}
+shell echo {%verdict}
 vector(8) moduli
 for !j = 1 to 8
   moduli(!j) = @sqrt(roots(1, !j)^2 + roots(2, !j)^2)
