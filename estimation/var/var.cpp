@@ -273,6 +273,56 @@ std::vector<double> VAR::EquationCoefficientCovariance(int i) {
     return result;
 }
 
+bool VAR::VecToLevels(std::vector<double>* result, int* columns, std::vector<int>* lags, bool deterministic) const {
+    if (ErrorPending() || type != 1 || !estimated || !coefficients.Present() || !cointegratingVectors.Present())
+        return false;
+    const int k = neq, m = ncoef, r = cointegratingVectors.rows, n = cointegratingVectors.columns;
+    const std::vector<int> differences = LagList();
+    const int L = static_cast<int>(differences.size());
+    const int P = differences.empty() ? 0 : differences.back();
+    const int width = k * (P + 1);
+    const std::vector<double> levels =
+        VecLevelsCoefficients(k, m, r, differences, coefficients.values.data(), cointegratingVectors.values.data(), n);
+    // The relations' deterministic columns (after the k levels), and the
+    // short-run ones after the lagged differences; a restricted constant
+    // (B) or trend (D) has no short-run column of its own.
+    const int t = n - k;
+    int c = m - k * L - r;
+    if (trendCase == 4 || trendCase == 1) ++c;
+    const int total = width + (deterministic ? c : 0);
+    result->assign(static_cast<size_t>(k) * static_cast<size_t>(total), 0.0);
+    for (int e = 0; e < k; ++e) {
+        for (int j = 0; j < width; ++j)
+            (*result)[static_cast<size_t>(e * total + j)] = levels[static_cast<size_t>(e * width + j)];
+        if (!deterministic) continue;
+        double* row = &(*result)[static_cast<size_t>(e * total + width)];
+        for (int s = 0; s < t && s < c; ++s)
+            for (int j = 0; j < r; ++j) row[s] += coefficients(e, j) * cointegratingVectors(j, n - 1 - s);
+        int next = r + k * L;
+        if (trendCase < 3 && next < m && c > 0) row[0] += coefficients(e, next++);
+        if (trendCase == 2 && next < m && c > 1) row[1] += coefficients(e, next++);
+        for (int s = t; s < c && next < m; ++s) row[s] += coefficients(e, next++);
+    }
+    if (columns) *columns = total;
+    if (lags) {
+        lags->clear();
+        for (int q = 1; q <= P + 1; ++q) lags->push_back(q);
+    }
+    return true;
+}
+
+bool VAR::LongRunLoadings(std::vector<double>* result) const {
+    if (ErrorPending() || type != 1 || !estimated || !coefficients.Present() || !cointegratingVectors.Present())
+        return false;
+    const int k = neq, r = cointegratingVectors.rows;
+    result->assign(static_cast<size_t>(k) * static_cast<size_t>(k), 0.0);
+    for (int v = 0; v < k; ++v)
+        for (int e = 0; e < k; ++e)
+            for (int j = 0; j < r; ++j)
+                (*result)[static_cast<size_t>(v * k + e)] += cointegratingVectors(j, v) * coefficients(e, j);
+    return true;
+}
+
 SimulationCoef* VAR::MakeSimulationCoefficients(int i) {
     if (ErrorPending() || !estimated || i < 0 || i >= neq || !coefficients.Present()) return nullptr;
     const std::vector<double> covariance = EquationCoefficientCovariance(i);

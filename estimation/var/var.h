@@ -148,6 +148,17 @@ public:
     bool EnsureInverseCrossProducts();
     // The lag coefficients in their layout (empty lags without any).
     std::vector<int> LagList() const;
+    // An estimated VEC as the VAR in levels it implies: k x (k (P + 1)) in
+    // the variable-major layout of lags 1 .. P + 1 (VecLevelsCoefficients),
+    // with `deterministic` followed by the levels form's deterministic and
+    // exogenous columns: the relations' deterministic terms through alpha
+    // (constant first, then trend), to which the short-run constant and
+    // trend are added, then the exogenous series. lags receives 1 .. P + 1.
+    // False (nothing written) for anything but an estimated VEC.
+    bool VecToLevels(std::vector<double>* result, int* columns, std::vector<int>* lags, bool deterministic) const;
+    // beta alpha' of an estimated VEC (k x k row-major, the transpose of
+    // Pi = alpha beta' over the endogenous levels); false otherwise.
+    bool LongRunLoadings(std::vector<double>* result) const;
     // Row i of the coefficients for stochastic simulation, with equation
     // i's coefficient covariance to draw around them; null when the VAR is
     // not estimated or i is not an equation (the error of a failed

@@ -250,14 +250,10 @@ viewObject* VAR::ShowArRoots(const OptionList* options, bool graph) {
     std::vector<double> levels;
     layout.k = neq;
     if (type == 1) {
-        const int r = cointegratingVectors.Present() ? std::min(cointegratingVectors.rows, ncoef) : 0;
-        levels = VecLevelsCoefficients(neq, ncoef, r, lags, coefficients.values.data(),
-                                       r > 0 ? cointegratingVectors.values.data() : nullptr,
-                                       cointegratingVectors.columns);
-        const int P = lags.empty() ? 0 : lags.back();
-        layout.m = neq * (P + 1);
-        layout.lags.clear();
-        for (int q = 1; q <= P + 1; ++q) layout.lags.push_back(q);
+        if (!VecToLevels(&levels, &layout.m, &layout.lags, false)) {
+            SetErrorWithChars(kErrorObjectEstimatesNotValid, "VEC", "");
+            return nullptr;
+        }
         layout.coefficients = levels.data();
     } else {
         layout.m = ncoef;

@@ -1,6 +1,7 @@
 // The graph views of a VAR and the answers it gives stochastic simulation,
 // on the macrodata growth rates (VAR(2) with a constant) and on the Danish
-// money demand data (the AR roots of a VEC's levels form).
+// money demand data (the AR roots of a VEC's levels form, the levels form
+// with its deterministic columns, the long-run loadings).
 //
 // Peers, statsmodels 0.13.5 / numpy 1.24:
 //   x = 100 * diff(log(macrodata[['realgdp','realcons','realinv']]))
@@ -236,6 +237,59 @@ TEST_F(VecRootsTest, RootsAreThoseOfTheLevelsFormAndTheUnitRootsAreNamed) {
         EXPECT_NE(text.find(" VEC specification imposes 3 unit root(s)."), std::string::npos) << text;
         EXPECT_EQ(text.find("stability condition"), std::string::npos) << text;
     }
+}
+
+// statsmodels 0.13.5, r = VECM(x, k_ar_diff=1, coint_rank=1,
+// deterministic=D).fit() on denmark_data.txt: with D = "co" r.det_coef
+// (the levels constant: our centred relation's constant through alpha plus
+// the short-run constant), r.var_rep[1][2] (A_2, equation 3) and
+// (r.beta @ r.alpha.T)[1]; with D = "ci" r.alpha @ r.det_coef_coint and
+// r.var_rep[0][0] (A_1, equation 1).
+TEST_F(VecRootsTest, LevelsFormWithItsDeterministicColumnsAndTheLongRunLoadings) {
+    const struct {
+        const char* option;
+        double constant[4];
+        int equation, lag;
+        double row[4];
+    } cases[] = {
+        {"", {1.815302602288572, -0.23943089220340238, 0.023688461457689828, -0.12851390844957045}, 2, 2,
+         {-0.010220647561073652, -0.14860639788486824, -0.3856083155334166, -0.04503575622737017}},
+        {"B", {1.9420180054177394, -0.17453829804984303, -0.025402738893339275, -0.12956678106466302}, 0, 1,
+         {0.48017498981532303, 0.367509554357379, -1.4412840121928183, -0.11656665583745696}},
+    };
+    for (const auto& c : cases) {
+        auto var = std::make_unique<VAR>();
+        OptionList options;
+        if (*c.option) options.Add(c.option);
+        options.Add("1");
+        var->EstimateByProc(1, "1 1 LRM LRY IBO IDE", &options);
+        ASSERT_FALSE(ErrorPending()) << c.option << ": " << ErrorCode();
+        std::vector<double> levels;
+        std::vector<int> lags;
+        int columns = 0;
+        ASSERT_TRUE(var->VecToLevels(&levels, &columns, &lags, true));
+        ASSERT_EQ(columns, 9) << c.option;
+        EXPECT_EQ(lags, (std::vector<int>{1, 2}));
+        for (int e = 0; e < 4; ++e) EXPECT_NEAR(levels[static_cast<size_t>(e * 9 + 8)], c.constant[e], 1e-9) << e;
+        // Variable v at lag q stands in column 2 v + q - 1.
+        for (int v = 0; v < 4; ++v)
+            EXPECT_NEAR(levels[static_cast<size_t>(c.equation * 9 + 2 * v + c.lag - 1)], c.row[v], 1e-9) << v;
+    }
+    auto var = std::make_unique<VAR>();
+    OptionList one;
+    one.Add("1");
+    var->EstimateByProc(1, "1 1 LRM LRY IBO IDE", &one);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    std::vector<double> loadings;
+    ASSERT_TRUE(var->LongRunLoadings(&loadings));
+    const double row1[] = {0.2746170737248882, -0.036557235336237226, 0.0038071530891183604, -0.019474465410573957};
+    for (int e = 0; e < 4; ++e) EXPECT_NEAR(loadings[static_cast<size_t>(4 + e)], row1[e], 1e-9) << e;
+    // Not a VEC: nothing.
+    auto plain = std::make_unique<VAR>();
+    plain->EstimateByProc(0, "1 1 LRM LRY", nullptr);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_FALSE(plain->VecToLevels(&loadings, nullptr, nullptr, true));
+    EXPECT_FALSE(plain->LongRunLoadings(&loadings));
 }
 
 }  // namespace
