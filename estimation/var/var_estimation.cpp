@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <functional>
+#include <memory>
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
@@ -108,6 +109,18 @@ VAREstimationWork::VAREstimationWork(VAR& owner) : var(owner), sampleScope_(owne
 }
 
 VAREstimationWork::~VAREstimationWork() = default;
+
+std::unique_ptr<VAREstimationWork> EstimatedResiduals(VAR& var, std::vector<double>* residuals) {
+    if (ErrorPending()) return nullptr;
+    if (!var.estimated || !var.coefficients.Present()) {
+        SetErrorWithChars(kErrorObjectEstimatesNotValid, "VAR", "");
+        return nullptr;
+    }
+    auto area = std::make_unique<VAREstimationWork>(var);
+    if (!area->BuildRegressors(false)) return nullptr;
+    *residuals = area->Residuals();
+    return area;
+}
 
 bool VAREstimationWork::BuildRegressors(bool refresh) {
     if (ErrorPending()) return false;

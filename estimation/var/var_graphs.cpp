@@ -88,15 +88,10 @@ workfile* CurrentPage() { return ActivePageOf(GetCurrentWorkfile()); }
 }  // namespace
 
 viewObject* VAR::MakeResidualGraph() {
-    if (ErrorPending()) return nullptr;
-    if (!estimated || !coefficients.Present()) {
-        SetErrorWithChars(kErrorObjectEstimatesNotValid, "VAR", "");
-        return nullptr;
-    }
-    VAREstimationWork area(*this);
-    if (!area.BuildRegressors(false)) return nullptr;
-    if (area.rows.empty() || !area.page) return nullptr;
-    const std::vector<double> residuals = area.Residuals();
+    std::vector<double> residuals;
+    std::unique_ptr<VAREstimationWork> made = EstimatedResiduals(*this, &residuals);
+    if (!made || made->rows.empty() || !made->page) return nullptr;
+    VAREstimationWork& area = *made;
     const size_t n = area.rows.size();
     GraphRange range;
     range.first = area.rows.front();

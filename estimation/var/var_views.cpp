@@ -248,14 +248,10 @@ viewObject* VAR::RunProc(int* code, const OptionList& options, const vstring& ar
 }
 
 nobject* VAR::MakeResiduals(const std::string& arguments, const OptionList& options) {
-    if (ErrorPending()) return nullptr;
-    if (!estimated || !coefficients.Present()) {
-        SetErrorWithChars(kErrorObjectEstimatesNotValid, "VAR", "");
-        return nullptr;
-    }
-    VAREstimationWork area(*this);
-    if (!area.BuildRegressors(false)) return nullptr;
-    const std::vector<double> residuals = area.Residuals();
+    std::vector<double> residuals;
+    std::unique_ptr<VAREstimationWork> made = EstimatedResiduals(*this, &residuals);
+    if (!made) return nullptr;
+    VAREstimationWork& area = *made;
     workfile* page = area.page;
     auto group = std::make_unique<series_list>(neq);
     std::vector<std::string> names = SplitVarWords(arguments);
