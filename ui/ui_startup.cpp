@@ -31,6 +31,7 @@
 #include "ui/command_dialogs.h"
 #include "ui/correlogram_dialogs.h"
 #include "ui/equation_window.h"
+#include "ui/var_window.h"
 #include "ui/exit_questions.h"
 #include "ui/matrix_object_window.h"
 #include "ui/nob_window.h"
@@ -106,6 +107,7 @@ void StartUi(DialogMode mode) {
     RegisterObjectWindowDefaults();
     RegisterMatrixWindowServices();
     RegisterEquationWindowServices();
+    RegisterVarWindowServices();
     RegisterTableMeasureServices();
     RegisterTableWindowServices();
     RegisterSpoolWindowServices();

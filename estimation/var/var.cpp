@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "core/numbers/na.h"
 #include "core/objects/keyword_table.h"
@@ -13,6 +14,7 @@
 #include "core/text/temp_strings.h"
 #include "core/text/vstring.h"
 #include "data/samples/sample.h"
+#include "estimation/equation/equation.h"
 #include "estimation/var/impulse_response.h"
 #include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/svar_algebra.h"
@@ -269,6 +271,80 @@ std::vector<double> VAR::EquationCoefficientCovariance(int i) {
     result = inverseCrossProducts.values;
     for (double& value : result) value *= s2;
     return result;
+}
+
+bool VAR::VecToLevels(std::vector<double>* result, int* columns, std::vector<int>* lags, bool deterministic) const {
+    if (ErrorPending() || type != 1 || !estimated || !coefficients.Present() || !cointegratingVectors.Present())
+        return false;
+    const int k = neq, m = ncoef, r = cointegratingVectors.rows, n = cointegratingVectors.columns;
+    const std::vector<int> differences = LagList();
+    const int L = static_cast<int>(differences.size());
+    const int P = differences.empty() ? 0 : differences.back();
+    const int width = k * (P + 1);
+    const std::vector<double> levels =
+        VecLevelsCoefficients(k, m, r, differences, coefficients.values.data(), cointegratingVectors.values.data(), n);
+    // The relations' deterministic columns (after the k levels), and the
+    // short-run ones after the lagged differences; a restricted constant
+    // (B) or trend (D) has no short-run column of its own.
+    const int t = n - k;
+    int c = m - k * L - r;
+    if (trendCase == 4 || trendCase == 1) ++c;
+    const int total = width + (deterministic ? c : 0);
+    result->assign(static_cast<size_t>(k) * static_cast<size_t>(total), 0.0);
+    for (int e = 0; e < k; ++e) {
+        for (int j = 0; j < width; ++j)
+            (*result)[static_cast<size_t>(e * total + j)] = levels[static_cast<size_t>(e * width + j)];
+        if (!deterministic) continue;
+        double* row = &(*result)[static_cast<size_t>(e * total + width)];
+        for (int s = 0; s < t && s < c; ++s)
+            for (int j = 0; j < r; ++j) row[s] += coefficients(e, j) * cointegratingVectors(j, n - 1 - s);
+        int next = r + k * L;
+        if (trendCase < 3 && next < m && c > 0) row[0] += coefficients(e, next++);
+        if (trendCase == 2 && next < m && c > 1) row[1] += coefficients(e, next++);
+        for (int s = t; s < c && next < m; ++s) row[s] += coefficients(e, next++);
+    }
+    if (columns) *columns = total;
+    if (lags) {
+        lags->clear();
+        for (int q = 1; q <= P + 1; ++q) lags->push_back(q);
+    }
+    return true;
+}
+
+bool VAR::LongRunLoadings(std::vector<double>* result) const {
+    if (ErrorPending() || type != 1 || !estimated || !coefficients.Present() || !cointegratingVectors.Present())
+        return false;
+    const int k = neq, r = cointegratingVectors.rows;
+    result->assign(static_cast<size_t>(k) * static_cast<size_t>(k), 0.0);
+    for (int v = 0; v < k; ++v)
+        for (int e = 0; e < k; ++e)
+            for (int j = 0; j < r; ++j)
+                (*result)[static_cast<size_t>(v * k + e)] += cointegratingVectors(j, v) * coefficients(e, j);
+    return true;
+}
+
+SimulationCoef* VAR::MakeSimulationCoefficients(int i) {
+    if (ErrorPending() || !estimated || i < 0 || i >= neq || !coefficients.Present()) return nullptr;
+    const std::vector<double> covariance = EquationCoefficientCovariance(i);
+    if (ErrorPending()) return nullptr;
+    auto made = std::make_unique<SimulationCoef>(ncoef);
+    if (ErrorPending()) return nullptr;
+    std::vector<double> row(static_cast<size_t>(ncoef));
+    for (int j = 0; j < ncoef; ++j) row[static_cast<size_t>(j)] = made->Data()[j] = coefficients(i, j);
+    PackedSymMatrix packed;
+    if (!packed.Allocate(ncoef)) return nullptr;
+    for (int r = 0; r < ncoef; ++r)
+        for (int c = 0; c <= r; ++c)
+            packed(r, c) = covariance[static_cast<size_t>(r) * static_cast<size_t>(ncoef) + static_cast<size_t>(c)];
+    made->SetCovariance(row, &packed);
+    return made.release();
+}
+
+double VAR::GetInnovationScale(int i) const {
+    if (ErrorPending() || !estimated || i < 0 || i >= neq || !equationSums.Present()) return NA;
+    const int d = nobs - ncoef;
+    if (d <= 0) return NA;
+    return std::sqrt(equationSums(i, 2) / d);
 }
 
 bool VAR::EnsureInverseCrossProducts() {

@@ -13,6 +13,8 @@
 
 class Graph;
 class ImpRsp;
+class SimulationCoef;
+class series_list;
 struct JohansenSpec;
 struct NormalityDialogRecord;
 class SVARresults;
@@ -114,6 +116,11 @@ public:
     // The specification dialog through the window kit's hook: true when OK
     // stored a specification. Error 9800 when no dialog kit is registered.
     bool RunSpecDialog();
+    // The window's Estimate: the sheet, then the estimation, the sheet
+    // again (on the specification that failed) after each failure shown;
+    // true once estimated. Cancel puts the VAR back as it was and gives
+    // false.
+    bool EstimateInteractive();
     // The SVAR procedure: the identifying restrictions from the options
     // (none: those of the last estimation), estimated by scoring; on
     // success the structural results are replaced, on failure the VAR
@@ -141,6 +148,25 @@ public:
     bool EnsureInverseCrossProducts();
     // The lag coefficients in their layout (empty lags without any).
     std::vector<int> LagList() const;
+    // An estimated VEC as the VAR in levels it implies: k x (k (P + 1)) in
+    // the variable-major layout of lags 1 .. P + 1 (VecLevelsCoefficients),
+    // with `deterministic` followed by the levels form's deterministic and
+    // exogenous columns: the relations' deterministic terms through alpha
+    // (constant first, then trend), to which the short-run constant and
+    // trend are added, then the exogenous series. lags receives 1 .. P + 1.
+    // False (nothing written) for anything but an estimated VEC.
+    bool VecToLevels(std::vector<double>* result, int* columns, std::vector<int>* lags, bool deterministic) const;
+    // beta alpha' of an estimated VEC (k x k row-major, the transpose of
+    // Pi = alpha beta' over the endogenous levels); false otherwise.
+    bool LongRunLoadings(std::vector<double>* result) const;
+    // Row i of the coefficients for stochastic simulation, with equation
+    // i's coefficient covariance to draw around them; null when the VAR is
+    // not estimated or i is not an equation (the error of a failed
+    // covariance pending).
+    SimulationCoef* MakeSimulationCoefficients(int i);
+    // The standard error of equation i, sqrt(SSR_i / (nobs - ncoef)); NA
+    // with an error pending, before an estimation, or for i not an equation.
+    double GetInnovationScale(int i) const;
 
     // --- members -------------------------------------------------------------------------------
     const KeywordEntry* GetMemberTable() const override;
@@ -182,7 +208,9 @@ public:
     Table* MakeResidualMatrixTable(bool correlation);
     // LAGLEN, ARROOTS, TESTLAGS and TESTEXOG (var_lag_views.cpp).
     Table* ShowLagOrderSelection(const OptionList* options);
-    Table* ShowArRoots(const OptionList* options, bool graph);
+    // The AR roots table, or with the graph flag (or a G option) the roots
+    // against the unit circle.
+    viewObject* ShowArRoots(const OptionList* options, bool graph);
     Table* RunLagTests(int kind, const OptionList* options);
     // The residual tests (var_residual_tests.cpp): CORREL, QSTATS, ARLM,
     // JBERA and WHITE with their option words; null with the error pending,
@@ -195,6 +223,18 @@ public:
     // The normality dialog's record from normalityFactor and back.
     void GetNormalityFactorChoice(NormalityDialogRecord& record) const;
     void SetNormalityFactorChoice(const NormalityDialogRecord& record);
+    // View 3: a line graph of each equation's residuals over the
+    // estimation sample, with the zero line and one standard error either
+    // side; null with the error pending.
+    viewObject* MakeResidualGraph();
+    // The endogenous series as a new group (error 636 when there are none);
+    // owned by the caller.
+    series_list* MakeEndogenousGroup();
+    // ENDOG: the endogenous series as a spreadsheet (view 5) or as line
+    // graphs over the page's sample (view 8); either works before an
+    // estimation.
+    viewObject* ShowEndogenousTable();
+    viewObject* ShowEndogenousGraph();
     // MAKERESIDS: the residual series of every equation as a group.
     nobject* MakeResiduals(const std::string& arguments, const OptionList& options);
     // The Johansen cointegration test of the VAR's series (view 7) with
@@ -292,6 +332,11 @@ void LayOutCrossCorrelations(Table& table, int& row, const VarMatrix& result, co
 // the 4 x (k + 1) statistics, from row on (advanced past them); the joint
 // Jarque-Bera is row 0 of column k for the Urzua statistics.
 void LayOutNormalityBlocks(Table& table, int& row, const VarMatrix& result, int k, bool urzua);
+
+// The inverse roots (real and imaginary parts, any order) against the
+// unit circle, an XY-pair graph on axes from -1.5 to 1.5 (or beyond the
+// largest part by 0.1).
+Graph* MakeArRootsGraph(const std::vector<double>& real, const std::vector<double>& imaginary);
 
 // The class descriptor with the view and procedure words.
 const ObjectClassInfo& VarClassInfo();

@@ -256,6 +256,24 @@ bool VAR::EstimateByProc(int kind, const std::string& arguments, const OptionLis
     return given;
 }
 
+bool VAR::EstimateInteractive() {
+    if (ErrorPending()) return false;
+    Backup backup(*this);
+    for (;;) {
+        if (!RunSpecDialog()) {
+            backup.Restore(*this);
+            return false;
+        }
+        Estimate();
+        if (!ErrorPending()) {
+            if (ObjectHeader* header = Header()) header->lastViewCode = kVarViewOutput;
+            return true;
+        }
+        // The failed specification stays for the sheet to show again.
+        ShowError();
+    }
+}
+
 bool VAR::RunSpecDialog() {
     if (ErrorPending()) return false;
     if (!DialogAccess().RunVarSpecSheet) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <functional>
+#include <memory>
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
@@ -109,13 +110,23 @@ VAREstimationWork::VAREstimationWork(VAR& owner) : var(owner), sampleScope_(owne
 
 VAREstimationWork::~VAREstimationWork() = default;
 
+std::unique_ptr<VAREstimationWork> EstimatedResiduals(VAR& var, std::vector<double>* residuals) {
+    if (ErrorPending()) return nullptr;
+    if (!var.estimated || !var.coefficients.Present()) {
+        SetErrorWithChars(kErrorObjectEstimatesNotValid, "VAR", "");
+        return nullptr;
+    }
+    auto area = std::make_unique<VAREstimationWork>(var);
+    if (!area->BuildRegressors(false)) return nullptr;
+    *residuals = area->Residuals();
+    return area;
+}
+
 bool VAREstimationWork::BuildRegressors(bool refresh) {
     if (ErrorPending()) return false;
-    if (var.type == 1) return BuildVecRegressors(refresh);
-    if (var.type != 0) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Estimation of this VAR", "");
-        return false;
-    }
+    // The temporary VEC of the Johansen summary (type 2) builds a VEC's
+    // regressors too.
+    if (var.type != 0) return BuildVecRegressors(refresh);
     dependent = endogenous;
     if (refresh) {
         std::string names;

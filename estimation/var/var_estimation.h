@@ -114,6 +114,12 @@ private:
     std::unique_ptr<series_list> held_;
 };
 
+// A work area on an estimated VAR with its regressors built without
+// refresh, and the residuals over its estimation rows (column-major rows x
+// equations); null with error 635 (subject "VAR") before an estimation, or
+// with the work area's error.
+std::unique_ptr<VAREstimationWork> EstimatedResiduals(VAR& var, std::vector<double>* residuals);
+
 // X'X (lower packed, order k) of the n x k column-major x; false when the
 // matrix cannot be allocated.
 bool CrossProducts(const double* x, int n, int k, PackedSymMatrix* out);

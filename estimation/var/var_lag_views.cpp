@@ -18,6 +18,7 @@
 #include "estimation/var/var_lags.h"
 #include "estimation/var/var_text.h"
 #include "estimation/var/var_view_helpers.h"
+#include "graph/graph.h"
 #include "matrix/dense/dense_views.h"
 #include "matrix/dense/lapack_blas.h"
 #include "matrix/dense/packed_factorisations.h"
@@ -225,7 +226,7 @@ Table* VAR::ShowLagOrderSelection(const OptionList* options) {
     return table.release();
 }
 
-Table* VAR::ShowArRoots(const OptionList* options, bool graph) {
+viewObject* VAR::ShowArRoots(const OptionList* options, bool graph) {
     if (ErrorPending()) return nullptr;
     if (!estimated) {
         SetErrorWithChars(kErrorObjectEstimatesNotValid, "VAR", "");
@@ -243,15 +244,22 @@ Table* VAR::ShowArRoots(const OptionList* options, bool graph) {
         const std::string word = UpperVarText(options->items[i].c_str());
         if (word == "G" || word == "GRAPH") graph = true;
     }
-    if (type == 1) {
-        SetErrorWithChars(kErrorNotAvailableYet, "The AR roots of a VEC", "");
-        return nullptr;
-    }
+    // A VEC's roots are those of the VAR in levels it implies, whose lags
+    // run from 1 to one beyond its largest difference lag.
     VarLagLayout layout;
+    std::vector<double> levels;
     layout.k = neq;
-    layout.m = ncoef;
-    layout.lags = lags;
-    layout.coefficients = coefficients.values.data();
+    if (type == 1) {
+        if (!VecToLevels(&levels, &layout.m, &layout.lags, false)) {
+            SetErrorWithChars(kErrorObjectEstimatesNotValid, "VEC", "");
+            return nullptr;
+        }
+        layout.coefficients = levels.data();
+    } else {
+        layout.m = ncoef;
+        layout.lags = lags;
+        layout.coefficients = coefficients.values.data();
+    }
     const int n = neq * layout.MaximumLag();
     std::vector<double> re, im;
     if (!CompanionRoots(CompanionMatrix(layout), n, &re, &im)) return nullptr;
@@ -265,12 +273,9 @@ Table* VAR::ShowArRoots(const OptionList* options, bool graph) {
         StoreVarMatrix(roots, saveName, "Created by " + LowerObjectName(*this) + ".arroots");
         if (ErrorPending()) return nullptr;
     }
-    if (graph) {
-        SetErrorWithChars(kErrorNotAvailableYet, "The AR roots graph", "");
-        return nullptr;
-    }
+    if (graph) return MakeArRootsGraph(re, im);
     auto table = std::make_unique<DenseTable>(2, n + 30, 180, 0);
-    table->SetTitle(vstring("VAR Stability Condition Check"));
+    table->SetTitle(vstring(type == 1 ? "VEC Stability Condition Check" : "VAR Stability Condition Check"));
     int row = 0;
     table->SetTextCharsAndFlags(0, row++, "Roots of Characteristic Polynomial", kLeft);
     table->SetTextCharsAndFlags(0, row++, ("Endogenous variables: " + endogenousText).c_str(), kLeft);
@@ -293,7 +298,14 @@ Table* VAR::ShowArRoots(const OptionList* options, bool graph) {
     }
     table->SetRowRule(row++);
     table->SetColumnWidth(0, 250);
-    if (largest > 1.0) {
+    if (type == 1) {
+        // The unit roots a VEC imposes are exact; rounding puts some just
+        // above 1, so no stability verdict is drawn from the moduli.
+        const int unitRoots = neq - (cointegratingVectors.Present() ? cointegratingVectors.rows : rank);
+        if (unitRoots >= 1)
+            table->SetTextCharsAndFlags(
+                0, row++, (" VEC specification imposes " + std::to_string(unitRoots) + " unit root(s).").c_str(), kLeft);
+    } else if (largest > 1.0) {
         table->SetTextCharsAndFlags(0, row++, " Warning: At least one root outside the unit circle.", kLeft);
         table->SetTextCharsAndFlags(0, row++, " VAR does not satisfy the stability condition.", kLeft);
     } else {

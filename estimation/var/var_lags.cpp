@@ -151,3 +151,26 @@ double InverseQuadraticForm(const std::vector<double>& a, int n, const std::vect
     for (int i = 0; i < n; ++i) sum += x[i] * x[i];
     return sum;
 }
+
+std::vector<double> VecLevelsCoefficients(int k, int m, int r, const std::vector<int>& differences,
+                                          const double* coefficients, const double* beta, int betaColumns) {
+    const size_t K = static_cast<size_t>(k), M = static_cast<size_t>(m), L = differences.size();
+    const size_t P = differences.empty() ? 0 : static_cast<size_t>(differences.back());
+    const size_t width = K * (P + 1);
+    std::vector<double> a(K * width, 0.0);
+    for (size_t e = 0; e < K; ++e)
+        for (size_t v = 0; v < K; ++v) {
+            double pi = 0;
+            for (size_t j = 0; j < static_cast<size_t>(r) && beta; ++j)
+                pi += coefficients[e * M + j] * beta[j * static_cast<size_t>(betaColumns) + v];
+            double* block = &a[e * width + v * (P + 1)];
+            block[0] += (e == v ? 1.0 : 0.0) + pi;
+            for (size_t l = 0; l < L; ++l) {
+                const size_t p = static_cast<size_t>(differences[l]);
+                const double g = coefficients[e * M + static_cast<size_t>(r) + v * L + l];
+                block[p - 1] += g;
+                block[p] -= g;
+            }
+        }
+    return a;
+}

@@ -56,3 +56,14 @@ double DeterminantOf(const std::vector<double>& a, int n);
 // through its Cholesky factor (relative pivot tolerance 1e-11); NA when A
 // is not positive definite.
 double InverseQuadraticForm(const std::vector<double>& a, int n, const std::vector<double>& b);
+
+// The VAR in levels that an estimated VEC implies, k x k (P + 1)
+// row-major in the variable-major layout of lags 1 .. P + 1 (variable v at
+// lag q in column v (P + 1) + q - 1). The VEC's coefficients are k x m with
+// the r error correction terms first and then the lagged differences of
+// the lag entries `differences` (largest P); beta is r x betaColumns, its
+// first k columns the endogenous levels. With Pi = alpha beta' and Gamma_q
+// the coefficients of the difference at lag q (0 for lags not listed):
+// A_1 = I + Pi + Gamma_1, A_q = Gamma_q - Gamma_(q-1), A_(P+1) = -Gamma_P.
+std::vector<double> VecLevelsCoefficients(int k, int m, int r, const std::vector<int>& differences,
+                                          const double* coefficients, const double* beta, int betaColumns);

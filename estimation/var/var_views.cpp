@@ -49,14 +49,8 @@ viewObject* NotAvailableYet(const char* what) {
 
 const char* LaterViewName(int code) {
     switch (code) {
-        case kVarViewResidualGraph: return "The VAR residual graph";
-        case kVarViewImpulse: return "Impulse responses";
-        case kVarViewDecomposition: return "Variance decompositions";
-        case kVarViewCointegration: return "The cointegration test";
-        case kVarViewEndogenous: case kVarViewEndogenousGraph: return "The endogenous series view";
-        case 23: case 25: return "Structural VAR";
-        case kVarViewArRootsGraph: return "The AR roots graph";
-        case 28: return "The cointegration graph";
+        case 11: return "Models";
+        case 13: case 14: return "MAKESYSTEM";
         default: return "This VAR view";
     }
 }
@@ -76,7 +70,8 @@ const ObjectClassInfo* VAR::GetClassInfo() const { return &VarClassInfo(); }
 
 int VAR::GetViewMenuIndex() const {
     if (!estimated) return 30;
-    return type == 1 ? 87 : 6;
+    if (type == 1) return 87;
+    return structuralResults && structuralResults->HasEstimates() ? 86 : 6;
 }
 
 int VAR::GetProcMenuIndex() const {
@@ -130,6 +125,24 @@ viewObject* VAR::MakeView(int viewCode, int flag) {
                 view = RunImpulseView(*this, "", nullptr, viewCode == kVarViewDecomposition ? 1 : 0);
                 break;
             case kVarViewArRoots: view = ShowArRoots(nullptr, false); break;
+            case kVarViewArRootsGraph: view = ShowArRoots(nullptr, true); break;
+            case kVarViewResidualGraph: view = MakeResidualGraph(); break;
+            case kVarViewEndogenous: view = ShowEndogenousTable(); break;
+            case kVarViewEndogenousGraph: view = ShowEndogenousGraph(); break;
+            case kVarViewCointegration:
+                view = ShowCointegrationTest("", nullptr, true);
+                viewCode = estimated ? kVarViewOutput : kVarViewSpecification;
+                break;
+            case 23:
+                // The structural estimation from the menu asks for its
+                // restrictions; the output follows when it succeeded.
+                if (EstimateSVAR(nullptr) && structuralResults && structuralResults->HasEstimates()) {
+                    view = MakeSVAROutput();
+                    viewCode = kVarViewStructural;
+                } else {
+                    viewCode = kVarViewSpecification;
+                }
+                break;
             case kVarViewStructural: view = MakeSVAROutput(); break;
             case kVarViewGranger: view = RunLagTests(1, nullptr); break;
             case kVarViewCointegrationGraph: view = MakeCointegrationGraph(); break;
@@ -185,8 +198,9 @@ viewObject* VAR::RunProc(int* code, const OptionList& options, const vstring& ar
             }
         }
         case kVarViewEndogenous:
+            // The window (or FREEZE) makes the view of the code.
             if (FirstOptionStartsWith(options, 'G')) *code = kVarViewEndogenousGraph;
-            return NotAvailableYet(LaterViewName(*code));
+            return nullptr;
         case kVarViewLagLength: {
             Table* table = ShowLagOrderSelection(&options);
             afterView();
@@ -210,13 +224,8 @@ viewObject* VAR::RunProc(int* code, const OptionList& options, const vstring& ar
             }
             return NotAvailableYet("Models");
         case kVarProcMakeEndogenous: {
-            auto group = std::make_unique<series_list>(30);
-            group->AddItems(endogenousText.c_str(), false, false, 1, false, nullptr);
-            if (ErrorPending()) return nullptr;
-            if (group->Count() == 0) {
-                SetError(kErrorInvalidEndogenousList);
-                return nullptr;
-            }
+            std::unique_ptr<series_list> group(MakeEndogenousGroup());
+            if (!group) return nullptr;
             const std::vector<std::string> words = SplitVarWords(text);
             const std::string name = words.empty() ? std::string() : UpperVarText(words[0]);
             FinishNewObject(group.release(), name.c_str(), false, true, nullptr, nullptr, name.empty());
@@ -239,14 +248,10 @@ viewObject* VAR::RunProc(int* code, const OptionList& options, const vstring& ar
 }
 
 nobject* VAR::MakeResiduals(const std::string& arguments, const OptionList& options) {
-    if (ErrorPending()) return nullptr;
-    if (!estimated || !coefficients.Present()) {
-        SetErrorWithChars(kErrorObjectEstimatesNotValid, "VAR", "");
-        return nullptr;
-    }
-    VAREstimationWork area(*this);
-    if (!area.BuildRegressors(false)) return nullptr;
-    const std::vector<double> residuals = area.Residuals();
+    std::vector<double> residuals;
+    std::unique_ptr<VAREstimationWork> made = EstimatedResiduals(*this, &residuals);
+    if (!made) return nullptr;
+    VAREstimationWork& area = *made;
     workfile* page = area.page;
     auto group = std::make_unique<series_list>(neq);
     std::vector<std::string> names = SplitVarWords(arguments);

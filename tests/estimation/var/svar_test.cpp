@@ -397,4 +397,16 @@ TEST_F(SvarTest, TheOutputTableShowsTheEstimates) {
     EXPECT_NE(text.find("Final objective function: ", history), std::string::npos) << text;
 }
 
+TEST_F(SvarTest, TheWindowMenusFollowTheStructuralEstimates) {
+    EXPECT_EQ(var_->GetViewMenuIndex(), 6);
+    EXPECT_EQ(var_->GetProcMenuIndex(), 7);
+    SetText({"@e1 = c(1)*@u1", "@e2 = c(2)*@e1 + c(3)*@u2", "@e3 = c(4)*@e2 + c(5)*@u3"});
+    ASSERT_TRUE(Run({"RTYPE=TEXT"})) << ErrorCode();
+    EXPECT_EQ(var_->GetViewMenuIndex(), 86);
+    EXPECT_EQ(var_->GetProcMenuIndex(), 7);
+    VAR fresh;
+    EXPECT_EQ(fresh.GetViewMenuIndex(), 30);
+    EXPECT_EQ(fresh.GetProcMenuIndex(), 31);
+}
+
 }  // namespace

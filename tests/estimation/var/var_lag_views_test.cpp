@@ -77,7 +77,7 @@ TEST_F(VarLagViewTest, LagOrderSelectionMatchesGretlAndStatsmodels) {
 TEST_F(VarLagViewTest, ArRootsAreTheInverseRootsOfStatsmodels) {
     OptionList options;
     options.Add("save=roots");
-    std::unique_ptr<Table> table(var->ShowArRoots(&options, false));
+    std::unique_ptr<viewObject> table(var->ShowArRoots(&options, false));
     ASSERT_NE(table, nullptr) << ErrorCode();
     // 1 / abs(VAR(x).fit(2).roots), largest first.
     const double moduli[] = {0.61445001742458616, 0.28511737575387758, 0.28511737575387758,
