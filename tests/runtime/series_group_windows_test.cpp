@@ -10,6 +10,7 @@
 #include "core/numbers/display_format.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
+#include "core/objects/dependency_spec.h"
 #include "core/objects/object_header.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
@@ -361,6 +362,17 @@ TEST_F(SeriesGroupWindows, UnnamedSeriesWindowFollowsANewPageRange) {
     EXPECT_TRUE(IsNA(shown->Value(0)));
     EXPECT_EQ(shown->Value(4), 2);   // 2000q1: x = 1
     EXPECT_EQ(shown->Value(23), 40); // 2004q4: x = 20
+    // Closing the window frees the series, which takes itself off the
+    // dependents of X as it goes (a series left alive would stay there).
+    const auto dependsOnX = [this](const object* dependent) {
+        const dependencySpec* spec = Series("X")->GetDependency();
+        for (int i = 0; spec && i < spec->Dependents().Count(); ++i)
+            if (spec->Dependents().At(i) == dependent) return true;
+        return false;
+    };
+    EXPECT_TRUE(dependsOnX(shown));
+    static_cast<TBaseWindow*>(shown->Header()->window)->DestroyAndUnregister();
+    EXPECT_FALSE(dependsOnX(shown));
 }
 
 TEST_F(SeriesGroupWindows, PropertySheetChangesShowInTheSeriesViews) {
