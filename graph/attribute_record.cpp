@@ -1,11 +1,14 @@
 // Record 78: a graph's attribute set field by field, its chain of linked sets as a chain of records.
 #include <cstring>
+#include <memory>
 
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "graph/graph_attributes.h"
 #include "graph/graph_records.h"
+#include "graph/legacy_records.h"
 #include "graph/record_bytes.h"
+#include "workfile/file/attribute_record_access.h"
 #include "workfile/file/work_io_file.h"
 
 using namespace graph_records;
@@ -289,4 +292,44 @@ void ReadAttributesRecord(diskBuffer* cursor, GrAttributes* set, int depth) {
     }
     // A multiple graph keeps one pair: its members carry their own.
     if (set->typePairs[0].flags & 0x10) set->typePairs.resize(1);
+}
+
+// --- the attribute set of a workfile object ---------------------------------------
+
+namespace {
+
+bool WriteObjectAttributes(workIOFile* file, GrAttributes* set, RecordHeader* header) {
+    *header = set ? WriteAttributesRecord(file, *set, 0) : RecordHeader();
+    return !ErrorPending();
+}
+
+// The set of an object's chain, from the program's defaults changed by the
+// record: record 78 in the layout of the file's version, or record 47.
+GrAttributes* ReadObjectAttributes(workIOFile* file, const RecordHeader& header) {
+    if (ErrorPending()) return nullptr;
+    if (header.type != kRecordGraphAttributesNew && header.type != kRecordGraphLayout4Attributes) {
+        SetErrorWithChars(kErrorRecordLength, "", "- an object's graph attributes are not an attribute record");
+        return nullptr;
+    }
+    diskBuffer cursor(header, file);
+    if (ErrorPending()) return nullptr;
+    auto set = std::make_unique<GrAttributes>();
+    GlobalGraphDefaults().CopyTo(1, set.get());
+    const int version = file ? file->GetVersion() : kWorkfileVersion;
+    if (header.type == kRecordGraphLayout4Attributes) set->ReadLayout4Record(&cursor, 0);
+    else if (version < kCurrentGraphRecordVersion) set->ReadLegacyRecord(&cursor, 0);
+    else ReadAttributesRecord(&cursor, set.get(), 0);
+    if (ErrorPending()) return nullptr;
+    set->ClampFrameSize();
+    return set.release();
+}
+
+}  // namespace
+
+void RegisterObjectAttributeRecords() {
+    AttributeRecordAccess access;
+    access.WriteAttributes = WriteObjectAttributes;
+    access.ReadAttributes = ReadObjectAttributes;
+    access.DestroyAttributes = DestroyGrAttributes;
+    RegisterAttributeRecordAccess(access);
 }

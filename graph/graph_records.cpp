@@ -475,6 +475,7 @@ object* ReadGraphRecord(workIOFile* file, const RecordHeader& header) {
 
 void StartGraph() {
     RegisterRecordTypeReader(kRecordGraph, ReadGraphRecord);
+    RegisterObjectAttributeRecords();
     // Older layouts of graphs: read and converted, never written.
     for (int type : {kRecordGraphLayout3, kRecordGraphLayout4, kRecordGraphLayout4b, kRecordGraphLayout4c})
         RegisterRecordTypeReader(type, ReadGraphRecord);

@@ -34,6 +34,10 @@ inline constexpr int kElementRecordBytes = 39;
 RecordHeader WriteAttributesRecord(workIOFile* file, GrAttributes& set, int depth);
 // Reads record 78 at the cursor into `set`, linked sets included.
 void ReadAttributesRecord(diskBuffer* cursor, GrAttributes* set, int depth);
+// Gives the workfile writer and reader the attribute sets of the objects
+// they store (series, groups and the rest): the set as record 78 in the
+// chain of the object's main record, read back from 78 or the older 47.
+void RegisterObjectAttributeRecords();
 // Box-plot options from record 106, or the defaults from record 70 (which
 // holds no fields); null for another type.
 std::unique_ptr<BoxPlotOptions> ReadBoxPlotOptions(const RecordHeader& header, workIOFile* file);

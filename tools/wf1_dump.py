@@ -17,7 +17,9 @@ options=A,B,... estimated=E and, from its results record 110, method=M
 obs=N notes=C; a state-space object, record 49 (or 42 in the same layout),
 adds signals=TEXT states=TEXT n=N m=M nobs=T nused=U estimated=E text=L
 from its prefix; the graphs of older files, records 22, 46, 56 and 69 and
-79 before 800550, add layout=K and their counts; a spool, record 107, is followed by its settings and one
+79 before 800550, add layout=K and their counts; an object with a graph
+attribute set attached to its record adds attributes=78 frame=HxW (or
+attributes=47); a spool, record 107, is followed by its settings and one
 line per member). With --lengths each
 object line also gives the record's total and bulk lengths.
 
@@ -131,9 +133,30 @@ def object_line(data, entry, type_code, lengths, version=0):
         shorts = struct.unpack_from("<9h", data, pos + 64)
         line += " signals=%s states=%s n=%d m=%d nobs=%d nused=%d estimated=%d text=%d" % (
             signals, states, shorts[2], shorts[3], nobs, shorts[0], shorts[8], length)
+    line += attached_sets(data, record_header(entry, 0)[4])
     if lengths:
         line += " total=%d bulk=%d" % (total, bulk)
     return line
+
+
+def attached_sets(data, position):
+    """The graph attribute sets attached to an object's record: the chain
+    that offset 14 of its record header starts, 18-byte headers each naming
+    one sub-record and at their own offset 14 the next; a set of record 78
+    adds attributes=78 frame=HxW (its frame height and width, at offsets 71
+    and 73), one of record 47 attributes=47."""
+    text = ""
+    seen = set()
+    while position and position not in seen and position + 18 <= len(data):
+        seen.add(position)
+        rtype, _, _, pos, chained = record_header(data, position)
+        if rtype == 78:
+            height, width = struct.unpack_from("<hh", data, pos + 71)
+            text += " attributes=78 frame=%dx%d" % (height, width)
+        elif rtype == 47:
+            text += " attributes=47"
+        position = chained
+    return text
 
 
 def factor_fields(data, pos):

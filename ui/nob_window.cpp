@@ -18,6 +18,7 @@
 #include "ui/sub_window.h"
 #include "ui/window_registry.h"
 #include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -143,8 +144,15 @@ TNOBWindow::~TNOBWindow() {
     object_ = nullptr;
     if (ObjectWindowOf(object) == this) SetObjectWindow(object, nullptr);
     if (!object->HasName() && !(object->GetStateByte() & 1)) object->DropReference();
-    if (object->HasName()) object->Release();
-    else object->Dispose();
+    if (object->HasName()) {
+        object->Release();
+        return;
+    }
+    // An unnamed object that goes with its window (the series of an
+    // expression) leaves its sources' lists of dependents through its page,
+    // which is current meanwhile even when its workfile is closing.
+    CurrentPageScope current(Page() ? Page() : GetCurrentWorkfile());
+    object->Dispose();
 }
 
 void TNOBWindow::GiveBackObject() {

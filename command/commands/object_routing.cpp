@@ -261,6 +261,22 @@ ObjectCommandResult::~ObjectCommandResult() {
     if (autoSeries) ReleaseAutoSeries(autoSeries);
 }
 
+void ObjectCommandResult::GiveToWindow() {
+    (void)temporary.release();
+    nobject* made = autoSeries;
+    autoSeries = nullptr;
+    if (!made) return;
+    // The window holds a reference of its own, so neither drop here frees
+    // the series; the window follows the page's range changes itself.
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    objectList* cache = page ? page->autoSeries : nullptr;
+    if (cache && cache->FindObject(made)) {
+        cache->RemoveObject(made);
+        made->DropReference();
+    }
+    made->DropReference();
+}
+
 int ApplyObjectCommand(CommandProcessor& processor, int mode, ObjectCommandResult* result) {
     if (ErrorPending()) return 0;
     vstring text(processor.arguments.Trimmed());
@@ -390,8 +406,7 @@ void ShowViewResult(ObjectCommandResult& result) {
         // The window takes the view it shows, and a temporary object.
         if (WindowHook().ShowObjectWindow(result.object, result.view, 1)) {
             result.view = nullptr;
-            (void)result.temporary.release();
-            result.autoSeries = nullptr;
+            result.GiveToWindow();
         } else if (!result.view && result.previousCode >= -8 && result.previousCode <= 199) {
             // The view could not be made: the window keeps the view it
             // showed, and the object the code of that view.

@@ -65,6 +65,12 @@ struct ObjectCommandResult {
     // references it once the result is disposed of, and passes to a window
     // that shows it.
     nobject* autoSeries = nullptr;
+
+    // A window took the object: the temporary goes with the window, and the
+    // untitled series belongs to the window alone (the page's cache of
+    // automatic series forgets it and the result's reference goes), so
+    // that closing the window frees it.
+    void GiveToWindow();
 };
 
 // A view that a procedure returns with an error pending is dropped, unless

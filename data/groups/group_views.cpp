@@ -218,11 +218,13 @@ viewObject* series_list::MakeNumberedView(int viewCode, int flag) {
             matrices.ShowGroupMatrices(this, nullptr, nullptr);
             return nullptr;
         }
-        // The view graphs keep the type the group's graph last showed;
-        // without them the group's graph is its spreadsheet, and a new
-        // default graph its line graph.
+        // The group's graph is the one its graph attributes keep (the type
+        // it last showed); a group that never showed a graph, or one
+        // without the view graphs, shows its spreadsheet instead. A new
+        // default graph is its line graph.
         case kGroupViewGraph:
-            if (GetGraphCommandViewAccess().CreateGraphView) return GroupGraph(this, kGroupViewGraph);
+            if (GetAttributes(0) && GetGraphCommandViewAccess().CreateGraphView)
+                return GroupGraph(this, kGroupViewGraph);
             return MakeView(kGroupViewSheet, flag);
         case kGroupViewNewGraph:
             if (ObjectHeader* header = Header()) header->lastViewCode = kGroupViewGraph;

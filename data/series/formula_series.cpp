@@ -8,6 +8,7 @@
 
 #include "core/objects/current_page.h"
 #include "core/objects/dependency_spec.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "data/series/database_link_access.h"
@@ -25,6 +26,12 @@ std::vector<std::string>& RefreshFailures() {
     static std::vector<std::string> names;
     return names;
 }
+// The answer to the refresh question of this load: -1 not asked yet, 0
+// no, 1 yes.
+int& RefreshAnswer() {
+    static int answer = -1;
+    return answer;
+}
 
 // The definition modes of a series specification.
 constexpr int kModeNone = 0;
@@ -38,8 +45,35 @@ void RegisterSeriesFormulaAccess(const SeriesFormulaAccess& access) { FormulaHoo
 const SeriesFormulaAccess& GetSeriesFormulaAccess() { return FormulaHook(); }
 
 const std::vector<std::string>& LinksThatFailedToRefresh() { return RefreshFailures(); }
-void StartLinkRefresh() {
+void StartLinkRefresh(int answer) {
     RefreshFailures().clear();
+    RefreshAnswer() = answer;
+}
+
+bool AskRefreshDatabaseLinks() {
+    // Links are never refreshed from programs.
+    if (IsProgramRunning()) {
+        RefreshAnswer() = 0;
+        return false;
+    }
+    if (RefreshAnswer() >= 0) return RefreshAnswer() == 1;
+    const ObjectWindowAccess& windows = GetObjectWindowAccess();
+    const int reply =
+        windows.AskQuestion
+            ? windows.AskQuestion("MSG_QUESTION_YN", "The workfile contains links to external databases.\n\nRefresh the data now?")
+            : 0;
+    RefreshAnswer() = reply == 6 ? 1 : 0;
+    return RefreshAnswer() == 1;
+}
+
+void ReportLinkRefreshFailures() {
+    std::string names;
+    for (const std::string& name : RefreshFailures()) {
+        if (names.size() > 1023) break;
+        names += (names.empty() ? "" : " ") + name;
+    }
+    RefreshFailures().clear();
+    if (!names.empty() && !ErrorPending()) SetErrorWithChars(kErrorDatabaseLinkRefresh, "", names.c_str());
 }
 
 vstring FormulaDescription(const char* text, bool databaseLink) {
@@ -269,6 +303,7 @@ void series::FetchFromDatabase(const char* specification, int conversionWord) {
 int series::RefreshLinkOnLoad() {
     auto* spec = dynamic_cast<seriesDepSpec*>(GetDependency());
     if (!spec || spec->Mode() == kModeNone) return ErrorPending() ? 0 : 1;
+    if (spec->Mode() == kModeDatabaseLink && !AskRefreshDatabaseLinks()) return ErrorPending() ? 0 : 1;
     RefreshDefinition();
     if (spec->Mode() == kModeDatabaseLink && ErrorPending()) RefreshFailures().push_back(GetNameChars());
     ClearError();

@@ -41,7 +41,17 @@ vstring FormulaDescription(const char* text, bool databaseLink);
 // added when it has no extension). Only ever used as a path.
 std::string DatabasePathFromName(const char* name);
 // The workfile reader starts each load's refresh of database links: the
-// list of links that failed is emptied.
-void StartLinkRefresh();
+// list of links that failed is emptied and the answer to the refresh
+// question is set (-1 to ask when the first link comes, 0 no, 1 yes).
+void StartLinkRefresh(int answer = -1);
+// Whether database links are refreshed in this load: the answer given, or
+// the question "The workfile contains links to external databases. Refresh
+// the data now?" asked once (yes only by its Yes button, and no without a
+// window kit to ask); never while a program runs.
+bool AskRefreshDatabaseLinks();
 // The names of the links that failed to refresh since StartLinkRefresh.
 const std::vector<std::string>& LinksThatFailedToRefresh();
+// Error 1788 naming the links that failed (blank-separated, about 1,024
+// characters at most), unless none did or an error is pending; the list
+// is emptied.
+void ReportLinkRefreshFailures();

@@ -89,10 +89,7 @@ void ShowResult(ObjectCommandResult& result) {
         // window could be opened.
         const int shown = registeredWindows.ShowObjectView(result.object, result.view);
         result.view = nullptr;
-        if (shown) {
-            (void)result.temporary.release();
-            result.autoSeries = nullptr;
-        }
+        if (shown) result.GiveToWindow();
     }
     DisposeViewResult(result);
     RepaintStaleWindows();

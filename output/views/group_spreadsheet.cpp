@@ -166,18 +166,24 @@ cell* GroupSpreadSheet::ValueCell(int member, int obs) {
     const uint32_t editable =
         HasSwitch(kSheetEditMode) && EditableMember(member) ? 0u : static_cast<uint32_t>(kCellFixed);
     const int shift = group_->Entry(member).shift;
-    if (shown && shown->IsTextValued()) {
+    const int code = ShownTransform();
+    const int at = obs + shift;
+    const bool inRange = shown && at >= 0 && at < shown->Count();
+    // A member's level that its value map labels shows the label.
+    int mapped = 0;
+    const vstring label = inRange && shown->GetValueMap() && code == kTransformLevel
+                              ? GetObservationText(*shown, &mapped, obs, shift, kTransformValueMap, format.GetPart(0))
+                              : vstring();
+    if ((shown && shown->IsTextValued()) || mapped) {
         strRefCell& text = text_;
         text.InitRecord();
         text.ApplyCellFormat(format, editable);
-        const int at = obs + shift;
-        text.SetText(at >= 0 && at < shown->Count() ? vstring(shown->GetText(at)) : vstring());
+        text.SetText(mapped ? label : inRange ? vstring(shown->GetText(at)) : vstring());
         return &text;
     }
     valCell& number = numberView_;
     number.InitRecord();
     number.ApplyCellFormat(format, editable);
-    const int code = ShownTransform();
     const double value = shown ? GetTransformedValue(*shown, obs, shift, code) : NA;
     number.SetNumber(value, format.GetPart(code == kTransformLevel ? 0 : code).word);
     return &number;
@@ -419,7 +425,10 @@ int GroupSpreadSheet::SetCellTextAs(int column, int row, const char* chars, int 
     const int position = PositionAt(column, row);
     series* shown = EditableMember(member);
     if (position < 0 || !shown) return 0;
-    SetObservationText(*shown, text.c_str(), index_[static_cast<size_t>(position)], 0, ShownTransform(),
+    // With a value map a typed label stands for its value.
+    const int code = ShownTransform();
+    const int entered = shown->GetValueMap() && code == kTransformLevel ? kTransformValueMap : code;
+    SetObservationText(*shown, text.c_str(), index_[static_cast<size_t>(position)], 0, entered,
                        group_->GetElementFormat(member));
     return ErrorPending() ? 0 : 1;
 }

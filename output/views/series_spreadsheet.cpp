@@ -215,14 +215,30 @@ cell* SeriesSpreadSheet::GetCell(int column, int row) {
     int obs = ObservationAt(column, row);
     if (obs < 0) return &text;
     uint32_t editable = (switches_ & kSheetEditMode) ? 0u : static_cast<uint32_t>(kCellFixed);
+    const CellFormat& format = series_->cellFormat;
     if (series_->IsTextValued()) {
+        // A text that the value map labels shows its label.
+        int mapped = 0;
+        const vstring label =
+            series_->GetValueMap() ? series_->GetMappedText(&mapped, obs, format.GetPart(format.kind)) : vstring();
         text.SetFlags(editable | kCellJustifyLeft);
-        text.SetText(series_->GetText(obs));
+        text.SetText(mapped ? label : vstring(series_->GetText(obs)));
         return &text;
+    }
+    // A level that the series' value map labels shows the label, which an
+    // edit may type back; other values show as numbers.
+    const int code = format.kind;
+    if (series_->GetValueMap() && (code == kTransformLevel || code == kTransformValueMap)) {
+        int mapped = 0;
+        const vstring label = series_->GetMappedText(&mapped, obs, format.GetPart(format.kind));
+        if (mapped) {
+            text.SetFlags(editable | kCellJustifyRight);
+            text.SetText(label);
+            return &text;
+        }
     }
     // The value in the series' display transform, under the format part
     // that the transform selects.
-    const CellFormat& format = series_->cellFormat;
     valCell& number = numberView_;
     number.InitRecord();
     number.ApplyCellFormat(format, editable);
@@ -238,7 +254,10 @@ void SeriesSpreadSheet::SetTextChars(int column, int row, const char* chars) {
     }
     int obs = ObservationAt(column, row);
     if (obs < 0) return;
-    SetObservationText(*series_, chars, obs, 0, kTransformOwn, series_->cellFormat);
+    // With a value map a typed label stands for its value.
+    const int code = series_->cellFormat.kind;
+    const bool labelled = series_->GetValueMap() && (code == kTransformLevel || code == kTransformValueMap);
+    SetObservationText(*series_, chars, obs, 0, labelled ? kTransformValueMap : kTransformOwn, series_->cellFormat);
 }
 
 SeriesSpreadSheet* MakeSeriesSpreadsheet(series* shown) {

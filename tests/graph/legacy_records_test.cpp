@@ -1,4 +1,4 @@
-// Graphs stored in the older record layouts: records 79 and 78 before 800550, the layout-4 records 46 and 47, the layout-3 records 22, 24 and 21 with their float blocks, damaged records, and the converted graphs saved in the current records.
+// Graphs stored in the older record layouts: records 79 and 78 before 800550, the layout-4 records 46 and 47 (also 47 attached to another object), the layout-3 records 22, 24 and 21 with their float blocks, damaged records, and the converted graphs saved in the current records.
 //
 // The files under tests/graph/data/old_records are written by
 // tests/support/old_graph_records.py (`old_graph_records.py tests/graph/data/old_records`)
@@ -15,10 +15,13 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "core/objects/text_object.h"
 #include "core/text/error_codes_recent.h"
 #include "graph/draw_object.h"
 #include "graph/graph.h"
+#include "graph/graph_startup.h"
 #include "graph/legacy_records.h"
+#include "workfile/file/object_factory.h"
 #include "workfile/file/work_io_file.h"
 
 namespace {
@@ -151,6 +154,28 @@ TEST_F(LegacyRecordsTest, Layout4AttributesAreConverted) {
     EXPECT_EQ(older->GetAttributes()->frameLineWidth, 3);
     EXPECT_EQ(older->GetAttributes()->horizontalIndent, 2) << "before 800482 the indent read is doubled";
     EXPECT_EQ(older->GetAttributes()->connectMode, 4) << "before 800454 the connect mode is 4";
+}
+
+// A record 47 in the chain of another object's record becomes that
+// object's attribute set, converted as a layout-4 graph's set is.
+TEST_F(LegacyRecordsTest, Layout4AttributesAttachedToAnObject) {
+    StartGraph();
+    workIOFile stream;
+    ASSERT_TRUE(stream.OpenForRead(Fixture("attached47_800486.wf1")));
+    const unsigned char* entry = stream.GetDirectoryEntry(stream.FirstIndex());
+    ASSERT_NE(entry, nullptr);
+    TextObject receiver;
+    ASSERT_NE(receiver.Header(), nullptr);
+    std::unique_ptr<object> main(ReadObject(&stream, GetRecordHeader(entry + EntryField::kRecord), &receiver));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    GrAttributes* set = receiver.GetAttributes(0);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->frameHeight, 200);
+    EXPECT_EQ(set->frameWidth, 300);
+    EXPECT_EQ(set->legendColumns, 3);
+    ASSERT_EQ(set->ElementCount(), 1);
+    EXPECT_EQ(set->GetElement(0, 0)->name, "GAMMA");
+    EXPECT_EQ(TakeLeftOutParts(), "") << "the set is read, not left out";
 }
 
 TEST_F(LegacyRecordsTest, Layout4TypeWordsPresetsAndLabels) {

@@ -3,12 +3,14 @@
 // record), the group definition screen (redefining the members, the
 // question before its edits are lost), and the group spreadsheet's display
 // options and sort keys kept through a save and reload of the workfile.
+#include <fstream>
 #include <string>
 #include <utility>
 
 #include "core/numbers/display_format.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
+#include "core/objects/dependency_spec.h"
 #include "core/objects/object_header.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
@@ -18,8 +20,14 @@
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "data/series/series_view_codes.h"
+#include "graph/graph.h"
+#include "graph/graph_attributes.h"
 #include "typed_session.h"
+#include "output/views/series_spreadsheet.h"
+#include "output/views/spread_sheet.h"
 #include "ui/base_window.h"
+#include "ui/dialog.h"
+#include "ui/sub_window.h"
 #include "ui/frontend.h"
 #include "ui/group_window.h"
 #include "ui/shell_frame.h"
@@ -207,6 +215,37 @@ TEST_F(SeriesGroupWindows, DisplayOptionsSurviveSaveAndReload) {
     EXPECT_EQ(k3, 0);
 }
 
+// The graph attribute sets that the graph views give a series and a group
+// are saved with the workfile (in the chain of each object's record) and
+// read back; the group's graph view then shows its kept graph again.
+TEST_F(SeriesGroupWindows, GraphAttributesSurviveSaveAndReload) {
+    const std::string path = home.Home() + "/graphattributes.wf1";
+    // A group that never showed a graph shows its spreadsheet as its graph.
+    viewObject* before = Group("G")->MakeView(kGroupViewGraph, 0);
+    EXPECT_EQ(dynamic_cast<Graph*>(before), nullptr);
+    delete before;
+    ASSERT_EQ(Type("x.line"), "");
+    ASSERT_EQ(Type("g.bar"), "");
+    GrAttributes* own = Series("X")->GetAttributes(0);
+    GrAttributes* groupOwn = Group("G")->GetAttributes(0);
+    ASSERT_TRUE(own && groupOwn);
+    own->backgroundColor = 0x123456;
+    groupOwn->legendX = 321;
+    const uint32_t groupType = groupOwn->Pair(0).type;
+    for (const std::string& line : {"wfsave " + path, std::string("wfclose"), "wfopen " + path})
+        ASSERT_EQ(Type(line), "") << line;
+    own = Series("X")->GetAttributes(0);
+    groupOwn = Group("G")->GetAttributes(0);
+    ASSERT_TRUE(own && groupOwn);
+    EXPECT_EQ(own->backgroundColor, 0x123456u);
+    EXPECT_EQ(groupOwn->legendX, 321);
+    EXPECT_EQ(groupOwn->Pair(0).type, groupType);
+    EXPECT_EQ(Series("Y")->GetAttributes(0), nullptr) << "a series that showed no graph has no set";
+    viewObject* after = Group("G")->MakeView(kGroupViewGraph, 0);
+    EXPECT_NE(dynamic_cast<Graph*>(after), nullptr);
+    delete after;
+}
+
 TEST_F(SeriesGroupWindows, ColumnRangesByMemberOrCellRange) {
     // A member named B: its name comes before the column letter.
     for (const char* line : {"series b = 1", "series z = 2", "group h x b z"}) ASSERT_EQ(Type(line), "") << line;
@@ -307,13 +346,6 @@ TEST_F(SeriesGroupWindows, GroupWindowShowsItsViewOfTheNewData) {
 TEST_F(SeriesGroupWindows, UnnamedSeriesWindowFollowsANewPageRange) {
     // An expression's series is no object of the page: its window moves its
     // values to their dates when the range grows at the front.
-#if defined(OSTREL_SANITIZE)
-    // The series an expression's window shows keeps a reference that
-    // nothing drops, so closing its window never frees it: a leak to be
-    // mended in the window's ownership of untitled series, which the leak
-    // checker would report here for every run.
-    GTEST_SKIP() << "the shown expression's series is not freed yet";
-#endif
     ASSERT_EQ(Type("show x*2"), "");
     series* shown = nullptr;
     WindowRegistry& registry = TheWindowRegistry();
@@ -321,12 +353,26 @@ TEST_F(SeriesGroupWindows, UnnamedSeriesWindowFollowsANewPageRange) {
     for (int index = 0; index < registry.Count() && !shown; ++index)
         if (auto* made = dynamic_cast<series*>(registry.At(index)->GetObject()); made && !made->HasName()) shown = made;
     ASSERT_NE(shown, nullptr);
+    // The window alone holds the series, so that closing it frees the
+    // series (the sanitizer build checks that nothing is left).
+    EXPECT_EQ(shown->ReferenceCount(), 1);
     ASSERT_EQ(shown->Count(), 20);
     ASSERT_EQ(Type("expand 1999q1 2004q4"), "");
     ASSERT_EQ(shown->Count(), 24);
     EXPECT_TRUE(IsNA(shown->Value(0)));
     EXPECT_EQ(shown->Value(4), 2);   // 2000q1: x = 1
     EXPECT_EQ(shown->Value(23), 40); // 2004q4: x = 20
+    // Closing the window frees the series, which takes itself off the
+    // dependents of X as it goes (a series left alive would stay there).
+    const auto dependsOnX = [this](const object* dependent) {
+        const dependencySpec* spec = Series("X")->GetDependency();
+        for (int i = 0; spec && i < spec->Dependents().Count(); ++i)
+            if (spec->Dependents().At(i) == dependent) return true;
+        return false;
+    };
+    EXPECT_TRUE(dependsOnX(shown));
+    static_cast<TBaseWindow*>(shown->Header()->window)->DestroyAndUnregister();
+    EXPECT_FALSE(dependsOnX(shown));
 }
 
 TEST_F(SeriesGroupWindows, PropertySheetChangesShowInTheSeriesViews) {
@@ -349,6 +395,34 @@ TEST_F(SeriesGroupWindows, PropertySheetChangesShowInTheSeriesViews) {
     // The formula follows its source.
     ASSERT_EQ(Type("x = 2"), "");
     EXPECT_NE(RefreshedText(y).find("6.00"), std::string::npos);
+}
+
+// A value map given on the property sheet shows its labels in the
+// series' spreadsheet, and a label typed there stores its value.
+TEST_F(SeriesGroupWindows, ValueMapLabelsShowInTheSpreadsheet) {
+    for (const char* line : {"valmap vm", "vm.append 1 one 2 two", "show x"}) ASSERT_EQ(Type(line), "") << line;
+    series* x = Series("X");
+    frontend.Answer("Properties", 1, {ControlInput::Text(kSerPropValMapEdit, "vm", kMapPage)});
+    ShowSeriesProperties(x, 0);
+    std::string sheet = RefreshedText(x);
+    EXPECT_NE(sheet.find("2000Q1            one"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("2000Q2            two"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("2000Q3              3"), std::string::npos) << sheet;
+    auto* view = dynamic_cast<SeriesSpreadSheet*>(static_cast<TBaseWindow*>(x->Header()->window)->Pane()->View());
+    ASSERT_NE(view, nullptr);
+    // 2000Q3 is the third observation row.
+    view->SetTextChars(1, kFirstObservationRow + 2, "two");
+    EXPECT_EQ(x->Value(2), 2);
+    // The group's spreadsheet shows the member's labels too.
+    ASSERT_EQ(Type("show g"), "");
+    const std::string groupSheet = RefreshedText(Group("G"));
+    EXPECT_NE(groupSheet.find("one"), std::string::npos) << groupSheet;
+    EXPECT_NE(groupSheet.find("two"), std::string::npos) << groupSheet;
+    // Without the map the numbers come back.
+    frontend.Answer("Properties", 1, {ControlInput::Text(kSerPropValMapEdit, "", kMapPage)});
+    ShowSeriesProperties(x, 0);
+    sheet = RefreshedText(x);
+    EXPECT_EQ(sheet.find("one"), std::string::npos) << sheet;
 }
 
 TEST_F(SeriesGroupWindows, PropertySheetMakesADatabaseLink) {
@@ -413,6 +487,63 @@ TEST_F(SeriesGroupWindows, DatabaseLinkFetchesItsValuesOnRefresh) {
     ShowSeriesProperties(w, 0);
     EXPECT_NE(Type("pagerefresh"), "");
     EXPECT_EQ(w->Value(1), 5);
+}
+
+// A workfile with a database link asks once, when it opens, whether its
+// links are to be refreshed: Yes fetches the database's present values, No
+// keeps the saved ones, and a link that cannot be fetched is named in
+// error 1788 while the workfile still opens with its values.
+TEST_F(SeriesGroupWindows, DatabaseLinksRefreshWhenTheWorkfileOpens) {
+    const std::string database = home.Home() + "/loaddb";
+    const std::string path = home.Home() + "/linked.wf1";
+    for (const std::string& line :
+         {"dbcreate " + database + " as loaddb", std::string("series gdp = 1"), std::string("store(d=loaddb) gdp"),
+          std::string("series w = 0"), std::string("series v = 0")})
+        ASSERT_EQ(Type(line), "") << line;
+    frontend.Answer("Properties", 1,
+                    {ControlInput::Value(kSerPropLinkRadio, 1, kValuesPage),
+                     ControlInput::Text(kSerPropSpecEdit, "loaddb::gdp", kValuesPage)});
+    ShowSeriesProperties(Series("W"), 0);
+    ASSERT_TRUE(Series("W")->IsDatabaseSeries());
+    ASSERT_EQ(Type("pagerefresh"), "");
+    ASSERT_EQ(Series("W")->Value(0), 1);
+    for (const std::string& line : {"wfsave " + path, std::string("wfclose"), std::string("wfcreate q 2000q1 2004q4"),
+                                    std::string("series gdp = 2"), std::string("store(d=loaddb, o) gdp"),
+                                    std::string("wfclose")})
+        ASSERT_EQ(Type(line), "") << line;
+    // No: the saved values stay.
+    frontend.Answer("MSG_QUESTION_YN", kIdNo);
+    ASSERT_EQ(Type("wfopen " + path), "");
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    EXPECT_EQ(Series("W")->Value(0), 1);
+    ASSERT_EQ(Type("wfclose"), "");
+    // Yes: one question for the load, and the link fetches again.
+    frontend.Answer("MSG_QUESTION_YN", kIdYes);
+    ASSERT_EQ(Type("wfopen " + path), "");
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    EXPECT_EQ(Series("W")->Value(0), 2);
+    EXPECT_TRUE(Series("W")->IsDatabaseSeries());
+    // A link whose object the database lacks: the load says which.
+    frontend.Answer("Properties", 1,
+                    {ControlInput::Value(kSerPropLinkRadio, 1, kValuesPage),
+                     ControlInput::Text(kSerPropSpecEdit, "loaddb::nosuch", kValuesPage)});
+    ShowSeriesProperties(Series("V"), 0);
+    ASSERT_TRUE(Series("V")->IsDatabaseSeries());
+    const std::string failing = home.Home() + "/failing.wf1";
+    for (const std::string& line : {"wfsave " + failing, std::string("wfclose")}) ASSERT_EQ(Type(line), "") << line;
+    frontend.Answer("MSG_QUESTION_YN", kIdYes);
+    const std::string shown = Type("wfopen " + failing);
+    EXPECT_NE(shown.find("Unable to refresh series from database link:  V"), std::string::npos) << shown;
+    ASSERT_NE(Series("W"), nullptr) << "the workfile opened all the same";
+    EXPECT_EQ(Series("W")->Value(0), 2);
+    // A program opening the workfile is not asked, and keeps the values.
+    for (const char* line : {"wfclose", "wfcreate q 2000q1 2004q4", "series gdp = 3", "store(d=loaddb, o) gdp", "wfclose"})
+        ASSERT_EQ(Type(line), "") << line;
+    const std::string program = home.Home() + "/openlinked.prg";
+    std::ofstream(program) << "wfopen " << failing << "\n";
+    ASSERT_EQ(Type("run " + program), "");
+    ASSERT_NE(Series("W"), nullptr);
+    EXPECT_EQ(Series("W")->Value(0), 2);
 }
 
 TEST_F(SeriesGroupWindows, PropertySheetOfAnAlphaSeries) {

@@ -14,7 +14,8 @@ headers are 18 bytes (type int16, total, bulk, position, chain as int32);
 a record's prefix comes first and its bulk part follows it.
 
 The layouts written: record 79 with record 78 as files before 800550 held
-them, the layout-4 graph record 46 with its attribute record 47, the
+them, the layout-4 graph record 46 with its attribute record 47 (and a
+record 47 attached to another object's record), the
 layout-3 graph record 22 with its settings record 24, its old legend 21
 and its block of single-precision floats, and the text-scale labels 72.
 Damaged variants (counts that run past their record, a resolution or a
@@ -469,6 +470,17 @@ def write_fixtures(folder):
             attrs = attributes_47(w, old_type=0x10)
             w.entry("LABELS", graph_46(w, attrs, children=[labels]))
         w.finish(os.path.join(folder, "layout4_%d.wf1" % version))
+    # An object's attribute set as record 47 in the chain of its main
+    # record: the main record (a string) names at offset 14 an 18-byte link
+    # standing in the stream, which names the set.
+    w = Workfile(800486)
+    attrs = attributes_47(w, frame=("2", "3"), preset=5, legend_columns=b"3", old_type=0x10,
+                          elements=(("GAMMA", 0x00FF00),))
+    link = len(w.data)
+    w.data += attrs
+    rtype, total, bulk, position, _ = struct.unpack("<hiiii", w.string("an object with graph attributes"))
+    w.entry("ATTACHED", header(rtype, total, bulk, position, link))
+    w.finish(os.path.join(folder, "attached47_800486.wf1"))
     # Records 22 and 24 as 800021.
     w = Workfile(800021)
     member = graph_22(w, settings_24(w, type_code=1), ["A"], [[1.0, 2.0, 3.0]])

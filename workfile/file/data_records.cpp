@@ -14,6 +14,7 @@
 #include "core/objects/object_header.h"
 #include "core/objects/type_codes.h"
 #include "core/objects/vmatrix.h"
+#include "core/objects/current_page.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_value.h"
 #include "data/samples/sample.h"
@@ -702,10 +703,15 @@ int32_t WriteAuxRecord(workIOFile* file, object* stored) {
         diskBuffer builder(file, kRecordAuxiliary, 54);
         builder.Append(format, kDisplayFormatBytes);
         builder.AppendStringRecord(numeric->ValueMapName().c_str());
+        // A formula keeps its text, and a database link the specification
+        // it fetches from, so that both come back as what they were.
         const vstring& expression = numeric->GetExpressionText();
-        builder.AppendStringRecord(!alpha && numeric->Kind() == kSeriesFormula ? expression.c_str() : "");
+        const bool defined = numeric->Kind() == kSeriesFormula || numeric->Kind() == kSeriesDatabaseLink;
+        const bool written = !alpha && defined && !expression.IsEmpty();
+        builder.AppendStringRecord(written ? expression.c_str() : "");
         builder.AppendByte(static_cast<uint8_t>(numeric->GetFlagByte(0)));
-        builder.AppendByte(static_cast<uint8_t>(numeric->Kind() == kSeriesDatabaseLink ? 5 : alpha ? 1 : 0));
+        const bool linked = numeric->Kind() == kSeriesDatabaseLink && written;
+        builder.AppendByte(static_cast<uint8_t>(linked ? 5 : alpha ? 1 : 0));
         builder.Flush(&header, nullptr, 0);
     }
     if (ErrorPending()) return 0;
@@ -725,13 +731,24 @@ void ReadAuxRecord(workIOFile* file, const RecordHeader& link, object* receiver)
     const std::string valueMap = cursor.ReadStringRecord();
     const std::string expression = cursor.ReadStringRecord();
     if (file->GetVersion() > 800477) cursor.ReadByte();
-    if (file->GetVersion() >= 800513) cursor.ReadByte();
+    const int kind = file->GetVersion() >= 800513 ? cursor.ReadByte() : 0;
     if (ErrorPending()) return;
     // The map may be stored after the series: the name waits, and the map
     // binds it when it joins the page.
     if (!valueMap.empty() && !numeric->GetValueMap()) numeric->BindValueMapName(valueMap.c_str());
     if (dynamic_cast<seriesAlpha*>(receiver)) return;
     if (expression.empty()) return;
+    if (kind == kSeriesDatabaseLink) {
+        // A database link keeps its saved values and its specification;
+        // it fetches again only when the loaded workfile's links are
+        // refreshed. A specification it cannot take leaves it stored.
+        numeric->MakeDependencySpec(expression.c_str(), 1, GetCurrentPage());
+        if (ErrorPending() && ErrorCode() != kErrorOutOfMemory) {
+            ClearError();
+            numeric->ResetDependency();
+        }
+        return;
+    }
     // The formula may name series read after this one: it is applied when
     // the page has all its objects.
     numeric->SetExpressionText(expression.c_str());

@@ -18,6 +18,7 @@
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
 #include "data/valmaps/valmap.h"
+#include "workfile/file/attribute_record_access.h"
 #include "workfile/file/data_records.h"
 #include "workfile/file/disk_buffer.h"
 #include "workfile/file/link_record.h"
@@ -153,6 +154,34 @@ object* ReadObject(workIOFile* file, const RecordHeader& header, object* target)
     return built;
 }
 
+namespace {
+
+// A graph attribute set of the chain becomes the receiver's own, replacing
+// the set it had. Without the graph layer, or for a receiver that keeps no
+// set, the object loads without it and the load says so.
+void ReadAttributeLink(workIOFile* file, const RecordHeader& link, object* receiver) {
+    const AttributeRecordAccess& graphs = GetAttributeRecordAccess();
+    auto* named = receiver && receiver->IsNamedObject() ? static_cast<nobject*>(receiver) : nullptr;
+    if (!graphs.ReadAttributes || !graphs.DestroyAttributes || !named || !named->Header()) {
+        LeftOutParts().push_back("graph attributes");
+        return;
+    }
+    // A set that cannot be read leaves its error pending for the loader.
+    GrAttributes* set = graphs.ReadAttributes(file, link);
+    if (!set || ErrorPending()) {
+        if (set) graphs.DestroyAttributes(set);
+        return;
+    }
+    named->SetAttributes(set, graphs.DestroyAttributes);
+}
+
+AttributeRecordAccess attributeRecords;
+
+}  // namespace
+
+void RegisterAttributeRecordAccess(const AttributeRecordAccess& access) { attributeRecords = access; }
+const AttributeRecordAccess& GetAttributeRecordAccess() { return attributeRecords; }
+
 std::vector<std::string>& LeftOutParts() {
     static std::vector<std::string> parts;
     return parts;
@@ -167,6 +196,17 @@ std::string TakeLeftOutParts() {
     return text;
 }
 
+int32_t WriteAttributeChain(workIOFile* file, nobject* stored) {
+    if (ErrorPending() || !stored) return 0;
+    GrAttributes* set = stored->GetAttributes(0);
+    const AttributeRecordAccess& graphs = GetAttributeRecordAccess();
+    if (!set || !graphs.WriteAttributes) return 0;
+    RecordHeader written;
+    if (!graphs.WriteAttributes(file, set, &written) || ErrorPending() || written.IsEmpty()) return 0;
+    // The chain's one link: the set's header, standing in the stream.
+    return file->AppendRecordHeader(written);
+}
+
 void ReadAttachedRecords(workIOFile* file, int64_t position, object* receiver) {
     std::vector<int64_t> seen;
     while (position != 0 && !ErrorPending()) {
@@ -178,10 +218,8 @@ void ReadAttachedRecords(workIOFile* file, int64_t position, object* receiver) {
         RecordHeader link;
         if (!file->ReadRecordHeaderAt(position, &link)) return;
         if (link.type == kRecordAuxiliary) ReadAuxRecord(file, link, receiver);
-        // Graph attribute sets (47, 78) belong to the graph layer; until it
-        // reads them the object loads without them, and the load says so.
         if (link.type == kRecordGraphAttributes || link.type == kRecordGraphAttributesNew)
-            LeftOutParts().push_back("graph attributes");
+            ReadAttributeLink(file, link, receiver);
         if (ErrorCode() == kErrorPartialLoad) ClearError();
         position = static_cast<uint32_t>(link.chain);
     }
@@ -205,6 +243,7 @@ int WriteWithEntry(workIOFile* file, nobject* stored) {
     unsigned char entry[kDirectoryEntryBytes] = {};
     RecordHeader main;
     if (!WriteObjectRecord(file, stored, &main) || main.IsEmpty()) return 0;
+    main.chain = WriteAttributeChain(file, stored);
     const int32_t aux = WriteAuxRecord(file, stored);
     if (ErrorPending()) return 0;
     PutRecordHeader(entry + EntryField::kRecord, main);

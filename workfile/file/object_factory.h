@@ -49,10 +49,15 @@ RecordTypeReader GetRecordTypeReader(int code);
 // target receives the attached chain (the new object when null).
 object* ReadObject(workIOFile* file, const RecordHeader& header, object* target);
 // Follows the chain of attached sub-records from the position; links of
-// other types than 47, 55 and 78 are skipped. The chain must not loop.
-// Graph attribute sets (47, 78) wait for the graph layer: the object loads
-// without them and they are noted as left out.
+// other types than 47, 55 and 78 are skipped. The chain must not loop. A
+// graph attribute set (47, 78) is read through the graph layer's
+// AttributeRecordAccess and becomes the receiver's set; without that layer
+// the object loads without it and the set is noted as left out.
 void ReadAttachedRecords(workIOFile* file, int64_t position, object* receiver);
+// Writes the object's graph attribute set (record 78) and the 18-byte link
+// that names it: the link's position, which goes into offset 14 of the
+// object's main record header, or 0 when the object has no set.
+int32_t WriteAttributeChain(workIOFile* file, nobject* stored);
 // What the objects read since the last call loaded without (as "graph
 // attributes"), each named once, blank when nothing; the list is emptied.
 std::vector<std::string>& LeftOutParts();

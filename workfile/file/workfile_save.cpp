@@ -8,6 +8,7 @@
 
 #include "core/files/file_types.h"
 #include "core/files/paths.h"
+#include "core/objects/object_list.h"
 #include "core/objects/option_list.h"
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
@@ -16,6 +17,7 @@
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
+#include "data/series/formula_series.h"
 #include "data/series/series.h"
 #include "workfile/file/page_io.h"
 #include "workfile/file/predecessor_files.h"
@@ -101,6 +103,34 @@ bool SaveWorkfile(workbook* book, const std::string& path, const OptionList* opt
     return true;
 }
 
+namespace {
+
+// The database links of the pages read from firstPage on fetch their data
+// again when the user agrees (asked once for the load; never in a
+// program). A link that fails keeps its values and is named afterwards in
+// error 1788, shown at once; the error the load left (456 for a partial
+// load) is pending again afterwards.
+void RefreshLoadedDatabaseLinks(workbook* book, int firstPage) {
+    SavedError load;
+    StartLinkRefresh(-1);
+    for (int i = firstPage; i < book->PageCount(); ++i) {
+        workfile* page = book->PageAt(i);
+        if (!page || !page->objects) continue;
+        CurrentPageScope current(page);
+        for (int k = 0; k < page->objects->Count(); ++k) {
+            auto* linked = dynamic_cast<series*>(page->objects->At(k));
+            if (linked && linked->IsDatabaseSeries()) linked->RefreshLinkOnLoad();
+            if (ErrorCode() == kErrorUserBreak) break;
+            ClearError();
+        }
+    }
+    ReportLinkRefreshFailures();
+    if (ErrorPending()) ShowError();
+    StartLinkRefresh(-1);
+}
+
+}  // namespace
+
 workbook* OpenWorkfile(const std::string& path) {
     if (ErrorPending()) return nullptr;
     if (!CanOpenAnotherWorkbook()) return nullptr;
@@ -127,6 +157,7 @@ workbook* OpenWorkfile(const std::string& path) {
     book->SetWorkfileName(name.c_str());
     RegisterWorkbook(book);
     SetCurrentWorkfile(book);
+    RefreshLoadedDatabaseLinks(book, 0);
     book->changed = 0;
     return book;
 }
@@ -173,10 +204,12 @@ workbook* OpenWorkfileFile(const std::string& path, int fileType, bool remember)
 bool LoadIntoWorkbook(workbook* book, const std::string& path, int fileType, bool remember) {
     if (ErrorPending()) return false;
     CurrentPageScope current(book);
+    const int firstNewPage = book->PageCount();
     if (fileType == kFileWorkfile || fileType == kFileWorkfileNew) {
         workIOFile file;
         if (!file.OpenForRead(path)) return false;
         LoadWorkbookPages(book, &file);
+        if (!ErrorPending() || ErrorCode() == kErrorPartialLoad) RefreshLoadedDatabaseLinks(book, firstNewPage);
     } else if (fileType == kFileBrenholtWorkfile || fileType == kFileBrenholtMac) {
         auto* page = new workfile;
         if (fileType == kFileBrenholtMac) ReadMacWorkfile(page, path);

@@ -197,14 +197,25 @@ TEST(DatabaseLinkSeries, FailedRefreshOnLoadIsNoted) {
     auto* s = new series("GDP", 1, 1, kSeriesStored);
     s->MakeDependencySpec("MACRO::GDP", 1, GetCurrentPage());
     ASSERT_EQ(s->Kind(), kSeriesDatabaseLink);
+    // Answered no (as without a window kit to ask): nothing is fetched.
     StartLinkRefresh();
+    EXPECT_EQ(s->RefreshLinkOnLoad(), 1);
+    EXPECT_TRUE(LinksThatFailedToRefresh().empty());
+    // Answered yes: the fetch fails and is noted.
+    StartLinkRefresh(1);
     EXPECT_EQ(s->RefreshLinkOnLoad(), 1);
     ASSERT_EQ(LinksThatFailedToRefresh().size(), 1u);
     EXPECT_EQ(LinksThatFailedToRefresh()[0], "GDP");
     EXPECT_EQ(ErrorCode(), 0);
     EXPECT_EQ(s->Kind(), kSeriesDatabaseLink);
-    StartLinkRefresh();
+    // The report names it once and empties the list.
+    ReportLinkRefreshFailures();
+    EXPECT_EQ(ErrorCode(), kErrorDatabaseLinkRefresh);
+    EXPECT_STREQ(CurrentError().detail.c_str(), "GDP");
+    ClearError();
     EXPECT_TRUE(LinksThatFailedToRefresh().empty());
+    ReportLinkRefreshFailures();
+    EXPECT_FALSE(ErrorPending());
 }
 
 TEST(DatabaseLinkSeries, TypedNamesBecomePathsNotCommands) {
