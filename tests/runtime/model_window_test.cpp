@@ -216,6 +216,29 @@ TEST_F(ModelWindowTest, AnUncompiledModelTakesItsEditsWithoutAsking) {
     EXPECT_TRUE(Contains(PaneText(*window), "w  =  F( y, x )")) << PaneText(*window);
 }
 
+TEST_F(ModelWindowTest, ACopyTakesTheEditsFirstAndCancelMakesNone) {
+    struct Case {
+        const char* copy;
+        int answer;
+        bool made;
+    };
+    const Case cases[] = {{"M3", kIdCancel, false}, {"M4", kIdYes, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.copy);
+        TModelWindow* window = Open();
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(Edit(*window, "y = 0.25*y(-1) + x\r\n"), nullptr);
+        frontend.Answer(kQuestion, c.answer);
+        EXPECT_EQ(Type(std::string("m1.copy ") + c.copy), "");
+        EXPECT_EQ(frontend.PendingAnswers(), 0u);
+        auto* copy = dynamic_cast<Model*>(FindPageObject(c.copy, 0));
+        ASSERT_EQ(copy != nullptr, c.made);
+        if (copy) {
+            EXPECT_TRUE(Contains(copy->Text(), "0.25")) << copy->Text();
+        }
+    }
+}
+
 TEST_F(ModelWindowTest, TheViewsFollowTheModelAndTheTypingIsKept) {
     TModelWindow* window = Open();
     ASSERT_NE(window, nullptr);
