@@ -6,6 +6,7 @@
 
 #include "core/files/record_types.h"
 #include "core/numbers/na.h"
+#include "core/objects/object_header.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
@@ -14,6 +15,7 @@
 #include "data/series/series.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/solvers/rpn_solver.h"
+#include "model/model_dialogs.h"
 
 int IsModelLinkType(int typeCode) {
     return typeCode == 3 || typeCode == 8 || typeCode == 9 || typeCode == 10 || typeCode == 12 ? 1 : 0;
@@ -113,13 +115,34 @@ ModSeries* Model::FindVariable(const std::string& name) const {
     return found == variableIndex_.end() ? nullptr : found->second;
 }
 
+int Model::CommitSourceEdits(bool ask) {
+    if (ErrorPending()) return 1;
+    const ModelDialogAccess& dialogs = GetModelDialogAccess();
+    return dialogs.CommitSourceEdits ? dialogs.CommitSourceEdits(*this, ask) : 1;
+}
+
+void Model::TakeEditedSource(const std::string& text) {
+    if (ErrorPending()) return;
+    // The entries stop being the master copy before the edited text
+    // replaces the one they were written back to.
+    Invalidate();
+    SetText(text.c_str());
+    MarkModified();
+    if (!ErrorPending()) CompileSource();
+}
+
+bool Model::HasOpenWindow() {
+    const ObjectHeader* header = Header();
+    return header && header->window;
+}
+
 vstring* Model::GetSpecificationText() {
-    if (ErrorPending()) return nullptr;
+    if (ErrorPending() || !CommitSourceEdits(true)) return nullptr;
     return new vstring(compiled_ ? WriteSource().c_str() : Text());
 }
 
 nobject* Model::Copy(const vstring& nameCommand) {
-    if (ErrorPending()) return nullptr;
+    if (ErrorPending() || !CommitSourceEdits(true)) return nullptr;
     auto copy = std::make_unique<Model>();
     if (ErrorPending()) return nullptr;
     copy->SetText(compiled_ ? WriteSource().c_str() : Text());

@@ -39,6 +39,8 @@ enum ModelViewCode : int {
     kModelViewBlock = 6,
     kModelViewTrace = 7,
     kModelViewMessages = 9,
+    // What the window's insert-text command selects: no view.
+    kModelViewInsertText = 13,
     // The menu's store, fetch and delete of chosen series (no view).
     kModelViewStoreSeries = 27,
     kModelViewFetchSeries = 28,
@@ -108,6 +110,9 @@ public:
     Model& operator=(const Model&) = delete;
 
     int GetTypeCode() const override { return 8; }
+    // Shown through its views (equations, variables, source text ...), not
+    // as the text object it is.
+    int IsViewObject() const override { return 0; }
     int RecordType() const override;
     // Record type 35 (model_record.cpp); 0 with the error pending.
     int Write(diskBuffer* stream, void* context) override;
@@ -123,8 +128,10 @@ public:
     viewObject* MakeView(int viewCode, int flag) override;
     viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
     // The view of a code as a new object owned by the caller (null when
-    // the code makes none or with an error).
-    viewObject* BuildView(int code);
+    // the code makes none or with an error); madeCode receives the code of
+    // the view made (the text view when the source does not compile, the
+    // equations view for an update).
+    viewObject* BuildView(int code, int* madeCode = nullptr);
     TextObject* BlockView();
     Table* TraceView();
     void ScenarioProc(const std::string& argument, const OptionList& options);
@@ -179,6 +186,9 @@ public:
     void StoreSeries();
     void FetchSeries();
     void DeleteSeries();
+    // The chosen series that the page holds become the selection of the
+    // workfile's window; with none chosen a pending error is shown.
+    void SelectSeriesInWorkfile();
     // --- add factors (add_factors.cpp) ---------------------------------------------
     // The endogenous variables of "@ALL"/"@A", "@STOCHASTIC"/"@S",
     // "@IDENTITY"/"@I" or a list of names (182, 1019; with requireAddFactor
@@ -218,6 +228,13 @@ public:
     // The source regenerated from the entry list (only when compiled).
     std::string WriteSource() const;
     void Invalidate();
+    // The edits of the window's source pane, through the window kit (1
+    // without one); 0 when the user cancels.
+    int CommitSourceEdits(bool ask);
+    // An edited source becomes the model's text, which is compiled.
+    void TakeEditedSource(const std::string& text);
+    // Whether the model is shown in an open window.
+    bool HasOpenWindow();
     void SetEquationFlags();
     bool IsCompiled() const { return compiled_ != 0; }
     ModSeries* FindVariable(const std::string& name) const;

@@ -14,6 +14,7 @@
 #include "core/objects/object_names.h"
 #include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
+#include "core/objects/workfile_switch_lock.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
 #include "core/text/text_case.h"
@@ -457,6 +458,9 @@ void ModNode::BuildDisplayText() {
 
 void Model::CompileSource() {
     if (ErrorPending()) return;
+    // Messages are pumped at every line: an activated window must not make
+    // another page current while names are being looked up.
+    WorkfileSwitchLockScope lock;
     if (compiled_) {
         SetText(WriteSource().c_str());
         if (ErrorPending()) return;

@@ -31,6 +31,17 @@ struct ModelDialogAccess {
     // 0 with the scenario list first, 1 the active scenario's pages, 2 the
     // alternate's). 1 on OK, 0 on Cancel.
     int (*RunSolveSheet)(Model& model, SolvePageData& data, int mode, bool solve) = nullptr;
+    // The edits of the model's source pane, when it has one: taken into the
+    // model and compiled, or with ask (and a compiled model, no program
+    // running) first the question whether to; No drops them. 0 when the
+    // user cancels, else 1.
+    int (*CommitSourceEdits)(Model& model, bool ask) = nullptr;
+    // Shows the view of the code in the model's open window (nothing
+    // without one).
+    void (*ShowViewInWindow)(Model& model, int viewCode) = nullptr;
+    // Clears the selection of the current workfile's window, selects the
+    // page objects of the blank-separated names and redraws the window.
+    void (*SelectInWorkfileWindow)(const std::string& names) = nullptr;
 };
 void RegisterModelDialogAccess(const ModelDialogAccess& access);
 const ModelDialogAccess& GetModelDialogAccess();

@@ -271,3 +271,13 @@ void Model::StoreSeries() { RunOnSelectedSeries("STORE ", SelectSeriesNames(true
 void Model::FetchSeries() { RunOnSelectedSeries("FETCH(?) ", SelectSeriesNames(false)); }
 
 void Model::DeleteSeries() { RunOnSelectedSeries("D ", SelectSeriesNames(true)); }
+
+void Model::SelectSeriesInWorkfile() {
+    const std::string names = SelectSeriesNames(true);
+    if (TrimmedBlanks(names).empty()) {
+        ShowError();
+        return;
+    }
+    const ModelDialogAccess& dialogs = GetModelDialogAccess();
+    if (dialogs.SelectInWorkfileWindow) dialogs.SelectInWorkfileWindow(names);
+}

@@ -127,9 +127,10 @@ int Model::GetCurrentViewCode() const {
 
 int Model::ViewTakesArguments(int viewCode) const { return viewCode == kModelViewTrace ? 1 : 0; }
 
-viewObject* Model::BuildView(int code) {
+viewObject* Model::BuildView(int code, int* madeCode) {
     if (ErrorPending()) return nullptr;
     if (code < 0) code = GetCurrentViewCode();
+    if (madeCode) *madeCode = code;
     if (!compiled_ && code != kModelViewText && code < kViewLabel) {
         CompileSource();
         if (ErrorPending()) {
@@ -137,6 +138,7 @@ viewObject* Model::BuildView(int code) {
             ClearError();
             compiled_ = 0;
             code = kModelViewText;
+            if (madeCode) *madeCode = code;
         }
     }
     switch (code) {
@@ -148,6 +150,7 @@ viewObject* Model::BuildView(int code) {
         case kModelViewUpdate:
             CompileSource();
             if (ErrorPending()) return nullptr;
+            if (madeCode) *madeCode = kModelViewEquations;
             [[fallthrough]];
         case kModelViewEquations: {
             auto text = std::make_unique<TextObject>(0);
@@ -188,8 +191,11 @@ viewObject* Model::BuildView(int code) {
 
 viewObject* Model::MakeView(int viewCode, int flag) {
     (void)flag;
-    viewObject* view = BuildView(viewCode);
-    return FinishView(viewCode, view, nullptr, true);
+    // The view carries the code of what was made: the source text when the
+    // equations could not compile, the equations after an update.
+    int made = viewCode;
+    viewObject* view = BuildView(viewCode, &made);
+    return FinishView(made, view, nullptr, true);
 }
 
 TextObject* Model::BlockView() {

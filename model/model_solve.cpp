@@ -10,6 +10,7 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
+#include "core/objects/object_header.h"
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
@@ -20,6 +21,7 @@
 #include "expr/eval/rpn_equation.h"
 #include "expr/solvers/rpn_solver.h"
 #include "model/model.h"
+#include "model/model_dialogs.h"
 #include "model/stochastic_run.h"
 #include "workfile/pages/workfile.h"
 
@@ -495,11 +497,15 @@ void Model::Solve() {
     StochasticRun run;
     if (!ErrorPending() && options.stochastic) PrepareStochasticSimulation(run);
     if (!ErrorPending()) solver = CreateRPNSolver(options.solver, &adapter, spec);
-    if (!ErrorPending()) BeginSolveLog(*solver);
+    const bool logged = !ErrorPending();
+    if (logged) BeginSolveLog(*solver);
     if (!ErrorPending()) {
         ShowStatusText("Solving model");
         if (options.stochastic) SolveStochastic(*solver, run);
         else SolvePeriodByPeriod(*solver);
+        // Interactively the log, which the model's window shows, carries
+        // the failure.
+        if (!IsProgramRunning() && HasOpenWindow()) ClearError();
     } else if (!options.stochastic) {
         FillNAFromSampleStart(kSlotActive);
         if (options.WithAlternate()) FillNAFromSampleStart(kSlotAlternate);
@@ -513,6 +519,12 @@ void Model::Solve() {
     ReleaseAllBindings();
     MarkModified();
     log.End();
+    // The window shows the log of the solve (a copy of it is its view, so
+    // it is shown once the log is complete).
+    if (logged && HasOpenWindow()) {
+        if (ObjectHeader* header = Header()) header->lastViewCode = kModelViewMessages;
+        if (const auto show = GetModelDialogAccess().ShowViewInWindow) show(*this, kModelViewMessages);
+    }
 }
 
 void Model::ControlProc(const std::string& argument) {

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/objects/current_page.h"
+#include "core/objects/object_header.h"
 #include "core/objects/object_names.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
 #include "core/text/text_case.h"
@@ -170,6 +172,10 @@ int Model::RunSolveSheet(int mode, bool solve) {
     }
     data.ToSpec(options);
     SetEquationFlags();
+    // The window shows the new tracking and override marks.
+    if (HasOpenWindow()) {
+        if (const auto refresh = GetObjectWindowAccess().RefreshWindow) refresh(Header()->window, 1);
+    }
     return 1;
 }
 

@@ -550,11 +550,6 @@ bool TBaseWindow::Close() {
 
 // --- activation --------------------------------------------------------------------------
 
-int& WorkfileSwitchLock() {
-    static int lock = 0;
-    return lock;
-}
-
 void TBaseWindow::MakeCurrent() {
     TheFrame().currentWindow = this;
     SwitchToWindowPage();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/objects/modification_stamp.h"
+#include "core/objects/workfile_switch_lock.h"
 #include "ui/device_metrics.h"
 
 class BarControl;
@@ -197,8 +198,6 @@ bool IsOpenWindow(const TBaseWindow* window);
 TBaseWindow* OpenObjectWindow(TBaseWindow* window, viewObject* view, bool visible);
 TBaseWindow* GetCurrentObjectWindow();
 
-// While above 0, activating a window does not change the current workfile.
-int& WorkfileSwitchLock();
 
 // The placement of a new window in the frame's cascade (pure arithmetic).
 struct CascadeInputs {

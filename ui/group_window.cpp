@@ -25,10 +25,7 @@ nobject* LinkedFirst(nobject* group) {
 
 }  // namespace
 
-int GroupWindowWidth(const DeviceMetrics& metrics) {
-    const FontTextMetrics font = metrics.MeasureFont(metrics.MakeFont(FontDescription{}));
-    return kGroupWindowCharacters * font.averageCharWidth + metrics.Metric(SystemMetric::kVerticalScrollWidth);
-}
+int GroupWindowWidth(const DeviceMetrics& metrics) { return CharacterWindowWidth(kGroupWindowCharacters, metrics); }
 
 TGroupWindow::TGroupWindow(nobject* group, workbook* book)
     : TNOBWindow(LinkedFirst(group), book, GroupWindowWidth(ScreenMetrics())) {}

@@ -293,6 +293,18 @@ std::vector<HolderRow> TWFWindow::ListRows() {
 
 // --- the clipboard ---------------------------------------------------------------------------
 
+TWFWindow* CurrentWorkfileWindow() {
+    workbook* book = GetCurrentWorkbook();
+    if (!book) return nullptr;
+    auto* window = dynamic_cast<TWFWindow*>(ActiveWorkfileWindow());
+    if (window && window->Workbook() == book) return window;
+    WindowRegistry& windows = TheWindowRegistry();
+    windows.Collect(book, 2);
+    for (int i = 0; i < windows.Count(); ++i)
+        if (auto* found = dynamic_cast<TWFWindow*>(windows.At(i))) return found;
+    return nullptr;
+}
+
 TOHWindow* ClipboardSource() { return Source(); }
 
 void ReleaseClipboardSource(TOHWindow* window) {

@@ -140,6 +140,10 @@ public:
     void DeleteObject() override;
 };
 
+// The window of the current workfile: the active workfile window when it
+// shows that workfile, else the first open window of it; null when none.
+TWFWindow* CurrentWorkfileWindow();
+
 // The holder window whose objects stand behind the clipboard, or null.
 TOHWindow* ClipboardSource();
 // A holder window is being destroyed.

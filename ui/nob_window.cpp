@@ -85,6 +85,11 @@ ObjectClassWindowSettings& ClassWindowSettings(int typeCode) {
     return settings[typeCode];
 }
 
+int CharacterWindowWidth(int characters, const DeviceMetrics& metrics) {
+    const FontTextMetrics font = metrics.MeasureFont(metrics.MakeFont(FontDescription{}));
+    return characters * font.averageCharWidth + metrics.Metric(SystemMetric::kVerticalScrollWidth);
+}
+
 const char* ObjectTypeWord(int typeCode) {
     static const char* const kWords[] = {
         "OBJECT", "SAMPLE", "FORMULA", "EQUATION", "GRAPH", "TABLE", "TEXT", "PROGRAM", "MODEL", "SYSTEM",

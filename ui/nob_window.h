@@ -99,6 +99,10 @@ private:
     nobject* object_;
 };
 
+// The opening width of an object window for lines of that many average
+// character widths of the dialog font, and a vertical scroll bar.
+int CharacterWindowWidth(int characters, const DeviceMetrics& metrics);
+
 // The type word of a type code ("SERIES", ...; "" for codes without one).
 const char* ObjectTypeWord(int typeCode);
 

@@ -412,16 +412,9 @@ bool WFUnstackPage::DoDataExchange(bool save) {
 // --- sheets -------------------------------------------------------------------------------
 
 std::vector<std::string> SelectedObjectNames() {
-    workbook* book = GetCurrentWorkbook();
-    auto* window = dynamic_cast<TWFWindow*>(ActiveWorkfileWindow());
-    if (!window || window->Workbook() != book) {
-        window = nullptr;
-        WindowRegistry& windows = TheWindowRegistry();
-        windows.Collect(book, 2);
-        for (int i = 0; i < windows.Count() && !window; ++i) window = dynamic_cast<TWFWindow*>(windows.At(i));
-    }
+    TWFWindow* window = CurrentWorkfileWindow();
     std::vector<std::string> names;
-    if (!window || !book) return names;
+    if (!window) return names;
     for (const HolderRow& row : window->SelectedRows()) names.push_back(row.name);
     return names;
 }

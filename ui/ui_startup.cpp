@@ -22,6 +22,7 @@
 #include "ui/model_merge_dialog.h"
 #include "ui/model_series_select_dialog.h"
 #include "ui/model_solve_sheet.h"
+#include "ui/model_window.h"
 #include "ui/ui_startup.h"
 
 #include "command/command_processor.h"
@@ -153,6 +154,7 @@ void StartUi(DialogMode mode) {
     RegisterModelMergeDialogWithTheKit();
     RegisterModelSeriesSelectDialogWithTheKit();
     RegisterModelSolveSheetWithTheKit();
+    RegisterModelWindowWithTheKit();
     RegisterResampleDialogWithTheKit();
     RegisterTramoSheetWithTheKit();
     RegisterX12SheetWithTheKit();

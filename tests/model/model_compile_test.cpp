@@ -5,6 +5,8 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/type_codes.h"
+#include "core/objects/workfile_switch_lock.h"
+#include "platform/event_queue.h"
 #include "model_fixture.h"
 
 namespace {
@@ -168,6 +170,36 @@ TEST_F(ModelCompileTest, ANameOfAnotherPageIsRefused) {
     // The formula compiler reads no page qualifier ("is not defined"); the
     // model refuses a qualified name the compiler would resolve (17).
     EXPECT_NE(model->entries[0]->errorMessage.find("PAGE2::X"), std::string::npos) << model->entries[0]->errorMessage;
+}
+
+}  // namespace
+
+namespace {
+
+// The lock seen by the window messages pumped while the source compiles.
+std::vector<int>& LocksSeen() {
+    static std::vector<int> seen;
+    return seen;
+}
+void RecordLock(const platform::Event&) { LocksSeen().push_back(WorkfileSwitchLock()); }
+
+// Messages pumped during a compilation see the workfile-switch lock held,
+// so a window activated meanwhile leaves the current page alone; the lock
+// is let go at the end, also when the compilation fails.
+TEST_F(ModelCompileTest, CompilationHoldsTheWorkfileSwitchLock) {
+    LocksSeen().clear();
+    platform::SetEventDispatcher(RecordLock);
+    for (const char* line : {"y = x + z", "y = x + (z"}) {
+        SCOPED_TRACE(line);
+        platform::PostEvent(platform::Event{platform::kMsgPaint, 0, 0});
+        Model model;
+        model.SetText(line);
+        model.CompileSource();
+        ClearError();
+        EXPECT_EQ(WorkfileSwitchLock(), 0);
+    }
+    platform::SetEventDispatcher(nullptr);
+    EXPECT_EQ(LocksSeen(), (std::vector<int>{1, 1}));
 }
 
 }  // namespace
