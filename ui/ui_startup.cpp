@@ -8,6 +8,7 @@
 #include "ui/pool_dialogs.h"
 #include "ui/ss_autospec_sheet.h"
 #include "ui/ss_forecast_dialog.h"
+#include "ui/ss_select_dialog.h"
 #include "ui/binning_dialogs.h"
 #include "ui/covariance_dialog.h"
 #include "ui/edf_dialog.h"
@@ -146,6 +147,7 @@ void StartUi(DialogMode mode) {
     RegisterMLOptionsDialogWithTheKit();
     RegisterSSAutoSpecSheetWithTheKit();
     RegisterSSForecastDialogWithTheKit();
+    RegisterSSSelectDialogWithTheKit();
     RegisterHPFilterDialogWithTheKit();
     RegisterSmoothDialogWithTheKit();
     RegisterModelMergeDialogWithTheKit();

@@ -71,6 +71,18 @@ public:
     Table* MakeGradientSummaryTable();
     Table* MakeDerivativeCheckTable();
     void MakeGradients(const std::string& names, const OptionList& options);
+    // --- gradient views, tests and the model text (logl_graph_views.cpp) --------------------
+    // GRAD(T) and GRAD(G): the per-observation gradients at the estimates
+    // (or at the coefficients' values, over the page's sample, when not
+    // estimated) as a sheet or as line graphs.
+    viewObject* MakeGradientView(bool table);
+    // WALD: the restrictions tested at the estimates (error 635).
+    Table* MakeWaldView(const std::string& restrictions);
+    // ELLIPSE: confidence ellipses of coefficient expressions, all the
+    // coefficients when the text is empty (error 635).
+    viewObject* MakeEllipseView(const OptionList& options, const std::string& expressions);
+    // The formula lines with the estimates in place of the coefficients.
+    vstring* GetSpecificationText() override;
     double GetAkaike() const;
     double GetSchwarz() const;
     double GetHannanQuinn() const;

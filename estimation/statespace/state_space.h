@@ -171,6 +171,25 @@ public:
     // H, G), as formula texts or as values; a time-varying system's values
     // at the observation the text names (or the one asked for).
     Table* MakeStructureView(bool coefficientsView, bool description, const std::string& observationText);
+    // --- graph, gradient, signal and test views (ss_graph_views.cpp) ----------------------
+    // RESIDS: the one-step-ahead actual, predicted and residual graphs.
+    viewObject* MakeResidualGraphView();
+    // SIGNALGRAPH and STATEGRAPH: the chosen output's graphs; without an
+    // option list (null) and outside a program the selection dialog asks.
+    viewObject* MakeSelectedGraph(bool states, const OptionList* options);
+    // GRAD(T) and GRAD(G): the per-observation gradients as a sheet over
+    // the estimation sample or as line graphs.
+    viewObject* MakeGradientView(bool table);
+    // ENDOG: the signal series as a spreadsheet, or (graphs) line graphs.
+    viewObject* MakeSignalView(bool graphs);
+    // WALD: the restrictions tested at the estimates.
+    Table* MakeWaldView(const std::string& restrictions);
+    // ELLIPSE: confidence ellipses of coefficient expressions (all the
+    // coefficients when the text is empty).
+    viewObject* MakeEllipseView(const OptionList& options, const std::string& expressions);
+    // The model lines of the specification with the estimates in place of
+    // the coefficients; error 635 when not estimated.
+    vstring* GetSpecificationText() override;
 
     // --- fields ------------------------------------------------------------------------------
     std::string text;
