@@ -1,0 +1,104 @@
+// The likelihood object's window: its width, and its Estimate command
+// through the options dialog (OK estimates and shows the output, Cancel
+// leaves the specification).
+//
+// The normal regression of Y on X over ten annual observations: the
+// maximum is least squares with s^2 = SSR/n, numpy 1.24
+// np.linalg.lstsq(np.c_[np.ones(10), X], Y)[0] 0.04410587873191738
+// 1.7588796552785475.
+#include <string>
+
+#include "core/objects/current_page.h"
+#include "core/objects/type_codes.h"
+#include "data/data_startup.h"
+#include "data/series/series.h"
+#include "estimation/statespace/logl_object.h"
+#include "matrix/objects/matrix_objects.h"
+#include "output/table/table.h"
+#include "ui/ml_options_dialog.h"
+#include "ui/mle_window.h"
+#include "ui_fixture.h"
+#include "workfile/pages/workfile.h"
+
+namespace uitest {
+namespace {
+
+constexpr double kX[] = {1.0, 2.5, 2.0, 4.5, 5.0, 6.5, 6.0, 8.5, 9.0, 9.5};
+constexpr double kY[] = {2.1, 3.9, 4.2, 7.8, 8.1, 11.2, 10.9, 15.3, 16.0, 16.8};
+
+class MLEWindowTest : public KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        MakeCommandWindow();
+        StartData();
+        book = MakeBook("LOGLWIN");
+        SetCurrentWorkfile(book);
+        page = book->ActivePage();
+        AddSeries("X", kX);
+        AddSeries("Y", kY);
+        AddSeries("LL", nullptr);
+        RegisterLoglObjects();
+        RegisterMLOptionsDialogWithTheKit();
+        RegisterMLEWindowMaker();
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    }
+    void TearDown() override {
+        KitTest::TearDown();
+        RegisterObjectWindowMaker(kTypeLogl, nullptr);
+    }
+    void AddSeries(const char* name, const double* values) {
+        auto* made = new series(name, 1, 1, kSeriesStored);
+        if (values)
+            for (int i = 0; i < 10; ++i) made->SetValue(i, values[i]);
+        page->AddObject(made);
+    }
+    MLEobject* NewLogl() {
+        auto* c = dynamic_cast<nvMatrix*>(page->FindObject("C", 0, false));
+        if (c) {
+            *c->ElementAt(0, 0) = 0.5;
+            *c->ElementAt(0, 1) = 1.5;
+            *c->ElementAt(0, 2) = 1.0;
+        }
+        auto* logl = new MLEobject;
+        logl->SetText("@logl ll\r\nll = log(@dnorm((y - c(1) - c(2)*x)/c(3))) - log(c(3))\r\n");
+        logl->SetNameText("L1");
+        page->AddObject(logl);
+        return logl;
+    }
+    TMLEWindow* OpenWindow(MLEobject* logl) {
+        auto* window = dynamic_cast<TMLEWindow*>(ShowObjectWindow(logl, nullptr, 1));
+        EXPECT_NE(window, nullptr) << "a likelihood object opens in its own window";
+        return window;
+    }
+    workbook* book = nullptr;
+    workfile* page = nullptr;
+};
+
+TEST_F(MLEWindowTest, OpensWideEnoughForTheOutputTable) {
+    // The 17-pixel scroll bar and 63 characters of the 5-pixel table font.
+    TMLEWindow* window = OpenWindow(NewLogl());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Placement().Width(), 17 + 63 * 5);
+}
+
+TEST_F(MLEWindowTest, EstimateShowsTheOutputOrTheSpecification) {
+    MLEobject* logl = NewLogl();
+    TMLEWindow* window = OpenWindow(logl);
+    ASSERT_NE(window, nullptr);
+    driver.Answer("ML_ADVEST", kIdCancel, {});
+    window->Estimate();
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_FALSE(logl->IsEstimated());
+    driver.Answer("ML_ADVEST", kIdOk, {});
+    window->Estimate();
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_TRUE(logl->IsEstimated());
+    EXPECT_NEAR(logl->estimates[0], 0.04410587873191738, 1e-3);
+    EXPECT_NEAR(logl->estimates[1], 1.7588796552785475, 1e-4);
+    ASSERT_NE(window->Pane(), nullptr);
+    EXPECT_NE(dynamic_cast<Table*>(window->Pane()->View()), nullptr) << "the window shows the estimation output";
+}
+
+}  // namespace
+}  // namespace uitest
