@@ -13,7 +13,8 @@ public:
     // scroll bar.
     TMLEWindow(MLEobject* object, workbook* book);
 
-    // The options dialog and the estimation; then the output view when the
+    // The edits committed (the object may ask first), the options dialog
+    // and the estimation; then the output view when the
     // object is estimated, else its specification. Stale windows are
     // brought up to date and an error left pending is shown.
     void Estimate() override;
@@ -22,5 +23,6 @@ private:
     MLEobject* object_;
 };
 
-// Called once at start-up, after the window kit.
+// Called once at start-up, after the window kit: the window maker and the
+// likelihood library's hook to the text edited in the window.
 void RegisterMLEWindowMaker();

@@ -1,6 +1,6 @@
 // The likelihood object's gradient sheet and graphs, its Wald test and
-// confidence ellipse at the estimates, and its formulas with the estimates
-// in place of the coefficients.
+// confidence ellipse at the estimates, its formulas with the estimates in
+// place of the coefficients, and the commit of text edited in its window.
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
@@ -16,12 +17,14 @@
 #include "estimation/equation/equation.h"
 #include "estimation/equation/wald_test.h"
 #include "estimation/statespace/gradient_views.h"
+#include "estimation/statespace/logl_editor_access.h"
 #include "estimation/statespace/logl_object.h"
 #include "estimation/statespace/ss_specification.h"
 #include "matrix/dense/dense_views.h"
 #include "output/table/dense_table.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
+#include "workfile/restructure/structure_questions.h"
 
 namespace {
 
@@ -156,4 +159,37 @@ vstring* MLEobject::GetSpecificationText() {
         made += (first == std::string::npos ? std::string() : substituted.substr(first)) + "\r\n\r\n";
     }
     return new vstring(made.c_str());
+}
+
+namespace {
+
+LoglEditorAccess& EditorAccess() {
+    static LoglEditorAccess access;
+    return access;
+}
+
+}  // namespace
+
+void RegisterLoglEditorAccess(const LoglEditorAccess& access) { EditorAccess() = access; }
+const LoglEditorAccess& GetLoglEditorAccess() { return EditorAccess(); }
+
+int MLEobject::CommitEdits() {
+    const LoglEditorAccess& access = GetLoglEditorAccess();
+    std::string edited;
+    if (!access.EditedText || !access.EditedText(this, &edited)) return 1;
+    if (estimated && !IsProgramRunning()) {
+        if (access.BringToTop) access.BringToTop(this);
+        const int answer = AskYesNoCancel(
+            "Changes have been made to the LogL object. Saving changes will invalidate estimates.\n\nSave changes?", 6);
+        if (answer == 7) {
+            if (access.Discard) access.Discard(this);
+            return 0;
+        }
+        if (answer != 6) return 0;
+        ClearEstimates();
+    }
+    // While a program runs the edits are taken and the estimates stay.
+    SetText(edited.c_str());
+    if (access.Committed) access.Committed(this);
+    return 1;
 }

@@ -83,6 +83,12 @@ public:
     viewObject* MakeEllipseView(const OptionList& options, const std::string& expressions);
     // The formula lines with the estimates in place of the coefficients.
     vstring* GetSpecificationText() override;
+    // Takes back the text edited in the object's window. An estimated
+    // object asks first, outside a program, whether the edits may discard
+    // its estimates: Yes clears them and commits, No drops the edits,
+    // Cancel keeps them in the editor. 1 committed (or nothing to commit),
+    // 0 refused (the caller sets 999).
+    int CommitEdits();
     double GetAkaike() const;
     double GetSchwarz() const;
     double GetHannanQuinn() const;

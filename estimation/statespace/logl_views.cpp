@@ -538,6 +538,11 @@ viewObject* MLEobject::RunProc(int* code, const OptionList& options, const vstri
             return nullptr;
         }
         case kLoglAppend: {
+            // Edits in the window first, so that the line joins them.
+            if (!CommitEdits()) {
+                SetError(kErrorSilent);
+                return nullptr;
+            }
             std::string all = Text() ? Text() : "";
             if (!all.empty() && all.back() != '\n') all += "\r\n";
             all += std::string(arguments.c_str()) + "\r\n";
@@ -605,6 +610,10 @@ viewObject* MLEobject::RunProc(int* code, const OptionList& options, const vstri
 
 nobject* MLEobject::Copy(const vstring& nameCommand) {
     if (ErrorPending()) return nullptr;
+    if (!CommitEdits()) {
+        SetError(kErrorSilent);
+        return nullptr;
+    }
     auto copy = std::make_unique<MLEobject>();
     copy->CopyFrom(*this);
     if (estimated)

@@ -17,6 +17,7 @@
 #include "output/table/table.h"
 #include "ui/ml_options_dialog.h"
 #include "ui/mle_window.h"
+#include "ui/text/text_pane.h"
 #include "ui_fixture.h"
 #include "workfile/pages/workfile.h"
 
@@ -98,6 +99,45 @@ TEST_F(MLEWindowTest, EstimateShowsTheOutputOrTheSpecification) {
     EXPECT_NEAR(logl->estimates[1], 1.7588796552785475, 1e-4);
     ASSERT_NE(window->Pane(), nullptr);
     EXPECT_NE(dynamic_cast<Table*>(window->Pane()->View()), nullptr) << "the window shows the estimation output";
+}
+
+TEST_F(MLEWindowTest, EditsOfAnEstimatedObjectAskBeforeTheyDiscardTheEstimates) {
+    MLEobject* logl = NewLogl();
+    TMLEWindow* window = OpenWindow(logl);
+    ASSERT_NE(window, nullptr);
+    driver.Answer("ML_ADVEST", kIdOk, {});
+    window->Estimate();
+    ASSERT_TRUE(logl->IsEstimated()) << ErrorCode();
+    const std::string original = logl->Text();
+    window->ShowViewCode(0, 0);
+    auto* pane = dynamic_cast<TTextSubWindow*>(window->Pane());
+    ASSERT_NE(pane, nullptr) << "the specification shows in a text pane";
+    const std::string edited = original + "' edited\r\n";
+    const auto edit = [&] {
+        pane = dynamic_cast<TTextSubWindow*>(window->Pane());
+        ASSERT_NE(pane, nullptr);
+        pane->Client().SetText(edited);
+        pane->Client().SetModified(true);
+    };
+    // No: the edits go, text and estimates stay.
+    edit();
+    driver.Answer("MSG_QUESTION_YNC", kIdNo);
+    EXPECT_EQ(logl->CommitEdits(), 0);
+    EXPECT_TRUE(logl->IsEstimated());
+    EXPECT_EQ(std::string(logl->Text()), original);
+    // Cancel: the editor keeps its edits, the object its estimates.
+    edit();
+    driver.Answer("MSG_QUESTION_YNC", kIdCancel);
+    EXPECT_EQ(logl->CommitEdits(), 0);
+    EXPECT_TRUE(logl->IsEstimated());
+    EXPECT_TRUE(dynamic_cast<TTextSubWindow*>(window->Pane())->Client().IsModified());
+    // Yes: the estimates go and the text is the edited one.
+    driver.Answer("MSG_QUESTION_YNC", kIdYes);
+    EXPECT_EQ(logl->CommitEdits(), 1);
+    EXPECT_FALSE(logl->IsEstimated());
+    EXPECT_EQ(std::string(logl->Text()), edited);
+    ASSERT_EQ(driver.Transcript().size(), 4u);
+    EXPECT_EQ(driver.Transcript()[1].templateName, "MSG_QUESTION_YNC");
 }
 
 }  // namespace
