@@ -9,7 +9,7 @@
 #include "ui/ss_autospec_sheet.h"
 #include "ui/ss_forecast_dialog.h"
 #include "ui/ss_select_dialog.h"
-#include "ui/mle_window.h"
+#include "ui/estimation_text_windows.h"
 #include "ui/binning_dialogs.h"
 #include "ui/covariance_dialog.h"
 #include "ui/edf_dialog.h"
@@ -113,7 +113,7 @@ void StartUi(DialogMode mode) {
     RegisterSpoolWindowServices();
     RegisterGroupWindowMaker();
     RegisterSeriesWindowMaker();
-    RegisterMLEWindowMaker();
+    RegisterEstimationTextWindows();
     RegisterOutputWindowServices();
     RegisterPageCreationDialogWithTheKit();
     RegisterStructureDialogWithTheKit();

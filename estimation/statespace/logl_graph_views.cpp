@@ -8,7 +8,6 @@
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
-#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
@@ -17,14 +16,13 @@
 #include "estimation/equation/equation.h"
 #include "estimation/equation/wald_test.h"
 #include "estimation/statespace/gradient_views.h"
-#include "estimation/statespace/logl_editor_access.h"
+#include "estimation/statespace/edited_text_access.h"
 #include "estimation/statespace/logl_object.h"
 #include "estimation/statespace/ss_specification.h"
 #include "matrix/dense/dense_views.h"
 #include "output/table/dense_table.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
-#include "workfile/restructure/structure_questions.h"
 
 namespace {
 
@@ -163,33 +161,14 @@ vstring* MLEobject::GetSpecificationText() {
 
 namespace {
 
-LoglEditorAccess& EditorAccess() {
-    static LoglEditorAccess access;
-    return access;
-}
+void ClearLoglEstimates(nobject* object) { static_cast<MLEobject*>(object)->ClearEstimates(); }
+void SetLoglText(nobject* object, const std::string& text) { static_cast<MLEobject*>(object)->SetText(text.c_str()); }
 
 }  // namespace
 
-void RegisterLoglEditorAccess(const LoglEditorAccess& access) { EditorAccess() = access; }
-const LoglEditorAccess& GetLoglEditorAccess() { return EditorAccess(); }
-
 int MLEobject::CommitEdits() {
-    const LoglEditorAccess& access = GetLoglEditorAccess();
-    std::string edited;
-    if (!access.EditedText || !access.EditedText(this, &edited)) return 1;
-    if (estimated && !IsProgramRunning()) {
-        if (access.BringToTop) access.BringToTop(this);
-        const int answer = AskYesNoCancel(
-            "Changes have been made to the LogL object. Saving changes will invalidate estimates.\n\nSave changes?", 6);
-        if (answer == 7) {
-            if (access.Discard) access.Discard(this);
-            return 0;
-        }
-        if (answer != 6) return 0;
-        ClearEstimates();
-    }
-    // While a program runs the edits are taken and the estimates stay.
-    SetText(edited.c_str());
-    if (access.Committed) access.Committed(this);
-    return 1;
+    return CommitEditedText(
+        this, estimated != 0,
+        "Changes have been made to the LogL object. Saving changes will invalidate estimates.\n\nSave changes?",
+        ClearLoglEstimates, SetLoglText);
 }

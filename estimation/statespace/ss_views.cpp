@@ -868,6 +868,11 @@ viewObject* StateSpace::RunProc(int* code, const OptionList& options, const vstr
 
 nobject* StateSpace::Copy(const vstring& nameCommand) {
     if (ErrorPending()) return nullptr;
+    // The edits in the window join the text copied.
+    if (!CommitEdits()) {
+        SetError(kErrorSilent);
+        return nullptr;
+    }
     auto copy = std::make_unique<StateSpace>();
     copy->CopyFrom(*this);
     if (estimated)

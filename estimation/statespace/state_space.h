@@ -118,6 +118,12 @@ public:
     int EstimateWithDialog();
     // APPEND: one line added; the estimates are discarded.
     void AppendLine(const std::string& line);
+    // Takes back the text edited in the object's window. An estimated
+    // object asks first, outside a program, whether the edits may discard
+    // its estimates: Yes clears them and commits, No drops the edits,
+    // Cancel keeps them in the editor. 1 committed (or nothing to commit),
+    // 0 refused (the caller sets 999).
+    int CommitEdits();
     // MAKESIGNALS (states false) and MAKESTATES (ss_procedures.cpp): the
     // chosen output of every signal or state into named series, gathered
     // in a group named by "N=". Options and names null: not given.

@@ -1,6 +1,7 @@
-// The likelihood object's window: its width, and its Estimate command
-// through the options dialog (OK estimates and shows the output, Cancel
-// leaves the specification).
+// The likelihood and state-space windows: their width, the Estimate
+// command through the options dialog (OK estimates and shows the output,
+// Cancel leaves the specification), and the question asked before edits
+// in the window discard the estimates.
 //
 // The normal regression of Y on X over ten annual observations: the
 // maximum is least squares with s^2 = SSR/n, numpy 1.24
@@ -13,10 +14,11 @@
 #include "data/data_startup.h"
 #include "data/series/series.h"
 #include "estimation/statespace/logl_object.h"
+#include "estimation/statespace/state_space.h"
 #include "matrix/objects/matrix_objects.h"
 #include "output/table/table.h"
 #include "ui/ml_options_dialog.h"
-#include "ui/mle_window.h"
+#include "ui/estimation_text_windows.h"
 #include "ui/text/text_pane.h"
 #include "ui_fixture.h"
 #include "workfile/pages/workfile.h"
@@ -41,12 +43,13 @@ protected:
         AddSeries("LL", nullptr);
         RegisterLoglObjects();
         RegisterMLOptionsDialogWithTheKit();
-        RegisterMLEWindowMaker();
+        RegisterEstimationTextWindows();
         ASSERT_FALSE(ErrorPending()) << ErrorCode();
     }
     void TearDown() override {
         KitTest::TearDown();
         RegisterObjectWindowMaker(kTypeLogl, nullptr);
+        RegisterObjectWindowMaker(kTypeSspace, nullptr);
     }
     void AddSeries(const char* name, const double* values) {
         auto* made = new series(name, 1, 1, kSeriesStored);
@@ -138,6 +141,32 @@ TEST_F(MLEWindowTest, EditsOfAnEstimatedObjectAskBeforeTheyDiscardTheEstimates) 
     EXPECT_EQ(std::string(logl->Text()), edited);
     ASSERT_EQ(driver.Transcript().size(), 4u);
     EXPECT_EQ(driver.Transcript()[1].templateName, "MSG_QUESTION_YNC");
+}
+
+TEST_F(MLEWindowTest, AStateSpaceWindowAsksToo) {
+    auto* ss = new StateSpace;
+    ss->text = "@signal y = sv1 + [var = 1]\r\n@state sv1 = sv1(-1) + [var = 1]\r\n";
+    ss->SetNameText("SS1");
+    page->AddObject(ss);
+    ss->EstimateML(nullptr);
+    ASSERT_TRUE(ss->IsEstimated()) << ErrorCode();
+    auto* window = dynamic_cast<TStateSpaceWindow*>(ShowObjectWindow(ss, nullptr, 1));
+    ASSERT_NE(window, nullptr) << "a state-space object opens in its own window";
+    EXPECT_EQ(window->Placement().Width(), 17 + 63 * 5);
+    window->ShowViewCode(0, 0);
+    auto* pane = dynamic_cast<TTextSubWindow*>(window->Pane());
+    ASSERT_NE(pane, nullptr);
+    const std::string edited = ss->text + "' edited\r\n";
+    pane->Client().SetText(edited);
+    pane->Client().SetModified(true);
+    driver.Answer("MSG_QUESTION_YNC", kIdYes);
+    // APPEND takes the edits first, then adds its line.
+    ss->AppendLine("' appended");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_FALSE(ss->IsEstimated());
+    EXPECT_EQ(ss->text, edited + "' appended\r\n");
+    ASSERT_EQ(driver.Transcript().size(), 1u);
+    EXPECT_EQ(driver.Transcript()[0].templateName, "MSG_QUESTION_YNC");
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+// The state-space and likelihood windows, the hook to the text edited in
+// them, and their registration.
+#include "ui/estimation_text_windows.h"
+
+#include "core/objects/type_codes.h"
+#include "core/text/current_error.h"
+#include "estimation/statespace/edited_text_access.h"
+#include "estimation/statespace/logl_object.h"
+#include "estimation/statespace/state_space.h"
+#include "ui/text/text_pane.h"
+#include "ui/window_registry.h"
+
+namespace {
+
+TNOBWindow* MakeMLEWindow(nobject* object, workbook* book) {
+    auto* logl = dynamic_cast<MLEobject*>(object);
+    if (!logl) return new TNOBWindow(object, book, 0);
+    return new TMLEWindow(logl, book);
+}
+
+TNOBWindow* MakeStateSpaceWindow(nobject* object, workbook* book) {
+    auto* ss = dynamic_cast<StateSpace*>(object);
+    if (!ss) return new TNOBWindow(object, book, 0);
+    return new TStateSpaceWindow(ss, book);
+}
+
+TBaseWindow* WindowOf(nobject* object) { return TheWindowRegistry().FindObjectWindow(nullptr, object, 1); }
+
+// The text pane of the object's open window when its text was edited.
+TTextSubWindow* EditedPane(nobject* object) {
+    TBaseWindow* window = WindowOf(object);
+    auto* pane = window ? dynamic_cast<TTextSubWindow*>(window->Pane()) : nullptr;
+    return pane && pane->Client().IsModified() ? pane : nullptr;
+}
+
+int EditedText(nobject* object, std::string* text) {
+    TTextSubWindow* pane = EditedPane(object);
+    if (!pane) return 0;
+    *text = pane->Client().Text();
+    return 1;
+}
+
+void BringToTop(nobject* object) {
+    if (TBaseWindow* window = WindowOf(object)) window->Activate(false);
+}
+
+void Discard(nobject* object) {
+    if (TTextSubWindow* pane = EditedPane(object)) pane->Client().SetModified(false);
+    if (TBaseWindow* window = WindowOf(object)) window->ShowViewCode(window->GetDefaultViewCode(), 0);
+}
+
+void Committed(nobject* object) {
+    if (TTextSubWindow* pane = EditedPane(object)) pane->Client().SetModified(false);
+}
+
+// What both windows' Estimate do after their object's own estimation.
+void ShowEstimationResult(TNOBWindow& window, bool estimated) {
+    window.ShowViewCode(estimated ? 1 : 0, 0);
+    UpdateStaleWindows(0);
+    if (ErrorPending()) ShowError();
+}
+
+}  // namespace
+
+int EstimationTextWindowWidth() {
+    const CascadeInputs inputs = MeasureCascadeInputs();
+    return inputs.verticalScrollWidth + 63 * inputs.tableCharWidth;
+}
+
+TMLEWindow::TMLEWindow(MLEobject* object, workbook* book)
+    : TNOBWindow(object, book, EstimationTextWindowWidth()), object_(object) {}
+
+void TMLEWindow::Estimate() {
+    if (!object_ || ErrorPending()) return;
+    // The text edited in the window is what gets estimated.
+    if (!object_->CommitEdits()) return;
+    object_->EstimateWithDialog();
+    ShowEstimationResult(*this, object_->IsEstimated());
+}
+
+TStateSpaceWindow::TStateSpaceWindow(StateSpace* object, workbook* book)
+    : TNOBWindow(object, book, EstimationTextWindowWidth()), object_(object) {}
+
+void TStateSpaceWindow::Estimate() {
+    if (!object_ || ErrorPending()) return;
+    if (!object_->CommitEdits()) return;
+    object_->EstimateWithDialog();
+    ShowEstimationResult(*this, object_->IsEstimated());
+}
+
+void RegisterEstimationTextWindows() {
+    RegisterObjectWindowMaker(kTypeLogl, MakeMLEWindow);
+    RegisterObjectWindowMaker(kTypeSspace, MakeStateSpaceWindow);
+    EditedTextAccess access;
+    access.EditedText = EditedText;
+    access.BringToTop = BringToTop;
+    access.Discard = Discard;
+    access.Committed = Committed;
+    RegisterEditedTextAccess(access);
+}
