@@ -2,11 +2,13 @@
 // them, and their registration.
 #include "ui/estimation_text_windows.h"
 
+#include "core/objects/text_object.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "estimation/statespace/edited_text_access.h"
 #include "estimation/statespace/logl_object.h"
 #include "estimation/statespace/state_space.h"
+#include "ui/file_dialog.h"
 #include "ui/text/text_pane.h"
 #include "ui/window_registry.h"
 
@@ -60,6 +62,28 @@ void ShowEstimationResult(TNOBWindow& window, bool estimated) {
     if (ErrorPending()) ShowError();
 }
 
+// The text of a file chosen in the open dialog ("Text-ASCII (*.*)"); false
+// on Cancel or when it does not read (the error left pending).
+bool ChooseTextFile(TBaseWindow* owner, std::string* text) {
+    const std::string path = PromptForFileName(809, true, nullptr, owner, false, 1, 0, nullptr);
+    if (path.empty()) return false;
+    TextObject loaded;
+    if (!loaded.LoadFile(vstring(path.c_str()), true) || ErrorPending()) return false;
+    *text = loaded.Text() ? loaded.Text() : "";
+    return true;
+}
+
+std::string Joined(const std::string& text, const std::string& added) {
+    if (text.empty() || text.back() == '\n') return text + added;
+    return text + "\r\n" + added;
+}
+
+void AfterAppend(TNOBWindow& window) {
+    if (!ErrorPending()) window.ShowViewCode(0, 0);
+    UpdateStaleWindows(0);
+    if (ErrorPending()) ShowError();
+}
+
 }  // namespace
 
 int EstimationTextWindowWidth() {
@@ -78,6 +102,20 @@ void TMLEWindow::Estimate() {
     ShowEstimationResult(*this, object_->IsEstimated());
 }
 
+void TMLEWindow::AppendTextFile() {
+    if (!object_ || ErrorPending()) return;
+    std::string added;
+    if (ChooseTextFile(this, &added)) {
+        if (!object_->CommitEdits()) {
+            SetError(kErrorSilent);
+        } else {
+            object_->SetText(Joined(object_->Text() ? object_->Text() : "", added).c_str());
+            object_->ClearEstimates();
+        }
+    }
+    AfterAppend(*this);
+}
+
 TStateSpaceWindow::TStateSpaceWindow(StateSpace* object, workbook* book)
     : TNOBWindow(object, book, EstimationTextWindowWidth()), object_(object) {}
 
@@ -86,6 +124,20 @@ void TStateSpaceWindow::Estimate() {
     if (!object_->CommitEdits()) return;
     object_->EstimateWithDialog();
     ShowEstimationResult(*this, object_->IsEstimated());
+}
+
+void TStateSpaceWindow::AppendTextFile() {
+    if (!object_ || ErrorPending()) return;
+    std::string added;
+    if (ChooseTextFile(this, &added)) {
+        if (!object_->CommitEdits()) {
+            SetError(kErrorSilent);
+        } else {
+            object_->text = Joined(object_->text, added);
+            object_->ClearEstimates();
+        }
+    }
+    AfterAppend(*this);
 }
 
 void RegisterEstimationTextWindows() {

@@ -22,6 +22,11 @@ public:
     // estimated, else its specification. Stale windows are brought up to
     // date and an error left pending is shown.
     void Estimate() override;
+    // The window's text-file command: a text file chosen in the open
+    // dialog is added to the specification (after the window's own edits),
+    // the estimates are discarded and the specification shown; Cancel does
+    // nothing.
+    void AppendTextFile();
 
 private:
     MLEobject* object_;
@@ -33,6 +38,7 @@ public:
 
     // As TMLEWindow's, through the state-space estimation dialog.
     void Estimate() override;
+    void AppendTextFile();
 
 private:
     StateSpace* object_;

@@ -7,7 +7,11 @@
 // maximum is least squares with s^2 = SSR/n, numpy 1.24
 // np.linalg.lstsq(np.c_[np.ones(10), X], Y)[0] 0.04410587873191738
 // 1.7588796552785475.
+#include <cstdio>
 #include <string>
+
+#include <unistd.h>
+#include <stdlib.h>
 
 #include "core/objects/current_page.h"
 #include "core/objects/type_codes.h"
@@ -19,6 +23,7 @@
 #include "output/table/table.h"
 #include "ui/ml_options_dialog.h"
 #include "ui/estimation_text_windows.h"
+#include "ui/file_dialog.h"
 #include "ui/text/text_pane.h"
 #include "ui_fixture.h"
 #include "workfile/pages/workfile.h"
@@ -167,6 +172,37 @@ TEST_F(MLEWindowTest, AStateSpaceWindowAsksToo) {
     EXPECT_EQ(ss->text, edited + "' appended\r\n");
     ASSERT_EQ(driver.Transcript().size(), 1u);
     EXPECT_EQ(driver.Transcript()[0].templateName, "MSG_QUESTION_YNC");
+}
+
+TEST_F(MLEWindowTest, AppendTextFileAddsTheFileAndDiscardsTheEstimates) {
+    MLEobject* logl = NewLogl();
+    TMLEWindow* window = OpenWindow(logl);
+    ASSERT_NE(window, nullptr);
+    driver.Answer("ML_ADVEST", kIdOk, {});
+    window->Estimate();
+    ASSERT_TRUE(logl->IsEstimated()) << ErrorCode();
+    char folder[] = "/tmp/ostrel-logl-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/more.txt";
+    FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fputs("' added from a file\r\n", out);
+    std::fclose(out);
+    const std::string before = logl->Text();
+    // Cancel does nothing.
+    driver.Answer("FOpen95", kIdCancel, {});
+    window->AppendTextFile();
+    EXPECT_TRUE(logl->IsEstimated());
+    driver.Answer("FOpen95", kIdOk,
+                  {ControlInput::Text(kFileFolderEdit, folder), ControlInput::Text(kFileNameEdit, "more.txt")});
+    window->AppendTextFile();
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_FALSE(logl->IsEstimated());
+    const std::string after = logl->Text();
+    EXPECT_EQ(after.substr(0, before.size()), before);
+    EXPECT_NE(after.find("' added from a file"), std::string::npos) << after;
+    std::remove(path.c_str());
+    ::rmdir(folder);
 }
 
 }  // namespace
