@@ -38,7 +38,13 @@ TTextSubWindow* EditedPane(nobject* object) {
 int EditedText(nobject* object, std::string* text) {
     TTextSubWindow* pane = EditedPane(object);
     if (!pane) return 0;
-    *text = pane->Client().Text();
+    // The editor ends its lines with a carriage return alone.
+    const std::string& chars = pane->Client().Text();
+    text->clear();
+    for (size_t i = 0; i < chars.size() && chars[i] != '\0'; ++i) {
+        *text += chars[i];
+        if (chars[i] == '\r' && (i + 1 >= chars.size() || chars[i + 1] != '\n')) *text += '\n';
+    }
     return 1;
 }
 
@@ -78,6 +84,16 @@ std::string Joined(const std::string& text, const std::string& added) {
     return text + "\r\n" + added;
 }
 
+// The specification (view code 0) is shown in a text pane the user edits;
+// other text views in a read-only one.
+TSubWindow* MakeTextPane(TBaseWindow* window, viewObject* view) {
+    auto* text = dynamic_cast<TextObject*>(view);
+    if (!text) return nullptr;
+    auto* pane = new TTextSubWindow(window, text, false, false);
+    pane->Enable(view->GetViewCode() == 0);
+    return pane;
+}
+
 void AfterAppend(TNOBWindow& window) {
     if (!ErrorPending()) window.ShowViewCode(0, 0);
     UpdateStaleWindows(0);
@@ -93,6 +109,11 @@ int EstimationTextWindowWidth() {
 
 TMLEWindow::TMLEWindow(MLEobject* object, workbook* book)
     : TNOBWindow(object, book, EstimationTextWindowWidth()), object_(object) {}
+
+TSubWindow* TMLEWindow::MakeViewPane(viewObject* view) {
+    if (TSubWindow* pane = MakeTextPane(this, view)) return pane;
+    return TNOBWindow::MakeViewPane(view);
+}
 
 void TMLEWindow::Estimate() {
     if (!object_ || ErrorPending()) return;
@@ -118,6 +139,11 @@ void TMLEWindow::AppendTextFile() {
 
 TStateSpaceWindow::TStateSpaceWindow(StateSpace* object, workbook* book)
     : TNOBWindow(object, book, EstimationTextWindowWidth()), object_(object) {}
+
+TSubWindow* TStateSpaceWindow::MakeViewPane(viewObject* view) {
+    if (TSubWindow* pane = MakeTextPane(this, view)) return pane;
+    return TNOBWindow::MakeViewPane(view);
+}
 
 void TStateSpaceWindow::Estimate() {
     if (!object_ || ErrorPending()) return;

@@ -17,6 +17,10 @@ class TMLEWindow : public TNOBWindow {
 public:
     TMLEWindow(MLEobject* object, workbook* book);
 
+    // The specification in a text pane that can be edited; other text
+    // views in a read-only text pane.
+    TSubWindow* MakeViewPane(viewObject* view) override;
+
     // The edits committed (the object may ask first), the options dialog
     // and the estimation; then the output view when the object is
     // estimated, else its specification. Stale windows are brought up to
@@ -36,6 +40,7 @@ class TStateSpaceWindow : public TNOBWindow {
 public:
     TStateSpaceWindow(StateSpace* object, workbook* book);
 
+    TSubWindow* MakeViewPane(viewObject* view) override;
     // As TMLEWindow's, through the state-space estimation dialog.
     void Estimate() override;
     void AppendTextFile();

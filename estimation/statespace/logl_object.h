@@ -62,6 +62,8 @@ public:
     const ObjectClassInfo* GetClassInfo() const override;
     viewObject* MakeView(int viewCode, int flag) override;
     viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
+    // WALD, GRADS and ELLIPSE typed as commands are made by RunProc.
+    int ViewTakesArguments(int viewCode) const override;
     nobject* Copy(const vstring& nameCommand) override;
     int CanMakeModel() const override;
     int GetEstimationMethod() override { return estimated; }

@@ -528,6 +528,10 @@ viewObject* MLEobject::MakeView(int viewCode, int flag) {
     return FinishView(viewCode, view, nullptr, true);
 }
 
+int MLEobject::ViewTakesArguments(int viewCode) const {
+    return viewCode == kLoglWald || viewCode == kLoglGrad || viewCode == kLoglEllipse ? 1 : 0;
+}
+
 viewObject* MLEobject::RunProc(int* code, const OptionList& options, const vstring& arguments) {
     if (ErrorPending()) return nullptr;
     switch (*code) {

@@ -306,10 +306,10 @@ viewObject* StateSpace::MakeGradientView(bool table) {
 
 viewObject* StateSpace::MakeSignalView(bool graphs) {
     if (ErrorPending()) return nullptr;
-    ParseSpecification();
+    const std::vector<std::string> signals = ScannedSignalNames();
     if (ErrorPending()) return nullptr;
-    auto group = std::make_unique<series_list>(std::max(n, 1));
-    for (const std::string& signal : signalNames) {
+    auto group = std::make_unique<series_list>(std::max(static_cast<int>(signals.size()), 1));
+    for (const std::string& signal : signals) {
         group->AddSeriesName(signal.c_str(), true);
         if (ErrorPending()) return nullptr;
     }
@@ -336,7 +336,7 @@ viewObject* StateSpace::MakeSignalView(bool graphs) {
         std::vector<double> values(static_cast<size_t>(span.Length()), NA);
         for (int t = 0; t < span.Length(); ++t) values[static_cast<size_t>(t)] = member->Value(span.first + t);
         columns.push_back(std::move(values));
-        names.push_back(UpperAscii(signalNames[static_cast<size_t>(i)]));
+        names.push_back(UpperAscii(signals[static_cast<size_t>(i)]));
     }
     return MakeSeriesMultipleGraph(span, columns, names, included, "");
 }

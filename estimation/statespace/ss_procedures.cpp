@@ -199,10 +199,10 @@ void StateSpace::MakeGradients(const std::string& namesText, const OptionList& o
 
 void StateSpace::MakeEndogGroup(const std::string& name) {
     if (ErrorPending()) return;
-    ParseSpecification();
+    const std::vector<std::string> signals = ScannedSignalNames();
     if (ErrorPending()) return;
-    auto group = std::make_unique<series_list>(n);
-    for (const std::string& signal : signalNames) {
+    auto group = std::make_unique<series_list>(std::max(static_cast<int>(signals.size()), 1));
+    for (const std::string& signal : signals) {
         group->AddSeriesName(signal.c_str(), true);
         if (ErrorPending()) return;
     }

@@ -721,6 +721,16 @@ viewObject* StateSpace::MakeView(int viewCode, int flag) {
     return FinishView(recorded, view, nullptr, true);
 }
 
+int StateSpace::ViewTakesArguments(int viewCode) const {
+    switch (viewCode) {
+        case kSSViewStructure: case kSSViewWald: case kSSViewGradients: case kSSViewEndog:
+        case kSSViewSignalGraph: case kSSViewStateFinal: case kSSViewStateInit: case kSSViewStateGraph:
+        case kSSViewEllipse:
+            return 1;
+        default: return 0;
+    }
+}
+
 viewObject* StateSpace::RunProc(int* code, const OptionList& options, const vstring& arguments) {
     if (ErrorPending()) return nullptr;
     switch (*code) {

@@ -88,6 +88,10 @@ public:
     // Rescans the text: the lists, counts, flags and line tables. Errors 14,
     // 84, 701, 702, 711, 713 with their details.
     void ParseSpecification();
+    // The signal names of the text as ParseSpecification would find them,
+    // scanned on a scratch object so that the compiled counts and the
+    // coefficient names of an estimated object stay; errors as there.
+    std::vector<std::string> ScannedSignalNames() const;
     void ClearSpecification();
     // The text line of the i-th signal, state or @EVAR line; -1 when none.
     int GetSignalLine(int i) const;
@@ -156,6 +160,10 @@ public:
     const ObjectClassInfo* GetClassInfo() const override;
     viewObject* MakeView(int viewCode, int flag) override;
     viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
+    // The views a command gives options or arguments (STRUCTURE, WALD,
+    // GRADS, ENDOG, the graph views, STATEFINAL/STATEINIT, ELLIPSE) are
+    // made by RunProc.
+    int ViewTakesArguments(int viewCode) const override;
     nobject* Copy(const vstring& nameCommand) override;
     int CanMakeModel() const override;
     int GetEstimationMethod() override { return estimated; }

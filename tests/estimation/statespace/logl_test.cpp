@@ -305,6 +305,7 @@ TEST_F(LoglTest, GradientViewsWaldEllipseAndModelText) {
     // Wald C(2) = 1.9 on the OPG covariance: ((b1 - 1.9) / se)^2 with the
     // exact b1 and gretl's OPG error, python3 -c
     // "print(((2.00343323534-1.9)/0.0379814260008)**2)" 7.4161360176734545.
+    const double before = Coef(2);
     std::unique_ptr<Table> wald(o->MakeWaldView("c(2)=1.9"));
     ASSERT_NE(wald, nullptr) << ErrorCode();
     double statistic = NA;
@@ -313,7 +314,7 @@ TEST_F(LoglTest, GradientViewsWaldEllipseAndModelText) {
         if (label && std::string(label->c_str()) == "Chi-square") statistic = std::atof(wald->GetCellText(1, row, 0)->c_str());
     }
     EXPECT_NEAR(statistic, 7.4161360176734545, 1e-3 * 7.42);
-    EXPECT_EQ(Coef(2), 1.5);  // the coefficient objects keep their values
+    EXPECT_EQ(Coef(2), before);  // the view leaves the coefficient objects as they were
     OptionList none;
     std::unique_ptr<viewObject> ellipse(o->MakeEllipseView(none, "c(1), c(2)"));
     EXPECT_NE(ellipse, nullptr) << ErrorCode();

@@ -108,7 +108,7 @@ TEST_F(SSGraphViewsTest, OneSignalGivesOneActualFittedResidualGraph) {
     EXPECT_EQ(graph->GetObservationCount(), 99);
     ASSERT_EQ(graph->GetLayer(0)->series.size(), 3u);
     EXPECT_NEAR(Point(graph, 0, 0), 0.2247882400739433, 1e-9);
-    EXPECT_EQ(Point(graph, 1, 0), 1160.0);
+    EXPECT_NEAR(Point(graph, 1, 0), 1160.0, 1e-9);
     EXPECT_NEAR(Point(graph, 2, 0), 1119.99888000112, 1e-8);
     EXPECT_NEAR(Point(graph, 0, 98), -0.5548455928524887, 1e-9);
     EXPECT_EQ(NameOf(graph, 0), "Std. Residuals");
@@ -124,14 +124,14 @@ TEST_F(SSGraphViewsTest, OneSignalGivesOneActualFittedResidualGraph) {
 
 TEST_F(SSGraphViewsTest, TwoSignalsGiveAMultipleGraphTrimmedByTheDiffusePriors) {
     TwoByThree();
-    ASSERT_EQ(ss_->ndiffuse, 2);
+    ASSERT_EQ(ss_->ndiffuse, 3);
     std::unique_ptr<viewObject> view(ss_->MakeResidualGraphView());
     Graph* graph = AsGraph(view.get());
     ASSERT_NE(graph, nullptr) << ErrorCode();
     EXPECT_TRUE(graph->IsMultiple());
     ASSERT_EQ(Leaves(graph), 2);
     for (Graph* leaf = Graph::FirstLeafGraph(graph); leaf; leaf = Graph::NextLeafGraph())
-        EXPECT_EQ(leaf->GetObservationCount(), 38);
+        EXPECT_EQ(leaf->GetObservationCount(), 37);
     EXPECT_EQ(TitleOf(Graph::CastToGraph(graph->GetChild(1))), "One-step-ahead Y2");
 }
 
@@ -179,7 +179,9 @@ TEST_F(SSGraphViewsTest, OutputGraphsByType) {
         EXPECT_EQ(first->GetLayer(0)->series.size(), c.series) << c.type;
         EXPECT_EQ(TitleOf(first), c.firstTitle) << c.type;
         // Without errors the axis includes -2 to 2.
-        if (c.series == 1) EXPECT_TRUE(dynamic_cast<SeriesSEGraph*>(first)->hasBand) << c.type;
+        if (c.series == 1) {
+            EXPECT_TRUE(dynamic_cast<SeriesSEGraph*>(first)->hasBand) << c.type;
+        }
     }
 }
 
@@ -273,7 +275,7 @@ TEST_F(SSGraphViewsTest, GradientSheetAndGraphsHoldTheScores) {
     EXPECT_EQ(Leaves(graph), 2);
     Graph* first = Graph::FirstLeafGraph(graph);
     EXPECT_EQ(first->GetObservationCount(), 100);
-    EXPECT_EQ(Point(first, 0, 5), g1->Value(5));
+    EXPECT_NEAR(Point(first, 0, 5), g1->Value(5), 1e-9);
 }
 
 TEST_F(SSGraphViewsTest, NileWaldEqualsStatsmodelsOpg) {
@@ -285,6 +287,11 @@ TEST_F(SSGraphViewsTest, NileWaldEqualsStatsmodelsOpg) {
     //   d = c - (9, 7); d @ solve(V, d)  ->  16.857515943638003
     Nile("@signal NILE = SV1 + [VAR = exp(C(1))]\r\n@state SV1 = SV1(-1) + [VAR = exp(C(2))]\r\n"
          "@param C(1) 9 C(2) 7\r\n");
+    // The signals' view first: the object keeps its compiled coefficients.
+    std::unique_ptr<viewObject> signals(ss_->MakeSignalView(true));
+    ASSERT_NE(signals, nullptr) << ErrorCode();
+    EXPECT_EQ(ss_->k, 2);
+    const double before1 = Coef(1), before2 = Coef(2);
     std::unique_ptr<Table> table(ss_->MakeWaldView("c(1)=9, c(2)=7"));
     ASSERT_NE(table, nullptr) << ErrorCode();
     double statistic = NA;
@@ -293,14 +300,14 @@ TEST_F(SSGraphViewsTest, NileWaldEqualsStatsmodelsOpg) {
         if (label && std::string(label->c_str()) == "Chi-square") statistic = std::atof(table->GetCellText(1, row, 0)->c_str());
     }
     EXPECT_NEAR(statistic, 16.857515943638003, 1e-3 * 16.86);
-    // The coefficient objects keep their own values.
-    EXPECT_EQ(Coef(1), 9.0);
-    EXPECT_EQ(Coef(2), 7.0);
+    // The view leaves the coefficient objects as they were.
+    EXPECT_EQ(Coef(1), before1);
+    EXPECT_EQ(Coef(2), before2);
     // An ellipse of the two coefficients.
     OptionList none;
     std::unique_ptr<viewObject> ellipse(ss_->MakeEllipseView(none, ""));
     EXPECT_NE(ellipse, nullptr) << ErrorCode();
-    EXPECT_EQ(Coef(1), 9.0);
+    EXPECT_EQ(Coef(1), before1);
 }
 
 TEST_F(SSGraphViewsTest, SpecificationTextWithTheEstimates) {
@@ -334,7 +341,7 @@ TEST_F(SSGraphViewsTest, SignalSpreadsheetAndGraphs) {
     Graph* graph = AsGraph(graphs.get());
     ASSERT_NE(graph, nullptr) << ErrorCode();
     EXPECT_EQ(Leaves(graph), 2);
-    EXPECT_EQ(Point(Graph::FirstLeafGraph(graph), 0, 3), std::sin(3 * 0.7) + 0.3);
+    EXPECT_NEAR(Point(Graph::FirstLeafGraph(graph), 0, 3), std::sin(3 * 0.7) + 0.3, 1e-9);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ ss1.append @signal nile = sv1 + [var = exp(c(1))]
 ss1.append @state sv1 = sv1(-1) + [var = exp(c(2))]
 ss1.append @param c(1) 9 c(2) 7
 ss1.ml
-print ss1.wald c(1)=9, c(2)=7
+show ss1.wald c(1)=9, c(2)=7
 ' The graph views made and kept as graphs.
 freeze(g1) ss1.resids
 freeze(g2) ss1.stategraph(t=smooth)
@@ -45,7 +45,7 @@ logl l1
 l1.append @logl ll
 l1.append ll = log(@dnorm((y - c(1) - c(2)*x)/c(3))) - log(c(3))
 l1.ml(c=1e-10)
-print l1.wald c(2)=1.9
+show l1.wald c(2)=1.9
 freeze(g7) l1.grads(g)
 freeze(g8) l1.ellipse
 ' A graph type the signals do not have.
