@@ -22,6 +22,8 @@
 #include "matrix/objects/matrix_objects.h"
 #include "output/table/table.h"
 #include "ui/ml_options_dialog.h"
+#include "ui/shell_frame.h"
+#include "ui/ss_autospec_sheet.h"
 #include "ui/estimation_text_windows.h"
 #include "ui/file_dialog.h"
 #include "ui/text/text_pane.h"
@@ -146,6 +148,19 @@ TEST_F(MLEWindowTest, EditsOfAnEstimatedObjectAskBeforeTheyDiscardTheEstimates) 
     EXPECT_EQ(std::string(logl->Text()), edited);
     ASSERT_EQ(driver.Transcript().size(), 4u);
     EXPECT_EQ(driver.Transcript()[1].templateName, "MSG_QUESTION_YNC");
+}
+
+TEST_F(MLEWindowTest, TheWizardIsOwnedByTheObjectsWindow) {
+    auto* ss = new StateSpace;
+    ss->text = "@signal y = sv1 + [var = 1]\r\n@state sv1 = sv1(-1) + [var = 1]\r\n";
+    ss->SetNameText("SS2");
+    page->AddObject(ss);
+    // No window of its own yet: the command window.
+    EXPECT_EQ(AutoSpecSheetOwner(ss), TheFrame().commandWindow);
+    EXPECT_NE(TheFrame().commandWindow, nullptr);
+    TBaseWindow* window = ShowObjectWindow(ss, nullptr, 1);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(AutoSpecSheetOwner(ss), window);
 }
 
 TEST_F(MLEWindowTest, AStateSpaceWindowAsksToo) {
