@@ -9,6 +9,8 @@
 #include "ui/dialog.h"
 #include "ui/dialog_template.h"
 #include "ui/property_sheet.h"
+#include "ui/shell_frame.h"
+#include "ui/window_registry.h"
 
 namespace {
 
@@ -143,9 +145,9 @@ private:
     std::vector<Group> groups_;
 };
 
-int RunAutoSpecSheet(SSAutoSpecRecord& record) {
+int RunAutoSpecSheet(nobject* object, SSAutoSpecRecord& record) {
     SSAutoSpecRecord edited = record;
-    TPropertySheet sheet(nullptr, "Auto-Specification");
+    TPropertySheet sheet(AutoSpecSheetOwner(object), "Auto-Specification");
     sheet.AddPage(new BasicPage(&sheet, edited));
     sheet.AddPage(new StochasticPage(&sheet, edited));
     sheet.AddPage(new VariancePage(&sheet, edited));
@@ -157,6 +159,11 @@ int RunAutoSpecSheet(SSAutoSpecRecord& record) {
 }
 
 }  // namespace
+
+TBaseWindow* AutoSpecSheetOwner(nobject* object) {
+    TBaseWindow* window = object ? TheWindowRegistry().FindObjectWindow(nullptr, object, 1) : nullptr;
+    return window ? window : TheFrame().commandWindow;
+}
 
 void RegisterSSAutoSpecSheetWithTheKit() {
     RegisterTemplates();

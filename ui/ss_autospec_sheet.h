@@ -10,5 +10,11 @@ constexpr int kAutoSignalIdentity = 742, kAutoSignalDiagonal = 743, kAutoSignalU
               kAutoAROrder = 761, kAutoMAOrder = 762, kAutoRecursive = 763, kAutoConstantMean = 764, kAutoAR1 = 765,
               kAutoRandomWalk = 766, kAutoRandomWalkDrift = 767;
 
+class TBaseWindow;
+class nobject;
+
+// The sheet's owner: the object's open window, else the command window.
+TBaseWindow* AutoSpecSheetOwner(nobject* object);
+
 // Registers the page templates and the state-space library's hook.
 void RegisterSSAutoSpecSheetWithTheKit();

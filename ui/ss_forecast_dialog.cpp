@@ -16,7 +16,7 @@ void AddTemplate() {
     t.name = "SS_Forecast";
     t.caption = "Forecast";
     t.clientWidth = 420;
-    t.clientHeight = 300;
+    t.clientHeight = 320;
     auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
         t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
     };
@@ -34,12 +34,19 @@ void AddTemplate() {
     add(kSSForecastStateNames, ControlKind::kEdit, "", 300, 80, 100, 20);
     add(kSSForecastStateSEs, ControlKind::kCheckBox, "Stat&e SEs", 218, 112, 80, 16);
     add(kSSForecastStateSENames, ControlKind::kEdit, "", 300, 110, 100, 20);
-    add(0xFFFF, ControlKind::kGroupBox, "Forecast sample", 10, 166, 400, 48);
-    add(kSSForecastSample, ControlKind::kEdit, "", 18, 184, 384, 20);
-    add(798, ControlKind::kStatic, "Note: lagged endogenous variables are treated as exogenous in forecasts.", 10, 222,
+    add(0xFFFF, ControlKind::kGroupBox, "Initial states", 10, 104, 190, 110);
+    add(kSSForecastOneStepStates, ControlKind::kRadioButton, "One-ste&p states from estimation", 18, 118, 180, 16);
+    add(kSSForecastSmoothedStates, ControlKind::kRadioButton, "Smoothe&d states from estimation", 18, 136, 180, 16);
+    add(kSSForecastComputedStates, ControlKind::kRadioButton, "&Computed from the model", 18, 154, 180, 16);
+    add(kSSForecastUserStates, ControlKind::kRadioButton, "&User Specified", 18, 172, 90, 16);
+    add(kSSForecastMeanName, ControlKind::kEdit, "", 110, 170, 40, 20);
+    add(kSSForecastVarianceName, ControlKind::kEdit, "", 152, 170, 40, 20);
+    add(0xFFFF, ControlKind::kGroupBox, "Forecast sample", 10, 216, 400, 40);
+    add(kSSForecastSample, ControlKind::kEdit, "", 18, 232, 384, 20);
+    add(798, ControlKind::kStatic, "Note: lagged endogenous variables are treated as exogenous in forecasts.", 10, 260,
         400, 14);
-    add(1, ControlKind::kDefaultButton, "OK", 250, 262, 75, 23);
-    add(2, ControlKind::kButton, "Cancel", 335, 262, 75, 23);
+    add(1, ControlKind::kDefaultButton, "OK", 250, 282, 75, 23);
+    add(2, ControlKind::kButton, "Cancel", 335, 282, 75, 23);
     RegisterDialogTemplate(t);
 }
 
@@ -60,6 +67,12 @@ public:
         ExchangeEditString(*this, save, kSSForecastSignalSENames, r_->signalSENames, 1023);
         ExchangeEditString(*this, save, kSSForecastStateNames, r_->stateNames, 1023);
         ExchangeEditString(*this, save, kSSForecastStateSENames, r_->stateSENames, 1023);
+        ExchangeEditString(*this, save, kSSForecastMeanName, r_->meanName, 15);
+        ExchangeEditString(*this, save, kSSForecastVarianceName, r_->varianceName, 15);
+        for (const auto& [id, kind] : Initialisations()) {
+            if (save && Control(id).value) r_->initialisation = kind;
+            else if (!save) SetControlValue(id, r_->initialisation == kind ? 1 : 0);
+        }
         for (const auto& [id, value] : Flags()) {
             if (save) *value = Control(id).value ? 1 : 0;
             else SetControlValue(id, *value);
@@ -75,6 +88,12 @@ public:
                     if (other != id) SetControlValue(other, 0);
         for (const auto& [id, value] : Flags())
             if (id == control.id) *value = control.value ? 1 : 0;
+        for (const auto& [id, kind] : Initialisations())
+            if (id == control.id && control.value) {
+                r_->initialisation = kind;
+                for (const auto& [other, unused] : Initialisations())
+                    if (other != id) SetControlValue(other, 0);
+            }
         UpdateControls();
     }
 
@@ -85,8 +104,17 @@ private:
                 {kSSForecastSignalSEs, &r_->signalSEsWanted}, {kSSForecastStates, &r_->statesWanted},
                 {kSSForecastStateSEs, &r_->stateSEsWanted}};
     }
-    // The periods belong to the n-step method, each name list to its output.
+    static std::vector<std::pair<int, int>> Initialisations() {
+        return {{kSSForecastOneStepStates, SSForecastOptions::kOneStep},
+                {kSSForecastSmoothedStates, SSForecastOptions::kSmoothedStates},
+                {kSSForecastComputedStates, SSForecastOptions::kComputed},
+                {kSSForecastUserStates, SSForecastOptions::kUser}};
+    }
+    // The periods belong to the n-step method, each name list to its
+    // output, the two names to the user's initialisation.
     void UpdateControls() {
+        EnableControl(kSSForecastMeanName, r_->initialisation == SSForecastOptions::kUser);
+        EnableControl(kSSForecastVarianceName, r_->initialisation == SSForecastOptions::kUser);
         EnableControl(kSSForecastPeriods, Control(kSSForecastNStep).value);
         EnableControl(kSSForecastSignalNames, Control(kSSForecastSignals).value);
         EnableControl(kSSForecastSignalSENames, Control(kSSForecastSignalSEs).value);

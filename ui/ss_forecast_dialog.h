@@ -6,7 +6,9 @@ constexpr int kSSForecastSample = 652, kSSForecastDynamic = 653, kSSForecastNSte
               kSSForecastSmoothed = 783, kSSForecastPeriods = 784, kSSForecastSignals = 774,
               kSSForecastSignalSEs = 775, kSSForecastStates = 776, kSSForecastStateSEs = 777,
               kSSForecastSignalNames = 770, kSSForecastSignalSENames = 771, kSSForecastStateNames = 772,
-              kSSForecastStateSENames = 773;
+              kSSForecastStateSENames = 773, kSSForecastOneStepStates = 778, kSSForecastSmoothedStates = 789,
+              kSSForecastComputedStates = 782, kSSForecastUserStates = 781, kSSForecastMeanName = 779,
+              kSSForecastVarianceName = 780;
 
 // Registers the dialog's template and the state-space library's hook.
 void RegisterSSForecastDialogWithTheKit();

@@ -8,6 +8,8 @@
 #include "ui/pool_dialogs.h"
 #include "ui/ss_autospec_sheet.h"
 #include "ui/ss_forecast_dialog.h"
+#include "ui/ss_select_dialog.h"
+#include "ui/estimation_text_windows.h"
 #include "ui/binning_dialogs.h"
 #include "ui/covariance_dialog.h"
 #include "ui/edf_dialog.h"
@@ -114,6 +116,7 @@ void StartUi(DialogMode mode) {
     RegisterSpoolWindowServices();
     RegisterGroupWindowMaker();
     RegisterSeriesWindowMaker();
+    RegisterEstimationTextWindows();
     RegisterOutputWindowServices();
     RegisterPageCreationDialogWithTheKit();
     RegisterStructureDialogWithTheKit();
@@ -149,6 +152,7 @@ void StartUi(DialogMode mode) {
     RegisterMLOptionsDialogWithTheKit();
     RegisterSSAutoSpecSheetWithTheKit();
     RegisterSSForecastDialogWithTheKit();
+    RegisterSSSelectDialogWithTheKit();
     RegisterHPFilterDialogWithTheKit();
     RegisterSmoothDialogWithTheKit();
     RegisterModelMergeDialogWithTheKit();

@@ -242,6 +242,10 @@ double MLEobject::GetHannanQuinn() const { return Criterion(logLikelihood, k, no
 
 int MLEobject::Write(diskBuffer* stream, void* /*context*/) {
     if (ErrorPending() || !stream || !stream->File()) return 0;
+    if (!CommitEdits()) {
+        SetError(kErrorSilent);
+        return 0;
+    }
     workIOFile* file = stream->File();
     const int m = std::min(static_cast<int>(messages.size()), kMaxMessages);
     diskBuffer record(file, kRecordLogl, 18 * m + 478);

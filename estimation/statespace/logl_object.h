@@ -62,6 +62,8 @@ public:
     const ObjectClassInfo* GetClassInfo() const override;
     viewObject* MakeView(int viewCode, int flag) override;
     viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
+    // WALD, GRADS and ELLIPSE typed as commands are made by RunProc.
+    int ViewTakesArguments(int viewCode) const override;
     nobject* Copy(const vstring& nameCommand) override;
     int CanMakeModel() const override;
     int GetEstimationMethod() override { return estimated; }
@@ -71,6 +73,24 @@ public:
     Table* MakeGradientSummaryTable();
     Table* MakeDerivativeCheckTable();
     void MakeGradients(const std::string& names, const OptionList& options);
+    // --- gradient views, tests and the model text (logl_graph_views.cpp) --------------------
+    // GRAD(T) and GRAD(G): the per-observation gradients at the estimates
+    // (or at the coefficients' values, over the page's sample, when not
+    // estimated) as a sheet or as line graphs.
+    viewObject* MakeGradientView(bool table);
+    // WALD: the restrictions tested at the estimates (error 635).
+    Table* MakeWaldView(const std::string& restrictions);
+    // ELLIPSE: confidence ellipses of coefficient expressions, all the
+    // coefficients when the text is empty (error 635).
+    viewObject* MakeEllipseView(const OptionList& options, const std::string& expressions);
+    // The formula lines with the estimates in place of the coefficients.
+    vstring* GetSpecificationText() override;
+    // Takes back the text edited in the object's window. An estimated
+    // object asks first, outside a program, whether the edits may discard
+    // its estimates: Yes clears them and commits, No drops the edits,
+    // Cancel keeps them in the editor. 1 committed (or nothing to commit),
+    // 0 refused (the caller sets 999).
+    int CommitEdits();
     double GetAkaike() const;
     double GetSchwarz() const;
     double GetHannanQuinn() const;

@@ -482,8 +482,26 @@ viewObject* MLEobject::MakeView(int viewCode, int flag) {
     switch (viewCode) {
         case kLoglOutput: view = MakeOutputTable(); break;
         case kLoglCheckDeriv: view = MakeDerivativeCheckTable(); break;
-        case kLoglGrad:
+        case kLoglGrad: view = MakeGradientView(true); break;
+        case 10: view = MakeGradientView(false); break;
         case kLoglGradSummary: view = MakeGradientSummaryTable(); break;
+        case kLoglWald: view = MakeWaldView(""); break;
+        case kLoglEllipse: {
+            const OptionList none;
+            view = MakeEllipseView(none, "");
+            break;
+        }
+        case 6:
+        case 8: {
+            // The window's model and gradient-group commands: no view of
+            // their own, the window shows the output again.
+            const OptionList none;
+            if (viewCode == 6) MakeModel("");
+            else MakeGradients("", none);
+            if (ErrorPending()) break;
+            view = MakeOutputTable();
+            break;
+        }
         case kLoglCovariance: {
             auto table = std::make_unique<DenseTable>(k + 1, k + 2, 110, 0);
             table->SetTextCharsAndFlags(0, 0, "Coefficient Covariance Matrix", kLeft);
@@ -503,9 +521,15 @@ viewObject* MLEobject::MakeView(int viewCode, int flag) {
             viewCode = kLoglSpec;
         }
     }
-    if (viewCode == kLoglCheckDeriv || viewCode == kLoglGrad || viewCode == kLoglGradSummary)
+    if (viewCode == kLoglCheckDeriv || viewCode == kLoglGrad || viewCode == kLoglGradSummary || viewCode == 8 ||
+        viewCode == 10)
         viewCode = wasEstimated ? kLoglOutput : kLoglSpec;
+    if (viewCode == kLoglWald || viewCode == kLoglEllipse || viewCode == 6) viewCode = kLoglOutput;
     return FinishView(viewCode, view, nullptr, true);
+}
+
+int MLEobject::ViewTakesArguments(int viewCode) const {
+    return viewCode == kLoglWald || viewCode == kLoglGrad || viewCode == kLoglEllipse ? 1 : 0;
 }
 
 viewObject* MLEobject::RunProc(int* code, const OptionList& options, const vstring& arguments) {
@@ -518,6 +542,11 @@ viewObject* MLEobject::RunProc(int* code, const OptionList& options, const vstri
             return nullptr;
         }
         case kLoglAppend: {
+            // Edits in the window first, so that the line joins them.
+            if (!CommitEdits()) {
+                SetError(kErrorSilent);
+                return nullptr;
+            }
             std::string all = Text() ? Text() : "";
             if (!all.empty() && all.back() != '\n') all += "\r\n";
             all += std::string(arguments.c_str()) + "\r\n";
@@ -547,23 +576,37 @@ viewObject* MLEobject::RunProc(int* code, const OptionList& options, const vstri
                 else if (option == "T") table = true;
             }
             if (graphs || table) {
-                SetErrorWithChars(kErrorNotAvailableYet, graphs ? "The gradient graphs" : "The gradient table", "");
-                return nullptr;
+                viewObject* view = MakeGradientView(!graphs);
+                *code = estimated ? kLoglOutput : kLoglSpec;
+                return view ? FinishView(*code, view, nullptr, true) : nullptr;
             }
             Table* summary = MakeGradientSummaryTable();
             *code = estimated ? kLoglOutput : kLoglSpec;
             return summary ? FinishView(*code, summary, nullptr, true) : nullptr;
         }
-        case kLoglWald:
-        case kLoglEllipse:
+        case kLoglWald: {
+            Table* table = MakeWaldView(arguments.c_str());
+            *code = kLoglOutput;
+            return table ? FinishView(*code, table, nullptr, true) : nullptr;
+        }
+        case kLoglEllipse: {
+            if (!estimated) {
+                // Said, not only left undone.
+                *code = -1;
+                Invalid();
+                return nullptr;
+            }
+            *code = kLoglOutput;
+            viewObject* view = MakeEllipseView(options, arguments.c_str());
+            return view ? FinishView(*code, view, nullptr, true) : nullptr;
+        }
         case kLoglMakeModel:
             if (!estimated) {
                 Invalid();
                 return nullptr;
             }
-            SetErrorWithChars(kErrorNotAvailableYet,
-                              *code == kLoglWald ? "WALD" : *code == kLoglEllipse ? "ELLIPSE" : "MAKEMODEL",
-                              "(likelihood objects)");
+            MakeModel(arguments.c_str());
+            *code = -1;
             return nullptr;
         default: return RunCommonProc(code, options, arguments);
     }
@@ -571,6 +614,10 @@ viewObject* MLEobject::RunProc(int* code, const OptionList& options, const vstri
 
 nobject* MLEobject::Copy(const vstring& nameCommand) {
     if (ErrorPending()) return nullptr;
+    if (!CommitEdits()) {
+        SetError(kErrorSilent);
+        return nullptr;
+    }
     auto copy = std::make_unique<MLEobject>();
     copy->CopyFrom(*this);
     if (estimated)

@@ -205,7 +205,7 @@ int StateSpace::AutoSpecify() {
     if (ErrorPending() || !SheetAccess().RunAutoSpecSheet) return 0;
     // A fresh record with the defaults for every run.
     SSAutoSpecRecord record;
-    if (SheetAccess().RunAutoSpecSheet(record) != 1) return 0;
+    if (SheetAccess().RunAutoSpecSheet(this, record) != 1) return 0;
     GenerateAutoSpecification(record);
     return ErrorPending() ? 0 : 1;
 }

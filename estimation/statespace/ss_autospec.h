@@ -6,6 +6,8 @@
 
 #include <string>
 
+class nobject;
+
 struct SSAutoSpecRecord {
     std::string dependents, fixedRegressors, recursiveRegressors;
     std::string arOrder = "0", maOrder = "0";
@@ -27,10 +29,10 @@ struct SSAutoSpecRecord {
 std::string GenerateAutoSpecificationText(const SSAutoSpecRecord& record);
 
 // The three pages of the "Auto-Specification" sheet over the record,
-// shown by the interface library: 1 on OK (the record edited), otherwise
-// 0 (2 when the sheet cannot be made).
+// shown by the interface library and owned by the object's window: 1 on
+// OK (the record edited), otherwise 0 (2 when the sheet cannot be made).
 struct SSAutoSpecSheetAccess {
-    int (*RunAutoSpecSheet)(SSAutoSpecRecord& record) = nullptr;
+    int (*RunAutoSpecSheet)(nobject* object, SSAutoSpecRecord& record) = nullptr;
 };
 void RegisterSSAutoSpecSheetAccess(const SSAutoSpecSheetAccess& access);
 const SSAutoSpecSheetAccess& GetSSAutoSpecSheetAccess();

@@ -22,6 +22,7 @@
 #include "estimation/statespace/ss_model_structure.h"
 #include "estimation/statespace/ss_specification.h"
 #include "estimation/statespace/state_space.h"
+#include "matrix/objects/matrix_objects.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
@@ -59,6 +60,99 @@ bool PredictedStateAt(StateSpace& ss, int start, int t0, std::vector<double>& me
     return true;
 }
 
+// The user's initial state: the page's vector (mean) and sym (variance)
+// of the record's names. A failed look-up keeps its code with the subject
+// naming the object; a size other than m is error 19.
+bool UserInitialState(const SSForecastOptions& options, int m, std::vector<double>& mean, std::vector<double>& variance) {
+    const std::string meanName = UpperAscii(options.meanName), varianceName = UpperAscii(options.varianceName);
+    auto* vector = dynamic_cast<nvMatrix*>(FindPageObject(meanName.c_str(), kTypeVector));
+    if (!vector || ErrorPending()) {
+        const int code = ErrorPending() ? ErrorCode() : kErrorNotAMember;
+        const std::string detail = ErrorPending() ? CurrentError().detail.c_str() : "";
+        ClearError();
+        SetErrorWithChars(code, ("Initial state vector \"" + meanName + "\"").c_str(), detail.c_str());
+        return false;
+    }
+    if (vector->GetRowCount() != m) {
+        SetErrorWithChars(kErrorSizeError, "", ("in state prior mean vector \"" + meanName + "\"").c_str());
+        return false;
+    }
+    auto* sym = dynamic_cast<TriangularMatrix*>(FindPageObject(varianceName.c_str(), kTypeSym));
+    if (!sym || ErrorPending()) {
+        const int code = ErrorPending() ? ErrorCode() : kErrorNotAMember;
+        const std::string detail = ErrorPending() ? CurrentError().detail.c_str() : "";
+        ClearError();
+        SetErrorWithChars(code, ("Initial state variance matrix \"" + varianceName + "\"").c_str(), detail.c_str());
+        return false;
+    }
+    if (sym->Order() != m) {
+        SetErrorWithChars(kErrorSizeError, "", ("in state prior variance matrix \"" + varianceName + "\"").c_str());
+        return false;
+    }
+    mean.resize(static_cast<size_t>(m));
+    variance.assign(static_cast<size_t>(m) * static_cast<size_t>(m), 0.0);
+    for (int i = 0; i < m; ++i) {
+        mean[static_cast<size_t>(i)] = *vector->ElementAt(0, i);
+        for (int j = 0; j <= i; ++j)
+            variance[static_cast<size_t>(i * m + j)] = variance[static_cast<size_t>(j * m + i)] = *sym->At(i, j);
+    }
+    return true;
+}
+
+// The model's own initial conditions (priors or defaults) when t0 lies in
+// the estimation sample or just after it; before or beyond, a zero mean
+// and diffuse states.
+bool ComputedInitialState(StateSpace& ss, int s, int e, int t0, int m, std::vector<double>& mean,
+                          std::vector<double>& variance) {
+    if (t0 < s || t0 > e + 1) {
+        mean.assign(static_cast<size_t>(m), 0.0);
+        variance.assign(static_cast<size_t>(m) * static_cast<size_t>(m), 0.0);
+        for (int i = 0; i < m; ++i) variance[static_cast<size_t>(i * m + i)] = NA;
+        return true;
+    }
+    StateSpace copy;
+    copy.CopyFrom(ss);
+    SSHandler handler(copy, true, t0, t0);
+    if (ErrorPending()) return false;
+    handler.ApplyInitialConditions();
+    mean = handler.filter->InitialMean();
+    variance = handler.filter->InitialVariance();
+    return !ErrorPending();
+}
+
+// The smoothed state at t0 (s <= t0 <= e) from the smoother over the
+// estimation sample; just after it, the one-step prediction.
+bool SmoothedStateAt(StateSpace& ss, int s, int e, int t0, std::vector<double>& mean, std::vector<double>& variance) {
+    if (t0 > e) return PredictedStateAt(ss, s, t0, mean, variance);
+    StateSpace copy;
+    copy.CopyFrom(ss);
+    SSHandler handler(copy, false, s, e);
+    if (ErrorPending()) return false;
+    handler.ApplyInitialConditions();
+    handler.smoother->EnsureOutputs(kSmoothState | kSmoothStateCov);
+    if (ErrorPending()) return false;
+    const int m = handler.m, r = t0 - s;
+    const double* a = handler.smoother->Output(kSmoothState) + static_cast<size_t>(r) * m;
+    const double* P = handler.smoother->Output(kSmoothStateCov) + static_cast<size_t>(r) * (m * (m + 1) / 2);
+    mean.assign(a, a + m);
+    variance.assign(static_cast<size_t>(m) * m, 0.0);
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j <= i; ++j)
+            variance[static_cast<size_t>(i * m + j)] = variance[static_cast<size_t>(j * m + i)] = P[PackedSymmetricIndex(m, i, j)];
+    return true;
+}
+
+// The state a forecast starts from at t0 by the record's initialisation.
+bool ForecastInitialState(StateSpace& ss, const SSForecastOptions& options, int s, int e, int t0, int m,
+                          std::vector<double>& mean, std::vector<double>& variance) {
+    switch (options.initialisation) {
+        case SSForecastOptions::kUser: return UserInitialState(options, m, mean, variance);
+        case SSForecastOptions::kComputed: return ComputedInitialState(ss, s, e, t0, m, mean, variance);
+        case SSForecastOptions::kSmoothedStates: return SmoothedStateAt(ss, s, e, t0, mean, variance);
+        default: return PredictedStateAt(ss, s, t0, mean, variance);
+    }
+}
+
 series* OutputSeries(const std::string& name) {
     auto* found = dynamic_cast<series*>(FindPageObject(name.c_str(), kTypeSeries));
     if (ErrorPending()) ClearError();
@@ -83,6 +177,13 @@ void SSForecastOptions::ParseOptions(const std::vector<std::string>& items) {
             else dynamic = 1;
         } else if (key == "N") {
             periods = value;
+        } else if (key == "I") {
+            const char letter = value.empty() ? 'O' : value[0];
+            initialisation = letter == 'E' ? kComputed : letter == 'U' ? kUser : letter == 'S' ? kSmoothedStates : kOneStep;
+        } else if (key == "MPRIOR" || key == "@MPRIOR") {
+            meanName = value;
+        } else if (key == "VPRIOR" || key == "@VPRIOR") {
+            varianceName = value;
         }
     }
 }
@@ -185,8 +286,12 @@ void ForecastStateSpace(StateSpace& ss, const SSForecastOptions& options) {
         SetError(kErrorInsufficientObservations);
         return;
     }
-    const int first = options.nStep ? std::max(s, t0 - n + 1) : t0;
-    if (first < s) {
+    // States from the estimation need origins inside it (or just after);
+    // the user's or the model's initial state may start anywhere.
+    const bool fromEstimation = options.initialisation == SSForecastOptions::kOneStep ||
+                                options.initialisation == SSForecastOptions::kSmoothedStates;
+    const int first = options.nStep ? (fromEstimation ? std::max(s, t0 - n + 1) : std::max(0, t0 - n + 1)) : t0;
+    if (fromEstimation && first < s) {
         SetError(kErrorForecastInitialization);
         return;
     }
@@ -212,8 +317,8 @@ void ForecastStateSpace(StateSpace& ss, const SSForecastOptions& options) {
     std::vector<double> mean, variance;
     if (options.smoothed) {
         // The smoother over the forecast sample with the data it has, from
-        // the state predicted at its start.
-        if (!PredictedStateAt(ss, s, t0, mean, variance)) return;
+        // the state at its start.
+        if (!ForecastInitialState(ss, options, s, e, t0, m, mean, variance)) return;
         StateSpace dataCopy;
         dataCopy.CopyFrom(ss);
         SSHandler smoothing(dataCopy, false, t0, t1);
@@ -226,7 +331,7 @@ void ForecastStateSpace(StateSpace& ss, const SSForecastOptions& options) {
             std::copy(out.begin(), out.begin() + static_cast<long>(values[k].size()), values[k].begin());
         }
     } else if (!options.nStep) {
-        if (!PredictedStateAt(ss, s, t0, mean, variance)) return;
+        if (!ForecastInitialState(ss, options, s, e, t0, m, mean, variance)) return;
         projection.filter->SetInitialConditions(mean, variance);
         projection.filter->RunRange(mask, 0, T);
         for (int target = t0; target <= t1 && !ErrorPending(); ++target) collect(target);
@@ -235,7 +340,10 @@ void ForecastStateSpace(StateSpace& ss, const SSForecastOptions& options) {
         StateSpace dataCopy;
         dataCopy.CopyFrom(ss);
         std::unique_ptr<SSHandler> filtered;
-        if (t1 - n >= s) {
+        // The user's or the model's state serves every origin.
+        std::vector<double> fixedMean, fixedVariance;
+        if (!fromEstimation && !ForecastInitialState(ss, options, s, e, t0, m, fixedMean, fixedVariance)) return;
+        if (fromEstimation && options.initialisation == SSForecastOptions::kOneStep && t1 - n >= s) {
             filtered = std::make_unique<SSHandler>(dataCopy, false, s, t1 - n);
             if (ErrorPending()) return;
             filtered->ApplyInitialConditions();
@@ -244,8 +352,13 @@ void ForecastStateSpace(StateSpace& ss, const SSForecastOptions& options) {
         }
         for (int target = t0; target <= t1 && !ErrorPending(); ++target) {
             const int origin = target - n + 1;
-            if (origin < s) continue;
-            if (origin == s || !filtered) {
+            if (origin < first) continue;
+            if (!fromEstimation) {
+                mean = fixedMean;
+                variance = fixedVariance;
+            } else if (options.initialisation == SSForecastOptions::kSmoothedStates) {
+                if (!SmoothedStateAt(ss, s, e, origin, mean, variance)) return;
+            } else if (origin == s || !filtered) {
                 if (!PredictedStateAt(ss, s, origin, mean, variance)) return;
             } else {
                 const int r = origin - s;
@@ -263,7 +376,6 @@ void ForecastStateSpace(StateSpace& ss, const SSForecastOptions& options) {
             collect(target);
         }
     }
-    (void)e;
     if (ErrorPending()) return;
     const std::string* lists[4] = {&options.signalNames, &options.signalSENames, &options.stateNames, &options.stateSENames};
     const int wanted[4] = {options.signalsWanted, options.signalSEsWanted, options.statesWanted, options.stateSEsWanted};
@@ -298,6 +410,10 @@ bool SSForecastOptions::Validate(const StateSpace& ss, const std::string& pageSa
     if (TrimSpecText(sampleText).empty()) {
         sampleText = pageSample;
         ShowStatusText("Please specify a forecast sample");
+        return false;
+    }
+    if (initialisation == kUser && (TrimSpecText(meanName).empty() || TrimSpecText(varianceName).empty())) {
+        ShowStatusText("Please specify initial values for user-defined initialization");
         return false;
     }
     if (nStep) {

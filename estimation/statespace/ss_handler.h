@@ -12,6 +12,7 @@
 #include "estimation/equation/iterative_optimizer.h"
 #include "expr/symbolic/math_expr.h"
 
+class Graph;
 class StateSpace;
 class SSModelStructure;
 class SSKalmanFilter;
@@ -45,6 +46,23 @@ public:
     // Per-observation numeric derivatives (T x k, observation-major).
     bool GradientsByObservation(std::vector<double>& dest, bool zeroNA);
     void Estimate();
+
+    // --- graphs (ss_graph_views.cpp); the caller has applied the initial
+    // conditions with the estimates in the coefficients --------------------
+    // The output and its standard-error companion (when it has one) in one
+    // engine run, each T x stride by observation; the prefix and label of
+    // its graph titles. 1 with a companion, 0 without, -1 with error 500
+    // for a bit without a graph.
+    int ComputeOutputPair(uint32_t bit, bool smoother, std::vector<double>* values, std::vector<double>* companion,
+                          int* stride, std::string* prefix, std::string* label);
+    // For each signal the one-step-ahead actual, predicted and standardized
+    // residual graph: one graph for one signal, else a multiple graph of
+    // them. The first d observations of a page are left out for d diffuse
+    // priors. Null with the error pending.
+    Graph* MakeActualFittedGraph();
+    // The graph of one output for every signal or every state (the kind
+    // the bit belongs to), with its band of two standard errors.
+    Graph* MakeSeriesGraph(uint32_t bit, bool smoother);
 
     // --- parts ---------------------------------------------------------------------------------
     StateSpace& object;

@@ -18,6 +18,7 @@
 #include "estimation/statespace/ss_kalman_filter.h"
 #include "estimation/statespace/ss_kalman_smoother.h"
 #include "estimation/statespace/ss_output_selection.h"
+#include "estimation/statespace/ss_select_dialog_access.h"
 #include "estimation/statespace/ss_specification.h"
 #include "estimation/statespace/state_space.h"
 #include "workfile/pages/workbook.h"
@@ -88,10 +89,23 @@ void StateSpace::MakeSelectedSeries(bool states, const OptionList* options, cons
     selection.ParseOptions(options ? OptionItems(*options) : std::vector<std::string>(),
                            namesText ? namesText->c_str() : nullptr);
     if (ErrorPending()) return;
-    // The selection dialog is a window of the object; a procedure reached
-    // without options or names, or typed with a bad selection outside a
-    // program, would show it. Here the check's error is the answer.
-    (void)OptionsGiven(options, namesText);
+    // Reached without options or names (the window's menu), or typed with
+    // a selection that fails its check outside a program, the procedure
+    // asks through the selection dialog until the check passes.
+    const bool valid = selection.Validate(*this, states);
+    const SSSelectDialogAccess& access = GetSSSelectDialogAccess();
+    if (access.RunSelectDialog && (!OptionsGiven(options, namesText) || (!valid && !IsProgramRunning()))) {
+        for (;;) {
+            ClearError();
+            SSOutputSelection edited = selection;
+            if (!access.RunSelectDialog(states ? "SS_StateSelect" : "SS_SignalSelect", edited)) {
+                ShowStatusText("");
+                return;
+            }
+            selection = edited;
+            if (selection.Validate(*this, states)) break;
+        }
+    }
     if (!selection.Validate(*this, states)) return;
     uint32_t bit = 0;
     bool smoother = false;
@@ -185,10 +199,10 @@ void StateSpace::MakeGradients(const std::string& namesText, const OptionList& o
 
 void StateSpace::MakeEndogGroup(const std::string& name) {
     if (ErrorPending()) return;
-    ParseSpecification();
+    const std::vector<std::string> signals = ScannedSignalNames();
     if (ErrorPending()) return;
-    auto group = std::make_unique<series_list>(n);
-    for (const std::string& signal : signalNames) {
+    auto group = std::make_unique<series_list>(std::max(static_cast<int>(signals.size()), 1));
+    for (const std::string& signal : signals) {
         group->AddSeriesName(signal.c_str(), true);
         if (ErrorPending()) return;
     }

@@ -163,6 +163,10 @@ void ReadVersion3(diskBuffer& record, workIOFile* file, StateSpace& ss) {
 
 int StateSpace::Write(diskBuffer* stream, void* /*context*/) {
     if (ErrorPending() || !stream || !stream->File()) return 0;
+    if (!CommitEdits()) {
+        SetError(kErrorSilent);
+        return 0;
+    }
     workIOFile* file = stream->File();
     const int c = std::min(static_cast<int>(messages.size()), kMaxMessages);
     const int capacity = 2 + 4 + 3 * kRef + 4 + 9 * 2 + 4 + 2 + 2 + (c + kOptionCount) * kRef + 8 + 6 * kRef + kRef + 2 + 2 * kRef;

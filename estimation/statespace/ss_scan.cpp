@@ -59,6 +59,13 @@ void StateSpace::ParseSpecification() {
     ScanSpecificationLines();
 }
 
+std::vector<std::string> StateSpace::ScannedSignalNames() const {
+    StateSpace scratch;
+    scratch.text = text;
+    scratch.ParseSpecification();
+    return scratch.signalNames;
+}
+
 void StateSpace::ScanSpecificationLines() {
     const std::vector<std::string> lines = Lines();
     if (lines.empty()) {

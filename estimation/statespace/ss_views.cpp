@@ -666,11 +666,50 @@ viewObject* StateSpace::MakeView(int viewCode, int flag) {
             recorded = kSSViewSpecification;
             break;
         }
-        case 9: case 10: case 14: case 15: case 24: case kSSViewEllipse:
-            // The graph views wait for the graph library's layers.
-            if (!estimated && viewCode != 14) SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", "");
-            else SetErrorWithChars(kErrorNotAvailableYet, "The state space graph views", "");
+        case kSSViewWald: {
+            // Without restrictions the test's dialog would ask for them.
+            view = MakeWaldView("");
+            recorded = kSSViewOutput;
             break;
+        }
+        case kSSViewGradients:
+        case 9:
+            view = MakeGradientView(viewCode == kSSViewGradients);
+            recorded = estimated ? kSSViewOutput : kSSViewSpecification;
+            break;
+        case kSSViewResidualGraphs: view = MakeResidualGraphView(); break;
+        case kSSViewEndog:
+        case 14: view = MakeSignalView(viewCode == 14); break;
+        case kSSViewSignalGraph:
+        case 24:
+            view = MakeSelectedGraph(viewCode == 24, nullptr);
+            recorded = kSSViewOutput;
+            break;
+        case kSSViewEllipse: {
+            const OptionList none;
+            view = MakeEllipseView(none, "");
+            recorded = kSSViewOutput;
+            break;
+        }
+        case 30: case 31: case 32: case kSSViewUpdateCoefs: case 36: case 37: case 38: {
+            // Procedures of the window's menu: they make no view of their
+            // own; the window shows the object's text again.
+            const OptionList none;
+            if (viewCode == 30 || viewCode == 31) MakeSelectedSeries(viewCode == 31, nullptr, nullptr);
+            else if (viewCode == 32) MakeEndogGroup("");
+            else if (viewCode == kSSViewUpdateCoefs) UpdateCoefficients();
+            else if (viewCode == 36) {
+                int procedure = kSSProcMakeFilter;
+                RunProc(&procedure, none, vstring(""));
+            } else if (viewCode == 37) MakeGradients("", none);
+            else MakeModel("");
+            if (ErrorPending()) break;
+            auto* made = new TextObject();
+            made->SetText(text.c_str());
+            view = made;
+            recorded = viewCode == 36 ? 36 : viewCode == 37 && !estimated ? kSSViewSpecification : kSSViewOutput;
+            break;
+        }
         default: {
             auto* made = new TextObject();
             made->SetText(text.c_str());
@@ -680,6 +719,16 @@ viewObject* StateSpace::MakeView(int viewCode, int flag) {
     }
     if (!view) return nullptr;
     return FinishView(recorded, view, nullptr, true);
+}
+
+int StateSpace::ViewTakesArguments(int viewCode) const {
+    switch (viewCode) {
+        case kSSViewStructure: case kSSViewWald: case kSSViewGradients: case kSSViewEndog:
+        case kSSViewSignalGraph: case kSSViewStateFinal: case kSSViewStateInit: case kSSViewStateGraph:
+        case kSSViewEllipse:
+            return 1;
+        default: return 0;
+    }
 }
 
 viewObject* StateSpace::RunProc(int* code, const OptionList& options, const vstring& arguments) {
@@ -783,19 +832,57 @@ viewObject* StateSpace::RunProc(int* code, const OptionList& options, const vstr
                 return nullptr;
             }
             if (graphs || table) {
-                SetErrorWithChars(kErrorNotAvailableYet, graphs ? "The gradient graphs" : "The gradient table", "");
-                return nullptr;
+                *code = estimated ? kSSViewOutput : kSSViewSpecification;
+                viewObject* view = MakeGradientView(table);
+                return view ? FinishView(*code, view, nullptr, true) : nullptr;
             }
             Table* summary = MakeGradientSummaryTable();
             *code = estimated ? kSSViewOutput : kSSViewSpecification;
             return summary ? FinishView(*code, summary, nullptr, true) : nullptr;
         }
+        case kSSViewWald: {
+            *code = kSSViewOutput;
+            Table* table = MakeWaldView(arguments.c_str());
+            return table ? FinishView(*code, table, nullptr, true) : nullptr;
+        }
+        case kSSViewEndog: {
+            const bool graphs = options.Has("G");
+            if (graphs) *code = 14;
+            viewObject* view = MakeSignalView(graphs);
+            return view ? FinishView(*code, view, nullptr, true) : nullptr;
+        }
+        case kSSViewSignalGraph:
+        case kSSViewStateGraph: {
+            viewObject* view = MakeSelectedGraph(*code == kSSViewStateGraph, &options);
+            *code = kSSViewOutput;
+            return view ? FinishView(*code, view, nullptr, true) : nullptr;
+        }
+        case kSSViewEllipse: {
+            if (!estimated) {
+                // Said, not only left undone.
+                *code = -1;
+                SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", "");
+                return nullptr;
+            }
+            *code = kSSViewOutput;
+            viewObject* view = MakeEllipseView(options, arguments.c_str());
+            return view ? FinishView(*code, view, nullptr, true) : nullptr;
+        }
+        case kSSProcMakeModel:
+            MakeModel(arguments.c_str());
+            *code = -1;
+            return nullptr;
         default: return RunCommonProc(code, options, arguments);
     }
 }
 
 nobject* StateSpace::Copy(const vstring& nameCommand) {
     if (ErrorPending()) return nullptr;
+    // The edits in the window join the text copied.
+    if (!CommitEdits()) {
+        SetError(kErrorSilent);
+        return nullptr;
+    }
     auto copy = std::make_unique<StateSpace>();
     copy->CopyFrom(*this);
     if (estimated)

@@ -14,6 +14,7 @@
 #include "data/samples/sample.h"
 #include "estimation/equation/method_codes.h"
 #include "estimation/equation/option_records.h"
+#include "estimation/statespace/edited_text_access.h"
 #include "estimation/statespace/ml_options.h"
 #include "estimation/statespace/ss_handler.h"
 #include "workfile/pages/workbook.h"
@@ -146,8 +147,27 @@ int StateSpace::EstimateWithDialog() {
     return estimated;
 }
 
+namespace {
+
+void ClearSSEstimates(nobject* object) { static_cast<StateSpace*>(object)->ClearEstimates(); }
+void SetSSText(nobject* object, const std::string& text) { static_cast<StateSpace*>(object)->text = text; }
+
+}  // namespace
+
+int StateSpace::CommitEdits() {
+    return CommitEditedText(
+        this, estimated != 0,
+        "Changes have been made to the Sspace object. Saving changes will invalidate estimates.\nSave changes?",
+        ClearSSEstimates, SetSSText);
+}
+
 void StateSpace::AppendLine(const std::string& line) {
     if (ErrorPending()) return;
+    // Edits in the window first, so that the line joins them.
+    if (!CommitEdits()) {
+        SetError(kErrorSilent);
+        return;
+    }
     if (!text.empty() && text.back() != '\n') text += "\r\n";
     text += line + "\r\n";
     ClearEstimates();

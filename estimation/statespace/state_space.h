@@ -88,6 +88,10 @@ public:
     // Rescans the text: the lists, counts, flags and line tables. Errors 14,
     // 84, 701, 702, 711, 713 with their details.
     void ParseSpecification();
+    // The signal names of the text as ParseSpecification would find them,
+    // scanned on a scratch object so that the compiled counts and the
+    // coefficient names of an estimated object stay; errors as there.
+    std::vector<std::string> ScannedSignalNames() const;
     void ClearSpecification();
     // The text line of the i-th signal, state or @EVAR line; -1 when none.
     int GetSignalLine(int i) const;
@@ -118,6 +122,12 @@ public:
     int EstimateWithDialog();
     // APPEND: one line added; the estimates are discarded.
     void AppendLine(const std::string& line);
+    // Takes back the text edited in the object's window. An estimated
+    // object asks first, outside a program, whether the edits may discard
+    // its estimates: Yes clears them and commits, No drops the edits,
+    // Cancel keeps them in the editor. 1 committed (or nothing to commit),
+    // 0 refused (the caller sets 999).
+    int CommitEdits();
     // MAKESIGNALS (states false) and MAKESTATES (ss_procedures.cpp): the
     // chosen output of every signal or state into named series, gathered
     // in a group named by "N=". Options and names null: not given.
@@ -150,6 +160,10 @@ public:
     const ObjectClassInfo* GetClassInfo() const override;
     viewObject* MakeView(int viewCode, int flag) override;
     viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
+    // The views a command gives options or arguments (STRUCTURE, WALD,
+    // GRADS, ENDOG, the graph views, STATEFINAL/STATEINIT, ELLIPSE) are
+    // made by RunProc.
+    int ViewTakesArguments(int viewCode) const override;
     nobject* Copy(const vstring& nameCommand) override;
     int CanMakeModel() const override;
     int GetEstimationMethod() override { return estimated; }
@@ -171,6 +185,25 @@ public:
     // H, G), as formula texts or as values; a time-varying system's values
     // at the observation the text names (or the one asked for).
     Table* MakeStructureView(bool coefficientsView, bool description, const std::string& observationText);
+    // --- graph, gradient, signal and test views (ss_graph_views.cpp) ----------------------
+    // RESIDS: the one-step-ahead actual, predicted and residual graphs.
+    viewObject* MakeResidualGraphView();
+    // SIGNALGRAPH and STATEGRAPH: the chosen output's graphs; without an
+    // option list (null) and outside a program the selection dialog asks.
+    viewObject* MakeSelectedGraph(bool states, const OptionList* options);
+    // GRAD(T) and GRAD(G): the per-observation gradients as a sheet over
+    // the estimation sample or as line graphs.
+    viewObject* MakeGradientView(bool table);
+    // ENDOG: the signal series as a spreadsheet, or (graphs) line graphs.
+    viewObject* MakeSignalView(bool graphs);
+    // WALD: the restrictions tested at the estimates.
+    Table* MakeWaldView(const std::string& restrictions);
+    // ELLIPSE: confidence ellipses of coefficient expressions (all the
+    // coefficients when the text is empty).
+    viewObject* MakeEllipseView(const OptionList& options, const std::string& expressions);
+    // The model lines of the specification with the estimates in place of
+    // the coefficients; error 635 when not estimated.
+    vstring* GetSpecificationText() override;
 
     // --- fields ------------------------------------------------------------------------------
     std::string text;

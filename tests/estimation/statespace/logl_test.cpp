@@ -16,6 +16,7 @@
 //   0.996898460609 2.00343323534 0.418062672079 -27.3407304356
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "core/numbers/na.h"
@@ -30,6 +31,11 @@
 #include "workfile/file/record_layout.h"
 #include "workfile/file/work_io_file.h"
 #include "output/table/table.h"
+#include "output/views/group_spreadsheet.h"
+#include "data/groups/series_list.h"
+#include "graph/gr_series.h"
+#include "graph/graph.h"
+#include "graph/graph_layer.h"
 #include "ss_fixture.h"
 
 namespace {
@@ -267,6 +273,61 @@ TEST_F(LoglTest, MakeGradsNamesAndLags) {
     EXPECT_NE(Page()->FindObject("GRAD02", 0, false), nullptr);
     o->MakeGradients("G(-1)", options);
     EXPECT_EQ(ErrorCode(), 706);
+    ClearError();
+}
+
+TEST_F(LoglTest, GradientViewsWaldEllipseAndModelText) {
+    auto o = Logl(kNormal);
+    // Never estimated: the gradients at the coefficients' own values
+    // (0.5, 1.5, 1) over the page's sample: d/db0 = z / s with z the
+    // residual over s, here y - 0.5 - 1.5 x.
+    std::unique_ptr<viewObject> graphs(o->MakeGradientView(false));
+    auto* graph = dynamic_cast<Graph*>(graphs.get());
+    ASSERT_NE(graph, nullptr) << ErrorCode();
+    int leaves = 0;
+    for (Graph* leaf = Graph::FirstLeafGraph(graph); leaf; leaf = Graph::NextLeafGraph()) ++leaves;
+    EXPECT_EQ(leaves, 3);
+    const double x1 = std::sin(1.0) + 0.1, y1 = 1 + 2 * x1 + 0.5 * std::cos(3.0) + 0.3 * std::sin(7.0);
+    EXPECT_NEAR(Graph::FirstLeafGraph(graph)->GetLayer(0)->series[0]->GetExactValue(0), y1 - 0.5 - 1.5 * x1, 1e-6);
+    const std::vector<std::string> tight = {"C=1e-10"};
+    o->EstimateWithOptions(&tight);
+    ASSERT_TRUE(o->IsEstimated()) << ErrorCode();
+    std::unique_ptr<viewObject> table(o->MakeGradientView(true));
+    auto* sheet = dynamic_cast<GroupDisplaySheet*>(table.get());
+    ASSERT_NE(sheet, nullptr) << ErrorCode();
+    EXPECT_STREQ(sheet->GetTitle().c_str(), "Gradients at estimated parameters");
+    ASSERT_EQ(sheet->Group()->Count(), 3);
+    // At the estimates: d/ds = (z^2 - 1) / s.
+    const double b0 = o->estimates[0], b1 = o->estimates[1], sd = o->estimates[2];
+    const double z = (y1 - b0 - b1 * x1) / sd;
+    EXPECT_NEAR(sheet->Group()->GetMemberSeries(0)->Value(0), z / sd, 1e-5);
+    EXPECT_NEAR(sheet->Group()->GetMemberSeries(2)->Value(0), (z * z - 1) / sd, 1e-5);
+    // Wald C(2) = 1.9 on the OPG covariance: ((b1 - 1.9) / se)^2 with the
+    // exact b1 and gretl's OPG error, python3 -c
+    // "print(((2.00343323534-1.9)/0.0379814260008)**2)" 7.4161360176734545.
+    const double before = Coef(2);
+    std::unique_ptr<Table> wald(o->MakeWaldView("c(2)=1.9"));
+    ASSERT_NE(wald, nullptr) << ErrorCode();
+    double statistic = NA;
+    for (int row = 0; row < wald->GetRowCount(); ++row) {
+        vstring* label = wald->GetCellText(0, row, 0);
+        if (label && std::string(label->c_str()) == "Chi-square") statistic = std::atof(wald->GetCellText(1, row, 0)->c_str());
+    }
+    EXPECT_NEAR(statistic, 7.4161360176734545, 1e-3 * 7.42);
+    EXPECT_EQ(Coef(2), before);  // the view leaves the coefficient objects as they were
+    OptionList none;
+    std::unique_ptr<viewObject> ellipse(o->MakeEllipseView(none, "c(1), c(2)"));
+    EXPECT_NE(ellipse, nullptr) << ErrorCode();
+    // The formula with the estimates; the @LOGL statement stays out.
+    std::unique_ptr<vstring> text(o->GetSpecificationText());
+    ASSERT_NE(text, nullptr) << ErrorCode();
+    char expected[200];
+    std::snprintf(expected, sizeof expected, "LL = LOG(@DNORM((Y - %.12g - %.12g*X)/%.12g)) - LOG(%.12g)\r\n\r\n", b0, b1,
+                  sd, sd);
+    EXPECT_STREQ(text->c_str(), expected);
+    auto fresh = Logl(kNormal);
+    EXPECT_EQ(fresh->GetSpecificationText(), nullptr);
+    EXPECT_EQ(ErrorCode(), 635);
     ClearError();
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/numbers/na.h"
 #include "estimation/statespace/ss_forecast.h"
+#include "matrix/objects/matrix_objects.h"
 #include "ss_fixture.h"
 
 namespace {
@@ -74,6 +75,67 @@ TEST_F(SSForecastTest, SmoothedOverTheEstimationSampleEqualsTheSmoother) {
     // R: KalmanSmooth(y, mod, nit=0L)$smooth[c(1, 100)].
     EXPECT_NEAR(Value("S", 0), 1111.66827949351887, 1e-8);
     EXPECT_NEAR(Value("S", 99), 798.36814688421794, 1e-8);
+}
+
+TEST_F(SSForecastTest, InitialStatesByTheIOption) {
+    // I=S: the smoothed state at observation 91 (statsmodels
+    // r.smoothed_state[0, 90] 917.2556761993142, r.smoothed_state_cov[0, 0,
+    // 90] 2333.1147605619767) projected: the level stays, the signal S.E.
+    // is sqrt(P + H), then sqrt(P + Q + H): python3 -c "from math import
+    // sqrt; print(sqrt(2333.1147605619767+15098.577),
+    // sqrt(2333.1147605619767+1469.147+15098.577))" 132.0291322419487
+    // 137.48032135750182.
+    SSForecastOptions smoothed;
+    smoothed.ParseOptions({"i=s"});
+    smoothed.sampleText = "91 92";
+    smoothed.ParseOutputNames("@signal s @signalse sse");
+    ForecastStateSpace(*ss_, smoothed);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_NEAR(Value("S", 90), 917.2556761993142, 1e-8);
+    EXPECT_NEAR(Value("S", 91), 917.2556761993142, 1e-8);
+    EXPECT_NEAR(Value("SSE", 90), 132.0291322419487, 1e-8);
+    EXPECT_NEAR(Value("SSE", 91), 137.48032135750182, 1e-8);
+    // I=U: the user's mean 800 and variance 100, also before the
+    // estimation sample's end: sqrt(100 + H) 123.28250889724787, sqrt(100 +
+    // Q + H) 129.10353984302677 (python3 as above).
+    auto* mean = new Vector(1, 0, 1);
+    *mean->ElementAt(0, 0) = 800;
+    mean->Rename("M0", 1, 1);
+    Page()->AddObject(mean);
+    auto* sym = new TriangularMatrix(1);
+    *sym->At(0, 0) = 100;
+    sym->Rename("P0", 1, 1);
+    Page()->AddObject(sym);
+    SSForecastOptions user;
+    user.ParseOptions({"i=u", "mprior=m0", "vprior=p0"});
+    user.sampleText = "101 102";
+    user.ParseOutputNames("@signal u @signalse use");
+    ForecastStateSpace(*ss_, user);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(Value("U", 100), 800.0);
+    EXPECT_NEAR(Value("USE", 100), 123.28250889724787, 1e-9);
+    EXPECT_NEAR(Value("USE", 101), 129.10353984302677, 1e-9);
+    // Without the names the dialog's check asks for them; a name of
+    // another type keeps the look-up's error with the subject naming it.
+    SSForecastOptions unnamed;
+    unnamed.ParseOptions({"i=u"});
+    unnamed.sampleText = "101 102";
+    EXPECT_FALSE(unnamed.Validate(*ss_, "1 103"));
+    SSForecastOptions wrong;
+    wrong.ParseOptions({"i=u", "mprior=p0", "vprior=p0"});
+    wrong.sampleText = "101 102";
+    ForecastStateSpace(*ss_, wrong);
+    EXPECT_NE(ErrorCode(), 0);
+    EXPECT_STREQ(CurrentError().subject.c_str(), "Initial state vector \"P0\"");
+    ClearError();
+    // I=E beyond the estimation sample: a zero mean and a diffuse state.
+    SSForecastOptions computed;
+    computed.ParseOptions({"i=e"});
+    computed.sampleText = "102 103";
+    computed.ParseOutputNames("@signal e");
+    ForecastStateSpace(*ss_, computed);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(Value("E", 101), 0.0);
 }
 
 TEST_F(SSForecastTest, RefusedForecasts) {

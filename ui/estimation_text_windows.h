@@ -1,0 +1,53 @@
+// The windows of the objects whose specification is a text estimated by
+// maximum likelihood: TStateSpaceWindow and TMLEWindow, with their width
+// and Estimate command; and the start-up call that gives both types their
+// windows and their libraries the hook to the text edited there.
+#pragma once
+
+#include "ui/nob_window.h"
+
+class MLEobject;
+class StateSpace;
+
+// Wide enough for 63 characters of the table font and a vertical scroll
+// bar.
+int EstimationTextWindowWidth();
+
+class TMLEWindow : public TNOBWindow {
+public:
+    TMLEWindow(MLEobject* object, workbook* book);
+
+    // The specification in a text pane that can be edited; other text
+    // views in a read-only text pane.
+    TSubWindow* MakeViewPane(viewObject* view) override;
+
+    // The edits committed (the object may ask first), the options dialog
+    // and the estimation; then the output view when the object is
+    // estimated, else its specification. Stale windows are brought up to
+    // date and an error left pending is shown.
+    void Estimate() override;
+    // The window's text-file command: a text file chosen in the open
+    // dialog is added to the specification (after the window's own edits),
+    // the estimates are discarded and the specification shown; Cancel does
+    // nothing.
+    void AppendTextFile();
+
+private:
+    MLEobject* object_;
+};
+
+class TStateSpaceWindow : public TNOBWindow {
+public:
+    TStateSpaceWindow(StateSpace* object, workbook* book);
+
+    TSubWindow* MakeViewPane(viewObject* view) override;
+    // As TMLEWindow's, through the state-space estimation dialog.
+    void Estimate() override;
+    void AppendTextFile();
+
+private:
+    StateSpace* object_;
+};
+
+// Called once at start-up, after the window kit.
+void RegisterEstimationTextWindows();
