@@ -165,10 +165,6 @@ bool PoolHandler::ParseSpecification() {
     if (HasPeriodEffect(effectsCase_)) RemoveC(w.period);
     if (effectsCase_ != 0 && !HoldsC(w.common) && !HoldsC(w.crossSection) && !HoldsC(w.period))
         w.common.insert(w.common.begin(), "C");
-    // Pools of old files with cross-section fixed effects kept no constant
-    // beside their intercepts; the effects here are deviations about a
-    // common constant, which the fixed-effects sweep needs, so old pools
-    // keep the constant as current ones do.
     if (tsls_) {
         if (w.commonInstruments.empty() && w.crossSectionInstruments.empty() && w.periodInstruments.empty()) {
             SetError(kErrorNoInstrumentList);
@@ -194,6 +190,18 @@ bool PoolHandler::ParseSpecification() {
     w.commonAr.clear();
     w.crossSectionAr.clear();
     if (!TakeArTerms(w.common, w.commonAr) || !TakeArTerms(w.crossSection, w.crossSectionAr)) return false;
+    // Pools of old files with cross-section fixed effects carry no constant
+    // beside their intercepts: the effects are the cross-sections' levels.
+    // The fixed-effects sweep still needs a constant, so the fit takes one
+    // and folds it into the effects afterwards. The AR iterations keep it
+    // as a coefficient.
+    foldedConstant_ = false;
+    if (effectsCase_ == 1 && pool_.optionFormatStamp < Pool::kLegacyFormatLimit && !HasArTerms()) {
+        RemoveC(w.common);
+        RemoveC(w.crossSection);
+        foldedConstant_ = !HoldsC(w.period);
+        hasConstant_ = !foldedConstant_;
+    }
     noExtraInstruments_ = false;
     for (const std::string& item : pool_.options.items)
         if (UpperAscii(TrimmedBlanks(item)) == "NOEXINST") noExtraInstruments_ = true;
@@ -456,12 +464,20 @@ bool PoolHandler::Prepare() {
     const int kc = static_cast<int>(w.common.size()), ks = static_cast<int>(w.crossSection.size()),
               kp = static_cast<int>(w.period.size());
     k_ = kc + n * ks + periods * kp;
+    // A folded constant is the kernel's first variable.
+    const int folded = foldedConstant_ ? 1 : 0;
     data_ = std::make_unique<PanelEstData>();
     std::vector<const double*> x;
+    ones_.clear();
+    if (folded) {
+        ones_.assign(cellCount, 0.0);
+        for (int c : cells_) ones_[static_cast<size_t>(c)] = 1.0;
+        x.push_back(ones_.data());
+    }
     for (int v = 1; v <= kc + ks + kp; ++v) x.push_back(stacked_[static_cast<size_t>(v)].data());
     data_->CreateDataMatrices(stacked_[0].data(), x, structure_.get());
-    for (int v = kc; v < kc + ks; ++v) data_->regressors->SetVariable(v, kColumnCrossSection, 0, 0);
-    for (int v = kc + ks; v < kc + ks + kp; ++v) data_->regressors->SetVariable(v, kColumnPeriod, 0, 0);
+    for (int v = kc; v < kc + ks; ++v) data_->regressors->SetVariable(v + folded, kColumnCrossSection, 0, 0);
+    for (int v = kc + ks; v < kc + ks + kp; ++v) data_->regressors->SetVariable(v + folded, kColumnPeriod, 0, 0);
     if (tsls_) {
         BuildInstruments();
         instrumentRows_.assign(instruments_.size(), std::vector<double>(cellCount, 0.0));
@@ -482,12 +498,17 @@ bool PoolHandler::Prepare() {
     }
     data_->SetDifferenceMode(0);
     if (ErrorPending()) return false;
-    if (data_->regressors->ColumnCount() != k_) {
+    if (data_->regressors->ColumnCount() != k_ + folded) {
         SetErrorWithChars(kErrorInternal, "", "- pool coefficient count");
         return false;
     }
     // The pool's order: by item, then by cross-section or period.
     data_->regressors->ColumnOrderByVariable(order_);
+    constantColumn_ = -1;
+    if (folded) {
+        constantColumn_ = order_.front();
+        order_.erase(order_.begin());
+    }
 
     settings_.Reset();
     settings_.SetFromOptionText(static_cast<int>(cells_.size()) == n * periods, n, periods, effectsCase_, weightType_, 0,
@@ -567,7 +588,7 @@ bool PoolHandler::CheckSupported() {
         }
     }
     PanelSpecificationFlags flags;
-    flags.hasConstant = hasConstant_;
+    flags.hasConstant = hasConstant_ || foldedConstant_;
     if (!CheckPanelSpecification(settings_, *structure_, flags, true)) return false;
     const int fixed = (settings_.fixedBits & 1 ? n : 0) + (settings_.fixedBits & 2 ? periods : 0);
     const int random = (settings_.randomBits & 1 ? n : 0) + (settings_.randomBits & 2 ? periods : 0);
@@ -789,7 +810,10 @@ void PoolHandler::StoreEstimates() {
     }
     auto estimates = std::make_unique<EqEstimates>(&pool_, total);
     for (int j = 0; j < coefficients; ++j) estimates->coefficients[static_cast<size_t>(j)] = r.coefficients[at(j)];
-    for (int j = 0; j < effectCount; ++j) estimates->coefficients[static_cast<size_t>(coefficients + j)] = r.effects[j];
+    // A folded constant goes into the cross-section effects: their levels.
+    const double level = constantColumn_ >= 0 ? r.coefficients[constantColumn_] : 0.0;
+    for (int j = 0; j < effectCount; ++j)
+        estimates->coefficients[static_cast<size_t>(coefficients + j)] = r.effects[j] + level;
     if (!estimates->covariance.Allocate(coefficients)) return;
     for (int a = 0; a < coefficients; ++a)
         for (int b = 0; b <= a; ++b) estimates->covariance(a, b) = r.covariance(at(a), at(b));
@@ -924,16 +948,21 @@ void PoolHandler::LinearResiduals(const std::vector<double>& coefficients, std::
     const int periods = PeriodCount();
     const PanelDataMatrix& x = *data_->regressors;
     // Kernel column order_[j] holds pool coefficient j.
-    std::vector<double> b(static_cast<size_t>(k_));
+    // A folded constant (column constantColumn_, no item of its own) is
+    // left at 0: the fixed-effects sweep of the residuals takes any level.
+    const int columns = x.ColumnCount(), folded = constantColumn_ >= 0 ? 1 : 0;
+    std::vector<double> b(static_cast<size_t>(columns), 0.0);
     for (int j = 0; j < k_; ++j) b[static_cast<size_t>(order_[static_cast<size_t>(j)])] = coefficients[static_cast<size_t>(j)];
     const int periodStart = x.ColumnStart(kColumnPeriod), commonStart = x.ColumnStart(kColumnDynamic);
     for (int c : cells_) {
         double value = stacked_[0][static_cast<size_t>(c)];
-        for (int col = 0; col < k_; ++col) {
+        for (int col = 0; col < columns; ++col) {
+            if (col == constantColumn_) continue;
             // A specific column reads only its own cross-section or period.
             const int group = x.ColumnGroup(col);
             if (col < periodStart ? group != c / periods : col < commonStart && group != c % periods) continue;
-            value -= b[static_cast<size_t>(col)] * stacked_[static_cast<size_t>(x.ColumnVariable(col)) + 1][static_cast<size_t>(c)];
+            value -= b[static_cast<size_t>(col)] *
+                     stacked_[static_cast<size_t>(x.ColumnVariable(col) - folded) + 1][static_cast<size_t>(c)];
         }
         e[static_cast<size_t>(c)] = value;
     }
