@@ -155,7 +155,7 @@ TEST_F(PoolEstimationTest, OldFixedEffectsAreLevelsOfTheSameFit) {
     for (int code : {0, 4, 6, 8})
         EXPECT_NEAR(old.estimates->statistics.GetStat(code), current.estimates->statistics.GetStat(code), 1e-10)
             << code;
-    EXPECT_EQ(*old.labelText, "XUS @ US--C JP--C UK--C @") << "no constant among the coefficients";
+    EXPECT_EQ(*old.labelText, "X? @ US--C JP--C UK--C @") << "no constant among the coefficients";
     std::unique_ptr<Table> covariance(old.ViewResidualCovariance(0)), expected(current.ViewResidualCovariance(0));
     ASSERT_NE(covariance, nullptr) << ErrorCode();
     ASSERT_NE(expected, nullptr) << ErrorCode();
