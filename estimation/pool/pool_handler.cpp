@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#include <utility>
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
@@ -231,12 +233,22 @@ std::vector<series*> FindStoredSeries(workfile& page, const std::vector<std::str
     std::vector<series*> found(names.size(), nullptr);
     objectList* list = page.objects;
     if (!list || !list->IsSorted()) return found;
+    // Plain names hold no lower-case letter; with their letters lowered
+    // their bytes sort as the object names compare (the characters between
+    // "Z" and "a" come before letters), so one byte compare serves.
+    std::vector<std::pair<std::string, size_t>> keys;
+    keys.reserve(names.size());
+    for (size_t k = 0; k < names.size(); ++k) {
+        if (!IsPlainName(names[k])) continue;
+        std::string key = names[k];
+        for (char& c : key)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        keys.emplace_back(std::move(key), k);
+    }
+    std::sort(keys.begin(), keys.end());
     std::vector<size_t> order;
-    for (size_t k = 0; k < names.size(); ++k)
-        if (IsPlainName(names[k])) order.push_back(k);
-    std::sort(order.begin(), order.end(), [&names](size_t a, size_t b) {
-        return CompareObjectNames(names[a].c_str(), names[b].c_str()) < 0;
-    });
+    order.reserve(keys.size());
+    for (const auto& key : keys) order.push_back(key.second);
     const int count = list->Count();
     auto before = [list](int position, const std::string& name) {
         return CompareObjectNames(list->At(position)->GetNameChars(), name.c_str()) < 0;
@@ -359,18 +371,24 @@ bool PoolHandler::BuildSample() {
     const int order = ArOrder();
     const size_t regressionItems =
         1 + words_.common.size() + words_.crossSection.size() + words_.period.size();
-    std::vector<std::vector<unsigned char>> cell(static_cast<size_t>(n), std::vector<unsigned char>(rows.size(), 0));
-    for (int i = 0; i < n; ++i)
-        for (size_t r = 0; r < rows.size(); ++r) {
-            bool present = true;
-            const std::vector<std::vector<double>>& items = columns_[static_cast<size_t>(i)];
-            for (size_t v = 0; v < items.size() && present; ++v) {
-                const int deepest = v < regressionItems ? order : 0;
-                for (int lag = 0; lag <= deepest && present; ++lag)
-                    present = rows[r] - lag >= 0 && !IsNA(items[v][static_cast<size_t>(rows[r] - lag)]);
+    std::vector<std::vector<unsigned char>> cell(static_cast<size_t>(n), std::vector<unsigned char>(rows.size(), 1));
+    // Item by item, each along its values.
+    for (int i = 0; i < n; ++i) {
+        std::vector<unsigned char>& present = cell[static_cast<size_t>(i)];
+        const std::vector<std::vector<double>>& items = columns_[static_cast<size_t>(i)];
+        for (size_t v = 0; v < items.size(); ++v) {
+            const int deepest = v < regressionItems ? order : 0;
+            const double* x = items[v].data();
+            for (size_t r = 0; r < rows.size(); ++r) {
+                if (!present[r]) continue;
+                for (int lag = 0; lag <= deepest; ++lag)
+                    if (rows[r] - lag < 0 || IsNA(x[rows[r] - lag])) {
+                        present[r] = 0;
+                        break;
+                    }
             }
-            cell[static_cast<size_t>(i)][r] = present;
         }
+    }
     if (balancedOption_) {
         bool any = false;
         for (size_t r = 0; r < rows.size(); ++r) {
@@ -447,15 +465,21 @@ bool PoolHandler::Prepare() {
     stacked_.resize(itemCount);
     for (std::vector<double>& row : stacked_) row.assign(cellCount, 0.0);
     std::vector<int> crossKeys(cellCount), periodKeys(cellCount);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        const size_t first = static_cast<size_t>(i) * periods;
         for (int t = 0; t < periods; ++t) {
-            const size_t at = static_cast<size_t>(i) * periods + t;
-            crossKeys[at] = i;
-            periodKeys[at] = t;
-            if (!valid_[at]) continue;
-            for (size_t v = 0; v < itemCount; ++v)
-                stacked_[v][at] = columns_[static_cast<size_t>(i)][v][static_cast<size_t>(periodRows_[static_cast<size_t>(t)])];
+            crossKeys[first + t] = i;
+            periodKeys[first + t] = t;
         }
+        // Item by item: each row written along its cells.
+        const unsigned char* valid = valid_.data() + first;
+        for (size_t v = 0; v < itemCount; ++v) {
+            const double* x = columns_[static_cast<size_t>(i)][v].data();
+            double* out = stacked_[v].data() + first;
+            for (int t = 0; t < periods; ++t)
+                if (valid[t]) out[t] = x[periodRows_[static_cast<size_t>(t)]];
+        }
+    }
     structure_.reset(
         PanelSampleStructure::BuildFromKeys(static_cast<int>(cellCount), cells_, crossKeys.data(), periodKeys.data()));
     if (!structure_) return false;
