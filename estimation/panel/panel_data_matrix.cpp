@@ -230,8 +230,11 @@ int PanelDataMatrix::BuildCrossSectionBlock(int i, RealMatrix& target) const {
     const int* periodOf = nullptr;
     const int* positionOf = nullptr;
     const int m = structure_->GetCrossSectionObs(i, &obs, &periodOf, &positionOf);
-    const int columns = ColumnCount();
-    for (int c = 0; c < columns; ++c) std::fill_n(&target(0, c), m, 0.0);
+    // Every column but this cross-section's own and the common ones (which
+    // the levels below fill whole) starts at zero.
+    const int ownFirst = start_[0] + i * nCross_, ownEnd = ownFirst + nCross_;
+    for (int c = 0; c < start_[3]; ++c)
+        if (c < ownFirst || c >= ownEnd) std::fill_n(&target(0, c), m, 0.0);
 
     // Cross-section-specific and common columns: one column of the variable.
     auto fillLevels = [&](int column, int variable) {

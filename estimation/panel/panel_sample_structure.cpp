@@ -16,8 +16,34 @@ namespace {
 // The sample observations ordered by one key (a stable sort), with the
 // group starts (groups + 1 entries) and the group ordinal of every
 // position.
+// A counting sort, when the observations ascend and the keys are small
+// ordinals: the same stable order (ties by observation) in one pass.
+// False (nothing set) otherwise.
+bool CountingSortByKey(const std::vector<int>& observations, const int* keys, std::vector<int>& order,
+                       std::vector<int>& starts) {
+    const size_t n = observations.size();
+    int largest = -1;
+    for (size_t i = 0; i < n; ++i) {
+        const int key = keys[observations[i]];
+        if (key < 0 || (i > 0 && observations[i] <= observations[i - 1])) return false;
+        largest = std::max(largest, key);
+    }
+    if (static_cast<size_t>(largest) > 4 * n + 1024) return false;
+    std::vector<int> count(static_cast<size_t>(largest) + 2, 0);
+    for (int obs : observations) ++count[static_cast<size_t>(keys[obs]) + 1];
+    starts.assign(1, 0);
+    for (size_t k = 1; k < count.size(); ++k) {
+        if (count[k] > 0) starts.push_back(starts.back() + count[k]);
+        count[k] += count[k - 1];
+    }
+    order.assign(n, 0);
+    for (int obs : observations) order[static_cast<size_t>(count[static_cast<size_t>(keys[obs])]++)] = obs;
+    return true;
+}
+
 bool SortByKey(const std::vector<int>& observations, const int* keys, std::vector<int>& order,
                std::vector<int>& starts) {
+    if (CountingSortByKey(observations, keys, order, starts)) return true;
     IntVector list;
     if (!list.Allocate(static_cast<int64_t>(observations.size()))) return false;
     for (size_t i = 0; i < observations.size(); ++i) list[static_cast<int>(i)] = observations[i];

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#include <utility>
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
@@ -165,10 +167,6 @@ bool PoolHandler::ParseSpecification() {
     if (HasPeriodEffect(effectsCase_)) RemoveC(w.period);
     if (effectsCase_ != 0 && !HoldsC(w.common) && !HoldsC(w.crossSection) && !HoldsC(w.period))
         w.common.insert(w.common.begin(), "C");
-    // Pools of old files with cross-section fixed effects kept no constant
-    // beside their intercepts; the effects here are deviations about a
-    // common constant, which the fixed-effects sweep needs, so old pools
-    // keep the constant as current ones do.
     if (tsls_) {
         if (w.commonInstruments.empty() && w.crossSectionInstruments.empty() && w.periodInstruments.empty()) {
             SetError(kErrorNoInstrumentList);
@@ -194,6 +192,18 @@ bool PoolHandler::ParseSpecification() {
     w.commonAr.clear();
     w.crossSectionAr.clear();
     if (!TakeArTerms(w.common, w.commonAr) || !TakeArTerms(w.crossSection, w.crossSectionAr)) return false;
+    // Pools of old files with cross-section fixed effects carry no constant
+    // beside their intercepts: the effects are the cross-sections' levels.
+    // The fixed-effects sweep still needs a constant, so the fit takes one
+    // and folds it into the effects afterwards. The AR iterations keep it
+    // as a coefficient.
+    foldedConstant_ = false;
+    if (effectsCase_ == 1 && pool_.optionFormatStamp < Pool::kLegacyFormatLimit && !HasArTerms()) {
+        RemoveC(w.common);
+        RemoveC(w.crossSection);
+        foldedConstant_ = !HoldsC(w.period);
+        hasConstant_ = !foldedConstant_;
+    }
     noExtraInstruments_ = false;
     for (const std::string& item : pool_.options.items)
         if (UpperAscii(TrimmedBlanks(item)) == "NOEXINST") noExtraInstruments_ = true;
@@ -223,12 +233,22 @@ std::vector<series*> FindStoredSeries(workfile& page, const std::vector<std::str
     std::vector<series*> found(names.size(), nullptr);
     objectList* list = page.objects;
     if (!list || !list->IsSorted()) return found;
+    // Plain names hold no lower-case letter; with their letters lowered
+    // their bytes sort as the object names compare (the characters between
+    // "Z" and "a" come before letters), so one byte compare serves.
+    std::vector<std::pair<std::string, size_t>> keys;
+    keys.reserve(names.size());
+    for (size_t k = 0; k < names.size(); ++k) {
+        if (!IsPlainName(names[k])) continue;
+        std::string key = names[k];
+        for (char& c : key)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        keys.emplace_back(std::move(key), k);
+    }
+    std::sort(keys.begin(), keys.end());
     std::vector<size_t> order;
-    for (size_t k = 0; k < names.size(); ++k)
-        if (IsPlainName(names[k])) order.push_back(k);
-    std::sort(order.begin(), order.end(), [&names](size_t a, size_t b) {
-        return CompareObjectNames(names[a].c_str(), names[b].c_str()) < 0;
-    });
+    order.reserve(keys.size());
+    for (const auto& key : keys) order.push_back(key.second);
     const int count = list->Count();
     auto before = [list](int position, const std::string& name) {
         return CompareObjectNames(list->At(position)->GetNameChars(), name.c_str()) < 0;
@@ -351,18 +371,24 @@ bool PoolHandler::BuildSample() {
     const int order = ArOrder();
     const size_t regressionItems =
         1 + words_.common.size() + words_.crossSection.size() + words_.period.size();
-    std::vector<std::vector<unsigned char>> cell(static_cast<size_t>(n), std::vector<unsigned char>(rows.size(), 0));
-    for (int i = 0; i < n; ++i)
-        for (size_t r = 0; r < rows.size(); ++r) {
-            bool present = true;
-            const std::vector<std::vector<double>>& items = columns_[static_cast<size_t>(i)];
-            for (size_t v = 0; v < items.size() && present; ++v) {
-                const int deepest = v < regressionItems ? order : 0;
-                for (int lag = 0; lag <= deepest && present; ++lag)
-                    present = rows[r] - lag >= 0 && !IsNA(items[v][static_cast<size_t>(rows[r] - lag)]);
+    std::vector<std::vector<unsigned char>> cell(static_cast<size_t>(n), std::vector<unsigned char>(rows.size(), 1));
+    // Item by item, each along its values.
+    for (int i = 0; i < n; ++i) {
+        std::vector<unsigned char>& present = cell[static_cast<size_t>(i)];
+        const std::vector<std::vector<double>>& items = columns_[static_cast<size_t>(i)];
+        for (size_t v = 0; v < items.size(); ++v) {
+            const int deepest = v < regressionItems ? order : 0;
+            const double* x = items[v].data();
+            for (size_t r = 0; r < rows.size(); ++r) {
+                if (!present[r]) continue;
+                for (int lag = 0; lag <= deepest; ++lag)
+                    if (rows[r] - lag < 0 || IsNA(x[rows[r] - lag])) {
+                        present[r] = 0;
+                        break;
+                    }
             }
-            cell[static_cast<size_t>(i)][r] = present;
         }
+    }
     if (balancedOption_) {
         bool any = false;
         for (size_t r = 0; r < rows.size(); ++r) {
@@ -439,15 +465,21 @@ bool PoolHandler::Prepare() {
     stacked_.resize(itemCount);
     for (std::vector<double>& row : stacked_) row.assign(cellCount, 0.0);
     std::vector<int> crossKeys(cellCount), periodKeys(cellCount);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        const size_t first = static_cast<size_t>(i) * periods;
         for (int t = 0; t < periods; ++t) {
-            const size_t at = static_cast<size_t>(i) * periods + t;
-            crossKeys[at] = i;
-            periodKeys[at] = t;
-            if (!valid_[at]) continue;
-            for (size_t v = 0; v < itemCount; ++v)
-                stacked_[v][at] = columns_[static_cast<size_t>(i)][v][static_cast<size_t>(periodRows_[static_cast<size_t>(t)])];
+            crossKeys[first + t] = i;
+            periodKeys[first + t] = t;
         }
+        // Item by item: each row written along its cells.
+        const unsigned char* valid = valid_.data() + first;
+        for (size_t v = 0; v < itemCount; ++v) {
+            const double* x = columns_[static_cast<size_t>(i)][v].data();
+            double* out = stacked_[v].data() + first;
+            for (int t = 0; t < periods; ++t)
+                if (valid[t]) out[t] = x[periodRows_[static_cast<size_t>(t)]];
+        }
+    }
     structure_.reset(
         PanelSampleStructure::BuildFromKeys(static_cast<int>(cellCount), cells_, crossKeys.data(), periodKeys.data()));
     if (!structure_) return false;
@@ -456,12 +488,20 @@ bool PoolHandler::Prepare() {
     const int kc = static_cast<int>(w.common.size()), ks = static_cast<int>(w.crossSection.size()),
               kp = static_cast<int>(w.period.size());
     k_ = kc + n * ks + periods * kp;
+    // A folded constant is the kernel's first variable.
+    const int folded = foldedConstant_ ? 1 : 0;
     data_ = std::make_unique<PanelEstData>();
     std::vector<const double*> x;
+    ones_.clear();
+    if (folded) {
+        ones_.assign(cellCount, 0.0);
+        for (int c : cells_) ones_[static_cast<size_t>(c)] = 1.0;
+        x.push_back(ones_.data());
+    }
     for (int v = 1; v <= kc + ks + kp; ++v) x.push_back(stacked_[static_cast<size_t>(v)].data());
     data_->CreateDataMatrices(stacked_[0].data(), x, structure_.get());
-    for (int v = kc; v < kc + ks; ++v) data_->regressors->SetVariable(v, kColumnCrossSection, 0, 0);
-    for (int v = kc + ks; v < kc + ks + kp; ++v) data_->regressors->SetVariable(v, kColumnPeriod, 0, 0);
+    for (int v = kc; v < kc + ks; ++v) data_->regressors->SetVariable(v + folded, kColumnCrossSection, 0, 0);
+    for (int v = kc + ks; v < kc + ks + kp; ++v) data_->regressors->SetVariable(v + folded, kColumnPeriod, 0, 0);
     if (tsls_) {
         BuildInstruments();
         instrumentRows_.assign(instruments_.size(), std::vector<double>(cellCount, 0.0));
@@ -482,12 +522,17 @@ bool PoolHandler::Prepare() {
     }
     data_->SetDifferenceMode(0);
     if (ErrorPending()) return false;
-    if (data_->regressors->ColumnCount() != k_) {
+    if (data_->regressors->ColumnCount() != k_ + folded) {
         SetErrorWithChars(kErrorInternal, "", "- pool coefficient count");
         return false;
     }
     // The pool's order: by item, then by cross-section or period.
     data_->regressors->ColumnOrderByVariable(order_);
+    constantColumn_ = -1;
+    if (folded) {
+        constantColumn_ = order_.front();
+        order_.erase(order_.begin());
+    }
 
     settings_.Reset();
     settings_.SetFromOptionText(static_cast<int>(cells_.size()) == n * periods, n, periods, effectsCase_, weightType_, 0,
@@ -567,7 +612,7 @@ bool PoolHandler::CheckSupported() {
         }
     }
     PanelSpecificationFlags flags;
-    flags.hasConstant = hasConstant_;
+    flags.hasConstant = hasConstant_ || foldedConstant_;
     if (!CheckPanelSpecification(settings_, *structure_, flags, true)) return false;
     const int fixed = (settings_.fixedBits & 1 ? n : 0) + (settings_.fixedBits & 2 ? periods : 0);
     const int random = (settings_.randomBits & 1 ? n : 0) + (settings_.randomBits & 2 ? periods : 0);
@@ -789,7 +834,10 @@ void PoolHandler::StoreEstimates() {
     }
     auto estimates = std::make_unique<EqEstimates>(&pool_, total);
     for (int j = 0; j < coefficients; ++j) estimates->coefficients[static_cast<size_t>(j)] = r.coefficients[at(j)];
-    for (int j = 0; j < effectCount; ++j) estimates->coefficients[static_cast<size_t>(coefficients + j)] = r.effects[j];
+    // A folded constant goes into the cross-section effects: their levels.
+    const double level = constantColumn_ >= 0 ? r.coefficients[constantColumn_] : 0.0;
+    for (int j = 0; j < effectCount; ++j)
+        estimates->coefficients[static_cast<size_t>(coefficients + j)] = r.effects[j] + level;
     if (!estimates->covariance.Allocate(coefficients)) return;
     for (int a = 0; a < coefficients; ++a)
         for (int b = 0; b <= a; ++b) estimates->covariance(a, b) = r.covariance(at(a), at(b));
@@ -924,16 +972,21 @@ void PoolHandler::LinearResiduals(const std::vector<double>& coefficients, std::
     const int periods = PeriodCount();
     const PanelDataMatrix& x = *data_->regressors;
     // Kernel column order_[j] holds pool coefficient j.
-    std::vector<double> b(static_cast<size_t>(k_));
+    // A folded constant (column constantColumn_, no item of its own) is
+    // left at 0: the fixed-effects sweep of the residuals takes any level.
+    const int columns = x.ColumnCount(), folded = constantColumn_ >= 0 ? 1 : 0;
+    std::vector<double> b(static_cast<size_t>(columns), 0.0);
     for (int j = 0; j < k_; ++j) b[static_cast<size_t>(order_[static_cast<size_t>(j)])] = coefficients[static_cast<size_t>(j)];
     const int periodStart = x.ColumnStart(kColumnPeriod), commonStart = x.ColumnStart(kColumnDynamic);
     for (int c : cells_) {
         double value = stacked_[0][static_cast<size_t>(c)];
-        for (int col = 0; col < k_; ++col) {
+        for (int col = 0; col < columns; ++col) {
+            if (col == constantColumn_) continue;
             // A specific column reads only its own cross-section or period.
             const int group = x.ColumnGroup(col);
             if (col < periodStart ? group != c / periods : col < commonStart && group != c % periods) continue;
-            value -= b[static_cast<size_t>(col)] * stacked_[static_cast<size_t>(x.ColumnVariable(col)) + 1][static_cast<size_t>(c)];
+            value -= b[static_cast<size_t>(col)] *
+                     stacked_[static_cast<size_t>(x.ColumnVariable(col) - folded) + 1][static_cast<size_t>(c)];
         }
         e[static_cast<size_t>(c)] = value;
     }

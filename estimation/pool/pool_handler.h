@@ -121,6 +121,12 @@ private:
     bool tsls_ = false, hasConstant_ = false, balancedOption_ = false;
     int effectsCase_ = 0, weightType_ = 0, k_ = 0;
     bool noExtraInstruments_ = false;
+    // An old pool's cross-section fixed effects are levels: the constant
+    // the fit needs is the kernel's column constantColumn_ (-1: none),
+    // over the valid cells of ones_, and goes into the effects.
+    bool foldedConstant_ = false;
+    int constantColumn_ = -1;
+    std::vector<double> ones_;
     std::vector<std::string> identifiers_;
     PoolWordLists words_;
     // columns_[i][v]: cross-section i's page-length values of item v

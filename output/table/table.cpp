@@ -2,6 +2,9 @@
 // the cell queries and the default cell operations.
 #include "output/table/table.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "output/table/dense_table.h"
 
 #include "core/text/current_error.h"
@@ -167,6 +170,19 @@ void Table::SetRowHeightMode(int dragMode, int keepHeights) {
 
 int Table::GetColumnWidth(int column) const {
     return column >= 0 && column < columns_ ? widths_[column] : 0;
+}
+
+void Table::AutoFitColumnWidths(int maximum) {
+    for (int column = 0; column < columns_; ++column) {
+        size_t longest = 0;
+        for (int row = 0; row < rows_; ++row) {
+            cell* shown = GetCell(column, row);
+            if (shown) longest = std::max(longest, std::strlen(shown->GetText(0, "").c_str()));
+        }
+        const int wanted = static_cast<int>(std::min<size_t>(longest, static_cast<size_t>(maximum / 10 + 1))) * 10;
+        const int width = std::min(wanted, maximum);
+        if (width > GetColumnWidth(column)) SetColumnWidth(column, width);
+    }
 }
 
 int Table::GetRowHeight(int row) const {

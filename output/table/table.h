@@ -158,6 +158,9 @@ public:
     int GetDisplayColumnCount() const { return displayColumns_; }
     void SetDisplayColumnCount(int n) { displayColumns_ = n; }
     int GetColumnWidth(int column) const;
+    // Widens each column to its longest cell text at 10 per character, up
+    // to maximum (tenths of a character); never narrows one.
+    void AutoFitColumnWidths(int maximum);
     int GetRowHeight(int row) const;
     void SetRowHeight(int row, int height);
     int GetRowStyle(int row) const;

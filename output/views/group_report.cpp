@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/numbers/display_format.h"
 #include "core/numbers/na.h"
@@ -504,8 +505,25 @@ cell* GroupReport::GetCell(int column, int row) {
         if (sampleMode) {
             if (entry->perYear == 1) std::snprintf(buffer, sizeof buffer, "%d", entry->year);
             else std::snprintf(buffer, sizeof buffer, "%d:%d", entry->year, entry->period);
+        } else if (entry->perYear == 1 && headed) {
+            // Over several blocks the years head each block; row 0 holds
+            // one "Year", preceded by blanks to centre it over the annual
+            // columns of a block, running on from the first of them.
+            const auto& columns = blocks_.front();
+            int first = -1, width = 0;
+            for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+                const ColumnEntry& other = columns[static_cast<size_t>(c)];
+                if (other.kind != 1 || other.group != entry->group) continue;
+                if (first < 0) first = c;
+                width += GetColumnWidth(c);
+            }
+            if (column != first) return &text;
+            const int blanks = std::max(0, (width / 10 - 4) / 2);
+            text.SetFlags(kCellFixed | kCellJustifyLeft);
+            text.SetText(vstring((std::string(static_cast<size_t>(blanks), ' ') + "Year").c_str()));
+            return &text;
         } else if (entry->perYear == 1) {
-            std::snprintf(buffer, sizeof buffer, "%s", headed ? "Year" : std::to_string(entry->year).c_str());
+            std::snprintf(buffer, sizeof buffer, "%d", entry->year);
         } else if (entry->perYear == 4) {
             std::snprintf(buffer, sizeof buffer, "Q%d", entry->period);
         } else if (entry->perYear == 12) {

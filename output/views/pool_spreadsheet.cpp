@@ -2,8 +2,10 @@
 #include "output/views/pool_spreadsheet.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
+#include "core/numbers/display_format.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
@@ -13,6 +15,7 @@
 #include "data/series/series_display.h"
 #include "data/series/series_reference.h"
 #include "output/views/series_spreadsheet.h"
+#include "output/views/sheet_editing.h"
 
 PoolSpreadSheet::PoolSpreadSheet(series_list* members, std::vector<std::string> identifiers,
                                  std::vector<std::string> titles, viewObject* page)
@@ -84,15 +87,47 @@ cell* PoolSpreadSheet::GetCell(int column, int row) {
     series* shown = members_->GetMemberSeries(member);
     const CellFormat& format = members_->GetElementFormat(member);
     const int shift = members_->Entry(member).shift;
+    const uint32_t fixed = HasSwitch(kSheetEditMode) && EditableMember(member) ? 0u : static_cast<uint32_t>(kCellFixed);
     if (shown && shown->IsTextValued()) {
-        text.ApplyCellFormat(format, kCellFixed);
+        text.ApplyCellFormat(format, fixed);
         const int at = obs + shift;
         text.SetText(at >= 0 && at < shown->Count() ? vstring(shown->GetText(at)) : vstring());
         return &text;
     }
     valCell& number = numberView_;
     number.InitRecord();
-    number.ApplyCellFormat(format, kCellFixed);
+    number.ApplyCellFormat(format, fixed);
     number.SetNumber(shown ? GetTransformedValue(*shown, obs, shift, kTransformLevel) : NA, format.GetPart(0).word);
     return &number;
+}
+
+series* PoolSpreadSheet::EditableMember(int member) {
+    if (!members_ || member < 0 || member >= members_->Count() || members_->Entry(member).shift != 0) return nullptr;
+    series* shown = members_->GetMemberSeries(member);
+    if (!shown || !shown->HasName() || !SeriesTakesValues(*shown)) return nullptr;
+    return shown;
+}
+
+void PoolSpreadSheet::SetTextChars(int column, int row, const char* chars) {
+    if (ErrorPending() || !members_ || column < 1 || column >= GetColumnCount() || row < 1 || row >= GetRowCount())
+        return;
+    int i = -1, position = -1;
+    RowAt(row, &i, &position);
+    if (i < 0) return;
+    const int member = (column - 1) * static_cast<int>(identifiers_.size()) + i;
+    series* shown = EditableMember(member);
+    if (!shown) return;
+    std::string text(chars ? chars : "");
+    std::replace(text.begin(), text.end(), '\t', ' ');
+    SetObservationText(*shown, text.c_str(), index_[static_cast<size_t>(position)], 0, kTransformLevel,
+                       members_->GetElementFormat(member));
+}
+
+int PoolSpreadSheet::GetColumnKind(int column) {
+    const int n = static_cast<int>(identifiers_.size());
+    if (!members_ || n == 0 || column < 1 || column > static_cast<int>(titles_.size())) return 0;
+    const int member = (column - 1) * n;
+    series* shown = members_->GetMemberSeries(member);
+    if (shown && shown->IsTextValued()) return 1;
+    return members_->GetElementFormat(member).GetPart(0).Mode() >= DisplayFormat::kModeDate ? 3 : 2;
 }

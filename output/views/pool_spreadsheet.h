@@ -19,6 +19,14 @@ public:
                     viewObject* page);
 
     cell* GetCell(int column, int row) override;
+    // A value typed into a data cell goes to the series of the row's
+    // cross-section at its observation, read as that series reads typed
+    // text; headings, labels and series that take no values (formulas,
+    // lags, expressions) refuse it.
+    void SetTextChars(int column, int row, const char* chars) override;
+    // 1 alpha, 3 numeric shown as dates, 2 other numeric (by the first
+    // cross-section's series); 0 outside the pool series.
+    int GetColumnKind(int column) override;
     int Rebuild() override;
     // The view's own switch: rows of one observation together.
     void SetStackedByDate(bool on) {
@@ -30,6 +38,9 @@ public:
     void RowAt(int row, int* crossSection, int* position) const;
 
 private:
+    // The member of a data cell that takes typed values, or null.
+    series* EditableMember(int member);
+
     series_list* members_;
     std::vector<std::string> identifiers_;
     std::vector<std::string> titles_;

@@ -2,6 +2,7 @@
 // asked for is made fixed, and only a pool without any of them refuses.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/objects/option_list.h"
 #include "core/objects/text_object.h"
@@ -12,6 +13,7 @@
 #include "graph/graph.h"
 #include "graph/graph_layer.h"
 #include "graph/gr_series.h"
+#include "output/table/table.h"
 #include "pool_fixture.h"
 
 namespace {
@@ -98,12 +100,10 @@ TEST_F(PoolEstimationTest, RestrictedPoolWithoutEveryFixedEffectAsked) {
     }
 }
 
-// A pool of an old file with cross-section fixed effects estimates as a
-// current one: the constant first, the effects about it.
-// Y? X? with cross-section fixed effects: the constant the effects need is
-// put first among the regressors, in a pool of the current format and (as
-// the fixed-effects sweep needs it) in an old one, whose effects are then
-// deviations around it.
+// Y? X? with cross-section fixed effects: a current pool puts the constant
+// the effects need first among the regressors, and its effects are
+// deviations about it; an old pool has no constant, and its effects are
+// the cross-sections' levels.
 TEST_F(PoolEstimationTest, FixedEffectsRepresentations) {
     const struct {
         bool old;
@@ -111,7 +111,7 @@ TEST_F(PoolEstimationTest, FixedEffectsRepresentations) {
         const char* jp;
     } cases[] = {
         {false, "YUS = C(3) + C(1) + C(2)*XUS", "YJP = C(4) + C(1) + C(2)*XJP"},
-        {true, "YUS = C(3) + C(1) + C(2)*XUS", "YJP = C(4) + C(1) + C(2)*XJP"},
+        {true, "YUS = C(2) + C(1)*XUS", "YJP = C(3) + C(1)*XJP"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.old ? "old" : "current");
@@ -128,6 +128,41 @@ TEST_F(PoolEstimationTest, FixedEffectsRepresentations) {
         EXPECT_NE(written.find(c.us), std::string::npos) << written;
         EXPECT_NE(written.find(c.jp), std::string::npos) << written;
     }
+}
+
+// The old form is the same fit: its slope, standard error and statistics
+// are the current pool's, each effect is the current constant plus that
+// cross-section's deviation, and its residuals are the current ones.
+TEST_F(PoolEstimationTest, OldFixedEffectsAreLevelsOfTheSameFit) {
+    Pool current("US JP UK"), old("US JP UK");
+    old.optionFormatStamp = Pool::kLegacyFormatLimit - 1;
+    for (Pool* pool : {&current, &old}) {
+        OptionList options;
+        options.Add("CX=F");
+        EstimatePoolCommand(*pool, false, options, "Y? X?");
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        ASSERT_TRUE(pool->estimated);
+    }
+    const std::vector<double>& a = current.estimates->coefficients;  // C, X, 3 deviations
+    const std::vector<double>& b = old.estimates->coefficients;      // X, 3 levels
+    ASSERT_EQ(a.size(), 5u);
+    ASSERT_EQ(b.size(), 4u);
+    EXPECT_NEAR(b[0], a[1], 1e-12);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(b[1 + i], a[0] + a[2 + i], 1e-10) << i;
+    ASSERT_EQ(old.estimates->covariance.order, 1);
+    EXPECT_NEAR(old.estimates->covariance(0, 0), current.estimates->covariance(1, 1), 1e-14);
+    // R-squared, S.E. of regression, sum of squared residuals, log likelihood.
+    for (int code : {0, 4, 6, 8})
+        EXPECT_NEAR(old.estimates->statistics.GetStat(code), current.estimates->statistics.GetStat(code), 1e-10)
+            << code;
+    EXPECT_EQ(*old.labelText, "X? @ US--C JP--C UK--C @") << "no constant among the coefficients";
+    std::unique_ptr<Table> covariance(old.ViewResidualCovariance(0)), expected(current.ViewResidualCovariance(0));
+    ASSERT_NE(covariance, nullptr) << ErrorCode();
+    ASSERT_NE(expected, nullptr) << ErrorCode();
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 2; j <= 4; ++j)
+            EXPECT_EQ(std::string(covariance->GetCell(i, j)->GetText(0, "NA").c_str()),
+                      std::string(expected->GetCell(i, j)->GetText(0, "NA").c_str()));
 }
 
 // The specification of an estimated pool names its coefficients, not the

@@ -366,6 +366,58 @@ TEST_F(PoolTest, SpreadsheetStacksTheCrossSections) {
     ClearError();
 }
 
+// Typing into the pool spreadsheet: in edit mode a value goes to the
+// series of the row's cross-section at its observation (in either
+// stacking); a lagged item, the headings and the labels take nothing.
+TEST_F(PoolTest, SpreadsheetTakesTypedValues) {
+    Pool pool("US JP UK");
+    std::unique_ptr<viewObject> view(pool.ViewSpreadsheet("x? xus(-1)"));
+    auto* sheet = dynamic_cast<PoolSpreadSheet*>(view.get());
+    ASSERT_NE(sheet, nullptr) << ErrorCode();
+    auto fixed = [&](int column, int row) { return (sheet->GetCell(column, row)->GetFlags() & kCellFixed) != 0; };
+    EXPECT_TRUE(fixed(1, 2)) << "outside edit mode";
+    sheet->SetSwitch(kSheetEditMode, true);
+    EXPECT_FALSE(fixed(1, 2));
+    EXPECT_TRUE(fixed(2, 2)) << "a lagged series takes no values";
+    EXPECT_TRUE(fixed(0, 2));
+    EXPECT_EQ(sheet->GetColumnKind(1), 2);
+    EXPECT_EQ(sheet->GetColumnKind(0), 0);
+    EXPECT_EQ(sheet->GetColumnKind(3), 0);
+    const struct {
+        bool byDate;
+        int row;
+        const char* typed;
+        const char* target;
+        int obs;
+        double value;
+    } cases[] = {
+        // By cross-section: row kRows + 2 is JP at observation 2.
+        {false, kRows + 2, "7.5", "XJP", 1, 7.5},
+        // By date: row 6 is UK at observation 2, row 7 US at observation 3.
+        {true, 6, "25", "XUK", 1, 25},
+        {true, 7, "-1e3", "XUS", 2, -1000},
+        {true, 7, "NA", "XUS", 2, NA},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        sheet->SetStackedByDate(c.byDate);
+        sheet->SetTextChars(1, c.row, c.typed);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        const double stored = Series(c.target)->Value(c.obs);
+        if (IsNA(c.value)) EXPECT_TRUE(IsNA(stored));
+        else EXPECT_EQ(stored, c.value);
+    }
+    EXPECT_TRUE(IsNA(Series("XUS")->Value(1))) << "the other cross-sections keep theirs";
+    EXPECT_EQ(Series("XJP")->Value(2), 1);
+    // The lagged item, the heading and the label column take nothing.
+    sheet->SetTextChars(2, 3, "99");
+    sheet->SetTextChars(1, 0, "99");
+    sheet->SetTextChars(0, 3, "99");
+    EXPECT_FALSE(ErrorPending());
+    EXPECT_EQ(Series("XUS")->Value(0), 1);
+    EXPECT_EQ(std::string(sheet->GetCell(1, 0)->GetText(0, "NA").c_str()), "X?");
+}
+
 TEST_F(PoolTest, FreeBaseName) {
     const double values[kRows] = {};
     AddSeries("RUS", values);

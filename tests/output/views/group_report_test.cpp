@@ -185,7 +185,9 @@ TEST_F(QuarterlyReportTest, LayoutLabelsAndMissingText) {
     GroupReport report(&group, page.Page());
     EXPECT_EQ(Cell(report, 1, 0), "Q1");
     EXPECT_EQ(Cell(report, 4, 0), "Q4");
-    EXPECT_EQ(Cell(report, kAnnualColumn, 0), "Year");
+    // One annual column a block: "Year" centred over it.
+    const std::string year = Cell(report, kAnnualColumn, 0);
+    EXPECT_EQ(year, std::string(static_cast<size_t>((report.GetColumnWidth(kAnnualColumn) / 10 - 4) / 2), ' ') + "Year");
     EXPECT_EQ(Cell(report, 5, 0), "") << "the gap between the column groups";
     // Block 2 (1992): its heading row, S1's two rows, S2's heading and two
     // rows, S3's two rows, then an empty row.
@@ -334,6 +336,15 @@ TEST(GroupReportTest, TwelveAnnualYearsInRowsOfFive) {
     ASSERT_EQ(report.BlockCount(), 3);
     EXPECT_EQ(Cell(report, 1, 1), "1990");
     EXPECT_EQ(Cell(report, 5, 1), "1994");
+    // Row 0: one "Year", its leading blanks centring it over the block's
+    // five columns, running on from the first of them.
+    int width = 0;
+    for (int c = 1; c <= 5; ++c) width += report.GetColumnWidth(c);
+    const std::string year = Cell(report, 1, 0);
+    EXPECT_EQ(year, std::string(static_cast<size_t>((width / 10 - 4) / 2), ' ') + "Year");
+    EXPECT_GT(year.size(), 4u + 5u);
+    EXPECT_EQ(report.GetCell(1, 0)->GetFlags() & kCellJustifyMask, static_cast<uint32_t>(kCellJustifyLeft));
+    for (int c = 2; c <= 5; ++c) EXPECT_EQ(Cell(report, c, 0), "") << c;
     EXPECT_EQ(Cell(report, 1, FigureRow(report, 0, 2) - 1), "2000");
     EXPECT_EQ(Cell(report, 3, FigureRow(report, 0, 2) - 1), "");
     EXPECT_EQ(Value(report, 2, FigureRow(report, 0, 2)), 12);

@@ -8,6 +8,7 @@
 #include "matrix/objects/matrix_objects.h"
 #include "output/views/labeled_matrix_table.h"
 #include "output/views/matrix_table.h"
+#include "output/views/vstring_matrix_table.h"
 
 namespace {
 
@@ -89,6 +90,39 @@ TEST(LabeledMatrixTableTest, LabelsAreTheWordsOfTheTexts) {
     EXPECT_EQ(Cell(view, 0, 0), "");
     EXPECT_EQ(Number(view, 2, 3), 21);
     EXPECT_EQ(std::string(view.GetTitle().c_str()), "Bounds");
+}
+
+// A grid of texts: labels as in LabeledMatrixTable, every cell a text (a
+// text that reads as a number stays one), and columns fitted to their
+// longest text up to the maximum, never narrowed.
+TEST(VStringMatrixTableTest, TextsLabelsAndFittedColumns) {
+    VStringMatrixTable view(2, 3,
+                            {"1/(1-C(1))", "0", "C(2)*Y", "-1", "0.5", "C(3)*@SQRT(X) + C(4)*LOG(Z) - C(5)*W^2"},
+                            "EQ1 EQ2", "Y X Z", vstring("Jacobian Description"));
+    EXPECT_EQ(view.GetColumnCount(), 4);
+    EXPECT_EQ(view.GetRowCount(), 3);
+    EXPECT_EQ(Cell(view, 0, 0), "");
+    EXPECT_EQ(Cell(view, 3, 0), "Z");
+    EXPECT_EQ(Cell(view, 0, 2), "EQ2");
+    EXPECT_EQ(Cell(view, 1, 1), "1/(1-C(1))");
+    EXPECT_EQ(Cell(view, 2, 2), "0.5");
+    EXPECT_EQ(dynamic_cast<numCell*>(view.GetCell(2, 2)), nullptr) << "no numeric cells";
+    EXPECT_EQ(view.GetCell(4, 1), nullptr);
+    EXPECT_EQ(view.GetColumnKind(1), 1);
+    EXPECT_EQ(std::string(view.GetTitle().c_str()), "Jacobian Description");
+
+    view.SetColumnWidth(2, 200);
+    view.AutoFitColumnWidths(350);
+    const struct {
+        int column;
+        int width;
+    } kWidths[] = {
+        {0, 80},   // the label width already holds "EQ1"
+        {1, 120},  // "1/(1-C(1))" is 10 characters: the 120 stays
+        {2, 200},  // never narrowed
+        {3, 350},  // 39 characters, cut at the maximum
+    };
+    for (const auto& c : kWidths) EXPECT_EQ(view.GetColumnWidth(c.column), c.width) << c.column;
 }
 
 }  // namespace
