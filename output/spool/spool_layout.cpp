@@ -675,8 +675,15 @@ void SpoolViewObject::SetZoom(double x) {
     ResetLayout();
     InvalidateSizes();
     if (ownRecord_) {
-        ownRecord_->shownHeight = MeasureHeight(0, GetEffectiveZoom());
-        ownRecord_->SetCachedWidth(MeasureWidth(0, GetEffectiveZoom()));
+        const double zoom = GetEffectiveZoom();
+        ownRecord_->shownHeight = MeasureHeight(0, zoom);
+        ownRecord_->SetCachedWidth(MeasureWidth(0, zoom));
+        // The display ratios: the size shown over the size without this
+        // spool's own zoom.
+        const double nativeWidth = MeasureWidth(0, zoom / x);
+        const double nativeHeight = MeasureHeight(0, zoom / x);
+        widthRatio_ = nativeWidth > 0 ? ownRecord_->shownWidth / nativeWidth : 1;
+        heightRatio_ = nativeHeight > 0 ? ownRecord_->shownHeight / nativeHeight : 1;
     }
     RefreshPane();
 }
