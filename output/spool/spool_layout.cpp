@@ -675,15 +675,30 @@ void SpoolViewObject::SetZoom(double x) {
     ResetLayout();
     InvalidateSizes();
     if (ownRecord_) {
+        // The display ratios of a root spool: its size at the zoom over its
+        // size at zoom 1, margins, indents and labels included (so measured
+        // at zoom 1 for the moment).
+        double widthAtOne = 0, heightAtOne = 0;
+        if (!parent_ && x != 1) {
+            ownRecord_->variableScale = 1;
+            MeasureLabelFont();
+            ResetLayout();
+            InvalidateSizes();
+            widthAtOne = MeasureWidth(0, 1);
+            heightAtOne = MeasureHeight(0, 1);
+            // The members' cached sizes were at zoom 1: they go again.
+            ownRecord_->variableScale = x;
+            MeasureLabelFont();
+            ResetLayout();
+            InvalidateSizes();
+        }
         const double zoom = GetEffectiveZoom();
         ownRecord_->shownHeight = MeasureHeight(0, zoom);
         ownRecord_->SetCachedWidth(MeasureWidth(0, zoom));
-        // The display ratios: the size shown over the size without this
-        // spool's own zoom.
-        const double nativeWidth = MeasureWidth(0, zoom / x);
-        const double nativeHeight = MeasureHeight(0, zoom / x);
-        widthRatio_ = nativeWidth > 0 ? ownRecord_->shownWidth / nativeWidth : 1;
-        heightRatio_ = nativeHeight > 0 ? ownRecord_->shownHeight / nativeHeight : 1;
+        if (!parent_) {
+            widthRatio_ = x == 1 || widthAtOne <= 0 ? 1 : ownRecord_->shownWidth / widthAtOne;
+            heightRatio_ = x == 1 || heightAtOne <= 0 ? 1 : ownRecord_->shownHeight / heightAtOne;
+        }
     }
     RefreshPane();
 }

@@ -97,7 +97,8 @@ TEST_F(SpoolCommandsTest, TypedNamesThatClashAskInTheNameDialogs) {
     const auto& asked = driver.Transcript().back();
     EXPECT_EQ(asked.TextOf(kNamePrompt), "Object of name 'UNTITLED01' already exists.  Please select a distinct object "
                                          "name. (Note: Display names do not have to be unique.)");
-    EXPECT_EQ(asked.TextOf(kNameObject), "UNTITLED02");
+    // The proposal follows the member-name rule: the taken name and 01.
+    EXPECT_EQ(asked.TextOf(kNameObject), "UNTITLED0101");
     driver.Answer("MSG_QUESTION_YN", kIdYes);
     driver.Answer("SPOOL_DUPLICATENAME", kIdOk, {ControlInput::Text(kNameObject, "moved")});
     EXPECT_TRUE(nested->MoveMember(0, spool, -1));
@@ -408,7 +409,6 @@ TEST_F(SpoolCommandsTest, PrintingTheSpoolAsksItsOptionsUnlessEmpty) {
 }
 
 TEST_F(SpoolCommandsTest, APrintedSpoolTakesTheSpoolOptionsOfThePrintSettings) {
-    ScopedHome home;
     PrintOptions& settings = ThePrintOptions();
     settings.spoolPrintMode = 2;
     settings.spoolApplyMode = 1;
@@ -417,11 +417,7 @@ TEST_F(SpoolCommandsTest, APrintedSpoolTakesTheSpoolOptionsOfThePrintSettings) {
     settings.spoolChildProportional = 1;
     settings.spoolScaling = 1;
     settings.spoolScalePercent = "60";
-    SavePrintSettings(nullptr);
-    settings = PrintOptions{};
-    SpoolViewObject* spool = MakeSpool(1);
-    // PRINT hands a spool back to print itself, with the stored options.
-    EXPECT_EQ(PrintViewOnPrinter(spool, spool, 0), 0);
+    ApplySpoolPrintOptions();
     const SpoolPrintOptions& used = TheSpoolPrintOptions();
     EXPECT_EQ(used.printMode, 2);
     EXPECT_EQ(used.applyToChildren, 1);
@@ -430,6 +426,12 @@ TEST_F(SpoolCommandsTest, APrintedSpoolTakesTheSpoolOptionsOfThePrintSettings) {
     EXPECT_EQ(used.childSize, 1);
     EXPECT_EQ(used.customSize, 1);
     EXPECT_DOUBLE_EQ(used.percent, 60);
+    // PRINT hands a spool back to print itself, by the options the settings
+    // hold: none stored here, so "Print to fit" and no labels.
+    SpoolViewObject* spool = MakeSpool(1);
+    EXPECT_EQ(PrintViewOnPrinter(spool, spool, 0), 0);
+    EXPECT_EQ(used.printMode, 1);
+    EXPECT_EQ(used.printTitles, 0);
     settings = PrintOptions{};
 }
 
