@@ -238,6 +238,15 @@ void SpoolSubWin::Layout() {
         closeButton_ = true;
         closeRect_ = UiRect{0, b + 1, 50, 2 * b - 1};
     }
+    // The edit band repaints beside the zoom box (which the window shows
+    // when it has a bar).
+    if (edit && Owner()) {
+        auto* window = dynamic_cast<SpoolWindow*>(Owner());
+        const int left = window && window->ZoomBox() ? 50 : 0;
+        editBandArea_ = UiRect{left, b, Owner()->Placement().Width(), 2 * b + 1};
+    } else if (!root_) {
+        editBandArea_ = UiRect{};
+    }
     // A nested view is placed by its parent, which knows what of it shows.
     if (!root_) PlaceMemberPanes();
     if (ManagesScroll()) {

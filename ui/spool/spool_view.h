@@ -225,6 +225,10 @@ public:
     // The areas of the client marked for repainting since the last paint
     // (client pixels): what a member pane's move can change around it.
     const std::vector<UiRect>& InvalidatedAreas() const { return invalidated_; }
+    // The strip of the owner window that the edit band repaints, marked
+    // when the view is laid out in edit mode (owner pixels; empty outside
+    // edit mode).
+    UiRect EditBandArea() const { return editBandArea_; }
     // The PDF file that Print of a member writes (empty: named for it).
     void SetPrintTarget(const std::string& path) { printTarget_ = path; }
     const std::string& PrintTarget() const { return printTarget_; }
@@ -275,6 +279,7 @@ private:
     ViewRequests requests_;
     int invalidations_ = 0;
     std::vector<UiRect> invalidated_;
+    UiRect editBandArea_;
     bool placing_ = false;
     std::string printTarget_;
 };

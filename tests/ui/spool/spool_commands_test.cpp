@@ -141,8 +141,13 @@ TEST_F(SpoolCommandsTest, TheBarHoldsTheSpoolButtonsAndAZoomBoxOverTheView) {
     EXPECT_FALSE(box->enabled);
     box->OnSelectionChange(6);
     EXPECT_DOUBLE_EQ(spool->GetZoom(), 2);
+    // The edit band's strip, right of the zoom box, repaints.
+    const int b = window->BarHeight();
+    ASSERT_GT(b, 0);
+    EXPECT_EQ(view->EditBandArea(), (UiRect{50, b, window->Placement().Width(), 2 * b + 1}));
     ASSERT_TRUE(window->OnCommand(kSpoolCommandClose));
     EXPECT_TRUE(window->ZoomBox()->enabled);
+    EXPECT_EQ(view->EditBandArea(), UiRect{});
 }
 
 TEST_F(SpoolCommandsTest, SpoolPropertiesValidateSpacingAndMargins) {
