@@ -420,6 +420,10 @@ void TBaseWindow::AttachButtonBar(ButtonBar* bar) {
     }
 }
 
+void TBaseWindow::RebuildButtonBar() {
+    if (builtBar_) barControls_ = builtBar_->Build(this, CurrentBarMetrics());
+}
+
 void TBaseWindow::RemoveButtonBar(bool relayout) {
     if (barHeight_ == 0) return;
     barControls_.clear();

@@ -134,6 +134,9 @@ public:
     // Destroys the bar's controls; the pane moves up by the bar height,
     // which becomes 0, and is laid out again when asked.
     void RemoveButtonBar(bool relayout);
+    // Makes the built bar's controls again (their combo boxes work on the
+    // pane they were made for); nothing before the bar is built.
+    void RebuildButtonBar();
     const std::vector<std::unique_ptr<BarControl>>& BarControls() const { return barControls_; }
     ButtonBar* BuiltBar() const { return builtBar_; }
 

@@ -61,7 +61,7 @@ std::vector<std::string> SplitCaptionWords(const std::string& text) {
 BarCombo::BarCombo(TBaseWindow* owner, int controlId) : owner_(owner) { id = controlId; }
 
 void BarCombo::OnSelectionChange(int index) {
-    if (index != selection_ && index >= 0 && index < static_cast<int>(entries_.size())) {
+    if (enabled && index != selection_ && index >= 0 && index < static_cast<int>(entries_.size())) {
         selection_ = index;
         Apply();
     }

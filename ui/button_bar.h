@@ -53,6 +53,8 @@ public:
     int id = 0;
     std::string caption;
     UiRect rect;
+    // A disabled control takes no input.
+    bool enabled = true;
 };
 
 class BarCombo : public BarControl {
@@ -60,8 +62,9 @@ public:
     BarCombo(TBaseWindow* owner, int controlId);
     // Fills the entries and selects the one of the pane's current state.
     virtual void Fill() = 0;
-    // The user picked an entry: when it is not the current one it is
-    // stored and applied. The focus goes back to the owner window.
+    // The user picked an entry: when it is not the current one (and the
+    // box is enabled) it is stored and applied. The focus goes back to the
+    // owner window.
     void OnSelectionChange(int index);
     int Selection() const { return selection_; }
     const std::vector<std::string>& Entries() const { return entries_; }

@@ -133,9 +133,9 @@ TBaseWindow* ObjectWindowOf(nobject* object) {
 
 // --- TNOBWindow ------------------------------------------------------------------
 
-TNOBWindow::TNOBWindow(nobject* object, workbook* book, int width)
+TNOBWindow::TNOBWindow(nobject* object, workbook* book, int width, ButtonBar* bar)
     : TBaseWindow(nullptr, object ? ObjectTypeWord(object->GetTypeCode()) : "", object ? object->GetNameChars() : "",
-                  nullptr, width),
+                  bar, width),
       object_(object) {
     SetKind(kWindowObject);
     if (object_) object_->AddRef();

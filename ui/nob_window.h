@@ -53,8 +53,9 @@ ObjectClassWindowSettings& ClassWindowSettings(int typeCode);
 class TNOBWindow : public TBaseWindow {
 public:
     // Takes a reference to the object; workfile and page are the book and
-    // its current page (none without a book).
-    TNOBWindow(nobject* object, workbook* book, int width);
+    // its current page (none without a book). The bar (not owned) is built
+    // into controls when the window is made.
+    TNOBWindow(nobject* object, workbook* book, int width, ButtonBar* bar = nullptr);
     // Marks the window updated and lets go of the object: a named object is
     // released, an unnamed one disposed (deleting it unless others hold it).
     ~TNOBWindow() override;

@@ -2,8 +2,12 @@
 #include "ui/table_window.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "graph/graph.h"
+#include "graph/pane/graph_pane.h"
 #include "output/spool/spool_object.h"
 #include "output/table/table.h"
 #include "ui/shell_settings.h"
@@ -69,6 +73,18 @@ void RegisterTableWindowServices() {
         auto* graph = dynamic_cast<Graph*>(shown);
         *widthInches = graph ? graph->GetWidthInches() : 0;
         *heightInches = graph ? graph->GetHeightInches() : 0;
+    };
+    graphs.DrawGraph = [](viewObject* shown, int width, int height, int dpi, std::vector<uint32_t>* pixels) {
+        auto* graph = dynamic_cast<Graph*>(shown);
+        if (!graph || width < 4 || height < 4) return false;
+        // The graph pane's render on this thread, as a program's paint.
+        GraphPane pane(graph, width, height, dpi);
+        pane.OnPaint(true);
+        std::vector<PaneFrame> frames = pane.TakeFrames();
+        if (frames.empty() || frames.back().pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+            return false;
+        *pixels = std::move(frames.back().pixels);
+        return true;
     };
     RegisterSpoolGraphAccess(graphs);
 }

@@ -60,7 +60,25 @@ void TTreeCtrl::DeleteItem(TreeItem* item) {
     Detach(item);
 }
 
+namespace {
+
+int CountVisible(const std::vector<std::unique_ptr<TreeItem>>& items) {
+    int count = 0;
+    for (const auto& item : items) count += 1 + (item->expanded ? CountVisible(item->children) : 0);
+    return count;
+}
+
+}  // namespace
+
+int TTreeCtrl::VisibleRowCount() const { return CountVisible(roots_); }
+
+void TTreeCtrl::SetScrollPosition(int row) {
+    const int rows = VisibleRowCount();
+    scrollPosition_ = row < 0 || rows == 0 ? 0 : (row >= rows ? rows - 1 : row);
+}
+
 void TTreeCtrl::DeleteAllItems() {
+    scrollPosition_ = 0;
     selected_ = nullptr;
     dragSource_ = nullptr;
     underPointer_ = nullptr;

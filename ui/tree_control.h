@@ -47,6 +47,14 @@ public:
     // The item before this one under the same parent, null when first.
     TreeItem* PreviousSibling(const TreeItem* item) const;
 
+    // --- scrolling ---------------------------------------------------------------------
+    // Rows the tree shows: its roots and the children of expanded items.
+    int VisibleRowCount() const;
+    // The row at the top of the control (0 for an empty tree).
+    int ScrollPosition() const { return scrollPosition_; }
+    // Clamped to the rows there are.
+    void SetScrollPosition(int row);
+
     // --- the mouse ---------------------------------------------------------------------
     void LeftButtonDown(TreeItem* item);
     void BeginDrag();
@@ -86,6 +94,7 @@ private:
     bool cursorHidden_ = false;
     bool mouseCaptured_ = false;
     int contextMenuPosition_ = -1;
+    int scrollPosition_ = 0;
     void (*beep_)() = nullptr;
     void (*track_)(TTreeCtrl* tree, int position) = nullptr;
 };

@@ -3,6 +3,11 @@
 // and text objects as paragraphs.
 #include "output/filters/rtf_filter.h"
 
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +19,7 @@
 #include "core/text/vstring.h"
 #include "output/filters/filter_cells.h"
 #include "output/filters/spool.h"
+#include "output/spool/spool_graph_access.h"
 #include "output/table/table.h"
 #include "output/table/table_measure_access.h"
 
@@ -373,3 +379,76 @@ int RTFFilter::WriteTextObject(Spool& spool, TextObject& text, double scale) {
 }
 
 int PokeWordDocumentByDde(const vstring&, const char*, const char*, const char*) { return 0; }
+
+// --- pictures ----------------------------------------------------------------------------------------
+
+namespace {
+
+// Graph pictures are drawn at the screen's resolution, less when a side
+// would pass kPictureSide pixels.
+constexpr int kPictureDpi = 96;
+constexpr double kPictureSide = 2000;
+
+cairo_status_t AppendPngBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// The picture (row by row, 0x00RRGGBB) as the bytes of a PNG file; empty
+// when cairo cannot make it.
+std::string EncodePng(const std::vector<uint32_t>& pixels, int width, int height) {
+    std::string bytes;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(surface);
+        unsigned char* rows = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int row = 0; row < height; ++row)
+            std::memcpy(rows + static_cast<size_t>(row) * static_cast<size_t>(stride),
+                        pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(width),
+                        sizeof(uint32_t) * static_cast<size_t>(width));
+        cairo_surface_mark_dirty(surface);
+        if (cairo_surface_write_to_png_stream(surface, AppendPngBytes, &bytes) != CAIRO_STATUS_SUCCESS) bytes.clear();
+    }
+    cairo_surface_destroy(surface);
+    return bytes;
+}
+
+}  // namespace
+
+int RTFFilter::WriteGraph(Spool& spool, viewObject& graph, double scale) {
+    const SpoolGraphAccess& graphs = GetSpoolGraphAccess();
+    if (!graphs.MeasureGraph || !graphs.DrawGraph) return 0;
+    double widthInches = 0, heightInches = 0;
+    graphs.MeasureGraph(&graph, &widthInches, &heightInches);
+    if (!(widthInches > 0) || !(heightInches > 0)) return 0;
+    if (!(scale > 0)) scale = 1;
+    const int dpi =
+        std::max(1, std::min(kPictureDpi, static_cast<int>(kPictureSide / std::max(widthInches, heightInches))));
+    const int width = static_cast<int>(std::lround(widthInches * dpi));
+    const int height = static_cast<int>(std::lround(heightInches * dpi));
+    std::vector<uint32_t> pixels;
+    if (!graphs.DrawGraph(&graph, width, height, dpi, &pixels)) return 0;
+    if (pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) return 0;
+    const std::string png = EncodePng(pixels, width, height);
+    if (png.empty()) return 0;
+    // The shown size in twips (1440 to the inch).
+    char head[160];
+    std::snprintf(head, sizeof head, "{\\pict\\pngblip\\picw%d\\pich%d\\picwgoal%ld\\pichgoal%ld\r\n", width, height,
+                  std::lround(widthInches * scale * 1440), std::lround(heightInches * scale * 1440));
+    spool.WriteChars(head);
+    static const char kHex[] = "0123456789abcdef";
+    std::string line;
+    for (size_t at = 0; at < png.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(png[at]);
+        line.push_back(kHex[byte >> 4]);
+        line.push_back(kHex[byte & 15]);
+        if (line.size() == 128 || at + 1 == png.size()) {
+            line += "\r\n";
+            spool.Write(line.data(), static_cast<int>(line.size()));
+            line.clear();
+        }
+    }
+    spool.WriteChars("}\\par\r\n");
+    return 1;
+}

@@ -21,8 +21,10 @@ public:
     // Moves the write position onto the document's final brace.
     void ReopenDocument(Spool& spool) override;
     int WriteTable(Spool& spool, Table& table, const TableWriteRequest& request) override;
-    // No graph can be drawn into a picture yet: nothing is written (0).
-    int WriteGraph(Spool&, viewObject&, double) override { return 0; }
+    // The graph as a PNG picture at its size times the scale, followed by
+    // a paragraph end; 1 when written. Without the graph library's picture
+    // (no graph, or no graph layer registered) nothing is written (0).
+    int WriteGraph(Spool& spool, viewObject& graph, double scale) override;
     int WriteLine(Spool& spool, const vstring& line) override;
     int WriteTextObject(Spool& spool, TextObject& text, double scale) override;
 

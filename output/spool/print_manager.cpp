@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/text_encoding.h"
 
@@ -88,6 +89,34 @@ void PrintManager::DrawBox(int x, int y, int width, int height) {
     if (!InJob()) return;
     cairo_rectangle(context_, x, y, width, height);
     cairo_stroke(context_);
+}
+
+void PrintManager::DrawPicture(int x, int y, int width, int height, const std::vector<uint32_t>& pixels,
+                               int pictureWidth, int pictureHeight) {
+    if (!InJob() || pictureWidth <= 0 || pictureHeight <= 0 || width <= 0 || height <= 0) return;
+    if (pixels.size() != static_cast<size_t>(pictureWidth) * static_cast<size_t>(pictureHeight)) return;
+    // Cairo's RGB24 pixel is the same 32-bit word with the top byte unused.
+    // The surface owns its rows, so the page may keep it after this call.
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pictureWidth, pictureHeight);
+    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(picture);
+        return;
+    }
+    cairo_surface_flush(picture);
+    unsigned char* rows = cairo_image_surface_get_data(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    for (int row = 0; row < pictureHeight; ++row)
+        std::memcpy(rows + static_cast<size_t>(row) * static_cast<size_t>(stride),
+                    pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(pictureWidth),
+                    sizeof(uint32_t) * static_cast<size_t>(pictureWidth));
+    cairo_surface_mark_dirty(picture);
+    cairo_save(context_);
+    cairo_translate(context_, x, y);
+    cairo_scale(context_, static_cast<double>(width) / pictureWidth, static_cast<double>(height) / pictureHeight);
+    cairo_set_source_surface(context_, picture, 0, 0);
+    cairo_paint(context_);
+    cairo_restore(context_);
+    cairo_surface_destroy(picture);
 }
 
 // --- the printer device of table layouts ----------------------------------------------------

@@ -4,7 +4,9 @@
 // spool options of the print dialog.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "output/table/table_entries.h"
 
@@ -50,6 +52,10 @@ public:
     void WriteText(int x, int y, const std::string& text);
     // The outline of a box, for what the job cannot draw itself.
     void DrawBox(int x, int y, int width, int height);
+    // A picture of pictureWidth x pictureHeight pixels (row by row,
+    // 0x00RRGGBB) stretched over the box at (x, y) of width x height units.
+    void DrawPicture(int x, int y, int width, int height, const std::vector<uint32_t>& pixels, int pictureWidth,
+                     int pictureHeight);
     int PageCount() const { return pages_; }
     int LogPixelsX() const { return 72; }
     int LogPixelsY() const { return 72; }

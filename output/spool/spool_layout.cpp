@@ -675,8 +675,30 @@ void SpoolViewObject::SetZoom(double x) {
     ResetLayout();
     InvalidateSizes();
     if (ownRecord_) {
-        ownRecord_->shownHeight = MeasureHeight(0, GetEffectiveZoom());
-        ownRecord_->SetCachedWidth(MeasureWidth(0, GetEffectiveZoom()));
+        // The display ratios of a root spool: its size at the zoom over its
+        // size at zoom 1, margins, indents and labels included (so measured
+        // at zoom 1 for the moment).
+        double widthAtOne = 0, heightAtOne = 0;
+        if (!parent_ && x != 1) {
+            ownRecord_->variableScale = 1;
+            MeasureLabelFont();
+            ResetLayout();
+            InvalidateSizes();
+            widthAtOne = MeasureWidth(0, 1);
+            heightAtOne = MeasureHeight(0, 1);
+            // The members' cached sizes were at zoom 1: they go again.
+            ownRecord_->variableScale = x;
+            MeasureLabelFont();
+            ResetLayout();
+            InvalidateSizes();
+        }
+        const double zoom = GetEffectiveZoom();
+        ownRecord_->shownHeight = MeasureHeight(0, zoom);
+        ownRecord_->SetCachedWidth(MeasureWidth(0, zoom));
+        if (!parent_) {
+            widthRatio_ = x == 1 || widthAtOne <= 0 ? 1 : ownRecord_->shownWidth / widthAtOne;
+            heightRatio_ = x == 1 || heightAtOne <= 0 ? 1 : ownRecord_->shownHeight / heightAtOne;
+        }
     }
     RefreshPane();
 }

@@ -19,6 +19,7 @@
 #include "core/text/temp_strings.h"
 #include "core/text/error_codes.h"
 #include "matrix/objects/scalar.h"
+#include "output/spool/spool_name_access.h"
 #include "output/spool/spool_object.h"
 #include "output/table/table_measure_access.h"
 
@@ -77,6 +78,18 @@ SpoolGraphAccess& GraphAccess() {
 
 void RegisterSpoolGraphAccess(const SpoolGraphAccess& access) { GraphAccess() = access; }
 const SpoolGraphAccess& GetSpoolGraphAccess() { return GraphAccess(); }
+
+namespace {
+
+SpoolNameAccess& NameAccess() {
+    static SpoolNameAccess access;
+    return access;
+}
+
+}  // namespace
+
+void RegisterSpoolNameAccess(const SpoolNameAccess& access) { NameAccess() = access; }
+const SpoolNameAccess& GetSpoolNameAccess() { return NameAccess(); }
 
 bool IsWidthLimitInRange(double tenths) { return tenths >= kLeastWidthLimit && tenths <= kGreatestWidthLimit; }
 
@@ -495,7 +508,8 @@ int SpoolViewObject::RemoveMember(int index, bool deleteMember, bool refresh, bo
     else if (currentMember_ > index) --currentMember_;
     InvalidateSizes();
     ResetLayout();
-    if (refresh) RebuildWindow();
+    if (refresh)
+        if (SpoolPane* pane = GetRootSpool()->pane_) pane->RebuildInPlace();
     MarkModified();
     return 1;
 }
@@ -516,13 +530,33 @@ int SpoolViewObject::MoveMember(int index, SpoolViewObject* source, int position
     }
     if (!Confirmed(std::string("Are you sure you would like to move item ") + source->GetMemberTitle(index).c_str() + "?"))
         return 0;
+    std::string name = Upper(member->GetNameChars());
+    std::string display = member->GetDisplayNameField().c_str();
+    if (source != destination && !destination->IsMemberNameFree(name, -1)) {
+        // A free name is proposed; a user may choose another (and a display
+        // name) until the name is free and valid, or cancel the move.
+        const std::string taken = name;
+        name = FreeNameIn(*destination, name);
+        const SpoolNameAccess& dialogs = GetSpoolNameAccess();
+        if (!IsProgramRunning() && dialogs.AskMemberName) {
+            const std::string prompt = "Object of name '" + taken +
+                                       "' already exists.  Please select a distinct object name. (Note: Display names "
+                                       "do not have to be unique.)";
+            for (;;) {
+                if (!dialogs.AskMemberName("SPOOL_DUPLICATENAME", prompt, &name, &display)) return 0;
+                name = Upper(name.c_str());
+                if (!name.empty() && destination->IsMemberNameFree(name, -1) &&
+                    CheckObjectName(name.c_str(), false) == 0)
+                    break;
+            }
+        }
+    }
     moveGuard_ = 1;
     const WinInfo model = *source->records_[index];
     const double scale = source->GetMemberRawScale(index);
-    std::string name = Upper(member->GetNameChars());
     source->RemoveMember(index, false, false, false);
-    if (source != destination && !destination->IsMemberNameFree(name, -1)) name = FreeNameIn(*destination, name);
     member->SetNameText(name.c_str());
+    if (display != member->GetDisplayNameField().c_str()) member->SetDisplayName(display.c_str());
     const int inserted = destination->InsertMember(member, position, scale, false, false, &model);
     if (inserted) {
         source->InvalidateSizes();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "output/spool/spool_graph_access.h"
 #include "output/table/table_entries.h"
 #include "workfile/pages/workfile.h"
 
@@ -28,6 +29,9 @@ public:
     virtual void Refresh() = 0;
     // Makes the pane again at the scroll position, as a mode change needs.
     virtual void Rebuild(int scrollX, int scrollY) = 0;
+    // Makes the pane again where it is scrolled to (a removal keeps the
+    // reader's place).
+    virtual void RebuildInPlace() { Rebuild(0, 0); }
     // Selects the member in the tree (-1 for none).
     virtual void SelectInTree(int index) = 0;
     // The member is about to leave its spool (deleted or moved): whatever
@@ -206,7 +210,11 @@ public:
     int GetWidthMode(int index) const;
     double GetZoom() const;
     double GetEffectiveZoom() const;
+    // Also measures the display ratios: the spool's size at the zoom over
+    // its size at 1 (1 for an empty spool).
     void SetZoom(double x);
+    double GetWidthRatio() const { return widthRatio_; }
+    double GetHeightRatio() const { return heightRatio_; }
     void SetWidthLimit(int type, double tenths, bool recurse);
     void SetFixedGraphWidth(double tenths);
     int SetVerticalSpacing(int tenths);
@@ -369,15 +377,6 @@ private:
     std::set<std::string> names_;
     std::map<std::string, std::multiset<long long>> numbered_;
 };
-
-// What the spool asks of graphs, which live in a layer above: the size of a
-// graph at scale 1, in inches. The graph library registers it at start-up;
-// without it a graph measures by its print size in pixels.
-struct SpoolGraphAccess {
-    void (*MeasureGraph)(viewObject* graph, double* widthInches, double* heightInches) = nullptr;
-};
-void RegisterSpoolGraphAccess(const SpoolGraphAccess& access);
-const SpoolGraphAccess& GetSpoolGraphAccess();
 
 // Registers the spool's declaration, its record reader and its class.
 void RegisterSpoolObjects();

@@ -107,21 +107,42 @@ void SpoolViewObject::WriteAsRtf(Spool& sink, OutputFilter& filter) {
 
 namespace {
 
+// Printed graphs are pictures of this resolution, or less when a side
+// would pass kGraphPictureSide pixels.
+constexpr int kGraphPrintDpi = 150;
+constexpr double kGraphPictureSide = 3000;
+
 // One member's content on the job's pages, a new page whenever a line would
 // not fit; the position the member leaves is the manager's end position.
 void PrintContent(PrintManager& job, viewObject* member, double scale) {
     int y = job.currentY;
     const int line = std::max(1, static_cast<int>(job.lineHeight * scale));
     if (member->GetTypeCode() == kTypeGraph) {
-        // The job draws no graphs of its own: the graph's box keeps its
-        // place on the page.
-        const int width = static_cast<int>(member->GetPrintWidth() * scale);
-        const int height = static_cast<int>(member->GetPrintHeight() * scale);
+        const SpoolGraphAccess& graphs = GetSpoolGraphAccess();
+        double widthInches = 0, heightInches = 0;
+        if (graphs.MeasureGraph) graphs.MeasureGraph(member, &widthInches, &heightInches);
+        const bool measured = widthInches > 0 && heightInches > 0;
+        const int width = measured ? static_cast<int>(widthInches * job.LogPixelsX() * scale)
+                                   : static_cast<int>(member->GetPrintWidth() * scale);
+        const int height = measured ? static_cast<int>(heightInches * job.LogPixelsY() * scale)
+                                    : static_cast<int>(member->GetPrintHeight() * scale);
         if (y + height > job.PageBottom() && !job.freshPage) {
             job.NewPage();
             y = job.currentY;
         }
-        job.DrawBox(job.currentX, y, width, height);
+        // The graph is drawn at its own size and stretched to the member's
+        // scale, so that its texts keep their proportion to it.
+        std::vector<uint32_t> pixels;
+        const int dpi =
+            measured ? std::max(1, std::min(kGraphPrintDpi, static_cast<int>(kGraphPictureSide /
+                                                                             std::max(widthInches, heightInches))))
+                     : kGraphPrintDpi;
+        const int pictureWidth = measured ? static_cast<int>(std::lround(widthInches * dpi)) : 0;
+        const int pictureHeight = measured ? static_cast<int>(std::lround(heightInches * dpi)) : 0;
+        if (measured && graphs.DrawGraph && graphs.DrawGraph(member, pictureWidth, pictureHeight, dpi, &pixels))
+            job.DrawPicture(job.currentX, y, width, height, pixels, pictureWidth, pictureHeight);
+        else
+            job.DrawBox(job.currentX, y, width, height);  // the graph keeps its place on the page
         job.endY = y + height;
         return;
     }

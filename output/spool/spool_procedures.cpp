@@ -22,6 +22,7 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "output/commands/view_commands.h"
+#include "output/spool/spool_name_access.h"
 #include "output/spool/spool_object.h"
 #include "output/table/table_measure_access.h"
 
@@ -182,6 +183,34 @@ bool SpoolViewObject::ResolvePosition(const OptionList& options, SpoolViewObject
     return false;
 }
 
+namespace {
+
+// A name typed for a member of the spool (skipping the member at skip): a
+// free valid name is accepted; a taken or invalid one is error 1587 or 1588
+// in a program, and typed by a user the "SPOOL_NAME" dialog asks again
+// (false on Cancel, with no error). The display name may change with it.
+bool AcceptMemberName(const SpoolViewObject& spool, int skip, std::string* name, std::string* display) {
+    const SpoolNameAccess& dialogs = GetSpoolNameAccess();
+    const bool ask = !ProgramRuns() && dialogs.AskMemberName;
+    for (;;) {
+        const bool taken = !spool.IsMemberNameFree(*name, skip);
+        const bool illegal = !taken && CheckObjectName(name->c_str(), false) != 0;
+        if (!taken && !illegal) return true;
+        if (name->empty() && ask) return true;  // the caller reports the missing name
+        if (!ask) {
+            if (taken) SetErrorWithChars(kErrorSpoolNameExists, name->c_str(), "");
+            else SetErrorWithChars(kErrorSpoolIllegalName, ("\"" + *name + "\"").c_str(), "");
+            return false;
+        }
+        const std::string prompt = "\"" + *name + "\"" +
+                                   (taken ? " already exists. Please choose another name."
+                                          : " is an illegal or reserved name. Please choose another name.");
+        if (!dialogs.AskMemberName("SPOOL_NAME", prompt, name, display)) return false;
+    }
+}
+
+}  // namespace
+
 int SpoolViewObject::ProcInsert(const OptionList& options, const vstring& arguments, bool append) {
     const std::vector<std::string> words = Words(arguments);
     if (ErrorPending()) return 0;
@@ -214,16 +243,12 @@ int SpoolViewObject::ProcInsert(const OptionList& options, const vstring& argume
         else
             member->SetNameText("");
         if (k < names.size()) {
-            const std::string& name = names[k];
-            if (!destination->IsMemberNameFree(name, -1)) {
-                SetErrorWithChars(kErrorSpoolNameExists, name.c_str(), "");
-                return 0;
-            }
-            if (CheckObjectName(name.c_str(), false) != 0) {
-                SetErrorWithChars(kErrorSpoolIllegalName, ("\"" + name + "\"").c_str(), "");
-                return 0;
-            }
+            std::string name = names[k];
+            std::string display = member->GetDisplayNameField().c_str();
+            // Cancel deletes the object and stops.
+            if (!AcceptMemberName(*destination, -1, &name, &display)) return 0;
             member->SetNameText(name.c_str());
+            if (display != member->GetDisplayNameField().c_str()) member->SetDisplayName(display.c_str());
         }
         if (!destination->InsertMember(member.release(), position, -1, true, true, nullptr)) return 0;
         if (position >= 0) ++position;
@@ -344,16 +369,16 @@ int SpoolViewObject::ProcName(const vstring& arguments) {
         SetMemberNotFound(vstring(words[0].c_str()));
         return 0;
     }
-    const std::string name = UpperText(words[1]);
-    if (!holder->IsMemberNameFree(name, index)) {
-        SetErrorWithChars(kErrorSpoolNameExists, name.c_str(), "");
-        return 0;
-    }
-    if (CheckObjectName(name.c_str(), false) != 0) {
-        SetErrorWithChars(kErrorSpoolIllegalName, ("\"" + name + "\"").c_str(), "");
+    std::string name = UpperText(words[1]);
+    viewObject* member = holder->GetMember(index);
+    std::string display = member->GetDisplayNameField().c_str();
+    if (!AcceptMemberName(*holder, index, &name, &display)) return 0;
+    if (name.empty()) {
+        SetError(kErrorSpoolNoNewName);
         return 0;
     }
     holder->SetMemberName(index, name.c_str());
+    if (display != member->GetDisplayNameField().c_str()) member->SetDisplayName(display.c_str());
     RefreshPane();
     return 1;
 }

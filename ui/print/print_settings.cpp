@@ -7,6 +7,7 @@
 
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
+#include "output/spool/spool_object.h"
 
 namespace {
 
@@ -149,4 +150,16 @@ void SavePrintSettings(const PrinterEntry* printer) {
     static const char* const kModes[] = {"continuous", "mixed", "individual"};
     Write(kKeySpoolPrintMode, kModes[options.spoolPrintMode >= 0 && options.spoolPrintMode <= 2 ? options.spoolPrintMode : 1]);
     Write(kKeySpoolChildSize, options.spoolChildProportional ? "proportional" : "native");
+}
+
+void ApplySpoolPrintOptions() {
+    const PrintOptions& options = ThePrintOptions();
+    SpoolPrintOptions& spool = TheSpoolPrintOptions();
+    spool.printMode = options.spoolPrintMode >= 0 && options.spoolPrintMode <= 2 ? options.spoolPrintMode : 1;
+    spool.applyToChildren = options.spoolApplyMode;
+    spool.printTitles = options.spoolIncludeTitles;
+    spool.printComments = options.spoolIncludeComments;
+    spool.childSize = options.spoolChildProportional ? 1 : 0;
+    spool.customSize = options.spoolScaling;
+    spool.percent = PercentFactor(options.spoolScalePercent) * 100;
 }

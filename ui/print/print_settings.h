@@ -63,3 +63,7 @@ void SavePrintSettings(const PrinterEntry* printer);
 
 // The percent texts as factors.
 double PercentFactor(const std::string& text);
+
+// Hands the spool options of the print options (mode, child spools, titles,
+// comments, child size, custom size and percent) to the spools' printing.
+void ApplySpoolPrintOptions();

@@ -12,6 +12,7 @@
 #include "graph/device/graph_device.h"
 #include "graph/graph.h"
 #include "output/filters/pdf_writer.h"
+#include "output/spool/spool_object.h"
 #include "output/table/table.h"
 #include "ui/print/print_settings.h"
 #include "ui/print/printer_job.h"
@@ -118,6 +119,11 @@ int PrintViewOnPrinter(nobject* object, viewObject* view, int orientation) {
         ThePrintOptions().orientationRequest = orientation;
         PrintTextPages(title, SplitTextLines(text->Text()), false);
     } else {
+        // A spool prints its own way, by the print settings' spool options.
+        if (dynamic_cast<SpoolViewObject*>(view)) {
+            LoadPrintSettings();
+            ApplySpoolPrintOptions();
+        }
         return 0;
     }
     const std::string& where = ThePrinterJob().DeliveredPath();

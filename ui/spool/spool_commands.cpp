@@ -3,6 +3,7 @@
 // show/hide, print, extract, remove) or on the active spool (append,
 // display modes, spool properties, the label font).
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "core/text/error_codes_recent.h"
 #include "output/commands/view_commands.h"
 #include "output/spool/print_manager.h"
+#include "output/table/table.h"
 #include "ui/base_window.h"
 #include "ui/device_metrics.h"
 #include "ui/nob_window.h"
@@ -121,6 +123,7 @@ void SpoolSubWin::EditCurrent() {
         SpoolItemRef* item = SpoolTreeCtrl::RefOf(tree->Control().Selected());
         if (item && item->spool) {
             rootSpool->SetSavedScroll(root.ScrollX(), root.ScrollY());
+            rootSpool->SetSavedTreePosition(tree->Control().ScrollPosition());
             item->spool->EditMember(item->index);
             return;
         }
@@ -301,8 +304,20 @@ void SpoolSubWin::PrintCurrent() {
         member->Print(printTarget_.empty() ? nullptr : printTarget_.c_str(), 0);
         return;
     }
-    // Tables, graphs and texts print through a spool of their own copy,
-    // named for the member.
+    if (dynamic_cast<Table*>(member)) {
+        // A table prints itself, in its own page layout and print options.
+        std::string path = printTarget_;
+        if (path.empty()) {
+            path = member->GetNameChars();
+            for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            path = (path.empty() ? std::string("untitled") : path) + ".pdf";
+        }
+        member->Print(path.c_str(), 0);
+        if (ErrorPending()) ShowError();
+        return;
+    }
+    // Graphs and texts print through a spool of their own copy, named for
+    // the member.
     viewObject* copy = spool->CopyMember(index);
     if (!copy) {
         ShowError();

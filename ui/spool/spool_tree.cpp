@@ -88,7 +88,11 @@ void SpoolTreeCtrl::MoveItem(TreeItem*& item, TreeItem*, bool) {
 TreeSubWindow::TreeSubWindow(TBaseWindow* owner, SpoolViewObject* root, SpoolSubWin* view)
     : TSubWindow(owner, nullptr), view_(view), root_(root), tree_(this, view, root) {}
 
-TreeSubWindow::~TreeSubWindow() { ClearItems(); }
+TreeSubWindow::~TreeSubWindow() {
+    // The list's position outlives the pane: a new tree opens there.
+    if (!tree_.Roots().empty()) root_->SetSavedTreePosition(tree_.ScrollPosition());
+    ClearItems();
+}
 
 void TreeSubWindow::DeleteRefs(TreeItem* item) {
     for (auto& child : item->children) DeleteRefs(child.get());
@@ -150,8 +154,12 @@ void TreeSubWindow::Refill() {
     const bool hadItem = view_->CurrentItem() != nullptr;
     if (hadItem) wanted = *view_->CurrentItem();
     view_->SetCurrentItem(nullptr);
+    // The list keeps its place over a refill (the first fill takes the
+    // place the root spool saved).
+    if (!tree_.Roots().empty()) root_->SetSavedTreePosition(tree_.ScrollPosition());
     ClearItems();
     Insert(root_, nullptr, true);
+    tree_.SetScrollPosition(root_->GetSavedTreePosition());
     if (hadItem && wanted.spool) {
         if (TreeItem* item = ItemOf(wanted.spool, wanted.index)) {
             tree_.Select(item);

@@ -1,6 +1,7 @@
 // The continuous view's life, its geometry in the window, the lazy member
 // panes, scrolling and zoom.
 #include "ui/spool/spool_view.h"
+#include "ui/spool/spool_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -237,6 +238,15 @@ void SpoolSubWin::Layout() {
         closeButton_ = true;
         closeRect_ = UiRect{0, b + 1, 50, 2 * b - 1};
     }
+    // The edit band repaints beside the zoom box (which the window shows
+    // when it has a bar).
+    if (edit && Owner()) {
+        auto* window = dynamic_cast<SpoolWindow*>(Owner());
+        const int left = window && window->ZoomBox() ? 50 : 0;
+        editBandArea_ = UiRect{left, b, Owner()->Placement().Width(), 2 * b + 1};
+    } else if (!root_) {
+        editBandArea_ = UiRect{};
+    }
     // A nested view is placed by its parent, which knows what of it shows.
     if (!root_) PlaceMemberPanes();
     if (ManagesScroll()) {
@@ -281,6 +291,9 @@ void SpoolSubWin::Rebuild(int scrollX, int scrollY) {
     Render();
     lastWidth_ = -1;
     Layout();
+    // The zoom box follows the root view (an edit turns it off).
+    if (IsRootView())
+        if (auto* window = dynamic_cast<SpoolWindow*>(Owner()); window && window->Pane() == this) window->UpdateZoomBox();
 }
 
 void SpoolSubWin::SelectInTree(int index) {
@@ -310,6 +323,11 @@ void SpoolSubWin::SetScrollOrigin(int x, int y) {
     scrollX_ = x;
     scrollY_ = y;
     if (!root_) PlaceMemberPanes();
+}
+
+double SpoolSubWin::GetZoom() {
+    if (!IsRootView() || spool_->GetMemberCount() == 0) return zoom_;
+    return std::round(spool_->GetWidthRatio() * 100) / 100;
 }
 
 int SpoolSubWin::SetZoom(double factor) {
@@ -466,6 +484,10 @@ void SpoolSubWin::PlaceOne(int index, bool create) {
         }
     }
     if (!(rect == entry->rect)) {
+        if (!edit) {
+            InvalidateAround(index, entry->rect);
+            InvalidateAround(index, rect);
+        }
         entry->rect = rect;
         entry->pane->MoveTo(rect.left, rect.top, rect.Width(), rect.Height());
         ++invalidations_;
@@ -475,6 +497,35 @@ void SpoolSubWin::PlaceOne(int index, bool create) {
         const int shownBottom = std::min(rect.Height(), clientHeight_ - rect.top);
         view->PlaceMemberPanes(shownTop, std::max(shownTop, shownBottom));
     }
+}
+
+void SpoolSubWin::Invalidate(const UiRect& area) {
+    const UiRect clipped = MakeRect(std::max(0, area.left), std::max(0, area.top),
+                                    std::min(clientWidth_, area.right) - std::max(0, area.left),
+                                    std::min(clientHeight_, area.bottom) - std::max(0, area.top));
+    if (clipped.Width() <= 0 || clipped.Height() <= 0) return;
+    // Past a screenful of areas the whole client is one area.
+    if (invalidated_.size() >= kSpoolMostInvalidAreas) {
+        invalidated_.assign(1, MakeRect(0, 0, clientWidth_, clientHeight_));
+        return;
+    }
+    invalidated_.push_back(clipped);
+}
+
+void SpoolSubWin::InvalidateAround(int index, const UiRect& rect) {
+    if (rect.Width() <= 0 && rect.Height() <= 0) return;
+    const unsigned flags = spool_->GetFlags();
+    // The pane and the row to its right, and the indent strip to its left.
+    Invalidate(UiRect{rect.left, rect.top, clientWidth_, rect.bottom});
+    Invalidate(UiRect{0, rect.top, rect.left, rect.bottom});
+    // The selection frame below the current member.
+    if (index == spool_->GetCurrentMember())
+        Invalidate(UiRect{0, rect.bottom, clientWidth_,
+                          rect.bottom + spool_->GetSelectionFrameWidth() + spool_->GetSpacingPixels() / 2 + 4});
+    // The border line below, and the label band above.
+    if (flags & kSpoolBorders) Invalidate(UiRect{rect.left - 1, rect.bottom, rect.right + 1, rect.bottom + 2});
+    if (spool_->LabelsOn() || (flags & kSpoolBorders))
+        Invalidate(UiRect{0, std::min(BandTop(index), rect.top), clientWidth_, rect.top});
 }
 
 void SpoolSubWin::PlaceMemberPanes() { PlaceMemberPanes(0, clientHeight_); }
@@ -511,6 +562,12 @@ void SpoolSubWin::PlaceMemberPanes(int visibleTop, int visibleBottom) {
     }
     for (size_t at = panes_.size(); at-- > 0;)
         if (std::find(seen.begin(), seen.end(), panes_[at].index) == seen.end()) DestroyMemberPane(at);
+    // Below the last member, down to the bottom margin.
+    if (count > 0) {
+        const int last = count - 1;
+        const int end = ToPixels(spool_->GetMemberTop(last) + spool_->GetMemberHeight(last, -1)) - scrollY_;
+        Invalidate(UiRect{0, end, clientWidth_, end + spool_->GetTopMarginPixels() + spool_->GetSpacingPixels() + 4});
+    }
     ++invalidations_;
     placing_ = false;
 }

@@ -39,6 +39,8 @@ enum SpoolPopup { kPopupSpoolChild = 113, kPopupSpoolMember = 114, kPopupSpoolPa
 constexpr int kMemberPaneId = 1234;
 constexpr int kTreePaneId = 2345;
 constexpr int kCloseButtonId = 487;
+// Areas kept for repainting before they merge into the whole client.
+constexpr size_t kSpoolMostInvalidAreas = 256;
 
 // Pens and the selection colour.
 inline constexpr CanvasColour kSpoolSeparatorPen = CanvasRgb(128, 128, 128);
@@ -98,7 +100,10 @@ public:
     void Render();
     // The size of the view's area in the window (right of the tree pane).
     void MoveTo(int x, int y, int width, int height) override;
-    double GetZoom() override { return zoom_; }
+    // The zoom box's reading: for the window's root view, the spool's
+    // display ratio (its shown width over its width at zoom 1) in whole
+    // percents; for a nested view its own zoom.
+    double GetZoom() override;
     // Accepts 0.1 to 10 inclusive (1); any other zoom changes nothing (0).
     int SetZoom(double factor) override;
     int GetContentKind() override { return kPaneSpool; }
@@ -111,6 +116,7 @@ public:
     // Destroys the member panes and the tree and makes them again lazily at
     // the scroll origin.
     void Rebuild(int scrollX, int scrollY) override;
+    void RebuildInPlace() override { Rebuild(scrollX_, scrollY_); }
     void SelectInTree(int index) override;
     // Destroys the member's pane, in this view or a nested one.
     void ForgetMember(viewObject* member) override;
@@ -216,6 +222,13 @@ public:
     bool HasCloseButton() const { return closeButton_; }
     UiRect CloseButtonRect() const { return closeRect_; }
     int Invalidations() const { return invalidations_; }
+    // The areas of the client marked for repainting since the last paint
+    // (client pixels): what a member pane's move can change around it.
+    const std::vector<UiRect>& InvalidatedAreas() const { return invalidated_; }
+    // The strip of the owner window that the edit band repaints, marked
+    // when the view is laid out in edit mode (owner pixels; empty outside
+    // edit mode).
+    UiRect EditBandArea() const { return editBandArea_; }
     // The PDF file that Print of a member writes (empty: named for it).
     void SetPrintTarget(const std::string& path) { printTarget_ = path; }
     const std::string& PrintTarget() const { return printTarget_; }
@@ -234,6 +247,8 @@ private:
     void FinishDrag();
     int FirstVisibleCandidate(int contentY);
     void PaintMember(Canvas& canvas, int index, const UiFont& font, bool activeView);
+    void Invalidate(const UiRect& area);
+    void InvalidateAround(int index, const UiRect& rect);
 
     SpoolViewObject* spool_;
     SpoolSubWin* root_;
@@ -263,6 +278,8 @@ private:
     std::unique_ptr<SpoolScroller> scroller_;
     ViewRequests requests_;
     int invalidations_ = 0;
+    std::vector<UiRect> invalidated_;
+    UiRect editBandArea_;
     bool placing_ = false;
     std::string printTarget_;
 };

@@ -11,6 +11,7 @@
 #include "ui/spool/spool_member_panes.h"
 #include "ui/spool/spool_tree.h"
 #include "ui/spool/spool_view.h"
+#include "ui/spool/spool_window.h"
 
 // --- hit tests --------------------------------------------------------------------------------------
 
@@ -271,7 +272,16 @@ void SpoolSubWin::KeyDown(int key, unsigned, int) {
     else if (key == kKeyPageUp) scroller_->OnVScroll(kScrollPageUp, 0);
 }
 
-void SpoolSubWin::Wheel(int delta, unsigned) {
-    if (!IsWindowPane()) return;
+void SpoolSubWin::Wheel(int delta, unsigned modifiers) {
+    // The wheel belongs to the pane that commands act on: while a member is
+    // open that is the member's pane (a table scrolls its cells), or the
+    // view of the spool being edited.
+    TSubWindow* current = this;
+    if (auto* window = dynamic_cast<SpoolWindow*>(Owner())) current = window->GetCurrentPane();
+    if (current && current != this) {
+        if (auto* target = dynamic_cast<InputTarget*>(current)) target->Wheel(delta, modifiers);
+        return;
+    }
+    if (!ManagesScroll()) return;
     scroller_->OnMouseWheel(0, 2 * delta, 0);
 }

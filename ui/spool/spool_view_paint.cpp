@@ -69,6 +69,7 @@ void SpoolSubWin::PaintMember(Canvas& canvas, int index, const UiFont& font, boo
 }
 
 void SpoolSubWin::Paint(Canvas& canvas) {
+    invalidated_.clear();
     if (spool_->GetEditMode() || spool_->GetMemberCount() == 0) return;
     const LogFont& labelFont = spool_->GetLabelFont();
     FontDescription description;

@@ -1,13 +1,21 @@
 // The spool window: its view, button bar and commands.
 #include "ui/spool/spool_window.h"
 
+#include <cctype>
+
+#include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
+#include "output/commands/output_commands.h"
+#include "output/spool/spool_name_access.h"
 #include "output/spool/spool_object.h"
 #include "ui/busy_cursor.h"
+#include "ui/button_bar.h"
 #include "ui/device_metrics.h"
 #include "ui/message_box.h"
+#include "ui/print/print_dialog.h"
+#include "ui/print/print_settings.h"
 #include "ui/shell_settings.h"
 #include "ui/shell_utilities.h"
 #include "ui/spool/spool_dialogs.h"
@@ -17,6 +25,18 @@
 #include "ui/sub_window.h"
 
 namespace {
+
+bool EqualsNoCase(const std::string& a, const char* b) {
+    const std::string other = b ? b : "";
+    if (a.size() != other.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(other[i])))
+            return false;
+    return true;
+}
+
+// The string entry of the spool bar's captions.
+constexpr int kSpoolBarCaptions = 877;
 
 int OpeningWidth() {
     int lineHeight = 0, width = 0;
@@ -41,8 +61,33 @@ const std::vector<SpoolBarButton>& SpoolButtonBar() {
     return buttons;
 }
 
+ButtonBar* SpoolWindowBar() {
+    // The bar's items from the list above (a gap is the bar's gap id), its
+    // captions from the shell's string entry of spool bars.
+    static ButtonBar bar = [] {
+        std::vector<int> items;
+        for (const SpoolBarButton& button : SpoolButtonBar()) items.push_back(button.id ? button.id : kBarGap);
+        items.push_back(0);
+        return ButtonBar(items.data(), kSpoolBarCaptions);
+    }();
+    return &bar;
+}
+
 SpoolWindow::SpoolWindow(SpoolViewObject* spool, workbook* book)
-    : TNOBWindow(spool, book, OpeningWidth()), spool_(spool) {}
+    : TNOBWindow(spool, book, OpeningWidth(), SpoolWindowBar()), spool_(spool) {}
+
+BarCombo* SpoolWindow::ZoomBox() const {
+    for (const std::unique_ptr<BarControl>& control : BarControls())
+        if (control->kind == BarControl::kZoomCombo) return static_cast<BarCombo*>(control.get());
+    return nullptr;
+}
+
+void SpoolWindow::UpdateZoomBox() {
+    BarCombo* box = ZoomBox();
+    if (!box) return;
+    box->enabled = ZoomBoxEnabled();
+    box->Fill();
+}
 
 SpoolWindow::~SpoolWindow() { ClosePane(); }
 
@@ -57,6 +102,8 @@ TSubWindow* SpoolWindow::ShowViewCode(int, int) {
         return nullptr;
     }
     SetPane(view);
+    // The zoom box works on the window's pane: a new view needs new boxes.
+    RebuildButtonBar();
     view->Rebuild(spool_->GetSavedScrollX(), spool_->GetSavedScrollY());
     MarkUpdated();
     return view;
@@ -128,6 +175,25 @@ void SpoolWindow::CloseEdit() {
     if (!spool_->GetEditMode()) RebuildPane(spool_->GetSavedScrollX(), spool_->GetSavedScrollY());
 }
 
+void SpoolWindow::PrintWholeSpool() {
+    SpoolSubWin* view = View();
+    if (!view || spool_->GetMemberCount() == 0) return;  // nothing to print, nothing to ask
+    if (!IsProgramRunning()) {
+        // Printed views that go to a spool of this name would land in the
+        // spool being printed: that redirection ends first.
+        OutputRedirection& redirection = GetOutputRedirection();
+        if (redirection.active && redirection.kind == kRedirectSpool &&
+            EqualsNoCase(redirection.spoolName, spool_->GetNameChars())) {
+            redirection.active = 0;
+            redirection.off = 1;
+        }
+        if (ShowPrintDialog(this, "PRINTOPT_SPOOL", false, false) != kIdOk) return;
+        ApplySpoolPrintOptions();
+    }
+    spool_->Print(view->PrintTarget().empty() ? nullptr : view->PrintTarget().c_str(), 0);
+    if (ErrorPending()) ShowError();
+}
+
 bool SpoolWindow::OnCommand(int id) {
     SpoolSubWin* view = View();
     if (!view) return false;
@@ -166,10 +232,7 @@ bool SpoolWindow::OnCommand(int id) {
         case kSpoolCommandComment: view->CommentCurrent(); return true;
         case kSpoolCommandMemberProperties: view->PropertiesOfCurrent(); return true;
         case kSpoolCommandResetSize: view->ResetSizeCurrent(); return true;
-        case kSpoolCommandPrint:
-            spool_->Print(view->PrintTarget().empty() ? nullptr : view->PrintTarget().c_str(), 0);
-            if (ErrorPending()) ShowError();
-            return true;
+        case kSpoolCommandPrint: PrintWholeSpool(); return true;
         default: return false;
     }
 }
@@ -177,4 +240,15 @@ bool SpoolWindow::OnCommand(int id) {
 void RegisterSpoolWindowServices() {
     RegisterObjectWindowMaker(kTypeSpool, MakeSpoolWindow);
     RegisterSpoolDialogTemplates();
+    SpoolNameAccess names;
+    names.AskMemberName = [](const char* templateName, const std::string& prompt, std::string* name,
+                             std::string* displayName) {
+        std::string editedName = *name, editedDisplay = *displayName;
+        auto* dialog = new SpoolNameDialog(templateName, &editedName, &editedDisplay, prompt, nullptr);
+        if (RunModalDialog(dialog, 1) != kIdOk) return 0;
+        *name = editedName;
+        *displayName = editedDisplay;
+        return 1;
+    };
+    RegisterSpoolNameAccess(names);
 }

@@ -10,6 +10,8 @@
 
 #include "ui/nob_window.h"
 
+class BarCombo;
+class ButtonBar;
 class Canvas;
 class SpoolSubWin;
 class SpoolViewObject;
@@ -40,6 +42,8 @@ struct SpoolBarButton {
     const char* label = "";
 };
 const std::vector<SpoolBarButton>& SpoolButtonBar();
+// The bar of spool windows, built from that list.
+ButtonBar* SpoolWindowBar();
 
 class SpoolWindow : public TNOBWindow {
 public:
@@ -64,6 +68,11 @@ public:
     TSubWindow* GetCurrentPane();
     // The zoom box is usable only while no member is being edited.
     bool ZoomBoxEnabled() const;
+    // The zoom box of the bar (null before the bar is built); it reads the
+    // view's zoom and sets it.
+    BarCombo* ZoomBox() const;
+    // The box follows the view: its entry and whether it is enabled.
+    void UpdateZoomBox();
     void PaintEditBand(Canvas& canvas);
 
 private:
@@ -71,6 +80,8 @@ private:
     void ToggleTree();
     void ToggleDisplayNames();
     void CloseEdit();
+    // The "Print" button: typed by a user, the spool's print options first.
+    void PrintWholeSpool();
 
     SpoolViewObject* spool_;
 };

@@ -11,6 +11,7 @@
 
 #include "core/objects/object_label.h"
 #include "core/objects/text_object.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "output/filters/rtf_filter.h"
 #include "output/filters/spool.h"
@@ -18,6 +19,7 @@
 #include "output/spool/spool_object.h"
 #include "output/table/dense_table.h"
 #include "support/scoped_home.h"
+#include "support/scoped_hook.h"
 #include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
 #include "workfile/file/work_io_file.h"
@@ -42,6 +44,32 @@ std::vector<std::string> Words(const std::string& text) {
         if (word.find_first_not_of("=-") != std::string::npos) words.push_back(word);
     return words;
 }
+
+// A graph member for the spool: its size and picture come from the graph
+// hook below.
+class FakeGraph : public viewObject {
+public:
+    int GetTypeCode() const override { return kTypeGraph; }
+    int GetPrintWidth() const override { return 288; }
+    int GetPrintHeight() const override { return 216; }
+};
+
+// Graphs of 4 by 3 inches drawn as a grey picture with a black frame.
+SpoolGraphAccess FourByThreeGraphs() {
+    SpoolGraphAccess access;
+    access.MeasureGraph = [](viewObject*, double* width, double* height) {
+        *width = 4;
+        *height = 3;
+    };
+    access.DrawGraph = [](viewObject*, int width, int height, int, std::vector<uint32_t>* pixels) {
+        pixels->assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0x808080);
+        for (int x = 0; x < width; ++x) (*pixels)[static_cast<size_t>(x)] = 0;
+        return true;
+    };
+    return access;
+}
+
+using ScopedGraphs = ScopedHook<RegisterSpoolGraphAccess, GetSpoolGraphAccess>;
 
 class SpoolRecordOutputTest : public ::testing::Test {
 protected:
@@ -209,6 +237,65 @@ TEST_F(SpoolRecordOutputTest, PrintModesDecideThePages) {
     empty.Print(path.c_str(), 0);
     EXPECT_EQ(ScopedHome::ReadFile(path), "");
     EXPECT_NE(std::system(("test -e " + path).c_str()), 0);
+}
+
+TEST_F(SpoolRecordOutputTest, GraphsPrintAsPicturesAndOnlyOutlinesWithoutTheGraphLayer) {
+    if (std::system("command -v pdfimages > /dev/null 2>&1") != 0) GTEST_SKIP() << "pdfimages is not installed";
+    struct Case {
+        bool graphLayer;
+        int images;
+    } cases[] = {{true, 1}, {false, 0}};
+    for (const Case& c : cases) {
+        ScopedGraphs graphs(c.graphLayer ? FourByThreeGraphs() : SpoolGraphAccess{});
+        SpoolViewObject spool;
+        spool.InsertMember(SmallTable("cell", "text"), -1, -1, false, true, nullptr);
+        spool.InsertMember(new FakeGraph(), -1, -1, false, true, nullptr);
+        const std::string path = home.Path(std::string("graph") + (c.graphLayer ? "1" : "0") + ".pdf");
+        spool.Print(path.c_str(), 0);
+        ASSERT_FALSE(ErrorPending()) << CurrentError().code;
+        // pdfimages lists two heading lines, then one line per picture.
+        const std::string list = home.Path("images.txt");
+        std::system(("pdfimages -list " + path + " | tail -n +3 | wc -l > " + list).c_str());
+        EXPECT_EQ(std::atoi(ScopedHome::ReadFile(list).c_str()), c.images) << c.graphLayer;
+    }
+}
+
+TEST_F(SpoolRecordOutputTest, RtfHoldsAGraphAsAPngPictureOfItsSize) {
+    ScopedGraphs graphs(FourByThreeGraphs());
+    SpoolViewObject spool;
+    spool.SetDisplayMode(kTypeGraph, 2);  // variable width: the graph at scale 1
+    spool.InsertMember(new FakeGraph(), -1, -1, false, true, nullptr);
+    RamSpool sink(0);
+    RTFFilter filter;
+    spool.WriteAsRtf(sink, filter);
+    const std::string rtf(sink.Bytes(), static_cast<size_t>(sink.Length()));
+    // 4 x 3 inches: 384 x 288 pixels at 96 dpi, shown at 5760 x 4320 twips.
+    const std::string head = "{\\pict\\pngblip\\picw384\\pich288\\picwgoal5760\\pichgoal4320\r\n";
+    const size_t at = rtf.find(head);
+    ASSERT_NE(at, std::string::npos) << rtf.substr(0, 200);
+    std::string bytes;
+    for (size_t i = at + head.size(); i + 1 < rtf.size() && rtf[i] != '}'; ++i) {
+        if (rtf[i] == '\r' || rtf[i] == '\n') continue;
+        bytes.push_back(static_cast<char>(std::stoi(rtf.substr(i, 2), nullptr, 16)));
+        ++i;
+    }
+    // The PNG signature, then the IHDR chunk with width and height big-endian.
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+    auto bigEndian = [&](size_t from) {
+        unsigned value = 0;
+        for (size_t k = 0; k < 4; ++k) value = value << 8 | static_cast<unsigned char>(bytes[from + k]);
+        return value;
+    };
+    EXPECT_EQ(bigEndian(16), 384u);
+    EXPECT_EQ(bigEndian(20), 288u);
+
+    // Without the graph layer a graph writes nothing.
+    ScopedGraphs none(SpoolGraphAccess{});
+    RamSpool empty(0);
+    spool.WriteAsRtf(empty, filter);
+    EXPECT_EQ(std::string(empty.Bytes(), static_cast<size_t>(empty.Length())).find("pict"), std::string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@
 #include "output/table/dense_table.h"
 #include "spool_window_fixture.h"
 #include "support/scoped_home.h"
+#include "ui/button_bar.h"
+#include "ui/print/print_settings.h"
+#include "ui/print/print_views.h"
+#include "ui/table/table_pane.h"
+#include "ui/table/table_section.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
@@ -58,6 +64,90 @@ TEST_F(SpoolCommandsTest, RenameAsksAgainForTakenAndIllegalNames) {
     EXPECT_STREQ(spool->GetMember(6)->GetNameChars(), "GOOD");
     EXPECT_STREQ(spool->GetMember(6)->GetDisplayNameField().c_str(), "Good one");
     EXPECT_EQ(spool->GetUntitledCounter(), 6);
+}
+
+TEST_F(SpoolCommandsTest, TypedNamesThatClashAskInTheNameDialogs) {
+    RegisterSpoolWindowServices();
+    SpoolViewObject* spool = MakeSpool(3);  // UNTITLED01 to UNTITLED03
+    // NAME: a taken name, then an illegal one, then Cancel leaves the name.
+    driver.Answer("SPOOL_NAME", kIdOk, {ControlInput::Text(kNameObject, "9x")});
+    driver.Answer("SPOOL_NAME", kIdCancel, {});
+    EXPECT_FALSE(spool->ProcName(vstring("untitled03 untitled01")));
+    EXPECT_FALSE(ErrorPending());
+    ASSERT_EQ(driver.Transcript().size(), 2u);
+    EXPECT_EQ(driver.Transcript()[0].TextOf(kNamePrompt), "\"UNTITLED01\" already exists. Please choose another name.");
+    EXPECT_EQ(driver.Transcript()[1].TextOf(kNamePrompt), "\"9X\" is an illegal or reserved name. Please choose another name.");
+    EXPECT_STREQ(spool->GetMember(2)->GetNameChars(), "UNTITLED03");
+    driver.Answer("SPOOL_NAME", kIdOk, {ControlInput::Text(kNameObject, "last"), ControlInput::Text(kNameDisplay, "The last")});
+    EXPECT_TRUE(spool->ProcName(vstring("untitled03 untitled02")));
+    EXPECT_STREQ(spool->GetMember(2)->GetNameChars(), "LAST");
+    EXPECT_STREQ(spool->GetMember(2)->GetDisplayNameField().c_str(), "The last");
+
+    // MOVE into a nested spool that holds the name: the duplicate-name
+    // dialog proposes a free one; Cancel moves nothing, OK moves under the
+    // name chosen.
+    auto* nested = new SpoolViewObject();
+    nested->InsertMember(new FakeView(kTypeTable, 100, 50), -1, -1, false, true, nullptr);  // UNTITLED01
+    spool->InsertMember(nested, -1, -1, false, true, nullptr);
+    driver.Answer("MSG_QUESTION_YN", kIdYes);  // the move question
+    driver.Answer("SPOOL_DUPLICATENAME", kIdCancel, {});
+    EXPECT_FALSE(nested->MoveMember(0, spool, -1));
+    EXPECT_EQ(spool->GetMemberCount(), 4);
+    EXPECT_EQ(nested->GetMemberCount(), 1);
+    const auto& asked = driver.Transcript().back();
+    EXPECT_EQ(asked.TextOf(kNamePrompt), "Object of name 'UNTITLED01' already exists.  Please select a distinct object "
+                                         "name. (Note: Display names do not have to be unique.)");
+    // The proposal follows the member-name rule: the taken name and 01.
+    EXPECT_EQ(asked.TextOf(kNameObject), "UNTITLED0101");
+    driver.Answer("MSG_QUESTION_YN", kIdYes);
+    driver.Answer("SPOOL_DUPLICATENAME", kIdOk, {ControlInput::Text(kNameObject, "moved")});
+    EXPECT_TRUE(nested->MoveMember(0, spool, -1));
+    ASSERT_EQ(nested->GetMemberCount(), 2);
+    EXPECT_STREQ(nested->GetMember(1)->GetNameChars(), "MOVED");
+    EXPECT_EQ(spool->GetMemberCount(), 3);
+}
+
+TEST_F(SpoolCommandsTest, TheBarHoldsTheSpoolButtonsAndAZoomBoxOverTheView) {
+    SpoolViewObject* spool = MakeSpool(3);
+    window = new SpoolWindow(spool, nullptr);
+    ASSERT_TRUE(window->CreateAt(MakeRect(0, 0, 900, 600)));
+    view = window->View();
+    ASSERT_NE(view, nullptr);
+    std::vector<int> ids;
+    std::vector<std::string> captions;
+    for (const auto& control : window->BarControls()) {
+        ids.push_back(control->id);
+        captions.push_back(control->caption);
+    }
+    EXPECT_EQ(ids, (std::vector<int>{471, 1236, 274, 486, 229, 472, 418, 9001, 301, 298, 299, 300, 6659}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"View", "Proc", "Object", "Properties", "Print", "Name", "Freeze",
+                                                  "TransformXXXx", "Tree+/-", "Borders+/-", "Names+/-",
+                                                  "Comments+/-", "DisplayName+/-"}));
+    BarCombo* box = window->ZoomBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->Entries()[static_cast<size_t>(box->Selection())], "100%");
+    // Choosing 200% zooms the spool; the box reads the doubled display
+    // ratio back.
+    box->OnSelectionChange(0);
+    EXPECT_DOUBLE_EQ(spool->GetZoom(), 2);
+    EXPECT_DOUBLE_EQ(spool->GetWidthRatio(), 2);
+    box->Fill();
+    EXPECT_EQ(box->Entries()[static_cast<size_t>(box->Selection())], "200%");
+    // While a member is open the box takes no choice.
+    Select(spool, 0);
+    view->EditCurrent();
+    box = window->ZoomBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->enabled);
+    box->OnSelectionChange(6);
+    EXPECT_DOUBLE_EQ(spool->GetZoom(), 2);
+    // The edit band's strip, right of the zoom box, repaints.
+    const int b = window->BarHeight();
+    ASSERT_GT(b, 0);
+    EXPECT_EQ(view->EditBandArea(), (UiRect{50, b, window->Placement().Width(), 2 * b + 1}));
+    ASSERT_TRUE(window->OnCommand(kSpoolCommandClose));
+    EXPECT_TRUE(window->ZoomBox()->enabled);
+    EXPECT_EQ(view->EditBandArea(), UiRect{});
 }
 
 TEST_F(SpoolCommandsTest, SpoolPropertiesValidateSpacingAndMargins) {
@@ -286,6 +376,9 @@ TEST_F(SpoolCommandsTest, PrintWritesAMemberOrTheWholeSpool) {
     } cases[] = {{kSpoolCommandPrintMember, "member.pdf", "Pages:           1"},
                  {kSpoolCommandPrint, "whole.pdf", "Pages:           3"}};
     Select(spool, 1);
+    // The whole spool asks its print options first: individual pages.
+    constexpr int kPrintModeCombo = 6641;
+    driver.Answer("PRINTOPT_SPOOL", kIdOk, {ControlInput::Value(kPrintModeCombo, 2)});
     for (const Case& c : cases) {
         const std::string path = home.Path(c.file);
         shown.SetPrintTarget(path);
@@ -295,6 +388,89 @@ TEST_F(SpoolCommandsTest, PrintWritesAMemberOrTheWholeSpool) {
         std::system(("pdfinfo " + path + " > " + info + " 2>&1").c_str());
         EXPECT_NE(ScopedHome::ReadFile(info).find(c.pages), std::string::npos) << c.file << ScopedHome::ReadFile(info);
     }
+}
+
+TEST_F(SpoolCommandsTest, PrintingTheSpoolAsksItsOptionsUnlessEmpty) {
+    ScopedHome home;
+    struct Case {
+        int members;
+        int button;  // 0: no dialog is expected
+        size_t asked;
+        bool printed;
+    } cases[] = {{0, 0, 0, false}, {2, kIdCancel, 1, false}};
+    for (const Case& c : cases) {
+        driver.ClearTranscript();
+        SpoolViewObject* spool = MakeSpool(c.members);
+        SpoolSubWin& shown = Open(spool);
+        const std::string path = home.Path("spool" + std::to_string(c.members) + ".pdf");
+        shown.SetPrintTarget(path);
+        if (c.button) driver.Answer("PRINTOPT_SPOOL", c.button);
+        ASSERT_TRUE(window->OnCommand(kSpoolCommandPrint));
+        EXPECT_EQ(driver.Transcript().size(), c.asked) << c.members;
+        EXPECT_EQ(std::system(("test -e " + path).c_str()) == 0, c.printed) << c.members;
+        delete window;
+        window = nullptr;
+    }
+}
+
+TEST_F(SpoolCommandsTest, APrintedSpoolTakesTheSpoolOptionsOfThePrintSettings) {
+    PrintOptions& settings = ThePrintOptions();
+    settings.spoolPrintMode = 2;
+    settings.spoolApplyMode = 1;
+    settings.spoolIncludeTitles = 1;
+    settings.spoolIncludeComments = 1;
+    settings.spoolChildProportional = 1;
+    settings.spoolScaling = 1;
+    settings.spoolScalePercent = "60";
+    ApplySpoolPrintOptions();
+    const SpoolPrintOptions& used = TheSpoolPrintOptions();
+    EXPECT_EQ(used.printMode, 2);
+    EXPECT_EQ(used.applyToChildren, 1);
+    EXPECT_EQ(used.printTitles, 1);
+    EXPECT_EQ(used.printComments, 1);
+    EXPECT_EQ(used.childSize, 1);
+    EXPECT_EQ(used.customSize, 1);
+    EXPECT_DOUBLE_EQ(used.percent, 60);
+    // PRINT hands a spool back to print itself, by the options the settings
+    // hold: none stored here, so "Print to fit" and no labels.
+    SpoolViewObject* spool = MakeSpool(1);
+    EXPECT_EQ(PrintViewOnPrinter(spool, spool, 0), 0);
+    EXPECT_EQ(used.printMode, 1);
+    EXPECT_EQ(used.printTitles, 0);
+    settings = PrintOptions{};
+}
+
+TEST_F(SpoolCommandsTest, ATableMemberPrintsInItsOwnLayout) {
+    if (std::system("command -v pdfinfo > /dev/null 2>&1") != 0) GTEST_SKIP() << "pdfinfo is not installed";
+    ScopedHome home;
+    auto longTable = [] {
+        auto* table = new DenseSheet(3, 400, 100, 0);
+        for (int row = 0; row < 400; ++row) table->SetText(0, row, vstring("row"));
+        table->SetNameText("LONG");
+        return table;
+    };
+    SpoolViewObject* spool = MakeSpool(1);
+    spool->InsertMember(longTable(), -1, -1, false, false, nullptr);
+    SpoolSubWin& shown = Open(spool);
+    // Spool rules would have put the lone member on a page of its own; the
+    // table's own print runs over as many pages as printing it alone does.
+    TheSpoolPrintOptions().printMode = 2;
+    Select(spool, 1);
+    const std::string fromSpool = home.Path("member.pdf");
+    shown.SetPrintTarget(fromSpool);
+    ASSERT_TRUE(window->OnCommand(kSpoolCommandPrintMember));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    std::unique_ptr<Table> alone(longTable());
+    const std::string direct = home.Path("alone.pdf");
+    alone->Print(direct.c_str(), 0);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    auto pages = [&](const std::string& path) {
+        const std::string info = home.Path("info.txt");
+        std::system(("pdfinfo " + path + " 2>&1 | grep Pages > " + info).c_str());
+        return ScopedHome::ReadFile(info);
+    };
+    EXPECT_EQ(pages(fromSpool), pages(direct));
+    EXPECT_EQ(pages(direct).find("Pages:           1\n"), std::string::npos) << pages(direct);
 }
 
 TEST_F(SpoolCommandsTest, EditResetAndPropertiesRefuseWhatTheyCannotDo) {
@@ -418,6 +594,24 @@ TEST_F(SpoolCommandsTest, TheWheelScrollsTwiceTheDistance) {
     // One notch towards the user: a line of 10 pixels, doubled, down.
     Play({InputEvent::Wheel(-120)});
     EXPECT_EQ(shown.ScrollY(), 2 * 10);
+}
+
+TEST_F(SpoolCommandsTest, WhileATableIsOpenTheWheelScrollsItsCells) {
+    auto* table = new DenseSheet(2, 300, 100, 0);
+    table->SetText(0, 0, vstring("top"));
+    SpoolViewObject* spool = MakeSpool(3);
+    spool->InsertMember(table, 1, -1, false, true, nullptr);
+    SpoolSubWin& shown = Open(spool);
+    Select(spool, 1);
+    shown.EditCurrent();
+    auto* pane = dynamic_cast<TTableSubWindow*>(window->GetCurrentPane());
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->CellSection(), nullptr);
+    const int before = pane->CellSection()->ScrollY();
+    Play({InputEvent::Wheel(-120)});
+    // The open table moved; the spool's own origin did not.
+    EXPECT_GT(pane->CellSection()->ScrollY(), before);
+    EXPECT_EQ(shown.ScrollY(), 0);
 }
 
 TEST_F(SpoolCommandsTest, MembersLeaveWithTheirPanesWhateverRemovesThem) {

@@ -47,6 +47,34 @@ protected:
     }
 };
 
+TEST_F(SpoolTreeTest, TheListKeepsItsPlaceOverRebuildsEditsAndATreeShownAgain) {
+    SpoolViewObject* root = MakeSpool(30, kTypeTable, 200, 100, kSpoolTree | kSpoolMargins);
+    Open(root);
+    ASSERT_NE(view->Tree(), nullptr);
+    view->Tree()->Control().SetScrollPosition(12);
+    view->Scroller().ScrollTo(0, 500);
+    // A removal rebuilds the view where it was and fills the tree again.
+    ASSERT_TRUE(root->RemoveMember(0, true, true, false));
+    EXPECT_EQ(view->Tree()->Control().ScrollPosition(), 12);
+    EXPECT_EQ(view->ScrollY(), 500);
+    // Hidden and shown again, the tree opens where it was.
+    ASSERT_TRUE(window->OnCommand(kSpoolCommandTree));
+    ASSERT_EQ(view->Tree(), nullptr);
+    ASSERT_TRUE(window->OnCommand(kSpoolCommandTree));
+    ASSERT_NE(view->Tree(), nullptr);
+    EXPECT_EQ(view->Tree()->Control().ScrollPosition(), 12);
+    // An edit and its close come back to the same place.
+    view->Tree()->ClickItem(view->Tree()->ItemOf(root, 3));
+    view->EditCurrent();
+    ASSERT_TRUE(root->GetEditMode());
+    ASSERT_TRUE(window->OnCommand(kSpoolCommandClose));
+    ASSERT_NE(view->Tree(), nullptr);
+    EXPECT_EQ(view->Tree()->Control().ScrollPosition(), 12);
+    // A place beyond the rows is the last row.
+    view->Tree()->Control().SetScrollPosition(100);
+    EXPECT_EQ(view->Tree()->Control().ScrollPosition(), 28);
+}
+
 TEST_F(SpoolTreeTest, MoreThan65000MembersOpenWithoutATree) {
     struct Case {
         int nestedMembers;

@@ -7,10 +7,14 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 #include "core/objects/object_label.h"
+#include "graph/graph.h"
 #include "spool_window_fixture.h"
 #include "ui/spool/spool_geometry.h"
+#include "ui/spool/spool_member_panes.h"
+#include "ui/table_window.h"
 
 namespace spooltest {
 namespace {
@@ -23,6 +27,69 @@ void ExpectPanesInSight(const SpoolSubWin& view) {
         EXPECT_LT(entry.rect.top, view.ClientHeight()) << entry.index;
         EXPECT_GT(entry.rect.bottom, 0) << entry.index;
     }
+}
+
+// A line graph of one series of n observations.
+Graph* LineGraphOf(int n) {
+    auto* graph = new Graph(nullptr);
+    std::vector<double> values(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = (i % 7) - 3.0;
+    std::vector<const double*> columns{values.data()};
+    graph->AddDataLayers(0x10, 0, columns, n, nullptr);
+    graph->PrepareLayers();
+    return graph;
+}
+
+int DarkPixels(const PaneFrame& picture) {
+    return static_cast<int>(std::count_if(picture.pixels.begin(), picture.pixels.end(),
+                                          [](uint32_t pixel) { return (pixel & 0xFFFFFF) != 0xFFFFFF; }));
+}
+
+TEST_F(SpoolViewTest, AGraphMemberDrawsAtItsSizeInTheSpool) {
+    RegisterTableWindowServices();  // graphs measure by their size in inches
+    SpoolViewObject* spool = MakeSpool(1);
+    spool->InsertMember(LineGraphOf(50), -1, -1, false, true, nullptr);
+    SpoolSubWin& shown = Open(spool, 1000, 1400);
+    int widths[2] = {0, 0};
+    for (double zoom : {1.0, 2.0}) {
+        ASSERT_TRUE(shown.SetZoom(zoom));
+        const SpoolMemberPane* entry = shown.PaneOf(1);
+        ASSERT_NE(entry, nullptr) << zoom;
+        auto* pane = dynamic_cast<SpoolGraphPane*>(entry->pane);
+        ASSERT_NE(pane, nullptr);
+        ASSERT_TRUE(pane->Render());
+        // The picture fills the member's place at its scale, and has lines.
+        EXPECT_EQ(pane->Picture().width, entry->rect.Width());
+        EXPECT_EQ(pane->Picture().height, entry->rect.Height());
+        EXPECT_GT(DarkPixels(pane->Picture()), 100);
+        widths[zoom == 1.0 ? 0 : 1] = pane->Picture().width;
+    }
+    EXPECT_NEAR(widths[1], 2 * widths[0], 2);
+}
+
+TEST_F(SpoolViewTest, AMovedPaneMarksItsBandTheRowBesideItAndTheFrameBelow) {
+    SpoolViewObject* spool = MakeSpool(5, kTypeTable, 200, 100, 0x114 | kSpoolNames | kSpoolBorders);
+    SpoolSubWin& shown = Open(spool, 600, 400);
+    spool->SelectMember(1, false, false);
+    RecordingCanvas canvas;
+    shown.Paint(canvas);  // a paint takes what was marked
+    ASSERT_TRUE(shown.InvalidatedAreas().empty());
+    shown.Scroller().ScrollTo(0, 10);
+    const SpoolMemberPane* entry = shown.PaneOf(1);
+    ASSERT_NE(entry, nullptr);
+    const UiRect pane = entry->rect;
+    const std::vector<UiRect>& areas = shown.InvalidatedAreas();
+    auto marked = [&](const UiRect& area) { return std::find(areas.begin(), areas.end(), area) != areas.end(); };
+    const int w = shown.ClientWidth();
+    EXPECT_TRUE(marked(UiRect{pane.left, pane.top, w, pane.bottom}));
+    EXPECT_TRUE(marked(UiRect{0, pane.top, pane.left, pane.bottom}));
+    EXPECT_TRUE(marked(UiRect{0, shown.BandTop(1), w, pane.top}));
+    EXPECT_TRUE(marked(UiRect{pane.left - 1, pane.bottom, pane.right + 1, pane.bottom + 2}));
+    const int frameStrip = spool->GetSelectionFrameWidth() + spool->GetSpacingPixels() / 2 + 4;
+    EXPECT_TRUE(marked(UiRect{0, pane.bottom, w, pane.bottom + frameStrip}));
+    // Only the current member marks the frame's strip.
+    const UiRect other = shown.PaneOf(2)->rect;
+    EXPECT_FALSE(marked(UiRect{0, other.bottom, w, other.bottom + frameStrip}));
 }
 
 TEST_F(SpoolViewTest, FortyThousandMembersKeepOneScreenfulOfPanes) {
