@@ -109,6 +109,9 @@ DesktopFrame::DesktopFrame() {
         UpdateActiveMark();
     });
     SetCommandEndedHandler([this] { OnCommandEnded(); });
+    // The command window is current until an object window is activated.
+    TheFrame().currentWindow = CurrentWindow();
+    TheOstrelFrame().OnActivate(isActiveWindow());
     RebuildMenuBar();
     UpdateActiveMark();
     setAcceptDrops(true);

@@ -37,7 +37,7 @@ void EditClientView::ReleaseModel() {
 void EditClientView::CloseFindWindow() {
     if (findWindow_) QtDialogDriver::ForgetModeless(findWindow_.data());
     findWindow_.clear();
-    findModel_ = nullptr;
+    findSerial_ = -1;
 }
 
 void EditClientView::PaintOn(QPainter& painter) const {
@@ -88,13 +88,14 @@ void EditClientView::RunEditCommand(int command) {
 void EditClientView::ShowFindDialog() {
     if (!client_) return;
     CFindReplaceDialog* model = client_->FindDialog();
-    // A dialog the model let go of (closed, or replaced by a new one)
-    // takes its window with it.
-    if (findWindow_ && (model != findModel_ || !QtDialogDriver::ModelessModel(findWindow_.data()))) CloseFindWindow();
+    // A dialog the model let go of (ended, closed, or replaced by a new one
+    // that may stand at its address) takes its window with it.
+    if (findWindow_ &&
+        (client_->FindDialogSerial() != findSerial_ || !QtDialogDriver::ModelessModel(findWindow_.data())))
+        CloseFindWindow();
     if (!model || findWindow_) return;
-    findModel_ = model;
     findWindow_ = QtDialogDriver::ShowModeless(*model, window(), [this] { update(); });
-    if (!findWindow_) findModel_ = nullptr;
+    findSerial_ = findWindow_ ? client_->FindDialogSerial() : -1;
 }
 
 void EditClientView::keyPressEvent(QKeyEvent* event) {

@@ -62,6 +62,7 @@ private:
 
     TEditClient* client_;
     QPointer<QDialog> findWindow_;
-    const void* findModel_ = nullptr;
+    // The model's serial of the dialog the window shows.
+    int findSerial_ = -1;
     QPointer<QMenu> menu_;
 };

@@ -523,7 +523,7 @@ public:
     void Forget() {
         view_->Forget();
         dialog_ = nullptr;
-        close();
+        Go();
     }
 
 private:
@@ -532,7 +532,12 @@ private:
         if (!dialog_ || !dialog_->IsEnded()) return;
         view_->Detach();
         dialog_ = nullptr;
-        close();
+        Go();
+    }
+    // Hidden at once and deleted later (a close would ask the model again).
+    void Go() {
+        hide();
+        deleteLater();
     }
 
     TDialog* dialog_;

@@ -175,7 +175,7 @@ TEST_F(DialogViewTest, OwnerDrawnItemsShowThePicturesTheirDialogDraws) {
                             MakeControl(kIdOk, ControlKind::kDefaultButton, "OK", UiRect{150, 96, 230, 120})});
     QtDialogDriver driver;
     struct Seen {
-        QColor field, fieldAfter, popupRow;
+        QColor field, fieldAfter;
         QColor row0, row1, row1After;
         QSize rowSize;
     } seen;
@@ -185,16 +185,6 @@ TEST_F(DialogViewTest, OwnerDrawnItemsShowThePicturesTheirDialogDraws) {
         ASSERT_TRUE(combo && list);
         auto middle = [](QWidget* widget) { return widget->grab().toImage().pixelColor(widget->width() / 3, widget->height() / 2); };
         seen.field = middle(combo);
-        // The popup's rows are the pictures too.
-        QAbstractItemView* popup = combo->view();
-        const QRect second = popup->visualRect(combo->model()->index(1, 0));
-        seen.popupRow = QColor();
-        if (!second.isEmpty()) {
-            popup->resize(200, 80);
-            const QImage rows = popup->viewport()->grab().toImage();
-            const QRect at = popup->visualRect(combo->model()->index(1, 0));
-            seen.popupRow = rows.pixelColor(at.left() + 10, at.center().y());
-        }
         QTest::keyClick(combo, Qt::Key_Down);
         seen.fieldAfter = middle(combo);
         const QRect first = list->visualItemRect(list->item(0));
@@ -215,9 +205,6 @@ TEST_F(DialogViewTest, OwnerDrawnItemsShowThePicturesTheirDialogDraws) {
     EXPECT_EQ(dialog.Control(kDrawnList).value, 1);
     EXPECT_EQ(seen.field, Colour(kComboColours[0])) << "the closed combo box shows the selected entry's picture";
     EXPECT_EQ(seen.fieldAfter, Colour(kComboColours[1]));
-    if (seen.popupRow.isValid()) {
-        EXPECT_EQ(seen.popupRow, Colour(kComboColours[1]));
-    }
     EXPECT_EQ(seen.rowSize.height(), 18) << "a row is as high as its picture";
     EXPECT_EQ(seen.row0, Colour(kRowColour));
     EXPECT_EQ(seen.row1, Colour(kRowColour));

@@ -110,13 +110,17 @@ TEST_F(EditViewTest, FindAndReplaceDialogsShowTheModelsDialogAndSearchTheText) {
     ASSERT_NE(what, nullptr);
     EXPECT_EQ(what->text().toStdString(), "alpha") << "preset from the selection";
     EXPECT_EQ(what->maxLength(), kFindTextLimit);
-    // Find Next goes to the next match, not the same one.
+    // Find Next selects the match at the selection, then goes on to the
+    // next match, not the same one again.
+    QTest::mouseClick(Control<QPushButton>(find, kFindNextButton), Qt::LeftButton);
+    EXPECT_EQ(Client().SelectionStart(), 0);
     QTest::mouseClick(Control<QPushButton>(find, kFindNextButton), Qt::LeftButton);
     EXPECT_EQ(Client().SelectionStart(), 11);
     EXPECT_EQ(Client().SelectionEnd(), 16);
     // Emptied, the search button is disabled by the model.
     what->selectAll();
     QTest::keyClick(what, Qt::Key_Backspace);
+    QTest::keyClick(what, Qt::Key_Return);
     EXPECT_FALSE(Control<QPushButton>(find, kFindNextButton)->isEnabled());
     // Cancel ends the model's dialog and its window goes.
     QTest::mouseClick(Control<QPushButton>(find, kFindCloseButton), Qt::LeftButton);
