@@ -223,8 +223,14 @@ void SyntaxColourer::ColourRange(TEditClient& client, int start, int end) const 
         }
         f = std::max(next, f + 1);
     }
-    // Runs of one style, so that unchanged styles record nothing.
-    int run = 0;
+    // Runs of one style, so that unchanged styles record nothing. Typing
+    // mostly changes no style: the runs start at the first one that does.
+    const uint8_t* have = client.Styles().data() + start;
+    int changed = 0;
+    while (changed < n && have[changed] == styles[static_cast<size_t>(changed)]) ++changed;
+    if (changed == n) return;
+    int run = changed;
+    while (run > 0 && styles[static_cast<size_t>(run) - 1] == styles[static_cast<size_t>(changed)]) --run;
     while (run < n) {
         int runEnd = run + 1;
         while (runEnd < n && styles[static_cast<size_t>(runEnd)] == styles[static_cast<size_t>(run)]) ++runEnd;
