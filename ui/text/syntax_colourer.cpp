@@ -120,10 +120,14 @@ void SyntaxColourer::ColourRange(TEditClient& client, int start, int end) const 
     std::string& upper = upper_;
     std::vector<uint8_t>& styles = styles_;
     const std::string& text = client.Text();
-    upper.assign(text, static_cast<size_t>(start), static_cast<size_t>(end - start));
-    // Keywords are plain ASCII: only a to z need raising.
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    // The line's upper-case copy in one pass. Keywords are plain ASCII:
+    // only a to z need raising.
+    upper.resize(static_cast<size_t>(end - start));
+    const char* source = text.data() + start;
+    for (size_t k = 0; k < upper.size(); ++k) {
+        const char c = source[k];
+        upper[k] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
     const int n = static_cast<int>(upper.size());
     styles.assign(static_cast<size_t>(n), kStylePlain);
     auto paint = [&](int from, int to, TextStyle style) {
