@@ -80,7 +80,17 @@ CommandWindowStrip::~CommandWindowStrip() { window_->DestroyAndUnregister(); }
 TEditClient& CommandWindowStrip::Client() { return window_->Client(); }
 
 void CommandWindowStrip::Resize(int width, int height) {
-    // The splitter below the strip is its sizing strip: the pane takes the
-    // whole view.
-    window_->Resize(width, height + window_->StripHeight());
+    // The splitter below the view drags it; the window's own strip at its
+    // bottom shows the active mark, and the pane takes the rest.
+    window_->Resize(width, height);
+}
+
+int CommandWindowStrip::StripHeight() const { return window_->StripHeight(); }
+
+bool CommandWindowStrip::StripShowsActive() const { return window_->StripShowsActive(); }
+
+bool CommandWindowStrip::UpdateActiveMark() {
+    const int before = window_->StripRepaints();
+    window_->UpdateActiveMark();
+    return window_->StripRepaints() != before;
 }

@@ -31,6 +31,13 @@ public:
     virtual TEditClient& Client() = 0;
     // The strip was sized to these pixels.
     virtual void Resize(int width, int height) = 0;
+    // The sizing strip below the text, in pixels, and whether it shows the
+    // active colour (the command window is current in the active frame).
+    virtual int StripHeight() const = 0;
+    virtual bool StripShowsActive() const = 0;
+    // The frame's activation or current window changed: true when the strip
+    // is to be painted again.
+    virtual bool UpdateActiveMark() = 0;
 };
 
 // The command window behind the strip: made with the strip and gone with
@@ -44,6 +51,9 @@ public:
     CommandWindowStrip& operator=(const CommandWindowStrip&) = delete;
     TEditClient& Client() override;
     void Resize(int width, int height) override;
+    int StripHeight() const override;
+    bool StripShowsActive() const override;
+    bool UpdateActiveMark() override;
     CommandWindow& Window() { return *window_; }
 
 private:

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -48,6 +49,7 @@
 #include "ui/status_bar.h"
 #include "ui/sub_window.h"
 #include "ui/table/table_pane.h"
+#include "ui/text/edit_client.h"
 #include "ui/text/text_pane.h"
 #include "ui/text/text_window.h"
 
@@ -58,9 +60,19 @@ CommandStripView::CommandStripView(CommandStripModel* model, QWidget* parent)
     setObjectName("command-strip");
 }
 
-void CommandStripView::resizeEvent(QResizeEvent* event) {
+QColor CommandStripView::ActiveMarkColour(bool active) { return active ? QColor(153, 180, 209) : QColor(191, 205, 219); }
+
+int CommandStripView::TextHeight() const { return std::max(1, height() - model_->StripHeight()); }
+
+void CommandStripView::PaintOn(QPainter& painter) const {
+    EditClientView::PaintOn(painter);
+    const int strip = model_->StripHeight();
+    painter.fillRect(0, height() - strip, width(), strip, ActiveMarkColour(model_->StripShowsActive()));
+}
+
+void CommandStripView::resizeEvent(QResizeEvent*) {
     model_->Resize(width(), height());
-    EditClientView::resizeEvent(event);
+    FitTextArea();
 }
 
 // --- frame ------------------------------------------------------------------------------
@@ -94,9 +106,14 @@ DesktopFrame::DesktopFrame() {
     QObject::connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
         TheFrame().currentWindow = CurrentWindow();
         RebuildMenuBar();
+        UpdateActiveMark();
     });
     SetCommandEndedHandler([this] { OnCommandEnded(); });
+    // The command window is current until an object window is activated.
+    TheFrame().currentWindow = CurrentWindow();
+    TheOstrelFrame().OnActivate(isActiveWindow());
     RebuildMenuBar();
+    UpdateActiveMark();
     setAcceptDrops(true);
     // Typing goes to the command window first.
     strip_->setFocus();
@@ -110,6 +127,17 @@ DesktopFrame::~DesktopFrame() {
     // The command window goes while the frame's windows are still known.
     strip_->ReleaseModel();
     stripModel_.reset();
+}
+
+void DesktopFrame::UpdateActiveMark() {
+    if (stripModel_ && stripModel_->UpdateActiveMark()) strip_->update();
+}
+
+void DesktopFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange) return;
+    TheOstrelFrame().OnActivate(isActiveWindow());
+    UpdateActiveMark();
 }
 
 TBaseWindow* DesktopFrame::CurrentWindow() const {
@@ -219,6 +247,7 @@ void DesktopFrame::ShowWindow(TBaseWindow& window) {
     mdi_->setActiveSubWindow(sub);
     TheFrame().currentWindow = &window;
     RebuildMenuBar();
+    UpdateActiveMark();
 }
 
 void DesktopFrame::RefreshWindow(TBaseWindow& window) {
@@ -248,6 +277,7 @@ void DesktopFrame::CloseWindow(TBaseWindow& window) {
     sub->deleteLater();
     if (TheFrame().currentWindow == &window) TheFrame().currentWindow = CurrentWindow();
     RebuildMenuBar();
+    UpdateActiveMark();
 }
 
 namespace {
@@ -298,6 +328,14 @@ void DesktopFrame::RebuildMenuBar() {
     }
 }
 
+namespace {
+
+bool IsEditCommand(int id) {
+    return (id >= kEditUndo && id <= kEditDelete) || id == kEditFind || id == kEditReplace || id == kEditFindNext;
+}
+
+}  // namespace
+
 bool DesktopFrame::RunMenu(int id) {
     TBaseWindow* window = CurrentWindow();
     // Copy in a table or list pane is the view's.
@@ -305,6 +343,13 @@ bool DesktopFrame::RunMenu(int id) {
     if (id == kMenuCopy && sub) {
         if (auto* table = sub->findChild<TablePaneView*>()) return RunDesktopCommand([table] { table->Copy(); });
         if (auto* list = sub->findChild<HolderListView*>()) return RunDesktopCommand([list] { list->Copy(); });
+    }
+    // The edit commands of a text pane go to its view, which bridges the
+    // clipboard and shows the Find and Replace dialogs the model opens.
+    if (IsEditCommand(id)) {
+        EditClientView* text = window == TheFrame().commandWindow ? strip_ : nullptr;
+        if (!text && sub && SubWindowOf(window) == sub) text = sub->findChild<EditClientView*>();
+        if (text && text->Client()) return RunDesktopCommand([text, id] { text->RunEditCommand(id); });
     }
     return RunDesktopCommand([window, id] { RunMenuCommand(window, id); });
 }

@@ -6,6 +6,7 @@
 // windows, runs dialogs and shows its status.
 #pragma once
 
+#include <QColor>
 #include <QMainWindow>
 
 #include <map>
@@ -33,8 +34,15 @@ class CommandStripView : public EditClientView {
 public:
     CommandStripView(CommandStripModel* model, QWidget* parent);
     CommandStripModel* Model() const { return model_; }
+    // The colours of the strip below the text: the active and the inactive
+    // caption colours.
+    static QColor ActiveMarkColour(bool active);
 
 protected:
+    // The text leaves the window's strip free at the bottom, where the
+    // active mark is painted.
+    int TextHeight() const override;
+    void PaintOn(QPainter& painter) const override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -84,8 +92,13 @@ public:
     // Whether a close asked while a command ran waits for its end.
     bool CloseHeld() const { return closeHeld_; }
 
+    // The command window's active mark follows the frame's activation and
+    // its current window.
+    void UpdateActiveMark();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     // Files dragged from the desktop go to the frame's drop target, which
     // makes one OPEN or RUN command of each dropped file.
     void dragEnterEvent(QDragEnterEvent* event) override;

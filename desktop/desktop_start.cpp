@@ -9,6 +9,7 @@
 #include "desktop/command_line.h"
 #include "desktop/desktop_frame.h"
 #include "desktop/event_pump.h"
+#include "desktop/splash_view.h"
 #include "ui/dialog.h"
 #include "ui/ostrel_app.h"
 
@@ -41,7 +42,11 @@ int RunDesktop(int argc, char** argv, const std::string& commandLine) {
     AppStartInfo info;
     info.desktop = true;
     info.commandLine = commandLine;
+    // The splash stands over the frame while the start-up shows it.
+    SplashFollower splash;
+    info.splashChanged = [&splash](const SplashWindow* shown) { splash.Follow(shown); };
     app.InitInstance(info);
+    splash.Follow(nullptr);
 
     // Idle processing: a quit request (EXIT, the close box) is carried out
     // when no command runs and no dialog is open.

@@ -1,8 +1,10 @@
 // The edit model's view.
 #include "desktop/edit_view.h"
 
+#include <QDialog>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -10,9 +12,12 @@
 #include "desktop/clipboard_bridge.h"
 #include "desktop/pane_views.h"
 #include "desktop/qt_canvas.h"
+#include "desktop/qt_dialog_driver.h"
 #include "desktop/qt_text.h"
 #include "ui/event_driver.h"
+#include "ui/frame_menus.h"
 #include "ui/text/edit_client.h"
+#include "ui/text/find_replace_dialog.h"
 
 EditClientView::EditClientView(TEditClient* client, QWidget* parent) : QWidget(parent), client_(client) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -20,21 +25,31 @@ EditClientView::EditClientView(TEditClient* client, QWidget* parent) : QWidget(p
     setCursor(Qt::IBeamCursor);
 }
 
+EditClientView::~EditClientView() { CloseFindWindow(); }
+
 void EditClientView::ReleaseModel() {
+    CloseFindWindow();
+    if (menu_) menu_->close();
     client_ = nullptr;
     update();
+}
+
+void EditClientView::CloseFindWindow() {
+    if (findWindow_) QtDialogDriver::ForgetModeless(findWindow_.data());
+    findWindow_.clear();
+    findSerial_ = -1;
 }
 
 void EditClientView::PaintOn(QPainter& painter) const {
     painter.fillRect(rect(), Qt::white);
     if (!client_) return;
     QtCanvas canvas(painter);
-    client_->Paint(canvas, MakeRect(0, 0, width(), height()));
+    client_->Paint(canvas, MakeRect(0, 0, width(), TextHeight()));
     // The caret: a line of the text's height where Paint put the position.
     const int caret = client_->Caret();
     const int x = client_->PixelX(caret);
     const int y = client_->PixelY(caret);
-    if (y >= 0 && y < height()) painter.fillRect(x, y, 1, client_->LineHeight(), Qt::black);
+    if (y >= 0 && y < TextHeight()) painter.fillRect(x, y, 1, client_->LineHeight(), Qt::black);
 }
 
 QImage EditClientView::PaintModel() const {
@@ -49,8 +64,38 @@ void EditClientView::paintEvent(QPaintEvent*) {
     PaintOn(painter);
 }
 
-void EditClientView::resizeEvent(QResizeEvent*) {
-    if (client_) client_->SetVisibleHeight(height() - 1);
+void EditClientView::FitTextArea() {
+    if (!client_) return;
+    client_->SetVisibleHeight(TextHeight() - 1);
+    // The model paints from one pixel in; a line takes the rest less one.
+    const int wrap = std::max(1, width() - 2);
+    if (client_->WrapWidth() != wrap) client_->SetWrapWidth(wrap);
+}
+
+void EditClientView::resizeEvent(QResizeEvent*) { FitTextArea(); }
+
+void EditClientView::RunEditCommand(int command) {
+    if (!client_) return;
+    // A paste takes what another program copied; a copy or cut leaves the
+    // text for other programs too.
+    if (command == kEditPaste) PullClipboardFromQt();
+    client_->RunCommand(command);
+    if (command == kEditCopy || command == kEditCut) PushClipboardToQt();
+    ShowFindDialog();
+    update();
+}
+
+void EditClientView::ShowFindDialog() {
+    if (!client_) return;
+    CFindReplaceDialog* model = client_->FindDialog();
+    // A dialog the model let go of (ended, closed, or replaced by a new one
+    // that may stand at its address) takes its window with it.
+    if (findWindow_ &&
+        (client_->FindDialogSerial() != findSerial_ || !QtDialogDriver::ModelessModel(findWindow_.data())))
+        CloseFindWindow();
+    if (!model || findWindow_) return;
+    findWindow_ = QtDialogDriver::ShowModeless(*model, window(), [this] { update(); });
+    findSerial_ = findWindow_ ? client_->FindDialogSerial() : -1;
 }
 
 void EditClientView::keyPressEvent(QKeyEvent* event) {
@@ -63,11 +108,11 @@ void EditClientView::keyPressEvent(QKeyEvent* event) {
         client_->KeyDown(virtualKey, modifiers, event->isAutoRepeat() ? 2 : 1);
     } else if (ctrl && key >= Qt::Key_A && key <= Qt::Key_Z) {
         const int letter = 'A' + (key - Qt::Key_A);
-        // A paste takes what another program copied; a copy or cut leaves
-        // the text for other programs too.
         if (letter == 'V') PullClipboardFromQt();
         client_->KeyDown(letter, modifiers, 1);
         if (letter == 'C' || letter == 'X') PushClipboardToQt();
+        // Ctrl+F and Ctrl+H open the Find and Replace dialogs.
+        ShowFindDialog();
         update();
         return;
     }
@@ -102,11 +147,58 @@ void EditClientView::mouseMoveEvent(QMouseEvent* event) {
     update();
 }
 
+void EditClientView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!client_ || event->button() != Qt::RightButton) return;
+    const QPoint at = event->position().toPoint();
+    client_->RightButtonUp(at.x(), at.y(), ModifiersOf(event->modifiers()));
+    ShowContextMenus();
+}
+
+namespace {
+
+QString MenuItemText(const std::string& text) {
+    std::string shown = text;
+    for (char& c : shown)
+        if (c == '\b') c = '\t';
+    return ToQt(shown);
+}
+
+}  // namespace
+
+void EditClientView::ShowContextMenus() {
+    std::vector<ContextMenuRequest>& asked = client_->Requests().menus;
+    std::vector<ContextMenuRequest> requests;
+    requests.swap(asked);
+    for (const ContextMenuRequest& request : requests) {
+        if (request.popup < 0 || request.popup >= kViewEqPopupCount) continue;
+        if (menu_) menu_->close();
+        auto* menu = new QMenu(this);
+        menu->setObjectName("context-menu");
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        // The menu's commands go back to the model, as the right-button
+        // tracking hands them to the client.
+        for (const MenuItem& item : ViewEqPopup(request.popup).items) {
+            if (item.popup) continue;
+            if (item.text.empty()) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(MenuItemText(item.text));
+            action->setData(item.id);
+            action->setEnabled(!item.grayed);
+            const int id = item.id;
+            QObject::connect(action, &QAction::triggered, this, [this, id] { RunEditCommand(id); });
+        }
+        menu_ = menu;
+        menu->popup(mapToGlobal(QPoint(request.x, request.y)));
+    }
+}
+
 void EditClientView::wheelEvent(QWheelEvent* event) {
     if (!client_) return;
-    // Three lines a notch.
-    const int notches = event->angleDelta().y() / 120;
-    client_->ScrollTo(client_->FirstVisibleLine() - 3 * notches);
+    // Three lines a notch, or the current window's pane scrolls when the
+    // command window passes the wheel on.
+    client_->Wheel(event->angleDelta().y(), ModifiersOf(event->modifiers()));
     update();
 }
 

@@ -8,14 +8,19 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -25,10 +30,25 @@
 #include <memory>
 
 #include "desktop/qt_text.h"
+#include "platform/device_context.h"
 #include "ui/dialog.h"
 #include "ui/property_sheet.h"
 
 std::string ControlWidgetName(int id) { return "control-" + std::to_string(id); }
+
+QImage ItemPictureImage(platform::DeviceContext& picture) {
+    const int width = picture.Width(), height = picture.Height();
+    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    // The picture's pixels are 0x00RRGGBB row by row, as RGB32 keeps them.
+    const std::vector<uint32_t> pixels = picture.CopyPixels();
+    if (pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) return image;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) row[x] = 0xFF000000u | pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
+    return image;
+}
 
 double QtDialogDriver::ScaleFor(QWidget* parent) {
     QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
@@ -43,6 +63,62 @@ QRect Scaled(const UiRect& rect, double scale) {
                  std::max(1, static_cast<int>(rect.Width() * scale)),
                  std::max(1, static_cast<int>(rect.Height() * scale)));
 }
+
+// The rows of an owner-drawn list or combo box are the pictures the model
+// drew; rows without one are drawn as text.
+class PictureDelegate : public QStyledItemDelegate {
+public:
+    PictureDelegate(TDialog& dialog, int id, QObject* parent) : QStyledItemDelegate(parent), dialog_(dialog), id_(id) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        platform::DeviceContext* picture = dialog_.ItemPicture(id_, index.row());
+        if (!picture) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        painter->save();
+        painter->setClipRect(option.rect);
+        painter->drawImage(option.rect.topLeft(), ItemPictureImage(*picture));
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        platform::DeviceContext* picture = dialog_.ItemPicture(id_, index.row());
+        return picture ? QSize(picture->Width(), picture->Height()) : QStyledItemDelegate::sizeHint(option, index);
+    }
+
+private:
+    TDialog& dialog_;
+    int id_;
+};
+
+// A combo box whose closed field shows the picture of the selected item
+// when the model draws its items.
+class PictureComboBox : public QComboBox {
+public:
+    PictureComboBox(TDialog& dialog, int id, QWidget* parent) : QComboBox(parent), dialog_(dialog), id_(id) {
+        setItemDelegate(new PictureDelegate(dialog, id, this));
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        platform::DeviceContext* picture = dialog_.ItemPicture(id_, currentIndex());
+        if (!picture) {
+            QComboBox::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText.clear();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        painter.setClipRect(field);
+        painter.drawImage(field.topLeft(), ItemPictureImage(*picture));
+    }
+
+private:
+    TDialog& dialog_;
+    int id_;
+};
 
 // The QDialog of a model: Esc and the close box go to the model, which
 // decides whether the dialog ends.
@@ -63,9 +139,15 @@ public:
                  std::vector<ShownDialog::Change>* changes, std::function<void()> afterInput)
         : dialog_(dialog), container_(container), scale_(scale), page_(page), changes_(changes),
           afterInput_(std::move(afterInput)) {}
-    ~ControlsView() override {
-        if (dialog_.Observer() == this) dialog_.SetObserver(nullptr);
+    ~ControlsView() override { Detach(); }
+
+    // The view shows the model no more (a modeless dialog that closes).
+    void Detach() {
+        if (!forgotten_ && dialog_.Observer() == this) dialog_.SetObserver(nullptr);
+        forgotten_ = true;
     }
+    // The model is gone: the view never touches it again.
+    void Forget() { forgotten_ = true; }
 
     void Build() {
         for (const DialogControl& control : dialog_.Controls()) Make(control);
@@ -169,7 +251,7 @@ private:
                 break;
             }
             case ControlKind::kComboBox: {
-                auto* combo = new QComboBox(container_);
+                auto* combo = new PictureComboBox(dialog_, id, container_);
                 QObject::connect(combo, QOverload<int>::of(&QComboBox::activated),
                                  [this, id](int index) { Input([this, id, index] { dialog_.SelectValue(id, index); }); });
                 widget = combo;
@@ -177,6 +259,7 @@ private:
             }
             case ControlKind::kListBox: {
                 auto* list = new QListWidget(container_);
+                list->setItemDelegate(new PictureDelegate(dialog_, id, list));
                 QObject::connect(list, &QListWidget::currentRowChanged,
                                  [this, id](int row) { Input([this, id, row] { dialog_.SelectValue(id, row); }); });
                 widget = list;
@@ -194,13 +277,19 @@ private:
     // One input of the user: pending edits first (unless this is the edit
     // commit itself), then the call, then whatever the model's end asks.
     void Input(const std::function<void()>& call) {
-        if (dialog_.IsEnded()) return;
+        if (forgotten_ || dialog_.IsEnded()) return;
         if (!inCommit_) {
             inCommit_ = true;
             CommitEdits();
             inCommit_ = false;
         }
         if (!dialog_.IsEnded()) call();
+        // Owner-drawn items may show other pictures now.
+        if (!dialog_.IsEnded() && !forgotten_)
+            for (auto& [id, widget] : widgets_) {
+                if (auto* list = qobject_cast<QListWidget*>(widget)) list->viewport()->update();
+                else if (qobject_cast<QComboBox*>(widget)) widget->update();
+            }
         if (afterInput_) afterInput_();
     }
 
@@ -260,6 +349,7 @@ private:
     // The edits typed into since the last commit, in the order typed.
     std::vector<int> typed_;
     bool inCommit_ = false;
+    bool forgotten_ = false;
 };
 
 // The client size a dialog's controls need: its template's, or the box
@@ -402,4 +492,74 @@ int QtDialogDriver::RunSheet(TPropertySheet& sheet, QWidget* parent) {
     shown.endCode = sheet.EndCode();
     transcript_.push_back(std::move(shown));
     return sheet.EndCode();
+}
+
+// --- modeless dialogs ---------------------------------------------------------------------------
+
+namespace {
+
+// A modeless dialog's window: its view of the model lives as long as the
+// window, and the window closes (and is deleted) when the model ends.
+class ModelessDialog : public ModelDialog {
+public:
+    ModelessDialog(TDialog& dialog, QWidget* parent, std::function<void()> afterInput)
+        : ModelDialog(parent), dialog_(&dialog), afterInput_(std::move(afterInput)) {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setModal(false);
+        setWindowTitle(ToQt(dialog.Caption()));
+        const double scale = QtDialogDriver::ScaleFor(parent);
+        setFixedSize(ClientSize(dialog, scale));
+        view_ = std::make_unique<ControlsView>(dialog, this, scale, -1, nullptr, [this] { AfterInput(); });
+        view_->Build();
+        onEscape = [this] {
+            if (!dialog_) return;
+            view_->CommitEdits();
+            if (dialog_ && !dialog_->IsEnded()) dialog_->PressEscape();
+            AfterInput();
+        };
+    }
+    TDialog* Model() const { return dialog_; }
+    // The model is going: the window lets go of it and closes.
+    void Forget() {
+        view_->Forget();
+        dialog_ = nullptr;
+        Go();
+    }
+
+private:
+    void AfterInput() {
+        if (afterInput_) afterInput_();
+        if (!dialog_ || !dialog_->IsEnded()) return;
+        view_->Detach();
+        dialog_ = nullptr;
+        Go();
+    }
+    // Hidden at once and deleted later (a close would ask the model again).
+    void Go() {
+        hide();
+        deleteLater();
+    }
+
+    TDialog* dialog_;
+    std::function<void()> afterInput_;
+    std::unique_ptr<ControlsView> view_;
+};
+
+}  // namespace
+
+QDialog* QtDialogDriver::ShowModeless(TDialog& dialog, QWidget* parent, std::function<void()> afterInput) {
+    if (!dialog.IsInitialised()) dialog.Initialise();
+    if (dialog.IsEnded()) return nullptr;
+    auto* window = new ModelessDialog(dialog, parent, std::move(afterInput));
+    window->show();
+    return window;
+}
+
+void QtDialogDriver::ForgetModeless(QDialog* window) {
+    if (auto* modeless = dynamic_cast<ModelessDialog*>(window)) modeless->Forget();
+}
+
+TDialog* QtDialogDriver::ModelessModel(const QDialog* window) {
+    auto* modeless = dynamic_cast<const ModelessDialog*>(window);
+    return modeless ? modeless->Model() : nullptr;
 }

@@ -11,9 +11,13 @@
 #include "ui/frontend.h"
 
 class QDialog;
+class QImage;
 class QWidget;
 class TDialog;
 class TPropertySheet;
+namespace platform {
+class DeviceContext;
+}
 
 class QtDialogDriver {
 public:
@@ -33,6 +37,17 @@ public:
     using ShownCallback = std::function<void(QDialog& shown, const std::string& templateName)>;
     void SetShownCallback(ShownCallback callback) { shown_ = std::move(callback); }
 
+    // Shows a modeless dialog (the Find and Replace dialogs) over the
+    // parent and returns at once; its window closes and is deleted when
+    // the model ends. afterInput runs after each input of the user (the
+    // owner shows what the dialog did). Null when the model has ended.
+    static QDialog* ShowModeless(TDialog& dialog, QWidget* parent, std::function<void()> afterInput);
+    // The model of a modeless window is going: the window lets go of it
+    // and closes, touching it no more.
+    static void ForgetModeless(QDialog* window);
+    // The model a modeless window shows, null once it has ended.
+    static TDialog* ModelessModel(const QDialog* window);
+
     // The pixels of one dialog unit of 96 dpi on the parent's screen.
     static double ScaleFor(QWidget* parent);
 
@@ -44,3 +59,5 @@ private:
 // The name under which a control's widget is found ("control-340"), for
 // tests and accessibility tools.
 std::string ControlWidgetName(int id);
+// An owner-drawn item's picture as the dialog's widgets show it.
+QImage ItemPictureImage(platform::DeviceContext& picture);

@@ -105,6 +105,8 @@ void TDialog::OnCancel() { EndDialog(kIdCancel); }
 
 std::string TDialog::NoticeText() const { return HasControl(101) ? ControlText(101) : std::string(); }
 
+platform::DeviceContext* TDialog::ItemPicture(int, int) const { return nullptr; }
+
 void TDialog::EndDialog(int code) {
     ended_ = true;
     endCode_ = code;

@@ -13,6 +13,9 @@
 class TBaseWindow;
 class TDialog;
 class vstring;
+namespace platform {
+class DeviceContext;
+}
 
 // End codes of dialogs and message boxes.
 constexpr int kIdOk = 1;
@@ -78,6 +81,10 @@ public:
     // The text a notice writes when no one sees the dialog: the message as
     // given, before any layout broke its lines (default: control 101).
     virtual std::string NoticeText() const;
+    // The picture an owner-drawn control shows for one of its items (a row
+    // of a list, an entry of a combo box) as the dialog drew it; null for a
+    // control the dialog does not draw itself (default: none).
+    virtual platform::DeviceContext* ItemPicture(int controlId, int item) const;
 
     void EndDialog(int code);
     bool IsEnded() const { return ended_; }

@@ -124,6 +124,8 @@ int OstrelApp::InitInstance(const AppStartInfo& info) {
         splash_ = SplashWindow{};
         splash_.rect = MakeRect(left, top, kSplashWidth, kSplashHeight);
         splashShown_ = true;
+        splashChanged_ = info.splashChanged;
+        if (splashChanged_) splashChanged_(&splash_);
         Wait(info.desktop, 300);
     }
     ClearSharedEditBuffer();
@@ -155,6 +157,8 @@ int OstrelApp::InitInstance(const AppStartInfo& info) {
         if (command.empty()) ShowError();
         else ExecuteCommand(vstring(command.c_str()), nullptr, true);
     }
+    // The front end's splash view is its own after start-up.
+    splashChanged_ = nullptr;
     return 1;
 }
 
@@ -184,7 +188,11 @@ int OstrelApp::InitApplicationResources() {
     return 1;
 }
 
-void OstrelApp::CloseSplashWindow() { splashShown_ = false; }
+void OstrelApp::CloseSplashWindow() {
+    const bool shown = splashShown_;
+    splashShown_ = false;
+    if (shown && splashChanged_) splashChanged_(nullptr);
+}
 
 // --- idle and quit ---------------------------------------------------------------------
 

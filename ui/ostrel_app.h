@@ -6,6 +6,7 @@
 // command line into one command.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ struct AppStartInfo {
     // (the terminal program, tests), the states change without waits and
     // nothing is said.
     bool desktop = false;
+    // A desktop front end's view of the splash: called with the splash when
+    // it is shown (before its 300 ms) and with null when it closes.
+    std::function<void(const SplashWindow*)> splashChanged;
 };
 
 class OstrelApp {
@@ -91,6 +95,7 @@ private:
     bool quitPosted_ = false;
     bool splashShown_ = false;
     SplashWindow splash_;
+    std::function<void(const SplashWindow*)> splashChanged_;
     AppMetrics metrics_;
     std::vector<int> openTypeCodes_;
     std::vector<int> saveTypeCodes_;

@@ -52,6 +52,7 @@ int PrintManager::StartJob(const std::string& path, int landscape) {
     endY = PageTop();
     freshPage = 1;
     lineHeight = 12;
+    memberScale = 1;
     return 1;
 }
 
@@ -68,6 +69,7 @@ void PrintManager::EndJob() {
     currentX = currentY = endY = 0;
     freshPage = 1;
     spoolScale = 1;
+    memberScale = 1;
 }
 
 void PrintManager::NewPage() {
@@ -83,6 +85,63 @@ void PrintManager::WriteText(int x, int y, const std::string& text) {
     if (!InJob()) return;
     cairo_move_to(context_, x, y + 9);
     cairo_show_text(context_, text.c_str());
+}
+
+void PrintManager::WriteText(int x, int y, const std::string& text, double scale) {
+    if (!InJob()) return;
+    const double size = 9 * (scale > 0 ? scale : 1);
+    cairo_set_font_size(context_, size);
+    cairo_move_to(context_, x, y + size);
+    cairo_show_text(context_, text.c_str());
+    cairo_set_font_size(context_, 9);
+}
+
+// The job's font is Liberation Mono at 9 points, whose every character
+// advances 1229/2048 of the size.
+int PrintManager::TextExtent(int characters, double scale) {
+    return static_cast<int>(std::ceil(characters * 9.0 * (scale > 0 ? scale : 1) * 1229 / 2048));
+}
+
+std::vector<std::string> PrintManager::LayoutTextLines(const std::string& text, int width, double scale) {
+    // The characters a line may hold, estimated from six characters and
+    // then shortened until they fit.
+    const int estimate = width * 6 / std::max(1, TextExtent(6, scale)) + 2;
+    std::vector<std::string> lines;
+    size_t position = 0;
+    while (position < text.size()) {
+        size_t end = text.find_first_of("\r\n", position);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(position, end - position);
+        do {
+            int count = std::min(estimate, static_cast<int>(line.size()));
+            while (count > 1 && TextExtent(count, scale) > width) --count;
+            lines.push_back(line.substr(0, static_cast<size_t>(count)));
+            line.erase(0, static_cast<size_t>(count));
+        } while (!line.empty());
+        position = end;
+        if (position < text.size() && text[position] == '\r') ++position;
+        if (position < text.size() && text[position] == '\n') ++position;
+    }
+    return lines;
+}
+
+void PrintManager::PrintTextLines(const std::string& text) {
+    const double scale = memberScale > 0 ? memberScale : 1;
+    const int line = std::max(1, static_cast<int>(lineHeight * scale));
+    const int left = currentX;
+    int y = currentY;
+    for (const std::string& printed : LayoutTextLines(text, PageRight() - left, scale)) {
+        if (y + line > PageBottom()) {
+            NewPage();
+            y = currentY;
+        }
+        WriteText(left, y, platform::Windows1252ToUtf8(printed), scale);
+        freshPage = 0;
+        y += line;
+    }
+    currentX = left;
+    currentY = y;
+    endY = y;
 }
 
 void PrintManager::DrawBox(int x, int y, int width, int height) {

@@ -50,6 +50,22 @@ public:
     void NewPage();
     // Text in the job's font at (x, y), y the top of the line.
     void WriteText(int x, int y, const std::string& text);
+    // The same in the job's font at a scale of its size.
+    void WriteText(int x, int y, const std::string& text, double scale);
+    // The extent of that many characters in the job's font at a scale (its
+    // every character advances alike).
+    static int TextExtent(int characters, double scale);
+    // The printed lines of a text at a width in device units in the job's
+    // font at a scale: a line takes the characters estimated from the
+    // extent of six, fewer while they pass the width, and the rest of the
+    // line continues as the next printed line, no character lost.
+    static std::vector<std::string> LayoutTextLines(const std::string& text, int width, double scale);
+    // Prints a text from the current position at the left edge currentX to
+    // the right margin, in the job's font at memberScale, a new page (the
+    // text going on at its top) whenever the next line would pass the
+    // bottom; the position after the last line becomes the current and the
+    // end position.
+    void PrintTextLines(const std::string& text);
     // The outline of a box, for what the job cannot draw itself.
     void DrawBox(int x, int y, int width, int height);
     // A picture of pictureWidth x pictureHeight pixels (row by row,
@@ -72,6 +88,9 @@ public:
     int endY = 0;
     int freshPage = 1;
     double spoolScale = 1;
+    // The scale of the spool member printing now, set by the spool print
+    // for each member (1 outside a spool print).
+    double memberScale = 1;
     int lineHeight = 12;
     // The spool's print options.
     int printMode = 0;  // 0 continuous, 1 print to fit, 2 individual

@@ -37,16 +37,6 @@ std::vector<std::string> RemarkLines(viewObject* member) {
     return lines;
 }
 
-// The member's content as lines of text (graphs have none).
-std::vector<std::string> ContentLines(viewObject* member) {
-    if (auto* table = dynamic_cast<Table*>(member)) {
-        std::unique_ptr<TextObject> text(table->ToText(-1, -1, -1, -1, 1));
-        return text ? SplitTextLines(text->Text()) : std::vector<std::string>();
-    }
-    if (auto* text = dynamic_cast<TextObject*>(member)) return SplitTextLines(text->Text());
-    return {};
-}
-
 }  // namespace
 
 void SpoolViewObject::WriteAsText(Spool& sink) {
@@ -116,7 +106,6 @@ constexpr double kGraphPictureSide = 3000;
 // not fit; the position the member leaves is the manager's end position.
 void PrintContent(PrintManager& job, viewObject* member, double scale) {
     int y = job.currentY;
-    const int line = std::max(1, static_cast<int>(job.lineHeight * scale));
     if (member->GetTypeCode() == kTypeGraph) {
         const SpoolGraphAccess& graphs = GetSpoolGraphAccess();
         double widthInches = 0, heightInches = 0;
@@ -156,14 +145,11 @@ void PrintContent(PrintManager& job, viewObject* member, double scale) {
         job.freshPage = 0;
         return;
     }
-    for (const std::string& text : ContentLines(member)) {
-        if (y + line > job.PageBottom()) {
-            job.NewPage();
-            y = job.currentY;
-        }
-        job.WriteText(job.currentX, y, platform::Windows1252ToUtf8(text));
-        job.freshPage = 0;
-        y += line;
+    if (auto* text = dynamic_cast<TextObject*>(member)) {
+        // A text wraps at the right margin in the member's scale, as a
+        // printed text object does.
+        job.PrintTextLines(std::string(text->Text(), text->Length()));
+        return;
     }
     job.endY = y;
 }
@@ -250,8 +236,10 @@ void SpoolViewObject::Print(const char* printerText, int flags) {
         const WinInfo* record = records_[i];
         job.currentX = left + record->horizontalIndent * dpiX / 10;
         job.currentY = y + (record->verticalIndent + spacing) * dpiY / 10;
+        job.memberScale = scale;
         if (auto* nested = dynamic_cast<SpoolViewObject*>(member)) nested->Print(nullptr, flags);
         else PrintContent(job, member, scale);
+        job.memberScale = 1;
         job.freshPage = 0;
         y = job.endY + static_cast<int>(verticalSpacing_ * dpiY * 0.05);
     }

@@ -2,16 +2,21 @@
 // the model: rectangles scaled from 96 dpi, text limits as maximum lengths,
 // sheets' pages as tabs, and every change the dialog's own code makes
 // (texts, enabling, showing, items) shown at once.
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
+#include <memory>
+
 #include "desktop/qt_dialog_driver.h"
 #include "desktop_fixture.h"
+#include "platform/device_context.h"
 #include "ui/dialog.h"
 #include "ui_fixture.h"
 
@@ -114,6 +119,96 @@ TEST_F(DialogViewTest, WidgetsAreTheRecordsAndFollowTheModel) {
     ASSERT_GE(record.changes.size(), 5u);
     EXPECT_EQ(record.changes.front().id, kUseCheck);
     EXPECT_EQ(record.changes.back().id, kNameEdit);
+}
+
+// A dialog that draws its combo box's entries and its list's rows itself:
+// each a picture of one colour, the selected row of the list dark.
+constexpr int kDrawnCombo = 350;
+constexpr int kDrawnList = 351;
+const platform::ColorRef kComboColours[] = {platform::Rgb(200, 30, 30), platform::Rgb(30, 160, 30), platform::Rgb(30, 30, 200)};
+const platform::ColorRef kRowColour = platform::Rgb(240, 200, 0);
+const platform::ColorRef kSelectedRowColour = platform::Rgb(60, 60, 60);
+
+class DrawnDialog : public TDialog {
+public:
+    DrawnDialog() : TDialog(nullptr, "DESKTOP_DRAWN") {}
+    int OnInitDialog() override {
+        TDialog::OnInitDialog();
+        SetControlItems(kDrawnCombo, {"", "", ""});
+        SetControlValue(kDrawnCombo, 0);
+        SetControlItems(kDrawnList, {"", ""});
+        for (int i = 0; i < 3; ++i) combo_[i] = Picture(kComboColours[i]);
+        DrawRows(-1);
+        return 1;
+    }
+    void OnControlChanged(const DialogControl& control) override {
+        if (control.id == kDrawnList) DrawRows(control.value);
+    }
+    platform::DeviceContext* ItemPicture(int id, int item) const override {
+        if (item < 0) return nullptr;
+        if (id == kDrawnCombo && item < 3) return combo_[item].get();
+        if (id == kDrawnList && item < 2) return rows_[item].get();
+        return nullptr;
+    }
+
+private:
+    static std::unique_ptr<platform::DeviceContext> Picture(platform::ColorRef colour) {
+        auto picture = platform::DeviceContext::CreateImage(60, 18, 96);
+        picture->FillRect(platform::Rect{0, 0, 60, 18}, colour);
+        return picture;
+    }
+    void DrawRows(int selected) {
+        for (int i = 0; i < 2; ++i) rows_[i] = Picture(i == selected ? kSelectedRowColour : kRowColour);
+    }
+    std::unique_ptr<platform::DeviceContext> combo_[3];
+    std::unique_ptr<platform::DeviceContext> rows_[2];
+};
+
+QColor Colour(platform::ColorRef colour) {
+    return QColor(platform::RedOf(colour), platform::GreenOf(colour), platform::BlueOf(colour));
+}
+
+TEST_F(DialogViewTest, OwnerDrawnItemsShowThePicturesTheirDialogDraws) {
+    RegisterDialogTemplate("DESKTOP_DRAWN", "Drawn", 240, 130,
+                           {MakeControl(kDrawnCombo, ControlKind::kComboBox, "", UiRect{10, 10, 130, 32}),
+                            MakeControl(kDrawnList, ControlKind::kListBox, "", UiRect{10, 40, 130, 100}),
+                            MakeControl(kIdOk, ControlKind::kDefaultButton, "OK", UiRect{150, 96, 230, 120})});
+    QtDialogDriver driver;
+    struct Seen {
+        QColor field, fieldAfter;
+        QColor row0, row1, row1After;
+        QSize rowSize;
+    } seen;
+    driver.SetShownCallback([&](QDialog& shown, const std::string&) {
+        auto* combo = Widget<QComboBox>(shown, kDrawnCombo);
+        auto* list = Widget<QListWidget>(shown, kDrawnList);
+        ASSERT_TRUE(combo && list);
+        auto middle = [](QWidget* widget) { return widget->grab().toImage().pixelColor(widget->width() / 3, widget->height() / 2); };
+        seen.field = middle(combo);
+        QTest::keyClick(combo, Qt::Key_Down);
+        seen.fieldAfter = middle(combo);
+        const QRect first = list->visualItemRect(list->item(0));
+        const QRect other = list->visualItemRect(list->item(1));
+        seen.rowSize = first.size();
+        QImage rows = list->viewport()->grab().toImage();
+        seen.row0 = rows.pixelColor(first.left() + 10, first.center().y());
+        seen.row1 = rows.pixelColor(other.left() + 10, other.center().y());
+        // A click picks the row; the dialog draws it dark.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, other.center());
+        rows = list->viewport()->grab().toImage();
+        seen.row1After = rows.pixelColor(other.left() + 10, other.center().y());
+        QTest::mouseClick(Widget<QPushButton>(shown, kIdOk), Qt::LeftButton);
+    });
+    DrawnDialog dialog;
+    EXPECT_EQ(driver.RunDialog(dialog, nullptr), kIdOk);
+    EXPECT_EQ(dialog.Control(kDrawnCombo).value, 1);
+    EXPECT_EQ(dialog.Control(kDrawnList).value, 1);
+    EXPECT_EQ(seen.field, Colour(kComboColours[0])) << "the closed combo box shows the selected entry's picture";
+    EXPECT_EQ(seen.fieldAfter, Colour(kComboColours[1]));
+    EXPECT_EQ(seen.rowSize.height(), 18) << "a row is as high as its picture";
+    EXPECT_EQ(seen.row0, Colour(kRowColour));
+    EXPECT_EQ(seen.row1, Colour(kRowColour));
+    EXPECT_EQ(seen.row1After, Colour(kSelectedRowColour));
 }
 
 }  // namespace

@@ -106,8 +106,36 @@ TEST_F(ApplicationShellTest, MinimisedWithoutActivationThereIsNoSplashAndNoMaxim
     OstrelApp& app = TheOstrelApp();
     AppStartInfo info;
     info.showState = kStartMinimisedNoActivate;
+    int told = 0;
+    info.splashChanged = [&told](const SplashWindow*) { ++told; };
     app.InitInstance(info);
     EXPECT_FALSE(TheOstrelFrame().maximised);
+    EXPECT_EQ(told, 0) << "no splash is shown";
+}
+
+TEST_F(ApplicationShellTest, AFrontEndSeesTheSplashShownBeforeTheFrameAndClosedBeforeTheCommand) {
+    OstrelApp& app = TheOstrelApp();
+    AppStartInfo info;
+    info.commandLine = "myprog";
+    std::vector<std::string> seen;
+    info.splashChanged = [&seen](const SplashWindow* splash) {
+        if (!splash) {
+            seen.push_back("closed");
+            return;
+        }
+        // Centred on the screen at the bitmap's size, before the frame's
+        // resources are made.
+        const int width = ScreenMetrics().Metric(SystemMetric::kScreenWidth);
+        seen.push_back(splash->title + (splash->rect.left == (width - splash->rect.Width()) / 2 ? " centred" : " off") +
+                       (TheOstrelApp().ResourcesMade() ? " after" : " before"));
+    };
+    app.ReleaseResources();
+    app.InitInstance(info);
+    ASSERT_FALSE(Shown().empty()) << "the command ran";
+    EXPECT_EQ(seen, (std::vector<std::string>{"Ostrel centred before", "closed"}));
+    // Closing it again tells nothing more.
+    app.CloseSplashWindow();
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST_F(ApplicationShellTest, WithoutTahomaTheFallbackFaceWidensTheButtonMargin) {

@@ -301,6 +301,11 @@ void GrOptBoxPlot::SelectElement(int n) {
 uint32_t GrOptBoxPlot::GetOwnerColor(int) { return live->boxPlotColors[static_cast<size_t>(element_)]; }
 void GrOptBoxPlot::SetOwnerColor(int, uint32_t colour) { live->SetBoxPlotElementColor(element_, colour); }
 
+platform::DeviceContext* GrOptBoxPlot::ItemPicture(int controlId, int item) const {
+    if (picture_ && controlId == picture_->ControlId()) return picture_->Picture(item);
+    return GrOptPage::ItemPicture(controlId, item);
+}
+
 void GrOptBoxPlot::InvalidateOwner() {
     GrOptPage::InvalidateOwner();
     if (picture_) picture_->Redraw();

@@ -88,6 +88,8 @@ public:
     uint32_t BoxPlotSampleColor() override { return GetOwnerColor(2); }
     void InvalidateOwner() override;
     BoxPlotDisplayList* Picture() const { return picture_.get(); }
+    // The box plot's picture, then the pictures of the page's combos.
+    platform::DeviceContext* ItemPicture(int controlId, int item) const override;
 
 protected:
     void OnPageControl(const DialogControl& control) override;

@@ -105,6 +105,11 @@ LAttrCombo* GrOptPage::Combo(int controlId) const {
     return nullptr;
 }
 
+platform::DeviceContext* GrOptPage::ItemPicture(int controlId, int item) const {
+    const LAttrCombo* combo = Combo(controlId);
+    return combo ? combo->Picture(item) : nullptr;
+}
+
 void GrOptPage::ShowChoice(int controlId, int index) {
     if (!HasControl(controlId)) return;
     const std::vector<std::string>& items = Control(controlId).items;
@@ -301,6 +306,11 @@ bool GrOptSerSelectPage::PickedRow(const DialogControl& control) {
         RedrawCombos();
     }
     return true;
+}
+
+platform::DeviceContext* GrOptSerSelectPage::ItemPicture(int controlId, int item) const {
+    if (rowList_ && controlId == rowListId_) return rowList_->Picture(item);
+    return GrOptPage::ItemPicture(controlId, item);
 }
 
 void GrOptSerSelectPage::InvalidateOwner() {

@@ -93,6 +93,8 @@ public:
     int ApplyAllBoxId() const { return kApplyAllBoxBase + PageIndex(); }
     int UndoButtonId() const { return kUndoEditsBase + PageIndex(); }
     LAttrCombo* Combo(int controlId) const;
+    // The item pictures of the page's style combos.
+    platform::DeviceContext* ItemPicture(int controlId, int item) const override;
     // Selects item `index` (-1 none) of a combo or list and shows its text.
     void ShowChoice(int controlId, int index);
 
@@ -134,6 +136,8 @@ public:
     // The element record of the selected row (created when missing).
     void SelectRow(int row);
     void InvalidateOwner() override;
+    // The row pictures of the page's list, then those of its combos.
+    platform::DeviceContext* ItemPicture(int controlId, int item) const override;
 
     int selectedRow = 0;
     struct GraphElementStyle* selectedElement = nullptr;

@@ -497,6 +497,7 @@ bool TEditClient::RepeatFind() { return FindNext(find_); }
 
 void TEditClient::OpenFindDialog(bool replace) {
     findDialog_.reset();
+    ++findSerial_;
     auto dialog = std::make_unique<CFindReplaceDialog>(*this, replace, PresetFind());
     if (!dialog->Initialise()) return;
     findDialog_ = std::move(dialog);
@@ -506,7 +507,10 @@ CFindReplaceDialog* TEditClient::FindDialog() const {
     return findDialog_ && !findDialog_->IsEnded() ? findDialog_.get() : nullptr;
 }
 
-void TEditClient::CloseFindDialog() { findDialog_.reset(); }
+void TEditClient::CloseFindDialog() {
+    findDialog_.reset();
+    ++findSerial_;
+}
 
 bool TEditClient::Replace(const FindRequest& request, const std::string& replacement) {
     find_ = request;

@@ -203,6 +203,9 @@ public:
     // user closed counts as none).
     CFindReplaceDialog* FindDialog() const;
     void CloseFindDialog();
+    // Counts the dialogs opened and closed, so that a view knows when the
+    // one it shows has gone (a new one may stand where it stood).
+    int FindDialogSerial() const { return findSerial_; }
     // F3: the stored search again.
     bool RepeatFind();
     const FindRequest& StoredFind() const { return find_; }
@@ -311,6 +314,7 @@ private:
     int repaints_ = 0;
     long long colouredLines_ = 0;
     std::unique_ptr<CFindReplaceDialog> findDialog_;
+    int findSerial_ = 0;
     ViewRequests requests_;
 };
 

@@ -120,10 +120,14 @@ void SyntaxColourer::ColourRange(TEditClient& client, int start, int end) const 
     std::string& upper = upper_;
     std::vector<uint8_t>& styles = styles_;
     const std::string& text = client.Text();
-    upper.assign(text, static_cast<size_t>(start), static_cast<size_t>(end - start));
-    // Keywords are plain ASCII: only a to z need raising.
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    // The line's upper-case copy in one pass. Keywords are plain ASCII:
+    // only a to z need raising.
+    upper.resize(static_cast<size_t>(end - start));
+    const char* source = text.data() + start;
+    for (size_t k = 0; k < upper.size(); ++k) {
+        const char c = source[k];
+        upper[k] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
     const int n = static_cast<int>(upper.size());
     styles.assign(static_cast<size_t>(n), kStylePlain);
     auto paint = [&](int from, int to, TextStyle style) {
@@ -223,8 +227,14 @@ void SyntaxColourer::ColourRange(TEditClient& client, int start, int end) const 
         }
         f = std::max(next, f + 1);
     }
-    // Runs of one style, so that unchanged styles record nothing.
-    int run = 0;
+    // Runs of one style, so that unchanged styles record nothing. Typing
+    // mostly changes no style: the runs start at the first one that does.
+    const uint8_t* have = client.Styles().data() + start;
+    int changed = 0;
+    while (changed < n && have[changed] == styles[static_cast<size_t>(changed)]) ++changed;
+    if (changed == n) return;
+    int run = changed;
+    while (run > 0 && styles[static_cast<size_t>(run) - 1] == styles[static_cast<size_t>(changed)]) --run;
     while (run < n) {
         int runEnd = run + 1;
         while (runEnd < n && styles[static_cast<size_t>(runEnd)] == styles[static_cast<size_t>(run)]) ++runEnd;

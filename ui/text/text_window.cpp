@@ -31,10 +31,6 @@ namespace {
 
 CommandWindow* commandWindow = nullptr;
 
-// The print job's font is Liberation Mono at 9 points, whose every
-// character advances 1229/2048 of the size.
-int PrintedExtent(int characters) { return (characters * 9 * 1229 + 2047) / 2048; }
-
 bool ProgramColouringOn() { return GetProgramSettings().Option(kKeyProgramColoring) != 0; }
 
 }  // namespace
@@ -335,26 +331,7 @@ void FocusCommandWindow() {
 // --- printing ------------------------------------------------------------------------------------
 
 std::vector<std::string> LayoutPrintedLines(const std::string& text, int printableWidth) {
-    // The characters a line may hold, estimated from six characters and
-    // then shortened until they fit.
-    const int estimate = printableWidth * 6 / std::max(1, PrintedExtent(6)) + 2;
-    std::vector<std::string> lines;
-    size_t position = 0;
-    while (position < text.size()) {
-        size_t end = text.find_first_of("\r\n", position);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(position, end - position);
-        do {
-            int count = std::min(estimate, static_cast<int>(line.size()));
-            while (count > 1 && PrintedExtent(count) > printableWidth) --count;
-            lines.push_back(line.substr(0, static_cast<size_t>(count)));
-            line.erase(0, static_cast<size_t>(count));
-        } while (!line.empty());
-        position = end;
-        if (position < text.size() && text[position] == '\r') ++position;
-        if (position < text.size() && text[position] == '\n') ++position;
-    }
-    return lines;
+    return PrintManager::LayoutTextLines(text, printableWidth, 1.0);
 }
 
 std::string PrintedFileName(const std::string& title) {
@@ -376,19 +353,10 @@ bool PrintTextObject(const TextObject& text, const std::string& title) {
             return false;
         }
     }
-    const int lineHeight = job.lineHeight;
-    const int left = ownJob ? job.PageLeft() : job.currentX;
-    int y = ownJob ? job.PageTop() : job.currentY;
-    for (const std::string& line : LayoutPrintedLines(std::string(text.Text(), text.Length()), job.GetPrintableWidth())) {
-        if (y + lineHeight > job.PageBottom()) {
-            job.NewPage();
-            y = job.PageTop();
-        }
-        job.WriteText(left, y, line);
-        y += lineHeight;
-    }
-    job.currentY = y;
-    job.endY = y;
+    // An own job starts at the page's top-left corner in the job's font;
+    // inside a spool print the text goes on from the spool's place, at the
+    // left edge and in the member scale the spool set.
+    job.PrintTextLines(std::string(text.Text(), text.Length()));
     if (ownJob) job.EndJob();
     return true;
 }

@@ -74,6 +74,8 @@ TEST_F(CommandStripTest, KeysEditTheModelByItsOwnRules) {
 TEST_F(CommandStripTest, TheViewPaintsTheSelectionAndTheCaretWhereTheModelHasThem) {
     QTest::keyClicks(frame->CommandStrip(), "scalar z = 1");
     frame->CommandStrip()->resize(400, 80);
+    // The strip was lower before: the first line comes back into view.
+    Client().ScrollTo(0);
     // No selection: the caret is a black column after the last character.
     QImage image = frame->CommandStrip()->PaintModel();
     const int caretX = Client().PixelX(Client().Caret());

@@ -3,6 +3,8 @@
 // pages under the print modes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -16,6 +18,7 @@
 #include "output/filters/rtf_filter.h"
 #include "output/filters/spool.h"
 #include "output/output_startup.h"
+#include "output/spool/print_manager.h"
 #include "output/spool/spool_object.h"
 #include "output/table/dense_table.h"
 #include "support/scoped_home.h"
@@ -296,6 +299,66 @@ TEST_F(SpoolRecordOutputTest, RtfHoldsAGraphAsAPngPictureOfItsSize) {
     RamSpool empty(0);
     spool.WriteAsRtf(empty, filter);
     EXPECT_EQ(std::string(empty.Bytes(), static_cast<size_t>(empty.Length())).find("pict"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// pdftotext -layout of a printed file: each printed line on a line of its own.
+std::vector<std::string> PrintedLines(const std::string& path) {
+    std::string read;
+    if (FILE* pipe = popen(("pdftotext -layout " + path + " - 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) read.append(buffer, n);
+        pclose(pipe);
+    }
+    std::vector<std::string> lines;
+    std::istringstream in(read);
+    for (std::string line; std::getline(in, line);) {
+        const size_t first = line.find_first_not_of(" \f");
+        if (first != std::string::npos) lines.push_back(line.substr(first));
+    }
+    return lines;
+}
+
+TEST_F(SpoolRecordOutputTest, ALongTextLineWrapsAtTheMarginInTheMembersScale) {
+    if (std::system("command -v pdftotext > /dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    std::string line;
+    for (int k = 0; line.size() < 450; ++k) line += std::to_string(k % 10) + "abcdefghi";
+    line.resize(450);
+    // 9-point Liberation Mono advances 9 x 1229/2048 units a character: 99
+    // fit in the 540 units between half-inch margins; at half the size a
+    // line holds the estimate from six characters (540 x 6 / 17 + 2 = 192).
+    struct Case {
+        int customSize;
+        double percent;
+        size_t perLine;
+    } cases[] = {{0, 100, 99}, {1, 50, 192}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.perLine);
+        TheSpoolPrintOptions().customSize = c.customSize;
+        TheSpoolPrintOptions().percent = c.percent;
+        SpoolViewObject spool;
+        spool.InsertMember(SmallTable("cell", "text"), -1, -1, false, true, nullptr);
+        auto* text = new TextObject;
+        text->SetText((line + "\r\nshort\r\n").c_str());
+        spool.InsertMember(text, -1, -1, false, true, nullptr);
+        const std::string path = home.Path("text" + std::to_string(c.perLine) + ".pdf");
+        spool.Print(path.c_str(), 0);
+        ASSERT_FALSE(ErrorPending()) << CurrentError().code;
+        const std::vector<std::string> printed = PrintedLines(path);
+        // The text's printed lines follow the table's; together they are
+        // the line whole, then "short".
+        auto first = std::find_if(printed.begin(), printed.end(), [](const std::string& s) { return s.rfind("0abc", 0) == 0; });
+        ASSERT_NE(first, printed.end());
+        EXPECT_EQ(first->size(), c.perLine);
+        std::string joined;
+        for (auto at = first; at != printed.end(); ++at) joined += *at;
+        EXPECT_EQ(joined, line + "short");
+        EXPECT_EQ(PrintManager::LayoutTextLines(line, 540, c.percent / 100)[0].size(), c.perLine);
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "command/program/encrypted_program.h"
 #include "command/program/program.h"
 #include "core/objects/text_object.h"
+#include "output/spool/print_manager.h"
 #include "support/scoped_home.h"
 #include "ui/file_dialog.h"
 #include "ui/text/text_window.h"
@@ -198,6 +199,33 @@ TEST_F(TextPaneTest, ALongPrintedLineWrapsWithNoCharacterLost) {
     for (char c : read)
         if (c != '\n' && c != '\f' && c != ' ') joined += c;
     EXPECT_EQ(joined, line + "short");
+}
+
+TEST_F(TextPaneTest, InsideASpoolPrintATextGoesOnFromTheSpoolsPlaceInTheMemberScale) {
+    std::string line(300, 'x');
+    for (size_t k = 0; k < line.size(); k += 10) line[k] = static_cast<char>('0' + (k / 10) % 10);
+    TextObject text;
+    text.SetText((line + "\r\nend\r\n").c_str());
+    PrintManager& job = ThePrintManager();
+    const std::string path = home.Path("member.pdf");
+    ASSERT_TRUE(job.StartJob(path, 0));
+    // The spool's place: an indented left edge part way down the page, at
+    // half the size.
+    job.currentX = 136;
+    job.currentY = 300;
+    job.memberScale = 0.5;
+    ASSERT_TRUE(PrintTextObject(text, "member"));
+    // 440 units from the indent to the margin: six characters of the
+    // half-size font take 17 units, so a line holds the estimate of 157
+    // (440 x 6 / 17 + 2, all fitting): 300 characters take two printed
+    // lines, "end" a third, each 6 units high.
+    EXPECT_EQ(PrintManager::LayoutTextLines(line, 440, 0.5).size(), 2u);
+    EXPECT_EQ(PrintManager::LayoutTextLines(line, 440, 0.5)[0].size(), 157u);
+    EXPECT_EQ(job.currentY, 318);
+    EXPECT_EQ(job.endY, 318);
+    EXPECT_EQ(job.currentX, 136) << "the left edge stays for the next member";
+    EXPECT_EQ(job.PageCount(), 1);
+    job.EndJob();
 }
 
 }  // namespace
