@@ -182,7 +182,20 @@ public:
                               const std::vector<int>& order, const JacobianEntryRows& entries, int t,
                               std::vector<std::vector<double>>& values);
 
+    // Where an equation's values go in a pass: its dependent series' values
+    // (null for none), the target's lag and the first position past those
+    // that may be written (the page's bound and the series' length).
+    struct SeriesTarget {
+        double* data = nullptr;
+        int lag = 0;
+        int limit = 0;
+    };
+
 private:
+    // Every equation's target looked up once for a pass (after binding).
+    void ResolveTargets();
+    // EvaluateAt over the targets ResolveTargets found.
+    void EvaluateResolvedAt(int t);
     // The residual formula of equation i, left - (right), compiled on
     // demand for numeric derivatives.
     RPNequation* Residual(int i);
@@ -195,6 +208,7 @@ private:
     std::vector<std::unique_ptr<RPNequation>> residuals_;
     std::unique_ptr<std::vector<std::string>> endogenous_;
     std::vector<double> results_;  // results of equations without a series target
+    std::vector<SeriesTarget> targets_;  // the targets of the current pass
     std::unique_ptr<SymbolicMatrix> jacobian_;
     bool incompleteJacobian_ = false;
     nobject* modelVariables_ = nullptr;

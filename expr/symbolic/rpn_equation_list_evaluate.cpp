@@ -21,16 +21,29 @@
 
 namespace {
 
-// Where equation's value at t goes: its dependent series' element at t
-// plus the target's lag, or null when the equation has no series target or
-// the element lies outside the page.
-double* SeriesResultPointer(RPNequation& equation, int t) {
-    if (equation.targetKind != kTargetNumericSeries || equation.series.empty()) return nullptr;
+// The element of the target for observation t (plus the target's lag), or
+// null outside the page, the series and the equation's bound observations.
+double* TargetElement(const RPNEquationList::SeriesTarget& target, int t) {
+    if (!target.data) return nullptr;
+    int position = t + target.lag;
+    if (position < 0 || position >= target.limit) return nullptr;
+    return target.data + position;
+}
+
+// Where the values of equation go during one pass: its dependent series'
+// values, or none when the equation has no series target or the series holds
+// no values. The equations are bound before a pass and evaluating them moves
+// no series, so the target is looked up once per pass (a checked cast costs
+// more than the evaluation of a short formula).
+RPNEquationList::SeriesTarget ResolveSeriesTarget(const RPNequation& equation) {
+    RPNEquationList::SeriesTarget resolved;
+    if (equation.targetKind != kTargetNumericSeries || equation.series.empty()) return resolved;
     auto* target = dynamic_cast<nvMatrix*>(equation.series[0].object);
-    if (!target || !target->Data()) return nullptr;
-    int position = t + equation.series[0].lag;
-    if (position < 0 || position >= equation.observationLimit || position >= target->GetLength()) return nullptr;
-    return target->Data() + position;
+    if (!target || !target->Data()) return resolved;
+    resolved.data = target->Data();
+    resolved.lag = equation.series[0].lag;
+    resolved.limit = std::min(equation.observationLimit, target->GetLength());
+    return resolved;
 }
 
 void MarkTargetModified(RPNequation& equation) {
@@ -56,14 +69,23 @@ bool RPNEquationList::PrepareAll() {
     return !ErrorPending();
 }
 
-void RPNEquationList::EvaluateAt(int t) {
-    results_.resize(equations_.size(), NA);
+void RPNEquationList::ResolveTargets() {
+    targets_.resize(equations_.size());
+    for (size_t i = 0; i < equations_.size(); ++i) targets_[i] = ResolveSeriesTarget(*equations_[i]);
+}
+
+void RPNEquationList::EvaluateResolvedAt(int t) {
     for (int i = 0; i < Count() && !ErrorPending(); ++i) {
-        RPNequation* equation = At(i);
-        double value = equation->Evaluate(t);
-        if (double* target = SeriesResultPointer(*equation, t)) *target = value;
+        double value = At(i)->Evaluate(t);
+        if (double* target = TargetElement(targets_[static_cast<size_t>(i)], t)) *target = value;
         else results_[static_cast<size_t>(i)] = value;
     }
+}
+
+void RPNEquationList::EvaluateAt(int t) {
+    results_.resize(equations_.size(), NA);
+    ResolveTargets();
+    EvaluateResolvedAt(t);
 }
 
 void RPNEquationList::EvaluateIntoSeries(int i, const ObservationSample* sample) {
@@ -74,10 +96,11 @@ void RPNEquationList::EvaluateIntoSeries(int i, const ObservationSample* sample)
     if (!sample) sample = CurrentPageSample();
     int first = sample ? std::max(sample->FirstIncluded(), 0) : 0;
     int last = sample ? sample->LastIncluded() : equation->observationLimit - 1;
+    const SeriesTarget target = ResolveSeriesTarget(*equation);
     for (int t = first; t <= last && !ErrorPending(); ++t) {
         if (!Included(sample, t)) continue;
         double value = equation->Evaluate(t);
-        if (double* target = SeriesResultPointer(*equation, t)) *target = value;
+        if (double* element = TargetElement(target, t)) *element = value;
     }
     MarkTargetModified(*equation);
 }
@@ -92,13 +115,14 @@ void RPNEquationList::EvaluateSample(const ObservationSample* sample, bool singl
     // changed since they were compiled.
     for (int i = 0; i < Count() && !ErrorPending(); ++i) RPNSpecialFunction::ComputeAll(*At(i));
     if (!PrepareAll()) return;
+    ResolveTargets();
     if (!sample) sample = CurrentPageSample();
     int limit = 0;
     for (int i = 0; i < Count(); ++i) limit = std::max(limit, At(i)->observationLimit);
     int first = sample ? std::max(sample->FirstIncluded(), 0) : 0;
     int last = sample ? std::min(sample->LastIncluded(), limit - 1) : limit - 1;
     for (int t = first; t <= last && !ErrorPending(); ++t)
-        if (Included(sample, t)) EvaluateAt(t);
+        if (Included(sample, t)) EvaluateResolvedAt(t);
     for (int i = 0; i < Count(); ++i) MarkTargetModified(*At(i));
 }
 

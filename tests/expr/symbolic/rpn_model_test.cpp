@@ -175,6 +175,37 @@ TEST_F(RPNModelTest, EvaluatingASampleWholeOrOneEquationAtATime) {
     }
 }
 
+// A dependent series written at a lead or a lag: each value lands at the
+// observation plus the target's offset, and nothing is written where that
+// leaves the page; the series' other values stay as they were.
+TEST_F(RPNModelTest, ATargetAtALeadOrLagIsWrittenOnlyWithinThePage) {
+    const std::vector<double> x = {0.5, 0.8, 1.1, 0.9, 1.4, 0.7};
+    const std::vector<double> y1Start = {1.3, 2.1, 0.6, 1.7, 1.2, 2.4};
+    const std::vector<double> y2Start = {1.1, 0.9, 1.6, 1.25, 1.05, 0.8};
+    for (bool single : {false, true}) {
+        SCOPED_TRACE(single);
+        auto* y1 = static_cast<series*>(FindPageObject("Y1", 44));
+        auto* y2 = static_cast<series*>(FindPageObject("Y2", 44));
+        for (int t = 0; t < 6; ++t) {
+            y1->Data()[t] = y1Start[static_cast<size_t>(t)];
+            y2->Data()[t] = y2Start[static_cast<size_t>(t)];
+        }
+        RPNModel model;
+        model.SetText("Y1(1) = 2*X\r\nY2(-1) = X + 1\r\n");
+        model.ParseAndCheck(kSystemEquationFlags, nullptr);
+        ASSERT_EQ(ErrorCode(), 0);
+        TestSample sample(0, 5);
+        model.Equations().EvaluateSample(&sample, single);
+        ASSERT_EQ(ErrorCode(), 0);
+        EXPECT_EQ(y1->Data()[0], 1.3);
+        EXPECT_EQ(y2->Data()[5], 0.8);
+        for (int t = 0; t < 5; ++t) {
+            EXPECT_EQ(y1->Data()[t + 1], 2 * x[static_cast<size_t>(t)]) << t;
+            EXPECT_EQ(y2->Data()[t], x[static_cast<size_t>(t + 1)] + 1) << t;
+        }
+    }
+}
+
 TEST_F(RPNModelTest, EvaluatingAtAnObservationStoresInTheDependentSeries) {
     RPNModel model;
     model.SetText("Y1 = C(1) + C(2)*X(-1)\r\nY2 = Y1*C(3)\r\n");
