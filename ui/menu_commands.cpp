@@ -380,7 +380,10 @@ bool RunMenuCommand(TBaseWindow* window, int id) {
     case 225: CallWindowOperation(current, [](TBaseWindow* w) { w->Merge(); }); return true;
     case 204: CallWindowOperation(current, [](TBaseWindow* w) { w->Estimate(); }); return true;
     case 284:
+        // A group window's bar names its update "UpdateGroup"; elsewhere the
+        // item is the pane's Wide/Transpose toggle.
         if (auto* group = dynamic_cast<TGroupWindow*>(current)) group->UpdateGroup();
+        else CallActivePane(window, [](TSubWindow* pane) { pane->ToggleWide(); });
         return true;
     case 212: CallWindowOperation(current, [](TBaseWindow* w) { w->Forecast(); }); return true;
     case 472: CallWindowOperation(current, [](TBaseWindow* w) { w->Rename(); }); return true;
@@ -427,7 +430,6 @@ bool RunMenuCommand(TBaseWindow* window, int id) {
     case 297: CallActivePane(window, [](TSubWindow* pane) { pane->InsertSeries(); }); return true;
     case 230: CallActivePane(window, [](TSubWindow* pane) { pane->ToggleSample(); }); return true;
     case 231: CallActivePane(window, [](TSubWindow* pane) { pane->ToggleLabels(); }); return true;
-    case 284: CallActivePane(window, [](TSubWindow* pane) { pane->ToggleWide(); }); return true;
     case 232: CallActivePane(window, [](TSubWindow* pane) { pane->ChooseFont(); }); return true;
     case 249: CallActivePane(window, [](TSubWindow* pane) { pane->SelectAll(); }); return true;
     case 24322: CallPaneOperation([](TSubWindow* pane) { pane->Cut(); }); return true;

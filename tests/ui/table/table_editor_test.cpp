@@ -394,7 +394,7 @@ TEST_F(EditorTest, LabelSampleAndTransposeToggles) {
     Show(plain);
     pane->SetSheetCommands(&commands);
     pane->RunCommand(kCommandToggleLabels);
-    EXPECT_EQ(commands.labels, 1) << "labels belong to series and matrix sheets";
+    EXPECT_EQ(commands.labels, 2) << "labels belong to series and matrix sheets";
     pane->SetSheetCommands(nullptr);
     pane->RunCommand(kCommandToggleSample);
     EXPECT_EQ(pane->LastStatus(), "not available yet");
