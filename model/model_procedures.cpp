@@ -46,14 +46,7 @@ constexpr KeywordEntry kModelWords[] = {
     {"@INNOV", kModelProcInnov},          kEndOfKeywords,
 };
 
-const ObjectClassInfo& ModelClassInfo() {
-    static const ObjectClassInfo* info = [] {
-        auto* made = new ObjectClassInfo;
-        made->keywords = kModelWords;
-        return made;
-    }();
-    return *info;
-}
+const ObjectClassInfo& ModelClassInfo() { return *KindClassInfo(kClassModel, kModelWords); }
 
 // The argument with a trailing comment cut and blanks trimmed.
 std::string CleanArgument(const std::string& text) {

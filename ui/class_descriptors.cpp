@@ -70,7 +70,7 @@ const std::vector<StandardBarRow>& StandardBarRows() {
 }
 
 struct Descriptors {
-    std::vector<std::unique_ptr<ObjectClassInfo>> infos;
+    bool made = false;
     std::vector<std::pair<int, std::unique_ptr<ButtonBar>>> standardBars;
 };
 
@@ -83,14 +83,15 @@ Descriptors& Made() {
 
 void MakeClassDescriptors() {
     Descriptors& made = Made();
-    if (!made.infos.empty()) return;
+    if (made.made) return;
     for (const DescriptorRow& row : DescriptorRows()) {
-        auto info = std::make_unique<ObjectClassInfo>();
+        ObjectClassInfo* info = MutableKindClassInfo(row.kind);
         info->buttonBar = new ButtonBar(row.items.data(), row.captionEntry);
         info->resourceNumber = row.filterEntry;
+        std::memset(info->fileExtension, 0, sizeof info->fileExtension);
         std::strncpy(info->fileExtension, row.extension, sizeof info->fileExtension - 1);
-        made.infos.push_back(std::move(info));
     }
+    made.made = true;
     for (const StandardBarRow& row : StandardBarRows())
         made.standardBars.emplace_back(row.captionEntry, std::make_unique<ButtonBar>(row.items.data(), row.captionEntry));
 }
@@ -98,16 +99,20 @@ void MakeClassDescriptors() {
 void ReleaseClassDescriptors() {
     Descriptors& made = Made();
     made.standardBars.clear();
-    for (std::unique_ptr<ObjectClassInfo>& info : made.infos) delete info->buttonBar;
-    made.infos.clear();
+    if (!made.made) return;
+    for (const DescriptorRow& row : DescriptorRows()) {
+        ObjectClassInfo* info = MutableKindClassInfo(row.kind);
+        delete info->buttonBar;
+        info->buttonBar = nullptr;
+    }
+    made.made = false;
 }
 
-bool ClassDescriptorsMade() { return !Made().infos.empty(); }
+bool ClassDescriptorsMade() { return Made().made; }
 
 const ObjectClassInfo* ClassDescriptor(ClassDescriptorKind kind) {
-    Descriptors& made = Made();
-    if (kind < 0 || kind >= static_cast<int>(made.infos.size())) return nullptr;
-    return made.infos[kind].get();
+    if (!Made().made) return nullptr;
+    return MutableKindClassInfo(kind);
 }
 
 ButtonBar* StandardButtonBar(int captionEntry) {

@@ -8,36 +8,13 @@
 
 class ButtonBar;
 
-enum ClassDescriptorKind {
-    kClassSeries,
-    kClassAlphaSeries,
-    kClassLinkSeries,
-    kClassMatrix,
-    kClassGroup,
-    kClassValMap,
-    kClassGraph,
-    kClassTable,
-    kClassText,
-    kClassEquation,
-    kClassVar,
-    kClassModel,
-    kClassSystem,
-    kClassPool,
-    kClassStateSpace,
-    kClassLogl,
-    kClassSpool,
-    kClassFactor,
-    kClassWorkfile,
-    kClassDatabaseFirst,
-    kClassDatabaseSecond,
-    kClassDatabaseThird,
-    kClassDescriptorCount,
-};
 
-// Makes the descriptors in kind order and then the standard bars; a second
+// Fills in the kinds' descriptors (the ones their objects return, see
+// class_info.h) in kind order and then makes the standard bars; a second
 // call while they exist does nothing.
 void MakeClassDescriptors();
-// Deletes the standard bars, then the descriptors with their bars.
+// Deletes the standard bars, then the descriptors' bars; the descriptors
+// stay, their objects keep returning them.
 void ReleaseClassDescriptors();
 bool ClassDescriptorsMade();
 

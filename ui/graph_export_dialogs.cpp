@@ -290,7 +290,7 @@ void GrFileSaveDialog::OnBrowse() {
     char chosen[2048] = {};
     int kind = 0;
     const int made = prompt.PromptForFileName &&
-                     prompt.PromptForFileName(0, ControlText(kSaveFileNameEdit).c_str(), settings_.fileType, chosen,
+                     prompt.PromptForFileName(kFilePromptSaveGraph, ControlText(kSaveFileNameEdit).c_str(), settings_.fileType, chosen,
                                               sizeof chosen, &kind);
     if (ErrorPending()) {
         ShowError();

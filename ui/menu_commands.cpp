@@ -13,6 +13,7 @@
 
 #include "command/command_processor.h"
 #include "command/quit_request.h"
+#include "core/objects/nobject.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
@@ -139,6 +140,49 @@ void CallPaneOperation(Operation operation) {
     UpdateStaleWindows(0);
     if (TSubWindow* pane = window->GetActivePane()) operation(pane);
     ShowError();
+}
+
+// Object > Copy: an object window's object copies itself, unnamed, into a
+// window of its own; a workfile or database window (or none) asks through
+// COPY instead.
+void CopyObjectOfWindow(TBaseWindow* current) {
+    nobject* object = current && current->Kind() != kWindowWorkfile && current->Kind() != kWindowDatabase
+                          ? current->GetObject()
+                          : nullptr;
+    if (!object) {
+        Route().ExecuteText("COPY");
+        return;
+    }
+    nobject* copy = object->Copy(vstring(""));
+    if (ErrorPending()) {
+        delete copy;
+        ShowError();
+        return;
+    }
+    if (!copy) return;
+    // The window it was made from stops being its kind's untitled window,
+    // so that the copy's window does not close it to take that place.
+    if (copy->GetNameText().IsEmpty()) current->SetUntitledWindow(nullptr);
+    copy->ShowWindow(nullptr, 0);
+    ShowError();
+}
+
+// The pane items of an object window go to that window's active pane; a
+// pending error is shown after.
+template <class Operation>
+void CallActivePane(TBaseWindow* window, Operation operation) {
+    if (window)
+        if (TSubWindow* pane = window->GetActivePane()) operation(pane);
+    ShowError();
+}
+
+// The window takes the focus and the option reaches its pane.
+void SetPaneDisplayOption(TBaseWindow* window, int option) {
+    if (!window) return;
+    TSubWindow* pane = window->GetActivePane();
+    if (!pane) return;
+    TheFrame().keyboardFocus = window;
+    pane->SetDisplayOption(option);
 }
 
 void ActivateNext() {
@@ -336,7 +380,10 @@ bool RunMenuCommand(TBaseWindow* window, int id) {
     case 225: CallWindowOperation(current, [](TBaseWindow* w) { w->Merge(); }); return true;
     case 204: CallWindowOperation(current, [](TBaseWindow* w) { w->Estimate(); }); return true;
     case 284:
+        // A group window's bar names its update "UpdateGroup"; elsewhere the
+        // item is the pane's Wide/Transpose toggle.
         if (auto* group = dynamic_cast<TGroupWindow*>(current)) group->UpdateGroup();
+        else CallActivePane(window, [](TSubWindow* pane) { pane->ToggleWide(); });
         return true;
     case 212: CallWindowOperation(current, [](TBaseWindow* w) { w->Forecast(); }); return true;
     case 472: CallWindowOperation(current, [](TBaseWindow* w) { w->Rename(); }); return true;
@@ -365,7 +412,7 @@ bool RunMenuCommand(TBaseWindow* window, int id) {
         if (window && window->GetActivePane()) window->GetActivePane()->Print();
         ShowError();
         return true;
-    case 273: Route().ExecuteText("COPY"); return true;
+    case 273: CopyObjectOfWindow(current); return true;
     case 196:
         SetError(kErrorNotYetImplemented);
         ShowError();
@@ -375,6 +422,16 @@ bool RunMenuCommand(TBaseWindow* window, int id) {
     case 471: ShowWindowMenu(current, 0); return true;
     case 1236: ShowWindowMenu(current, 1); return true;
     case 274: ShowWindowMenu(current, 2); return true;
+    case 266: CallActivePane(window, [](TSubWindow* pane) { pane->ClearContents(1); }); return true;
+    case 254: CallActivePane(window, [](TSubWindow* pane) { pane->InsertDeleteObs(0); }); return true;
+    case 255: CallActivePane(window, [](TSubWindow* pane) { pane->InsertDeleteObs(1); }); return true;
+    case 253: CallActivePane(window, [](TSubWindow* pane) { pane->OpenSelected(); }); return true;
+    case 252: CallActivePane(window, [](TSubWindow* pane) { pane->RemoveSeries(); }); return true;
+    case 297: CallActivePane(window, [](TSubWindow* pane) { pane->InsertSeries(); }); return true;
+    case 230: CallActivePane(window, [](TSubWindow* pane) { pane->ToggleSample(); }); return true;
+    case 231: CallActivePane(window, [](TSubWindow* pane) { pane->ToggleLabels(); }); return true;
+    case 232: CallActivePane(window, [](TSubWindow* pane) { pane->ChooseFont(); }); return true;
+    case 249: CallActivePane(window, [](TSubWindow* pane) { pane->SelectAll(); }); return true;
     case 24322: CallPaneOperation([](TSubWindow* pane) { pane->Cut(); }); return true;
     case 24323: CallPaneOperation([](TSubWindow* pane) { pane->Copy(); }); return true;
     case 24324: CallPaneOperation([](TSubWindow* pane) { pane->Paste(); }); return true;
@@ -389,6 +446,11 @@ bool RunMenuCommand(TBaseWindow* window, int id) {
             if (auto* text = dynamic_cast<TTextSubWindow*>(pane)) text->Client().RunCommand(id);
         });
         return true;
-    default: return RunOptionsMenuCommand(id);
+    default:
+        if ((id >= 1210 && id <= 1228) || id == 1329) {
+            SetPaneDisplayOption(window, id == 1329 ? 19 : id - 1210);
+            return true;
+        }
+        return RunOptionsMenuCommand(id);
     }
 }

@@ -52,17 +52,30 @@ int AskFileQuestion(const char* templateName, const char* text, int) { return Sh
 // The open commands choose through the shared file dialog: workfiles and
 // foreign data from the workfile list (its ODBC entry is the action that
 // answers kind 1, a Brenholt Macintosh workfile kind 2), programs and text
-// files from all files, and READ and WRITE any file through an open or a
-// save dialog. The other callers' dialogs are not built yet.
-int PromptForFileName(int commandCode, const char* defaultName, int, char* path, int size, int* choiceKind) {
+// files from all files, READ and WRITE (and TSD files) any file through an
+// open or a save dialog, graphs and tables their own formats, the format
+// they are saved as listed first.
+int PromptForFileName(int commandCode, const char* defaultName, int startFormat, char* path, int size,
+                      int* choiceKind) {
     if (path && size > 0) path[0] = '\0';
     if (choiceKind) *choiceKind = 0;
     int filter = 0;
     int actionEntries = 0;
     bool open = true;
+    int filterIndex = 1;
     if (commandCode == kFilePromptOpenAnyFile || commandCode == kFilePromptSaveAnyFile) {
         filter = 809;
         open = commandCode == kFilePromptOpenAnyFile;
+    } else if (commandCode == kFilePromptSaveGraph) {
+        constexpr int kGraphLists[] = {814, 826, 836, 832, 833, 834, 835};
+        filter = kGraphLists[startFormat >= 0 && startFormat <= 6 ? startFormat : 0];
+        open = false;
+    } else if (commandCode == kFilePromptSaveTable) {
+        filter = 839;
+        filterIndex = startFormat >= 1 && startFormat <= 3 ? startFormat + 1 : 1;
+        open = false;
+    } else if (commandCode == kFilePromptOpenSeasonalFile) {
+        filter = 809;
     } else if (commandCode == kCommandOpen || commandCode == kCommandOpenWorkfile || commandCode == kCommandOpenForeignWorkfile) {
         filter = kWorkfileOpenList;
         actionEntries = 1;
@@ -75,7 +88,8 @@ int PromptForFileName(int commandCode, const char* defaultName, int, char* path,
     const vstring initial(defaultName ? defaultName : "");
     int chosen = 0;
     const std::string answer =
-        ::PromptForFileName(filter, open, initial.IsEmpty() ? nullptr : &initial, nullptr, false, 1, actionEntries, &chosen);
+        ::PromptForFileName(filter, open, initial.IsEmpty() ? nullptr : &initial, nullptr, false, filterIndex,
+                                                 actionEntries, &chosen);
     if (chosen < 0) {
         if (choiceKind) *choiceKind = 1;
         return 1;

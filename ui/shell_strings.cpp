@@ -10,6 +10,16 @@ struct StringEntry {
     const char* text;
 };
 
+// The picture formats of graph files; each graph list starts with the type
+// the graph is saved as.
+#define kWmf "Metafile - Win 3.1 (*.wmf)|*.wmf|"
+#define kEmf "Enhanced Metafile (*.emf)|*.emf|"
+#define kEps "Encapsulated PostScript (*.eps)|*.eps|"
+#define kBmp "Bitmap (*.bmp)|*.bmp|"
+#define kGif "Graphics Interchange Format (*.gif)|*.gif|"
+#define kJpg "Joint Photographic Experts Group (*.jpg)|*.jpg|"
+#define kPng "Portable Network Graphics (*.png)|*.png|"
+
 // The filters keep their texts as users have always seen them, odd
 // punctuation included; each pair ends with the separator "|".
 constexpr StringEntry kEntries[] = {
@@ -23,9 +33,18 @@ constexpr StringEntry kEntries[] = {
     {811, "Data Bank (*.dbt)|*.dbt|"},
     {812, "Data Bank (*.dbr)|*.dbr|"},
     {813, "Data Bank (*.dbv)|*.dbv|"},
+    {814, kWmf kEmf kEps kBmp kGif kJpg kPng},
     {819, "Data Bank (*.dbp)|*.dbp|"},
+    {826, kEmf kWmf kEps kBmp kGif kJpg kPng},
     {830, ""},
     {831, ""},
+    {832, kBmp kWmf kEmf kEps kGif kJpg kPng},
+    {833, kGif kWmf kEmf kEps kBmp kJpg kPng},
+    {834, kJpg kWmf kEmf kEps kBmp kGif kPng},
+    {835, kPng kWmf kEmf kEps kBmp kGif kJpg},
+    {836, kEps kWmf kEmf kBmp kGif kJpg kPng},
+    {839, "Comma Separated Value (*.csv)|*.csv|Tab Delimited Text-ASCII (*.txt)|*.txt|Rich Text Format (*.rtf)|*.rtf|"
+          "Web page (*.htm)|*.htm|"},
     {850, "View Proc Object Print Save Details+/- Show  Fetch Store Delete Genr Sample"},
     {851, "View Proc Object Properties Print Name Freeze Sample Genr Sheet Graph Stats Ident"},
     {852, "View Proc Object Properties Print Name Freeze TransformXXXx Sort Edit+/- Smpl+/- Label+/- Wide+/- Title "
@@ -57,6 +76,14 @@ constexpr StringEntry kEntries[] = {
           "DisplayName+/-"},
     {878, "View Proc Object Print Name Freeze Estimate Rotate Score Stats"},
 };
+
+#undef kWmf
+#undef kEmf
+#undef kEps
+#undef kBmp
+#undef kGif
+#undef kJpg
+#undef kPng
 
 std::map<int, std::string>& MadeEntries() {
     static std::map<int, std::string> entries;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ui/shell_services.h"
 #include "ui/shell_utilities.h"
 #include "workfile/pages/workbook.h"
 
@@ -30,7 +31,9 @@ TSubScroller::TSubScroller(ScrollPane* pane, int horizontalUnit, int verticalUni
                            int verticalRange, bool acceleration)
     : pane_(pane), horizontalUnit_(horizontalUnit), verticalUnit_(verticalUnit), horizontalRange_(horizontalRange),
       verticalRange_(verticalRange), ownHorizontalBar_(pane && pane->horizontalBar),
-      ownVerticalBar_(pane && pane->verticalBar), acceleration_(acceleration) {}
+      ownVerticalBar_(pane && pane->verticalBar), acceleration_(acceleration) {
+    lastWheelTime_ = ShellClock();
+}
 
 TSubScroller::~TSubScroller() = default;
 
@@ -281,6 +284,14 @@ void TFloatScrollWindow::Relayout() {
     if (!ownerPane_) return;
     const int right = FloatBarStrip(*ownerPane_).right;
     PlaceAt(width_ > 0 ? left_ - (left_ + width_ - right) / 2 : left_);
+}
+
+void ScrollPaneInput::Wheel(int delta, unsigned) {
+    if (scroller_) scroller_->OnMouseWheel(0, delta, ShellClock());
+}
+
+void ScrollPaneInput::MouseMove(int x, int y, unsigned modifiers) {
+    if (scroller_ && (modifiers & kModLeftButton) && scroller_->IsAutoScrolling()) scroller_->AutoScroll(x, y);
 }
 
 void TFloatScrollWindow::MoverPress() { captured_ = true; }

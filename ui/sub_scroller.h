@@ -4,8 +4,9 @@
 // pane's edge turned into new positions, and the drawing offset. Also the
 // floating horizontal bar of workfile panes and the sheet tab strip with
 // its own small tab scroller. Input arrives through plain methods (a
-// wheel notch, a bar code, a press or drag at a pixel), whatever front end
-// calls them.
+// wheel notch, a bar code, a press or drag at a pixel), or as the calls of
+// an InputTarget that the view (or the scripted event driver) forwards:
+// the pane's wheel and drags, the floating bar's handle and the tab strip.
 #pragma once
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "ui/device_metrics.h"
+#include "ui/event_driver.h"
 
 class TFloatScrollWindow;
 class TTabControlBar;
@@ -165,6 +167,19 @@ private:
     TSubScroller* owner_;
 };
 
+// A scrolling pane's input: the wheel (timed by the shell's clock, so that
+// fast turns speed up) and drags with the left button beyond the pane's
+// edge, which scroll while automatic scrolling is on.
+class ScrollPaneInput : public InputTarget {
+public:
+    explicit ScrollPaneInput(TSubScroller* scroller) : scroller_(scroller) {}
+    void Wheel(int delta, unsigned modifiers) override;
+    void MouseMove(int x, int y, unsigned modifiers) override;
+
+private:
+    TSubScroller* scroller_;
+};
+
 // The horizontal bar that floats at the right of the tab strip, with the
 // 5-pixel handle at its left by which the split is dragged.
 class TFloatScrollWindow {
@@ -181,6 +196,9 @@ public:
     void MoverPress();
     void MoverDrag(int x);
     void MoverRelease();
+    // The handle's input: press, moves with the left button held (handle
+    // coordinates) and release.
+    InputTarget& MoverInput() { return moverInput_; }
 
     TFloatBar& Scroller() { return scroller_; }
     int Left() const { return left_; }
@@ -202,6 +220,20 @@ private:
     bool visible_ = false;
     UiRect windowRect_;
     UiRect moverRect_;
+
+    class MoverInputTarget : public InputTarget {
+    public:
+        explicit MoverInputTarget(TFloatScrollWindow* window) : window_(window) {}
+        void ButtonDown(int, int, unsigned) override { window_->MoverPress(); }
+        void MouseMove(int x, int, unsigned modifiers) override {
+            if (modifiers & kModLeftButton) window_->MoverDrag(x);
+        }
+        void ButtonUp(int, int, unsigned) override { window_->MoverRelease(); }
+
+    private:
+        TFloatScrollWindow* window_;
+    };
+    MoverInputTarget moverInput_{this};
 };
 
 // The strip at the bottom of a pane where the tabs and the floating bar
@@ -231,12 +263,14 @@ struct TabPaint {
 constexpr int kTabHitOutside = -1;
 constexpr int kTabHitNone = -9;
 
-class TTabControlBar {
+// Input reaches the strip as presses in pane coordinates: the left button
+// clicks a tab, the right button asks for its menu.
+class TTabControlBar : public InputTarget {
 public:
     // A tab bar the pane had goes; with a scroller, the pane gets a floating
     // bar whose left edge is 250.
     TTabControlBar(ScrollPane* pane, TSubScroller* paneScroller);
-    virtual ~TTabControlBar();
+    ~TTabControlBar() override;
     TTabControlBar(const TTabControlBar&) = delete;
     TTabControlBar& operator=(const TTabControlBar&) = delete;
 
@@ -246,6 +280,8 @@ public:
     // true when the click was handled.
     virtual bool OnClick(int x, int y);
     virtual int OnRightClick(int, int) { return 0; }
+    void ButtonDown(int x, int y, unsigned) override { OnClick(x, y); }
+    void RightButtonDown(int x, int y, unsigned) override { OnRightClick(x, y); }
 
     // The tab under a point, kTabHitOutside above or below the strip,
     // kTabHitNone on no tab.

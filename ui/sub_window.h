@@ -57,6 +57,22 @@ public:
     virtual void Copy();
     virtual void Paste();
     virtual void PasteSpecial() { Paste(); }
+    // The pane items of object windows' menus; here they have no effect,
+    // the panes whose content they concern act. flag and remove are the
+    // items' arguments (Clear Contents passes 1; Insert obs 0, Delete 1).
+    virtual void ClearContents(int) {}
+    virtual void InsertDeleteObs(int) {}
+    virtual void OpenSelected() {}
+    virtual void RemoveSeries() {}
+    virtual void InsertSeries() {}
+    virtual void ToggleLabels() {}
+    virtual void ToggleSample() {}
+    virtual void ToggleWide() {}
+    virtual void SelectAll() {}
+    virtual void ChooseFont() {}
+    // Display option 0 to 19 of the pane's view (each pane gives them their
+    // meaning); here the pane is only invalidated.
+    virtual void SetDisplayOption(int) { Redraw(); }
     virtual void ApplyDisplaySettings() {}
     virtual PaneEditor* GetEditor() { return nullptr; }
     virtual void MoveTo(int x, int y, int width, int height);

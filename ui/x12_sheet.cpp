@@ -238,7 +238,7 @@ public:
         if (!files.PromptForFileName) return true;
         char path[sizeof r_.modelFile] = {};
         int kind = 0;
-        if (files.PromptForFileName(0, r_.modelFile, 0, path, sizeof path, &kind) == 1 && path[0]) {
+        if (files.PromptForFileName(kFilePromptOpenSeasonalFile, r_.modelFile, 0, path, sizeof path, &kind) == 1 && path[0]) {
             std::snprintf(r_.modelFile, sizeof r_.modelFile, "%s", path);
             SetControlText(kX12ModelFileEdit, path);
         }

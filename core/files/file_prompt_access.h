@@ -8,6 +8,15 @@
 // or a save dialog over all files.
 constexpr int kFilePromptOpenAnyFile = 1;
 constexpr int kFilePromptSaveAnyFile = 2;
+// A graph saved to a file: a save dialog over the picture formats, the
+// start format (0 to 6: wmf, emf, eps, bmp, gif, jpg, png) listed first.
+constexpr int kFilePromptSaveGraph = 3;
+// A table saved to a file: a save dialog over CSV, text, RTF and HTML; the
+// start format is the table's file type (4 CSV, 1 text, 2 RTF, 3 HTML).
+constexpr int kFilePromptSaveTable = 4;
+// A file read by the seasonal adjustment (the X12 model file): an open
+// dialog over all files.
+constexpr int kFilePromptOpenSeasonalFile = 5;
 
 struct FilePromptAccess {
     // Shows a message box of the template ("MSG_QUESTION_YN") and gives the

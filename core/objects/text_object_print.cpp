@@ -1,6 +1,4 @@
 // The class descriptor of text objects.
-#include <cstring>
-
 #include "core/objects/class_info.h"
 #include "core/objects/keyword_table.h"
 #include "core/objects/text_object.h"
@@ -9,16 +7,6 @@ namespace {
 
 constexpr KeywordEntry kTextViewWords[] = {{"TEXT", 0}, kEndOfKeywords};
 
-ObjectClassInfo MakeTextClassInfo() {
-    ObjectClassInfo info;
-    info.keywords = kTextViewWords;
-    std::memcpy(info.fileExtension, ".txt", 5);
-    return info;
-}
-
 }  // namespace
 
-const ObjectClassInfo* TextObject::GetClassInfo() const {
-    static const ObjectClassInfo info = MakeTextClassInfo();
-    return &info;
-}
+const ObjectClassInfo* TextObject::GetClassInfo() const { return KindClassInfo(kClassText, kTextViewWords, ".txt"); }

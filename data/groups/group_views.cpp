@@ -121,14 +121,7 @@ const KeywordEntry* GroupKeywordTable() {
     return table;
 }
 
-const ObjectClassInfo* series_list::GetClassInfo() const {
-    static const ObjectClassInfo info = [] {
-        ObjectClassInfo built;
-        built.keywords = GroupKeywordTable();
-        return built;
-    }();
-    return &info;
-}
+const ObjectClassInfo* series_list::GetClassInfo() const { return KindClassInfo(kClassGroup, GroupKeywordTable()); }
 
 int series_list::ViewCodeFromWord(const char* word) { return nobject::ViewCodeFromWord(word); }
 

@@ -211,14 +211,7 @@ const KeywordEntry kAlphaKeywordTable[] = {
     kEndOfKeywords,
 };
 
-const ObjectClassInfo* seriesAlpha::GetClassInfo() const {
-    static const ObjectClassInfo info = [] {
-        ObjectClassInfo built;
-        built.keywords = kAlphaKeywordTable;
-        return built;
-    }();
-    return &info;
-}
+const ObjectClassInfo* seriesAlpha::GetClassInfo() const { return KindClassInfo(kClassAlphaSeries, kAlphaKeywordTable); }
 
 viewObject* seriesAlpha::MakeView(int viewCode, int) {
     if (ErrorPending()) return nullptr;

@@ -97,14 +97,7 @@ const KeywordEntry* SeriesKeywordTable() {
     return table;
 }
 
-const ObjectClassInfo* series::GetClassInfo() const {
-    static const ObjectClassInfo info = [] {
-        ObjectClassInfo built;
-        built.keywords = SeriesKeywordTable();
-        return built;
-    }();
-    return &info;
-}
+const ObjectClassInfo* series::GetClassInfo() const { return KindClassInfo(kClassSeries, SeriesKeywordTable()); }
 
 // The series' own table, then the words every object has (not the matrix
 // words: a series' FILL and SETJUST are its own procedures).

@@ -242,14 +242,7 @@ ValMap::~ValMap() {
     }
 }
 
-const ObjectClassInfo* ValMap::GetClassInfo() const {
-    static const ObjectClassInfo info = [] {
-        ObjectClassInfo built;
-        built.keywords = kValMapKeywordTable;
-        return built;
-    }();
-    return &info;
-}
+const ObjectClassInfo* ValMap::GetClassInfo() const { return KindClassInfo(kClassValMap, kValMapKeywordTable); }
 
 int ValMap::Rename(const char* name, int check, int state) {
     const int renamed = nobject::Rename(name, check, state);

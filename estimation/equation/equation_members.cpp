@@ -132,14 +132,7 @@ constexpr KeywordEntry kEquationWords[] = {
     kEndOfKeywords,
 };
 
-const ObjectClassInfo& EquationClassInfo() {
-    static const ObjectClassInfo* info = [] {
-        auto* made = new ObjectClassInfo;
-        made->keywords = kEquationWords;
-        return made;
-    }();
-    return *info;
-}
+const ObjectClassInfo& EquationClassInfo() { return *KindClassInfo(kClassEquation, kEquationWords); }
 
 // A number as the text the evaluator reads back without loss.
 std::string NumberText(double value) {

@@ -75,14 +75,7 @@ std::string MemberName(const std::string& typed, int* argument) {
 
 }  // namespace
 
-const ObjectClassInfo& PoolClassInfo() {
-    static const ObjectClassInfo* info = [] {
-        auto* made = new ObjectClassInfo;
-        made->keywords = kPoolWords;
-        return made;
-    }();
-    return *info;
-}
+const ObjectClassInfo& PoolClassInfo() { return *KindClassInfo(kClassPool, kPoolWords); }
 
 const KeywordEntry* PoolCommandKeywords() { return kPoolWords; }
 

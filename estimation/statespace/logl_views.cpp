@@ -99,14 +99,7 @@ void TakePageSample(MLEobject& o) {
 
 const KeywordEntry* MLEobject::GetMemberTable() const { return kLoglMembers; }
 
-const ObjectClassInfo* MLEobject::GetClassInfo() const {
-    static const ObjectClassInfo* info = [] {
-        auto* made = new ObjectClassInfo;
-        made->keywords = kLoglWords;
-        return made;
-    }();
-    return info;
-}
+const ObjectClassInfo* MLEobject::GetClassInfo() const { return KindClassInfo(kClassLogl, kLoglWords); }
 
 object* MLEobject::EvaluateMemberObject(const vstring& memberName) { return GetDataMember(memberName.c_str()); }
 

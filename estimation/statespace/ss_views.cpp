@@ -128,14 +128,7 @@ TriangularMatrix* SymmetricOf(const SSMatrix& source) {
 
 const KeywordEntry* StateSpace::GetMemberTable() const { return kMembers; }
 
-const ObjectClassInfo* StateSpace::GetClassInfo() const {
-    static const ObjectClassInfo* info = [] {
-        auto* made = new ObjectClassInfo;
-        made->keywords = kWords;
-        return made;
-    }();
-    return info;
-}
+const ObjectClassInfo* StateSpace::GetClassInfo() const { return KindClassInfo(kClassStateSpace, kWords); }
 
 object* StateSpace::EvaluateMemberObject(const vstring& memberName) {
     if (ErrorPending()) return nullptr;

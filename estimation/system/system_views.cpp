@@ -44,18 +44,7 @@ viewObject* NotAvailableYet(const char* what) {
 
 }  // namespace
 
-const ObjectClassInfo& SystemClassInfo() {
-    static const ObjectClassInfo* info = [] {
-        auto* made = new ObjectClassInfo;
-        made->keywords = kSystemWords;
-        made->fileExtension[0] = '.';
-        made->fileExtension[1] = 'd';
-        made->fileExtension[2] = 'b';
-        made->fileExtension[3] = 's';
-        return made;
-    }();
-    return *info;
-}
+const ObjectClassInfo& SystemClassInfo() { return *KindClassInfo(kClassSystem, kSystemWords, ".dbs"); }
 
 const ObjectClassInfo* System::GetClassInfo() const { return &SystemClassInfo(); }
 

@@ -57,14 +57,7 @@ const char* LaterViewName(int code) {
 
 }  // namespace
 
-const ObjectClassInfo& VarClassInfo() {
-    static const ObjectClassInfo* info = [] {
-        auto* made = new ObjectClassInfo;
-        made->keywords = kVarWords;
-        return made;
-    }();
-    return *info;
-}
+const ObjectClassInfo& VarClassInfo() { return *KindClassInfo(kClassVar, kVarWords); }
 
 const ObjectClassInfo* VAR::GetClassInfo() const { return &VarClassInfo(); }
 

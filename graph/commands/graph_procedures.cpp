@@ -27,14 +27,7 @@ constexpr KeywordEntry kGraphKeywords[] = {
 #undef GRAPH_KEYWORDS_3
 #undef GRAPH_KEYWORDS_PICK
 
-const ObjectClassInfo& GraphClassInfo() {
-    static const ObjectClassInfo info = [] {
-        ObjectClassInfo made;
-        made.keywords = kGraphKeywords;
-        return made;
-    }();
-    return info;
-}
+const ObjectClassInfo& GraphClassInfo() { return *KindClassInfo(kClassGraph, kGraphKeywords); }
 
 // The first word of the table with the code ("" for none).
 const char* WordOfCode(int code) {

@@ -247,14 +247,8 @@ vstring& BaseMatrix::GetColumnLabel(int column, bool plainName) {
 }
 
 const ObjectClassInfo* BaseMatrix::GetClassInfo() const {
-    // One descriptor for every matrix type, made on first use and kept for
-    // the run; the matrix windows have no button bar of their own yet.
-    static const ObjectClassInfo info = [] {
-        ObjectClassInfo made;
-        made.keywords = kMatrixKeywordTable;
-        return made;
-    }();
-    return &info;
+    // One descriptor for every matrix type.
+    return KindClassInfo(kClassMatrix, kMatrixKeywordTable);
 }
 
 viewObject* BaseMatrix::MakeView(int viewCode, int flag) { return MatrixMakeView(*this, viewCode, flag); }

@@ -61,14 +61,7 @@ const KeywordEntry kSpoolKeywords[] = {
     {"GRAPHMODE", kSpoolGraphMode},   {"FLATTEN", kSpoolFlatten},       kEndOfKeywords,
 };
 
-const ObjectClassInfo& SpoolClassInfo() {
-    static const ObjectClassInfo info = [] {
-        ObjectClassInfo made;
-        made.keywords = kSpoolKeywords;
-        return made;
-    }();
-    return info;
-}
+const ObjectClassInfo& SpoolClassInfo() { return *KindClassInfo(kClassSpool, kSpoolKeywords); }
 
 // The argument words, each with one level of quotes removed.
 std::vector<std::string> Words(const vstring& text) {

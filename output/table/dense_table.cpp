@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/numbers/display_format.h"
+#include "core/objects/class_info.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 
@@ -34,6 +35,8 @@ DenseTable::DenseTable(int columns, int rows, int columnWidth, int statisticsLay
     }
     SetRowHeightMode(2, 2);
 }
+
+const ObjectClassInfo* DenseTable::GetClassInfo() const { return KindClassInfo(kClassTable, nullptr, ".dbt"); }
 
 DenseTable::~DenseTable() {
     for (CellRecord& record : cells_) record.Clear(true);

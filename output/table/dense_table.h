@@ -18,6 +18,8 @@ public:
     DenseTable(int columns, int rows, int columnWidth, int statisticsLayout);
     // Every record cleared with its string object and comments.
     ~DenseTable() override;
+    // The descriptor of tables: their windows' button bar and file filter.
+    const ObjectClassInfo* GetClassInfo() const override;
 
     // A cell beyond the last column or row first grows the store.
     int CheckCell(int column, int row, int report) override;

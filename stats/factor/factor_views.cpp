@@ -68,15 +68,7 @@ int Wrapped(Table& table, int row, const std::string& text, size_t width) {
 
 }  // namespace
 
-const ObjectClassInfo* FactorAnalysis::GetClassInfo() const {
-    static const ObjectClassInfo* info = [] {
-        auto* made = new ObjectClassInfo;
-        made->keywords = kFactorWords;
-        std::snprintf(made->fileExtension, sizeof made->fileExtension, ".dbf");
-        return made;
-    }();
-    return info;
-}
+const ObjectClassInfo* FactorAnalysis::GetClassInfo() const { return KindClassInfo(kClassFactor, kFactorWords, ".dbf"); }
 
 viewObject* FactorAnalysis::MakeSpecificationText() {
     auto text = std::make_unique<TextObject>(2000);

@@ -10,6 +10,7 @@
 
 #include "command/program_runner.h"
 #include "command/quit_request.h"
+#include "core/objects/nobject.h"
 #include "core/settings/program_settings.h"
 #include "core/text/error_codes_recent.h"
 #include "typed_session.h"
@@ -20,6 +21,7 @@
 #include "ui/menu_commands.h"
 #include "ui/ostrel_app.h"
 #include "ui/ostrel_frame.h"
+#include "ui/sub_window.h"
 #include "ui/window_registry.h"
 
 namespace {
@@ -289,6 +291,84 @@ TEST_F(MenuCommandTest, EveryWindowItemCallsExactlyItsOperation) {
     }
     EXPECT_TRUE(Record().empty());
     TheFrame().currentWindow = nullptr;
+}
+
+// A pane that records the pane items the menus send it.
+class RecordingPane : public TSubWindow {
+public:
+    RecordingPane() : TSubWindow(nullptr, nullptr) {}
+    void ClearContents(int flag) override { Note("ClearContents " + std::to_string(flag)); }
+    void InsertDeleteObs(int remove) override { Note("InsertDeleteObs " + std::to_string(remove)); }
+    void OpenSelected() override { Note("OpenSelected"); }
+    void RemoveSeries() override { Note("RemoveSeries"); }
+    void InsertSeries() override { Note("InsertSeries"); }
+    void ToggleLabels() override { Note("ToggleLabels"); }
+    void ToggleSample() override { Note("ToggleSample"); }
+    void ToggleWide() override { Note("ToggleWide"); }
+    void SelectAll() override { Note("SelectAll"); }
+    void ChooseFont() override { Note("ChooseFont"); }
+    void SetDisplayOption(int option) override { Note("SetDisplayOption " + std::to_string(option)); }
+    void Note(const std::string& what) { calls.push_back(what); }
+    std::vector<std::string> calls;
+};
+
+class PaneWindow : public CountingWindow {
+public:
+    TSubWindow* GetActivePane() override { return &pane; }
+    RecordingPane pane;
+};
+
+TEST_F(MenuCommandTest, PaneItemsReachTheWindowsActivePane) {
+    struct Case {
+        int id;
+        const char* operation;
+    } cases[] = {
+        {266, "ClearContents 1"},     {254, "InsertDeleteObs 0"},    {255, "InsertDeleteObs 1"},
+        {253, "OpenSelected"},        {252, "RemoveSeries"},         {297, "InsertSeries"},
+        {230, "ToggleSample"},        {231, "ToggleLabels"},         {284, "ToggleWide"},
+        {232, "ChooseFont"},          {249, "SelectAll"},            {1210, "SetDisplayOption 0"},
+        {1218, "SetDisplayOption 8"}, {1228, "SetDisplayOption 18"}, {1329, "SetDisplayOption 19"},
+    };
+    PaneWindow window;
+    for (const Case& c : cases) {
+        window.pane.calls.clear();
+        EXPECT_TRUE(RunMenuCommand(&window, c.id)) << c.id;
+        EXPECT_EQ(window.pane.calls, std::vector<std::string>{c.operation}) << c.id;
+    }
+    EXPECT_EQ(TheFrame().keyboardFocus, &window) << "a display option gives the window the focus";
+    EXPECT_TRUE(Record().empty()) << "no pane item runs a command";
+    TheFrame().keyboardFocus = nullptr;
+}
+
+// Object > Copy of a series window opens an unnamed copy in a window of
+// its own; with no object window the COPY command asks. Off until the
+// copy's window opens in the typed session (no window opens yet).
+TEST_F(MenuCommandTest, DISABLED_ObjectCopyOpensTheCopysWindow) {
+    ASSERT_EQ(Type("wfcreate a 1990 1999"), "");
+    ASSERT_EQ(Type("series x = @trend"), "");
+    ASSERT_EQ(Type("show x"), "");
+    WindowRegistry& registry = TheWindowRegistry();
+    TBaseWindow* shown = nullptr;
+    for (int index = 0; index < registry.Collect(nullptr, 1); ++index)
+        if (nobject* object = registry.At(index)->GetObject())
+            if (std::string(object->GetNameText().c_str()) == "X") shown = registry.At(index);
+    ASSERT_NE(shown, nullptr);
+    const int before = registry.Collect(nullptr, 1);
+    TheFrame().currentWindow = shown;
+    EXPECT_TRUE(RunMenuCommand(nullptr, 273));
+    EXPECT_EQ(registry.Collect(nullptr, 1), before + 1);
+    int copies = 0;
+    for (int index = 0; index < registry.Count(); ++index) {
+        nobject* object = registry.At(index)->GetObject();
+        copies += object && object != shown->GetObject() && object->GetNameText().IsEmpty();
+    }
+    EXPECT_EQ(copies, 1) << "one window shows the unnamed copy";
+    EXPECT_TRUE(Record().empty());
+
+    TheFrame().currentWindow = nullptr;
+    EXPECT_TRUE(RunMenuCommand(nullptr, 273));
+    ASSERT_EQ(Record().size(), 1u);
+    EXPECT_EQ(Record()[0].text, "COPY");
 }
 
 TEST_F(MenuCommandTest, ViewItemsSelectTheirViews) {

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/class_info.h"
+#include "core/objects/text_object.h"
 #include "core/text/current_error.h"
+#include "data/series/series.h"
+#include "output/table/dense_table.h"
 #include "ui/button_bar.h"
 #include "ui/class_descriptors.h"
 #include "ui/shell_strings.h"
@@ -92,6 +96,41 @@ TEST_F(ButtonBarTest, EveryDescriptorBarHasOneCaptionWordPerControl) {
     }
     ReleaseClassDescriptors();
     EXPECT_EQ(ClassDescriptor(kClassSeries), nullptr);
+}
+
+// Objects return their kind's descriptor: the shell's bar, filter and
+// extension beside the object's own words, and their views borrow the bar.
+TEST_F(ButtonBarTest, ObjectsReturnTheirKindsDescriptor) {
+    MakeClassDescriptors();
+    series x("X", 1, 1, kSeriesStored);
+    TextObject text(200);
+    DenseTable table(2, 2, 10, 0);
+    struct Case {
+        const nobject* object;
+        ClassDescriptorKind kind;
+        int filter;
+        const char* extension;
+        int captions;
+        bool words;
+    } cases[] = {
+        {&x, kClassSeries, 802, ".db", 851, true},
+        {&text, kClassText, 809, ".txt", 865, true},
+        {&table, kClassTable, 811, ".dbt", 856, false},
+    };
+    for (const Case& c : cases) {
+        const ObjectClassInfo* info = c.object->GetClassInfo();
+        ASSERT_EQ(info, ClassDescriptor(c.kind)) << c.kind;
+        ASSERT_NE(info->buttonBar, nullptr) << c.kind;
+        EXPECT_EQ(info->buttonBar->CaptionStringId(), c.captions);
+        EXPECT_EQ(info->resourceNumber, c.filter);
+        EXPECT_STREQ(info->fileExtension, c.extension);
+        EXPECT_EQ(info->keywords != nullptr, c.words) << c.kind;
+    }
+    // At exit the bars go; the objects keep their words and extension.
+    ReleaseClassDescriptors();
+    EXPECT_EQ(x.GetClassInfo()->buttonBar, nullptr);
+    EXPECT_NE(x.GetClassInfo()->keywords, nullptr);
+    EXPECT_STREQ(text.GetClassInfo()->fileExtension, ".txt");
 }
 
 TEST_F(ButtonBarTest, TheGraphBarsDoubleBlankStillGivesTwoButtons) {

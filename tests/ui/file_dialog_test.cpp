@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/file_prompt_access.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
@@ -129,6 +130,46 @@ TEST_F(FileDialogTest, ANameHoldingAQuoteIsRefused) {
     EXPECT_EQ(answer, "");
     EXPECT_EQ(ErrorCode(), kErrorPathHoldsQuote);
     ClearError();
+}
+
+// The callers that save graphs and tables or read a seasonal model file
+// reach the dialog through the file hook with their own lists: the format
+// they start at is the type shown, and it gives a bare name its extension.
+TEST_F(FileDialogTest, GraphTableAndSeasonalCallersGetTheirOwnLists) {
+    struct Case {
+        int code;
+        int startFormat;
+        const char* typed;
+        const char* caption;
+        const char* shownType;
+        const char* path;
+    } cases[] = {
+        {kFilePromptSaveGraph, 0, "pic", "SaveAs", "Metafile - Win 3.1 (*.wmf)", "pic.wmf"},
+        {kFilePromptSaveGraph, 2, "pic", "SaveAs", "Encapsulated PostScript (*.eps)", "pic.eps"},
+        {kFilePromptSaveGraph, 6, "pic", "SaveAs", "Portable Network Graphics (*.png)", "pic.png"},
+        {kFilePromptSaveTable, 4, "tab", "SaveAs", "Comma Separated Value (*.csv)", "tab.csv"},
+        {kFilePromptSaveTable, 3, "tab", "SaveAs", "Web page (*.htm)", "tab.htm"},
+        {kFilePromptSaveTable, 1, "tab.dat", "SaveAs", "Tab Delimited Text-ASCII (*.txt)", "tab.dat"},
+        {kFilePromptOpenSeasonalFile, 0, "model.spc", "Open", "Text-ASCII (*.*)", "model.spc"},
+    };
+    const FilePromptAccess& files = GetFilePromptAccess();
+    ASSERT_NE(files.PromptForFileName, nullptr);
+    for (const Case& c : cases) {
+        driver.Answer("FOpen95", 1, {ControlInput::Text(kFileFolderEdit, folder), ControlInput::Text(kFileNameEdit, c.typed)});
+        char path[512] = "";
+        int kind = -1;
+        EXPECT_EQ(files.PromptForFileName(c.code, "", c.startFormat, path, sizeof path, &kind), 1) << c.typed;
+        EXPECT_EQ(std::string(path), folder + "/" + c.path);
+        EXPECT_EQ(kind, 0);
+        const ShownDialog& shown = driver.Transcript().back();
+        EXPECT_EQ(shown.caption, c.caption) << c.path;
+        for (const DialogControl& control : shown.pages[0].controls)
+            if (control.id == kFileTypeCombo) {
+                ASSERT_LT(control.value, static_cast<int>(control.items.size()));
+                EXPECT_EQ(control.items[control.value], c.shownType) << c.path;
+            }
+    }
+    EXPECT_FALSE(ErrorPending());
 }
 
 TEST_F(FileDialogTest, CancelAndNoTypeGiveNothing) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/device_metrics.h"
+#include "ui/event_driver.h"
 #include "ui/shell_utilities.h"
 #include "ui/sub_scroller.h"
 #include "ui_fixture.h"
@@ -227,6 +228,57 @@ TEST_F(SubScrollerTest, TheTabScrollerMovesTheFirstVisibleTab) {
     EXPECT_EQ(bar.Layout().front().label, "P1");
     bar.Scroller().ScrollTo(9, 0);
     EXPECT_EQ(bar.FirstVisible(), 1) << "beyond the range";
+}
+
+// The same gestures as the view forwards them, replayed by the scripted
+// event driver: wheel notches timed by the shell's clock, a drag below the
+// pane, the floating bar's handle and presses on the tab strip.
+TEST_F(SubScrollerTest, TheEventDriversInputReachesPaneHandleAndTabs) {
+    ScrollPane pane;
+    TPixelScroller scroller(&pane, 1, 1, 0, 100000, true);
+    scroller.SetRange(0, 100000);
+    scroller.Resize();
+    ScrollPaneInput input(&scroller);
+    ScriptedEventDriver events(&input);
+    uitest::State().clock += 5000;
+    events.Deliver(InputEvent::Wheel(-240));
+    EXPECT_EQ(scroller.Y(), 2) << "two notches after a pause";
+    events.Deliver(InputEvent::Wheel(-120));
+    EXPECT_EQ(scroller.Y(), 3) << "one at once: fast, still one line";
+    uitest::State().clock += 4;
+    events.Deliver(InputEvent::Wheel(-120));
+    EXPECT_EQ(scroller.Y(), 27) << "a fast notch after a fast one: 24 lines";
+
+    // Beyond the bottom edge with the button held: three lines for 30 pixels.
+    events.Deliver(InputEvent::Move(10, pane.clientHeight + 30, 0));
+    EXPECT_EQ(scroller.Y(), 27) << "no button, no scrolling";
+    events.Deliver(InputEvent::Move(10, pane.clientHeight + 30));
+    EXPECT_EQ(scroller.Y(), 30);
+
+    ScrollPane strip{600, 300, true, true, 0};
+    TPixelScroller owner(&strip, 1, 1, 1000, 100, false);
+    TFloatScrollWindow floating(&strip, &owner);
+    floating.PlaceAt(250);
+    ScriptedEventDriver handle(&floating.MoverInput());
+    handle.Replay({InputEvent::Press(2, 5), InputEvent::Move(1000, 5), InputEvent::Release(1000, 5),
+                   InputEvent::Move(-2000, 5)});
+    EXPECT_EQ(floating.Width(), 50);
+    EXPECT_EQ(floating.Left(), 550) << "released: the last move did nothing";
+
+    workbook* book = BookOfPages(3);
+    ScrollPane tabsPane{800, 300, true, true, 0};
+    TWFTabControlBar bar(&tabsPane, nullptr, book);
+    const auto tabs = bar.Layout();
+    const int stripMiddle = FloatBarStrip(tabsPane).top + 5;
+    const int unit = TabHeightUnit(ScreenMetrics());
+    const int slant = (ScreenMetrics().Metric(SystemMetric::kVerticalThumbHeight) - 1) / 2;
+    const int secondTab = unit + tabs[0].width - slant + tabs[1].width / 2;
+    const int newPageTab = unit + tabs[0].width + tabs[1].width + tabs[2].width - 3 * slant + tabs[3].width / 2;
+    ScriptedEventDriver clicks(&bar);
+    clicks.Deliver(InputEvent::Press(secondTab, stripMiddle));
+    EXPECT_EQ(book->ActivePage(), book->PageAt(1));
+    clicks.Deliver(InputEvent::RightPress(newPageTab, stripMiddle));
+    EXPECT_EQ(bar.OpenedMenu(), 97);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ public:
     std::vector<int> SelectedIndexes() const;
     std::vector<std::string> SelectedNames() const;
     void SelectNames(const std::vector<std::string>& names);
-    void SelectAll();
+    void SelectAll() override;
     // Esc: the selection cleared, anchor and focus forgotten.
     void DeselectAll();
     int AnchorIndex() const { return anchor_; }

@@ -50,11 +50,15 @@ public:
     void DoubleClick(int x, int y, unsigned modifiers) override;
     // Every object that passes the display filter but C and RESID.
     void SelectAllObjects();
+    void SelectAll() override { SelectAllObjects(); }
     // Opens the selection: one object in its window, several series or
     // groups through the popup of sub-menu 40 (or as one group), several
     // others each in a window after a question; error 70 with nothing
     // selected, 1734 when they and the open windows would pass 40.
     void OpenSelected(int x, int y, bool popup);
+    // The menu's Open Selected: several series or groups ask how to open
+    // them, from the pane's corner.
+    void OpenSelected() override { OpenSelected(0, 0, true); }
     // The window's menu command codes 0 to 16.
     void RunMenuCommand(int code);
     WFHeaderLine HeaderLine() const;

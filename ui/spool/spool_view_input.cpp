@@ -7,6 +7,7 @@
 
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
+#include "ui/shell_services.h"
 #include "ui/spool/spool_geometry.h"
 #include "ui/spool/spool_member_panes.h"
 #include "ui/spool/spool_tree.h"
@@ -283,5 +284,5 @@ void SpoolSubWin::Wheel(int delta, unsigned modifiers) {
         return;
     }
     if (!ManagesScroll()) return;
-    scroller_->OnMouseWheel(0, 2 * delta, 0);
+    scroller_->OnMouseWheel(0, 2 * delta, ShellClock());
 }

@@ -150,12 +150,18 @@ public:
     void ApplyFillColor(CanvasColour colour);
     void ApplyTextColor(CanvasColour colour);
     void ApplyLines(uint32_t setMask, uint32_t clearMask, int option);
-    void RemoveSeries();
-    void InsertSeries();
-    void ToggleLabels();
-    void ToggleSample();
+    void RemoveSeries() override;
+    void InsertSeries() override;
+    void ToggleLabels() override;
+    void ToggleSample() override;
     void ToggleOrientation();
-    void SelectAll();
+    void SelectAll() override;
+    // The window menus' pane items.
+    void ClearContents(int flag) override { ClearContents(flag != 0); }
+    void InsertDeleteObs(int remove) override { InsertDeleteCells(remove != 0); }
+    void ToggleWide() override { ToggleOrientation(); }
+    void ChooseFont() override { ChooseTableFont(); }
+    void SetDisplayOption(int option) override { RunSubCommand(option); }
     // --- clipboard (table_clipboard.cpp) ----------------------------------------
     // Copy: the "Copy Precision" dialog, then the selected block as Rich
     // Text, plain text and the locale item; "Nothing has been selected" and

@@ -397,7 +397,7 @@ private:
         if (!files.PromptForFileName) return;
         char chosen[1024] = "";
         int choiceKind = 0;
-        if (!files.PromptForFileName(0, settings_->path.c_str(), settings_->fileType, chosen, sizeof chosen,
+        if (!files.PromptForFileName(kFilePromptSaveTable, settings_->path.c_str(), settings_->fileType, chosen, sizeof chosen,
                                      &choiceKind) ||
             !*chosen)
             return;

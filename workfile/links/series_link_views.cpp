@@ -90,14 +90,7 @@ int seriesLink::MoveElements(const std::vector<int>& from, const std::vector<int
 
 // --- class, views and procedures -------------------------------------------------------------
 
-const ObjectClassInfo* seriesLink::GetClassInfo() const {
-    static ObjectClassInfo info = [] {
-        ObjectClassInfo made;
-        made.keywords = kLinkKeywords;
-        return made;
-    }();
-    return &info;
-}
+const ObjectClassInfo* seriesLink::GetClassInfo() const { return KindClassInfo(kClassLinkSeries, kLinkKeywords); }
 
 int seriesLink::GetViewMenuIndex() const { return GetValueTypeCode() == kTypeAlpha ? 94 : 93; }
 int seriesLink::GetProcMenuIndex() const { return GetValueTypeCode() == kTypeAlpha ? 101 : 100; }

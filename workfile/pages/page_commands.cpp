@@ -1,5 +1,6 @@
 // The views and procedures of a workfile window: the page commands of its
 // menus, issued as command text, and the display filter.
+#include "core/objects/class_info.h"
 #include "core/objects/object_filter.h"
 #include "core/objects/object_header.h"
 #include "core/objects/program_objects_access.h"
@@ -99,6 +100,8 @@ TBaseWindow* workfile::GetWindow() const {
     if (parent && parent != this) return parent->GetWindow();
     return nobject::GetWindow();
 }
+
+const ObjectClassInfo* workfile::GetClassInfo() const { return KindClassInfo(kClassWorkfile); }
 
 viewObject* workfile::MakeView(int viewCode, int flag) {
     if (!parent) return nullptr;

@@ -115,6 +115,8 @@ public:
     // The page made active in its workbook, which runs the view; null
     // without a workbook.
     viewObject* MakeView(int viewCode, int flag) override;
+    // The descriptor of workfiles: the workfile window's button bar.
+    const ObjectClassInfo* GetClassInfo() const override;
     // The window of the parent workbook, else the page's own.
     TBaseWindow* GetWindow() const override;
     // --- automatic series (auto_series.cpp) -----------------------------------------

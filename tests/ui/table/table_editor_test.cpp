@@ -381,12 +381,20 @@ TEST_F(EditorTest, LabelSampleAndTransposeToggles) {
     pane->RunCommand(kCommandToggleOrientation);
     EXPECT_EQ(commands.orientations, 1);
     EXPECT_NE(pane->CellSection(), nullptr);
+    // The window menus reach the same toggles through the pane's items.
+    TSubWindow& asPane = *pane;
+    asPane.ToggleLabels();
+    asPane.ToggleSample();
+    asPane.ToggleWide();
+    EXPECT_EQ(commands.labels, 2);
+    EXPECT_EQ(commands.samples, 2);
+    EXPECT_EQ(commands.orientations, 2);
 
     DenseTable& plain = Make<DenseTable>(4, 4, 120, 0);
     Show(plain);
     pane->SetSheetCommands(&commands);
     pane->RunCommand(kCommandToggleLabels);
-    EXPECT_EQ(commands.labels, 1) << "labels belong to series and matrix sheets";
+    EXPECT_EQ(commands.labels, 2) << "labels belong to series and matrix sheets";
     pane->SetSheetCommands(nullptr);
     pane->RunCommand(kCommandToggleSample);
     EXPECT_EQ(pane->LastStatus(), "not available yet");
