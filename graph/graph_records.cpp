@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/settings/graph_defaults_access.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "data/series/alpha_series.h"
 #include "graph/commands/graph_views.h"
+#include "graph/graph_templates.h"
 #include "graph/graph.h"
 #include "graph/graph_records.h"
 #include "graph/legacy_records.h"
@@ -480,4 +482,8 @@ void StartGraph() {
     for (int type : {kRecordGraphLayout3, kRecordGraphLayout4, kRecordGraphLayout4b, kRecordGraphLayout4c})
         RegisterRecordTypeReader(type, ReadGraphRecord);
     StartGraphCommands();
+    // The defaults of the last session: the settings store has started
+    // before the graphs could be read, and asks again when it loads anew.
+    RegisterGraphDefaultsFileAccess(GraphDefaultsFileAccess{LoadGraphDefaultsFile});
+    LoadGraphDefaultsFile();
 }

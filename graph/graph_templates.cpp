@@ -108,6 +108,21 @@ std::string TemplateFilePath(const std::string& name, bool legacyExtension) {
     return folder + "/" + name + (legacyExtension ? "T.ini" : "T.in6");
 }
 
+void LoadGraphDefaultsFile() {
+    // Another error waiting to be shown is not the reader's to clear.
+    SavedError kept;
+    const std::string folder = SettingsFolder();
+    if (folder.empty()) return;
+    const std::string path = folder + "/" + kGraphDefaultsFileName;
+    if (!FileExists(vstring(path.c_str()))) return;
+    LoadedTemplate loaded = LoadTemplateFile(path);
+    if (loaded.graph && !ErrorPending()) {
+        loaded.graph->GetAttributes()->CopyTo(1, &GlobalGraphDefaults());
+        GlobalGraphDefaults().ClampFrameSize();
+    }
+    ClearError();
+}
+
 void WriteBuiltInTemplateFiles() {
     if (ErrorPending()) return;
     const std::vector<std::string>& names = GraphTemplateNames();

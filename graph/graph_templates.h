@@ -21,6 +21,13 @@ inline constexpr int kOptionsPageTemplates = 15;
 const std::vector<std::string>& GraphTemplateNames();
 // The settings folder of the settings store, without a trailing "/".
 std::string TemplateSettingsFolder();
+// The file of the settings folder that keeps the default graph attributes
+// from one run to the next: a workfile file whose first object is a graph.
+inline constexpr const char kGraphDefaultsFileName[] = "Graph60.ini";
+// Takes the attributes of that file's graph as the defaults of new graphs
+// (frame size clamped); without the file, or when it cannot be read, the
+// defaults stay and no error is left.
+void LoadGraphDefaultsFile();
 // The file of a template: the settings folder, "/", the name, then "T.in6"
 // or (legacy) "T.ini"; a file already there whose name matches without
 // regard to case is that file, whatever its case. Empty when the name is no

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/files/paths.h"
+#include "core/settings/graph_defaults_access.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 
@@ -150,8 +151,22 @@ void ProgramSettings::LoadGraphDefaults() {
                                  kKeyGraphSaveDlg,  kKeyGraphSaveBBox, kKeyGraphSaveUnits};
     static const int kDefaults[6] = {1, 1, 1, 1, 1, 0};
     for (int index = 0; index < 6; ++index) options_[kKeys[index]] = ReadInt(kSectionOptions, kKeys[index], kDefaults[index]);
-    // The graph defaults file waits for the graph layer, which reads it.
+    // The graph layer reads the graph defaults file once it is there (it
+    // starts after the store and reads it then too).
+    if (GetGraphDefaultsFileAccess().LoadDefaultsFile) GetGraphDefaultsFileAccess().LoadDefaultsFile();
 }
+
+namespace {
+
+GraphDefaultsFileAccess& GraphDefaultsFile() {
+    static GraphDefaultsFileAccess access;
+    return access;
+}
+
+}  // namespace
+
+void RegisterGraphDefaultsFileAccess(const GraphDefaultsFileAccess& access) { GraphDefaultsFile() = access; }
+const GraphDefaultsFileAccess& GetGraphDefaultsFileAccess() { return GraphDefaultsFile(); }
 
 void ProgramSettings::WritePredefinedTemplates() {
     // The templates are graphs: without the graph layer none can be built.

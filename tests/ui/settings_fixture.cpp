@@ -61,6 +61,8 @@ std::string SettingsTest::FileValue(const std::string& section, const std::strin
     return std::string();
 }
 
+void SettingsTest::ReloadSettingsStore() { GetProgramSettings().LoadAtStartup(); }
+
 void SettingsTest::WriteKey(int section, int key, const char* value) {
     GetProgramSettings().WriteString(section, key, value);
 }

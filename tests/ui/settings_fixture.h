@@ -40,6 +40,8 @@ protected:
     // The value of a key as the settings file holds it ("" when absent),
     // read line by line without the program's profile code.
     std::string FileValue(const std::string& section, const std::string& key) const;
+    // Loads the settings store again as a start-up does.
+    static void ReloadSettingsStore();
     // Writes a key of the settings through the store.
     static void WriteKey(int section, int key, const char* value);
     // The "PDF file" printer on a folder of the home, chosen in the settings.

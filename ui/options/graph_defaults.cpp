@@ -43,7 +43,7 @@ int EditGraphicsDefaults() {
         if (chosen) {
             preview.GetAttributes()->CopyTo(1, &GlobalGraphDefaults());
             WriteGraphExportSettings();
-            SaveDefaultGraph(TemplateSettingsFolder() + "/Graph60.ini", preview);
+            SaveDefaultGraph(TemplateSettingsFolder() + "/" + kGraphDefaultsFileName, preview);
         }
     }
     ShowError();

@@ -21,6 +21,8 @@
 #include "ui/font_dialog.h"
 #include "ui/message_box.h"
 #include "ui/shell_utilities.h"
+#include "ui/text/text_pane.h"
+#include "ui/text/text_window.h"
 #include "ui/window_registry.h"
 
 namespace {
@@ -115,6 +117,29 @@ std::string FormatConvergence(double value) {
 
 constexpr int kMachineCode = 1500, kReserveList = 1501, kMaxObsList = 1502, kResetButton = 1503;
 
+// --- database storage defaults ------------------------------------------------------------------
+
+constexpr int kStoreOneObject = 1880, kStoreSeparate = 1881, kStoreDefinition = 1882, kStoreSeries = 1883,
+              kFetchBoth = 1884, kFetchSeries = 1885, kFetchDefinition = 1886, kPromptStore = 1887,
+              kPromptFetch = 1888, kSinglePrecision = 1889, kDoublePrecision = 1890;
+constexpr int kStoreRadios[4] = {kStoreOneObject, kStoreSeparate, kStoreSeries, kStoreDefinition};
+constexpr int kFetchRadios[3] = {kFetchBoth, kFetchSeries, kFetchDefinition};
+constexpr int kPrecisionRadios[2] = {kSinglePrecision, kDoublePrecision};
+// The bits the dialog shows; the others of the word are kept.
+constexpr int kDBStorageShownBits = 0x1FF;
+
+template <size_t N>
+void SelectRadio(TDialog& dialog, const int (&group)[N], int chosen) {
+    for (int id : group) dialog.SetControlValue(id, id == chosen ? 1 : 0);
+}
+
+template <size_t N>
+int ChosenRadio(const TDialog& dialog, const int (&group)[N]) {
+    for (int id : group)
+        if (dialog.Control(id).value == 1) return id;
+    return group[0];
+}
+
 }  // namespace
 
 bool LeadingNumber(const std::string& text, double* value) {
@@ -186,6 +211,18 @@ void RegisterOptionsDialogTemplates() {
                {kReserveList, ControlKind::kComboBox, "", megabytes},
                {kMachineCode, ControlKind::kCheckBox, "Compile to Intel machine code"},
                {kResetButton, ControlKind::kButton, "Reset to Ostrel Defaults"}});
+    AddDialog("GLOBAL_DB_OPTIONS", "Database Default Storage Options",
+              {{kStoreOneObject, ControlKind::kRadioButton, "Store group definition and series as one object"},
+               {kStoreSeparate, ControlKind::kRadioButton, "Store group definition and series as separate objects"},
+               {kStoreSeries, ControlKind::kRadioButton, "Store only the series (as separate objects)"},
+               {kStoreDefinition, ControlKind::kRadioButton, "Store only the group definition"},
+               {kPromptStore, ControlKind::kCheckBox, "Prompt on each group store"},
+               {kFetchBoth, ControlKind::kRadioButton, "Fetch group definition and series"},
+               {kFetchSeries, ControlKind::kRadioButton, "Fetch only the series"},
+               {kFetchDefinition, ControlKind::kRadioButton, "Fetch only the group definition"},
+               {kPromptFetch, ControlKind::kCheckBox, "Prompt on each group fetch"},
+               {kSinglePrecision, ControlKind::kRadioButton, "Single precision (7 digit accuracy)"},
+               {kDoublePrecision, ControlKind::kRadioButton, "Double precision (16 digit accuracy)"}});
 }
 
 // --- file locations ------------------------------------------------------------------------------
@@ -385,7 +422,19 @@ void ProgOptionDialog::OnControlChanged(const DialogControl& control) {
     KeepRadiosExclusive(*this, control, kVerbose, kQuiet);
 }
 
-int EditProgramOptions() { return RunModalDialog(new ProgOptionDialog(), 1) == kIdOk; }
+int EditProgramOptions() {
+    if (RunModalDialog(new ProgOptionDialog(), 1) != kIdOk) return 0;
+    // Open program windows follow the colouring setting at once.
+    const bool colouring = Settings().Option(kKeyProgramColoring) != 0;
+    ForEachWindow(
+        [](TBaseWindow* window, void* data) {
+            auto* text = dynamic_cast<TTextEditWindow*>(window);
+            if (!text || text->Kind() != kWindowProgram || !text->TextPane()) return;
+            text->TextPane()->Client().SetColouring(*static_cast<const bool*>(data));
+        },
+        const_cast<bool*>(&colouring));
+    return 1;
+}
 
 // --- estimation ------------------------------------------------------------------------------------------
 
@@ -487,3 +536,67 @@ bool AdvSysOptionsDialog::OnCommand(int id) {
 }
 
 int EditAdvancedSystemOptions() { return RunModalDialog(new AdvSysOptionsDialog(), 1) == kIdOk; }
+
+// --- database storage defaults ----------------------------------------------------------------------
+
+DBStorageOptionsDialog::DBStorageOptionsDialog(int* word, const char* templateName)
+    : TDialog(nullptr, templateName), word_(word) {}
+
+bool DBStorageOptionsDialog::DoDataExchange(bool save) {
+    if (!save) {
+        const int word = *word_;
+        const int store = (word & 0x1)                 ? kStoreOneObject
+                          : (word & 0x6) == 0x6        ? kStoreSeparate
+                          : (word & 0x4)               ? kStoreDefinition
+                                                       : kStoreSeries;
+        const int fetch = (word & 0x60) == 0x60 ? kFetchBoth : (word & 0x40) ? kFetchDefinition : kFetchSeries;
+        SelectRadio(*this, kStoreRadios, store);
+        SelectRadio(*this, kFetchRadios, fetch);
+        SelectRadio(*this, kPrecisionRadios, (word & 0x100) ? kSinglePrecision : kDoublePrecision);
+        SetControlValue(kPromptStore, (word & 0x8) ? 1 : 0);
+        SetControlValue(kPromptFetch, (word & 0x80) ? 1 : 0);
+        return true;
+    }
+    int word = 0;
+    switch (ChosenRadio(*this, kStoreRadios)) {
+    case kStoreOneObject: word |= 0x1; break;
+    case kStoreSeparate: word |= 0x6; break;
+    case kStoreDefinition: word |= 0x4; break;
+    default: word |= 0x2; break;
+    }
+    switch (ChosenRadio(*this, kFetchRadios)) {
+    case kFetchBoth: word |= 0x60; break;
+    case kFetchDefinition: word |= 0x40; break;
+    default: word |= 0x20; break;
+    }
+    if (Control(kPromptStore).value == 1) word |= 0x8;
+    if (Control(kPromptFetch).value == 1) word |= 0x80;
+    if (ChosenRadio(*this, kPrecisionRadios) == kSinglePrecision) word |= 0x100;
+    *word_ = (*word_ & ~kDBStorageShownBits) | word;
+    return true;
+}
+
+void DBStorageOptionsDialog::OnControlChanged(const DialogControl& control) {
+    if (control.value != 1) return;
+    for (int id : kStoreRadios)
+        if (id == control.id) SelectRadio(*this, kStoreRadios, id);
+    for (int id : kFetchRadios)
+        if (id == control.id) SelectRadio(*this, kFetchRadios, id);
+    for (int id : kPrecisionRadios)
+        if (id == control.id) SelectRadio(*this, kPrecisionRadios, id);
+}
+
+int RunDBStorageOptionsDialog(int* word, const char* templateName) {
+    int edited = *word;
+    if (RunModalDialog(new DBStorageOptionsDialog(&edited, templateName), 1) != kIdOk) return 0;
+    *word = edited;
+    return 1;
+}
+
+int EditDatabaseStorageDefaults() {
+    ProgramSettings& settings = Settings();
+    int word = settings.Option(kKeyDBStorageOptions);
+    if (!RunDBStorageOptionsDialog(&word, "GLOBAL_DB_OPTIONS")) return 0;
+    settings.SetOption(kKeyDBStorageOptions, word);
+    return 1;
+}

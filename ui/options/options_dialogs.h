@@ -60,6 +60,24 @@ private:
     int reserveAtOpening_ = 0;
 };
 
+// The database storage defaults ("GLOBAL_DB_OPTIONS") over a storage word:
+// how a group is stored (one object, separate objects, the series only or
+// the definition only) and fetched (both, the series, the definition),
+// whether each group store or fetch asks, and the precision of stored
+// series. OK rebuilds the word from the choices; the bit the dialog does
+// not show (compression) stays as it was.
+class DBStorageOptionsDialog : public TDialog {
+public:
+    DBStorageOptionsDialog(int* word, const char* templateName);
+    bool DoDataExchange(bool save) override;
+    void OnControlChanged(const DialogControl& control) override;
+
+private:
+    int* word_;
+};
+// 1 on OK with the word updated, 0 otherwise (the word left).
+int RunDBStorageOptionsDialog(int* word, const char* templateName);
+
 // The dialog runs of the menu: each 1 on OK, 0 on Cancel.
 int EditPaths();
 int EditWindowOptions();
@@ -68,6 +86,9 @@ int EditProgramOptions();
 int EditEstimationOptions();
 int EditAlphaTruncation();
 int EditAdvancedSystemOptions();
+// "Database Storage Defaults": the dialog on the "DB Storage Options" word,
+// written on OK.
+int EditDatabaseStorageDefaults();
 
 // A font of the settings (editor, workfile, table or message box) through
 // the font chooser; 1 when one was chosen and written.

@@ -4,18 +4,10 @@
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
+#include "ui/database_window.h"
 #include "ui/options/defaults_dialogs.h"
 #include "ui/options/options_dialogs.h"
 #include "ui/print/print_dialog.h"
-
-namespace {
-
-void NotAvailable(const char* what) {
-    SetErrorWithChars(kErrorNotAvailableYet, what, "");
-    ShowError();
-}
-
-}  // namespace
 
 bool RunOptionsMenuCommand(int id) {
     ProgramSettings& settings = GetProgramSettings();
@@ -31,8 +23,8 @@ bool RunOptionsMenuCommand(int id) {
     case 269: EditSpreadsheetDefaults(); return true;
     case 270: settings.SetOption(kKeyAutoLabel, 1); return true;
     case 271: settings.SetOption(kKeyAutoLabel, 0); return true;
-    case 285: NotAvailable("The database registry dialog"); return true;
-    case 286: NotAvailable("The database storage defaults dialog"); return true;
+    case 285: ShowDatabaseRegistry(); ShowError(); return true;
+    case 286: EditDatabaseStorageDefaults(); return true;
     case 288: EditAdvancedSystemOptions(); return true;
     case 296: EditWorkfileStorageDefaults(); return true;
     case 302: settings.SetOption(kKeyAutoSerReportErr, 1); return true;

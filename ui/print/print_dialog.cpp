@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "command/commands/object_routing.h"
 #include "core/objects/object_names.h"
+#include "core/objects/program_objects_access.h"
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
@@ -14,8 +16,10 @@
 #include "core/text/vstring.h"
 #include "output/commands/output_commands.h"
 #include "output/filters/rtf_filter.h"
+#include "output/spool/print_manager.h"
 #include "ui/message_box.h"
 #include "ui/print/print_settings.h"
+#include "ui/print/print_views.h"
 #include "ui/print/printer_job.h"
 #include "ui/status_bar.h"
 
@@ -514,4 +518,27 @@ int ShowPrintDialog(TBaseWindow* owner, const char* templateName, bool selection
     }
     TheStatusBar().Refresh(false);
     return result;
+}
+
+int PrintViewAsked(TBaseWindow* window, nobject* object, viewObject* view, const char* templateName,
+                   bool selectionExists, bool headersPossible) {
+    if (!view) return 0;
+    PrintManager& layout = ThePrintManager();
+    layout.printRange = 0;
+    layout.includeHeaders = 0;
+    if (!IsProgramRunning()) {
+        if (ShowPrintDialog(window, templateName, selectionExists, headersPossible) != kIdOk) return 0;
+        layout.printRange = selectionExists && PrintSelectionChosen() ? 1 : 0;
+        layout.includeHeaders = PrintHeadersChosen() ? 1 : 0;
+    }
+    const ObjectCommandOutputAccess& output = GetObjectCommandOutputAccess();
+    if (output.PrintView) {
+        output.PrintView(object, view);
+    } else {
+        PrintViewOnPrinter(object, view, 0);
+    }
+    // The choice of range holds for this print only.
+    layout.printRange = 0;
+    layout.includeHeaders = 0;
+    return 1;
 }

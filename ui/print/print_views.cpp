@@ -13,6 +13,7 @@
 #include "graph/graph.h"
 #include "output/filters/pdf_writer.h"
 #include "output/spool/spool_object.h"
+#include "output/spool/print_manager.h"
 #include "output/table/table.h"
 #include "ui/print/print_settings.h"
 #include "ui/print/printer_job.h"
@@ -36,14 +37,29 @@ int PrintTextPages(const std::string& title, const std::vector<std::string>& lin
     if (!job.StartFixedPitchJob(title)) return 0;
     const platform::Rect area = job.GetPrintableRect(0);
     const int perPage = std::max(1, job.LinesPerPage(0));
+    // A line wider than the page goes on over as many printed lines as it
+    // needs, none of its characters lost: as many characters as six of
+    // them suggest, fewer while they do not fit.
+    const int estimate = area.Width() * 6 / std::max(1, job.TextWidth("abciij")) + 2;
+    std::vector<std::string> printed;
+    printed.reserve(lines.size());
+    for (const std::string& line : lines) {
+        std::string rest = ExpandTabs(line);
+        do {
+            size_t count = std::min(rest.size(), static_cast<size_t>(std::max(1, estimate)));
+            while (count > 1 && job.TextWidth(rest.substr(0, count)) > area.Width()) --count;
+            printed.push_back(rest.substr(0, count));
+            rest.erase(0, count);
+        } while (!rest.empty());
+    }
     size_t next = 0;
     do {
         if (next > 0) job.NewPage();
-        const size_t end = std::min(lines.size(), next + static_cast<size_t>(perPage));
+        const size_t end = std::min(printed.size(), next + static_cast<size_t>(perPage));
         int y = area.top;
         int widest = 0;
         for (size_t i = next; i < end; ++i) {
-            const std::string text = ExpandTabs(lines[i]);
+            const std::string& text = printed[i];
             job.TextOut(area.left, y, text);
             widest = std::max(widest, job.TextWidth(text));
             y += job.lineHeight;
@@ -52,7 +68,7 @@ int PrintTextPages(const std::string& title, const std::vector<std::string>& lin
             job.DrawFramedBox(area.left - job.horizontalGap, area.top, area.left + widest + job.horizontalGap, y, 0);
         next = end;
         if (!job.AbortProcedure() || ErrorPending()) break;
-    } while (next < lines.size());
+    } while (next < printed.size());
     job.EndJob(1);
     return ErrorPending() ? 0 : 1;
 }
@@ -110,6 +126,12 @@ int PrintViewOnPrinter(nobject* object, viewObject* view, int orientation) {
         // row on every page, its rules and colours).
         DocumentPlace place;
         if (!PlaceDocument(kPrintKindText, title, orientation, &place)) return 1;
+        // Its box and text size are those of the print settings.
+        const PrintOptions& options = ThePrintOptions();
+        PrintManager& layout = ThePrintManager();
+        layout.boxAroundTables = options.borderBox;
+        layout.textSize = options.textScaling ? 1 : 0;
+        layout.customPercent = options.textScalePercent;
         table->Print(place.path.c_str(), place.landscape ? 1 : 0);
         if (!ErrorPending())
             ShowStatusText((place.toFile ? "Printed to " + place.path : "Printed on " + place.printerName).c_str());

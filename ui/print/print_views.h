@@ -7,6 +7,7 @@
 #include <vector>
 
 class Graph;
+class TBaseWindow;
 class nobject;
 class viewObject;
 
@@ -25,3 +26,14 @@ int PrintGraphPage(Graph& graph, const std::string& title);
 // or failed with an error pending; 0 for a view this road does not print
 // (a spool), which the caller prints its own way.
 int PrintViewOnPrinter(nobject* object, viewObject* view, int orientation);
+
+// A window's view printed at its user's asking (the File menu's Print):
+// unless a program runs, the print dialog of the template comes first
+// (tables and texts "PRINTOPT_TEXT", graphs "PRINTOPT_GRAPH"), told whether
+// the view has a selection and whether headers can be printed; anything
+// but OK ends the print. The view then goes where PRINT sends it: the
+// redirection of OUTPUT, or the chosen printer, a table with the block
+// selected in it when the dialog chose the selection. 1 when it was sent
+// (or failed with the error pending), 0 when the print was cancelled.
+int PrintViewAsked(TBaseWindow* window, nobject* object, viewObject* view, const char* templateName,
+                   bool selectionExists, bool headersPossible);

@@ -7,6 +7,7 @@
 // toggles, refresh and select-all).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -184,8 +185,10 @@ public:
 
     // --- printing and zoom ----------------------------------------------------------
     // The table prints with the pane's selection (Table::Print) to the PDF
-    // file given (flag 1: landscape); Print names it after the table.
+    // file given (flag 1: landscape).
     void PrintToFile(const char* path, int flags);
+    // The print dialog, then the table where printed output goes (the
+    // redirection or the chosen printer), the selected block if chosen.
     void Print() override;
     // The display scale: refused (0) when characters would fall below one
     // pixel; otherwise the font scale is fitted and the sections follow.
@@ -222,6 +225,9 @@ public:
     void RepaintAll() { ++repaints_; }
 
 private:
+    // Runs a print with the pane's selected block set as the table's
+    // selection (display rows mapped to table rows), restored afterwards.
+    void PrintWithPaneSelection(const std::function<void(bool selection)>& print);
     TTableWinSection* SectionAt(int x, int y);
     void DestroyChildren();
     void MakeChildren();

@@ -5,24 +5,31 @@
 #include <cmath>
 #include <cctype>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "output/table/table.h"
+#include "ui/print/print_views.h"
 #include "ui/table/table_pane.h"
 
 void TTableSubWindow::Print() {
-    std::string name = table_->HasName() ? table_->GetNameChars() : "untitled";
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    vstring path((name + ".pdf").c_str());
-    path.QualifyPath();
-    PrintToFile(path.c_str(), 0);
+    // The user is asked first, told whether a block is selected; the
+    // table then goes where PRINT sends it, with the block when chosen.
+    PrintWithPaneSelection([this](bool selection) {
+        PrintViewAsked(Owner(), table_, table_, "PRINTOPT_TEXT", selection, true);
+    });
 }
 
 void TTableSubWindow::PrintToFile(const char* path, int flags) {
+    PrintWithPaneSelection([&](bool) { table_->Print(path, flags); });
+}
+
+void TTableSubWindow::PrintWithPaneSelection(const std::function<void(bool selection)>& print) {
     CommitPendingEdit();
     int kept[6];
     const int had = table_->GetSelection(kept);
-    if (cells_ && cells_->Selection()[0] >= 0) {
+    const bool selection = cells_ && cells_->Selection()[0] >= 0;
+    if (selection) {
         // The table prints by its own rows: the display rows of the
         // selection are mapped to them for the print.
         const int* s = cells_->Selection();
@@ -31,7 +38,7 @@ void TTableSubWindow::PrintToFile(const char* path, int flags) {
                                cells_->CurrentColumn(), cells_->CurrentRow()};
         table_->SetSelection(values);
     }
-    table_->Print(path, flags);
+    print(selection);
     if (had) table_->SetSelection(kept);
     else {
         const int none[6] = {-1, -1, -1, -1, -1, -1};

@@ -8,6 +8,7 @@
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
 #include "ui/base_window.h"
+#include "ui/print/print_views.h"
 #include "ui/shell_frame.h"
 #include "ui/text/text_window.h"
 #include "workfile/pages/workbook.h"
@@ -117,17 +118,17 @@ void TTextSubWindow::MarkEncrypted() {
 }
 
 void TTextSubWindow::Print() {
-    std::string title = Owner() ? Owner()->GetTitle() : std::string();
+    // The print dialog first; then the text goes where PRINT sends it.
     if (text_) {
         CommitEdits(false);
-        PrintTextObject(*text_, title);
+        PrintViewAsked(Owner(), text_, text_, "PRINTOPT_TEXT", false, false);
         return;
     }
     TextObject temporary;
     text_ = &temporary;
     CommitEdits(true);
     text_ = nullptr;
-    PrintTextObject(temporary, title);
+    PrintViewAsked(Owner(), &temporary, &temporary, "PRINTOPT_TEXT", false, false);
 }
 
 void TTextSubWindow::OnDestroying() {

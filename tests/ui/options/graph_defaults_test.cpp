@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/text/current_error.h"
+#include "core/text/error_codes.h"
 #include "graph/graph.h"
+#include "graph/graph_startup.h"
 #include "graph/graph_attributes.h"
 #include "graph/graph_templates.h"
 #include "support/scoped_hook.h"
@@ -19,12 +22,14 @@ namespace {
 
 int sheetPage = -1;
 int sheetAnswer = 0;
+int16_t sheetFrameWidth = 400;
 
 // The sheet as a user who moves the legend to position 7 and presses the
 // button of the test.
 int FakeSheet(Graph* graph, TBaseWindow*, int page) {
     sheetPage = page;
     graph->GetAttributes()->legendPosition = 7;
+    graph->GetAttributes()->frameWidth = sheetFrameWidth;
     return sheetAnswer;
 }
 
@@ -32,6 +37,8 @@ class GraphDefaultsTest : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
+        // Graphs and their files, and the store's road to the defaults file.
+        StartGraph();
         saved_.emplace();
         GlobalGraphDefaults().CopyTo(1, &*saved_);
         GlobalGraphDefaults().legendPosition = 2;
@@ -63,6 +70,38 @@ TEST_F(GraphDefaultsTest, OkMakesTheChoicesTheDefaultsOfNewGraphs) {
     EXPECT_EQ(FileValue("Options", "Graph Save Type"), "1");
     for (const std::string& name : FilesIn(home_->Settings()))
         EXPECT_EQ(name.find(".tmp"), std::string::npos) << "a file left of the save: " << name;
+}
+
+TEST_F(GraphDefaultsTest, TheSavedDefaultsAreReadBackAtTheNextStart) {
+    sheetAnswer = 1;
+    sheetFrameWidth = 4000;
+    ASSERT_EQ(EditGraphicsDefaults(), 1);
+    sheetFrameWidth = 400;
+    // A new session: the built-in defaults, then the file of the settings.
+    GlobalGraphDefaults().legendPosition = 2;
+    GlobalGraphDefaults().frameWidth = 400;
+    SetErrorWithChars(kErrorNotAvailableYet, "kept", "");
+    LoadGraphDefaultsFile();
+    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet) << "an error of another's was cleared";
+    ClearError();
+    EXPECT_EQ(GlobalGraphDefaults().legendPosition, 7);
+    EXPECT_EQ(GlobalGraphDefaults().frameWidth, 3000) << "the frame size is clamped";
+    Graph fresh(nullptr);
+    EXPECT_EQ(fresh.GetAttributes()->legendPosition, 7);
+
+    // The settings store's start-up reads it as well.
+    GlobalGraphDefaults().legendPosition = 2;
+    ReloadSettingsStore();
+    EXPECT_EQ(GlobalGraphDefaults().legendPosition, 7);
+}
+
+TEST_F(GraphDefaultsTest, ABrokenDefaultsFileLeavesTheDefaultsSilently) {
+    for (const std::string& bytes : {std::string("not a workfile"), std::string("New Brenholt Workfile\0\0\0", 27)}) {
+        ScopedHome::WriteFile(DefaultsFile(), bytes);
+        LoadGraphDefaultsFile();
+        EXPECT_FALSE(ErrorPending()) << ErrorCode();
+        EXPECT_EQ(GlobalGraphDefaults().legendPosition, 2);
+    }
 }
 
 TEST_F(GraphDefaultsTest, CancelLeavesTheDefaults) {

@@ -11,10 +11,14 @@
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
+#include "command/program/program.h"
+#include "ui/database_window.h"
 #include "ui/font_dialog.h"
 #include "ui/options/options_dialogs.h"
 #include "ui/options/options_menu.h"
 #include "ui/settings_fixture.h"
+#include "ui/text/text_pane.h"
+#include "ui/text/text_window.h"
 
 namespace uitest {
 namespace {
@@ -235,6 +239,74 @@ TEST_F(OptionsDialogTest, MenuTogglesWriteTheirSettingAtOnce) {
         EXPECT_EQ(FileValue("Options", c.key), c.value) << c.command;
     }
     EXPECT_FALSE(RunOptionsMenuCommand(1));
+}
+
+TEST_F(OptionsDialogTest, ProgramOptionsRecolourTheOpenProgramWindowsOnly) {
+    auto* program = new Program;
+    auto* programWindow = new TProgramWindow(home_->Path("p.prg").c_str(), program);
+    ASSERT_TRUE(programWindow->CreateFrame(true));
+    auto* textWindow = new TTextEditWindow("notes", home_->Path("notes.txt").c_str(), nullptr);
+    ASSERT_TRUE(textWindow->CreateFrame(true));
+    GetProgramSettings().SetOption(kKeyProgramColoring, 1);
+    for (int on : {0, 1}) {
+        driver.Answer("Global_ProgOptions", kIdOk, {ControlInput::Value(869, on)});
+        ASSERT_TRUE(RunOptionsMenuCommand(257));
+        EXPECT_EQ(FileValue("Options", "Program Coloring"), std::to_string(on));
+        EXPECT_EQ(programWindow->TextPane()->Client().Colouring(), on == 1);
+        EXPECT_FALSE(textWindow->TextPane()->Client().Colouring());
+    }
+    // Cancel changes nothing.
+    driver.Answer("Global_ProgOptions", kIdCancel, {ControlInput::Value(869, 0)});
+    ASSERT_TRUE(RunOptionsMenuCommand(257));
+    EXPECT_TRUE(programWindow->TextPane()->Client().Colouring());
+}
+
+TEST_F(OptionsDialogTest, DatabaseStorageDefaultsShowAndRebuildTheWord) {
+    // The default word 238: separate objects, prompt on store, fetch both,
+    // prompt on fetch, double precision.
+    driver.Answer("GLOBAL_DB_OPTIONS", kIdOk);
+    ASSERT_TRUE(RunOptionsMenuCommand(286));
+    ASSERT_EQ(driver.Transcript().size(), 1u);
+    const ShownDialog& shown = driver.Transcript()[0];
+    auto valueOf = [&](int id) {
+        for (const DialogControl& control : shown.pages.at(0).controls)
+            if (control.id == id) return control.value;
+        return -1;
+    };
+    for (int on : {1881, 1887, 1884, 1888, 1890}) EXPECT_EQ(valueOf(on), 1) << on;
+    for (int off : {1880, 1882, 1883, 1885, 1886, 1889}) EXPECT_EQ(valueOf(off), 0) << off;
+    EXPECT_EQ(GetProgramSettings().Option(kKeyDBStorageOptions), 238);
+
+    struct Case {
+        int before;
+        std::vector<ControlInput> inputs;
+        int after;
+    } cases[] = {
+        // One object, series fetched only, no prompts, single precision.
+        {238, {ControlInput::Value(1880, 1), ControlInput::Value(1885, 1), ControlInput::Value(1887, 0),
+               ControlInput::Value(1888, 0), ControlInput::Value(1889, 1)}, 0x1 | 0x20 | 0x100},
+        // The definition only, both ways; the compression bit the dialog
+        // does not show stays.
+        {0x200 | 238, {ControlInput::Value(1882, 1), ControlInput::Value(1886, 1)}, 0x200 | 0x4 | 0x8 | 0x40 | 0x80},
+        // The series only, and nothing else changed.
+        {0x1 | 0x20 | 0x100, {ControlInput::Value(1883, 1)}, 0x2 | 0x20 | 0x100},
+    };
+    for (const Case& c : cases) {
+        GetProgramSettings().SetOption(kKeyDBStorageOptions, c.before);
+        driver.Answer("GLOBAL_DB_OPTIONS", kIdOk, c.inputs);
+        ASSERT_TRUE(RunOptionsMenuCommand(286));
+        EXPECT_FALSE(ErrorPending()) << ErrorCode() << " " << CurrentError().subject.c_str();
+        EXPECT_EQ(GetProgramSettings().Option(kKeyDBStorageOptions), c.after) << c.before;
+        EXPECT_EQ(FileValue("Options", "DB Storage Options"), std::to_string(c.after));
+    }
+}
+
+TEST_F(OptionsDialogTest, TheDatabaseRegistryItemRunsTheRegistryDialog) {
+    RegisterDatabaseWindowsWithTheKit();
+    driver.Answer("DB_Reg", kIdCancel);
+    ASSERT_TRUE(RunOptionsMenuCommand(285));
+    ASSERT_EQ(Count("DB_Reg"), 1);
+    EXPECT_FALSE(ErrorPending());
 }
 
 }  // namespace
