@@ -55,6 +55,22 @@ int AlphaContractionPosition(int code) {
     return 0;
 }
 
+const std::vector<std::string>& LinkHighToLowItems() {
+    static const std::vector<std::string> items = {"Specified in series", "Average observations",
+                                                   "Sum observations",    "First observation",
+                                                   "Last observations",   "Max observation",
+                                                   "Min observation",     "No down conversions"};
+    return items;
+}
+
+const std::vector<std::string>& LinkLowToHighItems() {
+    static const std::vector<std::string> items = {"Specified in series",     "Constant-match average",
+                                                   "Constant-match sum",      "Quadratic-match average",
+                                                   "Quadratic-match sum",     "Linear-match last",
+                                                   "Cubic-match last",        "No up conversions"};
+    return items;
+}
+
 void LinkSpecRecord::Init() { *this = LinkSpecRecord(); }
 
 void LinkSpecRecord::SetConversionCode(int code) {

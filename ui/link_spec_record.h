@@ -62,3 +62,7 @@ std::string InDisplayCase(const char* name);
 const std::vector<int>& AlphaContractionCodes();
 int AlphaContractionAt(int position);
 int AlphaContractionPosition(int code);
+// The labels of the high-to-low and low-to-high methods in list order (the
+// position is the method's number in the conversion code).
+const std::vector<std::string>& LinkHighToLowItems();
+const std::vector<std::string>& LinkLowToHighItems();

@@ -1,7 +1,9 @@
 // The handlers of the menu commands: one table of command texts, and the
 // items that call windows, panes, views, recent files, help and documents.
 #include "ui/menu_commands.h"
+#include "output/table/valmap_tables.h"
 #include "ui/group_window.h"
+#include "ui/valmap_window.h"
 #include "ui/options/options_menu.h"
 
 #include <spawn.h>
@@ -385,6 +387,18 @@ bool RunMenuCommand(TBaseWindow* window, int id) {
         if (auto* group = dynamic_cast<TGroupWindow*>(current)) group->UpdateGroup();
         else CallActivePane(window, [](TSubWindow* pane) { pane->ToggleWide(); });
         return true;
+    case kValMapInsertButton:
+    case kValMapDeleteButton:
+    case kValMapUpdateButton:
+        if (auto* map = dynamic_cast<TValMapWindow*>(current)) {
+            const int code = id == kValMapInsertButton   ? ValMapTable::kInsertRow
+                             : id == kValMapDeleteButton ? ValMapTable::kDeleteRows
+                                                         : ValMapTable::kUpdateMap;
+            map->RunTableCommand(code);
+            ShowError();
+            return true;
+        }
+        return RunOptionsMenuCommand(id);
     case 212: CallWindowOperation(current, [](TBaseWindow* w) { w->Forecast(); }); return true;
     case 472: CallWindowOperation(current, [](TBaseWindow* w) { w->Rename(); }); return true;
     case 418: CallWindowOperation(current, [](TBaseWindow* w) { w->Freeze(); }); return true;

@@ -415,22 +415,6 @@ private:
 
 // ---- Link Spec -------------------------------------------------------------------------
 
-const std::vector<std::string>& LinkHighToLowItems() {
-    static const std::vector<std::string> items = {"Specified in series", "Average observations",
-                                                   "Sum observations",    "First observation",
-                                                   "Last observations",   "Max observation",
-                                                   "Min observation",     "No down conversions"};
-    return items;
-}
-
-const std::vector<std::string>& LinkLowToHighItems() {
-    static const std::vector<std::string> items = {"Specified in series",     "Constant-match average",
-                                                   "Constant-match sum",      "Quadratic-match average",
-                                                   "Quadratic-match sum",     "Linear-match last",
-                                                   "Cubic-match last",        "No up conversions"};
-    return items;
-}
-
 // The link's specification as the link and paste dialog edits it, without
 // the choice of pasting by value and the destination name.
 class SerLinkPage : public TPropertyPage {

@@ -15,6 +15,7 @@
 #include "ui/edf_dialog.h"
 #include "ui/hp_filter_dialog.h"
 #include "ui/id_page_dialog.h"
+#include "ui/link_dialog.h"
 #include "ui/link_manage_dialog.h"
 #include "ui/page_sheets.h"
 #include "ui/principal_components_dialogs.h"
@@ -68,6 +69,7 @@
 #include "ui/graph_export_dialogs.h"
 #include "ui/graph/graph_template_page.h"
 #include "ui/group_window.h"
+#include "ui/valmap_window.h"
 #include "ui/series_property_sheet.h"
 #include "ui/series_window.h"
 #include "ui/x12_sheet.h"
@@ -115,6 +117,7 @@ void StartUi(DialogMode mode) {
     RegisterTableWindowServices();
     RegisterSpoolWindowServices();
     RegisterGroupWindowMaker();
+    RegisterValMapWindowMaker();
     RegisterSeriesWindowMaker();
     RegisterEstimationTextWindows();
     RegisterOutputWindowServices();
@@ -132,6 +135,7 @@ void StartUi(DialogMode mode) {
     RegisterSaveOptionsDialogWithTheKit();
     RegisterCommandDialogsWithTheKit();
     RegisterLinkManageDialog();
+    RegisterLinkDialogTemplates();
     RegisterIdPageDialog();
     RegisterPageDestinationSheets();
     RegisterValMapDialogsWithTheKit();

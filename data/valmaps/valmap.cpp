@@ -438,7 +438,7 @@ void ValMap::Append(const char* text, bool replace, bool noReindex) {
     SavedError saved;
     ClearError();
     Reindex();
-    RecalculateDependents(0, false);
+    RecalculateUsers();
 }
 
 void ValMap::SortEntries(int order) {
@@ -476,6 +476,30 @@ void ValMap::RebindSeries() {
     }
 }
 
+void ValMap::RecalculateUsers() {
+    SavedError saved;
+    ClearError();
+    RecalculateDependents(0, false);
+    if (!GetCurrentPage()) return;
+    std::vector<series*> users;
+    for (objectList* objects : {CurrentObjectList(), CurrentLocalList()}) {
+        if (!objects) continue;
+        for (int i = 0; i < objects->Count(); ++i) {
+            object* member = objects->At(i);
+            if (!member || !member->IsSeries()) continue;
+            if (auto* user = dynamic_cast<series*>(member); user && user->GetValueMap() == this)
+                users.push_back(user);
+        }
+    }
+    // Collected first: a recalculated formula may change the page's lists.
+    const ObjectWindowAccess& windows = GetObjectWindowAccess();
+    for (series* user : users) {
+        user->RecalculateDependents(0, true);
+        ClearError();
+        if (TBaseWindow* window = user->GetWindow(); window && windows.RefreshWindow) windows.RefreshWindow(window, 0);
+    }
+}
+
 // --- views and procedures --------------------------------------------------------------------
 
 viewObject* ValMap::MakeView(int viewCode, int) {
@@ -499,7 +523,7 @@ viewObject* ValMap::MakeView(int viewCode, int) {
             }
             if (dialogs.RunSortDialog(&order) != 1 || ErrorPending()) return nullptr;
             SortEntries(order);
-            RecalculateDependents(0, false);
+            RecalculateUsers();
             return views.MakeEditingTable ? views.MakeEditingTable(this) : nullptr;
         }
         case kValMapViewUsage:
@@ -519,7 +543,7 @@ viewObject* ValMap::RunProc(int* code, const OptionList& options, const vstring&
         // The pairs before the failing one stay; the series that show them
         // are brought up to date and the table still comes back.
         ShowError();
-        RecalculateDependents(0, false);
+        RecalculateUsers();
     }
     const ValMapViewAccess& views = GetValMapViewAccess();
     *code = kValMapViewSheet;

@@ -164,6 +164,12 @@ public:
     // Attaches every series of the current page that names this map and
     // detaches those that point at it but name another.
     void RebindSeries();
+    // After a change of the entries: the map's dependents are recalculated,
+    // and every series of the current page that shows its values through
+    // the map is marked modified (so formulas over it recompute and its
+    // window is out of date) and its window refreshed. The error pending
+    // before is put back afterwards.
+    void RecalculateUsers();
 
     // --- summaries ---------------------------------------------------------------------
     // The "STATS" view: a new text object owned by the caller.

@@ -141,7 +141,7 @@ void ValMapEditor::UpdateMap(bool fromCommand) {
         map_.AddEntry(e);
     }
     map_.Reindex();
-    map_.RecalculateDependents(0, false);
+    map_.RecalculateUsers();
     map_.MarkModified();
     if (fromCommand) changed_ = false;
 }

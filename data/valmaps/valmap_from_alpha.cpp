@@ -68,7 +68,7 @@ bool ValMap::MakeFromAlpha(series& texts, bool alphabetical, int threshold) {
         ++code;
     }
     Reindex();
-    RecalculateDependents(0, false);
+    RecalculateUsers();
     MarkModified();
     return true;
 }

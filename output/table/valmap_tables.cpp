@@ -57,7 +57,7 @@ void ValMapTable::SetTextChars(int column, int row, const char* chars) {
 
 int ValMapTable::RunCommand(int code) {
     int selection[6];
-    GetSelection(selection);
+    Table::GetSelection(selection);
     const int firstRow = std::min(selection[1], selection[3]);
     const int lastRow = std::max(selection[1], selection[3]);
     switch (code) {
@@ -73,6 +73,26 @@ int ValMapTable::RunCommand(int code) {
 int ValMapTable::Refresh() {
     if (!editor_->ConfirmLeave()) return 0;
     return DenseTable::Refresh();
+}
+
+void ValMapTable::Print(const char* printerText, int flags) {
+    const int rows = GetRowCount();
+    const int used = std::min(rows, editor_->Count() + 2);
+    int last = 0;
+    for (int row = 0; row < used; ++row)
+        for (int column = 0; column < 2; ++column)
+            if (!editor_->CellText(column, row).empty()) last = row;
+    // The cells stay where they are: only the count of rows printed changes.
+    SetDimensions(2, last + 1, kLabelColumnWidth, 10);
+    DenseTable::Print(printerText, flags);
+    SavedError saved;
+    ClearError();
+    SetDimensions(2, rows, kLabelColumnWidth, 10);
+}
+
+int ValMapTable::GetSelection(int values[6]) const {
+    for (int i = 0; i < 6; ++i) values[i] = 1;
+    return 0;
 }
 
 DenseTable* MakeValMapEditingTable(ValMap& map) {

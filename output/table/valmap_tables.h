@@ -33,6 +33,12 @@ public:
     // Leaving the table: 1 when it may go (no edits, or No or Yes to the
     // question), 0 when the user cancelled.
     int Refresh() override;
+    // Prints the rows up to the last one that holds a non-empty cell (at
+    // least one row); the row count is restored afterwards.
+    void Print(const char* printerText, int flags) override;
+    // The window keeps no selection of its own in the table: a fixed block
+    // with the flag 0 (the commands read the selection the pane set).
+    int GetSelection(int values[6]) const override;
 
 private:
     // Writes every cell from the working copy.

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "output/spool/print_manager.h"
+#include "support/scoped_home.h"
 #include "support/scoped_hook.h"
 
 namespace {
@@ -74,6 +78,42 @@ TEST(ValMapTable, TheWindowsCommandsReachTheWorkingCopyAndTheMap) {
     EXPECT_EQ(table.Refresh(), 1);  // nothing left to ask about
     EXPECT_EQ(table.RunCommand(3), 0);
     EXPECT_FALSE(ErrorPending());
+}
+
+TEST(ValMapTable, PrintingStopsAtTheLastUsedRowAndKeepsTheTable) {
+    if (std::system("command -v pdfinfo > /dev/null 2>&1 && command -v pdftotext > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "poppler-utils are not installed";
+    ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess> windows(Asking());
+    answers.clear();
+    ScopedHome home;
+    ValMap map;
+    std::string pairs;
+    for (int i = 1; i <= 150; ++i) pairs += std::to_string(i) + " L" + std::to_string(i) + " ";
+    map.Append(pairs.c_str(), false, false);
+    ValMapTable table(map);
+    // Deleting all but the first entry leaves 149 empty rows in the table.
+    Select(table, 5, 160);
+    ASSERT_EQ(table.RunCommand(ValMapTable::kDeleteRows), 1);
+    const int rows = table.GetRowCount();
+    ASSERT_GT(rows, 150);
+    PrintManager& job = ThePrintManager();
+    const int range = job.printRange;
+    job.printRange = 1;  // the selection, were it answered
+    const std::string pdf = home.Path("map.pdf");
+    table.Print(pdf.c_str(), 0);
+    job.printRange = range;
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(table.GetRowCount(), rows);
+    // One page: the header, the built-in rows and the one entry left.
+    const std::string out = home.Path("info.txt");
+    ASSERT_EQ(std::system(("pdfinfo " + pdf + " > " + out + " && pdftotext -layout " + pdf + " - >> " + out).c_str()), 0);
+    const std::string info = ScopedHome::ReadFile(out);
+    EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
+    EXPECT_NE(info.find("L1"), std::string::npos);
+    EXPECT_NE(info.find("Label"), std::string::npos);
+    // The selection is not the window's to answer: a fixed block, flag 0.
+    int selection[6];
+    EXPECT_EQ(table.GetSelection(selection), 0);
 }
 
 }  // namespace
