@@ -45,6 +45,7 @@
 #include "ui/breakpoint_dialogs.h"
 #include "ui/quantile_process_sheet.h"
 #include "ui/choice_dialogs.h"
+#include "ui/garch_dialogs.h"
 #include "ui/het_test_dialog.h"
 #include "ui/hypothesis_dialogs.h"
 #include "ui/seas_dialog.h"
@@ -132,6 +133,7 @@ void StartUi(DialogMode mode) {
     RegisterBreakpointDialogsWithTheKit();
     RegisterQregProcessSheetWithTheKit();
     RegisterChoiceDialogsWithTheKit();
+    RegisterGarchDialogsWithTheKit();
     RegisterSaveOptionsDialogWithTheKit();
     RegisterCommandDialogsWithTheKit();
     RegisterLinkManageDialog();

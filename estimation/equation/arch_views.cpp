@@ -11,6 +11,7 @@
 #include "data/samples/sample.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
+#include "estimation/equation/garch_dialog_access.h"
 #include "estimation/equation/method_codes.h"
 #include "graph/graph.h"
 #include "graph/graph_layer.h"
@@ -20,7 +21,15 @@ namespace {
 
 constexpr int kLeftAxis = 0, kRightAxis = 1;
 
+GarchDialogAccess& DialogAccess() {
+    static GarchDialogAccess access;
+    return access;
+}
+
 }  // namespace
+
+void RegisterGarchDialogAccess(const GarchDialogAccess& access) { DialogAccess() = access; }
+const GarchDialogAccess& GetGarchDialogAccess() { return DialogAccess(); }
 
 Graph* Equation::ShowConditionalVariance(bool standardDeviation) {
     if (ErrorPending()) return nullptr;

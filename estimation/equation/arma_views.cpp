@@ -14,6 +14,7 @@
 #include "estimation/equation/arma_struct.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
+#include "graph/graph.h"
 #include "matrix/dense/decompositions.h"
 #include "output/table/dense_table.h"
 
@@ -76,6 +77,10 @@ void Row(DenseTable& table, int& row, const std::string& text) {
 void SampleRows(const Equation& eq, DenseTable& table, int& row) {
     for (int line = 0; line < 2; ++line)
         if (!eq.estimates->Note(line).empty()) Row(table, row, eq.estimates->Note(line));
+}
+
+std::string HistoryText(Equation& eq) {
+    return "Created by " + LowerAscii(eq.GetNameChars()) + ".arma";
 }
 
 void WriteRootsBlock(DenseTable& table, int& row, const std::vector<double>& p, bool ar) {
@@ -250,7 +255,7 @@ std::vector<double> PartialAutocorrelations(const std::vector<double>& rho) {
     return pacf;
 }
 
-Table* ShowArmaStructure(Equation& eq, const OptionList& options) {
+viewObject* ShowArmaStructure(Equation& eq, const OptionList& options) {
     if (ErrorPending()) return nullptr;
     if (!eq.estimated || !eq.estimates) {
         SetError(kErrorEstimatesNotValid);
@@ -270,14 +275,11 @@ Table* ShowArmaStructure(Equation& eq, const OptionList& options) {
     if (!arma) return nullptr;
     ArmaViewOptions view;
     if (view.Parse(options) != 0) return nullptr;
-    if (view.display == 0) {
-        SetErrorWithChars(kErrorNotAvailableYet, "The graph of the ARMA view", "(use the option T for its table)");
+    // The roots go to two matrices, the other views to one.
+    if (view.type == 0 ? !CheckResultMatrixName(view.saveName.empty() ? "" : view.saveName + "_AR") ||
+                             !CheckResultMatrixName(view.saveName.empty() ? "" : view.saveName + "_MA")
+                       : !CheckResultMatrixName(view.saveName))
         return nullptr;
-    }
-    if (!view.saveName.empty()) {
-        SetErrorWithChars(kErrorNotAvailableYet, "SAVE", "in the ARMA view");
-        return nullptr;
-    }
     const int k = arma->FirstCoefficient(), m = arma->TotalCoefficients();
     const std::vector<double>& b = eq.estimates->coefficients;
     if (static_cast<int>(b.size()) < k + m) {
@@ -292,6 +294,18 @@ Table* ShowArmaStructure(Equation& eq, const OptionList& options) {
     const bool stationary = IsStationary(ar);
 
     if (view.type == 0) {
+        std::vector<InverseRootSet> sets;
+        for (int which = 0; which < 2; ++which) {
+            if ((which == 0 ? arma->ArSlots() : arma->MaSlots()) <= 0) continue;
+            std::vector<double> re, im, modulus;
+            if (!CompanionRoots(which == 0 ? ar : ma, re, im, modulus)) return nullptr;
+            if (!view.saveName.empty() &&
+                !SaveResultMatrix(view.saveName + (which == 0 ? "_AR" : "_MA"), {re, im, modulus}, HistoryText(eq)))
+                return nullptr;
+            sets.push_back({re, im, which == 0 ? "AR roots" : "MA roots"});
+        }
+        if (view.display == 0)
+            return MakeInverseRootsGraph(sets, "Inverse Roots of AR/MA Polynomial(s)", 0xC8C8C8);
         const int rows = static_cast<int>(ar.size() + ma.size()) + 32;
         auto table = std::make_unique<DenseTable>(3, rows, 110, 0);
         table->SetColumnWidth(0, 200);
@@ -347,6 +361,9 @@ Table* ShowArmaStructure(Equation& eq, const OptionList& options) {
             model = ArmaTheoreticalAutocorrelations(ar, ma, lags);
             modelPartial = PartialAutocorrelations(model);
         }
+        if (!SaveResultMatrix(view.saveName, {actual, model, actualPartial, modelPartial}, HistoryText(eq)))
+            return nullptr;
+        if (view.display == 0) return MakeArmaCorrelogramGraph(actual, model, actualPartial, modelPartial);
         auto table = std::make_unique<DenseTable>(8, lags + 21, 85, 0);
         table->SetColumnWidth(0, 40);
         table->SetColumnWidth(4, 40);
@@ -432,28 +449,10 @@ Table* ShowArmaStructure(Equation& eq, const OptionList& options) {
         responseSe[j] = std::fabs(size) * std::sqrt(vPsi);
         accumulatedSe[j] = std::fabs(size) * std::sqrt(vAcc);
     }
-    auto table = std::make_unique<DenseTable>(5, horizon + 21, 120, 0);
-    table->SetColumnWidth(0, 60);
-    int row = 0;
-    Row(*table, row, "ARMA Impulse Response");
-    Row(*table, row, SpecificationLine(eq));
-    SampleRows(eq, *table, row);
-    if (!stationary) Row(*table, row, "Warning: estimated ARMA model is NOT stationary");
-    table->SetRowRule(row++);
-    const char* heads[5] = {"Period", "Response", "Std.Err.", "Accumulated", "Std.Err."};
-    for (int h = 0; h < 5; ++h) table->SetTextCharsAndFlags(h, row, heads[h], kFlagNumber);
-    ++row;
-    table->SetRowRule(row++);
-    for (size_t j = 0; j < psi.size(); ++j, ++row) {
-        table->SetNumberSpecAndFlags(0, row, static_cast<double>(j + 1), 3.0, kFlagNumber);
-        table->SetNumberSpecAndFlags(1, row, response[j], -9, kFlagNumber);
-        table->SetNumberSpecAndFlags(2, row, responseSe[j], -8, kFlagNumber);
-        table->SetNumberSpecAndFlags(3, row, accumulated[j], -9, kFlagNumber);
-        table->SetNumberSpecAndFlags(4, row, accumulatedSe[j], -8, kFlagNumber);
-    }
-    table->SetRowRule(row++);
+    // The long-run response theta(1)/phi(1) and its delta-method error,
+    // when the AR part is stationary.
+    double longRun = NA, longRunSe = NA;
     if (stationary) {
-        // The long-run response theta(1)/phi(1) and its delta-method error.
         double arSum = 0.0, maSum = 0.0;
         for (double a : ar) arSum += a;
         for (double c : ma) maSum += c;
@@ -477,12 +476,39 @@ Table* ShowArmaStructure(Equation& eq, const OptionList& options) {
         }
         double vLr = variance(g);
         if (oneSd) vLr += lr * lr / (2.0 * n);
+        longRun = size * lr;
+        longRunSe = std::fabs(size) * std::sqrt(vLr);
+    }
+    if (!SaveResultMatrix(view.saveName, {response, responseSe, accumulated, accumulatedSe}, HistoryText(eq)))
+        return nullptr;
+    if (view.display == 0) return MakeArmaImpulseGraph(response, responseSe, accumulated, accumulatedSe, longRun);
+    auto table = std::make_unique<DenseTable>(5, horizon + 21, 120, 0);
+    table->SetColumnWidth(0, 60);
+    int row = 0;
+    Row(*table, row, "ARMA Impulse Response");
+    Row(*table, row, SpecificationLine(eq));
+    SampleRows(eq, *table, row);
+    if (!stationary) Row(*table, row, "Warning: estimated ARMA model is NOT stationary");
+    table->SetRowRule(row++);
+    const char* heads[5] = {"Period", "Response", "Std.Err.", "Accumulated", "Std.Err."};
+    for (int h = 0; h < 5; ++h) table->SetTextCharsAndFlags(h, row, heads[h], kFlagNumber);
+    ++row;
+    table->SetRowRule(row++);
+    for (size_t j = 0; j < psi.size(); ++j, ++row) {
+        table->SetNumberSpecAndFlags(0, row, static_cast<double>(j + 1), 3.0, kFlagNumber);
+        table->SetNumberSpecAndFlags(1, row, response[j], -9, kFlagNumber);
+        table->SetNumberSpecAndFlags(2, row, responseSe[j], -8, kFlagNumber);
+        table->SetNumberSpecAndFlags(3, row, accumulated[j], -9, kFlagNumber);
+        table->SetNumberSpecAndFlags(4, row, accumulatedSe[j], -8, kFlagNumber);
+    }
+    table->SetRowRule(row++);
+    if (stationary) {
         ++row;
         table->SetTextCharsAndFlags(0, row, "LR", kFlagNumber);
         table->SetNumberSpecAndFlags(1, row, 0.0, -9, kFlagNumber);
         table->SetNumberSpecAndFlags(2, row, 0.0, -8, kFlagNumber);
-        table->SetNumberSpecAndFlags(3, row, size * lr, -9, kFlagNumber);
-        table->SetNumberSpecAndFlags(4, row, std::fabs(size) * std::sqrt(vLr), -8, kFlagNumber);
+        table->SetNumberSpecAndFlags(3, row, longRun, -9, kFlagNumber);
+        table->SetNumberSpecAndFlags(4, row, longRunSe, -8, kFlagNumber);
         ++row;
         table->SetRowRule(row++);
     }

@@ -26,6 +26,8 @@
 #include "estimation/equation/arma_views.h"
 #include "estimation/equation/equation_commands.h"
 #include "estimation/equation/equation_handler.h"
+#include "estimation/equation/garch_dialog_access.h"
+#include "estimation/equation/arch_likelihood.h"
 #include "graph/graph.h"
 #include "estimation/equation/output_table.h"
 #include "estimation/equation/quantile_process.h"
@@ -372,8 +374,25 @@ series* Equation::MakeConditionalVariance(const std::string& arguments) {
         const std::vector<std::string> words = SplitLabelWords(after);
         if (!words.empty()) permanentName = UpperAscii(words[0]);
     }
-    if (!TrimmedBlanks(before).empty() || permanentName.empty())
+    const bool nameGiven = !TrimmedBlanks(before).empty();
+    if (nameGiven || permanentName.empty())
         if (!NewSeriesName(before, "GARCH", name)) return nullptr;
+    // Only the component model's dialog takes a permanent name.
+    ArchSpec spec;
+    const bool componentModel = spec.Read(options) && spec.model == 2;
+    if (ErrorPending()) return nullptr;
+    if (!componentModel) permanentName.clear();
+    const bool skip = nameGiven && (!componentModel || !permanentName.empty());
+    if (!skip && CanShowDialog() && GetGarchDialogAccess().EditMakeGarch) {
+        MakeGarchRecord record;
+        record.varianceName = name;
+        record.permanentName = permanentName;
+        record.component = componentModel ? 1 : 0;
+        if (!GetGarchDialogAccess().EditMakeGarch(record)) return nullptr;
+        name = UpperAscii(TrimmedBlanks(record.varianceName));
+        permanentName = componentModel ? UpperAscii(TrimmedBlanks(record.permanentName)) : std::string();
+        if (name.empty() && permanentName.empty()) return nullptr;
+    }
     std::vector<double> variance, permanent;
     bool component = false;
     {
@@ -820,9 +839,13 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
             else MakeConditionalVariance(arguments.c_str());
             return nullptr;
         case kEquationViewArmaStructure: {
-            std::unique_ptr<Table> table(ShowArmaStructure(*this, options));
-            if (table) PrintTableText(*table);
-            return nullptr;
+            viewObject* view = ShowArmaStructure(*this, options);
+            if (auto* table = dynamic_cast<Table*>(view)) {
+                PrintTableText(*table);
+                delete table;
+                return nullptr;
+            }
+            return view;
         }
         case kEquationProcMakeResids:
             MakeResiduals(arguments.c_str(), options);

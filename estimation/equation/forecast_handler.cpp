@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
@@ -173,6 +174,31 @@ void ForecastOptions::ReadCommand(bool fit, const std::string& words, const Opti
     if (!fill.empty()) insertActuals = fill[0] == 'N' ? 0 : 1;
 }
 
+namespace {
+
+// The in-mean term of an ARCH-in-mean equation leads its mean equation and
+// reads the variance, which the forecasting text has no series for: it is
+// taken out (its coefficient times 0) and its value joins the forecast
+// from the variance forecast. Kind 0 leaves the text as it is.
+bool WithoutArchInMeanTerm(int kind, std::string& right) {
+    if (kind == 0) return true;
+    const char* term = kind == 1 ? "*@SQRT(GARCH)" : kind == 3 ? "*LOG(GARCH)" : "*GARCH";
+    const size_t at = right.find(term);
+    if (at == std::string::npos) return false;
+    right.replace(at, std::strlen(term), "*0");
+    return true;
+}
+
+int ArchInMeanKind(const Equation& equation) {
+    if (equation.coarseMethod != kMethodArch) return 0;
+    ArchSpec spec;
+    const int kind = spec.Read(equation.options) ? spec.inMean : 0;
+    ClearError();
+    return kind;
+}
+
+}  // namespace
+
 void ForecastOptions::AnalyseForm(Equation& equation) {
     if (ErrorPending()) return;
     const std::string text = equation.ForecastingEquationText();
@@ -184,6 +210,7 @@ void ForecastOptions::AnalyseForm(Equation& equation) {
     dependentExpression = Trim(text.substr(0, sign));
     bool armaTerms = false;
     std::string right = WithoutArmaBracket(text.substr(sign + 1), &armaTerms);
+    WithoutArchInMeanTerm(ArchInMeanKind(equation), right);
     // For binary, count and censored equations the second target is the
     // index; "I" elsewhere changes nothing.
     const bool choice = IsChoiceMethod(equation.coarseMethod);
@@ -326,11 +353,13 @@ viewObject* ForecastHandler::RunWithOptions(bool fit, const ForecastOptions& rec
         // The mean of an ARCH-in-mean equation reads the variance forecast
         // itself, which its forecasting text has no series for.
         ArchSpec spec;
-        if (spec.Read(equation_.options) && spec.inMean) {
-            SetErrorWithChars(kErrorNotAvailableYet, "Forecasts of an ARCH-in-mean equation", "");
+        archInMean_ = spec.Read(equation_.options) ? spec.inMean : 0;
+        if (ErrorPending()) return nullptr;
+        if (archInMean_ && (!equation_.estimates || equation_.estimates->coefficients.empty())) {
+            SetError(kErrorEstimatesNotValid);
             return nullptr;
         }
-        if (ErrorPending()) return nullptr;
+        if (archInMean_) archInMeanCoefficient_ = equation_.estimates->coefficients[0];
     }
     options_.forecastName = Trim(UpperAscii(options_.forecastName));
     options_.seName = Trim(UpperAscii(options_.seName));
@@ -458,6 +487,10 @@ bool ForecastHandler::CompileFormulas() {
     const std::string text = equation_.ForecastingEquationText();
     const size_t sign = AssignmentSign(text);
     rightSide_ = Trim(WithoutArmaBracket(text.substr(sign + 1), nullptr));
+    if (!WithoutArchInMeanTerm(archInMean_, rightSide_)) {
+        SetError(kErrorEstimatesNotValid);
+        return false;
+    }
     if (options_.index) rightSide_ = IndexOfForecastFormula(equation_, rightSide_);
     formula_ = std::make_unique<RPNequation>();
     formula_->Compile(rightSide_.c_str(), 0);
@@ -592,7 +625,13 @@ bool ForecastHandler::ComputeForecast() {
     DeferredError held;
     int valid = 0;
     double* out = forecast_->Data();
+    ArchInMean inMean;
+    inMean.kind = archInMean_;
     auto store = [&](int t, double value) {
+        if (archInMean_ && !IsMissing(value)) {
+            const double v = archVariance_[static_cast<size_t>(t)];
+            value = IsMissing(v) || v <= 0 ? NA : value + archInMeanCoefficient_ * inMean.Term(v, 0.0);
+        }
         if (arma_ && !IsMissing(value)) {
             const double component = ArmaComponent(t);
             value = IsMissing(component) ? NA : value + component;

@@ -138,6 +138,11 @@ private:
     // forecast's start on).
     series* variance_ = nullptr;
     std::vector<double> archVariance_;
+    // ARCH in mean: the kind of term (0 none, 1 standard deviation, 2
+    // variance, 3 log variance) and its coefficient; the term reads the
+    // variance forecast, which the forecasting text has no series for.
+    int archInMean_ = 0;
+    double archInMeanCoefficient_ = 0;
     std::string rightSide_;
     // The right side of the forecasting equation, and the dependent
     // expression with the forecast series in place of the dependent series

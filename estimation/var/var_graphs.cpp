@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
+#include "estimation/equation/arma_views.h"
 #include "estimation/var/var.h"
 #include "estimation/var/var_estimation.h"
 #include "estimation/var/var_text.h"
@@ -29,13 +29,10 @@
 namespace {
 
 constexpr int kLeftAxis = 0;
-constexpr int kBottomAxis = 2;
 constexpr int kOptionLegend = 13;
 constexpr int kSolid = 0;
 constexpr int kDashed = 1;
 constexpr int64_t kDefaultColour = -1;
-constexpr double kPi = 3.141592653589793;
-constexpr int kCirclePoints = 128;
 
 // The observations first .. last of the page, a mask byte for each.
 struct GraphRange {
@@ -170,47 +167,6 @@ viewObject* VAR::ShowEndogenousGraph() {
 }
 
 Graph* MakeArRootsGraph(const std::vector<double>& real, const std::vector<double>& imaginary) {
-    if (ErrorPending()) return nullptr;
-    const size_t n = std::min(real.size(), imaginary.size());
-    const size_t points = std::max(n, static_cast<size_t>(kCirclePoints));
-    // Columns: the circle's cosines and sines, then the roots' imaginary
-    // and real parts; with the second column of each pair on the bottom
-    // axis the roots stand with their real parts across.
-    std::vector<double> cosine(points, NA), sine(points, NA), imag(points, NA), re(points, NA);
-    for (int i = 0; i < kCirclePoints; ++i) {
-        const double angle = -kPi + i * 2 * kPi / (kCirclePoints - 1);
-        cosine[static_cast<size_t>(i)] = std::cos(angle);
-        sine[static_cast<size_t>(i)] = std::sin(angle);
-    }
-    double largest = std::numeric_limits<double>::lowest();
-    for (size_t j = 0; j < n; ++j) {
-        imag[j] = imaginary[j];
-        re[j] = real[j];
-        largest = std::max({largest, std::fabs(real[j]), std::fabs(imaginary[j])});
-    }
-    auto graph = std::make_unique<Graph>(nullptr);
-    const std::vector<const double*> columns{cosine.data(), sine.data(), imag.data(), re.data()};
-    GraphLayer* layer = graph->AddDataLayers(kLayerXYPair, 0, columns, static_cast<int32_t>(points), nullptr);
-    if (!layer || ErrorPending()) return nullptr;
-    graph->PrepareLayers();
-    graph->SetAxisScale(kLeftAxis, 0, 0);
-    // The circle a line without symbols, the roots symbols without a line.
-    for (int k = 0; k < 4; ++k)
-        if (GraphElementStyle* style = graph->GetElement(k)) {
-            style->linePattern = k < 2 ? 0 : 0x80;
-            style->symbol = k < 2 ? 0x80 : 1;
-            style->name.clear();
-        }
-    const double bound = largest < 1.4 ? 1.5 : largest + 0.1;
-    graph->SetAxisRange(kLeftAxis, 2, -bound, bound);
-    graph->SetAxisRange(kBottomAxis, 2, -bound, bound);
-    graph->AddLine(kLeftAxis, 0.0, kDefaultColour, kDashed, 0.25);
-    graph->AddLine(kBottomAxis, 0.0, kDefaultColour, kDashed, 0.25);
-    graph->SetOption(kOptionLegend, 0);
-    graph->SetFrameSizeFromText(vstring("3"), vstring("3"));
-    graph->SetSeriesAxis(1, kBottomAxis);
-    graph->SetSeriesAxis(0, kLeftAxis);
-    graph->AddText("Inverse Roots of AR Characteristic Polynomial", 0, 1);
-    if (ErrorPending()) return nullptr;
-    return graph.release();
+    // One set of roots without a legend, the circle in the element defaults.
+    return MakeInverseRootsGraph({InverseRootSet{real, imaginary, ""}}, "Inverse Roots of AR Characteristic Polynomial", 0);
 }

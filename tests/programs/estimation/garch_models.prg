@@ -19,9 +19,12 @@
 ' 0.43, 0.04, 0.04, 0.92)); the component model's h[600] and q[600] and the
 ' ARCH-in-mean residual e[600] at R's optimum. The surfaces are flat along
 ' the power and kappa, hence the tolerance. Then the refusals: an
-' asymmetric order above the ARCH order (1403), a non-positive power
-' (1403) and forecasting an ARCH-in-mean
-' equation's mean.
+' asymmetric order above the ARCH order (1403) and a non-positive power
+' (1403). The ARCH-in-mean mean forecast at R's optimum p: FIT is y - e
+' (0.654362189224, 0.644776534603, 0.429469836339 at 1, 2, 600); the
+' dynamic FORECAST from the first observation is p[2] + p[1]*sqrt(hf) with
+' hf[1] = h_1, hf[t] = w + (a + b)*hf[t-1] (0.654362189224,
+' 0.649591210061, 0.443218051673).
 wfcreate(wf=g) u 600
 vector(600) v
 v.fill(o=1) 1.6909, 1.8170, -0.7428, -0.6184, 1.1920, 0.9346, -1.0557, 0.0834, 0.1201, 1.1210, 1.4282, 1.2438, 0.6416, 0.8490, 1.2355, 0.7239, 0.6423, -4.0816, -0.3126, 1.1448, 1.3088, -2.3259, 3.1392, 1.2939, 1.7549, -0.8999, 0.3440, -0.2722, -1.6825, 0.4100, 4.0448, 0.4972, 2.9872, -1.4346, 0.8515, 3.1599, 1.3572, -0.0111, 0.1324, -0.3422, 0.5227, -1.7299, 0.5895, -0.0158, -0.3135, 0.4811, 2.7246, 0.1570, 1.2630, 0.6613, -0.0089, 0.0309, 0.6331, 0.7413, 1.1215, -0.0763, -0.4092, 0.5426, 1.2314, -0.2335
@@ -89,6 +92,18 @@ em.makeresids rm
 stom(rm, vm)
 !e = vm(600)
 shell echo {!e}
+em.fit(n) yfm
+em.forecast(n) ydm
+vector w = @convert(yfm)
+!a = w(1)
+!b = w(2)
+!c = w(600)
+shell echo {!a} {!b} {!c}
+vector w = @convert(ydm)
+!a = w(1)
+!b = w(2)
+!c = w(600)
+shell echo {!a} {!b} {!c}
 output off
 shell rm -f /tmp/ostrel-garch-models*
 run(10) garch_models_body.txt
