@@ -12,6 +12,7 @@
 
 class DenseTable;
 class Equation;
+class Graph;
 class MVArchVarSpec;
 struct ArchCoefficientRow;
 struct ArchOutputText;
@@ -193,6 +194,11 @@ public:
     // WALD: the restriction test at the estimates; null with the error
     // pending (635 without estimates).
     Table* MakeWaldTest(const std::string& restrictions);
+    // ELLIPSE: the joint confidence ellipses of the coefficient expressions
+    // (comma-separated; every coefficient when empty) at the estimates, by
+    // the chi-square and normal intervals. Null with the error pending (635
+    // without estimates, the ellipse options' errors).
+    Graph* MakeEllipseGraph(const std::string& expressions, const OptionList* options);
     // JACOBIAN: the derivatives of the equations with respect to their
     // endogenous variables, as formula texts (description) or as values at
     // the observation the text names (the first of the estimation sample

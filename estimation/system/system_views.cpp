@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/numbers/na.h"
 #include "core/objects/class_info.h"
@@ -14,9 +15,12 @@
 #include "core/objects/option_list.h"
 #include "core/objects/view_object.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"
 #include "estimation/system/system.h"
+#include "estimation/var/var_view_helpers.h"
+#include "graph/graph.h"
 #include "matrix/objects/matrix_objects.h"
 #include "output/table/dense_table.h"
 #include "output/views/group_spreadsheet.h"
@@ -145,6 +149,23 @@ viewObject* System::MakeEndogenousSheet() {
     return MakeGroupSpreadsheet(endogenousGroup_.get());
 }
 
+// ENDOG(G): a line graph of each endogenous series over the page's sample,
+// as the VAR shows its own.
+static Graph* EndogenousGraph(System& system) {
+    std::unique_ptr<series_list> group(EndogenousGroup(system));
+    if (!group) return nullptr;
+    std::vector<std::string> names;
+    const std::string members = group->GetMemberListText(true, false).c_str();
+    size_t from = 0;
+    while (from < members.size()) {
+        size_t end = members.find(' ', from);
+        if (end == std::string::npos) end = members.size();
+        if (end > from) names.push_back(UpperAscii(members.substr(from, end - from)));
+        from = end + 1;
+    }
+    return MakeSeriesLineGraphs(*group, names);
+}
+
 viewObject* System::MakeView(int viewCode, int flag) {
     (void)flag;
     if (viewCode < 0) viewCode = GetCurrentViewCode();
@@ -168,6 +189,7 @@ viewObject* System::MakeView(int viewCode, int flag) {
             case kSystemViewResidualCorrelation: view = MakeResidualMatrixTable(true); break;
             case kSystemViewCoefCovariance: view = MakeCoefCovarianceTable(); break;
             case kSystemViewEndogenous: view = MakeEndogenousSheet(); break;
+            case kSystemViewEndogenousGraph: view = EndogenousGraph(*this); break;
             case kSystemViewWald: view = MakeWaldTest(std::string()); finishedCode = 0; break;
             case kSystemViewEndogenousGroup: {
                 series_list* group = EndogenousGroup(*this);
@@ -182,6 +204,7 @@ viewObject* System::MakeView(int viewCode, int flag) {
             case kSystemViewJacobian: view = MakeJacobianTable(true, std::string()); break;
             case kSystemViewJacobianValues: view = MakeJacobianTable(false, std::string()); break;
             case kSystemViewRepresentations: view = MakeRepresentationsText(); break;
+            case kSystemViewEllipse: view = MakeEllipseGraph(std::string(), nullptr); break;
             case kSystemViewLogLikelihood: view = MakeLikelihoodGraph(); break;
             case 3: view = MakeResidualGraph(); break;
             case 24: view = ShowPortmanteauTest(nullptr); break;
@@ -249,7 +272,7 @@ viewObject* System::RunProc(int* code, const OptionList& given, const vstring& a
                 return nullptr;
             }
             *code = kSystemViewOutput;
-            return NotAvailableYet("The confidence ellipse of a system");
+            return MakeEllipseGraph(text, given.count > 0 ? &given : nullptr);
         case kSystemViewGarch: case 24: case 25: case 26:
             if (!results.estimated) {
                 SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");

@@ -15,7 +15,9 @@
 #include "estimation/system/system.h"
 #include "estimation/system/system_from_var.h"
 #include "estimation/system/system_handler.h"
+#include "estimation/system/system_startup.h"
 #include "estimation/var/var_fixture.h"
+#include "estimation/var/var_system_access.h"
 #include "support/scoped_hook.h"
 
 namespace {
@@ -90,6 +92,51 @@ TEST_F(SystemViewsTest, VarWrittenByLagNumbersLagMajorAndReproducesTheVar) {
     EXPECT_EQ(BuildSystemTextFromVar(*unestimated, true), "");
     EXPECT_EQ(ErrorCode(), kErrorObjectEstimatesNotValid);
     ClearError();
+}
+
+// MAKESYSTEM of a VAR and the menu's two entries reach the system library's
+// maker through the hook (by variable, by lag); without a maker they are
+// "not available yet", and the maker registered at start-up stores the
+// system named.
+TEST_F(SystemViewsTest, VarMakeSystemReachesTheRegisteredMaker) {
+    std::unique_ptr<VAR> var = Estimated("1 2 y1 y2");
+    ASSERT_TRUE(var->IsEstimated()) << ErrorCode();
+    static std::vector<int> orders;
+    orders.clear();
+    auto runMakeSystem = [&](const char* option) {
+        int code = kVarProcMakeSystem;
+        OptionList options;
+        if (option) options.Add(option);
+        delete var->RunProc(&code, options, vstring(""));
+    };
+    auto menu = [&](int code) {
+        delete var->MakeView(code, 0);
+    };
+    {
+        VarSystemAccess fake;
+        fake.MakeSystem = [](const VAR&, const OptionList*, bool byVariable) { orders.push_back(byVariable ? 1 : 0); };
+        ScopedHook<RegisterVarSystemAccess, GetVarSystemAccess> hook(fake);
+        runMakeSystem(nullptr);
+        menu(13);
+        menu(14);
+        EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    }
+    EXPECT_EQ(orders, (std::vector<int>{1, 1, 0}));
+    {
+        ScopedHook<RegisterVarSystemAccess, GetVarSystemAccess> hook(VarSystemAccess{});
+        runMakeSystem(nullptr);
+        EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
+        ClearError();
+    }
+    const VarSystemAccess before = GetVarSystemAccess();
+    StartSystem();
+    ASSERT_NE(GetVarSystemAccess().MakeSystem, nullptr);
+    runMakeSystem("N=MADE");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    auto* made = dynamic_cast<System*>(Page()->FindObject("MADE", 0, false));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(std::string(made->Text()).substr(0, 30), "Y1 = C(1)*Y1(-1) + C(2)*Y1(-2)");
+    RegisterVarSystemAccess(before);
 }
 
 TEST_F(SystemViewsTest, AnalyticGradientEqualsNumericGradient) {
