@@ -130,6 +130,12 @@ public:
     // Clears the results (keeping counts and names, as a fresh estimation
     // starts).
     void ClearResults();
+    // The specification edited in the system's window taken back. With
+    // estimates, outside a program, the user is asked first: Yes clears the
+    // results and takes the text, No drops the edits (the window shows the
+    // stored text again), Cancel leaves them in the editor. 1 taken (or
+    // nothing to take), 0 refused.
+    int CommitEdits();
     // The estimation of one procedure: stores the method and the current
     // sample, replaces the options when given, sets the previous results
     // aside and estimates. A failure leaves the error pending and puts the

@@ -18,6 +18,7 @@
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"
+#include "estimation/equation/edited_text_access.h"
 #include "estimation/system/system.h"
 #include "estimation/var/var_view_helpers.h"
 #include "graph/graph.h"
@@ -166,6 +167,18 @@ static Graph* EndogenousGraph(System& system) {
     return MakeSeriesLineGraphs(*group, names);
 }
 
+int System::CommitEdits() {
+    return CommitEditedText(
+        this, results.estimated,
+        "Changes have been made to the System object. Saving changes will invalidate estimates.\nSave changes?",
+        [](nobject* object) { static_cast<System*>(object)->ClearResults(); },
+        [](nobject* object, const std::string& text) {
+            auto* system = static_cast<System*>(object);
+            system->SetText(text.c_str());
+            system->MarkModified();
+        });
+}
+
 viewObject* System::MakeView(int viewCode, int flag) {
     (void)flag;
     if (viewCode < 0) viewCode = GetCurrentViewCode();
@@ -296,6 +309,11 @@ viewObject* System::RunProc(int* code, const OptionList& given, const vstring& a
             *code = -1;
             return nullptr;
         case kProcAppend: {
+            // Edits in the window first, so that the line joins them.
+            if (!CommitEdits()) {
+                SetError(kErrorSilent);
+                return nullptr;
+            }
             vstring line(arguments);
             line.Trim();
             AppendLine(line, true);

@@ -162,7 +162,7 @@ TEST_F(SystemViewsTest, AnalyticGradientEqualsNumericGradient) {
 
 TEST_F(SystemViewsTest, ViewsWithoutEstimatesAndTheNotImplementedCode) {
     std::unique_ptr<System> system = Made({"y1 = c(1) + c(2)*y2(-1)", "y2 = c(3) + c(4)*y1(-1)"});
-    for (int code : {0, 5, 13, 14, 15, 16, 199}) EXPECT_EQ(ViewError(*system, code), "") << code;
+    for (int code : {0, 5, 7, 13, 14, 15, 16, 199}) EXPECT_EQ(ViewError(*system, code), "") << code;
     for (int code : {1, 2, 3, 4, 6, 9, 17, 19, 21, 24}) EXPECT_EQ(ViewError(*system, code), kNotValid) << code;
     // The menu form of MAKESYSTEM has no lists to make equations of: the
     // specification stays.
@@ -172,6 +172,20 @@ TEST_F(SystemViewsTest, ViewsWithoutEstimatesAndTheNotImplementedCode) {
     ASSERT_TRUE(system->EstimateByProc(kSystemLS, &none)) << ErrorCode();
     EXPECT_EQ(ViewError(*system, 34), "Not yet implemented in this version");
     EXPECT_EQ(ViewError(*system, 21), "");
+    // ELLIPSE: every coefficient from the menu, the pair typed, one
+    // expression refused by the shared ellipse (1169).
+    EXPECT_EQ(ViewError(*system, 17), "");
+    const auto ellipse = [&](const char* text) {
+        int code = 17;
+        viewObject* graph = system->RunProc(&code, OptionList{}, vstring(text));
+        const bool made = graph != nullptr;
+        delete graph;
+        return made;
+    };
+    EXPECT_TRUE(ellipse("c(2), c(4)")) << ErrorCode();
+    EXPECT_FALSE(ellipse("c(2)"));
+    EXPECT_EQ(ErrorCode(), 1169);
+    ClearError();
 }
 
 TEST_F(SystemViewsTest, EstimationCommandOfArchAndFiml) {
