@@ -1,13 +1,14 @@
-// The state-space and likelihood windows, the hook to the text edited in
+// The state-space, likelihood and system windows, the hook to the text edited in
 // them, and their registration.
 #include "ui/estimation_text_windows.h"
 
 #include "core/objects/text_object.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
-#include "estimation/statespace/edited_text_access.h"
+#include "estimation/equation/edited_text_access.h"
 #include "estimation/statespace/logl_object.h"
 #include "estimation/statespace/state_space.h"
+#include "estimation/system/system.h"
 #include "ui/file_dialog.h"
 #include "ui/text/text_pane.h"
 #include "ui/window_registry.h"
@@ -24,6 +25,12 @@ TNOBWindow* MakeStateSpaceWindow(nobject* object, workbook* book) {
     auto* ss = dynamic_cast<StateSpace*>(object);
     if (!ss) return new TNOBWindow(object, book, 0);
     return new TStateSpaceWindow(ss, book);
+}
+
+TNOBWindow* MakeSystemWindow(nobject* object, workbook* book) {
+    auto* system = dynamic_cast<System*>(object);
+    if (!system) return new TNOBWindow(object, book, 0);
+    return new TSystemWindow(system, book);
 }
 
 TBaseWindow* WindowOf(nobject* object) { return TheWindowRegistry().FindObjectWindow(nullptr, object, 1); }
@@ -166,7 +173,38 @@ void TStateSpaceWindow::AppendTextFile() {
     AfterAppend(*this);
 }
 
+TSystemWindow::TSystemWindow(System* object, workbook* book)
+    : TNOBWindow(object, book, EstimationTextWindowWidth()), object_(object) {}
+
+TSubWindow* TSystemWindow::MakeViewPane(viewObject* view) {
+    if (TSubWindow* pane = MakeTextPane(this, view)) return pane;
+    return TNOBWindow::MakeViewPane(view);
+}
+
+void TSystemWindow::Estimate() {
+    if (!object_ || ErrorPending()) return;
+    if (!object_->CommitEdits()) return;
+    SetErrorWithChars(kErrorNotAvailableYet, "The System Estimation sheet", "");
+    ShowEstimationResult(*this, object_->IsEstimated());
+}
+
+void TSystemWindow::Merge() {
+    if (!object_ || ErrorPending()) return;
+    std::string added;
+    if (ChooseTextFile(this, &added)) {
+        if (!object_->CommitEdits()) {
+            SetError(kErrorSilent);
+        } else {
+            object_->SetText(Joined(object_->Text() ? object_->Text() : "", added).c_str());
+            object_->ClearResults();
+            object_->MarkModified();
+        }
+    }
+    AfterAppend(*this);
+}
+
 void RegisterEstimationTextWindows() {
+    RegisterObjectWindowMaker(kTypeSystem, MakeSystemWindow);
     RegisterObjectWindowMaker(kTypeLogl, MakeMLEWindow);
     RegisterObjectWindowMaker(kTypeSspace, MakeStateSpaceWindow);
     EditedTextAccess access;

@@ -1,13 +1,15 @@
-// The windows of the objects whose specification is a text estimated by
-// maximum likelihood: TStateSpaceWindow and TMLEWindow, with their width
-// and Estimate command; and the start-up call that gives both types their
-// windows and their libraries the hook to the text edited there.
+// The windows of the objects whose specification is a text the user edits
+// and estimates: TStateSpaceWindow and TMLEWindow (maximum likelihood) and
+// TSystemWindow, with their width, Estimate and MergeText commands; and the
+// start-up call that gives the three types their windows and their
+// libraries the hook to the text edited there.
 #pragma once
 
 #include "ui/nob_window.h"
 
 class MLEobject;
 class StateSpace;
+class System;
 
 // Wide enough for 63 characters of the table font and a vertical scroll
 // bar.
@@ -31,6 +33,8 @@ public:
     // the estimates are discarded and the specification shown; Cancel does
     // nothing.
     void AppendTextFile();
+    // The MergeText button.
+    void Merge() override { AppendTextFile(); }
 
 private:
     MLEobject* object_;
@@ -44,9 +48,29 @@ public:
     // As TMLEWindow's, through the state-space estimation dialog.
     void Estimate() override;
     void AppendTextFile();
+    void Merge() override { AppendTextFile(); }
 
 private:
     StateSpace* object_;
+};
+
+class TSystemWindow : public TNOBWindow {
+public:
+    TSystemWindow(System* object, workbook* book);
+
+    TSubWindow* MakeViewPane(viewObject* view) override;
+    // The edits committed (the system may ask first); the System
+    // Estimation sheet is not built, so the estimation itself says "not
+    // available yet" (the error is shown).
+    void Estimate() override;
+    // MergeText: a text file chosen in the open dialog is added to the
+    // specification after the window's own edits (an estimated system asks
+    // first), the results are cleared and the specification shown; Cancel
+    // does nothing.
+    void Merge() override;
+
+private:
+    System* object_;
 };
 
 // Called once at start-up, after the window kit.

@@ -16,7 +16,7 @@
 #include "estimation/equation/equation.h"
 #include "estimation/equation/wald_test.h"
 #include "estimation/statespace/gradient_views.h"
-#include "estimation/statespace/edited_text_access.h"
+#include "estimation/equation/edited_text_access.h"
 #include "estimation/statespace/logl_object.h"
 #include "estimation/statespace/ss_specification.h"
 #include "matrix/dense/dense_views.h"

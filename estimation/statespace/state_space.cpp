@@ -14,7 +14,7 @@
 #include "data/samples/sample.h"
 #include "estimation/equation/method_codes.h"
 #include "estimation/equation/option_records.h"
-#include "estimation/statespace/edited_text_access.h"
+#include "estimation/equation/edited_text_access.h"
 #include "estimation/statespace/ml_options.h"
 #include "estimation/statespace/ss_handler.h"
 #include "workfile/pages/workbook.h"

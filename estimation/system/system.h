@@ -12,6 +12,7 @@
 
 class DenseTable;
 class Equation;
+class Graph;
 class MVArchVarSpec;
 struct ArchCoefficientRow;
 struct ArchOutputText;
@@ -129,6 +130,12 @@ public:
     // Clears the results (keeping counts and names, as a fresh estimation
     // starts).
     void ClearResults();
+    // The specification edited in the system's window taken back. With
+    // estimates, outside a program, the user is asked first: Yes clears the
+    // results and takes the text, No drops the edits (the window shows the
+    // stored text again), Cancel leaves them in the editor. 1 taken (or
+    // nothing to take), 0 refused.
+    int CommitEdits();
     // The estimation of one procedure: stores the method and the current
     // sample, replaces the options when given, sets the previous results
     // aside and estimates. A failure leaves the error pending and puts the
@@ -193,6 +200,11 @@ public:
     // WALD: the restriction test at the estimates; null with the error
     // pending (635 without estimates).
     Table* MakeWaldTest(const std::string& restrictions);
+    // ELLIPSE: the joint confidence ellipses of the coefficient expressions
+    // (comma-separated; every coefficient when empty) at the estimates, by
+    // the chi-square and normal intervals. Null with the error pending (635
+    // without estimates, the ellipse options' errors).
+    Graph* MakeEllipseGraph(const std::string& expressions, const OptionList* options);
     // JACOBIAN: the derivatives of the equations with respect to their
     // endogenous variables, as formula texts (description) or as values at
     // the observation the text names (the first of the estimation sample

@@ -2,9 +2,14 @@
 #include "estimation/system/system_startup.h"
 
 #include "estimation/system/system_commands.h"
+#include "estimation/system/system_from_var.h"
 #include "estimation/system/system_record.h"
+#include "estimation/var/var_system_access.h"
 
 void StartSystem() {
     RegisterSystemDeclaration();
     RegisterSystemRecords();
+    RegisterVarSystemAccess(VarSystemAccess{[](const VAR& var, const OptionList* options, bool byVariable) {
+        MakeSystemFromVar(var, options, byVariable);
+    }});
 }

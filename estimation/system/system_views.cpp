@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/numbers/na.h"
 #include "core/objects/class_info.h"
@@ -14,9 +15,13 @@
 #include "core/objects/option_list.h"
 #include "core/objects/view_object.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"
+#include "estimation/equation/edited_text_access.h"
 #include "estimation/system/system.h"
+#include "estimation/var/var_view_helpers.h"
+#include "graph/graph.h"
 #include "matrix/objects/matrix_objects.h"
 #include "output/table/dense_table.h"
 #include "output/views/group_spreadsheet.h"
@@ -134,6 +139,35 @@ viewObject* System::MakeEndogenousSheet() {
     return MakeGroupSpreadsheet(endogenousGroup_.get());
 }
 
+// ENDOG(G): a line graph of each endogenous series over the page's sample,
+// as the VAR shows its own.
+static Graph* EndogenousGraph(System& system) {
+    std::unique_ptr<series_list> group(EndogenousGroup(system));
+    if (!group) return nullptr;
+    std::vector<std::string> names;
+    const std::string members = group->GetMemberListText(true, false).c_str();
+    size_t from = 0;
+    while (from < members.size()) {
+        size_t end = members.find(' ', from);
+        if (end == std::string::npos) end = members.size();
+        if (end > from) names.push_back(UpperAscii(members.substr(from, end - from)));
+        from = end + 1;
+    }
+    return MakeSeriesLineGraphs(*group, names);
+}
+
+int System::CommitEdits() {
+    return CommitEditedText(
+        this, results.estimated,
+        "Changes have been made to the System object. Saving changes will invalidate estimates.\nSave changes?",
+        [](nobject* object) { static_cast<System*>(object)->ClearResults(); },
+        [](nobject* object, const std::string& text) {
+            auto* system = static_cast<System*>(object);
+            system->SetText(text.c_str());
+            system->MarkModified();
+        });
+}
+
 viewObject* System::MakeView(int viewCode, int flag) {
     (void)flag;
     if (viewCode < 0) viewCode = GetCurrentViewCode();
@@ -157,6 +191,7 @@ viewObject* System::MakeView(int viewCode, int flag) {
             case kSystemViewResidualCorrelation: view = MakeResidualMatrixTable(true); break;
             case kSystemViewCoefCovariance: view = MakeCoefCovarianceTable(); break;
             case kSystemViewEndogenous: view = MakeEndogenousSheet(); break;
+            case kSystemViewEndogenousGraph: view = EndogenousGraph(*this); break;
             case kSystemViewWald: view = MakeWaldTest(std::string()); finishedCode = 0; break;
             case kSystemViewEndogenousGroup: {
                 series_list* group = EndogenousGroup(*this);
@@ -171,6 +206,7 @@ viewObject* System::MakeView(int viewCode, int flag) {
             case kSystemViewJacobian: view = MakeJacobianTable(true, std::string()); break;
             case kSystemViewJacobianValues: view = MakeJacobianTable(false, std::string()); break;
             case kSystemViewRepresentations: view = MakeRepresentationsText(); break;
+            case kSystemViewEllipse: view = MakeEllipseGraph(std::string(), nullptr); break;
             case kSystemViewLogLikelihood: view = MakeLikelihoodGraph(); break;
             case 3: view = MakeResidualGraph(); break;
             case 24: view = ShowPortmanteauTest(nullptr); break;
@@ -238,7 +274,7 @@ viewObject* System::RunProc(int* code, const OptionList& given, const vstring& a
                 return nullptr;
             }
             *code = kSystemViewOutput;
-            return NotAvailableYet("The confidence ellipse of a system");
+            return MakeEllipseGraph(text, given.count > 0 ? &given : nullptr);
         case kSystemViewGarch: case 24: case 25: case 26:
             if (!results.estimated) {
                 SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
@@ -262,6 +298,11 @@ viewObject* System::RunProc(int* code, const OptionList& given, const vstring& a
             *code = -1;
             return nullptr;
         case kProcAppend: {
+            // Edits in the window first, so that the line joins them.
+            if (!CommitEdits()) {
+                SetError(kErrorSilent);
+                return nullptr;
+            }
             vstring line(arguments);
             line.Trim();
             AppendLine(line, true);

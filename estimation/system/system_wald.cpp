@@ -1,5 +1,6 @@
 // The views of a system that evaluate its equations at the estimates: the
-// Wald coefficient test (WALD) and the Jacobian of the equations with
+// Wald coefficient test (WALD), the confidence ellipses (ELLIPSE) and the
+// Jacobian of the equations with
 // respect to their endogenous variables (JACOBIAN), as formula texts or as
 // values at one observation.
 #include <memory>
@@ -13,6 +14,8 @@
 #include "data/dates/date_settings.h"
 #include "data/samples/vsample.h"
 #include "data/series/series_reference.h"
+#include "core/objects/option_list.h"
+#include "estimation/equation/confidence_ellipse.h"
 #include "estimation/equation/wald_test.h"
 #include "estimation/system/system.h"
 #include "estimation/system/system_handler.h"
@@ -37,6 +40,21 @@ std::vector<std::string> Words(const std::string& text) {
     return words;
 }
 
+// The coefficient covariance of the estimates as a packed matrix; false with
+// 635 when the system holds none of the size of its coefficients.
+bool PackedCoefCovariance(const SystemResults& results, PackedSymMatrix* covariance) {
+    const int k = results.coefCount;
+    if (k <= 0 || results.coefCovariance.size() != static_cast<size_t>(k) * static_cast<size_t>(k)) {
+        SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
+        return false;
+    }
+    if (!covariance->Allocate(k)) return false;
+    for (int j = 0; j < k; ++j)
+        for (int i = j; i < k; ++i)
+            *covariance->At(i, j) = results.coefCovariance[static_cast<size_t>(i) * static_cast<size_t>(k) + static_cast<size_t>(j)];
+    return true;
+}
+
 }  // namespace
 
 Table* System::MakeWaldTest(const std::string& restrictions) {
@@ -46,21 +64,41 @@ Table* System::MakeWaldTest(const std::string& restrictions) {
         return nullptr;
     }
     const int k = results.coefCount;
-    if (results.coefCovariance.size() != static_cast<size_t>(k) * static_cast<size_t>(k)) {
-        SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
-        return nullptr;
-    }
     PackedSymMatrix covariance;
-    if (!covariance.Allocate(k)) return nullptr;
-    for (int j = 0; j < k; ++j)
-        for (int i = j; i < k; ++i)
-            *covariance.At(i, j) = results.coefCovariance[static_cast<size_t>(i) * static_cast<size_t>(k) + static_cast<size_t>(j)];
+    if (!PackedCoefCovariance(results, &covariance)) return nullptr;
     LoadCoefficients(true);
     const std::string title = "System: " + std::string(HasName() ? UpperAscii(GetNameChars()) : std::string("Untitled"));
     // No F row: a system has no one residual degrees of freedom.
     Table* table = ComputeWaldTest(UpperAscii(restrictions), covariance, results.coefNames, 0.0, title, k, 0);
     RestoreCoefficients();
     return table;
+}
+
+
+Graph* System::MakeEllipseGraph(const std::string& typed, const OptionList* options) {
+    if (ErrorPending()) return nullptr;
+    if (!IsEstimated()) {
+        SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
+        return nullptr;
+    }
+    PackedSymMatrix covariance;
+    if (!PackedCoefCovariance(results, &covariance)) return nullptr;
+    std::string expressions;
+    for (const char c : typed) expressions += c;
+    while (!expressions.empty() && expressions.front() == ' ') expressions.erase(expressions.begin());
+    while (!expressions.empty() && expressions.back() == ' ') expressions.pop_back();
+    if (expressions.empty())
+        for (const std::string& name : Words(results.coefNames)) expressions += (expressions.empty() ? "" : ",") + name;
+    // A system has no one residual degrees of freedom: chi-square ellipses
+    // and normal intervals.
+    EllipseOptions ellipse;
+    ellipse.finiteSample = 0;
+    if (options && !ellipse.Read(*options)) return nullptr;
+    if (!options && !ellipse.Finish()) return nullptr;
+    LoadCoefficients(true);
+    Graph* graph = MakeConfidenceEllipseGraph(UpperAscii(expressions), covariance, results.coefNames, ellipse);
+    RestoreCoefficients();
+    return graph;
 }
 
 Table* System::MakeJacobianTable(bool description, const std::string& observation) {

@@ -18,6 +18,7 @@
 #include "estimation/var/var.h"
 #include "estimation/var/var_estimation.h"
 #include "estimation/var/var_text.h"
+#include "estimation/var/var_view_helpers.h"
 #include "graph/gr_series.h"
 #include "graph/graph.h"
 #include "graph/graph_attributes.h"
@@ -134,9 +135,8 @@ viewObject* VAR::ShowEndogenousTable() {
     return sheet.release();
 }
 
-viewObject* VAR::ShowEndogenousGraph() {
-    std::unique_ptr<series_list> group(MakeEndogenousGroup());
-    if (!group) return nullptr;
+Graph* MakeSeriesLineGraphs(series_list& group, const std::vector<std::string>& names) {
+    if (ErrorPending()) return nullptr;
     workfile* page = CurrentPage();
     if (!page || !page->pageSample) {
         SetError(kErrorInvalidEndogenousList);
@@ -150,20 +150,26 @@ viewObject* VAR::ShowEndogenousGraph() {
     for (int t = range.first; t <= range.last; ++t)
         range.mask.included[static_cast<size_t>(t - range.first)] = over.IsIncluded(t) ? 1 : 0;
     auto holder = std::make_unique<Graph>(0, kLayerFlagMultiple, nullptr);
-    const std::vector<std::string> names = SplitVarWords(endogenousText);
-    for (int i = 0; i < group->Count(); ++i) {
-        series* member = dynamic_cast<series*>(group->GetMember(i));
+    for (int i = 0; i < group.Count(); ++i) {
+        series* member = dynamic_cast<series*>(group.GetMember(i));
         if (!member) continue;
         std::vector<double> values(static_cast<size_t>(range.Span()), NA);
         for (int t = range.first; t <= range.last; ++t)
             if (over.IsIncluded(t)) values[static_cast<size_t>(t - range.first)] = member->Value(t);
-        const std::string name =
-            i < static_cast<int>(names.size()) ? UpperVarText(names[static_cast<size_t>(i)]) : std::string();
+        const std::string name = i < static_cast<int>(names.size()) ? names[static_cast<size_t>(i)] : std::string();
         if (!AddRangeLineGraph(*holder, *page, range, values, name, NA)) return nullptr;
     }
     Graph::ArrangeMultiple(holder.get(), -1);
     if (ErrorPending()) return nullptr;
     return holder.release();
+}
+
+viewObject* VAR::ShowEndogenousGraph() {
+    std::unique_ptr<series_list> group(MakeEndogenousGroup());
+    if (!group) return nullptr;
+    std::vector<std::string> names;
+    for (const std::string& name : SplitVarWords(endogenousText)) names.push_back(UpperVarText(name));
+    return MakeSeriesLineGraphs(*group, names);
 }
 
 Graph* MakeArRootsGraph(const std::vector<double>& real, const std::vector<double>& imaginary) {

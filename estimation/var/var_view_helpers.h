@@ -1,13 +1,16 @@
 // The small steps that the VAR's views share: option words with "=", a
 // numeric option word, the check that a save name is free, storing a
-// result matrix under a name, and the texts of the sample header.
+// result matrix under a name, the texts of the sample header and the line
+// graphs of a group of series (shared with the system).
 #pragma once
 
 #include <string>
 #include <vector>
 
+class Graph;
 class VAR;
 class series;
+class series_list;
 class vstring;
 class workfile;
 struct OptionList;
@@ -33,3 +36,8 @@ series* FindOrMakeSeries(workfile& page, const std::string& name);
 // The text after "=" of the first option starting with N (upper-cased):
 // the group name of a MAKERESIDS; empty when there is none.
 std::string GroupNameOption(const OptionList& options);
+// One line graph of each member over the current page's sample, titled by
+// the names given (by position), arranged as a multiple graph: the
+// endogenous graphs of the VAR and of the system. Null with the error
+// pending.
+Graph* MakeSeriesLineGraphs(series_list& group, const std::vector<std::string>& names);

@@ -21,6 +21,7 @@
 #include "estimation/var/svar_results.h"
 #include "estimation/var/var.h"
 #include "estimation/var/var_estimation.h"
+#include "estimation/var/var_system_access.h"
 #include "estimation/var/var_text.h"
 #include "estimation/var/var_view_helpers.h"
 #include "graph/graph.h"
@@ -47,10 +48,19 @@ viewObject* NotAvailableYet(const char* what) {
     return nullptr;
 }
 
+// MAKESYSTEM through the system library's maker.
+void MakeSystemOfVar(const VAR& var, const OptionList* options, bool byVariable) {
+    const VarSystemAccess& access = GetVarSystemAccess();
+    if (!access.MakeSystem) {
+        NotAvailableYet("MAKESYSTEM");
+        return;
+    }
+    access.MakeSystem(var, options, byVariable);
+}
+
 const char* LaterViewName(int code) {
     switch (code) {
         case 11: return "Models";
-        case 13: case 14: return "MAKESYSTEM";
         default: return "This VAR view";
     }
 }
@@ -142,6 +152,11 @@ viewObject* VAR::MakeView(int viewCode, int flag) {
             case kVarViewMakeCoint: MakeCointegrationGroup(""); break;
             case kVarViewLagExclusion: view = RunLagTests(0, nullptr); break;
             case 10: MakeResiduals("", OptionList{}); break;
+            case 13: case 14:
+                // The menu's two orders: by variable, by lag.
+                MakeSystemOfVar(*this, nullptr, viewCode == 13);
+                viewCode = kVarViewOutput;
+                break;
             case 12: RunProcByCode(kVarProcMakeEndogenous, ""); break;
             case 18: view = ShowPortmanteau(nullptr); break;
             case 19: view = ShowNormality(nullptr); break;
@@ -224,7 +239,10 @@ viewObject* VAR::RunProc(int* code, const OptionList& options, const vstring& ar
             FinishNewObject(group.release(), name.c_str(), false, true, nullptr, nullptr, name.empty());
             return nullptr;
         }
-        case kVarProcMakeSystem: return NotAvailableYet("MAKESYSTEM");
+        case kVarProcMakeSystem:
+            MakeSystemOfVar(*this, options.count > 0 ? &options : nullptr, true);
+            *code = -1;
+            return nullptr;
         case kVarProcMakeCoint: {
             const std::vector<std::string> words = SplitVarWords(text);
             MakeCointegrationGroup(words.empty() ? std::string() : words[0]);

@@ -1,7 +1,7 @@
-// The likelihood and state-space windows: their width, the Estimate
-// command through the options dialog (OK estimates and shows the output,
-// Cancel leaves the specification), and the question asked before edits
-// in the window discard the estimates.
+// The likelihood, state-space and system windows: their width, the
+// Estimate command through the options dialog (OK estimates and shows the
+// output, Cancel leaves the specification), and the question asked before
+// edits in the window (or a merged text file) discard the estimates.
 //
 // The normal regression of Y on X over ten annual observations: the
 // maximum is least squares with s^2 = SSR/n, numpy 1.24
@@ -14,11 +14,13 @@
 #include <stdlib.h>
 
 #include "core/objects/current_page.h"
+#include "core/objects/option_list.h"
 #include "core/objects/type_codes.h"
 #include "data/data_startup.h"
 #include "data/series/series.h"
 #include "estimation/statespace/logl_object.h"
 #include "estimation/statespace/state_space.h"
+#include "estimation/system/system.h"
 #include "matrix/objects/matrix_objects.h"
 #include "output/table/table.h"
 #include "ui/ml_options_dialog.h"
@@ -57,6 +59,7 @@ protected:
         KitTest::TearDown();
         RegisterObjectWindowMaker(kTypeLogl, nullptr);
         RegisterObjectWindowMaker(kTypeSspace, nullptr);
+        RegisterObjectWindowMaker(kTypeSystem, nullptr);
     }
     void AddSeries(const char* name, const double* values) {
         auto* made = new series(name, 1, 1, kSeriesStored);
@@ -216,6 +219,63 @@ TEST_F(MLEWindowTest, AppendTextFileAddsTheFileAndDiscardsTheEstimates) {
     const std::string after = logl->Text();
     EXPECT_EQ(after.substr(0, before.size()), before);
     EXPECT_NE(after.find("' added from a file"), std::string::npos) << after;
+    std::remove(path.c_str());
+    ::rmdir(folder);
+}
+
+// A system's window: edits of an unestimated system are taken without a
+// question; of an estimated one, No restores the stored text and keeps the
+// estimates, Yes takes them; MergeText asks the same question before the
+// file's text joins the specification and the results go.
+TEST_F(MLEWindowTest, TheSystemWindowAsksBeforeEditsOrAMergedFileDiscardTheEstimates) {
+    auto* system = new System(1, nullptr);
+    system->SetText("y = c(1) + c(2)*x\r\n");
+    system->SetNameText("SYS1");
+    page->AddObject(system);
+    auto* window = dynamic_cast<TSystemWindow*>(ShowObjectWindow(system, nullptr, 1));
+    ASSERT_NE(window, nullptr) << "a system opens in its own window";
+    EXPECT_EQ(window->Placement().Width(), 17 + 63 * 5);
+    const auto edit = [&](const std::string& text) {
+        window->ShowViewCode(0, 0);
+        auto* pane = dynamic_cast<TTextSubWindow*>(window->Pane());
+        ASSERT_NE(pane, nullptr) << "the specification shows in a text pane";
+        pane->Client().SetText(text);
+        pane->Client().SetModified(true);
+    };
+    const std::string original = "y = c(1) + c(2)*x\r\n' note\r\n";
+    edit(original);
+    EXPECT_EQ(system->CommitEdits(), 1);
+    EXPECT_EQ(std::string(system->Text()), original);
+    EXPECT_TRUE(driver.Transcript().empty()) << "no question without estimates";
+
+    OptionList none;
+    ASSERT_TRUE(system->EstimateByProc(kSystemLS, &none)) << ErrorCode();
+    edit(original + "' edited\r\n");
+    driver.Answer("MSG_QUESTION_YNC", kIdNo);
+    EXPECT_EQ(system->CommitEdits(), 0);
+    EXPECT_TRUE(system->IsEstimated());
+    EXPECT_EQ(std::string(system->Text()), original);
+    ASSERT_EQ(driver.Transcript().size(), 1u);
+    EXPECT_EQ(driver.Transcript()[0].templateName, "MSG_QUESTION_YNC");
+
+    char folder[] = "/tmp/ostrel-system-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/more.txt";
+    FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fputs("' added from a file\r\n", out);
+    std::fclose(out);
+    edit(original + "' edited\r\n");
+    driver.Answer("FOpen95", kIdOk,
+                  {ControlInput::Text(kFileFolderEdit, folder), ControlInput::Text(kFileNameEdit, "more.txt")});
+    driver.Answer("MSG_QUESTION_YNC", kIdYes);
+    window->Merge();
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_FALSE(system->IsEstimated());
+    const std::string joined = original + "' edited\r\n' added from a file\r\n";
+    EXPECT_EQ(std::string(system->Text()).substr(0, joined.size()), joined);
+    ASSERT_EQ(driver.Transcript().size(), 3u);
+    EXPECT_EQ(driver.Transcript()[2].templateName, "MSG_QUESTION_YNC");
     std::remove(path.c_str());
     ::rmdir(folder);
 }

@@ -15,7 +15,9 @@
 #include "estimation/system/system.h"
 #include "estimation/system/system_from_var.h"
 #include "estimation/system/system_handler.h"
+#include "estimation/system/system_startup.h"
 #include "estimation/var/var_fixture.h"
+#include "estimation/var/var_system_access.h"
 #include "support/scoped_hook.h"
 
 namespace {
@@ -92,6 +94,51 @@ TEST_F(SystemViewsTest, VarWrittenByLagNumbersLagMajorAndReproducesTheVar) {
     ClearError();
 }
 
+// MAKESYSTEM of a VAR and the menu's two entries reach the system library's
+// maker through the hook (by variable, by lag); without a maker they are
+// "not available yet", and the maker registered at start-up stores the
+// system named.
+TEST_F(SystemViewsTest, VarMakeSystemReachesTheRegisteredMaker) {
+    std::unique_ptr<VAR> var = Estimated("1 2 y1 y2");
+    ASSERT_TRUE(var->IsEstimated()) << ErrorCode();
+    static std::vector<int> orders;
+    orders.clear();
+    auto runMakeSystem = [&](const char* option) {
+        int code = kVarProcMakeSystem;
+        OptionList options;
+        if (option) options.Add(option);
+        delete var->RunProc(&code, options, vstring(""));
+    };
+    auto menu = [&](int code) {
+        delete var->MakeView(code, 0);
+    };
+    {
+        VarSystemAccess fake;
+        fake.MakeSystem = [](const VAR&, const OptionList*, bool byVariable) { orders.push_back(byVariable ? 1 : 0); };
+        ScopedHook<RegisterVarSystemAccess, GetVarSystemAccess> hook(fake);
+        runMakeSystem(nullptr);
+        menu(13);
+        menu(14);
+        EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    }
+    EXPECT_EQ(orders, (std::vector<int>{1, 1, 0}));
+    {
+        ScopedHook<RegisterVarSystemAccess, GetVarSystemAccess> hook(VarSystemAccess{});
+        runMakeSystem(nullptr);
+        EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
+        ClearError();
+    }
+    const VarSystemAccess before = GetVarSystemAccess();
+    StartSystem();
+    ASSERT_NE(GetVarSystemAccess().MakeSystem, nullptr);
+    runMakeSystem("N=MADE");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    auto* made = dynamic_cast<System*>(Page()->FindObject("MADE", 0, false));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(std::string(made->Text()).substr(0, 30), "Y1 = C(1)*Y1(-1) + C(2)*Y1(-2)");
+    RegisterVarSystemAccess(before);
+}
+
 TEST_F(SystemViewsTest, AnalyticGradientEqualsNumericGradient) {
     const char* lines[] = {"y1 = c(1) + c(2)*exp(c(3)*y2(-1))", "y2 = c(4)*y1(-1)/(1 + c(5)*y3(-1)^2)",
                            "param c(1) 0.5 c(2) 0.3 c(3) 0.2 c(4) 0.4 c(5) 0.1"};
@@ -115,7 +162,7 @@ TEST_F(SystemViewsTest, AnalyticGradientEqualsNumericGradient) {
 
 TEST_F(SystemViewsTest, ViewsWithoutEstimatesAndTheNotImplementedCode) {
     std::unique_ptr<System> system = Made({"y1 = c(1) + c(2)*y2(-1)", "y2 = c(3) + c(4)*y1(-1)"});
-    for (int code : {0, 5, 13, 14, 15, 16, 199}) EXPECT_EQ(ViewError(*system, code), "") << code;
+    for (int code : {0, 5, 7, 13, 14, 15, 16, 199}) EXPECT_EQ(ViewError(*system, code), "") << code;
     for (int code : {1, 2, 3, 4, 6, 9, 17, 19, 21, 24}) EXPECT_EQ(ViewError(*system, code), kNotValid) << code;
     // The menu form of MAKESYSTEM has no lists to make equations of: the
     // specification stays.
@@ -125,6 +172,20 @@ TEST_F(SystemViewsTest, ViewsWithoutEstimatesAndTheNotImplementedCode) {
     ASSERT_TRUE(system->EstimateByProc(kSystemLS, &none)) << ErrorCode();
     EXPECT_EQ(ViewError(*system, 34), "Not yet implemented in this version");
     EXPECT_EQ(ViewError(*system, 21), "");
+    // ELLIPSE: every coefficient from the menu, the pair typed, one
+    // expression refused by the shared ellipse (1169).
+    EXPECT_EQ(ViewError(*system, 17), "");
+    const auto ellipse = [&](const char* text) {
+        int code = 17;
+        viewObject* graph = system->RunProc(&code, OptionList{}, vstring(text));
+        const bool made = graph != nullptr;
+        delete graph;
+        return made;
+    };
+    EXPECT_TRUE(ellipse("c(2), c(4)")) << ErrorCode();
+    EXPECT_FALSE(ellipse("c(2)"));
+    EXPECT_EQ(ErrorCode(), 1169);
+    ClearError();
 }
 
 TEST_F(SystemViewsTest, EstimationCommandOfArchAndFiml) {

@@ -1,6 +1,6 @@
-// The hook through which a state-space or likelihood object reaches the
-// text edited in its window (filled by the interface library's windows of
-// both objects).
+// The hook through which a state-space, likelihood or system object
+// reaches the text edited in its window (filled by the interface library's
+// windows of these objects).
 #pragma once
 
 #include <string>

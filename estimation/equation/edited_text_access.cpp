@@ -1,7 +1,7 @@
 // The commit of text edited in the window of an estimated object (a
-// state-space or likelihood object): the hook to the window's editor and
+// state-space, likelihood or system object): the hook to the window's editor and
 // the question asked before edits discard the estimates.
-#include "estimation/statespace/edited_text_access.h"
+#include "estimation/equation/edited_text_access.h"
 
 #include "core/objects/program_objects_access.h"
 #include "workfile/restructure/structure_questions.h"
