@@ -17,7 +17,6 @@ constexpr int kIdListLimit = 128;
 constexpr int kSampleLimit = 1024;
 constexpr int kQuantileLimit = 8;
 constexpr int kQuantileContraction = 10;
-constexpr int kContractionCount = 17;
 
 DialogControl At(int id, ControlKind kind, const char* text, int x, int y, int w = 200, int h = 16) {
     return MakeControl(id, kind, text, MakeRect(x, y, w, h));
@@ -231,18 +230,10 @@ void LinkDialog::UpdateControls() {
     LinkSpecRecord& r = *record_;
     if (HasControl(kLinkContractionCombo)) {
         if (listFilledForAlpha_ != r.alpha) {
-            std::vector<std::string> items;
-            if (r.alpha) {
-                for (int code : AlphaContractionCodes()) items.push_back(LinkContractionLabel(code));
-                if (AlphaContractionAt(AlphaContractionPosition(r.contraction)) != r.contraction)
-                    r.contraction = AlphaContractionAt(0);
-            } else {
-                for (int code = 0; code < kContractionCount; ++code) items.push_back(LinkContractionLabel(code));
-            }
-            SetControlItems(kLinkContractionCombo, items);
+            SetControlItems(kLinkContractionCombo, ContractionItemsFor(r));
             listFilledForAlpha_ = r.alpha;
         }
-        SetControlValue(kLinkContractionCombo, r.alpha ? AlphaContractionPosition(r.contraction) : r.contraction);
+        SetControlValue(kLinkContractionCombo, ContractionPositionOf(r));
     }
     const bool match = r.mergeBy == 1;
     for (int id : {kLinkMatchGroup, kLinkContractionLabel, kLinkSourceIdsLabel, kLinkDestinationIdsLabel,

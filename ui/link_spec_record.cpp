@@ -55,6 +55,22 @@ int AlphaContractionPosition(int code) {
     return 0;
 }
 
+std::vector<std::string> ContractionItemsFor(LinkSpecRecord& link) {
+    std::vector<std::string> items;
+    if (link.alpha) {
+        for (int code : AlphaContractionCodes()) items.push_back(LinkContractionLabel(code));
+        if (AlphaContractionAt(AlphaContractionPosition(link.contraction)) != link.contraction)
+            link.contraction = AlphaContractionAt(0);
+    } else {
+        for (int code = 0; code < kContractionCount; ++code) items.push_back(LinkContractionLabel(code));
+    }
+    return items;
+}
+
+int ContractionPositionOf(const LinkSpecRecord& link) {
+    return link.alpha ? AlphaContractionPosition(link.contraction) : link.contraction;
+}
+
 const std::vector<std::string>& LinkHighToLowItems() {
     static const std::vector<std::string> items = {"Specified in series", "Average observations",
                                                    "Sum observations",    "First observation",

@@ -56,12 +56,20 @@ struct LinkSpecRecord {
 // A name as the lower-case display option shows it.
 std::string InDisplayCase(const char* name);
 
+// How many contraction methods a numeric source offers (codes 0 to 16).
+inline constexpr int kContractionCount = 17;
+
 // The contraction codes offered for alpha sources, in list order, and the
 // conversions between a list position and a code (the first code for a
 // position outside the list, position 0 for a code not in it).
 const std::vector<int>& AlphaContractionCodes();
 int AlphaContractionAt(int position);
 int AlphaContractionPosition(int code);
+// The contraction list a link's source kind offers; for an alpha source a
+// contraction the list does not hold becomes the list's first.
+std::vector<std::string> ContractionItemsFor(LinkSpecRecord& link);
+// The list position that shows the link's contraction.
+int ContractionPositionOf(const LinkSpecRecord& link);
 // The labels of the high-to-low and low-to-high methods in list order (the
 // position is the method's number in the conversion code).
 const std::vector<std::string>& LinkHighToLowItems();

@@ -398,7 +398,10 @@ bool RunMenuCommand(TBaseWindow* window, int id) {
             ShowError();
             return true;
         }
-        return RunOptionsMenuCommand(id);
+        // The map's buttons share their ids with display options of the
+        // other panes.
+        SetPaneDisplayOption(window, id - 1210);
+        return true;
     case 212: CallWindowOperation(current, [](TBaseWindow* w) { w->Forecast(); }); return true;
     case 472: CallWindowOperation(current, [](TBaseWindow* w) { w->Rename(); }); return true;
     case 418: CallWindowOperation(current, [](TBaseWindow* w) { w->Freeze(); }); return true;

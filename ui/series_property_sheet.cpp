@@ -37,7 +37,6 @@ constexpr int kLinkIdLimit = 128;
 constexpr int kLinkSampleLimit = 1024;
 constexpr int kLinkQuantileLimit = 8;
 constexpr int kQuantileContraction = 10;
-constexpr int kContractionCount = 17;
 
 // The display modes of the type combo's positions 0 to 9.
 constexpr uint16_t kTypeModes[10] = {
@@ -503,18 +502,10 @@ private:
     void UpdateControls() {
         LinkSpecRecord& link = r_.link;
         if (listFilledForAlpha_ != link.alpha) {
-            std::vector<std::string> items;
-            if (link.alpha) {
-                for (int code : AlphaContractionCodes()) items.push_back(LinkContractionLabel(code));
-                if (AlphaContractionAt(AlphaContractionPosition(link.contraction)) != link.contraction)
-                    link.contraction = AlphaContractionAt(0);
-            } else {
-                for (int code = 0; code < kContractionCount; ++code) items.push_back(LinkContractionLabel(code));
-            }
-            SetControlItems(kLinkContractionCombo, items);
+            SetControlItems(kLinkContractionCombo, ContractionItemsFor(link));
             listFilledForAlpha_ = link.alpha;
         }
-        SetControlValue(kLinkContractionCombo, link.alpha ? AlphaContractionPosition(link.contraction) : link.contraction);
+        SetControlValue(kLinkContractionCombo, ContractionPositionOf(link));
         const bool match = link.mergeBy == 1;
         for (int id : {kLinkMatchGroup, kLinkContractionLabel, kLinkSourceIdsLabel, kLinkDestinationIdsLabel,
                        kLinkContractionCombo, kLinkSourceIdsEdit, kLinkDestinationIdsEdit, kLinkIdCaption,
