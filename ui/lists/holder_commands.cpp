@@ -111,6 +111,8 @@ void TObHolderSub::RenameSelection() {
 // --- the workfile window -----------------------------------------------------------------------
 
 TSubWindow* TWFWindow::ShowViewCode(int, int) {
+    // The window has one view: showing it again replaces the pane it had.
+    ClosePane();
     TSubWindow* pane = CreatePaneWindow(new TWFWindowSub(this), this);
     SetPane(pane);
     return pane;

@@ -234,19 +234,6 @@ std::string diskBuffer::ReadStringRecord() {
 object* diskBuffer::ReadObjectRecord() {
     const RecordHeader header = ReadRecordHeader();
     if (ErrorPending()) return nullptr;
-    // An object record inside an object record is read by recursion: a
-    // damaged file whose records hold themselves, level after level, must
-    // end in an error, not in an exhausted stack.
-    constexpr int kMaxObjectNesting = 64;
-    static thread_local int nesting = 0;
-    if (nesting >= kMaxObjectNesting) {
-        SetErrorWithChars(kErrorRecordOverrun, "", "- object records nest too deeply");
-        return nullptr;
-    }
-    struct Level {
-        Level() { ++nesting; }
-        ~Level() { --nesting; }
-    } level;
     return file_->FileSize() >= 0 ? ReadObject(file_, header, nullptr) : nullptr;
 }
 

@@ -128,6 +128,20 @@ const RecordTypeInfo* FindRecordType(int code) {
 
 object* ReadObject(workIOFile* file, const RecordHeader& header, object* target) {
     if (ErrorPending() || header.type == 0) return nullptr;
+    // Objects hold object records (a model its log, a likelihood its
+    // parts), read by recursion: a damaged file whose records hold
+    // themselves, level after level, must end in an error, not in an
+    // exhausted stack.
+    constexpr int kMaxObjectNesting = 64;
+    static thread_local int nesting = 0;
+    if (nesting >= kMaxObjectNesting) {
+        SetErrorWithChars(kErrorRecordOverrun, "", "- object records nest too deeply");
+        return nullptr;
+    }
+    struct Level {
+        Level() { ++nesting; }
+        ~Level() { --nesting; }
+    } level;
     const RecordTypeInfo* info = FindRecordType(header.type);
     if (!info) {
         SetErrorWithChars(kErrorPartialLoad, "", ("- record type " + std::to_string(header.type)).c_str());

@@ -96,7 +96,8 @@ TEST_F(GraphDefaultsTest, TheSavedDefaultsAreReadBackAtTheNextStart) {
 }
 
 TEST_F(GraphDefaultsTest, ABrokenDefaultsFileLeavesTheDefaultsSilently) {
-    for (const std::string& bytes : {std::string("not a workfile"), std::string("New Brenholt Workfile\0\0\0", 27)}) {
+    static const char kTruncated[] = "New Brenholt Workfile\0\0\0";
+    for (const std::string& bytes : {std::string("not a workfile"), std::string(kTruncated, sizeof kTruncated - 1)}) {
         ScopedHome::WriteFile(DefaultsFile(), bytes);
         LoadGraphDefaultsFile();
         EXPECT_FALSE(ErrorPending()) << ErrorCode();
