@@ -107,6 +107,20 @@ void AfterAppend(TNOBWindow& window) {
     if (ErrorPending()) ShowError();
 }
 
+// The text-file command of the windows: a chosen file joins the object's
+// text once the window's edits are taken (`join` adds it and drops what
+// the old text's results were); a refused question ends it silently.
+template <class Object, class Join>
+void AppendChosenFile(TNOBWindow& window, Object* object, Join join) {
+    if (!object || ErrorPending()) return;
+    std::string added;
+    if (ChooseTextFile(&window, &added)) {
+        if (!object->CommitEdits()) SetError(kErrorSilent);
+        else join(added);
+    }
+    AfterAppend(window);
+}
+
 }  // namespace
 
 int EstimationTextWindowWidth() {
@@ -131,17 +145,10 @@ void TMLEWindow::Estimate() {
 }
 
 void TMLEWindow::AppendTextFile() {
-    if (!object_ || ErrorPending()) return;
-    std::string added;
-    if (ChooseTextFile(this, &added)) {
-        if (!object_->CommitEdits()) {
-            SetError(kErrorSilent);
-        } else {
-            object_->SetText(Joined(object_->Text() ? object_->Text() : "", added).c_str());
-            object_->ClearEstimates();
-        }
-    }
-    AfterAppend(*this);
+    AppendChosenFile(*this, object_, [this](const std::string& added) {
+        object_->SetText(Joined(object_->Text() ? object_->Text() : "", added).c_str());
+        object_->ClearEstimates();
+    });
 }
 
 TStateSpaceWindow::TStateSpaceWindow(StateSpace* object, workbook* book)
@@ -160,17 +167,10 @@ void TStateSpaceWindow::Estimate() {
 }
 
 void TStateSpaceWindow::AppendTextFile() {
-    if (!object_ || ErrorPending()) return;
-    std::string added;
-    if (ChooseTextFile(this, &added)) {
-        if (!object_->CommitEdits()) {
-            SetError(kErrorSilent);
-        } else {
-            object_->text = Joined(object_->text, added);
-            object_->ClearEstimates();
-        }
-    }
-    AfterAppend(*this);
+    AppendChosenFile(*this, object_, [this](const std::string& added) {
+        object_->text = Joined(object_->text, added);
+        object_->ClearEstimates();
+    });
 }
 
 TSystemWindow::TSystemWindow(System* object, workbook* book)
@@ -189,18 +189,11 @@ void TSystemWindow::Estimate() {
 }
 
 void TSystemWindow::Merge() {
-    if (!object_ || ErrorPending()) return;
-    std::string added;
-    if (ChooseTextFile(this, &added)) {
-        if (!object_->CommitEdits()) {
-            SetError(kErrorSilent);
-        } else {
-            object_->SetText(Joined(object_->Text() ? object_->Text() : "", added).c_str());
-            object_->ClearResults();
-            object_->MarkModified();
-        }
-    }
-    AfterAppend(*this);
+    AppendChosenFile(*this, object_, [this](const std::string& added) {
+        object_->SetText(Joined(object_->Text() ? object_->Text() : "", added).c_str());
+        object_->ClearResults();
+        object_->MarkModified();
+    });
 }
 
 void RegisterEstimationTextWindows() {

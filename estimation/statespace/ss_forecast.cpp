@@ -60,6 +60,15 @@ bool PredictedStateAt(StateSpace& ss, int start, int t0, std::vector<double>& me
     return true;
 }
 
+// A failed look-up keeps its code and detail (not a member when nothing
+// was pending) with the subject naming the object.
+void NameFailedLookUp(const std::string& subject) {
+    const int code = ErrorPending() ? ErrorCode() : kErrorNotAMember;
+    const std::string detail = ErrorPending() ? CurrentError().detail.c_str() : "";
+    ClearError();
+    SetErrorWithChars(code, subject.c_str(), detail.c_str());
+}
+
 // The user's initial state: the page's vector (mean) and sym (variance)
 // of the record's names. A failed look-up keeps its code with the subject
 // naming the object; a size other than m is error 19.
@@ -67,10 +76,7 @@ bool UserInitialState(const SSForecastOptions& options, int m, std::vector<doubl
     const std::string meanName = UpperAscii(options.meanName), varianceName = UpperAscii(options.varianceName);
     auto* vector = dynamic_cast<nvMatrix*>(FindPageObject(meanName.c_str(), kTypeVector));
     if (!vector || ErrorPending()) {
-        const int code = ErrorPending() ? ErrorCode() : kErrorNotAMember;
-        const std::string detail = ErrorPending() ? CurrentError().detail.c_str() : "";
-        ClearError();
-        SetErrorWithChars(code, ("Initial state vector \"" + meanName + "\"").c_str(), detail.c_str());
+        NameFailedLookUp("Initial state vector \"" + meanName + "\"");
         return false;
     }
     if (vector->GetRowCount() != m) {
@@ -79,10 +85,7 @@ bool UserInitialState(const SSForecastOptions& options, int m, std::vector<doubl
     }
     auto* sym = dynamic_cast<TriangularMatrix*>(FindPageObject(varianceName.c_str(), kTypeSym));
     if (!sym || ErrorPending()) {
-        const int code = ErrorPending() ? ErrorCode() : kErrorNotAMember;
-        const std::string detail = ErrorPending() ? CurrentError().detail.c_str() : "";
-        ClearError();
-        SetErrorWithChars(code, ("Initial state variance matrix \"" + varianceName + "\"").c_str(), detail.c_str());
+        NameFailedLookUp("Initial state variance matrix \"" + varianceName + "\"");
         return false;
     }
     if (sym->Order() != m) {
