@@ -23,6 +23,7 @@
 #include "ui/shell_utilities.h"
 #include "ui/status_bar.h"
 #include "ui/sub_window.h"
+#include "ui/table_window.h"
 #include "ui/window_registry.h"
 #include "workfile/pages/workbook.h"
 
@@ -339,7 +340,11 @@ TBaseWindow* GetCurrentObjectWindow() { return TheFrame().currentWindow; }
 
 namespace {
 
-TSubWindow* MakePlainPane(viewObject* view, TBaseWindow* window) { return new TSubWindow(window, view); }
+// A table view shows in the table pane, any other in a plain pane.
+TSubWindow* MakePlainPane(viewObject* view, TBaseWindow* window) {
+    if (TSubWindow* pane = MakeTablePane(window, view)) return pane;
+    return new TSubWindow(window, view);
+}
 
 }  // namespace
 

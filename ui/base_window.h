@@ -122,6 +122,10 @@ public:
     void ForgetWindow();
     void ClosePane();
     void LayoutPane();
+    // Makes the pane of a table or spool window again (after a change of
+    // edit mode or of the title); other panes stay. A spool pane opens at
+    // the scroll position given, a table pane where its table was.
+    void RebuildPane(int scrollX, int scrollY);
     // The close request of the close box or the close-window command: asks
     // CanClose, then destroys; any pending error is shown. true when closed.
     bool Close();

@@ -28,6 +28,7 @@
 #include "ui/ostrel_frame.h"
 #include "ui/status_bar.h"
 #include "ui/sub_window.h"
+#include "ui/table_window.h"
 #include "ui/text/text_pane.h"
 #include "ui/window_registry.h"
 
@@ -374,6 +375,7 @@ bool RunMenuCommand(TBaseWindow* window, int id) {
             OpenDocument(row);
             return true;
         }
+    if (RunTableWindowCommand(window, id)) return true;
     switch (id) {
     case 24333: CallWindowOperation(current, [](TBaseWindow* w) { w->Save(); }); return true;
     case 24334: CallWindowOperation(current, [](TBaseWindow* w) { w->SaveAs(); }); return true;
@@ -382,9 +384,11 @@ bool RunMenuCommand(TBaseWindow* window, int id) {
     case 225: CallWindowOperation(current, [](TBaseWindow* w) { w->Merge(); }); return true;
     case 204: CallWindowOperation(current, [](TBaseWindow* w) { w->Estimate(); }); return true;
     case 284:
-        // A group window's bar names its update "UpdateGroup"; elsewhere the
-        // item is the pane's Wide/Transpose toggle.
-        if (auto* group = dynamic_cast<TGroupWindow*>(current)) group->UpdateGroup();
+        // A group window's bar names its update "UpdateGroup" beside the
+        // definition; over a spreadsheet, and elsewhere, the item is the
+        // pane's Wide/Transpose toggle.
+        if (auto* group = dynamic_cast<TGroupWindow*>(current); group && !(group->Pane() && group->Pane()->IsTablePane()))
+            group->UpdateGroup();
         else CallActivePane(window, [](TSubWindow* pane) { pane->ToggleWide(); });
         return true;
     case kValMapInsertButton:

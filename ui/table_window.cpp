@@ -9,8 +9,21 @@
 #include "graph/graph.h"
 #include "graph/pane/graph_pane.h"
 #include "output/spool/spool_object.h"
+#include "core/text/current_error.h"
+#include "core/text/error_display.h"
+#include "core/text/vstring.h"
 #include "output/table/table.h"
+#include "ui/busy_cursor.h"
+#include "ui/dialog.h"
+#include "ui/dialog_template.h"
+#include "ui/frontend.h"
+#include "ui/message_box.h"
+#include "ui/shared_edit_buffer.h"
+#include "ui/shell_frame.h"
 #include "ui/shell_settings.h"
+#include "ui/spool/spool_window.h"
+#include "ui/sub_window.h"
+#include "ui/table/table_pane.h"
 #include "ui/shell_utilities.h"
 #include "ui/ui_startup.h"
 
@@ -66,8 +79,107 @@ TTableWindow::TTableWindow(Table* table, workbook* book) : TNOBWindow(table, boo
 
 TTableWindow::~TTableWindow() = default;
 
+// --- the table pane of object windows -----------------------------------------------
+
+TSubWindow* MakeTablePane(TBaseWindow* window, viewObject* view) {
+    auto* table = dynamic_cast<Table*>(view);
+    if (!table) return nullptr;
+    return new TTableSubWindow(window, table, ScreenMetrics(), view);
+}
+
+void TBaseWindow::RebuildPane(int scrollX, int scrollY) {
+    if (auto* spool = dynamic_cast<SpoolWindow*>(this)) {
+        spool->RebuildPane(scrollX, scrollY);
+        return;
+    }
+    auto* old = dynamic_cast<TTableSubWindow*>(pane_);
+    if (!old) return;
+    old->CommitPendingEdit();
+    BusyCursorScope busy;
+    Table* table = old->GetTable();
+    viewObject* view = old->View();
+    const bool owns = old->OwnsView();
+    // The view outlives the old pane; the table keeps its selection and
+    // scroll position, which the new pane takes up again.
+    old->ForgetView();
+    ClosePane();
+    auto* pane = new TTableSubWindow(this, table, ScreenMetrics(), view);
+    if (owns) pane->TakeViewOwnership();
+    if (!CreatePaneWindow(pane, this)) {
+        delete pane;
+        DestroyAndUnregister();
+        ShowError();
+        return;
+    }
+    pane_ = pane;
+    LayoutPane();
+    MarkUpdated();
+    pane->Redraw();
+    TheFrame().keyboardFocus = this;
+    pane->GiveFocus(TTableSubWindow::Focus::kCells);
+    CurrentFrontend().RefreshWindow(*this);
+}
+
+namespace {
+
+constexpr int kTitleTextLimit = 512;
+constexpr int kLabelId = 0xFFFF;  // a label no code addresses
+
+// The "TAB_TITLE" dialog over the title; true after OK with the title set.
+bool EditTableTitle(TBaseWindow* window, Table& table) {
+    auto* dialog = new OneEdit(window, "TAB_TITLE", kTitleTextLimit + 1, table.GetTitle().c_str(), 1);
+    if (RunModalDialog(dialog, 1) != kIdOk) return false;
+    table.SetTitle(vstring(SharedEditBuffer()));
+    table.MarkModified();
+    return !ErrorPending();
+}
+
+void RegisterTitleTemplate() {
+    DialogTemplate title;
+    title.name = "TAB_TITLE";
+    title.caption = "Table Title";
+    title.clientWidth = 320;
+    title.clientHeight = 80;
+    title.controls.push_back(MakeControl(kLabelId, ControlKind::kStatic, "Title:", MakeRect(10, 12, 40, 14)));
+    title.controls.push_back(MakeControl(kOneEditId, ControlKind::kEdit, "", MakeRect(55, 10, 255, 18)));
+    title.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", MakeRect(80, 45, 70, 22)));
+    title.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", MakeRect(170, 45, 70, 22)));
+    RegisterDialogTemplate(title);
+}
+
+}  // namespace
+
+bool RunTableWindowCommand(TBaseWindow* window, int id) {
+    switch (id) {
+    case 481: case 482: case 483: case 484: case 485: case 2900: case 2910: break;
+    default: return false;
+    }
+    auto* pane = window ? dynamic_cast<TTableSubWindow*>(window->Pane()) : nullptr;
+    if (!pane || !pane->GetTable()) return false;
+    Table& table = *pane->GetTable();
+    switch (id) {
+    case 481:
+        pane->CommitPendingEdit();
+        pane->SetTableEditMode(table.GetEditMode() == 0);
+        window->RebuildPane(0, 0);
+        break;
+    case 482:
+        if (EditTableTitle(window, table)) window->RebuildPane(0, 0);
+        break;
+    case 483: pane->SortByDialog(); break;
+    case 484: pane->SortByCurrentColumn(false); break;
+    case 485: pane->SortByCurrentColumn(true); break;
+    case 2900: pane->GroupReportTableOptions(); break;
+    case 2910: pane->GroupReportRowOptions(); break;
+    default: break;
+    }
+    ShowError();
+    return true;
+}
+
 void RegisterTableWindowServices() {
     RegisterObjectWindowMaker(5, MakeTableWindow);
+    RegisterTitleTemplate();
     SpoolGraphAccess graphs;
     graphs.MeasureGraph = [](viewObject* shown, double* widthInches, double* heightInches) {
         auto* graph = dynamic_cast<Graph*>(shown);

@@ -7,6 +7,8 @@
 #include "ui/nob_window.h"
 
 class Table;
+class TSubWindow;
+class viewObject;
 
 // The size a table's window opens at, in pixels. The width holds the
 // columns (widths in tenths of the character width cw) with the frame, a
@@ -37,6 +39,17 @@ private:
     Table* table_;  // not owned: the TNOBWindow part holds the reference
 };
 
-// Registers the table window as the window of tables, and the graphs'
-// measure for spools (called by StartUi).
+// The pane that shows a table view in any object window (the view itself
+// when it is a table); null for a view of another kind.
+TSubWindow* MakeTablePane(TBaseWindow* window, viewObject* view);
+
+// The table menu items of every object window whose pane shows a table:
+// 481 edit mode on or off (the pane is made again), 482 the title, 483 the
+// sort dialog, 484 and 485 sorting by the current column, 2900 and 2910 a
+// group report's table and row options. false for another id, or when the
+// window's pane shows no table.
+bool RunTableWindowCommand(TBaseWindow* window, int id);
+
+// Registers the table window as the window of tables, the title dialog's
+// template and the graphs' measure for spools (called by StartUi).
 void RegisterTableWindowServices();

@@ -8,9 +8,26 @@
 #include "output/table/table.h"
 #include "ui/base_window.h"
 #include "ui/status_bar.h"
+#include "ui/table/sheet_commands.h"
 
 TTableSubWindow::TTableSubWindow(TBaseWindow* owner, Table* table, const DeviceMetrics& metrics, bool showHeaders)
-    : TSubWindow(owner, nullptr), table_(table), metrics_(metrics), showHeaders_(showHeaders) {}
+    : TSubWindow(owner, nullptr), table_(table), metrics_(metrics), showHeaders_(showHeaders),
+      sheetCommands_(&DefaultSheetCommands()) {}
+
+TTableSubWindow::TTableSubWindow(TBaseWindow* owner, Table* table, const DeviceMetrics& metrics, viewObject* view)
+    : TSubWindow(owner, view), table_(table), metrics_(metrics), showHeaders_(true),
+      sheetCommands_(&DefaultSheetCommands()) {}
+
+int TTableSubWindow::OnCreated() {
+    if (cells_) return 1;
+    const UiRect rect = Rect();
+    return Create(rect.Width(), rect.Height());
+}
+
+void TTableSubWindow::MoveTo(int x, int y, int width, int height) {
+    TSubWindow::MoveTo(x, y, width, height);
+    if (cells_) Layout(width, height);
+}
 
 TTableSubWindow::~TTableSubWindow() {
     // The table keeps the selection, the current cell and the scroll.
@@ -56,6 +73,9 @@ void TTableSubWindow::MakeChildren() {
 
 int TTableSubWindow::Create(int width, int height) {
     if (!table_) return 0;
+    // A spreadsheet keeps its edit mode in its source's switches.
+    if (sheetCommands_)
+        if (const int mode = sheetCommands_->EditModeOf(*table_); mode >= 0) table_->SetEditMode(mode);
     MakeChildren();
     int values[6];
     if (table_->GetSelection(values) && values[0] >= 0 && values[4] >= 0 && values[0] < cells_->DisplayColumns() &&

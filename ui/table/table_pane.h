@@ -17,6 +17,7 @@
 #include "ui/table/table_section.h"
 
 class Table;
+class viewObject;
 struct LogFont;
 
 // Frame commands that reach the pane.
@@ -31,6 +32,13 @@ enum TablePaneCommand {
     kCommandToggleOrientation = 284,
     kCommandInsertSeries = 297,
     kCommandMergeCells = 1210,
+    kCommandInsertComment = 1211,
+    kCommandDisplayFormat = 1214,
+    kCommandSaveToDisk = 1216,
+    kCommandSortAscending = 484,
+    kCommandSortDescending = 485,
+    kCommandReportTableOptions = 2900,
+    kCommandReportRowOptions = 2910,
     kCommandSelectNonEmpty = 1215,
     kCommandCut = 24322,
     kCommandCopy = 24323,
@@ -40,19 +48,41 @@ enum TablePaneCommand {
 
 struct CopyOptions;
 
-// What the spreadsheet views themselves do for the pane's toggles and
-// series commands (the sheet's own switches and its group). Each answers
-// false when the sheet cannot; a pane without one says "not available yet".
+// What the spreadsheet views themselves do for the pane's toggles, series
+// commands, sorting and report options (the sheet's own switches and its
+// group). Each answers false when the sheet cannot or the table is not of
+// the kind the command serves; the pane then does nothing more.
 class SheetCommands {
 public:
     virtual ~SheetCommands() = default;
+    // Sets the table's edit mode and whatever the sheet keeps of it; false
+    // when the table keeps it alone (the pane then sets the table's flag).
+    virtual bool ApplyEditMode(Table&, bool) { return false; }
+    // The edit mode the sheet keeps (its source's switch), -1 when the
+    // table's own flag tells.
+    virtual int EditModeOf(const Table&) const { return -1; }
     virtual bool ToggleLabels(Table&) { return false; }
     virtual bool ToggleSample(Table&) { return false; }
     virtual bool ToggleOrientation(Table&) { return false; }
     // first..last: display columns of a group sheet (rows when transposed).
     virtual bool RemoveSeries(Table&, int, int) { return false; }
     virtual bool InsertSeries(Table&, int, int) { return false; }
+    // Moves count series from display column first to before column to.
+    virtual bool MoveSeries(Table&, int, int, int) { return false; }
+    // Whether whole series may be dragged to another place.
+    virtual bool AllowsSeriesDrag(const Table&) const { return false; }
     virtual bool IsTransposed(const Table&) const { return false; }
+    // Inserts or deletes observations at the selection (table rows);
+    // -1 when the sheet has no observations.
+    virtual int InsertDeleteObs(Table&, const int[4], int) { return -1; }
+    // The sheet's order by a display column (0: observation order).
+    virtual bool SortByColumn(Table&, int, bool) { return false; }
+    // The sheet's sort dialog; true when the order changed.
+    virtual bool SortByDialog(Table&) { return false; }
+    // A group report's table options, and the row options of the member
+    // shown at a table row; true after OK.
+    virtual bool ReportTableOptions(Table&) { return false; }
+    virtual bool ReportRowOptions(Table&, int) { return false; }
 };
 
 class TTableSubWindow : public TSubWindow, public InputTarget {
@@ -60,7 +90,15 @@ public:
     // The table is not owned. Metrics are the display's (FixedMetrics96 in
     // tests); they must outlive the pane.
     TTableSubWindow(TBaseWindow* owner, Table* table, const DeviceMetrics& metrics, bool showHeaders = true);
+    // The pane of an object window: the table is also the pane's view (the
+    // window's current view, which the window may own).
+    TTableSubWindow(TBaseWindow* owner, Table* table, const DeviceMetrics& metrics, viewObject* view);
     ~TTableSubWindow() override;
+
+    // The window kit's creation and moves: the pane makes its sections at
+    // its first size and lays them out again at each new one.
+    int OnCreated() override;
+    void MoveTo(int x, int y, int width, int height) override;
 
     // Makes the sections and editors, restores the table's selection and
     // scroll, and lays the pane out in width x height pixels.
@@ -212,8 +250,30 @@ public:
     bool EnsureEditMode(const char* action, bool* switchAfter);
     // Switches edit mode on and rebuilds the pane with its editors.
     void SwitchEditModeOn();
-    // Not owned; null for none.
+    // Sets the table's edit mode, in the sheet's switches too for the
+    // spreadsheet views.
+    void SetTableEditMode(bool on);
+    // Sorts by the current column (column 0 when the selection spans the
+    // whole sheet) in the direction given, then refreshes.
+    void SortByCurrentColumn(bool descending);
+    // The sheet's sort dialog; after a changed order the sheet is rebuilt.
+    void SortByDialog();
+    // A group report's table and row options; after OK the pane refreshes.
+    void GroupReportTableOptions();
+    void GroupReportRowOptions();
+    // "Insert Comment": the comment dialog on the first selected cell (the
+    // run's content cell for a merged run); the empty text removes it.
+    void EditCellComment();
+    // "Save table to disk": the file save dialog, then the table (or the
+    // selected block) written; errors are shown.
+    void SaveTableToDisk();
+    // Starts with the spreadsheet views' commands; not owned; null for
+    // none (the sheet commands then say "not available yet").
     void SetSheetCommands(SheetCommands* commands) { sheetCommands_ = commands; }
+    SheetCommands* GetSheetCommands() const { return sheetCommands_; }
+    // Whether a block of the table may be dragged to another place: a
+    // stored table's cells, or whole series of a group sheet.
+    bool AllowsBlockDrag() const;
     int GetContentKind() override { return kPaneTable; }
     bool IsTablePane() override { return true; }
 

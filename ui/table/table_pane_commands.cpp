@@ -4,12 +4,16 @@
 // select-all.
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "core/text/cell_ranges.h"
 #include "core/text/current_error.h"
 #include "output/table/dense_table.h"
 #include "output/table/table.h"
+#include "output/views/table_dialog_access.h"
 #include "ui/busy_cursor.h"
 #include "ui/dialog.h"
 #include "ui/font_dialog.h"
@@ -31,8 +35,16 @@ bool TTableSubWindow::EnsureEditMode(const char* action, bool* switchAfter) {
     return true;
 }
 
+bool TTableSubWindow::AllowsBlockDrag() const {
+    return table_->AllowsBlockDrag() || (sheetCommands_ && sheetCommands_->AllowsSeriesDrag(*table_));
+}
+
+void TTableSubWindow::SetTableEditMode(bool on) {
+    if (!sheetCommands_ || !sheetCommands_->ApplyEditMode(*table_, on)) table_->SetEditMode(on ? 1 : 0);
+}
+
 void TTableSubWindow::SwitchEditModeOn() {
-    table_->SetEditMode(1);
+    SetTableEditMode(true);
     if (!editBar_) {
         editBar_ = std::make_unique<TEditField>(this, false);
         inCell_ = std::make_unique<TEditField>(this, true);
@@ -55,6 +67,13 @@ int TTableSubWindow::RunCommand(int command) {
     case kCommandToggleSample: ToggleSample(); return 1;
     case kCommandToggleOrientation: ToggleOrientation(); return 1;
     case kCommandSelectNonEmpty: SelectAll(); return 1;
+    case kCommandInsertComment: EditCellComment(); return 1;
+    case kCommandDisplayFormat: ShowDisplayFormatDialog(*this); return 1;
+    case kCommandSaveToDisk: SaveTableToDisk(); return 1;
+    case kCommandSortAscending: SortByCurrentColumn(false); return 1;
+    case kCommandSortDescending: SortByCurrentColumn(true); return 1;
+    case kCommandReportTableOptions: GroupReportTableOptions(); return 1;
+    case kCommandReportRowOptions: GroupReportRowOptions(); return 1;
     case kCommandCut: Cut(); return 1;
     case kCommandCopy: CopySelection(); return 1;
     case kCommandPaste: Paste(); return 1;
@@ -66,6 +85,7 @@ int TTableSubWindow::RunCommand(int command) {
 void TTableSubWindow::RunSubCommand(int n) {
     switch (n) {
     case 0: ToggleMerge(); break;
+    case 1: EditCellComment(); break;
     case 3: {
         const int* s = cells_->Selection();
         if (s[0] < 0) break;
@@ -79,6 +99,7 @@ void TTableSubWindow::RunSubCommand(int n) {
     }
     case 4: ShowDisplayFormatDialog(*this); break;
     case 5: SelectAll(); break;
+    case 6: SaveTableToDisk(); break;
     default: break;
     }
 }
@@ -120,10 +141,27 @@ void TTableSubWindow::ClearContents(bool confirm) {
 }
 
 void TTableSubWindow::InsertDeleteCells(bool deleting) {
+    if (!cells_) return;
     auto* sheet = dynamic_cast<DenseSheet*>(table_);
-    if (!cells_ || !sheet) return;
     const bool wasEditing = table_->GetEditMode() != 0;
     const int* s = cells_->Selection();
+    if (!sheet) {
+        // The spreadsheet views insert and delete observations of their
+        // series; they ask their own questions.
+        const int selection[4] = {s[0], cells_->DisplayRowToTableRow(s[1]), s[2], cells_->DisplayRowToTableRow(s[3])};
+        if (!sheetCommands_ || sheetCommands_->InsertDeleteObs(*table_, selection, deleting ? 1 : 0) <= 0) {
+            if (ErrorPending()) ShowError(Owner());
+            return;
+        }
+        cells_->Rebuild();
+        InitializeHeaders();
+        if (!wasEditing && table_->GetEditMode()) SwitchEditModeOn();
+        Relayout();
+        PlaceEditorsOnCurrentCell();
+        cells_->InvalidateAll();
+        UpdateStaleWindows(0);
+        return;
+    }
     // Corners as the table counts them: the edit allowance past its end is
     // not part of it.
     const int selection[4] = {s[0], cells_->DisplayRowToTableRow(s[1]), std::min(s[2], table_->GetColumnCount() - 1),
@@ -369,4 +407,112 @@ void TTableSubWindow::Refresh() {
     if (Owner()) Owner()->UpdateCaption();
     cells_->InvalidateAll();
     RepaintAll();
+}
+
+// --- sorting, report options, comments and saving ---------------------------------------
+
+void TTableSubWindow::SortByCurrentColumn(bool descending) {
+    if (!cells_ || !sheetCommands_) return;
+    const int* s = cells_->Selection();
+    // A selection of the whole sheet sorts by the observations.
+    const bool whole = s[0] <= 0 && s[1] <= 0 && s[2] >= cells_->DisplayColumns() - 1 && s[3] >= cells_->DisplayRows() - 1;
+    const int column = whole ? 0 : std::max(0, cells_->CurrentColumn());
+    table_->SetStructureChanged(1);
+    // Tables other than the spreadsheet views keep their order.
+    if (!sheetCommands_->SortByColumn(*table_, column, descending)) {
+        table_->SetStructureChanged(0);
+        if (ErrorPending()) ShowError(Owner());
+        return;
+    }
+    Refresh();
+}
+
+void TTableSubWindow::SortByDialog() {
+    if (!cells_ || !sheetCommands_) return;
+    if (!sheetCommands_->SortByDialog(*table_)) {
+        if (ErrorPending()) ShowError(Owner());
+        return;
+    }
+    table_->SetStructureChanged(1);
+    Refresh();
+}
+
+void TTableSubWindow::GroupReportTableOptions() {
+    if (!cells_ || !sheetCommands_ || ClassifySheet(*table_) != SheetKind::kGroupReport) return;
+    if (!sheetCommands_->ReportTableOptions(*table_)) {
+        if (ErrorPending()) ShowError(Owner());
+        return;
+    }
+    table_->SetStructureChanged(1);
+    Refresh();
+}
+
+void TTableSubWindow::GroupReportRowOptions() {
+    if (!cells_ || !sheetCommands_ || ClassifySheet(*table_) != SheetKind::kGroupReport) return;
+    const int row = cells_->DisplayRowToTableRow(std::max(1, cells_->CurrentRow()));
+    if (!sheetCommands_->ReportRowOptions(*table_, row)) {
+        if (ErrorPending()) ShowError(Owner());
+        return;
+    }
+    table_->SetStructureChanged(1);
+    Refresh();
+}
+
+void TTableSubWindow::EditCellComment() {
+    if (!cells_) return;
+    const int* s = cells_->Selection();
+    if (s[0] < 0 || s[1] < 0) return;
+    int column = s[0];
+    // A cell that continues a run anchored at its right end keeps the
+    // comment in the run's last column.
+    if (cells_->FlagsAt(column, s[1]) & kCellMergeRight) {
+        int first = column, last = column;
+        cells_->MergedRunAt(column, s[1], &first, &last);
+        column = last;
+    }
+    const int row = cells_->DisplayRowToTableRow(s[1]);
+    cell* view = row >= 0 && row < table_->GetRowCount() && column < table_->GetColumnCount() ? table_->GetCell(column, row)
+                                                                                           : nullptr;
+    const TableDialogAccess& dialogs = GetTableDialogAccess();
+    if (!view || !dialogs.CellCommentDialog) return;
+    const char* old = view->Record().GetComment();
+    std::string text = old ? old : "";
+    if (text.size() > 256) text.resize(256);
+    if (dialogs.CellCommentDialog(&text) != 1) return;
+    table_->SetCellComment(column, row, text.c_str());
+    if (ErrorPending()) {
+        ShowError(Owner());
+        return;
+    }
+    table_->MarkModified();
+    cells_->ForgetCellCache();
+    cells_->InvalidateAll();
+}
+
+void TTableSubWindow::SaveTableToDisk() {
+    if (!cells_) return;
+    const TableDialogAccess& dialogs = GetTableDialogAccess();
+    if (!dialogs.TableFileSaveDialog) return;
+    TableFileSaveSettings settings;
+    std::string name = table_->GetNameChars();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!name.empty()) settings.path = name + ".csv";
+    if (dialogs.TableFileSaveDialog(&settings) != 1) return;
+    static const char* const kTypes[] = {"", "TXT", "RTF", "HTML", "CSV"};
+    std::vector<vstring> options;
+    options.emplace_back((std::string("T=") + kTypes[std::clamp(settings.fileType, 1, 4)]).c_str());
+    options.emplace_back(("S=" + std::to_string(static_cast<int>(settings.scale * 100 + 0.5))).c_str());
+    options.emplace_back(("N=" + settings.naText).c_str());
+    if (settings.fullPrecision) options.emplace_back("F");
+    const int* s = cells_->Selection();
+    if (settings.saveSelection && s[0] >= 0 && s[1] >= 0 && s[2] >= 0 && s[3] >= 0) {
+        const int lastColumn = std::min(s[2], table_->GetColumnCount() - 1);
+        const int lastRow = std::min(cells_->DisplayRowToTableRow(s[3]), table_->GetRowCount() - 1);
+        const std::string range = std::string(ColumnLetters(s[0]).c_str()) +
+                                  std::to_string(cells_->DisplayRowToTableRow(s[1]) + 1) + ":" +
+                                  ColumnLetters(lastColumn).c_str() + std::to_string(lastRow + 1);
+        options.emplace_back(("R=" + range).c_str());
+    }
+    table_->SaveToFile(options.data(), static_cast<int>(options.size()), vstring(settings.path.c_str()));
+    if (ErrorPending()) ShowError(Owner());
 }

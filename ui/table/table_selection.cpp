@@ -450,7 +450,7 @@ void TTableWinSection::ButtonDown(unsigned modifiers, int x, int y) {
     }
     else {
         const SheetKind sheet = ClassifySheet(*table_);
-        bool drag = kind_ == kCellSection && table_->GetEditMode() && table_->AllowsBlockDrag() &&
+        bool drag = kind_ == kCellSection && table_->GetEditMode() && pane_->AllowsBlockDrag() &&
                     OnSelectionOutline(x, y);
         if (drag && sheet == SheetKind::kGroup && !WholeColumnsSelected()) drag = false;
         if (drag) {
@@ -503,7 +503,7 @@ void TTableWinSection::MouseMove(unsigned modifiers, int x, int y, bool) {
         return;
     }
     if (buttonPressed_) return;
-    bool draggable = table_->AllowsBlockDrag() && pane_->EditBar() && table_->GetEditMode();
+    bool draggable = pane_->AllowsBlockDrag() && pane_->EditBar() && table_->GetEditMode();
     if (draggable && ClassifySheet(*table_) == SheetKind::kGroup) draggable = WholeColumnsSelected();
     pane_->Requests().cursor = draggable && OnSelectionOutline(x, y) ? kCursorMove : kCursorArrow;
     if (kind_ == kCellSection && table_->ShowsComments()) {
@@ -558,13 +558,26 @@ void TTableWinSection::EndBlockDrag(int x, int y) {
     const char* question = group ? "Are you sure you want to move the selected series?"
                                  : "Are you sure you want to move the selected data?";
     if (ShowMsgDialogFor(pane_->Owner(), "MSG_QUESTION_YN", question, 0, 0) != kIdYes) return;
-    auto* sheet = dynamic_cast<DenseSheet*>(table_);
-    if (!sheet) return;  // moving series of a group needs the group's own reordering
     const int columns = source[2] - source[0] + 1;
     const int rows = source[3] - source[1] + 1;
-    sheet->MoveBlock(source[0], columns, toColumn, DisplayRowToTableRow(source[1]), rows,
-                     DisplayRowToTableRow(toRow));
-    table_->MarkModified();
+    if (group) {
+        // The group reorders its members: the run goes in before the edge
+        // the block's new place starts at (its right edge when it moves
+        // right, as the run leaves its old place first).
+        SheetCommands* commands = pane_->GetSheetCommands();
+        const int edge = toColumn > source[0] ? toColumn + columns : toColumn;
+        if (!commands || !commands->MoveSeries(*table_, source[0], columns, edge)) {
+            if (ErrorPending()) ShowError(pane_->Owner());
+            return;
+        }
+    }
+    else {
+        auto* sheet = dynamic_cast<DenseSheet*>(table_);
+        if (!sheet) return;
+        sheet->MoveBlock(source[0], columns, toColumn, DisplayRowToTableRow(source[1]), rows,
+                         DisplayRowToTableRow(toRow));
+        table_->MarkModified();
+    }
     // The store may have grown: the extent is measured again, the
     // selection and the current cell move with the block.
     const int dc = toColumn - source[0], dr = toRow - source[1];
