@@ -254,6 +254,15 @@ TEST_F(TableWindowCommands, GroupSheetRemovesInsertsAndMovesSeries) {
     ASSERT_NE(pane, nullptr);
     ASSERT_NE(dynamic_cast<GroupSpreadSheet*>(pane->GetTable()), nullptr);
 
+    // A series added by a command widens the shown sheet at the next
+    // refresh of stale windows.
+    const int columns = pane->CellSection()->DisplayColumns();
+    Run("series w = 4");
+    Run("g.add w");
+    EXPECT_EQ(PaneOf(window)->CellSection()->DisplayColumns(), columns + 1);
+    Run("g.drop w");
+    EXPECT_EQ(PaneOf(window)->CellSection()->DisplayColumns(), columns);
+
     // Remove Series outside edit mode asks to switch it on; after Yes the
     // series of the selected column goes and the sheet is in edit mode.
     pane->CellSection()->SetCurrent(2, 1);

@@ -157,6 +157,18 @@ bool SpreadsheetCommands::ReportRowOptions(Table& table, int row) {
     return report->RowDialog(member) != 0;
 }
 
+int SpreadsheetCommands::RefreshTest(Table& table, int rows, int visibleRows) {
+    SpreadSheet* sheet = AsSheet(table);
+    if (!sheet) return -1;
+    const int columnsBefore = table.GetColumnCount();
+    const int rowsBefore = table.GetRowCount();
+    // The switches may have changed in the source (another view of it).
+    sheet->RefreshRows(false);
+    if (ErrorPending()) return 1;
+    const bool resized = table.GetColumnCount() != columnsBefore || table.GetRowCount() != rowsBefore;
+    return resized || table.GetRowCount() != rows || table.CountVisibleRows(kVisibleInWindow) != visibleRows ? 1 : 0;
+}
+
 SheetCommands& DefaultSheetCommands() {
     static SpreadsheetCommands commands;
     return commands;

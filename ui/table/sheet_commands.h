@@ -23,6 +23,7 @@ public:
     bool SortByDialog(Table& table) override;
     bool ReportTableOptions(Table& table) override;
     bool ReportRowOptions(Table& table, int row) override;
+    int RefreshTest(Table& table, int rows, int visibleRows) override;
 };
 
 // The one every pane starts with.

@@ -99,6 +99,7 @@ int TTableSubWindow::Create(int width, int height) {
     cells_->ShowSelection(true);
     GiveFocus(Focus::kCells);
     MarkCreated();
+    justCreated_ = true;
     return 1;
 }
 

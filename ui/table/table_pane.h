@@ -83,6 +83,10 @@ public:
     // shown at a table row; true after OK.
     virtual bool ReportTableOptions(Table&) { return false; }
     virtual bool ReportRowOptions(Table&, int) { return false; }
+    // A computed sheet builds itself again from its source: 1 when its
+    // layout no longer matches the rows and visible rows the pane has laid
+    // out, 0 when it does, -1 for a table that keeps its own cells.
+    virtual int RefreshTest(Table&, int, int) { return -1; }
 };
 
 class TTableSubWindow : public TSubWindow, public InputTarget {
@@ -275,6 +279,10 @@ public:
     // stored table's cells, or whole series of a group sheet.
     bool AllowsBlockDrag() const;
     int GetContentKind() override { return kPaneTable; }
+    // A computed sheet follows its source on each repaint of a stale
+    // window, and is laid out again when its shape changed.
+    void Redraw() override;
+    bool TracksPageData() override;
     bool IsTablePane() override { return true; }
 
     // A title for status lines: the last status message the pane wrote.
@@ -314,6 +322,7 @@ private:
     TTableWinSection* captured_ = nullptr;
     TTableWinSection* pressed_ = nullptr;
     SheetCommands* sheetCommands_ = nullptr;
+    bool justCreated_ = false;
     std::string lastStatus_;
     int repaints_ = 0;
     friend class TTableWinSection;

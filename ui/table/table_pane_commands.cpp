@@ -389,6 +389,23 @@ void TTableSubWindow::SelectAll() {
     if (cells_) cells_->SelectUsedRange();
 }
 
+void TTableSubWindow::Redraw() {
+    TSubWindow::Redraw();
+    // A pane just made shows the sheet as it was built for it.
+    const bool fresh = justCreated_;
+    justCreated_ = false;
+    if (!cells_ || !sheetCommands_ || fresh) return;
+    const int changed = sheetCommands_->RefreshTest(*table_, cells_->tableRows_, cells_->visibleTableRows_);
+    if (changed < 0) return;
+    cells_->ForgetCellCache();
+    if (changed > 0) table_->SetStructureChanged(1);
+    Refresh();
+}
+
+bool TTableSubWindow::TracksPageData() {
+    return table_ && sheetCommands_ && sheetCommands_->EditModeOf(*table_) >= 0;
+}
+
 bool TTableSubWindow::NeedsRefresh() { return table_ && (table_->GetStructureChanged() != 0 || IsStale()); }
 
 void TTableSubWindow::Refresh() {
