@@ -101,7 +101,7 @@ void TBaseWindow::RebuildPane(int scrollX, int scrollY) {
     const bool owns = old->OwnsView();
     // The view outlives the old pane; the table keeps its selection and
     // scroll position, which the new pane takes up again.
-    old->ForgetView();
+    old->HandOverView();
     ClosePane();
     auto* pane = new TTableSubWindow(this, table, ScreenMetrics(), view);
     if (owns) pane->TakeViewOwnership();

@@ -16,7 +16,7 @@ TTableSubWindow::TTableSubWindow(TBaseWindow* owner, Table* table, const DeviceM
 
 TTableSubWindow::TTableSubWindow(TBaseWindow* owner, Table* table, const DeviceMetrics& metrics, viewObject* view)
     : TSubWindow(owner, view), table_(table), metrics_(metrics), showHeaders_(true),
-      sheetCommands_(&DefaultSheetCommands()) {}
+      sheetCommands_(&DefaultSheetCommands()), viewIsTable_(view != nullptr) {}
 
 int TTableSubWindow::OnCreated() {
     if (cells_) return 1;
@@ -30,6 +30,7 @@ void TTableSubWindow::MoveTo(int x, int y, int width, int height) {
 }
 
 TTableSubWindow::~TTableSubWindow() {
+    if (viewIsTable_ && !View() && !handingOver_) table_ = nullptr;
     // The table keeps the selection, the current cell and the scroll.
     if (cells_ && table_) {
         const int* s = cells_->Selection();

@@ -99,6 +99,13 @@ public:
     TTableSubWindow(TBaseWindow* owner, Table* table, const DeviceMetrics& metrics, viewObject* view);
     ~TTableSubWindow() override;
 
+    // Lets go of the view for a pane that takes it over (the table stays and
+    // keeps the selection and scroll position this pane leaves).
+    void HandOverView() {
+        handingOver_ = true;
+        ForgetView();
+    }
+
     // The window kit's creation and moves: the pane makes its sections at
     // its first size and lays them out again at each new one.
     int OnCreated() override;
@@ -323,6 +330,10 @@ private:
     TTableWinSection* pressed_ = nullptr;
     SheetCommands* sheetCommands_ = nullptr;
     bool justCreated_ = false;
+    // The table is the pane's view: when the view goes first, so has the
+    // table, unless it was handed over to a new pane.
+    bool viewIsTable_ = false;
+    bool handingOver_ = false;
     std::string lastStatus_;
     int repaints_ = 0;
     friend class TTableWinSection;
