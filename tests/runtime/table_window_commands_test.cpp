@@ -74,8 +74,7 @@ protected:
         TTableWinSection* cells = pane.CellSection();
         const UiRect place = pane.SectionRect(cells);
         const UiRect r = cells->CellRect(column, row);
-        return CanvasPoint{place.left + (dx < 0 ? (r.left + r.right) / 2 : r.left + dx) - cells->ScrollX(),
-                           place.top + (r.top + r.bottom) / 2 - cells->ScrollY()};
+        return CanvasPoint{place.left + (dx < 0 ? (r.left + r.right) / 2 : r.left + dx), place.top + (r.top + r.bottom) / 2};
     }
     void Play(TTableSubWindow& pane, const std::vector<InputEvent>& script) {
         ScriptedEventDriver events(&pane, &pane.Requests());
@@ -90,7 +89,13 @@ protected:
     }
     std::string LastQuestion() {
         for (auto shown = Driver().Transcript().rbegin(); shown != Driver().Transcript().rend(); ++shown)
-            if (shown->templateName.rfind("MSG_", 0) == 0) return shown->TextOf(101);
+            if (shown->templateName.rfind("MSG_", 0) == 0) {
+                // The box wraps its text into lines: compared without blanks.
+                std::string text;
+                for (char c : shown->TextOf(101))
+                    if (c != '\n' && c != '\r' && c != ' ') text += c;
+                return text;
+            }
         return "";
     }
     std::vector<std::string> MemberNames(series_list& group) {
@@ -173,12 +178,6 @@ TEST_F(TableWindowCommands, EditModeAndTitleRebuildTheTablePane) {
     }
     std::filesystem::remove_all(folder);
 
-    // A window whose pane shows no table leaves the items to others.
-    Run("text notes");
-    Run("show notes");
-    ASSERT_NE(Window("NOTES"), nullptr);
-    EXPECT_EQ(PaneOf(Window("NOTES")), nullptr);
-    EXPECT_FALSE(RunTableWindowCommand(Window("NOTES"), 481));
 }
 
 TEST_F(TableWindowCommands, SeriesSheetTogglesEditingAndSorting) {
@@ -305,7 +304,10 @@ TEST_F(TableWindowCommands, GroupSheetRemovesInsertsAndMovesSeries) {
         EXPECT_TRUE(cells->BlockDragging()) << c.dropColumn;
         Play(*pane, {InputEvent::Move(drop.x, drop.y), InputEvent::Release(drop.x, drop.y)});
         EXPECT_EQ(MemberNames(*group), c.order) << c.answer << " " << c.dropColumn;
-        EXPECT_NE(LastQuestion().find(c.question), std::string::npos) << LastQuestion();
+        std::string question;
+        for (char ch : c.question)
+            if (ch != ' ') question += ch;
+        EXPECT_NE(LastQuestion().find(question), std::string::npos) << LastQuestion();
         Driver().ClearAnswers();
         ClearError();
     }
@@ -355,6 +357,10 @@ TEST_F(TableWindowCommands, GroupReportOptionsRebuildTheReport) {
     Driver().ClearTranscript();
     ASSERT_TRUE(RunMenuCommand(window, 2900));
     EXPECT_TRUE(Driver().Transcript().empty());
+    // A pane that shows no table leaves the items to others.
+    window->ShowViewCode(kGroupViewDefinition, 0);
+    ASSERT_EQ(PaneOf(window), nullptr);
+    EXPECT_FALSE(RunTableWindowCommand(window, 481));
 }
 
 }  // namespace

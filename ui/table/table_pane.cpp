@@ -74,9 +74,11 @@ void TTableSubWindow::MakeChildren() {
 
 int TTableSubWindow::Create(int width, int height) {
     if (!table_) return 0;
-    // A spreadsheet keeps its edit mode in its source's switches.
+    // A spreadsheet keeps its edit mode in its source's switches; a sheet
+    // switched to editing either way opens for editing.
     if (sheetCommands_)
-        if (const int mode = sheetCommands_->EditModeOf(*table_); mode >= 0) table_->SetEditMode(mode);
+        if (const int mode = sheetCommands_->EditModeOf(*table_); mode >= 0)
+            sheetCommands_->ApplyEditMode(*table_, mode != 0 || table_->GetEditMode() != 0);
     MakeChildren();
     int values[6];
     if (table_->GetSelection(values) && values[0] >= 0 && values[4] >= 0 && values[0] < cells_->DisplayColumns() &&
