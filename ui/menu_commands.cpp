@@ -24,6 +24,7 @@
 #include "ui/busy_cursor.h"
 #include "ui/dialog.h"
 #include "ui/dialog_template.h"
+#include "ui/nob_window.h"
 #include "ui/ostrel_app.h"
 #include "ui/ostrel_frame.h"
 #include "ui/status_bar.h"
@@ -164,8 +165,15 @@ void CopyObjectOfWindow(TBaseWindow* current) {
     if (!copy) return;
     // The window it was made from stops being its kind's untitled window,
     // so that the copy's window does not close it to take that place.
-    if (copy->GetNameText().IsEmpty()) current->SetUntitledWindow(nullptr);
-    copy->ShowWindow(nullptr, 0);
+    if (!copy->GetNameText().IsEmpty()) {
+        copy->ShowWindow(nullptr, 0);
+        ShowError();
+        return;
+    }
+    current->SetUntitledWindow(nullptr);
+    // The unnamed copy opens in an untitled window, which holds it from
+    // then on (the object side opens windows of named objects only).
+    ShowObjectWindow(copy, nullptr, 1);
     ShowError();
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -64,6 +65,9 @@ void SyntaxColourer::AddKeywordPairs(const std::string& list, const std::string&
         while (at < keywords_.size() && !(element.keyword < keywords_[at].keyword)) ++at;
         keywords_.insert(keywords_.begin() + static_cast<long>(at), element);
     }
+    // The walk of the last line no longer holds under the new table.
+    upper_.clear();
+    walkPoints_.clear();
     for (auto& positions : byFirst_) positions.clear();
     for (size_t k = 0; k < keywords_.size(); ++k) {
         const unsigned char first = static_cast<unsigned char>(keywords_[k].keyword[0]);
@@ -74,27 +78,40 @@ void SyntaxColourer::AddKeywordPairs(const std::string& list, const std::string&
     }
 }
 
-void SyntaxColourer::FindBoth(const char* rest, int restLength, int after, int* whole, int* prefix) const {
+void SyntaxColourer::FindBoth(const char* rest, int restLength, int after, int* whole, int* prefix,
+                              int* reach) const {
     *whole = *prefix = -1;
+    int farthest = 0;
     for (int k : byFirst_[static_cast<unsigned char>(rest[0])]) {
         if (k <= after) continue;
         const std::string& keyword = keywords_[static_cast<size_t>(k)].keyword;
         const int length = static_cast<int>(keyword.size());
-        if (restLength < length) continue;
+        if (restLength < length) {
+            // Decided by where the line ends.
+            farthest = std::max(farthest, restLength);
+            continue;
+        }
         int i = 1;
         while (i < length && rest[i] == keyword[static_cast<size_t>(i)]) ++i;
-        if (i < length) continue;
+        if (i < length) {
+            farthest = std::max(farthest, i);
+            continue;
+        }
+        // A match; whether it is whole depends on the character after it
+        // being there.
+        farthest = std::max(farthest, length);
         if (*prefix < 0) *prefix = k;
         if (restLength == length) {
             *whole = k;
-            return;
+            break;
         }
     }
+    *reach = std::max(*reach, farthest);
 }
 
-int SyntaxColourer::Find(const char* rest, int restLength, bool prefix, int after) const {
+int SyntaxColourer::Find(const char* rest, int restLength, bool prefix, int after, int* reach) const {
     int whole = -1, first = -1;
-    FindBoth(rest, restLength, after, &whole, &first);
+    FindBoth(rest, restLength, after, &whole, &first, reach);
     return prefix ? first : whole;
 }
 
@@ -106,9 +123,14 @@ bool SyntaxColourer::FollowsWell(const std::string& upper, int next) const {
 
 bool SyntaxColourer::PartnerBefore(const std::string& upper, const WordElem& word, int f) const {
     if (word.partner.empty()) return false;
-    const size_t at = upper.find(word.partner);
     const int length = static_cast<int>(word.partner.size());
-    if (at == std::string::npos || static_cast<int>(at) + length > f) return false;
+    if (length > f) return false;
+    // The first occurrence in the whole line ends before f exactly when one
+    // does in the text before f (a later start ends later), and then it is
+    // the same one: only the text before f is read.
+    const std::string_view before(upper.data(), static_cast<size_t>(f));
+    const size_t at = before.find(word.partner);
+    if (at == std::string_view::npos) return false;
     const int start = static_cast<int>(at);
     if (start > 0 && classTable_[static_cast<unsigned char>(upper[at - 1])] != kClassSeparator) return false;
     return start + length == f || FollowsWell(upper, start + length);
@@ -119,22 +141,30 @@ void SyntaxColourer::ColourRange(TEditClient& client, int start, int end) const 
     // Buffers kept from line to line: colouring runs on every keystroke.
     std::string& upper = upper_;
     std::vector<uint8_t>& styles = styles_;
-    const std::string& text = client.Text();
-    // The line's upper-case copy in one pass. Keywords are plain ASCII:
-    // only a to z need raising.
-    upper.resize(static_cast<size_t>(end - start));
-    const char* source = text.data() + start;
-    for (size_t k = 0; k < upper.size(); ++k) {
-        const char c = source[k];
-        upper[k] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    const int n = static_cast<int>(upper.size());
-    styles.assign(static_cast<size_t>(n), kStylePlain);
+    const int n = end - start;
+    const char* source = client.Text().data() + start;
+    // The line's upper-case copy (keywords are plain ASCII: only a to z
+    // need raising), and how many characters it shares with the last line.
+    auto raised = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    const int common = std::min(n, static_cast<int>(upper.size()));
+    int same = 0;
+    while (same < common && raised(source[same]) == upper[static_cast<size_t>(same)]) ++same;
+    upper.resize(static_cast<size_t>(n));
+    for (int k = same; k < n; ++k) upper[static_cast<size_t>(k)] = raised(source[k]);
+    // Taken up after the last decision that read only the shared text.
+    if (walkPoints_.empty()) walkPoints_.assign(1, WalkPoint{0, true, -1});
+    while (walkPoints_.size() > 1 &&
+           (walkPoints_.back().farthestRead >= same || walkPoints_.back().next > same))
+        walkPoints_.pop_back();
+    const WalkPoint resume = walkPoints_.back();
+    styles.resize(static_cast<size_t>(n));
+    std::fill(styles.begin() + resume.next, styles.end(), kStylePlain);
     auto paint = [&](int from, int to, TextStyle style) {
         for (int k = from; k < to && k < n; ++k) styles[static_cast<size_t>(k)] = style;
     };
-    bool firstWord = true;
-    int f = 0;
+    bool firstWord = resume.firstWord;
+    int farthestRead = resume.farthestRead;
+    int f = resume.next;
     while (f < n && upper[static_cast<size_t>(f)] != '\0') {
         const int charClass = classTable_[static_cast<unsigned char>(upper[static_cast<size_t>(f)])];
         if (charClass == kClassSeparator) {
@@ -155,8 +185,10 @@ void SyntaxColourer::ColourRange(TEditClient& client, int start, int end) const 
         }
         const char* rest = upper.data() + f;
         const int restLength = n - f;
+        // The farthest offset from f this decision reads.
+        int reach = 0;
         int found = -1, inPrefix = -1;
-        FindBoth(rest, restLength, -1, &found, &inPrefix);
+        FindBoth(rest, restLength, -1, &found, &inPrefix, &reach);
         if ((found < 0 || !wordStart) && inPrefix >= 0) found = inPrefix;
         int next = f + 1;
         // A block word that is not first on its line may stand for a later
@@ -164,36 +196,36 @@ void SyntaxColourer::ColourRange(TEditClient& client, int start, int end) const 
         for (int guard = 0; found >= 0 && guard < static_cast<int>(keywords_.size()); ++guard) {
             const WordElem& word = keywords_[static_cast<size_t>(found)];
             const int length = static_cast<int>(word.keyword.size());
-            const int p = start + f;
             bool redirected = false;
             switch (word.wordClass) {
                 case kClassString: {
                     // The closing quote within reach on the same line.
-                    const int reach = std::min(static_cast<int>(text.size()), p + 1 + kStringReach);
-                    int close = p + 1;
-                    while (close < reach && text[static_cast<size_t>(close)] != '"' && text[static_cast<size_t>(close)] != '\r')
-                        ++close;
-                    if (close < reach && text[static_cast<size_t>(close)] == '"') {
-                        const int closeEnd = close + 1 - start;
-                        paint(f, closeEnd, kStyleString);
-                        next = closeEnd;
+                    const int stop = std::min(n, f + 1 + kStringReach);
+                    int close = f + 1;
+                    while (close < stop && upper[static_cast<size_t>(close)] != '"') ++close;
+                    reach = std::max(reach, close - f);
+                    if (close < stop) {
+                        paint(f, close + 1, kStyleString);
+                        next = close + 1;
                     }
                     break;
                 }
                 case kClassComment:
                     paint(f, n, kStyleComment);
                     next = n;
+                    reach = std::max(reach, n - f);
                     break;
                 case kClassBlockWord:
                     if (!wordStart) break;
                     if (wasFirstWord) {
+                        reach = std::max(reach, length);
                         if (FollowsWell(upper, f + length)) {
                             paint(f, f + length, kStyleKeyword);
                             next = f + length;
                         }
                     } else {
-                        int other = Find(rest, restLength, false, found);
-                        if (other < 0) other = Find(rest, restLength, true, found);
+                        int other = Find(rest, restLength, false, found, &reach);
+                        if (other < 0) other = Find(rest, restLength, true, found, &reach);
                         if (other >= 0) {
                             found = other;
                             redirected = true;
@@ -201,13 +233,17 @@ void SyntaxColourer::ColourRange(TEditClient& client, int start, int end) const 
                     }
                     break;
                 case kClassFlowWord:
-                    if (wordStart && FollowsWell(upper, f + length)) {
+                    if (!wordStart) break;
+                    reach = std::max(reach, length);
+                    if (FollowsWell(upper, f + length)) {
                         paint(f, f + length, kStyleKeyword);
                         next = f + length;
                     }
                     break;
                 case kClassPairedWord:
-                    if (wordStart && PartnerBefore(upper, word, f) && FollowsWell(upper, f + length)) {
+                    if (!wordStart) break;
+                    reach = std::max(reach, length);
+                    if (PartnerBefore(upper, word, f) && FollowsWell(upper, f + length)) {
                         paint(f, f + length, kStyleKeyword);
                         next = f + length;
                     }
@@ -217,6 +253,7 @@ void SyntaxColourer::ColourRange(TEditClient& client, int start, int end) const 
                     while (to < n && classTable_[static_cast<unsigned char>(upper[static_cast<size_t>(to)])] !=
                                          kClassSeparator)
                         ++to;
+                    reach = std::max(reach, to - f);
                     paint(f, to, kStyleWordToSeparator);
                     next = to;
                     break;
@@ -225,7 +262,9 @@ void SyntaxColourer::ColourRange(TEditClient& client, int start, int end) const 
             }
             if (!redirected) break;
         }
+        farthestRead = std::max(farthestRead, f + reach);
         f = std::max(next, f + 1);
+        walkPoints_.push_back(WalkPoint{f, firstWord, farthestRead});
     }
     // Runs of one style, so that unchanged styles record nothing. Typing
     // mostly changes no style: the runs start at the first one that does.
