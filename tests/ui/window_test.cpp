@@ -6,7 +6,6 @@
 #include "core/objects/class_info.h"
 #include "core/objects/view_object.h"
 #include "core/settings/program_settings.h"
-#include "data/series/series.h"
 #include "ui/class_descriptors.h"
 #include "ui/message_box.h"
 #include "ui/window_registry.h"
@@ -26,6 +25,13 @@ public:
 
 private:
     bool* deleted_;
+};
+
+// A series-like object that returns the series descriptor, as series do.
+class DescribedSeries : public TestSeries {
+public:
+    DescribedSeries() : TestSeries(nullptr) {}
+    const ObjectClassInfo* GetClassInfo() const override { return KindClassInfo(kClassSeries); }
 };
 
 class WindowTest : public KitTest {
@@ -320,7 +326,7 @@ TEST_F(WindowTest, RemovingTheCurrentWorkfileMakesTheCurrentWindowsWorkfileCurre
     EXPECT_EQ(TheOpenWorkfiles().Select("macro::annual"), 1);
 }
 
-// A series takes its untitled-window settings through its descriptor:
+// Series take their untitled-window settings through their descriptor:
 // the settings' options of series and matrices decide whether a second
 // untitled series window replaces the first, and the kind's slot in the
 // settings holds the window kept.
@@ -334,11 +340,11 @@ TEST_F(WindowTest, UntitledSeriesWindowsFollowTheSeriesOptionsOfTheSettings) {
     } cases[] = {{1, 1}, {0, 2}};
     for (const Case& c : cases) {
         settings.SetConfirmOption(1, 0, c.oneUntitled);
-        TBaseWindow* first = ShowObjectWindow(new series(kSeriesStored), nullptr, 1);
+        TBaseWindow* first = ShowObjectWindow(new DescribedSeries, nullptr, 1);
         ASSERT_NE(first, nullptr);
         EXPECT_FALSE(first->AsksAboutUntitled());
         EXPECT_EQ(first->KeepsOneUntitled(), c.oneUntitled != 0);
-        TBaseWindow* second = ShowObjectWindow(new series(kSeriesStored), nullptr, 1);
+        TBaseWindow* second = ShowObjectWindow(new DescribedSeries, nullptr, 1);
         ASSERT_NE(second, nullptr);
         WindowRegistry& registry = TheWindowRegistry();
         EXPECT_EQ(registry.Collect(nullptr, 1), static_cast<int>(c.windowsLeft)) << c.oneUntitled;

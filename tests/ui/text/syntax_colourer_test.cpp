@@ -97,9 +97,21 @@ TEST_F(ProgramClient, TypingColoursOnlyTheLinesItChanged) {
     client.SetCaret(client.Length());
     for (char c : std::string("NEXT")) client.Char(c, 0);
     EXPECT_EQ(client.ColouredLineCount() - whole, 4);
+    // A break at the end of the line leaves that line as it was: only the
+    // new empty line is coloured.
     client.Char('\r', 0);
-    EXPECT_EQ(client.ColouredLineCount() - whole, 6);
+    EXPECT_EQ(client.ColouredLineCount() - whole, 5);
     EXPECT_EQ(client.StyleAt(client.Length() - 5), kStyleKeyword);
+    // A break inside a line colours both halves: TO loses its partner FOR.
+    const int to = 11;
+    ASSERT_EQ(client.TextRange(to, to + 2), "TO");
+    EXPECT_EQ(client.StyleAt(to), kStyleKeyword);
+    client.SetCaret(8);
+    client.Char('\r', 0);
+    EXPECT_EQ(client.ColouredLineCount() - whole, 7);
+    EXPECT_EQ(client.TextRange(0, 9), "FOR !I =\r");
+    EXPECT_EQ(client.StyleAt(0), kStyleKeyword);
+    EXPECT_EQ(client.StyleAt(to + 1), kStylePlain);
 }
 
 // Colouring while typing takes up the walk of the line after its last
