@@ -1,10 +1,11 @@
 // The ostrel program: starts the runtime, then runs a program file, or reads
-// command lines from the terminal or from standard input; with --gui it is
-// the desktop.
+// command lines from the terminal or from standard input; with --gui it
+// becomes the desktop program.
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -19,7 +20,6 @@
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
-#include "desktop/desktop_start.h"
 #include "ui/frontend.h"
 #include "ui/ostrel_app.h"
 #include "ui/ostrel_startup.h"
@@ -84,31 +84,26 @@ bool NamesWorkfile(const char* argument) {
 
 }  // namespace
 
-// `ostrel --gui [file [arguments]]`: the desktop, or a message and status 1
-// where no display can show it. Only this road makes Qt's application
-// object; the terminal and batch roads never load Qt's platform.
-int RunGui(int argc, char** argv) {
-    std::string why;
-    if (!DesktopDisplayAvailable(&why)) {
-        std::fprintf(stderr, "%s\n", why.c_str());
-        return 1;
+// `ostrel --gui [file [arguments]]`: the desktop program beside this one
+// takes over with the same arguments; a message and status 1 when it
+// cannot be started.
+int RunGui(char** argv) {
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string program = "ostrel-desktop";
+    if (length > 0) {
+        std::string path(self, static_cast<size_t>(length));
+        const size_t slash = path.rfind('/');
+        if (slash != std::string::npos) program = path.substr(0, slash + 1) + program;
     }
-    StartOstrel(OstrelStartOptions{});
-    if (char* folder = getcwd(nullptr, 0)) {
-        GetProgramSettings().SetWorkingDirectory(vstring(folder), false);
-        std::free(folder);
-    }
-    std::string commandLine;
-    for (int index = 2; index < argc; ++index) {
-        if (!commandLine.empty()) commandLine += ' ';
-        commandLine += argv[index];
-    }
-    int qtArgc = 1;
-    return RunDesktop(qtArgc, argv, commandLine);
+    argv[0] = const_cast<char*>(program.c_str());
+    ::execv(program.c_str(), argv);
+    std::fprintf(stderr, "ostrel: cannot start the desktop program %s: %s\n", program.c_str(), std::strerror(errno));
+    return 1;
 }
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "--gui") return RunGui(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "--gui") return RunGui(argv);
     // On a terminal with no program file questions are asked there; in a
     // batch run messages print to standard error and unanswerable questions
     // are errors.

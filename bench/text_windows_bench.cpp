@@ -60,8 +60,9 @@ void TypeAtTheEnd(benchmark::State& state, bool colouring) {
         benchmark::DoNotOptimize(client.Length());
         colouredWhileTyping = client.ColouredLineCount() - before;
     }
-    // Lines coloured while the 2,000 lines were typed: one per keystroke and
-    // one more per line break, whatever the program's length.
+    // Lines coloured while the 2,000 lines were typed: one per keystroke
+    // (a break at a line's end leaves the line above as it was), whatever
+    // the program's length.
     state.counters["lines_coloured"] = static_cast<double>(colouredWhileTyping);
 }
 

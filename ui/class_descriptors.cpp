@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/settings/program_settings.h"
 #include "ui/button_bar.h"
 
 namespace {
@@ -16,6 +17,10 @@ struct DescriptorRow {
     int captionEntry;
     // Command ids ended by 0; 3999 marks a gap.
     std::vector<int> items;
+    // The window kind of the settings' Warn and OneUn options (0 workfile,
+    // 1 series and matrices, 2 groups, 3 tables and graphs, 4 equations, 5
+    // programs and texts); -1 for kinds without them.
+    int confirmKind;
 };
 
 const std::vector<int> kSeriesItems = {471, 1236, 274, 1017, 3999, 229, 472, 418, 3999, 202, 218, 1000, 1053, 1003, 1004, 0};
@@ -23,28 +28,28 @@ const std::vector<int> kSpoolItems = {471, 1236, 274, 486, 3999, 229, 472, 418, 
 
 const std::vector<DescriptorRow>& DescriptorRows() {
     static const std::vector<DescriptorRow> rows = {
-        {kClassSeries, 802, ".db", 851, kSeriesItems},
-        {kClassAlphaSeries, 802, ".dba", 851, kSeriesItems},
-        {kClassLinkSeries, 802, ".db", 851, kSeriesItems},
-        {kClassMatrix, 803, ".dbm", 853, {471, 1236, 274, 3999, 229, 472, 418, 3999, 481, 231, 3999, 1000, 1004, 1053, 0}},
-        {kClassGroup, 812, ".dbr", 854, {471, 1236, 274, 3999, 229, 472, 418, 3999, 202, 1000, 1009, 1002, 0}},
-        {kClassValMap, 812, ".dvm", 875, {471, 1236, 274, 3999, 229, 472, 418, 3999, 481, 1219, 1002, 1217, 1218, 0}},
-        {kClassGraph, 804, ".dbg", 855, {471, 1236, 274, 3999, 229, 472, 3999, 1215, 1216, 475, 3999, 1214, 1217, 474, 0}},
-        {kClassTable, 811, ".dbt", 856, {471, 1236, 274, 3999, 229, 472, 3999, 481, 1012, 1009, 482, 1013, 0}},
-        {kClassText, 809, ".txt", 865, {471, 274, 3999, 229, 472, 3999, 24322, 24323, 24324, 24351, 24352, 0}},
-        {kClassEquation, 805, ".dbe", 858, {471, 1236, 274, 3999, 229, 472, 418, 3999, 204, 212, 1001, 1003, 0}},
-        {kClassVar, 813, ".dbv", 859, {471, 1236, 274, 3999, 229, 472, 418, 3999, 204, 1001, 1004, 1003, 0}},
-        {kClassModel, 807, ".dbl", 860, {471, 1236, 274, 3999, 229, 472, 418, 3999, 212, 1031, 3999, 1000, 1001, 1002, 0}},
-        {kClassSystem, 806, ".dbs", 861, {471, 1236, 274, 3999, 229, 472, 418, 3999, 225, 204, 1000, 1001, 1003, 0}},
-        {kClassPool, 805, ".dbe", 866, {471, 1236, 274, 3999, 229, 472, 418, 3999, 204, 1000, 1018, 1020, 0}},
-        {kClassStateSpace, 819, ".dbp", 872, {471, 1236, 274, 3999, 229, 472, 418, 3999, 1000, 204, 1001, 1035, 0}},
-        {kClassLogl, 805, ".dbe", 874, {471, 1236, 274, 3999, 229, 472, 418, 3999, 225, 204, 1001, 1000, 0}},
-        {kClassSpool, 830, ".spl", 877, kSpoolItems},
-        {kClassFactor, 831, ".dbf", 878, {471, 1236, 274, 3999, 229, 472, 418, 3999, 204, 1031, 1019, 3999, 1001, 0}},
-        {kClassWorkfile, 811, "", 850, {471, 1236, 274, 3999, 229, 24333, 231, 3999, 272, 226, 227, 1237, 242, 202, 0}},
-        {kClassDatabaseFirst, 811, "", 871, {471, 1236, 274, 3999, 1010, 1011, 1012, 3999, 472, 1237, 1020, 0}},
-        {kClassDatabaseSecond, 811, "", 876, {471, 1236, 274, 3999, 1011, 1012, 3999, 1020, 0}},
-        {kClassDatabaseThird, 811, "", 873, {471, 1236, 274, 3999, 1010, 1011, 1012, 3999, 1020, 0}},
+        {kClassSeries, 802, ".db", 851, kSeriesItems, 1},
+        {kClassAlphaSeries, 802, ".dba", 851, kSeriesItems, 1},
+        {kClassLinkSeries, 802, ".db", 851, kSeriesItems, 1},
+        {kClassMatrix, 803, ".dbm", 853, {471, 1236, 274, 3999, 229, 472, 418, 3999, 481, 231, 3999, 1000, 1004, 1053, 0}, 1},
+        {kClassGroup, 812, ".dbr", 854, {471, 1236, 274, 3999, 229, 472, 418, 3999, 202, 1000, 1009, 1002, 0}, 2},
+        {kClassValMap, 812, ".dvm", 875, {471, 1236, 274, 3999, 229, 472, 418, 3999, 481, 1219, 1002, 1217, 1218, 0}, -1},
+        {kClassGraph, 804, ".dbg", 855, {471, 1236, 274, 3999, 229, 472, 3999, 1215, 1216, 475, 3999, 1214, 1217, 474, 0}, 3},
+        {kClassTable, 811, ".dbt", 856, {471, 1236, 274, 3999, 229, 472, 3999, 481, 1012, 1009, 482, 1013, 0}, 3},
+        {kClassText, 809, ".txt", 865, {471, 274, 3999, 229, 472, 3999, 24322, 24323, 24324, 24351, 24352, 0}, 5},
+        {kClassEquation, 805, ".dbe", 858, {471, 1236, 274, 3999, 229, 472, 418, 3999, 204, 212, 1001, 1003, 0}, 4},
+        {kClassVar, 813, ".dbv", 859, {471, 1236, 274, 3999, 229, 472, 418, 3999, 204, 1001, 1004, 1003, 0}, 4},
+        {kClassModel, 807, ".dbl", 860, {471, 1236, 274, 3999, 229, 472, 418, 3999, 212, 1031, 3999, 1000, 1001, 1002, 0}, 4},
+        {kClassSystem, 806, ".dbs", 861, {471, 1236, 274, 3999, 229, 472, 418, 3999, 225, 204, 1000, 1001, 1003, 0}, 4},
+        {kClassPool, 805, ".dbe", 866, {471, 1236, 274, 3999, 229, 472, 418, 3999, 204, 1000, 1018, 1020, 0}, 4},
+        {kClassStateSpace, 819, ".dbp", 872, {471, 1236, 274, 3999, 229, 472, 418, 3999, 1000, 204, 1001, 1035, 0}, 4},
+        {kClassLogl, 805, ".dbe", 874, {471, 1236, 274, 3999, 229, 472, 418, 3999, 225, 204, 1001, 1000, 0}, 4},
+        {kClassSpool, 830, ".spl", 877, kSpoolItems, 3},
+        {kClassFactor, 831, ".dbf", 878, {471, 1236, 274, 3999, 229, 472, 418, 3999, 204, 1031, 1019, 3999, 1001, 0}, 4},
+        {kClassWorkfile, 811, "", 850, {471, 1236, 274, 3999, 229, 24333, 231, 3999, 272, 226, 227, 1237, 242, 202, 0}, 0},
+        {kClassDatabaseFirst, 811, "", 871, {471, 1236, 274, 3999, 1010, 1011, 1012, 3999, 472, 1237, 1020, 0}, -1},
+        {kClassDatabaseSecond, 811, "", 876, {471, 1236, 274, 3999, 1011, 1012, 3999, 1020, 0}, -1},
+        {kClassDatabaseThird, 811, "", 873, {471, 1236, 274, 3999, 1010, 1011, 1012, 3999, 1020, 0}, -1},
     };
     return rows;
 }
@@ -90,6 +95,10 @@ void MakeClassDescriptors() {
         info->resourceNumber = row.filterEntry;
         std::memset(info->fileExtension, 0, sizeof info->fileExtension);
         std::strncpy(info->fileExtension, row.extension, sizeof info->fileExtension - 1);
+        ProgramSettings& settings = GetProgramSettings();
+        info->askBeforeDeletingUntitled = row.confirmKind >= 0 ? settings.WarnOption(row.confirmKind) : nullptr;
+        info->keepOneUntitledWindow = row.confirmKind >= 0 ? settings.OneUnOption(row.confirmKind) : nullptr;
+        info->untitledWindowSlot = settings.UntitledWindowSlot(row.kind);
     }
     made.made = true;
     for (const StandardBarRow& row : StandardBarRows())
@@ -104,6 +113,8 @@ void ReleaseClassDescriptors() {
         ObjectClassInfo* info = MutableKindClassInfo(row.kind);
         delete info->buttonBar;
         info->buttonBar = nullptr;
+        info->askBeforeDeletingUntitled = info->keepOneUntitledWindow = nullptr;
+        info->untitledWindowSlot = nullptr;
     }
     made.made = false;
 }

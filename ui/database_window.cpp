@@ -27,6 +27,7 @@
 #include "database/database_registry.h"
 #include "database/ox_database.h"
 #include "database/oxdb/oxdb.h"
+#include "ui/class_descriptors.h"
 #include "ui/dialog_template.h"
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
@@ -155,8 +156,24 @@ struct TemplateBuilder {
 
 // --- the window ------------------------------------------------------------------------------
 
+ClassDescriptorKind DatabaseWindowKind(const oxDatabase* database) {
+    if (!database) return kClassDatabaseSecond;
+    if (database->LinkType() > 0) return kClassDatabaseThird;
+    return database->Entry().format == 1 ? kClassDatabaseFirst : kClassDatabaseSecond;
+}
+
+namespace {
+
+ButtonBar* DatabaseBar(const oxDatabase* database) {
+    const ObjectClassInfo* info = ClassDescriptor(DatabaseWindowKind(database));
+    return info ? info->buttonBar : nullptr;
+}
+
+}  // namespace
+
 TDBWindow::TDBWindow(oxDatabase* database)
-    : TOHWindow("Database", database ? database->Alias() : "", kWindowDatabase), database_(database) {
+    : TOHWindow("Database", database ? database->Alias() : "", kWindowDatabase, DatabaseBar(database)),
+      database_(database) {
     UpdateCaption();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/class_info.h"
 #include "core/settings/db_registry_entry.h"
 #include "ui/dialog.h"
 #include "ui/holder_window.h"
@@ -16,6 +17,13 @@ class AliasScreen;
 class oxDatabase;
 class workbook;
 class workfile;
+
+// Which of the three database descriptors a database's window shows: a
+// link database (a local cache of a remote source) the third (Cache,
+// queries, Export), any other database of the native format the first
+// (queries, Rename, Delete, Export), a foreign one the second (query
+// selection and Export only).
+ClassDescriptorKind DatabaseWindowKind(const oxDatabase* database);
 
 class TDBWindow : public TOHWindow {
 public:

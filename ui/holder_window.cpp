@@ -27,6 +27,7 @@
 #include "import/dataset_read.h"
 #include "platform/clipboard.h"
 #include "ui/busy_cursor.h"
+#include "ui/class_descriptors.h"
 #include "ui/database_window.h"
 #include "ui/dialog_template.h"
 #include "ui/message_box.h"
@@ -173,8 +174,8 @@ void CopyRowsBetweenDatabases(oxDatabase* destination, oxDatabase* source, const
 
 // --- holder windows -----------------------------------------------------------------------
 
-TOHWindow::TOHWindow(const char* typeText, const char* nameText, int kind)
-    : TBaseWindow(nullptr, typeText, nameText, nullptr, 0) {
+TOHWindow::TOHWindow(const char* typeText, const char* nameText, int kind, ButtonBar* bar)
+    : TBaseWindow(nullptr, typeText, nameText, bar, 0) {
     SetKind(kind);
     // Room for three or four list columns and 22 rows.
     DeviceMetrics& metrics = ScreenMetrics();
@@ -273,7 +274,17 @@ void TObHolderSub::PasteFromSource(bool special) {
 void TObHolderSub::Paste() { PasteFromSource(false); }
 void TObHolderSub::PasteSpecial() { PasteFromSource(true); }
 
-TWFWindow::TWFWindow(workbook* book) : TOHWindow("Workfile", book ? book->GetWorkfileName() : "", kWindowWorkfile) {
+namespace {
+
+ButtonBar* DescriptorBar(ClassDescriptorKind kind) {
+    const ObjectClassInfo* info = ClassDescriptor(kind);
+    return info ? info->buttonBar : nullptr;
+}
+
+}  // namespace
+
+TWFWindow::TWFWindow(workbook* book)
+    : TOHWindow("Workfile", book ? book->GetWorkfileName() : "", kWindowWorkfile, DescriptorBar(kClassWorkfile)) {
     SetWorkfile(book, book ? book->ActivePage() : nullptr);
 }
 

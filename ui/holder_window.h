@@ -39,7 +39,9 @@ struct HolderRow {
 
 class TOHWindow : public TBaseWindow {
 public:
-    TOHWindow(const char* typeText, const char* nameText, int kind);
+    // The bar (not owned; null for none) is the descriptor's of the kind
+    // of holder.
+    TOHWindow(const char* typeText, const char* nameText, int kind, ButtonBar* bar = nullptr);
     // Stops being the clipboard source (the clipboard is emptied when it
     // still holds this window's objects).
     ~TOHWindow() override;

@@ -11,19 +11,23 @@
 
 #include <cerrno>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "command/command_processor.h"
 #include "command/quit_request.h"
 #include "core/objects/nobject.h"
+#include "core/objects/type_codes.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
 #include "core/text/vstring.h"
+#include "data/series/series.h"
 #include "ui/base_window.h"
 #include "ui/busy_cursor.h"
 #include "ui/dialog.h"
 #include "ui/dialog_template.h"
+#include "ui/nob_window.h"
 #include "ui/ostrel_app.h"
 #include "ui/ostrel_frame.h"
 #include "ui/status_bar.h"
@@ -31,6 +35,7 @@
 #include "ui/table_window.h"
 #include "ui/text/text_pane.h"
 #include "ui/window_registry.h"
+#include "workfile/restructure/page_combination.h"
 
 extern char** environ;
 
@@ -145,6 +150,25 @@ void CallPaneOperation(Operation operation) {
     ShowError();
 }
 
+// An unnamed copy of a window's object. Plain numeric series have no copy
+// operation of their own: the copy takes their values and display formats
+// over the same page. Matrices, groups and samples copy by their kind, the
+// other objects by their own copy operation. Null when nothing was made
+// (the error pending when one occurred).
+nobject* UnnamedCopyOf(nobject* object) {
+    if (object->GetTypeCode() == kTypeSeries && typeid(*object) == typeid(series)) {
+        auto* source = static_cast<series*>(object);
+        auto* copy = new series(*source, 0);
+        if (ErrorPending()) {
+            delete copy;
+            return nullptr;
+        }
+        copy->CopyLabelFrom(*source, true);
+        return copy;
+    }
+    return CopyObjectToCurrentPage(object);
+}
+
 // Object > Copy: an object window's object copies itself, unnamed, into a
 // window of its own; a workfile or database window (or none) asks through
 // COPY instead.
@@ -156,7 +180,7 @@ void CopyObjectOfWindow(TBaseWindow* current) {
         Route().ExecuteText("COPY");
         return;
     }
-    nobject* copy = object->Copy(vstring(""));
+    nobject* copy = UnnamedCopyOf(object);
     if (ErrorPending()) {
         delete copy;
         ShowError();
@@ -165,8 +189,15 @@ void CopyObjectOfWindow(TBaseWindow* current) {
     if (!copy) return;
     // The window it was made from stops being its kind's untitled window,
     // so that the copy's window does not close it to take that place.
-    if (copy->GetNameText().IsEmpty()) current->SetUntitledWindow(nullptr);
-    copy->ShowWindow(nullptr, 0);
+    if (!copy->GetNameText().IsEmpty()) {
+        copy->ShowWindow(nullptr, 0);
+        ShowError();
+        return;
+    }
+    current->SetUntitledWindow(nullptr);
+    // The unnamed copy opens in an untitled window, which holds it from
+    // then on (the object side opens windows of named objects only).
+    ShowObjectWindow(copy, nullptr, 1);
     ShowError();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "command/command_processor.h"
+#include "core/objects/class_info.h"
 #include "core/objects/nobject.h"
 #include "core/objects/view_object.h"
 #include "core/text/current_error.h"
@@ -205,20 +206,41 @@ void TNOBWindow::Store() {
 
 bool TNOBWindow::IsUntitled() { return !object_ || !object_->HasName(); }
 
+// The untitled-window settings come from the object's class descriptor,
+// which points into the settings object; kinds without a descriptor of
+// their own keep theirs by type code.
+namespace {
+
+const ObjectClassInfo* DescriptorOf(const nobject* object) { return object ? object->GetClassInfo() : nullptr; }
+
+}  // namespace
+
 bool TNOBWindow::AsksAboutUntitled() {
-    return !object_ || ClassWindowSettings(object_->GetTypeCode()).askBeforeDeletingUntitled != 0;
+    if (!object_) return true;
+    const ObjectClassInfo* info = DescriptorOf(object_);
+    if (info && info->askBeforeDeletingUntitled) return *info->askBeforeDeletingUntitled != 0;
+    return ClassWindowSettings(object_->GetTypeCode()).askBeforeDeletingUntitled != 0;
 }
 
 bool TNOBWindow::KeepsOneUntitled() {
-    return !object_ || ClassWindowSettings(object_->GetTypeCode()).keepOneUntitledWindow != 0;
+    if (!object_) return true;
+    const ObjectClassInfo* info = DescriptorOf(object_);
+    if (info && info->keepOneUntitledWindow) return *info->keepOneUntitledWindow != 0;
+    return ClassWindowSettings(object_->GetTypeCode()).keepOneUntitledWindow != 0;
 }
 
 void TNOBWindow::SetUntitledWindow(TBaseWindow* window) {
-    if (object_) ClassWindowSettings(object_->GetTypeCode()).untitledWindow = window;
+    if (!object_) return;
+    const ObjectClassInfo* info = DescriptorOf(object_);
+    if (info && info->untitledWindowSlot) *info->untitledWindowSlot = window;
+    else ClassWindowSettings(object_->GetTypeCode()).untitledWindow = window;
 }
 
 TBaseWindow* TNOBWindow::GetUntitledWindow() {
-    return object_ ? ClassWindowSettings(object_->GetTypeCode()).untitledWindow : nullptr;
+    if (!object_) return nullptr;
+    const ObjectClassInfo* info = DescriptorOf(object_);
+    if (info && info->untitledWindowSlot) return static_cast<TBaseWindow*>(*info->untitledWindowSlot);
+    return ClassWindowSettings(object_->GetTypeCode()).untitledWindow;
 }
 
 bool TNOBWindow::IsModified() {

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 
+#include "ui/canvas.h"
 #include "ui/shell_services.h"
 #include "ui/shell_utilities.h"
 #include "workfile/pages/workbook.h"
@@ -17,6 +19,40 @@ int StripHeight() { return ScreenMetrics().Metric(SystemMetric::kVerticalThumbHe
 int ScaleOf(int range) { return (std::max(range, 0) + 128) / 32767 + 1; }
 
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+
+// The system colours and pens the strip is drawn with.
+constexpr CanvasColour kStripFace = CanvasRgb(240, 240, 240);
+constexpr CanvasColour kGreyPen = CanvasRgb(128, 128, 128);
+constexpr CanvasColour kWindowPen = CanvasRgb(255, 255, 255);
+constexpr CanvasColour kWindowTextPen = CanvasRgb(0, 0, 0);
+constexpr CanvasColour kDarkEdgePen = CanvasRgb(128, 128, 128);
+constexpr CanvasColour kLightFrame = CanvasRgb(255, 255, 255);
+
+// The strip's two label fonts, thin and bold, in pixels.
+struct TabFonts {
+    UiFont thin;
+    UiFont bold;
+};
+
+TabFonts MakeTabFonts(int stripHeight) {
+    FontDescription thin;
+    thin.faceName = "Arial";
+    thin.height =
+        std::min(stripHeight - 5, GetObjectListFont().description.height * ScreenMetrics().LogicalPixelsPerInch() / 72);
+    FontDescription bold = thin;
+    bold.weight = 700;
+    // The heights are in pixels already.
+    return TabFonts{UiFont{thin, -thin.height}, UiFont{bold, -bold.height}};
+}
+
+// A polyline through the points with one pen.
+void Polyline(Canvas& canvas, std::initializer_list<CanvasPoint> points, CanvasColour colour) {
+    const CanvasPoint* previous = nullptr;
+    for (const CanvasPoint& point : points) {
+        if (previous) canvas.Line(previous->x, previous->y, point.x, point.y, colour, 1);
+        previous = &point;
+    }
+}
 
 }  // namespace
 
@@ -305,6 +341,17 @@ void TFloatScrollWindow::MoverDrag(int x) {
 
 void TFloatScrollWindow::MoverRelease() { captured_ = false; }
 
+void TFloatScrollWindow::DrawMover(Canvas& canvas) const {
+    if (moverRect_.Width() <= 0) return;
+    // Sunken: dark along the top and left, light along the bottom and right.
+    const UiRect r = moverRect_;
+    canvas.FillRect(r, kStripFace);
+    canvas.Line(r.left, r.bottom - 1, r.left, r.top, kGreyPen, 1);
+    canvas.Line(r.left, r.top, r.right - 1, r.top, kGreyPen, 1);
+    canvas.Line(r.right - 1, r.top, r.right - 1, r.bottom - 1, kLightFrame, 1);
+    canvas.Line(r.right - 1, r.bottom - 1, r.left, r.bottom - 1, kLightFrame, 1);
+}
+
 // --- the tab strip ---------------------------------------------------------------------------
 
 TTabScroller::TTabScroller(ScrollPane* pane, TTabControlBar* bar) : TSubScroller(pane, 1, 0, 1, 0, true), bar_(bar) {}
@@ -322,6 +369,7 @@ TTabControlBar::TTabControlBar(ScrollPane* pane, TSubScroller* paneScroller)
     if (paneScroller) {
         if (!paneScroller->FloatingWindow()) floating_ = std::make_unique<TFloatScrollWindow>(pane, paneScroller);
         paneScroller->FloatingWindow()->PlaceAt(250);
+        shownFloating_ = paneScroller->FloatingWindow();
     }
 }
 
@@ -337,14 +385,7 @@ std::vector<TabPaint> TTabControlBar::Layout() {
     std::vector<TabPaint> tabs;
     const int h = StripHeight();
     const int slant = (h - 1) / 2;
-    FontDescription thin;
-    thin.faceName = "Arial";
-    thin.height = std::min(h - 5, GetObjectListFont().description.height * ScreenMetrics().LogicalPixelsPerInch() / 72);
-    FontDescription bold = thin;
-    bold.weight = 700;
-    // The heights are in pixels already.
-    UiFont thinFont{thin, -thin.height};
-    UiFont boldFont{bold, -bold.height};
+    const TabFonts fonts = MakeTabFonts(h);
     int x = TabHeightUnit(ScreenMetrics()) - 1;
     const int count = TabCount();
     for (int index = firstVisible_; index < count; ++index) {
@@ -352,10 +393,10 @@ std::vector<TabPaint> TTabControlBar::Layout() {
         tab.index = index;
         tab.label = TabLabel(index);
         tab.current = IsCurrentTab(index);
-        const UiFont& font = tab.current ? boldFont : thinFont;
-        const int textWidth = ScreenMetrics().TextWidth(font, tab.label.c_str(), static_cast<int>(tab.label.size()));
+        const UiFont& font = tab.current ? fonts.bold : fonts.thin;
+        tab.textWidth = ScreenMetrics().TextWidth(font, tab.label.c_str(), static_cast<int>(tab.label.size()));
         tab.x = x;
-        tab.width = std::max(margin_ + textWidth, smallestWidth_);
+        tab.width = std::max(margin_ + tab.textWidth, smallestWidth_);
         tabs.push_back(tab);
         x += tab.width - slant;
     }
@@ -388,6 +429,59 @@ std::vector<TabPaint> TTabControlBar::Paint(const UiRect& update) {
     if (update.right < FloatBarStrip(*pane_).left) return {};
     UpdateTabRange();
     return Layout();
+}
+
+std::vector<TabPaint> TTabControlBar::Draw(Canvas& canvas, const UiRect& update) {
+    const UiRect strip = FloatBarStrip(*pane_);
+    if (update.right < strip.left) return {};
+    const int h = strip.Height();
+    const int top = strip.top;
+    const int slant = (h - 1) / 2;
+    const int unit = TabHeightUnit(ScreenMetrics());
+    canvas.FillRect(UiRect{unit - 1, top, strip.right, strip.bottom}, kStripFace);
+    const std::vector<TabPaint> tabs = Paint(update);
+    const TabFonts fonts = MakeTabFonts(h);
+    // Labels centred on the strip by the thin font's height.
+    const int labelY = top + (h - ScreenMetrics().MeasureFont(fonts.thin).height) / 2;
+    int x = unit - 1;
+    const TabPaint* current = nullptr;
+    for (const TabPaint& tab : tabs) {
+        x = tab.x;
+        const int w = tab.width;
+        if (tab.current) {
+            current = &tab;
+            x += w - slant;
+            continue;
+        }
+        // A tab overlapped by the one before starts its edges below that
+        // tab's slant.
+        const bool first = tab.index == firstVisible_;
+        canvas.Line(x, top, x + w, top, kGreyPen, 1);
+        const CanvasPoint lightFrom = first ? CanvasPoint{x + 1, top} : CanvasPoint{x + (slant + 1) / 2 + 1, top + slant};
+        canvas.Line(lightFrom.x, lightFrom.y, x + slant + 1, top + h - 1, kWindowPen, 1);
+        canvas.Line(x + w - slant - 1, top + h - 1, x + w - 1, top, kDarkEdgePen, 1);
+        const CanvasPoint outlineFrom = first ? CanvasPoint{x, top} : CanvasPoint{x + (slant + 1) / 2, top + slant};
+        Polyline(canvas, {outlineFrom, {x + slant, top + h - 1}, {x + w - slant, top + h - 1}, {x + w, top}},
+                 kWindowTextPen);
+        canvas.SetFont(fonts.thin);
+        canvas.Text(x + (w - tab.textWidth) / 2 + 1, labelY, tab.label, kWindowTextPen, strip);
+        x += w - slant;
+    }
+    canvas.Line(x, top, strip.right, top, kGreyPen, 1);
+    if (current) {
+        const int cx = current->x, w = current->width;
+        // Pairs of rows in the window colour hide the top line above it.
+        for (int k = 0; k < (h + 1) / 2; ++k) {
+            canvas.Line(cx + k, top - 1 + 2 * k, cx + w - k, top - 1 + 2 * k, kWindowPen, 1);
+            canvas.Line(cx + k, top + 2 * k, cx + w - k, top + 2 * k, kWindowPen, 1);
+        }
+        Polyline(canvas, {{cx, top}, {cx + slant, top + h - 1}, {cx + w - slant, top + h - 1}, {cx + w, top}},
+                 kWindowTextPen);
+        canvas.SetFont(fonts.bold);
+        canvas.Text(cx + (w - current->textWidth) / 2 + 1, labelY, current->label, kWindowTextPen, strip);
+    }
+    if (shownFloating_) shownFloating_->DrawMover(canvas);
+    return tabs;
 }
 
 // --- workbook pages ----------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "ui/device_metrics.h"
 #include "ui/event_driver.h"
 
+class Canvas;
 class TFloatScrollWindow;
 class TTabControlBar;
 class workbook;
@@ -199,6 +200,9 @@ public:
     // The handle's input: press, moves with the left button held (handle
     // coordinates) and release.
     InputTarget& MoverInput() { return moverInput_; }
+    // The handle's sunken frame over its rectangle (owner pane
+    // coordinates); the bar itself is the platform's scroll bar.
+    void DrawMover(Canvas& canvas) const;
 
     TFloatBar& Scroller() { return scroller_; }
     int Left() const { return left_; }
@@ -257,6 +261,8 @@ struct TabPaint {
     int width = 0;
     std::string label;
     bool current = false;
+    // The label's width in the font it is drawn in.
+    int textWidth = 0;
 };
 
 // Hit-test answers besides a tab index.
@@ -293,6 +299,11 @@ public:
     // the tab scroller's range in step; nothing when the update rectangle
     // ends left of the strip.
     std::vector<TabPaint> Paint(const UiRect& update);
+    // The same, drawn: the strip in the button face, the other tabs with
+    // their edges and thin labels left to right, the strip's top line on to
+    // its end, and the current tab last, filled, over the line, its label
+    // bold. The floating bar's handle is drawn after them.
+    std::vector<TabPaint> Draw(Canvas& canvas, const UiRect& update);
     void Invalidate() { ++invalidations_; }
 
     TTabScroller& Scroller() { return *tabScroller_; }
@@ -317,6 +328,9 @@ private:
     ScrollPane tabPane_;
     std::unique_ptr<TTabScroller> tabScroller_;
     std::unique_ptr<TFloatScrollWindow> floating_;
+    // The pane's floating bar, made here or before (null without a
+    // scroller).
+    TFloatScrollWindow* shownFloating_ = nullptr;
 };
 
 // The tabs of a workbook's pages and the "New Page" tab after them.

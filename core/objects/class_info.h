@@ -12,10 +12,13 @@ struct ObjectClassInfo {
     // Shown in the class's windows; the descriptor owns it.
     ButtonBar* buttonBar = nullptr;
     int resourceNumber = 810;
-    // Two per-class settings of the settings object; the second is the
-    // "Warn" option of the kind of window the class opens.
-    int* referenceOne = nullptr;
-    int* referenceTwo = nullptr;
+    // The kind's untitled-window settings, kept in the settings object:
+    // ask before deleting an untitled object and keep only one untitled
+    // window (null: both taken as 1), and the slot of the kind's current
+    // untitled window (an opaque window pointer; null: none is kept).
+    int* askBeforeDeletingUntitled = nullptr;
+    int* keepOneUntitledWindow = nullptr;
+    void** untitledWindowSlot = nullptr;
     // The single-object file extension with its dot, at most 4 characters.
     char fileExtension[5] = {};
 };

@@ -107,6 +107,13 @@ public:
         warn_[kind] = warn;
         oneUn_[kind] = oneUn;
     }
+    // Where the object class descriptors point: the two options of a
+    // window kind, and one untitled-window slot per descriptor (the window
+    // layer's pointer, null for none). The addresses stay for the run.
+    int* WarnOption(int kind) { return &warn_[kind]; }
+    int* OneUnOption(int kind) { return &oneUn_[kind]; }
+    static constexpr int kUntitledWindowSlots = 32;
+    void** UntitledWindowSlot(int index) { return &untitledWindows_[index]; }
     // The lower-case flag that vstring::ApplyCaseSetting reads, and the two
     // settings words beside it.
     int SettingsWord(int index) const { return settingsWords_[index]; }
@@ -124,6 +131,7 @@ private:
     vstring webFavorites_;
     int warn_[6] = {1, 1, 1, 1, 1, 1};
     int oneUn_[6] = {1, 0, 1, 0, 1, 1};
+    void* untitledWindows_[kUntitledWindowSlots] = {};
     int wfLowerCase_ = 1, commandFocus_ = 1, notCommandFocus_ = 0;
     int settingsWords_[3] = {1, 0, 0};
     vstring recentFiles_[kRecentFileCount];

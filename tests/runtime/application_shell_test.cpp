@@ -341,9 +341,8 @@ TEST_F(MenuCommandTest, PaneItemsReachTheWindowsActivePane) {
 }
 
 // Object > Copy of a series window opens an unnamed copy in a window of
-// its own; with no object window the COPY command asks. Off until the
-// copy's window opens in the typed session (no window opens yet).
-TEST_F(MenuCommandTest, DISABLED_ObjectCopyOpensTheCopysWindow) {
+// its own; with no object window the COPY command asks.
+TEST_F(MenuCommandTest, ObjectCopyOpensTheCopysWindow) {
     ASSERT_EQ(Type("wfcreate a 1990 1999"), "");
     ASSERT_EQ(Type("series x = @trend"), "");
     ASSERT_EQ(Type("show x"), "");

@@ -30,6 +30,8 @@
 #include "database/ox_database.h"
 #include "platform/clipboard.h"
 #include "support/scoped_home.h"
+#include "ui/button_bar.h"
+#include "ui/class_descriptors.h"
 #include "ui/database_window.h"
 #include "ui/file_dialog.h"
 #include "ui/frontend.h"
@@ -275,6 +277,36 @@ TEST_F(HolderPaste, TheDatabaseWindowShowsItsHeaderAndNeedsASelection) {
     const DBRegistryEntry& fallback = GetProgramSettings().GetDefaultDatabaseEntry();
     EXPECT_STREQ(fallback.path.c_str(), database->GetPath());
     EXPECT_TRUE(fallback.password.IsEmpty());
+}
+
+// Holder windows show their descriptors' bars: a native database's window
+// the first database bar (queries, Rename, Delete, Export), a workfile's
+// window the workfile bar.
+TEST_F(HolderPaste, ANativeDatabaseAndAWorkfileShowTheirDescriptorsBars) {
+    MakeClassDescriptors();
+    oxDatabase* database = MakeDatabase("barred", "x");
+    EXPECT_EQ(DatabaseWindowKind(database), kClassDatabaseFirst);
+    EXPECT_EQ(DatabaseWindowKind(nullptr), kClassDatabaseSecond);
+    struct Case {
+        TBaseWindow* window;
+        int captionEntry;
+        std::vector<std::string> captions;
+    } cases[] = {
+        {Open(new TDBWindow(database)),
+         871,
+         {"View", "Proc", "Object", "All", "EasyQuery", "Query", "Rename", "Delete", "Export"}},
+        {Open(new TWFWindow(Book("W1"))),
+         850,
+         {"View", "Proc", "Object", "Print", "Save", "Details+/-", "Show", "Fetch", "Store", "Delete", "Genr",
+          "Sample"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.window->BuiltBar(), nullptr) << c.captionEntry;
+        EXPECT_EQ(c.window->BuiltBar()->CaptionStringId(), c.captionEntry);
+        std::vector<std::string> captions;
+        for (const auto& control : c.window->BarControls()) captions.push_back(control->caption);
+        EXPECT_EQ(captions, c.captions) << c.captionEntry;
+    }
 }
 
 // A drop asks at every name the target already holds, naming the target

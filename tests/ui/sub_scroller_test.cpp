@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/canvas.h"
 #include "ui/device_metrics.h"
 #include "ui/event_driver.h"
 #include "ui/shell_utilities.h"
@@ -212,6 +213,65 @@ TEST_F(SubScrollerTest, ClicksOnTabsChangePagesOrOpenTheNewPageMenu) {
 
     EXPECT_FALSE(bar.OnClick(middleOf(1), 10)) << "above the strip";
     EXPECT_EQ(bar.HitTest(5000, stripMiddle), kTabHitNone);
+}
+
+// The strip drawn on a recorded canvas: the face from U - 1, the other
+// tabs' labels left to right, the top line on to the strip's end, and the
+// current tab last, its fill hiding the line above it and its label bold;
+// then the floating bar's handle.
+TEST_F(SubScrollerTest, TheStripDrawsTheCurrentTabLastOverTheTopLine) {
+    workbook* book = BookOfPages(3);
+    book->SetActivePage(book->PageAt(1));
+    ScrollPane pane{800, 300, true, true, 0};
+    TPixelScroller paneScroller(&pane, 1, 1, 100, 100, false);
+    TWFTabControlBar bar(&pane, &paneScroller, book);
+    RecordingCanvas canvas;
+    const std::vector<TabPaint> tabs = bar.Draw(canvas, UiRect{0, 0, 800, 300});
+    ASSERT_EQ(tabs.size(), 4u);
+    const UiRect strip = FloatBarStrip(pane);
+    const int unit = TabHeightUnit(ScreenMetrics());
+    const int slant = (strip.Height() - 1) / 2;
+
+    ASSERT_FALSE(canvas.Ops().empty());
+    EXPECT_EQ(canvas.Ops()[0].kind, CanvasOpKind::kFill);
+    EXPECT_EQ(canvas.Ops()[0].rect.left, unit - 1);
+    EXPECT_EQ(canvas.Ops()[0].rect.top, strip.top);
+    EXPECT_EQ(canvas.Ops()[0].rect.right, 800);
+
+    std::vector<std::string> labels;
+    for (const CanvasOp* text : canvas.Texts()) labels.push_back(text->text);
+    EXPECT_EQ(labels, (std::vector<std::string>{"P0", "P2", "New Page", "P1"}));
+    // Each label centred in its tab.
+    const CanvasOp* last = canvas.Texts().back();
+    EXPECT_EQ(last->x, tabs[1].x + (tabs[1].width - tabs[1].textWidth) / 2 + 1);
+
+    // The top line runs on from after the last tab; the current tab's rows
+    // in the window colour come after it and cover the strip's top row.
+    const int lineEnd = tabs[3].x + tabs[3].width - slant;
+    int topLine = -1, cover = -1;
+    for (size_t k = 0; k < canvas.Ops().size(); ++k) {
+        const CanvasOp& op = canvas.Ops()[k];
+        if (op.kind != CanvasOpKind::kLine) continue;
+        if (op.rect.left == lineEnd && op.rect.top == strip.top && op.rect.right == 800) topLine = static_cast<int>(k);
+        if (cover < 0 && op.colour == CanvasRgb(255, 255, 255) && op.rect.left == tabs[1].x + 1 &&
+            op.rect.top == strip.top + 1)
+            cover = static_cast<int>(k);
+    }
+    EXPECT_GE(topLine, 0);
+    EXPECT_GT(cover, topLine);
+    // The handle's frame at the floating bar's left edge, 250.
+    const UiRect mover = paneScroller.FloatingWindow()->MoverRect();
+    EXPECT_EQ(mover.left, 250);
+    EXPECT_EQ(canvas.Ops().back().kind, CanvasOpKind::kLine);
+    bool handleFilled = false;
+    for (const CanvasOp* fill : canvas.OfKind(CanvasOpKind::kFill))
+        handleFilled |= fill->rect.left == mover.left && fill->rect.top == mover.top;
+    EXPECT_TRUE(handleFilled);
+
+    // Left of the strip nothing is drawn.
+    canvas.Clear();
+    EXPECT_TRUE(bar.Draw(canvas, UiRect{-10, 0, -5, 300}).empty());
+    EXPECT_TRUE(canvas.Ops().empty());
 }
 
 TEST_F(SubScrollerTest, TheTabScrollerMovesTheFirstVisibleTab) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "core/settings/program_settings.h"
 #include "core/text/temp_strings.h"
 #include "data/dates/date_calendar.h"
 #include "ui/dialog_template.h"
@@ -112,6 +113,8 @@ void KitTest::SetUp() {
     ResetTimers();
     ClearErrorLogWindow();
     for (int type = 0; type < 50; ++type) ClassWindowSettings(type) = ObjectClassWindowSettings{};
+    for (int slot = 0; slot < ProgramSettings::kUntitledWindowSlots; ++slot)
+        *GetProgramSettings().UntitledWindowSlot(slot) = nullptr;
     TheStatusBar().SetDataTransfer(false);
     TheStatusBar().SetInsideWidth(1024);
     TheStatusBar().SetMessage("");

@@ -1,8 +1,14 @@
 // Windows: named-object windows and their references, refresh of stale
 // windows, the untitled-object question, captions, the cascade, the window
 // limit and the open-workfile list.
+#include <vector>
+
+#include "core/objects/class_info.h"
 #include "core/objects/view_object.h"
+#include "core/settings/program_settings.h"
+#include "ui/class_descriptors.h"
 #include "ui/message_box.h"
+#include "ui/window_registry.h"
 #include "ui_fixture.h"
 
 namespace uitest {
@@ -19,6 +25,13 @@ public:
 
 private:
     bool* deleted_;
+};
+
+// A series-like object that returns the series descriptor, as series do.
+class DescribedSeries : public TestSeries {
+public:
+    DescribedSeries() : TestSeries(nullptr) {}
+    const ObjectClassInfo* GetClassInfo() const override { return KindClassInfo(kClassSeries); }
 };
 
 class WindowTest : public KitTest {
@@ -311,6 +324,41 @@ TEST_F(WindowTest, RemovingTheCurrentWorkfileMakesTheCurrentWindowsWorkfileCurre
                  "Workfile nosuch was not found - Use NEW or OPEN to create or load a workfile.");
     ClearError();
     EXPECT_EQ(TheOpenWorkfiles().Select("macro::annual"), 1);
+}
+
+// Series take their untitled-window settings through their descriptor:
+// the settings' options of series and matrices decide whether a second
+// untitled series window replaces the first, and the kind's slot in the
+// settings holds the window kept.
+TEST_F(WindowTest, UntitledSeriesWindowsFollowTheSeriesOptionsOfTheSettings) {
+    MakeClassDescriptors();
+    ProgramSettings& settings = GetProgramSettings();
+    const int warn = settings.Warn(1), oneUn = settings.OneUn(1);
+    struct Case {
+        int oneUntitled;
+        size_t windowsLeft;
+    } cases[] = {{1, 1}, {0, 2}};
+    for (const Case& c : cases) {
+        settings.SetConfirmOption(1, 0, c.oneUntitled);
+        TBaseWindow* first = ShowObjectWindow(new DescribedSeries, nullptr, 1);
+        ASSERT_NE(first, nullptr);
+        EXPECT_FALSE(first->AsksAboutUntitled());
+        EXPECT_EQ(first->KeepsOneUntitled(), c.oneUntitled != 0);
+        TBaseWindow* second = ShowObjectWindow(new DescribedSeries, nullptr, 1);
+        ASSERT_NE(second, nullptr);
+        WindowRegistry& registry = TheWindowRegistry();
+        EXPECT_EQ(registry.Collect(nullptr, 1), static_cast<int>(c.windowsLeft)) << c.oneUntitled;
+        if (c.oneUntitled) {
+            EXPECT_EQ(*settings.UntitledWindowSlot(kClassSeries), second);
+        }
+        EXPECT_EQ(ClassWindowSettings(44).untitledWindow, nullptr) << "the type code's own slot is not used";
+        std::vector<TBaseWindow*> shown;
+        for (int index = 0; index < registry.Collect(nullptr, 1); ++index) shown.push_back(registry.At(index));
+        for (TBaseWindow* window : shown) window->DestroyAndUnregister();
+        EXPECT_EQ(*settings.UntitledWindowSlot(kClassSeries), nullptr);
+    }
+    settings.SetConfirmOption(1, warn, oneUn);
+    ReleaseClassDescriptors();
 }
 
 TEST_F(WindowTest, ClosingAWorkfilesUntitledWindowsAsksOnceWithYesToAll) {

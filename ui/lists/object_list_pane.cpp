@@ -500,6 +500,7 @@ void TListSubWindow::PaintItems(Canvas& canvas) {
         }
         if (!piece.empty()) canvas.Text(descriptionX, textY, piece, text, client);
     }
+    DrawFooter(canvas);
 }
 
 // --- printing ----------------------------------------------------------------------------------------

@@ -138,6 +138,8 @@ protected:
     virtual void RefreshItems() {}
     // Drawn above the items (the workfile window's range and sample lines).
     virtual void DrawHeader(Canvas&) {}
+    // Drawn over the items last (the workfile window's page tabs).
+    virtual void DrawFooter(Canvas&) {}
     void Beep();
     const DeviceMetrics& metrics_;
     UiFont font_;

@@ -96,6 +96,12 @@ int TWFWindowSub::HitTest(int x, int y) const {
     return hit;
 }
 
+void TWFWindowSub::DrawFooter(Canvas& canvas) {
+    scrollPane_.clientWidth = ClientWidth();
+    scrollPane_.clientHeight = ClientHeight();
+    tabBar_.Draw(canvas, MakeRect(0, 0, ClientWidth(), ClientHeight()));
+}
+
 void TWFWindowSub::DrawHeader(Canvas& canvas) {
     workfile* page = window_ ? window_->HolderPage() : nullptr;
     if (!page) return;

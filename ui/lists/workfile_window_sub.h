@@ -66,6 +66,8 @@ public:
 
 protected:
     void DrawHeader(Canvas& canvas) override;
+    // The page tabs along the pane's bottom edge.
+    void DrawFooter(Canvas& canvas) override;
     void OpenItem(int index) override;
 
 private:

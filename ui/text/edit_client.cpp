@@ -340,8 +340,11 @@ void TEditClient::ApplyStyle(int from, int to, TextStyle style) {
 }
 
 void TEditClient::RecolourLines(int from, int to) {
+    // The process-wide colourer, looked up once per client: typing colours
+    // on every keystroke.
+    if (!colourer_) colourer_ = &TheSyntaxColourer();
     SuspendUndo();
-    TheSyntaxColourer().RecolourLines(*this, from, to);
+    colourer_->RecolourLines(*this, from, to);
     ResumeUndo();
 }
 
@@ -575,6 +578,7 @@ void TEditClient::Char(int character, unsigned) {
     }
     if (readOnly_) return;
     const int from = SelectionStart();
+    const bool selection = SelectionEnd() > from;
     if (character == 8) {
         const int start = SelectionStart() == SelectionEnd() ? std::max(0, from - 1) : from;
         ReplaceRange(start, SelectionEnd(), "", true, false);
@@ -586,7 +590,10 @@ void TEditClient::Char(int character, unsigned) {
         return;
     }
     if (colouring_) {
-        if (character == '\r') {
+        // A break typed inside a line changes the line above it; one typed
+        // at a line's end leaves that line as it was coloured.
+        const bool atLineEnd = caret_ >= Length() || text_[static_cast<size_t>(caret_)] == '\r';
+        if (character == '\r' && (selection || !atLineEnd)) {
             const int anchor = anchor_, caret = caret_;
             SetCaret(caret_ - 1);
             RecolourCurrentLine();

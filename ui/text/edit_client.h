@@ -17,6 +17,7 @@
 #include "ui/sub_scroller.h"
 
 class CFindReplaceDialog;
+class SyntaxColourer;
 class TEditClient;
 
 // The style of a character; the colourer's formats.
@@ -313,6 +314,7 @@ private:
     int visibleHeight_ = 0;
     int repaints_ = 0;
     long long colouredLines_ = 0;
+    const SyntaxColourer* colourer_ = nullptr;
     std::unique_ptr<CFindReplaceDialog> findDialog_;
     int findSerial_ = 0;
     ViewRequests requests_;

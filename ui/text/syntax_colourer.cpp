@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -64,79 +65,114 @@ void SyntaxColourer::AddKeywordPairs(const std::string& list, const std::string&
         while (at < keywords_.size() && !(element.keyword < keywords_[at].keyword)) ++at;
         keywords_.insert(keywords_.begin() + static_cast<long>(at), element);
     }
+    // The walk of the last line no longer holds under the new table.
+    lineLength_ = 0;
+    walkPoints_.clear();
     for (auto& positions : byFirst_) positions.clear();
     for (size_t k = 0; k < keywords_.size(); ++k) {
         const unsigned char first = static_cast<unsigned char>(keywords_[k].keyword[0]);
-        byFirst_[first].push_back(static_cast<int>(k));
+        const std::string& keyword = keywords_[k].keyword;
+        byFirst_[first].push_back(Candidate{static_cast<int>(k), static_cast<int>(keyword.size()), keyword.data()});
         const int keywordClass = keywords_[k].wordClass;
         if (keywordClass == kClassString || keywordClass == kClassComment || keywordClass == kClassWordToSeparator)
             actsInsideWord_[first] = true;
     }
 }
 
-void SyntaxColourer::FindBoth(const char* rest, int restLength, int after, int* whole, int* prefix) const {
+void SyntaxColourer::FindBoth(const char* rest, int restLength, int after, int* whole, int* prefix,
+                              int* reach) const {
     *whole = *prefix = -1;
-    for (int k : byFirst_[static_cast<unsigned char>(rest[0])]) {
+    int farthest = 0;
+    for (const Candidate& candidate : byFirst_[static_cast<unsigned char>(rest[0])]) {
+        const int k = candidate.position;
         if (k <= after) continue;
-        const std::string& keyword = keywords_[static_cast<size_t>(k)].keyword;
-        const int length = static_cast<int>(keyword.size());
-        if (restLength < length) continue;
+        const char* keyword = candidate.text;
+        const int length = candidate.length;
+        if (restLength < length) {
+            // Decided by where the line ends.
+            farthest = std::max(farthest, restLength);
+            continue;
+        }
         int i = 1;
-        while (i < length && rest[i] == keyword[static_cast<size_t>(i)]) ++i;
-        if (i < length) continue;
+        while (i < length && rest[i] == keyword[i]) ++i;
+        if (i < length) {
+            farthest = std::max(farthest, i);
+            continue;
+        }
+        // A match; whether it is whole depends on the character after it
+        // being there.
+        farthest = std::max(farthest, length);
         if (*prefix < 0) *prefix = k;
         if (restLength == length) {
             *whole = k;
-            return;
+            break;
         }
     }
+    *reach = std::max(*reach, farthest);
 }
 
-int SyntaxColourer::Find(const char* rest, int restLength, bool prefix, int after) const {
+int SyntaxColourer::Find(const char* rest, int restLength, bool prefix, int after, int* reach) const {
     int whole = -1, first = -1;
-    FindBoth(rest, restLength, after, &whole, &first);
+    FindBoth(rest, restLength, after, &whole, &first, reach);
     return prefix ? first : whole;
 }
 
-bool SyntaxColourer::FollowsWell(const std::string& upper, int next) const {
-    if (next >= static_cast<int>(upper.size())) return true;
-    const int c = classTable_[static_cast<unsigned char>(upper[static_cast<size_t>(next)])];
+bool SyntaxColourer::FollowsWell(const char* upper, int n, int next) const {
+    if (next >= n) return true;
+    const int c = classTable_[static_cast<unsigned char>(upper[next])];
     return c == kClassSeparator || c == kClassString || c == kClassComment;
 }
 
-bool SyntaxColourer::PartnerBefore(const std::string& upper, const WordElem& word, int f) const {
+bool SyntaxColourer::PartnerBefore(const char* upper, int n, const WordElem& word, int f) const {
     if (word.partner.empty()) return false;
-    const size_t at = upper.find(word.partner);
     const int length = static_cast<int>(word.partner.size());
-    if (at == std::string::npos || static_cast<int>(at) + length > f) return false;
+    if (length > f) return false;
+    // The first occurrence in the whole line ends before f exactly when one
+    // does in the text before f (a later start ends later), and then it is
+    // the same one: only the text before f is read.
+    const std::string_view before(upper, static_cast<size_t>(f));
+    const size_t at = before.find(word.partner);
+    if (at == std::string_view::npos) return false;
     const int start = static_cast<int>(at);
     if (start > 0 && classTable_[static_cast<unsigned char>(upper[at - 1])] != kClassSeparator) return false;
-    return start + length == f || FollowsWell(upper, start + length);
+    return start + length == f || FollowsWell(upper, n, start + length);
 }
 
 void SyntaxColourer::ColourRange(TEditClient& client, int start, int end) const {
     client.CountColouredLine();
     // Buffers kept from line to line: colouring runs on every keystroke.
-    std::string& upper = upper_;
-    std::vector<uint8_t>& styles = styles_;
-    const std::string& text = client.Text();
-    // The line's upper-case copy in one pass. Keywords are plain ASCII:
-    // only a to z need raising.
-    upper.resize(static_cast<size_t>(end - start));
-    const char* source = text.data() + start;
-    for (size_t k = 0; k < upper.size(); ++k) {
-        const char c = source[k];
-        upper[k] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    const int n = end - start;
+    if (static_cast<int>(upper_.size()) < n) {
+        const size_t room = std::max<size_t>(static_cast<size_t>(n), 2 * upper_.size());
+        upper_.resize(room);
+        styles_.resize(room);
     }
-    const int n = static_cast<int>(upper.size());
-    styles.assign(static_cast<size_t>(n), kStylePlain);
+    char* const upper = upper_.data();
+    uint8_t* const styles = styles_.data();
+    const char* source = client.Text().data() + start;
+    // The line's upper-case copy (keywords are plain ASCII: only a to z
+    // need raising), and how many characters it shares with the last line.
+    auto raised = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    const int common = std::min(n, lineLength_);
+    int same = 0;
+    while (same < common && raised(source[same]) == upper[same]) ++same;
+    for (int k = same; k < n; ++k) upper[k] = raised(source[k]);
+    lineLength_ = n;
+    // Taken up after the last decision that read only the shared text.
+    if (walkPoints_.empty()) walkPoints_.assign(1, WalkPoint{0, true, -1});
+    while (walkPoints_.size() > 1 &&
+           (walkPoints_.back().farthestRead >= same || walkPoints_.back().next > same))
+        walkPoints_.pop_back();
+    const WalkPoint resume = walkPoints_.back();
+    for (int k = resume.next; k < n; ++k) styles[k] = kStylePlain;
     auto paint = [&](int from, int to, TextStyle style) {
-        for (int k = from; k < to && k < n; ++k) styles[static_cast<size_t>(k)] = style;
+        for (int k = from; k < to && k < n; ++k) styles[k] = style;
     };
-    bool firstWord = true;
-    int f = 0;
-    while (f < n && upper[static_cast<size_t>(f)] != '\0') {
-        const int charClass = classTable_[static_cast<unsigned char>(upper[static_cast<size_t>(f)])];
+    bool firstWord = resume.firstWord;
+    int farthestRead = resume.farthestRead;
+    int f = resume.next;
+    while (f < n && upper[f] != '\0') {
+        const int charClass = classTable_[static_cast<unsigned char>(upper[f])];
         if (charClass == kClassSeparator) {
             ++f;
             continue;
@@ -147,16 +183,17 @@ void SyntaxColourer::ColourRange(TEditClient& client, int start, int end) const 
             ++f;
             continue;
         }
-        const bool wordStart =
-            f == 0 || classTable_[static_cast<unsigned char>(upper[static_cast<size_t>(f) - 1])] == kClassSeparator;
-        if (!wordStart && !actsInsideWord_[static_cast<unsigned char>(upper[static_cast<size_t>(f)])]) {
+        const bool wordStart = f == 0 || classTable_[static_cast<unsigned char>(upper[f - 1])] == kClassSeparator;
+        if (!wordStart && !actsInsideWord_[static_cast<unsigned char>(upper[f])]) {
             ++f;
             continue;
         }
-        const char* rest = upper.data() + f;
+        const char* rest = upper + f;
         const int restLength = n - f;
+        // The farthest offset from f this decision reads.
+        int reach = 0;
         int found = -1, inPrefix = -1;
-        FindBoth(rest, restLength, -1, &found, &inPrefix);
+        FindBoth(rest, restLength, -1, &found, &inPrefix, &reach);
         if ((found < 0 || !wordStart) && inPrefix >= 0) found = inPrefix;
         int next = f + 1;
         // A block word that is not first on its line may stand for a later
@@ -164,36 +201,36 @@ void SyntaxColourer::ColourRange(TEditClient& client, int start, int end) const 
         for (int guard = 0; found >= 0 && guard < static_cast<int>(keywords_.size()); ++guard) {
             const WordElem& word = keywords_[static_cast<size_t>(found)];
             const int length = static_cast<int>(word.keyword.size());
-            const int p = start + f;
             bool redirected = false;
             switch (word.wordClass) {
                 case kClassString: {
                     // The closing quote within reach on the same line.
-                    const int reach = std::min(static_cast<int>(text.size()), p + 1 + kStringReach);
-                    int close = p + 1;
-                    while (close < reach && text[static_cast<size_t>(close)] != '"' && text[static_cast<size_t>(close)] != '\r')
-                        ++close;
-                    if (close < reach && text[static_cast<size_t>(close)] == '"') {
-                        const int closeEnd = close + 1 - start;
-                        paint(f, closeEnd, kStyleString);
-                        next = closeEnd;
+                    const int stop = std::min(n, f + 1 + kStringReach);
+                    int close = f + 1;
+                    while (close < stop && upper[close] != '"') ++close;
+                    reach = std::max(reach, close - f);
+                    if (close < stop) {
+                        paint(f, close + 1, kStyleString);
+                        next = close + 1;
                     }
                     break;
                 }
                 case kClassComment:
                     paint(f, n, kStyleComment);
                     next = n;
+                    reach = std::max(reach, n - f);
                     break;
                 case kClassBlockWord:
                     if (!wordStart) break;
                     if (wasFirstWord) {
-                        if (FollowsWell(upper, f + length)) {
+                        reach = std::max(reach, length);
+                        if (FollowsWell(upper, n, f + length)) {
                             paint(f, f + length, kStyleKeyword);
                             next = f + length;
                         }
                     } else {
-                        int other = Find(rest, restLength, false, found);
-                        if (other < 0) other = Find(rest, restLength, true, found);
+                        int other = Find(rest, restLength, false, found, &reach);
+                        if (other < 0) other = Find(rest, restLength, true, found, &reach);
                         if (other >= 0) {
                             found = other;
                             redirected = true;
@@ -201,22 +238,25 @@ void SyntaxColourer::ColourRange(TEditClient& client, int start, int end) const 
                     }
                     break;
                 case kClassFlowWord:
-                    if (wordStart && FollowsWell(upper, f + length)) {
+                    if (!wordStart) break;
+                    reach = std::max(reach, length);
+                    if (FollowsWell(upper, n, f + length)) {
                         paint(f, f + length, kStyleKeyword);
                         next = f + length;
                     }
                     break;
                 case kClassPairedWord:
-                    if (wordStart && PartnerBefore(upper, word, f) && FollowsWell(upper, f + length)) {
+                    if (!wordStart) break;
+                    reach = std::max(reach, length);
+                    if (PartnerBefore(upper, n, word, f) && FollowsWell(upper, n, f + length)) {
                         paint(f, f + length, kStyleKeyword);
                         next = f + length;
                     }
                     break;
                 case kClassWordToSeparator: {
                     int to = f;
-                    while (to < n && classTable_[static_cast<unsigned char>(upper[static_cast<size_t>(to)])] !=
-                                         kClassSeparator)
-                        ++to;
+                    while (to < n && classTable_[static_cast<unsigned char>(upper[to])] != kClassSeparator) ++to;
+                    reach = std::max(reach, to - f);
                     paint(f, to, kStyleWordToSeparator);
                     next = to;
                     break;
@@ -225,30 +265,37 @@ void SyntaxColourer::ColourRange(TEditClient& client, int start, int end) const 
             }
             if (!redirected) break;
         }
+        farthestRead = std::max(farthestRead, f + reach);
         f = std::max(next, f + 1);
+        walkPoints_.push_back(WalkPoint{f, firstWord, farthestRead});
     }
     // Runs of one style, so that unchanged styles record nothing. Typing
     // mostly changes no style: the runs start at the first one that does.
     const uint8_t* have = client.Styles().data() + start;
     int changed = 0;
-    while (changed < n && have[changed] == styles[static_cast<size_t>(changed)]) ++changed;
+    while (changed < n && have[changed] == styles[changed]) ++changed;
     if (changed == n) return;
     int run = changed;
-    while (run > 0 && styles[static_cast<size_t>(run) - 1] == styles[static_cast<size_t>(changed)]) --run;
+    while (run > 0 && styles[run - 1] == styles[changed]) --run;
     while (run < n) {
         int runEnd = run + 1;
-        while (runEnd < n && styles[static_cast<size_t>(runEnd)] == styles[static_cast<size_t>(run)]) ++runEnd;
-        client.ApplyStyle(start + run, start + runEnd, static_cast<TextStyle>(styles[static_cast<size_t>(run)]));
+        while (runEnd < n && styles[runEnd] == styles[run]) ++runEnd;
+        client.ApplyStyle(start + run, start + runEnd, static_cast<TextStyle>(styles[run]));
         run = runEnd;
     }
 }
 
 void SyntaxColourer::RecolourLines(TEditClient& client, int from, int to) const {
-    int position = client.LogicalLineStart(from);
+    // Colouring changes no text: the characters stay where they are.
+    const char* chars = client.Text().data();
+    const int length = client.Length();
+    int position = std::clamp(from, 0, length);
+    while (position > 0 && chars[position - 1] != '\r') --position;
     for (;;) {
-        const int end = client.LogicalLineEnd(position);
+        int end = position;
+        while (end < length && chars[end] != '\r') ++end;
         ColourRange(client, position, end);
-        if (end >= client.Length() || end + 1 > to) break;
+        if (end >= length || end + 1 > to) break;
         position = end + 1;
     }
 }

@@ -58,27 +58,50 @@ public:
 private:
     // The first element after `after` (-1: from the start) equal to the rest
     // of the line in whole mode (the rest is the keyword) or prefix mode
-    // (the rest begins with it); -1 when none.
-    int Find(const char* rest, int restLength, bool prefix, int after) const;
+    // (the rest begins with it); -1 when none. `reach` grows to the farthest
+    // offset into the rest that the answer depended on (the offset of the
+    // line's end counts when its place decided).
+    int Find(const char* rest, int restLength, bool prefix, int after, int* reach) const;
     // Both at once: the first whole-mode and the first prefix-mode element.
-    void FindBoth(const char* rest, int restLength, int after, int* whole, int* prefix) const;
-    // Whether a keyword ending at `next` may be coloured (the follow rule).
-    bool FollowsWell(const std::string& upper, int next) const;
-    bool PartnerBefore(const std::string& upper, const WordElem& word, int f) const;
+    void FindBoth(const char* rest, int restLength, int after, int* whole, int* prefix, int* reach) const;
+    // Whether a keyword ending at `next` of the line's n characters may be
+    // coloured (the follow rule).
+    bool FollowsWell(const char* upper, int n, int next) const;
+    bool PartnerBefore(const char* upper, int n, const WordElem& word, int f) const;
 
     unsigned char classTable_[256];
     std::vector<WordElem> keywords_;
-    // The positions in the list of the keywords beginning with each
-    // character, in list order (the list's first-match order kept).
-    std::vector<int> byFirst_[256];
+    // The keywords beginning with each character, in list order (the
+    // list's first-match order kept): position, text and length.
+    struct Candidate {
+        int position;
+        int length;
+        const char* text;
+    };
+    std::vector<Candidate> byFirst_[256];
     // Whether a keyword of this first character can act inside a word
     // (strings, comments and words to a separator); the other classes
     // need a word start, so inside a word nothing is looked up for them.
     bool actsInsideWord_[256] = {};
-    // The line being coloured, upper-cased, and its styles (the colourer
-    // runs on the interface thread only).
-    mutable std::string upper_;
+    // The line coloured last, upper-cased, and its styles: buffers that
+    // only grow, of which the first lineLength_ entries hold the line (the
+    // colourer runs on the interface thread only).
+    mutable std::vector<char> upper_;
     mutable std::vector<uint8_t> styles_;
+    mutable int lineLength_ = 0;
+    // Where the walk over that line can be taken up again: after each
+    // keyword decision, the next position, whether the first word is still
+    // to come, and the farthest position any decision so far read. A line
+    // that shares its first p characters with the last one is walked again
+    // from the last point whose decisions read only those: its styles
+    // before that point are the same, so typing walks only the token it
+    // changed and what follows it.
+    struct WalkPoint {
+        int next;
+        bool firstWord;
+        int farthestRead;
+    };
+    mutable std::vector<WalkPoint> walkPoints_;
 };
 
 // The process-wide colourer (built with the built-in table on first use).

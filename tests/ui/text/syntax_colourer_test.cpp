@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 namespace {
@@ -22,6 +24,21 @@ std::string StyleMask(const TEditClient& client) {
         }
     }
     return mask;
+}
+
+// The colours of each line walked from its start by a colourer of its
+// own, which has no earlier walk to take up.
+std::string FreshMask(const std::string& text) {
+    FixedMetrics96 metrics;
+    TEditClient fresh(nullptr, false, false, metrics);
+    fresh.SetText(text);
+    for (int position = 0;;) {
+        const int end = fresh.LogicalLineEnd(position);
+        SyntaxColourer(true).ColourRange(fresh, position, end);
+        if (end >= fresh.Length()) break;
+        position = end + 1;
+    }
+    return StyleMask(fresh);
 }
 
 class ProgramClient : public ::testing::Test {
@@ -80,9 +97,82 @@ TEST_F(ProgramClient, TypingColoursOnlyTheLinesItChanged) {
     client.SetCaret(client.Length());
     for (char c : std::string("NEXT")) client.Char(c, 0);
     EXPECT_EQ(client.ColouredLineCount() - whole, 4);
+    // A break at the end of the line leaves that line as it was: only the
+    // new empty line is coloured.
     client.Char('\r', 0);
-    EXPECT_EQ(client.ColouredLineCount() - whole, 6);
+    EXPECT_EQ(client.ColouredLineCount() - whole, 5);
     EXPECT_EQ(client.StyleAt(client.Length() - 5), kStyleKeyword);
+    // A break inside a line colours both halves: TO loses its partner FOR.
+    const int to = 11;
+    ASSERT_EQ(client.TextRange(to, to + 2), "TO");
+    EXPECT_EQ(client.StyleAt(to), kStyleKeyword);
+    client.SetCaret(8);
+    client.Char('\r', 0);
+    EXPECT_EQ(client.ColouredLineCount() - whole, 7);
+    EXPECT_EQ(client.TextRange(0, 9), "FOR !I =\r");
+    EXPECT_EQ(client.StyleAt(0), kStyleKeyword);
+    EXPECT_EQ(client.StyleAt(to + 1), kStylePlain);
+}
+
+// Colouring while typing takes up the walk of the line after its last
+// decision that read only text the edit left alone; the colours must be
+// those of colouring the whole text afresh after every keystroke, also
+// where a keystroke changes what came before it (a word that stops being
+// a keyword, a partner typed later, a quote or apostrophe that opens or
+// closes, a backspace).
+TEST_F(ProgramClient, ColoursWhileTypingEqualAFreshColouringOfTheText) {
+    struct Case {
+        std::string typed;  // \b is a backspace
+        const char* what;
+    } cases[] = {
+        {"for !i = 1 to 10 step 2\rnext\r", "a loop typed"},
+        {"iff\b x then\rendif\r", "a word becoming a keyword again after a backspace"},
+        {"x = \"abc\" + \"d\rshow \"e\"\r", "closed and unclosed quotes"},
+        {"y = 1 'remark \"q\"\b\b\b\r", "a remark holding a quote"},
+        {"if a then else if b\relse\rendiffy\b\b\r", "a paired IF after ELSE"},
+        {"to x\b\b\b\bthen\b\b\b\bwhile !i<3\rwend", "partners missing and found"},
+        {"\"" + std::string(205, 'a') + "\"\b\b\b\b\b\b\"", "a quote closing at and beyond its reach"},
+        {"subroutine f(x)\rcall f(1)\rreturn\rendsub", "subroutines"},
+    };
+    for (const Case& c : cases) {
+        client.SetText("");
+        int keystroke = 0;
+        for (char typed : c.typed) {
+            client.Char(typed == '\b' ? 8 : static_cast<unsigned char>(typed), 0);
+            ASSERT_EQ(StyleMask(client), FreshMask(client.Text())) << c.what << ", keystroke " << keystroke;
+            ++keystroke;
+        }
+    }
+}
+
+// Typing in the middle of a line, and moving between lines, colours each
+// line as a fresh colouring would.
+TEST_F(ProgramClient, EditsInsideAndAcrossLinesColourAsAFreshColouring) {
+    client.SetText("if x then\rfor !i = 1 to 3\rx = \"s\" 'c\r");
+    struct Edit {
+        int at;
+        const char* typed;
+    } edits[] = {{2, "f"}, {2, "\b"}, {13, "e"}, {26, " to"}, {31, "'"}, {0, "else "}, {40, "\""}};
+    for (const Edit& edit : edits) {
+        client.SetCaret(std::min(edit.at, client.Length()));
+        for (const char* c = edit.typed; *c; ++c) client.Char(*c == '\b' ? 8 : static_cast<unsigned char>(*c), 0);
+        EXPECT_EQ(StyleMask(client), FreshMask(client.Text())) << "at " << edit.at << " typed " << edit.typed;
+    }
+}
+
+// Keystrokes drawn from the letters of the keywords, blanks, quotes,
+// apostrophes, line breaks and backspaces at carets moved now and then:
+// after each one the colours are a fresh colouring's.
+TEST_F(ProgramClient, RandomTypingColoursAsAFreshColouring) {
+    const std::string keys = "IFTHENLSEODXWPCAifthenlsedo  !=\"'\r\b";
+    std::mt19937 draw(7);
+    client.SetText("");
+    for (int keystroke = 0; keystroke < 3000; ++keystroke) {
+        if (draw() % 12 == 0) client.SetCaret(static_cast<int>(draw() % static_cast<unsigned>(client.Length() + 1)));
+        const char key = keys[draw() % keys.size()];
+        client.Char(key == '\b' ? 8 : static_cast<unsigned char>(key), 0);
+        ASSERT_EQ(StyleMask(client), FreshMask(client.Text())) << "keystroke " << keystroke;
+    }
 }
 
 TEST(SyntaxColourer, TheClassTableKeepsTheLastClassOfEachFirstCharacter) {
