@@ -15,6 +15,7 @@
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "estimation/equation/equation.h"
+#include "estimation/equation/equation_handler.h"
 #include "estimation/system/system_handler.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
@@ -61,12 +62,6 @@ std::vector<std::string> System::OptionWords() const {
     for (const std::string& option : options)
         if (!option.empty()) words.push_back(option);
     return words;
-}
-
-std::string CurrentPageSampleText() {
-    workfile* page = ActivePageOf(GetCurrentWorkfile());
-    if (!page || !page->pageSample) return std::string();
-    return page->pageSample->GetText(false).c_str();
 }
 
 bool System::EstimateByProc(int method, const OptionList* given, const std::string* archText) {

@@ -329,6 +329,3 @@ struct ArchOutputText {
 
 // The class descriptor with the view and procedure words.
 const ObjectClassInfo& SystemClassInfo();
-
-// The current page's sample in display form ("" without a page).
-std::string CurrentPageSampleText();

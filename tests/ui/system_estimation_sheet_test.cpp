@@ -102,12 +102,12 @@ TEST_F(SystemSheetTest, TheBandwidthTextOfTimeSeriesGmm) {
     driver.Answer(kSheet, kIdOk,
                   {ControlInput::Value(kSysAndrewsRadio, 1), ControlInput::Text(kSysBandwidthEdit, "4")});
     EXPECT_EQ(RunSystemEstimationDialog(record, system), kIdCancel);
-    EXPECT_NE(GetErrorMessage().find("control 767"), std::string::npos) << "Andrews closes the edit";
+    EXPECT_NE(std::string(GetErrorMessage().c_str()).find("control 767"), std::string::npos) << "Andrews closes the edit";
     ClearError();
     driver.Answer(kSheet, kIdOk,
                   {ControlInput::Value(kSysMethodCombo, 7), ControlInput::Value(kSysPrewhitenCheck, 1)});
     EXPECT_EQ(RunSystemEstimationDialog(record, system), kIdCancel);
-    EXPECT_NE(GetErrorMessage().find("control 760"), std::string::npos) << "White GMM has no HAC settings";
+    EXPECT_NE(std::string(GetErrorMessage().c_str()).find("control 760"), std::string::npos) << "White GMM has no HAC settings";
     ClearError();
 }
 

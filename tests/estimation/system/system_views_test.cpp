@@ -104,12 +104,12 @@ TEST_F(SystemViewsTest, VecWrittenAsASystemReproducesTheVec) {
     ASSERT_TRUE(vec->IsEstimated());
     const std::string relation = vec->ExpandCointEqTerm("CointEq1");
     ASSERT_EQ(relation.substr(0, 2), "( ");
-    EXPECT_EQ(BuildSystemTextFromVar(*vec, false).substr(0, 13 + relation.size() + 67),
-              "D(Y1) = C(1)*" + relation +
-                  " + C(2)*D(Y1(-1)) + C(3)*D(Y2(-1)) + C(4)*D(Y1(-2)) + C(5)*D(Y2(-2)) + C(6)");
-    EXPECT_EQ(BuildSystemTextFromVar(*vec, true).substr(0, 13 + relation.size() + 67),
-              "D(Y1) = C(1)*" + relation +
-                  " + C(2)*D(Y1(-1)) + C(3)*D(Y1(-2)) + C(4)*D(Y2(-1)) + C(5)*D(Y2(-2)) + C(6)");
+    const std::string byLag = "D(Y1) = C(1)*" + relation +
+                              " + C(2)*D(Y1(-1)) + C(3)*D(Y2(-1)) + C(4)*D(Y1(-2)) + C(5)*D(Y2(-2)) + C(6)\r\n";
+    const std::string byVariable = "D(Y1) = C(1)*" + relation +
+                                   " + C(2)*D(Y1(-1)) + C(3)*D(Y1(-2)) + C(4)*D(Y2(-1)) + C(5)*D(Y2(-2)) + C(6)\r\n";
+    EXPECT_EQ(BuildSystemTextFromVar(*vec, false).substr(0, byLag.size()), byLag);
+    EXPECT_EQ(BuildSystemTextFromVar(*vec, true).substr(0, byVariable.size()), byVariable);
     for (bool byVariable : {true, false}) {
         System system(1, nullptr);
         system.SetText(BuildSystemTextFromVar(*vec, byVariable).c_str());
