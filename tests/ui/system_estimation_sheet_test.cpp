@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/objects/current_page.h"
+#include "core/objects/object_header.h"
 #include "core/objects/option_list.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
@@ -161,9 +162,10 @@ TEST_F(SystemSheetTest, ModelSwitchesKeepTheTerms) {
     FillEstimationDialog(system, record);
     ASSERT_EQ(RunSystemEstimationDialog(record, system), kIdOk);
     ApplyEstimationDialog(system, record);
-    // The constant keeps its kind (6, which the correlation model writes
-    // as a variance target); the regressor becomes individual.
-    EXPECT_EQ(system.archSpecText, "@CCC C(VT) ARCH(1) GARCH(1) Exog(Z,INDIV)");
+    // The selected constant, whose kind has no choice under constant
+    // correlation, takes that model's default (scalar); the regressor
+    // becomes individual.
+    EXPECT_EQ(system.archSpecText, "@CCC C ARCH(1) GARCH(1) Exog(Z,INDIV)");
 }
 
 // What each method offers: the ARCH terms only for ARCH, the added lagged
@@ -301,6 +303,10 @@ TEST_F(SystemWindowSheetTest, UpdateRedrawsOrRemakesTheView) {
     EXPECT_EQ(pane->RedrawCount(), redraws + 1);
     EXPECT_EQ(opened(), before) << "the specification is not made again";
 
+    // The menu's view is recorded as the system's current view, as the
+    // command processor records it.
+    ASSERT_NE(system->Header(), nullptr);
+    system->Header()->lastViewCode = kEndogenousGraphView;
     window->ShowViewCode(kEndogenousGraphView, 0);
     ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
     ASSERT_EQ(ShownCode(), kEndogenousGraphView);
