@@ -123,6 +123,15 @@ void AppendChosenFile(TNOBWindow& window, Object* object, Join join) {
 
 }  // namespace
 
+void UpdateEstimationTextWindow(TNOBWindow& window, nobject* object) {
+    window.TBaseWindow::Update();
+    const int code = object ? object->GetCurrentViewCode() : 0;
+    // The graph of the endogenous series is drawn from the data as they
+    // were: it is made again; other panes redraw what they show.
+    if (window.Pane() && code != kEndogenousGraphView) window.Pane()->Redraw();
+    else window.ShowViewCode(code, 0);
+}
+
 int EstimationTextWindowWidth() {
     const CascadeInputs inputs = MeasureCascadeInputs();
     return inputs.verticalScrollWidth + 63 * inputs.tableCharWidth;
@@ -166,6 +175,8 @@ void TStateSpaceWindow::Estimate() {
     ShowEstimationResult(*this, object_->IsEstimated());
 }
 
+void TStateSpaceWindow::Update() { UpdateEstimationTextWindow(*this, object_); }
+
 void TStateSpaceWindow::AppendTextFile() {
     AppendChosenFile(*this, object_, [this](const std::string& added) {
         object_->text = Joined(object_->text, added);
@@ -184,9 +195,12 @@ TSubWindow* TSystemWindow::MakeViewPane(viewObject* view) {
 void TSystemWindow::Estimate() {
     if (!object_ || ErrorPending()) return;
     if (!object_->CommitEdits()) return;
-    SetErrorWithChars(kErrorNotAvailableYet, "The System Estimation sheet", "");
+    // Cancel in the sheet leaves the window as it was.
+    if (!object_->EstimateWithDialog() && !ErrorPending()) return;
     ShowEstimationResult(*this, object_->IsEstimated());
 }
+
+void TSystemWindow::Update() { UpdateEstimationTextWindow(*this, object_); }
 
 void TSystemWindow::Merge() {
     AppendChosenFile(*this, object_, [this](const std::string& added) {

@@ -47,6 +47,8 @@ public:
     TSubWindow* MakeViewPane(viewObject* view) override;
     // As TMLEWindow's, through the state-space estimation dialog.
     void Estimate() override;
+    // As UpdateEstimationTextWindow.
+    void Update() override;
     void AppendTextFile();
     void Merge() override { AppendTextFile(); }
 
@@ -59,10 +61,13 @@ public:
     TSystemWindow(System* object, workbook* book);
 
     TSubWindow* MakeViewPane(viewObject* view) override;
-    // The edits committed (the system may ask first); the System
-    // Estimation sheet is not built, so the estimation itself says "not
-    // available yet" (the error is shown).
+    // The edits committed (the system may ask first), then the System
+    // Estimation sheet and the estimation (a failure is shown and the sheet
+    // opens again); then the output view when the system is estimated,
+    // else its specification. Cancel leaves the window as it was.
     void Estimate() override;
+    // As UpdateEstimationTextWindow.
+    void Update() override;
     // MergeText: a text file chosen in the open dialog is added to the
     // specification after the window's own edits (an estimated system asks
     // first), the results are cleared and the specification shown; Cancel
@@ -72,6 +77,12 @@ public:
 private:
     System* object_;
 };
+
+// The update of the system and state-space windows: the base update, then
+// the pane redraws itself, except that the graph of the endogenous series
+// (view 7), or a window without a pane, shows its current view again.
+constexpr int kEndogenousGraphView = 7;
+void UpdateEstimationTextWindow(TNOBWindow& window, nobject* object);
 
 // Called once at start-up, after the window kit.
 void RegisterEstimationTextWindows();

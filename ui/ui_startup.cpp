@@ -66,6 +66,7 @@
 #include "ui/residual_test_dialogs.h"
 #include "ui/coint_dialog.h"
 #include "ui/svar_dialog.h"
+#include "ui/system_estimation_sheet.h"
 #include "ui/var_spec_dialog.h"
 #include "ui/graph_export_dialogs.h"
 #include "ui/graph/graph_template_page.h"
@@ -170,6 +171,7 @@ void StartUi(DialogMode mode) {
     RegisterX12SheetWithTheKit();
     RegisterSeriesPropertySheetWithTheKit();
     RegisterVarSpecDialogWithTheKit();
+    RegisterSystemDialogsWithTheKit();
     RegisterSeasDialogWithTheKit();
     RegisterBinningDialogsWithTheKit();
     RegisterTabulationDialogWithTheKit();

@@ -15,6 +15,7 @@
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "estimation/equation/equation.h"
+#include "estimation/equation/equation_handler.h"
 #include "estimation/system/system_handler.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
@@ -63,16 +64,6 @@ std::vector<std::string> System::OptionWords() const {
     return words;
 }
 
-namespace {
-
-std::string CurrentSampleText() {
-    workfile* page = ActivePageOf(GetCurrentWorkfile());
-    if (!page || !page->pageSample) return std::string();
-    return page->pageSample->GetText(false).c_str();
-}
-
-}  // namespace
-
 bool System::EstimateByProc(int method, const OptionList* given, const std::string* archText) {
     if (ErrorPending()) return false;
     const std::string savedArchText = archSpecText;
@@ -100,7 +91,7 @@ bool System::EstimateByProc(int method, const OptionList* given, const std::stri
     results.equationNames = backup.equationNames;
 
     methodCode = method;
-    sampleText = CurrentSampleText();
+    sampleText = CurrentPageSampleText();
     if (method == kSystemGMM) {
         whiteCovariance = prewhiten = kernel = bandwidthMethod = 0;
         fixedBandwidth = -1;
@@ -114,17 +105,7 @@ bool System::EstimateByProc(int method, const OptionList* given, const std::stri
             if (!item.empty()) options[at++] = item;
         }
     }
-    ClearResults();
-    {
-        SysHandler handler(*this, false, false);
-        if (!ErrorPending()) handler.Estimate();
-    }
-    if (!ErrorPending()) {
-        results.estimated = 1;
-        results.estimationTime = static_cast<int64_t>(std::time(nullptr));
-        MarkModified();
-        return true;
-    }
+    if (EstimateWithStoredSettings()) return true;
     const int code = ErrorCode();
     const vstring subject(CurrentError().subject), detail(CurrentError().detail);
     ClearError();
@@ -146,23 +127,44 @@ bool System::EstimateByProc(int method, const OptionList* given, const std::stri
 System* System::Duplicate() const {
     auto* copy = new System(1, nullptr);
     copy->SetText(Text());
-    copy->methodCode = methodCode;
-    copy->iterationMode = iterationMode;
-    copy->sampleText = sampleText;
-    for (int i = 0; i < kOptionCount; ++i) copy->options[i] = options[i];
-    copy->whiteCovariance = whiteCovariance;
-    copy->prewhiten = prewhiten;
-    copy->bandwidthMethod = bandwidthMethod;
-    copy->kernel = kernel;
-    copy->fixedBandwidth = fixedBandwidth;
-    copy->momentColumns = momentColumns;
-    copy->archSpecText = archSpecText;
-    copy->textWord = textWord;
-    // Value copies: the copy owns its own matrices.
-    copy->results = results;
+    copy->TakeSettingsAndResults(*this);
     copy->results.hasSpecTextCopy = false;
     copy->results.specTextCopy.clear();
     return copy;
+}
+
+void System::TakeSettingsAndResults(const System& source) {
+    methodCode = source.methodCode;
+    iterationMode = source.iterationMode;
+    sampleText = source.sampleText;
+    for (int i = 0; i < kOptionCount; ++i) options[i] = source.options[i];
+    whiteCovariance = source.whiteCovariance;
+    prewhiten = source.prewhiten;
+    bandwidthMethod = source.bandwidthMethod;
+    kernel = source.kernel;
+    fixedBandwidth = source.fixedBandwidth;
+    momentColumns = source.momentColumns;
+    archSpecText = source.archSpecText;
+    textWord = source.textWord;
+    // Value copies: each system owns its own matrices.
+    results = source.results;
+}
+
+bool System::EstimateWithStoredSettings() {
+    if (ErrorPending()) return false;
+    ClearResults();
+    {
+        SysHandler handler(*this, false, false);
+        if (!ErrorPending()) handler.Estimate();
+    }
+    if (ErrorPending()) {
+        ClearResults();
+        return false;
+    }
+    results.estimated = 1;
+    results.estimationTime = static_cast<int64_t>(std::time(nullptr));
+    MarkModified();
+    return true;
 }
 
 vstring* System::GetSpecificationText() {

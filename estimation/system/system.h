@@ -143,6 +143,19 @@ public:
     // For ARCH a non-empty archText replaces the variance specification
     // text (its first word must name a model: error 1912 otherwise).
     bool EstimateByProc(int method, const OptionList* options, const std::string* archText = nullptr);
+    // The estimation with the settings the system holds (method, sample,
+    // GMM settings, ARCH text and option strings), as the window's Estimate
+    // runs it: the results are cleared first, so a failure leaves the
+    // system without estimates and the error pending. True on success.
+    bool EstimateWithStoredSettings();
+    // The System Estimation sheet over the system's settings (through the
+    // kit's hook): true on OK with the choices stored in the system.
+    bool EditEstimationOptions();
+    // The window's Estimate: the sheet, then the estimation. A failure is
+    // shown and the sheet opens again over the settings that failed; Cancel
+    // after a failure puts back the settings and estimates the system had
+    // before the first sheet. True when the system was estimated.
+    bool EstimateWithDialog();
     static const char* GetMethodName(int method);
     bool IsEstimated() const { return results.estimated != 0; }
     // The option strings in use (non-empty).
@@ -188,6 +201,9 @@ public:
     // A duplicate with the same text, settings and results (its own
     // matrices), unnamed.
     System* Duplicate() const;
+    // The estimation settings and results of another system (its text
+    // stays this system's own).
+    void TakeSettingsAndResults(const System& source);
 
     // --- views at the estimates (system_coefficients.cpp, system_wald.cpp,
     // system_gradients.cpp, system_representations.cpp) --------------------------------
@@ -247,6 +263,10 @@ public:
     // LOGLIKE (view 31): the contributions as a line graph, owned by the
     // caller; null with the error pending.
     viewObject* MakeLikelihoodGraph();
+    // The contributions as a one-series spreadsheet over the estimation
+    // sample, titled "Likelihood Contribution" (the system keeps the group
+    // the sheet shows).
+    viewObject* MakeLikelihoodSheet();
     // The residual graph (view 3): a line graph of each equation's residuals
     // over the estimation sample with bands of its standard error of
     // regression; null with the error pending.
@@ -290,6 +310,7 @@ private:
     // The group behind the endogenous spreadsheet and the text it was made
     // of; groups replaced while a sheet may still show them stay alive.
     std::unique_ptr<series_list> endogenousGroup_;
+    std::unique_ptr<series_list> likelihoodGroup_;
     std::vector<std::unique_ptr<series_list>> retiredGroups_;
     std::string endogenousText_;
     struct KeptCoefficient {

@@ -10,6 +10,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
+#include "data/groups/series_list.h"
 #include "data/series/series.h"
 #include "estimation/system/arch/mvarch_var_spec.h"
 #include "estimation/system/system.h"
@@ -17,6 +18,7 @@
 #include "graph/commands/graph_views.h"
 #include "graph/graph.h"
 #include "output/table/dense_table.h"
+#include "output/views/group_spreadsheet.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
@@ -188,4 +190,26 @@ viewObject* System::MakeLikelihoodGraph() {
         return nullptr;
     }
     return graph;
+}
+
+viewObject* System::MakeLikelihoodSheet() {
+    std::vector<double> contributions;
+    std::vector<int> rows;
+    if (!MakeLikelihoodContributions(contributions, rows)) return nullptr;
+    auto made = std::make_unique<series>(kSeriesStored);
+    if (ErrorPending()) return nullptr;
+    for (size_t p = 0; p < rows.size() && p < contributions.size(); ++p) made->SetValue(rows[p], contributions[p]);
+    made->SetDisplayName("Likelihood Contribution");
+    auto group = std::make_unique<series_list>(1);
+    // The group owns the series; a sheet still shown keeps its group.
+    group->AddSeries(made.release(), 0, true, -1, true, nullptr);
+    auto* sheet = dynamic_cast<GroupDisplaySheet*>(MakeGroupDisplaySheet(group.get(), ""));
+    if (!sheet || ErrorPending()) {
+        delete sheet;
+        return nullptr;
+    }
+    sheet->SetSample(rows);
+    retiredGroups_.push_back(std::move(likelihoodGroup_));
+    likelihoodGroup_ = std::move(group);
+    return sheet;
 }

@@ -18,6 +18,7 @@
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"
 #include "estimation/system/system.h"
+#include "estimation/system/system_dialog_access.h"
 
 namespace {
 
@@ -181,6 +182,31 @@ std::unique_ptr<TextObject> BuildSystemSpecification(PoolEqTran settings) {
     return text;
 }
 
+namespace {
+
+void ShowStatusLine(const char* text) {
+    const ObjectWindowAccess& windows = GetObjectWindowAccess();
+    if (windows.SetStatusMessage) windows.SetStatusMessage(text);
+}
+
+}  // namespace
+
+bool EditMakeSystemSettings(PoolEqTran& settings) {
+    if (ErrorPending()) return false;
+    const SystemDialogAccess& dialogs = GetSystemDialogAccess();
+    if (IsProgramRunning() || !dialogs.RunMakeSystemDialog) return true;
+    for (;;) {
+        if (dialogs.RunMakeSystemDialog(settings, 1) != 1) {
+            if (!ErrorPending()) SetError(kErrorSilent);
+            return false;
+        }
+        if (settings.IsValid()) break;
+        ShowStatusLine("Invalid system equation specification");
+    }
+    ShowStatusLine("");
+    return true;
+}
+
 System* MakeSystemFromGroup(const std::string& memberText) {
     if (ErrorPending()) return nullptr;
     PoolEqTran settings;
@@ -190,6 +216,7 @@ System* MakeSystemFromGroup(const std::string& memberText) {
     }
     PoolEqTran::SetField(settings.equationRegressors, "C");
     settings.expandArInstruments = 0;
+    if (!EditMakeSystemSettings(settings)) return nullptr;
     std::unique_ptr<TextObject> text = BuildSystemSpecification(settings);
     if (!text) return nullptr;
     auto* system = new System(1, nullptr);
@@ -245,11 +272,15 @@ bool System::MakeSystemFromSpec(const std::string* arguments, const OptionList* 
     }
     const int index = PoolEqTran::TransformationIndex(transformation);
     if (index >= 0) settings.transformation = index;
-    // Without lists to edit in a dialog, settings that make no equation
-    // never replace the specification.
-    if ((!arguments || arguments->empty()) && !settings.IsValid()) {
-        SetErrorWithChars(kErrorMessageInSubject, "Invalid system equation specification", "");
-        return false;
+    if (!arguments || arguments->empty()) {
+        // The menu form: the lists are edited in the dialog; without it (or
+        // in a program) settings that make no equation never replace the
+        // specification.
+        if (!EditMakeSystemSettings(settings)) return false;
+        if (!settings.IsValid()) {
+            SetErrorWithChars(kErrorMessageInSubject, "Invalid system equation specification", "");
+            return false;
+        }
     }
     std::unique_ptr<TextObject> text = BuildSystemSpecification(settings);
     if (!text) return false;

@@ -17,6 +17,12 @@ class series_list;
 // error pending (a list item that names nothing, a text too long).
 std::unique_ptr<TextObject> BuildSystemSpecification(PoolEqTran settings);
 
+// The "Make System" dialog in its system form over the settings, opened
+// again while they make no equation (the status line says "Invalid system
+// equation specification"); in a program, or without the dialog, the
+// settings stay as given. False with error 999 when the user cancels.
+bool EditMakeSystemSettings(PoolEqTran& settings);
+
 // A new, unnamed system of one equation with a constant for each member of
 // the group; null with the error pending. The caller stores it.
 System* MakeSystemFromGroup(const std::string& memberText);

@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/text/current_error.h"
+#include "estimation/equation/equation_handler.h"
 #include "estimation/system/system.h"
+#include "estimation/system/system_dialog_access.h"
 
 namespace {
 
@@ -119,7 +122,15 @@ void ReadArchText(const std::string& source, SysEstimationDialogData& data) {
     Copy(data.varianceRegressors, terms.names);
 }
 
+SystemDialogAccess& DialogAccess() {
+    static SystemDialogAccess* access = new SystemDialogAccess;
+    return *access;
+}
+
 }  // namespace
+
+void RegisterSystemDialogAccess(const SystemDialogAccess& access) { DialogAccess() = access; }
+const SystemDialogAccess& GetSystemDialogAccess() { return DialogAccess(); }
 
 void FillEstimationDialog(System& system, SysEstimationDialogData& data) {
     if (ErrorPending()) return;
@@ -130,7 +141,7 @@ void FillEstimationDialog(System& system, SysEstimationDialogData& data) {
     }
     data.methodChoice = system.methodCode == kSystemGMM ? (system.whiteCovariance ? 7 : 8)
                                                         : kChoiceOfMethod[system.methodCode];
-    Copy(data.sampleText, system.sampleText);
+    Copy(data.sampleText, system.sampleText.empty() ? CurrentPageSampleText() : system.sampleText);
     data.identityWeighting = system.iterationMode == kIterateIdentity ? 1 : 0;
     data.prewhiten = system.prewhiten;
     data.bartlett = system.kernel == 0;
@@ -258,4 +269,44 @@ bool ReadArchOrders(SysEstimationDialogData& data) {
         changed = true;
     }
     return changed;
+}
+
+bool System::EditEstimationOptions() {
+    if (ErrorPending()) return false;
+    const SystemDialogAccess& dialogs = DialogAccess();
+    if (!dialogs.RunEstimationSheet) {
+        SetErrorWithChars(kErrorNotAvailableYet, "The System Estimation sheet", "");
+        return false;
+    }
+    // The record is large (its texts are fixed buffers): it lives on the
+    // heap for the time of the sheet.
+    auto data = std::make_unique<SysEstimationDialogData>();
+    FillEstimationDialog(*this, *data);
+    if (ErrorPending()) return false;
+    if (dialogs.RunEstimationSheet(*data, *this) != 1 || ErrorPending()) return false;
+    ApplyEstimationDialog(*this, *data);
+    return !ErrorPending();
+}
+
+bool System::EstimateWithDialog() {
+    if (ErrorPending()) return false;
+    // What the system was before the first sheet, put back when the user
+    // gives up after a failed estimation.
+    System kept(1, nullptr);
+    kept.TakeSettingsAndResults(*this);
+    bool failed = false;
+    for (;;) {
+        if (!EditEstimationOptions()) {
+            if (failed) {
+                SavedError saved;
+                TakeSettingsAndResults(kept);
+            }
+            return false;
+        }
+        if (EstimateWithStoredSettings()) return true;
+        // The failure is shown and the sheet opens again over the settings
+        // that failed, which the system still holds.
+        failed = true;
+        ShowError();
+    }
 }

@@ -34,6 +34,8 @@ std::string Upper(std::string text) {
     return text;
 }
 
+bool IsRelationTerm(const std::string& name) { return name.compare(0, 7, "CointEq") == 0; }
+
 }  // namespace
 
 std::string BuildSystemTextFromVar(const VAR& var, bool byVariable) {
@@ -42,22 +44,23 @@ std::string BuildSystemTextFromVar(const VAR& var, bool byVariable) {
         SetErrorWithChars(kErrorObjectEstimatesNotValid, "VAR", "");
         return std::string();
     }
-    if (var.type != 0) {
-        SetErrorWithChars(kErrorNotAvailableYet, "MAKESYSTEM of a VEC", "");
-        return std::string();
-    }
     std::vector<std::string> regressors = Words(var.regressorNames);
     const std::vector<std::string> dependents = Words(var.endogenousNames);
     const int k = static_cast<int>(dependents.size());
     const int lags = var.totalLagCount;
-    if (!byVariable && k * lags <= static_cast<int>(regressors.size())) {
+    // A VEC's error correction terms come first.
+    int relations = 0;
+    while (relations < static_cast<int>(regressors.size()) && IsRelationTerm(regressors[static_cast<size_t>(relations)]))
+        ++relations;
+    if (!byVariable && relations + k * lags <= static_cast<int>(regressors.size())) {
         // The lagged terms come variable by variable (lag fastest); by lag
-        // the first lag of every variable comes first. Exogenous terms stay
-        // last.
-        std::vector<std::string> ordered;
+        // the first lag of every variable comes first. Error correction
+        // terms stay first, deterministic and exogenous terms last.
+        std::vector<std::string> ordered(regressors.begin(), regressors.begin() + relations);
         for (int l = 0; l < lags; ++l)
-            for (int v = 0; v < k; ++v) ordered.push_back(regressors[static_cast<size_t>(v * lags + l)]);
-        for (size_t j = static_cast<size_t>(k * lags); j < regressors.size(); ++j) ordered.push_back(regressors[j]);
+            for (int v = 0; v < k; ++v) ordered.push_back(regressors[static_cast<size_t>(relations + v * lags + l)]);
+        for (size_t j = static_cast<size_t>(relations + k * lags); j < regressors.size(); ++j)
+            ordered.push_back(regressors[j]);
         regressors = ordered;
     }
     std::string text;
@@ -68,9 +71,14 @@ std::string BuildSystemTextFromVar(const VAR& var, bool byVariable) {
             if (j) line += " + ";
             line += "C(" + std::to_string(++n) + ")";
             if (Upper(regressors[j]) == "C") continue;
+            line += "*";
+            if (IsRelationTerm(regressors[j])) {
+                // The relation written out with its estimated coefficients.
+                line += var.ExpandCointEqTerm(regressors[j]);
+                continue;
+            }
             vstring term(regressors[j].c_str());
             ParenthesiseIfCompound(term);
-            line += "*";
             line += term.c_str();
         }
         text += line + "\r\n\r\n";

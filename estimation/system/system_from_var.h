@@ -8,11 +8,12 @@ struct OptionList;
 class System;
 class VAR;
 
-// The equations of the VAR, one line and an empty line each: every
+// The equations of the VAR or VEC, one line and an empty line each: every
 // regressor with its own coefficient, numbered across the equations, the
 // regressors by variable (each variable's lags together) or, with
-// byVariable false, by lag. Empty with the error pending (635) for a VAR
-// without estimates.
+// byVariable false, by lag; a VEC's error correction terms come first,
+// written out with their estimated cointegrating coefficients. Empty with
+// the error pending (635) for a VAR without estimates.
 std::string BuildSystemTextFromVar(const VAR& var, bool byVariable);
 
 // MAKESYSTEM of a VAR: "N=name" names the new system, "BYLAG" orders the

@@ -208,6 +208,8 @@ viewObject* System::MakeView(int viewCode, int flag) {
             case kSystemViewRepresentations: view = MakeRepresentationsText(); break;
             case kSystemViewEllipse: view = MakeEllipseGraph(std::string(), nullptr); break;
             case kSystemViewLogLikelihood: view = MakeLikelihoodGraph(); break;
+            case 35: StoreLikelihoodContributions(std::string()); finishedCode = kSystemViewOutput; break;
+            case 36: view = MakeLikelihoodSheet(); break;
             case 3: view = MakeResidualGraph(); break;
             case 24: view = ShowPortmanteauTest(nullptr); break;
             case 25: view = ShowNormalityTest(nullptr); break;
@@ -344,12 +346,7 @@ viewObject* System::RunProc(int* code, const OptionList& given, const vstring& a
             MakeConditionalVarianceView(text, given.count > 0 ? &given : nullptr, 1);
             *code = -1;
             return nullptr;
-        case 233:
-            if (!results.estimated) {
-                SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
-                return nullptr;
-            }
-            return NotAvailableYet("This system procedure");
+        case 233: return MakeLikelihoodGraph();
         default: return RunCommonProc(code, given, arguments);
     }
 }

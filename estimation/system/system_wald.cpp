@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
@@ -17,6 +18,7 @@
 #include "core/objects/option_list.h"
 #include "estimation/equation/confidence_ellipse.h"
 #include "estimation/equation/wald_test.h"
+#include "estimation/equation/wald_dialog_access.h"
 #include "estimation/system/system.h"
 #include "estimation/system/system_handler.h"
 #include "expr/symbolic/rpn_equation_list.h"
@@ -147,6 +149,17 @@ Table* System::MakeJacobianTable(bool description, const std::string& observatio
                 while (!text.empty() && text.front() == ' ') text.erase(text.begin());
                 while (!text.empty() && text.back() == ' ') text.pop_back();
                 if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+                const WaldDialogAccess& dialogs = GetWaldDialogAccess();
+                if (text.empty() && !IsProgramRunning() && dialogs.AskObservation) {
+                    // The observation is asked for, starting at the first
+                    // of the estimation sample; Cancel shows nothing.
+                    std::string asked = row >= 0 && row < range.count ? range.FormatObsLabel(row).c_str() : "";
+                    if (dialogs.AskObservation(asked) != 1) {
+                        if (estimated) RestoreCoefficients();
+                        return nullptr;
+                    }
+                    text = asked;
+                }
                 if (!text.empty()) {
                     const long long at = range.DateTextToObs(text.c_str(), DateFormatSetting(), false);
                     // A date the page's calendar cannot read is outside it.

@@ -641,6 +641,8 @@ TEST_F(SeriesGroupWindows, LinkRecordRules) {
 
 TEST_F(SeriesGroupWindows, SystemFromAGroupOpensInItsWindow) {
     frontend.ClearWindowsAndStatus();
+    // The lists are offered in the "Make System" dialog, accepted as they are.
+    frontend.Answer("POOL_TOSYS", kIdOk);
     EXPECT_EQ(Group("G")->MakeView(kGroupViewSystem, 1), nullptr);
     EXPECT_FALSE(ErrorPending());
     // An untitled system of one equation with a constant per member.

@@ -94,6 +94,42 @@ TEST_F(SystemViewsTest, VarWrittenByLagNumbersLagMajorAndReproducesTheVar) {
     ClearError();
 }
 
+// A VEC written out as a system: the error correction term first, written
+// out as the cointegrating relation with its estimated coefficients (12
+// significant digits), then the lagged differences by variable or by lag.
+// Re-estimated by LS each equation gives the VEC's coefficients.
+TEST_F(SystemViewsTest, VecWrittenAsASystemReproducesTheVec) {
+    std::unique_ptr<VAR> vec = Estimated("1 2 y1 y2", {}, 1);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_TRUE(vec->IsEstimated());
+    const std::string relation = vec->ExpandCointEqTerm("CointEq1");
+    ASSERT_EQ(relation.substr(0, 2), "( ");
+    const std::string byLag = "D(Y1) = C(1)*" + relation +
+                              " + C(2)*D(Y1(-1)) + C(3)*D(Y2(-1)) + C(4)*D(Y1(-2)) + C(5)*D(Y2(-2)) + C(6)\r\n";
+    const std::string byVariable = "D(Y1) = C(1)*" + relation +
+                                   " + C(2)*D(Y1(-1)) + C(3)*D(Y1(-2)) + C(4)*D(Y2(-1)) + C(5)*D(Y2(-2)) + C(6)\r\n";
+    EXPECT_EQ(BuildSystemTextFromVar(*vec, false).substr(0, byLag.size()), byLag);
+    EXPECT_EQ(BuildSystemTextFromVar(*vec, true).substr(0, byVariable.size()), byVariable);
+    for (bool byVariable : {true, false}) {
+        System system(1, nullptr);
+        system.SetText(BuildSystemTextFromVar(*vec, byVariable).c_str());
+        OptionList none;
+        ASSERT_TRUE(system.EstimateByProc(kSystemLS, &none)) << ErrorCode();
+        const int k = vec->ncoef, m = 2, lags = 2;
+        ASSERT_EQ(k, 6);
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j < k; ++j) {
+                // By lag, position 1 + p of the lagged block holds
+                // regressor 1 + (p % m) * lags + p / m.
+                const int p = j - 1;
+                const int source = byVariable || j == 0 || p >= m * lags ? j : 1 + (p % m) * lags + p / m;
+                EXPECT_NEAR(system.results.coefValues[static_cast<size_t>(i * k + j)], vec->coefficients(i, source),
+                            1e-7 * std::max(1.0, std::fabs(vec->coefficients(i, source))))
+                    << i << " " << j << " " << byVariable;
+            }
+    }
+}
+
 // MAKESYSTEM of a VAR and the menu's two entries reach the system library's
 // maker through the hook (by variable, by lag); without a maker they are
 // "not available yet", and the maker registered at start-up stores the
