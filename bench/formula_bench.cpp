@@ -89,16 +89,19 @@ void NativeObservation(benchmark::State& state) { Assign(state, true, true); }
 // The entries alone, without the assignment road around them (its compile,
 // binding and the copy of the target kept against a user break): the range
 // entry over observations 1 ... n - 1 in one call, and the main entry called
-// once per observation.
-void Entry(benchmark::State& state, bool range) {
+// once per observation. The range entry takes the widest packed form the
+// processor has, and for comparison two lanes (SSE2) and none.
+void Entry(benchmark::State& state, bool range, int lanes = 4) {
     BenchPage& page = BenchPage::Instance();
     const char* text = kFormulas[state.range(0)] + 4;  // after "R = "
     SetNativeCodeEnabled(true);
+    SetNativePackedLanes(lanes);
     RPNequation eq;
     eq.Compile(text, kCompileResultDecidesKind);
     eq.PrepareEvaluation(true);
     eq.SelectEvaluator(false);
     eq.TranslateNativeCode();
+    SetNativePackedLanes(4);
     double* r = page.r->Data();
     if (!eq.native || !eq.native->range) {
         state.SkipWithError("no generated code");
@@ -117,6 +120,8 @@ void Entry(benchmark::State& state, bool range) {
     SetCounter(state);
 }
 void NativeRangeEntry(benchmark::State& state) { Entry(state, true); }
+void NativeRangeEntrySSE2(benchmark::State& state) { Entry(state, true, 2); }
+void NativeRangeEntryScalar(benchmark::State& state) { Entry(state, true, 1); }
 void NativeMainEntry(benchmark::State& state) { Entry(state, false); }
 
 // Translation alone: 10^4 bound formulas of 30 terms each (products of
@@ -193,6 +198,8 @@ BENCHMARK(ObservationInterpreter)->DenseRange(0, 3)->Unit(benchmark::kMillisecon
 BENCHMARK(NativeRange)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(NativeObservation)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(NativeRangeEntry)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(NativeRangeEntrySSE2)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(NativeRangeEntryScalar)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(NativeMainEntry)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Translation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(HandLoop)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();

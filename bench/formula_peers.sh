@@ -30,12 +30,13 @@ for line in open(sys.argv[2]):
     f = line.split()
     if len(f) >= 4 and f[0] in peer_ops:
         peer.setdefault(f[0], []).append(float(f[-1]) / float(f[1]) * 1e9)
-print("%-22s %12s %12s %12s %12s %12s %12s %12s %10s" % ("formula", "interpreter", "per-obs int", "native", "native obs",
-      "range entry", "main entry", "hand loop", "numpy"))
+print("%-22s %12s %12s %12s %12s %12s %12s %12s %12s %12s %10s" % ("formula", "interpreter", "per-obs int", "native",
+      "native obs", "range entry", "range sse2", "range 1", "main entry", "hand loop", "numpy"))
 nan = float("nan")
 for i, name in enumerate(names):
     row = [ours.get((kind, i), nan) for kind in ("Interpreter", "ObservationInterpreter", "NativeRange",
-                                                 "NativeObservation", "NativeRangeEntry", "NativeMainEntry", "HandLoop")]
+                                                 "NativeObservation", "NativeRangeEntry", "NativeRangeEntrySSE2",
+                                                 "NativeRangeEntryScalar", "NativeMainEntry", "HandLoop")]
     p = statistics.median(peer[peer_ops[i]]) if peer_ops[i] in peer else nan
     print("%-22s" % name + "".join(" %9.2f ns" % v for v in row) + " %9.2f ns" % p)
 print("translation of a 30-term formula: %.1f us" % (ours.get(("Translation", 0), nan) / 1000))

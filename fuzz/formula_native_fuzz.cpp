@@ -5,6 +5,7 @@
 // every observation by the interpreter and by the generated code's checking
 // and main entries. The two must give the same bits and the same error, and
 // neither may read outside the series' buffers.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -139,6 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         slot.length = length;
         eq.observationLimit = std::min(eq.observationLimit, length);
     }
+    // The range entry packed four, two or one observation at a time.
+    SetNativePackedLanes(1 << (data[0] / 61 % 3));
     eq.SelectEvaluator(true);
     if (!eq.TranslateNativeCode()) {
         ClearError();
@@ -150,6 +153,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int obs = 0; obs < kPage; ++obs) {
         if (!eq.ObsWithinBounds(obs)) continue;
         Compare(Observe(eq.native->main, eq, obs), Observe(RPNEvaluate, eq, obs), text, obs, "main entry");
+    }
+    // The range entry over the observations whose reads all exist, call by
+    // call as an assignment makes them: each stops after an observation
+    // that leaves an error, and must have stopped where the interpreter's
+    // first error is.
+    if (eq.native->range) {
+        const int low = std::max(0, -eq.native->smallestLag);
+        const int high = eq.observationLimit - 1 - std::max(0, eq.native->largestLag);
+        std::vector<double> out(static_cast<size_t>(kPage), 0.0);
+        for (int next = low; next <= high;) {
+            ClearError();
+            const int stop = eq.native->range(&eq, next, high, out.data() + next);
+            const Outcome ranged{0, ErrorCode(), CurrentError().subject.c_str(), CurrentError().detail.c_str()};
+            ClearError();
+            if (stop <= next || stop > high + 1) {
+                std::fprintf(stderr, "range entry from %d stopped at %d for %s\n", next, stop, text.c_str());
+                std::abort();
+            }
+            for (int obs = next; obs < stop; ++obs) {
+                Outcome reference = Observe(RPNEvaluate, eq, obs);
+                Outcome got = reference;
+                got.bits = DoubleBits(out[static_cast<size_t>(obs)]);
+                // Only the observation it stopped after left an error.
+                if (obs + 1 == stop) {
+                    got.code = ranged.code;
+                    got.subject = ranged.subject;
+                    got.detail = ranged.detail;
+                } else if (reference.code != 0) {
+                    got.code = 0;
+                }
+                Compare(got, reference, text, obs, "range entry");
+            }
+            if (stop <= high && ranged.code == 0) {
+                std::fprintf(stderr, "range entry stopped at %d without an error for %s\n", stop, text.c_str());
+                std::abort();
+            }
+            next = stop;
+        }
     }
     ClearError();
     return 0;

@@ -1,7 +1,8 @@
-// Machine code generated for one compiled formula: x86-64 SSE2 scalar code
-// of the formula's RPN code with three entries (the checking entry, the main
-// entry and the range entry), held in executable pages that are never
-// writable at the same time, and released with the formula.
+// Machine code generated for one compiled formula: x86-64 SSE2 code of the
+// formula's RPN code with three entries (the checking entry, the main entry
+// and the range entry, which takes two or four observations at a time in
+// packed registers where the formula allows), held in executable pages that
+// are never writable at the same time, and released with the formula.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,9 @@ public:
     // windows, draws, data of other objects): such formulas run observation
     // by observation.
     RPNRangeEvaluator range = nullptr;
+    // How many observations the range entry takes at a time in packed
+    // registers (2 with SSE2, 4 with AVX2); 1 when it runs them one by one.
+    int packedLanes = 1;
     NativeBindings bindings;
     // The lags the inlined series loads read, 0 among them, each once; the
     // smallest and the largest of them.
@@ -61,6 +65,10 @@ bool NativeCodeSupported();
 // changes it for the rest of the process (the options dialog, tests).
 bool NativeCodeEnabled();
 void SetNativeCodeEnabled(bool enabled);
+
+// The widest packed form that range entries generated from now on may take:
+// 4 lanes, 2 or 1 (none); the processor caps it. For the tests of each form.
+void SetNativePackedLanes(int lanes);
 
 // Translates the prepared formula's code. Null when an error is pending
 // before it starts (nothing is kept), when an instruction has no body (error

@@ -17,6 +17,7 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "expr/eval/builtin_functions.h"
+#include "expr/eval/native_packed.h"
 #include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_interpreter.h"
 
@@ -211,6 +212,14 @@ public:
     }
 
     x86::Gp ErrorCodeAddress() const { return errorCode_; }
+    // The bases for a packed body of the same code.
+    PackedBases Bases() const {
+        PackedBases bases;
+        bases.slotPointers = &slotPointers_;
+        bases.coefficientTable = coefficientTable_;
+        bases.scalarTable = scalarTable_;
+        return bases;
+    }
 
     // Emits the evaluation at t (t32 the observation, t64 the same
     // sign-extended) with its result in result: the interpreter's ends
@@ -274,7 +283,7 @@ public:
             return false;
         }
         x86::Xmm r = Pop();
-        cc_.movsd(result, r);
+        cc_.movapd(result, r);
         Drop(r);
         // The ends take one branch, rarely taken: a missing result or an
         // error pending under a number.
@@ -441,7 +450,7 @@ private:
     x86::Xmm Divide(x86::Xmm a, x86::Xmm b) {
         Label slow = cc_.newLabel(), done = cc_.newLabel();
         x86::Xmm r = Fresh();
-        cc_.movsd(r, a);
+        cc_.movapd(r, a);
         cc_.divsd(r, b);
         JumpUnlessNumbers(r, b, slow);
         cc_.jmp(done);
@@ -493,9 +502,13 @@ private:
         return x;
     }
     void DropGp(x86::Gp x) { freeGp_.push_back(x.r64()); }
+    // Copies are of the whole register: a copy of the low double alone
+    // (movsd) keeps the rest of the destination, so the allocator would keep
+    // its old value alive, around the loop of a range entry and across
+    // calls.
     x86::Xmm Copy(x86::Xmm x) {
         x86::Xmm c = Fresh();
-        cc_.movsd(c, x);
+        cc_.movapd(c, x);
         return c;
     }
     // All ones where x is a number (|x| below infinity), else zeros.
@@ -1059,14 +1072,19 @@ bool EmitMain(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode**
     return true;
 }
 
-// The range entry: the body in a loop over first ... last, stopping after an
-// observation that leaves an error pending. Only for formulas whose calls
-// are all of elementary functions.
+// The range entry: the body in a loop over first ... last, stopping after
+// an observation that leaves an error pending. Only for formulas whose calls
+// are all of elementary functions. Where the code has a packed form, groups
+// of two or four observations run through it; a group in which one would
+// set an error, the observations after the last whole group, and a start
+// with an error pending run through the scalar body one by one.
 bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode** made) {
     Translator translator(cc, eq, native);
     translator.Survey();
     *made = nullptr;
+    const int lanes = PackedLanesFor(eq);
     FuncNode* function = cc.addFunc(FuncSignatureT<int, RPNequation*, int, int, double*>(CallConvId::kHost));
+    if (lanes == 4) function->frame().setAvxEnabled();
     x86::Gp eqReg = cc.newUIntPtr(), first = cc.newInt32(), last = cc.newInt32(), out = cc.newUIntPtr();
     function->setArg(0, eqReg);
     function->setArg(1, first);
@@ -1079,13 +1097,45 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
     cc.shl(shift, 3);
     cc.mov(base, out);
     cc.sub(base, shift);
-    x86::Gp t = cc.newInt32(), t64 = cc.newInt64();
+    x86::Gp t = cc.newInt32(), t64 = cc.newInt64(), limit = cc.newInt32();
     cc.mov(t, first);
     Label loop = cc.newLabel(), finished = cc.newLabel(), store = cc.newLabel(), refused = cc.newLabel(),
           stop = cc.newLabel();
+    Label packed = cc.newLabel();
+    if (lanes > 1) {
+        // limit is the last observation the scalar loop takes before it
+        // hands back to the packed one.
+        Label tail = cc.newLabel(), group = cc.newLabel(), one = cc.newLabel(), toScalar = cc.newLabel();
+        x86::Gp remaining = cc.newInt32();
+        cc.bind(packed);
+        cc.mov(remaining, last);
+        cc.sub(remaining, t);
+        cc.cmp(remaining, lanes - 1);
+        cc.jl(tail);
+        cc.cmp(x86::dword_ptr(translator.ErrorCodeAddress()), 0);
+        cc.jne(one);
+        cc.movsxd(t64, t);
+        if (!EmitPackedBody(cc, eq, translator.Bases(), lanes, t, t64, base, group)) return false;
+        cc.add(t, lanes);
+        cc.jmp(packed);
+        cc.bind(group);
+        cc.mov(limit, t);
+        cc.add(limit, lanes - 1);
+        cc.jmp(toScalar);
+        cc.bind(one);
+        cc.mov(limit, t);
+        cc.jmp(toScalar);
+        cc.bind(tail);
+        cc.mov(limit, last);
+        cc.bind(toScalar);
+        // The scalar body's instructions are not VEX-encoded.
+        if (lanes == 4) cc.vzeroupper();
+    } else {
+        cc.mov(limit, last);
+    }
     x86::Xmm result = cc.newXmm();
     cc.bind(loop);
-    cc.cmp(t, last);
+    cc.cmp(t, limit);
     cc.jg(finished);
     cc.movsxd(t64, t);
     if (!translator.EmitBody(eqReg, t, t64, result, refused)) return false;
@@ -1101,9 +1151,14 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
     cc.bind(stop);
     cc.ret(t);
     cc.bind(finished);
+    if (lanes > 1) {
+        cc.cmp(t, last);
+        cc.jle(packed);
+    }
     cc.ret(t);
     cc.endFunc();
     *made = function;
+    native.packedLanes = lanes;
     return true;
 }
 

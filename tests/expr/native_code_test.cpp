@@ -6,6 +6,7 @@
 // the code's pages are never writable and executable, and are released.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -203,6 +204,7 @@ protected:
     void TearDown() override {
         ClearError();
         SetNativeCodeEnabled(true);
+        SetNativePackedLanes(4);
         if (GetCurrentPageAccess().RemoveObject(GetCurrentPage(), group)) delete group;
     }
 
@@ -324,6 +326,124 @@ TEST_F(NativeFormulaCode, TheRangeEntryStopsAfterAnObservationThatFails) {
     RPNequation text;
     Prepare(text, "@LEN(A)+X");
     EXPECT_EQ(text.native->range, nullptr);
+}
+
+// The range entry, packed two or four observations at a time or not at all,
+// against the interpreter over runs of odd and even lengths that start and
+// end anywhere up to the first and the last observation the lags allow: the
+// bits of every observation, where each call stops and the error it leaves.
+// A run goes on after the observation that stopped it, as an assignment
+// does. The data's NA, zeros and infinities fall inside packed groups.
+TEST_F(NativeFormulaCode, TheRangeEntryGivesTheInterpretersBitsInEveryWidth) {
+    struct Run {
+        int first, last;
+    };
+    std::mt19937 generator(116);
+    for (int lanes : {1, 2, 4}) {
+        SCOPED_TRACE("lanes " + std::to_string(lanes));
+        SetNativePackedLanes(lanes);
+        for (const char* text : kFormulas) {
+            SCOPED_TRACE(text);
+            RPNequation eq;
+            Prepare(eq, text);
+            if (HasFatalFailure()) return;
+            if (!eq.native->range) continue;
+            const std::string formula = text;
+            if (formula == "(X-Y)^2/ABS(Z)" || formula == "@RECODE(X>Y, X, Z)" || formula == "X/4+Y/-0.5-Z/3") {
+                // The formulas the packed form is for take it in each width
+                // the processor has (SSE2 always, AVX2 where it is).
+                if (lanes < 4) {
+                    EXPECT_EQ(eq.native->packedLanes, lanes);
+                } else {
+                    EXPECT_GE(eq.native->packedLanes, 2);
+                }
+            }
+            eq.SelectEvaluator(false);
+            const int low = std::max(0, -eq.native->smallestLag);
+            const int high = kObservations - 1 - std::max(0, eq.native->largestLag);
+            std::vector<Run> runs = {{low, high}, {low, low}, {low, low + 2}, {low + 1, low + 4},
+                                     {high - 6, high}, {high - 3, high}, {high, high}};
+            for (int k = 0; k < 40; ++k) {
+                const int first = low + static_cast<int>(generator() % static_cast<unsigned>(high - low - 50));
+                runs.push_back({first, first + static_cast<int>(generator() % 41)});
+            }
+            std::vector<double> out(kObservations);
+            for (const Run& run : runs) {
+                SCOPED_TRACE("run " + std::to_string(run.first) + " to " + std::to_string(run.last));
+                std::fill(out.begin(), out.end(), 7.0);
+                for (int next = run.first; next <= run.last;) {
+                    // The interpreter from next up to the first observation
+                    // that leaves an error.
+                    ClearError();
+                    int stop = next;
+                    std::vector<uint64_t> expected;
+                    Outcome error;
+                    while (stop <= run.last) {
+                        expected.push_back(DoubleBits(RPNEvaluate(&eq, stop++)));
+                        if (ErrorPending()) break;
+                    }
+                    error.code = ErrorCode();
+                    error.subject = CurrentError().subject.c_str();
+                    error.detail = CurrentError().detail.c_str();
+                    ClearError();
+                    const int returned = eq.native->range(&eq, next, run.last, out.data() + next);
+                    Outcome left;
+                    left.code = ErrorCode();
+                    left.subject = CurrentError().subject.c_str();
+                    left.detail = CurrentError().detail.c_str();
+                    ClearError();
+                    ASSERT_EQ(returned, stop) << "from " << next;
+                    ASSERT_EQ(left, error) << "from " << next;
+                    for (int obs = next; obs < stop; ++obs)
+                        ASSERT_EQ(DoubleBits(out[static_cast<size_t>(obs)]), expected[static_cast<size_t>(obs - next)])
+                            << "obs " << obs;
+                    if (stop <= run.last) {
+                        ASSERT_EQ(out[static_cast<size_t>(stop)], 7.0) << "written past the stop";
+                    }
+                    next = stop;
+                }
+            }
+        }
+    }
+}
+
+// Model equations with an add factor of either kind, switched on and off,
+// with and without the shift of the right side: the checking and main
+// entries give the interpreter's bits at every observation (the factor has
+// NA among its values and is shorter than the page).
+TEST_F(NativeFormulaCode, AddFactorsOnAndOffGiveTheInterpretersBits) {
+    std::vector<double> factor(kObservations - 100);
+    for (size_t i = 0; i < factor.size(); ++i) factor[i] = i % 9 == 4 ? NA : 0.125 * static_cast<double>(i % 7) - 0.3;
+    nobject* f = page.AddSeries("F", factor);
+    const double shift = -0.625;
+    const struct {
+        const char* text;
+        int kind;
+    } rows[] = {{"R = X*Z + Y", 1}, {"R = X*Z + Y", 2}, {"LOG(R) = X + Y(-1)", 1}, {"R/X = Z", 2}};
+    for (const auto& row : rows) {
+        for (int on : {1, 0}) {
+            for (const double* shiftValue : {static_cast<const double*>(nullptr), &shift}) {
+                SCOPED_TRACE(std::string(row.text) + " kind " + std::to_string(row.kind) + (on ? " on" : " off") +
+                             (shiftValue ? " shifted" : ""));
+                RPNequation eq;
+                eq.addFactorSeries[row.kind - 1] = f;
+                eq.Compile(row.text, kCompileAssignment | kCompileNormalise | kCompileAddFactor);
+                ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+                eq.addFactorsOn = on;
+                eq.addFactorShift = shiftValue;
+                ASSERT_TRUE(eq.PrepareEvaluation(true));
+                eq.SelectEvaluator(true);
+                ASSERT_TRUE(eq.TranslateNativeCode());
+                for (bool checked : {true, false}) {
+                    std::vector<Outcome> reference = RunAll(eq, checked, false);
+                    std::vector<Outcome> native = RunAll(eq, checked, true);
+                    for (int obs = 0; obs < kObservations; ++obs)
+                        ASSERT_EQ(native[static_cast<size_t>(obs)], reference[static_cast<size_t>(obs)])
+                            << (checked ? "checking" : "main") << " entry, obs " << obs;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(NativeFormulaCode, EdgeCasesFollowTheInterpretersRules) {

@@ -22,4 +22,16 @@ stom(dx, vd)
 !e = vd(3)
 !f = @isna(vd(1))
 shell echo {!a} {!b} {!c} {!e} {!f}
+' A recode of a squared difference runs several observations at a time: s is
+' -w up to 4 and (w-2)^2/|3-w| after it, so s(3) = -3 (the division by zero
+' in the branch not taken leaves no error), s(5) = 9/2, s(7) = 25/4, and s is
+' NA at 10, where w is.
+series w = @recode(x = 10, na, x)
+series s = @recode(w > 4, (w - 2)^2 / abs(3 - w), -w)
+stom(s, vs)
+!g = vs(3)
+!h = vs(5)
+!i = vs(7)
+!j = @isna(vs(10))
+shell echo {!g} {!h} {!i} {!j}
 series q = 1/(x - 3)
