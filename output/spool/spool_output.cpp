@@ -97,61 +97,25 @@ void SpoolViewObject::WriteAsRtf(Spool& sink, OutputFilter& filter) {
 
 namespace {
 
-// Printed graphs are pictures of this resolution, or less when a side
-// would pass kGraphPictureSide pixels.
-constexpr int kGraphPrintDpi = 150;
-constexpr double kGraphPictureSide = 3000;
-
-// One member's content on the job's pages, a new page whenever a line would
-// not fit; the position the member leaves is the manager's end position.
-void PrintContent(PrintManager& job, viewObject* member, double scale) {
-    int y = job.currentY;
-    if (member->GetTypeCode() == kTypeGraph) {
-        const SpoolGraphAccess& graphs = GetSpoolGraphAccess();
-        double widthInches = 0, heightInches = 0;
-        if (graphs.MeasureGraph) graphs.MeasureGraph(member, &widthInches, &heightInches);
-        const bool measured = widthInches > 0 && heightInches > 0;
-        const int width = measured ? static_cast<int>(widthInches * job.LogPixelsX() * scale)
-                                   : static_cast<int>(member->GetPrintWidth() * scale);
-        const int height = measured ? static_cast<int>(heightInches * job.LogPixelsY() * scale)
-                                    : static_cast<int>(member->GetPrintHeight() * scale);
-        if (y + height > job.PageBottom() && !job.freshPage) {
-            job.NewPage();
-            y = job.currentY;
-        }
-        // The graph is drawn at its own size and stretched to the member's
-        // scale, so that its texts keep their proportion to it.
-        std::vector<uint32_t> pixels;
-        const int dpi =
-            measured ? std::max(1, std::min(kGraphPrintDpi, static_cast<int>(kGraphPictureSide /
-                                                                             std::max(widthInches, heightInches))))
-                     : kGraphPrintDpi;
-        const int pictureWidth = measured ? static_cast<int>(std::lround(widthInches * dpi)) : 0;
-        const int pictureHeight = measured ? static_cast<int>(std::lround(heightInches * dpi)) : 0;
-        if (measured && graphs.DrawGraph && graphs.DrawGraph(member, pictureWidth, pictureHeight, dpi, &pixels))
-            job.DrawPicture(job.currentX, y, width, height, pixels, pictureWidth, pictureHeight);
-        else
-            job.DrawBox(job.currentX, y, width, height);  // the graph keeps its place on the page
-        job.endY = y + height;
-        return;
-    }
+// One member's content on the job's pages: each kind prints itself into the
+// running job, from the place and at the scale the spool gave it, leaving
+// its end position in the manager.
+void PrintContent(PrintManager& job, viewObject* member, double scale, int flags) {
     if (auto* table = dynamic_cast<Table*>(member)) {
         // The table's own page layout, laid into the job's current page at
         // the member's scale.
         const double kept = job.scaleFactor;
         job.scaleFactor = scale > 0 ? scale : 1;
-        table->PrintTable(-1, -1, -1, -1, 0);
+        table->Print(nullptr, flags);
         job.scaleFactor = kept;
         job.freshPage = 0;
         return;
     }
-    if (auto* text = dynamic_cast<TextObject*>(member)) {
-        // A text wraps at the right margin in the member's scale, as a
-        // printed text object does.
-        job.PrintTextLines(std::string(text->Text(), text->Length()));
+    if (member->GetTypeCode() == kTypeGraph || dynamic_cast<TextObject*>(member)) {
+        member->Print(nullptr, flags);
         return;
     }
-    job.endY = y;
+    job.endY = job.currentY;
 }
 
 }  // namespace
@@ -238,7 +202,7 @@ void SpoolViewObject::Print(const char* printerText, int flags) {
         job.currentY = y + (record->verticalIndent + spacing) * dpiY / 10;
         job.memberScale = scale;
         if (auto* nested = dynamic_cast<SpoolViewObject*>(member)) nested->Print(nullptr, flags);
-        else PrintContent(job, member, scale);
+        else PrintContent(job, member, scale, flags);
         job.memberScale = 1;
         job.freshPage = 0;
         y = job.endY + static_cast<int>(verticalSpacing_ * dpiY * 0.05);
@@ -249,4 +213,28 @@ void SpoolViewObject::Print(const char* printerText, int flags) {
         job.EndJob();
         printFlag_ = 0;
     }
+}
+
+void PrintTextObject(TextObject* text, const char* printerText, int flags) {
+    if (ErrorPending() || !text) return;
+    PrintManager& job = ThePrintManager();
+    const bool ownJob = !job.InJob();
+    if (ownJob) {
+        std::string path = printerText && *printerText ? printerText : "";
+        if (path.empty()) {
+            path = text->HasName() ? text->GetNameChars() : "untitled";
+            for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            path += ".pdf";
+        }
+        if (!job.StartJob(path, flags & 1)) {
+            SetErrorWithChars(kErrorFileOpen, "", path.c_str());
+            return;
+        }
+        job.currentX = job.PageLeft();
+        job.currentY = job.PageTop();
+    }
+    // The text wraps at the right margin in the member's scale.
+    job.PrintTextLines(std::string(text->Text(), text->Length()));
+    job.freshPage = 0;
+    if (ownJob) job.EndJob();
 }
