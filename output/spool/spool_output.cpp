@@ -1,5 +1,7 @@
 // The spool as a document: plain text and RTF (when output is redirected to
 // a file) and printing through the print manager.
+#include <strings.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -9,6 +11,8 @@
 #include "core/objects/object_label.h"
 #include "core/objects/text_object.h"
 #include "core/objects/type_codes.h"
+#include "core/settings/program_settings.h"
+#include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "output/filters/output_filter.h"
@@ -120,11 +124,49 @@ void PrintContent(PrintManager& job, viewObject* member, double scale, int flags
 
 }  // namespace
 
+namespace {
+
+// The choices that a spool's print sets for its members (the whole of each
+// table, portrait pages) and puts back when it ends: the selection choice
+// and the text and graph orientations ("portrait" or "landscape" in the
+// printer settings).
+class KeptPrintChoices {
+public:
+    explicit KeptPrintChoices(PrintManager& job)
+        : job_(job), selection_(job.printRange), textLandscape_(IsLandscape(kKeyTextOrientation)),
+          graphLandscape_(IsLandscape(kKeyGraphOrientation)) {
+        job_.printRange = 0;
+        Write(kKeyTextOrientation, 0);
+        Write(kKeyGraphOrientation, 0);
+    }
+    void PutBack() {
+        job_.printRange = selection_;
+        Write(kKeyTextOrientation, textLandscape_);
+        Write(kKeyGraphOrientation, graphLandscape_);
+    }
+
+private:
+    static int IsLandscape(int key) {
+        char word[16] = "";
+        GetProgramSettings().ReadString(kSectionPrinters, key, word, sizeof word);
+        return strcasecmp(word, "landscape") == 0 ? 1 : 0;
+    }
+    static void Write(int key, int landscape) {
+        GetProgramSettings().WriteString(kSectionPrinters, key, landscape ? "landscape" : "portrait");
+    }
+
+    PrintManager& job_;
+    int selection_, textLandscape_, graphLandscape_;
+};
+
+}  // namespace
+
 void SpoolViewObject::Print(const char* printerText, int flags) {
     if (members_.empty()) return;
     PrintManager& job = ThePrintManager();
     const SpoolPrintOptions& options = TheSpoolPrintOptions();
     const bool topLevel = !job.InJob();
+    std::unique_ptr<KeptPrintChoices> kept;
     if (topLevel) {
         if (OutputView(-1, -1, -1, -1)) return;
         std::string path = printerText && *printerText ? printerText : "";
@@ -134,7 +176,9 @@ void SpoolViewObject::Print(const char* printerText, int flags) {
             path = (path.empty() ? std::string("untitled") : path) + ".pdf";
         }
         printFlag_ = 1;
+        kept = std::make_unique<KeptPrintChoices>(job);
         if (!job.StartJob(path, flags & 1)) {
+            kept->PutBack();
             SetErrorWithChars(kErrorFileOpen, "", path.c_str());
             printFlag_ = 0;
             return;
@@ -211,6 +255,10 @@ void SpoolViewObject::Print(const char* printerText, int flags) {
     job.currentX = left;
     if (topLevel) {
         job.EndJob();
+        job.freshPage = 1;
+        job.spoolScale = 1;
+        job.currentX = job.currentY = 0;
+        kept->PutBack();
         printFlag_ = 0;
     }
 }

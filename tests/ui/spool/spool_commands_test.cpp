@@ -373,7 +373,10 @@ TEST_F(SpoolCommandsTest, ShowHideKeepsTheOriginAtZeroWhenAllFits) {
 TEST_F(SpoolCommandsTest, PrintWritesAMemberOrTheWholeSpool) {
     if (std::system("command -v pdfinfo > /dev/null 2>&1") != 0) GTEST_SKIP() << "pdfinfo is not installed";
     ScopedHome home;
-    SpoolViewObject* spool = MakeSpool(3);
+    SpoolViewObject* spool = MakeSpool(2);
+    auto* table = new DenseSheet(2, 2, 100, 0);
+    table->SetText(0, 0, vstring("cell"));
+    spool->InsertMember(table, 1, -1, false, true, nullptr);  // the member printed
     SpoolSubWin& shown = Open(spool);
     TheSpoolPrintOptions().printMode = 2;  // each member on a page of its own
     struct Case {
