@@ -310,6 +310,9 @@ TEST_F(SpoolRecordOutputTest, APrintTakesWholePortraitMembersAndPutsTheChoicesBa
         const char* file;
         bool starts;
     } cases[] = {{"choices.pdf", true}, {"missing/folder/choices.pdf", false}};
+    // The settings store of this home, loaded so that it writes.
+    ResetProgramSettings();
+    GetProgramSettings().LoadAtStartup();
     for (const Case& c : cases) {
         GetProgramSettings().WriteString(kSectionPrinters, kKeyTextOrientation, "landscape");
         GetProgramSettings().WriteString(kSectionPrinters, kKeyGraphOrientation, "portrait");
@@ -330,6 +333,7 @@ TEST_F(SpoolRecordOutputTest, APrintTakesWholePortraitMembersAndPutsTheChoicesBa
         EXPECT_EQ(ThePrintManager().printRange, 1) << c.file;
     }
     ThePrintManager().printRange = 0;
+    ResetProgramSettings();
 }
 
 TEST_F(SpoolRecordOutputTest, RtfHoldsAGraphAsAPngPictureOfItsSize) {

@@ -487,7 +487,9 @@ TEST_F(SpoolCommandsTest, GraphAndTextMembersPrintThemselves) {
     if (std::system("command -v pdfinfo > /dev/null 2>&1 && command -v pdfimages > /dev/null 2>&1 && "
                     "command -v pdftotext > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "poppler's tools are not installed";
-    RegisterTableWindowServices();  // graphs measure by their size in inches
+    // Graphs measure by their size in inches, for this test only.
+    ScopedHook<RegisterSpoolGraphAccess, GetSpoolGraphAccess> graphs(GetSpoolGraphAccess());
+    RegisterTableWindowServices();
     ViewServicesAccess services = GetViewServicesAccess();
     services.PrintText = PrintTextObject;  // the output layer's, as its start-up registers it
     ScopedHook<RegisterViewServicesAccess, GetViewServicesAccess> printing(services);
