@@ -303,6 +303,17 @@ public:
     // Prints the graph onto one PDF page at `dpi`, its size the graph's
     // extent; 1 when written, else 0 with an error pending.
     int PrintToPdf(const char* path, int dpi);
+    // Prints the graph through the print manager (graph_print.cpp): inside
+    // a running job (a spool's) as a picture at the job's place and member
+    // scale, on a new page when it does not fit below; otherwise in a job
+    // of its own, one page written to the PDF file the printer text names
+    // (the graph's name in lower case with ".pdf" when it names none),
+    // flag bit 1 for landscape. Error 46 when the job cannot start.
+    void Print(const char* printerText, int flags) override;
+    // A picture of the graph, width x height pixels at dpi, row by row,
+    // each pixel 0x00RRGGBB, rendered on this thread. False (the pixels
+    // untouched) for a picture under 4 pixels a side.
+    bool DrawPicture(int width, int height, int dpi, std::vector<uint32_t>* pixels);
     int IsRotated() const { return (attributes->Pair(0).flags & 0x800000) != 0; }
 
     // --- export (graph/export/) ------------------------------------------------------

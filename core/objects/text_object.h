@@ -88,8 +88,11 @@ public:
     const ObjectClassInfo* GetClassInfo() const override;
     // The entry of the text class's "&View" menu in the object-menu resource.
     int GetViewMenuIndex() const override { return 24; }
-    // No printing layer exists to measure the text in the printer font, so
-    // a text prints at the view's measures (GetPrintWidth, GetPrintHeight).
+    // Prints the text through the printing layer (ViewServicesAccess::
+    // PrintText): inside a running job (a spool's) from the job's place,
+    // otherwise in a job of its own written to the PDF file the printer
+    // text names. Without that layer it does not print (a status message).
+    void Print(const char* printerText, int flags) override;
 
     int IsChanged() const { return changed_; }
     int DisplayFlagA() const { return displayFlagA_; }

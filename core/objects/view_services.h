@@ -4,6 +4,7 @@
 // object: the defaults answer null, and output goes to the printer.
 #pragma once
 
+class TextObject;
 class nobject;
 class viewObject;
 class vstring;
@@ -29,6 +30,11 @@ struct ViewServicesAccess {
     // Writes a view to a text (destination 1) or RTF (0) spool file; 1 when
     // handled or an error was set, 0 to print normally.
     int (*WriteViewToFile)(viewObject* view, int destination, const char* path) = nullptr;
+    // Prints a text object through the print manager: inside a running job
+    // from the job's place at its member scale, else in a job of its own
+    // written to the PDF file of the printer text (flag bit 1 landscape).
+    // Error 46 when that job cannot start.
+    void (*PrintText)(TextObject* text, const char* printerText, int flags) = nullptr;
 };
 void RegisterViewServicesAccess(const ViewServicesAccess& access);
 const ViewServicesAccess& GetViewServicesAccess();

@@ -205,6 +205,7 @@ void RegisterViewCommandRoutes() {
     services.GetPrintOutputSettings = GetPrintOutputSettings;
     services.WriteViewToFile = WriteViewToFile;
     services.MakeLabelView = MakeLabelView;
+    services.PrintText = PrintTextObject;
     RegisterViewServicesAccess(services);
 }
 

@@ -12,6 +12,7 @@
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
+class TextObject;
 class nobject;
 class viewObject;
 
@@ -181,3 +182,11 @@ private:
 
 // The one print manager of the program.
 PrintManager& ThePrintManager();
+
+// A text object's own print (TextObject::Print through the view services):
+// inside a running job from the manager's place at its member scale,
+// wrapped at the right margin; otherwise in a job of its own written to the
+// PDF file of the printer text (the text's name in lower case with ".pdf"
+// when it names none; flag bit 1 landscape). Error 46 when that job cannot
+// start.
+void PrintTextObject(TextObject* text, const char* printerText, int flags);

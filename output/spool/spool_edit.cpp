@@ -80,6 +80,8 @@ void SpoolViewObject::SetEditMode(bool on) {
     }
     editedChild_ = nullptr;
     editMode_ = 0;
+    // The member's view no longer stands in for the spool's.
+    for (SpoolViewObject* spool = this; spool; spool = spool->parent_) spool->substituteView_ = nullptr;
     SelectMember(-1, false, false);
     InvalidateSizes();
     ResetLayout();

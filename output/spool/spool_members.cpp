@@ -480,7 +480,11 @@ int SpoolViewObject::RemoveMember(int index, bool deleteMember, bool refresh, bo
     if (!member) return 0;
     if (confirm && !Confirmed(std::string("Are you sure you want to remove ") + member->GetNameChars() + "?")) return 0;
     // The edit of a member ends with it, and its pane goes before it does.
-    if (editMode_ && currentMember_ == index) SetEditMode(false);
+    // So does an edit further down, inside a nested spool of this one.
+    if (editMode_) {
+        SpoolViewObject* active = GetActiveSpool();
+        if (currentMember_ == index || (active != this && IsAncestorOf(active))) SetEditMode(false);
+    }
     if (SpoolPane* pane = GetRootSpool()->pane_) pane->ForgetMember(member);
     if (ownRecord_) ownRecord_->shownHeight = 0;
     WinInfo* record = records_[index];

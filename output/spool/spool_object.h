@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/class_info.h"
 #include "output/spool/spool_graph_access.h"
 #include "output/table/table_entries.h"
 #include "workfile/pages/workfile.h"
@@ -132,9 +133,25 @@ public:
     vstring& EvaluateMember(const vstring& memberName) override;
     object* EvaluateMemberObject(const vstring& memberName) override;
     const KeywordEntry* GetMemberTable() const override;
+    // While a member is open for editing, the descriptor is the spool's
+    // own copy with the edited member's button bar, and the view and
+    // procedure menus are the member's; otherwise the spool's (110, 112).
     const ObjectClassInfo* GetClassInfo() const override;
+    int GetViewMenuIndex() const override;
+    int GetProcMenuIndex() const override;
     int ViewCodeFromWord(const char* word) override;
+    // While a member is open for editing, the member builds the view (with
+    // the spool's window as its window) and it becomes the substitute view;
+    // otherwise the spool is its own view.
     viewObject* MakeView(int viewCode, int flag) override;
+    // The view shown in place of the member being edited, null when none.
+    viewObject* GetSubstituteView() const { return substituteView_; }
+    // The member (of a spool on the edit chain) open for editing, when it
+    // is not itself a spool; null when none.
+    viewObject* GetEditedMember() const;
+    // What a store to a database takes from this spool's window: the
+    // member open for editing, else the spool.
+    nobject* GetStoredObject();
     viewObject* RunProc(int* code, const OptionList& options, const vstring& arguments) override;
     viewObject* MakeFrozenCopy() override { return ConstructCopy(*this); }
     // Prints to a PDF file (the printer text names it) through the print
@@ -369,6 +386,10 @@ private:
     int printFlag_ = 0;
     SpoolPane* pane_ = nullptr;
     SpoolViewObject* editedChild_ = nullptr;  // a member of this spool, not owned
+    viewObject* substituteView_ = nullptr;    // a member's view, not owned
+    // The descriptor with the edited member's bar (the bar is the member
+    // class's, not owned), made on first use.
+    mutable std::unique_ptr<ObjectClassInfo> classInfoCopy_;
     int savedScrollX_ = 0, savedScrollY_ = 0, savedTreePosition_ = 0;
     double widthRatio_ = 1, heightRatio_ = 1;
     // Member names (upper case) for the free-name test, and for each stem

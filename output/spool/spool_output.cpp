@@ -1,5 +1,7 @@
 // The spool as a document: plain text and RTF (when output is redirected to
 // a file) and printing through the print manager.
+#include <strings.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -9,6 +11,8 @@
 #include "core/objects/object_label.h"
 #include "core/objects/text_object.h"
 #include "core/objects/type_codes.h"
+#include "core/settings/program_settings.h"
+#include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "output/filters/output_filter.h"
@@ -97,62 +101,63 @@ void SpoolViewObject::WriteAsRtf(Spool& sink, OutputFilter& filter) {
 
 namespace {
 
-// Printed graphs are pictures of this resolution, or less when a side
-// would pass kGraphPictureSide pixels.
-constexpr int kGraphPrintDpi = 150;
-constexpr double kGraphPictureSide = 3000;
-
-// One member's content on the job's pages, a new page whenever a line would
-// not fit; the position the member leaves is the manager's end position.
-void PrintContent(PrintManager& job, viewObject* member, double scale) {
-    int y = job.currentY;
-    if (member->GetTypeCode() == kTypeGraph) {
-        const SpoolGraphAccess& graphs = GetSpoolGraphAccess();
-        double widthInches = 0, heightInches = 0;
-        if (graphs.MeasureGraph) graphs.MeasureGraph(member, &widthInches, &heightInches);
-        const bool measured = widthInches > 0 && heightInches > 0;
-        const int width = measured ? static_cast<int>(widthInches * job.LogPixelsX() * scale)
-                                   : static_cast<int>(member->GetPrintWidth() * scale);
-        const int height = measured ? static_cast<int>(heightInches * job.LogPixelsY() * scale)
-                                    : static_cast<int>(member->GetPrintHeight() * scale);
-        if (y + height > job.PageBottom() && !job.freshPage) {
-            job.NewPage();
-            y = job.currentY;
-        }
-        // The graph is drawn at its own size and stretched to the member's
-        // scale, so that its texts keep their proportion to it.
-        std::vector<uint32_t> pixels;
-        const int dpi =
-            measured ? std::max(1, std::min(kGraphPrintDpi, static_cast<int>(kGraphPictureSide /
-                                                                             std::max(widthInches, heightInches))))
-                     : kGraphPrintDpi;
-        const int pictureWidth = measured ? static_cast<int>(std::lround(widthInches * dpi)) : 0;
-        const int pictureHeight = measured ? static_cast<int>(std::lround(heightInches * dpi)) : 0;
-        if (measured && graphs.DrawGraph && graphs.DrawGraph(member, pictureWidth, pictureHeight, dpi, &pixels))
-            job.DrawPicture(job.currentX, y, width, height, pixels, pictureWidth, pictureHeight);
-        else
-            job.DrawBox(job.currentX, y, width, height);  // the graph keeps its place on the page
-        job.endY = y + height;
-        return;
-    }
+// One member's content on the job's pages: each kind prints itself into the
+// running job, from the place and at the scale the spool gave it, leaving
+// its end position in the manager.
+void PrintContent(PrintManager& job, viewObject* member, double scale, int flags) {
     if (auto* table = dynamic_cast<Table*>(member)) {
         // The table's own page layout, laid into the job's current page at
         // the member's scale.
         const double kept = job.scaleFactor;
         job.scaleFactor = scale > 0 ? scale : 1;
-        table->PrintTable(-1, -1, -1, -1, 0);
+        table->Print(nullptr, flags);
         job.scaleFactor = kept;
         job.freshPage = 0;
         return;
     }
-    if (auto* text = dynamic_cast<TextObject*>(member)) {
-        // A text wraps at the right margin in the member's scale, as a
-        // printed text object does.
-        job.PrintTextLines(std::string(text->Text(), text->Length()));
+    if (member->GetTypeCode() == kTypeGraph || dynamic_cast<TextObject*>(member)) {
+        member->Print(nullptr, flags);
         return;
     }
-    job.endY = y;
+    job.endY = job.currentY;
 }
+
+}  // namespace
+
+namespace {
+
+// The choices that a spool's print sets for its members (the whole of each
+// table, portrait pages) and puts back when it ends: the selection choice
+// and the text and graph orientations ("portrait" or "landscape" in the
+// printer settings).
+class KeptPrintChoices {
+public:
+    explicit KeptPrintChoices(PrintManager& job)
+        : job_(job), selection_(job.printRange), textLandscape_(IsLandscape(kKeyTextOrientation)),
+          graphLandscape_(IsLandscape(kKeyGraphOrientation)) {
+        job_.printRange = 0;
+        Write(kKeyTextOrientation, 0);
+        Write(kKeyGraphOrientation, 0);
+    }
+    void PutBack() {
+        job_.printRange = selection_;
+        Write(kKeyTextOrientation, textLandscape_);
+        Write(kKeyGraphOrientation, graphLandscape_);
+    }
+
+private:
+    static int IsLandscape(int key) {
+        char word[16] = "";
+        GetProgramSettings().ReadString(kSectionPrinters, key, word, sizeof word);
+        return strcasecmp(word, "landscape") == 0 ? 1 : 0;
+    }
+    static void Write(int key, int landscape) {
+        GetProgramSettings().WriteString(kSectionPrinters, key, landscape ? "landscape" : "portrait");
+    }
+
+    PrintManager& job_;
+    int selection_, textLandscape_, graphLandscape_;
+};
 
 }  // namespace
 
@@ -161,6 +166,7 @@ void SpoolViewObject::Print(const char* printerText, int flags) {
     PrintManager& job = ThePrintManager();
     const SpoolPrintOptions& options = TheSpoolPrintOptions();
     const bool topLevel = !job.InJob();
+    std::unique_ptr<KeptPrintChoices> kept;
     if (topLevel) {
         if (OutputView(-1, -1, -1, -1)) return;
         std::string path = printerText && *printerText ? printerText : "";
@@ -170,7 +176,9 @@ void SpoolViewObject::Print(const char* printerText, int flags) {
             path = (path.empty() ? std::string("untitled") : path) + ".pdf";
         }
         printFlag_ = 1;
+        kept = std::make_unique<KeptPrintChoices>(job);
         if (!job.StartJob(path, flags & 1)) {
+            kept->PutBack();
             SetErrorWithChars(kErrorFileOpen, "", path.c_str());
             printFlag_ = 0;
             return;
@@ -238,7 +246,7 @@ void SpoolViewObject::Print(const char* printerText, int flags) {
         job.currentY = y + (record->verticalIndent + spacing) * dpiY / 10;
         job.memberScale = scale;
         if (auto* nested = dynamic_cast<SpoolViewObject*>(member)) nested->Print(nullptr, flags);
-        else PrintContent(job, member, scale);
+        else PrintContent(job, member, scale, flags);
         job.memberScale = 1;
         job.freshPage = 0;
         y = job.endY + static_cast<int>(verticalSpacing_ * dpiY * 0.05);
@@ -247,6 +255,34 @@ void SpoolViewObject::Print(const char* printerText, int flags) {
     job.currentX = left;
     if (topLevel) {
         job.EndJob();
+        job.freshPage = 1;
+        job.spoolScale = 1;
+        job.currentX = job.currentY = 0;
+        kept->PutBack();
         printFlag_ = 0;
     }
+}
+
+void PrintTextObject(TextObject* text, const char* printerText, int flags) {
+    if (ErrorPending() || !text) return;
+    PrintManager& job = ThePrintManager();
+    const bool ownJob = !job.InJob();
+    if (ownJob) {
+        std::string path = printerText && *printerText ? printerText : "";
+        if (path.empty()) {
+            path = text->HasName() ? text->GetNameChars() : "untitled";
+            for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            path += ".pdf";
+        }
+        if (!job.StartJob(path, flags & 1)) {
+            SetErrorWithChars(kErrorFileOpen, "", path.c_str());
+            return;
+        }
+        job.currentX = job.PageLeft();
+        job.currentY = job.PageTop();
+    }
+    // The text wraps at the right margin in the member's scale.
+    job.PrintTextLines(std::string(text->Text(), text->Length()));
+    job.freshPage = 0;
+    if (ownJob) job.EndJob();
 }

@@ -63,6 +63,10 @@ const KeywordEntry kSpoolKeywords[] = {
 
 const ObjectClassInfo& SpoolClassInfo() { return *KindClassInfo(kClassSpool, kSpoolKeywords); }
 
+// The "Spool View" and "Spool Proc" menus of the object-menu resource.
+constexpr int kSpoolViewMenu = 110;
+constexpr int kSpoolProcMenu = 112;
+
 // The argument words, each with one level of quotes removed.
 std::vector<std::string> Words(const vstring& text) {
     std::vector<std::string> words;
@@ -100,11 +104,53 @@ bool ProgramRuns() { return IsProgramRunning() || (InCommand() && TheCommandProc
 
 }  // namespace
 
-const ObjectClassInfo* SpoolViewObject::GetClassInfo() const { return &SpoolClassInfo(); }
+viewObject* SpoolViewObject::GetEditedMember() const {
+    // The edit chain is walked, not changed.
+    SpoolViewObject* edit = const_cast<SpoolViewObject*>(this)->GetEditSpool();
+    if (!edit->GetEditMode() || edit->GetEditedChild()) return nullptr;
+    return edit->GetMember(edit->GetCurrentMember());
+}
+
+const ObjectClassInfo* SpoolViewObject::GetClassInfo() const {
+    viewObject* edited = GetEditedMember();
+    const ObjectClassInfo* own = &SpoolClassInfo();
+    if (!edited || !edited->GetClassInfo()) return own;
+    if (!classInfoCopy_) classInfoCopy_ = std::make_unique<ObjectClassInfo>();
+    // The spool's words and settings with the member's bar, which stays the
+    // member class's.
+    *classInfoCopy_ = *own;
+    classInfoCopy_->buttonBar = edited->GetClassInfo()->buttonBar;
+    return classInfoCopy_.get();
+}
+
+int SpoolViewObject::GetViewMenuIndex() const {
+    viewObject* edited = GetEditedMember();
+    return edited ? edited->GetViewMenuIndex() : kSpoolViewMenu;
+}
+
+int SpoolViewObject::GetProcMenuIndex() const {
+    viewObject* edited = GetEditedMember();
+    return edited ? edited->GetProcMenuIndex() : kSpoolProcMenu;
+}
+
+nobject* SpoolViewObject::GetStoredObject() {
+    viewObject* edited = GetEditedMember();
+    return edited ? static_cast<nobject*>(edited) : this;
+}
 
 int SpoolViewObject::ViewCodeFromWord(const char* word) { return nobject::ViewCodeFromWord(word); }
 
-viewObject* SpoolViewObject::MakeView(int viewCode, int) {
+viewObject* SpoolViewObject::MakeView(int viewCode, int flag) {
+    if (viewObject* edited = GetEditedMember()) {
+        // The member's view, shown in the spool's window in its place.
+        edited->SetViewWindow(GetViewWindow());
+        viewObject* view = edited->OpenView(viewCode < 0 ? edited->GetViewCode() : viewCode, flag);
+        // A member with no views of its own (a text) is its view.
+        if (!view && !ErrorPending() && viewCode <= 0) view = edited;
+        substituteView_ = view;
+        return view;
+    }
+    substituteView_ = nullptr;
     if (viewCode < 0 || viewCode == kSpoolDisplay) return this;
     return nullptr;
 }

@@ -116,6 +116,16 @@ public:
     virtual void SetRowRule(int row);
     virtual int IsActiveTable() const { return 0; }
     virtual int IsShapeStale() const { return 0; }
+    // Before a pane that shows the table refreshes: the view brings its
+    // contents up to date and answers 1 when the pane must lay itself out
+    // again (its shape is not the one the pane recorded: recordedRows rows,
+    // recordedVisibleRows of them visible), else 0. Tables that keep their
+    // own cells never change under a pane: 0.
+    virtual int RefreshTest(int recordedRows, int recordedVisibleRows) {
+        (void)recordedRows;
+        (void)recordedVisibleRows;
+        return 0;
+    }
     // Six values: (column, row) of the first corner, the second corner and
     // the current cell; the answer is the valid flag.
     virtual int GetSelection(int values[6]) const;

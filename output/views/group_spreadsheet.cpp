@@ -92,8 +92,20 @@ int GroupSpreadSheet::Rebuild() {
     return ErrorPending() ? 0 : 1;
 }
 
+int GroupSpreadSheet::RefreshTest(int recordedRows, int recordedVisibleRows) {
+    const int members = laidOutMembers_;
+    // The rebuild lays the sheet out again, resizing it to the group's
+    // members and observations.
+    Rebuild();
+    SetStructureChanged(0);
+    const bool sameShape = group_ && group_->Count() == members && GetRowCount() == recordedRows &&
+                           CountVisibleRows(0) == recordedVisibleRows;
+    return sameShape ? 0 : 1;
+}
+
 void GroupSpreadSheet::LayOut() {
     const int members = group_->Count();
+    laidOutMembers_ = members;
     const int observations = static_cast<int>(index_.size());
     const vsample range = CurrentPageRange();
     const int frequencyWidth = SeriesSpreadSheet::LabelColumnWidth(range.frequency, 0);

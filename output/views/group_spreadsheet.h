@@ -54,6 +54,11 @@ public:
     // A member column's width is kept in the member's display record.
     void SetColumnWidth(int column, int width) override;
     int Rebuild() override;
+    // Rebuilds from the group, and answers 0 only when the number of
+    // series, the row count and the visible row count are all what the
+    // pane recorded (the pane can then keep its layout), else 1. The
+    // refresh mark is cleared either way.
+    int RefreshTest(int recordedRows, int recordedVisibleRows) override;
 
     int InsertDeleteObs(const int selection[4], int deleting) override;
     // The "GROUP_SORT" dialog; 1 when the order changed.
@@ -104,6 +109,8 @@ protected:
 
     series_list* group_;
     strRefCell text_;
+    // The number of members the last layout made room for (-1 before it).
+    int laidOutMembers_ = -1;
 };
 
 class GroupDisplaySheet : public GroupSpreadSheet {

@@ -1,6 +1,7 @@
 // The base of the computed spreadsheet views.
 #include "output/views/spread_sheet.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "output/views/table_dialog_access.h"
@@ -100,28 +101,24 @@ bool SpreadSheet::AskInsertDelete(bool inGroup, int deleting, int* start, int* c
     if (!dialogs.InsertDeleteObsDialog) return true;
     constexpr size_t kStartTextLimit = 31;
     InsertDeleteObsRequest request;
-    request.start = std::string(PageObservationLabel(*start).c_str()).substr(0, kStartTextLimit);
-    request.count = *count;
-    request.entireRow = *entireRow;
-    const std::string shown = request.start;
+    request.startLabel = std::string(PageObservationLabel(*start).c_str()).substr(0, kStartTextLimit);
+    request.countText = std::to_string(*count);
+    request.method = *entireRow ? kInsDelEntireRows : kInsDelShiftCells;
     const char* name = inGroup && !*entireRow ? (deleting ? "GROUP_DELETEOBS" : "GROUP_INSERTOBS")
                                               : (deleting ? "SERIES_DELETEOBS" : "SERIES_INSERTOBS");
     if (dialogs.InsertDeleteObsDialog(name, &request) != 1) return false;
-    if (request.count < 1) return false;
-    // The text is read back only when it was changed: the label of a page
-    // with identifiers need not read as a date.
-    if (request.start != shown) {
-        const vsample range = CurrentPageRange();
-        const long long obs = range.DateTextToObs(request.start.c_str(), DateFormatSetting(), false);
-        if (ErrorPending()) return false;
-        if (obs < 0 || obs >= range.count) {
-            SetError(kErrorSampleOutsideRange);
-            return false;
-        }
-        *start = static_cast<int>(obs);
+    // The count as typed must be a positive whole number.
+    const char* text = request.countText.c_str();
+    while (*text == ' ') ++text;
+    char* end = nullptr;
+    const long typed = std::strtol(text, &end, 10);
+    while (end && *end == ' ') ++end;
+    if (end == text || !end || *end != '\0' || typed < 1 || typed > 2147483647L) {
+        SetError(kErrorInsufficientObservations);
+        return false;
     }
-    *count = request.count;
-    if (inGroup) *entireRow = request.entireRow != 0;
+    *count = static_cast<int>(typed);
+    if (inGroup) *entireRow = request.method == kInsDelEntireRows ? 1 : 0;
     return true;
 }
 

@@ -33,15 +33,18 @@ struct TableFileSaveSettings {
     std::string naText = "NA";
 };
 
-// An insert or delete of observations as its dialog edits it: the first
-// observation as its date text (at most 31 characters), the number of
-// observations and whether every series of the group shifts (1) or only the
-// selected ones (0).
+// An insert or delete as its dialog edits it: the method, by the order of
+// the dialog's choices (0 shift the cells down or up: the selected series
+// only; 1 shift the cells right or left; 2 entire rows: every series of a
+// group; 3 entire columns), the count as typed (at most 7 characters; the
+// caller reads it) and the label of the first observation or row, which
+// the dialog only shows.
 struct InsertDeleteObsRequest {
-    std::string start;
-    int count = 1;
-    int entireRow = 0;
+    int method = 0;
+    std::string countText;
+    std::string startLabel;
 };
+enum InsertDeleteMethodCode { kInsDelShiftCells = 0, kInsDelShiftAcross = 1, kInsDelEntireRows = 2, kInsDelEntireColumns = 3 };
 
 // Kinds of a new series chosen in the create dialog: -1 keep the corrected
 // text (add it as a name or expression), 0 numeric, 1 numeric holding
@@ -63,12 +66,14 @@ struct TableDialogAccess {
     // for a text that names nothing, and the corrected text. 1 after OK, 2
     // Cancel, 6663 Cancel All.
     int (*NewSeriesDialog)(const char* templateName, std::string* text, int* kind) = nullptr;
-    // "TAB_GRP_INSERT": the names or expressions to insert into a group
-    // view, separated by blanks. 1 after OK.
+    // "GROUP_INSERTSERIES": the names or expressions to insert into a
+    // group view, separated by blanks. 1 after OK.
     int (*InsertSeriesDialog)(std::string* text) = nullptr;
     // "SERIES_INSERTOBS", "SERIES_DELETEOBS" (one series, or whole rows of
     // a group), "GROUP_INSERTOBS", "GROUP_DELETEOBS" (selected series of a
-    // group): the request in and out. 1 after OK.
+    // group), "TABLE_INSERTCELLS", "TABLE_DELETECELLS", "TABLE_DELETEROWS"
+    // (cells, rows or columns of a table): the request in and out. 1 after
+    // OK.
     int (*InsertDeleteObsDialog)(const char* templateName, InsertDeleteObsRequest* request) = nullptr;
     // "TAB_GRS_ENTRY": a member's rows of the group's formatted table.
     // 1 after OK, with the record edited.

@@ -206,47 +206,71 @@ TEST_F(TableViewDialogsTest, NewSeriesKinds) {
     EXPECT_EQ(Dialogs().NewSeriesDialog("TAB_GRP_INVLD_NAME", &text, &kind), kCancelAllButton);
 }
 
-TEST_F(TableViewDialogsTest, InsertDeleteObservationsRequest) {
-    // The dialog opens on the selection's request and gives back what was
-    // typed; the group's forms also choose whole rows.
-    InsertDeleteObsRequest request{"1990Q3", 2, 0};
-    driver.Answer("GROUP_INSERTOBS", kIdOk,
-                  {ControlInput::Text(kInsDelStartEdit, "1991Q1"), ControlInput::Text(kInsDelCountEdit, "3"),
-                   ControlInput::Value(kInsDelEntireRowRadio, 1)});
-    ASSERT_EQ(Dialogs().InsertDeleteObsDialog("GROUP_INSERTOBS", &request), 1);
-    EXPECT_EQ(Last().caption, "Insert Observations");
-    EXPECT_EQ(request.start, "1991Q1");
-    EXPECT_EQ(request.count, 3);
-    EXPECT_EQ(request.entireRow, 1);
-    // The methods are one choice: picking the selected series clears the
-    // whole rows it opened on.
-    driver.Answer("GROUP_DELETEOBS", kIdOk, {ControlInput::Value(kInsDelSelectedRadio, 1)});
-    ASSERT_EQ(Dialogs().InsertDeleteObsDialog("GROUP_DELETEOBS", &request), 1);
-    EXPECT_EQ(ValueOf(Last(), kInsDelEntireRowRadio), 1);
-    EXPECT_EQ(request.entireRow, 0);
-
-    // The series form shows the request and its warning; it has no method.
-    driver.Answer("SERIES_DELETEOBS", kIdOk);
-    ASSERT_EQ(Dialogs().InsertDeleteObsDialog("SERIES_DELETEOBS", &request), 1);
-    EXPECT_EQ(Last().caption, "Delete Observations");
-    EXPECT_EQ(Shown(Last(), kInsDelStartEdit)->text, "1991Q1");
-    EXPECT_EQ(Shown(Last(), kInsDelCountEdit)->text, "3");
-    EXPECT_EQ(Shown(Last(), kInsDelEntireRowRadio), nullptr);
+TEST_F(TableViewDialogsTest, InsertDeleteRequestsOfEveryForm) {
+    // Each form shows the start label and the count and gives back the
+    // count as typed and the method by the order of its radio buttons (one
+    // choice: a click clears the button the request opened on); the group's
+    // forms hide the second button, the series forms have none.
+    struct Case {
+        const char* form;
+        const char* caption;
+        std::vector<int> shownMethods;  // radio ids shown, in order
+        int hiddenMethod;               // radio id present but hidden, 0 none
+        int chosen;                     // radio clicked, 0 none
+        int method;                     // the method given back
+    } cases[] = {
+        {"SERIES_INSERTOBS", "Insert Observations", {}, 0, 0, kInsDelEntireRows},
+        {"SERIES_DELETEOBS", "Delete Observations", {}, 0, 0, kInsDelEntireRows},
+        {"GROUP_INSERTOBS", "Insert Observations", {6464, 6466}, 6465, 6466, kInsDelEntireRows},
+        {"GROUP_DELETEOBS", "Delete Observations", {6464, 6466}, 6465, 6464, kInsDelShiftCells},
+        {"TABLE_INSERTCELLS", "Insert Cells", {6464, 6465, 6466, 6467}, 0, 6465, kInsDelShiftAcross},
+        {"TABLE_DELETECELLS", "Delete Cells", {6464, 6465, 6466, 6467}, 0, 6467, kInsDelEntireColumns},
+        {"TABLE_DELETEROWS", "Delete Rows", {}, 0, 0, kInsDelEntireRows},
+    };
+    for (const Case& c : cases) {
+        InsertDeleteObsRequest request{kInsDelEntireRows, "2", "1990Q3"};
+        std::vector<ControlInput> inputs{ControlInput::Text(kInsDelCountEdit, "123456789")};
+        if (c.chosen) inputs.push_back(ControlInput::Value(c.chosen, 1));
+        driver.Answer(c.form, kIdOk, inputs);
+        ASSERT_EQ(Dialogs().InsertDeleteObsDialog(c.form, &request), 1) << c.form;
+        EXPECT_EQ(Last().caption, c.caption) << c.form;
+        EXPECT_EQ(Shown(Last(), kInsDelStartLabel)->text, "1990Q3") << c.form;
+        EXPECT_EQ(request.startLabel, "1990Q3") << c.form;
+        EXPECT_EQ(request.countText, "1234567") << c.form << ": seven characters at most";
+        EXPECT_EQ(request.method, c.method) << c.form;
+        for (int id : c.shownMethods) {
+            ASSERT_NE(Shown(Last(), id), nullptr) << c.form << " " << id;
+            EXPECT_TRUE(Shown(Last(), id)->visible) << c.form << " " << id;
+        }
+        if (c.hiddenMethod) {
+            EXPECT_FALSE(Shown(Last(), c.hiddenMethod)->visible) << c.form;
+        }
+    }
+    // The series form's warning; Cancel leaves the request as it was.
     bool warned = false;
+    driver.Answer("SERIES_DELETEOBS", kIdCancel, {ControlInput::Text(kInsDelCountEdit, "9")});
+    InsertDeleteObsRequest request{kInsDelShiftCells, "2", "1990Q3"};
+    EXPECT_EQ(Dialogs().InsertDeleteObsDialog("SERIES_DELETEOBS", &request), 0);
     for (const DialogControl& control : Last().pages.at(0).controls)
         warned = warned || control.text == "All data after the selected observation will be shifted up.";
     EXPECT_TRUE(warned);
+    EXPECT_EQ(request.countText, "2");
+}
 
-    // A count that is not a positive whole number keeps the dialog open;
-    // Cancel then leaves the request.
-    for (const char* count : {"0", "two"}) {
-        uitest::State().notices.clear();
-        driver.Answer("SERIES_INSERTOBS", kIdOk, {ControlInput::Text(kInsDelCountEdit, count)});
-        driver.Answer("SERIES_INSERTOBS", kIdCancel);
-        EXPECT_EQ(Dialogs().InsertDeleteObsDialog("SERIES_INSERTOBS", &request), 0) << count;
-        EXPECT_EQ(uitest::State().notices.size(), 1u) << count;
-        EXPECT_EQ(request.count, 3);
-    }
+TEST_F(TableViewDialogsTest, InsertSeriesAndTheNewSeriesName) {
+    std::string names = "X";
+    driver.Answer("GROUP_INSERTSERIES", kIdOk, {ControlInput::Text(kInsertSeriesEdit, "Y LOG(X)")});
+    ASSERT_EQ(Dialogs().InsertSeriesDialog(&names), 1);
+    EXPECT_EQ(names, "Y LOG(X)");
+    EXPECT_EQ(Last().caption, "Insert Series");
+    // The corrected name of the invalid-name form holds 127 characters.
+    std::string text(200, 'a');
+    int kind = kNewSeriesNumeric;
+    driver.Answer("TAB_GRP_INVLD_NAME", kIdOk, {ControlInput::Text(kNewSeriesNameEdit, std::string(150, 'b'))});
+    ASSERT_EQ(Dialogs().NewSeriesDialog("TAB_GRP_INVLD_NAME", &text, &kind), kIdOk);
+    EXPECT_EQ(Shown(Last(), kNewSeriesNameEdit)->textLimit, 127);
+    EXPECT_EQ(text, std::string(127, 'b'));
+    EXPECT_EQ(kind, kNewSeriesKeepText);
 }
 
 }  // namespace

@@ -299,35 +299,22 @@ void SpoolSubWin::PrintCurrent() {
     job.freshPage = 1;
     job.currentX = 0;
     job.currentY = 0;
-    viewObject* member = spool->GetMember(index);
-    if (dynamic_cast<SpoolViewObject*>(member)) {
-        member->Print(printTarget_.empty() ? nullptr : printTarget_.c_str(), 0);
-        return;
+    PrintMember(spool->GetMember(index));
+}
+
+void SpoolSubWin::PrintMember(viewObject* member) {
+    if (!member) return;
+    // The member prints itself, in a job of its own: a nested spool by its
+    // print options, a table in its own page layout, a graph as a picture
+    // and a text wrapped at the margins.
+    std::string path = printTarget_;
+    if (path.empty()) {
+        path = member->GetNameChars();
+        for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        path = (path.empty() ? std::string("untitled") : path) + ".pdf";
     }
-    if (dynamic_cast<Table*>(member)) {
-        // A table prints itself, in its own page layout and print options.
-        std::string path = printTarget_;
-        if (path.empty()) {
-            path = member->GetNameChars();
-            for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            path = (path.empty() ? std::string("untitled") : path) + ".pdf";
-        }
-        member->Print(path.c_str(), 0);
-        if (ErrorPending()) ShowError();
-        return;
-    }
-    // Graphs and texts print through a spool of their own copy, named for
-    // the member.
-    viewObject* copy = spool->CopyMember(index);
-    if (!copy) {
-        ShowError();
-        return;
-    }
-    SpoolViewObject single;
-    single.SetNameText(member->GetNameChars());
-    if (!single.InsertMember(copy, -1, -1, false, false, nullptr)) return;
-    single.Print(printTarget_.empty() ? nullptr : printTarget_.c_str(), 0);
-    single.ClearName();
+    member->Print(path.c_str(), 0);
+    if (ErrorPending()) ShowError();
 }
 
 void SpoolSubWin::ExtractCurrent() {

@@ -383,7 +383,7 @@ void TreeSubWindow::RunCommand(int id) {
         case 1216: view_->RunMenuCode(6); return;
         case 1217: view_->RunMenuCode(7); return;
         case 6662:
-            if (ref && ref->member) ref->member->Print(nullptr, 0);
+            if (ref) view_->PrintMember(ref->member);
             return;
         case 6648: view_->RenameCurrent(); return;
         case 6649: view_->CommentCurrent(); return;

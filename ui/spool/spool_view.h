@@ -185,6 +185,9 @@ public:
     void PropertiesOfCurrent();
     void ToggleCurrentShown();
     void PrintCurrent();
+    // The member prints itself to the print target (or a PDF file named
+    // after it), the print placement as it stands; errors are shown.
+    void PrintMember(viewObject* member);
     void ExtractCurrent();
     void RemoveCurrent();
     void AppendExistingObjects();

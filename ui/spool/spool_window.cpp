@@ -175,6 +175,11 @@ void SpoolWindow::CloseEdit() {
     if (!spool_->GetEditMode()) RebuildPane(spool_->GetSavedScrollX(), spool_->GetSavedScrollY());
 }
 
+void SpoolWindow::Store() {
+    const NobWindowObjectAccess& access = GetNobWindowObjectAccess();
+    if (access.StoreInDatabase) access.StoreInDatabase(spool_->GetStoredObject());
+}
+
 void SpoolWindow::PrintWholeSpool() {
     SpoolSubWin* view = View();
     if (!view || spool_->GetMemberCount() == 0) return;  // nothing to print, nothing to ask

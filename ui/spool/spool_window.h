@@ -74,6 +74,8 @@ public:
     // The box follows the view: its entry and whether it is enabled.
     void UpdateZoomBox();
     void PaintEditBand(Canvas& canvas);
+    // Store to a database: the member open for editing, else the spool.
+    void Store() override;
 
 private:
     void ToggleFlag(unsigned flag, SpoolViewObject* spool);

@@ -92,45 +92,73 @@ void AddTemplates() {
     }
     {
         DialogTemplate t;
-        t.name = "TAB_GRP_INSERT";
+        t.name = "GROUP_INSERTSERIES";
         t.caption = "Insert Series";
         t.clientWidth = 320;
         t.clientHeight = 120;
-        Add(t, 0xFFFF, ControlKind::kStatic, "List of series, groups, and/or series expressions", 10, 10, 300, 14);
+        Add(t, 0xFFFF, ControlKind::kStatic, "To insert more than 1 series separate names with a space.", 10, 10, 300,
+            14);
         Add(t, kInsertSeriesEdit, ControlKind::kEdit, "", 10, 30, 300, 40);
         AddButtons(t, 86);
         RegisterDialogTemplate(t);
     }
-    // The insert and delete of observations: the group's forms also choose
-    // between the selected series and whole rows.
-    for (const char* name : {"SERIES_INSERTOBS", "SERIES_DELETEOBS", "GROUP_INSERTOBS", "GROUP_DELETEOBS"}) {
-        const std::string text(name);
-        const bool deleting = text.find("DELETE") != std::string::npos;
-        const bool group = text.rfind("GROUP", 0) == 0;
+    // The insert and delete of observations, cells, rows and columns: the
+    // start label, the count and the method's radio group, whose second
+    // button (shift across) the group forms hide. The series forms have no
+    // method: a series shifts alone, and their whole-row use comes with its
+    // method set; so does the table's form of whole rows and columns.
+    struct InsDelForm {
+        const char* name;
+        const char* caption;
+        const char* startText;
+        const char* countText;
+        bool deleting;
+        int methods;  // radio buttons: 0 none, 3 the group's, 4 a table's cells
+    };
+    const InsDelForm kInsDelForms[] = {
+        {"SERIES_INSERTOBS", "Insert Observations", "Start observation:", "Number of observations:", false, 0},
+        {"SERIES_DELETEOBS", "Delete Observations", "Start observation:", "Number of observations:", true, 0},
+        {"GROUP_INSERTOBS", "Insert Observations", "Start observation:", "Number of observations:", false, 3},
+        {"GROUP_DELETEOBS", "Delete Observations", "Start observation:", "Number of observations:", true, 3},
+        {"TABLE_INSERTCELLS", "Insert Cells", "Starting cell:", "Number of cells:", false, 4},
+        {"TABLE_DELETECELLS", "Delete Cells", "Starting cell:", "Number of cells:", true, 4},
+        {"TABLE_DELETEROWS", "Delete Rows", "Starting row:", "Number of rows:", true, 0},
+    };
+    for (const InsDelForm& form : kInsDelForms) {
+        const bool table = std::string(form.name).rfind("TABLE", 0) == 0;
         DialogTemplate t;
-        t.name = name;
-        t.caption = deleting ? "Delete Observations" : "Insert Observations";
+        t.name = form.name;
+        t.caption = form.caption;
         t.clientWidth = 340;
-        t.clientHeight = group ? 190 : 150;
-        Add(t, 0xFFFF, ControlKind::kStatic, "Start observation", 10, 12, 130, 14);
-        Add(t, kInsDelStartEdit, ControlKind::kEdit, "", 150, 10, 180, 18);
-        Add(t, 0xFFFF, ControlKind::kStatic, "Number of observations", 10, 38, 130, 14);
+        t.clientHeight = form.methods == 4 ? 210 : form.methods == 3 ? 190 : 150;
+        Add(t, 0xFFFF, ControlKind::kStatic, form.startText, 10, 12, 130, 14);
+        Add(t, kInsDelStartLabel, ControlKind::kStatic, "", 150, 12, 180, 14);
+        Add(t, 0xFFFF, ControlKind::kStatic, form.countText, 10, 38, 130, 14);
         Add(t, kInsDelCountEdit, ControlKind::kEdit, "", 150, 36, 80, 18);
         int y = 64;
-        if (group) {
-            Add(t, kInsDelSelectedRadio, ControlKind::kRadioButton, "Shift selected series only", 10, y, 320, 16);
-            Add(t, kInsDelEntireRowRadio, ControlKind::kRadioButton, "Shift entire row (all series)", 10, y + 20,
+        const char* const kGroupMethods[kInsDelMethodCount] = {"Shift selected series only", "Shift cells right",
+                                                               "Shift entire row (all series)", "Entire column"};
+        const char* const kCellMethods[kInsDelMethodCount] = {form.deleting ? "Shift cells up" : "Shift cells down",
+                                                              form.deleting ? "Shift cells left" : "Shift cells right",
+                                                              "Entire row", "Entire column"};
+        for (int i = 0; i < form.methods; ++i) {
+            Add(t, kInsDelMethodRadio + i, ControlKind::kRadioButton, table ? kCellMethods[i] : kGroupMethods[i], 10, y,
                 320, 16);
-            y += 44;
+            // A group's cells shift down their own column only.
+            if (!table && i == kInsDelShiftAcross) t.controls.back().visible = false;
+            else y += 20;
         }
-        Add(t, 0xFFFF, ControlKind::kStatic,
-            deleting ? "Warning: Delete does not change the Workfile Range."
-                     : "Warning: Insert does not change the Workfile Range",
-            10, y, 320, 14);
-        Add(t, 0xFFFF, ControlKind::kStatic,
-            deleting ? "All data after the selected observation will be shifted up."
-                     : "and may cause a loss of data in the end observation.",
-            10, y + 16, 320, 14);
+        if (form.methods > 0) y += 4;
+        if (!table) {
+            Add(t, 0xFFFF, ControlKind::kStatic,
+                form.deleting ? "Warning: Delete does not change the Workfile Range."
+                              : "Warning: Insert does not change the Workfile Range",
+                10, y, 320, 14);
+            Add(t, 0xFFFF, ControlKind::kStatic,
+                form.deleting ? "All data after the selected observation will be shifted up."
+                              : "and may cause a loss of data in the end observation.",
+                10, y + 16, 320, 14);
+        }
         AddButtons(t, t.clientHeight - 34);
         RegisterDialogTemplate(t);
     }
@@ -446,7 +474,7 @@ int RunCellCommentDialog(std::string* text) {
 
 class InsSeriesDialog : public TDialog {
 public:
-    explicit InsSeriesDialog(std::string* text) : TDialog(nullptr, "TAB_GRP_INSERT"), text_(text) {}
+    explicit InsSeriesDialog(std::string* text) : TDialog(nullptr, "GROUP_INSERTSERIES"), text_(text) {}
 
     bool DoDataExchange(bool save) override {
         ExchangeEditString(*this, save, kInsertSeriesEdit, *text_, 0);
@@ -470,7 +498,11 @@ public:
 
     int OnInitDialog() override {
         const int result = TDialog::OnInitDialog();
-        if (HasControl(kNewSeriesNameEdit)) SetControlText(kNewSeriesNameEdit, *text_);
+        // The name travels in a buffer of 128 characters.
+        if (HasControl(kNewSeriesNameEdit)) {
+            SetControlTextLimit(kNewSeriesNameEdit, kNewSeriesNameLimit);
+            SetControlText(kNewSeriesNameEdit, text_->substr(0, kNewSeriesNameLimit));
+        }
         SetControlValue(RadioOf(*kind_ < 0 ? kNewSeriesNumeric : *kind_), 1);
         return result;
     }
@@ -496,8 +528,9 @@ public:
         if (Control(kNewSeriesDatesRadio).value) kind = kNewSeriesDates;
         if (Control(kNewSeriesAlphaRadio).value) kind = kNewSeriesAlpha;
         // A corrected text is added as it stands.
-        if (HasControl(kNewSeriesNameEdit) && ControlText(kNewSeriesNameEdit) != *text_) {
-            *text_ = ControlText(kNewSeriesNameEdit);
+        if (HasControl(kNewSeriesNameEdit) &&
+            ControlText(kNewSeriesNameEdit).substr(0, kNewSeriesNameLimit) != text_->substr(0, kNewSeriesNameLimit)) {
+            *text_ = ControlText(kNewSeriesNameEdit).substr(0, kNewSeriesNameLimit);
             kind = kNewSeriesKeepText;
         }
         *kind_ = kind;
@@ -530,40 +563,35 @@ int RunNewSeriesDialog(const char* templateName, std::string* text, int* kind) {
 class InsDelObsDialog : public TDialog {
 public:
     InsDelObsDialog(const char* templateName, InsertDeleteObsRequest* request)
-        : TDialog(nullptr, templateName), group_(std::string(templateName).rfind("GROUP", 0) == 0),
-          request_(request) {}
+        : TDialog(nullptr, templateName), request_(request) {}
 
     bool DoDataExchange(bool save) override {
-        constexpr int kStartTextLimit = 31;
         if (!save) {
-            ExchangeEditString(*this, false, kInsDelStartEdit, request_->start, kStartTextLimit);
-            ExchangeEditInt(*this, false, kInsDelCountEdit, request_->count);
-            if (group_) {
-                SetControlValue(kInsDelSelectedRadio, request_->entireRow ? 0 : 1);
-                SetControlValue(kInsDelEntireRowRadio, request_->entireRow ? 1 : 0);
-            }
+            SetControlText(kInsDelStartLabel, request_->startLabel);
+            SetControlTextLimit(kInsDelCountEdit, kInsDelCountLimit);
+            SetControlText(kInsDelCountEdit, request_->countText.substr(0, kInsDelCountLimit));
+            for (int i = 0; i < kInsDelMethodCount; ++i)
+                if (HasControl(kInsDelMethodRadio + i))
+                    SetControlValue(kInsDelMethodRadio + i, i == request_->method ? 1 : 0);
             return true;
         }
-        int count = 0;
-        if (!ExchangeEditInt(*this, true, kInsDelCountEdit, count) || count < 1) {
-            SetError(kErrorInsufficientObservations);
-            ShowError();
-            return false;
-        }
-        request_->count = count;
-        request_->start = ControlText(kInsDelStartEdit).substr(0, kStartTextLimit);
-        if (group_) request_->entireRow = Control(kInsDelEntireRowRadio).value ? 1 : 0;
+        // The count goes back as typed; the caller reads it.
+        request_->countText = ControlText(kInsDelCountEdit).substr(0, kInsDelCountLimit);
+        for (int i = 0; i < kInsDelMethodCount; ++i)
+            if (HasControl(kInsDelMethodRadio + i) && Control(kInsDelMethodRadio + i).value) request_->method = i;
         return true;
     }
 
     void OnControlChanged(const DialogControl& control) override {
-        // The two methods are one choice.
-        if (control.value && (control.id == kInsDelSelectedRadio || control.id == kInsDelEntireRowRadio))
-            SetControlValue(control.id == kInsDelSelectedRadio ? kInsDelEntireRowRadio : kInsDelSelectedRadio, 0);
+        // The methods are one choice.
+        if (!control.value || control.id < kInsDelMethodRadio || control.id >= kInsDelMethodRadio + kInsDelMethodCount)
+            return;
+        for (int i = 0; i < kInsDelMethodCount; ++i)
+            if (kInsDelMethodRadio + i != control.id && HasControl(kInsDelMethodRadio + i))
+                SetControlValue(kInsDelMethodRadio + i, 0);
     }
 
 private:
-    bool group_;
     InsertDeleteObsRequest* request_;
 };
 

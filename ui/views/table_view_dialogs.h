@@ -1,9 +1,11 @@
 // The dialogs of the spreadsheet views and tables: the sort order of a
 // series ("SERIES_SORT") and of a group ("GROUP_SORT"), the table file save
 // options ("TAB_FILESAVE"), the cell comment ("TAB_CELLCOMMENT") and the
-// kind of a new series in a group ("TAB_GRP_NEWSER", "TAB_GRP_INVLD_NAME")
-// and the insert and delete of observations ("SERIES_INSERTOBS",
-// "SERIES_DELETEOBS", "GROUP_INSERTOBS", "GROUP_DELETEOBS").
+// kind of a new series in a group ("TAB_GRP_NEWSER", "TAB_GRP_INVLD_NAME"),
+// the series to insert into a group ("GROUP_INSERTSERIES") and the insert
+// and delete of observations, cells, rows and columns ("SERIES_INSERTOBS",
+// "SERIES_DELETEOBS", "GROUP_INSERTOBS", "GROUP_DELETEOBS",
+// "TABLE_INSERTCELLS", "TABLE_DELETECELLS", "TABLE_DELETEROWS").
 // They reach the views through the output library's TableDialogAccess.
 #pragma once
 
@@ -23,15 +25,20 @@ constexpr int kTableSaveScaleLabel = 1227;
 constexpr int kTableSavePercentLabel = 1228;
 constexpr int kTableSaveNaEdit = 1229;
 constexpr int kCommentEdit = 1231;
-constexpr int kNewSeriesNumericRadio = 1241;
-constexpr int kNewSeriesDatesRadio = 1242;
-constexpr int kNewSeriesAlphaRadio = 1243;
-constexpr int kNewSeriesNameEdit = 1244;
-constexpr int kInsertSeriesEdit = 1251;
-constexpr int kInsDelStartEdit = 1261;
-constexpr int kInsDelCountEdit = 1262;
-constexpr int kInsDelSelectedRadio = 1263;
-constexpr int kInsDelEntireRowRadio = 1264;
+// The kind of a new series: radio group 6250, its three buttons in order.
+constexpr int kNewSeriesNumericRadio = 6250;
+constexpr int kNewSeriesDatesRadio = 6251;
+constexpr int kNewSeriesAlphaRadio = 6252;
+constexpr int kNewSeriesNameEdit = 6474;
+constexpr int kNewSeriesNameLimit = 127;
+constexpr int kInsertSeriesEdit = 1000;
+// Insert and delete: the count edit, the start label and the method's
+// radio group 6464 (its four buttons in the order of the method codes).
+constexpr int kInsDelCountEdit = 6463;
+constexpr int kInsDelCountLimit = 7;
+constexpr int kInsDelStartLabel = 6471;
+constexpr int kInsDelMethodRadio = 6464;
+constexpr int kInsDelMethodCount = 4;
 constexpr int kCancelAllButton = 6663;
 
 // The longest cell comment.

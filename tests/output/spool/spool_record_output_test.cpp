@@ -14,7 +14,10 @@
 #include "core/objects/object_label.h"
 #include "core/objects/text_object.h"
 #include "core/objects/type_codes.h"
+#include "core/settings/program_settings.h"
+#include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes.h"
 #include "output/filters/rtf_filter.h"
 #include "output/filters/spool.h"
 #include "output/output_startup.h"
@@ -49,12 +52,26 @@ std::vector<std::string> Words(const std::string& text) {
 }
 
 // A graph member for the spool: its size and picture come from the graph
-// hook below.
+// hook below; printed, it notes where the job stood and draws a box of its
+// size there, as a graph draws its picture.
 class FakeGraph : public viewObject {
 public:
     int GetTypeCode() const override { return kTypeGraph; }
     int GetPrintWidth() const override { return 288; }
     int GetPrintHeight() const override { return 216; }
+    void Print(const char*, int) override {
+        PrintManager& job = ThePrintManager();
+        printed.push_back({job.InJob(), job.currentX, job.currentY, job.memberScale});
+        if (!job.InJob()) return;
+        job.DrawBox(job.currentX, job.currentY, 288, 216);
+        job.endY = job.currentY + 216;
+    }
+    struct Printed {
+        bool inJob;
+        int x, y;
+        double scale;
+    };
+    std::vector<Printed> printed;
 };
 
 // Graphs of 4 by 3 inches drawn as a grey picture with a black frame.
@@ -242,25 +259,81 @@ TEST_F(SpoolRecordOutputTest, PrintModesDecideThePages) {
     EXPECT_NE(std::system(("test -e " + path).c_str()), 0);
 }
 
-TEST_F(SpoolRecordOutputTest, GraphsPrintAsPicturesAndOnlyOutlinesWithoutTheGraphLayer) {
-    if (std::system("command -v pdfimages > /dev/null 2>&1") != 0) GTEST_SKIP() << "pdfimages is not installed";
+TEST_F(SpoolRecordOutputTest, AGraphMemberPrintsItselfInTheSpoolsJob) {
+    // The graph prints itself inside the spool's job, below the table (or
+    // at the top of a page of its own in the individual mode), at the
+    // spool's custom size.
     struct Case {
-        bool graphLayer;
-        int images;
-    } cases[] = {{true, 1}, {false, 0}};
+        int mode;
+        int customSize;
+        double percent;
+        bool pageTop;
+        double scale;
+    } cases[] = {{0, 0, 100, false, 1.0}, {2, 1, 50, true, 0.5}};
     for (const Case& c : cases) {
-        ScopedGraphs graphs(c.graphLayer ? FourByThreeGraphs() : SpoolGraphAccess{});
+        TheSpoolPrintOptions().printMode = c.mode;
+        TheSpoolPrintOptions().customSize = c.customSize;
+        TheSpoolPrintOptions().percent = c.percent;
         SpoolViewObject spool;
         spool.InsertMember(SmallTable("cell", "text"), -1, -1, false, true, nullptr);
-        spool.InsertMember(new FakeGraph(), -1, -1, false, true, nullptr);
-        const std::string path = home.Path(std::string("graph") + (c.graphLayer ? "1" : "0") + ".pdf");
+        auto* graph = new FakeGraph();
+        spool.InsertMember(graph, -1, -1, false, true, nullptr);
+        spool.SetMemberHorizIndent(1, 5);
+        const std::string path = home.Path("graph" + std::to_string(c.mode) + ".pdf");
         spool.Print(path.c_str(), 0);
         ASSERT_FALSE(ErrorPending()) << CurrentError().code;
-        // pdfimages lists two heading lines, then one line per picture.
-        const std::string list = home.Path("images.txt");
-        std::system(("pdfimages -list " + path + " | tail -n +3 | wc -l > " + list).c_str());
-        EXPECT_EQ(std::atoi(ScopedHome::ReadFile(list).c_str()), c.images) << c.graphLayer;
+        ASSERT_EQ(graph->printed.size(), 1u) << c.mode;
+        const FakeGraph::Printed& at = graph->printed[0];
+        const PrintManager& job = ThePrintManager();
+        EXPECT_TRUE(at.inJob) << c.mode;
+        EXPECT_EQ(at.x, job.PageLeft() + 5 * job.LogPixelsX() / 10) << c.mode << ": half an inch in";
+        EXPECT_EQ(at.y == job.PageTop(), c.pageTop) << c.mode << " at " << at.y;
+        EXPECT_DOUBLE_EQ(at.scale, c.scale) << c.mode;
+        EXPECT_FALSE(job.InJob()) << "the job ended with the spool's print";
     }
+}
+
+// A text member that notes the choices its print meets.
+class WatchingText : public TextObject {
+public:
+    void Print(const char*, int) override {
+        char text[16] = "", graph[16] = "";
+        GetProgramSettings().ReadString(kSectionPrinters, kKeyTextOrientation, text, sizeof text);
+        GetProgramSettings().ReadString(kSectionPrinters, kKeyGraphOrientation, graph, sizeof graph);
+        seen = std::to_string(ThePrintManager().printRange) + " " + text + " " + graph;
+    }
+    std::string seen;
+};
+
+TEST_F(SpoolRecordOutputTest, APrintTakesWholePortraitMembersAndPutsTheChoicesBack) {
+    struct Case {
+        const char* file;
+        bool starts;
+    } cases[] = {{"choices.pdf", true}, {"missing/folder/choices.pdf", false}};
+    // The settings store of this home, loaded so that it writes.
+    ResetProgramSettings();
+    GetProgramSettings().LoadAtStartup();
+    for (const Case& c : cases) {
+        GetProgramSettings().WriteString(kSectionPrinters, kKeyTextOrientation, "landscape");
+        GetProgramSettings().WriteString(kSectionPrinters, kKeyGraphOrientation, "portrait");
+        ThePrintManager().printRange = 1;  // the current selection
+        SpoolViewObject spool;
+        auto* text = new WatchingText();
+        spool.InsertMember(text, -1, -1, false, true, nullptr);
+        spool.Print(home.Path(c.file).c_str(), 0);
+        EXPECT_EQ(ErrorPending(), !c.starts) << c.file;
+        EXPECT_EQ(CurrentError().code, c.starts ? 0 : kErrorFileOpen) << c.file;
+        ClearError();
+        EXPECT_EQ(text->seen, c.starts ? "0 portrait portrait" : "") << c.file;
+        char word[16] = "";
+        GetProgramSettings().ReadString(kSectionPrinters, kKeyTextOrientation, word, sizeof word);
+        EXPECT_STREQ(word, "landscape") << c.file;
+        GetProgramSettings().ReadString(kSectionPrinters, kKeyGraphOrientation, word, sizeof word);
+        EXPECT_STREQ(word, "portrait") << c.file;
+        EXPECT_EQ(ThePrintManager().printRange, 1) << c.file;
+    }
+    ThePrintManager().printRange = 0;
+    ResetProgramSettings();
 }
 
 TEST_F(SpoolRecordOutputTest, RtfHoldsAGraphAsAPngPictureOfItsSize) {

@@ -11,6 +11,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes.h"
 #include "core/text/error_codes_recent.h"
 #include "data/dates/date_calendar.h"
 #include "data/groups/series_list.h"
@@ -18,6 +19,7 @@
 #include "data/series/series.h"
 #include "data/series/series_display.h"
 #include "expr/expr_startup.h"
+#include "output/table/dense_table.h"
 #include "output/views/group_spreadsheet.h"
 #include "output/views/table_dialog_access.h"
 #include "support/scoped_hook.h"
@@ -336,16 +338,16 @@ TEST_F(GroupSheetTest, InsertDeleteDialogEditsTheRequest) {
     ScopedHook<RegisterTableDialogAccess, GetTableDialogAccess> scoped(withInsDel);
     InsDel() = InsDelScript();
     GroupSpreadSheet sheet(&group, page.Page());
-    // X's observations 3 and 4 are selected; the dialog moves the start to
-    // 1990Q2, takes one observation and shifts whole rows.
-    InsDel().answer = {"1990Q2", 1, 1};
+    // X's observations 3 and 4 are selected; the dialog shows where they
+    // start and takes one observation, shifting whole rows.
+    InsDel().answer = {kInsDelEntireRows, "1", "ignored"};
     const int selection[4] = {1, 3, 1, 4};
     ASSERT_EQ(sheet.InsertDeleteObs(selection, 0), 1) << ErrorCode();
     EXPECT_EQ(InsDel().templates.back(), "GROUP_INSERTOBS");
-    EXPECT_EQ(InsDel().shown.start, "1990Q3");
-    EXPECT_EQ(InsDel().shown.count, 2);
-    EXPECT_EQ(InsDel().shown.entireRow, 0);
-    const double shifted[10] = {1, NA, 2, 3, 4, 5, 6, 7, 8, 9};
+    EXPECT_EQ(InsDel().shown.startLabel, "1990Q3");
+    EXPECT_EQ(InsDel().shown.countText, "2");
+    EXPECT_EQ(InsDel().shown.method, kInsDelShiftCells);
+    const double shifted[10] = {1, 2, NA, 3, 4, 5, 6, 7, 8, 9};
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(IsNA(x->Value(i)) ? -1 : x->Value(i), IsNA(shifted[i]) ? -1 : shifted[i]) << i;
         EXPECT_EQ(IsNA(y->Value(i)) ? -1 : y->Value(i), IsNA(shifted[i]) ? -1 : 10 * shifted[i]) << i;
@@ -357,17 +359,49 @@ TEST_F(GroupSheetTest, InsertDeleteDialogEditsTheRequest) {
     const int rows[4] = {0, 2, 0, 2};
     EXPECT_EQ(sheet.InsertDeleteObs(rows, 1), 0);
     EXPECT_EQ(InsDel().templates.back(), "SERIES_DELETEOBS");
-    EXPECT_EQ(InsDel().shown.entireRow, 1);
+    EXPECT_EQ(InsDel().shown.method, kInsDelEntireRows);
     EXPECT_FALSE(ErrorPending());
-    EXPECT_TRUE(IsNA(x->Value(1)));
+    EXPECT_TRUE(IsNA(x->Value(2)));
 
-    // A start outside the page is refused before anything moves.
+    // A count that is not a positive whole number is refused before
+    // anything moves.
     InsDel().button = 1;
-    InsDel().answer = {"2010Q1", 1, 1};
-    EXPECT_EQ(sheet.InsertDeleteObs(rows, 1), 0);
-    EXPECT_EQ(ErrorCode(), kErrorSampleOutsideRange);
-    ClearError();
-    EXPECT_TRUE(IsNA(x->Value(1)));
+    for (const char* count : {"0", "two", "", "3x"}) {
+        InsDel().answer = {kInsDelEntireRows, count, ""};
+        EXPECT_EQ(sheet.InsertDeleteObs(rows, 1), 0) << count;
+        EXPECT_EQ(ErrorCode(), kErrorInsufficientObservations) << count;
+        ClearError();
+        EXPECT_TRUE(IsNA(x->Value(2))) << count;
+    }
+}
+
+TEST_F(GroupSheetTest, RefreshTestAsksForALayoutOnlyWhenTheShapeChanged) {
+    GroupSpreadSheet sheet(&group, page.Page());
+    const int rows = sheet.GetRowCount();
+    const int visible = sheet.CountVisibleRows(0);
+    struct Case {
+        const char* added;  // a member added to the group first, "" none
+        int recordedRows, recordedVisible;
+        int expected;
+    } cases[] = {
+        {"", rows, visible, 0},
+        {"", rows + 1, visible, 1},     // the pane laid out another row count
+        {"", rows, visible - 1, 1},     // or another count of visible rows
+        {"X+Y", rows, visible, 1},      // a member more
+        {"", rows, visible, 0},         // which the next test takes as known
+    };
+    for (const Case& c : cases) {
+        if (*c.added) group.AddItems(c.added, false, false, kItemExpressions, false, nullptr);
+        sheet.SetStructureChanged(1);
+        EXPECT_EQ(sheet.RefreshTest(c.recordedRows, c.recordedVisible), c.expected) << c.added << c.recordedRows;
+        EXPECT_EQ(sheet.GetStructureChanged(), 0) << "the refresh mark is cleared";
+    }
+    // The sheet was rebuilt from the group: the new member has its column.
+    EXPECT_EQ(sheet.GetColumnCount(), 5);
+    EXPECT_EQ(Cell(sheet, 3, 1), "11.00000");
+    // A table of its own cells never changes under its pane.
+    DenseSheet plain(2, 2, 100, 0);
+    EXPECT_EQ(plain.RefreshTest(0, 0), 0);
 }
 
 TEST_F(GroupSheetTest, DisplayTransformShowsAndTakesDifferences) {

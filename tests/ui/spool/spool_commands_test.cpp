@@ -9,18 +9,25 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/class_info.h"
 #include "core/objects/object_label.h"
+#include "core/objects/text_object.h"
+#include "core/objects/view_services.h"
 #include "core/text/current_error.h"
 #include "data/data_startup.h"
 #include "output/output_startup.h"
+#include "output/spool/print_manager.h"
 #include "output/table/dense_table.h"
 #include "spool_window_fixture.h"
 #include "support/scoped_home.h"
+#include "support/scoped_hook.h"
 #include "ui/button_bar.h"
+#include "ui/nob_window.h"
 #include "ui/print/print_settings.h"
 #include "ui/print/print_views.h"
 #include "ui/table/table_pane.h"
 #include "ui/table/table_section.h"
+#include "ui/table_window.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
@@ -366,7 +373,10 @@ TEST_F(SpoolCommandsTest, ShowHideKeepsTheOriginAtZeroWhenAllFits) {
 TEST_F(SpoolCommandsTest, PrintWritesAMemberOrTheWholeSpool) {
     if (std::system("command -v pdfinfo > /dev/null 2>&1") != 0) GTEST_SKIP() << "pdfinfo is not installed";
     ScopedHome home;
-    SpoolViewObject* spool = MakeSpool(3);
+    SpoolViewObject* spool = MakeSpool(2);
+    auto* table = new DenseSheet(2, 2, 100, 0);
+    table->SetText(0, 0, vstring("cell"));
+    spool->InsertMember(table, 1, -1, false, true, nullptr);  // the member printed
     SpoolSubWin& shown = Open(spool);
     TheSpoolPrintOptions().printMode = 2;  // each member on a page of its own
     struct Case {
@@ -471,6 +481,127 @@ TEST_F(SpoolCommandsTest, ATableMemberPrintsInItsOwnLayout) {
     };
     EXPECT_EQ(pages(fromSpool), pages(direct));
     EXPECT_EQ(pages(direct).find("Pages:           1\n"), std::string::npos) << pages(direct);
+}
+
+TEST_F(SpoolCommandsTest, GraphAndTextMembersPrintThemselves) {
+    if (std::system("command -v pdfinfo > /dev/null 2>&1 && command -v pdfimages > /dev/null 2>&1 && "
+                    "command -v pdftotext > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "poppler's tools are not installed";
+    // Graphs measure by their size in inches, for this test only.
+    ScopedHook<RegisterSpoolGraphAccess, GetSpoolGraphAccess> graphs(GetSpoolGraphAccess());
+    RegisterTableWindowServices();
+    ViewServicesAccess services = GetViewServicesAccess();
+    services.PrintText = PrintTextObject;  // the output layer's, as its start-up registers it
+    ScopedHook<RegisterViewServicesAccess, GetViewServicesAccess> printing(services);
+    ScopedHome home;
+    SpoolViewObject* spool = MakeSpool(0);
+    Graph* graph = LineGraphOf(40);
+    graph->SetNameText("GR");
+    spool->InsertMember(graph, -1, -1, false, false, nullptr);
+    auto* text = new TextObject();
+    for (int i = 0; i < 150; ++i) text->AppendLine(vstring(("line " + std::to_string(i)).c_str()), true);
+    text->SetNameText("NOTES");
+    spool->InsertMember(text, -1, -1, false, false, nullptr);
+    SpoolSubWin& shown = Open(spool);
+    // A spool's print would head each member with its title and lay it out
+    // by the spool's mode; a member's own print does neither.
+    TheSpoolPrintOptions().printTitles = 1;
+    TheSpoolPrintOptions().printMode = 2;
+    auto run = [&](const std::string& command) {
+        const std::string out = home.Path("out.txt");
+        std::system((command + " > " + out + " 2>&1").c_str());
+        return ScopedHome::ReadFile(out);
+    };
+    struct Case {
+        int index;
+        const char* file;
+        const char* pictures;  // lines of pdfimages -list after its header
+        bool manyPages;
+    } cases[] = {{0, "graph.pdf", "1\n", false}, {1, "text.pdf", "0\n", true}};
+    for (const Case& c : cases) {
+        Select(spool, c.index);
+        const std::string path = home.Path(c.file);
+        shown.SetPrintTarget(path);
+        ASSERT_TRUE(window->OnCommand(kSpoolCommandPrintMember));
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        EXPECT_EQ(run("pdfimages -list " + path + " | tail -n +3 | wc -l"), c.pictures) << c.file;
+        const std::string words = run("pdftotext " + path + " -");
+        EXPECT_EQ(words.find(c.index == 0 ? "gr" : "notes"), std::string::npos) << c.file << ": no title";
+        const std::string pages = run("pdfinfo " + path + " | grep Pages");
+        EXPECT_EQ(pages.find("Pages:           1\n") == std::string::npos, c.manyPages) << c.file << pages;
+        if (c.index == 1) {
+            // Every line is there, in order, as the text holds it.
+            EXPECT_NE(words.find("line 0\n"), std::string::npos);
+            EXPECT_LT(words.find("line 148\n"), words.find("line 149\n"));
+        }
+    }
+}
+
+// The objects the window's Store handed to the database.
+std::vector<nobject*>& Stored() {
+    static std::vector<nobject*> stored;
+    return stored;
+}
+
+TEST_F(SpoolCommandsTest, AMemberOpenForEditingLendsTheSpoolItsBarMenusViewAndStore) {
+    static const int kItems[] = {229, 0};
+    ButtonBar tableBar(kItems, std::string("Print"));
+    ObjectClassInfo* tables = MutableKindClassInfo(kClassTable);
+    ButtonBar* keptBar = tables->buttonBar;
+    tables->buttonBar = &tableBar;
+    NobWindowObjectAccess access = GetNobWindowObjectAccess();
+    access.StoreInDatabase = [](nobject* object) { Stored().push_back(object); };
+    ScopedHook<RegisterNobWindowObjectAccess, GetNobWindowObjectAccess> storing(access);
+    Stored().clear();
+
+    SpoolViewObject* spool = MakeSpool(0);
+    auto* table = new DenseSheet(2, 2, 100, 0);
+    spool->InsertMember(table, -1, -1, false, true, nullptr);
+    auto* nested = new SpoolViewObject();
+    nested->InsertMember(new FakeView(kTypeTable, 50, 20), -1, -1, false, true, nullptr);
+    spool->InsertMember(nested, -1, -1, false, true, nullptr);
+    Open(spool);
+    const ObjectClassInfo* own = KindClassInfo(kClassSpool);
+    struct State {
+        const char* when;
+        const ObjectClassInfo* info;  // null: a copy of the spool's with the table's bar
+        int viewMenu, procMenu;
+        nobject* stored;
+        viewObject* view;
+    };
+    auto expect = [&](const State& s) {
+        const ObjectClassInfo* info = spool->GetClassInfo();
+        if (s.info) {
+            EXPECT_EQ(info, s.info) << s.when;
+        } else {
+            EXPECT_NE(info, own) << s.when;
+            EXPECT_EQ(info->keywords, own->keywords) << s.when << ": the spool's words";
+            EXPECT_EQ(info->buttonBar, &tableBar) << s.when << ": the member's bar";
+        }
+        EXPECT_EQ(spool->GetViewMenuIndex(), s.viewMenu) << s.when;
+        EXPECT_EQ(spool->GetProcMenuIndex(), s.procMenu) << s.when;
+        Stored().clear();
+        window->Store();
+        ASSERT_EQ(Stored().size(), 1u) << s.when;
+        EXPECT_EQ(Stored()[0], s.stored) << s.when;
+        EXPECT_EQ(spool->MakeView(-1, 0), s.view) << s.when;
+        EXPECT_EQ(spool->GetSubstituteView(), s.view == spool ? nullptr : s.view) << s.when;
+    };
+    expect({"not editing", own, 110, 112, spool, spool});
+    ASSERT_TRUE(spool->EditMember(0));
+    expect({"editing the table", nullptr, table->GetViewMenuIndex(), table->GetProcMenuIndex(), table, table});
+    EXPECT_EQ(table->GetViewWindow(), spool->GetViewWindow());
+    spool->SetEditMode(false);
+    EXPECT_EQ(spool->GetSubstituteView(), nullptr);
+    expect({"closed", own, 110, 112, spool, spool});
+    // A nested spool opened shows its members: the spool stays itself.
+    ASSERT_TRUE(spool->EditMember(1));
+    expect({"a nested spool open", own, 110, 112, spool, spool});
+    // Removing another member while a spool below is open ends that edit.
+    ASSERT_EQ(spool->RemoveMember(0, true, false, false), 1);
+    EXPECT_EQ(spool->GetEditMode(), 0);
+    EXPECT_EQ(spool->GetEditedChild(), nullptr);
+    tables->buttonBar = keptBar;
 }
 
 TEST_F(SpoolCommandsTest, EditResetAndPropertiesRefuseWhatTheyCannotDo) {

@@ -29,17 +29,6 @@ void ExpectPanesInSight(const SpoolSubWin& view) {
     }
 }
 
-// A line graph of one series of n observations.
-Graph* LineGraphOf(int n) {
-    auto* graph = new Graph(nullptr);
-    std::vector<double> values(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = (i % 7) - 3.0;
-    std::vector<const double*> columns{values.data()};
-    graph->AddDataLayers(0x10, 0, columns, n, nullptr);
-    graph->PrepareLayers();
-    return graph;
-}
-
 int DarkPixels(const PaneFrame& picture) {
     return static_cast<int>(std::count_if(picture.pixels.begin(), picture.pixels.end(),
                                           [](uint32_t pixel) { return (pixel & 0xFFFFFF) != 0xFFFFFF; }));

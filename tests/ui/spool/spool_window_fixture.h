@@ -10,6 +10,7 @@
 
 #include "../ui_fixture.h"
 #include "core/objects/type_codes.h"
+#include "graph/graph.h"
 #include "output/spool/spool_object.h"
 #include "output/table/table_measure_access.h"
 #include "ui/canvas.h"
@@ -36,6 +37,17 @@ public:
 private:
     int type_, width_, height_;
 };
+
+// A line graph of one series of n observations.
+inline Graph* LineGraphOf(int n) {
+    auto* graph = new Graph(nullptr);
+    std::vector<double> values(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = (i % 7) - 3.0;
+    std::vector<const double*> columns{values.data()};
+    graph->AddDataLayers(0x10, 0, columns, n, nullptr);
+    graph->PrepareLayers();
+    return graph;
+}
 
 class SpoolWindowTest : public uitest::KitTest {
 protected:
