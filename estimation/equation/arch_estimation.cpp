@@ -16,6 +16,7 @@
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "estimation/equation/arch_likelihood.h"
+#include "estimation/equation/arma_struct.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/garch_likelihood_engine.h"
@@ -39,15 +40,27 @@ ArchErrorKind ErrorKindOf(int fine) {
 }
 
 // One ARCH model over the n consecutive rows: the mean residuals e = y - Xb
-// (less the ARCH-in-mean term, whose coefficient comes first), their mean
-// square, the presample variance and the variances h.
+// (less the ARCH-in-mean term, whose coefficient comes first; with ARMA
+// terms the innovations of y - Xb through the AR and MA filters, their
+// coefficients after the regressors'), their mean square, the presample
+// variance and the variances h. With ARMA terms the columns reach back
+// the largest AR lag before their first row.
 class ArchModel : public OptimizerClient {
 public:
     ArchModel(const ArchSpec& spec, ArchErrorKind kind, const std::vector<const double*>& columns, int n,
               std::vector<double>& b, int regressorCount, bool accurate,
-              const std::vector<const double*>& varianceColumns = {})
+              const std::vector<const double*>& varianceColumns = {}, ARMAstruct* arma = nullptr)
         : spec_(spec), kind_(kind), columns_(columns), varianceColumns_(varianceColumns), n_(n), b_(b),
-          k_(regressorCount + (spec.inMean ? 1 : 0)), accurate_(accurate) {
+          k_(regressorCount + (spec.inMean ? 1 : 0) + (arma ? arma->TotalCoefficients() : 0)), accurate_(accurate),
+          arma_(arma) {
+        if (arma_) {
+            const int lag = arma_->LargestArLag();
+            structural_.assign(static_cast<size_t>(n + lag), 0.0);
+            armaRows_.resize(static_cast<size_t>(n));
+            for (int t = 0; t < n; ++t) armaRows_[static_cast<size_t>(t)] = t + lag;
+            filtered_.assign(static_cast<size_t>(n), 0.0);
+            work_.assign(static_cast<size_t>(n + 2 * arma_->LargestMaLag()), 0.0);
+        }
         e_.assign(static_cast<size_t>(n), 0.0);
         h_.assign(static_cast<size_t>(n), 0.0);
         q_.assign(static_cast<size_t>(n), NA);
@@ -92,15 +105,31 @@ public:
     void Residuals() {
         const double* y = columns_[0];
         const int offset = spec_.inMean ? 1 : 0;
-        const int regressors = k_ - offset;
-        double ssr = 0.0;
-        for (int t = 0; t < n_; ++t) {
+        const int armaCount = arma_ ? arma_->TotalCoefficients() : 0;
+        const int regressors = k_ - offset - armaCount;
+        auto structural = [&](int t) {
             double v = y[t];
             for (int j = 0; j < regressors; ++j)
                 v -= b_[static_cast<size_t>(j + offset)] * columns_[static_cast<size_t>(j + 1)][t];
-            e_[static_cast<size_t>(t)] = v;
-            ssr += v * v;
+            return v;
+        };
+        if (arma_) {
+            // u from the largest AR lag before the first row, its AR filter
+            // and the MA filter of that.
+            for (int c = 0; c < armaCount; ++c)
+                arma_->coefficients[static_cast<size_t>(c)] = b_[static_cast<size_t>(offset + regressors + c)];
+            arma_->LoadLagPolynomials();
+            const int lag = arma_->LargestArLag();
+            for (int t = -lag; t < n_; ++t) structural_[static_cast<size_t>(t + lag)] = structural(t);
+            arma_->ApplyARFilter(structural_.data(), armaRows_.data(), n_, filtered_.data());
+            if (arma_->MaCoefficients() > 0) arma_->FilterMA(filtered_.data(), n_, e_.data(), work_.data());
+            else e_ = filtered_;
+        } else {
+            for (int t = 0; t < n_; ++t) e_[static_cast<size_t>(t)] = structural(t);
         }
+        innovations_ = e_;
+        double ssr = 0.0;
+        for (double v : e_) ssr += v * v;
         sigma2_ = ssr / n_;
     }
 
@@ -291,6 +320,10 @@ public:
     }
 
     const std::vector<double>& MeanResiduals() const { return e_; }
+    // The residuals of the latest recomputation before the ARCH-in-mean
+    // term entered (with ARMA terms the innovations).
+    const std::vector<double>& Innovations() const { return innovations_; }
+    ARMAstruct* Arma() const { return arma_; }
     const std::vector<double>& Variances() const { return h_; }
     const std::vector<double>& PermanentComponent() const { return q_; }
     int MeanCount() const { return k_; }
@@ -316,9 +349,15 @@ private:
     std::vector<double>& b_;
     int k_;
     bool accurate_;
+    ARMAstruct* arma_;
     bool transformed_ = false;
     double sigma2_ = 0, presample_ = 0;
-    std::vector<double> e_, h_, q_, meanTerm_, contributions_, up_, down_, full_;
+    std::vector<double> e_, h_, q_, meanTerm_, contributions_, up_, down_, full_, innovations_;
+    // The ARMA filters' work: u from the largest AR lag before the first
+    // row, the rows' positions in it, the AR-filtered values and the MA
+    // filter's own array.
+    std::vector<double> structural_, filtered_, work_;
+    std::vector<int> armaRows_;
     std::vector<std::vector<double>> scores_;
 };
 
@@ -504,7 +543,45 @@ struct ArchRun {
     std::vector<const double*> variancePointers;
     std::vector<int> rows;
     int interceptIndex = -1;
+    // The mean equation's ARMA terms (null without).
+    std::unique_ptr<ARMAstruct> arma;
 };
+
+// With ARMA terms a row needs the mean data at every AR lag of it as well:
+// the rows start the largest AR lag after the first one with data.
+void KeepRowsWithArLags(ArchRun& run) {
+    if (!run.arma || run.arma->ArSlots() == 0) return;
+    std::vector<char> present(run.columns.empty() ? 0 : run.columns[0].size(), 1);
+    for (const auto& column : run.columns)
+        for (size_t t = 0; t < column.size(); ++t)
+            if (IsMissing(column[t])) present[t] = 0;
+    std::vector<int> kept;
+    for (int t : run.rows) {
+        bool lagged = true;
+        for (int slot = 0; slot < run.arma->ArSlots() && lagged; ++slot) {
+            const int from = t - run.arma->Lag(slot);
+            lagged = from >= 0 && present[static_cast<size_t>(from)];
+        }
+        if (lagged) kept.push_back(t);
+    }
+    run.rows = std::move(kept);
+}
+
+// The MA note of an estimation: the observations the backcast pre-sample
+// innovations stand for, or OFF (with the reason when the roots were too
+// large).
+std::string MaBackcastNote(const ARMAstruct& arma, workfile& page, int first) {
+    std::string note = "MA Backcast: ";
+    const int q = arma.LargestMaLag();
+    if (arma.BackcastInEffect()) {
+        note += first - q >= 0 ? page.FormatObsLabel(first - q) : std::to_string(first - q + 1);
+        if (q > 1) note += " " + (first - 1 >= 0 ? page.FormatObsLabel(first - 1) : std::to_string(first));
+    } else {
+        note += "OFF";
+        if (arma.RootsTooLarge()) note += " (Roots of MA process too large)";
+    }
+    return note;
+}
 
 // The variance regressors of the equation's variance specification (its
 // words but C), each series or expression evaluated over the page; their
@@ -583,6 +660,7 @@ bool CollectCompleteRows(workfile* page, const char* sampleText, ArchRun& run) {
 bool PrepareEstimatedRun(workfile* page, const Equation& equation, ArchRun& run) {
     if (!ReadVarianceRegressors(equation, run)) return false;
     if (!CollectCompleteRows(page, equation.sampleText.c_str(), run)) return false;
+    KeepRowsWithArLags(run);
     const int n = static_cast<int>(run.rows.size());
     if (n == 0 || run.rows.back() - run.rows.front() != n - 1) {
         SetError(kErrorArchNeedsContinuousSample);
@@ -607,18 +685,20 @@ void EqHandler::EstimateArch() {
         SetErrorWithChars(kErrorNotAvailableYet, "ARCH estimation of an explicit equation", "");
         return;
     }
-    auto refuse = [](const char* what) {
-        SetErrorWithChars(kErrorNotAvailableYet, what, "");
-        return;
-    };
-    if (HasArmaTerms()) return refuse("ARMA terms in an ARCH mean equation");
+    if (HasArmaTerms()) {
+        run.arma = BuildArmaStruct();
+        if (!run.arma) return;
+    }
     if (!ReadVarianceRegressors(equation_, run) || !PageColumns(run.columns, run.interceptIndex)) return;
     if (!CollectCompleteRows(page_, equation_.sampleText.c_str(), run)) return;
+    KeepRowsWithArLags(run);
     const int n = static_cast<int>(run.rows.size());
-    // The ARCH-in-mean coefficient comes first, before the regressors'.
+    // The ARCH-in-mean coefficient comes first, before the regressors';
+    // the ARMA coefficients follow the regressors'.
     const int regressors = static_cast<int>(run.columns.size()) - 1;
     const int offset = run.spec.inMean ? 1 : 0;
-    const int k = regressors + offset;
+    const int armaCount = run.arma ? run.arma->TotalCoefficients() : 0;
+    const int k = regressors + offset + armaCount;
     const int fine = equation_.fineMethod == kMethodArch ? kMethodArchNormal : equation_.fineMethod;
     const std::vector<double> varianceStart = ArchVarianceStartingValues(run.spec, fine, 1.0);
     const int total = k + static_cast<int>(varianceStart.size());
@@ -685,6 +765,10 @@ void EqHandler::EstimateArch() {
             for (int r = 0; r < n; ++r) sigma2 += run.pointers[0][r] * run.pointers[0][r];
         }
         sigma2 /= n;
+        // ARMA terms start at 0.005, seasonal ones beside ordinary ones at
+        // 0.01.
+        for (int c = 0; c < armaCount; ++c)
+            b[static_cast<size_t>(offset + regressors + c)] = run.arma->StartingValue(c) == 0.01 ? 0.01 : 0.005;
         const std::vector<double> start = ArchVarianceStartingValues(run.spec, fine, sigma2);
         std::copy(start.begin(), start.end(), b.begin() + k);
     }
@@ -694,7 +778,8 @@ void EqHandler::EstimateArch() {
     if (ErrorPending()) return;
     IterationSettings settings = options.Iterations();
     settings.tolerance *= 0.8333333333333334;
-    ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, regressors, !options.fast, run.variancePointers);
+    ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, regressors, !options.fast, run.variancePointers,
+                    run.arma.get());
     IterativeOptimizer optimizer(
         model, [](OptimizerClient& c, double* value) { return static_cast<ArchModel&>(c).Objective(value); },
         [](OptimizerClient& c, BorderedMatrix& m) { static_cast<ArchModel&>(c).Fill(m); }, settings);
@@ -746,6 +831,7 @@ void EqHandler::EstimateArch() {
             model.Evaluate(true, contributions);
         }
     }
+    if (run.arma && run.arma->MaCoefficients() > 0) fit.notes.push_back(MaBackcastNote(*run.arma, *page_, run.rows.front()));
     fit.notes.push_back(run.spec.lambda == 1 ? std::string("Presample variance: unconditional")
                                              : "Presample variance: backcast (parameter = " + FormatG12(run.spec.lambda) + ")");
 
@@ -785,7 +871,15 @@ void EqHandler::EstimateArch() {
     coefficientCount_ = total;
     FinishResults(fit, run.rows);
     coefficientCount_ = listCount;
-    if (ErrorPending() || !restricted || !equation_.estimates) return;
+    if (ErrorPending() || !equation_.estimates) return;
+    if (run.arma) {
+        for (int c = 0; c < armaCount; ++c)
+            run.arma->coefficients[static_cast<size_t>(c)] = b[static_cast<size_t>(offset + regressors + c)];
+        ArmaRootsTable roots;
+        if (ComputeArmaRoots(*run.arma, false, roots))
+            for (int row = 0; row < 4; ++row) equation_.estimates->rootRows[row] = roots.rows[row];
+    }
+    if (!restricted) return;
 
     // The implied coefficient shown with the results: IGARCH's beta_p with
     // the standard error of 1 - S, the variance target's constant.
@@ -834,12 +928,13 @@ bool EqHandler::ComputeArchSeries(std::vector<double>* variance, std::vector<dou
     }
     ArchRun run;
     if (!run.spec.Read(equation_.options) || !PageColumns(run.columns, run.interceptIndex)) return false;
+    if (HasArmaTerms() && !(run.arma = BuildArmaStruct())) return false;
     if (!PrepareEstimatedRun(page_, equation_, run)) return false;
     const int n = static_cast<int>(run.rows.size());
     const int k = static_cast<int>(run.columns.size()) - 1;
     std::vector<double> b = equation_.estimates->coefficients;
     const int fine = equation_.fineMethod == kMethodArch ? kMethodArchNormal : equation_.fineMethod;
-    ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, k, true, run.variancePointers);
+    ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, k, true, run.variancePointers, run.arma.get());
     std::vector<double> contributions(static_cast<size_t>(n));
     model.Evaluate(true, contributions);
     const size_t count = static_cast<size_t>(page_->ObservationCount());
@@ -864,13 +959,14 @@ bool EqHandler::ForecastArchVariance(int start, int last, bool dynamic, std::vec
     }
     ArchRun run;
     if (!run.spec.Read(equation_.options) || !PageColumns(run.columns, run.interceptIndex)) return false;
+    if (HasArmaTerms() && !(run.arma = BuildArmaStruct())) return false;
     if (!PrepareEstimatedRun(page_, equation_, run)) return false;
     const int n = static_cast<int>(run.rows.size());
     const int regressors = static_cast<int>(run.columns.size()) - 1;
     std::vector<double> b = equation_.estimates->coefficients;
     const int fine = equation_.fineMethod == kMethodArch ? kMethodArchNormal : equation_.fineMethod;
     const ArchErrorKind kind = ErrorKindOf(fine);
-    ArchModel model(run.spec, kind, run.pointers, n, b, regressors, true, run.variancePointers);
+    ArchModel model(run.spec, kind, run.pointers, n, b, regressors, true, run.variancePointers, run.arma.get());
     std::vector<double> contributions(static_cast<size_t>(n));
     model.Evaluate(true, contributions);
     if (ErrorPending()) return false;
@@ -888,6 +984,23 @@ bool EqHandler::ForecastArchVariance(int start, int last, bool dynamic, std::vec
             v = IsMissing(x) ? NA : v - b[static_cast<size_t>(j + offset)] * x;
         }
         e[static_cast<size_t>(t)] = v;
+    }
+    if (run.arma) {
+        // With ARMA terms: the estimation's innovations on its rows, and
+        // after them the filters carried on over the data (NA before).
+        const std::vector<double> u = e;
+        const ARMAstruct& arma = *run.arma;
+        std::fill(e.begin(), e.end(), NA);
+        for (int r = 0; r < n; ++r) e[static_cast<size_t>(run.rows[static_cast<size_t>(r)])] = model.Innovations()[static_cast<size_t>(r)];
+        for (int t = run.rows.back() + 1; t < count; ++t) {
+            double v = u[static_cast<size_t>(t)];
+            for (int slot = 0; slot < arma.ArSlots() && !IsMissing(v); ++slot) v -= arma.Value(slot) * u[static_cast<size_t>(t - arma.Lag(slot))];
+            for (int slot = arma.ArSlots(); slot < arma.ArSlots() + arma.MaSlots() && !IsMissing(v); ++slot) {
+                const int from = t - arma.Lag(slot);
+                v -= arma.Value(slot) * (from >= run.rows.front() ? e[static_cast<size_t>(from)] : 0.0);
+            }
+            e[static_cast<size_t>(t)] = v;
+        }
     }
     // The recursion from the estimation's first row: a residual that a
     // dynamic forecast has not seen yet (from its start on) enters by its
@@ -1030,6 +1143,7 @@ bool EqHandler::ArchScoreColumns(std::vector<std::vector<double>>& columns) {
     }
     ArchRun run;
     if (!run.spec.Read(equation_.options) || !PageColumns(run.columns, run.interceptIndex)) return false;
+    if (HasArmaTerms() && !(run.arma = BuildArmaStruct())) return false;
     if (!PrepareEstimatedRun(page_, equation_, run)) return false;
     const int n = static_cast<int>(run.rows.size());
     const int k = static_cast<int>(run.columns.size()) - 1;
@@ -1037,7 +1151,8 @@ bool EqHandler::ArchScoreColumns(std::vector<std::vector<double>>& columns) {
     const int fine = equation_.fineMethod == kMethodArch ? kMethodArchNormal : equation_.fineMethod;
     EqOptionsTran options;
     options.ParseOptions(equation_.options, equation_.coarseMethod);
-    ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, k, !options.fast, run.variancePointers);
+    ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, k, !options.fast, run.variancePointers,
+                    run.arma.get());
     if (!model.Scores()) {
         if (!ErrorPending()) SetErrorWithChars(kErrorCannotComputeDerivative, "", "");
         return false;

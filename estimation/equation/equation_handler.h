@@ -106,8 +106,17 @@ public:
         std::vector<std::vector<double>> columns;
         std::vector<int> rows;
         int interceptIndex = -1;
+        // Two-stage least squares: the instruments at the rows, one column
+        // each (the constant and the lagged terms ARMA adds included).
+        std::vector<std::vector<double>> instruments;
+        // A weighted estimation: the weight of each row over its mean (or
+        // SCALE=); empty without weights.
+        std::vector<double> weights;
     };
     bool PrepareArmaData(ArmaData& data, const ARMAstruct& arma);
+    // The instrument list's columns by page observation (its lag terms'
+    // variables after its members); false with the error pending.
+    bool InstrumentPageColumns(std::vector<std::vector<double>>& columns);
     // Least squares with ARMA terms by the iterative optimiser.
     void EstimateArma();
     // The innovations of the estimates (NA off the estimation rows); with
