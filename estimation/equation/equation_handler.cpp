@@ -414,7 +414,7 @@ void EqHandler::ParseFormulaSpec() {
     }
     const bool indexModel = coarse == kMethodCensored || coarse == kMethodBinary || coarse == kMethodCount ||
                             coarse == kMethodOrdered;
-    if (coarse != kMethodLS && coarse != kMethodTSLS && !indexModel) {
+    if (coarse != kMethodLS && coarse != kMethodTSLS && coarse != kMethodArch && !indexModel) {
         SetErrorWithChars(kErrorNotSupported, MethodKeyword(eq.fineMethod, coarse, eq.options).c_str(),
                           "with an explicit equation");
         return;
@@ -1160,7 +1160,8 @@ bool EqHandler::ComputeResiduals(std::vector<double>& residuals) {
         return ComputeChoiceResiduals(residuals, 0);
     if (method == kMethodCensored) return CensoredResiduals(residuals, 0);
     // The ARCH-in-mean term moves the mean with the variance.
-    if (method == kMethodArch && HasArchInMean()) return ComputeArchSeries(nullptr, &residuals, nullptr);
+    if (method == kMethodArch && (HasArchInMean() || HasArmaTerms() || formula_))
+        return ComputeArchSeries(nullptr, &residuals, nullptr);
     if (RefuseArmaEstimation()) return false;
     if (HasArmaTerms() && !formula_) return ComputeArmaResiduals(residuals, nullptr);
     LinearFitData data;

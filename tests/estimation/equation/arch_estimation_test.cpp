@@ -322,6 +322,116 @@ TEST_F(ArchEstimationTest, EgarchAgainstItsRecursion) {
               "C(5)*LOG(GARCH(-1))");
 }
 
+// ARMA terms in the mean equation, against the likelihood written out in
+// R (y the values of garch_data.h, N <- 600) and maximised by nlminb
+// (control=list(rel.tol=1e-15, x.tol=1e-12, eval.max=1e4, iter.max=1e4)),
+// OPG standard errors from J <- numDeriv::jacobian(l, o$par),
+// sqrt(diag(solve(crossprod(J)))); with e the innovations, s2 <- mean(e^2),
+// the presample variance s0 (for lambda 0.7: v <- s2, then v <- 0.3 e_j^2
+// + 0.7 v for j from the last row down), h[1] <- om + (al + be) s0, h[t] <-
+// om + al e[t-1]^2 + be h[t-1], l = -log(2 pi)/2 - (log(h) + e^2/h)/2:
+//   Y C AR(1): u <- y - c, e <- (u - phi c(NA, u[-N]))[-1] (rows 2..600),
+//     lambda 0.7, start c(0.43, 0.01, 0.05, 0.05, 0.9);
+//   Y C MA(1) with Z: e_t = u_t - theta e_(t-1) from 0 (no backcast),
+//     lambda 1 (s0 = s2), start c(0.43, 0.01, 0.05, 0.05, 0.9).
+TEST_F(ArchEstimationTest, ArmaTermsInTheMeanAgainstR) {
+    const struct {
+        const char* spec;
+        std::initializer_list<const char*> items;
+        std::vector<double> coefficients, stderrs;
+        double logL;
+        const char* varianceNote;
+        const char* maNote;
+    } cases[] = {
+        {"Y C AR(1)", {"1", "1", "C=1e-12"},
+         {0.433271620057855, -0.0580780852560163, 0.037489435191029, 0.0381951530408949, 0.926642225088198},
+         {0.0398934208929913, 0.0414614194099676, 0.0183077133810662, 0.0121423178398896, 0.0248984886041511},
+         -867.075643940737, "GARCH = C(3) + C(4)*RESID(-1)^2 + C(5)*GARCH(-1)", nullptr},
+        {"Y C MA(1)", {"1", "1", "Z", "C=1e-12"},
+         {0.435042807000789, -0.0558884838560273, 0.0438823538953715, 0.0416533619352557, 0.917826806499163},
+         {0.0397799091292788, 0.0423296709935179, 0.0219843361277931, 0.0146925114809719, 0.0303008741769714},
+         -869.214294644825, "GARCH = C(3) + C(4)*RESID(-1)^2 + C(5)*GARCH(-1)", "MA Backcast: OFF"},
+    };
+    for (const auto& c : cases) {
+        Equation eq;
+        const std::string specification(c.spec), sample("1 600");
+        const EquationOptions options = Options(c.items);
+        eq.SetSpecAndEstimate(38, specification, &options, nullptr, &sample);
+        ASSERT_FALSE(ErrorPending()) << c.spec << " " << ErrorCode() << " " << CurrentError().subject.c_str();
+        const EqEstimates& e = *eq.estimates;
+        ASSERT_EQ(e.coefficients.size(), c.coefficients.size()) << c.spec;
+        for (size_t j = 0; j < c.coefficients.size(); ++j) {
+            EXPECT_NEAR(e.coefficients[j], c.coefficients[j], 1e-5 * (1 + std::fabs(c.coefficients[j]))) << c.spec << " " << j;
+            EXPECT_NEAR(std::sqrt(e.covariance(static_cast<int>(j), static_cast<int>(j))), c.stderrs[j], 1e-3 * c.stderrs[j])
+                << c.spec << " " << j;
+        }
+        EXPECT_NEAR(e.statistics.GetStat(8), c.logL, 1e-7 * std::fabs(c.logL)) << c.spec;
+        EXPECT_EQ(e.Note(e.NoteCount() - 1), c.varianceNote) << c.spec;
+        bool noted = c.maNote == nullptr;
+        for (int i = EqEstimates::kFirstNote; i < e.NoteCount(); ++i) noted = noted || e.Note(i) == c.maNote;
+        EXPECT_TRUE(noted) << c.spec;
+        // The inverted root of the estimated term goes with the estimates:
+        // phi for 1 - phi L, -theta for 1 + theta L.
+        const std::vector<double>& roots = e.rootRows[c.maNote ? 2 : 0];
+        ASSERT_EQ(roots.size(), 1u) << c.spec;
+        EXPECT_NEAR(roots[0], c.maNote ? -e.coefficients[1] : e.coefficients[1], 1e-12) << c.spec;
+    }
+}
+
+// A formula mean equation: Y = C(1) is the list Y C, and Y = EXP(C(3)) the
+// same model with mu = exp(C(3)), so both take fGarch's GARCH(1,1) of the
+// list (the first case of Garch11AgainstFGarchAndGretl: mu
+// 0.4348207659899478, log likelihood -870.078904147507), the variance
+// coefficients numbered after the formula's largest, C(4) on. The
+// nonlinear formula starts from least squares by iterations.
+TEST_F(ArchEstimationTest, FormulaMeanEquations) {
+    const double mu = 0.4348207659899478;
+    const struct {
+        const char* spec;
+        double mean;
+        const char* varianceNote;
+    } cases[] = {
+        {"Y = C(1)", mu, "GARCH = C(2) + C(3)*RESID(-1)^2 + C(4)*GARCH(-1)"},
+        {"Y = EXP(C(3))", std::log(mu), "GARCH = C(4) + C(5)*RESID(-1)^2 + C(6)*GARCH(-1)"},
+    };
+    const double variance[] = {0.0411211926249728, 0.0389178593701244, 0.9230561697688106};
+    for (const auto& c : cases) {
+        Equation eq;
+        const std::string specification(c.spec), sample("1 600");
+        const EquationOptions options = Options({"1", "1", "BACKCAST=1", "C=1e-10"});
+        eq.SetSpecAndEstimate(38, specification, &options, nullptr, &sample);
+        ASSERT_FALSE(ErrorPending()) << c.spec << " " << ErrorCode() << " " << CurrentError().subject.c_str();
+        const EqEstimates& e = *eq.estimates;
+        ASSERT_EQ(e.coefficients.size(), 4u) << c.spec;
+        EXPECT_NEAR(e.coefficients[0], c.mean, 1e-5 * std::fabs(c.mean)) << c.spec;
+        for (int j = 0; j < 3; ++j)
+            EXPECT_NEAR(e.coefficients[static_cast<size_t>(j + 1)], variance[j], 1e-5 * variance[j]) << c.spec << " " << j;
+        EXPECT_NEAR(e.statistics.GetStat(8), -870.078904147507, 1e-7 * 870.078904147507) << c.spec;
+        EXPECT_EQ(e.Note(e.NoteCount() - 1), c.varianceNote) << c.spec;
+        bool specificationNoted = false;
+        for (int i = EqEstimates::kFirstNote; i < e.NoteCount(); ++i) specificationNoted = specificationNoted || e.Note(i) == c.spec;
+        EXPECT_TRUE(specificationNoted) << c.spec;
+    }
+    // An ARCH-in-mean term needs a list, and ARMA terms in a formula mean
+    // wait for their estimation.
+    const struct {
+        const char* spec;
+        std::initializer_list<const char*> items;
+        int code;
+    } refused[] = {
+        {"Y = C(1)", {"1", "1", "ARCHM=SD"}, kErrorArchInMeanNeedsList},
+        {"Y = C(1) + [AR(1)=C(2)]", {"1", "1"}, kErrorNotAvailableYet},
+    };
+    for (const auto& r : refused) {
+        Equation eq;
+        const std::string specification(r.spec), sample("1 600");
+        const EquationOptions options = Options(r.items);
+        eq.SetSpecAndEstimate(38, specification, &options, nullptr, &sample);
+        EXPECT_EQ(ErrorCode(), r.code) << r.spec;
+        ClearError();
+    }
+}
+
 // The power, component and nonlinear asymmetric models with the presample
 // variance at the residual mean square (BACKCAST=1), against the maximum
 // of their likelihoods written out in R (ll_parch, ll_cgarch, ll_ngarch as
