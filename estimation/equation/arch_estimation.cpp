@@ -260,17 +260,29 @@ public:
         const bool analytic = spec_.model == 0 && spec_.r == 0 && spec_.m == 0 && !spec_.Restricted() && !spec_.inMean &&
                               kind_ != ArchErrorKind::kGed &&
                               (kind_ == ArchErrorKind::kNormal || !spec_.fixedParameter);
+        // A mean of the constant alone is analytic too: e_t = y_t - c, so
+        // de/dc = -1, and the presample variance moves with c through the
+        // residual mean square and the backcast weights.
+        const bool analyticMean = analytic && ConstantOnlyMean();
         if (analytic) {
             GarchLikelihoodEngine engine(spec_.q, spec_.p, kind_ == ArchErrorKind::kStudentT, false);
             engine.SetPresample(presample_, Parameter());
+            const double minusOne = -1.0;
+            double meanGradient = 0.0;
+            if (analyticMean) {
+                const double d = ArchBackcastConstantDerivative(e_.data(), n_, spec_.lambda);
+                engine.SetMeanDerivatives(1, &d);
+            }
             const int block = engine.Coefficients() + (kind_ == ArchErrorKind::kStudentT ? 1 : 0);
             std::vector<double> gradient(static_cast<size_t>(block));
             for (int t = 0; t < n_; ++t) {
-                engine.Step(e_[static_cast<size_t>(t)], b_.data() + k_, gradient.data(), nullptr);
+                engine.Step(e_[static_cast<size_t>(t)], b_.data() + k_, gradient.data(), nullptr,
+                            analyticMean ? &minusOne : nullptr, analyticMean ? &meanGradient : nullptr);
                 for (int c = 0; c < block; ++c) scores_[static_cast<size_t>(k_ + c)][static_cast<size_t>(t)] = gradient[static_cast<size_t>(c)];
+                if (analyticMean) scores_[0][static_cast<size_t>(t)] = meanGradient;
             }
         }
-        for (size_t j = analytic ? static_cast<size_t>(k_) : b_.size(); j-- > 0;) {
+        for (size_t j = analyticMean ? 0 : analytic ? static_cast<size_t>(k_) : b_.size(); j-- > 0;) {
             const bool mean = static_cast<int>(j) < k_;
             double& c = b_[j];
             const double saved = c, first = StepOf(j);
@@ -333,6 +345,14 @@ public:
                 m(i + 1, j + 1) = dot;
             }
         }
+    }
+
+    // Whether the mean equation is the constant alone (a list "Y C").
+    bool ConstantOnlyMean() const {
+        if (k_ != 1 || arma_ || formulaResiduals_ || spec_.inMean || columns_.size() != 2) return false;
+        for (int t = 0; t < n_; ++t)
+            if (columns_[1][t] != 1.0) return false;
+        return true;
     }
 
     const std::vector<double>& MeanResiduals() const { return e_; }

@@ -370,9 +370,11 @@ std::unique_ptr<ARMAstruct> EqHandler::BuildArmaStruct() const {
     copy(maLags_, 25);
     copy(sarLags_, 50);
     copy(smaLags_, 75);
+    // The ARMA coefficients follow the regressors' (and an ARCH-in-mean
+    // term's, which comes first).
+    const int before = coefficientCount_ + (equation_.coarseMethod == kMethodArch && HasArchInMean() ? 1 : 0);
     if (!arma->SetTerms(static_cast<int>(arLags_.size()), static_cast<int>(maLags_.size()),
-                        static_cast<int>(sarLags_.size()), static_cast<int>(smaLags_.size()), lags,
-                        coefficientCount_))
+                        static_cast<int>(sarLags_.size()), static_cast<int>(smaLags_.size()), lags, before))
         return nullptr;
     return arma;
 }

@@ -23,13 +23,23 @@ void GarchLikelihoodEngine::SetPresample(double presampleVariance, double parame
     presample_ = presampleVariance;
     nu_ = parameter;
     t_ = 0;
+    m_ = 0;
     squares_.assign(static_cast<size_t>(q_), presampleVariance);
     variances_.assign(static_cast<size_t>(p_), presampleVariance);
     // The presample values do not depend on the variance coefficients.
     derivatives_.assign(static_cast<size_t>(p_), std::vector<double>(static_cast<size_t>(Coefficients()), 0.0));
 }
 
-double GarchLikelihoodEngine::Step(double e, const double* b, double* gradient, double* residualGradient) {
+void GarchLikelihoodEngine::SetMeanDerivatives(int m, const double* presampleDerivatives) {
+    m_ = m;
+    const std::vector<double> presample(presampleDerivatives, presampleDerivatives + m);
+    squaresMean_.assign(static_cast<size_t>(q_), presample);
+    variancesMean_.assign(static_cast<size_t>(p_), presample);
+    dhMean_.assign(static_cast<size_t>(m), 0.0);
+}
+
+double GarchLikelihoodEngine::Step(double e, const double* b, double* gradient, double* residualGradient,
+                                   const double* residualDerivatives, double* meanGradient) {
     const int k = Coefficients();
     const double* alpha = b + 1;
     const double* beta = b + 1 + q_;
@@ -68,6 +78,18 @@ double GarchLikelihoodEngine::Step(double e, const double* b, double* gradient, 
         if (studentT_) gradient[k] = dldnu;
     }
     if (residualGradient) *residualGradient = dlde;
+    // dh_t/db = sum alpha_i d(e^2)_(t-i)/db + sum beta_j dh_(t-j)/db, and
+    // dl_t/db = dl/dh dh_t/db + dl/de de_t/db.
+    const bool mean = m_ > 0 && residualDerivatives;
+    if (mean) {
+        for (int c = 0; c < m_; ++c) {
+            double d = 0.0;
+            for (int i = 0; i < q_; ++i) d += alpha[i] * squaresMean_[static_cast<size_t>(i)][static_cast<size_t>(c)];
+            for (int j = 0; j < p_; ++j) d += beta[j] * variancesMean_[static_cast<size_t>(j)][static_cast<size_t>(c)];
+            dhMean_[static_cast<size_t>(c)] = d;
+            if (meanGradient) meanGradient[c] = dldh * d + dlde * residualDerivatives[c];
+        }
+    }
 
     // Shift the state: the newest residual and variance first.
     if (q_ > 0) {
@@ -79,6 +101,16 @@ double GarchLikelihoodEngine::Step(double e, const double* b, double* gradient, 
         variances_[0] = h;
         std::rotate(derivatives_.rbegin(), derivatives_.rbegin() + 1, derivatives_.rend());
         derivatives_[0] = dh_;
+    }
+    if (mean) {
+        if (q_ > 0) {
+            std::rotate(squaresMean_.rbegin(), squaresMean_.rbegin() + 1, squaresMean_.rend());
+            for (int c = 0; c < m_; ++c) squaresMean_[0][static_cast<size_t>(c)] = 2 * e * residualDerivatives[c];
+        }
+        if (p_ > 0) {
+            std::rotate(variancesMean_.rbegin(), variancesMean_.rbegin() + 1, variancesMean_.rend());
+            variancesMean_[0] = dhMean_;
+        }
     }
     ++t_;
     return l;

@@ -167,6 +167,57 @@ TEST(GarchLikelihoodEngine, GradientsAgainstDifferences) {
     }
 }
 
+// The score of the constant of a mean y - c through the recursion of h and
+// the presample variance (backcast 0.7 from the residual mean square, or
+// the mean square itself) equals the central differences of the
+// contributions in c, GARCH(2,1) with normal and t(7) errors.
+TEST(GarchLikelihoodEngine, ConstantMeanScoreAgainstDifferences) {
+    ClearError();
+    ArchSpec spec;
+    spec.q = 2;
+    spec.p = 1;
+    const int n = 50;
+    const std::vector<double> b = {0.05, 0.08, 0.04, 0.85, 7.0};
+    for (const double lambda : {0.7, 1.0})
+        for (const bool studentT : {false, true}) {
+            // The contributions at mean c, with the presample variance that c gives.
+            auto pass = [&](double c, std::vector<double>& contributions, std::vector<double>& e, double& presample) {
+                e.resize(n);
+                double sum = 0.0;
+                for (int t = 0; t < n; ++t) {
+                    e[static_cast<size_t>(t)] = kGarchData[t] - c;
+                    sum += e[static_cast<size_t>(t)] * e[static_cast<size_t>(t)];
+                }
+                presample = ArchBackcastVariance(e.data(), n, sum / n, lambda);
+                ArchDensity density;
+                density.Set(studentT ? ArchErrorKind::kStudentT : ArchErrorKind::kNormal, b[4]);
+                std::vector<double> h(n);
+                bool failed = false;
+                contributions.assign(n, 0.0);
+                GarchPass(spec, b.data(), e.data(), n, presample, 1e-12, density, h.data(), contributions.data(), &failed);
+            };
+            const double c = 0.45, step = 1e-6;
+            std::vector<double> up, down, centre, e;
+            double presample = 0, presampleUp = 0, presampleDown = 0;
+            pass(c + step, up, e, presampleUp);
+            pass(c - step, down, e, presampleDown);
+            pass(c, centre, e, presample);
+            GarchLikelihoodEngine engine(2, 1, studentT, false);
+            engine.SetPresample(presample, b[4]);
+            const double presampleDerivative = ArchBackcastConstantDerivative(e.data(), n, lambda);
+            EXPECT_NEAR(presampleDerivative, (presampleUp - presampleDown) / (2 * step), 1e-7) << lambda;
+            engine.SetMeanDerivatives(1, &presampleDerivative);
+            const double minusOne = -1.0;
+            std::vector<double> gradient(5);
+            for (int t = 0; t < n; ++t) {
+                double score = 0.0;
+                engine.Step(e[static_cast<size_t>(t)], b.data(), gradient.data(), nullptr, &minusOne, &score);
+                const double numeric = (up[static_cast<size_t>(t)] - down[static_cast<size_t>(t)]) / (2 * step);
+                EXPECT_NEAR(score, numeric, 1e-6 * (1 + std::fabs(numeric))) << lambda << " " << studentT << " " << t;
+            }
+        }
+}
+
 class ArchEstimationTest : public EquationTest {
 protected:
     void SetUp() override {
