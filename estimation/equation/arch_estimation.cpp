@@ -260,26 +260,31 @@ public:
         const bool analytic = spec_.model == 0 && spec_.r == 0 && spec_.m == 0 && !spec_.Restricted() && !spec_.inMean &&
                               kind_ != ArchErrorKind::kGed &&
                               (kind_ == ArchErrorKind::kNormal || !spec_.fixedParameter);
-        // A mean of the constant alone is analytic too: e_t = y_t - c, so
-        // de/dc = -1, and the presample variance moves with c through the
-        // residual mean square and the backcast weights.
-        const bool analyticMean = analytic && ConstantOnlyMean();
+        // A linear mean (regressors, no ARMA terms or in-mean term) is
+        // analytic too: e_t = y_t - x_t'b, so de/db_j = -x_tj, and the
+        // presample variance moves with b through the residual mean square
+        // and the backcast weights.
+        const bool analyticMean = analytic && LinearMean();
         if (analytic) {
             GarchLikelihoodEngine engine(spec_.q, spec_.p, kind_ == ArchErrorKind::kStudentT, false);
             engine.SetPresample(presample_, Parameter());
-            const double minusOne = -1.0;
-            double meanGradient = 0.0;
+            std::vector<double> meanGradient(static_cast<size_t>(k_)), residualDerivatives(static_cast<size_t>(k_));
             if (analyticMean) {
-                const double d = ArchBackcastConstantDerivative(e_.data(), n_, spec_.lambda);
-                engine.SetMeanDerivatives(1, &d);
+                std::vector<double> d(static_cast<size_t>(k_));
+                for (int j = 0; j < k_; ++j)
+                    d[static_cast<size_t>(j)] = ArchBackcastMeanDerivative(e_.data(), columns_[static_cast<size_t>(j + 1)], n_, spec_.lambda);
+                engine.SetMeanDerivatives(k_, d.data());
             }
             const int block = engine.Coefficients() + (kind_ == ArchErrorKind::kStudentT ? 1 : 0);
             std::vector<double> gradient(static_cast<size_t>(block));
             for (int t = 0; t < n_; ++t) {
+                if (analyticMean)
+                    for (int j = 0; j < k_; ++j) residualDerivatives[static_cast<size_t>(j)] = -columns_[static_cast<size_t>(j + 1)][t];
                 engine.Step(e_[static_cast<size_t>(t)], b_.data() + k_, gradient.data(), nullptr,
-                            analyticMean ? &minusOne : nullptr, analyticMean ? &meanGradient : nullptr);
+                            analyticMean ? residualDerivatives.data() : nullptr, analyticMean ? meanGradient.data() : nullptr);
                 for (int c = 0; c < block; ++c) scores_[static_cast<size_t>(k_ + c)][static_cast<size_t>(t)] = gradient[static_cast<size_t>(c)];
-                if (analyticMean) scores_[0][static_cast<size_t>(t)] = meanGradient;
+                if (analyticMean)
+                    for (int j = 0; j < k_; ++j) scores_[static_cast<size_t>(j)][static_cast<size_t>(t)] = meanGradient[static_cast<size_t>(j)];
             }
         }
         for (size_t j = analyticMean ? 0 : analytic ? static_cast<size_t>(k_) : b_.size(); j-- > 0;) {
@@ -347,12 +352,10 @@ public:
         }
     }
 
-    // Whether the mean equation is the constant alone (a list "Y C").
-    bool ConstantOnlyMean() const {
-        if (k_ != 1 || arma_ || formulaResiduals_ || spec_.inMean || columns_.size() != 2) return false;
-        for (int t = 0; t < n_; ++t)
-            if (columns_[1][t] != 1.0) return false;
-        return true;
+    // Whether the mean equation is a list of regressors alone (no ARMA
+    // terms, formula or in-mean term).
+    bool LinearMean() const {
+        return k_ > 0 && !arma_ && !formulaResiduals_ && !spec_.inMean && columns_.size() == static_cast<size_t>(k_) + 1;
     }
 
     const std::vector<double>& MeanResiduals() const { return e_; }

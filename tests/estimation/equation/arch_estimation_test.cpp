@@ -167,55 +167,62 @@ TEST(GarchLikelihoodEngine, GradientsAgainstDifferences) {
     }
 }
 
-// The score of the constant of a mean y - c through the recursion of h and
-// the presample variance (backcast 0.7 from the residual mean square, or
-// the mean square itself) equals the central differences of the
-// contributions in c, GARCH(2,1) with normal and t(7) errors.
-TEST(GarchLikelihoodEngine, ConstantMeanScoreAgainstDifferences) {
+// The score of a mean coefficient c of y - c x (x the constant, or a
+// regressor) through the recursion of h and the presample variance
+// (backcast 0.7 from the residual mean square, or the mean square itself)
+// equals the central differences of the contributions in c, GARCH(2,1)
+// with normal and t(7) errors.
+TEST(GarchLikelihoodEngine, MeanScoreAgainstDifferences) {
     ClearError();
     ArchSpec spec;
     spec.q = 2;
     spec.p = 1;
     const int n = 50;
     const std::vector<double> b = {0.05, 0.08, 0.04, 0.85, 7.0};
-    for (const double lambda : {0.7, 1.0})
-        for (const bool studentT : {false, true}) {
-            // The contributions at mean c, with the presample variance that c gives.
-            auto pass = [&](double c, std::vector<double>& contributions, std::vector<double>& e, double& presample) {
-                e.resize(n);
-                double sum = 0.0;
+    std::vector<double> regressor(n);
+    for (int t = 0; t < n; ++t) regressor[static_cast<size_t>(t)] = 1 + 0.5 * std::sin(t) + 0.02 * t;
+    for (const bool constant : {true, false})
+        for (const double lambda : {0.7, 1.0})
+            for (const bool studentT : {false, true}) {
+                const double* x = constant ? nullptr : regressor.data();
+                auto xt = [&](int t) { return constant ? 1.0 : regressor[static_cast<size_t>(t)]; };
+                // The contributions at coefficient c, with the presample variance that c gives.
+                auto pass = [&](double c, std::vector<double>& contributions, std::vector<double>& e, double& presample) {
+                    e.resize(n);
+                    double sum = 0.0;
+                    for (int t = 0; t < n; ++t) {
+                        e[static_cast<size_t>(t)] = kGarchData[t] - c * xt(t);
+                        sum += e[static_cast<size_t>(t)] * e[static_cast<size_t>(t)];
+                    }
+                    presample = ArchBackcastVariance(e.data(), n, sum / n, lambda);
+                    ArchDensity density;
+                    density.Set(studentT ? ArchErrorKind::kStudentT : ArchErrorKind::kNormal, b[4]);
+                    std::vector<double> h(n);
+                    bool failed = false;
+                    contributions.assign(n, 0.0);
+                    GarchPass(spec, b.data(), e.data(), n, presample, 1e-12, density, h.data(), contributions.data(), &failed);
+                };
+                const double c = 0.45, step = 1e-6;
+                std::vector<double> up, down, centre, e;
+                double presample = 0, presampleUp = 0, presampleDown = 0;
+                pass(c + step, up, e, presampleUp);
+                pass(c - step, down, e, presampleDown);
+                pass(c, centre, e, presample);
+                GarchLikelihoodEngine engine(2, 1, studentT, false);
+                engine.SetPresample(presample, b[4]);
+                const double presampleDerivative = ArchBackcastMeanDerivative(e.data(), x, n, lambda);
+                EXPECT_NEAR(presampleDerivative, (presampleUp - presampleDown) / (2 * step), 1e-7) << lambda;
+                engine.SetMeanDerivatives(1, &presampleDerivative);
+                std::vector<double> gradient(5);
                 for (int t = 0; t < n; ++t) {
-                    e[static_cast<size_t>(t)] = kGarchData[t] - c;
-                    sum += e[static_cast<size_t>(t)] * e[static_cast<size_t>(t)];
+                    double score = 0.0;
+                    const double de = -xt(t);
+                    engine.Step(e[static_cast<size_t>(t)], b.data(), gradient.data(), nullptr, &de, &score);
+                    const double numeric = (up[static_cast<size_t>(t)] - down[static_cast<size_t>(t)]) / (2 * step);
+                    EXPECT_NEAR(score, numeric, 1e-6 * (1 + std::fabs(numeric)))
+                        << constant << " " << lambda << " " << studentT << " " << t;
                 }
-                presample = ArchBackcastVariance(e.data(), n, sum / n, lambda);
-                ArchDensity density;
-                density.Set(studentT ? ArchErrorKind::kStudentT : ArchErrorKind::kNormal, b[4]);
-                std::vector<double> h(n);
-                bool failed = false;
-                contributions.assign(n, 0.0);
-                GarchPass(spec, b.data(), e.data(), n, presample, 1e-12, density, h.data(), contributions.data(), &failed);
-            };
-            const double c = 0.45, step = 1e-6;
-            std::vector<double> up, down, centre, e;
-            double presample = 0, presampleUp = 0, presampleDown = 0;
-            pass(c + step, up, e, presampleUp);
-            pass(c - step, down, e, presampleDown);
-            pass(c, centre, e, presample);
-            GarchLikelihoodEngine engine(2, 1, studentT, false);
-            engine.SetPresample(presample, b[4]);
-            const double presampleDerivative = ArchBackcastConstantDerivative(e.data(), n, lambda);
-            EXPECT_NEAR(presampleDerivative, (presampleUp - presampleDown) / (2 * step), 1e-7) << lambda;
-            engine.SetMeanDerivatives(1, &presampleDerivative);
-            const double minusOne = -1.0;
-            std::vector<double> gradient(5);
-            for (int t = 0; t < n; ++t) {
-                double score = 0.0;
-                engine.Step(e[static_cast<size_t>(t)], b.data(), gradient.data(), nullptr, &minusOne, &score);
-                const double numeric = (up[static_cast<size_t>(t)] - down[static_cast<size_t>(t)]) / (2 * step);
-                EXPECT_NEAR(score, numeric, 1e-6 * (1 + std::fabs(numeric))) << lambda << " " << studentT << " " << t;
             }
-        }
 }
 
 class ArchEstimationTest : public EquationTest {
@@ -384,7 +391,9 @@ TEST_F(ArchEstimationTest, EgarchAgainstItsRecursion) {
 //   Y C AR(1): u <- y - c, e <- (u - phi c(NA, u[-N]))[-1] (rows 2..600),
 //     lambda 0.7, start c(0.43, 0.01, 0.05, 0.05, 0.9);
 //   Y C MA(1) with Z: e_t = u_t - theta e_(t-1) from 0 (no backcast),
-//     lambda 1 (s0 = s2), start c(0.43, 0.01, 0.05, 0.05, 0.9).
+//     lambda 1 (s0 = s2), start c(0.43, 0.01, 0.05, 0.05, 0.9);
+//   and beside them a regressor, whose scores are analytic: Y C Y(-1), e
+//     <- y[-1] - c - b y[-N], lambda 0.7, the same start.
 TEST_F(ArchEstimationTest, ArmaTermsInTheMeanAgainstR) {
     const struct {
         const char* spec;
@@ -402,6 +411,10 @@ TEST_F(ArchEstimationTest, ArmaTermsInTheMeanAgainstR) {
          {0.435042807000789, -0.0558884838560273, 0.0438823538953715, 0.0416533619352557, 0.917826806499163},
          {0.0397799091292788, 0.0423296709935179, 0.0219843361277931, 0.0146925114809719, 0.0303008741769714},
          -869.214294644825, "GARCH = C(3) + C(4)*RESID(-1)^2 + C(5)*GARCH(-1)", "MA Backcast: OFF"},
+        {"Y C Y(-1)", {"1", "1", "C=1e-12"},
+         {0.458434898855934, -0.0580776322541333, 0.0374896089762286, 0.0381951220508102, 0.926642075315017},
+         {0.0471868711334311, 0.0414614227140681, 0.0183077824220576, 0.0121423266565712, 0.0248985594663561},
+         -867.075643940616, "GARCH = C(3) + C(4)*RESID(-1)^2 + C(5)*GARCH(-1)", nullptr},
     };
     for (const auto& c : cases) {
         Equation eq;
@@ -421,6 +434,7 @@ TEST_F(ArchEstimationTest, ArmaTermsInTheMeanAgainstR) {
         bool noted = c.maNote == nullptr;
         for (int i = EqEstimates::kFirstNote; i < e.NoteCount(); ++i) noted = noted || e.Note(i) == c.maNote;
         EXPECT_TRUE(noted) << c.spec;
+        if (e.rootRows[0].empty() && e.rootRows[2].empty()) continue;  // no ARMA terms
         // The inverted root of the estimated term goes with the estimates:
         // phi for 1 - phi L, -theta for 1 + theta L.
         const std::vector<double>& roots = e.rootRows[c.maNote ? 2 : 0];

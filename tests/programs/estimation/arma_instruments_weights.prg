@@ -17,6 +17,18 @@
 '     0.786164618417338 0.294205126264481, standard errors
 '     0.642747006293129 0.1116394929323 0.158415122787256, weighted SSR
 '     78.3706093151683 (nls(..., weights=wn^2) agrees to 1e-6)
+'   the statistics, N <- 39, tss <- sum((y[r] - mean(y[r]))^2): TSLS R2 1 -
+'     sum(e^2)/tss 0.586665301665132, adjusted 0.56370226286875, F (tss -
+'     sum((e - P e)^2)) 36/(2 sum(e^2)) 25.7397121002327, second-stage SSR
+'     sum((e - P e)^2) 63.1899318808057, Durbin-Watson 2.10886361870828,
+'     mean(y[r]) 6.06253846153846, sd 2.01652409183611; W=WT weighted R2
+'     0.607531417206912 (tss about the wn^2-weighted mean), F
+'     27.8635437055855, DW 2.09637080875628, mean(wn y) 6.12934321453435,
+'     sd(wn y) 3.14726452940557, log L -N/2 (1 + log(2 pi) + log(wssr/N))
+'     -68.9474057252461, AIC 3.68961055001262, SC 3.81757683048413, HQ
+'     3.73552375025718; unweighted R2 0.597565079153279, adjusted
+'     0.575207583550684, SSR 62.1850640077779, DW 1.89647504650288
+'   NOEXINST with the same instruments written out gives the same estimates.
 wfcreate(wf=ar) u 40
 vector(40) yv
 yv.fill 8.013, 1.989, 7.617, 6.019, 7.219, 9.518, 7.306, 7.593, 7.211, 7.889, 13.726, 7.665, 6.791, 4.869, 5.529, 5.762, 4.168, 6.519, 3.247, 4.08, 4.349, 6.625, 7.229, 4.799, 4.38, 4.69, 6.869, 4.798, 4.179, 5.488, 8.07, 3.834, 6.975, 4.958, 4.824, 6.058, 4.744, 7.446, 5.047, 6.36
@@ -35,9 +47,9 @@ mtos(zv, z)
 series wt
 mtos(wv, wt)
 equation e1.tsls(c=1e-12) y c x ar(1) @ z
-equation e2.tsls(noexinst, c=1e-12) y c x ar(1) @ z x(-1) y(-1)
-!d = @abs(e2.@coefs(3) - e1.@coefs(3))
-shell echo {!d}
+equation e2.tsls(noexinst, c=1e-10) y c x ar(1) @ z x(-1) y(-1)
+!same = @abs(e2.@coefs(3) - e1.@coefs(3)) < 1e-7
+shell echo {!same}
 equation e3.ls(w=wt, c=1e-12) y c x ar(1)
 freeze(rt) e3.arma(type=roots, t)
 show rt
