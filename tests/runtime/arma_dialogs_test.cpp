@@ -46,8 +46,8 @@ TEST_F(ArmaDialogsTest, TheChosenDiagnosticMakesItsView) {
     EXPECT_FALSE(Visible(shown, kArmaLagsLabel));
     EXPECT_NE(view.find("ARMA Impulse Response"), std::string::npos) << view;
     // Horizon 3: periods 1 to 4.
-    EXPECT_NE(view.find("\n  4 "), std::string::npos) << view;
-    EXPECT_EQ(view.find("\n  5 "), std::string::npos) << view;
+    EXPECT_NE(view.find("\n     4 "), std::string::npos) << view;
+    EXPECT_EQ(view.find("\n     5 "), std::string::npos) << view;
 }
 
 TEST_F(ArmaDialogsTest, CancelShowsNothingAndOptionsAskNothing) {
