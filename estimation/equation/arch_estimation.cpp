@@ -255,9 +255,11 @@ public:
         const std::vector<double> centre = contributions_;
         bool ok = true;
         // The variance block (and the t parameter) analytically where the
-        // engine covers the model; the mean coefficients, which move the
-        // residuals and the presample variance, by differences.
-        const bool analytic = spec_.model == 0 && spec_.r == 0 && spec_.m == 0 && !spec_.Restricted() && !spec_.inMean &&
+        // engine covers the model (GARCH with threshold terms and variance
+        // regressors, unrestricted, normal or t errors); the mean
+        // coefficients, which move the residuals and the presample
+        // variance, too when the mean is linear, by differences otherwise.
+        const bool analytic = spec_.model == 0 && !spec_.Restricted() && !spec_.inMean &&
                               kind_ != ArchErrorKind::kGed &&
                               (kind_ == ArchErrorKind::kNormal || !spec_.fixedParameter);
         // A linear mean (regressors, no ARMA terms or in-mean term) is
@@ -266,7 +268,8 @@ public:
         // and the backcast weights.
         const bool analyticMean = analytic && LinearMean();
         if (analytic) {
-            GarchLikelihoodEngine engine(spec_.q, spec_.p, kind_ == ArchErrorKind::kStudentT, false);
+            GarchLikelihoodEngine engine(spec_.q, spec_.p, kind_ == ArchErrorKind::kStudentT, false, spec_.r, spec_.m);
+            std::vector<double> regressorValues(static_cast<size_t>(spec_.m));
             engine.SetPresample(presample_, Parameter());
             std::vector<double> meanGradient(static_cast<size_t>(k_)), residualDerivatives(static_cast<size_t>(k_));
             if (analyticMean) {
@@ -280,6 +283,8 @@ public:
             for (int t = 0; t < n_; ++t) {
                 if (analyticMean)
                     for (int j = 0; j < k_; ++j) residualDerivatives[static_cast<size_t>(j)] = -columns_[static_cast<size_t>(j + 1)][t];
+                for (int l = 0; l < spec_.m; ++l) regressorValues[static_cast<size_t>(l)] = varianceColumns_[static_cast<size_t>(l)][t];
+                engine.SetRegressorValues(regressorValues.data());
                 engine.Step(e_[static_cast<size_t>(t)], b_.data() + k_, gradient.data(), nullptr,
                             analyticMean ? residualDerivatives.data() : nullptr, analyticMean ? meanGradient.data() : nullptr);
                 for (int c = 0; c < block; ++c) scores_[static_cast<size_t>(k_ + c)][static_cast<size_t>(t)] = gradient[static_cast<size_t>(c)];
