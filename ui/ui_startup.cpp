@@ -46,6 +46,7 @@
 #include "ui/quantile_process_sheet.h"
 #include "ui/choice_dialogs.h"
 #include "ui/garch_dialogs.h"
+#include "ui/arma_dialogs.h"
 #include "ui/het_test_dialog.h"
 #include "ui/hypothesis_dialogs.h"
 #include "ui/seas_dialog.h"
@@ -135,6 +136,7 @@ void StartUi(DialogMode mode) {
     RegisterQregProcessSheetWithTheKit();
     RegisterChoiceDialogsWithTheKit();
     RegisterGarchDialogsWithTheKit();
+    RegisterArmaDialogsWithTheKit();
     RegisterSaveOptionsDialogWithTheKit();
     RegisterCommandDialogsWithTheKit();
     RegisterLinkManageDialog();

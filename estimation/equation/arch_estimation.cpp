@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "core/numbers/na.h"
@@ -16,6 +17,7 @@
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "estimation/equation/arch_likelihood.h"
+#include "estimation/equation/arma_struct.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/garch_likelihood_engine.h"
@@ -24,6 +26,7 @@
 #include "estimation/equation/linear_estimation.h"
 #include "estimation/equation/method_codes.h"
 #include "estimation/equation/option_records.h"
+#include "estimation/equation/specification_derivatives.h"
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
 #include "workfile/pages/workfile.h"
@@ -39,15 +42,27 @@ ArchErrorKind ErrorKindOf(int fine) {
 }
 
 // One ARCH model over the n consecutive rows: the mean residuals e = y - Xb
-// (less the ARCH-in-mean term, whose coefficient comes first), their mean
-// square, the presample variance and the variances h.
+// (less the ARCH-in-mean term, whose coefficient comes first; with ARMA
+// terms the innovations of y - Xb through the AR and MA filters, their
+// coefficients after the regressors'), their mean square, the presample
+// variance and the variances h. With ARMA terms the columns reach back
+// the largest AR lag before their first row.
 class ArchModel : public OptimizerClient {
 public:
     ArchModel(const ArchSpec& spec, ArchErrorKind kind, const std::vector<const double*>& columns, int n,
               std::vector<double>& b, int regressorCount, bool accurate,
-              const std::vector<const double*>& varianceColumns = {})
+              const std::vector<const double*>& varianceColumns = {}, ARMAstruct* arma = nullptr)
         : spec_(spec), kind_(kind), columns_(columns), varianceColumns_(varianceColumns), n_(n), b_(b),
-          k_(regressorCount + (spec.inMean ? 1 : 0)), accurate_(accurate) {
+          k_(regressorCount + (spec.inMean ? 1 : 0) + (arma ? arma->TotalCoefficients() : 0)), accurate_(accurate),
+          arma_(arma) {
+        if (arma_) {
+            const int lag = arma_->LargestArLag();
+            structural_.assign(static_cast<size_t>(n + lag), 0.0);
+            armaRows_.resize(static_cast<size_t>(n));
+            for (int t = 0; t < n; ++t) armaRows_[static_cast<size_t>(t)] = t + lag;
+            filtered_.assign(static_cast<size_t>(n), 0.0);
+            work_.assign(static_cast<size_t>(n + 2 * arma_->LargestMaLag()), 0.0);
+        }
         e_.assign(static_cast<size_t>(n), 0.0);
         h_.assign(static_cast<size_t>(n), 0.0);
         q_.assign(static_cast<size_t>(n), NA);
@@ -89,18 +104,48 @@ public:
         transformed_ = transformed;
     }
 
+    // A formula mean equation: fills the n residuals y - f(b) from the mean
+    // coefficients b (NA where the formula is missing).
+    void SetFormulaResiduals(std::function<void(const double*, double*)> residuals) {
+        formulaResiduals_ = std::move(residuals);
+    }
+
     void Residuals() {
+        if (formulaResiduals_) {
+            formulaResiduals_(b_.data(), e_.data());
+            innovations_ = e_;
+            double ssr = 0.0;
+            for (double v : e_) ssr += v * v;
+            sigma2_ = ssr / n_;
+            return;
+        }
         const double* y = columns_[0];
         const int offset = spec_.inMean ? 1 : 0;
-        const int regressors = k_ - offset;
-        double ssr = 0.0;
-        for (int t = 0; t < n_; ++t) {
+        const int armaCount = arma_ ? arma_->TotalCoefficients() : 0;
+        const int regressors = k_ - offset - armaCount;
+        auto structural = [&](int t) {
             double v = y[t];
             for (int j = 0; j < regressors; ++j)
                 v -= b_[static_cast<size_t>(j + offset)] * columns_[static_cast<size_t>(j + 1)][t];
-            e_[static_cast<size_t>(t)] = v;
-            ssr += v * v;
+            return v;
+        };
+        if (arma_) {
+            // u from the largest AR lag before the first row, its AR filter
+            // and the MA filter of that.
+            for (int c = 0; c < armaCount; ++c)
+                arma_->coefficients[static_cast<size_t>(c)] = b_[static_cast<size_t>(offset + regressors + c)];
+            arma_->LoadLagPolynomials();
+            const int lag = arma_->LargestArLag();
+            for (int t = -lag; t < n_; ++t) structural_[static_cast<size_t>(t + lag)] = structural(t);
+            arma_->ApplyARFilter(structural_.data(), armaRows_.data(), n_, filtered_.data());
+            if (arma_->MaCoefficients() > 0) arma_->FilterMA(filtered_.data(), n_, e_.data(), work_.data());
+            else e_ = filtered_;
+        } else {
+            for (int t = 0; t < n_; ++t) e_[static_cast<size_t>(t)] = structural(t);
         }
+        innovations_ = e_;
+        double ssr = 0.0;
+        for (double v : e_) ssr += v * v;
         sigma2_ = ssr / n_;
     }
 
@@ -210,22 +255,44 @@ public:
         const std::vector<double> centre = contributions_;
         bool ok = true;
         // The variance block (and the t parameter) analytically where the
-        // engine covers the model; the mean coefficients, which move the
-        // residuals and the presample variance, by differences.
-        const bool analytic = spec_.model == 0 && spec_.r == 0 && spec_.m == 0 && !spec_.Restricted() && !spec_.inMean &&
+        // engine covers the model (GARCH with threshold terms and variance
+        // regressors, unrestricted, normal or t errors); the mean
+        // coefficients, which move the residuals and the presample
+        // variance, too when the mean is linear, by differences otherwise.
+        const bool analytic = spec_.model == 0 && !spec_.Restricted() && !spec_.inMean &&
                               kind_ != ArchErrorKind::kGed &&
                               (kind_ == ArchErrorKind::kNormal || !spec_.fixedParameter);
+        // A linear mean (regressors, no ARMA terms or in-mean term) is
+        // analytic too: e_t = y_t - x_t'b, so de/db_j = -x_tj, and the
+        // presample variance moves with b through the residual mean square
+        // and the backcast weights.
+        const bool analyticMean = analytic && LinearMean();
         if (analytic) {
-            GarchLikelihoodEngine engine(spec_.q, spec_.p, kind_ == ArchErrorKind::kStudentT, false);
+            GarchLikelihoodEngine engine(spec_.q, spec_.p, kind_ == ArchErrorKind::kStudentT, false, spec_.r, spec_.m);
+            std::vector<double> regressorValues(static_cast<size_t>(spec_.m));
             engine.SetPresample(presample_, Parameter());
+            std::vector<double> meanGradient(static_cast<size_t>(k_)), residualDerivatives(static_cast<size_t>(k_));
+            if (analyticMean) {
+                std::vector<double> d(static_cast<size_t>(k_));
+                for (int j = 0; j < k_; ++j)
+                    d[static_cast<size_t>(j)] = ArchBackcastMeanDerivative(e_.data(), columns_[static_cast<size_t>(j + 1)], n_, spec_.lambda);
+                engine.SetMeanDerivatives(k_, d.data());
+            }
             const int block = engine.Coefficients() + (kind_ == ArchErrorKind::kStudentT ? 1 : 0);
             std::vector<double> gradient(static_cast<size_t>(block));
             for (int t = 0; t < n_; ++t) {
-                engine.Step(e_[static_cast<size_t>(t)], b_.data() + k_, gradient.data(), nullptr);
+                if (analyticMean)
+                    for (int j = 0; j < k_; ++j) residualDerivatives[static_cast<size_t>(j)] = -columns_[static_cast<size_t>(j + 1)][t];
+                for (int l = 0; l < spec_.m; ++l) regressorValues[static_cast<size_t>(l)] = varianceColumns_[static_cast<size_t>(l)][t];
+                engine.SetRegressorValues(regressorValues.data());
+                engine.Step(e_[static_cast<size_t>(t)], b_.data() + k_, gradient.data(), nullptr,
+                            analyticMean ? residualDerivatives.data() : nullptr, analyticMean ? meanGradient.data() : nullptr);
                 for (int c = 0; c < block; ++c) scores_[static_cast<size_t>(k_ + c)][static_cast<size_t>(t)] = gradient[static_cast<size_t>(c)];
+                if (analyticMean)
+                    for (int j = 0; j < k_; ++j) scores_[static_cast<size_t>(j)][static_cast<size_t>(t)] = meanGradient[static_cast<size_t>(j)];
             }
         }
-        for (size_t j = analytic ? static_cast<size_t>(k_) : b_.size(); j-- > 0;) {
+        for (size_t j = analyticMean ? 0 : analytic ? static_cast<size_t>(k_) : b_.size(); j-- > 0;) {
             const bool mean = static_cast<int>(j) < k_;
             double& c = b_[j];
             const double saved = c, first = StepOf(j);
@@ -290,7 +357,17 @@ public:
         }
     }
 
+    // Whether the mean equation is a list of regressors alone (no ARMA
+    // terms, formula or in-mean term).
+    bool LinearMean() const {
+        return k_ > 0 && !arma_ && !formulaResiduals_ && !spec_.inMean && columns_.size() == static_cast<size_t>(k_) + 1;
+    }
+
     const std::vector<double>& MeanResiduals() const { return e_; }
+    // The residuals of the latest recomputation before the ARCH-in-mean
+    // term entered (with ARMA terms the innovations).
+    const std::vector<double>& Innovations() const { return innovations_; }
+    ARMAstruct* Arma() const { return arma_; }
     const std::vector<double>& Variances() const { return h_; }
     const std::vector<double>& PermanentComponent() const { return q_; }
     int MeanCount() const { return k_; }
@@ -316,9 +393,16 @@ private:
     std::vector<double>& b_;
     int k_;
     bool accurate_;
+    ARMAstruct* arma_;
     bool transformed_ = false;
     double sigma2_ = 0, presample_ = 0;
-    std::vector<double> e_, h_, q_, meanTerm_, contributions_, up_, down_, full_;
+    std::vector<double> e_, h_, q_, meanTerm_, contributions_, up_, down_, full_, innovations_;
+    // The ARMA filters' work: u from the largest AR lag before the first
+    // row, the rows' positions in it, the AR-filtered values and the MA
+    // filter's own array.
+    std::vector<double> structural_, filtered_, work_;
+    std::vector<int> armaRows_;
+    std::function<void(const double*, double*)> formulaResiduals_;
     std::vector<std::vector<double>> scores_;
 };
 
@@ -491,7 +575,8 @@ std::vector<double> ArchVarianceStartingValues(const ArchSpec& spec, int fine, d
     return start;
 }
 
-namespace {
+// The data of one ARCH run and a formula mean equation over its rows
+// (named where the handler takes them).
 
 struct ArchRun {
     ArchSpec spec;
@@ -504,7 +589,151 @@ struct ArchRun {
     std::vector<const double*> variancePointers;
     std::vector<int> rows;
     int interceptIndex = -1;
+    // The mean equation's ARMA terms (null without).
+    std::unique_ptr<ARMAstruct> arma;
 };
+
+// A formula mean equation over its rows: the coefficient cells it reads,
+// the dependent values and the formula; Residuals writes the coefficients
+// into their cells and evaluates y - f(b) at the rows.
+struct FormulaMean {
+    RPNequation* formula = nullptr;
+    std::vector<double*> cells;
+    std::vector<int> rows;
+    std::vector<double> dependent;
+    std::vector<double> fitted;
+    void Residuals(const double* b, double* e) {
+        for (size_t j = 0; j < cells.size(); ++j) *cells[j] = b[j];
+        fitted.assign(rows.size(), NA);
+        // A row where the formula fails is missing, and so the likelihood.
+        if (!EvaluateFormulaAtRows(*formula, rows, fitted.data()) && ErrorPending() && IsEvaluationFailure(ErrorCode()))
+            ClearError();
+        for (size_t r = 0; r < rows.size(); ++r)
+            e[r] = IsMissing(fitted[r]) || IsMissing(dependent[r]) ? NA : dependent[r] - fitted[r];
+    }
+};
+
+// Nonlinear least squares of a formula mean equation for its starting
+// values: Marquardt steps on central differences of the formula.
+namespace {
+
+class FormulaStartModel : public OptimizerClient {
+public:
+    explicit FormulaStartModel(FormulaMean& mean) : mean_(mean) {
+        e_.assign(mean.rows.size(), 0.0);
+        columns_.assign(mean.cells.size(), std::vector<double>(mean.rows.size(), 0.0));
+    }
+    std::vector<double*> Parameters() override { return mean_.cells; }
+    void ReportMessage(const std::string& text) override { messages.push_back(text); }
+    double Objective(double* value) {
+        std::vector<double> b;
+        for (double* cell : mean_.cells) b.push_back(*cell);
+        mean_.Residuals(b.data(), e_.data());
+        double ssr = 0.0;
+        for (double v : e_) ssr += v * v;
+        *value = std::isfinite(ssr) ? -ssr : NA;
+        return ssr;
+    }
+    void Fill(BorderedMatrix& m) {
+        double unused = 0.0;
+        Objective(&unused);
+        const size_t k = columns_.size(), n = e_.size();
+        for (size_t j = 0; j < k; ++j) {
+            double& c = *mean_.cells[j];
+            const double h = std::max(std::fabs(c) * 1e-5, 1e-9);
+            if (!NumericDerivativeColumn(*mean_.formula, c, mean_.rows, h, true, columns_[j].data())) {
+                if (ErrorPending() && IsEvaluationFailure(ErrorCode())) ClearError();
+                failed = true;
+                return;
+            }
+        }
+        failed = false;
+        auto dot = [n](const std::vector<double>& a, const std::vector<double>& b) {
+            double sum = 0.0;
+            for (size_t r = 0; r < n; ++r) sum += a[r] * b[r];
+            return sum;
+        };
+        m(0, 0) = dot(e_, e_);
+        for (size_t i = 0; i < k; ++i) {
+            m(static_cast<int>(i) + 1, 0) = dot(columns_[i], e_);
+            for (size_t j = 0; j <= i; ++j) m(static_cast<int>(i) + 1, static_cast<int>(j) + 1) = dot(columns_[i], columns_[j]);
+        }
+    }
+    std::vector<std::string> messages;
+    bool failed = false;
+    IterativeOptimizer* optimizer = nullptr;
+
+private:
+    FormulaMean& mean_;
+    std::vector<double> e_;
+    std::vector<std::vector<double>> columns_;
+};
+
+// The rows of a formula mean equation that the variance regressors leave
+// (they must be present too), kept in the formula's own record.
+void KeepFormulaRowsWithRegressors(ArchRun& run, FormulaMean& mean) {
+    std::vector<int> rows;
+    std::vector<double> dependent;
+    for (size_t r = 0; r < mean.rows.size(); ++r) {
+        const int t = mean.rows[r];
+        bool present = true;
+        for (const auto& column : run.varianceColumns) present = present && !IsMissing(column[static_cast<size_t>(t)]);
+        if (!present) continue;
+        rows.push_back(t);
+        dependent.push_back(mean.dependent[r]);
+    }
+    mean.rows = rows;
+    mean.dependent = std::move(dependent);
+    run.rows = std::move(rows);
+}
+
+// The first variance coefficient's number after a formula's coefficients:
+// one above the largest number in brackets among their names.
+int FirstVarianceNumber(const std::vector<std::string>& names) {
+    int largest = 0;
+    for (const std::string& name : names) {
+        const size_t open = name.find('(');
+        if (open == std::string::npos) continue;
+        largest = std::max(largest, std::atoi(name.c_str() + open + 1));
+    }
+    return largest + 1;
+}
+
+// With ARMA terms a row needs the mean data at every AR lag of it as well:
+// the rows start the largest AR lag after the first one with data.
+void KeepRowsWithArLags(ArchRun& run) {
+    if (!run.arma || run.arma->ArSlots() == 0) return;
+    std::vector<char> present(run.columns.empty() ? 0 : run.columns[0].size(), 1);
+    for (const auto& column : run.columns)
+        for (size_t t = 0; t < column.size(); ++t)
+            if (IsMissing(column[t])) present[t] = 0;
+    std::vector<int> kept;
+    for (int t : run.rows) {
+        bool lagged = true;
+        for (int slot = 0; slot < run.arma->ArSlots() && lagged; ++slot) {
+            const int from = t - run.arma->Lag(slot);
+            lagged = from >= 0 && present[static_cast<size_t>(from)];
+        }
+        if (lagged) kept.push_back(t);
+    }
+    run.rows = std::move(kept);
+}
+
+// The MA note of an estimation: the observations the backcast pre-sample
+// innovations stand for, or OFF (with the reason when the roots were too
+// large).
+std::string MaBackcastNote(const ARMAstruct& arma, workfile& page, int first) {
+    std::string note = "MA Backcast: ";
+    const int q = arma.LargestMaLag();
+    if (arma.BackcastInEffect()) {
+        note += first - q >= 0 ? page.FormatObsLabel(first - q) : std::to_string(first - q + 1);
+        if (q > 1) note += " " + (first - 1 >= 0 ? page.FormatObsLabel(first - 1) : std::to_string(first));
+    } else {
+        note += "OFF";
+        if (arma.RootsTooLarge()) note += " (Roots of MA process too large)";
+    }
+    return note;
+}
 
 // The variance regressors of the equation's variance specification (its
 // words but C), each series or expression evaluated over the page; their
@@ -583,6 +812,7 @@ bool CollectCompleteRows(workfile* page, const char* sampleText, ArchRun& run) {
 bool PrepareEstimatedRun(workfile* page, const Equation& equation, ArchRun& run) {
     if (!ReadVarianceRegressors(equation, run)) return false;
     if (!CollectCompleteRows(page, equation.sampleText.c_str(), run)) return false;
+    KeepRowsWithArLags(run);
     const int n = static_cast<int>(run.rows.size());
     if (n == 0 || run.rows.back() - run.rows.front() != n - 1) {
         SetError(kErrorArchNeedsContinuousSample);
@@ -603,22 +833,37 @@ void EqHandler::EstimateArch() {
         SetError(kErrorArchInMeanNeedsList);
         return;
     }
-    if (formula_ || formulaArma_) {
-        SetErrorWithChars(kErrorNotAvailableYet, "ARCH estimation of an explicit equation", "");
+    if (formulaArma_) {
+        SetErrorWithChars(kErrorNotAvailableYet, "ARMA terms in an explicit ARCH mean equation", "");
         return;
     }
-    auto refuse = [](const char* what) {
-        SetErrorWithChars(kErrorNotAvailableYet, what, "");
-        return;
-    };
-    if (HasArmaTerms()) return refuse("ARMA terms in an ARCH mean equation");
-    if (!ReadVarianceRegressors(equation_, run) || !PageColumns(run.columns, run.interceptIndex)) return;
-    if (!CollectCompleteRows(page_, equation_.sampleText.c_str(), run)) return;
+    // A formula mean equation: its own rows, residuals and coefficients.
+    FormulaMean formulaMean;
+    LinearFitData formulaDesign;
+    bool linearFormula = false;
+    if (formula_) {
+        if (!ArchFormulaRows(formulaMean.rows, formulaMean.dependent, formulaMean.cells, formulaDesign, linearFormula))
+            return;
+        formulaMean.formula = formula_.get();
+        if (!ReadVarianceRegressors(equation_, run)) return;
+        KeepFormulaRowsWithRegressors(run, formulaMean);
+        run.interceptIndex = linearFormula ? formulaDesign.interceptIndex : -1;
+    } else {
+        if (HasArmaTerms()) {
+            run.arma = BuildArmaStruct();
+            if (!run.arma) return;
+        }
+        if (!ReadVarianceRegressors(equation_, run) || !PageColumns(run.columns, run.interceptIndex)) return;
+        if (!CollectCompleteRows(page_, equation_.sampleText.c_str(), run)) return;
+        KeepRowsWithArLags(run);
+    }
     const int n = static_cast<int>(run.rows.size());
-    // The ARCH-in-mean coefficient comes first, before the regressors'.
-    const int regressors = static_cast<int>(run.columns.size()) - 1;
+    // The ARCH-in-mean coefficient comes first, before the regressors';
+    // the ARMA coefficients follow the regressors'.
+    const int regressors = formula_ ? coefficientCount_ : static_cast<int>(run.columns.size()) - 1;
     const int offset = run.spec.inMean ? 1 : 0;
-    const int k = regressors + offset;
+    const int armaCount = run.arma ? run.arma->TotalCoefficients() : 0;
+    const int k = regressors + offset + armaCount;
     const int fine = equation_.fineMethod == kMethodArch ? kMethodArchNormal : equation_.fineMethod;
     const std::vector<double> varianceStart = ArchVarianceStartingValues(run.spec, fine, 1.0);
     const int total = k + static_cast<int>(varianceStart.size());
@@ -630,6 +875,10 @@ void EqHandler::EstimateArch() {
         SetError(kErrorArchNeedsContinuousSample);
         return;
     }
+    // Variance coefficients are numbered after the mean's: C(k + 1) on of a
+    // list, one past the formula's largest number otherwise.
+    const std::vector<std::string> meanNames = formula_ ? CoefficientNames() : std::vector<std::string>{};
+    const int firstVariance = formula_ ? FirstVarianceNumber(meanNames) : k + 1;
     for (const auto& column : run.columns) run.pointers.push_back(column.data() + run.rows.front());
     for (const auto& column : run.varianceColumns) run.variancePointers.push_back(column.data() + run.rows.front());
 
@@ -659,14 +908,62 @@ void EqHandler::EstimateArch() {
 
     // Starting values: least squares for the mean, then the variance block.
     std::vector<double> b(static_cast<size_t>(total), 0.0);
+    std::vector<std::string> startNotes;
     const bool current = equation_.options.Has("S") && equation_.options.Value("S").empty();
     if (current) {
+        // The current values: C(1) on for a list; a formula's own cells,
+        // then C from its first variance number on.
         auto* c = dynamic_cast<nvMatrix*>(page_->FindObject("C", 0, false));
-        if (!c || c->GetRowCount() < total) {
+        const int from = formula_ ? firstVariance - 1 : 0, first = formula_ ? k : 0;
+        if (!c || c->GetRowCount() < from + total - first) {
             SetErrorWithChars(kErrorMissingValue, "", "in coefficient vector");
             return;
         }
-        for (int j = 0; j < total; ++j) b[static_cast<size_t>(j)] = c->Data()[j];
+        for (int j = 0; j < first; ++j) b[static_cast<size_t>(j)] = *formulaMean.cells[static_cast<size_t>(j)];
+        for (int j = first; j < total; ++j) b[static_cast<size_t>(j)] = c->Data()[from + j - first];
+    } else if (formula_) {
+        // Least squares of the formula: from its columns when it is linear
+        // (and the variance regressors left its rows), otherwise by
+        // Marquardt steps from the current values.
+        double sigma2 = 0.0;
+        if (linearFormula && formulaDesign.design.rows == n) {
+            LinearFit fit;
+            if (!EstimateLinearFit(formulaDesign, fit)) return;
+            for (int j = 0; j < k; ++j) b[static_cast<size_t>(j)] = fit.coefficients[j];
+            for (int r = 0; r < n; ++r) sigma2 += fit.residuals[r] * fit.residuals[r];
+        } else {
+            for (int j = 0; j < k; ++j) {
+                b[static_cast<size_t>(j)] = *formulaMean.cells[static_cast<size_t>(j)];
+                if (IsMissing(b[static_cast<size_t>(j)])) {
+                    SetErrorWithChars(kErrorMissingValue, "", "in coefficient vector");
+                    return;
+                }
+            }
+            FormulaStartModel start(formulaMean);
+            EqOptionsTran startOptions;
+            startOptions.ParseOptions(equation_.options, equation_.coarseMethod);
+            if (ErrorPending()) return;
+            IterativeOptimizer optimizer(
+                start, [](OptimizerClient& c, double* value) { return static_cast<FormulaStartModel&>(c).Objective(value); },
+                [](OptimizerClient& c, BorderedMatrix& m) {
+                    auto& self = static_cast<FormulaStartModel&>(c);
+                    self.Fill(m);
+                    if (self.failed && self.optimizer) self.optimizer->SetDerivativeFailure();
+                },
+                startOptions.Iterations());
+            start.optimizer = &optimizer;
+            optimizer.MinimizeSSR(1.0, 0.001, 0.001, false);
+            if (ErrorPending()) return;
+            for (int j = 0; j < k; ++j) b[static_cast<size_t>(j)] = *formulaMean.cells[static_cast<size_t>(j)];
+            std::vector<double> e(static_cast<size_t>(n));
+            formulaMean.Residuals(b.data(), e.data());
+            for (double v : e) sigma2 += v * v;
+            startNotes = start.messages;
+            if (!startNotes.empty()) startNotes.back() += " (for starting values)";
+        }
+        sigma2 /= n;
+        const std::vector<double> start = ArchVarianceStartingValues(run.spec, fine, sigma2);
+        std::copy(start.begin(), start.end(), b.begin() + k);
     } else {
         double sigma2 = 0.0;
         // The ARCH-in-mean coefficient starts at 0.01, the others from
@@ -685,6 +982,10 @@ void EqHandler::EstimateArch() {
             for (int r = 0; r < n; ++r) sigma2 += run.pointers[0][r] * run.pointers[0][r];
         }
         sigma2 /= n;
+        // ARMA terms start at 0.005, seasonal ones beside ordinary ones at
+        // 0.01.
+        for (int c = 0; c < armaCount; ++c)
+            b[static_cast<size_t>(offset + regressors + c)] = run.arma->StartingValue(c) == 0.01 ? 0.01 : 0.005;
         const std::vector<double> start = ArchVarianceStartingValues(run.spec, fine, sigma2);
         std::copy(start.begin(), start.end(), b.begin() + k);
     }
@@ -694,7 +995,9 @@ void EqHandler::EstimateArch() {
     if (ErrorPending()) return;
     IterationSettings settings = options.Iterations();
     settings.tolerance *= 0.8333333333333334;
-    ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, regressors, !options.fast, run.variancePointers);
+    ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, regressors, !options.fast, run.variancePointers,
+                    run.arma.get());
+    if (formula_) model.SetFormulaResiduals([&formulaMean](const double* mean, double* e) { formulaMean.Residuals(mean, e); });
     IterativeOptimizer optimizer(
         model, [](OptimizerClient& c, double* value) { return static_cast<ArchModel&>(c).Objective(value); },
         [](OptimizerClient& c, BorderedMatrix& m) { static_cast<ArchModel&>(c).Fill(m); }, settings);
@@ -726,7 +1029,8 @@ void EqHandler::EstimateArch() {
     for (int i = 0; i < total; ++i)
         for (int j = 0; j <= i; ++j)
             fit.covariance(i, j) = static_cast<int>(opg.size()) == total * total ? opg[static_cast<size_t>(i * total + j)] : NA;
-    fit.notes = model.messages;
+    fit.notes = startNotes;
+    fit.notes.insert(fit.notes.end(), model.messages.begin(), model.messages.end());
     if (equation_.options.Has("H")) {
         // A refused or failed robust covariance is said in the notes, where
         // the standard errors it would have replaced are shown.
@@ -746,12 +1050,14 @@ void EqHandler::EstimateArch() {
             model.Evaluate(true, contributions);
         }
     }
+    if (run.arma && run.arma->MaCoefficients() > 0) fit.notes.push_back(MaBackcastNote(*run.arma, *page_, run.rows.front()));
     fit.notes.push_back(run.spec.lambda == 1 ? std::string("Presample variance: unconditional")
                                              : "Presample variance: backcast (parameter = " + FormatG12(run.spec.lambda) + ")");
 
     // The variance equation, its coefficients numbered after the mean's.
-    ArchVarianceTexts texts = WriteArchVarianceTexts(run.spec, k + 1, run.varianceNames, model.EstimatedParameter(),
-                                                     fine, model.Sigma2());
+    ArchVarianceTexts texts = WriteArchVarianceTexts(run.spec, firstVariance, run.varianceNames,
+                                                     model.EstimatedParameter(), fine, model.Sigma2());
+    if (formula_) fit.notes.push_back(UpperAscii(equation_.specification));
     if (run.spec.model == 2) fit.notes.push_back(texts.permanent);
     fit.notes.push_back(texts.variance);
     const std::string trailing = texts.labels;
@@ -760,7 +1066,7 @@ void EqHandler::EstimateArch() {
     // Statistics: the regression set of the mean residuals with the
     // likelihood's own log likelihood and criteria.
     std::vector<double> y(static_cast<size_t>(n));
-    for (int r = 0; r < n; ++r) y[static_cast<size_t>(r)] = run.pointers[0][r];
+    for (int r = 0; r < n; ++r) y[static_cast<size_t>(r)] = formula_ ? formulaMean.dependent[static_cast<size_t>(r)] : run.pointers[0][r];
     RegressionStatsInput input;
     input.dependent = y.data();
     input.residuals = fit.residuals.data;
@@ -778,14 +1084,24 @@ void EqHandler::EstimateArch() {
     fit.statistics.RemoveStat(12);
 
     std::string coefficients;
-    for (int i = 1; i <= total; ++i) coefficients += "C(" + std::to_string(i) + ") ";
+    for (const std::string& name : meanNames) coefficients += name + " ";
+    for (int i = formula_ ? firstVariance : 1; i < firstVariance + total - static_cast<int>(meanNames.size()) - (formula_ ? 0 : k); ++i)
+        coefficients += "C(" + std::to_string(i) + ") ";
     equation_.coefficientListText = std::make_unique<std::string>(coefficients);
     equation_.trailingLabelText = std::make_unique<std::string>(trailing);
     const int listCount = coefficientCount_;
     coefficientCount_ = total;
     FinishResults(fit, run.rows);
     coefficientCount_ = listCount;
-    if (ErrorPending() || !restricted || !equation_.estimates) return;
+    if (ErrorPending() || !equation_.estimates) return;
+    if (run.arma) {
+        for (int c = 0; c < armaCount; ++c)
+            run.arma->coefficients[static_cast<size_t>(c)] = b[static_cast<size_t>(offset + regressors + c)];
+        ArmaRootsTable roots;
+        if (ComputeArmaRoots(*run.arma, false, roots))
+            for (int row = 0; row < 4; ++row) equation_.estimates->rootRows[row] = roots.rows[row];
+    }
+    if (!restricted) return;
 
     // The implied coefficient shown with the results: IGARCH's beta_p with
     // the standard error of 1 - S, the variance target's constant.
@@ -801,6 +1117,63 @@ void EqHandler::EstimateArch() {
         element = CoefElem{"VAR_TARGET_C", implied * model.Sigma2(), NA};
     }
     equation_.estimates->coefficientElements.push_back(element);
+}
+
+bool EqHandler::PrepareArchEstimatedRun(ArchRun& run, FormulaMean& formulaMean) {
+    if (!run.spec.Read(equation_.options)) return false;
+    if (!formula_) {
+        if (!PageColumns(run.columns, run.interceptIndex)) return false;
+        if (HasArmaTerms() && !(run.arma = BuildArmaStruct())) return false;
+        return PrepareEstimatedRun(page_, equation_, run);
+    }
+    LinearFitData design;
+    bool linear = false;
+    if (!ArchFormulaRows(formulaMean.rows, formulaMean.dependent, formulaMean.cells, design, linear)) return false;
+    formulaMean.formula = formula_.get();
+    if (!ReadVarianceRegressors(equation_, run)) return false;
+    KeepFormulaRowsWithRegressors(run, formulaMean);
+    const int n = static_cast<int>(run.rows.size());
+    if (n == 0 || run.rows.back() - run.rows.front() != n - 1) {
+        SetError(kErrorArchNeedsContinuousSample);
+        return false;
+    }
+    for (const auto& column : run.varianceColumns) run.variancePointers.push_back(column.data() + run.rows.front());
+    return true;
+}
+
+bool EqHandler::ArchFormulaRows(std::vector<int>& rows, std::vector<double>& dependent, std::vector<double*>& cells,
+                                LinearFitData& linear, bool& isLinear) {
+    if (ErrorPending()) return false;
+    if (!formula_ || !page_) {
+        SetError(kErrorInternal);
+        return false;
+    }
+    cells.clear();
+    for (const CoefficientSlot& slot : formulaCoefficients_) {
+        auto* vector = dynamic_cast<nvMatrix*>(slot.vector);
+        if (!vector) {
+            SetError(kErrorInternal);
+            return false;
+        }
+        cells.push_back(vector->Data() + slot.element);
+    }
+    sample estimationSample(page_, sampleText_.c_str());
+    if (ErrorPending()) return false;
+    nonlinear_.reset();
+    isLinear = PrepareFormulaData(linear, rows, estimationSample);
+    if (ErrorPending()) return false;
+    dependent.assign(rows.size(), NA);
+    if (isLinear) {
+        const DesignColumns z = linear.Design();
+        for (size_t r = 0; r < rows.size(); ++r)
+            dependent[r] = z(static_cast<int>(r), 0) + (linear.offset.empty() ? 0.0 : linear.offset[r]);
+    } else if (nonlinear_) {
+        dependent = nonlinear_->dependent;
+    } else {
+        SetError(kErrorInternal);
+        return false;
+    }
+    return true;
 }
 
 bool EqHandler::ComputeArchVariance(std::vector<double>& variance) {
@@ -833,13 +1206,14 @@ bool EqHandler::ComputeArchSeries(std::vector<double>* variance, std::vector<dou
         return false;
     }
     ArchRun run;
-    if (!run.spec.Read(equation_.options) || !PageColumns(run.columns, run.interceptIndex)) return false;
-    if (!PrepareEstimatedRun(page_, equation_, run)) return false;
+    FormulaMean formulaMean;
+    if (!PrepareArchEstimatedRun(run, formulaMean)) return false;
     const int n = static_cast<int>(run.rows.size());
-    const int k = static_cast<int>(run.columns.size()) - 1;
+    const int k = formula_ ? coefficientCount_ : static_cast<int>(run.columns.size()) - 1;
     std::vector<double> b = equation_.estimates->coefficients;
     const int fine = equation_.fineMethod == kMethodArch ? kMethodArchNormal : equation_.fineMethod;
-    ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, k, true, run.variancePointers);
+    ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, k, true, run.variancePointers, run.arma.get());
+    if (formula_) model.SetFormulaResiduals([&formulaMean](const double* mean, double* e) { formulaMean.Residuals(mean, e); });
     std::vector<double> contributions(static_cast<size_t>(n));
     model.Evaluate(true, contributions);
     const size_t count = static_cast<size_t>(page_->ObservationCount());
@@ -863,14 +1237,15 @@ bool EqHandler::ForecastArchVariance(int start, int last, bool dynamic, std::vec
         return false;
     }
     ArchRun run;
-    if (!run.spec.Read(equation_.options) || !PageColumns(run.columns, run.interceptIndex)) return false;
-    if (!PrepareEstimatedRun(page_, equation_, run)) return false;
+    FormulaMean formulaMean;
+    if (!PrepareArchEstimatedRun(run, formulaMean)) return false;
     const int n = static_cast<int>(run.rows.size());
-    const int regressors = static_cast<int>(run.columns.size()) - 1;
+    const int regressors = formula_ ? coefficientCount_ : static_cast<int>(run.columns.size()) - 1;
     std::vector<double> b = equation_.estimates->coefficients;
     const int fine = equation_.fineMethod == kMethodArch ? kMethodArchNormal : equation_.fineMethod;
     const ArchErrorKind kind = ErrorKindOf(fine);
-    ArchModel model(run.spec, kind, run.pointers, n, b, regressors, true, run.variancePointers);
+    ArchModel model(run.spec, kind, run.pointers, n, b, regressors, true, run.variancePointers, run.arma.get());
+    if (formula_) model.SetFormulaResiduals([&formulaMean](const double* mean, double* e) { formulaMean.Residuals(mean, e); });
     std::vector<double> contributions(static_cast<size_t>(n));
     model.Evaluate(true, contributions);
     if (ErrorPending()) return false;
@@ -879,15 +1254,35 @@ bool EqHandler::ForecastArchVariance(int start, int last, bool dynamic, std::vec
     const double presample = model.Presample();
     const int count = page_->ObservationCount();
     // The mean equation's residuals wherever its data are present (the
-    // ARCH-in-mean term enters once the variance it reads is known).
+    // ARCH-in-mean term enters once the variance it reads is known); a
+    // formula's at its estimation rows.
     std::vector<double> e(static_cast<size_t>(count), NA);
-    for (int t = 0; t < count; ++t) {
+    if (formula_)
+        for (int r = 0; r < n; ++r) e[static_cast<size_t>(run.rows[static_cast<size_t>(r)])] = model.Innovations()[static_cast<size_t>(r)];
+    for (int t = 0; t < count && !formula_; ++t) {
         double v = run.columns[0][static_cast<size_t>(t)];
         for (int j = 0; j < regressors && !IsMissing(v); ++j) {
             const double x = run.columns[static_cast<size_t>(j + 1)][static_cast<size_t>(t)];
             v = IsMissing(x) ? NA : v - b[static_cast<size_t>(j + offset)] * x;
         }
         e[static_cast<size_t>(t)] = v;
+    }
+    if (run.arma) {
+        // With ARMA terms: the estimation's innovations on its rows, and
+        // after them the filters carried on over the data (NA before).
+        const std::vector<double> u = e;
+        const ARMAstruct& arma = *run.arma;
+        std::fill(e.begin(), e.end(), NA);
+        for (int r = 0; r < n; ++r) e[static_cast<size_t>(run.rows[static_cast<size_t>(r)])] = model.Innovations()[static_cast<size_t>(r)];
+        for (int t = run.rows.back() + 1; t < count; ++t) {
+            double v = u[static_cast<size_t>(t)];
+            for (int slot = 0; slot < arma.ArSlots() && !IsMissing(v); ++slot) v -= arma.Value(slot) * u[static_cast<size_t>(t - arma.Lag(slot))];
+            for (int slot = arma.ArSlots(); slot < arma.ArSlots() + arma.MaSlots() && !IsMissing(v); ++slot) {
+                const int from = t - arma.Lag(slot);
+                v -= arma.Value(slot) * (from >= run.rows.front() ? e[static_cast<size_t>(from)] : 0.0);
+            }
+            e[static_cast<size_t>(t)] = v;
+        }
     }
     // The recursion from the estimation's first row: a residual that a
     // dynamic forecast has not seen yet (from its start on) enters by its
@@ -1029,15 +1424,17 @@ bool EqHandler::ArchScoreColumns(std::vector<std::vector<double>>& columns) {
         return false;
     }
     ArchRun run;
-    if (!run.spec.Read(equation_.options) || !PageColumns(run.columns, run.interceptIndex)) return false;
-    if (!PrepareEstimatedRun(page_, equation_, run)) return false;
+    FormulaMean formulaMean;
+    if (!PrepareArchEstimatedRun(run, formulaMean)) return false;
     const int n = static_cast<int>(run.rows.size());
-    const int k = static_cast<int>(run.columns.size()) - 1;
+    const int k = formula_ ? coefficientCount_ : static_cast<int>(run.columns.size()) - 1;
     std::vector<double> b = equation_.estimates->coefficients;
     const int fine = equation_.fineMethod == kMethodArch ? kMethodArchNormal : equation_.fineMethod;
     EqOptionsTran options;
     options.ParseOptions(equation_.options, equation_.coarseMethod);
-    ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, k, !options.fast, run.variancePointers);
+    ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, k, !options.fast, run.variancePointers,
+                    run.arma.get());
+    if (formula_) model.SetFormulaResiduals([&formulaMean](const double* mean, double* e) { formulaMean.Residuals(mean, e); });
     if (!model.Scores()) {
         if (!ErrorPending()) SetErrorWithChars(kErrorCannotComputeDerivative, "", "");
         return false;

@@ -242,6 +242,19 @@ double ArchBackcastVariance(const double* residuals, int n, double sigma2, doubl
     return v;
 }
 
+double ArchBackcastMeanDerivative(const double* residuals, const double* regressor, int n, double lambda) {
+    if (n <= 0) return 0.0;
+    auto x = [&](int t) { return regressor ? regressor[t] : 1.0; };
+    double sum = 0.0;
+    for (int t = 0; t < n; ++t) sum += residuals[t] * x(t);
+    double d = -2 * sum / n;
+    if (lambda == 1) return d;
+    int count = 0;
+    while (count < n && !IsMissing(residuals[count])) ++count;
+    for (int j = count - 1; j >= 0; --j) d = (1 - lambda) * (-2 * residuals[j] * x(j)) + lambda * d;
+    return d;
+}
+
 double ArchAbsoluteMoment(ArchErrorKind kind, double parameter) {
     switch (kind) {
         case ArchErrorKind::kNormal: return std::sqrt(2.0 / M_PI);

@@ -109,6 +109,13 @@ bool OrderComponentCoefficients(const ArchSpec& spec, double* block);
 // v = (1 - lambda) e_j^2 + lambda v for j from the last down to the first.
 double ArchBackcastVariance(const double* residuals, int n, double sigma2, double lambda);
 
+// The derivative of that presample variance (its sigma2 the residuals'
+// mean square) in a coefficient b of linear residuals e = y - ... - b x
+// (x the regressor, or 1 when regressor is null): d sigma2/db = -2
+// mean(e x), then d <- (1 - lambda)(-2 e_j x_j) + lambda d for j from the
+// last down to the first.
+double ArchBackcastMeanDerivative(const double* residuals, const double* regressor, int n, double lambda);
+
 // E|z| of the standardised error (sqrt(2/pi) for normal errors); NA for an
 // invalid parameter (t: nu <= 2, GED: r <= 0).
 double ArchAbsoluteMoment(ArchErrorKind kind, double parameter);

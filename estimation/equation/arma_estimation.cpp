@@ -1,6 +1,8 @@
-// Least squares with AR, SAR, MA and SMA error terms: the innovations of
-// y - Xb through the AR and MA filters, minimised by Marquardt steps on
-// their derivatives (analytic for the regressors and AR terms, central
+// Least squares and two-stage least squares with AR, SAR, MA and SMA error
+// terms: the innovations of y - Xb through the AR and MA filters (times
+// the weights of W=), their sum of squares (or, with instruments, the part
+// the instruments explain) minimised by Marquardt steps on their
+// derivatives (analytic for the regressors and AR terms, central
 // differences for the MA terms), with the inverted roots of the estimates.
 #include <algorithm>
 #include <cmath>
@@ -25,6 +27,9 @@ namespace {
 
 // The model of one run over the included rows r = 0 .. n-1 (observations
 // rows[r]): structural residuals u, AR-filtered residuals s, innovations e.
+// The fit works on r = w e (w the row weights, 1 without) and on the
+// derivative rows times w; with instruments Z (weighted the same way) on
+// their projections P = Z (Z'Z)^-1 Z', so that the objective is r'Pr.
 class ArmaModel : public OptimizerClient {
 public:
     ArmaModel(const EqHandler::ArmaData& data, ARMAstruct& arma, std::vector<double>& b, bool fast)
@@ -46,6 +51,8 @@ public:
         for (int t = 0; t < data_.count; ++t)
             if (need[static_cast<size_t>(t)]) needed_.push_back(t);
         rows_.assign(static_cast<size_t>(TotalParameters()), std::vector<double>(n, 0.0));
+        fitted_.assign(static_cast<size_t>(TotalParameters()) + 1, std::vector<double>(n, 0.0));
+        PrepareProjection();
     }
 
     int TotalParameters() const { return k_ + arma_.TotalCoefficients(); }
@@ -75,10 +82,21 @@ public:
         return std::isfinite(ssr) ? ssr : NA;
     }
 
+    // The objective of the fit: sum (w e)^2, or with instruments
+    // (w e)' P (w e); NA when an innovation is missing.
     double Objective(double* value) {
         const double ssr = Evaluate();
-        *value = IsMissing(ssr) ? NA : -ssr;
-        return ssr;
+        if (IsMissing(ssr)) {
+            *value = NA;
+            return ssr;
+        }
+        std::vector<double>& r = fitted_[0];
+        Weigh(e_, r);
+        if (projected_) Project(r);
+        double sum = 0.0;
+        for (double v : r) sum += v * v;
+        *value = -sum;
+        return sum;
     }
 
     // The rows -de/dc of every coefficient at the current coefficients.
@@ -152,6 +170,8 @@ public:
         arma_.LoadLagPolynomials();
     }
 
+    // The bordered cross products of the (weighted, projected) innovations
+    // and derivative rows.
     void Fill(BorderedMatrix& m) {
         failed = !Derivatives();
         if (failed) {
@@ -160,17 +180,32 @@ public:
         }
         const int p = TotalParameters();
         const size_t n = e_.size();
+        Weigh(e_, fitted_[0]);
+        if (projected_) Project(fitted_[0]);
+        for (int i = 0; i < p; ++i) {
+            std::vector<double>& d = fitted_[static_cast<size_t>(i + 1)];
+            Weigh(rows_[static_cast<size_t>(i)], d);
+            if (projected_) Project(d);
+        }
         auto dot = [n](const std::vector<double>& a, const std::vector<double>& b) {
             double sum = 0.0;
             for (size_t r = 0; r < n; ++r) sum += a[r] * b[r];
             return sum;
         };
-        m(0, 0) = dot(e_, e_);
-        for (int i = 0; i < p; ++i) {
-            m(i + 1, 0) = dot(rows_[static_cast<size_t>(i)], e_);
-            for (int j = 0; j <= i; ++j) m(i + 1, j + 1) = dot(rows_[static_cast<size_t>(i)], rows_[static_cast<size_t>(j)]);
-        }
+        for (int i = 0; i <= p; ++i)
+            for (int j = 0; j <= i; ++j) m(i, j) = dot(fitted_[static_cast<size_t>(i)], fitted_[static_cast<size_t>(j)]);
     }
+
+    // The weighted innovations w e of the latest evaluation.
+    std::vector<double> WeightedInnovations() const {
+        std::vector<double> r;
+        Weigh(e_, r);
+        return r;
+    }
+    // The rows the fit used at the latest Fill: 0 the (weighted, projected)
+    // innovations, then one per coefficient.
+    const std::vector<std::vector<double>>& EstimationRows() const { return fitted_; }
+    bool Projected() const { return projected_; }
 
     const std::vector<double>& Innovations() const { return e_; }
     const std::vector<double>& Structural() const { return u_; }
@@ -189,6 +224,87 @@ public:
     IterativeOptimizer* optimizer = nullptr;
 
 private:
+    void Weigh(const std::vector<double>& from, std::vector<double>& to) const {
+        to = from;
+        if (data_.weights.empty()) return;
+        for (size_t r = 0; r < to.size(); ++r) to[r] *= data_.weights[r];
+    }
+
+    // The Cholesky factor of the (weighted) instruments' cross products,
+    // an instrument dropped when its pivot is not above 1e-9 times its own
+    // sum of squares (collinear with those before it); error 76 when fewer
+    // remain than there are coefficients.
+    void PrepareProjection() {
+        if (data_.instruments.empty()) return;
+        const size_t n = data_.rows.size();
+        for (const std::vector<double>& column : data_.instruments) {
+            std::vector<double> z;
+            Weigh(column, z);
+            z_.push_back(std::move(z));
+        }
+        const int m = static_cast<int>(z_.size());
+        std::vector<double> cross(static_cast<size_t>(m * m), 0.0);
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j <= i; ++j) {
+                double sum = 0.0;
+                for (size_t r = 0; r < n; ++r) sum += z_[static_cast<size_t>(i)][r] * z_[static_cast<size_t>(j)][r];
+                cross[static_cast<size_t>(i * m + j)] = cross[static_cast<size_t>(j * m + i)] = sum;
+            }
+        std::vector<int> kept;
+        std::vector<double> factor;  // row-major lower factor of the kept
+        for (int i = 0; i < m; ++i) {
+            const size_t at = kept.size();
+            std::vector<double> row(at + 1, 0.0);
+            for (size_t a = 0; a < at; ++a) {
+                double v = cross[static_cast<size_t>(i * m + kept[a])];
+                for (size_t c = 0; c < a; ++c) v -= row[c] * factor[a * (a + 1) / 2 + c];
+                row[a] = v / factor[a * (a + 1) / 2 + a];
+            }
+            double d = cross[static_cast<size_t>(i * m + i)];
+            for (size_t c = 0; c < at; ++c) d -= row[c] * row[c];
+            if (!(d > 1e-9 * cross[static_cast<size_t>(i * m + i)])) continue;
+            row[at] = std::sqrt(d);
+            factor.insert(factor.end(), row.begin(), row.end());
+            kept.push_back(i);
+        }
+        if (static_cast<int>(kept.size()) < TotalParameters()) {
+            SetError(kErrorOrderCondition);
+            return;
+        }
+        std::vector<std::vector<double>> z;
+        for (int i : kept) z.push_back(std::move(z_[static_cast<size_t>(i)]));
+        z_ = std::move(z);
+        factor_ = std::move(factor);
+        projected_ = true;
+    }
+
+    // v <- Z (Z'Z)^-1 Z' v by the factor of the kept instruments.
+    void Project(std::vector<double>& v) const {
+        const size_t m = z_.size(), n = v.size();
+        std::vector<double> c(m);
+        for (size_t i = 0; i < m; ++i) {
+            double sum = 0.0;
+            for (size_t r = 0; r < n; ++r) sum += z_[i][r] * v[r];
+            c[i] = sum;
+        }
+        auto f = [this](size_t i, size_t j) { return factor_[i * (i + 1) / 2 + j]; };
+        for (size_t i = 0; i < m; ++i) {
+            double x = c[i];
+            for (size_t k = 0; k < i; ++k) x -= f(i, k) * c[k];
+            c[i] = x / f(i, i);
+        }
+        for (size_t i = m; i-- > 0;) {
+            double x = c[i];
+            for (size_t k = i + 1; k < m; ++k) x -= f(k, i) * c[k];
+            c[i] = x / f(i, i);
+        }
+        for (size_t r = 0; r < n; ++r) {
+            double sum = 0.0;
+            for (size_t i = 0; i < m; ++i) sum += z_[i][r] * c[i];
+            v[r] = sum;
+        }
+    }
+
     void LoadArma() {
         for (size_t c = 0; c < arma_.coefficients.size(); ++c) arma_.coefficients[c] = b_[static_cast<size_t>(k_) + c];
         arma_.LoadLagPolynomials();
@@ -201,7 +317,11 @@ private:
     int k_ = 0;
     std::vector<int> needed_;
     std::vector<double> u_, s_, e_, trial_, down_, work_;
-    std::vector<std::vector<double>> rows_;
+    std::vector<std::vector<double>> rows_, fitted_;
+    // The kept weighted instruments at the rows and their packed factor.
+    std::vector<std::vector<double>> z_;
+    std::vector<double> factor_;
+    bool projected_ = false;
 };
 
 // The inverse of the curvature block (p x p row-major); empty when it is
@@ -250,9 +370,11 @@ std::unique_ptr<ARMAstruct> EqHandler::BuildArmaStruct() const {
     copy(maLags_, 25);
     copy(sarLags_, 50);
     copy(smaLags_, 75);
+    // The ARMA coefficients follow the regressors' (and an ARCH-in-mean
+    // term's, which comes first).
+    const int before = coefficientCount_ + (equation_.coarseMethod == kMethodArch && HasArchInMean() ? 1 : 0);
     if (!arma->SetTerms(static_cast<int>(arLags_.size()), static_cast<int>(maLags_.size()),
-                        static_cast<int>(sarLags_.size()), static_cast<int>(smaLags_.size()), lags,
-                        coefficientCount_))
+                        static_cast<int>(sarLags_.size()), static_cast<int>(smaLags_.size()), lags, before))
         return nullptr;
     return arma;
 }
@@ -262,22 +384,39 @@ bool EqHandler::PrepareArmaData(ArmaData& data, const ARMAstruct& arma) {
     data.count = page_->ObservationCount();
     sample estimationSample(page_, equation_.sampleText.c_str());
     if (ErrorPending()) return false;
+    std::vector<std::vector<double>> instruments;
+    if (equation_.coarseMethod == kMethodTSLS && !InstrumentPageColumns(instruments)) return false;
+    std::vector<double> weights;
+    if (!ReadWeightSeries(data.count, weights)) return false;
     auto present = [&](int t) {
         if (t < 0) return false;
         for (const auto& column : data.columns)
             if (IsMissing(column[static_cast<size_t>(t)])) return false;
         return true;
     };
+    auto instrumented = [&](int t) {
+        for (const auto& column : instruments)
+            if (IsMissing(column[static_cast<size_t>(t)])) return false;
+        return weights.empty() || !IsMissing(weights[static_cast<size_t>(t)]);
+    };
     // A row needs its data and the data of every AR lag of it: the sample
     // starts the largest AR lag after the first observation with data.
     data.rows.clear();
     for (int t = 0; t < data.count; ++t) {
-        if (!estimationSample.IsIncluded(t) || !present(t)) continue;
+        if (!estimationSample.IsIncluded(t) || !present(t) || !instrumented(t)) continue;
         bool lagged = true;
         for (int slot = 0; slot < arma.ArSlots() && lagged; ++slot) lagged = present(t - arma.Lag(slot));
         if (lagged) data.rows.push_back(t);
     }
     const int n = static_cast<int>(data.rows.size());
+    data.instruments.clear();
+    for (const auto& column : instruments) {
+        std::vector<double> atRows(static_cast<size_t>(n));
+        for (int r = 0; r < n; ++r) atRows[static_cast<size_t>(r)] = column[static_cast<size_t>(data.rows[static_cast<size_t>(r)])];
+        data.instruments.push_back(std::move(atRows));
+    }
+    data.weights.clear();
+    if (!weights.empty() && n > 0 && !ScaledWeights(weights, data.rows, data.weights)) return false;
     if (n <= static_cast<int>(data.columns.size()) - 1 + arma.TotalCoefficients()) {
         SetError(kErrorInsufficientObservations);
         return false;
@@ -291,10 +430,6 @@ bool EqHandler::PrepareArmaData(ArmaData& data, const ARMAstruct& arma) {
 
 void EqHandler::EstimateArma() {
     if (ErrorPending()) return;
-    if (!equation_.options.Value("WEIGHT").empty() || !equation_.options.Value("W").empty()) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Weighted estimation with ARMA terms", "");
-        return;
-    }
     std::unique_ptr<ARMAstruct> arma = BuildArmaStruct();
     if (!arma) return;
     ArmaData data;
@@ -349,6 +484,7 @@ void EqHandler::EstimateArma() {
         }
 
     ArmaModel model(data, *arma, b, options.fast);
+    if (ErrorPending()) return;
     IterativeOptimizer optimizer(
         model, [](OptimizerClient& c, double* value) { return static_cast<ArmaModel&>(c).Objective(value); },
         [](OptimizerClient& c, BorderedMatrix& matrix) {
@@ -370,20 +506,24 @@ void EqHandler::EstimateArma() {
         SetErrorWithChars(kErrorMissingData, "", "");
         return;
     }
-    const std::vector<double>& e = model.Innovations();
+    // The fit keeps the ordinary innovations; the variance and the White
+    // middle matrix take the weighted ones with the (projected) derivative
+    // rows the fit used.
+    const std::vector<double>& innovations = model.Innovations();
+    const std::vector<double> e = model.WeightedInnovations();
     LinearFit fit;
     fit.coefficients.Allocate(p);
     for (int j = 0; j < p; ++j) fit.coefficients[j] = b[static_cast<size_t>(j)];
     fit.residuals.Allocate(n);
     double ssr = 0.0;
     for (int r = 0; r < n; ++r) {
-        fit.residuals[r] = e[static_cast<size_t>(r)];
+        fit.residuals[r] = innovations[static_cast<size_t>(r)];
         ssr += e[static_cast<size_t>(r)] * e[static_cast<size_t>(r)];
     }
     fit.covariance.Allocate(p);
     const std::vector<double> inverse = InverseCurvature(cross, p);
     const double s2 = n > p ? ssr / (n - p) : NA;
-    const auto& g = model.DerivativeRows();
+    const std::vector<std::vector<double>> g(model.EstimationRows().begin() + 1, model.EstimationRows().end());
     const bool white = options.robust && options.white;
     std::vector<double> meat;
     if (white && !inverse.empty()) {
@@ -420,9 +560,27 @@ void EqHandler::EstimateArma() {
     input.rows = n;
     input.coefficientCount = p;
     input.interceptIndex = data.interceptIndex;
-    input.method = kMethodLS;
+    const bool instrumented = model.Projected();
+    input.method = instrumented ? kMethodTSLS : kMethodLS;
     input.secondStageSSR = NA;
+    if (instrumented) {
+        // The part of the weighted innovations the instruments leave.
+        const std::vector<double>& explained = model.EstimationRows()[0];
+        input.secondStageSSR = 0.0;
+        for (int r = 0; r < n; ++r) {
+            const double d = e[static_cast<size_t>(r)] - explained[static_cast<size_t>(r)];
+            input.secondStageSSR += d * d;
+        }
+    }
+    const bool weighted = !data.weights.empty();
+    input.weights = weighted ? data.weights.data() : nullptr;
     ComputeRegressionStats(fit.statistics, input);
+    fit.hasUnweighted = weighted;
+    if (weighted) {
+        input.weights = nullptr;
+        input.unweightedSet = true;
+        ComputeRegressionStats(fit.unweightedStatistics, input);
+    }
     fit.notes = model.messages;
     if (white) fit.notes.push_back("White Heteroskedasticity-Consistent Standard Errors & Covariance");
     if (arma->MaCoefficients() > 0) {

@@ -11,6 +11,8 @@
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
+#include "command/command_processor.h"
+#include "estimation/equation/arma_dialog_access.h"
 #include "estimation/equation/arma_struct.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
@@ -116,7 +118,47 @@ void WriteRootsBlock(DenseTable& table, int& row, const std::vector<double>& p, 
     }
 }
 
+ArmaDialogAccess& DialogAccess() {
+    static ArmaDialogAccess access;
+    return access;
+}
+
+// The correlogram's default lag count for n observations: 12 + 4
+// floor((n - 20) / 10) when that exceeds 12, else 12; at most n - 1 and 36.
+int DefaultCorrelogramLags(int n) {
+    int lags = 12 + 4 * ((n - 20) / 10);
+    if (n < 20 || lags < 12) lags = 12;
+    return std::min({lags, n - 1, 36});
+}
+
+// The dialog over the options when the view is typed without any: false
+// (nothing shown, no error) on Cancel.
+bool AskArmaViewOptions(ArmaViewOptions& view, int observations) {
+    ArmaDialogData data;
+    data.horizonText = std::to_string(view.type == 1 ? DefaultCorrelogramLags(observations) : view.horizon);
+    data.graph = view.display == 0 ? 1 : 0;
+    data.table = view.display == 1 ? 1 : 0;
+    data.impulseText = "1.0";
+    data.oneStandardDeviation = 1;
+    data.userImpulse = 0;
+    data.diagnostic = view.type;
+    if (!DialogAccess().EditArmaViews(data)) return false;
+    view.type = std::clamp(data.diagnostic, 0, 2);
+    int horizon = 0;
+    view.horizon = ParseInteger(TrimmedBlanks(data.horizonText), &horizon) ? horizon : 0;
+    view.display = data.table ? 1 : 0;
+    view.oneStandardDeviation = data.oneStandardDeviation != 0;
+    char* end = nullptr;
+    const std::string impulse = TrimmedBlanks(data.impulseText);
+    const double x = std::strtod(impulse.c_str(), &end);
+    view.impulse = view.oneStandardDeviation || impulse.empty() || *end != '\0' ? NA : x;
+    return true;
+}
+
 }  // namespace
+
+void RegisterArmaDialogAccess(const ArmaDialogAccess& access) { DialogAccess() = access; }
+const ArmaDialogAccess& GetArmaDialogAccess() { return DialogAccess(); }
 
 int ArmaViewOptions::Parse(const OptionList& options) {
     impulse = NA;
@@ -275,6 +317,10 @@ viewObject* ShowArmaStructure(Equation& eq, const OptionList& options) {
     if (!arma) return nullptr;
     ArmaViewOptions view;
     if (view.Parse(options) != 0) return nullptr;
+    // Typed without options, the dialog chooses; Cancel shows nothing.
+    if ((options.count == 0 || options.items[0].IsEmpty()) && CanShowDialog() && DialogAccess().EditArmaViews &&
+        !AskArmaViewOptions(view, static_cast<int>(eq.estimates->statistics.GetStat(16))))
+        return nullptr;
     // The roots go to two matrices, the other views to one.
     if (view.type == 0 ? !CheckResultMatrixName(view.saveName.empty() ? "" : view.saveName + "_AR") ||
                              !CheckResultMatrixName(view.saveName.empty() ? "" : view.saveName + "_MA")

@@ -344,11 +344,12 @@ void EqHandler::RewriteRepresentations() {
     rewrite(eq.ForecastingEquationText(), eq.substitutedFormulaText);
 }
 
-// ARMA terms estimate with least squares of a list specification; a
-// formula's bracket of terms and two-stage least squares are parsed and keep
-// their texts, and their estimation is refused.
+// ARMA terms estimate with least squares or two-stage least squares of a
+// list specification; a formula's bracket of terms is parsed and keeps its
+// texts, and its estimation is refused.
 bool EqHandler::RefuseArmaEstimation() const {
-    if (!formulaArma_ && (!HasArmaTerms() || equation_.coarseMethod == kMethodLS)) return false;
+    const int coarse = equation_.coarseMethod;
+    if (!formulaArma_ && (!HasArmaTerms() || coarse == kMethodLS || coarse == kMethodTSLS)) return false;
     SetErrorWithChars(kErrorNotAvailableYet, "Estimation with ARMA terms", "");
     return true;
 }
@@ -413,7 +414,7 @@ void EqHandler::ParseFormulaSpec() {
     }
     const bool indexModel = coarse == kMethodCensored || coarse == kMethodBinary || coarse == kMethodCount ||
                             coarse == kMethodOrdered;
-    if (coarse != kMethodLS && coarse != kMethodTSLS && !indexModel) {
+    if (coarse != kMethodLS && coarse != kMethodTSLS && coarse != kMethodArch && !indexModel) {
         SetErrorWithChars(kErrorNotSupported, MethodKeyword(eq.fineMethod, coarse, eq.options).c_str(),
                           "with an explicit equation");
         return;
@@ -769,11 +770,12 @@ void EqHandler::ParseInstrumentList() {
     if (instruments_->FindConstant() < 0) instruments_->AddItem("C", ListItemSettings{});
     if (!ErrorPending() && RequireNumericMembers(*instruments_)) RefusesCoefficientMembers(*instruments_);
     if (ErrorPending() || !HasArmaTerms() || equation_.options.Has("NOEXINST") || !regressors_) return;
-    // ARMA terms make the lagged regressors instruments of their own: a
-    // regressor entering at lag L is instrumented at L - p for each AR lag
-    // p, and at L - q and L - q - 1 for each MA lag q.
+    // ARMA terms make the lagged dependent variable and regressors
+    // instruments of their own: a member entering at lag L is instrumented
+    // at L - p for each AR lag p, and at L - q and L - q - 1 for each MA
+    // lag q.
     const std::vector<int> ar = ExpandedLags(arLags_, sarLags_), ma = ExpandedLags(maLags_, smaLags_);
-    for (int i = 1; i < regressors_->Count() && !ErrorPending(); ++i) {
+    for (int i = 0; i < regressors_->Count() && !ErrorPending(); ++i) {
         if (IsConstantMember(*regressors_, i)) continue;
         const VarListEntry& entry = regressors_->Entry(i);
         // Only a series by name has lags to take; an expression is left
@@ -936,6 +938,21 @@ bool EqHandler::EstimationWeights(const std::vector<int>& rows, std::vector<doub
     weights.assign(raw.size(), NA);
     for (size_t r = 0; r < rows.size(); ++r) weights[static_cast<size_t>(rows[r])] = scaled[r];
     return true;
+}
+
+bool EqHandler::InstrumentPageColumns(std::vector<std::vector<double>>& columns) {
+    columns.clear();
+    if (!page_ || !instruments_) return !ErrorPending();
+    const int count = page_->ObservationCount();
+    for (int i = 0; i < instruments_->Count(); ++i)
+        columns.push_back(ColumnSource::OfMember(*instruments_, i, count).Values());
+    for (int term = 0; term < instrumentPdl_.TermCount(); ++term) {
+        std::unique_ptr<series_list> base = SingleItemList(instrumentPdl_.Series(term));
+        if (ErrorPending()) return false;
+        const std::vector<double> x = ColumnSource::OfMember(*base, 0, count).Values();
+        for (auto& variable : instrumentPdl_.BuildVariables(term, x)) columns.push_back(std::move(variable));
+    }
+    return !ErrorPending();
 }
 
 bool EqHandler::PrepareData(LinearFitData& data, std::vector<int>& rows) {
@@ -1143,7 +1160,8 @@ bool EqHandler::ComputeResiduals(std::vector<double>& residuals) {
         return ComputeChoiceResiduals(residuals, 0);
     if (method == kMethodCensored) return CensoredResiduals(residuals, 0);
     // The ARCH-in-mean term moves the mean with the variance.
-    if (method == kMethodArch && HasArchInMean()) return ComputeArchSeries(nullptr, &residuals, nullptr);
+    if (method == kMethodArch && (HasArchInMean() || HasArmaTerms() || formula_))
+        return ComputeArchSeries(nullptr, &residuals, nullptr);
     if (RefuseArmaEstimation()) return false;
     if (HasArmaTerms() && !formula_) return ComputeArmaResiduals(residuals, nullptr);
     LinearFitData data;

@@ -18,7 +18,9 @@
 #include "estimation/equation/pdl_list.h"
 
 class ARMAstruct;
+struct ArchRun;
 struct CensoredRun;
+struct FormulaMean;
 struct ChoiceRun;
 class Equation;
 struct QregProblem;
@@ -106,8 +108,17 @@ public:
         std::vector<std::vector<double>> columns;
         std::vector<int> rows;
         int interceptIndex = -1;
+        // Two-stage least squares: the instruments at the rows, one column
+        // each (the constant and the lagged terms ARMA adds included).
+        std::vector<std::vector<double>> instruments;
+        // A weighted estimation: the weight of each row over its mean (or
+        // SCALE=); empty without weights.
+        std::vector<double> weights;
     };
     bool PrepareArmaData(ArmaData& data, const ARMAstruct& arma);
+    // The instrument list's columns by page observation (its lag terms'
+    // variables after its members); false with the error pending.
+    bool InstrumentPageColumns(std::vector<std::vector<double>>& columns);
     // Least squares with ARMA terms by the iterative optimiser.
     void EstimateArma();
     // The innovations of the estimates (NA off the estimation rows); with
@@ -157,6 +168,19 @@ public:
     // each observation's part -2 g_t e_t of the gradient of the (weighted)
     // sum of squared residuals.
     bool MakeDerivColumns(bool gradient, std::vector<std::vector<double>>& columns);
+
+    // A formula mean equation of an ARCH run: its rows over the sample,
+    // the dependent values there, the coefficient cells the formula reads,
+    // and whether it is linear in them (then linear holds its design for
+    // the starting values). False with the error pending.
+    bool ArchFormulaRows(std::vector<int>& rows, std::vector<double>& dependent, std::vector<double*>& cells,
+                         LinearFitData& linear, bool& isLinear);
+    // The run of an estimated ARCH equation: its variance options, rows
+    // and mean data (a list's columns and ARMA terms, or its formula).
+    bool PrepareArchEstimatedRun(ArchRun& run, FormulaMean& formulaMean);
+    // The names of a formula mean equation's coefficients, as written.
+    std::vector<std::string> FormulaCoefficientNames() const { return CoefficientNames(); }
+    RPNequation* Formula() const { return formula_.get(); }
 
     // --- binary, count and ordered choice (choice_estimation.cpp)
     // Maximum likelihood of the index model of the coarse method.

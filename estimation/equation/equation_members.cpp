@@ -400,14 +400,36 @@ series* Equation::MakeConditionalVariance(const std::string& arguments) {
         if (ErrorPending() || !handler.ComputeArchSeries(&variance, nullptr, &permanent)) return nullptr;
         component = std::any_of(permanent.begin(), permanent.end(), [](double v) { return !IsMissing(v); });
     }
+    // Each series says what it holds and where it came from.
+    const std::string source = HasName() ? std::string(" from equation ") + GetNameChars() : std::string();
     series* made = nullptr;
-    if (!name.empty()) made = StoreValuesAsSeries(*this, variance, name, "makegarch");
+    series* madePermanent = nullptr;
+    if (!name.empty()) {
+        made = StoreValuesAsSeries(*this, variance, name, "makegarch");
+        if (made) made->SetDescription(("Conditional Variance" + source).c_str());
+    }
     // Only the component model has a permanent component to store.
     if (component && !permanentName.empty() && !ErrorPending()) {
-        series* stored = StoreValuesAsSeries(*this, permanent, permanentName, "makegarch");
-        if (!made) made = stored;
+        madePermanent = StoreValuesAsSeries(*this, permanent, permanentName, "makegarch");
+        if (madePermanent) madePermanent->SetDescription(("Permanent Conditional Variance" + source).c_str());
     }
-    return ErrorPending() ? nullptr : made;
+    if (ErrorPending()) return nullptr;
+    // Typed, the new series opens in a window; both together open as an
+    // untitled group of the two.
+    if (CanShowDialog()) {
+        if (made && madePermanent) {
+            auto group = std::make_unique<series_list>(30);
+            ListItemSettings settings;
+            settings.duplicates = false;
+            group->AddItem(made->GetNameChars(), settings);
+            if (!ErrorPending()) group->AddItem(madePermanent->GetNameChars(), settings);
+            if (!ErrorPending()) FinishNewObject(group.release(), "", false, true, nullptr, nullptr, true);
+            if (ErrorPending()) return nullptr;
+        } else if (series* shown = made ? made : madePermanent) {
+            shown->ShowWindow(nullptr, 1);
+        }
+    }
+    return made ? made : madePermanent;
 }
 
 series_list* Equation::MakeRegressorGroup(const std::string& arguments) {
@@ -838,15 +860,9 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
             else if (!estimated || !estimates) SetError(kErrorEstimatesNotValid);
             else MakeConditionalVariance(arguments.c_str());
             return nullptr;
-        case kEquationViewArmaStructure: {
-            viewObject* view = ShowArmaStructure(*this, options);
-            if (auto* table = dynamic_cast<Table*>(view)) {
-                PrintTableText(*table);
-                delete table;
-                return nullptr;
-            }
-            return view;
-        }
+        // The table or graph goes back to the command, which shows, prints
+        // or freezes it.
+        case kEquationViewArmaStructure: return ShowArmaStructure(*this, options);
         case kEquationProcMakeResids:
             MakeResiduals(arguments.c_str(), options);
             return nullptr;

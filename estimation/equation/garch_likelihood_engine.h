@@ -1,39 +1,67 @@
-// The analytic GARCH(q,p) likelihood one observation at a time: the
-// variance recursion with its derivatives in the variance coefficients,
-// each observation's log-likelihood contribution and its gradient in the
-// variance coefficients (and the t degrees of freedom) and in the residual.
+// The analytic GARCH(q,p) likelihood one observation at a time, with r
+// threshold terms (gamma_i e_(t-i)^2 for a negative e_(t-i)) and m variance
+// regressors: the variance recursion with its derivatives in the variance
+// coefficients, each observation's log-likelihood contribution and its
+// gradient in the variance coefficients (and the t degrees of freedom) and
+// in the residual.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 class GarchLikelihoodEngine {
 public:
-    // ARCH order q, GARCH order p; t errors when studentT (GED errors are
-    // numeric elsewhere: the engine takes normal or t).
-    GarchLikelihoodEngine(int q, int p, bool studentT, bool ged);
+    // ARCH order q, GARCH order p, r threshold terms, m variance
+    // regressors; t errors when studentT (GED errors are numeric elsewhere:
+    // the engine takes normal or t). The block is omega, then for each lag
+    // i = 1 .. max(q, r) alpha_i (i <= q) and gamma_i (i <= r), then beta_1
+    // .. beta_p and the regressors' coefficients.
+    GarchLikelihoodEngine(int q, int p, bool studentT, bool ged, int r = 0, int m = 0);
 
     // Starts a pass: the presample variance (which also stands for the
     // squared residuals before the sample) and the t degrees of freedom
     // (ignored for normal errors).
     void SetPresample(double presampleVariance, double parameter);
 
-    // One observation: residual e and the variance block (omega, alpha_1 ..
-    // alpha_q, beta_1 .. beta_p). Returns the contribution l_t (NA for a
+    // The scores of m mean coefficients as well: presampleDerivatives holds
+    // the derivatives of the presample variance in them (call after
+    // SetPresample). Each Step then takes de_t/db (m values) and gives
+    // dl_t/db through the recursion of h.
+    void SetMeanDerivatives(int m, const double* presampleDerivatives);
+
+    // The variance regressors' values at the next Step (m of them; the
+    // engine reads them there).
+    void SetRegressorValues(const double* values) { regressorValues_ = values; }
+
+    // One observation: residual e and the variance block as above. Returns the contribution l_t (NA for a
     // variance that is not positive); gradient receives dl_t/d(block) and,
-    // with t errors, dl_t/d(nu) after it; residualGradient dl_t/de_t.
-    double Step(double e, const double* coefficients, double* gradient, double* residualGradient);
+    // with t errors, dl_t/d(nu) after it; residualGradient dl_t/de_t; with
+    // mean derivatives, meanGradient dl_t/db from residualDerivatives
+    // de_t/db.
+    double Step(double e, const double* coefficients, double* gradient, double* residualGradient,
+                const double* residualDerivatives = nullptr, double* meanGradient = nullptr);
     // The variance of the latest Step.
     double Variance() const { return h_; }
-    int Coefficients() const { return 1 + q_ + p_; }
+    int Coefficients() const { return 1 + q_ + r_ + p_ + regressors_; }
 
 private:
-    int q_, p_;
+    // The block position of alpha_i and gamma_i (i from 1).
+    int AlphaAt(int i) const { return 1 + (i - 1) + std::min(i - 1, r_); }
+    int GammaAt(int i) const { return 1 + std::min(i, q_) + (i - 1); }
+
+    int q_, p_, r_ = 0, regressors_ = 0;
+    const double* regressorValues_ = nullptr;
     bool studentT_;
     double presample_ = 0, nu_ = 0, h_ = 0;
     int t_ = 0;
-    // The last q squared residuals and p variances with their derivatives,
-    // newest first.
-    std::vector<double> squares_, variances_;
+    // The last q squared residuals, r squared negative residuals (0 for a
+    // positive one) and p variances with their derivatives, newest first.
+    std::vector<double> squares_, negatives_, variances_;
     std::vector<std::vector<double>> derivatives_;
     std::vector<double> dh_;
+    // The mean derivatives of the last q squared residuals and p variances
+    // (newest first), and of the current variance.
+    int m_ = 0;
+    std::vector<std::vector<double>> squaresMean_, negativesMean_, variancesMean_;
+    std::vector<double> dhMean_;
 };

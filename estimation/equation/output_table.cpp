@@ -362,9 +362,16 @@ Table* FillOutputTable(const Equation& eq, int& row, Table* table, const OutputT
         if (!e.Note(line).empty()) Wrapped(*table, row, e.Note(line));
     for (int line = EqEstimates::kFirstNote; line < e.NoteCount(); ++line)
         if (!e.Note(line).empty()) Wrapped(*table, row, e.Note(line));
-    if (!eq.labelText) Wrapped(*table, row, UpperAscii(eq.EstimationEquationText()));
-    if ((eq.coarseMethod == kMethodTSLS || eq.coarseMethod == kMethodGMM) && eq.instruments)
+    // ARCH puts a formula mean among its notes, before the variance equation.
+    if (!eq.labelText && eq.coarseMethod != kMethodArch) Wrapped(*table, row, UpperAscii(eq.EstimationEquationText()));
+    if ((eq.coarseMethod == kMethodTSLS || eq.coarseMethod == kMethodGMM) && eq.instruments) {
         Wrapped(*table, row, "Instrument list: " + UpperAscii(*eq.instruments));
+        // ARMA terms bring their own lagged instruments unless NOEXINST.
+        if (!e.rootRows[0].empty() || !e.rootRows[2].empty())
+            Wrapped(*table, row,
+                    std::string("Lagged dependent variable & regressors ") + (eq.options.Has("NOEXINST") ? "not " : "") +
+                        "added to instrument list");
+    }
     Rule(*table, row);
 
     const std::vector<std::string> labels = SplitLabelWords(eq.CoefficientLabelText(" * ", false));

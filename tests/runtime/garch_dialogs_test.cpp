@@ -68,6 +68,26 @@ TEST_F(GarchDialogsTest, CancelMakesNothingAndTypedNamesAskNothing) {
     EXPECT_TRUE(Exists("PV"));
 }
 
+// Typed, the new series opens in its window (both series of the component
+// model go to an untitled group, which the window kit opens only once it
+// opens unnamed objects); each says where it came from.
+TEST_F(GarchDialogsTest, TheNewSeriesOpenInAWindow) {
+    frontend.ClearWindowsAndStatus();
+    EXPECT_EQ(Type("eg.makegarch gw"), "");
+    bool opened = false;
+    for (const auto& window : frontend.Windows())
+        opened = opened || (window.event == ScriptedFrontend::ShownWindow::kOpened &&
+                            (window.caption + window.text).find("GW") != std::string::npos);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Type("ec.makegarch cw @ pw"), "");
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    auto* gw = dynamic_cast<series*>(page->FindObject("GW", 0, false));
+    auto* pw = dynamic_cast<series*>(page->FindObject("PW", 0, false));
+    ASSERT_TRUE(gw && pw && page->FindObject("CW", 0, false));
+    EXPECT_STREQ(gw->GetDescriptionText().c_str(), "Conditional Variance from equation EG");
+    EXPECT_STREQ(pw->GetDescriptionText().c_str(), "Permanent Conditional Variance from equation EC");
+}
+
 TEST_F(GarchDialogsTest, TheComponentModelAsksForTheMissingPermanentName) {
     frontend.Answer("EQ_MAKEGARCH", kIdOk, {ControlInput::Text(kPermanentComponentEdit, "perm")});
     Type("ec.makegarch cvar");

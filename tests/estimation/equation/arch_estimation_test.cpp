@@ -113,58 +113,143 @@ TEST(ArchLikelihood, StartingValuesAndOptionChecks) {
 }
 
 // The engine's contributions equal the recursion's, and its gradients
-// their central differences (GARCH(2,1), normal and t(7) errors, over the
-// first 50 observations of garch_data.h less 0.45).
+// their central differences (GARCH(2,1), and threshold terms with a
+// variance regressor; normal and t(7) errors, over the first 50
+// observations of garch_data.h less 0.45).
 TEST(GarchLikelihoodEngine, GradientsAgainstDifferences) {
     ClearError();
-    ArchSpec spec;
-    spec.q = 2;
-    spec.p = 1;
     const int n = 50;
-    std::vector<double> e(n);
-    for (int t = 0; t < n; ++t) e[static_cast<size_t>(t)] = kGarchData[t] - 0.45;
+    std::vector<double> e(n), regressor(n);
+    for (int t = 0; t < n; ++t) {
+        e[static_cast<size_t>(t)] = kGarchData[t] - 0.45;
+        regressor[static_cast<size_t>(t)] = 1 + 0.5 * std::sin(t);
+    }
+    const double* regressors[] = {regressor.data()};
     const double presample = 1.1;
-    for (const bool studentT : {false, true}) {
-        std::vector<double> b = {0.05, 0.08, 0.04, 0.85, 7.0};
-        const int block = 4 + (studentT ? 1 : 0);
-        auto pass = [&](std::vector<double>& contributions) {
-            ArchDensity density;
-            density.Set(studentT ? ArchErrorKind::kStudentT : ArchErrorKind::kNormal, b[4]);
-            std::vector<double> h(n);
-            bool failed = false;
-            GarchPass(spec, b.data(), e.data(), n, presample, 1e-12, density, h.data(), contributions.data(), &failed);
-        };
-        std::vector<double> base(n);
-        pass(base);
-        GarchLikelihoodEngine engine(2, 1, studentT, false);
-        engine.SetPresample(presample, b[4]);
-        std::vector<std::vector<double>> gradients(n, std::vector<double>(static_cast<size_t>(block)));
-        for (int t = 0; t < n; ++t) {
-            double de = 0;
-            const double l = engine.Step(e[static_cast<size_t>(t)], b.data(), gradients[static_cast<size_t>(t)].data(), &de);
-            EXPECT_NEAR(l, base[static_cast<size_t>(t)], 1e-12) << t;
-            // dl_t/de_t at the observation's own variance.
-            ArchDensity density;
-            density.Set(studentT ? ArchErrorKind::kStudentT : ArchErrorKind::kNormal, b[4]);
-            const double x = e[static_cast<size_t>(t)], h = engine.Variance();
-            const double numeric = (density.Contribution(x + 1e-6, h) - density.Contribution(x - 1e-6, h)) / 2e-6;
-            EXPECT_NEAR(de, numeric, 1e-6 * (1 + std::fabs(numeric))) << t;
-        }
-        for (int c = 0; c < block; ++c) {
-            const double saved = b[static_cast<size_t>(c)], step = 1e-6;
-            std::vector<double> up(n), down(n);
-            b[static_cast<size_t>(c)] = saved + step;
-            pass(up);
-            b[static_cast<size_t>(c)] = saved - step;
-            pass(down);
-            b[static_cast<size_t>(c)] = saved;
+    // GARCH(2,1); and one ARCH term, two threshold terms and a variance
+    // regressor (omega, alpha_1, gamma_1, gamma_2, beta_1, theta_1).
+    const struct {
+        int q, p, r, m;
+        std::vector<double> b;
+    } models[] = {
+        {2, 1, 0, 0, {0.05, 0.08, 0.04, 0.85}},
+        {1, 1, 2, 1, {0.05, 0.06, 0.05, 0.03, 0.8, 0.02}},
+    };
+    for (const auto& model : models)
+        for (const bool studentT : {false, true}) {
+            ArchSpec spec;
+            spec.q = model.q;
+            spec.p = model.p;
+            spec.r = model.r;
+            spec.m = model.m;
+            std::vector<double> b = model.b;
+            b.push_back(7.0);
+            const int nu = static_cast<int>(model.b.size());
+            const int block = nu + (studentT ? 1 : 0);
+            auto pass = [&](std::vector<double>& contributions) {
+                ArchDensity density;
+                density.Set(studentT ? ArchErrorKind::kStudentT : ArchErrorKind::kNormal, b[static_cast<size_t>(nu)]);
+                std::vector<double> h(n);
+                bool failed = false;
+                GarchPass(spec, b.data(), e.data(), n, presample, 1e-12, density, h.data(), contributions.data(), &failed,
+                          model.m ? regressors : nullptr);
+            };
+            std::vector<double> base(n);
+            pass(base);
+            GarchLikelihoodEngine engine(model.q, model.p, studentT, false, model.r, model.m);
+            engine.SetPresample(presample, b[static_cast<size_t>(nu)]);
+            std::vector<std::vector<double>> gradients(n, std::vector<double>(static_cast<size_t>(block)));
             for (int t = 0; t < n; ++t) {
-                const double numeric = (up[static_cast<size_t>(t)] - down[static_cast<size_t>(t)]) / (2 * step);
-                EXPECT_NEAR(gradients[static_cast<size_t>(t)][static_cast<size_t>(c)], numeric, 1e-6 * (1 + std::fabs(numeric)))
-                    << studentT << " " << c << " " << t;
+                double de = 0;
+                engine.SetRegressorValues(&regressor[static_cast<size_t>(t)]);
+                const double l = engine.Step(e[static_cast<size_t>(t)], b.data(), gradients[static_cast<size_t>(t)].data(), &de);
+                EXPECT_NEAR(l, base[static_cast<size_t>(t)], 1e-12) << model.r << " " << t;
+                // dl_t/de_t at the observation's own variance.
+                ArchDensity density;
+                density.Set(studentT ? ArchErrorKind::kStudentT : ArchErrorKind::kNormal, b[static_cast<size_t>(nu)]);
+                const double x = e[static_cast<size_t>(t)], h = engine.Variance();
+                const double numeric = (density.Contribution(x + 1e-6, h) - density.Contribution(x - 1e-6, h)) / 2e-6;
+                EXPECT_NEAR(de, numeric, 1e-6 * (1 + std::fabs(numeric))) << t;
+            }
+            for (int c = 0; c < block; ++c) {
+                const double saved = b[static_cast<size_t>(c)], step = 1e-6;
+                std::vector<double> up(n), down(n);
+                b[static_cast<size_t>(c)] = saved + step;
+                pass(up);
+                b[static_cast<size_t>(c)] = saved - step;
+                pass(down);
+                b[static_cast<size_t>(c)] = saved;
+                for (int t = 0; t < n; ++t) {
+                    const double numeric = (up[static_cast<size_t>(t)] - down[static_cast<size_t>(t)]) / (2 * step);
+                    EXPECT_NEAR(gradients[static_cast<size_t>(t)][static_cast<size_t>(c)], numeric,
+                                1e-6 * (1 + std::fabs(numeric)))
+                        << model.r << " " << studentT << " " << c << " " << t;
+                }
             }
         }
-    }
+}
+
+// The score of a mean coefficient c of y - c x (x the constant, or a
+// regressor) through the recursion of h and the presample variance
+// (backcast 0.7 from the residual mean square, or the mean square itself)
+// equals the central differences of the contributions in c, GARCH(2,1)
+// (with a threshold term at lag 1 for the regressor) with normal and t(7)
+// errors.
+TEST(GarchLikelihoodEngine, MeanScoreAgainstDifferences) {
+    ClearError();
+    const int n = 50;
+    std::vector<double> regressor(n);
+    for (int t = 0; t < n; ++t) regressor[static_cast<size_t>(t)] = 1 + 0.5 * std::sin(t) + 0.02 * t;
+    for (const bool constant : {true, false})
+        for (const double lambda : {0.7, 1.0})
+            for (const bool studentT : {false, true}) {
+                ArchSpec spec;
+                spec.q = 2;
+                spec.p = 1;
+                spec.r = constant ? 0 : 1;
+                // omega, alpha_1, (gamma_1,) alpha_2, beta_1, nu.
+                const std::vector<double> b =
+                    constant ? std::vector<double>{0.05, 0.08, 0.04, 0.85, 7.0} : std::vector<double>{0.05, 0.06, 0.05, 0.04, 0.8, 7.0};
+                const double nu = b.back();
+                const double* x = constant ? nullptr : regressor.data();
+                auto xt = [&](int t) { return constant ? 1.0 : regressor[static_cast<size_t>(t)]; };
+                // The contributions at coefficient c, with the presample variance that c gives.
+                auto pass = [&](double c, std::vector<double>& contributions, std::vector<double>& e, double& presample) {
+                    e.resize(n);
+                    double sum = 0.0;
+                    for (int t = 0; t < n; ++t) {
+                        e[static_cast<size_t>(t)] = kGarchData[t] - c * xt(t);
+                        sum += e[static_cast<size_t>(t)] * e[static_cast<size_t>(t)];
+                    }
+                    presample = ArchBackcastVariance(e.data(), n, sum / n, lambda);
+                    ArchDensity density;
+                    density.Set(studentT ? ArchErrorKind::kStudentT : ArchErrorKind::kNormal, nu);
+                    std::vector<double> h(n);
+                    bool failed = false;
+                    contributions.assign(n, 0.0);
+                    GarchPass(spec, b.data(), e.data(), n, presample, 1e-12, density, h.data(), contributions.data(), &failed);
+                };
+                const double c = 0.45, step = 1e-6;
+                std::vector<double> up, down, centre, e;
+                double presample = 0, presampleUp = 0, presampleDown = 0;
+                pass(c + step, up, e, presampleUp);
+                pass(c - step, down, e, presampleDown);
+                pass(c, centre, e, presample);
+                GarchLikelihoodEngine engine(2, 1, studentT, false, spec.r);
+                engine.SetPresample(presample, nu);
+                const double presampleDerivative = ArchBackcastMeanDerivative(e.data(), x, n, lambda);
+                EXPECT_NEAR(presampleDerivative, (presampleUp - presampleDown) / (2 * step), 1e-7) << lambda;
+                engine.SetMeanDerivatives(1, &presampleDerivative);
+                std::vector<double> gradient(b.size());
+                for (int t = 0; t < n; ++t) {
+                    double score = 0.0;
+                    const double de = -xt(t);
+                    engine.Step(e[static_cast<size_t>(t)], b.data(), gradient.data(), nullptr, &de, &score);
+                    const double numeric = (up[static_cast<size_t>(t)] - down[static_cast<size_t>(t)]) / (2 * step);
+                    EXPECT_NEAR(score, numeric, 1e-6 * (1 + std::fabs(numeric)))
+                        << constant << " " << lambda << " " << studentT << " " << t;
+                }
+            }
 }
 
 class ArchEstimationTest : public EquationTest {
@@ -320,6 +405,130 @@ TEST_F(ArchEstimationTest, EgarchAgainstItsRecursion) {
     EXPECT_EQ(eq.estimates->Note(eq.estimates->NoteCount() - 1),
               "LOG(GARCH) = C(2) + C(3)*ABS(RESID(-1)/@SQRT(GARCH(-1))) + C(4)*RESID(-1)/@SQRT(GARCH(-1)) + "
               "C(5)*LOG(GARCH(-1))");
+}
+
+// ARMA terms and a regressor in the mean, and a threshold term in the
+// variance, against the likelihood written out in
+// R (y the values of garch_data.h, N <- 600) and maximised by nlminb
+// (control=list(rel.tol=1e-15, x.tol=1e-12, eval.max=1e4, iter.max=1e4)),
+// OPG standard errors from J <- numDeriv::jacobian(l, o$par),
+// sqrt(diag(solve(crossprod(J)))); with e the innovations, s2 <- mean(e^2),
+// the presample variance s0 (for lambda 0.7: v <- s2, then v <- 0.3 e_j^2
+// + 0.7 v for j from the last row down), h[1] <- om + (al + be) s0, h[t] <-
+// om + al e[t-1]^2 + be h[t-1], l = -log(2 pi)/2 - (log(h) + e^2/h)/2:
+//   Y C AR(1): u <- y - c, e <- (u - phi c(NA, u[-N]))[-1] (rows 2..600),
+//     lambda 0.7, start c(0.43, 0.01, 0.05, 0.05, 0.9);
+//   Y C MA(1) with Z: e_t = u_t - theta e_(t-1) from 0 (no backcast),
+//     lambda 1 (s0 = s2), start c(0.43, 0.01, 0.05, 0.05, 0.9);
+//   and beside them, with analytic scores, a regressor: Y C Y(-1), e <-
+//     y[-1] - c - b y[-N], lambda 0.7, the same start; and a threshold
+//     term (THRSH=1): e <- y - c, h[t] <- om + (al + g (e[t-1] < 0))
+//     e[t-1]^2 + be h[t-1], lambda 0.7, start c(0.43, 0.05, 0.05, 0.01, 0.9).
+TEST_F(ArchEstimationTest, MeanTermsAndThresholdAgainstR) {
+    const struct {
+        const char* spec;
+        std::initializer_list<const char*> items;
+        std::vector<double> coefficients, stderrs;
+        double logL;
+        const char* varianceNote;
+        const char* maNote;
+    } cases[] = {
+        {"Y C AR(1)", {"1", "1", "C=1e-12"},
+         {0.433271620057855, -0.0580780852560163, 0.037489435191029, 0.0381951530408949, 0.926642225088198},
+         {0.0398934208929913, 0.0414614194099676, 0.0183077133810662, 0.0121423178398896, 0.0248984886041511},
+         -867.075643940737, "GARCH = C(3) + C(4)*RESID(-1)^2 + C(5)*GARCH(-1)", nullptr},
+        {"Y C MA(1)", {"1", "1", "Z", "C=1e-12"},
+         {0.435042807000789, -0.0558884838560273, 0.0438823538953715, 0.0416533619352557, 0.917826806499163},
+         {0.0397799091292788, 0.0423296709935179, 0.0219843361277931, 0.0146925114809719, 0.0303008741769714},
+         -869.214294644825, "GARCH = C(3) + C(4)*RESID(-1)^2 + C(5)*GARCH(-1)", "MA Backcast: OFF"},
+        {"Y C Y(-1)", {"1", "1", "C=1e-12"},
+         {0.458434898855934, -0.0580776322541333, 0.0374896089762286, 0.0381951220508102, 0.926642075315017},
+         {0.0471868711334311, 0.0414614227140681, 0.0183077824220576, 0.0121423266565712, 0.0248985594663561},
+         -867.075643940616, "GARCH = C(3) + C(4)*RESID(-1)^2 + C(5)*GARCH(-1)", nullptr},
+        {"Y C", {"1", "1", "THRSH=1", "C=1e-12"},
+         {0.428195349986981, 0.0322115130306321, 0.0249746475186989, 0.0198129248156922, 0.934755664691798},
+         {0.0420917938661041, 0.0222248519095912, 0.0166014861210374, 0.0203652659367822, 0.028145703097006},
+         -869.111955772312, "GARCH = C(2) + C(3)*RESID(-1)^2 + C(4)*RESID(-1)^2*(RESID(-1)<0) + C(5)*GARCH(-1)", nullptr},
+    };
+    for (const auto& c : cases) {
+        Equation eq;
+        const std::string specification(c.spec), sample("1 600");
+        const EquationOptions options = Options(c.items);
+        eq.SetSpecAndEstimate(38, specification, &options, nullptr, &sample);
+        ASSERT_FALSE(ErrorPending()) << c.spec << " " << ErrorCode() << " " << CurrentError().subject.c_str();
+        const EqEstimates& e = *eq.estimates;
+        ASSERT_EQ(e.coefficients.size(), c.coefficients.size()) << c.spec;
+        for (size_t j = 0; j < c.coefficients.size(); ++j) {
+            EXPECT_NEAR(e.coefficients[j], c.coefficients[j], 1e-5 * (1 + std::fabs(c.coefficients[j]))) << c.spec << " " << j;
+            EXPECT_NEAR(std::sqrt(e.covariance(static_cast<int>(j), static_cast<int>(j))), c.stderrs[j], 1e-3 * c.stderrs[j])
+                << c.spec << " " << j;
+        }
+        EXPECT_NEAR(e.statistics.GetStat(8), c.logL, 1e-7 * std::fabs(c.logL)) << c.spec;
+        EXPECT_EQ(e.Note(e.NoteCount() - 1), c.varianceNote) << c.spec;
+        bool noted = c.maNote == nullptr;
+        for (int i = EqEstimates::kFirstNote; i < e.NoteCount(); ++i) noted = noted || e.Note(i) == c.maNote;
+        EXPECT_TRUE(noted) << c.spec;
+        if (e.rootRows[0].empty() && e.rootRows[2].empty()) continue;  // no ARMA terms
+        // The inverted root of the estimated term goes with the estimates:
+        // phi for 1 - phi L, -theta for 1 + theta L.
+        const std::vector<double>& roots = e.rootRows[c.maNote ? 2 : 0];
+        ASSERT_EQ(roots.size(), 1u) << c.spec;
+        EXPECT_NEAR(roots[0], c.maNote ? -e.coefficients[1] : e.coefficients[1], 1e-12) << c.spec;
+    }
+}
+
+// A formula mean equation: Y = C(1) is the list Y C, and Y = EXP(C(3)) the
+// same model with mu = exp(C(3)), so both take fGarch's GARCH(1,1) of the
+// list (the first case of Garch11AgainstFGarchAndGretl: mu
+// 0.4348207659899478, log likelihood -870.078904147507), the variance
+// coefficients numbered after the formula's largest, C(4) on. The
+// nonlinear formula starts from least squares by iterations.
+TEST_F(ArchEstimationTest, FormulaMeanEquations) {
+    const double mu = 0.4348207659899478;
+    const struct {
+        const char* spec;
+        double mean;
+        const char* varianceNote;
+    } cases[] = {
+        {"Y = C(1)", mu, "GARCH = C(2) + C(3)*RESID(-1)^2 + C(4)*GARCH(-1)"},
+        {"Y = EXP(C(3))", std::log(mu), "GARCH = C(4) + C(5)*RESID(-1)^2 + C(6)*GARCH(-1)"},
+    };
+    const double variance[] = {0.0411211926249728, 0.0389178593701244, 0.9230561697688106};
+    for (const auto& c : cases) {
+        Equation eq;
+        const std::string specification(c.spec), sample("1 600");
+        const EquationOptions options = Options({"1", "1", "BACKCAST=1", "C=1e-10"});
+        eq.SetSpecAndEstimate(38, specification, &options, nullptr, &sample);
+        ASSERT_FALSE(ErrorPending()) << c.spec << " " << ErrorCode() << " " << CurrentError().subject.c_str();
+        const EqEstimates& e = *eq.estimates;
+        ASSERT_EQ(e.coefficients.size(), 4u) << c.spec;
+        EXPECT_NEAR(e.coefficients[0], c.mean, 1e-5 * std::fabs(c.mean)) << c.spec;
+        for (int j = 0; j < 3; ++j)
+            EXPECT_NEAR(e.coefficients[static_cast<size_t>(j + 1)], variance[j], 1e-5 * variance[j]) << c.spec << " " << j;
+        EXPECT_NEAR(e.statistics.GetStat(8), -870.078904147507, 1e-7 * 870.078904147507) << c.spec;
+        EXPECT_EQ(e.Note(e.NoteCount() - 1), c.varianceNote) << c.spec;
+        bool specificationNoted = false;
+        for (int i = EqEstimates::kFirstNote; i < e.NoteCount(); ++i) specificationNoted = specificationNoted || e.Note(i) == c.spec;
+        EXPECT_TRUE(specificationNoted) << c.spec;
+    }
+    // An ARCH-in-mean term needs a list, and ARMA terms in a formula mean
+    // wait for their estimation.
+    const struct {
+        const char* spec;
+        std::initializer_list<const char*> items;
+        int code;
+    } refused[] = {
+        {"Y = C(1)", {"1", "1", "ARCHM=SD"}, kErrorArchInMeanNeedsList},
+        {"Y = C(1) + [AR(1)=C(2)]", {"1", "1"}, kErrorNotAvailableYet},
+    };
+    for (const auto& r : refused) {
+        Equation eq;
+        const std::string specification(r.spec), sample("1 600");
+        const EquationOptions options = Options(r.items);
+        eq.SetSpecAndEstimate(38, specification, &options, nullptr, &sample);
+        EXPECT_EQ(ErrorCode(), r.code) << r.spec;
+        ClearError();
+    }
 }
 
 // The power, component and nonlinear asymmetric models with the presample

@@ -221,6 +221,69 @@ TEST_F(ArmaEstimationTest, ConditionalLeastSquaresAgainstR) {
     }
 }
 
+// Two-stage least squares and weights with ARMA terms, against the
+// objectives written out in R and minimised by nlminb (d as above, z <-
+// d[,3], w <- d[,4], L(v, k) the lag of v by k, P the projection on Z):
+//   TSLS Y C X AR(1) @ Z: rows 2:40, Z <- cbind(1, z, L(y,1), L(x,1)) (the
+//     lagged dependent variable and regressor the AR term adds), e the
+//     AR(1) innovations of y - c - b x, nlminb(c(1,1,0.1), function(b)
+//     t(e) %*% P %*% e, control=list(rel.tol=1e-15)); D = -de/db, s2 <-
+//     sum(e^2)/36, sqrt(diag(s2 solve(crossprod(P %*% D))));
+//   TSLS Y C X MA(1) @ Z with Z: rows 3:40, Z <- cbind(1, z, L(y,1),
+//     L(y,2), L(x,1), L(x,2)), e_t = u_t - theta e_(t-1) from e = 0, D by
+//     numDeriv::jacobian;
+//   LS Y C X AR(1) with W=WT: wn <- w[2:40]/mean(w[2:40]), nlminb of
+//     sum((wn e)^2), s2 <- sum((wn e)^2)/36, sqrt(diag(s2
+//     solve(crossprod(wn D)))) (nls(..., weights=wn^2) agrees to 1e-6).
+TEST_F(ArmaEstimationTest, InstrumentsAndWeightsAgainstR) {
+    const struct {
+        int fine;
+        const char* spec;
+        const char* instruments;
+        std::initializer_list<const char*> options;
+        std::vector<double> coefficients, stderrs;
+        double ssr, tolerance;
+    } cases[] = {
+        {2, "Y C X AR(1)", "Z", {"C=1e-12"},
+         {1.48334981282919, 0.90422758105919, 0.362653263434394},
+         {0.843956157344282, 0.152853391724217, 0.16088672300971}, 63.8693198356392, 1e-6},
+        {2, "Y C X MA(1)", "Z", {"Z", "C=1e-12"},
+         {0.511349435770194, 1.08460502188397, 0.241892900467233},
+         {1.27559495688833, 0.237282038287757, 0.169486037093314}, 75.1000420605689, 1e-5},
+        {1, "Y C X AR(1)", nullptr, {"W=WT", "C=1e-12"},
+         {2.1389691092259, 0.786164618417338, 0.294205126264481},
+         {0.642747006293129, 0.1116394929323, 0.158415122787256}, 78.3706093151683, 1e-6},
+    };
+    for (const auto& c : cases) {
+        Equation eq;
+        const std::string specification(c.spec), sample("1 40");
+        const EquationOptions options = Options(c.options);
+        std::string instruments = c.instruments ? c.instruments : "";
+        eq.SetSpecAndEstimate(c.fine, specification, &options, c.instruments ? &instruments : nullptr, &sample);
+        ASSERT_FALSE(ErrorPending()) << c.spec << " " << ErrorCode() << " " << CurrentError().subject.c_str();
+        ASSERT_TRUE(eq.estimated) << c.spec;
+        const EqEstimates& e = *eq.estimates;
+        ASSERT_EQ(e.coefficients.size(), c.coefficients.size()) << c.spec;
+        for (size_t j = 0; j < c.coefficients.size(); ++j) {
+            EXPECT_NEAR(e.coefficients[j], c.coefficients[j], c.tolerance * std::fabs(c.coefficients[j])) << c.spec << " " << j;
+            EXPECT_NEAR(std::sqrt(e.covariance(static_cast<int>(j), static_cast<int>(j))), c.stderrs[j],
+                        c.tolerance * c.stderrs[j])
+                << c.spec << " " << j;
+        }
+        // The sum of squares of the (weighted) innovations.
+        EXPECT_NEAR(e.statistics.GetStat(6), c.ssr, c.tolerance * c.ssr) << c.spec;
+        EXPECT_EQ(e.unweighted != nullptr, c.fine == 1) << c.spec;
+    }
+    // Too few instruments for the coefficients once the collinear ones
+    // are dropped: NOEXINST keeps the list as given.
+    Equation eq;
+    const std::string specification("Y C X AR(1)"), sample("1 40"), instruments("Z");
+    const EquationOptions options = Options({"NOEXINST"});
+    eq.SetSpecAndEstimate(2, specification, &options, &instruments, &sample);
+    EXPECT_EQ(ErrorCode(), kErrorOrderCondition);
+    ClearError();
+}
+
 TEST_F(ArmaEstimationTest, SampleAndStartErrors) {
     const struct {
         const char* spec;

@@ -498,18 +498,19 @@ TEST_F(EquationMembersTest, OrderedEquationsDropTheConstant) {
     EXPECT_EQ(*ordered.coefficientListText, "C(1) ");
 }
 
-// With ARMA terms the lagged regressors join the instruments (a lag the
-// list holds already once), unless NOEXINST says otherwise; ARMA estimation
-// itself is refused afterwards.
+// With ARMA terms the lagged dependent variable and regressors join the
+// instruments (a lag the list holds already once), unless NOEXINST says
+// otherwise; NOEXINST leaves too few instruments here (error 76).
 TEST_F(EquationMembersTest, ArmaTermsAddLaggedInstruments) {
     const struct {
         const char* spec;
         const char* option;
         const char* expected;
+        int error;
     } cases[] = {
-        {"Y C X AR(1)", nullptr, "Z C X(-1) "},
-        {"Y C X(-1) AR(1) MA(1)", nullptr, "Z C X(-2) X(-3) "},
-        {"Y C X AR(1) MA(1)", "NOEXINST", "Z C "},
+        {"Y C X AR(1)", nullptr, "Z C Y(-1) X(-1) ", 0},
+        {"Y C X(-1) AR(1) MA(1)", nullptr, "Z C Y(-1) Y(-2) X(-2) X(-3) ", 0},
+        {"Y C X AR(1) MA(1)", "NOEXINST", "Z C ", 76},
     };
     for (const auto& c : cases) {
         ClearError();
@@ -525,7 +526,7 @@ TEST_F(EquationMembersTest, ArmaTermsAddLaggedInstruments) {
         for (const std::string& text : handler.InstrumentTexts()) joined += text + " ";
         EXPECT_EQ(joined, c.expected) << c.spec;
         handler.RunEstimation();
-        EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet) << c.spec;
+        EXPECT_EQ(ErrorCode(), c.error) << c.spec;
     }
     ClearError();
 }
