@@ -163,6 +163,11 @@ public:
     // (77 for another method or a GMM equation, 24 without coefficients).
     Table* ShowDerivatives();
     Table* ShowGradients();
+    // Asks for the second derivatives of the specification too: the
+    // derivative formulas are built with them (both flags set), and the
+    // derivative table lists them after the first ones.
+    void RequestSecondDerivatives(bool first, bool second) { secondRequest_[0] = first, secondRequest_[1] = second; }
+    bool SecondDerivativesRequested() const { return secondRequest_[0] && secondRequest_[1]; }
     // One page-length column per coefficient, NA off the estimation rows:
     // the derivative of the residual (minus that of the specification), or
     // each observation's part -2 g_t e_t of the gradient of the (weighted)
@@ -308,6 +313,7 @@ private:
     std::unique_ptr<NonlinearFitData> nonlinear_;
     std::unique_ptr<SpecificationDerivatives> derivatives_;
     bool analyticDerivatives_ = false;
+    bool secondRequest_[2] = {false, false};
     // The formula the derivatives are taken of: the specification, or for a
     // list specification its estimation equation text.
     std::string formulaText_;

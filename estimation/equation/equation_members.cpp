@@ -146,6 +146,27 @@ std::string NumberText(double value) {
 
 Vector* NewVector(size_t n) { return new Vector(static_cast<int>(n), 0, 1); }
 
+// "NAME(expression)" with the parenthesised expression replaced by its
+// integer value ("C(1+1)" becomes "C(2)"); the name as it is when the text
+// has no such argument or it does not evaluate to an integer.
+std::string WithEvaluatedIndex(const std::string& name) {
+    const size_t open = name.find('(');
+    if (open == std::string::npos || name.back() != ')' || open + 2 > name.size() - 1) return name;
+    const std::string inner = name.substr(open + 1, name.size() - open - 2);
+    if (inner.find_first_not_of("0123456789") == std::string::npos) return name;
+    RPNequation index;
+    index.Compile(inner.c_str(), 0);
+    double value = NA;
+    if (!ErrorPending()) index.PrepareEvaluation(true);
+    if (!ErrorPending()) value = index.Evaluate(0);
+    if (ErrorPending()) {
+        ClearError();
+        return name;
+    }
+    if (IsMissing(value) || value != std::floor(value) || std::fabs(value) > 1e9) return name;
+    return name.substr(0, open + 1) + std::to_string(static_cast<long long>(value)) + ")";
+}
+
 // The words of the label text (or of the coefficient list text without
 // one), then those of the trailing label text.
 std::vector<std::string> CovarianceLabels(const Equation& eq) {
@@ -233,17 +254,23 @@ object* Equation::GetDataMember(const std::string& typedName) {
             case kMemberCrossSections: return Scalar::ConstructValue(1.0);
             case kMemberPeriods: return Scalar::ConstructValue(estimates->statistics.GetStat(16));
             case kMemberEffects:
-                // Only panel estimation has effects.
-                SetErrorWithChars(kErrorNotAvailableYet, "Panel effects", "");
+                // Only a panel estimation with cross-section or period
+                // effects has any; those are not kept with the estimates yet.
+                if (IsPanel() && (!options.Value("CX").empty() || !options.Value("PER").empty()))
+                    SetErrorWithChars(kErrorNotAvailableYet, "Panel effects", "");
+                else
+                    SetErrorWithChars(kErrorPoolNotEffectsSpec, "Equation", "");
                 return nullptr;
             default: break;
         }
     }
-    // C(2): the estimate of that coefficient of the coefficient list.
+    // C(2): the estimate of that coefficient of the coefficient list; an
+    // index written as an expression, C(1+1), is its integer value.
     if (valid && name.find('(') != std::string::npos && coefficientListText) {
+        const std::string reference = WithEvaluatedIndex(name);
         const std::vector<std::string> names = SplitLabelWords(UpperAscii(*coefficientListText));
         for (size_t i = 0; i < names.size(); ++i)
-            if (names[i] == name && i < estimates->coefficients.size())
+            if (names[i] == reference && i < estimates->coefficients.size())
                 return Scalar::ConstructValue(estimates->coefficients[i]);
     }
     SetErrorWithText(kErrorNotAMember, vstring(typedName.c_str()), GetNameText());
@@ -630,6 +657,8 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
         case kEquationViewRedundantFixedEffects: return ShowRedundantFixedEffectsTest();
         case kEquationViewHausman: return ShowHausmanTest();
         case kEquationViewCorrelogram: return MakeResidualCorrelogram(*this);
+        case kEquationViewSquaredCorrelogram: return MakeResidualCorrelogram(*this, true);
+        case kEquationViewHistogram: return MakeResidualHistogram(*this);
         case kEquationViewDependentFrequencies: return ShowDependentFrequencies(*this);
         case kEquationViewMeans:
             if (coarseMethod == kMethodCensored) return ShowCensoredCategoryStats();
@@ -647,6 +676,21 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
                 return TestHeteroskedasticity(*this, "", OptionList{}, -1);
             return RunSpecificationTest(*this, viewCode, OptionList{}, "");
         }
+        // The procedures of the window's menu, each with an empty argument.
+        case kEquationViewMakeRegs: MakeRegressorGroup(""); return nullptr;
+        case kEquationViewMakeGarch: MakeConditionalVariance(""); return nullptr;
+        case kEquationViewMakeResids: MakeResiduals("", OptionList{}); return nullptr;
+        case kEquationViewMakeModel: MakeModel(""); return nullptr;
+        case kEquationViewUpdateCoefs:
+            UpdateCoefs(0, nullptr);
+            if (!ErrorPending()) ShowStatusText("Coefficient vector has been updated from equation.");
+            return nullptr;
+        case kEquationViewMakeLimits: case kEquationViewMakeLimitsV:
+            if (coarseMethod != kMethodOrdered) SetError(kErrorNotWithThisMethod);
+            else MakeLimitObject(*this, "", viewCode == kEquationViewMakeLimitsV ? 1 : 0);
+            return nullptr;
+        case kEquationViewEllipse: return ShowConfidenceEllipse(*this, OptionList{}, "");
+        case kEquationViewArmaStructure: return ShowArmaStructure(*this, OptionList{});
         // The quantile process views open their options sheet.
         case kEquationViewQuantileProcess: return ShowQuantileProcess(*this, "", OptionList{}, true);
         case kEquationViewQuantileSlope: return TestQuantileSlopes(*this, "", OptionList{}, true);
@@ -852,8 +896,9 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
             else MakeLimitObject(*this, arguments.c_str(), options.Has("V") ? 1 : 0);
             return nullptr;
         case kEquationProcMakeModel:
-            if (!estimated) SetError(kErrorEstimatesNotValid);
-            else SetErrorWithChars(kErrorNotAvailableYet, "This equation procedure", "");
+            // Through the objects' shared road, which says 53 without
+            // estimates and waits for the model layer.
+            MakeModel(arguments.c_str());
             return nullptr;
         case kEquationProcMakeGarch:
             if (coarseMethod != kMethodArch) SetError(kErrorNotWithThisMethod);

@@ -1,7 +1,8 @@
 // The derivative and gradient views of a least-squares equation: the tables
 // "Derivatives of the Equation Specification" and "Gradients of the
-// Objective Function", their series as a spreadsheet, and MAKEDERIVS and
-// MAKEGRADS, all from a handler rebuilt at the equation's coefficients.
+// Objective Function", their series as a spreadsheet or as line graphs,
+// and MAKEDERIVS and MAKEGRADS, all from a handler rebuilt at the
+// equation's coefficients.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +27,9 @@
 #include "estimation/equation/quantile_process.h"
 #include "estimation/equation/specification_derivatives.h"
 #include "expr/eval/rpn_equation.h"
+#include "graph/graph.h"
+#include "graph/graph_layer.h"
+#include "graph/kinds/graph_kinds.h"
 #include "matrix/objects/matrix_objects.h"
 #include "output/table/dense_table.h"
 #include "workfile/pages/workfile.h"
@@ -352,7 +356,8 @@ Table* EqHandler::ShowDerivatives() {
     options.ParseOptions(eq.options, eq.coarseMethod);
     const std::string speed = options.fast ? "fast" : "accurate";
 
-    auto table = std::make_unique<DenseTable>(2, k + 40, 100, 0);
+    const bool second = SecondDerivativesRequested() && state.cells && state.cells->HasSecond();
+    auto table = std::make_unique<DenseTable>(2, k + 40 + (second ? k * (k + 1) / 2 + 3 : 0), 100, 0);
     table->SetTitle(vstring("Derivatives of the Equation Specification"));
     table->SetColumnWidth(0, 150);
     int row = 0;
@@ -387,6 +392,24 @@ Table* EqHandler::ShowDerivatives() {
         ++row;
     }
     table->SetRowRule(row++);
+    if (second) {
+        table->SetTextCharsAndFlags(0, row, "Coefficients", kCentre);
+        table->SetTextCharsAndFlags(1, row, " Second Derivative of Specification", 0);
+        ++row;
+        table->SetRowRule(row++);
+        for (int i = 0; i < k; ++i)
+            for (int j = 0; j <= i; ++j) {
+                const std::string label =
+                    references[static_cast<size_t>(i)] + ", " + references[static_cast<size_t>(j)];
+                const std::string cell = state.cells->SecondText(i, j);
+                const std::string shown =
+                    cell == "NA" ? "--- " + speed + " numeric ---" : UpperAscii(DisplayDerivativeText(cell, false));
+                table->SetTextCharsAndFlags(0, row, label.c_str(), kCentre);
+                table->SetTextCharsAndFlags(1, row, shown.c_str(), 0);
+                ++row;
+            }
+        table->SetRowRule(row++);
+    }
     table->HideRowsFrom(row);
     if (ErrorPending()) return nullptr;
     return table.release();
@@ -525,12 +548,58 @@ std::vector<std::vector<double>> Equation::GradientOrDerivativeColumns(bool grad
     return columns;
 }
 
-viewObject* Equation::ShowDerivativeView(bool gradient, bool graph) {
-    if (ErrorPending()) return nullptr;
-    if (graph) {
-        SetErrorWithChars(kErrorNotAvailableYet, gradient ? "The graph of gradients" : "The graph of derivatives", "");
+namespace {
+
+constexpr uint32_t kLineGraphType = 16;
+
+// One line graph per column over the observations from the first to the
+// last where every column has a value, leaving out those in between where
+// any is missing; dated as the page, the title above the whole. Null with
+// the error pending.
+Graph* DerivativeGraph(workfile& page, const std::vector<std::vector<double>>& columns,
+                       const std::vector<std::string>& labels, const char* title) {
+    const int count = page.ObservationCount();
+    std::vector<uint8_t> complete(static_cast<size_t>(count), 0);
+    int first = -1, last = -1;
+    for (int t = 0; t < count; ++t) {
+        bool present = !columns.empty();
+        for (const std::vector<double>& column : columns)
+            present = present && static_cast<size_t>(t) < column.size() && !IsMissing(column[static_cast<size_t>(t)]);
+        if (!present) continue;
+        complete[static_cast<size_t>(t)] = 1;
+        if (first < 0) first = t;
+        last = t;
+    }
+    if (first < 0) {
+        SetError(kErrorInsufficientObservations);
         return nullptr;
     }
+    const int span = last - first + 1;
+    GraphSampleMask mask;
+    mask.included.assign(complete.begin() + first, complete.begin() + last + 1);
+    std::vector<GraphSeriesColumn> list;
+    for (size_t j = 0; j < columns.size(); ++j)
+        list.push_back({columns[j].data() + first, j < labels.size() ? labels[j] : std::string()});
+    std::unique_ptr<Graph> graph(ConstructMultipleGraph(list, span, &mask, kLineGraphType, 0, true));
+    if (!graph || ErrorPending()) return nullptr;
+    sample dated(&page, -1, nullptr);
+    if (ErrorPending()) return nullptr;
+    for (Graph* leaf = Graph::FirstLeafGraph(graph.get()); leaf; leaf = Graph::NextLeafGraph()) {
+        if (leaf->LayerCount() == 0) continue;
+        GraphLayer* layer = leaf->GetLayer(0);
+        layer->frequency = dated.frequency;
+        layer->dateRange =
+            std::make_shared<vsample>(dated.frequency, dated.GetPeriodStart(first), dated.GetPeriodDate(last, true));
+    }
+    graph->AddText(title, 0, 1);
+    if (ErrorPending()) return nullptr;
+    return graph.release();
+}
+
+}  // namespace
+
+viewObject* Equation::ShowDerivativeView(bool gradient, bool graph) {
+    if (ErrorPending()) return nullptr;
     const std::vector<std::vector<double>> columns = GradientOrDerivativeColumns(gradient);
     if (ErrorPending()) return nullptr;
     workfile* page = ActivePageOf(GetCurrentWorkfile());
@@ -549,6 +618,7 @@ viewObject* Equation::ShowDerivativeView(bool gradient, bool graph) {
                 break;
             }
     const char* title = gradient ? "Gradients of the Objective Function" : "Derivatives of the Equation Specification";
+    if (graph) return DerivativeGraph(*page, columns, labels, title);
     auto table = std::make_unique<DenseTable>(k + 1, static_cast<int>(shown.size()) + 2, 110, 0);
     table->SetTitle(vstring(title));
     table->SetTextCharsAndFlags(0, 0, "obs", kCentre);

@@ -434,7 +434,9 @@ std::vector<std::string> EqHandler::CoefficientNames() const {
 
 SpecificationDerivatives* EqHandler::BuildAnalyticDerivatives(bool analytic) {
     if (ErrorPending()) return nullptr;
-    if (derivatives_ && analyticDerivatives_ == analytic) return derivatives_.get();
+    const bool second = SecondDerivativesRequested();
+    if (derivatives_ && analyticDerivatives_ == analytic && (!second || derivatives_->HasSecond()))
+        return derivatives_.get();
     const std::string& text = formulaText_.empty() ? equation_.specification : formulaText_;
     const size_t at = SpecificationAssignmentSign(text);
     if (at == std::string::npos) {
@@ -454,7 +456,7 @@ SpecificationDerivatives* EqHandler::BuildAnalyticDerivatives(bool analytic) {
         right.resize(open);
         while (!right.empty() && (right.back() == ' ' || right.back() == '+')) right.pop_back();
     }
-    made->Build(text.substr(0, at), right, CoefficientNames(), analytic);
+    made->Build(text.substr(0, at), right, CoefficientNames(), analytic, second);
     if (ErrorPending()) return nullptr;
     derivatives_ = std::move(made);
     analyticDerivatives_ = analytic;

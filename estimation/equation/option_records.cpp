@@ -13,8 +13,33 @@
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/objects/program_objects_access.h"
+#include "core/objects/current_page.h"
 #include "core/text/current_error.h"
+#include "expr/eval/rpn_equation.h"
 #include "numerics/kernels/kernel_functions.h"
+#include "workfile/pages/workfile.h"
+
+double EvalNumberText(const std::string& text) {
+    if (text.empty()) return NA;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end && *end == '\0') return value;
+    // A scalar's name or a formula ("1/4", "TOL*10"): evaluated at the
+    // page's first observation; what does not evaluate is no number. A
+    // number text reads the same whatever the error state.
+    if (ErrorPending() || !ActivePageOf(GetCurrentWorkfile())) return NA;
+    std::string upper = text;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    RPNequation formula;
+    formula.Compile(upper.c_str(), 0);
+    if (!ErrorPending()) formula.PrepareEvaluation(true);
+    const double evaluated = ErrorPending() ? NA : formula.Evaluate(0);
+    if (ErrorPending()) {
+        ClearError();
+        return NA;
+    }
+    return evaluated;
+}
 
 namespace {
 
@@ -33,13 +58,8 @@ std::string G12(double value) {
     return buffer;
 }
 
-// A number text, NA when it is none.
-double NumberText(const std::string& text) {
-    if (text.empty()) return NA;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    return end && *end == '\0' ? value : NA;
-}
+// A number text, or the value of an expression text on the active page.
+double NumberText(const std::string& text) { return EvalNumberText(text); }
 
 // The item whose key (compared without regard to case) is the name: its
 // index, -1 when none; value receives what follows "=".

@@ -53,6 +53,12 @@ private:
     IterationSettings iterations_;
 };
 
+// The value of a number text, or of an expression text (upper-cased) at
+// the first observation of the active page: a scalar's name, "1/4". An
+// expression is NA when an error is pending on entry, without a page, or
+// when it does not evaluate (that error is cleared).
+double EvalNumberText(const std::string& text);
+
 // The bootstrap of the quantile regression covariance.
 class BootstrapOptions {
 public:

@@ -15,10 +15,8 @@
 #include "expr/symbolic/symbolic_codes.h"
 #include "expr/symbolic/symbolic_matrix.h"
 
-namespace {
-
 // Every handle made while the derivatives are built, released on leaving.
-struct Handles {
+struct SpecificationDerivatives::Handles {
     mathsymtable table = nullptr;
     std::vector<mathexpr> expressions;
     mathexpr Keep(mathexpr e) {
@@ -30,6 +28,10 @@ struct Handles {
         if (table) mathsymtable_destroy(table);
     }
 };
+
+namespace {
+
+using Handles = SpecificationDerivatives::Handles;
 
 bool UsesRandom(mathexpr e) { return e && !mathexpr_is_error(e) && mathexpr_get_priority(e) == kPriorityRandom; }
 
@@ -45,13 +47,17 @@ SpecificationDerivatives::SpecificationDerivatives() = default;
 SpecificationDerivatives::~SpecificationDerivatives() = default;
 
 void SpecificationDerivatives::Build(const std::string& left, const std::string& right,
-                                     const std::vector<std::string>& names, bool analytic) {
+                                     const std::vector<std::string>& names, bool analytic, bool second) {
     if (ErrorPending()) return;
     const size_t n = names.size();
     kinds_.assign(n, DerivativeCellKind::kNumeric);
     constants_.assign(n, NA);
     compiled_.clear();
     compiled_.resize(n);
+    secondTexts_.assign(second ? n * (n + 1) / 2 : 0, "NA");
+    marks_.assign(n, 0);
+    markedCount_ = 0;
+    hasSecond_ = second;
     cells_.reset(SymbolicMatrix::ConstructVectorSized(static_cast<int>(n), nullptr));
     if (n == 0) return;
 
@@ -76,7 +82,13 @@ void SpecificationDerivatives::Build(const std::string& left, const std::string&
     // A right side the library cannot read is differentiated numerically.
     if (mathexpr_is_error(rightSide)) return;
     mathexpr derivatives = h.Keep(mathexpr_deriv(rightSide, variables));
-    if (mathexpr_is_error(derivatives)) return;
+    if (mathexpr_is_error(derivatives)) {
+        // Without first derivatives there are no second ones either.
+        if (second) std::fill(marks_.begin(), marks_.end(), 1);
+        markedCount_ = second ? static_cast<int>(n) : 0;
+        return;
+    }
+    if (second) BuildSecond(h, derivatives, variables);
     int i = 0;
     for (mathexpr child = mathexpr_first_child(derivatives); child && i < static_cast<int>(n);
          mathexpr_next_child(&child), ++i) {
@@ -108,6 +120,40 @@ void SpecificationDerivatives::Build(const std::string& left, const std::string&
         else kinds_[u] = readsCoefficients ? DerivativeCellKind::kFull : DerivativeCellKind::kObservations;
         compiled_[u] = std::move(formula);
     }
+}
+
+void SpecificationDerivatives::BuildSecond(Handles& h, mathexpr derivatives, mathexpr variables) {
+    const size_t n = marks_.size();
+    mathexpr first = mathexpr_first_child(derivatives);
+    for (size_t i = 0; i < n; ++i) {
+        mathexpr row = first ? h.Keep(mathexpr_deriv(first, variables)) : nullptr;
+        mathexpr cell = row && !mathexpr_is_error(row) ? mathexpr_first_child(row) : nullptr;
+        for (size_t j = 0; j <= i; ++j) {
+            int size = 0, classWord = -1, flags = 0;
+            if (cell) mathexpr_get_attributes(cell, &size, &classWord, &flags);
+            std::string text;
+            // A derivative the library could not form, or one with no
+            // value, is left to differences.
+            const bool usable = cell && !mathexpr_is_error(cell) && classWord >= 0 &&
+                                (classWord & kMathClassNotDifferentiable) == 0 &&
+                                mathexpr_get_priority(cell) != kPriorityUndefined && MathExprTextOf(cell, text);
+            if (usable) {
+                for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                secondTexts_[i * (i + 1) / 2 + j] = "-(" + text + ")";
+            } else {
+                marks_[i] = marks_[j] = 1;
+            }
+            if (cell) mathexpr_next_child(&cell);
+        }
+        markedCount_ = static_cast<int>(std::count(marks_.begin(), marks_.end(), 1));
+        if (first) mathexpr_next_child(&first);
+    }
+}
+
+std::string SpecificationDerivatives::SecondText(int i, int j) const {
+    if (!hasSecond_) return "NA";
+    if (j > i) std::swap(i, j);
+    return secondTexts_[static_cast<size_t>(i) * static_cast<size_t>(i + 1) / 2 + static_cast<size_t>(j)];
 }
 
 bool SpecificationDerivatives::AnyNumeric() const {

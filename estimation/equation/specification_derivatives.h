@@ -10,6 +10,7 @@
 
 class RPNequation;
 class SymbolicMatrix;
+struct MathExprHandle;
 
 // What a derivative depends on, which decides how often its column is
 // computed.
@@ -35,8 +36,12 @@ public:
     // number generators not allowed" ("in equation specification"); names
     // the library cannot read are error 14. A right side the library cannot
     // parse is no error: every cell stays numeric.
+    // With second, also the second derivatives of the right side: pair
+    // (i, j), j <= i, holds "-(" d2f/db_i db_j ")" as the library writes it
+    // (upper case); a pair the library cannot express stays numeric and
+    // marks both coefficients.
     void Build(const std::string& left, const std::string& right, const std::vector<std::string>& names,
-               bool analytic);
+               bool analytic, bool second = false);
 
     int Count() const { return static_cast<int>(kinds_.size()); }
     DerivativeCellKind Kind(int i) const { return kinds_[static_cast<size_t>(i)]; }
@@ -50,11 +55,28 @@ public:
     // False with the error pending when a row cannot be evaluated.
     bool EvaluateColumn(int i, const std::vector<int>& rows, double* out);
 
+    // Whether the second derivatives were built; the text of pair (i, j)
+    // (either order), "NA" for a pair left numeric; whether coefficient i
+    // appears in such a pair, and how many do.
+    bool HasSecond() const { return hasSecond_; }
+    std::string SecondText(int i, int j) const;
+    bool SecondMarked(int i) const { return marks_[static_cast<size_t>(i)] != 0; }
+    int MarkedCount() const { return markedCount_; }
+
+    struct Handles;
+
 private:
+    void BuildSecond(Handles& handles, MathExprHandle* derivatives, MathExprHandle* variables);
+
     std::unique_ptr<SymbolicMatrix> cells_;
     std::vector<DerivativeCellKind> kinds_;
     std::vector<double> constants_;
     std::vector<std::unique_ptr<RPNequation>> compiled_;
+    // The lower triangle by rows: pair (i, j), j <= i, at i (i + 1) / 2 + j.
+    std::vector<std::string> secondTexts_;
+    std::vector<unsigned char> marks_;
+    int markedCount_ = 0;
+    bool hasSecond_ = false;
 };
 
 // Evaluates a compiled, prepared formula at the rows (page observations in

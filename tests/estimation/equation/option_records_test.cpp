@@ -5,8 +5,11 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "estimation/equation/option_records.h"
+#include "matrix/objects/scalar.h"
+#include "equation_fixture.h"
 
 namespace {
 
@@ -133,6 +136,48 @@ TEST(QregOptionsTranTest, ParseFormatValidate) {
         EXPECT_EQ(ValidateQregOptions(record, false), c.error == 0) << label;
         EXPECT_FALSE(ErrorPending()) << label;
     }
+}
+
+// Number texts may be expressions on the active page: a scalar's name, a
+// formula, a series at the first observation. What does not evaluate is
+// no number (and leaves no error); with an error pending on entry only a
+// number reads.
+class EvalNumberTextTest : public EquationTest {};
+
+TEST_F(EvalNumberTextTest, ExpressionsEvaluateOnThePage) {
+    Scalar* tolerance = Scalar::ConstructValue(1e-9);
+    tolerance->SetName("TOLS", 0);
+    Page()->AddObject(tolerance);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {{"0.25", 0.25}, {"1/4", 0.25}, {"tols", 1e-9}, {"TOLS*10", 1e-8},
+                 {"X", kEquationData[0][1]}, {"NOSUCH", NA}, {"1/", NA}, {"", NA}};
+    for (const auto& c : cases) {
+        const double got = EvalNumberText(c.text);
+        if (IsMissing(c.value)) {
+            EXPECT_TRUE(IsMissing(got)) << c.text;
+        } else {
+            EXPECT_DOUBLE_EQ(got, c.value) << c.text;
+        }
+        EXPECT_FALSE(ErrorPending()) << c.text;
+    }
+    // The records read them so: "C=TOLS" is the run's tolerance and a
+    // quantile of "1/4" is valid.
+    EqOptionsTran record(kDefaults);
+    const EquationOptions items = Items({"C=TOLS"});
+    record.ParseIterationOptions(&items);
+    EXPECT_DOUBLE_EQ(record.Iterations().tolerance, 1e-9);
+    QregOptionsTran quantile;
+    quantile.Init(4);
+    quantile.ParseOptions(Items({"QUANT=1/4"}));
+    EXPECT_TRUE(ValidateQregOptions(quantile, true));
+    // With an error pending a number still reads; an expression does not.
+    SetError(kErrorSyntax);
+    EXPECT_EQ(EvalNumberText("0.5"), 0.5);
+    EXPECT_TRUE(IsMissing(EvalNumberText("1/2")));
+    ClearError();
 }
 
 }  // namespace

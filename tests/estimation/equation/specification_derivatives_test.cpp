@@ -8,7 +8,13 @@
 #include "core/numbers/na.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
+#include "estimation/equation/specification_derivatives.h"
+#include "expr/eval/rpn_equation.h"
 #include "expr/expr_startup.h"
+#include "graph/gr_series.h"
+#include "graph/graph.h"
+#include "graph/graph_layer.h"
+#include "graph/graph_object.h"
 #include "matrix/objects/matrix_objects.h"
 #include "output/table/table.h"
 #include "equation_fixture.h"
@@ -137,6 +143,111 @@ TEST_F(SpecificationDerivativesTest, RunKeepsItsSampleText) {
     }
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
     EXPECT_EQ(eq.GetEstimateStat(16, false), 40);
+}
+
+// Second derivatives of f = c1 exp(c2 x / 10) + c3 z^c4 at c = (2, 0.5,
+// 0.3, 1.5). The pair cells hold minus the second derivative (that of the
+// residual); the closed forms are those R gives,
+//   f <- quote(a*exp(b*x/10) + c*z^d); D(D(f, "b"), "a") and so on:
+// (b, a) exp(b x/10) (x/10), (b, b) a exp(b x/10) (x/10)^2,
+// (d, c) z^d log z, (d, d) c z^d (log z)^2, every other pair 0.
+TEST_F(SpecificationDerivativesTest, SecondDerivativesEvaluateToTheClosedForms) {
+    SetCoefficients({2.0, 0.5, 0.3, 1.5});
+    SpecificationDerivatives cells;
+    cells.Build("Y", "C(1)*EXP(C(2)*X/10) + C(3)*Z^C(4)", {"C(1)", "C(2)", "C(3)", "C(4)"}, true, true);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_TRUE(cells.HasSecond());
+    EXPECT_EQ(cells.MarkedCount(), 0);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j <= i; ++j) {
+            const std::string text = cells.SecondText(i, j);
+            EXPECT_EQ(text, cells.SecondText(j, i));
+            ASSERT_NE(text, "NA") << i << "," << j;
+            RPNequation formula;
+            formula.Compile(text.c_str(), 0);
+            ASSERT_FALSE(ErrorPending()) << text << " " << ErrorCode();
+            formula.PrepareEvaluation(true);
+            for (int t = 0; t < 40; ++t) {
+                const double x = kEquationData[t][1], z = kEquationData[t][2];
+                const double e = std::exp(0.5 * x / 10), p = std::pow(z, 1.5), l = std::log(z);
+                double expected = 0.0;
+                if (i == 1 && j == 0) expected = e * x / 10;
+                if (i == 1 && j == 1) expected = 2.0 * e * (x / 10) * (x / 10);
+                if (i == 3 && j == 2) expected = p * l;
+                if (i == 3 && j == 3) expected = 0.3 * p * l * l;
+                EXPECT_NEAR(-formula.Evaluate(t), expected, 1e-12 * std::fmax(1.0, std::fabs(expected)))
+                    << text << " row " << t;
+            }
+        }
+}
+
+// A step in a coefficient has no derivative the library can form: the
+// pairs whose first derivative holds the step and that differentiate it in
+// that coefficient stay numeric and mark both; the derivative table lists
+// the pairs when the handler asks for them.
+TEST_F(SpecificationDerivativesTest, SecondDerivativesTheLibraryCannotFormAreMarked) {
+    SetCoefficients({0.5, 2.0, 1.0});
+    SpecificationDerivatives cells;
+    cells.Build("Y", "C(2)*(X > C(1)) + C(3)*X", {"C(1)", "C(2)", "C(3)"}, true, true);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(cells.SecondText(0, 0), "NA");
+    EXPECT_EQ(cells.SecondText(1, 0), "NA");
+    EXPECT_NE(cells.SecondText(2, 0), "NA");
+    EXPECT_NE(cells.SecondText(2, 2), "NA");
+    EXPECT_TRUE(cells.SecondMarked(0));
+    EXPECT_TRUE(cells.SecondMarked(1));
+    EXPECT_FALSE(cells.SecondMarked(2));
+    EXPECT_EQ(cells.MarkedCount(), 2);
+
+    Equation eq;
+    Check(eq, "Y = C(1)*EXP(C(2)*X)", {"DERIV=AA"});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EqHandler handler(eq);
+    handler.RequestSecondDerivatives(true, true);
+    std::unique_ptr<Table> table(handler.ShowDerivatives());
+    ASSERT_TRUE(table) << ErrorCode();
+    const std::string text = TableText(*table);
+    const size_t second = text.find("Second Derivative of Specification");
+    ASSERT_NE(second, std::string::npos) << text;
+    for (const char* label : {"C(1), C(1)", "C(2), C(1)", "C(2), C(2)"})
+        EXPECT_NE(text.find(label, second), std::string::npos) << label << "\n" << text;
+}
+
+// The graph forms: one line graph per coefficient over the estimation
+// rows, each labelled by its coefficient and holding the column of the
+// spreadsheet form (minus the closed-form derivatives exp(c2 x/10) and
+// c1 x/10 exp(c2 x/10)), under the view's title.
+TEST_F(SpecificationDerivativesTest, GraphFormsHoldOneMemberPerCoefficient) {
+    SetCoefficients({2.0, 0.5});
+    Equation eq;
+    Check(eq, "Y = C(1)*EXP(C(2)*X/10)", {"DERIV=AA"});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    for (const bool gradient : {false, true}) {
+        std::unique_ptr<viewObject> view(eq.ShowDerivativeView(gradient, true));
+        auto* graph = dynamic_cast<Graph*>(view.get());
+        ASSERT_NE(graph, nullptr) << ErrorCode();
+        std::string title;
+        for (int c = 0; c < graph->GetChildCount() && title.empty(); ++c)
+            if (auto* text = dynamic_cast<GrTextObject*>(graph->GetChild(c)))
+                if (!text->Lines().empty()) title = text->Lines()[0];
+        EXPECT_EQ(title, gradient ? "Gradients of the Objective Function" : "Derivatives of the Equation Specification");
+        const std::vector<std::vector<double>> columns = eq.GradientOrDerivativeColumns(gradient);
+        int member = 0;
+        for (Graph* leaf = Graph::FirstLeafGraph(graph); leaf; leaf = Graph::NextLeafGraph(), ++member) {
+            ASSERT_LT(member, 2);
+            EXPECT_EQ(leaf->GetElement(0)->name, "C(" + std::to_string(member + 1) + ")");
+            for (int t = 0; t < 40; t += 13) {
+                const double x = kEquationData[t][1], e = std::exp(0.5 * x / 10);
+                const double value = leaf->GetLayer(0)->series[0]->GetExactValue(t);
+                const double column = columns[static_cast<size_t>(member)][static_cast<size_t>(t)];
+                EXPECT_NEAR(value, column, 1e-9 * std::fmax(1.0, std::fabs(column))) << t;
+                if (!gradient) {
+                    EXPECT_NEAR(value, member == 0 ? -e : -2.0 * x / 10 * e, 1e-9) << t;
+                }
+            }
+        }
+        EXPECT_EQ(member, 2);
+    }
 }
 
 // Two equations that save the coefficients one inside the other each get

@@ -5,7 +5,9 @@
 ' derivatives: the derivative table with its formulas, the gradient table
 ' (sums, means and Newton directions near zero at the estimate, masked),
 ' the derivative series of MAKEDERIVS (an extra name ignored) and the
-' gradient series of MAKEGRADS under the page's free names. Expected
+' gradient series of MAKEGRADS under the page's free names, and the
+' derivatives as line graphs (one per coefficient, saved as a picture).
+' Expected
 ' values from R at the estimate of
 '   t <- 0:19; x <- t/4; y <- 2*exp(0.3*x) + (t %% 3)/10 - 0.1
 '   fit <- nls(y ~ a*exp(b*x), start=list(a=1,b=0.1),
@@ -36,4 +38,8 @@ eq1.makegrads(n=gg)
 !s = @abs(@sum(grad01)) < 1e-8 and @abs(@sum(grad02)) < 1e-8
 !n = @isobject("gg")
 shell echo {!g} {!s} {!n}
+freeze(gd) eq1.derivs(g)
+gd.save(t=png, d=72) derivative_views_graph
+shell python3 "$(readlink /proc/$PPID/cwd)/../../support/graphics_file_check.py" derivative_views_graph.png | grep -E "width|height"
+shell rm -f derivative_views_graph.png
 run(9) derivative_views_body.txt
