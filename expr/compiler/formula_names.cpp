@@ -17,6 +17,7 @@
 #include "data/dates/date_calendar.h"
 #include "data/dates/date_settings.h"
 #include "data/groups/series_list.h"
+#include "data/lists/list_series_access.h"
 #include "data/lists/var_list.h"
 #include "data/samples/sample_page_access.h"
 #include "data/series/series.h"
@@ -510,6 +511,13 @@ void RPNCompiler::ResolveName() {
     }
     if (CheckWorkfileAvailable(1)) return;
     nobject* found = FindPageObject(word_.c_str(), 0);
+    if (!found && qualifier) {
+        // A page-qualified name (or a database reference): the page's
+        // series resolver makes the series and keeps it; when it cannot,
+        // the name is not defined.
+        found = ResolveListSeries(word_.c_str(), 3, nullptr, false);
+        if (ErrorPending()) return;
+    }
     vstring group;
     std::vector<vstring> arguments;
     const char* s = cursor_.c_str();
