@@ -227,7 +227,7 @@ workfile* TOHWindow::CopiedPage() const {
 
 void TOHWindow::CopySelection() {
     copied_ = SelectedRows();
-    copiedPageName_ = HolderPage() ? HolderPage()->GetWorkfileName() : "";
+    copiedPageName_ = HolderPage() ? HolderPage()->GetNameChars() : "";
     if (copied_.empty()) {
         Source() = nullptr;
         return;

@@ -41,7 +41,7 @@ const char* const kContractionWords[] = {"MEAN", "MED",   "MAX", "MIN",   "SUM",
 
 std::string PageCopySpecification(workfile* page) {
     workbook* book = page->GetWorkbook();
-    const std::string pageName = page->GetWorkfileName();
+    const std::string pageName = book ? page->GetNameChars() : page->GetWorkfileName();
     return book ? std::string(book->GetWorkfileName()) + "\\" + pageName + "\\" : pageName + "\\";
 }
 
@@ -75,7 +75,7 @@ void MakePastedLink(workfile* page, const LinkSpecRecord& record, const std::str
 void FillPasteRecord(LinkSpecRecord& record, workfile* page, workfile* source, const char* sourceName) {
     record.Init();
     record.sourceSeries = sourceName;
-    record.sourcePage = source->GetWorkfileName();
+    record.sourcePage = source->GetNameChars();
     record.namePattern = "*";
     nobject* object = source->FindObject(sourceName, 0, false);
     ClearError();

@@ -5,6 +5,7 @@
 //   python3 -c "x=list(range(1,9)); print(2*sum(x[0:4]), 2*sum(x[4:8]))"
 //   python3 -c "x=[100]+list(range(2,9)); print(2*sum(x[0:4]))"
 //   python3 -c "x=[101]+list(range(3,10)); print(2*sum(x[0:4]), 2*sum(x[4:8]))"
+//   python3 -c "print(2*sum([1]*4), 2*sum([2]*4))"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +17,8 @@
 #include "core/text/current_error.h"
 #include "data/series/series.h"
 #include "support/scoped_home.h"
+#include "ui/dialog.h"
+#include "ui/frontend.h"
 #include "ui/ostrel_startup.h"
 
 namespace {
@@ -58,13 +61,17 @@ TEST_F(LinkFollowTest, AFormulaOverALinkFollowsTheSourceAtOnce) {
     EXPECT_EQ(Stored("F", 0), 226);
     EXPECT_EQ(Stored("F", 1), 60);
     // A deleted source leaves the formula NA at its next read, and a new
-    // source of the name is found again.
-    for (const char* line : {"pageselect q", "delete x", "pageselect a", "!v = f(1)"}) Type(line);
-    EXPECT_TRUE(IsMissing(Stored("F", 0)));
-    for (const char* line : {"pageselect q", "series x = 1", "pageselect a", "!v = f(1)", "pageselect q", "x = 2",
+    // source of the name is found at the read after it is made; from then
+    // on its changes reach the formula at once again.
+    // Typed, DELETE asks first.
+    dynamic_cast<ScriptedFrontend&>(CurrentFrontend()).Answer("MSG_QUESTION_YANC", kIdYes);
+    for (const char* line : {"pageselect q", "delete x", "pageselect a", "series g = f"}) Type(line);
+    EXPECT_TRUE(IsMissing(Stored("G", 0)));
+    for (const char* line : {"pageselect q", "series x = 1", "pageselect a", "g = f", "pageselect q", "x = 2",
                              "pageselect a"}) {
         Type(line);
     }
+    EXPECT_EQ(Stored("G", 0), 8);
     EXPECT_EQ(Stored("F", 0), 16);
 }
 
