@@ -511,11 +511,16 @@ void RPNCompiler::ResolveName() {
     }
     if (CheckWorkfileAvailable(1)) return;
     nobject* found = FindPageObject(word_.c_str(), 0);
-    if (!found && qualifier) {
+    // Set while the resolver works: it compiles a reference it cannot
+    // place as a formula of its own, whose name must not ask it again.
+    static int resolvingQualified = 0;
+    if (!found && qualifier && resolvingQualified == 0) {
         // A page-qualified name (or a database reference): the page's
         // series resolver makes the series and keeps it; when it cannot,
         // the name is not defined.
+        ++resolvingQualified;
         found = ResolveListSeries(word_.c_str(), 3, nullptr, false);
+        --resolvingQualified;
         if (ErrorPending()) return;
     }
     vstring group;
