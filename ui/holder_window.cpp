@@ -29,6 +29,7 @@
 #include "ui/busy_cursor.h"
 #include "ui/class_descriptors.h"
 #include "ui/database_window.h"
+#include "ui/link_paste.h"
 #include "ui/dialog_template.h"
 #include "ui/message_box.h"
 #include "ui/nob_window.h"
@@ -69,12 +70,6 @@ bool ClipboardHasText() {
 std::string DatabaseSpecification(oxDatabase* database) {
     const std::string path = database->GetPath();
     return path.find(' ') == std::string::npos ? path : "\"" + path + "\"";
-}
-
-std::string PageSpecification(workfile* page) {
-    workbook* book = page->GetWorkbook();
-    const std::string pageName = page->GetWorkfileName();
-    return book ? std::string(book->GetWorkfileName()) + "\\" + pageName + "\\" : pageName + "\\";
 }
 
 // Fetches every copied name from the source database into the page; the
@@ -145,12 +140,27 @@ void PastePageObjectsIntoPage(workfile* page, workfile* source, const std::vecto
     plain.erase(std::remove_if(plain.begin(), plain.end(),
                                [](const std::string& name) { return CheckObjectName(name.c_str(), false) != 0; }),
                 plain.end());
-    const std::string from = PageSpecification(source), to = PageSpecification(page);
+    const std::string from = PageCopySpecification(source), to = PageCopySpecification(page);
     // A plain paste replaces what the page holds; Paste Special asks.
-    const std::string copy = TheFetchContext().clashAnswer == kClashNoDialog ? "COPY(O) " : "COPY ";
+    const bool ask = TheFetchContext().clashAnswer != kClashNoDialog;
+    const std::string copy = ask ? "COPY " : "COPY(O) ";
+    // Series are asked about in the link and paste dialog; other objects
+    // are copied as they are.
+    std::vector<std::string> pastedSeries;
     for (const std::string& name : plain) {
+        nobject* object = source->FindObject(name.c_str(), 0, false);
+        ClearError();
+        if (object && object->IsSeries()) {
+            pastedSeries.push_back(name);
+            continue;
+        }
         if (ErrorPending() || TheFetchContext().clashAnswer == kClashCancelAll) break;
         ExecuteCommandText((copy + from + name + " " + to + name).c_str(), false);
+    }
+    if (!ErrorPending() && TheFetchContext().clashAnswer != kClashCancelAll &&
+        !PasteSeriesBetweenPages(page, source, pastedSeries, ask)) {
+        page->changed = 1;
+        return;
     }
     for (series_list* group : groups) {
         if (ErrorPending()) break;
@@ -208,8 +218,17 @@ std::vector<HolderRow> TOHWindow::SelectedRows() {
     return chosen;
 }
 
+workfile* TOHWindow::CopiedPage() const {
+    if (HolderKind() != kHolderPage || copiedPageName_.empty()) return nullptr;
+    workbook* book = Workbook();
+    workfile* page = book ? book->FindPage(copiedPageName_.c_str(), false) : nullptr;
+    ClearError();
+    return page ? page : HolderPage();
+}
+
 void TOHWindow::CopySelection() {
     copied_ = SelectedRows();
+    copiedPageName_ = HolderPage() ? HolderPage()->GetNameChars() : "";
     if (copied_.empty()) {
         Source() = nullptr;
         return;
@@ -240,7 +259,8 @@ void TOHWindow::PasteCopiedObjects(bool special) {
     context.clashAnswer = special ? kClashOverwrite : kClashNoDialog;
     if (HolderKind() == kHolderPage && HolderPage()) {
         if (source->HolderKind() == kHolderDatabase) PasteDatabaseObjectsIntoPage(HolderPage(), source->HolderDatabase(), rows);
-        else if (source->HolderPage()) PastePageObjectsIntoPage(HolderPage(), source->HolderPage(), rows);
+        else if (workfile* from = source->CopiedPage(); from && from != HolderPage())
+            PastePageObjectsIntoPage(HolderPage(), from, rows);
     } else if (HolderKind() == kHolderDatabase && HolderDatabase()) {
         if (source->HolderKind() == kHolderPage && source->HolderPage())
             PastePageObjectsIntoDatabase(HolderDatabase(), source->HolderPage(), rows);
@@ -263,9 +283,10 @@ void TObHolderSub::Copy() {
 
 void TObHolderSub::PasteFromSource(bool special) {
     TOHWindow* source = Source();
-    if (!source || source == holder_) return;
-    // The same holder in two windows (a page shown twice) pastes nothing.
-    if (source->HolderKind() == holder_->HolderKind() && source->HolderPage() == holder_->HolderPage() &&
+    if (!source) return;
+    // The page the objects came from, shown in this window or another,
+    // pastes nothing into itself; another page of the same workfile does.
+    if (source->HolderKind() == holder_->HolderKind() && source->CopiedPage() == holder_->HolderPage() &&
         source->HolderDatabase() == holder_->HolderDatabase())
         return;
     holder_->PasteCopiedObjects(special);
@@ -354,8 +375,8 @@ bool CanPaste(TBaseWindow* window) {
             if (holder && holder->textMenuOpen) return ClipboardHasText();
             TOHWindow* source = Source();
             if (!ClipboardHoldsCopiedObjects() || !holder || holder->RefusesObjectPaste()) return false;
-            return source != holder && !(source->HolderPage() == holder->HolderPage() &&
-                                         source->HolderDatabase() == holder->HolderDatabase());
+            return !(source->HolderKind() == holder->HolderKind() && source->CopiedPage() == holder->HolderPage() &&
+                     source->HolderDatabase() == holder->HolderDatabase());
         }
         default: return false;
     }

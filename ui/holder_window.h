@@ -66,8 +66,15 @@ public:
     // Records the selected rows as the copied list and makes the window the
     // clipboard source; with nothing selected there is no source any more.
     void CopySelection();
-    void ClearCopiedList() { copied_.clear(); }
+    void ClearCopiedList() {
+        copied_.clear();
+        copiedPageName_.clear();
+    }
     const std::vector<HolderRow>& CopiedList() const { return copied_; }
+    // The page the copied objects came from: the page shown when they were
+    // copied, looked up again by name (null when it is gone, or for a
+    // database's window).
+    workfile* CopiedPage() const;
     // Moves the copied objects of the clipboard source into this window's
     // holder (special: Paste Special, which asks at every clash).
     void PasteCopiedObjects(bool special);
@@ -93,6 +100,7 @@ public:
 private:
     std::vector<std::string> selection_;
     std::vector<HolderRow> copied_;
+    std::string copiedPageName_;
     std::string holderFile_;
 };
 

@@ -229,8 +229,11 @@ void series::SetFormula(const char* text) {
     bool hadFormula = existing && existing->Mode() != kModeNone && kind_ == kSeriesFormula;
     vstring previous(hadFormula ? GetExpressionText().c_str() : "");
     int previousMode = hadFormula ? existing->Mode() : kModeNone;
+    // Names and keywords are matched in upper case; the texts in double
+    // quotes are the user's own (a label compared with "one" must stay
+    // "one").
     vstring definition;
-    definition.AssignUpper(text ? text : "");
+    definition.AssignUpperOutsideQuotes(text ? text : "");
     definition.Trim();
     if (!definition.IsEmpty() && !definition.EqualsChars("@CLEAR")) {
         MakeDependencySpec(definition.c_str(), kModeFormula, GetCurrentPage());

@@ -17,6 +17,7 @@
 #include "data/dates/date_calendar.h"
 #include "data/dates/date_settings.h"
 #include "data/groups/series_list.h"
+#include "data/lists/list_series_access.h"
 #include "data/lists/var_list.h"
 #include "data/samples/sample_page_access.h"
 #include "data/series/series.h"
@@ -510,6 +511,18 @@ void RPNCompiler::ResolveName() {
     }
     if (CheckWorkfileAvailable(1)) return;
     nobject* found = FindPageObject(word_.c_str(), 0);
+    // Set while the resolver works: it compiles a reference it cannot
+    // place as a formula of its own, whose name must not ask it again.
+    static int resolvingQualified = 0;
+    if (!found && qualifier && resolvingQualified == 0) {
+        // A page-qualified name (or a database reference): the page's
+        // series resolver makes the series and keeps it; when it cannot,
+        // the name is not defined.
+        ++resolvingQualified;
+        found = ResolveListSeries(word_.c_str(), 3, nullptr, false);
+        --resolvingQualified;
+        if (ErrorPending()) return;
+    }
     vstring group;
     std::vector<vstring> arguments;
     const char* s = cursor_.c_str();

@@ -36,6 +36,9 @@
 #include "ui/file_dialog.h"
 #include "ui/frontend.h"
 #include "ui/holder_window.h"
+#include "ui/link_dialog.h"
+#include "ui/series_property_sheet.h"
+#include "workfile/links/series_link.h"
 #include "ui/nob_window.h"
 #include "ui/ostrel_startup.h"
 #include "ui/text/text_pane.h"
@@ -156,11 +159,61 @@ TEST_F(HolderPaste, AGroupPastedAsItsDefinitionIsBuiltFromItsMemberNames) {
     ASSERT_EQ(Driver().Transcript().size(), 1u);
     EXPECT_EQ(Driver().Transcript()[0].TextOf(1260), "Group: G");
 
-    // Both: the members come along and replace w2's.
+    // Both: the members come along and replace w2's; the series among them
+    // are asked about once for all.
     Driver().Answer("GROUP_PASTE", kIdOk, {ControlInput::Value(1884, 1)});
+    Driver().Answer("LINK_PASTE_NAME", kLinkOkToAllButton);
     to->Pane()->Paste();
     ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << CurrentError().subject.c_str() << " " << CurrentError().detail.c_str();
     EXPECT_EQ(dynamic_cast<series*>(In("W2", "X"))->Value(0), 1.0);
+}
+
+// Series pasted from one page of a workfile into another pass through the
+// link and paste dialog: as a link summing the quarters, by value under a
+// name of the pattern with the series' own conversion (the average), not at
+// all after Cancel All.
+// python3 -c "x=list(range(1,9)); print(sum(x[0:4]), sum(x[4:8]), sum(x[0:4])/4, sum(x[4:8])/4)"
+TEST_F(HolderPaste, SeriesPastedBetweenPagesArriveAsTheLinkDialogSays) {
+    Run({"wfcreate(wf=w3, page=q) q 2000q1 2001q4", "series x = @trend + 1", "pagecreate(page=a) a 2000 2001",
+         "pageselect q"});
+    workbook* book = Book("W3");
+    auto* window = Open(new TWFWindow(book));
+    window->Select({"X"});
+    window->Pane()->Copy();
+    Run({"pageselect a"});
+    EXPECT_TRUE(CanPaste(window));
+    Driver().ClearTranscript();
+    Driver().Answer("LINK_PASTE", kIdOk,
+                    {ControlInput::Value(kLinkPasteLinkRadio, 1), ControlInput::Value(kLinkHighToLowCombo, 2)});
+    window->Pane()->Paste();
+    ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << GetErrorMessage().c_str();
+    ASSERT_EQ(Driver().Transcript().size(), 1u);
+    EXPECT_EQ(Driver().Transcript()[0].TextOf(kLinkPasteGroup), "Paste x as");
+    auto* link = dynamic_cast<seriesLink*>(book->FindPage("A")->FindObject("X", 0, false));
+    ASSERT_NE(link, nullptr);
+    EXPECT_STREQ(link->sourcePageName.c_str(), "Q");
+    EXPECT_EQ(link->conversionCode & 0xF, 2);
+    EXPECT_EQ(link->GetValueHolder()->Value(0), 10);
+    EXPECT_EQ(link->GetValueHolder()->Value(1), 26);
+
+    Driver().Answer("LINK_PASTE", kIdOk,
+                    {ControlInput::Value(kLinkPasteSeriesRadio, 1), ControlInput::Text(kLinkPatternEdit, "*_v")});
+    window->Pane()->Paste();
+    ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << GetErrorMessage().c_str();
+    auto* copied = dynamic_cast<series*>(book->FindPage("A")->FindObject("X_V", 0, false));
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->GetTypeCode(), kTypeSeries);
+    EXPECT_EQ(copied->Value(0), 2.5);
+    EXPECT_EQ(copied->Value(1), 6.5);
+
+    Driver().Answer("LINK_PASTE", kLinkCancelAllButton, {ControlInput::Text(kLinkPatternEdit, "other")});
+    window->Pane()->Paste();
+    EXPECT_FALSE(ErrorPending());
+    EXPECT_EQ(book->FindPage("A")->FindObject("OTHER", 0, false), nullptr);
+    ClearError();
+    // The page the series came from takes nothing back from itself.
+    Run({"pageselect q"});
+    EXPECT_FALSE(CanPaste(window));
 }
 
 TEST_F(HolderPaste, NoWindowPastesIntoItsOwnHolderAndClosingTheSourceEmptiesTheClipboard) {

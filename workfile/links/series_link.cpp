@@ -24,6 +24,7 @@
 #include "core/text/temp_strings.h"
 #include "core/text/text_case.h"
 #include "data/samples/sample.h"
+#include "workfile/links/link_dependency.h"
 #include "workfile/links/link_evaluation.h"
 #include "workfile/matching/page_match.h"
 #include "workfile/pages/page_range.h"
@@ -185,6 +186,9 @@ seriesLink::seriesLink(const char* name, int replaceFlag, int checkFlag) : serie
 void seriesLink::InitialiseLink() { destination_ = ActivePageOf(GetCurrentWorkfile()); }
 
 seriesLink::~seriesLink() {
+    // The sources on other pages must not keep the link among their
+    // dependents, whether or not a page is current now.
+    if (auto* spec = dynamic_cast<linkDependencySpec*>(GetDependency())) spec->DetachFromSources(true);
     DropValues();
     DeleteEvaluated();
 }
@@ -579,10 +583,14 @@ int seriesLink::Recalculate(bool notify) {
             const bool circular = SourcesDependOnThis();
             evaluating_ = true;
             if (circular) {
+                // A chain that comes back here is not watched, so that a
+                // change cannot go round it for ever.
+                WatchSources(false);
                 diagnosis_.push_back("Circular reference");
                 DropValues();
                 result = held ? 1 : 0;
             } else if (Evaluate()) {
+                WatchSources(true);
                 result = 1;
             } else {
                 DropValues();
@@ -590,6 +598,7 @@ int seriesLink::Recalculate(bool notify) {
             }
         }
     } else {
+        WatchSources(false);
         failure_.clear();
         DropValues();
         result = held ? 1 : 0;
@@ -607,6 +616,56 @@ int seriesLink::Recalculate(bool notify) {
         if (notify) RecalculateDependents(-1, false);
     }
     return result;
+}
+
+void seriesLink::MakeDependencySpec(const char*, int, viewObject* page) {
+    if (!Header() || GetDependency()) return;
+    SetDependency(new linkDependencySpec(this, page ? page : destination_));
+}
+
+void seriesLink::WatchSources(bool resolved) {
+    auto* spec = dynamic_cast<linkDependencySpec*>(GetDependency());
+    if (!spec) {
+        if (!resolved || !destination_) return;
+        MakeDependencySpec("", 0, destination_);
+        spec = dynamic_cast<linkDependencySpec*>(GetDependency());
+        if (!spec) return;
+    }
+    std::vector<nobject*> objects;
+    std::vector<workfile*> pages;
+    if (resolved) {
+        objects = SourceObjects();
+        for (nobject* object : objects) {
+            const bool here = std::find(destinationKeys_.begin(), destinationKeys_.end(), object) != destinationKeys_.end();
+            pages.push_back(here ? destination_ : sourcePage_);
+        }
+    }
+    spec->Watch(objects, pages);
+    if (!resolved && spec->IsIdle()) DeleteDependencySpec();
+}
+
+void seriesLink::SourceChanged(bool readers) {
+    if (notifying_ || evaluating_ || !destination_) return;
+    const bool held = holding_;
+    if (!held && !readers) return;
+    notifying_ = true;
+    {
+        CurrentPageScope scope(destination_);
+        upToDate_ = false;
+        // A link that held no values cannot tell whether they changed: the
+        // formulas over it are recalculated whatever the outcome.
+        if (Recalculate(true) == 0 && !held) {
+            if (ObjectHeader* header = Header()) SetModificationStamp(header->modified);
+            RecalculateDependents(-1, false);
+        }
+        if (!held && ReferenceCount() == 0) DropValues();
+    }
+    notifying_ = false;
+}
+
+void seriesLink::SourceGone() {
+    DropValues();
+    if (ObjectHeader* header = Header()) SetModificationStamp(header->modified);
 }
 
 void seriesLink::ForgetResolution() {

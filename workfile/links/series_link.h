@@ -97,6 +97,15 @@ public:
     series* Evaluated();
     // Whether values are held now (nothing is computed).
     bool HasValues() const { return holding_; }
+    // A source told the link it changed (link_dependency.h): held values
+    // are computed again; without values, and with formulas reading the
+    // link (readers), the values are computed once for them and let go
+    // again. Either way the dependents are recalculated when the values
+    // changed.
+    void SourceChanged(bool readers);
+    // A source was deleted: the values go, and the link's stamp tells the
+    // formulas over it at their next read.
+    void SourceGone();
 
     // The source page (of the destination's workbook) and series, by name.
     // With datedOnly, also whether the source page is dated.
@@ -130,6 +139,10 @@ public:
     // Drops a reference; the last one drops the values.
     int Release() override;
     int BringUpToDate() override { return Recalculate(true); }
+    // Whatever asks for a specification of a link gets the one that
+    // watches its sources (link_dependency.h); the text and kind are not
+    // used.
+    void MakeDependencySpec(const char* text, int kind, viewObject* page) override;
     const ObjectClassInfo* GetClassInfo() const override;
     int GetViewMenuIndex() const override;
     int GetProcMenuIndex() const override;
@@ -173,6 +186,9 @@ private:
         ModificationStamp stamp;
     };
     void InitialiseLink();
+    // Enters the link among the dependents of the objects the resolution
+    // found (none when resolved is false), and leaves the others.
+    void WatchSources(bool resolved);
     void DeleteEvaluated();
     void ForgetResolution();
     // The objects whose stamps decide staleness, in a fixed order.
@@ -201,6 +217,7 @@ private:
     bool upToDate_ = false;
     bool evaluating_ = false;
     bool resolving_ = false;
+    bool notifying_ = false;  // a source's change is being passed on
     std::string failure_;
 };
 

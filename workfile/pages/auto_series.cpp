@@ -17,7 +17,9 @@
 #include "data/series/database_link_access.h"
 #include "data/series/series.h"
 #include "data/series/series_formula_access.h"
+#include "workfile/links/series_link.h"
 #include "workfile/pages/page_range.h"
+#include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -113,6 +115,37 @@ series* MakeDatabaseLink(const std::string& reference) {
     return made;
 }
 
+// PAGE::NAME where PAGE is another page of the page's own workfile: the
+// series of that page read through a link by date with the source's own
+// conversion, so that it follows the source as any link does. Its key is
+// the text (upper-cased), which the cache compares. Null, and no error,
+// when the part before "::" names no other page of the workfile (the text
+// is then a database reference); null with the error set when the series
+// part is no valid name.
+series* MakePageLink(workfile* page, const char* key) {
+    const std::string all = key;
+    const size_t separator = all.find("::");
+    if (separator == std::string::npos || separator == 0) return nullptr;
+    const std::string pageName = UpperAscii(TrimmedBlanks(all.substr(0, separator)));
+    const std::string name = UpperAscii(TrimmedBlanks(all.substr(separator + 2)));
+    workbook* book = page->GetWorkbook();
+    workfile* source = book ? book->FindPage(pageName.c_str(), false) : nullptr;
+    ClearError();
+    if (!source || source == page) return nullptr;
+    if (!IsValidName(name.c_str())) {
+        SetErrorWithText(kErrorIllegalName, vstring(key), vstring());
+        return nullptr;
+    }
+    CurrentPageScope scope(page);
+    auto* link = new seriesLink();
+    link->sourcePageName = pageName.c_str();
+    link->sourceSeriesName = name.c_str();
+    link->SetExpressionText((pageName + "::" + name).c_str());
+    // The cache's release is the last one: the link goes with it.
+    link->EnableAutoDelete();
+    return link;
+}
+
 }  // namespace
 
 series* workfile::GetAutoSeries(const char* text, bool report, bool kindOne, var_list* list) {
@@ -150,7 +183,16 @@ series* workfile::GetAutoSeries(const char* text, bool report, bool kindOne, var
     if (plainName || std::strstr(key, "::"))
         if (series* cached = FindByDatabaseReference(cache, key)) return cached;
 
-    series* made = nullptr;
+    series* made = MakePageLink(page, key);
+    if (!made && ErrorPending()) {
+        if (!report && ErrorCode() != kErrorOutOfMemory) ClearError();
+        return nullptr;
+    }
+    if (made) {
+        made->TakeReference();
+        if (cache) cache->AddObject(made);
+        return made;
+    }
     if (plainName || kind == kAutoDatabaseLink) {
         // The databases are searched for the name; a database reference
         // names its database itself.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,9 @@
 #include "core/objects/option_list.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
+#include "workfile/file/link_record.h"
+#include "workfile/file/record_layout.h"
+#include "workfile/file/work_io_file.h"
 #include "workfile/links/series_link.h"
 #include "../../workfile/page_fixture.h"
 
@@ -213,6 +218,102 @@ TEST_F(LinkEvaluationTest, TheFirstEvaluationTakesTheSourcesLabelAndFixesTheConv
     x->MarkModified();
     ExpectValues(*link, {11, 26});
     EXPECT_STREQ(link->GetDescriptionText().c_str(), "Gross product");
+}
+
+// A changed source reaches a link that holds values, and a link over that
+// link, before either is read again: the series holding their values
+// already show the new ones.
+// python3 -c "x=[100]+list(range(2,9)); print(sum(x[0:4]), sum(x[4:8])); x[4]=15; print(sum(x[4:8]))" -> 109 26, 36
+TEST_F(LinkEvaluationTest, ASourceChangeReachesHeldLinksAtOnce) {
+    workbook* book = QuarterlyAndAnnual();
+    seriesLink* sums = Link("S", "q::x", {"C=S"});
+    book->SetActivePage(book->FindPage("Q"));
+    seriesLink* back = Link("BACK", "a::s", {"C=R"});
+    sums->TakeReference();
+    back->TakeReference();
+    series* sumValues = sums->Evaluated();
+    series* backValues = back->Evaluated();
+    ASSERT_NE(sumValues, nullptr);
+    ASSERT_NE(backValues, nullptr);
+    auto* x = static_cast<series*>(book->FindPage("Q")->FindObject("X", 0, false));
+    x->SetValue(0, 100);
+    x->RecalculateDependents(-1, true);
+    EXPECT_EQ(sumValues->Value(0), 109);
+    EXPECT_EQ(backValues->Value(3), 109);
+    EXPECT_EQ(backValues->Value(4), 26);
+    // One observation told, as an element assignment tells it.
+    x->SetValue(4, 15);
+    x->UpdateDependents(4, 1);
+    EXPECT_EQ(sumValues->Value(1), 36);
+    EXPECT_EQ(backValues->Value(7), 36);
+    back->Release();
+    sums->Release();
+    // A link let go is no longer computed for nothing.
+    x->SetValue(0, 1);
+    x->RecalculateDependents(-1, true);
+    EXPECT_FALSE(sums->HasValues());
+    EXPECT_FALSE(ErrorPending());
+}
+
+// The links of tests/workfile/links/data/link_800459.wf1, written by
+// tests/support/old_link_records.py from the record's field table: their
+// bodies end at offset 96, so the value type, the category flag, the
+// first-evaluation flag and the quantile take their defaults, and the
+// first evaluation takes over the source's label.
+TEST_F(LinkEvaluationTest, ALinkReadFromAFileOf800459TakesTheDefaultsOfTheLaterFields) {
+    workbook* book = QuarterlyAndAnnual();
+    auto* x = static_cast<series*>(book->FindPage("Q")->FindObject("X", 0, false));
+    x->SetDescription("Gross product");
+    workIOFile stream;
+    ASSERT_TRUE(stream.OpenForRead(std::string(OSTREL_OLD_LINK_RECORDS) + "/link_800459.wf1")) << ErrorCode();
+    EXPECT_EQ(stream.GetVersion(), 800459);
+    std::map<std::string, seriesLink*> links;
+    for (int index = stream.FirstIndex(); index <= stream.LastIndex(); ++index) {
+        const unsigned char* entry = stream.GetDirectoryEntry(index);
+        ASSERT_NE(entry, nullptr);
+        const std::string name(reinterpret_cast<const char*>(entry + EntryField::kName),
+                               strnlen(reinterpret_cast<const char*>(entry + EntryField::kName), 30));
+        if (name.empty()) continue;  // the page's own record
+        object* read = ReadLinkRecord(&stream, GetRecordHeader(entry + EntryField::kRecord));
+        ASSERT_NE(read, nullptr) << name << " " << ErrorCode();
+        links[name] = static_cast<seriesLink*>(read);
+    }
+    ASSERT_EQ(links.size(), 2u);
+    struct Case {
+        const char* name;
+        int method, conversion, contraction;
+        const char *sourceIds, *destinationIds, *sample;
+    };
+    const Case cases[] = {
+        {"BYDATE", kLinkByDate, 0, 0, "", "", "@ALL"},
+        {"MERGED", kLinkByMatchMerge, 0x0102, 4, "ID", "ID", "2001 2003"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seriesLink* link = links[c.name];
+        EXPECT_EQ(link->method, c.method);
+        EXPECT_EQ(link->conversionCode, c.conversion);
+        EXPECT_EQ(link->contraction, c.contraction);
+        EXPECT_STREQ(link->sourcePageName.c_str(), "Q");
+        EXPECT_STREQ(link->sourceSeriesName.c_str(), "X");
+        EXPECT_STREQ(link->sourceIdentifiers.c_str(), c.sourceIds);
+        EXPECT_STREQ(link->destinationIdentifiers.c_str(), c.destinationIds);
+        EXPECT_STREQ(link->sampleText.c_str(), c.sample);
+        EXPECT_EQ(link->valueType, kLinkValueUnknown);
+        EXPECT_EQ(link->naCategory, 0);
+        EXPECT_EQ(link->firstEvaluation, 1);
+        EXPECT_EQ(link->quantile, 0.25);
+        EXPECT_EQ(link->DestinationPage(), book->FindPage("A"));
+    }
+    // The date link computes on the page that was current as it was read.
+    // python3 -c "x=list(range(1,9)); print(sum(x[0:4])/4, sum(x[4:8])/4)"
+    seriesLink* byDate = links["BYDATE"];
+    ExpectValues(*byDate, {2.5, 6.5});
+    EXPECT_EQ(byDate->valueType, kLinkValueNumeric);
+    EXPECT_EQ(byDate->firstEvaluation, 0);
+    EXPECT_STREQ(byDate->GetDescriptionText().c_str(), "Gross product");
+    for (auto& entry : links) delete entry.second;
+    EXPECT_FALSE(ErrorPending());
 }
 
 TEST_F(LinkEvaluationTest, LinksThatDependOnEachOtherHoldNoValues) {
