@@ -160,6 +160,12 @@ bool SpreadsheetCommands::ReportRowOptions(Table& table, int row) {
 int SpreadsheetCommands::RefreshTest(Table& table, int rows, int visibleRows) {
     SpreadSheet* sheet = AsSheet(table);
     if (!sheet) return -1;
+    // A group sheet lays itself out again from its members, which may have
+    // been added or dropped since the pane recorded its rows.
+    if (auto* group = dynamic_cast<GroupSpreadSheet*>(sheet)) {
+        const int changed = group->RefreshTest(rows, visibleRows);
+        return ErrorPending() ? 1 : changed;
+    }
     const int columnsBefore = table.GetColumnCount();
     const int rowsBefore = table.GetRowCount();
     // The switches may have changed in the source (another view of it).
