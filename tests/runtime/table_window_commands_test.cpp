@@ -275,7 +275,7 @@ TEST_F(TableWindowCommands, GroupSheetRemovesInsertsAndMovesSeries) {
     // Insert Series before column 1.
     pane->CellSection()->SetCurrent(1, 1);
     pane->CellSection()->SetSelectionBlock(1, 1, 1, 1);
-    Driver().Answer("TAB_GRP_INSERT", kIdOk, {ControlInput::Text(kInsertSeriesEdit, "y")});
+    Driver().Answer("GROUP_INSERTSERIES", kIdOk, {ControlInput::Text(kInsertSeriesEdit, "y")});
     ASSERT_TRUE(RunMenuCommand(window, 297));
     EXPECT_EQ(MemberNames(*group), (std::vector<std::string>{"Y", "X", "Z"}));
 
