@@ -441,21 +441,10 @@ series* Equation::MakeConditionalVariance(const std::string& arguments) {
         if (madePermanent) madePermanent->SetDescription(("Permanent Conditional Variance" + source).c_str());
     }
     if (ErrorPending()) return nullptr;
-    // Typed, the new series opens in a window; both together open as an
-    // untitled group of the two.
-    if (CanShowDialog()) {
-        if (made && madePermanent) {
-            auto group = std::make_unique<series_list>(30);
-            ListItemSettings settings;
-            settings.duplicates = false;
-            group->AddItem(made->GetNameChars(), settings);
-            if (!ErrorPending()) group->AddItem(madePermanent->GetNameChars(), settings);
-            if (!ErrorPending()) FinishNewObject(group.release(), "", false, true, nullptr, nullptr, true);
-            if (ErrorPending()) return nullptr;
-        } else if (series* shown = made ? made : madePermanent) {
-            shown->ShowWindow(nullptr, 1);
-        }
-    }
+    // Typed, the new series opens in a window (the conditional variance
+    // when the component model stores both).
+    if (CanShowDialog())
+        if (series* shown = made ? made : madePermanent) shown->ShowWindow(nullptr, 1);
     return made ? made : madePermanent;
 }
 

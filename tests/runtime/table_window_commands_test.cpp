@@ -53,6 +53,9 @@ protected:
     }
     void TearDown() override {
         Driver().ClearAnswers();
+        // Windows a test leaves open go with their panes before the next
+        // start-up.
+        while (OpenWindowCount() > 0) OpenWindowAt(OpenWindowCount() - 1)->DestroyAndUnregister();
         ExecuteCommandWindowLine(vstring("close @all"));
         while (OpenWorkbookCount() > 0) delete OpenWorkbookAt(OpenWorkbookCount() - 1);
         SetCurrentWorkfile(nullptr);
@@ -261,6 +264,9 @@ TEST_F(TableWindowCommands, GroupSheetRemovesInsertsAndMovesSeries) {
     EXPECT_EQ(PaneOf(window)->CellSection()->DisplayColumns(), columns + 1);
     Run("g.drop w");
     EXPECT_EQ(PaneOf(window)->CellSection()->DisplayColumns(), columns);
+    // The commands may have shown the group's view again in a new pane.
+    pane = PaneOf(window);
+    ASSERT_NE(pane, nullptr);
 
     // Remove Series outside edit mode asks to switch it on; after Yes the
     // series of the selected column goes and the sheet is in edit mode.
