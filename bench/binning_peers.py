@@ -12,14 +12,14 @@ Ostrel ms, R ms, pandas ms (medians).
 Usage: binning_peers.py BUILD_DIR [repetitions]"""
 import json
 import os
-import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 import numpy as np
 import pandas as pd
+
+from peer_timing import median_ms
 
 R_SCRIPT = r"""
 args <- commandArgs(TRUE); folder <- args[1]; reps <- as.integer(args[2]); n <- 1e7
@@ -39,13 +39,7 @@ cat(sprintf("BM_StatByMeanMedianQuartiles\t%.1f\n", timed(statby)))
 
 
 def timed(fn, reps):
-    fn()  # warm-up
-    samples = []
-    for _ in range(reps):
-        start = time.perf_counter()
-        fn()
-        samples.append(time.perf_counter() - start)
-    return statistics.median(samples) * 1e3
+    return median_ms(fn, reps)
 
 
 def main():

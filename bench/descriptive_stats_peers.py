@@ -13,26 +13,19 @@ Usage: descriptive_stats_peers.py BUILD_DIR [repetitions] [benchmark name]
 (a name runs that benchmark and its peer alone)."""
 import json
 import os
-import statistics
 import subprocess
 import sys
 import tempfile
-import time
 import warnings
 
 import numpy as np
 from statsmodels.tsa.stattools import acf, grangercausalitytests, pacf
 
+from peer_timing import median_ms
+
 
 def timed(fn, reps):
-    if reps > 1:
-        fn()  # warm-up
-    samples = []
-    for _ in range(reps):
-        start = time.perf_counter()
-        fn()
-        samples.append(time.perf_counter() - start)
-    return statistics.median(samples) * 1e3
+    return median_ms(fn, reps, warm_up=reps > 1)
 
 
 def ar1(rng, n):

@@ -10,17 +10,17 @@ ms, peer, peer ms (medians).
 
 Usage: filters_peers.py BUILD_DIR [repetitions]"""
 import json
-import statistics
 import subprocess
 import sys
 import tempfile
-import time
 import warnings
 
 import numpy as np
 from statsmodels.tsa.filters.cf_filter import cffilter
 from statsmodels.tsa.filters.hp_filter import hpfilter
 from statsmodels.tsa.holtwinters import ExponentialSmoothing
+
+from peer_timing import median_ms
 
 
 def walk(n):
@@ -33,13 +33,7 @@ def walk(n):
 
 
 def timed(fn, reps):
-    fn()
-    samples = []
-    for _ in range(reps):
-        start = time.perf_counter()
-        fn()
-        samples.append(time.perf_counter() - start)
-    return statistics.median(samples) * 1e3
+    return median_ms(fn, reps)
 
 
 R_SCRIPT = r"""

@@ -7,24 +7,18 @@ Ostrel ms, numpy ms (medians).
 
 Usage: layer_series_peers.py BUILD_DIR [repetitions]"""
 import json
-import statistics
 import subprocess
 import sys
-import time
 
 import numpy as np
+
+from peer_timing import median_ms
 
 SERIES, OBSERVATIONS = 10, 1_000_000
 
 
 def timed(fn, reps):
-    fn()  # warm-up
-    samples = []
-    for _ in range(reps):
-        start = time.perf_counter()
-        fn()
-        samples.append(time.perf_counter() - start)
-    return statistics.median(samples) * 1e3
+    return median_ms(fn, reps)
 
 
 def code(values):
