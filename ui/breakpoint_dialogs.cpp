@@ -15,45 +15,41 @@ void AddTemplate(const char* name, const char* caption, std::vector<DialogContro
     RegisterDialogTemplate(name, caption, 300, 220, std::move(controls));
 }
 
-DialogControl Row(int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-    return MakeControl(id, kind, text, MakeRect(x, y, w, h));
-}
-
 void RegisterTemplates() {
     // The constant-regressor forms keep the varying controls, out of sight.
     AddTemplate("EQ_TEST_CHOW_CONST", "Chow Tests",
-                {Row(kChowPrompt, ControlKind::kGroupBox, "Enter a breakpoint date", 8, 8, 284, 60),
-                 Row(kChowBreakpointEdit, ControlKind::kEdit, "", 16, 26, 268, 34),
-                 Row(kChowVaryingEdit, ControlKind::kEdit, "", 16, 400, 268, 34),
-                 Row(kChowVaryingGroup, ControlKind::kStatic, "", 16, 440, 268, 14),
-                 Row(kIdOk, ControlKind::kDefaultButton, "OK", 130, 190, 75, 23),
-                 Row(kIdCancel, ControlKind::kButton, "Cancel", 215, 190, 75, 23)});
+                {MakeControl(kChowPrompt, ControlKind::kGroupBox, "Enter a breakpoint date", 8, 8, 284, 60),
+                 MakeControl(kChowBreakpointEdit, ControlKind::kEdit, "", 16, 26, 268, 34),
+                 MakeControl(kChowVaryingEdit, ControlKind::kEdit, "", 16, 400, 268, 34),
+                 MakeControl(kChowVaryingGroup, ControlKind::kStatic, "", 16, 440, 268, 14),
+                 MakeControl(kIdOk, ControlKind::kDefaultButton, "OK", 130, 190, 75, 23),
+                 MakeControl(kIdCancel, ControlKind::kButton, "Cancel", 215, 190, 75, 23)});
     AddTemplate("EQ_TEST_CHOW_VARY", "Chow Tests",
-                {Row(kChowPrompt, ControlKind::kGroupBox, "One or more &dates for the breakpoint test", 8, 8, 284, 60),
-                 Row(kChowBreakpointEdit, ControlKind::kEdit, "", 16, 26, 268, 34),
-                 Row(kChowVaryingGroup, ControlKind::kGroupBox, "&Regressors to vary across breakpoints", 8, 76, 284,
+                {MakeControl(kChowPrompt, ControlKind::kGroupBox, "One or more &dates for the breakpoint test", 8, 8, 284, 60),
+                 MakeControl(kChowBreakpointEdit, ControlKind::kEdit, "", 16, 26, 268, 34),
+                 MakeControl(kChowVaryingGroup, ControlKind::kGroupBox, "&Regressors to vary across breakpoints", 8, 76, 284,
                      100),
-                 Row(kChowVaryingEdit, ControlKind::kEdit, "", 16, 94, 268, 74),
-                 Row(kIdOk, ControlKind::kDefaultButton, "OK", 130, 190, 75, 23),
-                 Row(kIdCancel, ControlKind::kButton, "Cancel", 215, 190, 75, 23)});
+                 MakeControl(kChowVaryingEdit, ControlKind::kEdit, "", 16, 94, 268, 74),
+                 MakeControl(kIdOk, ControlKind::kDefaultButton, "OK", 130, 190, 75, 23),
+                 MakeControl(kIdCancel, ControlKind::kButton, "Cancel", 215, 190, 75, 23)});
     auto quandt = [](const char* name, const char* varyingText, int varyingY) {
         AddTemplate(name, "Quandt-Andrews Test",
-                    {Row(0xFFFF, ControlKind::kGroupBox, "Trimming", 8, 8, 284, 44),
-                     Row(0xFFFF, ControlKind::kStatic, "&Choose an observation trimming percentage:", 16, 24, 200, 14),
-                     Row(kQuandtTrimmingCombo, ControlKind::kComboBox, "", 224, 22, 60, 80),
-                     Row(0xFFFF, ControlKind::kGroupBox, "Series names", 8, 58, 284, 80),
-                     Row(0xFFFF, ControlKind::kStatic,
+                    {MakeControl(0xFFFF, ControlKind::kGroupBox, "Trimming", 8, 8, 284, 44),
+                     MakeControl(0xFFFF, ControlKind::kStatic, "&Choose an observation trimming percentage:", 16, 24, 200, 14),
+                     MakeControl(kQuandtTrimmingCombo, ControlKind::kComboBox, "", 224, 22, 60, 80),
+                     MakeControl(0xFFFF, ControlKind::kGroupBox, "Series names", 8, 58, 284, 80),
+                     MakeControl(0xFFFF, ControlKind::kStatic,
                          "If you wish to save the individual test statistics in a series, enter a name for the series "
                          "in the boxes below:", 16, 72, 268, 24),
-                     Row(kQuandtLrLabel, ControlKind::kStatic, "&LR F-stat name:", 16, 100, 100, 14),
-                     Row(kQuandtLrEdit, ControlKind::kEdit, "", 120, 98, 164, 16),
-                     Row(kQuandtWaldLabel, ControlKind::kStatic, "&Wald F-stat name:", 16, 118, 100, 14),
-                     Row(kQuandtWaldEdit, ControlKind::kEdit, "", 120, 116, 164, 16),
-                     Row(kQuandtVaryingGroup, ControlKind::kGroupBox, "Breakpoint variables", 8, varyingY, 284, 44),
-                     Row(kQuandtVaryingLabel, ControlKind::kStatic, varyingText, 16, varyingY + 14, 268, 14),
-                     Row(kQuandtVaryingEdit, ControlKind::kEdit, "", 16, varyingY + 28, 268, 16),
-                     Row(kIdOk, ControlKind::kDefaultButton, "OK", 130, 190, 75, 23),
-                     Row(kIdCancel, ControlKind::kButton, "Cancel", 215, 190, 75, 23)});
+                     MakeControl(kQuandtLrLabel, ControlKind::kStatic, "&LR F-stat name:", 16, 100, 100, 14),
+                     MakeControl(kQuandtLrEdit, ControlKind::kEdit, "", 120, 98, 164, 16),
+                     MakeControl(kQuandtWaldLabel, ControlKind::kStatic, "&Wald F-stat name:", 16, 118, 100, 14),
+                     MakeControl(kQuandtWaldEdit, ControlKind::kEdit, "", 120, 116, 164, 16),
+                     MakeControl(kQuandtVaryingGroup, ControlKind::kGroupBox, "Breakpoint variables", 8, varyingY, 284, 44),
+                     MakeControl(kQuandtVaryingLabel, ControlKind::kStatic, varyingText, 16, varyingY + 14, 268, 14),
+                     MakeControl(kQuandtVaryingEdit, ControlKind::kEdit, "", 16, varyingY + 28, 268, 16),
+                     MakeControl(kIdOk, ControlKind::kDefaultButton, "OK", 130, 190, 75, 23),
+                     MakeControl(kIdCancel, ControlKind::kButton, "Cancel", 215, 190, 75, 23)});
     };
     quandt("EQ_TEST_QUANDT_CONST", "", 400);
     quandt("EQ_TEST_QUANDT_VARY", "&Enter the variables you wish to vary across breakpoints:", 142);

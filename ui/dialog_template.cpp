@@ -31,6 +31,10 @@ DialogControl MakeControl(int id, ControlKind kind, const char* text, UiRect rec
     return control;
 }
 
+DialogControl MakeControl(int id, ControlKind kind, const char* text, int x, int y, int width, int height) {
+    return MakeControl(id, kind, text, MakeRect(x, y, width, height));
+}
+
 void RegisterDialogTemplate(const DialogTemplate& dialogTemplate) {
     Templates()[dialogTemplate.name] = dialogTemplate;
 }

@@ -68,3 +68,5 @@ void RegisterShellDialogTemplates();
 
 // A control record as a template row.
 DialogControl MakeControl(int id, ControlKind kind, const char* text, UiRect rect);
+// The same at x, y with that width and height, in dialog units.
+DialogControl MakeControl(int id, ControlKind kind, const char* text, int x, int y, int width, int height);

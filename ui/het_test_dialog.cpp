@@ -63,61 +63,57 @@ bool ValidateList(const std::string& text) {
     return false;
 }
 
-DialogControl Row(int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
-    return MakeControl(id, kind, text, MakeRect(x, y, w, h));
-}
-
 void RegisterTemplates() {
     RegisterDialogTemplate("EQ_TEST_HET", "Heteroskedasticity Tests", 360, 250,
-                {Row(0xFFFF, ControlKind::kStatic, "&Test type:", 8, 8, 120, 14),
-                 Row(kHetTypeList, ControlKind::kListBox, "", 8, 24, 150, 90),
-                 Row(kHetDescription, ControlKind::kStatic, "", 168, 24, 184, 60),
-                 Row(kHetDependentText, ControlKind::kStatic, "", 168, 90, 184, 14),
-                 Row(0xFFFF, ControlKind::kStatic, "&Regressors:", 8, 122, 120, 14),
-                 Row(kHetRegressorEdit, ControlKind::kEdit, "", 8, 138, 344, 40),
-                 Row(kHetAddButton, ControlKind::kButton, "&Add equation regressors", 8, 184, 160, 20),
-                 Row(0xFFFF, ControlKind::kStatic, "&Number of lags:", 8, 122, 100, 14),
-                 Row(kHetLagEdit, ControlKind::kEdit, "", 110, 120, 40, 18),
-                 Row(kHetCrossCheck, ControlKind::kCheckBox, "Include White &cross terms", 8, 160, 200, 16),
-                 Row(kIdOk, ControlKind::kDefaultButton, "OK", 190, 220, 75, 23),
-                 Row(kIdCancel, ControlKind::kButton, "Cancel", 275, 220, 75, 23)});
+                {MakeControl(0xFFFF, ControlKind::kStatic, "&Test type:", 8, 8, 120, 14),
+                 MakeControl(kHetTypeList, ControlKind::kListBox, "", 8, 24, 150, 90),
+                 MakeControl(kHetDescription, ControlKind::kStatic, "", 168, 24, 184, 60),
+                 MakeControl(kHetDependentText, ControlKind::kStatic, "", 168, 90, 184, 14),
+                 MakeControl(0xFFFF, ControlKind::kStatic, "&Regressors:", 8, 122, 120, 14),
+                 MakeControl(kHetRegressorEdit, ControlKind::kEdit, "", 8, 138, 344, 40),
+                 MakeControl(kHetAddButton, ControlKind::kButton, "&Add equation regressors", 8, 184, 160, 20),
+                 MakeControl(0xFFFF, ControlKind::kStatic, "&Number of lags:", 8, 122, 100, 14),
+                 MakeControl(kHetLagEdit, ControlKind::kEdit, "", 110, 120, 40, 18),
+                 MakeControl(kHetCrossCheck, ControlKind::kCheckBox, "Include White &cross terms", 8, 160, 200, 16),
+                 MakeControl(kIdOk, ControlKind::kDefaultButton, "OK", 190, 220, 75, 23),
+                 MakeControl(kIdCancel, ControlKind::kButton, "Cancel", 275, 220, 75, 23)});
     auto page = [](const char* name, std::vector<DialogControl> controls) {
-        controls.push_back(Row(kPageText1, ControlKind::kStatic, "", 8, 8, 340, 40));
-        controls.push_back(Row(kPageText2, ControlKind::kStatic, "", 8, 50, 340, 30));
-        controls.push_back(Row(kHetWizBack, ControlKind::kButton, "< &Back", 120, 220, 70, 23));
-        controls.push_back(Row(kHetWizNext, ControlKind::kButton, "&Next >", 195, 220, 70, 23));
-        controls.push_back(Row(kHetWizFinish, ControlKind::kButton, "Finish", 270, 220, 70, 23));
+        controls.push_back(MakeControl(kPageText1, ControlKind::kStatic, "", 8, 8, 340, 40));
+        controls.push_back(MakeControl(kPageText2, ControlKind::kStatic, "", 8, 50, 340, 30));
+        controls.push_back(MakeControl(kHetWizBack, ControlKind::kButton, "< &Back", 120, 220, 70, 23));
+        controls.push_back(MakeControl(kHetWizNext, ControlKind::kButton, "&Next >", 195, 220, 70, 23));
+        controls.push_back(MakeControl(kHetWizFinish, ControlKind::kButton, "Finish", 270, 220, 70, 23));
         RegisterDialogTemplate(name, "Heteroskedasticity Test Wizard", 360, 250, controls);
     };
-    page(kPageTemplates[kPage1], {Row(kHetWizDependentList, ControlKind::kListBox, "", 8, 90, 200, 60)});
+    page(kPageTemplates[kPage1], {MakeControl(kHetWizDependentList, ControlKind::kListBox, "", 8, 90, 200, 60)});
     page(kPageTemplates[kWhiteIntro],
-         {Row(kHetWizWhiteCheck, ControlKind::kCheckBox, "&Include White specification", 8, 90, 240, 16)});
-    page(kPageTemplates[kWhitePage], {Row(kHetWizWhiteCombo, ControlKind::kComboBox, "", 8, 90, 240, 20),
-                                      Row(kHetWizCustomEdit, ControlKind::kEdit, "", 8, 116, 340, 40),
-                                      Row(kHetWizCrossCheck, ControlKind::kCheckBox, "&Use cross terms", 8, 160,
+         {MakeControl(kHetWizWhiteCheck, ControlKind::kCheckBox, "&Include White specification", 8, 90, 240, 16)});
+    page(kPageTemplates[kWhitePage], {MakeControl(kHetWizWhiteCombo, ControlKind::kComboBox, "", 8, 90, 240, 20),
+                                      MakeControl(kHetWizCustomEdit, ControlKind::kEdit, "", 8, 116, 340, 40),
+                                      MakeControl(kHetWizCrossCheck, ControlKind::kCheckBox, "&Use cross terms", 8, 160,
                                           160, 16),
-                                      Row(kHetAddButton, ControlKind::kButton, "&Add regressors", 180, 160, 120, 20)});
+                                      MakeControl(kHetAddButton, ControlKind::kButton, "&Add regressors", 180, 160, 120, 20)});
     page(kPageTemplates[kBpgIntro],
-         {Row(kHetWizFunctionalCheck, ControlKind::kCheckBox, "", 8, 90, 280, 16)});
-    page(kPageTemplates[kBpgPage], {Row(kHetWizFunctionalEdit, ControlKind::kEdit, "", 8, 90, 340, 50),
-                                    Row(kHetAddButton, ControlKind::kButton, "&Add regressors", 8, 146, 120, 20),
-                                    Row(kHetWizFunctionalNote, ControlKind::kStatic,
+         {MakeControl(kHetWizFunctionalCheck, ControlKind::kCheckBox, "", 8, 90, 280, 16)});
+    page(kPageTemplates[kBpgPage], {MakeControl(kHetWizFunctionalEdit, ControlKind::kEdit, "", 8, 90, 340, 50),
+                                    MakeControl(kHetAddButton, ControlKind::kButton, "&Add regressors", 8, 146, 120, 20),
+                                    MakeControl(kHetWizFunctionalNote, ControlKind::kStatic,
                                         "White terms are included; the edit starts empty.", 8, 172, 340, 30)});
     page(kPageTemplates[kBpgWeighted],
-         {Row(0xFFFF, ControlKind::kStatic, "&Weighted variables", 8, 84, 160, 14),
-          Row(kHetWizWeightedEdit, ControlKind::kEdit, "", 8, 100, 340, 30),
-          Row(0xFFFF, ControlKind::kStatic, "&Unweighted variables", 8, 136, 160, 14),
-          Row(kHetWizUnweightedEdit, ControlKind::kEdit, "", 8, 152, 340, 30),
-          Row(kHetAddButton, ControlKind::kButton, "&Add regressors", 8, 190, 120, 20)});
+         {MakeControl(0xFFFF, ControlKind::kStatic, "&Weighted variables", 8, 84, 160, 14),
+          MakeControl(kHetWizWeightedEdit, ControlKind::kEdit, "", 8, 100, 340, 30),
+          MakeControl(0xFFFF, ControlKind::kStatic, "&Unweighted variables", 8, 136, 160, 14),
+          MakeControl(kHetWizUnweightedEdit, ControlKind::kEdit, "", 8, 152, 340, 30),
+          MakeControl(kHetAddButton, ControlKind::kButton, "&Add regressors", 8, 190, 120, 20)});
     page(kPageTemplates[kArchIntro],
-         {Row(kHetWizArchCheck, ControlKind::kCheckBox, "&Include ARCH specification", 8, 90, 240, 16)});
-    page(kPageTemplates[kArchPage], {Row(kHetWizLagRadio, ControlKind::kRadioButton, "&Number of lags:", 8, 90, 120,
+         {MakeControl(kHetWizArchCheck, ControlKind::kCheckBox, "&Include ARCH specification", 8, 90, 240, 16)});
+    page(kPageTemplates[kArchPage], {MakeControl(kHetWizLagRadio, ControlKind::kRadioButton, "&Number of lags:", 8, 90, 120,
                                          16),
-                                     Row(kHetWizLagEdit, ControlKind::kEdit, "", 130, 88, 60, 18),
-                                     Row(kHetWizPairRadio, ControlKind::kRadioButton, "&Custom lag pairs:", 8, 114,
+                                     MakeControl(kHetWizLagEdit, ControlKind::kEdit, "", 130, 88, 60, 18),
+                                     MakeControl(kHetWizPairRadio, ControlKind::kRadioButton, "&Custom lag pairs:", 8, 114,
                                          120, 16),
-                                     Row(kHetWizPairEdit, ControlKind::kEdit, "", 130, 112, 200, 18)});
-    page(kPageTemplates[kPageN], {Row(kHetWizFinalEdit, ControlKind::kEdit, "", 8, 90, 340, 60)});
+                                     MakeControl(kHetWizPairEdit, ControlKind::kEdit, "", 130, 112, 200, 18)});
+    page(kPageTemplates[kPageN], {MakeControl(kHetWizFinalEdit, ControlKind::kEdit, "", 8, 90, 340, 60)});
 }
 
 class HetWizardPage : public TPropertyPage {
