@@ -308,6 +308,17 @@ int ValMap::Lookup(double value, int* position) const {
     if (position) *position = -1;
     if (IsMissing(value)) return Count() > 1 ? 1 : -1;
     if (singlesAnswer_ && !position) {
+        if (!denseSingles_.empty()) {
+            // Every single value is in the dense table: a value that is no
+            // whole number in its range has no single entry.
+            const double distance = value - denseLeast_;
+            if (distance >= 0 && distance < static_cast<double>(denseSingles_.size())) {
+                const size_t at = static_cast<size_t>(distance);
+                if (static_cast<double>(at) == distance && denseSingles_[at] >= 0) return denseSingles_[at];
+            }
+            if (onlySingles_) return -1;
+            return SearchNumericOrder(value, position);
+        }
         const uint64_t key = SingleValueKey(value);
         for (uint64_t slot = MixKey(key) & singleValueMask_;; slot = (slot + 1) & singleValueMask_) {
             const SingleValueSlot& probe = singleValues_[slot];
@@ -447,9 +458,12 @@ void ValMap::Reindex() {
 void ValMap::IndexSingleValues() {
     singleValues_.clear();
     singleValueMask_ = 0;
+    denseSingles_.clear();
     singlesAnswer_ = false;
     onlySingles_ = true;
     int singles = 0;
+    bool wholeNumbers = true;
+    double least = 0, greatest = 0;
     const ValLabel* previous = nullptr;
     bool textsBegun = false;
     for (int index : numericOrder_) {
@@ -464,10 +478,29 @@ void ValMap::IndexSingleValues() {
             (previous && !StrictlyBelow(*previous, e)))
             return;
         previous = &e;
-        if (e.kind == kValSingle) ++singles;
-        else onlySingles_ = false;
+        if (e.kind != kValSingle) {
+            onlySingles_ = false;
+            continue;
+        }
+        // In ascending order: the first single is the least, the last the
+        // greatest.
+        if (singles == 0) least = e.low;
+        greatest = e.low;
+        ++singles;
+        if (e.low != std::trunc(e.low) || std::fabs(e.low) > 1e15) wholeNumbers = false;
     }
     if (singles == 0) return;
+    // Dense when the range holds at most about four slots per value.
+    if (wholeNumbers && greatest - least < 4.0 * singles + 64) {
+        denseLeast_ = least;
+        denseSingles_.assign(static_cast<size_t>(greatest - least) + 1, -1);
+        for (int index : numericOrder_) {
+            const ValLabel& e = entries_[static_cast<size_t>(index)];
+            if (e.kind == kValSingle) denseSingles_[static_cast<size_t>(e.low - least)] = index;
+        }
+        singlesAnswer_ = true;
+        return;
+    }
     size_t slots = 16;
     while (slots < static_cast<size_t>(singles) * 2) slots *= 2;
     singleValues_.assign(slots, SingleValueSlot{});

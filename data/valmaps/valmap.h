@@ -212,6 +212,11 @@ private:
     };
     std::vector<SingleValueSlot> singleValues_;
     uint64_t singleValueMask_ = 0;
+    // When the single values are whole numbers close together (the codes
+    // of categories), the entry of each by its distance from the least
+    // (-1 between them), which needs no hash at all; empty otherwise.
+    std::vector<int> denseSingles_;
+    double denseLeast_ = 0;
     bool singlesAnswer_ = false;  // the table may answer lookups
     bool onlySingles_ = false;    // and a value absent from it has no entry
 };

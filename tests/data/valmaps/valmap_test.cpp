@@ -128,6 +128,10 @@ TEST(ValMap, SingleValueLookupsAnswerAsTheSearchDoes) {
          {{"[0,10)", "low"}, {"10", "ten"}, {"(10,20]", "mid"}, {"25", "q"}, {"(-INF,-5)", "neg"}},
          {{0, "low"}, {9.5, "low"}, {10, "ten"}, {10.5, "mid"}, {20, "mid"}, {25, "q"}, {-7, "neg"}, {-5, "<none>"},
           {22, "<none>"}}},
+        {"fractions and intervals", {{"0.5", "half"}, {"[1,2]", "one-two"}, {"2.25", "x"}, {"(3,4)", "y"}},
+         {{0.5, "half"}, {2.25, "x"}, {1.5, "one-two"}, {3.5, "y"}, {0.75, "<none>"}, {3, "<none>"}}},
+        {"negative codes", {{"-3", "m3"}, {"-1", "m1"}, {"4", "p4"}},
+         {{-3, "m3"}, {-1, "m1"}, {4, "p4"}, {-2, "<none>"}, {-3.5, "<none>"}, {-1.5, "<none>"}, {5, "<none>"}}},
         {"touching open ends", {{"(0,1)", "a"}, {"1", "one"}, {"(1,2)", "b"}, {"2", "two"}},
          {{1, "one"}, {0.5, "a"}, {1.5, "b"}, {2, "two"}, {0, "<none>"}}},
         // Entries that share values (as a damaged file may hold them): the
