@@ -16,7 +16,7 @@ nvMatrix* ConvertSeriesOrGroup(nobject* source, int offset, nobject* over) {
     // A series is read through what holds its values, brought up to date:
     // a link's computed series, a formula series recomputed when a source
     // changed since.
-    if (source && (source->GetTypeCode() == 44 || source->GetTypeCode() == 45) && source->IsSeries())
+    if (source && (source->GetTypeCode() == kTypeSeries || source->GetTypeCode() == kTypeLink) && source->IsSeries())
         if (series* values = static_cast<series*>(source)->GetSeries()) source = values;
     const int type = source ? source->GetTypeCode() : -1;
     if (type != 44 && type != 38) {
