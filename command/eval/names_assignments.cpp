@@ -21,8 +21,10 @@
 #include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "data/lists/list_series_access.h"
 #include "data/lists/var_list.h"
 #include "data/series/alpha_series.h"
+#include "data/series/series.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
 
@@ -172,6 +174,7 @@ EvalResult StatementEvaluator::EvaluateName(ParseNode& node) {
         if (IsNumericText(lookupName.c_str())) return EvalResult::Borrowed(ScalarRing::Next(ToNumber(lookupName)));
     }
     if (CheckWorkfileAvailable(1)) return EvalResult();
+    if (std::strstr(lookupName.c_str(), "::")) return EvaluateQualifiedName(node, lookupName);
     nobject* found = nullptr;
     if (!lookupName.IsEmpty()) {
         if (CheckObjectName(lookupName.c_str(), true) != 0) return EvalResult();
@@ -188,6 +191,26 @@ EvalResult StatementEvaluator::EvaluateName(ParseNode& node) {
         return EvalResult();
     }
     return CreateDeclaredObject(node, lookupName);
+}
+
+EvalResult StatementEvaluator::EvaluateQualifiedName(ParseNode& node, const vstring& name) {
+    // The page's series resolver makes the series of PAGE::NAME (a link by
+    // date to the other page) or of a database reference, and keeps it in
+    // the page's cache of automatic series, which holds it while the page
+    // lives; it is never bound to the symbol, so a later run asks again and
+    // follows a page renamed or deleted since.
+    series* resolved = ResolveListSeries(name.c_str(), 3, nullptr, true);
+    if (!resolved) {
+        if (!ErrorPending()) SetErrorWithText(kErrorNotDefined, name, EmptyVString());
+        return EvalResult();
+    }
+    // Such a name is never declared: a declaration of it is refused as the
+    // name of an object of another type.
+    if (node.extra || !CheckDeclaredType(node.subCode, resolved, name.c_str())) {
+        if (!ErrorPending()) SetErrorWithChars(kErrorIllegalName, name.c_str(), "");
+        return EvalResult();
+    }
+    return EvalResult::Borrowed(resolved);
 }
 
 EvalResult StatementEvaluator::CreateDeclaredObject(ParseNode& node, const vstring& name) {

@@ -16,6 +16,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
+#include "data/series/series.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
 
@@ -87,6 +88,21 @@ EvalResult StatementEvaluator::Evaluate(ParseNode& node) {
     return EvalResult();
 }
 
+namespace {
+
+// An operand that names a series is read through what holds its values,
+// brought up to date (a link's computed series, a formula series
+// recomputed when a source changed since), as element references read it.
+void ReadSeriesValues(EvalResult& operand) {
+    if (operand.owned || !operand.value || !operand.value->IsSeries()) return;
+    auto* named = dynamic_cast<series*>(operand.value);
+    if (!named) return;
+    series* values = named->GetSeries();
+    if (values && values != named) operand = EvalResult::Borrowed(values);
+}
+
+}  // namespace
+
 EvalResult StatementEvaluator::EvaluateNegation(ParseNode& node) {
     if (node.ChildCount() > 1) {
         SetError(kErrorTooManyArguments);
@@ -94,6 +110,7 @@ EvalResult StatementEvaluator::EvaluateNegation(ParseNode& node) {
     }
     EvalResult operand = EvaluateArgument(node, 0, true);
     if (ErrorPending()) return EvalResult();
+    ReadSeriesValues(operand);
     EvalResult result;
     if (operand.IsNumeric()) {
         double x = operand.ToNumber();
@@ -124,6 +141,8 @@ EvalResult StatementEvaluator::EvaluateBinaryOperator(ParseNode& node) {
         left.Release();
         return EvalResult();
     }
+    ReadSeriesValues(right);
+    ReadSeriesValues(left);
     const int op = node.type;
     const int leftType = left.TypeCode();
     const int rightType = right.TypeCode();

@@ -35,6 +35,8 @@ private:
     EvalResult EvaluateStringLiteral(ParseNode& node);
     EvalResult EvaluateName(ParseNode& node);
     EvalResult CreateDeclaredObject(ParseNode& node, const vstring& name);
+    // A page-qualified name (PAGE::NAME) or database reference: its series.
+    EvalResult EvaluateQualifiedName(ParseNode& node, const vstring& name);
     EvalResult EvaluateElement(ParseNode& node);
     EvalResult EvaluateSizedDeclaration(ParseNode& node);
     EvalResult EvaluateAssignment(ParseNode& node);

@@ -136,8 +136,17 @@ void MyScan::Error(const char*) {
 
 int MyScan::MatchName(int pos) const {
     auto mark = [](char c) { return c == '!' || c == '%'; };
+    // Whether a name part begins at j: a letter, a "!" or "%" part, or a
+    // braced one.
+    auto startsName = [&](int j) {
+        const char c = CharAt(j);
+        return IsLetter(static_cast<unsigned char>(c)) ||
+               (mark(c) && IsNameChar(static_cast<unsigned char>(CharAt(j + 1)))) ||
+               (c == '{' && mark(CharAt(j + 1)) && IsNameChar(static_cast<unsigned char>(CharAt(j + 2))));
+    };
     int i = pos;
     bool segment = false;  // inside a "!" or "%" part, where one "}" may close it
+    bool qualified = false;  // a "::" has been taken
     unsigned char c = static_cast<unsigned char>(CharAt(i));
     if (IsLetter(c)) {
         i += 1;
@@ -164,6 +173,11 @@ int MyScan::MatchName(int pos) const {
         } else if (d == '}' && segment) {
             ++i;
             segment = false;
+        } else if (d == ':' && CharAt(i + 1) == ':' && !qualified && !segment && startsName(i + 2)) {
+            // PAGE::NAME, a series of another page (or a database object):
+            // one name, which the evaluator hands to the page's resolver.
+            i += 2;
+            qualified = true;
         } else {
             break;
         }

@@ -1,6 +1,7 @@
 // Display transforms of series, observation texts and the sort key.
 #include "data/series/series_display.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "core/numbers/na.h"
 #include "core/numbers/number_values.h"
 #include "core/objects/current_page.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "data/series/series.h"
 #include "data/series/series_reference.h"
@@ -73,6 +75,18 @@ double GetTransformedValue(series& shown, int obs, int lag, int code) {
         r = power;
     }
     return (r - 1) * 100;
+}
+
+void FillFromTransform(series& target, series& source, int code) {
+    // Both series are as long as the page.
+    const int count = std::min(target.Count(), source.Count());
+    for (int obs = 0; obs < count && !ErrorPending(); ++obs) {
+        const double value = GetTransformedValue(source, obs, 0, code);
+        if (ErrorPending()) break;
+        target.SetValue(obs, value);
+    }
+    const ObjectWindowAccess& windows = GetObjectWindowAccess();
+    if (TBaseWindow* window = target.GetWindow(); window && windows.RefreshWindow) windows.RefreshWindow(window, 0);
 }
 
 void SetTransformedValue(series& shown, double y, int obs, int lag, int code) {

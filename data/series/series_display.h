@@ -50,6 +50,12 @@ int PeriodsPerYearOfPage();
 
 // The value observation i + lag shows in the code.
 double GetTransformedValue(series& shown, int obs, int lag, int code);
+// Makes target hold, at every observation of the current page, the value
+// source shows there in the code (how the model views materialise a
+// transformed series); stops at a pending error, leaving the observations
+// before it filled. Then the target's window, when it has one, is brought
+// up to date. The target is sized to the page by its owner.
+void FillFromTransform(series& target, series& source, int code);
 // Stores levels so that observation obs + lag shows y in the code. In the
 // difference and ratio codes with a lag of one period the following
 // observations keep the differences or ratios they showed, up to a missing

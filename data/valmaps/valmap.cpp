@@ -69,6 +69,36 @@ int CompareNumeric(const ValLabel& a, const ValLabel& b) {
     return 0;
 }
 
+// The hash key of a single value: its bits, with -0 read as +0 (they
+// compare equal).
+uint64_t SingleValueKey(double value) { return value == 0 ? 0 : std::bit_cast<uint64_t>(value); }
+
+// Spreads the bits of a key over the slot index (whole numbers have only
+// zeros in their low bits).
+uint64_t MixKey(uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xFF51AFD7ED558CCDULL;
+    key ^= key >> 33;
+    return key;
+}
+
+bool IsNumericKind(int kind) {
+    return kind == kValClosed || kind == kValClosedOpen || kind == kValOpenClosed || kind == kValOpen ||
+           kind == kValSingle;
+}
+
+// Whether every value an entry holds lies below every value the next one
+// holds: the numeric search then finds the only entry holding a value.
+// False for bounds out of order or missing.
+bool HoldsProperInterval(const ValLabel& e) {
+    return e.kind == kValSingle ? e.low == e.high : e.low < e.high;
+}
+bool StrictlyBelow(const ValLabel& a, const ValLabel& b) {
+    if (a.high < b.low) return true;
+    // Touching ends hold no common value when either end is open.
+    return a.high == b.low && ((a.kind & 2) != 0 || (b.kind & 4) != 0);
+}
+
 // A number as the user writes one: digits with an optional sign, decimal
 // point and exponent, nothing else (no hexadecimal, no NAN or INF words,
 // which strtod would also take).
@@ -267,6 +297,7 @@ void ValMap::RemoveAllEntries() {
     entries_.clear();
     numericOrder_.clear();
     textOrder_.clear();
+    IndexSingleValues();
 }
 
 void ValMap::AddEntry(const ValLabel& entry) { entries_.push_back(entry); }
@@ -276,6 +307,30 @@ void ValMap::AddEntry(const ValLabel& entry) { entries_.push_back(entry); }
 int ValMap::Lookup(double value, int* position) const {
     if (position) *position = -1;
     if (IsMissing(value)) return Count() > 1 ? 1 : -1;
+    if (singlesAnswer_ && !position) {
+        if (!denseSingles_.empty()) {
+            // Every single value is in the dense table: a value that is no
+            // whole number in its range has no single entry.
+            const double distance = value - denseLeast_;
+            if (distance >= 0 && distance < static_cast<double>(denseSingles_.size())) {
+                const size_t at = static_cast<size_t>(distance);
+                if (static_cast<double>(at) == distance && denseSingles_[at] >= 0) return denseSingles_[at];
+            }
+            if (onlySingles_) return -1;
+            return SearchNumericOrder(value, position);
+        }
+        const uint64_t key = SingleValueKey(value);
+        for (uint64_t slot = MixKey(key) & singleValueMask_;; slot = (slot + 1) & singleValueMask_) {
+            const SingleValueSlot& probe = singleValues_[slot];
+            if (probe.index < 0) break;
+            if (probe.key == key) return probe.index;
+        }
+        if (onlySingles_) return -1;
+    }
+    return SearchNumericOrder(value, position);
+}
+
+int ValMap::SearchNumericOrder(double value, int* position) const {
     const int users = static_cast<int>(numericOrder_.size());
     if (users == 0) return -1;
     int lo = -1;
@@ -397,6 +452,68 @@ void ValMap::Reindex() {
         return CompareTexts(entries_[static_cast<size_t>(a)].valueText.c_str(),
                             entries_[static_cast<size_t>(b)].valueText.c_str()) < 0;
     });
+    IndexSingleValues();
+}
+
+void ValMap::IndexSingleValues() {
+    singleValues_.clear();
+    singleValueMask_ = 0;
+    denseSingles_.clear();
+    singlesAnswer_ = false;
+    onlySingles_ = true;
+    int singles = 0;
+    bool wholeNumbers = true;
+    double least = 0, greatest = 0;
+    const ValLabel* previous = nullptr;
+    bool textsBegun = false;
+    for (int index : numericOrder_) {
+        const ValLabel& e = entries_[static_cast<size_t>(index)];
+        if (!e.IsNumeric()) {
+            textsBegun = true;
+            continue;
+        }
+        // A numeric entry after a text one, an unknown kind, bounds out of
+        // order or entries that share values: the search alone answers.
+        if (textsBegun || !IsNumericKind(e.kind) || !HoldsProperInterval(e) ||
+            (previous && !StrictlyBelow(*previous, e)))
+            return;
+        previous = &e;
+        if (e.kind != kValSingle) {
+            onlySingles_ = false;
+            continue;
+        }
+        // In ascending order: the first single is the least, the last the
+        // greatest.
+        if (singles == 0) least = e.low;
+        greatest = e.low;
+        ++singles;
+        if (e.low != std::trunc(e.low) || std::fabs(e.low) > 1e15) wholeNumbers = false;
+    }
+    if (singles == 0) return;
+    // Dense when the range holds at most about four slots per value.
+    if (wholeNumbers && greatest - least < 4.0 * singles + 64) {
+        denseLeast_ = least;
+        denseSingles_.assign(static_cast<size_t>(greatest - least) + 1, -1);
+        for (int index : numericOrder_) {
+            const ValLabel& e = entries_[static_cast<size_t>(index)];
+            if (e.kind == kValSingle) denseSingles_[static_cast<size_t>(e.low - least)] = index;
+        }
+        singlesAnswer_ = true;
+        return;
+    }
+    size_t slots = 16;
+    while (slots < static_cast<size_t>(singles) * 2) slots *= 2;
+    singleValues_.assign(slots, SingleValueSlot{});
+    singleValueMask_ = slots - 1;
+    for (int index : numericOrder_) {
+        const ValLabel& e = entries_[static_cast<size_t>(index)];
+        if (e.kind != kValSingle) continue;
+        const uint64_t key = SingleValueKey(e.low);
+        uint64_t slot = MixKey(key) & singleValueMask_;
+        while (singleValues_[slot].index >= 0) slot = (slot + 1) & singleValueMask_;
+        singleValues_[slot] = SingleValueSlot{key, index};
+    }
+    singlesAnswer_ = true;
 }
 
 void ValMap::Append(const char* text, bool replace, bool noReindex) {

@@ -190,9 +190,35 @@ public:
     int sortOrder = 0;
 
 private:
+    // Rebuilds the table of single values from the numeric order.
+    void IndexSingleValues();
+    // The binary search over the numeric order.
+    int SearchNumericOrder(double value, int* position) const;
+
     std::vector<ValLabel> entries_;
     std::vector<int> numericOrder_;  // user entries by numeric comparison
     std::vector<int> textOrder_;     // user entries by value text
+
+    // A hash table (open addressing, a power of two of slots) of the single
+    // values of the numeric order, built with it, so that a lookup of a
+    // number costs one probe rather than a search. It answers only while
+    // the numeric order is strictly separated (every numeric entry holds
+    // values no other holds, in ascending order): then the entry holding a
+    // value is the one the search would find. A value absent from it is
+    // searched for when the map also has intervals.
+    struct SingleValueSlot {
+        uint64_t key = 0;  // the value's bits, -0 as +0
+        int index = -1;    // the entry, -1 for a free slot
+    };
+    std::vector<SingleValueSlot> singleValues_;
+    uint64_t singleValueMask_ = 0;
+    // When the single values are whole numbers close together (the codes
+    // of categories), the entry of each by its distance from the least
+    // (-1 between them), which needs no hash at all; empty otherwise.
+    std::vector<int> denseSingles_;
+    double denseLeast_ = 0;
+    bool singlesAnswer_ = false;  // the table may answer lookups
+    bool onlySingles_ = false;    // and a value absent from it has no entry
 };
 
 // The views of value maps that the output layer builds: the editing table

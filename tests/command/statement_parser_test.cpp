@@ -58,6 +58,11 @@ const TreeCase kTreeCases[] = {
     {"x = eq1.@coefs(2)", "(= X= (259 (264 @COEFS EQ1) 2))"},
     {"x = eq1.c(2)", "(= X= (263 C EQ1 2))"},
     {"x = @r2", "(= X= (263 @R2))"},
+    // A page-qualified name is one name, also in an element reference and
+    // with a replacement group; "::" takes only a name part after it.
+    {"x = @sum(q::y) + 1", "(= X= (+ (1575 Q::Y) 1))"},
+    {"x = q::y(2) * 2", "(= X= (* (259 Q::Y 2) 2))"},
+    {"x = {%p}::y", "(= X= {%P}::Y)"},
     // Declarations and assignments.
     {"matrix(2,3) m2 = 0", "(= (279 M2=:1406 2 3) 0)"},
     {"matrix(3,3) m3", "(279 M3=:1406 3 3)"},
@@ -93,6 +98,9 @@ const TreeCase kTreeCases[] = {
     {"y = 1", "error 169"},
     {"x = 1 +", "error 14"},
     {"x = m.", "error 14"},
+    {"x = q::2", "error 14"},
+    {"x = q:y", "error 14"},
+    {"x = q::y::z", "error 14"},
 };
 
 TEST_F(StatementParser, LinesGiveTheirTreesOrErrors) {

@@ -13,6 +13,11 @@
 
 nvMatrix* ConvertSeriesOrGroup(nobject* source, int offset, nobject* over) {
     if (ErrorPending()) return nullptr;
+    // A series is read through what holds its values, brought up to date:
+    // a link's computed series, a formula series recomputed when a source
+    // changed since.
+    if (source && (source->GetTypeCode() == kTypeSeries || source->GetTypeCode() == kTypeLink) && source->IsSeries())
+        if (series* values = static_cast<series*>(source)->GetSeries()) source = values;
     const int type = source ? source->GetTypeCode() : -1;
     if (type != 44 && type != 38) {
         SetErrorWithChars(kErrorNotValidForConvert, TypeNameOfCode(type), "");

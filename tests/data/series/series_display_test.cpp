@@ -72,6 +72,40 @@ TEST(SeriesDisplay, TransformedValuesOfAQuarterlySeries) {
     EXPECT_EQ(GetTransformedValue(x, 1, 0, kTransformDifference), 2);
 }
 
+TEST(SeriesDisplay, FillingFromATransformHoldsWhatEachObservationShows) {
+    SeriesTestPage page(kFrequencyQuarterly, "1990Q1", 4);
+    series x(kSeriesStored);
+    Fill(x, {100, 102, 105, 0});
+    // /usr/bin/python3 -c "print([(b/a)**4*100-100 for a, b in [(100,102),(102,105)]])"
+    struct Case {
+        int code;
+        std::vector<double> expected;  // NA: missing
+    } const cases[] = {
+        {kTransformAnnualRate, {NA, 8.243216000000004, 12.293988936914019, -100}},
+        {kTransformDifference, {NA, 2, 3, -105}},
+        {kTransformLevel, {100, 102, 105, 0}},
+    };
+    for (const Case& c : cases) {
+        series target(kSeriesStored);
+        Fill(target, {7, 7, 7, 7});
+        FillFromTransform(target, x, c.code);
+        ASSERT_EQ(ErrorCode(), 0);
+        const std::vector<double> got = Values(target);
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            if (IsNA(c.expected[i])) EXPECT_TRUE(IsNA(got[i])) << c.code << " " << i;
+            else EXPECT_NEAR(got[i], c.expected[i], 1e-12 * (1 + std::fabs(c.expected[i]))) << c.code << " " << i;
+        }
+    }
+    // A pending error stops it before the first observation.
+    series untouched(kSeriesStored);
+    Fill(untouched, {7, 7, 7, 7});
+    SetError(kErrorSyntax);
+    FillFromTransform(untouched, x, kTransformDifference);
+    ClearError();
+    EXPECT_EQ(Values(untouched), (std::vector<double>{7, 7, 7, 7}));
+}
+
 TEST(SeriesDisplay, EditsInTransformedUnitsStoreLevels) {
     struct Case {
         const char* what;

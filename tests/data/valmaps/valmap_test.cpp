@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/numbers/na.h"
@@ -108,6 +109,59 @@ TEST(ValMap, NumericLookupsHonourTheEndsOfIntervals) {
     for (const Case& c : cases) EXPECT_EQ(LookupLabel(map, c.value), c.label) << c.value;
     // The text entry answers only text lookups.
     EXPECT_EQ(LabelOf(map, map.LookupText("abc")), "f");
+}
+
+// Numeric lookups of single values go through a hash table of them while
+// the entries are strictly ordered; asked for the search position, the
+// lookup always searches. Both must answer alike on every kind of map,
+// including entries read from a damaged file (overlapping or out of order,
+// added here without the overlap test) where only the search may answer.
+TEST(ValMap, SingleValueLookupsAnswerAsTheSearchDoes) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> entries;  // value text, label
+        std::vector<std::pair<double, const char*>> expected;
+    } const cases[] = {
+        {"singles", {{"3", "c"}, {"1", "a"}, {"2", "b"}, {"-0", "zero"}, {"1e300", "huge"}},
+         {{1, "a"}, {2, "b"}, {3, "c"}, {0, "zero"}, {-0.0, "zero"}, {1e300, "huge"}, {1.5, "<none>"}, {4, "<none>"}}},
+        {"singles and intervals",
+         {{"[0,10)", "low"}, {"10", "ten"}, {"(10,20]", "mid"}, {"25", "q"}, {"(-INF,-5)", "neg"}},
+         {{0, "low"}, {9.5, "low"}, {10, "ten"}, {10.5, "mid"}, {20, "mid"}, {25, "q"}, {-7, "neg"}, {-5, "<none>"},
+          {22, "<none>"}}},
+        {"fractions and intervals", {{"0.5", "half"}, {"[1,2]", "one-two"}, {"2.25", "x"}, {"(3,4)", "y"}},
+         {{0.5, "half"}, {2.25, "x"}, {1.5, "one-two"}, {3.5, "y"}, {0.75, "<none>"}, {3, "<none>"}}},
+        {"negative codes", {{"-3", "m3"}, {"-1", "m1"}, {"4", "p4"}},
+         {{-3, "m3"}, {-1, "m1"}, {4, "p4"}, {-2, "<none>"}, {-3.5, "<none>"}, {-1.5, "<none>"}, {5, "<none>"}}},
+        {"touching open ends", {{"(0,1)", "a"}, {"1", "one"}, {"(1,2)", "b"}, {"2", "two"}},
+         {{1, "one"}, {0.5, "a"}, {1.5, "b"}, {2, "two"}, {0, "<none>"}}},
+        // Entries that share values (as a damaged file may hold them): the
+        // table keeps out of the way.
+        {"overlapping", {{"[0,10]", "wide"}, {"5", "five"}, {"7", "seven"}, {"[6,8]", "inner"}}, {}},
+        {"repeated value", {{"4", "first"}, {"4", "second"}, {"9", "nine"}}, {{9, "nine"}}},
+        {"empty interval", {{"3", "three"}, {"[5,5)", "none"}, {"8", "eight"}}, {{3, "three"}, {8, "eight"}}},
+    };
+    for (const Case& c : cases) {
+        ValMap map;
+        for (const auto& [value, label] : c.entries) {
+            ValLabel entry;
+            entry.valueText = value;
+            entry.label = label;
+            ParseValueSpec(value, &entry.low, &entry.high, &entry.kind);
+            map.AddEntry(entry);
+        }
+        map.Reindex();
+        for (const auto& [value, label] : c.expected) EXPECT_EQ(LookupLabel(map, value), label) << c.name << " " << value;
+        for (double value = -12; value <= 30; value += 0.25) {
+            int position = 0;
+            EXPECT_EQ(map.Lookup(value), map.Lookup(value, &position)) << c.name << " " << value;
+        }
+        for (const auto& [text, label] : c.entries) {
+            double value = 0;
+            if (!ParseValueText(text, &value)) continue;
+            int position = 0;
+            EXPECT_EQ(map.Lookup(value), map.Lookup(value, &position)) << c.name << " " << text;
+        }
+    }
 }
 
 TEST(ValMap, AppendRefusesBlankLabelsAndExistingValuesUnlessReplacing) {

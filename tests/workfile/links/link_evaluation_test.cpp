@@ -143,6 +143,34 @@ TEST_F(LinkEvaluationTest, ByMatchMergeIdentifiersContractTheSourceValues) {
     EXPECT_EQ(TextsOf(*Link("LA", "p1::name id1 id2", {"C=LAST"})), (std::vector<std::string>{"d", "f", ""}));
 }
 
+// The numeric contractions against pandas on the same data (a count of no
+// source rows is 0, where the merge leaves NaN):
+// /usr/bin/python3 -c "
+// import pandas as pd
+// src = pd.DataFrame({'id': [1,2,1,3,2,1], 'sales': [10.,20,30,40,50,60]})
+// dst = pd.DataFrame({'id': [3,1,4]})
+// for how in ['mean','sum','count','first','last','median','max','min']:
+//     g = src.groupby('id')['sales'].agg(how).rename('v')
+//     print(how, list(dst.merge(g, left_on='id', right_index=True, how='left')['v']))"
+TEST_F(LinkEvaluationTest, NumericContractionsEqualPandasGroupbyMerges) {
+    IdentifierPages();
+    struct Case {
+        const char* option;
+        std::vector<double> expected;
+    } const cases[] = {
+        {"C=MEAN", {40, 33.333333333333336, NA}}, {"C=SUM", {40, 100, NA}},   {"C=OBS", {1, 3, 0}},
+        {"C=FIRST", {40, 10, NA}},                {"C=LAST", {40, 60, NA}},   {"C=MEDIAN", {40, 30, NA}},
+        {"C=MAX", {40, 60, NA}},                  {"C=MIN", {40, 10, NA}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        seriesLink* link = Link("K", "p1::sales id1 id2", {c.option});
+        EXPECT_EQ(link->GetValueTypeCode(), 44);
+        ExpectValues(*link, c.expected);
+        ASSERT_EQ(link->Unlink(true), nullptr);
+    }
+}
+
 TEST_F(LinkEvaluationTest, ALinkFollowsItsSourceAndKeepsValuesOnlyWhileUsed) {
     workbook* book = IdentifierPages();
     seriesLink* link = Link("T", "p1::sales id1 id2", {"C=SUM"});
