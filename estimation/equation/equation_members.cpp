@@ -31,7 +31,9 @@
 #include "graph/graph.h"
 #include "estimation/equation/output_table.h"
 #include "estimation/equation/quantile_process.h"
+#include "estimation/equation/resid_graph_view.h"
 #include "estimation/equation/resid_table.h"
+#include "graph/kinds/resid_graph.h"
 #include "estimation/equation/residual_correlogram.h"
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
@@ -633,6 +635,9 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
         }
         case kEquationViewCovariance: return ShowCoefCovariance();
         case kEquationViewResidualTable: return MakeResidTable(*this);
+        case kEquationViewResidualGraph: return MakeResidualGraph(*this, kResidGraphActualFitted);
+        case kEquationViewPrediction: return MakeResidualGraph(*this, kResidGraphResidualOnly);
+        case kEquationViewStandardizedResidualGraph: return MakeResidualGraph(*this, kResidGraphStandardized);
         case kEquationViewConditionalSd: return ShowConditionalVariance(true);
         case kEquationViewConditionalVariance: return ShowConditionalVariance(false);
         case kEquationViewGradients: return ShowDerivativeView(true, false);

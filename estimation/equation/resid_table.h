@@ -39,6 +39,11 @@ private:
     strRefCell text_;
 };
 
+// The ordinary residuals of the equation's estimates (NA off the rows the
+// estimation used) and the actual values of its dependent variable (a list
+// specification's dependent, a formula's left side), one value each per
+// page observation; false with the error pending.
+bool ResidualsAndActuals(Equation& equation, std::vector<double>& residuals, std::vector<double>& actual);
 // The residual table of the equation's estimates; null with the error
 // pending (53 without estimates).
 ResidTable* MakeResidTable(Equation& equation);
