@@ -650,6 +650,8 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
         case kEquationViewMakeDerivs: MakeDerivOrGradSeries(false, "", OptionList{}); return nullptr;
         case kEquationViewRedundantFixedEffects: return ShowRedundantFixedEffectsTest();
         case kEquationViewHausman: return ShowHausmanTest();
+        case kEquationViewEffects: case kEquationViewPeriodEffects:
+            return ShowPanelEffects(viewCode == kEquationViewPeriodEffects);
         case kEquationViewCorrelogram: return MakeResidualCorrelogram(*this);
         case kEquationViewSquaredCorrelogram: return MakeResidualCorrelogram(*this, true);
         case kEquationViewHistogram: return MakeResidualHistogram(*this);
@@ -701,7 +703,7 @@ int Equation::ViewTakesArguments(int viewCode) const {
         case kEquationViewResidualGraph: case kEquationViewCorrelogram: case kEquationViewSquaredCorrelogram:
         case kEquationViewGradients: case kEquationViewDerivatives: case kEquationViewTest:
         case kEquationViewPrediction: case kEquationViewWaldTest: case kEquationViewArmaStructure:
-        case kEquationViewFitTest:
+        case kEquationViewFitTest: case kEquationViewEffects:
         case kEquationViewOmittedTest: case kEquationViewRedundantTest: case kEquationViewResetTest:
         case kEquationViewSerialCorrelationTest: case kEquationViewArchTest: case kEquationViewWhiteTest:
         case kEquationViewHeteroskedasticityTest:
@@ -759,6 +761,10 @@ viewObject* Equation::RunViewCommand(int* code, const OptionList& options, const
             // The binary table's cutoff is the first option.
             *code = kEquationViewResults;
             return ShowExpectationPrediction(*this, options.count > 0 ? options.items[0].c_str() : "");
+        case kEquationViewEffects:
+            // EFFECTS(PERIOD) shows the period effects.
+            *code = kEquationViewResults;
+            return ShowPanelEffects(options.Has("PERIOD"));
         case kEquationViewFitTest: {
             std::vector<std::string> items;
             for (int i = 0; i < options.count; ++i) items.push_back(options.items[i].c_str());
@@ -883,7 +889,7 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
             return nullptr;
         case kEquationViewGradients: case kEquationViewDerivatives:
         case kEquationViewResidualGraph: case kEquationViewCorrelogram: case kEquationViewSquaredCorrelogram:
-        case kEquationViewTest: case kEquationViewPrediction: case kEquationViewFitTest:
+        case kEquationViewTest: case kEquationViewPrediction: case kEquationViewFitTest: case kEquationViewEffects:
             return RunViewCommand(code, options, arguments);
         case kEquationProcMakeLimits:
             if (coarseMethod != kMethodOrdered) SetError(kErrorNotWithThisMethod);
