@@ -119,9 +119,12 @@ bool EquationResidSource::GetResidSeries(int* kind, ResidGraphData* data) {
         data->actual[j] = t < actual.size() ? actual[t] : NA;
         data->sample.included[j] = range->IsIncluded(static_cast<long long>(t)) ? 1 : 0;
     }
-    // Dated pages label the axis by date; a panel's stacked observations
-    // keep their numbers.
-    if (!equation_.IsPanel()) {
+    // Dated pages label the axis by date, a panel's stacked observations by
+    // their cross-section and date.
+    if (equation_.IsPanel()) {
+        data->labelPage = page;
+        data->firstObservation = first;
+    } else {
         sample dated(page, -1, nullptr);
         data->frequency = dated.frequency;
         data->dateRange =

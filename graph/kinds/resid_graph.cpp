@@ -77,6 +77,7 @@ void ResidGraph::Rebuild(int, int, const vsample*, int) {
         if (!layer->AddSeries(row.data())) return;
     IndexLayers();
     layer->Validate();
+    if (data.labelPage) UpdateObsLabels(data.labelPage, data.firstObservation, static_cast<int>(count));
 
     // The lines of the last build go before the new ones are drawn.
     for (int n = GetChildCount() - 1; n >= kFixedChildCount; --n)

@@ -9,6 +9,7 @@
 #include "graph/graph.h"
 
 class vsample;
+class workfile;
 
 // The kinds of residuals a residual graph shows.
 inline constexpr int kResidKindOrdinary = 0;
@@ -29,6 +30,10 @@ struct ResidGraphData {
     GraphSampleMask sample;
     int frequency = 6;                        // of the range; 6 undated
     std::shared_ptr<const vsample> dateRange;  // null: observation numbers
+    // A page whose observations are named by identifiers (a panel) labels
+    // the range from its observation firstObservation on; null elsewhere.
+    const workfile* labelPage = nullptr;
+    int firstObservation = 0;
 };
 
 // What the graph asks of the equation it shows. The equation's side
