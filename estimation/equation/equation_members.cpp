@@ -31,6 +31,7 @@
 #include "graph/graph.h"
 #include "estimation/equation/output_table.h"
 #include "estimation/equation/quantile_process.h"
+#include "estimation/equation/panel_handler_access.h"
 #include "estimation/equation/resid_graph_view.h"
 #include "estimation/equation/resid_table.h"
 #include "graph/kinds/resid_graph.h"
@@ -255,14 +256,20 @@ object* Equation::GetDataMember(const std::string& typedName) {
             }
             case kMemberCrossSections: return Scalar::ConstructValue(1.0);
             case kMemberPeriods: return Scalar::ConstructValue(estimates->statistics.GetStat(16));
-            case kMemberEffects:
-                // Only a panel estimation with cross-section or period
-                // effects has any; those are not kept with the estimates yet.
-                if (IsPanel() && (!options.Value("CX").empty() || !options.Value("PER").empty()))
-                    SetErrorWithChars(kErrorNotAvailableYet, "Panel effects", "");
-                else
+            case kMemberEffects: {
+                // Only panel estimates with cross-section or period effects
+                // have any: the cross-section effects, then the period ones.
+                const PanelHandlerAccess& panel = GetPanelHandlerAccess();
+                std::vector<double> effects;
+                if (estimates->panelMethodTitle.empty() || !panel.PanelEffectsVector) {
                     SetErrorWithChars(kErrorPoolNotEffectsSpec, "Equation", "");
-                return nullptr;
+                    return nullptr;
+                }
+                if (!panel.PanelEffectsVector(*this, effects)) return nullptr;
+                Vector* v = NewVector(effects.size());
+                for (size_t i = 0; i < effects.size(); ++i) v->Data()[i] = effects[i];
+                return v;
+            }
             default: break;
         }
     }
@@ -686,6 +693,10 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
             else MakeLimitObject(*this, "", viewCode == kEquationViewMakeLimitsV ? 1 : 0);
             return nullptr;
         case kEquationViewEllipse: return ShowConfidenceEllipse(*this, OptionList{}, "");
+        // The Wald test asks for its restrictions, recursive least squares
+        // for its outputs, where the window may.
+        case kEquationViewWaldTest: return ShowWaldTest("", OptionList{});
+        case kEquationViewRecursive: return ShowRecursiveLS(*this, OptionList{}, "");
         case kEquationViewArmaStructure: return ShowArmaStructure(*this, OptionList{});
         // The quantile process views open their options sheet.
         case kEquationViewQuantileProcess: return ShowQuantileProcess(*this, "", OptionList{}, true);

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/numbers/na.h"
@@ -62,9 +63,10 @@ bool PanelHandler::ComputeEffects(int dimension, PanelEffects& effects) {
     PanelFit fit;
     if (!Fit(fit)) return false;
     const TsCxEstimatorSettings& settings = fit.settings;
-    const int bit = dimension == 1 ? 1 : 2;
-    if (!(settings.fixedBits & bit) && !(settings.randomBits & bit)) {
-        SetError(kErrorNoSuchEffects);
+    const int wanted = dimension == 1 ? 1 : dimension == 2 ? 2 : 3;
+    if (!((settings.fixedBits | settings.randomBits) & wanted)) {
+        if (dimension == 0) SetErrorWithChars(kErrorPoolNotEffectsSpec, "Equation", "");
+        else SetError(kErrorNoSuchEffects);
         return false;
     }
     // The estimator lays the effects out as cross-section then period
@@ -75,27 +77,42 @@ bool PanelHandler::ComputeEffects(int dimension, PanelEffects& effects) {
                               {settings.fixedBits & 2, periodCount},
                               {settings.randomBits & 1, crossCount},
                               {settings.randomBits & 2, periodCount}};
-    int place = 0, start = -1;
+    int starts[3] = {-1, -1, -1};  // by dimension
+    int place = 0;
     for (int b = 0; b < 4; ++b) {
         if (!blocks[b][0]) continue;
-        if ((b % 2 == 0) == (dimension == 1) && start < 0) {
-            start = place;
-            effects.random = b >= 2;
+        const int of = b % 2 == 0 ? 1 : 2;
+        if (starts[of] < 0) {
+            starts[of] = place;
+            if (of == dimension) effects.random = b >= 2;
         }
         place += blocks[b][1];
     }
-    const int count = dimension == 1 ? crossCount : periodCount;
     const RealVector& values = fit.results.effects;
-    for (int g = 0; g < count; ++g) {
-        const int at = start + g;
-        effects.values.push_back(at >= 0 && at < values.length ? values[at] : NA);
-        const int* observations = nullptr;
-        const int* ordinals = nullptr;
-        const int* positions = nullptr;
-        const int members = structure.GetGroupObs(dimension, g, &observations, &ordinals, &positions);
-        effects.firstObservation.push_back(members > 0 ? observations[0] : -1);
+    for (int of = 1; of <= 2; ++of) {
+        if (!(wanted & of) || starts[of] < 0) continue;
+        const int count = of == 1 ? crossCount : periodCount;
+        for (int g = 0; g < count; ++g) {
+            const int at = starts[of] + g;
+            effects.values.push_back(at < values.length ? values[at] : NA);
+            const int* observations = nullptr;
+            const int* ordinals = nullptr;
+            const int* positions = nullptr;
+            const int members = structure.GetGroupObs(of, g, &observations, &ordinals, &positions);
+            effects.firstObservation.push_back(members > 0 ? observations[0] : -1);
+        }
     }
     return !ErrorPending();
+}
+
+bool PanelEffectsVector(Equation& equation, std::vector<double>& values) {
+    values.clear();
+    if (ErrorPending()) return false;
+    PanelEffects effects;
+    PanelHandler handler(equation);
+    if (!handler.ComputeEffects(0, effects)) return false;
+    values = std::move(effects.values);
+    return true;
 }
 
 viewObject* ShowPanelEffects(Equation& equation, bool period) {

@@ -111,9 +111,11 @@ public:
                          bool insertActuals = true);
 
     // The effects of dimension 1 (cross-sections) or 2 (periods) of a fresh
-    // fit: fixed effects are the group means of y - Xb (the constant's
+    // fit, or with 0 the cross-section effects followed by the period
+    // effects: fixed effects are the group means of y - Xb (the constant's
     // deviations), random effects their shrunken predictions. False with
-    // the error pending: 1738 when the estimation has no such effects.
+    // the error pending: 1738 when the estimation has no such effects, 639
+    // (subject "Equation") for dimension 0 without any.
     bool ComputeEffects(int dimension, PanelEffects& effects);
 
 private:

@@ -30,6 +30,7 @@ void StartPanel() {
     access.ComputePanelResiduals = ComputePanelEquationResiduals;
     access.ForecastPanel = ForecastPanelEquation;
     access.ShowPanelEffects = ShowPanelEffects;
+    access.PanelEffectsVector = PanelEffectsVector;
     RegisterPanelHandlerAccess(access);
     RegisterPanelUnitRootViews();
     RegisterPanelCointegrationViews();

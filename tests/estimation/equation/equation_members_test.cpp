@@ -548,3 +548,21 @@ TEST(RebuildEstimationCommandTest, DependentAndRightSide) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's menu reaches every view code up to the last: each builds
+// its view, runs its procedure or says why this method or state has none,
+// but none is left "not available yet" (but MAKEMODEL, which the model
+// library has yet to take).
+TEST_F(EquationMembersTest, EveryMenuViewCodeIsBuilt) {
+    for (int code = kEquationViewRepresentations; code <= kEquationViewQuantileProcess; ++code) {
+        if (code == kEquationViewMakeModel) continue;
+        ClearError();
+        std::unique_ptr<viewObject> view(eq_.MakeView(code, 0));
+        EXPECT_NE(ErrorCode(), kErrorNotAvailableYet) << "view code " << code;
+    }
+    ClearError();
+}
+
+}  // namespace
