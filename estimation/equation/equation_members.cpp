@@ -390,11 +390,7 @@ series* Equation::MakeResiduals(const std::string& arguments, const OptionList& 
         EqHandler handler(*this);
         if (ErrorPending() || !handler.ComputeResiduals(residuals)) return nullptr;
     }
-    if (standardized) {
-        const double se = estimates->statistics.GetStat(4);
-        for (double& e : residuals)
-            if (!IsMissing(e)) e = IsMissing(se) || se <= 0 ? NA : e / se;
-    }
+    if (standardized && !StandardizeResiduals(*this, residuals)) return nullptr;
     return StoreValuesAsSeries(*this, residuals, name, standardized ? "makeresid(s)" : "makeresid");
 }
 

@@ -64,15 +64,7 @@ bool EquationResidSource::ResidualsOfKind(int* kind, std::vector<double>& residu
         }
         return true;
     }
-    // Any other method: the residuals over the standard error of the
-    // regression, which the estimates must have.
-    const double scale = RegressionStandardError();
-    if (IsMissing(scale)) {
-        SetError(kErrorEstimatesNotValid);
-        return false;
-    }
-    for (double& e : residuals) e = IsMissing(e) || scale <= 0 ? NA : e / scale;
-    return true;
+    return StandardizeResiduals(equation_, residuals);
 }
 
 bool EquationResidSource::GetResidSeries(int* kind, ResidGraphData* data) {

@@ -223,9 +223,12 @@ TEST_F(EquationMembersTest, ViewsAndProceduresByWord) {
 }
 
 // MAKERESIDS: the ordinary residuals over the estimation rows; "S" after a
-// weighted estimation divides them by the S.E. of regression, and asks
-// for nothing more without weights. Without a name the series takes a free
-// RESID name.
+// weighted estimation gives the weighted residuals over the S.E. of
+// regression, and asks for nothing more without weights. Without a name
+// the series takes a free RESID name. The weighted numbers from R 4.2 on
+// d.csv (W= multiplies the rows by the weight over its mean):
+//   r <- 5:40; w <- d$wt[r]/mean(d$wt[r]); f <- lm(y ~ x, d[r,], weights = w^2)
+//   s <- sigma(f); e <- resid(f); c(e[7], w[7]*e[7]/s, e[36], w[36]*e[36]/s)
 TEST_F(EquationMembersTest, MakeResiduals) {
     OptionList standardized;
     standardized.Add("S");
@@ -248,8 +251,14 @@ TEST_F(EquationMembersTest, MakeResiduals) {
     EXPECT_STRNE(plain->GetNameChars(), scaled->GetNameChars());
     EXPECT_EQ(std::string(plain->GetNameChars()).rfind("RESID", 0), 0u);
     EXPECT_TRUE(IsMissing(plain->Value(3)));
-    const double se = weighted.GetEstimateStat(4, false);
-    EXPECT_NEAR(scaled->Value(10), plain->Value(10) / se, 1e-12);
+    const struct {
+        int t;
+        double residual, standardized;
+    } rows[] = {{10, 3.840096603600698, 3.007683442706920}, {39, 0.300505148850659, 0.171523081662733}};
+    for (const auto& row : rows) {
+        EXPECT_NEAR(plain->Value(row.t), row.residual, 1e-10) << row.t;
+        EXPECT_NEAR(scaled->Value(row.t), row.standardized, 1e-10) << row.t;
+    }
 
     Equation unestimated;
     EXPECT_EQ(unestimated.MakeResiduals("E2", OptionList{}), nullptr);
