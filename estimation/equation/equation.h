@@ -214,6 +214,10 @@ public:
     viewObject* ShowRedundantFixedEffectsTest();
     Equation* EstimateWithoutEffects(bool periodEffects);
     viewObject* ShowHausmanTest();
+    // The table of the estimated cross-section (period clear) or period
+    // effects (views 31 and 32): error 53 when not estimated, 1738 when the
+    // estimates hold no such effects (ordinary estimates among them).
+    viewObject* ShowPanelEffects(bool period);
     bool RestrictedEffectsEstimation(std::vector<double>& coefficients, PackedSymMatrix& covariance,
                                      SummaryStatList& statistics);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/text/current_error.h"
+#include "core/text/error_codes.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/interactive_estimation_access.h"
 #include "estimation/equation/panel_handler_access.h"
@@ -114,6 +115,20 @@ viewObject* Equation::ShowHausmanTest() {
     if (panel.TestCorrelatedRandomEffects && !ErrorPending()) return panel.TestCorrelatedRandomEffects(*this);
     RefusePanelOperation(*this);
     return nullptr;
+}
+
+viewObject* Equation::ShowPanelEffects(bool period) {
+    if (ErrorPending()) return nullptr;
+    if (!estimated || !estimates) {
+        SetError(kErrorEstimatesNotValid);
+        return nullptr;
+    }
+    const PanelHandlerAccess& panel = GetPanelHandlerAccess();
+    if (!panel.ShowPanelEffects || estimates->panelMethodTitle.empty()) {
+        SetError(kErrorNoSuchEffects);
+        return nullptr;
+    }
+    return panel.ShowPanelEffects(*this, period);
 }
 
 bool Equation::RestrictedEffectsEstimation(std::vector<double>& /*coefficients*/, PackedSymMatrix& /*covariance*/,

@@ -31,7 +31,10 @@
 #include "graph/graph.h"
 #include "estimation/equation/output_table.h"
 #include "estimation/equation/quantile_process.h"
+#include "estimation/equation/panel_handler_access.h"
+#include "estimation/equation/resid_graph_view.h"
 #include "estimation/equation/resid_table.h"
+#include "graph/kinds/resid_graph.h"
 #include "estimation/equation/residual_correlogram.h"
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
@@ -253,14 +256,20 @@ object* Equation::GetDataMember(const std::string& typedName) {
             }
             case kMemberCrossSections: return Scalar::ConstructValue(1.0);
             case kMemberPeriods: return Scalar::ConstructValue(estimates->statistics.GetStat(16));
-            case kMemberEffects:
-                // Only a panel estimation with cross-section or period
-                // effects has any; those are not kept with the estimates yet.
-                if (IsPanel() && (!options.Value("CX").empty() || !options.Value("PER").empty()))
-                    SetErrorWithChars(kErrorNotAvailableYet, "Panel effects", "");
-                else
+            case kMemberEffects: {
+                // Only panel estimates with cross-section or period effects
+                // have any: the cross-section effects, then the period ones.
+                const PanelHandlerAccess& panel = GetPanelHandlerAccess();
+                std::vector<double> effects;
+                if (estimates->panelMethodTitle.empty() || !panel.PanelEffectsVector) {
                     SetErrorWithChars(kErrorPoolNotEffectsSpec, "Equation", "");
-                return nullptr;
+                    return nullptr;
+                }
+                if (!panel.PanelEffectsVector(*this, effects)) return nullptr;
+                Vector* v = NewVector(effects.size());
+                for (size_t i = 0; i < effects.size(); ++i) v->Data()[i] = effects[i];
+                return v;
+            }
             default: break;
         }
     }
@@ -381,11 +390,7 @@ series* Equation::MakeResiduals(const std::string& arguments, const OptionList& 
         EqHandler handler(*this);
         if (ErrorPending() || !handler.ComputeResiduals(residuals)) return nullptr;
     }
-    if (standardized) {
-        const double se = estimates->statistics.GetStat(4);
-        for (double& e : residuals)
-            if (!IsMissing(e)) e = IsMissing(se) || se <= 0 ? NA : e / se;
-    }
+    if (standardized && !StandardizeResiduals(*this, residuals)) return nullptr;
     return StoreValuesAsSeries(*this, residuals, name, standardized ? "makeresid(s)" : "makeresid");
 }
 
@@ -633,6 +638,9 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
         }
         case kEquationViewCovariance: return ShowCoefCovariance();
         case kEquationViewResidualTable: return MakeResidTable(*this);
+        case kEquationViewResidualGraph: return MakeResidualGraph(*this, kResidGraphActualFitted);
+        case kEquationViewPrediction: return MakeResidualGraph(*this, kResidGraphResidualOnly);
+        case kEquationViewStandardizedResidualGraph: return MakeResidualGraph(*this, kResidGraphStandardized);
         case kEquationViewConditionalSd: return ShowConditionalVariance(true);
         case kEquationViewConditionalVariance: return ShowConditionalVariance(false);
         case kEquationViewGradients: return ShowDerivativeView(true, false);
@@ -645,6 +653,8 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
         case kEquationViewMakeDerivs: MakeDerivOrGradSeries(false, "", OptionList{}); return nullptr;
         case kEquationViewRedundantFixedEffects: return ShowRedundantFixedEffectsTest();
         case kEquationViewHausman: return ShowHausmanTest();
+        case kEquationViewEffects: case kEquationViewPeriodEffects:
+            return ShowPanelEffects(viewCode == kEquationViewPeriodEffects);
         case kEquationViewCorrelogram: return MakeResidualCorrelogram(*this);
         case kEquationViewSquaredCorrelogram: return MakeResidualCorrelogram(*this, true);
         case kEquationViewHistogram: return MakeResidualHistogram(*this);
@@ -679,6 +689,10 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
             else MakeLimitObject(*this, "", viewCode == kEquationViewMakeLimitsV ? 1 : 0);
             return nullptr;
         case kEquationViewEllipse: return ShowConfidenceEllipse(*this, OptionList{}, "");
+        // The Wald test asks for its restrictions, recursive least squares
+        // for its outputs, where the window may.
+        case kEquationViewWaldTest: return ShowWaldTest("", OptionList{});
+        case kEquationViewRecursive: return ShowRecursiveLS(*this, OptionList{}, "");
         case kEquationViewArmaStructure: return ShowArmaStructure(*this, OptionList{});
         // The quantile process views open their options sheet.
         case kEquationViewQuantileProcess: return ShowQuantileProcess(*this, "", OptionList{}, true);
@@ -696,7 +710,7 @@ int Equation::ViewTakesArguments(int viewCode) const {
         case kEquationViewResidualGraph: case kEquationViewCorrelogram: case kEquationViewSquaredCorrelogram:
         case kEquationViewGradients: case kEquationViewDerivatives: case kEquationViewTest:
         case kEquationViewPrediction: case kEquationViewWaldTest: case kEquationViewArmaStructure:
-        case kEquationViewFitTest:
+        case kEquationViewFitTest: case kEquationViewEffects:
         case kEquationViewOmittedTest: case kEquationViewRedundantTest: case kEquationViewResetTest:
         case kEquationViewSerialCorrelationTest: case kEquationViewArchTest: case kEquationViewWhiteTest:
         case kEquationViewHeteroskedasticityTest:
@@ -754,6 +768,10 @@ viewObject* Equation::RunViewCommand(int* code, const OptionList& options, const
             // The binary table's cutoff is the first option.
             *code = kEquationViewResults;
             return ShowExpectationPrediction(*this, options.count > 0 ? options.items[0].c_str() : "");
+        case kEquationViewEffects:
+            // EFFECTS(PERIOD) shows the period effects.
+            *code = kEquationViewResults;
+            return ShowPanelEffects(options.Has("PERIOD"));
         case kEquationViewFitTest: {
             std::vector<std::string> items;
             for (int i = 0; i < options.count; ++i) items.push_back(options.items[i].c_str());
@@ -878,7 +896,7 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
             return nullptr;
         case kEquationViewGradients: case kEquationViewDerivatives:
         case kEquationViewResidualGraph: case kEquationViewCorrelogram: case kEquationViewSquaredCorrelogram:
-        case kEquationViewTest: case kEquationViewPrediction: case kEquationViewFitTest:
+        case kEquationViewTest: case kEquationViewPrediction: case kEquationViewFitTest: case kEquationViewEffects:
             return RunViewCommand(code, options, arguments);
         case kEquationProcMakeLimits:
             if (coarseMethod != kMethodOrdered) SetError(kErrorNotWithThisMethod);

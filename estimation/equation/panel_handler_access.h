@@ -32,6 +32,14 @@ struct PanelHandlerAccess {
     // The residuals of an equation's panel estimates (the fixed effects
     // removed) by page observation, NA off the estimation rows; false with
     // the error pending.
+    // The table of the estimated cross-section (period clear) or period
+    // effects of an equation with panel estimates; null with the error
+    // pending (1738 when the estimation has no such effects).
+    viewObject* (*ShowPanelEffects)(Equation& equation, bool period) = nullptr;
+    // The @EFFECTS member: the cross-section effects followed by the period
+    // effects; false with the error pending (639, subject "Equation",
+    // without effects).
+    bool (*PanelEffectsVector)(Equation& equation, std::vector<double>& values) = nullptr;
     bool (*ComputePanelResiduals)(Equation& equation, std::vector<double>& residuals) = nullptr;
     // FORECAST and FIT of an equation with panel estimates (the procedure
     // code, the words after it and the options, as Equation::Forecast

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <string>
 
 #include "core/numbers/na.h"
@@ -136,6 +137,47 @@ cell* ResidTable::GetCell(int column, int row) {
     return &number;
 }
 
+bool ResidualsAndActuals(Equation& equation, std::vector<double>& residuals, std::vector<double>& actual) {
+    std::vector<std::vector<double>> columns;
+    int intercept = -1;
+    {
+        EqHandler handler(equation);
+        if (ErrorPending() || !handler.ComputeResiduals(residuals)) return false;
+        if (handler.ListColumns(columns, intercept) && !columns.empty()) {
+            actual = std::move(columns[0]);
+            return true;
+        }
+        if (ErrorPending()) return false;
+    }
+    // The formula's left side is evaluated once the handler, whose
+    // estimation sample would be the formula's default, is gone.
+    return FormulaActuals(equation, residuals.size(), actual);
+}
+
+bool StandardizeResiduals(Equation& equation, std::vector<double>& residuals) {
+    if (ErrorPending()) return false;
+    const double scale = equation.estimates ? equation.estimates->statistics.GetStat(4) : NA;
+    if (IsMissing(scale)) {
+        SetError(kErrorEstimatesNotValid);
+        return false;
+    }
+    std::vector<int> rows;
+    for (size_t t = 0; t < residuals.size(); ++t)
+        if (!IsMissing(residuals[t])) rows.push_back(static_cast<int>(t));
+    std::vector<double> weights;
+    {
+        EqHandler handler(equation);
+        if (ErrorPending() || !handler.EstimationWeights(rows, weights)) return false;
+    }
+    for (size_t t = 0; t < residuals.size(); ++t) {
+        double& e = residuals[t];
+        if (IsMissing(e)) continue;
+        const double w = weights.empty() ? 1.0 : weights[t];
+        e = scale <= 0 || IsMissing(w) ? NA : w * e / scale;
+    }
+    return true;
+}
+
 ResidTable* MakeResidTable(Equation& equation) {
     if (ErrorPending()) return nullptr;
     if (!equation.estimated || !equation.estimates) {
@@ -147,18 +189,8 @@ ResidTable* MakeResidTable(Equation& equation) {
         SetError(kErrorNoWorkfile);
         return nullptr;
     }
-    std::vector<double> residuals;
-    std::vector<std::vector<double>> columns;
-    int intercept = -1;
-    {
-        EqHandler handler(equation);
-        if (ErrorPending() || !handler.ComputeResiduals(residuals)) return nullptr;
-        if (!handler.ListColumns(columns, intercept) || columns.empty()) {
-            if (ErrorPending()) return nullptr;
-            columns.assign(1, {});
-            if (!FormulaActuals(equation, residuals.size(), columns[0])) return nullptr;
-        }
-    }
+    std::vector<double> residuals, actual;
+    if (!ResidualsAndActuals(equation, residuals, actual)) return nullptr;
     const std::string& used =
         equation.estimates->sampleText.empty() ? equation.sampleText : equation.estimates->sampleText;
     std::unique_ptr<sample> range(used.empty() ? new sample(*page->pageSample) : new sample(page, used.c_str()));
@@ -166,7 +198,7 @@ ResidTable* MakeResidTable(Equation& equation) {
     std::vector<unsigned char> included(residuals.size(), 0);
     for (size_t t = 0; t < residuals.size(); ++t) included[t] = range->IsIncluded(static_cast<long long>(t)) ? 1 : 0;
     const double standardError = equation.OmitResidualBands(false) ? 0 : equation.GetInnovationScale();
-    auto* table = new ResidTable(columns[0], residuals, included, standardError, page);
+    auto* table = new ResidTable(actual, residuals, included, standardError, page);
     if (ErrorPending()) {
         delete table;
         return nullptr;

@@ -72,6 +72,16 @@ bool SweepFixedEffects(const PanelSampleStructure& structure, int fixedBits, std
 // Whether the settings hold a random effect (one-way, mixed or two-way).
 bool HasRandomEffects(const TsCxEstimatorSettings& settings);
 
+// The estimated effects of one dimension of a panel fit, in the order of
+// its groups (ascending identifiers): their values, the first sample
+// observation of each group (whose identifier values name it), and whether
+// they are random effects.
+struct PanelEffects {
+    bool random = false;
+    std::vector<double> values;
+    std::vector<int> firstObservation;
+};
+
 class PanelHandler {
 public:
     explicit PanelHandler(Equation& equation);
@@ -99,6 +109,14 @@ public:
     // actual values (F=A), else NA (F=NA).
     bool ComputeForecast(std::vector<double>& values, std::vector<double>* standardErrors = nullptr,
                          bool insertActuals = true);
+
+    // The effects of dimension 1 (cross-sections) or 2 (periods) of a fresh
+    // fit, or with 0 the cross-section effects followed by the period
+    // effects: fixed effects are the group means of y - Xb (the constant's
+    // deviations), random effects their shrunken predictions. False with
+    // the error pending: 1738 when the estimation has no such effects, 639
+    // (subject "Equation") for dimension 0 without any.
+    bool ComputeEffects(int dimension, PanelEffects& effects);
 
 private:
     // Parses, assembles the data and estimates; false with the error

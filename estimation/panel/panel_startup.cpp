@@ -5,6 +5,7 @@
 #include "estimation/equation/equation.h"
 #include "estimation/equation/panel_handler_access.h"
 #include "estimation/panel/panel_effects_tests.h"
+#include "estimation/panel/panel_effects_view.h"
 #include "estimation/panel/panel_forecast.h"
 #include "estimation/panel/panel_handler.h"
 #include "estimation/panel/panel_instrument_check.h"
@@ -28,6 +29,8 @@ void StartPanel() {
     access.TestCorrelatedRandomEffects = TestCorrelatedRandomEffects;
     access.ComputePanelResiduals = ComputePanelEquationResiduals;
     access.ForecastPanel = ForecastPanelEquation;
+    access.ShowPanelEffects = ShowPanelEffects;
+    access.PanelEffectsVector = PanelEffectsVector;
     RegisterPanelHandlerAccess(access);
     RegisterPanelUnitRootViews();
     RegisterPanelCointegrationViews();

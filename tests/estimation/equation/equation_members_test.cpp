@@ -223,9 +223,12 @@ TEST_F(EquationMembersTest, ViewsAndProceduresByWord) {
 }
 
 // MAKERESIDS: the ordinary residuals over the estimation rows; "S" after a
-// weighted estimation divides them by the S.E. of regression, and asks
-// for nothing more without weights. Without a name the series takes a free
-// RESID name.
+// weighted estimation gives the weighted residuals over the S.E. of
+// regression, and asks for nothing more without weights. Without a name
+// the series takes a free RESID name. The weighted numbers from R 4.2 on
+// d.csv (W= multiplies the rows by the weight over its mean):
+//   r <- 5:40; w <- d$wt[r]/mean(d$wt[r]); f <- lm(y ~ x, d[r,], weights = w^2)
+//   s <- sigma(f); e <- resid(f); c(e[7], w[7]*e[7]/s, e[36], w[36]*e[36]/s)
 TEST_F(EquationMembersTest, MakeResiduals) {
     OptionList standardized;
     standardized.Add("S");
@@ -248,8 +251,14 @@ TEST_F(EquationMembersTest, MakeResiduals) {
     EXPECT_STRNE(plain->GetNameChars(), scaled->GetNameChars());
     EXPECT_EQ(std::string(plain->GetNameChars()).rfind("RESID", 0), 0u);
     EXPECT_TRUE(IsMissing(plain->Value(3)));
-    const double se = weighted.GetEstimateStat(4, false);
-    EXPECT_NEAR(scaled->Value(10), plain->Value(10) / se, 1e-12);
+    const struct {
+        int t;
+        double residual, standardized;
+    } rows[] = {{10, 3.840096603600698, 3.007683442706920}, {39, 0.300505148850659, 0.171523081662733}};
+    for (const auto& row : rows) {
+        EXPECT_NEAR(plain->Value(row.t), row.residual, 1e-10) << row.t;
+        EXPECT_NEAR(scaled->Value(row.t), row.standardized, 1e-10) << row.t;
+    }
 
     Equation unestimated;
     EXPECT_EQ(unestimated.MakeResiduals("E2", OptionList{}), nullptr);
@@ -545,6 +554,24 @@ TEST(RebuildEstimationCommandTest, DependentAndRightSide) {
     // The forecasting text keeps its later blocks.
     EXPECT_EQ(eq.ForecastingEquationText(), "  I_Y = C(1)*X + C(2)*Z \r\n\r\nLimit points");
     EXPECT_EQ(eq.specification, "  I_Y = C(1)*X + C(2)*Z \r\n\r\nLimit points");
+}
+
+}  // namespace
+
+namespace {
+
+// The window's menu reaches every view code up to the last: each builds
+// its view, runs its procedure or says why this method or state has none,
+// but none is left "not available yet" (but MAKEMODEL, which the model
+// library has yet to take).
+TEST_F(EquationMembersTest, EveryMenuViewCodeIsBuilt) {
+    for (int code = kEquationViewRepresentations; code <= kEquationViewQuantileProcess; ++code) {
+        if (code == kEquationViewMakeModel) continue;
+        ClearError();
+        std::unique_ptr<viewObject> view(eq_.MakeView(code, 0));
+        EXPECT_NE(ErrorCode(), kErrorNotAvailableYet) << "view code " << code;
+    }
+    ClearError();
 }
 
 }  // namespace
