@@ -289,7 +289,9 @@ viewObject* FactorAnalysis::MakeScoresView(const OptionList* options, const vstr
     if (CheckFactors(1, true) || !ScoresAvailable(*this, false)) return nullptr;
     const int p = results.VariableCount(), m = results.FactorCount();
     FactScoreTran record;
-    record.Init(p, m, ScoreFlags(results), arguments.c_str(), results.VariableNames("V").c_str(), nullptr, options,
+    const std::string stored = results.VariableNames("V");
+    record.Init(p, m, ScoreFlags(results), arguments.c_str(), results.hasVariableNames ? stored.c_str() : nullptr,
+                nullptr, options,
                 kScoreOutTable);
     if (!record.Validate(true)) return nullptr;
     const ScoreWork work = ComputeScoreCoefficients(results, record);
@@ -383,7 +385,9 @@ void FactorAnalysis::MakeScores(const OptionList* options, const vstring& argume
     if (CheckFactors(1, true) || !ScoresAvailable(*this, true)) return;
     const int p = results.VariableCount(), m = results.FactorCount();
     FactScoreTran record;
-    record.Init(p, m, ScoreFlags(results), arguments.c_str(), results.VariableNames("V").c_str(), nullptr, options,
+    const std::string stored = results.VariableNames("V");
+    record.Init(p, m, ScoreFlags(results), arguments.c_str(), results.hasVariableNames ? stored.c_str() : nullptr,
+                nullptr, options,
                 kScoreOutSave);
     if (!record.Validate(true)) return;
     const ScoreWork work = ComputeScoreCoefficients(results, record);
