@@ -76,6 +76,10 @@ public:
     // One estimation from the stored specification; failure through the
     // error channel, leaving the object not estimated.
     void Estimate();
+    // The specification sheet over the stored specification (opened on its
+    // data page when asked); false with error 999 on Cancel. After OK the
+    // edited record is stored when it validates, else its error stays.
+    bool EditSpecification(bool dataPage);
     // Procedures 200-206: a failure restores an estimated object.
     void EstimateByProcedure(int methodCode, const std::string& arguments, const OptionList& options);
     // 0 when usable, 1 (error 635 or 1312) when not; n = -1 needs no factor.

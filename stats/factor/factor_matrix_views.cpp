@@ -19,6 +19,7 @@
 #include "output/views/labeled_matrix_table.h"
 #include "stats/covariance/covariance_output.h"
 #include "stats/factor/factor_analysis.h"
+#include "stats/factor/factor_dialog_access.h"
 #include "stats/factor/factor_routines.h"
 #include "stats/factor/factor_score_spec.h"
 #include "stats/pca/biplot.h"
@@ -181,6 +182,11 @@ viewObject* FactorAnalysis::MakeEigenvalueView(const OptionList* options) {
     if (CheckFactors(-1, true)) return nullptr;
     FactEigenTran record;
     record.Init(options);
+    const bool typed = options && options->count > 0;
+    const FactorDialogAccess& dialogs = GetFactorDialogAccess();
+    // A cancelled dialog shows nothing and reports nothing.
+    if (!typed && dialogs.RunEigenvalueDialog && FactorDialogsAllowed() && dialogs.RunEigenvalueDialog(record) != 1)
+        return nullptr;
     const int kind = record.GetMatrixCode();
     PackedSymMatrix s;
     results.MatrixOfKind(kind, s, nullptr);

@@ -27,6 +27,7 @@
 #include "output/table/dense_table.h"
 #include "output/views/group_spreadsheet.h"
 #include "stats/factor/factor_analysis.h"
+#include "stats/factor/factor_dialog_access.h"
 #include "stats/factor/factor_estimator.h"
 #include "stats/factor/factor_score_spec.h"
 #include "stats/factor/factor_scores.h"
@@ -458,6 +459,11 @@ void FactorAnalysis::NameFactors(const vstring& arguments) {
     if (CheckFactors(1, true)) return;
     std::string text = arguments.c_str();
     if (text.size() > 8191) text.resize(8191);
+    const FactorDialogAccess& dialogs = GetFactorDialogAccess();
+    if (Trim(text).empty() && dialogs.RunNamesDialog && FactorDialogsAllowed()) {
+        text = results.FactorNames("F");
+        if (dialogs.RunNamesDialog(text) != 1) return;
+    }
     results.SetFactorNames(text);
 }
 
