@@ -1,0 +1,143 @@
+// The factor object's dialogs through the scripted driver: the
+// specification sheet's controls by method and rule, its Clear button and
+// Cancel (error 999 through the object); the rotation dialog's method list
+// by type; the eigenvalue display's check boxes by format; the names.
+#include "ui/factor_dialogs.h"
+
+#include <memory>
+
+#include "core/objects/option_list.h"
+#include "core/text/current_error.h"
+#include "stats/factor/factor_analysis.h"
+#include "stats/factor/factor_dialog_access.h"
+#include "stats/factor/factor_rotate_spec.h"
+#include "stats/factor/factor_score_spec.h"
+#include "stats/factor/factor_spec.h"
+#include "ui_fixture.h"
+
+namespace uitest {
+namespace {
+
+class FactorDialogsTest : public KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        RegisterFactorDialogsWithTheKit();
+    }
+};
+
+const DialogControl* Find(const ShownDialog& shown, int page, int id) {
+    for (const ShownDialog::Page& p : shown.pages)
+        if (p.index == page)
+            for (const DialogControl& control : p.controls)
+                if (control.id == id) return &control;
+    return nullptr;
+}
+
+FactAnalysisTransfer Record(std::initializer_list<const char*> items) {
+    OptionList options;
+    for (const char* item : items) options.Add(item);
+    return FactAnalysisTransfer("g", &options, nullptr);
+}
+
+TEST_F(FactorDialogsTest, AParallelRuleShowsTheSeedControlsAndHeywoodOnlyForIpf) {
+    FactAnalysisTransfer record = Record({"method=ml"});
+    ASSERT_EQ(record.count.rule, 3);
+    TPropertySheet sheet("Factor Specification", nullptr, 0);
+    auto* page = new FactorSpecPage(&sheet, record);
+    sheet.AddPage(page);
+    ASSERT_EQ(page->Initialise(), 1);
+    EXPECT_FALSE(page->Control(kFactSeedEdit).visible);
+    EXPECT_FALSE(page->Control(kFactHeywoodList).visible);
+    ASSERT_TRUE(page->SelectValue(kFactRuleList, 5));
+    for (int id : {kFactGeneratorList, kFactSeedEdit, kFactClearButton, kFactReplicationsEdit, kFactHeywoodList})
+        EXPECT_TRUE(page->Control(id).visible) << id;
+    EXPECT_FALSE(page->Control(kFactHeywoodList).enabled) << "ML";
+    EXPECT_EQ(page->ControlText(kFactRuleCaption), "&Replications:");
+    ASSERT_TRUE(page->SelectValue(kFactMethodList, 4));
+    EXPECT_TRUE(page->Control(kFactHeywoodList).enabled) << "IPF";
+    // PACE disables the priors; the prior keeps its value.
+    ASSERT_TRUE(page->SelectValue(kFactPriorList, 3));
+    ASSERT_TRUE(page->SelectValue(kFactMethodList, 5));
+    EXPECT_FALSE(page->Control(kFactPriorList).enabled);
+    EXPECT_EQ(record.prior, 3);
+    // Clear empties the seed and nothing else.
+    ASSERT_TRUE(page->TypeText(kFactSeedEdit, "12345"));
+    ASSERT_TRUE(page->TypeText(kFactReplicationsEdit, "250"));
+    ASSERT_TRUE(page->Click(kFactClearButton));
+    EXPECT_EQ(page->ControlText(kFactSeedEdit), "");
+    EXPECT_EQ(page->ControlText(kFactReplicationsEdit), "250");
+    EXPECT_EQ(record.count.replications, "250");
+}
+
+TEST_F(FactorDialogsTest, APrincipalComponentsRecordSelectsNoMethodAndKeepsIt) {
+    FactAnalysisTransfer record = Record({});
+    record.SetMethod(6);
+    driver.Answer("Factor Specification", kIdOk);
+    ASSERT_EQ(RunFactorSpecificationSheet(record, false), 1);
+    const DialogControl* list = Find(driver.Transcript().back(), 0, kFactMethodList);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->value, -1);
+    EXPECT_EQ(record.method, 6);
+}
+
+TEST_F(FactorDialogsTest, CancelIsASilentErrorAndOkStoresTheSpecification) {
+    FactorAnalysis factor;
+    factor.source = "g";
+    factor.sample = "1 10";
+    driver.Answer("Factor Specification", kIdCancel);
+    EXPECT_FALSE(factor.EditSpecification(false));
+    EXPECT_EQ(ErrorCode(), 999);
+    ClearError();
+    EXPECT_EQ(factor.options[0], "");
+    driver.Answer("Factor Specification", kIdOk, {ControlInput::Value(kFactRuleList, 8, 0),
+                                                   ControlInput::Text(kFactUserCountEdit, "2", 0)});
+    EXPECT_TRUE(factor.EditSpecification(false));
+    EXPECT_FALSE(ErrorPending()) << ErrorCode() << " " << CurrentError().subject.c_str() << CurrentError().detail.c_str();
+    std::string stored;
+    for (const std::string& option : factor.options) stored += option + ";";
+    EXPECT_NE(stored.find("n=2"), std::string::npos) << stored;
+}
+
+TEST_F(FactorDialogsTest, TheMethodListFollowsTheType) {
+    OptionList options;
+    options.Add("type=oblique");
+    options.Add("method=geomin");
+    FactRotateTran record(2, 6, false, &options);
+    FactRotateDialog dialog(&record);
+    ASSERT_EQ(dialog.Initialise(), 1);
+    EXPECT_TRUE(dialog.Control(kRotParameterEdit).visible);
+    EXPECT_EQ(dialog.ControlText(kRotParameterEdit), "0.01");
+    // Geomin is not orthogonal: the list falls back to varimax.
+    ASSERT_TRUE(dialog.SelectValue(kRotTypeList, 0));
+    EXPECT_EQ(record.method, 21);
+    EXPECT_FALSE(dialog.Control(kRotParameterEdit).visible);
+    // Random starts show their controls; the random type is for oblique.
+    ASSERT_TRUE(dialog.SelectValue(kRotStartList, kStartRandom));
+    EXPECT_TRUE(dialog.Control(kRotStartsEdit).visible);
+    EXPECT_FALSE(dialog.Control(kRotRandomTypeList).enabled);
+    EXPECT_EQ(dialog.Control(kRotStartList).items.size(), 3u) << "no previous rotation";
+}
+
+TEST_F(FactorDialogsTest, TheEigenvalueDisplayShowsTheBoxesOfItsFormat) {
+    FactEigenTran record;
+    record.Init(nullptr);
+    FactEigenvalDialog dialog(&record);
+    ASSERT_EQ(dialog.Initialise(), 1);
+    EXPECT_TRUE(dialog.Control(kEigMatrixCheck).visible);
+    EXPECT_FALSE(dialog.Control(kEigScreeCheck).visible);
+    ASSERT_TRUE(dialog.SelectValue(kEigFormatList, 1));
+    EXPECT_TRUE(dialog.Control(kEigScreeCheck).visible);
+    EXPECT_EQ(dialog.Control(kEigScreeCheck).value, 1) << "the scree box is preset";
+    EXPECT_EQ(dialog.ControlText(kEigCaption), "Display graphs of:");
+}
+
+TEST_F(FactorDialogsTest, TheNamesDialogEditsTheText) {
+    driver.Answer("FACT_NAMES", kIdOk, {ControlInput::Text(kNamesEdit, "verbal speed")});
+    std::string names = "F1 F2";
+    ASSERT_EQ(GetFactorDialogAccess().RunNamesDialog(names), 1);
+    EXPECT_EQ(names, "verbal speed");
+}
+
+}  // namespace
+}  // namespace uitest
