@@ -144,6 +144,81 @@ void AddRotateTemplate() {
     RegisterDialogTemplate(t);
 }
 
+constexpr const char* kScoreTemplate = "FACT_SCORE";
+constexpr const char* kScoreSaveTemplate = "FACT_SCORE_SAVE";
+constexpr const char* kLoadingsTemplate = "FACT_LOADINGS";
+
+const char* const kScoreDescriptions[6] = {"Table summary of scores and coefficents.",
+                                           "Spreadsheet view of scores.",
+                                           "Line graphs of observation scores.",
+                                           "Scatterplots of observation scores.",
+                                           "Scatterplots of observation scores with loadings axes.",
+                                           "Save scores to workfile."};
+
+void AddGraphControls(DialogTemplate& t, int x, int y) {
+    Add(t, kScoreComponentsPrompt, ControlKind::kStatic, "", x, y, 260, 14);
+    Add(t, kScoreComponentsEdit, ControlKind::kEdit, "", x, y + 16, 240, 18);
+    Add(t, kScoreArrangementLabel, ControlKind::kStatic, "Multiple graphs:", x, y + 42, 100, 14);
+    Add(t, kScoreArrangementCombo, ControlKind::kComboBox, "", x + 102, y + 40, 140, 20);
+    Add(t, kScoreCentreCheck, ControlKind::kCheckBox, "Cen&ter graphs around zero", x, y + 66, 200, 16);
+    Add(t, kScoreLabelsCombo, ControlKind::kComboBox, "", x, y + 88, 140, 20);
+    Add(t, kScoreAxisCombo, ControlKind::kComboBox, "", x, y + 112, 120, 20);
+    Add(t, kScoreAxisEdit, ControlKind::kEdit, "", x + 124, y + 112, 60, 18);
+}
+
+void AddScoreTemplate(const char* name, const char* caption, bool save) {
+    DialogTemplate t;
+    t.name = name;
+    t.caption = caption;
+    t.clientWidth = 500;
+    t.clientHeight = 380;
+    if (!save) {
+        Add(t, 0xFFFF, ControlKind::kStatic, "Display", 10, 8, 150, 14);
+        Add(t, kScoreOutputList, ControlKind::kListBox, "", 10, 24, 150, 70);
+        Add(t, kScoreDescription, ControlKind::kStatic, "", 170, 8, 320, 28);
+        AddGraphControls(t, 250, 40);
+    } else {
+        Add(t, 0xFFFF, ControlKind::kStatic, "Factor names or indices:", 10, 8, 150, 14);
+        Add(t, kNamesEdit, ControlKind::kEdit, "", 10, 24, 230, 18);
+        Add(t, 0xFFFF, ControlKind::kStatic, "Append to &name (optional):", 250, 8, 150, 14);
+        Add(t, kScoreAppendEdit, ControlKind::kEdit, "", 250, 24, 90, 18);
+    }
+    Add(t, 0xFFFF, ControlKind::kStatic, "Type:", 10, 180, 60, 14);
+    Add(t, kScoreTypeList, ControlKind::kComboBox, "", 80, 178, 150, 20);
+    Add(t, kScoreCoefLabel, ControlKind::kStatic, "Coef Method:", 10, 204, 70, 14);
+    Add(t, kScoreCoefList, ControlKind::kComboBox, "", 80, 202, 150, 20);
+    Add(t, kScoreCoarseLabel, ControlKind::kStatic, "Coarse method:", 10, 228, 70, 14);
+    Add(t, kScoreCoarseList, ControlKind::kComboBox, "", 80, 226, 150, 20);
+    Add(t, kScoreCutoffLabel, ControlKind::kStatic, "Cuto&ff:", 10, 252, 70, 14);
+    Add(t, kScoreCutoffEdit, ControlKind::kEdit, "", 80, 250, 80, 18);
+    Add(t, kScoreUnrotatedCheck, ControlKind::kCheckBox, "Use &unrotated solution", 10, 274, 200, 16);
+    Add(t, 0xFFFF, ControlKind::kStatic, "Save &matrix of coefs. (optional):", 10, 296, 170, 14);
+    Add(t, kScoreCoefOutEdit, ControlKind::kEdit, "", 180, 294, 80, 18);
+    Add(t, 0xFFFF, ControlKind::kStatic, "O&bservables", 250, 180, 100, 14);
+    Add(t, kScoreObservablesEdit, ControlKind::kEdit, "", 250, 196, 240, 18);
+    Add(t, kScoreMomentsLabel, ControlKind::kStatic, "Standardize using moments from:", 250, 220, 170, 14);
+    Add(t, kScoreOwnMomentsText, ControlKind::kStatic, "Standardize data using moments from observables", 250, 220,
+        240, 14);
+    Add(t, kScoreMomentsList, ControlKind::kComboBox, "", 250, 236, 120, 20);
+    Add(t, kScoreDfCheck, ControlKind::kCheckBox, "&d.f. corrected variances", 380, 238, 110, 16);
+    Add(t, 0xFFFF, ControlKind::kStatic, "&Sample", 250, 262, 100, 14);
+    Add(t, kScoreSampleEdit, ControlKind::kEdit, "", 250, 278, 240, 18);
+    AddButtons(t, 345);
+    RegisterDialogTemplate(t);
+}
+
+void AddLoadingsTemplate() {
+    DialogTemplate t;
+    t.name = kLoadingsTemplate;
+    t.caption = "Loadings Graph";
+    t.clientWidth = 300;
+    t.clientHeight = 230;
+    AddGraphControls(t, 10, 8);
+    Add(t, kScoreUnrotatedCheck, ControlKind::kCheckBox, "Use &unrotated solution", 10, 160, 200, 16);
+    AddButtons(t, 195);
+    RegisterDialogTemplate(t);
+}
+
 void AddEigenTemplate() {
     DialogTemplate t;
     t.name = kEigenTemplate;
@@ -212,6 +287,17 @@ int RunRotation(FactRotateTran& record) {
     if (RunModalDialog(new FactRotateDialog(&edited), 1) != kIdOk) return 0;
     record = edited;
     return 1;
+}
+
+int RunScores(FactScoreTran& record, bool save) {
+    return RunDialogOnCopy(record, [save](FactScoreTran* edited) {
+        return new FactScoreDialog(edited, save ? FactScoreDialog::kSave : FactScoreDialog::kView);
+    });
+}
+
+int RunLoadings(FactScoreTran& record) {
+    return RunDialogOnCopy(record,
+                           [](FactScoreTran* edited) { return new FactScoreDialog(edited, FactScoreDialog::kLoadings); });
 }
 
 int RunEigen(FactEigenTran& record) {
@@ -460,6 +546,122 @@ bool FactRotateDialog::OnCommand(int id) {
     return true;
 }
 
+// ---- the score dialogs ----------------------------------------------------------------------------------------
+
+FactScoreDialog::FactScoreDialog(FactScoreTran* record, Kind kind)
+    : TDialog(nullptr, kind == kView ? kScoreTemplate : kind == kSave ? kScoreSaveTemplate : kLoadingsTemplate),
+      record_(record), kind_(kind) {}
+
+int FactScoreDialog::OnInitDialog() {
+    FactScoreTran& r = *record_;
+    if (HasControl(kScoreOutputList)) {
+        const std::vector<std::string> all = {"Table summary", "Spreadsheet", "Line graph", "Scatterplot",
+                                              "Biplot graph"};
+        offered_ = r.factors < 2 ? 2 : 5;
+        if (r.output >= offered_) r.output = kScoreOutTable;
+        SetControlItems(kScoreOutputList, std::vector<std::string>(all.begin(), all.begin() + offered_));
+        SetControlValue(kScoreOutputList, r.output);
+    }
+    if (HasControl(kScoreTypeList)) {
+        Show(*this, {kScoreMomentsLabel, kScoreMomentsList}, r.momentsOffered);
+        Show(*this, {kScoreOwnMomentsText}, !r.momentsOffered);
+        std::vector<std::string> types = {"Exact coefficients", "Coarse coefficients", "Coarse loadings"};
+        if (r.rotated && r.structureOffered) types.push_back("Coarse structure");
+        SetControlItems(kScoreTypeList, types);
+        SetControlValue(kScoreTypeList, r.coefType);
+        SetControlItems(kScoreCoarseList, {"Unrestricted", "Unique - recode", "Unique - drop"});
+        SetControlValue(kScoreCoarseList, r.coarseMethod);
+        std::vector<std::string> methods;
+        for (int i = 0; i < 5; ++i) methods.push_back(FactScoreTran::CoefMethodLabel(i));
+        SetControlItems(kScoreCoefList, methods);
+        SetControlValue(kScoreCoefList, r.coefMethod);
+        SetControlItems(kScoreMomentsList, {"Estimation", "Observables"});
+        SetControlValue(kScoreMomentsList, r.moments);
+    }
+    if (HasControl(kScoreArrangementCombo)) {
+        SetControlItems(kScoreArrangementCombo, {"First vs. All", "XY pairs", "Lower triangular matrix"});
+        SetControlItems(kScoreLabelsCombo, {"Label outliers", "Label all obs.", "Symbols only"});
+        SetControlItems(kScoreAxisCombo, {"Automatic", "User-specified"});
+    }
+    if (kind_ == kLoadings) Show(*this, {kScoreUnrotatedCheck}, r.rotated);
+    const int result = TDialog::OnInitDialog();
+    if (HasControl(kScoreTypeList)) {
+        ApplyTypeRule();
+        ApplyMomentsRule();
+    }
+    if (kind_ == kView) OnOutputChanged();
+    return result;
+}
+
+bool FactScoreDialog::DoDataExchange(bool save) {
+    FactScoreTran& r = *record_;
+    BiplotSpec& graph = r.graph;
+    ExchangeValue(*this, kScoreOutputList, r.output, save);
+    ExchangeValue(*this, kScoreTypeList, r.coefType, save);
+    ExchangeValue(*this, kScoreCoefList, r.coefMethod, save);
+    ExchangeValue(*this, kScoreCoarseList, r.coarseMethod, save);
+    ExchangeText(*this, kScoreCutoffEdit, r.cutoff, 1022, save);
+    ExchangeValue(*this, kScoreUnrotatedCheck, r.unrotated, save);
+    ExchangeText(*this, kScoreCoefOutEdit, r.coefOut, 23, save);
+    ExchangeText(*this, kScoreObservablesEdit, r.observables, 8190, save);
+    ExchangeValue(*this, kScoreMomentsList, r.moments, save);
+    ExchangeValue(*this, kScoreDfCheck, r.dfCorrected, save);
+    ExchangeText(*this, kScoreSampleEdit, r.sample, 8190, save);
+    if (kind_ == kSave) {
+        ExchangeText(*this, kNamesEdit, r.names, 2046, save);
+        ExchangeText(*this, kScoreAppendEdit, r.append, 8, save);
+    }
+    ExchangeText(*this, kScoreComponentsEdit, graph.componentList, 4095, save);
+    ExchangeValue(*this, kScoreArrangementCombo, graph.arrangement, save);
+    ExchangeValue(*this, kScoreCentreCheck, graph.centre, save);
+    ExchangeValue(*this, kScoreLabelsCombo, graph.labels, save);
+    ExchangeValue(*this, kScoreAxisCombo, graph.axisScaling, save);
+    ExchangeText(*this, kScoreAxisEdit, graph.axisValue, 255, save);
+    return true;
+}
+
+void FactScoreDialog::ApplyTypeRule() {
+    const int type = record_->coefType;
+    Show(*this, {kScoreCoarseList, kScoreCoarseLabel, kScoreCutoffEdit, kScoreCutoffLabel}, type != kCoefExact);
+    Enable(*this, {kScoreCoefList, kScoreCoefLabel}, type != kCoefCoarseLoadings && type != kCoefCoarseStructure);
+    Show(*this, {kScoreUnrotatedCheck}, type != kCoefCoarseStructure && record_->rotated);
+}
+
+void FactScoreDialog::ApplyMomentsRule() { Enable(*this, {kScoreDfCheck}, record_->moments == 1); }
+
+void FactScoreDialog::OnOutputChanged() {
+    const int output = record_->output;
+    SetControlText(kScoreDescription, kScoreDescriptions[output >= 0 && output < 6 ? output : 0]);
+    const bool graphs = record_->IsGraphOutput();
+    Show(*this, {kScoreComponentsPrompt, kScoreComponentsEdit, kScoreArrangementLabel, kScoreArrangementCombo,
+                 kScoreCentreCheck, kScoreLabelsCombo},
+         graphs);
+    Show(*this, {kScoreAxisCombo, kScoreAxisEdit}, output == kScoreOutBiplot);
+    SetControlText(kScoreComponentsPrompt, std::string("&Enter list and/or vector of ") +
+                                               (output == kScoreOutLine ? "one" : "two") + " or more factor indices:");
+    if (output == kScoreOutLine) Show(*this, {kScoreArrangementLabel, kScoreArrangementCombo, kScoreCentreCheck}, false);
+}
+
+void FactScoreDialog::OnControlChanged(const DialogControl& control) {
+    switch (control.id) {
+        case kScoreTypeList:
+            DoDataExchange(true);
+            ApplyTypeRule();
+            break;
+        case kScoreMomentsList:
+            DoDataExchange(true);
+            ApplyMomentsRule();
+            break;
+        case kScoreOutputList:
+        case kScoreLabelsCombo:
+        case kScoreAxisCombo:
+            DoDataExchange(true);
+            if (kind_ == kView) OnOutputChanged();
+            break;
+        default: break;
+    }
+}
+
 // ---- the eigenvalue display and the names ----------------------------------------------------------------
 
 FactEigenvalDialog::FactEigenvalDialog(FactEigenTran* record) : TDialog(nullptr, kEigenTemplate), record_(record) {}
@@ -510,11 +712,16 @@ void RegisterFactorDialogsWithTheKit() {
     AddSpecTemplate();
     AddDataTemplate();
     AddRotateTemplate();
+    AddScoreTemplate(kScoreTemplate, "Factor Scores", false);
+    AddScoreTemplate(kScoreSaveTemplate, "Save Factor Scores", true);
+    AddLoadingsTemplate();
     AddEigenTemplate();
     AddNamesTemplate();
     FactorDialogAccess access;
     access.RunSpecificationSheet = RunFactorSpecificationSheet;
     access.RunRotationDialog = RunRotation;
+    access.RunScoreDialog = RunScores;
+    access.RunLoadingsDialog = RunLoadings;
     access.RunEigenvalueDialog = RunEigen;
     access.RunNamesDialog = RunNames;
     RegisterFactorDialogAccess(access);

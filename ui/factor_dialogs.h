@@ -12,6 +12,7 @@
 class FactAnalysisTransfer;
 class FactEigenTran;
 class FactRotateTran;
+class FactScoreTran;
 
 enum FactorDialogControl {
     kFactMethodList = 7080,
@@ -70,8 +71,35 @@ enum FactorDialogControl {
     kEigCumulativeCheck = 7006,
     kEigVectorsCheck = 7113,
     kEigMatrixCheck = 7114,
-    // The names dialog.
+    // The names dialog, and the names list of the save dialog.
     kNamesEdit = 8045,
+    // The score dialogs.
+    kScoreOutputList = 7001,
+    kScoreDescription = 7002,
+    kScoreComponentsEdit = 7054,
+    kScoreComponentsPrompt = 7055,
+    kScoreArrangementCombo = 7057,
+    kScoreArrangementLabel = 7058,
+    kScoreCentreCheck = 7059,
+    kScoreLabelsCombo = 7066,
+    kScoreAxisCombo = 7071,
+    kScoreAxisEdit = 7072,
+    kScoreTypeList = 8031,
+    kScoreCoefList = 8032,
+    kScoreCoefLabel = 8033,
+    kScoreCoarseList = 8034,
+    kScoreCoarseLabel = 8035,
+    kScoreCutoffEdit = 8036,
+    kScoreCutoffLabel = 8037,
+    kScoreObservablesEdit = 8038,
+    kScoreSampleEdit = 8039,
+    kScoreUnrotatedCheck = 8041,
+    kScoreMomentsList = 8042,
+    kScoreMomentsLabel = 8043,
+    kScoreOwnMomentsText = 8044,
+    kScoreAppendEdit = 8046,
+    kScoreCoefOutEdit = 8047,
+    kScoreDfCheck = 6713,
 };
 
 class FactorSpecPage : public TPropertyPage {
@@ -103,6 +131,25 @@ private:
     void FillMethodList();
     void UpdateCriterionControls();
     void OnStartChanged();
+};
+
+// "Factor Scores" (the view), "Save Factor Scores" (MAKESCORES) and
+// "Loadings Graph": one class over the three templates.
+class FactScoreDialog : public TDialog {
+public:
+    enum Kind { kView, kSave, kLoadings };
+    FactScoreDialog(FactScoreTran* record, Kind kind);
+    int OnInitDialog() override;
+    bool DoDataExchange(bool save) override;
+    void OnControlChanged(const DialogControl& control) override;
+
+private:
+    FactScoreTran* record_;
+    Kind kind_;
+    int offered_ = 0;  // the outputs the view's list offers
+    void ApplyTypeRule();
+    void ApplyMomentsRule();
+    void OnOutputChanged();
 };
 
 class FactEigenvalDialog : public TDialog {

@@ -248,7 +248,11 @@ viewObject* FactorAnalysis::MakeLoadingsGraph(const OptionList* options, const v
     record.Init(p, m, rotated ? kScoreRotated : 0, nullptr, results.VariableNames("V").c_str(), nullptr, options,
                 kScoreOutScatter);
     if (arguments.Trimmed().c_str()[0]) record.graph.ParseOptions(arguments.Trimmed().c_str(), options);
-    if (!record.Validate(true)) return nullptr;
+    const bool typed = (options && options->count > 1) || !arguments.Trimmed().IsEmpty();
+    if (!EditFactorScoreRecord(record, typed, GetFactorDialogAccess().RunLoadingsDialog)) {
+        if (ErrorCode() == kErrorSilent) ClearError();
+        return nullptr;
+    }
     const std::vector<int> positions = record.graph.ParseComponentList(m, "loadings");
     if (ErrorPending()) return nullptr;
     const RealMatrix l = results.Loadings(rotated && !record.unrotated);

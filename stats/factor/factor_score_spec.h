@@ -78,3 +78,8 @@ public:
     static const char* SourceLabel(int source);
     static const char* SourceShortLabel(int source);
 };
+
+// The score record edited by its dialog (run) while it does not validate,
+// when nothing was typed or what was typed fails and a dialog may open;
+// false with error 999 on Cancel, or with the check's error.
+bool EditFactorScoreRecord(FactScoreTran& record, bool typed, int (*run)(FactScoreTran&));

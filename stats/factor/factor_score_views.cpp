@@ -111,6 +111,33 @@ bool ScoresAvailable(const FactorAnalysis& object, bool makeScores) {
     return true;
 }
 
+// The record edited by its dialog while it does not validate, when the
+// options were empty or invalid and a dialog may open: false (error 999
+// pending) on Cancel; a failed check after OK is shown and the dialog
+// opens again. Without a dialog the record is checked as typed.
+bool EditScoreRecord(FactScoreTran& record, bool typed, int (*run)(FactScoreTran&)) {
+    if (run && FactorDialogsAllowed() && (!typed || !record.Validate(false))) {
+        for (;;) {
+            if (run(record) != 1) {
+                SetError(kErrorSilent);
+                return false;
+            }
+            if (record.Validate(true)) return true;
+            ShowError();
+        }
+    }
+    return record.Validate(true);
+}
+
+int RunViewDialog(FactScoreTran& record) {
+    return GetFactorDialogAccess().RunScoreDialog(record, false);
+}
+int RunSaveDialog(FactScoreTran& record) { return GetFactorDialogAccess().RunScoreDialog(record, true); }
+
+bool Typed(const OptionList* options, const vstring& arguments) {
+    return (options && options->count > 0) || !arguments.Trimmed().IsEmpty();
+}
+
 int ScoreFlags(const FactorEstResults& results) {
     int flags = 0;
     if (results.rotation.rotated && results.FactorCount() >= 2) {
@@ -286,6 +313,10 @@ Table* MakeScoreSummaryTable(FactorAnalysis& object, const FactScoreTran& record
 
 }  // namespace
 
+bool EditFactorScoreRecord(FactScoreTran& record, bool typed, int (*run)(FactScoreTran&)) {
+    return EditScoreRecord(record, typed, run);
+}
+
 viewObject* FactorAnalysis::MakeScoresView(const OptionList* options, const vstring& arguments) {
     if (CheckFactors(1, true) || !ScoresAvailable(*this, false)) return nullptr;
     const int p = results.VariableCount(), m = results.FactorCount();
@@ -294,7 +325,12 @@ viewObject* FactorAnalysis::MakeScoresView(const OptionList* options, const vstr
     record.Init(p, m, ScoreFlags(results), arguments.c_str(), results.hasVariableNames ? stored.c_str() : nullptr,
                 nullptr, options,
                 kScoreOutTable);
-    if (!record.Validate(true)) return nullptr;
+    if (!EditScoreRecord(record, Typed(options, arguments),
+                         GetFactorDialogAccess().RunScoreDialog ? RunViewDialog : nullptr)) {
+        // A cancelled dialog shows nothing.
+        if (ErrorCode() == kErrorSilent) ClearError();
+        return nullptr;
+    }
     const ScoreWork work = ComputeScoreCoefficients(results, record);
     if (ErrorPending()) return nullptr;
     Observables in;
@@ -390,7 +426,9 @@ void FactorAnalysis::MakeScores(const OptionList* options, const vstring& argume
     record.Init(p, m, ScoreFlags(results), arguments.c_str(), results.hasVariableNames ? stored.c_str() : nullptr,
                 nullptr, options,
                 kScoreOutSave);
-    if (!record.Validate(true)) return;
+    if (!EditScoreRecord(record, Typed(options, arguments),
+                         GetFactorDialogAccess().RunScoreDialog ? RunSaveDialog : nullptr))
+        return;
     const ScoreWork work = ComputeScoreCoefficients(results, record);
     if (ErrorPending()) return;
     Observables in;
@@ -506,8 +544,8 @@ Table* MakeScoreSummaryTable(FactorAnalysis& object, const FactScoreTran& record
              (work.rotated ? "rotated loadings" : "unrotated loadings") + ")");
     if (record.coefType != kCoefExact) {
         std::string line = "Coarse adjustment cutoff = " + Trim(record.cutoff);
-        if (record.coarseMethod == 1) line += " (recode loadings on multiple factors)";
-        else if (record.coarseMethod == 2) line += " (drop loadings on multiple factors)";
+        if (record.coarseMethod == kUniqueRecode) line += " (recode loadings on multiple factors)";
+        else if (record.coarseMethod == kUniqueDrop) line += " (drop loadings on multiple factors)";
         Text(*table, 0, row++, line);
     }
     if (in) {

@@ -132,6 +132,44 @@ TEST_F(FactorDialogsTest, TheEigenvalueDisplayShowsTheBoxesOfItsFormat) {
     EXPECT_EQ(dialog.ControlText(kEigCaption), "Display graphs of:");
 }
 
+TEST_F(FactorDialogsTest, TheScoreDialogsOfferWhatTheSolutionAllows) {
+    FactScoreTran one;
+    one.Init(6, 1, 0, "", nullptr, "1 60", nullptr, kScoreOutTable);
+    FactScoreDialog view(&one, FactScoreDialog::kView);
+    ASSERT_EQ(view.Initialise(), 1);
+    EXPECT_EQ(view.Control(kScoreOutputList).items.size(), 2u) << "one factor: table and spreadsheet";
+    EXPECT_EQ(view.Control(kScoreTypeList).items.size(), 3u) << "no structure without a rotation";
+    EXPECT_FALSE(view.Control(kScoreCoarseList).visible);
+    ASSERT_TRUE(view.SelectValue(kScoreTypeList, kCoefCoarseLoadings));
+    EXPECT_TRUE(view.Control(kScoreCutoffEdit).visible);
+    EXPECT_FALSE(view.Control(kScoreCoefList).enabled);
+    EXPECT_FALSE(view.Control(kScoreMomentsList).visible) << "the moments are not offered";
+
+    FactScoreTran two;
+    two.Init(6, 2, kScoreRotated | kScoreStructureOffered | kScoreMomentsOffered, "", nullptr, "1 60", nullptr,
+             kScoreOutTable);
+    FactScoreDialog rotated(&two, FactScoreDialog::kView);
+    ASSERT_EQ(rotated.Initialise(), 1);
+    EXPECT_EQ(rotated.Control(kScoreOutputList).items.size(), 5u);
+    EXPECT_EQ(rotated.Control(kScoreTypeList).items.size(), 4u);
+    EXPECT_FALSE(rotated.Control(kScoreDfCheck).enabled) << "the estimation's moments";
+    ASSERT_TRUE(rotated.SelectValue(kScoreMomentsList, 1));
+    EXPECT_TRUE(rotated.Control(kScoreDfCheck).enabled);
+    ASSERT_TRUE(rotated.SelectValue(kScoreOutputList, kScoreOutLine));
+    EXPECT_TRUE(rotated.Control(kScoreComponentsEdit).visible);
+    EXPECT_FALSE(rotated.Control(kScoreArrangementCombo).visible) << "line graphs";
+    EXPECT_EQ(rotated.ControlText(kScoreComponentsPrompt), "&Enter list and/or vector of one or more factor indices:");
+
+    // The save dialog edits the names and the appended text.
+    FactScoreTran saved;
+    saved.Init(6, 2, 0, "", nullptr, "1 60", nullptr, kScoreOutSave);
+    driver.Answer("FACT_SCORE_SAVE", kIdOk,
+                  {ControlInput::Text(kNamesEdit, "a b"), ControlInput::Text(kScoreAppendEdit, "_x")});
+    ASSERT_EQ(GetFactorDialogAccess().RunScoreDialog(saved, true), 1);
+    EXPECT_EQ(saved.names, "a b");
+    EXPECT_EQ(saved.append, "_x");
+}
+
 TEST_F(FactorDialogsTest, TheNamesDialogEditsTheText) {
     driver.Answer("FACT_NAMES", kIdOk, {ControlInput::Text(kNamesEdit, "verbal speed")});
     std::string names = "F1 F2";
