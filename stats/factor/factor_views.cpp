@@ -396,6 +396,34 @@ viewObject* FactorAnalysis::BuildView(int viewCode) {
         case kFactorViewLoadingsGraph: return MakeLoadingsGraph(nullptr, vstring());
         case kFactorViewScores: return MakeScoresView(nullptr, vstring());
         case kFactorViewStructure: return MakeStructureView();
+        // The window's procedure commands, through their dialogs.
+        case kFactorViewRotateDialog: {
+            if (CheckFactors(2, true)) return nullptr;
+            RotateFactors(OptionList());
+            // A cancelled dialog leaves the object as it was, silently.
+            const bool cancelled = ErrorCode() == kErrorSilent;
+            if (cancelled) ClearError();
+            if (!cancelled && !ErrorPending()) {
+                if (ObjectHeader* header = Header()) header->lastViewCode = kFactorViewRotateOut;
+                return MakeRotationOutputTable();
+            }
+            if (ErrorPending()) ShowError();
+            if (ObjectHeader* header = Header()) header->lastViewCode = kFactorViewOutput;
+            return MakeOutputTable();
+        }
+        case kFactorViewScoresDialog:
+            MakeScores(nullptr, vstring());
+            if (ErrorCode() == kErrorSilent) ClearError();
+            if (ErrorPending()) ShowError();
+            return MakeOutputTable();
+        case kFactorViewNamesDialog:
+            NameFactors(vstring());
+            if (ErrorPending()) ShowError();
+            return MakeOutputTable();
+        case kFactorViewClearRotation:
+            if (CheckFactors(-1, true)) return nullptr;
+            results.rotation.Clear(results.FactorCount());
+            return MakeOutputTable();
         default:
             if (FactorMatrixKindOfView(viewCode) >= 0) return MakeMatrixView(FactorMatrixKindOfView(viewCode));
             SetErrorWithChars(kErrorNotAvailableYet, "Factor view", "");
@@ -413,8 +441,14 @@ viewObject* FactorAnalysis::MakeView(int viewCode, int flag) {
     viewObject* view = BuildView(viewCode);
     // The dialog views come back to the estimation output.
     if (viewCode == kFactorViewEigen || (viewCode >= kFactorViewMaxCorr && viewCode <= kFactorViewMSA) ||
-        viewCode == kFactorViewLoadingsGraph || viewCode == kFactorViewScores)
+        viewCode == kFactorViewLoadingsGraph || viewCode == kFactorViewScores ||
+        viewCode >= kFactorViewScoresDialog)
         if (ObjectHeader* header = Header()) header->lastViewCode = kFactorViewOutput;
+    if (viewCode >= kFactorViewRotateDialog && viewCode <= kFactorViewClearRotation) {
+        // Shown as the view they leave current.
+        const int shown = GetCurrentViewCode();
+        return FinishView(shown, view, nullptr, true);
+    }
     return FinishView(viewCode, view, nullptr, true);
 }
 

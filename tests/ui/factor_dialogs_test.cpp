@@ -13,6 +13,8 @@
 #include "stats/factor/factor_rotate_spec.h"
 #include "stats/factor/factor_score_spec.h"
 #include "stats/factor/factor_spec.h"
+#include "matrix/objects/matrix_objects.h"
+#include "tests/support/test_page.h"
 #include "ui_fixture.h"
 
 namespace uitest {
@@ -168,6 +170,36 @@ TEST_F(FactorDialogsTest, TheScoreDialogsOfferWhatTheSolutionAllows) {
     ASSERT_EQ(GetFactorDialogAccess().RunScoreDialog(saved, true), 1);
     EXPECT_EQ(saved.names, "a b");
     EXPECT_EQ(saved.append, "_x");
+}
+
+// The window's rotate command: OK shows the rotation output and leaves it
+// current; Cancel comes back to the estimation output with no error.
+TEST_F(FactorDialogsTest, TheWindowsRotateAndNameCommandsRunTheirDialogs) {
+    TestPage page(5);
+    const double ability[21] = {24.641, 5.991,  33.520, 6.023,  20.755, 29.701, 6.700,  18.137, 1.782,  4.936, 7.204,
+                                149.831, 19.424, 31.430, 50.753, 12.711, 4.757,  9.075,  52.604, 66.762, 135.292};
+    auto* s = new TriangularMatrix(6);
+    int k = 0;
+    for (int j = 0; j < 6; ++j)
+        for (int i = j; i < 6; ++i) *s->At(i, j) = ability[k++];
+    ASSERT_NE(FinishNewObject(s, "ABILITY", false, false, nullptr, nullptr, false), nullptr);
+    FactorAnalysis factor;
+    OptionList options;
+    options.Add("n=2");
+    factor.EstimateByProcedure(0, "ability 112", options);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    driver.Answer("FACT_ROTATE", kIdOk, {ControlInput::Value(kRotTypeList, 1), ControlInput::Value(kRotMethodList, 8)});
+    std::unique_ptr<viewObject> shown(factor.MakeView(kFactorViewRotateDialog, 0));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(factor.GetCurrentViewCode(), kFactorViewRotateOut);
+    EXPECT_EQ(factor.results.rotation.oblique, 1);
+    driver.Answer("FACT_ROTATE", kIdCancel);
+    std::unique_ptr<viewObject> back(factor.MakeView(kFactorViewRotateDialog, 0));
+    EXPECT_FALSE(ErrorPending());
+    EXPECT_EQ(factor.GetCurrentViewCode(), kFactorViewOutput);
+    driver.Answer("FACT_NAMES", kIdOk, {ControlInput::Text(kNamesEdit, "verbal")});
+    std::unique_ptr<viewObject> named(factor.MakeView(kFactorViewNamesDialog, 0));
+    EXPECT_EQ(factor.results.FactorNames("F"), "VERBAL F2");
 }
 
 TEST_F(FactorDialogsTest, TheNamesDialogEditsTheText) {
