@@ -23,5 +23,9 @@
 '   0.7760264067 0.8717291383 0.8157394724. In the score summary the
 '   validity equals the multiple R and the univocality and the scores'
 '   correlation off the diagonal are zero for these unrotated regression
-'   scores; their rounding residues are masked.
+'   scores; their rounding residues are masked. With X12 = X1 + X2 the
+'   matrix of X1 X2 X3 X12 is singular: MASS::ginv(R) gives the SMC
+'   1 - 1/diag(ginv(R)) 0.5277224963 0.4970406641 0.5112452661
+'   -2.5646340396 and the MSA 0.7004558552 (per variable 0.6537151100
+'   0.7333510478 0.6734088271 0.7373159274), each with the note.
 run(20) factor_scores_body.txt

@@ -13,6 +13,7 @@
 #include "stats/factor/factor_routines.h"
 #include "stats/factor/factor_score_spec.h"
 #include "stats/factor/factor_scores.h"
+#include "tests/stats/factor/factor_fixtures.h"
 
 namespace {
 
@@ -210,6 +211,41 @@ TEST(ObservationScoresTest, CentredScaledAndMissing) {
     EXPECT_TRUE(IsMissing(scores(2, 0)));
     ComputeObservationScores(scores, x, w, nullptr, nullptr);
     EXPECT_DOUBLE_EQ(scores(1, 0), 11);
+}
+
+}  // namespace
+
+namespace {
+
+// Rscript: S <- ability.cov$cov; Ri <- solve(S); d <- diag(Ri);
+// A <- Ri / (d %o% d) (anti-image covariance), P <- -Ri/sqrt(d %o% d) with
+// a unit diagonal (partial correlation), cov2cor(S) (scaled).
+TEST(FactorMatrixKindTest, AgainstR) {
+    FactorEstResults results;
+    results.ResizeVariables(6, false);
+    results.covariance.CopyFrom(AbilityCovariance());
+    results.observations = 112;
+    struct {
+        int kind, i, j;
+        double expected;
+    } cases[] = {
+        {1, 2, 0, 0.551663190180477},  {9, 1, 0, -1.60252657177745},  {9, 5, 4, -20.72848387039929},
+        {9, 2, 2, 74.38973237841662},  {11, 1, 0, 0.223749774297382}, {11, 5, 4, 0.706348516105893},
+        {11, 3, 1, -0.114986271806595}, {11, 3, 3, 1},                {12, 4, 1, 112},
+    };
+    for (const auto& c : cases) {
+        PackedSymMatrix out;
+        bool generalized = true;
+        results.MatrixOfKind(c.kind, out, &generalized);
+        EXPECT_NEAR(out(c.i, c.j), c.expected, 1e-10 * std::fabs(c.expected)) << c.kind;
+        EXPECT_FALSE(generalized) << c.kind;
+    }
+    // Without an observation count or pairwise counts every cell is NA.
+    results.observations = NA;
+    PackedSymMatrix counts;
+    results.MatrixOfKind(12, counts, nullptr);
+    EXPECT_TRUE(IsMissing(counts(3, 2)));
+    EXPECT_FALSE(ErrorPending());
 }
 
 }  // namespace
