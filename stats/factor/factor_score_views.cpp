@@ -379,6 +379,7 @@ viewObject* FactorAnalysis::MakeScoresView(const OptionList* options, const vstr
                 group.AddSeries(made, 0, true, -1, true, FactorLabel(results, factors[k]).c_str());
             }
             Graph* graph = MakeGroupLineGraph(&group, 0);
+            if (graph && !ErrorPending()) graph->AddText("Factor Scores", 0, 1);
             if (graph && ErrorPending()) {
                 delete graph;
                 return nullptr;
