@@ -14,7 +14,9 @@ adds members=TEXT, its member list as stored; a VAR, record 36, adds
 endogenous=TEXT lags=TEXT neq=N ncoef=K nobs=T estimated=E from its
 prefix; a factor object, record 109, adds source=TEXT sample=TEXT
 options=A,B,... estimated=E and, from its results record 110, method=M
-obs=N notes=C; a state-space object, record 49 (or 42 in the same layout),
+obs=N notes=C and, when it holds a rotation record 111, rotated=R
+oblique=O best=B history=N with the option texts joined by "|" and
+rnotes=K; a state-space object, record 49 (or 42 in the same layout),
 adds signals=TEXT states=TEXT n=N m=M nobs=T nused=U estimated=E text=L
 from its prefix; the graphs of older files, records 22, 46, 56 and 69 and
 79 before 800550, add layout=K and their counts; an object with a graph
@@ -181,7 +183,26 @@ def factor_fields(data, pos):
         method = struct.unpack_from("<b", data, r + 140)[0]
         notes, = struct.unpack_from("<h", data, r + 253)
         text += " method=%d obs=%g notes=%d" % (method, observations, notes)
+        # After the note references: the factor names and the rotation.
+        rotation = record_header(data, r + 255 + 18 * notes + 18)
+        if rotation[0] == 111:
+            text += rotation_fields(data, rotation[3])
     return text
+
+
+def rotation_fields(data, q):
+    """A rotation record (111): 16-bit rotated, 32-bit time, 16-bit
+    oblique, the reference of T, the 16-bit best start, four references, the
+    initial objective as a double, the 16-bit history count with its string
+    references, then the 16-bit note count with its."""
+    rotated, = struct.unpack_from("<h", data, q)
+    oblique, = struct.unpack_from("<h", data, q + 6)
+    best, = struct.unpack_from("<h", data, q + 26)
+    count, = struct.unpack_from("<h", data, q + 108)
+    history = [string_record(data, record_header(data, q + 110 + 18 * k)) for k in range(count)]
+    notes, = struct.unpack_from("<h", data, q + 110 + 18 * count)
+    return " rotated=%d oblique=%d best=%d history=%d %s rnotes=%d" % (rotated, oblique, best, count,
+                                                                      "|".join(history), notes)
 
 
 def spool_record(data, header, out, depth):

@@ -19,6 +19,7 @@
 #include "ui/link_manage_dialog.h"
 #include "ui/page_sheets.h"
 #include "ui/principal_components_dialogs.h"
+#include "ui/factor_dialogs.h"
 #include "ui/resample_dialog.h"
 #include "ui/smooth_dialog.h"
 #include "ui/tabulation_dialog.h"
@@ -154,6 +155,7 @@ void StartUi(DialogMode mode) {
     RegisterForeignFileDialogsWithTheKit();
     RegisterDatasetDialogsWithTheKit();
     RegisterPrincipalComponentsDialogsWithTheKit();
+    RegisterFactorDialogsWithTheKit();
     RegisterBandPassDialogWithTheKit();
     RegisterDistMatrixDialogsWithTheKit();
     RegisterStatLayerDialogTemplates();

@@ -233,7 +233,8 @@ void FactorAnalysis::PrepareCovariance(FactAnalysisTransfer& spec) {
             return;
         }
         results.covariance.CopyFrom(s);
-        const int offset = covarianceResults.k;
+        // The analysis variables follow the conditioning ones.
+        const int offset = covarianceResults.m;
         if (results.hasMoments && static_cast<int>(covarianceResults.means.size()) >= offset + p)
             for (int i = 0; i < p; ++i) {
                 results.means[static_cast<size_t>(i)] = covarianceResults.means[static_cast<size_t>(offset + i)];

@@ -83,9 +83,38 @@ void ExecuteFactest(CommandProcessor& processor) {
     if (ErrorPending() || CheckWorkfileAvailable(1)) return;
     OptionList options = ProcessorOptions(processor);
     const std::string arguments = processor.typedArguments.GetRest().Trimmed().c_str();
-    if (arguments.empty()) {
-        if (IsProgramRunning()) SetError(kErrorIncompleteInBatch);
-        else SetErrorWithChars(kErrorNotAvailableYet, "FACTEST dialog", "");
+    // Nothing typed, or "?" as the first option: the specification sheet.
+    const bool asked = options.count > 0 && vstring(options.items[0]).Trimmed() == vstring("?");
+    if (asked) {
+        for (int i = 1; i < options.count; ++i) options.items[i - 1] = options.items[i];
+        options.items[--options.count].Clear();
+    }
+    if (arguments.empty() || asked) {
+        if (IsProgramRunning()) {
+            SetError(kErrorIncompleteInBatch);
+            return;
+        }
+        static std::unique_ptr<FactorAnalysis>* edited = new std::unique_ptr<FactorAnalysis>;
+        auto made = std::make_unique<FactorAnalysis>();
+        FactAnalysisTransfer typed(arguments.c_str(), &options, nullptr);
+        if (ErrorPending()) return;
+        made->StoreSpecification(typed);
+        // The sheet opens again after a failed estimation; Cancel ends the
+        // command with error 999, which shows nothing.
+        for (;;) {
+            if (!made->EditSpecification(made->source.empty())) return;
+            if (!ErrorPending()) made->Estimate();
+            if (!ErrorPending()) break;
+            ShowError();
+        }
+        *edited = std::move(made);
+        FactorAnalysis& factor = **edited;
+        processor.target = &factor;
+        viewObject* view = factor.MakeView(kFactorViewOutput, 0);
+        if (!view || ErrorPending()) return;
+        if (!GetObjectRoutingWindowAccess().ShowObjectWindow ||
+            !GetObjectRoutingWindowAccess().ShowObjectWindow(&factor, view, 1))
+            delete view;
         return;
     }
     FactAnalysisTransfer spec(arguments.c_str(), &options, nullptr);

@@ -37,7 +37,10 @@ const KeywordEntry kFactorMembers[] = {
     {"@COMMUNAL", kObject, 219}, {"@ICOMMUNAL", kObject, 218}, {"@ROWADJUST", kObject, 228},
     {"@LOADINGS", kObject, 229}, {"@RLOADINGS", kObject, 230}, {"@ROTMAT", kObject, 231},
     {"@ROTMATINV", kObject, 232}, {"@FACTCOR", kObject, 233}, {"@FACTNAMES", kObject, 235},
-    {"@VARNAMES", kObject, 236}, {"@NAME", kObject, 1327}, kEndOfKeywords,
+    {"@VARNAMES", kObject, 236}, {"@NAME", kObject, 1327}, {"@OBSMAT", kObject, 215},
+    {"@SCALED", kObject, 214}, {"@RESIDCOMMON", kObject, 225}, {"@REDUCED", kObject, 226},
+    {"@IREDUCED", kObject, 227}, {"@ANTICOV", kObject, 223}, {"@PARTCOR", kObject, 222},
+    {"@FACTSTRUCT", kObject, 234}, kEndOfKeywords,
 };
 
 std::string Upper(std::string text) {
@@ -169,6 +172,14 @@ object* FactorAnalysis::MemberValue(const std::string& typed) {
             return new vstring(results.FactorNames("F").c_str());
         case 236: return new vstring(results.VariableNames("V").c_str());
         case 1327: return new vstring(GetNameChars());
+        case 214:
+        case 215:
+        case 222:
+        case 223:
+        case 225:
+        case 226:
+        case 227:
+        case 234: return MatrixMember(code);
         default: break;
     }
     SetErrorWithChars(kErrorNotAMember, name.c_str(), GetNameChars());

@@ -112,6 +112,27 @@ public:
     bool IsCorrelationInput() const;
     RealVector Communalities() const;
 
+    // --- matrices of the views and members ---
+    // Matrix kind 0-12 into out (p x p, allocated here): S, scaled S, the
+    // fitted total and common, the two residuals, the two reduced
+    // matrices, S^-1, the anti-image covariance and correlation, the
+    // partial correlation and the observation counts. Kinds 8-11 set
+    // *generalized when S^-1 is a generalized inverse. Any other kind
+    // leaves out unchanged.
+    void MatrixOfKind(int kind, PackedSymMatrix& out, bool* generalized) const;
+    // L, or with rotated and a stored rotation L (T^-1)'.
+    RealMatrix Loadings(bool rotated) const;
+    // The loadings times the factor correlation of an oblique rotation;
+    // the (rotated) loadings otherwise.
+    RealMatrix Structure(bool rotated) const;
+    // Scores of observables cannot use the estimation's moments: a user
+    // matrix, or a covariance method other than ordinary, uncentered or
+    // previous.
+    bool ObservableScoresBlocked() const;
+    // The names from an upper-cased, trimmed text: unchanged when equal to
+    // the current names, dropped when empty, else at most m words.
+    void SetFactorNames(const std::string& text);
+
     // Record 110; the header of the written record, or an empty one with
     // the error pending. Read resets and reads in the same order.
     RecordHeader Write(workIOFile* file) const;

@@ -16,6 +16,7 @@
 #include "matrix/objects/matrix_views.h"
 #include "numerics/random/rnd_gen.h"
 #include "stats/factor/factor_analysis.h"
+#include "stats/factor/factor_dialog_access.h"
 #include "stats/factor/factor_option_text.h"
 #include "stats/factor/factor_rotate_spec.h"
 #include "stats/factor/factor_rotation.h"
@@ -85,6 +86,20 @@ void FactorAnalysis::RotateFactors(const OptionList& given) {
     if (anyOption) list = given;
     else if (stored.rotated && !stored.history.empty()) SplitOptions(stored.history.back(), list);
     FactRotateTran spec(m, p, stored.rotated != 0, &list);
+    // Without options, or with options that do not validate, the dialog
+    // edits them when one may open; a failed check after OK is shown and
+    // the dialog opens again.
+    const FactorDialogAccess& dialogs = GetFactorDialogAccess();
+    if (dialogs.RunRotationDialog && FactorDialogsAllowed() && (!anyOption || !spec.Validate(false))) {
+        for (;;) {
+            if (dialogs.RunRotationDialog(spec) != 1) {
+                SetError(kErrorSilent);
+                return;
+            }
+            if (spec.Validate(true)) break;
+            ShowError();
+        }
+    }
     if (!spec.Validate(true)) return;
     const RealVector params = spec.GetParameterVector();
     if (ErrorPending()) return;

@@ -127,3 +127,21 @@ double RootMeanSquareResidual(const PackedSymMatrix& r, const RealVector* d) {
 double BartlettCorrectedCount(double n, double a, int p, int m) { return n - a - (2.0 * p + 4.0 * m + 5.0) / 6.0; }
 
 int FactorParameterCount(int m, int p) { return p * (m + 1) - m * (m - 1) / 2; }
+
+double SamplingAdequacy(const PackedSymMatrix& r, const PackedSymMatrix& q, RealVector* perVariable) {
+    if (ErrorPending()) return NA;
+    const int p = r.order;
+    double sumA = 0, sumAB = 0;
+    for (int i = 0; i < p; ++i) {
+        double a = 0, b = 0;
+        for (int j = 0; j < p; ++j)
+            if (j != i) {
+                a += r(i, j) * r(i, j);
+                b += q(i, j) * q(i, j);
+            }
+        if (perVariable) (*perVariable)[i] = a / (a + b);
+        sumA += a;
+        sumAB += a + b;
+    }
+    return sumA / sumAB;
+}

@@ -31,3 +31,8 @@ double RootMeanSquareResidual(const PackedSymMatrix& r, const RealVector* d);
 double BartlettCorrectedCount(double n, double a, int p, int m);
 // p(m + 1) - m(m - 1)/2.
 int FactorParameterCount(int m, int p);
+// Kaiser's measure of sampling adequacy from the correlation matrix R and
+// the partial correlation matrix Q: with a_i and b_i the sums of squares of
+// row i off the diagonal, sum a / sum (a + b); perVariable (length p, when
+// given) receives a_i / (a_i + b_i).
+double SamplingAdequacy(const PackedSymMatrix& r, const PackedSymMatrix& q, RealVector* perVariable);

@@ -199,3 +199,26 @@ void CoarsenScoreCoefficients(RealMatrix& w, const RealMatrix& c, double cutoff,
             if (unique == kUniqueDrop || j != largestColumn) w(i, j) = 0;
     }
 }
+
+void ComputeObservationScores(RealMatrix& scores, const RealMatrix& x, const RealMatrix& w, const RealVector* means,
+                              const RealVector* variances) {
+    if (ErrorPending()) return;
+    const int n = x.rows, p = x.columns, k = w.columns;
+    // The working copy of W takes the scaling once, not once per row.
+    RealMatrix scaled = w.Clone();
+    if (ErrorPending() || !scores.Allocate(n, k)) return;
+    if (variances)
+        for (int i = 0; i < p; ++i) {
+            const double factor = 1 / std::sqrt((*variances)[i]);
+            for (int j = 0; j < k; ++j) scaled(i, j) *= factor;
+        }
+    std::vector<double> row(static_cast<size_t>(p));
+    for (int r = 0; r < n; ++r) {
+        for (int i = 0; i < p; ++i) row[static_cast<size_t>(i)] = x(r, i) - (means ? (*means)[i] : 0.0);
+        for (int j = 0; j < k; ++j) {
+            double sum = 0;
+            for (int i = 0; i < p; ++i) sum += row[static_cast<size_t>(i)] * scaled(i, j);
+            scores(r, j) = sum;
+        }
+    }
+}

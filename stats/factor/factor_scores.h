@@ -27,6 +27,11 @@ void ScoreCoefficients(RealMatrix& w, int method, const RealMatrix& l, const Pac
 // above cutoff times the column's largest |C|; rows with several marks kept
 // (unrestricted), cut to the largest (recode) or cleared (drop).
 void CoarsenScoreCoefficients(RealMatrix& w, const RealMatrix& c, double cutoff, bool absolute, int unique);
+// scores (n x k, sized here) = (x - mu) diag(v)^-1/2 W for the n rows of x
+// (n x p); without means the rows are not centred, without variances not
+// scaled. A missing value in a row gives missing scores in that row.
+void ComputeObservationScores(RealMatrix& scores, const RealMatrix& x, const RealMatrix& w, const RealVector* means,
+                              const RealVector* variances);
 // out = X^1/2 and X^-1/2 (out sized here); error 122 when the eigen
 // decomposition fails. Negative eigenvalues are not defined: the inverse
 // root of a matrix that is not positive definite gives error 15.

@@ -25,10 +25,13 @@
 namespace {
 
 const KeywordEntry kFactorWords[] = {
-    {"SPEC", 0},       {"REPRESENTATIONS", 0}, {"RESULTS", 1}, {"OUTPUT", 1}, {"DEFAULT", 1},
-    {"FITSTATS", 10},  {"ML", 200},            {"GLS", 201},   {"ULS", 202},  {"PF", 203},
-    {"IPF", 204},      {"PACE", 205},          {"PCOMP", 206}, {"ROTATEOUT", 15},
-    {"ROTATE", 250},   {"ROTATECLEAR", 253},   kEndOfKeywords,
+    {"SPEC", 0},        {"REPRESENTATIONS", 0}, {"RESULTS", 1},    {"OUTPUT", 1},       {"DEFAULT", 1},
+    {"OBSERVED", 2},    {"COV", 2},             {"FITTED", 4},     {"RESID", 6},        {"RESIDS", 6},
+    {"REDUCED", 9},     {"FITSTATS", 10},       {"EIGEN", 11},     {"MAXCOR", 12},      {"MAXCORR", 12},
+    {"SMC", 13},        {"MSA", 14},            {"ROTATEOUT", 15}, {"LOADINGS", 16},    {"SCORES", 19},
+    {"STRUCTURE", 20},  {"ANTICOV", 22},        {"PARTCOR", 23},   {"ML", 200},         {"GLS", 201},
+    {"ULS", 202},       {"PF", 203},            {"IPF", 204},      {"PACE", 205},       {"PCOMP", 206},
+    {"ROTATE", 250},    {"MAKESCORES", 251},    {"FACTNAMES", 252}, {"ROTATECLEAR", 253}, kEndOfKeywords,
 };
 
 constexpr double kNineDigits = -9.0;
@@ -72,22 +75,43 @@ const ObjectClassInfo* FactorAnalysis::GetClassInfo() const { return KindClassIn
 
 viewObject* FactorAnalysis::MakeSpecificationText() {
     auto text = std::make_unique<TextObject>(2000);
-    if (source.empty()) {
-        text->AppendLineChars("Factor analysis has no specification");
+    const std::string rule(25, '=');
+    if (!estimated) {
+        text->AppendLineChars("Factor does not have valid estimates");
         return text.release();
     }
-    std::string line = "FACTOR " + std::string(GetNameChars());
+    text->AppendLineChars("Estimation Specification:");
+    text->AppendLineChars(rule.c_str());
+    const int method = results.method >= 0 && results.method < 7 ? results.method : 0;
+    std::string line = method == kFactorPC ? "pcomp" : FactAnalysisTransfer::MethodKeyword(method);
     std::string list;
     for (const std::string& option : options) {
         if (option.empty()) break;
-        list += (list.empty() ? "" : ",") + option;
+        list += (list.empty() ? "" : ", ") + option;
     }
-    const int method = results.method >= 0 ? results.method : 0;
-    line += "." + std::string(method == kFactorPC ? "pcomp" : FactAnalysisTransfer::MethodKeyword(method));
     if (!list.empty()) line += "(" + list + ")";
     line += " " + source;
-    text->AppendLineChars(line.c_str());
-    if (!sample.empty()) text->AppendLineChars(("Sample: " + sample).c_str());
+    text->AppendLineChars(vstring(line.c_str()).ToUpper().c_str());
+    if (!source.empty()) {
+        text->AppendLineChars("");
+        text->AppendLineChars("Rotation Specification:");
+        text->AppendLineChars(rule.c_str());
+        const FactorRotateResults& r = results.rotation;
+        if (r.rotated && !r.history.empty()) {
+            for (const std::string& entry : r.history)
+                text->AppendLineChars(
+                    ("ROTATE" + (entry.empty() ? std::string() : "(" + std::string(vstring(entry.c_str()).ToUpper().c_str()) + ")"))
+                        .c_str());
+        } else {
+            text->AppendLineChars("Factor does not have a valid rotation");
+        }
+        if (results.hasFactorNames) {
+            text->AppendLineChars("");
+            text->AppendLineChars("Factor Names:");
+            text->AppendLineChars(rule.c_str());
+            text->AppendLineChars(results.FactorNames("F").c_str());
+        }
+    }
     return text.release();
 }
 
@@ -357,6 +381,56 @@ Table* FactorAnalysis::MakeRotationOutputTable() {
     return table.release();
 }
 
+viewObject* FactorAnalysis::BuildView(int viewCode) {
+    switch (viewCode) {
+        case kFactorViewSpec: return MakeSpecificationText();
+        case kFactorViewOutput: return MakeOutputTable();
+        case kFactorViewFitStats: return MakeFitStatsTable();
+        case kFactorViewRotateOut: return MakeRotationOutputTable();
+        case kFactorViewEigen: return MakeEigenvalueView(nullptr);
+        case kFactorViewMaxCorr:
+        case kFactorViewSMC:
+        case kFactorViewMSA: return MakeDiagnosticView(viewCode);
+        case kFactorViewLoadings:
+        case kFactorViewUnrotated: return MakeLoadingsView(nullptr, vstring(), viewCode == kFactorViewUnrotated);
+        case kFactorViewLoadingsGraph: return MakeLoadingsGraph(nullptr, vstring());
+        case kFactorViewScores: return MakeScoresView(nullptr, vstring());
+        case kFactorViewStructure: return MakeStructureView();
+        // The window's procedure commands, through their dialogs.
+        case kFactorViewRotateDialog: {
+            if (CheckFactors(2, true)) return nullptr;
+            RotateFactors(OptionList());
+            // A cancelled dialog leaves the object as it was, silently.
+            const bool cancelled = ErrorCode() == kErrorSilent;
+            if (cancelled) ClearError();
+            if (!cancelled && !ErrorPending()) {
+                if (ObjectHeader* header = Header()) header->lastViewCode = kFactorViewRotateOut;
+                return MakeRotationOutputTable();
+            }
+            if (ErrorPending()) ShowError();
+            if (ObjectHeader* header = Header()) header->lastViewCode = kFactorViewOutput;
+            return MakeOutputTable();
+        }
+        case kFactorViewScoresDialog:
+            MakeScores(nullptr, vstring());
+            if (ErrorCode() == kErrorSilent) ClearError();
+            if (ErrorPending()) ShowError();
+            return MakeOutputTable();
+        case kFactorViewNamesDialog:
+            NameFactors(vstring());
+            if (ErrorPending()) ShowError();
+            return MakeOutputTable();
+        case kFactorViewClearRotation:
+            if (CheckFactors(-1, true)) return nullptr;
+            results.rotation.Clear(results.FactorCount());
+            return MakeOutputTable();
+        default:
+            if (FactorMatrixKindOfView(viewCode) >= 0) return MakeMatrixView(FactorMatrixKindOfView(viewCode));
+            SetErrorWithChars(kErrorNotAvailableYet, "Factor view", "");
+            return nullptr;
+    }
+}
+
 viewObject* FactorAnalysis::MakeView(int viewCode, int flag) {
     (void)flag;
     if (viewCode < 0) viewCode = GetCurrentViewCode();
@@ -364,17 +438,31 @@ viewObject* FactorAnalysis::MakeView(int viewCode, int flag) {
         ShowError();
         viewCode = estimated ? kFactorViewOutput : kFactorViewSpec;
     }
-    viewObject* view = nullptr;
-    switch (viewCode) {
-        case kFactorViewSpec: view = MakeSpecificationText(); break;
-        case kFactorViewOutput: view = MakeOutputTable(); break;
-        case kFactorViewFitStats: view = MakeFitStatsTable(); break;
-        case kFactorViewRotateOut: view = MakeRotationOutputTable(); break;
-        default:
-            SetErrorWithChars(kErrorNotAvailableYet, "Factor view", "");
-            break;
+    viewObject* view = BuildView(viewCode);
+    // The dialog views come back to the estimation output.
+    if (viewCode == kFactorViewEigen || (viewCode >= kFactorViewMaxCorr && viewCode <= kFactorViewMSA) ||
+        viewCode == kFactorViewLoadingsGraph || viewCode == kFactorViewScores ||
+        viewCode >= kFactorViewScoresDialog)
+        if (ObjectHeader* header = Header()) header->lastViewCode = kFactorViewOutput;
+    if (viewCode >= kFactorViewRotateDialog && viewCode <= kFactorViewClearRotation) {
+        // Shown as the view they leave current.
+        const int shown = GetCurrentViewCode();
+        return FinishView(shown, view, nullptr, true);
     }
     return FinishView(viewCode, view, nullptr, true);
+}
+
+int FactorAnalysis::ViewTakesArguments(int viewCode) const {
+    switch (viewCode) {
+        case kFactorViewObserved:
+        case kFactorViewFitted:
+        case kFactorViewResid:
+        case kFactorViewReduced:
+        case kFactorViewEigen:
+        case kFactorViewLoadings:
+        case kFactorViewScores: return 1;
+        default: return viewCode >= kFactorProcML && viewCode <= kFactorProcPCOMP ? 1 : 0;
+    }
 }
 
 viewObject* FactorAnalysis::RunProc(int* code, const OptionList& list, const vstring& arguments) {
@@ -393,6 +481,34 @@ viewObject* FactorAnalysis::RunProc(int* code, const OptionList& list, const vst
         if (ErrorPending()) return nullptr;
         *code = kFactorViewRotateOut;
         return MakeRotationOutputTable();
+    }
+    // The variants of the matrix views by their options.
+    switch (*code) {
+        case kFactorViewObserved:
+            if (list.Has("obs")) *code = kFactorViewObservations;
+            else if (list.Has("scaled")) *code = kFactorViewScaled;
+            return BuildView(*code);
+        case kFactorViewFitted:
+            if (list.Has("common") || list.Has("reproduced")) *code = kFactorViewFittedCommon;
+            return BuildView(*code);
+        case kFactorViewResid:
+            if (list.Has("common")) *code = kFactorViewResidCommon;
+            return BuildView(*code);
+        case kFactorViewReduced:
+            if (list.Has("initial")) *code = kFactorViewReducedInitial;
+            return BuildView(*code);
+        case kFactorViewEigen: return MakeEigenvalueView(&list);
+        case kFactorViewLoadings: return MakeLoadingsView(&list, arguments, false);
+        case kFactorViewScores: return MakeScoresView(&list, arguments);
+        case kFactorProcMakeScores:
+            MakeScores(&list, arguments);
+            return nullptr;
+        case kFactorProcFactNames:
+            NameFactors(arguments);
+            if (ErrorPending()) return nullptr;
+            *code = kFactorViewOutput;
+            return MakeOutputTable();
+        default: break;
     }
     if (*code == kFactorProcRotateClear) {
         if (CheckFactors(-1, true)) return nullptr;

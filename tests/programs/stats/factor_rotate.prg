@@ -11,7 +11,7 @@
 ' one rotation twice, ten chained rotations kept and the eleventh refused
 ' (1318) with its rotation stored, the rotation and its ten-entry history
 ' read back from a saved workfile (a further chained rotation refused
-' again), and ROTATECLEAR leaving nothing to show.
+' again; the workfile dumper reads record 111 inside record 110), and ROTATECLEAR leaving nothing to show.
 ' The loadings come from Rscript: L <- unclass(factanal(covmat=ability.cov,
 ' factors=2, rotation="none", control=list(opt=list(factr=1, pgtol=0)))$loadings);
 ' varimax(L, normalize=FALSE, eps=1e-14)$loadings gives 0.5158686226

@@ -1,0 +1,42 @@
+// The registration of the factor object's dialogs, and the specification
+// sheet's round trip through the object.
+#include "stats/factor/factor_dialog_access.h"
+
+#include <memory>
+
+#include "core/objects/program_objects_access.h"
+#include "core/text/current_error.h"
+#include "stats/factor/factor_analysis.h"
+#include "stats/factor/factor_spec.h"
+
+namespace {
+
+FactorDialogAccess& Slot() {
+    static FactorDialogAccess access;
+    return access;
+}
+
+}  // namespace
+
+void RegisterFactorDialogAccess(const FactorDialogAccess& access) { Slot() = access; }
+const FactorDialogAccess& GetFactorDialogAccess() { return Slot(); }
+bool FactorDialogsAllowed() { return !IsProgramRunning(); }
+
+bool FactorAnalysis::EditSpecification(bool dataPage) {
+    if (ErrorPending()) return false;
+    if (!Slot().RunSpecificationSheet) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Factor specification sheet", "");
+        return false;
+    }
+    auto spec = std::make_unique<FactAnalysisTransfer>(source, options, sample, results.method);
+    if (ErrorPending()) return false;
+    if (Slot().RunSpecificationSheet(*spec, dataPage) != 1) {
+        // A cancelled sheet is a silent failure for the caller.
+        SetError(kErrorSilent);
+        return false;
+    }
+    // After OK the record's failure stays pending for the caller, which
+    // shows it; the object keeps its specification then.
+    if (spec->Validate(true)) StoreSpecification(*spec);
+    return true;
+}
