@@ -66,6 +66,7 @@ OSTREL_LIBRARY(GsfLibrary, "libgsf-1.so.114")
 OSTREL_LIBRARY(PngLibrary, "libpng16.so.16")
 OSTREL_LIBRARY(JpegLibrary, "libjpeg.so.62")
 OSTREL_LIBRARY(GifLibrary, "libgif.so.7")
+OSTREL_LIBRARY(OpenBlasLibrary, "libopenblas.so.0")
 #undef OSTREL_LIBRARY
 
 }  // namespace platform

@@ -62,6 +62,7 @@ LoadedLibrary& GsfLibrary();
 LoadedLibrary& PngLibrary();
 LoadedLibrary& JpegLibrary();
 LoadedLibrary& GifLibrary();
+LoadedLibrary& OpenBlasLibrary();
 
 // The pieces the stubs of libraries/ are written with: the result and
 // parameter types of a declared function, taken from its own declaration so
