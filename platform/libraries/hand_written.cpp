@@ -15,7 +15,17 @@
 extern "C" CURLcode curl_easy_setopt(CURL* handle, CURLoption option, ...) {
     const auto setopt = OSTREL_LOADED_FUNCTION(::platform::CurlLibrary(), curl_easy_setopt);
     va_list arguments;
+    // The option is an enumeration, which clang warns may be promoted; it is
+    // an int in the calling convention, and libcurl's own definition of this
+    // function starts its list the same way.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
     va_start(arguments, option);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     CURLcode result;
     if (option < CURLOPTTYPE_OBJECTPOINT)
         result = setopt(handle, option, va_arg(arguments, long));
