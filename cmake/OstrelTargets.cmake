@@ -71,3 +71,25 @@ function(ostrel_collect_executables directory result)
   endforeach()
   set(${result} ${found} PARENT_SCOPE)
 endfunction()
+
+# The headers of libraries that platform/ opens on first use
+# (platform/loaded_library.h): their include paths and definitions, without
+# linking them, so that the program starts without loading them.
+function(ostrel_use_headers_of name scope)
+  # Read here, where the imported target is seen: targets of other folders
+  # take the values, not the target's name.
+  foreach(library ${ARGN})
+    get_target_property(folders ${library} INTERFACE_INCLUDE_DIRECTORIES)
+    if(folders)
+      target_include_directories(${name} SYSTEM ${scope} ${folders})
+    endif()
+    get_target_property(definitions ${library} INTERFACE_COMPILE_DEFINITIONS)
+    if(definitions)
+      target_compile_definitions(${name} ${scope} ${definitions})
+    endif()
+    get_target_property(options ${library} INTERFACE_COMPILE_OPTIONS)
+    if(options)
+      target_compile_options(${name} ${scope} ${options})
+    endif()
+  endforeach()
+endfunction()

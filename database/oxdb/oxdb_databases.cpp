@@ -224,7 +224,9 @@ extern "C" {
 int ox_dbase_initialise_ex(oxdb_message_handler status, oxdb_message_handler warning) {
     State().status = status;
     State().warning = warning;
-    return sqlite3_initialize() == SQLITE_OK ? 0 : Fail(OXDB_ERR_IO, "SQLite did not start");
+    // SQLite starts itself with the first database opened: starting it here
+    // would load it into every run of the program, most of which open none.
+    return 0;
 }
 
 int ox_dbase_cleanup(void) {
