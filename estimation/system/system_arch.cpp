@@ -11,8 +11,12 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "data/series/series.h"
+#include "estimation/equation/equation.h"
 #include "estimation/equation/iterative_optimizer.h"
+#include "estimation/equation/method_codes.h"
 #include "estimation/equation/specification_derivatives.h"
 #include "estimation/system/arch/arch_densities.h"
 #include "estimation/system/arch/mvarch_var_spec.h"
@@ -26,6 +30,7 @@
 #include "matrix/dense/packed_factorisations.h"
 #include "matrix/objects/matrix_objects.h"
 #include "numerics/special/log_gamma_rational.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -62,6 +67,26 @@ double ObservationDensity(std::vector<double>& h, std::vector<double>& e, int n,
     const double q = ev.SumOfSquares();
     const double d = LogDetFromCholesky(hm, -1);
     return studentT ? -0.5 * (d + k + (n + nu) * std::log1p(q / (nu - 2))) : -0.5 * (d + k + q);
+}
+
+// The text without its PARAM and @PARAM lines.
+std::string WithoutParamLines(const char* chars) {
+    const std::string text = chars ? chars : "";
+    std::string out;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t end = text.find('\n', from);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(from, end - from);
+        from = end + 1;
+        const size_t first = line.find_first_not_of(" \t");
+        std::string word = first == std::string::npos ? std::string() : line.substr(first, line.find_first_of(" \t", first) - first);
+        for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (word == "PARAM" || word == "@PARAM") continue;
+        out += line;
+        out += '\n';
+    }
+    return out;
 }
 
 }  // namespace
@@ -216,45 +241,69 @@ void SysHandler::ComputeBackcast(std::vector<double>& s, std::vector<double>& q,
     const int m = n * (n + 1) / 2;
     s.assign(static_cast<size_t>(m), 0.0);
     q.assign(static_cast<size_t>(m), 0.0);
+    const int t = static_cast<int>(estimationRows_.size());
+    if (u) u->assign(static_cast<size_t>(n), 0.0);
+    if (t == 0) return;
     std::vector<long double> ss(static_cast<size_t>(m), 0.0L), qq(static_cast<size_t>(m), 0.0L);
     std::vector<long double> r(static_cast<size_t>(n), 0.0L), uu(static_cast<size_t>(n), 0.0L);
     std::vector<double> e(static_cast<size_t>(n));
+    // The weights lambda^p of the backcast fall below 1e-32 after a few
+    // hundred observations: the weighted sums stop there (and lambda^T is
+    // taken in one power, never by products that sink into subnormals).
+    // With lambda = 1 the presample is the unconditional covariance.
+    const bool weighted = lambda < 1.0;
     double w = 1.0;
-    const int t = static_cast<int>(estimationRows_.size());
     for (int p = 0; p < t; ++p) {
         GetResidualColumn(p, e.data());
+        const bool inWeights = weighted && w > 1e-32;
         for (int b = 0; b < n; ++b) {
-            r[static_cast<size_t>(b)] += e[static_cast<size_t>(b)];
-            if (w > 1e-32) uu[static_cast<size_t>(b)] += w * e[static_cast<size_t>(b)];
+            const double eb = e[static_cast<size_t>(b)];
+            r[static_cast<size_t>(b)] += eb;
+            if (inWeights) uu[static_cast<size_t>(b)] += w * eb;
+            long double* sColumn = ss.data() + PackedIndex(n, b, b);
+            long double* qColumn = qq.data() + PackedIndex(n, b, b);
             for (int a = b; a < n; ++a) {
-                const double product = e[static_cast<size_t>(a)] * e[static_cast<size_t>(b)];
-                ss[static_cast<size_t>(PackedIndex(n, a, b))] += product;
-                if (w > 1e-32) qq[static_cast<size_t>(PackedIndex(n, a, b))] += w * product;
+                const double product = e[static_cast<size_t>(a)] * eb;
+                sColumn[a - b] += product;
+                if (inWeights) qColumn[a - b] += w * product;
             }
         }
-        w *= lambda;
+        if (inWeights) w *= lambda;
     }
-    if (t == 0) return;
+    const double last = weighted ? std::pow(lambda, t) : 1.0;
     for (int j = 0; j < m; ++j) {
         s[static_cast<size_t>(j)] = static_cast<double>(ss[static_cast<size_t>(j)] / t);
-        q[static_cast<size_t>(j)] = static_cast<double>((1 - lambda) * qq[static_cast<size_t>(j)] + w * s[static_cast<size_t>(j)]);
+        q[static_cast<size_t>(j)] =
+            weighted ? static_cast<double>((1 - lambda) * qq[static_cast<size_t>(j)] + last * s[static_cast<size_t>(j)]) : s[static_cast<size_t>(j)];
     }
-    if (u) {
-        u->assign(static_cast<size_t>(n), 0.0);
-        for (int i = 0; i < n; ++i)
+    if (u)
+        for (int i = 0; i < n; ++i) {
+            const long double level = r[static_cast<size_t>(i)] / t;
             (*u)[static_cast<size_t>(i)] =
-                static_cast<double>((1 - lambda) * uu[static_cast<size_t>(i)] + w * (r[static_cast<size_t>(i)] / t));
+                weighted ? static_cast<double>((1 - lambda) * uu[static_cast<size_t>(i)] + last * level) : static_cast<double>(level);
+        }
+}
+
+bool SysHandler::ArchResidualsAndPresample() {
+    const size_t meanCount = coefValues_.size() - static_cast<size_t>(varianceCoefCount_);
+    bool same = archResidualsCurrent_ && archMeanKey_.size() == meanCount;
+    for (size_t c = 0; same && c < meanCount; ++c) same = archMeanKey_[c] == *coefValues_[c];
+    if (!same) {
+        if (!EvaluateResiduals()) return false;
+        ComputeBackcast(archUnconditional_, archPresample_, archVarSpec_->BackcastWeight(), &archPresampleLevel_);
+        archMeanKey_.resize(meanCount);
+        for (size_t c = 0; c < meanCount; ++c) archMeanKey_[c] = *coefValues_[c];
+        archResidualsCurrent_ = true;
     }
+    archVarSpec_->SetPresample(archUnconditional_, archPresample_);
+    return true;
 }
 
 double SysHandler::ArchLogLikelihood(std::vector<double>* perObservation) {
     if (ErrorPending()) return 0.0;
-    if (!EvaluateResiduals()) return 0.0;
+    if (!ArchResidualsAndPresample()) return 0.0;
     MVArchVarSpec& spec = *archVarSpec_;
     const int n = static_cast<int>(equations_.size());
-    std::vector<double> s, q;
-    ComputeBackcast(s, q, spec.BackcastWeight(), nullptr);
-    spec.SetPresample(s, q);
     const std::vector<double> estimated = VarianceCoefficients();
     std::vector<double> internal;
     if (!spec.ExpandCoefficients(internal, estimated)) return kUnusable;
@@ -288,11 +337,8 @@ double SysHandler::ArchLogLikelihoodByWorkspace(std::vector<double>* perObservat
     if (ErrorPending()) return 0.0;
     MVArchVarSpec& spec = *archVarSpec_;
     if (spec.HasAsymmetric() || spec.HasExogenous()) return ArchLogLikelihood(perObservation);
-    if (!EvaluateResiduals()) return 0.0;
+    if (!ArchResidualsAndPresample()) return 0.0;
     const int n = static_cast<int>(equations_.size());
-    std::vector<double> s, q;
-    ComputeBackcast(s, q, spec.BackcastWeight(), nullptr);
-    spec.SetPresample(s, q);
     std::vector<double> internal;
     if (!spec.ExpandCoefficients(internal, VarianceCoefficients())) return kUnusable;
     spec.PrepareEvaluation(nullptr);
@@ -335,15 +381,13 @@ bool SysHandler::ArchContributions(std::vector<double>& contributions) {
 // --- scores --------------------------------------------------------------------------------
 
 bool SysHandler::ArchAnalyticScores(bool meanColumns) {
-    if (ErrorPending() || !EvaluateResiduals()) return false;
+    if (ErrorPending() || !ArchResidualsAndPresample()) return false;
     MVArchVarSpec& spec = *archVarSpec_;
     const int n = static_cast<int>(equations_.size());
     const int k = static_cast<int>(coefValues_.size());
     const int km = k - varianceCoefCount_;
     const int t = static_cast<int>(estimationRows_.size());
-    std::vector<double> s, q, u;
-    ComputeBackcast(s, q, spec.BackcastWeight(), &u);
-    spec.SetPresample(s, q);
+    const std::vector<double>& u = archPresampleLevel_;
     const std::vector<double> estimated = VarianceCoefficients();
     std::vector<double> internal;
     if (!spec.ExpandCoefficients(internal, estimated)) return false;
@@ -449,24 +493,94 @@ void SysHandler::ArchGradientInfo(BorderedMatrix& matrix) {
 
 bool SysHandler::SetArchStartingValues() {
     if (HasOption(system_, "S")) return true;
+    MVArchVarSpec& spec = *archVarSpec_;
     // Least squares of the mean equations on a copy of the system: the
-    // estimates land in the same coefficient vectors.
+    // estimates land in the same coefficient vectors. A linear system
+    // starts from zero without its PARAM values.
     {
         std::unique_ptr<System> copy(system_.Duplicate());
         copy->methodCode = kSystemLS;
         for (std::string& option : copy->options) option.clear();
         copy->ClearResults();
+        if (isLinear_) {
+            const size_t meanCount = coefValues_.size() - static_cast<size_t>(varianceCoefCount_);
+            for (size_t c = 0; c < meanCount; ++c) *coefValues_[c] = 0.0;
+            if (!paramLines_.empty()) copy->SetText(WithoutParamLines(copy->Text()).c_str());
+        }
         SysHandler handler(*copy, true, true);
         if (!handler.Estimate()) return false;
     }
     if (!EvaluateResiduals()) return false;
     std::vector<double> s, q;
-    ComputeBackcast(s, q, archVarSpec_->BackcastWeight(), nullptr);
-    archVarSpec_->SetPresample(s, q);
-    std::vector<double> start;
-    archVarSpec_->StartingValues(start);
+    ComputeBackcast(s, q, spec.BackcastWeight(), nullptr);
+    // The univariate fits write their coefficients into the page's vector:
+    // the least-squares values are put back after them.
+    std::vector<double> kept(coefValues_.size());
+    for (size_t c = 0; c < kept.size(); ++c) kept[c] = *coefValues_[c];
+    ArchUnivariateStart start;
+    const bool fitted = FitUnivariateGarch(start);
+    for (size_t c = 0; c < kept.size(); ++c) *coefValues_[c] = kept[c];
+    if (!fitted) return false;
+    // The sub-estimations leave the process-wide settings as this system's.
+    ParseEstimationOptions();
+    if (ErrorPending()) return false;
+    spec.SetPresample(s, q);
+    std::vector<double> values;
+    spec.StartingValues(values, &start);
     const size_t first = coefValues_.size() - static_cast<size_t>(varianceCoefCount_);
-    for (size_t c = 0; c < start.size(); ++c) *coefValues_[first + c] = start[c];
+    for (size_t c = 0; c < values.size(); ++c) *coefValues_[first + c] = values[c];
+    return !ErrorPending();
+}
+
+// Each equation's residuals at the current coefficients as a temporary
+// series of the page, fitted by the single-equation GARCH(1,1) with normal
+// errors and fast numeric derivatives (variance targeted when the system's
+// model is) over the estimation sample, with the model's variance
+// regressors.
+bool SysHandler::FitUnivariateGarch(ArchUnivariateStart& start) {
+    MVArchVarSpec& spec = *archVarSpec_;
+    const int n = static_cast<int>(equations_.size());
+    std::vector<std::string> names = spec.ExogNames();
+    for (const std::string& name : spec.CommonExogNames()) names.push_back(name);
+    std::string regressors;
+    for (const std::string& name : names) regressors += (regressors.empty() ? "" : " ") + name;
+    start.regressorCount = static_cast<int>(names.size());
+    start.roots.assign(static_cast<size_t>(3 * n), 0.0);
+    start.regressors.assign(static_cast<size_t>(n) * names.size(), 0.0);
+    EquationOptions options;
+    int at = 0;
+    if (spec.IsVarianceTarget()) options.items[at++] = "VT";
+    options.items[at] = "DERIV=FN";
+    const std::string sample = page_->FormatObsLabel(estimationRows_.front()) + " " + page_->FormatObsLabel(estimationRows_.back());
+    const int t = static_cast<int>(estimationRows_.size());
+    std::vector<double> e(static_cast<size_t>(n));
+    for (int i = 0; i < n && !ErrorPending(); ++i) {
+        if (PumpMessages() != 0) return false;
+        int counter = 0;
+        const std::string name = page_->MakeFreeName("ARCHRESID", &counter).c_str();
+        auto* residuals = new series(name.c_str(), 1, 1, kSeriesStored);
+        for (int p = 0; p < t; ++p) {
+            GetResidualColumn(p, e.data());
+            residuals->SetValue(estimationRows_[static_cast<size_t>(p)], e[static_cast<size_t>(i)]);
+        }
+        page_->AddObject(residuals);
+        {
+            Equation equation;
+            equation.SetSpecAndEstimate(kMethodArchNormal, name, &options, regressors.empty() ? nullptr : &regressors, &sample);
+            if (!ErrorPending() && equation.estimates) {
+                ShowStatusText("Estimation Setup ... ");
+                const std::vector<double>& c = equation.estimates->coefficients;
+                const size_t skip = spec.IsVarianceTarget() ? 1 : 0;
+                for (size_t j = skip; j < 3 && j - skip < c.size(); ++j)
+                    start.roots[static_cast<size_t>(3 * i) + j] = std::sqrt(std::fabs(c[j - skip]));
+                for (size_t j = 0; j < names.size() && 3 - skip + j < c.size(); ++j)
+                    start.regressors[static_cast<size_t>(i) * names.size() + j] = c[3 - skip + j];
+            }
+            equation.ClearAll();
+        }
+        SavedError error;
+        page_->RemoveObject(name.c_str(), 0, false);
+    }
     return !ErrorPending();
 }
 

@@ -292,8 +292,9 @@ void MVArchVarSpecDiagVech2::ChainRule(std::vector<double>& dEstimated, const st
     if (params_.studentT) dEstimated.back() = dInternal.back();
 }
 
-void MVArchVarSpecDiagVech2::StartingValues(std::vector<double>& out) {
+void MVArchVarSpecDiagVech2::StartingValues(std::vector<double>& out, const ArchUnivariateStart* earlier) {
     out.assign(static_cast<size_t>(estimatedCount_), 0.0);
+    if (earlier && static_cast<int>(earlier->roots.size()) < 3 * n_) earlier = nullptr;
     const int p = params_.ArchCount(false), r = params_.GarchCount(false);
     const double w = 0.4 / (p + r + 6);
     bool firstArch = true, firstGarch = true;
@@ -305,13 +306,42 @@ void MVArchVarSpecDiagVech2::StartingValues(std::vector<double>& out) {
         const int rank = params_.ranks[static_cast<size_t>(i)];
         if (kind == 0 || (params_.varianceTarget && type == kTermConstant)) continue;
         double weight = w;
-        if (type == kTermArch && firstArch) weight = 3 * w, firstArch = false;
-        else if (type == kTermGarch && firstGarch) weight = 12 * w, firstGarch = false;
+        int column = type == kTermConstant ? 0 : -1;  // the univariate coefficient of the term
+        if (type == kTermArch && firstArch) weight = 3 * w, firstArch = false, column = 1;
+        else if (type == kTermGarch && firstGarch) weight = 12 * w, firstGarch = false, column = 2;
         else if (type == kTermExog) weight = 0;
         else if (type == kTermConstant) weight = 1 - (r + 6) * w;
         double* v = out.data() + cursor;
         const int count = CoefficientCountOfKind(kind, n_, rank);
-        if (type != kTermConstant) {
+        if (earlier && (kind == 5 || kind == 6)) {
+            // The square roots of the univariate constants, first ARCH and
+            // first GARCH coefficients make the matrix's first column (or
+            // its rank-one factor); the rest starts small.
+            std::vector<double> root(static_cast<size_t>(n_), 0.001);
+            if (column >= 0)
+                for (int k = 0; k < n_; ++k) root[static_cast<size_t>(k)] = earlier->roots[static_cast<size_t>(3 * k + column)];
+            if (kind == 6) {
+                for (int b = 0; b < n_; ++b)
+                    for (int a = b; a < n_; ++a) {
+                        double x = root[static_cast<size_t>(a)] * root[static_cast<size_t>(b)];
+                        if (type == kTermConstant && a != b) {
+                            const double paa = P[static_cast<size_t>(PackedIndex(n_, a, a))];
+                            const double pbb = P[static_cast<size_t>(PackedIndex(n_, b, b))];
+                            x *= paa > 0 && pbb > 0 ? P[static_cast<size_t>(PackedIndex(n_, a, b))] / std::sqrt(paa * pbb) : 0.0;
+                        }
+                        v[PackedIndex(n_, a, b)] = x;
+                    }
+            } else {
+                double fill = 0.001;
+                if (type == kTermConstant) {
+                    double smallest = P.empty() ? 0.0 : P[0];
+                    for (int k = 0; k < n_; ++k) smallest = std::min(smallest, P[static_cast<size_t>(PackedIndex(n_, k, k))]);
+                    fill = 0.1 * smallest;
+                }
+                for (int k = 0; k < count; ++k) v[k] = fill;
+                for (int k = 0; k < n_ && k < count; ++k) v[k] = root[static_cast<size_t>(k)];
+            }
+        } else if (type != kTermConstant) {
             const double value = kind == 5 ? std::sqrt(weight) : weight;
             if (kind == 2) for (int k = 0; k < n_; ++k) v[k] = value;
             else for (int k = 0; k < count; ++k) v[k] = value;
