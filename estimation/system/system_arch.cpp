@@ -494,6 +494,7 @@ void SysHandler::ArchGradientInfo(BorderedMatrix& matrix) {
 bool SysHandler::SetArchStartingValues() {
     if (HasOption(system_, "S")) return true;
     MVArchVarSpec& spec = *archVarSpec_;
+    const int n = static_cast<int>(equations_.size());
     // Least squares of the mean equations on a copy of the system: the
     // estimates land in the same coefficient vectors. A linear system
     // starts from zero without its PARAM values.
@@ -513,13 +514,27 @@ bool SysHandler::SetArchStartingValues() {
     if (!EvaluateResiduals()) return false;
     std::vector<double> s, q;
     ComputeBackcast(s, q, spec.BackcastWeight(), nullptr);
-    // The univariate fits write their coefficients into the page's vector:
-    // the least-squares values are put back after them.
+    // The fits write their coefficients into the page's vectors (the
+    // single-equation ones into C): the least-squares values and C are put
+    // back after them.
     std::vector<double> kept(coefValues_.size());
     for (size_t c = 0; c < kept.size(); ++c) kept[c] = *coefValues_[c];
+    auto* defaultVector = dynamic_cast<nvMatrix*>(FindPageObject("C", 0));
+    std::vector<double> keptDefault;
+    if (defaultVector) keptDefault.assign(defaultVector->Data(), defaultVector->Data() + defaultVector->GetRowCount());
+    std::vector<std::string> residuals;
     ArchUnivariateStart start;
-    const bool fitted = FitUnivariateGarch(start);
-    for (size_t c = 0; c < kept.size(); ++c) *coefValues_[c] = kept[c];
+    bool fitted = MakeArchResidualSeries(residuals) && FitUnivariateGarch(residuals, start);
+    if (fitted && n >= 3 && HasOption(system_, "FLEXM")) fitted = FitBivariateArch(residuals, start);
+    {
+        SavedError error;
+        for (const std::string& name : residuals) page_->RemoveObject(name.c_str(), 0, false);
+        if (defaultVector && defaultVector == dynamic_cast<nvMatrix*>(FindPageObject("C", 0))) {
+            const size_t reach = std::min(keptDefault.size(), static_cast<size_t>(defaultVector->GetRowCount()));
+            std::copy(keptDefault.begin(), keptDefault.begin() + static_cast<ptrdiff_t>(reach), defaultVector->Data());
+        }
+        for (size_t c = 0; c < kept.size(); ++c) *coefValues_[c] = kept[c];
+    }
     if (!fitted) return false;
     // The sub-estimations leave the process-wide settings as this system's.
     ParseEstimationOptions();
@@ -533,11 +548,30 @@ bool SysHandler::SetArchStartingValues() {
 }
 
 // Each equation's residuals at the current coefficients as a temporary
-// series of the page, fitted by the single-equation GARCH(1,1) with normal
+// series of the page (NA outside the estimation sample).
+bool SysHandler::MakeArchResidualSeries(std::vector<std::string>& names) {
+    const int n = static_cast<int>(equations_.size());
+    const int t = static_cast<int>(estimationRows_.size());
+    std::vector<double> e(static_cast<size_t>(n));
+    for (int i = 0; i < n && !ErrorPending(); ++i) {
+        int counter = 0;
+        const std::string name = page_->MakeFreeName("ARCHRESID", &counter).c_str();
+        auto* residuals = new series(name.c_str(), 1, 1, kSeriesStored);
+        for (int p = 0; p < t; ++p) {
+            GetResidualColumn(p, e.data());
+            residuals->SetValue(estimationRows_[static_cast<size_t>(p)], e[static_cast<size_t>(i)]);
+        }
+        page_->AddObject(residuals);
+        names.push_back(name);
+    }
+    return !ErrorPending();
+}
+
+// Each residual series fitted by the single-equation GARCH(1,1) with normal
 // errors and fast numeric derivatives (variance targeted when the system's
 // model is) over the estimation sample, with the model's variance
 // regressors.
-bool SysHandler::FitUnivariateGarch(ArchUnivariateStart& start) {
+bool SysHandler::FitUnivariateGarch(const std::vector<std::string>& residuals, ArchUnivariateStart& start) {
     MVArchVarSpec& spec = *archVarSpec_;
     const int n = static_cast<int>(equations_.size());
     std::vector<std::string> names = spec.ExogNames();
@@ -551,37 +585,96 @@ bool SysHandler::FitUnivariateGarch(ArchUnivariateStart& start) {
     int at = 0;
     if (spec.IsVarianceTarget()) options.items[at++] = "VT";
     options.items[at] = "DERIV=FN";
-    const std::string sample = page_->FormatObsLabel(estimationRows_.front()) + " " + page_->FormatObsLabel(estimationRows_.back());
-    const int t = static_cast<int>(estimationRows_.size());
-    std::vector<double> e(static_cast<size_t>(n));
+    const std::string sample = ArchSampleText();
     for (int i = 0; i < n && !ErrorPending(); ++i) {
         if (PumpMessages() != 0) return false;
-        int counter = 0;
-        const std::string name = page_->MakeFreeName("ARCHRESID", &counter).c_str();
-        auto* residuals = new series(name.c_str(), 1, 1, kSeriesStored);
-        for (int p = 0; p < t; ++p) {
-            GetResidualColumn(p, e.data());
-            residuals->SetValue(estimationRows_[static_cast<size_t>(p)], e[static_cast<size_t>(i)]);
+        Equation equation;
+        equation.SetSpecAndEstimate(kMethodArchNormal, residuals[static_cast<size_t>(i)], &options,
+                                    regressors.empty() ? nullptr : &regressors, &sample);
+        if (!ErrorPending() && equation.estimates) {
+            ShowStatusText("Estimation Setup ... ");
+            const std::vector<double>& c = equation.estimates->coefficients;
+            const size_t skip = spec.IsVarianceTarget() ? 1 : 0;
+            for (size_t j = skip; j < 3 && j - skip < c.size(); ++j)
+                start.roots[static_cast<size_t>(3 * i) + j] = std::sqrt(std::fabs(c[j - skip]));
+            for (size_t j = 0; j < names.size() && 3 - skip + j < c.size(); ++j)
+                start.regressors[static_cast<size_t>(i) * names.size() + j] = c[3 - skip + j];
         }
-        page_->AddObject(residuals);
-        {
-            Equation equation;
-            equation.SetSpecAndEstimate(kMethodArchNormal, name, &options, regressors.empty() ? nullptr : &regressors, &sample);
-            if (!ErrorPending() && equation.estimates) {
-                ShowStatusText("Estimation Setup ... ");
-                const std::vector<double>& c = equation.estimates->coefficients;
-                const size_t skip = spec.IsVarianceTarget() ? 1 : 0;
-                for (size_t j = skip; j < 3 && j - skip < c.size(); ++j)
-                    start.roots[static_cast<size_t>(3 * i) + j] = std::sqrt(std::fabs(c[j - skip]));
-                for (size_t j = 0; j < names.size() && 3 - skip + j < c.size(); ++j)
-                    start.regressors[static_cast<size_t>(i) * names.size() + j] = c[3 - skip + j];
-            }
-            equation.ClearAll();
-        }
-        SavedError error;
-        page_->RemoveObject(name.c_str(), 0, false);
+        equation.ClearAll();
     }
     return !ErrorPending();
+}
+
+// FLEXM: the system's model fitted to every pair of residual series; their
+// off-diagonal constant, first ARCH and first GARCH elements complete the
+// diagonal of the squared univariate roots. The constant-correlation model
+// takes its correlations from the residual covariance and reads no pair.
+bool SysHandler::FitBivariateArch(const std::vector<std::string>& residuals, ArchUnivariateStart& start) {
+    if (!dynamic_cast<MVArchVarSpecDiagVech2*>(archVarSpec_.get())) return true;
+    const int n = static_cast<int>(equations_.size());
+    const int m = n * (n + 1) / 2;
+    start.pairs.assign(static_cast<size_t>(3 * m), 0.0);
+    for (int c = 0; c < 3; ++c)
+        for (int i = 0; i < n; ++i) {
+            const double root = start.roots[static_cast<size_t>(3 * i + c)];
+            start.pairs[static_cast<size_t>(c * m + PackedIndex(n, i, i))] = root * root;
+        }
+    // The system's options less those with a value, but for the
+    // convergence and the backcast; fast numeric derivatives in the first
+    // free slot.
+    std::string options[System::kOptionCount];
+    int slot = -1;
+    for (int k = 0; k < System::kOptionCount; ++k) {
+        std::string word = system_.options[k];
+        const size_t sign = word.find('=');
+        if (sign != std::string::npos) {
+            std::string key = word.substr(0, sign);
+            key.erase(0, key.find_first_not_of(' '));
+            key.erase(key.find_last_not_of(' ') + 1);
+            for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (key != "C" && key != "BACKCAST") word.clear();
+        }
+        if (word.empty() && slot < 0) slot = k;
+        options[k] = word;
+    }
+    if (slot >= 0) options[slot] = "DERIV=FN";
+    const std::string sample = ArchSampleText();
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            if (PumpMessages() != 0) return false;
+            auto pair = std::make_unique<System>(1, nullptr);
+            pair->AppendLineChars((residuals[static_cast<size_t>(i)] + " = C(1)").c_str());
+            pair->AppendLineChars((residuals[static_cast<size_t>(j)] + " = C(2)").c_str());
+            pair->methodCode = kSystemARCH;
+            pair->archSpecText = system_.archSpecText;
+            pair->sampleText = sample;
+            for (int k = 0; k < System::kOptionCount; ++k) pair->options[k] = options[k];
+            pair->ClearResults();
+            {
+                SysHandler handler(*pair, true, false);
+                if (!handler.Estimate()) return false;
+            }
+            std::unique_ptr<MVArchVarSpec> fitted = pair->MakeArchVarSpec();
+            auto* vech = dynamic_cast<MVArchVarSpecDiagVech2*>(fitted.get());
+            if (!vech) return false;
+            vech->SetPresample(pair->results.archSampleCov, pair->results.archPresampleCov);
+            const int w = vech->EstimatedCount();
+            const std::vector<double>& all = pair->results.coefValues;
+            if (w > static_cast<int>(all.size())) {
+                SetError(kErrorInternal);
+                return false;
+            }
+            std::vector<double> internal;
+            if (!vech->ExpandCoefficients(internal, std::vector<double>(all.end() - w, all.end()))) return false;
+            const std::vector<double> leading = vech->LeadingMatrices(internal);
+            // Element (2, 1) of each packed 2 x 2 matrix.
+            for (int c = 0; c < 3; ++c) start.pairs[static_cast<size_t>(c * m + PackedIndex(n, j, i))] = leading[static_cast<size_t>(3 * c + 1)];
+        }
+    return !ErrorPending();
+}
+
+std::string SysHandler::ArchSampleText() const {
+    return page_->FormatObsLabel(estimationRows_.front()) + " " + page_->FormatObsLabel(estimationRows_.back());
 }
 
 bool SysHandler::EstimateArch() {

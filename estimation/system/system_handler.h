@@ -150,7 +150,10 @@ private:
     bool CheckArchSample();
     bool CheckNoContemporaneousVariables();
     bool SetArchStartingValues();
-    bool FitUnivariateGarch(ArchUnivariateStart& start);
+    bool MakeArchResidualSeries(std::vector<std::string>& names);
+    bool FitUnivariateGarch(const std::vector<std::string>& residuals, ArchUnivariateStart& start);
+    bool FitBivariateArch(const std::vector<std::string>& residuals, ArchUnivariateStart& start);
+    std::string ArchSampleText() const;
     // The residuals at the current mean coefficients and their presample
     // matrices (given to the specification); evaluated only when the mean
     // coefficients moved since the last call.

@@ -3,6 +3,7 @@
 // element, H(t) = M + sum A_k o e e'(t-k) + sum D_k o e-e-'(t-k) + sum B_k o
 // H(t-k) + sum C_j o x_j(t); the matrix kind says how each matrix is built
 // from estimated coefficients.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -313,7 +314,11 @@ void MVArchVarSpecDiagVech2::StartingValues(std::vector<double>& out, const Arch
         else if (type == kTermConstant) weight = 1 - (r + 6) * w;
         double* v = out.data() + cursor;
         const int count = CoefficientCountOfKind(kind, n_, rank);
-        if (earlier && (kind == 5 || kind == 6)) {
+        const int m = M();
+        if (earlier && kind == 6 && column >= 0 && static_cast<int>(earlier->pairs.size()) == 3 * m) {
+            // The bivariate fits give the whole matrix.
+            for (int j = 0; j < m; ++j) v[j] = earlier->pairs[static_cast<size_t>(column * m + j)];
+        } else if (earlier && (kind == 5 || kind == 6)) {
             // The square roots of the univariate constants, first ARCH and
             // first GARCH coefficients make the matrix's first column (or
             // its rank-one factor); the rest starts small.
@@ -375,6 +380,21 @@ void MVArchVarSpecDiagVech2::StartingValues(std::vector<double>& out, const Arch
         cursor += count;
     }
     if (params_.studentT) out.back() = 7.0;
+}
+
+std::vector<double> MVArchVarSpecDiagVech2::LeadingMatrices(const std::vector<double>& internal) const {
+    const int m = M();
+    std::vector<double> out(static_cast<size_t>(3 * m), 0.0);
+    bool done[3] = {false, false, false};
+    for (int i = 0; i < params_.termCount; ++i) {
+        const int type = params_.types[static_cast<size_t>(i)];
+        const int slot = type == kTermConstant ? 0 : type == kTermArch ? 1 : type == kTermGarch ? 2 : -1;
+        if (slot < 0 || done[slot] || params_.kinds[static_cast<size_t>(i)] == 0) continue;
+        if (static_cast<size_t>((i + 1) * m) > internal.size()) break;
+        std::copy(internal.begin() + i * m, internal.begin() + (i + 1) * m, out.begin() + slot * m);
+        done[slot] = true;
+    }
+    return out;
 }
 
 void MVArchVarSpecDiagVech2::InitHistory(ArchHistory& h1, ArchHistory& h2, ArchHistory& h3) {

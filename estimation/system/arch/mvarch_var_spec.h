@@ -35,10 +35,15 @@ struct ArchHistory {
 // equation i's fit (the constant 0 under variance targeting), row i of
 // regressors its coefficients of the variance regressors, individual names
 // then common ones (regressorCount columns; both row-major).
+// With FLEXM the bivariate fits of every pair of equations add `pairs`:
+// three packed n x n matrices one after the other (constant, first ARCH,
+// first GARCH), the diagonal the squared roots and element (i, j) that of
+// the fit of equations i and j; empty without them.
 struct ArchUnivariateStart {
     std::vector<double> roots;
     std::vector<double> regressors;
     int regressorCount = 0;
+    std::vector<double> pairs;
 };
 
 // One row of a coefficient table: value, standard error, z-statistic,
@@ -165,6 +170,10 @@ public:
     bool HasExogenous() const override { return params_.ExogCount(true) > 0; }
     std::vector<std::string> ExogNames() const override { return exogNames_; }
     const VechParams& Params() const { return params_; }
+    // The internal matrices (packed, M() each) of the constant, the first
+    // ARCH and the first GARCH term, one after the other; zeros for a term
+    // the model lacks.
+    std::vector<double> LeadingMatrices(const std::vector<double>& internal) const;
 
 private:
     // The internal matrix of term i from the estimated values at *cursor.

@@ -189,4 +189,48 @@ TEST_F(SystemArchTest, UnivariateFitsStartTheVarianceCoefficients) {
     }
 }
 
+// FLEXM with three equations: the off-diagonal elements of M, A and B
+// start at those of the same model fitted to each pair of residual series
+// (here E1 and E3: element (3, 1)); their diagonals stay the univariate
+// ones. With two equations FLEXM changes nothing.
+TEST_F(SystemArchTest, FlexmStartsTheCovariancesFromPairFits) {
+    const int t = kMacroRows;
+    for (int i = 0; i < 3; ++i) {
+        double mean = 0;
+        for (int r = 0; r < t; ++r) mean += kMacroData[r][i] / t;
+        auto* e = new series(("E" + std::to_string(i + 1)).c_str(), 1, 1, kSeriesStored);
+        for (int r = 0; r < t; ++r) e->SetValue(r, kMacroData[r][i] - mean);
+        Page()->AddObject(e);
+    }
+    const char* model = "@DIAGVECH C(INDEF) ARCH(1,INDEF) GARCH(1,INDEF)";
+    auto start = [&](std::initializer_list<const char*> lines, bool flexm) {
+        SetCoefficients(std::vector<double>(40, 0.3));
+        auto system = Made(lines, model, {flexm ? "FLEXM" : "M=100"});
+        std::unique_ptr<Table> view(system->ShowGradientsOrDerivatives(true));
+        EXPECT_NE(view, nullptr) << ErrorCode();
+        auto* c = dynamic_cast<nvMatrix*>(Page()->FindObject("C", 0, false));
+        return std::vector<double>(c->Data(), c->Data() + 40);
+    };
+    // The pair's own estimate (its coefficients: two means, then M, A and B
+    // packed (1,1) (2,1) (2,2)).
+    SetCoefficients(std::vector<double>(40, 0.3));
+    auto pair = Made({"e1 = c(1)", "e3 = c(2)"}, model);
+    OptionList options;
+    options.items[0] = "DERIV=FN";
+    const std::string text = model;
+    ASSERT_TRUE(pair->EstimateByProc(kSystemARCH, &options, &text)) << ErrorCode();
+    const std::vector<double> fit = pair->results.coefValues;
+    const std::vector<double> plain = start({"y1 = c(1)", "y2 = c(2)", "y3 = c(3)"}, false);
+    const std::vector<double> flexible = start({"y1 = c(1)", "y2 = c(2)", "y3 = c(3)"}, true);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    // M, A and B of three equations at 3, 9 and 15; (3, 1) is packed element 2.
+    for (int term = 0; term < 3; ++term) {
+        const size_t at = static_cast<size_t>(3 + 6 * term);
+        EXPECT_NEAR(flexible[at + 2], fit[static_cast<size_t>(3 + 3 * term)], 1e-9) << term;
+        for (size_t diagonal : {0u, 3u, 5u}) EXPECT_EQ(flexible[at + diagonal], plain[at + diagonal]) << term;
+        EXPECT_NE(flexible[at + 1], plain[at + 1]) << term;
+    }
+    EXPECT_EQ(start({"y1 = c(1)", "y2 = c(2)"}, true), start({"y1 = c(1)", "y2 = c(2)"}, false));
+}
+
 }  // namespace
