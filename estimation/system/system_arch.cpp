@@ -480,11 +480,16 @@ void SysHandler::ArchGradientInfo(BorderedMatrix& matrix) {
         long double g = 0;
         for (size_t p = 0; p < t; ++p) g += sa[p];
         matrix(a + 1, 0) = static_cast<double>(g);
+        // The outer products only scale the steps: four double partial
+        // sums carry them (the gradient keeps its long double sum).
         for (int b = 0; b <= a; ++b) {
             const double* sb = scoreMatrix_.data() + static_cast<size_t>(b) * t;
-            long double o = 0;
-            for (size_t p = 0; p < t; ++p) o += static_cast<long double>(sa[p]) * sb[p];
-            matrix(a + 1, b + 1) = static_cast<double>(o);
+            double o[4] = {0, 0, 0, 0};
+            size_t p = 0;
+            for (; p + 4 <= t; p += 4)
+                for (int l = 0; l < 4; ++l) o[l] += sa[p + static_cast<size_t>(l)] * sb[p + static_cast<size_t>(l)];
+            for (; p < t; ++p) o[0] += sa[p] * sb[p];
+            matrix(a + 1, b + 1) = (o[0] + o[1]) + (o[2] + o[3]);
         }
     }
 }
