@@ -13,6 +13,9 @@
 #include "data/series/series.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/method_codes.h"
+#include "graph/gr_series.h"
+#include "graph/graph.h"
+#include "graph/graph_layer.h"
 #include "output/table/table.h"
 #include "estimation/system/system.h"
 #include "estimation/system/system_handler.h"
@@ -187,6 +190,25 @@ TEST_F(SystemArchTest, UnivariateFitsStartTheVarianceCoefficients) {
             EXPECT_NEAR(coefficients->Data()[k], c.expected[k], 1e-10 * std::max(1.0, std::fabs(c.expected[k]))) << c.spec << " " << k;
         EXPECT_EQ(Page()->FindObject(fitName.c_str(), 0, false), nullptr) << fitName;
     }
+}
+
+// LOGLIKE draws the contributions over the estimation sample only (a
+// sample inside the page), under the label "Likelihood Contribution", and
+// the drawn values add up to the stored log likelihood.
+TEST_F(SystemArchTest, LikelihoodGraphRunsOverTheEstimationSample) {
+    auto system = Made({"y1 = c(1)", "y2 = c(2)"}, "@CCC C ARCH(1) GARCH(1)");
+    system->sampleText = "11 150";
+    ASSERT_TRUE(system->EstimateWithStoredSettings()) << ErrorCode();
+    std::unique_ptr<viewObject> view(system->MakeLikelihoodGraph());
+    auto* graph = dynamic_cast<Graph*>(view.get());
+    ASSERT_NE(graph, nullptr) << ErrorCode();
+    ASSERT_GE(graph->LayerCount(), 1);
+    GrSeries& drawn = *graph->GetLayer(0)->series.at(0);
+    ASSERT_EQ(drawn.observations, 140);
+    double sum = 0;
+    for (int p = 0; p < drawn.observations; ++p) sum += drawn.GetExactValue(p);
+    EXPECT_NEAR(sum, system->results.logLikelihood, 1e-9 * std::fabs(system->results.logLikelihood));
+    EXPECT_EQ(graph->GetAttributes()->GetElement(0, 0)->name, "Likelihood Contribution");
 }
 
 // FLEXM with three equations: the off-diagonal elements of M, A and B
