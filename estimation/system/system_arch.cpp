@@ -11,8 +11,12 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "data/series/series.h"
+#include "estimation/equation/equation.h"
 #include "estimation/equation/iterative_optimizer.h"
+#include "estimation/equation/method_codes.h"
 #include "estimation/equation/specification_derivatives.h"
 #include "estimation/system/arch/arch_densities.h"
 #include "estimation/system/arch/mvarch_var_spec.h"
@@ -26,6 +30,7 @@
 #include "matrix/dense/packed_factorisations.h"
 #include "matrix/objects/matrix_objects.h"
 #include "numerics/special/log_gamma_rational.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -62,6 +67,26 @@ double ObservationDensity(std::vector<double>& h, std::vector<double>& e, int n,
     const double q = ev.SumOfSquares();
     const double d = LogDetFromCholesky(hm, -1);
     return studentT ? -0.5 * (d + k + (n + nu) * std::log1p(q / (nu - 2))) : -0.5 * (d + k + q);
+}
+
+// The text without its PARAM and @PARAM lines.
+std::string WithoutParamLines(const char* chars) {
+    const std::string text = chars ? chars : "";
+    std::string out;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t end = text.find('\n', from);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(from, end - from);
+        from = end + 1;
+        const size_t first = line.find_first_not_of(" \t");
+        std::string word = first == std::string::npos ? std::string() : line.substr(first, line.find_first_of(" \t", first) - first);
+        for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (word == "PARAM" || word == "@PARAM") continue;
+        out += line;
+        out += '\n';
+    }
+    return out;
 }
 
 }  // namespace
@@ -216,45 +241,69 @@ void SysHandler::ComputeBackcast(std::vector<double>& s, std::vector<double>& q,
     const int m = n * (n + 1) / 2;
     s.assign(static_cast<size_t>(m), 0.0);
     q.assign(static_cast<size_t>(m), 0.0);
+    const int t = static_cast<int>(estimationRows_.size());
+    if (u) u->assign(static_cast<size_t>(n), 0.0);
+    if (t == 0) return;
     std::vector<long double> ss(static_cast<size_t>(m), 0.0L), qq(static_cast<size_t>(m), 0.0L);
     std::vector<long double> r(static_cast<size_t>(n), 0.0L), uu(static_cast<size_t>(n), 0.0L);
     std::vector<double> e(static_cast<size_t>(n));
+    // The weights lambda^p of the backcast fall below 1e-32 after a few
+    // hundred observations: the weighted sums stop there (and lambda^T is
+    // taken in one power, never by products that sink into subnormals).
+    // With lambda = 1 the presample is the unconditional covariance.
+    const bool weighted = lambda < 1.0;
     double w = 1.0;
-    const int t = static_cast<int>(estimationRows_.size());
     for (int p = 0; p < t; ++p) {
         GetResidualColumn(p, e.data());
+        const bool inWeights = weighted && w > 1e-32;
         for (int b = 0; b < n; ++b) {
-            r[static_cast<size_t>(b)] += e[static_cast<size_t>(b)];
-            if (w > 1e-32) uu[static_cast<size_t>(b)] += w * e[static_cast<size_t>(b)];
+            const double eb = e[static_cast<size_t>(b)];
+            r[static_cast<size_t>(b)] += eb;
+            if (inWeights) uu[static_cast<size_t>(b)] += w * eb;
+            long double* sColumn = ss.data() + PackedIndex(n, b, b);
+            long double* qColumn = qq.data() + PackedIndex(n, b, b);
             for (int a = b; a < n; ++a) {
-                const double product = e[static_cast<size_t>(a)] * e[static_cast<size_t>(b)];
-                ss[static_cast<size_t>(PackedIndex(n, a, b))] += product;
-                if (w > 1e-32) qq[static_cast<size_t>(PackedIndex(n, a, b))] += w * product;
+                const double product = e[static_cast<size_t>(a)] * eb;
+                sColumn[a - b] += product;
+                if (inWeights) qColumn[a - b] += w * product;
             }
         }
-        w *= lambda;
+        if (inWeights) w *= lambda;
     }
-    if (t == 0) return;
+    const double last = weighted ? std::pow(lambda, t) : 1.0;
     for (int j = 0; j < m; ++j) {
         s[static_cast<size_t>(j)] = static_cast<double>(ss[static_cast<size_t>(j)] / t);
-        q[static_cast<size_t>(j)] = static_cast<double>((1 - lambda) * qq[static_cast<size_t>(j)] + w * s[static_cast<size_t>(j)]);
+        q[static_cast<size_t>(j)] =
+            weighted ? static_cast<double>((1 - lambda) * qq[static_cast<size_t>(j)] + last * s[static_cast<size_t>(j)]) : s[static_cast<size_t>(j)];
     }
-    if (u) {
-        u->assign(static_cast<size_t>(n), 0.0);
-        for (int i = 0; i < n; ++i)
+    if (u)
+        for (int i = 0; i < n; ++i) {
+            const long double level = r[static_cast<size_t>(i)] / t;
             (*u)[static_cast<size_t>(i)] =
-                static_cast<double>((1 - lambda) * uu[static_cast<size_t>(i)] + w * (r[static_cast<size_t>(i)] / t));
+                weighted ? static_cast<double>((1 - lambda) * uu[static_cast<size_t>(i)] + last * level) : static_cast<double>(level);
+        }
+}
+
+bool SysHandler::ArchResidualsAndPresample() {
+    const size_t meanCount = coefValues_.size() - static_cast<size_t>(varianceCoefCount_);
+    bool same = archResidualsCurrent_ && archMeanKey_.size() == meanCount;
+    for (size_t c = 0; same && c < meanCount; ++c) same = archMeanKey_[c] == *coefValues_[c];
+    if (!same) {
+        if (!EvaluateResiduals()) return false;
+        ComputeBackcast(archUnconditional_, archPresample_, archVarSpec_->BackcastWeight(), &archPresampleLevel_);
+        archMeanKey_.resize(meanCount);
+        for (size_t c = 0; c < meanCount; ++c) archMeanKey_[c] = *coefValues_[c];
+        archResidualsCurrent_ = true;
     }
+    archVarSpec_->SetPresample(archUnconditional_, archPresample_);
+    return true;
 }
 
 double SysHandler::ArchLogLikelihood(std::vector<double>* perObservation) {
     if (ErrorPending()) return 0.0;
-    if (!EvaluateResiduals()) return 0.0;
+    if (!ArchResidualsAndPresample()) return 0.0;
     MVArchVarSpec& spec = *archVarSpec_;
     const int n = static_cast<int>(equations_.size());
-    std::vector<double> s, q;
-    ComputeBackcast(s, q, spec.BackcastWeight(), nullptr);
-    spec.SetPresample(s, q);
     const std::vector<double> estimated = VarianceCoefficients();
     std::vector<double> internal;
     if (!spec.ExpandCoefficients(internal, estimated)) return kUnusable;
@@ -288,11 +337,8 @@ double SysHandler::ArchLogLikelihoodByWorkspace(std::vector<double>* perObservat
     if (ErrorPending()) return 0.0;
     MVArchVarSpec& spec = *archVarSpec_;
     if (spec.HasAsymmetric() || spec.HasExogenous()) return ArchLogLikelihood(perObservation);
-    if (!EvaluateResiduals()) return 0.0;
+    if (!ArchResidualsAndPresample()) return 0.0;
     const int n = static_cast<int>(equations_.size());
-    std::vector<double> s, q;
-    ComputeBackcast(s, q, spec.BackcastWeight(), nullptr);
-    spec.SetPresample(s, q);
     std::vector<double> internal;
     if (!spec.ExpandCoefficients(internal, VarianceCoefficients())) return kUnusable;
     spec.PrepareEvaluation(nullptr);
@@ -335,15 +381,13 @@ bool SysHandler::ArchContributions(std::vector<double>& contributions) {
 // --- scores --------------------------------------------------------------------------------
 
 bool SysHandler::ArchAnalyticScores(bool meanColumns) {
-    if (ErrorPending() || !EvaluateResiduals()) return false;
+    if (ErrorPending() || !ArchResidualsAndPresample()) return false;
     MVArchVarSpec& spec = *archVarSpec_;
     const int n = static_cast<int>(equations_.size());
     const int k = static_cast<int>(coefValues_.size());
     const int km = k - varianceCoefCount_;
     const int t = static_cast<int>(estimationRows_.size());
-    std::vector<double> s, q, u;
-    ComputeBackcast(s, q, spec.BackcastWeight(), &u);
-    spec.SetPresample(s, q);
+    const std::vector<double>& u = archPresampleLevel_;
     const std::vector<double> estimated = VarianceCoefficients();
     std::vector<double> internal;
     if (!spec.ExpandCoefficients(internal, estimated)) return false;
@@ -436,11 +480,16 @@ void SysHandler::ArchGradientInfo(BorderedMatrix& matrix) {
         long double g = 0;
         for (size_t p = 0; p < t; ++p) g += sa[p];
         matrix(a + 1, 0) = static_cast<double>(g);
+        // The outer products only scale the steps: four double partial
+        // sums carry them (the gradient keeps its long double sum).
         for (int b = 0; b <= a; ++b) {
             const double* sb = scoreMatrix_.data() + static_cast<size_t>(b) * t;
-            long double o = 0;
-            for (size_t p = 0; p < t; ++p) o += static_cast<long double>(sa[p]) * sb[p];
-            matrix(a + 1, b + 1) = static_cast<double>(o);
+            double o[4] = {0, 0, 0, 0};
+            size_t p = 0;
+            for (; p + 4 <= t; p += 4)
+                for (int l = 0; l < 4; ++l) o[l] += sa[p + static_cast<size_t>(l)] * sb[p + static_cast<size_t>(l)];
+            for (; p < t; ++p) o[0] += sa[p] * sb[p];
+            matrix(a + 1, b + 1) = (o[0] + o[1]) + (o[2] + o[3]);
         }
     }
 }
@@ -449,25 +498,188 @@ void SysHandler::ArchGradientInfo(BorderedMatrix& matrix) {
 
 bool SysHandler::SetArchStartingValues() {
     if (HasOption(system_, "S")) return true;
+    MVArchVarSpec& spec = *archVarSpec_;
+    const int n = static_cast<int>(equations_.size());
     // Least squares of the mean equations on a copy of the system: the
-    // estimates land in the same coefficient vectors.
+    // estimates land in the same coefficient vectors. A linear system
+    // starts from zero without its PARAM values.
     {
         std::unique_ptr<System> copy(system_.Duplicate());
         copy->methodCode = kSystemLS;
         for (std::string& option : copy->options) option.clear();
         copy->ClearResults();
+        if (isLinear_) {
+            const size_t meanCount = coefValues_.size() - static_cast<size_t>(varianceCoefCount_);
+            for (size_t c = 0; c < meanCount; ++c) *coefValues_[c] = 0.0;
+            if (!paramLines_.empty()) copy->SetText(WithoutParamLines(copy->Text()).c_str());
+        }
         SysHandler handler(*copy, true, true);
         if (!handler.Estimate()) return false;
     }
     if (!EvaluateResiduals()) return false;
     std::vector<double> s, q;
-    ComputeBackcast(s, q, archVarSpec_->BackcastWeight(), nullptr);
-    archVarSpec_->SetPresample(s, q);
-    std::vector<double> start;
-    archVarSpec_->StartingValues(start);
+    ComputeBackcast(s, q, spec.BackcastWeight(), nullptr);
+    // The fits write their coefficients into the page's vectors (the
+    // single-equation ones into C): the least-squares values and C are put
+    // back after them.
+    std::vector<double> kept(coefValues_.size());
+    for (size_t c = 0; c < kept.size(); ++c) kept[c] = *coefValues_[c];
+    auto* defaultVector = dynamic_cast<nvMatrix*>(FindPageObject("C", 0));
+    std::vector<double> keptDefault;
+    if (defaultVector) keptDefault.assign(defaultVector->Data(), defaultVector->Data() + defaultVector->GetRowCount());
+    std::vector<std::string> residuals;
+    ArchUnivariateStart start;
+    bool fitted = MakeArchResidualSeries(residuals) && FitUnivariateGarch(residuals, start);
+    if (fitted && n >= 3 && HasOption(system_, "FLEXM")) fitted = FitBivariateArch(residuals, start);
+    {
+        SavedError error;
+        for (const std::string& name : residuals) page_->RemoveObject(name.c_str(), 0, false);
+        if (defaultVector && defaultVector == dynamic_cast<nvMatrix*>(FindPageObject("C", 0))) {
+            const size_t reach = std::min(keptDefault.size(), static_cast<size_t>(defaultVector->GetRowCount()));
+            std::copy(keptDefault.begin(), keptDefault.begin() + static_cast<ptrdiff_t>(reach), defaultVector->Data());
+        }
+        for (size_t c = 0; c < kept.size(); ++c) *coefValues_[c] = kept[c];
+    }
+    if (!fitted) return false;
+    // The sub-estimations leave the process-wide settings as this system's.
+    ParseEstimationOptions();
+    if (ErrorPending()) return false;
+    spec.SetPresample(s, q);
+    std::vector<double> values;
+    spec.StartingValues(values, &start);
     const size_t first = coefValues_.size() - static_cast<size_t>(varianceCoefCount_);
-    for (size_t c = 0; c < start.size(); ++c) *coefValues_[first + c] = start[c];
+    for (size_t c = 0; c < values.size(); ++c) *coefValues_[first + c] = values[c];
     return !ErrorPending();
+}
+
+// Each equation's residuals at the current coefficients as a temporary
+// series of the page (NA outside the estimation sample).
+bool SysHandler::MakeArchResidualSeries(std::vector<std::string>& names) {
+    const int n = static_cast<int>(equations_.size());
+    const int t = static_cast<int>(estimationRows_.size());
+    std::vector<double> e(static_cast<size_t>(n));
+    for (int i = 0; i < n && !ErrorPending(); ++i) {
+        int counter = 0;
+        const std::string name = page_->MakeFreeName("ARCHRESID", &counter).c_str();
+        auto* residuals = new series(name.c_str(), 1, 1, kSeriesStored);
+        for (int p = 0; p < t; ++p) {
+            GetResidualColumn(p, e.data());
+            residuals->SetValue(estimationRows_[static_cast<size_t>(p)], e[static_cast<size_t>(i)]);
+        }
+        page_->AddObject(residuals);
+        names.push_back(name);
+    }
+    return !ErrorPending();
+}
+
+// Each residual series fitted by the single-equation GARCH(1,1) with normal
+// errors and fast numeric derivatives (variance targeted when the system's
+// model is) over the estimation sample, with the model's variance
+// regressors.
+bool SysHandler::FitUnivariateGarch(const std::vector<std::string>& residuals, ArchUnivariateStart& start) {
+    MVArchVarSpec& spec = *archVarSpec_;
+    const int n = static_cast<int>(equations_.size());
+    std::vector<std::string> names = spec.ExogNames();
+    for (const std::string& name : spec.CommonExogNames()) names.push_back(name);
+    std::string regressors;
+    for (const std::string& name : names) regressors += (regressors.empty() ? "" : " ") + name;
+    start.regressorCount = static_cast<int>(names.size());
+    start.roots.assign(static_cast<size_t>(3 * n), 0.0);
+    start.regressors.assign(static_cast<size_t>(n) * names.size(), 0.0);
+    EquationOptions options;
+    int at = 0;
+    if (spec.IsVarianceTarget()) options.items[at++] = "VT";
+    options.items[at] = "DERIV=FN";
+    const std::string sample = ArchSampleText();
+    for (int i = 0; i < n && !ErrorPending(); ++i) {
+        if (PumpMessages() != 0) return false;
+        Equation equation;
+        equation.SetSpecAndEstimate(kMethodArchNormal, residuals[static_cast<size_t>(i)], &options,
+                                    regressors.empty() ? nullptr : &regressors, &sample);
+        if (!ErrorPending() && equation.estimates) {
+            ShowStatusText("Estimation Setup ... ");
+            const std::vector<double>& c = equation.estimates->coefficients;
+            const size_t skip = spec.IsVarianceTarget() ? 1 : 0;
+            for (size_t j = skip; j < 3 && j - skip < c.size(); ++j)
+                start.roots[static_cast<size_t>(3 * i) + j] = std::sqrt(std::fabs(c[j - skip]));
+            for (size_t j = 0; j < names.size() && 3 - skip + j < c.size(); ++j)
+                start.regressors[static_cast<size_t>(i) * names.size() + j] = c[3 - skip + j];
+        }
+        equation.ClearAll();
+    }
+    return !ErrorPending();
+}
+
+// FLEXM: the system's model fitted to every pair of residual series; their
+// off-diagonal constant, first ARCH and first GARCH elements complete the
+// diagonal of the squared univariate roots. The constant-correlation model
+// takes its correlations from the residual covariance and reads no pair.
+bool SysHandler::FitBivariateArch(const std::vector<std::string>& residuals, ArchUnivariateStart& start) {
+    if (!dynamic_cast<MVArchVarSpecDiagVech2*>(archVarSpec_.get())) return true;
+    const int n = static_cast<int>(equations_.size());
+    const int m = n * (n + 1) / 2;
+    start.pairs.assign(static_cast<size_t>(3 * m), 0.0);
+    for (int c = 0; c < 3; ++c)
+        for (int i = 0; i < n; ++i) {
+            const double root = start.roots[static_cast<size_t>(3 * i + c)];
+            start.pairs[static_cast<size_t>(c * m + PackedIndex(n, i, i))] = root * root;
+        }
+    // The system's options less those with a value, but for the
+    // convergence and the backcast; fast numeric derivatives in the first
+    // free slot.
+    std::string options[System::kOptionCount];
+    int slot = -1;
+    for (int k = 0; k < System::kOptionCount; ++k) {
+        std::string word = system_.options[k];
+        const size_t sign = word.find('=');
+        if (sign != std::string::npos) {
+            std::string key = word.substr(0, sign);
+            key.erase(0, key.find_first_not_of(' '));
+            key.erase(key.find_last_not_of(' ') + 1);
+            for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (key != "C" && key != "BACKCAST") word.clear();
+        }
+        if (word.empty() && slot < 0) slot = k;
+        options[k] = word;
+    }
+    if (slot >= 0) options[slot] = "DERIV=FN";
+    const std::string sample = ArchSampleText();
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            if (PumpMessages() != 0) return false;
+            auto pair = std::make_unique<System>(1, nullptr);
+            pair->AppendLineChars((residuals[static_cast<size_t>(i)] + " = C(1)").c_str());
+            pair->AppendLineChars((residuals[static_cast<size_t>(j)] + " = C(2)").c_str());
+            pair->methodCode = kSystemARCH;
+            pair->archSpecText = system_.archSpecText;
+            pair->sampleText = sample;
+            for (int k = 0; k < System::kOptionCount; ++k) pair->options[k] = options[k];
+            pair->ClearResults();
+            {
+                SysHandler handler(*pair, true, false);
+                if (!handler.Estimate()) return false;
+            }
+            std::unique_ptr<MVArchVarSpec> fitted = pair->MakeArchVarSpec();
+            auto* vech = dynamic_cast<MVArchVarSpecDiagVech2*>(fitted.get());
+            if (!vech) return false;
+            vech->SetPresample(pair->results.archSampleCov, pair->results.archPresampleCov);
+            const int w = vech->EstimatedCount();
+            const std::vector<double>& all = pair->results.coefValues;
+            if (w > static_cast<int>(all.size())) {
+                SetError(kErrorInternal);
+                return false;
+            }
+            std::vector<double> internal;
+            if (!vech->ExpandCoefficients(internal, std::vector<double>(all.end() - w, all.end()))) return false;
+            const std::vector<double> leading = vech->LeadingMatrices(internal);
+            // Element (2, 1) of each packed 2 x 2 matrix.
+            for (int c = 0; c < 3; ++c) start.pairs[static_cast<size_t>(c * m + PackedIndex(n, j, i))] = leading[static_cast<size_t>(3 * c + 1)];
+        }
+    return !ErrorPending();
+}
+
+std::string SysHandler::ArchSampleText() const {
+    return page_->FormatObsLabel(estimationRows_.front()) + " " + page_->FormatObsLabel(estimationRows_.back());
 }
 
 bool SysHandler::EstimateArch() {

@@ -9,12 +9,15 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
+#include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "estimation/system/arch/mvarch_var_spec.h"
 #include "estimation/system/system.h"
 #include "estimation/system/system_handler.h"
+#include "estimation/system/system_residual_work.h"
 #include "graph/commands/graph_views.h"
 #include "graph/graph.h"
 #include "output/table/dense_table.h"
@@ -68,9 +71,13 @@ bool System::ArchOutputTexts(ArchOutputText& out) const {
         for (int b = 0; b < w; ++b)
             covariance[static_cast<size_t>(a * w + b)] =
                 results.coefCovariance[static_cast<size_t>(k - w + a) * static_cast<size_t>(k) + static_cast<size_t>(k - w + b)];
+    ShowStatusText("calculating SEs...");
     out.coefficients = spec->CoefficientTable(estimated, covariance);
+    ShowStatusText("Generating text...");
     out.varianceLines = spec->RepresentationText(out.coefficients);
     out.matrixLines = spec->MatrixText();
+    // The status line is left clear of the progress texts.
+    ShowStatusText("");
     return !ErrorPending();
 }
 
@@ -178,18 +185,25 @@ viewObject* System::MakeLikelihoodGraph() {
     std::vector<double> contributions;
     std::vector<int> rows;
     if (!MakeLikelihoodContributions(contributions, rows)) return nullptr;
-    // A page-length series for the graph's data only: the graph keeps its
-    // own copy of the values.
-    auto made = std::make_unique<series>(kSeriesStored);
-    if (ErrorPending()) return nullptr;
-    for (size_t p = 0; p < rows.size() && p < contributions.size(); ++p) made->SetValue(rows[p], contributions[p]);
-    made->SetDisplayName("Likelihood Contribution");
-    Graph* graph = MakeSeriesLineGraph({made.get()}, 0);
-    if (ErrorPending()) {
-        delete graph;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page || rows.empty()) {
+        SetError(page ? kErrorInsufficientObservations : kErrorNoWorkfile);
         return nullptr;
     }
-    return graph;
+    // A line over the estimation sample; an observation of the span that
+    // the sample leaves out is NA.
+    sample shown(page, (page->FormatObsLabel(rows.front()) + " " + page->FormatObsLabel(rows.back())).c_str());
+    if (ErrorPending()) return nullptr;
+    const GraphSampleMask mask = SampleMask(shown);
+    std::vector<double> values(mask.included.size(), NA);
+    for (size_t p = 0; p < rows.size() && p < contributions.size(); ++p) {
+        const int at = rows[p] - shown.first;
+        if (at >= 0 && static_cast<size_t>(at) < values.size()) values[static_cast<size_t>(at)] = contributions[p];
+    }
+    std::unique_ptr<Graph> graph = SampleLineGraph(nullptr, values, mask, shown);
+    if (!graph || ErrorPending()) return nullptr;
+    graph->SetElementName(0, "Likelihood Contribution");
+    return graph.release();
 }
 
 viewObject* System::MakeLikelihoodSheet() {

@@ -161,6 +161,10 @@ void DerivativeLines(Table& table, int& row, bool analytic, bool fast, bool anyN
 
 Table* SysHandler::ShowGradientsView() {
     if (ErrorPending()) return nullptr;
+    // An unestimated ARCH system shows its gradients at the starting values
+    // its estimation would take.
+    if (system_.methodCode == kSystemARCH && !system_.IsEstimated() && (!CheckArchSample() || !SetArchStartingValues()))
+        return nullptr;
     const int k = static_cast<int>(coefValues_.size());
     std::vector<double> gradient, cross;
     if (!ComputeObjectiveGradient(gradient, &cross)) return nullptr;

@@ -10,6 +10,7 @@
 
 class BorderedMatrix;
 class MVArchVarSpec;
+struct ArchUnivariateStart;
 class RPNequation;
 class Table;
 class SpecificationDerivatives;
@@ -149,6 +150,14 @@ private:
     bool CheckArchSample();
     bool CheckNoContemporaneousVariables();
     bool SetArchStartingValues();
+    bool MakeArchResidualSeries(std::vector<std::string>& names);
+    bool FitUnivariateGarch(const std::vector<std::string>& residuals, ArchUnivariateStart& start);
+    bool FitBivariateArch(const std::vector<std::string>& residuals, ArchUnivariateStart& start);
+    std::string ArchSampleText() const;
+    // The residuals at the current mean coefficients and their presample
+    // matrices (given to the specification); evaluated only when the mean
+    // coefficients moved since the last call.
+    bool ArchResidualsAndPresample();
     bool EstimateArch();
     void GetResidualColumn(int position, double* out) const;
     // S = (1/T) sum e e', Q = lambda^T S + (1 - lambda) sum lambda^(t-1)
@@ -229,4 +238,9 @@ private:
     bool analyticArch_ = false;
     std::vector<double> scoreMatrix_;  // k x T, coefficient-major
     std::vector<std::vector<double>> archExogValues_;
+    // The residuals and their backcast presample depend on the mean
+    // coefficients only: kept with the values they were made at, and
+    // dropped by any other evaluation of the residuals.
+    std::vector<double> archMeanKey_, archUnconditional_, archPresample_, archPresampleLevel_;
+    bool archResidualsCurrent_ = false;
 };

@@ -24,6 +24,7 @@ inline size_t Index(int i, int j, int n) {
 
 // Residuals y - f at the current coefficients over every equation's rows.
 bool SysHandler::EvaluateResiduals() {
+    archResidualsCurrent_ = false;
     for (SystemEquation& equation : equations_) {
         const int n = equation.Count();
         if (!EvaluateFormulaAtRows(*equation.fitted, equation.rows, equation.residuals.data())) {

@@ -160,20 +160,48 @@ void MVArchVarSpecCCC::ChainRule(std::vector<double>& dEstimated, const std::vec
     for (size_t k = static_cast<size_t>(n_) * static_cast<size_t>(block); k < dInternal.size(); ++k) dEstimated[out++] = dInternal[k];
 }
 
-void MVArchVarSpecCCC::StartingValues(std::vector<double>& out) {
+void MVArchVarSpecCCC::StartingValues(std::vector<double>& out, const ArchUnivariateStart* earlier) {
     out.assign(static_cast<size_t>(estimatedCount_), 0.0);
+    if (earlier && static_cast<int>(earlier->roots.size()) < 3 * n_) earlier = nullptr;
     const int p = static_cast<int>(archLags_.size()), r = static_cast<int>(garchLags_.size());
     const double w = 0.4 / (p + r + 6);
+    const int columns = earlier ? earlier->regressorCount : 0;
+    auto regressor = [&](int i, size_t j) {
+        const size_t at = static_cast<size_t>(i) * static_cast<size_t>(columns) + j;
+        return static_cast<int>(j) < columns && at < earlier->regressors.size() ? earlier->regressors[at] : 0.0;
+    };
+    auto squared = [&](int i, int column) {
+        const double root = earlier->roots[static_cast<size_t>(3 * i + column)];
+        return root * root;
+    };
     size_t k = 0;
     for (int i = 0; i < n_; ++i) {
         const double pii = unconditional_[static_cast<size_t>(PackedIndex(n_, i, i))];
+        if (earlier) {
+            if (params_.constant) out[k++] = squared(i, 0);
+            for (int a = 0; a < p; ++a) out[k++] = a == 0 && r > 0 ? squared(i, 1) : 0.01;
+            for (size_t a = 0; a < tarchLags_.size(); ++a) out[k++] = 0.01;
+            for (int g = 0; g < r; ++g) out[k++] = g == 0 ? squared(i, 2) : 0.01;
+            for (size_t x = 0; x < individual_.size(); ++x) out[k++] = regressor(i, x);
+            continue;
+        }
         if (params_.constant) out[k++] = (1 - (r + 6) * w) * pii;
         for (int a = 0; a < p; ++a) out[k++] = a == 0 ? 3 * w : w;
         for (size_t a = 0; a < tarchLags_.size(); ++a) out[k++] = w;
         for (int g = 0; g < r; ++g) out[k++] = g == 0 ? 12 * w : w;
         for (size_t x = 0; x < individual_.size(); ++x) out[k++] = 0.0;
     }
-    for (size_t x = 0; x < common_.size(); ++x) out[k++] = 0.0;
+    // A common regressor starts at its univariate coefficient of largest
+    // magnitude.
+    for (size_t x = 0; x < common_.size(); ++x) {
+        double largest = 0.0;
+        if (earlier)
+            for (int i = 0; i < n_; ++i) {
+                const double b = regressor(i, individual_.size() + x);
+                if (std::fabs(b) > std::fabs(largest)) largest = b;
+            }
+        out[k++] = largest;
+    }
     for (int a = 0; a < n_; ++a)
         for (int b = a + 1; b < n_; ++b) {
             const double paa = unconditional_[static_cast<size_t>(PackedIndex(n_, a, a))];

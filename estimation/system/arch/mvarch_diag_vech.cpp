@@ -3,6 +3,7 @@
 // element, H(t) = M + sum A_k o e e'(t-k) + sum D_k o e-e-'(t-k) + sum B_k o
 // H(t-k) + sum C_j o x_j(t); the matrix kind says how each matrix is built
 // from estimated coefficients.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -292,8 +293,9 @@ void MVArchVarSpecDiagVech2::ChainRule(std::vector<double>& dEstimated, const st
     if (params_.studentT) dEstimated.back() = dInternal.back();
 }
 
-void MVArchVarSpecDiagVech2::StartingValues(std::vector<double>& out) {
+void MVArchVarSpecDiagVech2::StartingValues(std::vector<double>& out, const ArchUnivariateStart* earlier) {
     out.assign(static_cast<size_t>(estimatedCount_), 0.0);
+    if (earlier && static_cast<int>(earlier->roots.size()) < 3 * n_) earlier = nullptr;
     const int p = params_.ArchCount(false), r = params_.GarchCount(false);
     const double w = 0.4 / (p + r + 6);
     bool firstArch = true, firstGarch = true;
@@ -305,13 +307,46 @@ void MVArchVarSpecDiagVech2::StartingValues(std::vector<double>& out) {
         const int rank = params_.ranks[static_cast<size_t>(i)];
         if (kind == 0 || (params_.varianceTarget && type == kTermConstant)) continue;
         double weight = w;
-        if (type == kTermArch && firstArch) weight = 3 * w, firstArch = false;
-        else if (type == kTermGarch && firstGarch) weight = 12 * w, firstGarch = false;
+        int column = type == kTermConstant ? 0 : -1;  // the univariate coefficient of the term
+        if (type == kTermArch && firstArch) weight = 3 * w, firstArch = false, column = 1;
+        else if (type == kTermGarch && firstGarch) weight = 12 * w, firstGarch = false, column = 2;
         else if (type == kTermExog) weight = 0;
         else if (type == kTermConstant) weight = 1 - (r + 6) * w;
         double* v = out.data() + cursor;
         const int count = CoefficientCountOfKind(kind, n_, rank);
-        if (type != kTermConstant) {
+        const int m = M();
+        if (earlier && kind == 6 && column >= 0 && static_cast<int>(earlier->pairs.size()) == 3 * m) {
+            // The bivariate fits give the whole matrix.
+            for (int j = 0; j < m; ++j) v[j] = earlier->pairs[static_cast<size_t>(column * m + j)];
+        } else if (earlier && (kind == 5 || kind == 6)) {
+            // The square roots of the univariate constants, first ARCH and
+            // first GARCH coefficients make the matrix's first column (or
+            // its rank-one factor); the rest starts small.
+            std::vector<double> root(static_cast<size_t>(n_), 0.001);
+            if (column >= 0)
+                for (int k = 0; k < n_; ++k) root[static_cast<size_t>(k)] = earlier->roots[static_cast<size_t>(3 * k + column)];
+            if (kind == 6) {
+                for (int b = 0; b < n_; ++b)
+                    for (int a = b; a < n_; ++a) {
+                        double x = root[static_cast<size_t>(a)] * root[static_cast<size_t>(b)];
+                        if (type == kTermConstant && a != b) {
+                            const double paa = P[static_cast<size_t>(PackedIndex(n_, a, a))];
+                            const double pbb = P[static_cast<size_t>(PackedIndex(n_, b, b))];
+                            x *= paa > 0 && pbb > 0 ? P[static_cast<size_t>(PackedIndex(n_, a, b))] / std::sqrt(paa * pbb) : 0.0;
+                        }
+                        v[PackedIndex(n_, a, b)] = x;
+                    }
+            } else {
+                double fill = 0.001;
+                if (type == kTermConstant) {
+                    double smallest = P.empty() ? 0.0 : P[0];
+                    for (int k = 0; k < n_; ++k) smallest = std::min(smallest, P[static_cast<size_t>(PackedIndex(n_, k, k))]);
+                    fill = 0.1 * smallest;
+                }
+                for (int k = 0; k < count; ++k) v[k] = fill;
+                for (int k = 0; k < n_ && k < count; ++k) v[k] = root[static_cast<size_t>(k)];
+            }
+        } else if (type != kTermConstant) {
             const double value = kind == 5 ? std::sqrt(weight) : weight;
             if (kind == 2) for (int k = 0; k < n_; ++k) v[k] = value;
             else for (int k = 0; k < count; ++k) v[k] = value;
@@ -345,6 +380,21 @@ void MVArchVarSpecDiagVech2::StartingValues(std::vector<double>& out) {
         cursor += count;
     }
     if (params_.studentT) out.back() = 7.0;
+}
+
+std::vector<double> MVArchVarSpecDiagVech2::LeadingMatrices(const std::vector<double>& internal) const {
+    const int m = M();
+    std::vector<double> out(static_cast<size_t>(3 * m), 0.0);
+    bool done[3] = {false, false, false};
+    for (int i = 0; i < params_.termCount; ++i) {
+        const int type = params_.types[static_cast<size_t>(i)];
+        const int slot = type == kTermConstant ? 0 : type == kTermArch ? 1 : type == kTermGarch ? 2 : -1;
+        if (slot < 0 || done[slot] || params_.kinds[static_cast<size_t>(i)] == 0) continue;
+        if (static_cast<size_t>((i + 1) * m) > internal.size()) break;
+        std::copy(internal.begin() + i * m, internal.begin() + (i + 1) * m, out.begin() + slot * m);
+        done[slot] = true;
+    }
+    return out;
 }
 
 void MVArchVarSpecDiagVech2::InitHistory(ArchHistory& h1, ArchHistory& h2, ArchHistory& h3) {

@@ -30,6 +30,22 @@ struct ArchHistory {
     void Shift();
 };
 
+// The univariate GARCH(1,1) fits that start a model: row i of roots holds
+// the square roots of the absolute constant, ARCH and GARCH coefficients of
+// equation i's fit (the constant 0 under variance targeting), row i of
+// regressors its coefficients of the variance regressors, individual names
+// then common ones (regressorCount columns; both row-major).
+// With FLEXM the bivariate fits of every pair of equations add `pairs`:
+// three packed n x n matrices one after the other (constant, first ARCH,
+// first GARCH), the diagonal the squared roots and element (i, j) that of
+// the fit of equations i and j; empty without them.
+struct ArchUnivariateStart {
+    std::vector<double> roots;
+    std::vector<double> regressors;
+    int regressorCount = 0;
+    std::vector<double> pairs;
+};
+
 // One row of a coefficient table: value, standard error, z-statistic,
 // probability (NA where undefined), and its name.
 struct ArchCoefficientRow {
@@ -53,8 +69,9 @@ public:
     virtual bool Validate() = 0;
     virtual void CountCoefficients() = 0;
     // Starting values of the estimated variance coefficients (length
-    // EstimatedCount) from the unconditional covariance.
-    virtual void StartingValues(std::vector<double>& out) = 0;
+    // EstimatedCount) from the unconditional covariance and, when given,
+    // the univariate GARCH fits of the equations.
+    virtual void StartingValues(std::vector<double>& out, const ArchUnivariateStart* earlier) = 0;
     // Internal parameters from the estimated coefficients and the
     // unconditional covariance P (packed); false with the error pending.
     virtual bool ExpandCoefficients(std::vector<double>& internal, const std::vector<double>& estimated) = 0;
@@ -130,7 +147,7 @@ public:
     void ParseOption(const std::string& word) override;
     bool Validate() override;
     void CountCoefficients() override;
-    void StartingValues(std::vector<double>& out) override;
+    void StartingValues(std::vector<double>& out, const ArchUnivariateStart* earlier) override;
     bool ExpandCoefficients(std::vector<double>& internal, const std::vector<double>& estimated) override;
     void ChainRule(std::vector<double>& dEstimated, const std::vector<double>& dInternal,
                    const std::vector<double>& estimated) override;
@@ -153,6 +170,10 @@ public:
     bool HasExogenous() const override { return params_.ExogCount(true) > 0; }
     std::vector<std::string> ExogNames() const override { return exogNames_; }
     const VechParams& Params() const { return params_; }
+    // The internal matrices (packed, M() each) of the constant, the first
+    // ARCH and the first GARCH term, one after the other; zeros for a term
+    // the model lacks.
+    std::vector<double> LeadingMatrices(const std::vector<double>& internal) const;
 
 private:
     // The internal matrix of term i from the estimated values at *cursor.
@@ -172,7 +193,7 @@ public:
     void ParseOption(const std::string& word) override;
     bool Validate() override;
     void CountCoefficients() override;
-    void StartingValues(std::vector<double>& out) override;
+    void StartingValues(std::vector<double>& out, const ArchUnivariateStart* earlier) override;
     bool ExpandCoefficients(std::vector<double>& internal, const std::vector<double>& estimated) override;
     void ChainRule(std::vector<double>& dEstimated, const std::vector<double>& dInternal,
                    const std::vector<double>& estimated) override;

@@ -119,6 +119,40 @@ std::unique_ptr<MVArchVarSpec> Ready(const std::string& text, int n, const std::
     return spec;
 }
 
+// The univariate GARCH(1,1) fits start the factor and indefinite terms of
+// the VECH models (their first column, or v v' with the constant weighted by
+// the correlations of P) and every block of the constant-correlation model
+// (the squared roots, 0.01 for the other lags, the regressor coefficients,
+// a common regressor at its coefficient of largest magnitude).
+TEST(MVArchVarSpecTest, StartingValuesFromUnivariateFits) {
+    const std::vector<double> p = {4.0, 1.0, 1.0};  // correlation 0.5, smallest variance 1
+    ArchUnivariateStart start;
+    start.roots = {0.5, 0.3, 0.9, 0.4, 0.2, 0.7};
+    start.regressors = {0.3, -0.2, 0.1, 0.5};
+    start.regressorCount = 2;
+    const double w = 0.4 / 9;  // two ARCH lags, one GARCH lag
+    const struct {
+        const char* text;
+        std::vector<double> expected;
+    } cases[] = {
+        {"@DIAGVECH C(INDEF) ARCH(1,INDEF) GARCH(1,INDEF)", {0.25, 0.1, 0.16, 0.09, 0.06, 0.04, 0.81, 0.63, 0.49}},
+        {"@DIAGVECH C(FULLRANK) ARCH(1,RANK1) ARCH(2,INDEF) GARCH(1,DIAG)",
+         {0.5, 0.4, 0.1, 0.3, 0.2, 1e-6, 1e-6, 1e-6, 12 * w, 12 * w}},
+        {"@CCC C ARCH(1) GARCH(1) EXOG(X) EXOG(Z,COMMON)", {0.25, 0.09, 0.81, 0.3, 0.16, 0.04, 0.49, 0.1, 0.5, 0.5}},
+        {"@CCC C(VT) ARCH(1) ARCH(2) GARCH(1)", {0.09, 0.01, 0.81, 0.04, 0.01, 0.49, 0.5}},
+        {"@CCC C ARCH(1)", {0.25, 0.01, 0.16, 0.01, 0.5}},
+    };
+    for (const auto& c : cases) {
+        ClearError();
+        auto spec = Ready(c.text, 2, p);
+        ASSERT_FALSE(ErrorPending()) << c.text << " " << ErrorCode();
+        std::vector<double> out;
+        spec->StartingValues(out, &start);
+        ASSERT_EQ(out.size(), c.expected.size()) << c.text;
+        for (size_t k = 0; k < out.size(); ++k) EXPECT_NEAR(out[k], c.expected[k], 1e-15) << c.text << " " << k;
+    }
+}
+
 TEST(MVArchVarSpecTest, CoefficientTablesAndTexts) {
     const std::vector<double> p = {2.0, 0.5, 1.0};  // packed (1,1) (2,1) (2,2)
     auto ccc = Ready("@CCC C(VT) ARCH(1) GARCH(1)", 2, p);

@@ -9,6 +9,14 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/option_list.h"
+#include "data/series/series.h"
+#include "estimation/equation/equation.h"
+#include "estimation/equation/method_codes.h"
+#include "graph/gr_series.h"
+#include "graph/graph.h"
+#include "graph/graph_layer.h"
+#include "output/table/table.h"
 #include "estimation/system/system.h"
 #include "estimation/system/system_handler.h"
 #include "estimation/var/var_fixture.h"
@@ -117,6 +125,134 @@ TEST_F(SystemArchTest, OptionSStartsFromTheCurrentValues) {
         if (keep) EXPECT_LT(std::fabs(c->Data()[0] - 0.2), std::fabs(c->Data()[0] - mean));
         else EXPECT_GT(std::fabs(c->Data()[0] - 0.2), std::fabs(c->Data()[0] - mean));
     }
+}
+
+// Without S the variance coefficients start at each equation's univariate
+// GARCH(1,1) (normal errors, fast numeric derivatives) of its least-squares
+// residuals: under an indefinite VECH of one equation those are the model's
+// own M, A and B; the constant-correlation model takes the same three for
+// each equation and the residual correlation. The gradient view of an
+// unestimated system leaves them in C; no residual series of the fits
+// stays on the page.
+TEST_F(SystemArchTest, UnivariateFitsStartTheVarianceCoefficients) {
+    const int t = kMacroRows;
+    std::vector<double> mean(2, 0.0);
+    for (int r = 0; r < t; ++r)
+        for (int i = 0; i < 2; ++i) mean[static_cast<size_t>(i)] += kMacroData[r][i] / t;
+    // The univariate fits of the residuals about the means.
+    // Under variance targeting the fits are targeted too (no constant).
+    std::vector<std::vector<double>> fits, targeted;
+    for (int i = 0; i < 2; ++i) {
+        const std::string name = "E" + std::to_string(i + 1);
+        auto* e = new series(name.c_str(), 1, 1, kSeriesStored);
+        for (int r = 0; r < t; ++r) e->SetValue(r, kMacroData[r][i] - mean[static_cast<size_t>(i)]);
+        Page()->AddObject(e);
+        for (bool target : {false, true}) {
+            Equation equation;
+            EquationOptions options;
+            options.items[0] = target ? "VT" : "DERIV=FN";
+            if (target) options.items[1] = "DERIV=FN";
+            const std::string sample = "1 " + std::to_string(t);
+            equation.SetSpecAndEstimate(kMethodArchNormal, name, &options, nullptr, &sample);
+            ASSERT_FALSE(ErrorPending()) << ErrorCode();
+            (target ? targeted : fits).push_back(equation.estimates->coefficients);
+        }
+    }
+    ASSERT_EQ(targeted[0].size(), 2u);
+    double s11 = 0, s12 = 0, s22 = 0;
+    for (int r = 0; r < t; ++r) {
+        const double a = kMacroData[r][0] - mean[0], b = kMacroData[r][1] - mean[1];
+        s11 += a * a, s12 += a * b, s22 += b * b;
+    }
+    const double correlation = s12 / std::sqrt(s11 * s22);
+    const struct {
+        std::vector<const char*> lines;
+        const char* spec;
+        std::vector<double> expected;
+    } cases[] = {
+        {{"y1 = c(1)"}, "@DIAGVECH C(INDEF) ARCH(1,INDEF) GARCH(1,INDEF)", {mean[0], fits[0][0], fits[0][1], fits[0][2]}},
+        {{"y1 = c(1)", "y2 = c(2)"}, "@CCC C ARCH(1) GARCH(1)",
+         {mean[0], mean[1], fits[0][0], fits[0][1], fits[0][2], fits[1][0], fits[1][1], fits[1][2], correlation}},
+        {{"y1 = c(1)", "y2 = c(2)"}, "@CCC C(VT) ARCH(1) GARCH(1)",
+         {mean[0], mean[1], targeted[0][0], targeted[0][1], targeted[1][0], targeted[1][1], correlation}},
+    };
+    for (const auto& c : cases) {
+        ClearError();
+        SetCoefficients(std::vector<double>(c.expected.size(), 0.3));
+        auto system = Made({}, c.spec);
+        for (const char* line : c.lines) system->AppendLineChars(line);
+        int counter = 0;
+        const std::string fitName = Page()->MakeFreeName("ARCHRESID", &counter).c_str();
+        std::unique_ptr<Table> view(system->ShowGradientsOrDerivatives(true));
+        ASSERT_NE(view, nullptr) << c.spec << " " << ErrorCode();
+        auto* coefficients = dynamic_cast<nvMatrix*>(Page()->FindObject("C", 0, false));
+        for (size_t k = 0; k < c.expected.size(); ++k)
+            EXPECT_NEAR(coefficients->Data()[k], c.expected[k], 1e-10 * std::max(1.0, std::fabs(c.expected[k]))) << c.spec << " " << k;
+        EXPECT_EQ(Page()->FindObject(fitName.c_str(), 0, false), nullptr) << fitName;
+    }
+}
+
+// LOGLIKE draws the contributions over the estimation sample only (a
+// sample inside the page), under the label "Likelihood Contribution", and
+// the drawn values add up to the stored log likelihood.
+TEST_F(SystemArchTest, LikelihoodGraphRunsOverTheEstimationSample) {
+    auto system = Made({"y1 = c(1)", "y2 = c(2)"}, "@CCC C ARCH(1) GARCH(1)");
+    system->sampleText = "11 150";
+    ASSERT_TRUE(system->EstimateWithStoredSettings()) << ErrorCode();
+    std::unique_ptr<viewObject> view(system->MakeLikelihoodGraph());
+    auto* graph = dynamic_cast<Graph*>(view.get());
+    ASSERT_NE(graph, nullptr) << ErrorCode();
+    ASSERT_GE(graph->LayerCount(), 1);
+    GrSeries& drawn = *graph->GetLayer(0)->series.at(0);
+    ASSERT_EQ(drawn.observations, 140);
+    double sum = 0;
+    for (int p = 0; p < drawn.observations; ++p) sum += drawn.GetExactValue(p);
+    EXPECT_NEAR(sum, system->results.logLikelihood, 1e-9 * std::fabs(system->results.logLikelihood));
+    EXPECT_EQ(graph->GetAttributes()->GetElement(0, 0)->name, "Likelihood Contribution");
+}
+
+// FLEXM with three equations: the off-diagonal elements of M, A and B
+// start at those of the same model fitted to each pair of residual series
+// (here E1 and E3: element (3, 1)); their diagonals stay the univariate
+// ones. With two equations FLEXM changes nothing.
+TEST_F(SystemArchTest, FlexmStartsTheCovariancesFromPairFits) {
+    const int t = kMacroRows;
+    for (int i = 0; i < 3; ++i) {
+        double mean = 0;
+        for (int r = 0; r < t; ++r) mean += kMacroData[r][i] / t;
+        auto* e = new series(("E" + std::to_string(i + 1)).c_str(), 1, 1, kSeriesStored);
+        for (int r = 0; r < t; ++r) e->SetValue(r, kMacroData[r][i] - mean);
+        Page()->AddObject(e);
+    }
+    const char* model = "@DIAGVECH C(INDEF) ARCH(1,INDEF) GARCH(1,INDEF)";
+    auto start = [&](std::initializer_list<const char*> lines, bool flexm) {
+        SetCoefficients(std::vector<double>(40, 0.3));
+        auto system = Made(lines, model, {flexm ? "FLEXM" : "M=100"});
+        std::unique_ptr<Table> view(system->ShowGradientsOrDerivatives(true));
+        EXPECT_NE(view, nullptr) << ErrorCode();
+        auto* c = dynamic_cast<nvMatrix*>(Page()->FindObject("C", 0, false));
+        return std::vector<double>(c->Data(), c->Data() + 40);
+    };
+    // The pair's own estimate (its coefficients: two means, then M, A and B
+    // packed (1,1) (2,1) (2,2)).
+    SetCoefficients(std::vector<double>(40, 0.3));
+    auto pair = Made({"e1 = c(1)", "e3 = c(2)"}, model);
+    OptionList options;
+    options.items[0] = "DERIV=FN";
+    const std::string text = model;
+    ASSERT_TRUE(pair->EstimateByProc(kSystemARCH, &options, &text)) << ErrorCode();
+    const std::vector<double> fit = pair->results.coefValues;
+    const std::vector<double> plain = start({"y1 = c(1)", "y2 = c(2)", "y3 = c(3)"}, false);
+    const std::vector<double> flexible = start({"y1 = c(1)", "y2 = c(2)", "y3 = c(3)"}, true);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    // M, A and B of three equations at 3, 9 and 15; (3, 1) is packed element 2.
+    for (int term = 0; term < 3; ++term) {
+        const size_t at = static_cast<size_t>(3 + 6 * term);
+        EXPECT_NEAR(flexible[at + 2], fit[static_cast<size_t>(3 + 3 * term)], 1e-9) << term;
+        for (size_t diagonal : {0u, 3u, 5u}) EXPECT_EQ(flexible[at + diagonal], plain[at + diagonal]) << term;
+        EXPECT_NE(flexible[at + 1], plain[at + 1]) << term;
+    }
+    EXPECT_EQ(start({"y1 = c(1)", "y2 = c(2)"}, true), start({"y1 = c(1)", "y2 = c(2)"}, false));
 }
 
 }  // namespace

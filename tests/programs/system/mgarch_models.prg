@@ -35,3 +35,8 @@ s.arch(c=1e-10) @ccc c arch(1) tarch(1) garch(1)
 call show(12)
 s.arch(c=1e-10, tdist) @ccc c arch(1) garch(1)
 call show(11)
+' FLEXM fits the model to every pair of equations first: with two
+' equations there is no pair beyond the system itself, and the estimates
+' are those of the first model.
+s.arch(c=1e-10, flexm) @diagvech c(indef) arch(1,indef) garch(1,indef)
+call show(12)
