@@ -78,6 +78,10 @@ private:
     // null, or a graph with the error pending, on failure.
     Graph* BuildGraph();
     void StoreViewInObject();
+    // The edits that the object's stored set keeps (the options, templates
+    // and scales applied to the view before) go onto the freshly built set;
+    // series styles only when the rebuilt tree has the stored shape.
+    void KeepStoredEdits(const GrAttributes& stored, int structure);
 
     nobject* object_;
     uint32_t type_;
@@ -85,6 +89,7 @@ private:
     int panelMode_;
     int panelBand_;
     int altered_ = 0;
+    bool restyle_ = false;  // the next rebuild changes the view's type
     ByCreateOpt factors_;
 };
 
