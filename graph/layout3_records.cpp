@@ -5,6 +5,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
@@ -334,6 +338,124 @@ void LoadCompleteValues(GrSeries* series, const float* row, int n) {
     series->standardDeviation = std::sqrt(total / (n > 1 ? n - 1 : 1));
 }
 
+
+#if defined(__SSE2__)
+// What the first pass over a row found.
+enum class RowCode { kComplete, kMissing, kInfinite };
+
+// The code of one value: floor((x - minimum) / step) at most the highest code
+// (the quotient of an infinite value is NaN and codes to 0).
+inline uint16_t CodeOf(float x, double minimum, double step) {
+    const double q = (x - minimum) / step;
+    if (!(q >= 0)) return 0;
+    return static_cast<uint16_t>(std::min(static_cast<int32_t>(std::min(q, 65535.0)), int32_t{kSeriesCodeMax}));
+}
+
+// The first pass, four values at a time: whether the row has a missing value
+// (1e-37 or not a number) or an infinite one, and else its extremes and its
+// sum, in the four lanes the scalar pass uses (lane k sums values j with
+// j mod 4 = k), so that both give the same sums.
+RowCode SummariseRow(const float* row, int n, double* minimum, double* maximum, double* total) {
+    uint32_t naBits;
+    std::memcpy(&naBits, &kOldNA, sizeof naBits);
+    const __m128i na = _mm_set1_epi32(static_cast<int32_t>(naBits));
+    const __m128i magnitude = _mm_set1_epi32(0x7FFFFFFF);
+    const __m128i infinity = _mm_set1_epi32(0x7F800000);
+    __m128i missing = _mm_setzero_si128(), infinite = _mm_setzero_si128();
+    __m128 low = _mm_set1_ps(row[0]), high = low;
+    __m128d sumLow = _mm_setzero_pd(), sumHigh = _mm_setzero_pd();
+    int j = 0;
+    for (; j + 4 <= n; j += 4) {
+        const __m128 x = _mm_loadu_ps(row + j);
+        const __m128i bits = _mm_castps_si128(x);
+        const __m128i size = _mm_and_si128(bits, magnitude);
+        missing = _mm_or_si128(missing, _mm_or_si128(_mm_cmpeq_epi32(bits, na), _mm_cmpgt_epi32(size, infinity)));
+        infinite = _mm_or_si128(infinite, _mm_cmpeq_epi32(size, infinity));
+        low = _mm_min_ps(low, x);
+        high = _mm_max_ps(high, x);
+        sumLow = _mm_add_pd(sumLow, _mm_cvtps_pd(x));
+        sumHigh = _mm_add_pd(sumHigh, _mm_cvtps_pd(_mm_movehl_ps(x, x)));
+    }
+    if (_mm_movemask_epi8(missing)) return RowCode::kMissing;
+    float lows[4], highs[4];
+    double sums[4];
+    _mm_storeu_ps(lows, low);
+    _mm_storeu_ps(highs, high);
+    _mm_storeu_pd(sums, sumLow);
+    _mm_storeu_pd(sums + 2, sumHigh);
+    bool anyInfinite = _mm_movemask_epi8(infinite) != 0;
+    for (; j < n; ++j) {
+        const float x = row[j];
+        if (IsOldNA(x)) return RowCode::kMissing;
+        anyInfinite = anyInfinite || std::isinf(x);
+        lows[0] = std::min(lows[0], x);
+        highs[0] = std::max(highs[0], x);
+        sums[0] += x;
+    }
+    if (anyInfinite) return RowCode::kInfinite;
+    *minimum = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
+    *maximum = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
+    *total = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    return RowCode::kComplete;
+}
+
+// A row of finite values, in two passes of four values at a time. The codes
+// multiply by the reciprocal of the step; that product is within a few units
+// of 1e-11 of the quotient, so its floor is the quotient's unless it lies
+// within 1e-9 of a whole number, and such groups are coded by division.
+bool LoadCompleteRow(GrSeries* series, const float* row, int n) {
+    double minimum, maximum, total;
+    const RowCode found = SummariseRow(row, n, &minimum, &maximum, &total);
+    if (found != RowCode::kComplete) return false;
+    const double mean = total / n;
+    double step = (maximum - minimum) / kSeriesCodeMax;
+    if (!(step > 0)) step = 1;
+    series->codes.resize(static_cast<size_t>(n));
+    uint16_t* codes = series->codes.data();
+    const __m128d vmean = _mm_set1_pd(mean), vlow = _mm_set1_pd(minimum), inverse = _mm_set1_pd(1 / step);
+    const __m128d nearZero = _mm_set1_pd(1e-9), nearOne = _mm_set1_pd(1 - 1e-9);
+    const __m128i bias = _mm_set1_epi32(32768);
+    const __m128i flip = _mm_set1_epi16(static_cast<int16_t>(0x8000));
+    __m128d squaresLow = _mm_setzero_pd(), squaresHigh = _mm_setzero_pd();
+    int j = 0;
+    for (; j + 4 <= n; j += 4) {
+        const __m128 x = _mm_loadu_ps(row + j);
+        const __m128d xLow = _mm_cvtps_pd(x), xHigh = _mm_cvtps_pd(_mm_movehl_ps(x, x));
+        const __m128d dLow = _mm_sub_pd(xLow, vmean), dHigh = _mm_sub_pd(xHigh, vmean);
+        squaresLow = _mm_add_pd(squaresLow, _mm_mul_pd(dLow, dLow));
+        squaresHigh = _mm_add_pd(squaresHigh, _mm_mul_pd(dHigh, dHigh));
+        const __m128d qLow = _mm_mul_pd(_mm_sub_pd(xLow, vlow), inverse);
+        const __m128d qHigh = _mm_mul_pd(_mm_sub_pd(xHigh, vlow), inverse);
+        const __m128i kLow = _mm_cvttpd_epi32(qLow), kHigh = _mm_cvttpd_epi32(qHigh);
+        const __m128d fLow = _mm_sub_pd(qLow, _mm_cvtepi32_pd(kLow));
+        const __m128d fHigh = _mm_sub_pd(qHigh, _mm_cvtepi32_pd(kHigh));
+        const __m128d nearLow = _mm_or_pd(_mm_cmplt_pd(fLow, nearZero), _mm_cmpgt_pd(fLow, nearOne));
+        const __m128d nearHigh = _mm_or_pd(_mm_cmplt_pd(fHigh, nearZero), _mm_cmpgt_pd(fHigh, nearOne));
+        if (_mm_movemask_pd(_mm_or_pd(nearLow, nearHigh))) {
+            for (int k = 0; k < 4; ++k) codes[j + k] = CodeOf(row[j + k], minimum, step);
+            continue;
+        }
+        // Codes are below 61440: biased into the signed 16-bit range to pack, then unbiased.
+        const __m128i k4 = _mm_unpacklo_epi64(kLow, kHigh);
+        const __m128i packed = _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(k4, bias), _mm_setzero_si128()), flip);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(codes + j), packed);
+    }
+    double squares[4];
+    _mm_storeu_pd(squares, squaresLow);
+    _mm_storeu_pd(squares + 2, squaresHigh);
+    for (; j < n; ++j) {
+        squares[0] += (row[j] - mean) * (row[j] - mean);
+        codes[j] = CodeOf(row[j], minimum, step);
+    }
+    series->minimum = minimum;
+    series->maximum = maximum;
+    series->mean = mean;
+    const double sum = (squares[0] + squares[1]) + (squares[2] + squares[3]);
+    series->standardDeviation = std::sqrt(sum / (n > 1 ? n - 1 : 1));
+    return true;
+}
+#endif
+
 }  // namespace
 
 void LoadOldValues(GrSeries* series, OldDataBlock& block, int i) {
@@ -344,8 +466,11 @@ void LoadOldValues(GrSeries* series, OldDataBlock& block, int i) {
         return;
     }
     series->observations = series->codeCount = n;
-    series->codes.assign(static_cast<size_t>(n), kSeriesCodeNA);
     const float* row = n > 0 ? &block.Value(i, 0) : nullptr;
+#if defined(__SSE2__)
+    if (n > 0 && LoadCompleteRow(series, row, n)) return;
+#endif
+    series->codes.assign(static_cast<size_t>(n), kSeriesCodeNA);
     if (n > 0 && !HasOldNA(row, n)) {
         LoadCompleteValues(series, row, n);
         return;
@@ -552,16 +677,24 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
                 SetErrorWithChars(kErrorRecordLength, "", "- an old graph record's data block is shorter than its counts");
                 return;
             }
-            std::vector<unsigned char> bytes;
-            if (!LoadRecordBytes(file, cursor->Header(), cursor->Header().PrefixLength(), needed, &bytes)) return;
             OldDataBlock block;
             block.seriesCount = seriesCount;
             block.observationCount = observations;
-            block.values.resize(static_cast<size_t>(needed / 4));
             const bool swapped = file->Swapped();
             if (!swapped && std::endian::native == std::endian::little) {
-                std::memcpy(block.values.data(), bytes.data(), static_cast<size_t>(needed));
+                // The floats are the file's bytes: read straight into the block.
+                const int64_t start =
+                    static_cast<int64_t>(static_cast<uint32_t>(cursor->Header().position)) + cursor->Header().PrefixLength();
+                if (needed > file->FileSize() - start) {
+                    SetErrorWithChars(kErrorRecordLength, "", "- impossible record length");
+                    return;
+                }
+                block.values.resize(static_cast<size_t>(needed / 4));
+                if (needed > 0 && !file->ReadAt(start, block.values.data(), needed)) return;
             } else {
+                std::vector<unsigned char> bytes;
+                if (!LoadRecordBytes(file, cursor->Header(), cursor->Header().PrefixLength(), needed, &bytes)) return;
+                block.values.resize(static_cast<size_t>(needed / 4));
                 for (size_t k = 0; k < block.values.size(); ++k) {
                     unsigned char* p = bytes.data() + 4 * k;
                     if (swapped) {

@@ -549,12 +549,14 @@ def write_bench(path, count, series=10, observations=400):
 
 
 def read_bench(path):
-    """Every layout-3 graph's counts by struct and its data block by numpy.frombuffer,
-    with the statistics and 16-bit codes of each series, as the reader forms them."""
+    """The file read whole, then every layout-3 graph's counts by struct and its data block
+    by numpy.frombuffer, with the statistics and 16-bit codes of each series, as the
+    reader forms them."""
     import numpy
+    # The file is read inside the timing, as the workfile reader reads it.
+    start = time.perf_counter()
     with open(path, "rb") as handle:
         data = handle.read()
-    start = time.perf_counter()
     directory = struct.unpack_from("<hiiii", data, 70)[3]
     first, last, size = struct.unpack_from("<iih", data, directory)
     count = last - first + 1
