@@ -413,7 +413,7 @@ bool LoadCompleteRow(GrSeries* series, const float* row, int n) {
     series->codes.resize(static_cast<size_t>(n));
     uint16_t* codes = series->codes.data();
     const __m128d vmean = _mm_set1_pd(mean), vlow = _mm_set1_pd(minimum), inverse = _mm_set1_pd(1 / step);
-    const __m128d nearZero = _mm_set1_pd(1e-9), nearOne = _mm_set1_pd(1 - 1e-9);
+    const __m128d nearZero = _mm_set1_pd(1e-9), nearOne = _mm_set1_pd(1 - 1e-9), zero = _mm_setzero_pd();
     const __m128i bias = _mm_set1_epi32(32768);
     const __m128i flip = _mm_set1_epi16(static_cast<int16_t>(0x8000));
     __m128d squaresLow = _mm_setzero_pd(), squaresHigh = _mm_setzero_pd();
@@ -429,8 +429,11 @@ bool LoadCompleteRow(GrSeries* series, const float* row, int n) {
         const __m128i kLow = _mm_cvttpd_epi32(qLow), kHigh = _mm_cvttpd_epi32(qHigh);
         const __m128d fLow = _mm_sub_pd(qLow, _mm_cvtepi32_pd(kLow));
         const __m128d fHigh = _mm_sub_pd(qHigh, _mm_cvtepi32_pd(kHigh));
-        const __m128d nearLow = _mm_or_pd(_mm_cmplt_pd(fLow, nearZero), _mm_cmpgt_pd(fLow, nearOne));
-        const __m128d nearHigh = _mm_or_pd(_mm_cmplt_pd(fHigh, nearZero), _mm_cmpgt_pd(fHigh, nearOne));
+        // The minimum itself codes to 0 either way.
+        const __m128d nearLow = _mm_and_pd(_mm_cmpneq_pd(qLow, zero),
+                                           _mm_or_pd(_mm_cmplt_pd(fLow, nearZero), _mm_cmpgt_pd(fLow, nearOne)));
+        const __m128d nearHigh = _mm_and_pd(_mm_cmpneq_pd(qHigh, zero),
+                                            _mm_or_pd(_mm_cmplt_pd(fHigh, nearZero), _mm_cmpgt_pd(fHigh, nearOne)));
         if (_mm_movemask_pd(_mm_or_pd(nearLow, nearHigh))) {
             for (int k = 0; k < 4; ++k) codes[j + k] = CodeOf(row[j + k], minimum, step);
             continue;

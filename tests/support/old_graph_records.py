@@ -542,9 +542,9 @@ def write_bench(path, count, series=10, observations=400):
     w = Workfile(800021)
     values = [[float((i * 7 + j * 3) % 97) * 0.25 for j in range(observations)] for i in range(series)]
     bulk = data_block(values)
-    settings = settings_24(w)
+    # Each graph has its own settings record, as every graph of a file wrote one.
     for k in range(count):
-        w.entry("G%d" % k, graph_22(w, settings, ["S%d" % i for i in range(series)], values, bulk=bulk))
+        w.entry("G%d" % k, graph_22(w, settings_24(w), ["S%d" % i for i in range(series)], values, bulk=bulk))
     w.finish(path)
 
 
