@@ -128,16 +128,13 @@ void ObViewGraph::StoreViewInObject() {
     set->factorOptions = factors_.FactorCount() > 0 ? std::make_unique<ByCreateOpt>(factors_) : nullptr;
 }
 
+GrAttributes* ObViewGraph::GetSourceAttributes() const { return object_ ? object_->GetAttributes(1) : nullptr; }
+
 GrAttributes* ObViewGraph::StoreAttributesToSource() {
-    if (!object_ || GetParent()) return nullptr;
-    GrAttributes* set = object_->GetAttributes(1);
-    if (!set || set == GetAttributes()) return set;
+    GrAttributes* set = Graph::StoreAttributesToSource();
     // The stored layer list stays (a copy of values leaves it); the view's
     // own words are written back over the copied type.
-    GetAttributes()->CopyTo(0, set);
-    // The structure code tells a later rebuild which shape the styles fit.
-    set->viewOptions = GetAttributes()->viewOptions;
-    StoreViewInObject();
+    if (set && set != GetAttributes()) StoreViewInObject();
     return set;
 }
 

@@ -36,11 +36,13 @@ public:
     int IsSeriesGraph() const override;
     void MarkAltered() override { altered_ = 1; }
     int IsAltered() const override { return altered_; }
+    // The object's set (null once detached).
+    GrAttributes* GetSourceAttributes() const override;
     // The live set, copied without element names into the object's, which
     // keeps the view's own words.
     GrAttributes* StoreAttributesToSource() override;
     // Cuts the view from its object: it keeps its layers and rebuilds no more.
-    void DetachSource() { object_ = nullptr; }
+    void DetachSource() override { object_ = nullptr; }
     nobject* GetSourceObject() const { return object_; }
     uint32_t ViewType() const { return type_; }
     uint32_t ViewFlags() const { return flags_; }

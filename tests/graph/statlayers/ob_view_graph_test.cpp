@@ -276,6 +276,25 @@ TEST(ObViewGraph, ARebuiltViewKeepsItsEdits) {
     EXPECT_EQ(fresh->GetAttributes()->GetElement(0, 0)->color, defaultColour);
 }
 
+// A view cut from its object (through the graph's own operation, as a
+// frozen copy or a copied view is) neither reads nor writes the object's set.
+TEST(ObViewGraph, ADetachedViewLeavesTheObjectsSetAlone) {
+    TestPage page(10);
+    Members members(2, 10);
+    std::unique_ptr<Graph> graph(CreateObjectViewGraph(&members.group, 0x10, 0, OptionList()));
+    ASSERT_TRUE(graph) << ErrorCode();
+    GrAttributes* stored = members.group.GetAttributes(1);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(graph->GetSourceAttributes(), stored);
+    const int16_t width = stored->frameWidth;
+    graph->DetachSource();
+    graph->GetAttributes()->frameWidth = static_cast<int16_t>(width + 100);
+    EXPECT_EQ(graph->GetSourceAttributes(), nullptr);
+    EXPECT_EQ(graph->StoreAttributesToSource(), nullptr);
+    EXPECT_FALSE(graph->IsObjectView());
+    EXPECT_EQ(stored->frameWidth, width);
+}
+
 int FittedLines(const Graph& graph) {
     int count = 0;
     for (int n = 0; n < graph.LayerCount(); ++n)
