@@ -283,40 +283,52 @@ bool HasOldNA(const float* row, int n) {
     return false;
 }
 
-// A row without missing values: the sums run in four independent lanes, so
-// that each addition need not wait for the one before (the extremes are the
-// same in any order; the sums agree to a few units of the last place).
+// Sums of a row in eight lanes (lane k adds the values j with j mod 8 = k,
+// a last group of four going to lanes 0 to 3), folded to four lanes
+// (k and k + 4) before the values after the last group of four join lane 0;
+// then ((0 + 1) + (2 + 3)). Each addition need not wait for the one before,
+// and the vector passes below add in exactly this order, so that both give
+// the same sums.
+template <typename Term>
+double LaneSum(int n, Term term) {
+    double lane[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    int j = 0;
+    for (; j + 8 <= n; j += 8)
+        for (int k = 0; k < 8; ++k) lane[k] += term(j + k);
+    if (j + 4 <= n) {
+        for (int k = 0; k < 4; ++k) lane[k] += term(j + k);
+        j += 4;
+    }
+    for (int k = 0; k < 4; ++k) lane[k] += lane[k + 4];
+    for (; j < n; ++j) lane[0] += term(j);
+    return (lane[0] + lane[1]) + (lane[2] + lane[3]);
+}
+
+// A row without missing values (the extremes are the same in any order).
 void LoadCompleteValues(GrSeries* series, const float* row, int n) {
     double low[4] = {row[0], row[0], row[0], row[0]};
     double high[4] = {row[0], row[0], row[0], row[0]};
-    double sum[4] = {0, 0, 0, 0};
     int j = 0;
     for (; j + 4 <= n; j += 4)
         for (int k = 0; k < 4; ++k) {
             const double x = row[j + k];
             low[k] = std::min(low[k], x);
             high[k] = std::max(high[k], x);
-            sum[k] += x;
         }
     for (; j < n; ++j) {
         low[0] = std::min(low[0], static_cast<double>(row[j]));
         high[0] = std::max(high[0], static_cast<double>(row[j]));
-        sum[0] += row[j];
     }
     const double minimum = std::min(std::min(low[0], low[1]), std::min(low[2], low[3]));
     const double maximum = std::max(std::max(high[0], high[1]), std::max(high[2], high[3]));
-    const double mean = ((sum[0] + sum[1]) + (sum[2] + sum[3])) / n;
+    const double mean = LaneSum(n, [row](int at) { return static_cast<double>(row[at]); }) / n;
     double step = (maximum - minimum) / kSeriesCodeMax;
     if (!(step > 0)) step = 1;
     uint16_t* codes = series->codes.data();
-    double squares[4] = {0, 0, 0, 0};
-    j = 0;
-    for (; j + 4 <= n; j += 4)
-        for (int k = 0; k < 4; ++k) {
-            const double d = row[j + k] - mean;
-            squares[k] += d * d;
-        }
-    for (; j < n; ++j) squares[0] += (row[j] - mean) * (row[j] - mean);
+    const double total = LaneSum(n, [row, mean](int at) {
+        const double d = row[at] - mean;
+        return d * d;
+    });
     // Not below the minimum, so truncation is the floor; the quotients of a
     // pair are independent, so their divisions overlap.
     const auto code = [&](int at) {
@@ -334,7 +346,6 @@ void LoadCompleteValues(GrSeries* series, const float* row, int n) {
     series->minimum = minimum;
     series->maximum = maximum;
     series->mean = mean;
-    const double total = (squares[0] + squares[1]) + (squares[2] + squares[3]);
     series->standardDeviation = std::sqrt(total / (n > 1 ? n - 1 : 1));
 }
 
@@ -363,26 +374,40 @@ RowCode SummariseRow(const float* row, int n, double* minimum, double* maximum, 
     const __m128i infinity = _mm_set1_epi32(0x7F800000);
     __m128i missing = _mm_setzero_si128(), infinite = _mm_setzero_si128();
     __m128 low = _mm_set1_ps(row[0]), high = low;
-    __m128d sumLow = _mm_setzero_pd(), sumHigh = _mm_setzero_pd();
-    int j = 0;
-    for (; j + 4 <= n; j += 4) {
-        const __m128 x = _mm_loadu_ps(row + j);
+    // Lanes 0-1, 2-3, 4-5 and 6-7 of the eight sums.
+    __m128d sum01 = _mm_setzero_pd(), sum23 = _mm_setzero_pd(), sum45 = _mm_setzero_pd(), sum67 = _mm_setzero_pd();
+    const auto look = [&](__m128 x) {
         const __m128i bits = _mm_castps_si128(x);
         const __m128i size = _mm_and_si128(bits, magnitude);
         missing = _mm_or_si128(missing, _mm_or_si128(_mm_cmpeq_epi32(bits, na), _mm_cmpgt_epi32(size, infinity)));
         infinite = _mm_or_si128(infinite, _mm_cmpeq_epi32(size, infinity));
         low = _mm_min_ps(low, x);
         high = _mm_max_ps(high, x);
-        sumLow = _mm_add_pd(sumLow, _mm_cvtps_pd(x));
-        sumHigh = _mm_add_pd(sumHigh, _mm_cvtps_pd(_mm_movehl_ps(x, x)));
+    };
+    int j = 0;
+    for (; j + 8 <= n; j += 8) {
+        const __m128 x = _mm_loadu_ps(row + j), y = _mm_loadu_ps(row + j + 4);
+        look(x);
+        look(y);
+        sum01 = _mm_add_pd(sum01, _mm_cvtps_pd(x));
+        sum23 = _mm_add_pd(sum23, _mm_cvtps_pd(_mm_movehl_ps(x, x)));
+        sum45 = _mm_add_pd(sum45, _mm_cvtps_pd(y));
+        sum67 = _mm_add_pd(sum67, _mm_cvtps_pd(_mm_movehl_ps(y, y)));
+    }
+    if (j + 4 <= n) {
+        const __m128 x = _mm_loadu_ps(row + j);
+        look(x);
+        sum01 = _mm_add_pd(sum01, _mm_cvtps_pd(x));
+        sum23 = _mm_add_pd(sum23, _mm_cvtps_pd(_mm_movehl_ps(x, x)));
+        j += 4;
     }
     if (_mm_movemask_epi8(missing)) return RowCode::kMissing;
     float lows[4], highs[4];
     double sums[4];
     _mm_storeu_ps(lows, low);
     _mm_storeu_ps(highs, high);
-    _mm_storeu_pd(sums, sumLow);
-    _mm_storeu_pd(sums + 2, sumHigh);
+    _mm_storeu_pd(sums, _mm_add_pd(sum01, sum45));
+    _mm_storeu_pd(sums + 2, _mm_add_pd(sum23, sum67));
     bool anyInfinite = _mm_movemask_epi8(infinite) != 0;
     for (; j < n; ++j) {
         const float x = row[j];
@@ -416,14 +441,16 @@ bool LoadCompleteRow(GrSeries* series, const float* row, int n) {
     const __m128d nearZero = _mm_set1_pd(1e-9), nearOne = _mm_set1_pd(1 - 1e-9), zero = _mm_setzero_pd();
     const __m128i bias = _mm_set1_epi32(32768);
     const __m128i flip = _mm_set1_epi16(static_cast<int16_t>(0x8000));
-    __m128d squaresLow = _mm_setzero_pd(), squaresHigh = _mm_setzero_pd();
-    int j = 0;
-    for (; j + 4 <= n; j += 4) {
-        const __m128 x = _mm_loadu_ps(row + j);
+    // Lanes 0-1, 2-3, 4-5 and 6-7 of the eight sums of squares.
+    __m128d squares01 = _mm_setzero_pd(), squares23 = _mm_setzero_pd();
+    __m128d squares45 = _mm_setzero_pd(), squares67 = _mm_setzero_pd();
+    // Four values at j: their squares added to the two lanes, their codes stored.
+    const auto four = [&](int at, __m128d* squaresLow, __m128d* squaresHigh) {
+        const __m128 x = _mm_loadu_ps(row + at);
         const __m128d xLow = _mm_cvtps_pd(x), xHigh = _mm_cvtps_pd(_mm_movehl_ps(x, x));
         const __m128d dLow = _mm_sub_pd(xLow, vmean), dHigh = _mm_sub_pd(xHigh, vmean);
-        squaresLow = _mm_add_pd(squaresLow, _mm_mul_pd(dLow, dLow));
-        squaresHigh = _mm_add_pd(squaresHigh, _mm_mul_pd(dHigh, dHigh));
+        *squaresLow = _mm_add_pd(*squaresLow, _mm_mul_pd(dLow, dLow));
+        *squaresHigh = _mm_add_pd(*squaresHigh, _mm_mul_pd(dHigh, dHigh));
         const __m128d qLow = _mm_mul_pd(_mm_sub_pd(xLow, vlow), inverse);
         const __m128d qHigh = _mm_mul_pd(_mm_sub_pd(xHigh, vlow), inverse);
         const __m128i kLow = _mm_cvttpd_epi32(qLow), kHigh = _mm_cvttpd_epi32(qHigh);
@@ -435,17 +462,26 @@ bool LoadCompleteRow(GrSeries* series, const float* row, int n) {
         const __m128d nearHigh = _mm_and_pd(_mm_cmpneq_pd(qHigh, zero),
                                             _mm_or_pd(_mm_cmplt_pd(fHigh, nearZero), _mm_cmpgt_pd(fHigh, nearOne)));
         if (_mm_movemask_pd(_mm_or_pd(nearLow, nearHigh))) {
-            for (int k = 0; k < 4; ++k) codes[j + k] = CodeOf(row[j + k], minimum, step);
-            continue;
+            for (int k = 0; k < 4; ++k) codes[at + k] = CodeOf(row[at + k], minimum, step);
+            return;
         }
         // Codes are below 61440: biased into the signed 16-bit range to pack, then unbiased.
         const __m128i k4 = _mm_unpacklo_epi64(kLow, kHigh);
         const __m128i packed = _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(k4, bias), _mm_setzero_si128()), flip);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(codes + j), packed);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(codes + at), packed);
+    };
+    int j = 0;
+    for (; j + 8 <= n; j += 8) {
+        four(j, &squares01, &squares23);
+        four(j + 4, &squares45, &squares67);
+    }
+    if (j + 4 <= n) {
+        four(j, &squares01, &squares23);
+        j += 4;
     }
     double squares[4];
-    _mm_storeu_pd(squares, squaresLow);
-    _mm_storeu_pd(squares + 2, squaresHigh);
+    _mm_storeu_pd(squares, _mm_add_pd(squares01, squares45));
+    _mm_storeu_pd(squares + 2, _mm_add_pd(squares23, squares67));
     for (; j < n; ++j) {
         squares[0] += (row[j] - mean) * (row[j] - mean);
         codes[j] = CodeOf(row[j], minimum, step);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -352,6 +353,14 @@ TEST_F(LegacyRecordsTest, CompleteRowsCodeEachValueAsTheQuotientsFloor) {
             }
             EXPECT_EQ(series.minimum, low);
             EXPECT_EQ(series.maximum, high);
+            // The lanes' sums against one long sum in extended precision.
+            long double total = 0, squares = 0;
+            for (int j = 0; j < n; ++j) total += block.Value(i, j);
+            const long double mean = total / n;
+            for (int j = 0; j < n; ++j) squares += (block.Value(i, j) - mean) * (block.Value(i, j) - mean);
+            EXPECT_NEAR(series.mean, static_cast<double>(mean), 1e-12 * (1 + std::fabs(static_cast<double>(mean))));
+            EXPECT_NEAR(series.standardDeviation, std::sqrt(static_cast<double>(squares / (n > 1 ? n - 1 : 1))), 1e-10)
+                << "n " << n;
             double step = (high - low) / 61439;
             if (!(step > 0)) step = 1;
             for (int j = 0; j < n; ++j) {
