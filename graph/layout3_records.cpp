@@ -376,7 +376,7 @@ RowCode SummariseRow(const float* row, int n, double* minimum, double* maximum, 
     __m128 low = _mm_set1_ps(row[0]), high = low;
     // Lanes 0-1, 2-3, 4-5 and 6-7 of the eight sums.
     __m128d sum01 = _mm_setzero_pd(), sum23 = _mm_setzero_pd(), sum45 = _mm_setzero_pd(), sum67 = _mm_setzero_pd();
-    const auto look = [&](__m128 x) {
+    const auto look = [&](__m128 x) __attribute__((always_inline)) {
         const __m128i bits = _mm_castps_si128(x);
         const __m128i size = _mm_and_si128(bits, magnitude);
         missing = _mm_or_si128(missing, _mm_or_si128(_mm_cmpeq_epi32(bits, na), _mm_cmpgt_epi32(size, infinity)));
@@ -445,7 +445,8 @@ bool LoadCompleteRow(GrSeries* series, const float* row, int n) {
     __m128d squares01 = _mm_setzero_pd(), squares23 = _mm_setzero_pd();
     __m128d squares45 = _mm_setzero_pd(), squares67 = _mm_setzero_pd();
     // Four values at j: their squares added to the two lanes, their codes stored.
-    const auto four = [&](int at, __m128d* squaresLow, __m128d* squaresHigh) {
+    // Inlined by force: a call per four values would cost more than their work.
+    const auto four = [&](int at, __m128d* squaresLow, __m128d* squaresHigh) __attribute__((always_inline)) {
         const __m128 x = _mm_loadu_ps(row + at);
         const __m128d xLow = _mm_cvtps_pd(x), xHigh = _mm_cvtps_pd(_mm_movehl_ps(x, x));
         const __m128d dLow = _mm_sub_pd(xLow, vmean), dHigh = _mm_sub_pd(xHigh, vmean);
