@@ -439,6 +439,8 @@ bool LoadCompleteRow(GrSeries* series, const float* row, int n) {
     uint16_t* codes = series->codes.data();
     const __m128d vmean = _mm_set1_pd(mean), vlow = _mm_set1_pd(minimum), inverse = _mm_set1_pd(1 / step);
     const __m128d nearZero = _mm_set1_pd(1e-9), nearOne = _mm_set1_pd(1 - 1e-9), zero = _mm_setzero_pd();
+    const __m128d vhigh = _mm_set1_pd(maximum);
+    const __m128d topCode = _mm_set1_pd(CodeOf(static_cast<float>(maximum), minimum, step));
     const __m128i bias = _mm_set1_epi32(32768);
     const __m128i flip = _mm_set1_epi16(static_cast<int16_t>(0x8000));
     // Lanes 0-1, 2-3, 4-5 and 6-7 of the eight sums of squares.
@@ -452,16 +454,22 @@ bool LoadCompleteRow(GrSeries* series, const float* row, int n) {
         const __m128d dLow = _mm_sub_pd(xLow, vmean), dHigh = _mm_sub_pd(xHigh, vmean);
         *squaresLow = _mm_add_pd(*squaresLow, _mm_mul_pd(dLow, dLow));
         *squaresHigh = _mm_add_pd(*squaresHigh, _mm_mul_pd(dHigh, dHigh));
-        const __m128d qLow = _mm_mul_pd(_mm_sub_pd(xLow, vlow), inverse);
-        const __m128d qHigh = _mm_mul_pd(_mm_sub_pd(xHigh, vlow), inverse);
+        // The maximum takes its own code, worked out once by division.
+        const __m128d topLow = _mm_cmpeq_pd(xLow, vhigh), topHigh = _mm_cmpeq_pd(xHigh, vhigh);
+        const __m128d qLow = _mm_or_pd(_mm_and_pd(topLow, topCode),
+                                       _mm_andnot_pd(topLow, _mm_mul_pd(_mm_sub_pd(xLow, vlow), inverse)));
+        const __m128d qHigh = _mm_or_pd(_mm_and_pd(topHigh, topCode),
+                                        _mm_andnot_pd(topHigh, _mm_mul_pd(_mm_sub_pd(xHigh, vlow), inverse)));
         const __m128i kLow = _mm_cvttpd_epi32(qLow), kHigh = _mm_cvttpd_epi32(qHigh);
         const __m128d fLow = _mm_sub_pd(qLow, _mm_cvtepi32_pd(kLow));
         const __m128d fHigh = _mm_sub_pd(qHigh, _mm_cvtepi32_pd(kHigh));
-        // The minimum itself codes to 0 either way.
-        const __m128d nearLow = _mm_and_pd(_mm_cmpneq_pd(qLow, zero),
-                                           _mm_or_pd(_mm_cmplt_pd(fLow, nearZero), _mm_cmpgt_pd(fLow, nearOne)));
-        const __m128d nearHigh = _mm_and_pd(_mm_cmpneq_pd(qHigh, zero),
-                                            _mm_or_pd(_mm_cmplt_pd(fHigh, nearZero), _mm_cmpgt_pd(fHigh, nearOne)));
+        // The minimum itself codes to 0 either way, and the maximum is done.
+        const __m128d nearLow =
+            _mm_andnot_pd(topLow, _mm_and_pd(_mm_cmpneq_pd(qLow, zero),
+                                             _mm_or_pd(_mm_cmplt_pd(fLow, nearZero), _mm_cmpgt_pd(fLow, nearOne))));
+        const __m128d nearHigh =
+            _mm_andnot_pd(topHigh, _mm_and_pd(_mm_cmpneq_pd(qHigh, zero),
+                                              _mm_or_pd(_mm_cmplt_pd(fHigh, nearZero), _mm_cmpgt_pd(fHigh, nearOne))));
         if (_mm_movemask_pd(_mm_or_pd(nearLow, nearHigh))) {
             for (int k = 0; k < 4; ++k) codes[at + k] = CodeOf(row[at + k], minimum, step);
             return;
