@@ -21,6 +21,7 @@
 #include "graph/layers/overlay_layers.h"
 #include "graph/pane/graph_pane.h"
 #include "graph/statlayers/view_graph_builders.h"
+#include "support/scoped_home.h"
 #include "support/test_page.h"
 
 namespace {
@@ -274,6 +275,26 @@ TEST(ObViewGraph, ARebuiltViewKeepsItsEdits) {
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh->GetAttributes()->frameWidth, defaultWidth);
     EXPECT_EQ(fresh->GetAttributes()->GetElement(0, 0)->color, defaultColour);
+}
+
+// A template applied to a view goes with its object (the page graph G2's
+// background here) and so outlives the view's next rebuild.
+TEST(ObViewGraph, ATemplateOnAViewOutlivesItsRebuild) {
+    ScopedHome home;
+    TestPage page(10);
+    Members members(2, 10);
+    auto* g2 = new Graph(nullptr);
+    g2->GetAttributes()->backgroundColor = 0xABCDEF;
+    g2->SetName("G2", 0);
+    page->AddObject(g2);
+    std::unique_ptr<Graph> graph(CreateObjectViewGraph(&members.group, 0x10, 0, OptionList()));
+    auto* view = dynamic_cast<ObViewGraph*>(graph.get());
+    ASSERT_NE(view, nullptr) << ErrorCode();
+    ASSERT_EQ(view->ApplyTemplate("G2", 0, 0, 0, 0), 1) << ErrorCode();
+    EXPECT_EQ(members.group.GetAttributes(1)->backgroundColor, 0xABCDEFu);
+    members.held[0]->SetValue(1, 9);
+    ASSERT_EQ(view->Refresh(), 1);
+    EXPECT_EQ(view->GetAttributes()->backgroundColor, 0xABCDEFu);
 }
 
 // A view cut from its object (through the graph's own operation, as a
