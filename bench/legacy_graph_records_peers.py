@@ -2,7 +2,7 @@
 """Runs legacy_graph_records_bench and its peer on the same records in one run:
 10^4 layout-3 graph records of 10 series of 400 observations are written once
 by tests/support/old_graph_records.py into a temporary folder, its reader
-(struct for the counts, numpy.frombuffer for the float block, the statistics
+(the file read whole, struct for the counts, numpy.frombuffer for the float block, the statistics
 and 16-bit codes of every series in numpy) is timed on them, then the
 benchmark reads the same file through OSTREL_BENCH_DATA. Prints Ostrel ms,
 Python ms (medians) and their ratio.

@@ -2,6 +2,7 @@
 #include "graph/graph.h"
 
 #include "graph/graph_units.h"
+#include "graph/pane/graph_pane.h"
 
 Graph::Graph(GraphObject* parent) : Graph(0, 0, parent) {}
 
@@ -10,7 +11,12 @@ Graph::Graph(uint32_t type, uint32_t flags, GraphObject* parent) : GraphObject(p
     InitTree(type, flags);
 }
 
-Graph::~Graph() { delete attributes; }
+Graph::~Graph() {
+    // A pane may be rendering this graph on its worker: it stops and lets
+    // go before anything is freed.
+    ForgetGraphInPanes(this);
+    delete attributes;
+}
 
 void Graph::Init() {
     uint32_t type = attributes ? attributes->Pair(0).type : 0;
@@ -119,4 +125,14 @@ void Graph::Reset() {
     font = nullptr;
     baseResolution = 72;
     columns = horizontalSpacing = verticalSpacing = -1;
+}
+
+GrAttributes* Graph::StoreAttributesToSource() {
+    if (GetParent()) return nullptr;
+    GrAttributes* source = GetSourceAttributes();
+    if (!source || source == attributes) return source;
+    attributes->CopyTo(0, source);
+    // The structure code tells a later rebuild which shape the styles fit.
+    source->viewOptions = attributes->viewOptions;
+    return source;
 }

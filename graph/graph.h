@@ -157,10 +157,17 @@ public:
     // own set keeps its element styles, so that a reloaded graph is the
     // graph that was saved.
     void FitAttributeChains();
-    // A view graph keeps its attributes with the object it shows, so that
-    // they outlive the window: the set stored there, or null for a graph
-    // without such an object.
-    virtual GrAttributes* StoreAttributesToSource() { return nullptr; }
+    // The set a view graph keeps with the object it shows (not owned, and
+    // asked for each time, since the object may replace it); null for a
+    // plain graph and for a view cut from its object.
+    virtual GrAttributes* GetSourceAttributes() const { return nullptr; }
+    // Cuts a view from its object (a frozen or copied view): its source set
+    // is neither read nor written any more. Nothing on a plain graph.
+    virtual void DetachSource() {}
+    // At the outermost graph: its set copied without element names into the
+    // source set, so that the settings outlive the window; the source, or
+    // null for a member graph or a graph without one.
+    virtual GrAttributes* StoreAttributesToSource();
 
     // Device scales, in device units per graph unit, that MapToDevice sets.
     double horizontalScale = 0;

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
@@ -279,40 +283,52 @@ bool HasOldNA(const float* row, int n) {
     return false;
 }
 
-// A row without missing values: the sums run in four independent lanes, so
-// that each addition need not wait for the one before (the extremes are the
-// same in any order; the sums agree to a few units of the last place).
+// Sums of a row in eight lanes (lane k adds the values j with j mod 8 = k,
+// a last group of four going to lanes 0 to 3), folded to four lanes
+// (k and k + 4) before the values after the last group of four join lane 0;
+// then ((0 + 1) + (2 + 3)). Each addition need not wait for the one before,
+// and the vector passes below add in exactly this order, so that both give
+// the same sums.
+template <typename Term>
+double LaneSum(int n, Term term) {
+    double lane[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    int j = 0;
+    for (; j + 8 <= n; j += 8)
+        for (int k = 0; k < 8; ++k) lane[k] += term(j + k);
+    if (j + 4 <= n) {
+        for (int k = 0; k < 4; ++k) lane[k] += term(j + k);
+        j += 4;
+    }
+    for (int k = 0; k < 4; ++k) lane[k] += lane[k + 4];
+    for (; j < n; ++j) lane[0] += term(j);
+    return (lane[0] + lane[1]) + (lane[2] + lane[3]);
+}
+
+// A row without missing values (the extremes are the same in any order).
 void LoadCompleteValues(GrSeries* series, const float* row, int n) {
     double low[4] = {row[0], row[0], row[0], row[0]};
     double high[4] = {row[0], row[0], row[0], row[0]};
-    double sum[4] = {0, 0, 0, 0};
     int j = 0;
     for (; j + 4 <= n; j += 4)
         for (int k = 0; k < 4; ++k) {
             const double x = row[j + k];
             low[k] = std::min(low[k], x);
             high[k] = std::max(high[k], x);
-            sum[k] += x;
         }
     for (; j < n; ++j) {
         low[0] = std::min(low[0], static_cast<double>(row[j]));
         high[0] = std::max(high[0], static_cast<double>(row[j]));
-        sum[0] += row[j];
     }
     const double minimum = std::min(std::min(low[0], low[1]), std::min(low[2], low[3]));
     const double maximum = std::max(std::max(high[0], high[1]), std::max(high[2], high[3]));
-    const double mean = ((sum[0] + sum[1]) + (sum[2] + sum[3])) / n;
+    const double mean = LaneSum(n, [row](int at) { return static_cast<double>(row[at]); }) / n;
     double step = (maximum - minimum) / kSeriesCodeMax;
     if (!(step > 0)) step = 1;
     uint16_t* codes = series->codes.data();
-    double squares[4] = {0, 0, 0, 0};
-    j = 0;
-    for (; j + 4 <= n; j += 4)
-        for (int k = 0; k < 4; ++k) {
-            const double d = row[j + k] - mean;
-            squares[k] += d * d;
-        }
-    for (; j < n; ++j) squares[0] += (row[j] - mean) * (row[j] - mean);
+    const double total = LaneSum(n, [row, mean](int at) {
+        const double d = row[at] - mean;
+        return d * d;
+    });
     // Not below the minimum, so truncation is the floor; the quotients of a
     // pair are independent, so their divisions overlap.
     const auto code = [&](int at) {
@@ -330,9 +346,163 @@ void LoadCompleteValues(GrSeries* series, const float* row, int n) {
     series->minimum = minimum;
     series->maximum = maximum;
     series->mean = mean;
-    const double total = (squares[0] + squares[1]) + (squares[2] + squares[3]);
     series->standardDeviation = std::sqrt(total / (n > 1 ? n - 1 : 1));
 }
+
+
+#if defined(__SSE2__)
+// What the first pass over a row found.
+enum class RowCode { kComplete, kMissing, kInfinite };
+
+// The code of one value: floor((x - minimum) / step) at most the highest code
+// (the quotient of an infinite value is NaN and codes to 0).
+inline uint16_t CodeOf(float x, double minimum, double step) {
+    const double q = (x - minimum) / step;
+    if (!(q >= 0)) return 0;
+    return static_cast<uint16_t>(std::min(static_cast<int32_t>(std::min(q, 65535.0)), int32_t{kSeriesCodeMax}));
+}
+
+// The first pass, four values at a time: whether the row has a missing value
+// (1e-37 or not a number) or an infinite one, and else its extremes and its
+// sum, in the four lanes the scalar pass uses (lane k sums values j with
+// j mod 4 = k), so that both give the same sums.
+RowCode SummariseRow(const float* row, int n, double* minimum, double* maximum, double* total) {
+    uint32_t naBits;
+    std::memcpy(&naBits, &kOldNA, sizeof naBits);
+    const __m128i na = _mm_set1_epi32(static_cast<int32_t>(naBits));
+    const __m128i magnitude = _mm_set1_epi32(0x7FFFFFFF);
+    const __m128i infinity = _mm_set1_epi32(0x7F800000);
+    __m128i missing = _mm_setzero_si128(), infinite = _mm_setzero_si128();
+    __m128 low = _mm_set1_ps(row[0]), high = low;
+    // Lanes 0-1, 2-3, 4-5 and 6-7 of the eight sums.
+    __m128d sum01 = _mm_setzero_pd(), sum23 = _mm_setzero_pd(), sum45 = _mm_setzero_pd(), sum67 = _mm_setzero_pd();
+    const auto look = [&](__m128 x) __attribute__((always_inline)) {
+        const __m128i bits = _mm_castps_si128(x);
+        const __m128i size = _mm_and_si128(bits, magnitude);
+        missing = _mm_or_si128(missing, _mm_or_si128(_mm_cmpeq_epi32(bits, na), _mm_cmpgt_epi32(size, infinity)));
+        infinite = _mm_or_si128(infinite, _mm_cmpeq_epi32(size, infinity));
+        low = _mm_min_ps(low, x);
+        high = _mm_max_ps(high, x);
+    };
+    int j = 0;
+    for (; j + 8 <= n; j += 8) {
+        const __m128 x = _mm_loadu_ps(row + j), y = _mm_loadu_ps(row + j + 4);
+        look(x);
+        look(y);
+        sum01 = _mm_add_pd(sum01, _mm_cvtps_pd(x));
+        sum23 = _mm_add_pd(sum23, _mm_cvtps_pd(_mm_movehl_ps(x, x)));
+        sum45 = _mm_add_pd(sum45, _mm_cvtps_pd(y));
+        sum67 = _mm_add_pd(sum67, _mm_cvtps_pd(_mm_movehl_ps(y, y)));
+    }
+    if (j + 4 <= n) {
+        const __m128 x = _mm_loadu_ps(row + j);
+        look(x);
+        sum01 = _mm_add_pd(sum01, _mm_cvtps_pd(x));
+        sum23 = _mm_add_pd(sum23, _mm_cvtps_pd(_mm_movehl_ps(x, x)));
+        j += 4;
+    }
+    if (_mm_movemask_epi8(missing)) return RowCode::kMissing;
+    float lows[4], highs[4];
+    double sums[4];
+    _mm_storeu_ps(lows, low);
+    _mm_storeu_ps(highs, high);
+    _mm_storeu_pd(sums, _mm_add_pd(sum01, sum45));
+    _mm_storeu_pd(sums + 2, _mm_add_pd(sum23, sum67));
+    bool anyInfinite = _mm_movemask_epi8(infinite) != 0;
+    for (; j < n; ++j) {
+        const float x = row[j];
+        if (IsOldNA(x)) return RowCode::kMissing;
+        anyInfinite = anyInfinite || std::isinf(x);
+        lows[0] = std::min(lows[0], x);
+        highs[0] = std::max(highs[0], x);
+        sums[0] += x;
+    }
+    if (anyInfinite) return RowCode::kInfinite;
+    *minimum = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
+    *maximum = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
+    *total = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    return RowCode::kComplete;
+}
+
+// A row of finite values, in two passes of four values at a time. The codes
+// multiply by the reciprocal of the step; that product is within a few units
+// of 1e-11 of the quotient, so its floor is the quotient's unless it lies
+// within 1e-9 of a whole number, and such groups are coded by division.
+bool LoadCompleteRow(GrSeries* series, const float* row, int n) {
+    double minimum, maximum, total;
+    const RowCode found = SummariseRow(row, n, &minimum, &maximum, &total);
+    if (found != RowCode::kComplete) return false;
+    const double mean = total / n;
+    double step = (maximum - minimum) / kSeriesCodeMax;
+    if (!(step > 0)) step = 1;
+    series->codes.resize(static_cast<size_t>(n));
+    uint16_t* codes = series->codes.data();
+    const __m128d vmean = _mm_set1_pd(mean), vlow = _mm_set1_pd(minimum), inverse = _mm_set1_pd(1 / step);
+    const __m128d nearZero = _mm_set1_pd(1e-9), nearOne = _mm_set1_pd(1 - 1e-9), zero = _mm_setzero_pd();
+    const __m128d vhigh = _mm_set1_pd(maximum);
+    const __m128d topCode = _mm_set1_pd(CodeOf(static_cast<float>(maximum), minimum, step));
+    const __m128i bias = _mm_set1_epi32(32768);
+    const __m128i flip = _mm_set1_epi16(static_cast<int16_t>(0x8000));
+    // Lanes 0-1, 2-3, 4-5 and 6-7 of the eight sums of squares.
+    __m128d squares01 = _mm_setzero_pd(), squares23 = _mm_setzero_pd();
+    __m128d squares45 = _mm_setzero_pd(), squares67 = _mm_setzero_pd();
+    // Four values at j: their squares added to the two lanes, their codes stored.
+    // Inlined by force: a call per four values would cost more than their work.
+    const auto four = [&](int at, __m128d* squaresLow, __m128d* squaresHigh) __attribute__((always_inline)) {
+        const __m128 x = _mm_loadu_ps(row + at);
+        const __m128d xLow = _mm_cvtps_pd(x), xHigh = _mm_cvtps_pd(_mm_movehl_ps(x, x));
+        const __m128d dLow = _mm_sub_pd(xLow, vmean), dHigh = _mm_sub_pd(xHigh, vmean);
+        *squaresLow = _mm_add_pd(*squaresLow, _mm_mul_pd(dLow, dLow));
+        *squaresHigh = _mm_add_pd(*squaresHigh, _mm_mul_pd(dHigh, dHigh));
+        // The maximum takes its own code, worked out once by division.
+        const __m128d topLow = _mm_cmpeq_pd(xLow, vhigh), topHigh = _mm_cmpeq_pd(xHigh, vhigh);
+        const __m128d qLow = _mm_or_pd(_mm_and_pd(topLow, topCode),
+                                       _mm_andnot_pd(topLow, _mm_mul_pd(_mm_sub_pd(xLow, vlow), inverse)));
+        const __m128d qHigh = _mm_or_pd(_mm_and_pd(topHigh, topCode),
+                                        _mm_andnot_pd(topHigh, _mm_mul_pd(_mm_sub_pd(xHigh, vlow), inverse)));
+        const __m128i kLow = _mm_cvttpd_epi32(qLow), kHigh = _mm_cvttpd_epi32(qHigh);
+        const __m128d fLow = _mm_sub_pd(qLow, _mm_cvtepi32_pd(kLow));
+        const __m128d fHigh = _mm_sub_pd(qHigh, _mm_cvtepi32_pd(kHigh));
+        // The minimum itself codes to 0 either way, and the maximum is done.
+        const __m128d nearLow =
+            _mm_andnot_pd(topLow, _mm_and_pd(_mm_cmpneq_pd(qLow, zero),
+                                             _mm_or_pd(_mm_cmplt_pd(fLow, nearZero), _mm_cmpgt_pd(fLow, nearOne))));
+        const __m128d nearHigh =
+            _mm_andnot_pd(topHigh, _mm_and_pd(_mm_cmpneq_pd(qHigh, zero),
+                                              _mm_or_pd(_mm_cmplt_pd(fHigh, nearZero), _mm_cmpgt_pd(fHigh, nearOne))));
+        if (_mm_movemask_pd(_mm_or_pd(nearLow, nearHigh))) {
+            for (int k = 0; k < 4; ++k) codes[at + k] = CodeOf(row[at + k], minimum, step);
+            return;
+        }
+        // Codes are below 61440: biased into the signed 16-bit range to pack, then unbiased.
+        const __m128i k4 = _mm_unpacklo_epi64(kLow, kHigh);
+        const __m128i packed = _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(k4, bias), _mm_setzero_si128()), flip);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(codes + at), packed);
+    };
+    int j = 0;
+    for (; j + 8 <= n; j += 8) {
+        four(j, &squares01, &squares23);
+        four(j + 4, &squares45, &squares67);
+    }
+    if (j + 4 <= n) {
+        four(j, &squares01, &squares23);
+        j += 4;
+    }
+    double squares[4];
+    _mm_storeu_pd(squares, _mm_add_pd(squares01, squares45));
+    _mm_storeu_pd(squares + 2, _mm_add_pd(squares23, squares67));
+    for (; j < n; ++j) {
+        squares[0] += (row[j] - mean) * (row[j] - mean);
+        codes[j] = CodeOf(row[j], minimum, step);
+    }
+    series->minimum = minimum;
+    series->maximum = maximum;
+    series->mean = mean;
+    const double sum = (squares[0] + squares[1]) + (squares[2] + squares[3]);
+    series->standardDeviation = std::sqrt(sum / (n > 1 ? n - 1 : 1));
+    return true;
+}
+#endif
 
 }  // namespace
 
@@ -344,8 +514,11 @@ void LoadOldValues(GrSeries* series, OldDataBlock& block, int i) {
         return;
     }
     series->observations = series->codeCount = n;
-    series->codes.assign(static_cast<size_t>(n), kSeriesCodeNA);
     const float* row = n > 0 ? &block.Value(i, 0) : nullptr;
+#if defined(__SSE2__)
+    if (n > 0 && LoadCompleteRow(series, row, n)) return;
+#endif
+    series->codes.assign(static_cast<size_t>(n), kSeriesCodeNA);
     if (n > 0 && !HasOldNA(row, n)) {
         LoadCompleteValues(series, row, n);
         return;
@@ -552,16 +725,24 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
                 SetErrorWithChars(kErrorRecordLength, "", "- an old graph record's data block is shorter than its counts");
                 return;
             }
-            std::vector<unsigned char> bytes;
-            if (!LoadRecordBytes(file, cursor->Header(), cursor->Header().PrefixLength(), needed, &bytes)) return;
             OldDataBlock block;
             block.seriesCount = seriesCount;
             block.observationCount = observations;
-            block.values.resize(static_cast<size_t>(needed / 4));
             const bool swapped = file->Swapped();
             if (!swapped && std::endian::native == std::endian::little) {
-                std::memcpy(block.values.data(), bytes.data(), static_cast<size_t>(needed));
+                // The floats are the file's bytes: read straight into the block.
+                const int64_t start =
+                    static_cast<int64_t>(static_cast<uint32_t>(cursor->Header().position)) + cursor->Header().PrefixLength();
+                if (needed > file->FileSize() - start) {
+                    SetErrorWithChars(kErrorRecordLength, "", "- impossible record length");
+                    return;
+                }
+                block.values.resize(static_cast<size_t>(needed / 4));
+                if (needed > 0 && !file->ReadAt(start, block.values.data(), needed)) return;
             } else {
+                std::vector<unsigned char> bytes;
+                if (!LoadRecordBytes(file, cursor->Header(), cursor->Header().PrefixLength(), needed, &bytes)) return;
+                block.values.resize(static_cast<size_t>(needed / 4));
                 for (size_t k = 0; k < block.values.size(); ++k) {
                     unsigned char* p = bytes.data() + 4 * k;
                     if (swapped) {

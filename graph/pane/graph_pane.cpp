@@ -102,6 +102,25 @@ void WaitForGraphRender(Graph* graph) {
     for (GraphPane* pane : showing) pane->GraphChanged();
 }
 
+void ForgetGraphInPanes(Graph* graph) {
+    if (!graph) return;
+    std::vector<GraphPane*> showing;
+    {
+        std::lock_guard<std::mutex> lock(PaneListLock());
+        for (GraphPane* pane : Panes())
+            if (pane->ShownGraph() == graph) showing.push_back(pane);
+    }
+    for (GraphPane* pane : showing) pane->ForgetGraph();
+}
+
+void GraphPane::ForgetGraph() {
+    WaitForRenderThread(true);
+    DeleteCachedBitmap();
+    if (graph) graph->GetDevice()->DetachDC();
+    graph = nullptr;
+    layoutCurrent = false;
+}
+
 void GraphPane::RequestCancel() { cancel.store(1, std::memory_order_release); }
 
 void GraphPane::WaitForRenderThread(bool invalidate) {

@@ -38,6 +38,9 @@ std::atomic<int>& PaintSuppressCount();
 // outermost graph and marks their layouts stale, so that the interface
 // thread may change the graph; the graphs of no pane return at once.
 void WaitForGraphRender(Graph* graph);
+// The graph is being deleted: every pane that shows it stops its render,
+// lets go of the graph's device and shows nothing from then on.
+void ForgetGraphInPanes(Graph* graph);
 
 // The headless model of the graph's window pane. The interface thread
 // paints, changes and hit-tests; the render runs on one worker thread per
@@ -70,6 +73,9 @@ public:
     // The graph was changed by its owner (rebuilt from its object): the
     // render is stopped and waited for, and the layout and kept image go.
     void GraphChanged();
+    // The shown graph goes away: the render is stopped and waited for, the
+    // kept image dropped, and the pane shows nothing.
+    void ForgetGraph();
     // Asks the running render to stop without waiting for it.
     void RequestCancel();
     bool IsRendering() const;

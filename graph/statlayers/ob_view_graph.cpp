@@ -128,14 +128,13 @@ void ObViewGraph::StoreViewInObject() {
     set->factorOptions = factors_.FactorCount() > 0 ? std::make_unique<ByCreateOpt>(factors_) : nullptr;
 }
 
+GrAttributes* ObViewGraph::GetSourceAttributes() const { return object_ ? object_->GetAttributes(1) : nullptr; }
+
 GrAttributes* ObViewGraph::StoreAttributesToSource() {
-    if (!object_ || GetParent()) return nullptr;
-    GrAttributes* set = object_->GetAttributes(1);
-    if (!set || set == GetAttributes()) return set;
+    GrAttributes* set = Graph::StoreAttributesToSource();
     // The stored layer list stays (a copy of values leaves it); the view's
     // own words are written back over the copied type.
-    GetAttributes()->CopyTo(0, set);
-    StoreViewInObject();
+    if (set && set != GetAttributes()) StoreViewInObject();
     return set;
 }
 
@@ -161,21 +160,54 @@ int ObViewGraph::BuildFromObject() {
     if (!built || ErrorPending()) return 0;
     CopyFrom(*built);
     GrAttributes* set = GetAttributes();
+    const int structure = StructureCode();
     if (GrAttributes* source = object_->GetAttributes(1)) {
+        KeepStoredEdits(*source, structure);
         set->statLayers = source->statLayers ? source->statLayers->Clone() : nullptr;
         set->categoryMethod = source->categoryMethod;
         set->categoryTolerance = source->categoryTolerance;
         set->viewArrangement = source->viewArrangement;
     }
-    set->viewOptions = static_cast<uint16_t>(StructureCode());
+    set->viewOptions = static_cast<uint16_t>(structure);
     measured = 0;
     ResetChainOfRoot();
+    // The object keeps what was built, so that the next rebuild starts from
+    // it and a reopened workfile shows the view as it was left.
+    StoreAttributesToSource();
     NotifyChanged(0);
     return 1;
 }
 
+void ObViewGraph::KeepStoredEdits(const GrAttributes& stored, int structure) {
+    // A set that no view stored yet holds no edits (its structure code is 0).
+    if (stored.viewOptions == 0 || &stored == GetAttributes()) return;
+    GrAttributes* set = GetAttributes();
+    // Frame, axes and labels, the legend's place and look, the defaults of
+    // new objects, indents and box-plot settings come back; whether the
+    // legend shows is the builder's choice for the view's shape.
+    uint32_t mask = 0x1 | 0x8 | 0x10 | 0x100 | 0x800 | 0x1000;
+    if (stored.viewOptions == structure && !IsMultiple()) {
+        // The same series in the same layers: their styles come back too.
+        mask |= 0x2 | 0x4;
+    } else {
+        // Another shape: limits and per-series axes of the old one would
+        // misplace the new series.
+        mask |= 0x2000000;
+    }
+    const uint8_t shown = set->legendFlags & 0x01;
+    set->CopySelected(stored, mask);
+    set->legendFlags = static_cast<uint8_t>((set->legendFlags & ~0x01u) | shown);
+    // A new type shows its series its own way (lines or symbols); the
+    // colours and widths stay.
+    if ((mask & 0x2) && restyle_)
+        for (int n = 0; n < LayerCount(); ++n) GetLayer(n)->AssignElementStyles();
+    restyle_ = false;
+}
+
 int ObViewGraph::Refresh() {
     const int before = GetAttributes()->viewOptions;
+    // The edits made on the view since it was built are kept through the rebuild.
+    StoreAttributesToSource();
     if (!BuildFromObject()) return 0;
     return GetAttributes()->viewOptions != before ? 2 : 1;
 }
@@ -183,10 +215,14 @@ int ObViewGraph::Refresh() {
 bool ObViewGraph::Rebuild() {
     if (ErrorPending() || !object_) return false;
     const GrAttributes* live = GetAttributes();
+    restyle_ = live->Pair(0).type != type_ || live->Pair(0).flags != flags_;
     type_ = live->Pair(0).type;
     flags_ = live->Pair(0).flags;
     panelMode_ = live->viewArrangement & 0xF;
     panelBand_ = (live->viewArrangement >> 4) & 0xF;
+    // What the other pages changed on the live set goes with the object
+    // first, so that the rebuild keeps it.
+    StoreAttributesToSource();
     if (GrAttributes* source = object_->GetAttributes(1)) {
         source->statLayers = live->statLayers ? live->statLayers->Clone() : nullptr;
         source->categoryMethod = live->categoryMethod;
@@ -202,6 +238,7 @@ bool ObViewGraph::RebuildWithAttributes(const GrAttributes& set) {
     std::lock_guard<std::recursive_mutex> lock(ViewGraphLock());
     GrAttributes* source = object_->GetAttributes(1);
     if (source) set.CopyTo(1, source);
+    restyle_ = set.Pair(0).type != type_ || set.Pair(0).flags != flags_;
     type_ = set.Pair(0).type;
     flags_ = set.Pair(0).flags;
     panelMode_ = set.viewArrangement & 0xF;
@@ -233,6 +270,9 @@ Graph* CreateObjectViewGraph(nobject* object, uint32_t type, uint32_t flags, con
         mode = PanelDisplayFromWord(panelWord, &band);
         if (mode < 0) mode = band = 0;
     }
+    // A view of a chosen type starts from the defaults; the default view
+    // shows the object's graph as its last view left it.
+    if (!defaultView && set) set->viewOptions = 0;
     auto graph = std::make_unique<ObViewGraph>(object, type, flags, mode, band);
     graph->BuildFromObject();
     if (ErrorPending() && defaultView) {

@@ -36,11 +36,13 @@ public:
     int IsSeriesGraph() const override;
     void MarkAltered() override { altered_ = 1; }
     int IsAltered() const override { return altered_; }
+    // The object's set (null once detached).
+    GrAttributes* GetSourceAttributes() const override;
     // The live set, copied without element names into the object's, which
     // keeps the view's own words.
     GrAttributes* StoreAttributesToSource() override;
     // Cuts the view from its object: it keeps its layers and rebuilds no more.
-    void DetachSource() { object_ = nullptr; }
+    void DetachSource() override { object_ = nullptr; }
     nobject* GetSourceObject() const { return object_; }
     uint32_t ViewType() const { return type_; }
     uint32_t ViewFlags() const { return flags_; }
@@ -78,6 +80,10 @@ private:
     // null, or a graph with the error pending, on failure.
     Graph* BuildGraph();
     void StoreViewInObject();
+    // The edits that the object's stored set keeps (the options, templates
+    // and scales applied to the view before) go onto the freshly built set;
+    // series styles only when the rebuilt tree has the stored shape.
+    void KeepStoredEdits(const GrAttributes& stored, int structure);
 
     nobject* object_;
     uint32_t type_;
@@ -85,6 +91,7 @@ private:
     int panelMode_;
     int panelBand_;
     int altered_ = 0;
+    bool restyle_ = false;  // the next rebuild changes the view's type
     ByCreateOpt factors_;
 };
 

@@ -5,6 +5,8 @@
 // from the field tables of the old layouts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -312,6 +314,62 @@ TEST_F(LegacyRecordsTest, DecumulatingASeriesWithoutValuesIsError54) {
     GrSeries series;
     LoadOldValues(&series, block, 0);
     EXPECT_EQ(series.codeCount, 1) << "with an error pending an entry keeps one NA code";
+}
+
+// Rows without missing values are coded four at a time; each code must be
+// floor((x - min) / step) at most 61439, whatever the row's length (the
+// tail after the last group of four) and also for values lying exactly on a
+// step, where a product with the step's reciprocal would round across it.
+TEST_F(LegacyRecordsTest, CompleteRowsCodeEachValueAsTheQuotientsFloor) {
+    uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.0f;
+    };
+    for (int n : {1, 2, 3, 4, 5, 7, 8, 13, 400}) {
+        OldDataBlock block;
+        block.seriesCount = 2;
+        block.observationCount = n;
+        block.values.assign(static_cast<size_t>(4 * 2 + 2 * n), 0);
+        for (int j = 0; j < n; ++j) {
+            block.Value(0, j) = -3 + 7 * next();
+            block.Value(1, j) = 1000 * next();
+        }
+        // Values on the grid of the second row's steps.
+        if (n >= 4) {
+            float low = block.Value(1, 0), high = low;
+            for (int j = 0; j < n; ++j) low = std::min(low, block.Value(1, j)), high = std::max(high, block.Value(1, j));
+            const double step = (static_cast<double>(high) - low) / 61439;
+            for (int j = 1; j + 1 < n; j += 3) block.Value(1, j) = static_cast<float>(low + step * (j * 97 % 61439));
+        }
+        for (int i = 0; i < 2; ++i) {
+            GrSeries series;
+            LoadOldValues(&series, block, i);
+            ASSERT_EQ(series.codeCount, n);
+            double low = block.Value(i, 0), high = low;
+            for (int j = 0; j < n; ++j) {
+                low = std::min<double>(low, block.Value(i, j));
+                high = std::max<double>(high, block.Value(i, j));
+            }
+            EXPECT_EQ(series.minimum, low);
+            EXPECT_EQ(series.maximum, high);
+            // The lanes' sums against one long sum in extended precision.
+            long double total = 0, squares = 0;
+            for (int j = 0; j < n; ++j) total += block.Value(i, j);
+            const long double mean = total / n;
+            for (int j = 0; j < n; ++j) squares += (block.Value(i, j) - mean) * (block.Value(i, j) - mean);
+            EXPECT_NEAR(series.mean, static_cast<double>(mean), 1e-12 * (1 + std::fabs(static_cast<double>(mean))));
+            EXPECT_NEAR(series.standardDeviation, std::sqrt(static_cast<double>(squares / (n > 1 ? n - 1 : 1))), 1e-10)
+                << "n " << n;
+            double step = (high - low) / 61439;
+            if (!(step > 0)) step = 1;
+            for (int j = 0; j < n; ++j) {
+                const double q = (block.Value(i, j) - low) / step;
+                const int expected = std::min(static_cast<int>(q), 61439);
+                EXPECT_EQ(series.codes[static_cast<size_t>(j)], expected) << "n " << n << " row " << i << " at " << j;
+            }
+        }
+    }
 }
 
 TEST_F(LegacyRecordsTest, ReferenceLines) {

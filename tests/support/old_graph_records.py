@@ -542,19 +542,21 @@ def write_bench(path, count, series=10, observations=400):
     w = Workfile(800021)
     values = [[float((i * 7 + j * 3) % 97) * 0.25 for j in range(observations)] for i in range(series)]
     bulk = data_block(values)
-    settings = settings_24(w)
+    # Each graph has its own settings record, as every graph of a file wrote one.
     for k in range(count):
-        w.entry("G%d" % k, graph_22(w, settings, ["S%d" % i for i in range(series)], values, bulk=bulk))
+        w.entry("G%d" % k, graph_22(w, settings_24(w), ["S%d" % i for i in range(series)], values, bulk=bulk))
     w.finish(path)
 
 
 def read_bench(path):
-    """Every layout-3 graph's counts by struct and its data block by numpy.frombuffer,
-    with the statistics and 16-bit codes of each series, as the reader forms them."""
+    """The file read whole, then every layout-3 graph's counts by struct and its data block
+    by numpy.frombuffer, with the statistics and 16-bit codes of each series, as the
+    reader forms them."""
     import numpy
+    # The file is read inside the timing, as the workfile reader reads it.
+    start = time.perf_counter()
     with open(path, "rb") as handle:
         data = handle.read()
-    start = time.perf_counter()
     directory = struct.unpack_from("<hiiii", data, 70)[3]
     first, last, size = struct.unpack_from("<iih", data, directory)
     count = last - first + 1

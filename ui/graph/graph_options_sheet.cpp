@@ -479,6 +479,8 @@ int ShowGraphOptionsDialog(Graph* graph, TBaseWindow* owner, int requestCode) {
             SetAutoReduce(*root->GetAttributes(), (live->attributeFlags & kAutoReduceBit) != 0);
         PropagateAttributes(graph, state.applyAllGroups);
         if (graph->IsMultiple()) live->TruncateElements(0);
+        // A view keeps its edits with its object, so that its rebuilds keep them.
+        if (plan.viewGraph) root->StoreAttributesToSource();
         if (requestCode == 2) exportDefaults.StoreToSettings();
     } else {
         opened->RestoreInto(whole);

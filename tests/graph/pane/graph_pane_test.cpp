@@ -117,4 +117,18 @@ TEST(GraphPane, HitTestsStopTheRenderFirst) {
     EXPECT_EQ(hit, graph.get());
 }
 
+// A graph deleted while its pane renders it: the render stops before the
+// graph is freed, and the pane shows nothing afterwards (painting and its
+// own destruction no longer reach the graph; the sanitizer build checks it).
+TEST(GraphPane, ADeletedGraphLeavesItsPaneEmpty) {
+    auto graph = LineGraphOf(3000000);
+    GraphPane pane(graph.get(), 384, 288, 96);
+    ASSERT_EQ(pane.OnPaint(false), GraphPane::kPaintStarted);
+    graph.reset();
+    EXPECT_FALSE(pane.IsRendering());
+    EXPECT_EQ(pane.ShownGraph(), nullptr);
+    EXPECT_EQ(pane.OnPaint(false), GraphPane::kPaintSkipped);
+    EXPECT_EQ(pane.HitTest(192, 144), nullptr);
+}
+
 }  // namespace

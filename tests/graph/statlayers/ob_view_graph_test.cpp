@@ -21,6 +21,7 @@
 #include "graph/layers/overlay_layers.h"
 #include "graph/pane/graph_pane.h"
 #include "graph/statlayers/view_graph_builders.h"
+#include "support/scoped_home.h"
 #include "support/test_page.h"
 
 namespace {
@@ -220,6 +221,99 @@ TEST(ObViewGraph, RefreshFollowsTheObjectAndTellsAChangedShape) {
     view->DetachSource();
     EXPECT_FALSE(view->IsObjectView());
     EXPECT_EQ(view->Refresh(), 0);
+}
+
+// Edits made on a view (frame, a series colour, a fixed axis range) outlive
+// its rebuilds while the object keeps its graph settings; a group whose
+// members change drops them (its old graphs no longer fit), and a new view
+// of a chosen type starts from the defaults.
+TEST(ObViewGraph, ARebuiltViewKeepsItsEdits) {
+    TestPage page(10);
+    Members members(2, 10);
+    std::unique_ptr<Graph> graph(CreateObjectViewGraph(&members.group, 0x10, 0, OptionList()));
+    auto* view = dynamic_cast<ObViewGraph*>(graph.get());
+    ASSERT_NE(view, nullptr) << ErrorCode();
+    GrAttributes* live = view->GetAttributes();
+    const int defaultWidth = live->frameWidth;
+    const uint32_t defaultColour = live->GetElement(0, 1)->color;
+    const auto edit = [&] {
+        GrAttributes* set = view->GetAttributes();
+        set->frameWidth = static_cast<int16_t>(defaultWidth + 150);
+        set->GetElement(0, 1)->color = 0x123456;
+        view->SetAxisRange(0, 2, -5, 5);
+    };
+    edit();
+
+    members.held[1]->SetValue(2, 7);
+    ASSERT_EQ(view->Refresh(), 1);
+    live = view->GetAttributes();
+    EXPECT_NEAR(view->GetLayer(0)->series[1]->maximum, 7, 1e-9);
+    EXPECT_EQ(live->frameWidth, defaultWidth + 150);
+    EXPECT_EQ(live->GetElement(0, 0)->color, 0x123456u);
+    EXPECT_EQ(live->axes[0].rangeMode, 2);
+    EXPECT_EQ(live->axes[0].lowerLimit, -5);
+    EXPECT_EQ(live->axes[0].upperLimit, 5);
+
+    // The default view opened again shows the edited graph.
+    std::unique_ptr<Graph> reopened(CreateObjectViewGraph(&members.group, 15, 0, OptionList()));
+    ASSERT_TRUE(reopened) << ErrorCode();
+    EXPECT_EQ(reopened->GetAttributes()->frameWidth, defaultWidth + 150);
+    EXPECT_EQ(reopened->GetAttributes()->GetElement(0, 0)->color, 0x123456u);
+    reopened.reset();
+
+    members.held.push_back(std::make_unique<series>("S2", 1, 1, kSeriesStored));
+    members.group.AddMember(members.held.back().get(), 0, false, -1, true, nullptr);
+    ASSERT_EQ(view->Refresh(), 2);
+    live = view->GetAttributes();
+    EXPECT_EQ(view->SeriesTotal(), 3);
+    EXPECT_EQ(live->frameWidth, defaultWidth);
+    EXPECT_EQ(live->GetElement(0, 0)->color, defaultColour);
+
+    edit();
+    ASSERT_EQ(view->Refresh(), 1);
+    std::unique_ptr<Graph> fresh(CreateObjectViewGraph(&members.group, 0x10, 0, OptionList()));
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->GetAttributes()->frameWidth, defaultWidth);
+    EXPECT_EQ(fresh->GetAttributes()->GetElement(0, 0)->color, defaultColour);
+}
+
+// A template applied to a view goes with its object (the page graph G2's
+// background here) and so outlives the view's next rebuild.
+TEST(ObViewGraph, ATemplateOnAViewOutlivesItsRebuild) {
+    ScopedHome home;
+    TestPage page(10);
+    Members members(2, 10);
+    auto* g2 = new Graph(nullptr);
+    g2->GetAttributes()->backgroundColor = 0xABCDEF;
+    g2->SetName("G2", 0);
+    page->AddObject(g2);
+    std::unique_ptr<Graph> graph(CreateObjectViewGraph(&members.group, 0x10, 0, OptionList()));
+    auto* view = dynamic_cast<ObViewGraph*>(graph.get());
+    ASSERT_NE(view, nullptr) << ErrorCode();
+    ASSERT_EQ(view->ApplyTemplate("G2", 0, 0, 0, 0), 1) << ErrorCode();
+    EXPECT_EQ(members.group.GetAttributes(1)->backgroundColor, 0xABCDEFu);
+    members.held[0]->SetValue(1, 9);
+    ASSERT_EQ(view->Refresh(), 1);
+    EXPECT_EQ(view->GetAttributes()->backgroundColor, 0xABCDEFu);
+}
+
+// A view cut from its object (through the graph's own operation, as a
+// frozen copy or a copied view is) neither reads nor writes the object's set.
+TEST(ObViewGraph, ADetachedViewLeavesTheObjectsSetAlone) {
+    TestPage page(10);
+    Members members(2, 10);
+    std::unique_ptr<Graph> graph(CreateObjectViewGraph(&members.group, 0x10, 0, OptionList()));
+    ASSERT_TRUE(graph) << ErrorCode();
+    GrAttributes* stored = members.group.GetAttributes(1);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(graph->GetSourceAttributes(), stored);
+    const int16_t width = stored->frameWidth;
+    graph->DetachSource();
+    graph->GetAttributes()->frameWidth = static_cast<int16_t>(width + 100);
+    EXPECT_EQ(graph->GetSourceAttributes(), nullptr);
+    EXPECT_EQ(graph->StoreAttributesToSource(), nullptr);
+    EXPECT_FALSE(graph->IsObjectView());
+    EXPECT_EQ(stored->frameWidth, width);
 }
 
 int FittedLines(const Graph& graph) {
