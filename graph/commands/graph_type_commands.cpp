@@ -71,19 +71,8 @@ Graph* MakeSeriesGraphOfType(const std::vector<series*>& members, uint32_t type,
         columns.push_back(values[k].data());
         names.emplace_back(members[k]->GetDisplayNameOrName().c_str());
     }
+    if (type == kLayerBoxPlot) return MakeColumnsBoxPlot(columns, names, span, mask.included.data(), flags, quantileMethod);
     auto* graph = new Graph(nullptr);
-    if (type == kLayerBoxPlot) {
-        std::vector<BPStruct> boxes;
-        BoxPlotSummariesOfColumns(&boxes, columns, span, mask.included.data(), BoxStatOptions{quantileMethod, true}, &names);
-        if (ErrorPending()) return graph;
-        graph->GetAttributes()->creationOptions =
-            std::make_unique<BoxPlotOptions>(BoxPlotOptions{static_cast<uint8_t>(quantileMethod), 1});
-        auto* layer = static_cast<BoxPlotLayer*>(graph->AddLayer(kLayerBoxPlot, flags & 0x800000, 32000));
-        layer->SetBoxStatistics(boxes);
-        graph->IndexLayers();
-        graph->PrepareLayers();
-        return graph;
-    }
     GraphLayer* layer = graph->AddDataLayers(type, flags, columns, span, &mask);
     if (!layer) return graph;
     layer->frequency = pageSample.frequency;
@@ -98,6 +87,21 @@ Graph* MakeSeriesGraphOfType(const std::vector<series*>& members, uint32_t type,
     if (members.size() == 1) graph->GetAttributes()->SetLegendShown(0);
     // Pages named by identifiers label the observations by them.
     graph->UpdateObsLabels(page, first, span);
+    return graph;
+}
+
+Graph* MakeColumnsBoxPlot(const std::vector<const double*>& columns, const std::vector<std::string>& names, int span,
+                          const uint8_t* included, uint32_t flags, int quantileMethod) {
+    auto* graph = new Graph(nullptr);
+    std::vector<BPStruct> boxes;
+    BoxPlotSummariesOfColumns(&boxes, columns, span, included, BoxStatOptions{quantileMethod, true}, &names);
+    if (ErrorPending()) return graph;
+    graph->GetAttributes()->creationOptions =
+        std::make_unique<BoxPlotOptions>(BoxPlotOptions{static_cast<uint8_t>(quantileMethod), 1});
+    auto* layer = static_cast<BoxPlotLayer*>(graph->AddLayer(kLayerBoxPlot, flags & 0x800000, 32000));
+    layer->SetBoxStatistics(boxes);
+    graph->IndexLayers();
+    graph->PrepareLayers();
     return graph;
 }
 

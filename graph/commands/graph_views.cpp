@@ -2,10 +2,13 @@
 #include "graph/commands/graph_views.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "command/command_processor.h"
 #include "core/objects/current_page.h"
+#include "core/objects/graph_command_view_access.h"
+#include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
@@ -73,6 +76,24 @@ Graph* MakeSeasonalGraph(CommandProcessor& processor, series_list* group) {
     return graph;
 }
 
+// The other kinds (but box plots, whose command takes Q=, WIDTH= and CI=)
+// are the temporary group's graph view, made as a typed view of a group
+// is: the view reads the options (M, L, S, ROTATE, AB=, CONTRACT=, ...)
+// and the words after " @ " (the fits of scatters and XY lines). The view
+// is cut from the group by a frozen copy, which keeps its layers. Null
+// with the error pending on failure; the caller owns the graph.
+Graph* MakeGroupViewGraph(CommandProcessor& processor, series_list* group, const vstring& words) {
+    OptionList options;
+    for (int i = 0; i < CommandProcessor::kMaxOptions; ++i)
+        if (!processor.options[i].IsEmpty()) options.Add(processor.options[i].c_str());
+    int code = GraphViewCodeFromWord(processor.keyword.c_str());
+    std::unique_ptr<viewObject> view(GetGraphCommandViewAccess().CreateGraphView(group, &code, options, words));
+    if (ErrorPending() || !view) return nullptr;
+    auto* shown = dynamic_cast<Graph*>(view.get());
+    if (!shown) return nullptr;
+    return dynamic_cast<Graph*>(shown->MakeFrozenCopy());
+}
+
 void MakeGraphCommand(CommandProcessor& processor) {
     if (CheckWorkfileAvailable(1)) return;
     const bool seasonal = processor.keyword.EqualsChars("SEASPLOT");
@@ -87,6 +108,16 @@ void MakeGraphCommand(CommandProcessor& processor) {
     vstring name(processor.objectName);
     if (name.IsEmpty()) name = processor.GetLetterOptionValue('N');
     vstring list(processor.typedArguments.Trimmed());
+    // Words after " @ " are the graph's own (the layers of a view).
+    vstring words;
+    {
+        const std::string text = list.c_str();
+        const size_t at = text.find(" @ ");
+        if (at != std::string::npos) {
+            words = vstring(text.substr(at + 3).c_str()).Trimmed();
+            list = vstring(text.substr(0, at).c_str()).Trimmed();
+        }
+    }
     if (list.IsEmpty()) {
         SetError(kErrorIncompleteInBatch);
         return;
@@ -100,11 +131,21 @@ void MakeGraphCommand(CommandProcessor& processor) {
         graph = MakeSeasonalGraph(processor, group.get());
     } else if (categorical) {
         graph = MakeCategoricalGraph(processor, type != 0 ? type : LayerTypeOfView(viewCode));
+    } else if (type != 0 && type != kLayerBoxPlot && GetGraphCommandViewAccess().CreateGraphView) {
+        graph = MakeGroupViewGraph(processor, group.get(), words);
+        if (graph && !ErrorPending()) ApplyGraphTypeOptions(processor, graph, type);
     } else if (type != 0) {
         std::vector<series*> members;
         for (int i = 0; i < group->Count() && !ErrorPending(); ++i) members.push_back(group->GetMemberSeries(i));
-        if (!ErrorPending()) graph = MakeSeriesGraphOfType(members, type, 0, type == kLayerBoxPlot ? BoxQuantileMethod(processor) : 0);
+        // ROTATE lays the boxes out down the left axis.
+        const uint32_t flags = type == kLayerBoxPlot && processor.HasOption("ROTATE") ? 0x800000u : 0u;
+        if (!ErrorPending())
+            graph = MakeSeriesGraphOfType(members, type, flags, type == kLayerBoxPlot ? BoxQuantileMethod(processor) : 0);
         if (graph && !ErrorPending()) ApplyGraphTypeOptions(processor, graph, type);
+        // A box plot's own words are those of its parts: -MEAN, +NEAR,
+        // -WHISKERS, WIDTH(N), CI(NOTCH), ... as SETBPELEM takes them.
+        if (graph && !ErrorPending() && type == kLayerBoxPlot && !words.IsEmpty())
+            graph->ExecuteSetBPElemProc(words, OptionList{});
     } else {
         graph = MakeGroupLineGraph(group.get(), viewCode);
     }

@@ -128,12 +128,19 @@ void XYLineLayer::Draw() {
     GraphLayer* first = graph->GetLayer(0);
     const int xSeries = first->FindRotatedSeries();
     if (xSeries < 0) return;
-    const AxisScaleState* xScale = SeriesScale(first, xSeries);
-    const AxisScaleState* yScale = SeriesScale(this, 0);
+    // The fit's x is the first layer's series 0. When that series is not
+    // the one on the horizontal axis, the x values run up the plot and the
+    // fitted values across it: the walk follows the vertical scale and the
+    // body computes in exchanged coordinates.
+    const bool swapped = xSeries != 0;
+    const AxisScaleState* horizontalScale = SeriesScale(first, xSeries);
+    const AxisScaleState* verticalScale = SeriesScale(this, 0);
+    const AxisScaleState* xScale = swapped ? verticalScale : horizontalScale;
+    const AxisScaleState* yScale = swapped ? horizontalScale : verticalScale;
     if (!xScale || !yScale || xScale->slope == 0 || yScale->slope == 0) return;
-    Rect plot = graph->frameRect;
+    Rect plot = ExchangedPlot(graph, swapped ? 1 : 0);
     if (flag) {
-        const int32_t h = DirectionInset(graph, true), v = DirectionInset(graph, false);
+        const int32_t h = DirectionInset(graph, !swapped), v = DirectionInset(graph, swapped);
         plot = Rect{plot.left + h, plot.top + v, plot.right - h, plot.bottom - v};
     }
     // Across the plot from edge to edge, a little beyond them.
@@ -146,20 +153,23 @@ void XYLineLayer::Draw() {
     const double dx = (xHigh - xLow) / steps;
     GraphLine painter;
     MakeOverlayPainter(&painter, graph, this);
+    painter.swapXY = swapped ? 1 : 0;
     painter.pen.Select(graph->GetDevice());
     const double yTop = plot.top, yBottom = plot.bottom;
     // Below the scale, inside it or above it: a jump from below to above is a pole.
     const auto classOf = [&](double y) { return y < yScale->firstTick ? -1 : (y > yScale->high ? 1 : 0); };
+    const auto coordOf = [](const AxisScaleState& scale, double v) {
+        if (scale.isLog && !(v > 0)) return static_cast<double>(NAN);
+        return scale.slope * (scale.isLog ? std::log(v) : v) + scale.offset;
+    };
     bool havePrevious = false, drawing = false;
     double previousX = 0, previousV = 0;
     int previousClass = 0;
     for (int k = 0; k <= steps; ++k) {
         const double x = xLow + k * dx;
         const double y = Evaluate(x);
-        const double px = xScale->slope * (xScale->isLog ? (x > 0 ? std::log(x) : NAN) : x) + xScale->offset;
-        const double v = IsNA(y) || std::isnan(px) || (yScale->isLog && !(y > 0))
-                             ? NAN
-                             : yScale->slope * (yScale->isLog ? std::log(y) : y) + yScale->offset;
+        const double px = coordOf(*xScale, x);
+        const double v = IsNA(y) || std::isnan(px) ? NAN : coordOf(*yScale, y);
         if (std::isnan(v)) {
             havePrevious = drawing = false;
             continue;
@@ -167,7 +177,8 @@ void XYLineLayer::Draw() {
         const int cls = classOf(y);
         if (havePrevious && cls != 0 && previousClass == -cls) {
             // A pole between the two steps: a line across the plot instead of joining the branches.
-            const int32_t at = static_cast<int32_t>(xScale->slope * (x - dx / 2) + xScale->offset);
+            const double middle = coordOf(*xScale, x - dx / 2);
+            const int32_t at = static_cast<int32_t>(std::isnan(middle) ? px : middle);
             painter.MoveTo(at, plot.top);
             painter.LineTo(at, plot.bottom + 1);
             drawing = false;

@@ -126,7 +126,17 @@ void TitleGraph(Graph* graph, const std::string& title) {
 // Lines, spikes and dots of series go through the line-graph builder, the
 // other kinds through the builder of their type; matrices load their
 // columns directly.
-Graph* PlainGraph(const ViewColumns& data, const std::vector<int>& columns, uint32_t type) {
+Graph* PlainGraph(const ViewColumns& data, const std::vector<int>& columns, uint32_t type, uint32_t flags) {
+    // Box plots: one box per series or matrix column, across the left axis when rotated.
+    if ((type & 0xF00000) == 0x500000) {
+        std::vector<const double*> values;
+        std::vector<std::string> names;
+        for (int k : columns) {
+            values.push_back(data.values[static_cast<size_t>(k)].data());
+            names.push_back(data.names[static_cast<size_t>(k)]);
+        }
+        return MakeColumnsBoxPlot(values, names, data.span, data.mask.included.data(), flags & 0x800000, 0);
+    }
     if (!data.isMatrix) {
         std::vector<series*> members;
         for (int k : columns) members.push_back(data.members[static_cast<size_t>(k)]);
@@ -640,11 +650,10 @@ Graph* BuildViewGraph(const ViewBuildRequest& request) {
         auto list = data.Columns(kMaxViewMembers);
         return ConstructMultipleGraph(list, data.span, &data.mask, type & ~0x20000000u, 0, true);
     }
-    if (xy && n == 1) {
-        SetError(kErrorGraphTypeNotForObject);
-        return nullptr;
-    }
-    Graph* graph = PlainGraph(data, FirstColumns(n), type);
+    // An XY line of one series is refused by nothing here: the layer's
+    // validation makes it a line graph (a scatter of one series was
+    // refused by the view's words already).
+    Graph* graph = PlainGraph(data, FirstColumns(n), type, flags);
     if (!graph || ErrorPending()) return graph;
     if (fits) {
         AddStatLayers(graph, *fits, data, FirstColumns(n));

@@ -49,6 +49,35 @@ TEST(XYLineLayer, AFittedLineMeetsRsFitAtTheEndsOfTheData) {
     }
 }
 
+TEST(XYLineLayer, WithTheFirstSeriesUpThePlotTheFitRunsUpItToo) {
+    // The same fit, with series 0 (the fit's x) on the left axis and
+    // series 1 across the bottom: at the height of each end of the data
+    // the line stands at R's fitted value along the bottom axis.
+    // Rscript: coef(lm(y ~ x)) with the x and y above.
+    const double b0 = 0.672471150113521, b1 = 1.19992000846969;
+    Graph graph(nullptr);
+    std::vector<const double*> data{kX.data(), kY.data()};
+    GraphLayer* layer = graph.AddDataLayers(0x20001, 0, data, static_cast<int32_t>(kX.size()), nullptr);
+    graph.InsertLayer(std::make_unique<XYLineLayer>(&graph, std::vector<double>{b0, b1}, 0, 0, 0, 0), kLayerXY, 0, 32000);
+    graph.PrepareLayers();
+    PlainStyles(&graph);
+    layer->SetSeriesAxis(0, 0);
+    layer->SetSeriesAxis(1, 2);
+    graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(384, 288, 96));
+    graph.Draw();
+    ASSERT_EQ(graph.GetLayer(0)->FindRotatedSeries(), 1);
+    const AxisScaleState* xs = GetAxisScale(&graph, 0);
+    const AxisScaleState* ys = GetAxisScale(&graph, 2);
+    ASSERT_TRUE(xs && ys);
+    for (double x : {1.2, 10.4}) {
+        const int32_t row = xs->ValueToCoord(x);
+        const int32_t expected = ys->ValueToCoord(b0 + b1 * x);
+        const auto columns = ColumnExtent(&graph, row, kBlue);
+        ASSERT_GE(columns.first, 0) << row;
+        EXPECT_LE(std::abs((columns.first + columns.second) / 2 - expected), 1) << row;
+    }
+}
+
 TEST(XYLineLayer, AReciprocalCrossingZeroDrawsThePoleLine) {
     const std::vector<double> x{-2, -1, -0.5, 0.5, 1, 2}, y{-2, -1, -2, 2, 1, 0.5};
     Graph graph(nullptr);
