@@ -90,9 +90,11 @@ Graph* MakeSeriesGraphOfType(const std::vector<series*>& members, uint32_t type,
     return graph;
 }
 
-Graph* MakeColumnsBoxPlot(const std::vector<const double*>& columns, const std::vector<std::string>& names, int span,
-                          const uint8_t* included, uint32_t flags, int quantileMethod) {
-    auto* graph = new Graph(nullptr);
+namespace {
+
+Graph* BoxPlotOfColumns(const std::vector<const double*>& columns, const std::vector<std::string>& names, int span,
+                        const uint8_t* included, uint32_t flags, int quantileMethod, GraphObject* parent) {
+    auto* graph = new Graph(parent);
     std::vector<BPStruct> boxes;
     BoxPlotSummariesOfColumns(&boxes, columns, span, included, BoxStatOptions{quantileMethod, true}, &names);
     if (ErrorPending()) return graph;
@@ -105,12 +107,32 @@ Graph* MakeColumnsBoxPlot(const std::vector<const double*>& columns, const std::
     return graph;
 }
 
+}  // namespace
+
+Graph* MakeColumnsBoxPlot(const std::vector<const double*>& columns, const std::vector<std::string>& names, int span,
+                          const uint8_t* included, uint32_t flags, int quantileMethod) {
+    if (!(flags & 0x10) || columns.size() < 2)
+        return BoxPlotOfColumns(columns, names, span, included, flags, quantileMethod, nullptr);
+    // One box plot per column, each titled by its column's name.
+    auto* graph = new Graph(0, 0x10, nullptr);
+    for (size_t k = 0; k < columns.size() && k < 900 && !ErrorPending(); ++k) {
+        Graph* member = BoxPlotOfColumns({columns[k]}, {names[k]}, span, included, flags, quantileMethod, graph);
+        member->GetAttributes()->SetLegendShown(0);
+        member->AddText(names[k].c_str(), 0, 1);
+        graph->AddChild(member);
+    }
+    Graph::ArrangeMultiple(graph, -1);
+    return graph;
+}
+
 bool ApplyGraphTypeOptions(CommandProcessor& processor, Graph* graph, uint32_t type) {
-    GrAttributes* attributes = graph->GetAttributes();
-    if (type == kLayerBoxPlot) {
-        const vstring& width = processor.GetOptionValue("WIDTH");
+    if (type != kLayerBoxPlot) return true;
+    const vstring& width = processor.GetOptionValue("WIDTH");
+    const vstring& ci = processor.GetOptionValue("CI");
+    // Every box plot of a multiple graph takes them.
+    for (Graph* leaf = Graph::FirstLeafGraph(graph); leaf; leaf = Graph::NextLeafGraph()) {
+        GrAttributes* attributes = leaf->GetAttributes();
         if (!width.IsEmpty() && !SetBoxWidthMode(attributes, width.c_str())) return false;
-        const vstring& ci = processor.GetOptionValue("CI");
         if (!ci.IsEmpty() && !SetBoxConfidenceStyle(attributes, ci.c_str())) return false;
     }
     return true;

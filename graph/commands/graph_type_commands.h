@@ -23,7 +23,9 @@ Graph* MakeSeriesGraphOfType(const std::vector<series*>& members, uint32_t type,
 
 // A box plot of one box per column over `span` observations (those whose
 // `included` byte is set; all of them when it is null), each named by
-// `names`; laid out across the left axis with flag 0x800000. The caller
+// `names`; laid out down the left axis with flag 0x800000; with flag 0x10
+// and two columns or more, a multiple graph of one box plot per column,
+// each titled by its name. The caller
 // owns the graph; an error left pending by the statistics stays pending.
 Graph* MakeColumnsBoxPlot(const std::vector<const double*>& columns, const std::vector<std::string>& names, int span,
                           const uint8_t* included, uint32_t flags, int quantileMethod);

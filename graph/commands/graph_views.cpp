@@ -137,8 +137,10 @@ void MakeGraphCommand(CommandProcessor& processor) {
     } else if (type != 0) {
         std::vector<series*> members;
         for (int i = 0; i < group->Count() && !ErrorPending(); ++i) members.push_back(group->GetMemberSeries(i));
-        // ROTATE lays the boxes out down the left axis.
-        const uint32_t flags = type == kLayerBoxPlot && processor.HasOption("ROTATE") ? 0x800000u : 0u;
+        // ROTATE lays the boxes out down the left axis, M makes one box plot per series.
+        uint32_t flags = 0;
+        if (type == kLayerBoxPlot && processor.HasOption("ROTATE")) flags |= 0x800000u;
+        if (type == kLayerBoxPlot && (processor.HasOption("M") || processor.HasOption("MULT"))) flags |= 0x10u;
         if (!ErrorPending())
             graph = MakeSeriesGraphOfType(members, type, flags, type == kLayerBoxPlot ? BoxQuantileMethod(processor) : 0);
         if (graph && !ErrorPending()) ApplyGraphTypeOptions(processor, graph, type);

@@ -371,11 +371,15 @@ void BoxLabelAxis::Measure() {
     if (graph->IsRotated()) {
         // Boxes laid out down the plot: their labels stand left of the
         // frame, as wide as the widest of them.
-        int32_t widest = 0;
+        int32_t widest = 0, widestGroup = 0;
         if (graph->LayerCount() > 0)
             if (const std::vector<std::string>* labels = graph->GetLayer(0)->CategoryLabels())
                 for (const std::string& text : *labels) widest = std::max(widest, graph->GetDevice()->TextWidth(text));
-        const int32_t across = widest > 0 ? widest + SideLabelGap(graph) : 0;
+        // The labels of groups of categories stand in a column of their own further left.
+        for (const std::string& text : graph->GetObsGroupLabels().labels)
+            widestGroup = std::max(widestGroup, graph->GetDevice()->TextWidth(text));
+        int32_t across = widest > 0 ? widest + SideLabelGap(graph) : 0;
+        if (widestGroup > 0) across += widestGroup + SideLabelGap(graph);
         x = -static_cast<int32_t>(across / sx) - 1;
         y = 0;
         width = static_cast<int32_t>(across / sx) + 1;
@@ -414,6 +418,25 @@ void BoxLabelAxis::Draw() {
             if (top < previousBottom) continue;
             device->TextOut(right - device->TextWidth(text), top, text);
             previousBottom = top + lineHeight;
+        }
+        // Each group label right-aligned left of its categories' labels, at the middle of their heights.
+        const ObsGrpLabel& groups = graph->GetObsGroupLabels();
+        if (groups.empty()) return;
+        int32_t widest = 0;
+        for (const std::string& text : *labels) widest = std::max(widest, device->TextWidth(text));
+        const int32_t groupRight = right - widest - SideLabelGap(graph);
+        int first = 0;
+        previousBottom = INT32_MIN;
+        for (size_t g = 0; g < groups.labels.size() && g < groups.lastObservation.size(); ++g) {
+            const int last = std::min(groups.lastObservation[g], static_cast<int>(centres.size()) - 1);
+            if (first > last) break;
+            const std::string& text = groups.labels[g];
+            const int32_t top = (centres[static_cast<size_t>(first)] + centres[static_cast<size_t>(last)]) / 2 - lineHeight / 2;
+            if (!text.empty() && top >= previousBottom) {
+                device->TextOut(groupRight - device->TextWidth(text), top, text);
+                previousBottom = top + lineHeight;
+            }
+            first = last + 1;
         }
         return;
     }

@@ -135,7 +135,7 @@ Graph* PlainGraph(const ViewColumns& data, const std::vector<int>& columns, uint
             values.push_back(data.values[static_cast<size_t>(k)].data());
             names.push_back(data.names[static_cast<size_t>(k)]);
         }
-        return MakeColumnsBoxPlot(values, names, data.span, data.mask.included.data(), flags & 0x800000, 0);
+        return MakeColumnsBoxPlot(values, names, data.span, data.mask.included.data(), flags & 0x800010, 0);
     }
     if (!data.isMatrix) {
         std::vector<series*> members;
@@ -646,7 +646,7 @@ Graph* BuildViewGraph(const ViewBuildRequest& request) {
     if (kind == 0x10000) fits = LayerListOf(request, kind);
     const bool xy = (type & 0xF) == 0x1;
     if ((flags & 0x10) && xy && n >= 3) return MultipleXYGraph(request, data, fits.get());
-    if ((flags & 0x10) && n >= 2 && !xy) {
+    if ((flags & 0x10) && n >= 2 && !xy && (type & 0xF00000) != 0x500000) {
         auto list = data.Columns(kMaxViewMembers);
         return ConstructMultipleGraph(list, data.span, &data.mask, type & ~0x20000000u, 0, true);
     }
