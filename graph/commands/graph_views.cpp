@@ -182,7 +182,7 @@ viewObject* GroupGraphView(series_list* shown, int viewCode) {
 
 }  // namespace
 
-Graph* MakeSeriesLineGraph(const std::vector<series*>& members, int viewCode) {
+Graph* MakeSeriesLineGraph(const std::vector<series*>& members, int viewCode, uint32_t flags) {
     if (ErrorPending()) return nullptr;
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     if (!page || !page->pageSample) {
@@ -203,7 +203,7 @@ Graph* MakeSeriesLineGraph(const std::vector<series*>& members, int viewCode) {
         columns.push_back(values[k].data());
     }
     auto* graph = new Graph(nullptr);
-    GraphLayer* layer = graph->AddDataLayers(LayerTypeOfView(viewCode), 0, columns, span, &mask);
+    GraphLayer* layer = graph->AddDataLayers(LayerTypeOfView(viewCode), flags & 0x800000, columns, span, &mask);
     if (!layer) return graph;
     layer->frequency = pageSample.frequency;
     if (span > 0) {

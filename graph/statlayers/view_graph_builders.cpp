@@ -142,13 +142,14 @@ Graph* PlainGraph(const ViewColumns& data, const std::vector<int>& columns, uint
         for (int k : columns) members.push_back(data.members[static_cast<size_t>(k)]);
         const uint32_t base = type & 0xFF;
         const bool lineLike = (type & ~0xFFu) == 0 && (base == 0x10 || base == 0x40 || base == 0x50);
-        if (lineLike) return MakeSeriesLineGraph(members, base == 0x40 ? 72 : base == 0x50 ? 88 : 70);
-        return MakeSeriesGraphOfType(members, type, 0);
+        // ROTATE (flag 0x800000) lays the observations down the left axis.
+        if (lineLike) return MakeSeriesLineGraph(members, base == 0x40 ? 72 : base == 0x50 ? 88 : 70, flags & 0x800000);
+        return MakeSeriesGraphOfType(members, type, flags & 0x800000);
     }
     auto* graph = new Graph(nullptr);
     std::vector<const double*> values;
     for (int k : columns) values.push_back(data.values[static_cast<size_t>(k)].data());
-    graph->AddDataLayers(type, 0, values, data.span, &data.mask);
+    graph->AddDataLayers(type, flags & 0x800000, values, data.span, &data.mask);
     if (ErrorPending()) return graph;
     graph->PrepareLayers();
     for (size_t k = 0; k < columns.size(); ++k)
