@@ -230,10 +230,15 @@ void XYAngleLineLayer::Draw() {
     GraphLayer* first = graph->GetLayer(0);
     const int xSeries = first->FindRotatedSeries();
     if (xSeries < 0) return;
-    const AxisScaleState* xScale = SeriesScale(first, xSeries);
-    const AxisScaleState* yScale = SeriesScale(this, 0);
+    // As for the fitted curve: x is the first layer's series 0, laid up the
+    // plot when another series is the horizontal one.
+    const bool swapped = xSeries != 0;
+    const AxisScaleState* horizontalScale = SeriesScale(first, xSeries);
+    const AxisScaleState* verticalScale = SeriesScale(this, 0);
+    const AxisScaleState* xScale = swapped ? verticalScale : horizontalScale;
+    const AxisScaleState* yScale = swapped ? horizontalScale : verticalScale;
     if (!xScale || !yScale || xScale->slope == 0 || yScale->slope == 0) return;
-    const Rect& plot = graph->frameRect;
+    const Rect plot = ExchangedPlot(graph, swapped ? 1 : 0);
     const auto range = [](const AxisScaleState& scale, double a, double b, double* low, double* high) {
         *low = CoordToValue(scale, a);
         *high = CoordToValue(scale, b);
@@ -267,6 +272,7 @@ void XYAngleLineLayer::Draw() {
     if (a1 == OffScaleCoord || a2 == OffScaleCoord || b1 == OffScaleCoord || b2 == OffScaleCoord) return;
     GraphLine painter;
     MakeOverlayPainter(&painter, graph, this);
+    painter.swapXY = swapped ? 1 : 0;
     painter.pen.Select(graph->GetDevice());
     painter.MoveTo(a1, a2);
     painter.LineTo(b1, b2);

@@ -31,6 +31,19 @@ Graph* DrawWithOverlay(Graph* graph, const std::vector<double>& x, const std::ve
     return graph;
 }
 
+// The same scatter with series 0 on the left axis and series 1 across the bottom.
+void DrawSwapped(Graph* graph, std::unique_ptr<GraphLayer> overlay) {
+    std::vector<const double*> data{kX.data(), kY.data()};
+    GraphLayer* layer = graph->AddDataLayers(0x20001, 0, data, static_cast<int32_t>(kX.size()), nullptr);
+    graph->InsertLayer(std::move(overlay), kLayerXY, 0, 32000);
+    graph->PrepareLayers();
+    PlainStyles(graph);
+    layer->SetSeriesAxis(0, 0);
+    layer->SetSeriesAxis(1, 2);
+    graph->GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(384, 288, 96));
+    graph->Draw();
+}
+
 TEST(XYLineLayer, AFittedLineMeetsRsFitAtTheEndsOfTheData) {
     // Rscript: coef(lm(y ~ x)) with the x and y above.
     const double b0 = 0.672471150113521, b1 = 1.19992000846969;
@@ -56,15 +69,7 @@ TEST(XYLineLayer, WithTheFirstSeriesUpThePlotTheFitRunsUpItToo) {
     // Rscript: coef(lm(y ~ x)) with the x and y above.
     const double b0 = 0.672471150113521, b1 = 1.19992000846969;
     Graph graph(nullptr);
-    std::vector<const double*> data{kX.data(), kY.data()};
-    GraphLayer* layer = graph.AddDataLayers(0x20001, 0, data, static_cast<int32_t>(kX.size()), nullptr);
-    graph.InsertLayer(std::make_unique<XYLineLayer>(&graph, std::vector<double>{b0, b1}, 0, 0, 0, 0), kLayerXY, 0, 32000);
-    graph.PrepareLayers();
-    PlainStyles(&graph);
-    layer->SetSeriesAxis(0, 0);
-    layer->SetSeriesAxis(1, 2);
-    graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(384, 288, 96));
-    graph.Draw();
+    DrawSwapped(&graph, std::make_unique<XYLineLayer>(&graph, std::vector<double>{b0, b1}, 0, 0, 0, 0));
     ASSERT_EQ(graph.GetLayer(0)->FindRotatedSeries(), 1);
     const AxisScaleState* xs = GetAxisScale(&graph, 0);
     const AxisScaleState* ys = GetAxisScale(&graph, 2);
@@ -151,6 +156,15 @@ TEST(XYAngleLineLayer, AnglesReduceIntoAHalfTurnAndAVerticalLineSpansThePlot) {
     EXPECT_LE(rows.first, graph.frameRect.top + 1);
     EXPECT_GE(rows.second, graph.frameRect.bottom - 1);
     EXPECT_TRUE(ColumnsWith(&graph, kBlue).size() <= 2u);
+
+    // With series 0 up the plot, the line of constant x = 5 runs across it.
+    Graph swapped(nullptr);
+    DrawSwapped(&swapped, std::make_unique<XYAngleLineLayer>(&swapped, 5, 7, M_PI / 2));
+    const int32_t row = GetAxisScale(&swapped, 0)->ValueToCoord(5);
+    const auto columns = ColumnExtent(&swapped, row, kBlue);
+    EXPECT_LE(columns.first, swapped.frameRect.left + 1);
+    EXPECT_GE(columns.second, swapped.frameRect.right - 1);
+    EXPECT_EQ(ColumnExtent(&swapped, row - 3, kBlue).first, -1);
 }
 
 }  // namespace
