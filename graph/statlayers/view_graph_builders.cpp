@@ -126,7 +126,8 @@ void TitleGraph(Graph* graph, const std::string& title) {
 // Lines, spikes and dots of series go through the line-graph builder, the
 // other kinds through the builder of their type; matrices load their
 // columns directly.
-Graph* PlainGraph(const ViewColumns& data, const std::vector<int>& columns, uint32_t type, uint32_t flags) {
+Graph* PlainGraph(const ViewColumns& data, const std::vector<int>& columns, uint32_t type, uint32_t flags,
+                  int quantileMethod) {
     // Box plots: one box per series or matrix column, across the left axis when rotated.
     if ((type & 0xF00000) == 0x500000) {
         std::vector<const double*> values;
@@ -135,7 +136,7 @@ Graph* PlainGraph(const ViewColumns& data, const std::vector<int>& columns, uint
             values.push_back(data.values[static_cast<size_t>(k)].data());
             names.push_back(data.names[static_cast<size_t>(k)]);
         }
-        return MakeColumnsBoxPlot(values, names, data.span, data.mask.included.data(), flags & 0x800010, 0);
+        return MakeColumnsBoxPlot(values, names, data.span, data.mask.included.data(), flags & 0x800010, quantileMethod);
     }
     if (!data.isMatrix) {
         std::vector<series*> members;
@@ -654,7 +655,8 @@ Graph* BuildViewGraph(const ViewBuildRequest& request) {
     // An XY line of one series is refused by nothing here: the layer's
     // validation makes it a line graph (a scatter of one series was
     // refused by the view's words already).
-    Graph* graph = PlainGraph(data, FirstColumns(n), type, flags);
+    const BoxPlotOptions* boxOptions = request.attributes ? request.attributes->creationOptions.get() : nullptr;
+    Graph* graph = PlainGraph(data, FirstColumns(n), type, flags, boxOptions ? boxOptions->quantileMethod : 0);
     if (!graph || ErrorPending()) return graph;
     if (fits) {
         AddStatLayers(graph, *fits, data, FirstColumns(n));
