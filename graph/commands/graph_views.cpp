@@ -76,10 +76,10 @@ Graph* MakeSeasonalGraph(CommandProcessor& processor, series_list* group) {
     return graph;
 }
 
-// The other kinds (but box plots, whose command takes Q=, WIDTH= and CI=)
-// are the temporary group's graph view, made as a typed view of a group
-// is: the view reads the options (M, L, S, ROTATE, AB=, CONTRACT=, ...)
-// and the words after " @ " (the fits of scatters and XY lines). The view
+// The other kinds are the temporary group's graph view, made as a typed
+// view of a group is: the view reads the options (M, L, S, ROTATE, AB=,
+// CONTRACT=, a box plot's Q=, ...) and the words after " @ " (the fits of
+// scatters and XY lines). The view
 // is cut from the group by a frozen copy, which keeps its layers. Null
 // with the error pending on failure; the caller owns the graph.
 Graph* MakeGroupViewGraph(CommandProcessor& processor, series_list* group, const vstring& words) {
@@ -131,23 +131,25 @@ void MakeGraphCommand(CommandProcessor& processor) {
         graph = MakeSeasonalGraph(processor, group.get());
     } else if (categorical) {
         graph = MakeCategoricalGraph(processor, type != 0 ? type : LayerTypeOfView(viewCode));
-    } else if (type != 0 && type != kLayerBoxPlot && GetGraphCommandViewAccess().CreateGraphView) {
-        graph = MakeGroupViewGraph(processor, group.get(), words);
-        if (graph && !ErrorPending()) ApplyGraphTypeOptions(processor, graph, type);
     } else if (type != 0) {
-        std::vector<series*> members;
-        for (int i = 0; i < group->Count() && !ErrorPending(); ++i) members.push_back(group->GetMemberSeries(i));
-        // ROTATE lays the boxes out down the left axis, M makes one box plot per series.
-        uint32_t flags = 0;
-        if (type == kLayerBoxPlot && processor.HasOption("ROTATE")) flags |= 0x800000u;
-        if (type == kLayerBoxPlot && (processor.HasOption("M") || processor.HasOption("MULT"))) flags |= 0x10u;
-        if (!ErrorPending())
-            graph = MakeSeriesGraphOfType(members, type, flags, type == kLayerBoxPlot ? BoxQuantileMethod(processor) : 0);
+        const bool box = type == kLayerBoxPlot;
+        if (GetGraphCommandViewAccess().CreateGraphView) {
+            // A box plot's own words are its parts', not the view's.
+            graph = MakeGroupViewGraph(processor, group.get(), box ? vstring() : words);
+        } else {
+            // Without the view graphs' library: the graph of the series, box
+            // plots with ROTATE and M.
+            std::vector<series*> members;
+            for (int i = 0; i < group->Count() && !ErrorPending(); ++i) members.push_back(group->GetMemberSeries(i));
+            uint32_t flags = 0;
+            if (box && processor.HasOption("ROTATE")) flags |= 0x800000u;
+            if (box && (processor.HasOption("M") || processor.HasOption("MULT"))) flags |= 0x10u;
+            if (!ErrorPending()) graph = MakeSeriesGraphOfType(members, type, flags, box ? BoxQuantileMethod(processor) : 0);
+        }
         if (graph && !ErrorPending()) ApplyGraphTypeOptions(processor, graph, type);
         // A box plot's own words are those of its parts: -MEAN, +NEAR,
         // -WHISKERS, WIDTH(N), CI(NOTCH), ... as SETBPELEM takes them.
-        if (graph && !ErrorPending() && type == kLayerBoxPlot && !words.IsEmpty())
-            graph->ExecuteSetBPElemProc(words, OptionList{});
+        if (graph && !ErrorPending() && box && !words.IsEmpty()) graph->ExecuteSetBPElemProc(words, OptionList{});
     } else {
         graph = MakeGroupLineGraph(group.get(), viewCode);
     }
