@@ -60,6 +60,23 @@ TEST(XYLineLayer, AFittedLineMeetsRsFitAtTheEndsOfTheData) {
         ASSERT_GE(rows.first, 0) << column;
         EXPECT_LE(std::abs((rows.first + rows.second) / 2 - expected), 1) << column;
     }
+    // And at the plot's own ends, inside the frame: R's fit at the x of
+    // those columns (predict(lm(y ~ x), data.frame(x = ...))), where that
+    // lies within the plot; beyond it the line stops at the frame.
+    int inside = 0;
+    for (int32_t column : {graph.frameRect.left + 1, graph.frameRect.right - 1}) {
+        const double x = (column - xs->offset) / xs->slope;
+        const int32_t expected = ys->ValueToCoord(b0 + b1 * x);
+        const auto rows = RowExtent(&graph, column, kBlue);
+        if (expected < graph.frameRect.top || expected > graph.frameRect.bottom) {
+            EXPECT_LT(rows.first, 0) << column;
+            continue;
+        }
+        ++inside;
+        ASSERT_GE(rows.first, 0) << column;
+        EXPECT_LE(std::abs((rows.first + rows.second) / 2 - expected), 1) << column;
+    }
+    EXPECT_GE(inside, 1);
 }
 
 TEST(XYLineLayer, WithTheFirstSeriesUpThePlotTheFitRunsUpItToo) {
