@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -60,23 +61,17 @@ TEST(XYLineLayer, AFittedLineMeetsRsFitAtTheEndsOfTheData) {
         ASSERT_GE(rows.first, 0) << column;
         EXPECT_LE(std::abs((rows.first + rows.second) / 2 - expected), 1) << column;
     }
-    // And at the plot's own ends, inside the frame: R's fit at the x of
-    // those columns (predict(lm(y ~ x), data.frame(x = ...))), where that
-    // lies within the plot; beyond it the line stops at the frame.
-    int inside = 0;
-    for (int32_t column : {graph.frameRect.left + 1, graph.frameRect.right - 1}) {
-        const double x = (column - xs->offset) / xs->slope;
-        const int32_t expected = ys->ValueToCoord(b0 + b1 * x);
-        const auto rows = RowExtent(&graph, column, kBlue);
-        if (expected < graph.frameRect.top || expected > graph.frameRect.bottom) {
-            EXPECT_LT(rows.first, 0) << column;
-            continue;
-        }
-        ++inside;
-        ASSERT_GE(rows.first, 0) << column;
-        EXPECT_LE(std::abs((rows.first + rows.second) / 2 - expected), 1) << column;
-    }
-    EXPECT_GE(inside, 1);
+    // At the plot's ends the line stops where R's fit leaves the frame:
+    // at its side, or where the fit reaches the frame's top or bottom
+    // (x = (y - b0) / b1 for the y of that edge).
+    const Rect& plot = graph.frameRect;
+    const auto valueAt = [](const AxisScaleState* scale, double coord) { return (coord - scale->offset) / scale->slope; };
+    const double xLeft = std::max(valueAt(xs, plot.left), (valueAt(ys, plot.bottom) - b0) / b1);
+    const double xRight = std::min(valueAt(xs, plot.right), (valueAt(ys, plot.top) - b0) / b1);
+    const auto columns = ColumnsWith(&graph, kBlue);
+    ASSERT_FALSE(columns.empty());
+    EXPECT_LE(std::abs(columns.front() - xs->ValueToCoord(xLeft)), 1);
+    EXPECT_LE(std::abs(columns.back() - xs->ValueToCoord(xRight)), 1);
 }
 
 TEST(XYLineLayer, WithTheFirstSeriesUpThePlotTheFitRunsUpItToo) {
