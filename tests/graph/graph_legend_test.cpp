@@ -53,6 +53,22 @@ TEST(Legend, ABandForecastGraphListsItsLineBeforeItsBand) {
     EXPECT_EQ(entries[1].lineKey, 0);
 }
 
+TEST(Legend, PairsOfEveryStyleListOneEntryAPair) {
+    // XY pairs, scatter pairs and the XY-line pairs of a view: (A,B) and (C,D).
+    for (uint32_t type : {kLayerXYPair, 0x20020001u, 0x20010001u}) {
+        Graph graph(nullptr);
+        DrawLayer(&graph, type, {{1, 2}, {3, 4}, {5, 6}, {7, 8}}, [](Graph* g, GraphLayer*) {
+            const char* names[] = {"A", "B", "C", "D"};
+            for (int k = 0; k < 4; ++k) g->GetElement(k)->name = names[k];
+        });
+        int hasLines = 0;
+        const std::vector<LegendEntry> entries = CollectLegendEntries(&graph, &hasLines);
+        ASSERT_EQ(entries.size(), 2u) << std::hex << type;
+        EXPECT_EQ(entries[0].text, "(A,B)") << std::hex << type;
+        EXPECT_EQ(entries[1].text, "(C,D)") << std::hex << type;
+    }
+}
+
 TEST(Legend, ItLiesBelowOrBesideTheGraphAndHidesWithoutEntries) {
     const std::vector<std::vector<double>> columns{{1, 3, 2, 5}, {2, 2, 3, 3}};
     struct Case { int position; bool below, right, left; } cases[] = {
