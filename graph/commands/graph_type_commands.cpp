@@ -14,6 +14,7 @@
 #include "data/samples/vsample.h"
 #include "data/series/series.h"
 #include "graph/graph.h"
+#include "graph/kinds/graph_kinds.h"
 #include "graph/layers/box_plot_layer.h"
 #include "numerics/kernels/kernel_functions.h"
 #include "workfile/pages/workfile.h"
@@ -115,7 +116,7 @@ Graph* MakeColumnsBoxPlot(const std::vector<const double*>& columns, const std::
         return BoxPlotOfColumns(columns, names, span, included, flags, quantileMethod, nullptr);
     // One box plot per column, each titled by its column's name.
     auto* graph = new Graph(0, 0x10, nullptr);
-    for (size_t k = 0; k < columns.size() && k < 900 && !ErrorPending(); ++k) {
+    for (size_t k = 0; k < columns.size() && k < static_cast<size_t>(kMaxMultipleMembers) && !ErrorPending(); ++k) {
         Graph* member = BoxPlotOfColumns({columns[k]}, {names[k]}, span, included, flags, quantileMethod, graph);
         member->GetAttributes()->SetLegendShown(0);
         member->AddText(names[k].c_str(), 0, 1);

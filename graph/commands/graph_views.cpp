@@ -79,9 +79,9 @@ Graph* MakeSeasonalGraph(CommandProcessor& processor, series_list* group) {
 // The other kinds are the temporary group's graph view, made as a typed
 // view of a group is: the view reads the options (M, L, S, ROTATE, AB=,
 // CONTRACT=, a box plot's Q=, ...) and the words after " @ " (the fits of
-// scatters and XY lines). The view
-// is cut from the group by a frozen copy, which keeps its layers. Null
-// with the error pending on failure; the caller owns the graph.
+// scatters and XY lines). A frozen copy, which keeps the layers, cuts the
+// graph from the group. The caller owns it; null on failure (with the
+// error pending, or without one when the view had nothing to show).
 Graph* MakeGroupViewGraph(CommandProcessor& processor, series_list* group, const vstring& words) {
     OptionList options;
     for (int i = 0; i < CommandProcessor::kMaxOptions; ++i)

@@ -128,7 +128,7 @@ void TitleGraph(Graph* graph, const std::string& title) {
 // columns directly.
 Graph* PlainGraph(const ViewColumns& data, const std::vector<int>& columns, uint32_t type, uint32_t flags,
                   int quantileMethod) {
-    // Box plots: one box per series or matrix column, across the left axis when rotated.
+    // Box plots: one box per series or matrix column, down the left axis when rotated.
     if ((type & 0xF00000) == 0x500000) {
         std::vector<const double*> values;
         std::vector<std::string> names;
