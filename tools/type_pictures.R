@@ -12,6 +12,7 @@ shot <- function(name, draw) {
   dev.off()
 }
 shot("bar", function() barplot(t(as.matrix(d[1:12, c("a", "b")])), beside = TRUE))
+shot("bar_rotated", function() barplot(t(as.matrix(d[12:1, c("b", "a")])), beside = TRUE, horiz = TRUE))
 shot("bar_stacked", function() barplot(t(as.matrix(d[1:12, c("a", "b")]))))
 shot("area", function() { plot(d$a, type = "n", ylim = c(0, max(d$a))); polygon(c(1, 1:24, 24), c(0, d$a, 0), col = "grey") })
 shot("band", function() { plot(d$a, type = "n", ylim = range(d$a, d$b)); polygon(c(1:24, 24:1), c(d$b, rev(d$a)), col = "grey") })

@@ -66,11 +66,12 @@ void Write(Graph* graph, const std::string& name) {
     graph->GetDevice()->GetDC()->WritePng((PictureDir() / (name + ".png")).string());
 }
 
-void Picture(const std::string& name, uint32_t type, const std::vector<const std::vector<double>*>& data, int count) {
+void Picture(const std::string& name, uint32_t type, const std::vector<const std::vector<double>*>& data, int count,
+             uint32_t flags = 0) {
     std::vector<const double*> columns;
     for (const auto* column : data) columns.push_back(column->data());
     Graph graph(nullptr);
-    ASSERT_NE(graph.AddDataLayers(type, 0, columns, count, nullptr), nullptr);
+    ASSERT_NE(graph.AddDataLayers(type, flags, columns, count, nullptr), nullptr);
     graph.PrepareLayers();
     Write(&graph, name);
     EXPECT_FALSE(ErrorPending());
@@ -80,6 +81,7 @@ TEST(TypePictures, EveryTypeOnTheSeededData) {
     const SeededData& d = Data();
     Picture("bar", kLayerBar, {&d.a, &d.b}, 12);
     Picture("bar_stacked", kLayerBar | kLayerStacked, {&d.a, &d.b}, 12);
+    Picture("bar_rotated", kLayerBar, {&d.a, &d.b}, 12, 0x800000);
     Picture("area", kLayerArea, {&d.a}, 24);
     Picture("band", kLayerBand, {&d.b, &d.a}, 24);
     Picture("hilo", kLayerHighLow, {&d.a, &d.b, &d.c}, 24);
