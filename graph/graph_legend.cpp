@@ -62,6 +62,13 @@ std::vector<LegendEntry> CollectLegendEntries(Graph* graph, int* hasLines) {
             }
             entries.push_back({std::move(text), lineKey, element});
         };
+        // The overlays of XY graphs (fitted curves, angle lines, ellipses:
+        // the layers of their own drawing pass) give one entry named after
+        // their first series, keyed by its line.
+        if (layer->drawPass == kOverlayDrawPass) {
+            add(ElementName(graph, base), 1, base);
+            continue;
+        }
         if ((pair.type & 0xF) == 1) {
             // Pairs and triplets whatever their line or scatter style (XYPAIR,
             // SCATPAIR 0x20020001, the view's XY-line pairs 0x20010001).

@@ -30,7 +30,9 @@ double CoordToValue(const AxisScaleState& scale, double coord) {
 
 void MakeOverlayPainter(GraphLine* painter, Graph* graph, const GraphLayer* layer) {
     const GraphElementStyle* style = graph->GetElement(layer->firstSeriesIndex);
-    painter->ConstructOnDevice(graph->GetDevice(), style->color, GetLineWidthPoints(style->lineWidth), 0, 0x80, 2, 0);
+    // The element's line pattern, always drawn: an overlay is a line.
+    painter->ConstructOnDevice(graph->GetDevice(), style->color, GetLineWidthPoints(style->lineWidth), style->linePattern & 0x7F,
+                               0x80, 2, 0);
 }
 
 // An overlay series asks for a vertical axis that the data already use, else the other one.
@@ -53,7 +55,7 @@ void AssignOverlayAxis(GraphLayer* layer) {
 
 XYLineLayer::XYLineLayer(Graph* graph, std::vector<double> coefficients_, int xKind_, double xParameter_, int yKind_,
                          double yParameter_)
-    : GraphLayer(graph, 7), coefficients(std::move(coefficients_)), xKind(xKind_), yKind(yKind_),
+    : GraphLayer(graph, kOverlayDrawPass), coefficients(std::move(coefficients_)), xKind(xKind_), yKind(yKind_),
       xParameter(xParameter_), yParameter(yParameter_) {
     series.push_back(std::make_unique<GrSeries>());
     displayCount = 0;
@@ -209,7 +211,7 @@ void XYLineLayer::Draw() {
 }
 
 XYAngleLineLayer::XYAngleLineLayer(Graph* graph, double x0_, double y0_, double angle_)
-    : GraphLayer(graph, 7), x0(x0_), y0(y0_) {
+    : GraphLayer(graph, kOverlayDrawPass), x0(x0_), y0(y0_) {
     angle = IsNA(angle_) ? NA : (angle_ / std::numbers::pi - std::floor(angle_ / std::numbers::pi)) * std::numbers::pi;
     series.push_back(std::make_unique<GrSeries>());
     displayCount = 0;
@@ -280,7 +282,7 @@ void XYAngleLineLayer::Draw() {
 
 XYEllipseLayer::XYEllipseLayer(Graph* graph, double cx, double cy, double varX, double covXY, double varY, double level,
                                double df, int style_)
-    : GraphLayer(graph, 7), centreX(cx), centreY(cy), style(style_) {
+    : GraphLayer(graph, kOverlayDrawPass), centreX(cx), centreY(cy), style(style_) {
     // The eigenvalues of the symmetric 2 x 2 matrix and the unit eigenvector (c, s) of the larger.
     const double mean = (varX + varY) / 2, half = (varX - varY) / 2;
     const double root = std::hypot(half, covXY);

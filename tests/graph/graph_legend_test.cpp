@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graph/graph.h"
+#include "graph/layers/overlay_layers.h"
 #include "layers/type_drawing.h"
 
 namespace {
@@ -67,6 +68,23 @@ TEST(Legend, PairsOfEveryStyleListOneEntryAPair) {
         EXPECT_EQ(entries[0].text, "(A,B)") << std::hex << type;
         EXPECT_EQ(entries[1].text, "(C,D)") << std::hex << type;
     }
+}
+
+TEST(Legend, AnOverlayGivesOneEntryNamedAfterItsFirstSeries) {
+    Graph graph(nullptr);
+    const double x[] = {1, 2, 3}, y[] = {2, 4, 5};
+    graph.AddDataLayers(0x20001, 0, {x, y}, 3, nullptr);
+    GraphLayer* fit = graph.InsertLayer(std::make_unique<XYLineLayer>(&graph, std::vector<double>{0, 1.5}, 0, 0, 0, 0), kLayerXY, 0, 32000);
+    graph.PrepareLayers();
+    graph.GetElement(0)->name = "A";
+    graph.GetElement(1)->name = "B";
+    graph.GetElement(fit->firstSeriesIndex)->name = "Fit";
+    int hasLines = 0;
+    const std::vector<LegendEntry> entries = CollectLegendEntries(&graph, &hasLines);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].text, "(A,B)");
+    EXPECT_EQ(entries[1].text, "Fit");
+    EXPECT_EQ(entries[1].lineKey, 1);
 }
 
 TEST(Legend, ItLiesBelowOrBesideTheGraphAndHidesWithoutEntries) {
