@@ -34,6 +34,10 @@ inline constexpr uint32_t kLayerFlagNotDrawn = 0x10000000;
 // A layer holds at most this many series.
 inline constexpr int kMaxLayerSeries = 300;
 
+// The drawing pass of the overlay layers of XY graphs (fitted curves,
+// angle lines, ellipses), drawn after the data layers' pass 5.
+inline constexpr int kOverlayDrawPass = 7;
+
 inline int IsStackedType(uint32_t type) { return (type & kLayerStacked) != 0; }
 
 // The layer knows its place in its graph (index) and where its series start

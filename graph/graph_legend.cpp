@@ -62,12 +62,22 @@ std::vector<LegendEntry> CollectLegendEntries(Graph* graph, int* hasLines) {
             }
             entries.push_back({std::move(text), lineKey, element});
         };
+        // The overlays of XY graphs (fitted curves, angle lines, ellipses:
+        // the layers of their own drawing pass) give one entry named after
+        // their first series, keyed by its line.
+        if (layer->drawPass == kOverlayDrawPass) {
+            add(ElementName(graph, base), 1, base);
+            continue;
+        }
         if ((pair.type & 0xF) == 1) {
-            if (pair.type == kLayerXYPair || pair.type == kLayerXYBar) {
-                const int group = pair.type == kLayerXYPair ? 2 : 3;
+            // Pairs and triplets whatever their line or scatter style (XYPAIR,
+            // SCATPAIR 0x20020001, the view's XY-line pairs 0x20010001).
+            const uint32_t variant = pair.type & 0xF0F000FFu;
+            if (variant == kLayerXYPair || variant == kLayerXYBar) {
+                const int group = variant == kLayerXYPair ? 2 : 3;
                 for (int i = 0; i + group <= n; i += group)
                     add(PairText(ElementName(graph, base + i), ElementName(graph, base + i + group - 1)),
-                        pair.type == kLayerXYPair, base + i + 1);
+                        variant == kLayerXYPair, base + i + 1);
             } else {
                 const int xIndex = std::max(0, layer->FindRotatedSeries());
                 for (int i = 0; i < n; ++i)

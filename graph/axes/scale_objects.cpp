@@ -393,6 +393,27 @@ ObservationAxisInput ObservationInput(Graph* graph, int observationCount, double
 
 }  // namespace
 
+namespace {
+
+// The widest observation label of a rotated graph: its own labels, or the
+// date texts of at most 200 observations spread over the range.
+double WidestRotatedLabel(Graph* graph, const ObservationAxisInput& input, const ObservationLabelPlan& plan) {
+    GraphDevice* device = graph->GetDevice();
+    double widest = 0;
+    if (const std::vector<std::string>* own = graph->GetObsLabels()) {
+        for (const std::string& text : *own) widest = std::max<double>(widest, device->TextWidth(text));
+        return widest;
+    }
+    if (!input.range) return 0;
+    const int count = input.observationCount;
+    const int step = std::max(1, count / 200);
+    for (int i = 0; i < count; i += step)
+        widest = std::max<double>(widest, device->TextWidth(ObservationLabelText(*input.range, i, plan.style, input.picture)));
+    return widest;
+}
+
+}  // namespace
+
 void TimeScaleObject::Measure() {
     Graph* graph = GetParentGraph();
     if (!graph || graph->LayerCount() == 0) return;
@@ -403,12 +424,29 @@ void TimeScaleObject::Measure() {
     SelectAxisFont(graph, record, &font);
     ObservationPositions positions(graph, nullptr);
     ObservationAxisInput input = ObservationInput(graph, positions.Count(), positions.Step());
+    // Down the left axis the labels stand one above another: each takes a
+    // line's height along the axis, whatever its width.
+    if (axis == 0)
+        input.textWidth = [lineHeight = device->lineHeight](const std::string&) { return static_cast<double>(lineHeight); };
     plan = input.range ? ChooseObservationLabels(input) : ObservationLabelPlan{};
     // The anchor counts only for chosen intervals; automatic ones count from 1900.
     anchorYear = input.intervalCode > 2 ? AnchorYearOfText(input.anchor) : 1900;
     const double sx = graph->horizontalScale > 0 ? graph->horizontalScale : 1;
     const double sy = graph->verticalScale > 0 ? graph->verticalScale : 1;
     const bool quiet = input.intervalCode == 20 || (record.flags & 0x01);
+    if (axis == 0) {
+        // Observations down the left axis: ticks and labels stand left of
+        // the frame, as wide as the widest label.
+        double widest = 0;
+        if (!quiet) widest = WidestRotatedLabel(graph, input, plan);
+        const double across = (record.tickMarks == 3 ? 0 : TickLength(graph, axis, 1)) +
+                              (widest > 0 ? 3 * PointX(graph) + widest : 0);
+        x = -static_cast<int32_t>(across / sx) - 1;
+        y = 0;
+        width = static_cast<int32_t>(across / sx) + 1;
+        height = graph->height;
+        return;
+    }
     double across = (record.tickMarks == 3 ? 0 : TickLength(graph, axis, 1)) + (quiet ? 0 : 3 * PointY(graph) + device->lineHeight);
     // Labels of the graph's own with groups of them: a second row.
     if (!quiet && graph->GetObsLabels() && !graph->GetObsGroupLabels().empty()) across += device->lineHeight;
@@ -463,6 +501,77 @@ void DrawOwnObservationLabels(Graph* graph, const std::vector<std::string>& labe
 
 }  // namespace
 
+void TimeScaleObject::DrawRotated(Graph* graph, const vsample* range, const std::string& picture, bool labels) {
+    const GrAttributes* attributes = graph->GetAttributes();
+    const GraphAxisAttributes& record = attributes->axes[0];
+    GraphDevice* device = graph->GetDevice();
+    const Rect& plot = graph->frameRect;
+    ObservationPositions positions(graph, nullptr);
+    ObservationPositions spanEnds(graph, nullptr);
+    const int count = positions.Count();
+    const int32_t base = plot.left - 1;
+    const int32_t gap = static_cast<int32_t>(3 * PointX(graph));
+    const int32_t longTick = record.tickMarks == 3 ? 0 : TickLength(graph, 0, 1);
+    const int32_t shortTick = record.tickMarks == 3 ? 0 : TickLength(graph, 0, 2);
+    const int32_t right = base - longTick - gap / 2;
+    const int32_t lineHeight = device->lineHeight;
+    // Labels right-aligned beside the frame at their observations' heights;
+    // one that would run into the one above it is left out.
+    double previousCentre = -1e300;
+    const auto label = [&](double centre, const std::string& text) {
+        if (text.empty() || centre < plot.top || centre > plot.bottom + 1 || centre - previousCentre < lineHeight) return;
+        device->TextOut(right - device->TextWidth(text), static_cast<int32_t>(centre - lineHeight / 2.0), text);
+        previousCentre = centre;
+    };
+    GraphPen pen(platform::kPenSolid, graph->frameLineDeviceWidth, attributes->frameColor, device);
+    const auto tick = [&](int32_t at, int32_t length) {
+        if (length <= 0) return;
+        pen.Select(device);
+        device->MoveTo(base, at);
+        device->LineTo(base - length, at);
+    };
+    if (const std::vector<std::string>* own = graph->GetObsLabels()) {
+        for (int i = 0; i < count && i < static_cast<int>(own->size()); ++i) {
+            if (i % 502 == 0 && RenderCancelled()) return;
+            const double coord = positions.At(i);
+            if (std::isnan(coord) || coord < plot.top || coord > plot.bottom) continue;
+            tick(static_cast<int32_t>(coord), longTick);
+            if (labels) label(coord, (*own)[static_cast<size_t>(i)]);
+        }
+        return;
+    }
+    if (!range) return;
+    TickCursor cursor(*range, anchorYear);
+    for (int i = 0; i < count; ++i) {
+        if (i % 502 == 0 && RenderCancelled()) return;
+        const double coord = positions.At(i);
+        if (std::isnan(coord)) continue;
+        cursor.MoveTo(i);
+        for (int levelIndex = 0; levelIndex < 3; ++levelIndex) {
+            const TickLevel& level = plan.levels[levelIndex];
+            if (!cursor.HasTick(level)) continue;
+            double c = coord;
+            if (attributes->scaleFlags & 0x02) c -= positions.Step() / 2;
+            const int32_t at = static_cast<int32_t>(std::trunc(c));
+            if (at < plot.top || at > plot.bottom) continue;
+            tick(at, level.mode == 2 ? shortTick : longTick);
+            if (levelIndex != 2 || !labels || attributes->labelInterval == 1) continue;
+            double centre = coord;
+            if (plan.span > 1) {
+                double endCoord = spanEnds.At(std::min(count - 1, i + plan.span - 1));
+                if (std::isnan(endCoord)) endCoord = centre;
+                centre = (centre + endCoord) / 2;
+            }
+            label(centre, ObservationLabelText(*range, i, plan.style, picture));
+        }
+    }
+    if (labels && attributes->labelInterval == 1 && count > 0)
+        for (int i : {0, count - 1}) {
+            const double coord = positions.At(i);
+            if (!std::isnan(coord)) label(coord, ObservationLabelText(*range, i, plan.style, picture));
+        }
+}
+
 void TimeScaleObject::Draw() {
     Graph* graph = GetParentGraph();
     if (!graph || ErrorPending() || graph->LayerCount() == 0) return;
@@ -481,6 +590,10 @@ void TimeScaleObject::Draw() {
     ObservationPositions spanEnds(graph, nullptr);
     const int count = positions.Count();
     const bool labels = !(record.flags & 0x01);
+    if (axis == 0) {
+        DrawRotated(graph, range, picture, labels);
+        return;
+    }
     const int32_t base = plot.bottom + 1;
     const int32_t gap = static_cast<int32_t>(3 * PointY(graph));
     const int32_t longTick = record.tickMarks == 3 ? 0 : TickLength(graph, axis, 1);

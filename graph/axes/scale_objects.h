@@ -41,7 +41,12 @@ public:
 
     ObservationLabelPlan plan;
     int anchorYear = 1900;
+    // 2 (bottom), or 0 when the graph is rotated and the observations run
+    // down the left axis, their labels beside the frame.
     int axis = 2;
+
+private:
+    void DrawRotated(Graph* graph, const vsample* range, const std::string& picture, bool labels);
 };
 
 // Where the ticks of an axis run across it and how far beyond the frame its

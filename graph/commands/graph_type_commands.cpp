@@ -14,6 +14,7 @@
 #include "data/samples/vsample.h"
 #include "data/series/series.h"
 #include "graph/graph.h"
+#include "graph/kinds/graph_kinds.h"
 #include "graph/layers/box_plot_layer.h"
 #include "numerics/kernels/kernel_functions.h"
 #include "workfile/pages/workfile.h"
@@ -71,19 +72,8 @@ Graph* MakeSeriesGraphOfType(const std::vector<series*>& members, uint32_t type,
         columns.push_back(values[k].data());
         names.emplace_back(members[k]->GetDisplayNameOrName().c_str());
     }
+    if (type == kLayerBoxPlot) return MakeColumnsBoxPlot(columns, names, span, mask.included.data(), flags, quantileMethod);
     auto* graph = new Graph(nullptr);
-    if (type == kLayerBoxPlot) {
-        std::vector<BPStruct> boxes;
-        BoxPlotSummariesOfColumns(&boxes, columns, span, mask.included.data(), BoxStatOptions{quantileMethod, true}, &names);
-        if (ErrorPending()) return graph;
-        graph->GetAttributes()->creationOptions =
-            std::make_unique<BoxPlotOptions>(BoxPlotOptions{static_cast<uint8_t>(quantileMethod), 1});
-        auto* layer = static_cast<BoxPlotLayer*>(graph->AddLayer(kLayerBoxPlot, flags & 0x800000, 32000));
-        layer->SetBoxStatistics(boxes);
-        graph->IndexLayers();
-        graph->PrepareLayers();
-        return graph;
-    }
     GraphLayer* layer = graph->AddDataLayers(type, flags, columns, span, &mask);
     if (!layer) return graph;
     layer->frequency = pageSample.frequency;
@@ -101,12 +91,49 @@ Graph* MakeSeriesGraphOfType(const std::vector<series*>& members, uint32_t type,
     return graph;
 }
 
+namespace {
+
+Graph* BoxPlotOfColumns(const std::vector<const double*>& columns, const std::vector<std::string>& names, int span,
+                        const uint8_t* included, uint32_t flags, int quantileMethod, GraphObject* parent) {
+    auto* graph = new Graph(parent);
+    std::vector<BPStruct> boxes;
+    BoxPlotSummariesOfColumns(&boxes, columns, span, included, BoxStatOptions{quantileMethod, true}, &names);
+    if (ErrorPending()) return graph;
+    graph->GetAttributes()->creationOptions =
+        std::make_unique<BoxPlotOptions>(BoxPlotOptions{static_cast<uint8_t>(quantileMethod), 1});
+    auto* layer = static_cast<BoxPlotLayer*>(graph->AddLayer(kLayerBoxPlot, flags & 0x800000, 32000));
+    layer->SetBoxStatistics(boxes);
+    graph->IndexLayers();
+    graph->PrepareLayers();
+    return graph;
+}
+
+}  // namespace
+
+Graph* MakeColumnsBoxPlot(const std::vector<const double*>& columns, const std::vector<std::string>& names, int span,
+                          const uint8_t* included, uint32_t flags, int quantileMethod) {
+    if (!(flags & 0x10) || columns.size() < 2)
+        return BoxPlotOfColumns(columns, names, span, included, flags, quantileMethod, nullptr);
+    // One box plot per column, each titled by its column's name.
+    auto* graph = new Graph(0, 0x10, nullptr);
+    for (size_t k = 0; k < columns.size() && k < static_cast<size_t>(kMaxMultipleMembers) && !ErrorPending(); ++k) {
+        Graph* member = BoxPlotOfColumns({columns[k]}, {names[k]}, span, included, flags, quantileMethod, graph);
+        member->GetAttributes()->SetLegendShown(0);
+        member->AddText(names[k].c_str(), 0, 1);
+        graph->AddChild(member);
+    }
+    Graph::ArrangeMultiple(graph, -1);
+    return graph;
+}
+
 bool ApplyGraphTypeOptions(CommandProcessor& processor, Graph* graph, uint32_t type) {
-    GrAttributes* attributes = graph->GetAttributes();
-    if (type == kLayerBoxPlot) {
-        const vstring& width = processor.GetOptionValue("WIDTH");
+    if (type != kLayerBoxPlot) return true;
+    const vstring& width = processor.GetOptionValue("WIDTH");
+    const vstring& ci = processor.GetOptionValue("CI");
+    // Every box plot of a multiple graph takes them.
+    for (Graph* leaf = Graph::FirstLeafGraph(graph); leaf; leaf = Graph::NextLeafGraph()) {
+        GrAttributes* attributes = leaf->GetAttributes();
         if (!width.IsEmpty() && !SetBoxWidthMode(attributes, width.c_str())) return false;
-        const vstring& ci = processor.GetOptionValue("CI");
         if (!ci.IsEmpty() && !SetBoxConfidenceStyle(attributes, ci.c_str())) return false;
     }
     return true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CommandProcessor;
@@ -19,6 +20,15 @@ uint32_t GraphTypeOfKeyword(const vstring& keyword);
 // on failure. A box plot's quartiles follow `quantileMethod` (the
 // definitions of QuantileDefinitionCode), which its options keep.
 Graph* MakeSeriesGraphOfType(const std::vector<series*>& members, uint32_t type, uint32_t flags, int quantileMethod = 0);
+
+// A box plot of one box per column over `span` observations (those whose
+// `included` byte is set; all of them when it is null), each named by
+// `names`; laid out down the left axis with flag 0x800000; with flag 0x10
+// and two columns or more, a multiple graph of one box plot per column,
+// each titled by its name. The caller
+// owns the graph; an error left pending by the statistics stays pending.
+Graph* MakeColumnsBoxPlot(const std::vector<const double*>& columns, const std::vector<std::string>& names, int span,
+                          const uint8_t* included, uint32_t flags, int quantileMethod);
 
 // The graph options of these commands: S stacks bars and areas; for box
 // plots WIDTH= (FIXED, N, ROOTN) and CI= (NONE, SHADE, NOTCH). An invalid

@@ -2,10 +2,13 @@
 #include "graph/commands/graph_views.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "command/command_processor.h"
 #include "core/objects/current_page.h"
+#include "core/objects/graph_command_view_access.h"
+#include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
@@ -73,6 +76,24 @@ Graph* MakeSeasonalGraph(CommandProcessor& processor, series_list* group) {
     return graph;
 }
 
+// The other kinds are the temporary group's graph view, made as a typed
+// view of a group is: the view reads the options (M, L, S, ROTATE, AB=,
+// CONTRACT=, a box plot's Q=, ...) and the words after " @ " (the fits of
+// scatters and XY lines). A frozen copy, which keeps the layers, cuts the
+// graph from the group. The caller owns it; null on failure (with the
+// error pending, or without one when the view had nothing to show).
+Graph* MakeGroupViewGraph(CommandProcessor& processor, series_list* group, const vstring& words) {
+    OptionList options;
+    for (int i = 0; i < CommandProcessor::kMaxOptions; ++i)
+        if (!processor.options[i].IsEmpty()) options.Add(processor.options[i].c_str());
+    int code = GraphViewCodeFromWord(processor.keyword.c_str());
+    std::unique_ptr<viewObject> view(GetGraphCommandViewAccess().CreateGraphView(group, &code, options, words));
+    if (ErrorPending() || !view) return nullptr;
+    auto* shown = dynamic_cast<Graph*>(view.get());
+    if (!shown) return nullptr;
+    return dynamic_cast<Graph*>(shown->MakeFrozenCopy());
+}
+
 void MakeGraphCommand(CommandProcessor& processor) {
     if (CheckWorkfileAvailable(1)) return;
     const bool seasonal = processor.keyword.EqualsChars("SEASPLOT");
@@ -87,6 +108,16 @@ void MakeGraphCommand(CommandProcessor& processor) {
     vstring name(processor.objectName);
     if (name.IsEmpty()) name = processor.GetLetterOptionValue('N');
     vstring list(processor.typedArguments.Trimmed());
+    // Words after " @ " are the graph's own (the layers of a view).
+    vstring words;
+    {
+        const std::string text = list.c_str();
+        const size_t at = text.find(" @ ");
+        if (at != std::string::npos) {
+            words = vstring(text.substr(at + 3).c_str()).Trimmed();
+            list = vstring(text.substr(0, at).c_str()).Trimmed();
+        }
+    }
     if (list.IsEmpty()) {
         SetError(kErrorIncompleteInBatch);
         return;
@@ -101,10 +132,24 @@ void MakeGraphCommand(CommandProcessor& processor) {
     } else if (categorical) {
         graph = MakeCategoricalGraph(processor, type != 0 ? type : LayerTypeOfView(viewCode));
     } else if (type != 0) {
-        std::vector<series*> members;
-        for (int i = 0; i < group->Count() && !ErrorPending(); ++i) members.push_back(group->GetMemberSeries(i));
-        if (!ErrorPending()) graph = MakeSeriesGraphOfType(members, type, 0, type == kLayerBoxPlot ? BoxQuantileMethod(processor) : 0);
+        const bool box = type == kLayerBoxPlot;
+        if (GetGraphCommandViewAccess().CreateGraphView) {
+            // A box plot's own words are its parts', not the view's.
+            graph = MakeGroupViewGraph(processor, group.get(), box ? vstring() : words);
+        } else {
+            // Without the view graphs' library: the graph of the series, box
+            // plots with ROTATE and M.
+            std::vector<series*> members;
+            for (int i = 0; i < group->Count() && !ErrorPending(); ++i) members.push_back(group->GetMemberSeries(i));
+            uint32_t flags = 0;
+            if (box && processor.HasOption("ROTATE")) flags |= 0x800000u;
+            if (box && (processor.HasOption("M") || processor.HasOption("MULT"))) flags |= 0x10u;
+            if (!ErrorPending()) graph = MakeSeriesGraphOfType(members, type, flags, box ? BoxQuantileMethod(processor) : 0);
+        }
         if (graph && !ErrorPending()) ApplyGraphTypeOptions(processor, graph, type);
+        // A box plot's own words are those of its parts: -MEAN, +NEAR,
+        // -WHISKERS, WIDTH(N), CI(NOTCH), ... as SETBPELEM takes them.
+        if (graph && !ErrorPending() && box && !words.IsEmpty()) graph->ExecuteSetBPElemProc(words, OptionList{});
     } else {
         graph = MakeGroupLineGraph(group.get(), viewCode);
     }
@@ -139,7 +184,7 @@ viewObject* GroupGraphView(series_list* shown, int viewCode) {
 
 }  // namespace
 
-Graph* MakeSeriesLineGraph(const std::vector<series*>& members, int viewCode) {
+Graph* MakeSeriesLineGraph(const std::vector<series*>& members, int viewCode, uint32_t flags) {
     if (ErrorPending()) return nullptr;
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     if (!page || !page->pageSample) {
@@ -160,7 +205,7 @@ Graph* MakeSeriesLineGraph(const std::vector<series*>& members, int viewCode) {
         columns.push_back(values[k].data());
     }
     auto* graph = new Graph(nullptr);
-    GraphLayer* layer = graph->AddDataLayers(LayerTypeOfView(viewCode), 0, columns, span, &mask);
+    GraphLayer* layer = graph->AddDataLayers(LayerTypeOfView(viewCode), flags & 0x800000, columns, span, &mask);
     if (!layer) return graph;
     layer->frequency = pageSample.frequency;
     if (span > 0) {

@@ -1,6 +1,7 @@
 // Line, dot and spike graphs of series over the current page's sample, and the commands that make them.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 class Graph;
@@ -10,8 +11,9 @@ class series_list;
 // A graph of the series (one layer of the view's kind: LINE, DOT or
 // SPIKE) over the current sample, its observation axis labelled by the
 // page's dates. The caller owns it; null (or a graph with an error
-// pending, which the caller deletes) on failure.
-Graph* MakeSeriesLineGraph(const std::vector<series*>& members, int viewCode);
+// pending, which the caller deletes) on failure. With flag 0x800000 the
+// observations run down the left axis.
+Graph* MakeSeriesLineGraph(const std::vector<series*>& members, int viewCode, uint32_t flags = 0);
 Graph* MakeGroupLineGraph(series_list* group, int viewCode);
 
 // Registers the MakeGraph command handler and the graph views of series and groups.

@@ -337,7 +337,7 @@ std::vector<int32_t> BoxPlotLayer::BoxCentres() {
 void BoxPlotLayer::AssignAxes() {
     GraphLayer::AssignAxes();
     constexpr int kObservationAxisEntry = 4;
-    if (index != 0 || BoxCount() < 2 || graph->IsRotated()) return;
+    if (index != 0 || BoxCount() < 2) return;
     if (graph->GetChildCount() < kFixedChildCount) graph->SetChildCount(kFixedChildCount);
     GraphObject* old = graph->GetChild(kObservationAxisEntry);
     if (old && dynamic_cast<BoxLabelAxis*>(old)) return;
@@ -354,12 +354,38 @@ void SelectLabelFont(Graph* graph, GraphDeviceFont* font) {
     graph->GetDevice()->MeasureFontMetrics();
 }
 
+namespace {
+
+// The gap between the frame and the labels of a horizontal box plot.
+int32_t SideLabelGap(Graph* graph) { return static_cast<int32_t>(3 * PixelsPerPointX(graph)); }
+
+}  // namespace
+
 void BoxLabelAxis::Measure() {
     Graph* graph = GetParentGraph();
     if (!graph) return;
     GraphDeviceFont font;
     SelectLabelFont(graph, &font);
+    const double sx = graph->horizontalScale > 0 ? graph->horizontalScale : 1;
     const double sy = graph->verticalScale > 0 ? graph->verticalScale : 1;
+    if (graph->IsRotated()) {
+        // Boxes laid out down the plot: their labels stand left of the
+        // frame, as wide as the widest of them.
+        int32_t widest = 0, widestGroup = 0;
+        if (graph->LayerCount() > 0)
+            if (const std::vector<std::string>* labels = graph->GetLayer(0)->CategoryLabels())
+                for (const std::string& text : *labels) widest = std::max(widest, graph->GetDevice()->TextWidth(text));
+        // The labels of groups of categories stand in a column of their own further left.
+        for (const std::string& text : graph->GetObsGroupLabels().labels)
+            widestGroup = std::max(widestGroup, graph->GetDevice()->TextWidth(text));
+        int32_t across = widest > 0 ? widest + SideLabelGap(graph) : 0;
+        if (widestGroup > 0) across += widestGroup + SideLabelGap(graph);
+        x = -static_cast<int32_t>(across / sx) - 1;
+        y = 0;
+        width = static_cast<int32_t>(across / sx) + 1;
+        height = graph->height;
+        return;
+    }
     x = 0;
     y = graph->height;
     width = graph->width;
@@ -373,11 +399,47 @@ void BoxLabelAxis::Draw() {
     if (!graph || ErrorPending() || graph->LayerCount() == 0) return;
     GraphLayer* layer = graph->GetLayer(0);
     const std::vector<std::string>* labels = layer->CategoryLabels();
-    if (!labels || (graph->GetAttributes()->axes[2].flags & 0x01)) return;
+    if (!labels || (graph->GetAttributes()->axes[graph->IsRotated() ? 0 : 2].flags & 0x01)) return;
     GraphDevice* device = graph->GetDevice();
     GraphDeviceFont font;
     SelectLabelFont(graph, &font);
     const std::vector<int32_t> centres = layer->CategoryCentres();
+    if (graph->IsRotated()) {
+        // Each label right-aligned beside the frame at its box's height; a
+        // label that would run into the one above it is left out.
+        const int32_t right = graph->frameRect.left - SideLabelGap(graph);
+        const int32_t lineHeight = device->lineHeight;
+        int32_t previousBottom = INT32_MIN;
+        for (size_t i = 0; i < centres.size() && i < labels->size(); ++i) {
+            if (i % 502 == 0 && RenderCancelled()) return;
+            const std::string& text = (*labels)[i];
+            if (text.empty()) continue;
+            const int32_t top = centres[i] - lineHeight / 2;
+            if (top < previousBottom) continue;
+            device->TextOut(right - device->TextWidth(text), top, text);
+            previousBottom = top + lineHeight;
+        }
+        // Each group label right-aligned left of its categories' labels, at the middle of their heights.
+        const ObsGrpLabel& groups = graph->GetObsGroupLabels();
+        if (groups.empty()) return;
+        int32_t widest = 0;
+        for (const std::string& text : *labels) widest = std::max(widest, device->TextWidth(text));
+        const int32_t groupRight = right - widest - SideLabelGap(graph);
+        int first = 0;
+        previousBottom = INT32_MIN;
+        for (size_t g = 0; g < groups.labels.size() && g < groups.lastObservation.size(); ++g) {
+            const int last = std::min(groups.lastObservation[g], static_cast<int>(centres.size()) - 1);
+            if (first > last) break;
+            const std::string& text = groups.labels[g];
+            const int32_t top = (centres[static_cast<size_t>(first)] + centres[static_cast<size_t>(last)]) / 2 - lineHeight / 2;
+            if (!text.empty() && top >= previousBottom) {
+                device->TextOut(groupRight - device->TextWidth(text), top, text);
+                previousBottom = top + lineHeight;
+            }
+            first = last + 1;
+        }
+        return;
+    }
     const int32_t top = graph->frameRect.bottom + 1 + static_cast<int32_t>(1.5 * PixelsPerPointY(graph));
     // A label that would run into the one before it is left out.
     int32_t previousRight = INT32_MIN;

@@ -30,7 +30,9 @@ double CoordToValue(const AxisScaleState& scale, double coord) {
 
 void MakeOverlayPainter(GraphLine* painter, Graph* graph, const GraphLayer* layer) {
     const GraphElementStyle* style = graph->GetElement(layer->firstSeriesIndex);
-    painter->ConstructOnDevice(graph->GetDevice(), style->color, GetLineWidthPoints(style->lineWidth), 0, 0x80, 2, 0);
+    // The element's line pattern, always drawn: an overlay is a line.
+    painter->ConstructOnDevice(graph->GetDevice(), style->color, GetLineWidthPoints(style->lineWidth), style->linePattern & 0x7F,
+                               0x80, 2, 0);
 }
 
 // An overlay series asks for a vertical axis that the data already use, else the other one.
@@ -53,7 +55,7 @@ void AssignOverlayAxis(GraphLayer* layer) {
 
 XYLineLayer::XYLineLayer(Graph* graph, std::vector<double> coefficients_, int xKind_, double xParameter_, int yKind_,
                          double yParameter_)
-    : GraphLayer(graph, 7), coefficients(std::move(coefficients_)), xKind(xKind_), yKind(yKind_),
+    : GraphLayer(graph, kOverlayDrawPass), coefficients(std::move(coefficients_)), xKind(xKind_), yKind(yKind_),
       xParameter(xParameter_), yParameter(yParameter_) {
     series.push_back(std::make_unique<GrSeries>());
     displayCount = 0;
@@ -128,12 +130,19 @@ void XYLineLayer::Draw() {
     GraphLayer* first = graph->GetLayer(0);
     const int xSeries = first->FindRotatedSeries();
     if (xSeries < 0) return;
-    const AxisScaleState* xScale = SeriesScale(first, xSeries);
-    const AxisScaleState* yScale = SeriesScale(this, 0);
+    // The fit's x is the first layer's series 0. When that series is not
+    // the one on the horizontal axis, the x values run up the plot and the
+    // fitted values across it: the walk follows the vertical scale and the
+    // body computes in exchanged coordinates.
+    const bool swapped = xSeries != 0;
+    const AxisScaleState* horizontalScale = SeriesScale(first, xSeries);
+    const AxisScaleState* verticalScale = SeriesScale(this, 0);
+    const AxisScaleState* xScale = swapped ? verticalScale : horizontalScale;
+    const AxisScaleState* yScale = swapped ? horizontalScale : verticalScale;
     if (!xScale || !yScale || xScale->slope == 0 || yScale->slope == 0) return;
-    Rect plot = graph->frameRect;
+    Rect plot = ExchangedPlot(graph, swapped ? 1 : 0);
     if (flag) {
-        const int32_t h = DirectionInset(graph, true), v = DirectionInset(graph, false);
+        const int32_t h = DirectionInset(graph, !swapped), v = DirectionInset(graph, swapped);
         plot = Rect{plot.left + h, plot.top + v, plot.right - h, plot.bottom - v};
     }
     // Across the plot from edge to edge, a little beyond them.
@@ -146,20 +155,23 @@ void XYLineLayer::Draw() {
     const double dx = (xHigh - xLow) / steps;
     GraphLine painter;
     MakeOverlayPainter(&painter, graph, this);
+    painter.swapXY = swapped ? 1 : 0;
     painter.pen.Select(graph->GetDevice());
     const double yTop = plot.top, yBottom = plot.bottom;
     // Below the scale, inside it or above it: a jump from below to above is a pole.
     const auto classOf = [&](double y) { return y < yScale->firstTick ? -1 : (y > yScale->high ? 1 : 0); };
+    const auto coordOf = [](const AxisScaleState& scale, double v) {
+        if (scale.isLog && !(v > 0)) return static_cast<double>(NAN);
+        return scale.slope * (scale.isLog ? std::log(v) : v) + scale.offset;
+    };
     bool havePrevious = false, drawing = false;
     double previousX = 0, previousV = 0;
     int previousClass = 0;
     for (int k = 0; k <= steps; ++k) {
         const double x = xLow + k * dx;
         const double y = Evaluate(x);
-        const double px = xScale->slope * (xScale->isLog ? (x > 0 ? std::log(x) : NAN) : x) + xScale->offset;
-        const double v = IsNA(y) || std::isnan(px) || (yScale->isLog && !(y > 0))
-                             ? NAN
-                             : yScale->slope * (yScale->isLog ? std::log(y) : y) + yScale->offset;
+        const double px = coordOf(*xScale, x);
+        const double v = IsNA(y) || std::isnan(px) ? NAN : coordOf(*yScale, y);
         if (std::isnan(v)) {
             havePrevious = drawing = false;
             continue;
@@ -167,7 +179,8 @@ void XYLineLayer::Draw() {
         const int cls = classOf(y);
         if (havePrevious && cls != 0 && previousClass == -cls) {
             // A pole between the two steps: a line across the plot instead of joining the branches.
-            const int32_t at = static_cast<int32_t>(xScale->slope * (x - dx / 2) + xScale->offset);
+            const double middle = coordOf(*xScale, x - dx / 2);
+            const int32_t at = static_cast<int32_t>(std::isnan(middle) ? px : middle);
             painter.MoveTo(at, plot.top);
             painter.LineTo(at, plot.bottom + 1);
             drawing = false;
@@ -198,7 +211,7 @@ void XYLineLayer::Draw() {
 }
 
 XYAngleLineLayer::XYAngleLineLayer(Graph* graph, double x0_, double y0_, double angle_)
-    : GraphLayer(graph, 7), x0(x0_), y0(y0_) {
+    : GraphLayer(graph, kOverlayDrawPass), x0(x0_), y0(y0_) {
     angle = IsNA(angle_) ? NA : (angle_ / std::numbers::pi - std::floor(angle_ / std::numbers::pi)) * std::numbers::pi;
     series.push_back(std::make_unique<GrSeries>());
     displayCount = 0;
@@ -219,10 +232,15 @@ void XYAngleLineLayer::Draw() {
     GraphLayer* first = graph->GetLayer(0);
     const int xSeries = first->FindRotatedSeries();
     if (xSeries < 0) return;
-    const AxisScaleState* xScale = SeriesScale(first, xSeries);
-    const AxisScaleState* yScale = SeriesScale(this, 0);
+    // As for the fitted curve: x is the first layer's series 0, laid up the
+    // plot when another series is the horizontal one.
+    const bool swapped = xSeries != 0;
+    const AxisScaleState* horizontalScale = SeriesScale(first, xSeries);
+    const AxisScaleState* verticalScale = SeriesScale(this, 0);
+    const AxisScaleState* xScale = swapped ? verticalScale : horizontalScale;
+    const AxisScaleState* yScale = swapped ? horizontalScale : verticalScale;
     if (!xScale || !yScale || xScale->slope == 0 || yScale->slope == 0) return;
-    const Rect& plot = graph->frameRect;
+    const Rect plot = ExchangedPlot(graph, swapped ? 1 : 0);
     const auto range = [](const AxisScaleState& scale, double a, double b, double* low, double* high) {
         *low = CoordToValue(scale, a);
         *high = CoordToValue(scale, b);
@@ -256,6 +274,7 @@ void XYAngleLineLayer::Draw() {
     if (a1 == OffScaleCoord || a2 == OffScaleCoord || b1 == OffScaleCoord || b2 == OffScaleCoord) return;
     GraphLine painter;
     MakeOverlayPainter(&painter, graph, this);
+    painter.swapXY = swapped ? 1 : 0;
     painter.pen.Select(graph->GetDevice());
     painter.MoveTo(a1, a2);
     painter.LineTo(b1, b2);
@@ -263,7 +282,7 @@ void XYAngleLineLayer::Draw() {
 
 XYEllipseLayer::XYEllipseLayer(Graph* graph, double cx, double cy, double varX, double covXY, double varY, double level,
                                double df, int style_)
-    : GraphLayer(graph, 7), centreX(cx), centreY(cy), style(style_) {
+    : GraphLayer(graph, kOverlayDrawPass), centreX(cx), centreY(cy), style(style_) {
     // The eigenvalues of the symmetric 2 x 2 matrix and the unit eigenvector (c, s) of the larger.
     const double mean = (varX + varY) / 2, half = (varX - varY) / 2;
     const double root = std::hypot(half, covXY);

@@ -46,7 +46,20 @@ GraphLayer* GraphLayerTarget::InsertOverlayLayer(const StatOverlayLayer& layer) 
     } else {
         return nullptr;
     }
-    return graph_.InsertLayer(std::move(overlay), kLayerXY, 0, 32000);
+    GraphLayer* inserted = graph_.InsertLayer(std::move(overlay), kLayerXY, 0, 32000);
+    // The overlay's element carries its legend text and, where the layer
+    // chose them, its line's colour, width and pattern (the overlays draw
+    // with it, and the legend keys it).
+    if (GraphElementStyle* element = graph_.GetElement(inserted->firstSeriesIndex)) {
+        element->name = layer.legend;
+        const LayerStyle& style = layer.style;
+        if (style.colour != LayerStyle::kAutoColour) element->color = style.colour;
+        if (style.lineWidth != LayerStyle::kAutoByte) element->lineWidth = style.lineWidth;
+        if (style.linePattern != LayerStyle::kAutoByte) element->linePattern = style.linePattern;
+        // An overlay is a line, whatever the scatter it was styled after.
+        element->linePattern &= 0x7F;
+    }
+    return inserted;
 }
 
 void GraphLayerTarget::AddTextAtSide(char, const std::string& text) { graph_.AddText(text.c_str(), 0, 0); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include "command/command_processor.h"
 #include "command/option_lists.h"
@@ -21,6 +22,7 @@
 #include "graph/statlayers/graph_view_spec.h"
 #include "graph/statlayers/view_graph_builders.h"
 #include "matrix/objects/matrix_window.h"
+#include "numerics/kernels/kernel_functions.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workfile.h"
 
@@ -312,6 +314,15 @@ viewObject* CreateGraphViewFromCommand(nobject* object, int* viewCode, const Opt
         *viewCode = 0;
         return nullptr;
     }
+    // A box plot's options keep the definition of its quartiles (Q=), by
+    // which every rebuild of the view computes them.
+    if ((ViewTypeWord(words) & 0xF00000) == 0x500000)
+        if (GrAttributes* set = DescribeGraphViewSubject(object).attributes) {
+            QuantileMethodSpec method;
+            const vstring value = GetOptionValueInList("Q", options.items, options.count);
+            if (!value.IsEmpty()) method.Parse(value.c_str());
+            set->creationOptions = std::make_unique<BoxPlotOptions>(BoxPlotOptions{static_cast<uint8_t>(method.choice), 1});
+        }
     Graph* graph = CreateObjectViewGraph(object, ViewTypeWord(words), ViewFlagWord(words), options);
     if (!graph || ErrorPending()) {
         delete graph;

@@ -126,19 +126,31 @@ void TitleGraph(Graph* graph, const std::string& title) {
 // Lines, spikes and dots of series go through the line-graph builder, the
 // other kinds through the builder of their type; matrices load their
 // columns directly.
-Graph* PlainGraph(const ViewColumns& data, const std::vector<int>& columns, uint32_t type) {
+Graph* PlainGraph(const ViewColumns& data, const std::vector<int>& columns, uint32_t type, uint32_t flags,
+                  int quantileMethod) {
+    // Box plots: one box per series or matrix column, down the left axis when rotated.
+    if ((type & 0xF00000) == 0x500000) {
+        std::vector<const double*> values;
+        std::vector<std::string> names;
+        for (int k : columns) {
+            values.push_back(data.values[static_cast<size_t>(k)].data());
+            names.push_back(data.names[static_cast<size_t>(k)]);
+        }
+        return MakeColumnsBoxPlot(values, names, data.span, data.mask.included.data(), flags & 0x800010, quantileMethod);
+    }
     if (!data.isMatrix) {
         std::vector<series*> members;
         for (int k : columns) members.push_back(data.members[static_cast<size_t>(k)]);
         const uint32_t base = type & 0xFF;
         const bool lineLike = (type & ~0xFFu) == 0 && (base == 0x10 || base == 0x40 || base == 0x50);
-        if (lineLike) return MakeSeriesLineGraph(members, base == 0x40 ? 72 : base == 0x50 ? 88 : 70);
-        return MakeSeriesGraphOfType(members, type, 0);
+        // ROTATE (flag 0x800000) lays the observations down the left axis.
+        if (lineLike) return MakeSeriesLineGraph(members, base == 0x40 ? 72 : base == 0x50 ? 88 : 70, flags & 0x800000);
+        return MakeSeriesGraphOfType(members, type, flags & 0x800000);
     }
     auto* graph = new Graph(nullptr);
     std::vector<const double*> values;
     for (int k : columns) values.push_back(data.values[static_cast<size_t>(k)].data());
-    graph->AddDataLayers(type, 0, values, data.span, &data.mask);
+    graph->AddDataLayers(type, flags & 0x800000, values, data.span, &data.mask);
     if (ErrorPending()) return graph;
     graph->PrepareLayers();
     for (size_t k = 0; k < columns.size(); ++k)
@@ -636,15 +648,15 @@ Graph* BuildViewGraph(const ViewBuildRequest& request) {
     if (kind == 0x10000) fits = LayerListOf(request, kind);
     const bool xy = (type & 0xF) == 0x1;
     if ((flags & 0x10) && xy && n >= 3) return MultipleXYGraph(request, data, fits.get());
-    if ((flags & 0x10) && n >= 2 && !xy) {
+    if ((flags & 0x10) && n >= 2 && !xy && (type & 0xF00000) != 0x500000) {
         auto list = data.Columns(kMaxViewMembers);
         return ConstructMultipleGraph(list, data.span, &data.mask, type & ~0x20000000u, 0, true);
     }
-    if (xy && n == 1) {
-        SetError(kErrorGraphTypeNotForObject);
-        return nullptr;
-    }
-    Graph* graph = PlainGraph(data, FirstColumns(n), type);
+    // An XY line of one series is refused by nothing here: the layer's
+    // validation makes it a line graph (a scatter of one series was
+    // refused by the view's words already).
+    const BoxPlotOptions* boxOptions = request.attributes ? request.attributes->creationOptions.get() : nullptr;
+    Graph* graph = PlainGraph(data, FirstColumns(n), type, flags, boxOptions ? boxOptions->quantileMethod : 0);
     if (!graph || ErrorPending()) return graph;
     if (fits) {
         AddStatLayers(graph, *fits, data, FirstColumns(n));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graph/graph.h"
+#include "graph/layers/overlay_layers.h"
 #include "layers/type_drawing.h"
 
 namespace {
@@ -51,6 +52,39 @@ TEST(Legend, ABandForecastGraphListsItsLineBeforeItsBand) {
     EXPECT_EQ(entries[0].lineKey, 1);
     EXPECT_EQ(entries[1].text, "\xB1 2 S.E.");
     EXPECT_EQ(entries[1].lineKey, 0);
+}
+
+TEST(Legend, PairsOfEveryStyleListOneEntryAPair) {
+    // XY pairs, scatter pairs and the XY-line pairs of a view: (A,B) and (C,D).
+    for (uint32_t type : {kLayerXYPair, 0x20020001u, 0x20010001u}) {
+        Graph graph(nullptr);
+        DrawLayer(&graph, type, {{1, 2}, {3, 4}, {5, 6}, {7, 8}}, [](Graph* g, GraphLayer*) {
+            const char* names[] = {"A", "B", "C", "D"};
+            for (int k = 0; k < 4; ++k) g->GetElement(k)->name = names[k];
+        });
+        int hasLines = 0;
+        const std::vector<LegendEntry> entries = CollectLegendEntries(&graph, &hasLines);
+        ASSERT_EQ(entries.size(), 2u) << std::hex << type;
+        EXPECT_EQ(entries[0].text, "(A,B)") << std::hex << type;
+        EXPECT_EQ(entries[1].text, "(C,D)") << std::hex << type;
+    }
+}
+
+TEST(Legend, AnOverlayGivesOneEntryNamedAfterItsFirstSeries) {
+    Graph graph(nullptr);
+    const double x[] = {1, 2, 3}, y[] = {2, 4, 5};
+    graph.AddDataLayers(0x20001, 0, {x, y}, 3, nullptr);
+    GraphLayer* fit = graph.InsertLayer(std::make_unique<XYLineLayer>(&graph, std::vector<double>{0, 1.5}, 0, 0, 0, 0), kLayerXY, 0, 32000);
+    graph.PrepareLayers();
+    graph.GetElement(0)->name = "A";
+    graph.GetElement(1)->name = "B";
+    graph.GetElement(fit->firstSeriesIndex)->name = "Fit";
+    int hasLines = 0;
+    const std::vector<LegendEntry> entries = CollectLegendEntries(&graph, &hasLines);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].text, "(A,B)");
+    EXPECT_EQ(entries[1].text, "Fit");
+    EXPECT_EQ(entries[1].lineKey, 1);
 }
 
 TEST(Legend, ItLiesBelowOrBesideTheGraphAndHidesWithoutEntries) {

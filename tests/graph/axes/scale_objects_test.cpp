@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "data/samples/vsample.h"
 #include "graph/graph.h"
 
 namespace {
@@ -68,6 +70,36 @@ TEST(ScaleObjects, InvertedAxisPutsTheHighEndAtTheBottom) {
     ASSERT_NE(scale, nullptr);
     EXPECT_GT(scale->ValueToCoord(scale->high), scale->ValueToCoord(scale->low));
     EXPECT_NEAR(scale->ValueToCoord(scale->high), graph.frameRect.bottom, 1);
+}
+
+// A rotated bar graph of twenty quarters: the observation axis stands left
+// of the frame, as tall as the graph, its year labels there and none under
+// the plot but the value axis' own.
+TEST(ScaleObjects, RotatedObservationsAreLabelledBesideTheFrame) {
+    Graph graph(nullptr);
+    std::vector<double> values(20);
+    for (int i = 0; i < 20; ++i) values[static_cast<size_t>(i)] = 1 + i % 5;
+    GraphLayer* layer = graph.AddDataLayers(0x20, 0x800000, {values.data()}, 20, nullptr);
+    vsample range;
+    range.InitCalendar(3, "1990Q1", 0);
+    range.SetObsCount(20);
+    layer->dateRange = std::make_shared<vsample>(range);
+    layer->frequency = range.frequency;
+    graph.PrepareLayers();
+    graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(384, 384, 96));
+    graph.Draw();
+    ASSERT_TRUE(graph.IsRotated());
+    auto* time = dynamic_cast<TimeScaleObject*>(graph.GetChild(4));
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->axis, 0);
+    EXPECT_LT(time->x, 0);
+    EXPECT_EQ(time->height, graph.height);
+    // Dark text pixels left of the frame, between its top and bottom.
+    const Rect& plot = graph.frameRect;
+    int ink = 0;
+    for (int y = plot.top; y <= plot.bottom; ++y)
+        for (int x = 0; x < plot.left - 2; ++x) ink += (graph.GetDevice()->GetDC()->PixelAt(x, y) & 0xFF) < 0x60;
+    EXPECT_GT(ink, 20);
 }
 
 }  // namespace

@@ -45,6 +45,27 @@ TEST(AreaLayer, AMissingValueSplitsTheAreaIntoTwoRunsUnlessConnected) {
     EXPECT_EQ(ColumnRuns(&joined, kRed).size(), 1u);
 }
 
+TEST(AreaLayer, AnXYAreaRunEndsAtAMissingXUnlessConnected) {
+    // Series 0 gives the x positions; the area is series 1's (green).
+    struct Case {
+        std::vector<double> x, y;
+        int connect;
+        size_t runs;
+    } cases[] = {
+        {{1, 2, 3, NA, 5, 6, 7}, {3, 4, 5, 4, 4, 3, 5}, 0, 2},
+        {{1, 2, 3, NA, 5, 6, 7}, {3, 4, 5, 4, 4, 3, 5}, 2, 1},
+        {{1, 2, 3, 4, 5, 6, 7}, {3, 4, 5, NA, 4, 3, 5}, 0, 2},
+        {{1, 2, 3, 4, 5, 6, 7}, {3, 4, 5, 4, 4, 3, 5}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        Graph graph(nullptr);
+        DrawLayer(&graph, kLayerXYArea, {c.x, c.y},
+                  [&](Graph* g, GraphLayer*) { g->GetAttributes()->connectMode = static_cast<uint8_t>(c.connect); });
+        EXPECT_EQ(ColumnRuns(&graph, kGreen).size(), c.runs) << c.connect;
+        EXPECT_TRUE(ColumnsWith(&graph, kRed).empty());
+    }
+}
+
 TEST(AreaLayer, AnAreaRisesFromZeroClampedIntoThePlot) {
     Graph graph(nullptr);
     DrawLayer(&graph, kLayerArea, {{2, 2, 2, 2}});

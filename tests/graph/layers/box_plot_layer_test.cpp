@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -18,14 +19,15 @@ const std::vector<double> kLow{26, 30, 54, 25, 70, 52, 51, 26, 67, 27, 14, 29, 1
 const std::vector<double> kMedium{18, 21, 29, 17, 12, 18, 35, 30, 36, 42, 26, 19, 16, 39, 28, 21, 39, 29};
 const std::vector<double> kHigh{36, 21, 24, 18, 10, 43, 28, 15, 26, 20, 21, 24, 17, 13, 15, 15, 16, 28};
 
-BoxPlotLayer* DrawBoxes(Graph* graph, const std::vector<BPStruct>& boxes, int flags) {
-    auto* layer = static_cast<BoxPlotLayer*>(graph->AddLayer(kLayerBoxPlot, 0, 32000));
+BoxPlotLayer* DrawBoxes(Graph* graph, const std::vector<BPStruct>& boxes, int flags, uint32_t layerFlags = 0) {
+    auto* layer = static_cast<BoxPlotLayer*>(graph->AddLayer(kLayerBoxPlot, layerFlags, 32000));
     layer->SetBoxStatistics(boxes);
     graph->IndexLayers();
     graph->PrepareLayers();
     PlainStyles(graph);
     // The box labels stay on.
     graph->GetAttributes()->axes[2].flags &= static_cast<uint8_t>(~0x01);
+    graph->GetAttributes()->axes[0].flags &= static_cast<uint8_t>(~0x01);
     graph->GetAttributes()->boxPlotBytes[13] = static_cast<uint8_t>(flags);
     graph->GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(384, 288, 96));
     graph->Draw();
@@ -218,6 +220,67 @@ int MeanSymbolHeight(int boxCount) {
     while (Pixel(&graph, centre, top - 1) == 0) --top;
     while (Pixel(&graph, centre, bottom + 1) == 0) ++bottom;
     return Pixel(&graph, centre, mean) == 0 ? bottom - top + 1 : 0;
+}
+
+TEST(BoxPlotLayer, HorizontalBoxesRunAlongTheBottomAxisWithTheirLabelsOnTheLeft) {
+    std::vector<BPStruct> boxes;
+    const std::vector<std::string> tensions{"L", "M", "H"};
+    BoxPlotSummariesOfColumns(&boxes, {kLow.data(), kMedium.data(), kHigh.data()}, 18, nullptr, BoxStatOptions{}, &tensions);
+    Graph graph(nullptr);
+    BoxPlotLayer* layer = DrawBoxes(&graph, boxes, 0, 0x800000);
+    ASSERT_FALSE(ErrorPending());
+    ASSERT_TRUE(graph.IsRotated());
+    const AxisScaleState* scale = GetAxisScale(&graph, 2);
+    ASSERT_NE(scale, nullptr);
+    // R: the adjacent values by tension (boxplot.stats(x)$stats[c(1, 5)]).
+    const double lowAdj[] = {14, 12, 10}, highAdj[] = {70, 42, 36};
+    const std::vector<int32_t> centres = layer->BoxCentres();
+    ASSERT_EQ(centres.size(), 3u);
+    const Rect& plot = graph.frameRect;
+    for (size_t b = 0; b < 3; ++b) {
+        // The whisker row of each box runs from one adjacent value to the other.
+        const auto whisker = ColumnExtent(&graph, centres[b], kBlue);
+        EXPECT_LE(std::abs(whisker.first - scale->ValueToCoord(lowAdj[b])), 1) << b;
+        EXPECT_LE(std::abs(whisker.second - scale->ValueToCoord(highAdj[b])), 1) << b;
+        // Its label stands left of the frame at its height.
+        int ink = 0;
+        for (int y = centres[b] - 8; y <= centres[b] + 8; ++y)
+            for (int x = 0; x < plot.left - 1; ++x) ink += Pixel(&graph, x, y) == 0 ? 1 : 0;
+        EXPECT_GT(ink, 0) << b;
+    }
+    // Boxes follow each other down the plot in their order.
+    EXPECT_LT(centres[0], centres[1]);
+    EXPECT_LT(centres[1], centres[2]);
+}
+
+TEST(BoxPlotLayer, HiddenOutliersLeaveTheValueRangeAndThePicture) {
+    // Tension H: R's boxplot.stats(x)$out is 43, above the upper adjacent value 36.
+    std::vector<BPStruct> boxes(1);
+    ComputeBoxStats(&boxes[0], kHigh.data(), 18, BoxStatOptions{}, "H");
+    ASSERT_EQ(boxes[0].nearOutliers.size(), 1u);
+    struct Case {
+        bool shown;
+        double high;
+    } cases[] = {{true, 43}, {false, 36}};
+    for (const Case& c : cases) {
+        Graph graph(nullptr);
+        graph.GetAttributes()->SetBoxPlotPartShown(3, c.shown ? 1 : 0);
+        graph.GetAttributes()->SetBoxPlotPartShown(4, c.shown ? 1 : 0);
+        BoxPlotLayer* layer = DrawBoxes(&graph, boxes, 0);
+        double low = 1e300, high = -1e300;
+        int allInteger = 1;
+        layer->UpdateAxisRange(0, &low, &high, &allInteger);
+        EXPECT_NEAR(high, c.high, 2 * layer->step) << c.shown;
+        EXPECT_NEAR(low, 10, 2 * layer->step) << c.shown;
+        // The near outlier's symbol (black) at the box's centre, or nothing there.
+        const int32_t centre = layer->BoxCentres()[0];
+        const int32_t at = layer->ToDevice(layer->boxes[0].nearOutliers[0]);
+        const Rect& plot = graph.frameRect;
+        int ink = 0;
+        for (int y = std::max(at - 2, plot.top + 1); y <= std::min(at + 2, plot.bottom - 1); ++y)
+            for (int x = centre - 3; x <= centre + 3; ++x) ink += Pixel(&graph, x, y) == 0 ? 1 : 0;
+        EXPECT_EQ(ink > 0, c.shown) << c.shown;
+    }
 }
 
 TEST(BoxPlotLayer, MoreThanTenBoxesShrinkTheMarkers) {

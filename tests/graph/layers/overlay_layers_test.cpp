@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -31,6 +32,19 @@ Graph* DrawWithOverlay(Graph* graph, const std::vector<double>& x, const std::ve
     return graph;
 }
 
+// The same scatter with series 0 on the left axis and series 1 across the bottom.
+void DrawSwapped(Graph* graph, std::unique_ptr<GraphLayer> overlay) {
+    std::vector<const double*> data{kX.data(), kY.data()};
+    GraphLayer* layer = graph->AddDataLayers(0x20001, 0, data, static_cast<int32_t>(kX.size()), nullptr);
+    graph->InsertLayer(std::move(overlay), kLayerXY, 0, 32000);
+    graph->PrepareLayers();
+    PlainStyles(graph);
+    layer->SetSeriesAxis(0, 0);
+    layer->SetSeriesAxis(1, 2);
+    graph->GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(384, 288, 96));
+    graph->Draw();
+}
+
 TEST(XYLineLayer, AFittedLineMeetsRsFitAtTheEndsOfTheData) {
     // Rscript: coef(lm(y ~ x)) with the x and y above.
     const double b0 = 0.672471150113521, b1 = 1.19992000846969;
@@ -46,6 +60,38 @@ TEST(XYLineLayer, AFittedLineMeetsRsFitAtTheEndsOfTheData) {
         const auto rows = RowExtent(&graph, column, kBlue);
         ASSERT_GE(rows.first, 0) << column;
         EXPECT_LE(std::abs((rows.first + rows.second) / 2 - expected), 1) << column;
+    }
+    // At the plot's ends the line stops where R's fit leaves the frame:
+    // at its side, or where the fit reaches the frame's top or bottom
+    // (x = (y - b0) / b1 for the y of that edge).
+    const Rect& plot = graph.frameRect;
+    const auto valueAt = [](const AxisScaleState* scale, double coord) { return (coord - scale->offset) / scale->slope; };
+    const double xLeft = std::max(valueAt(xs, plot.left), (valueAt(ys, plot.bottom) - b0) / b1);
+    const double xRight = std::min(valueAt(xs, plot.right), (valueAt(ys, plot.top) - b0) / b1);
+    const auto columns = ColumnsWith(&graph, kBlue);
+    ASSERT_FALSE(columns.empty());
+    EXPECT_LE(std::abs(columns.front() - xs->ValueToCoord(xLeft)), 1);
+    EXPECT_LE(std::abs(columns.back() - xs->ValueToCoord(xRight)), 1);
+}
+
+TEST(XYLineLayer, WithTheFirstSeriesUpThePlotTheFitRunsUpItToo) {
+    // The same fit, with series 0 (the fit's x) on the left axis and
+    // series 1 across the bottom: at the height of each end of the data
+    // the line stands at R's fitted value along the bottom axis.
+    // Rscript: coef(lm(y ~ x)) with the x and y above.
+    const double b0 = 0.672471150113521, b1 = 1.19992000846969;
+    Graph graph(nullptr);
+    DrawSwapped(&graph, std::make_unique<XYLineLayer>(&graph, std::vector<double>{b0, b1}, 0, 0, 0, 0));
+    ASSERT_EQ(graph.GetLayer(0)->FindRotatedSeries(), 1);
+    const AxisScaleState* xs = GetAxisScale(&graph, 0);
+    const AxisScaleState* ys = GetAxisScale(&graph, 2);
+    ASSERT_TRUE(xs && ys);
+    for (double x : {1.2, 10.4}) {
+        const int32_t row = xs->ValueToCoord(x);
+        const int32_t expected = ys->ValueToCoord(b0 + b1 * x);
+        const auto columns = ColumnExtent(&graph, row, kBlue);
+        ASSERT_GE(columns.first, 0) << row;
+        EXPECT_LE(std::abs((columns.first + columns.second) / 2 - expected), 1) << row;
     }
 }
 
@@ -122,6 +168,15 @@ TEST(XYAngleLineLayer, AnglesReduceIntoAHalfTurnAndAVerticalLineSpansThePlot) {
     EXPECT_LE(rows.first, graph.frameRect.top + 1);
     EXPECT_GE(rows.second, graph.frameRect.bottom - 1);
     EXPECT_TRUE(ColumnsWith(&graph, kBlue).size() <= 2u);
+
+    // With series 0 up the plot, the line of constant x = 5 runs across it.
+    Graph swapped(nullptr);
+    DrawSwapped(&swapped, std::make_unique<XYAngleLineLayer>(&swapped, 5, 7, M_PI / 2));
+    const int32_t row = GetAxisScale(&swapped, 0)->ValueToCoord(5);
+    const auto columns = ColumnExtent(&swapped, row, kBlue);
+    EXPECT_LE(columns.first, swapped.frameRect.left + 1);
+    EXPECT_GE(columns.second, swapped.frameRect.right - 1);
+    EXPECT_EQ(ColumnExtent(&swapped, row - 3, kBlue).first, -1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/numbers/box_plot_summary.h"
@@ -14,6 +15,7 @@
 #include "core/text/current_error.h"
 #include "graph/graph.h"
 #include "graph/layers/box_plot_layer.h"
+#include "graph/layers/overlay_layers.h"
 
 #ifndef OSTREL_PICTURE_DIR
 #define OSTREL_PICTURE_DIR "pictures/device"
@@ -64,11 +66,12 @@ void Write(Graph* graph, const std::string& name) {
     graph->GetDevice()->GetDC()->WritePng((PictureDir() / (name + ".png")).string());
 }
 
-void Picture(const std::string& name, uint32_t type, const std::vector<const std::vector<double>*>& data, int count) {
+void Picture(const std::string& name, uint32_t type, const std::vector<const std::vector<double>*>& data, int count,
+             uint32_t flags = 0) {
     std::vector<const double*> columns;
     for (const auto* column : data) columns.push_back(column->data());
     Graph graph(nullptr);
-    ASSERT_NE(graph.AddDataLayers(type, 0, columns, count, nullptr), nullptr);
+    ASSERT_NE(graph.AddDataLayers(type, flags, columns, count, nullptr), nullptr);
     graph.PrepareLayers();
     Write(&graph, name);
     EXPECT_FALSE(ErrorPending());
@@ -78,6 +81,7 @@ TEST(TypePictures, EveryTypeOnTheSeededData) {
     const SeededData& d = Data();
     Picture("bar", kLayerBar, {&d.a, &d.b}, 12);
     Picture("bar_stacked", kLayerBar | kLayerStacked, {&d.a, &d.b}, 12);
+    Picture("bar_rotated", kLayerBar, {&d.a, &d.b}, 12, 0x800000);
     Picture("area", kLayerArea, {&d.a}, 24);
     Picture("band", kLayerBand, {&d.b, &d.a}, 24);
     Picture("hilo", kLayerHighLow, {&d.a, &d.b, &d.c}, 24);
@@ -92,12 +96,29 @@ TEST(TypePictures, EveryTypeOnTheSeededData) {
     std::vector<BPStruct> boxes;
     const std::vector<std::string> names{"a", "b", "c"};
     BoxPlotSummariesOfColumns(&boxes, {d.a.data(), d.b.data(), d.c.data()}, 24, nullptr, BoxStatOptions{}, &names);
-    Graph graph(nullptr);
-    auto* layer = static_cast<BoxPlotLayer*>(graph.AddLayer(kLayerBoxPlot, 0, 32000));
-    layer->SetBoxStatistics(boxes);
-    graph.IndexLayers();
-    graph.PrepareLayers();
-    Write(&graph, "boxplot");
+    // Upright, and laid down the left axis (R's horizontal = TRUE).
+    for (const auto& [name, flags] : {std::pair<const char*, uint32_t>{"boxplot", 0}, {"boxplot_rotated", 0x800000}}) {
+        Graph graph(nullptr);
+        auto* layer = static_cast<BoxPlotLayer*>(graph.AddLayer(kLayerBoxPlot, flags, 32000));
+        layer->SetBoxStatistics(boxes);
+        graph.IndexLayers();
+        graph.PrepareLayers();
+        Write(&graph, name);
+        EXPECT_FALSE(ErrorPending());
+    }
+
+    // The scatter of a and b with its regression line and 95% data ellipse.
+    // Rscript: d <- read.csv("data.csv"); coef(lm(b ~ a, d)); colMeans(d); cov(d[, 1:2])
+    Graph fits(nullptr);
+    std::vector<const double*> pair{d.a.data(), d.b.data()};
+    fits.AddDataLayers(0x20001, 0, pair, 24, nullptr);
+    fits.InsertLayer(std::make_unique<XYLineLayer>(&fits, std::vector<double>{8.0806176162874674, 0.0921216821545235}, 0, 0, 0, 0),
+                     kLayerXY, 0, 32000);
+    fits.InsertLayer(std::make_unique<XYEllipseLayer>(&fits, 9.79916666666667, 8.98333333333333, 4.312947101449275,
+                                                      0.397315942028985, 4.680657971014493, 0.95, 23, 1),
+                     kLayerXY, 0, 32000);
+    fits.PrepareLayers();
+    Write(&fits, "scat_fits");
     EXPECT_FALSE(ErrorPending());
 }
 

@@ -18,6 +18,7 @@
 #include "data/series/series.h"
 #include "graph/graph.h"
 #include "graph/graph_object.h"
+#include "graph/layers/box_plot_layer.h"
 #include "graph/layers/overlay_layers.h"
 #include "graph/pane/graph_pane.h"
 #include "graph/statlayers/view_graph_builders.h"
@@ -360,6 +361,38 @@ TEST(ObViewGraph, RebuildsWaitForTheBackgroundRender) {
     pane.WaitForRenderThread(false);
     EXPECT_GT(started, 0);
     EXPECT_GT(pane.RenderCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The box layer of a view graph, null when it has none.
+BoxPlotLayer* BoxLayerOf(Graph* graph) { return graph && graph->LayerCount() > 0 ? dynamic_cast<BoxPlotLayer*>(graph->GetLayer(0)) : nullptr; }
+
+TEST(ObViewGraph, BoxPlotViewsTakeTheirQuartilesDefinitionAndRotation) {
+    // warpbreaks$breaks at tension H; Rscript: quantile(x, .75, type = 9) is 26.125 (Blom), type = 5 gives 26.
+    const double high[] = {36, 21, 24, 18, 10, 43, 28, 15, 26, 20, 21, 24, 17, 13, 15, 15, 16, 28};
+    TestPage page(18);
+    auto y = std::make_unique<series>("Y", 1, 1, kSeriesStored);
+    for (int i = 0; i < 18; ++i) y->SetValue(i, high[i]);
+    struct Case {
+        const char* option;
+        double q3;
+        bool rotated;
+    } cases[] = {{nullptr, 26, false}, {"Q=B", 26.125, false}, {"ROTATE", 26, true}};
+    for (const Case& c : cases) {
+        OptionList options;
+        if (c.option) options.Add(c.option);
+        int code = 86;
+        std::unique_ptr<viewObject> view(CreateGraphViewFromCommand(y.get(), &code, options, vstring()));
+        ASSERT_FALSE(ErrorPending()) << c.option;
+        auto* graph = dynamic_cast<Graph*>(view.get());
+        BoxPlotLayer* layer = BoxLayerOf(graph);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_NEAR(layer->Dequantise(layer->boxes[0].values[kBoxUpperQuartile]), c.q3, layer->step) << c.option;
+        EXPECT_EQ((layer->GetTypePair().flags & 0x800000) != 0, c.rotated) << c.option;
+    }
 }
 
 }  // namespace
