@@ -8,6 +8,7 @@
 
 #include "core/files/file_prompt_access.h"
 #include "core/objects/program_objects_access.h"
+#include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "database/database_dialog_access.h"
 #include "database/database_registry.h"
@@ -766,6 +767,18 @@ bool DBIOSpecification::CopyDatabase(const char* destination) {
     }
     if (open && open != this) open->OpenKeptConnection();
     if (result != 0) return ReportLibraryError() != 0;
+    // Interactively the copy opens in its own window, which owns it, and
+    // joins the recent files.
+    const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
+    if (!IsProgramRunning() && dialogs.ShowDatabaseWindow && !FindOpenDatabaseByEntry(target)) {
+        auto* copied = new oxDatabase(target, false);
+        if (ErrorPending()) {
+            delete copied;
+            return false;
+        }
+        dialogs.ShowDatabaseWindow(copied);
+        GetProgramSettings().AddRecentFile(target.path, false);
+    }
     return true;
 }
 

@@ -508,6 +508,13 @@ TEST_F(HolderPaste, AnOpenedDatabaseLivesAsLongAsItsWindow) {
     EXPECT_TRUE(OpenDatabases().empty());
     ExecuteCommandWindowLine(vstring(("dbopen " + path).c_str()));
     ASSERT_EQ(OpenWindowCount(), before + 1);
+    // A copy made from the command window opens in a window of its own.
+    ExecuteCommandWindowLine(vstring(("dbcopy " + path + " " + home.Root() + "/copied").c_str()));
+    EXPECT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    ASSERT_EQ(OpenDatabases().size(), 2u);
+    EXPECT_NE(FindDatabaseWindow(OpenDatabases()[1]), nullptr);
+    EXPECT_EQ(OpenWindowCount(), before + 2);
+    FindDatabaseWindow(OpenDatabases()[1])->DestroyAndUnregister();
     Driver().Answer("MSG_QUESTION_YN", kIdYes);
     ExecuteCommandWindowLine(vstring(("dbdelete " + path).c_str()));
     EXPECT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
