@@ -178,6 +178,7 @@ void RebuildDatabaseCommand(CommandProcessor& processor) {
     oxDatabase* database = OpenDatabaseFromWords(processor, destination, true, true);
     if (!database) return;
     if (database->RebuildDatabase(sourcePath.c_str())) database->AllQuery();
+    ShowOpenedDatabase(database);
 }
 
 void SelectDatabaseCommand(CommandProcessor& processor) {
