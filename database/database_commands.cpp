@@ -3,18 +3,22 @@
 // the default, DBPASSWORD sets its passwords, and DBDELETE, DBCOPY,
 // DBRENAME and DBPACK maintain it whole. Names are read as typed (paths
 // keep their case, passwords their letters); the options of the database
-// specification are those of ResolveDatabaseSpec.
+// specification are those of ResolveDatabaseSpec. OPEN of a database file
+// runs as DBOPEN, and CLOSE of a database's name closes it.
 #include "database/database_commands.h"
 
 #include <string>
 
 #include "command/command_processor.h"
+#include "command/commands/database_command_access.h"
 #include "core/settings/program_settings.h"
+#include "core/settings/settings_keys.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "database/database_dialog_access.h"
 #include "database/database_registry.h"
 #include "database/ox_database.h"
+#include "database/oxdb/oxdb.h"
 
 namespace {
 
@@ -54,7 +58,7 @@ bool AskSpecification(int mode, std::string* name) {
 // DB, DBOPEN, DBCREATE and the destination of DBREBUILD: the database
 // opened, or null with the error.
 oxDatabase* OpenDatabaseFromWords(CommandProcessor& processor, const std::vector<std::string>& words, bool create,
-                                  bool mayCreate) {
+                                  bool mayCreate, bool* broughtToTop = nullptr) {
     const bool forceDialog = processor.HasOption("?");
     const bool exclusive = processor.HasOption("EXCLUSIVE");
     std::string name = words.empty() ? std::string() : words[0];
@@ -81,8 +85,12 @@ oxDatabase* OpenDatabaseFromWords(CommandProcessor& processor, const std::vector
         return nullptr;
     }
     if (oxDatabase* open = FindOpenDatabaseByEntry(entry)) {
-        if (create) SetErrorWithChars(kErrorDatabaseExists, "", name.c_str());
-        return create ? nullptr : open;
+        if (!create) return open;
+        // The open database comes to the top, and the command still fails.
+        if (GetDatabaseDialogAccess().ShowDatabaseWindow) GetDatabaseDialogAccess().ShowDatabaseWindow(open);
+        SetErrorWithChars(kErrorDatabaseExists, "", name.c_str());
+        if (broughtToTop) *broughtToTop = true;
+        return nullptr;
     }
     auto* database = new oxDatabase(entry, exclusive);
     if (ErrorCode() == kErrorDatabaseNotFound && mayCreate) {
@@ -111,28 +119,66 @@ oxDatabase* OpenDatabaseFromWords(CommandProcessor& processor, const std::vector
     return database;
 }
 
+// The window of the opened database comes to the top, and the database
+// joins the recent files: a file database by its path, a server database
+// by its alias when it is registered (the settings take nothing while a
+// program runs).
+void ShowOpenedDatabase(oxDatabase* database) {
+    if (!database) return;
+    const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
+    if (dialogs.ShowDatabaseWindow) dialogs.ShowDatabaseWindow(database);
+    const DBRegistryEntry& entry = database->Entry();
+    const oxdb_format_attributes* attributes = get_format_attributes(entry.format);
+    if (attributes && attributes->dialogKind == 1) {
+        if (oxDBRegistry::Get().FindAlias(entry.alias.c_str()) >= 0) GetProgramSettings().AddRecentFile(entry.alias, false);
+    } else {
+        GetProgramSettings().AddRecentFile(entry.path, false);
+    }
+}
+
 void OpenDatabaseCommand(CommandProcessor& processor) {
     if (ErrorPending()) return;
     const bool create = processor.IsKeyword("DBCREATE");
     const bool mayCreate = create || processor.IsKeyword("DB");
-    OpenDatabaseFromWords(processor, Words(processor), create, mayCreate);
+    const std::vector<std::string> words = Words(processor);
+    bool broughtToTop = false;
+    oxDatabase* database = OpenDatabaseFromWords(processor, words, create, mayCreate, &broughtToTop);
+    // Interactively a failure is shown and the specification dialog asks
+    // again, until a database opens or the dialog is cancelled.
+    while (!database && !processor.programRunning && ErrorPending() && ErrorCode() != kErrorSilent &&
+           GetDatabaseDialogAccess().EditDatabaseSpecification) {
+        if (broughtToTop) break;
+        ShowError();
+        std::string name = words.empty() ? std::string() : words[0];
+        if (!AskSpecification(create ? 1 : 0, &name)) break;
+        database = OpenDatabaseFromWords(processor, {name}, create, mayCreate, &broughtToTop);
+    }
+    ShowOpenedDatabase(database);
 }
 
 void RebuildDatabaseCommand(CommandProcessor& processor) {
     if (ErrorPending()) return;
     const std::vector<std::string> words = Words(processor);
-    if (words.size() < 2) {
-        if (processor.programRunning) SetError(kErrorNoDatabaseSpecified);
-        else DialogNotAvailable("The New Database dialog");
-        return;
+    // A missing source is asked in the specification dialog, a missing
+    // destination in the new-database dialog; a program names both.
+    std::string sourceName = words.empty() ? std::string() : words[0];
+    if (sourceName.empty()) {
+        if (processor.programRunning) {
+            SetError(kErrorNoDatabaseSpecified);
+            return;
+        }
+        if (!AskSpecification(0, &sourceName)) return;
     }
     DBRegistryEntry source;
-    ResolveDatabaseSpec(words[0].c_str(), processor.typedOptions, CommandProcessor::kMaxOptions, &source);
+    ResolveDatabaseSpec(sourceName.c_str(), processor.typedOptions, CommandProcessor::kMaxOptions, &source);
     const std::string sourcePath = source.path.c_str();
     PurgeTemporaryRegistryEntries();
-    oxDatabase* database = OpenDatabaseFromWords(processor, {words[1]}, true, true);
+    std::vector<std::string> destination;
+    if (words.size() >= 2) destination.push_back(words[1]);
+    oxDatabase* database = OpenDatabaseFromWords(processor, destination, true, true);
     if (!database) return;
     if (database->RebuildDatabase(sourcePath.c_str())) database->AllQuery();
+    ShowOpenedDatabase(database);
 }
 
 void SelectDatabaseCommand(CommandProcessor& processor) {
@@ -150,10 +196,23 @@ void SelectDatabaseCommand(CommandProcessor& processor) {
         }
         probe.Close();
     }
+    // The registered entry when the alias or path is registered; its line
+    // (with an empty password field) goes to the settings file, so that
+    // the next run starts with the same default database.
     DBRegistryEntry chosen;
-    entry.CopyTo(chosen);
+    oxDBRegistry& registry = oxDBRegistry::Get();
+    int registered = registry.FindAlias(entry.alias.c_str());
+    if (registered < 0 || !IsSameDatabaseEntry(registry.Entry(registered), entry)) registered = registry.FindEntry(entry);
+    if (registered >= 0) registry.Entry(registered).CopyTo(chosen);
+    else entry.CopyTo(chosen);
+    if (chosen.userName.IsEmpty() && chosen.password.IsEmpty()) {
+        chosen.userName.Assign(entry.userName);
+        chosen.password.Assign(entry.password);
+    }
+    if (chosen.alias.IsEmpty()) chosen.alias.AssignFromChars(MakeAlias(chosen.path.c_str(), false, 8).c_str());
     chosen.flags &= ~kEntryTemporary;
     GetProgramSettings().SetDefaultDatabase(chosen);
+    GetProgramSettings().WriteString(kSectionOptions, kKeyDefaultDatabase, FormatRegistryLine(chosen).c_str());
     PurgeTemporaryRegistryEntries();
 }
 
@@ -205,9 +264,21 @@ void MaintainDatabaseCommand(CommandProcessor& processor) {
     PurgeTemporaryRegistryEntries();
 }
 
+// CLOSE of a database: the open database goes, and its window with it.
+bool CloseOpenDatabase(const char* name, const vstring* options, int optionCount) {
+    oxDatabase* database = FindOpenDatabase(name, options, optionCount);
+    if (!database) return false;
+    delete database;
+    return true;
+}
+
 }  // namespace
 
 void RegisterDatabaseCommands() {
+    DatabaseCommandAccess access;
+    access.OpenDatabaseFile = OpenDatabaseCommand;
+    access.CloseOpenDatabase = CloseOpenDatabase;
+    RegisterDatabaseCommandAccess(access);
     RegisterCommandHandler(kHandlerOpenDatabase, OpenDatabaseCommand);
     RegisterCommandHandler(kHandlerRebuildDatabase, RebuildDatabaseCommand);
     RegisterCommandHandler(kHandlerSelectDatabase, SelectDatabaseCommand);

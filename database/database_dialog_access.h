@@ -1,13 +1,14 @@
 // The dialogs that interactive database and foreign-source commands ask
 // through, which the window kit above provides: the per-series question of
 // TSDSTORE, the choice of the Citibase commands and the database
-// specification, and the registry-entry form. The kit registers the
+// specification, the registry-entry form and the login of a database. The kit registers the
 // hook at start-up; without it the questions are "not available yet".
 #pragma once
 
 #include <string>
 
 struct DBRegistryEntry;
+class oxDatabase;
 
 struct DatabaseDialogAccess {
     // "Store NAME as:" with the proposed file name, edited in place; the
@@ -27,6 +28,22 @@ struct DatabaseDialogAccess {
     // The registry-entry form of the specification dialog over an entry,
     // which OK replaces by the one given; 1 on OK, 2 on Cancel.
     int (*EditRegistryEntry)(DBRegistryEntry* entry) = nullptr;
+    // The login of a database ("DB_UserIDDlg" for user name and password,
+    // "DB_PasswordDlg" for the password alone, "_Err" appended after a
+    // login the database refused), the fields edited in place; 1 on OK, 2
+    // on Cancel. The password stays in the caller's memory only.
+    int (*AskLogin)(const char* templateName, const char* databaseName, std::string* userName,
+                    std::string* password) = nullptr;
+    // "DB_Prune" ("Link Cache Size Exceeded"): 0 clear 25% of the cache
+    // (preselected), 1 clear 50%, 2 clear the entire cache, 3 don't clear
+    // now.
+    int (*AskPruneCache)() = nullptr;
+    // The window of an open database, opened or brought to the top; and
+    // closed, before the database goes (the window never owns it).
+    void (*ShowDatabaseWindow)(oxDatabase* database) = nullptr;
+    void (*CloseDatabaseWindow)(oxDatabase* database) = nullptr;
+    // Appends a text to the command window (the library's warnings).
+    void (*AppendToCommandWindow)(const char* text) = nullptr;
 };
 void RegisterDatabaseDialogAccess(const DatabaseDialogAccess& access);
 const DatabaseDialogAccess& GetDatabaseDialogAccess();

@@ -8,6 +8,7 @@
 
 #include "core/files/file_prompt_access.h"
 #include "core/objects/program_objects_access.h"
+#include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "database/database_dialog_access.h"
 #include "database/database_registry.h"
@@ -162,15 +163,30 @@ int DBIOSpecification::OpenDatabase(bool write) {
     if (format == 0) format = 1;
     int mode = write ? OXDB_WRITE : OXDB_READ;
     if (exclusive_) mode |= OXDB_EXCLUSIVE;
-    int handle = -1;
-    {
-        Busy busy;
-        open_database_ex(format, entry_.path.c_str(), 0, mode, 3000, entry_.server.c_str(), entry_.userName.c_str(),
-                         entry_.password.c_str(), &handle);
+    // A format that needs a login the entry lacks asks for it first.
+    const oxdb_format_attributes* attributes = get_format_attributes(format);
+    const bool needsPassword = attributes && (attributes->flags & 1) != 0;
+    const bool needsUser = attributes && (attributes->flags & 2) != 0;
+    if ((needsPassword && entry_.password.IsEmpty()) || (needsUser && entry_.userName.IsEmpty())) {
+        if (!AskLogin(needsUser, false)) return -1;
     }
-    if (handle < 0) {
-        // A password that does not open the database would be asked for
-        // again in the login dialog; a program has no one to ask.
+    int handle = -1;
+    for (;;) {
+        {
+            Busy busy;
+            open_database_ex(format, entry_.path.c_str(), 0, mode, 3000, entry_.server.c_str(),
+                             entry_.userName.c_str(), entry_.password.c_str(), &handle);
+        }
+        if (handle >= 0) break;
+        // A refused login is asked again; a program has no one to ask, and
+        // the library's text (which never holds the password) is the error.
+        const int number = get_errno();
+        if ((number == OXDB_ERR_BAD_PASSWORD || number == OXDB_ERR_BAD_LOGIN) && !IsProgramRunning() &&
+            GetDatabaseDialogAccess().AskLogin) {
+            clear_error();
+            if (!AskLogin(number == OXDB_ERR_BAD_LOGIN || needsUser, true)) return -1;
+            continue;
+        }
         ReportLibraryError();
         return -1;
     }
@@ -189,6 +205,24 @@ int DBIOSpecification::OpenDatabase(bool write) {
     if (entry_.format == 1) get_link_type(handle_, &linkType_);
     else linkType_ = -1;
     return handle_;
+}
+
+bool DBIOSpecification::AskLogin(bool withUser, bool failed) {
+    const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
+    if (IsProgramRunning() || !dialogs.AskLogin) {
+        // Nobody to ask: the library refuses the login it is given.
+        return true;
+    }
+    std::string templateName = withUser ? "DB_UserIDDlg" : "DB_PasswordDlg";
+    if (failed) templateName += "_Err";
+    std::string user = entry_.userName.c_str(), password;
+    if (dialogs.AskLogin(templateName.c_str(), entry_.path.c_str(), &user, &password) != 1) {
+        SetError(kErrorSilent);
+        return false;
+    }
+    if (withUser) entry_.userName.AssignFromChars(user.c_str());
+    entry_.password.AssignFromChars(password.c_str());
+    return true;
 }
 
 bool DBIOSpecification::CheckFormat() {
@@ -275,29 +309,96 @@ bool DBIOSpecification::RefreshRecordStatistics() {
 
 void DBIOSpecification::ServePruneRequest() {
     PruneRequested() = false;
+    int kept = kProgramPruneKept;
     if (!IsProgramRunning()) {
-        // The "Link Cache Size Exceeded" question comes with the database
-        // windows; until then nothing is pruned interactively.
-        SetErrorWithChars(kErrorNotAvailableYet, "The link cache dialog", "");
-        return;
+        const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
+        if (!dialogs.AskPruneCache) {
+            SetErrorWithChars(kErrorNotAvailableYet, "The link cache dialog", "");
+            return;
+        }
+        // The percentage of the cache kept by each answer.
+        static const int kKept[] = {75, 50, 0};
+        const int answer = dialogs.AskPruneCache();
+        if (answer < 0 || answer > 2) return;
+        kept = kKept[answer];
     }
     const bool opened = handle_ < 0;
     if (OpenDatabase(true) < 0) return;
     {
         Busy busy;
-        if (prune_database(handle_, kProgramPruneKept) != 0) ReportLibraryError();
+        if (prune_database(handle_, kept) != 0) ReportLibraryError();
     }
     if (opened) CloseDatabase();
+}
+
+// --- the alias map --------------------------------------------------------------------------
+
+namespace {
+
+// The alias map of the connection to the entry's database, or -1.
+int ConnectionAliasMap(const DBRegistryEntry& entry, std::string* key) {
+    DBConnectionNode* node = oxDBRegistry::Get().FindConnection(entry.path.c_str(), entry.server.c_str());
+    if (!node || node->aliasMap < 0) return -1;
+    if (key) *key = node->key;
+    return node->aliasMap;
+}
+
+std::string LookupPair(int map, const char* name, bool byWorkfileName) {
+    if (map < 0 || !name || !*name) return std::string();
+    char other[65] = "";
+    const std::string key = Upper(name);
+    const int result = byWorkfileName ? alias_map_lookup_entry_by_lhs(map, key.c_str(), other, sizeof other)
+                                      : alias_map_lookup_entry_by_rhs(map, key.c_str(), other, sizeof other);
+    clear_error();
+    return result == 0 ? std::string(other) : std::string();
+}
+
+}  // namespace
+
+std::string DBIOSpecification::AliasToDatabaseName(const char* workfileName) const {
+    return LookupPair(ConnectionAliasMap(entry_, nullptr), workfileName, true);
+}
+
+std::string DBIOSpecification::DatabaseNameToAlias(const char* databaseName) const {
+    return LookupPair(ConnectionAliasMap(entry_, nullptr), databaseName, false);
+}
+
+std::string DBIOSpecification::TranslateToDatabaseName(const std::string& name) const {
+    const std::string translated = AliasToDatabaseName(name.c_str());
+    return translated.empty() ? Upper(name) : Upper(translated);
+}
+
+bool DBIOSpecification::AddAliasPair(const char* workfileName, const char* databaseName) {
+    if (ErrorPending()) return false;
+    std::string key;
+    int map = ConnectionAliasMap(entry_, &key);
+    if (map < 0) {
+        // Opening the database once makes its connection and loads its map.
+        const bool opened = handle_ < 0;
+        if (OpenDatabase(false) < 0) return false;
+        if (opened) Close();
+        map = ConnectionAliasMap(entry_, &key);
+    }
+    if (map < 0 || alias_map_insert_entry(map, Upper(workfileName).c_str(), Upper(databaseName).c_str()) != 0 ||
+        alias_map_save(map, AliasFilePath().c_str(), key.c_str()) != 0) {
+        if (map < 0) SetErrorWithChars(kErrorNotAvailableYet, "The alias map of this database", "");
+        else ReportLibraryError();
+        return false;
+    }
+    return true;
 }
 
 // --- the record endpoint ----------------------------------------------------------------
 
 bool DBIOSpecification::EnsureRecord(const std::string& name, bool write) const {
     auto* self = const_cast<DBIOSpecification*>(this);
-    const std::string key = Upper(name);
-    if (self->blob_ >= 0 && self->blobName_ == key && (self->blobWrite_ || !write)) return true;
+    if (self->blob_ >= 0 && (self->blobWrite_ || !write) &&
+        (self->blobName_ == Upper(name) || self->blobName_ == TranslateToDatabaseName(name)))
+        return true;
     self->CloseRecord();
     if (self->OpenDatabase(write) < 0) return false;
+    // The workfile's name of the record becomes the database's.
+    const std::string key = TranslateToDatabaseName(name);
     self->recordName_.AssignFromChars(key.c_str());
     int blob = -1;
     Busy busy;
@@ -324,6 +425,7 @@ bool DBIOSpecification::OpenReadWrite(bool replace, int64_t size) {
     if (ErrorPending()) return false;
     CloseRecord();
     if (OpenDatabase(true) < 0) return false;
+    recordName_.AssignFromChars(TranslateToDatabaseName(recordName_.c_str()).c_str());
     int blob = -1;
     Busy busy;
     if (open_blob_by_name(handle_, recordName_.c_str(), replace ? OXDB_BLOB_REPLACE : OXDB_BLOB_NEW, size, &blob) != 0) {
@@ -391,7 +493,7 @@ bool DBIOSpecification::HasRecord(const std::string& name) const {
     if (self->OpenDatabase(false) < 0) return false;
     char row[128];
     Busy busy;
-    const bool found = select_record_by_name(handle_, Upper(name).c_str(), "name", row, sizeof row) == 0;
+    const bool found = select_record_by_name(handle_, TranslateToDatabaseName(name).c_str(), "name", row, sizeof row) == 0;
     clear_error();
     return found;
 }
@@ -412,7 +514,7 @@ bool DBIOSpecification::ReadRecord(const std::string& name, int64_t position, vo
 
 bool DBIOSpecification::WriteRecord(const std::string& name, int64_t position, const void* buffer, int64_t n) {
     if (ErrorPending()) return false;
-    if (blob_ < 0 || blobName_ != Upper(name) || !blobWrite_) {
+    if (blob_ < 0 || !blobWrite_ || (blobName_ != Upper(name) && blobName_ != TranslateToDatabaseName(name))) {
         SetErrorWithChars(kErrorFileWrite, Upper(name).c_str(), "- the record is not open for writing");
         return false;
     }
@@ -665,6 +767,18 @@ bool DBIOSpecification::CopyDatabase(const char* destination) {
     }
     if (open && open != this) open->OpenKeptConnection();
     if (result != 0) return ReportLibraryError() != 0;
+    // Interactively the copy opens in its own window, which owns it, and
+    // joins the recent files.
+    const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
+    if (!IsProgramRunning() && dialogs.ShowDatabaseWindow && !FindOpenDatabaseByEntry(target)) {
+        auto* copied = new oxDatabase(target, false);
+        if (ErrorPending()) {
+            delete copied;
+            return false;
+        }
+        dialogs.ShowDatabaseWindow(copied);
+        GetProgramSettings().AddRecentFile(target.path, false);
+    }
     return true;
 }
 

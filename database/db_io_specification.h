@@ -80,6 +80,19 @@ public:
     bool KeepsConnectionOpen() const;
     bool IsSameDatabase(const DBIOSpecification& other) const;
     bool CheckFormat();
+    // The other side of a pair of the database's alias map (at most 64
+    // characters), or empty when the map has none (or there is no map):
+    // the database's name of a workfile name, and the workfile name of a
+    // database name. The connection's map is the one of the database
+    // opened last in this run.
+    std::string AliasToDatabaseName(const char* workfileName) const;
+    std::string DatabaseNameToAlias(const char* databaseName) const;
+    // The database's name of a record: the map's pair when it has one,
+    // else the name itself (upper case).
+    std::string TranslateToDatabaseName(const std::string& name) const;
+    // Adds a pair to the map and saves the map to the alias file under its
+    // key; false with the error.
+    bool AddAliasPair(const char* workfileName, const char* databaseName);
     // Maps the library's pending error to the program's: 1 when none was
     // set (no failure, or 1400, which only asks for a prune on close).
     int ReportLibraryError();
@@ -165,6 +178,10 @@ protected:
     int64_t recordCount_ = -1, fileSize_ = 0, packable_ = 0;
 
 private:
+    // The login dialog over the entry (user name too when withUser; the
+    // "_Err" form after a refused login): false with error 999 on Cancel;
+    // true without asking while a program runs or without the kit.
+    bool AskLogin(bool withUser, bool failed);
     bool EnsureRecord(const std::string& name, bool write) const;
 };
 

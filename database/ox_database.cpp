@@ -17,6 +17,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "database/database_dialog_access.h"
 #include "database/database_registry.h"
 #include "database/foreign/ecowin_window.h"
 #include "database/oxdb/oxdb.h"
@@ -131,8 +132,9 @@ oxDatabase::oxDatabase(const DBRegistryEntry& entry, bool exclusive) : DBIOSpeci
 }
 
 oxDatabase::~oxDatabase() {
-    // A browse window never outlives the database whose rows it fills.
+    // No window outlives the database whose rows it shows.
     if (ecoWinWindow) CloseEcoWinWindow(ecoWinWindow);
+    if (GetDatabaseDialogAccess().CloseDatabaseWindow) GetDatabaseDialogAccess().CloseDatabaseWindow(this);
     ReleaseKeptConnection();
     CloseRecord();
     CloseDatabase();

@@ -5,8 +5,9 @@
 // connection open for other endpoints. All open databases are in one
 // process-wide list, searched by entry (path and server).
 //
-// The database window that shows the rows comes with the database windows;
-// until then the rows are reached through the object alone.
+// A database opened by a command is owned by its window (through the
+// kit's DatabaseDialogAccess); without the kit the object stands alone and
+// its rows are reached through it.
 #pragma once
 
 #include <memory>

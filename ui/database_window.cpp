@@ -35,6 +35,7 @@
 #include "ui/shell_strings.h"
 #include "ui/status_bar.h"
 #include "ui/text/text_pane.h"
+#include "ui/text/text_window.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ constexpr int kQueryWhere = 1151;
 constexpr int kQueryOrder = 1152;
 constexpr int kQueryAscending = 1153;
 constexpr int kQueryDescending = 1154;
+constexpr int kPruneChoices[] = {1860, 1861, 1862, 1863};
 constexpr int kBrowseEdit = 1183;
 constexpr int kBrowseSelect = 1184;
 constexpr int kExportWorkfile = 1267;
@@ -175,6 +177,31 @@ TDBWindow::TDBWindow(oxDatabase* database)
     : TOHWindow("Database", database ? database->Alias() : "", kWindowDatabase, DatabaseBar(database)),
       database_(database) {
     UpdateCaption();
+}
+
+TDBWindow::~TDBWindow() {
+    oxDatabase* owned = ownsDatabase ? database_ : nullptr;
+    // The database no longer finds this window while it goes.
+    database_ = nullptr;
+    delete owned;
+}
+
+TDBWindow* FindDatabaseWindow(const oxDatabase* database) {
+    if (!database) return nullptr;
+    for (int k = 0; k < OpenWindowCount(); ++k)
+        if (auto* window = dynamic_cast<TDBWindow*>(OpenWindowAt(k)); window && window->HolderDatabase() == database)
+            return window;
+    return nullptr;
+}
+
+void ShowDatabaseWindowOf(oxDatabase* database) {
+    if (TDBWindow* window = FindDatabaseWindow(database)) {
+        window->MakeCurrent();
+        return;
+    }
+    auto* window = new TDBWindow(database);
+    window->ownsDatabase = true;
+    window->CreateFrame(true);
 }
 
 bool TDBWindow::NeedsUpdate() { return TOHWindow::NeedsUpdate() || (database_ && database_->QueryPending()); }
@@ -1212,6 +1239,53 @@ int EditRegistryEntryOfDatabase(DBRegistryEntry* entry) {
     return 1;
 }
 
+int AskLoginOfDatabase(const char* templateName, const char* databaseName, std::string* userName,
+                       std::string* password) {
+    const bool withUser = std::strncmp(templateName, "DB_UserIDDlg", 12) == 0;
+    return RunModalDialog(new UserIDDialog(templateName, databaseName, false, withUser ? userName : nullptr, password),
+                          1) == kIdOk
+               ? 1
+               : 2;
+}
+
+void AppendToCommandWindow(const char* text) {
+    if (CommandWindow* window = TheCommandWindow()) window->AppendText(text, false);
+}
+
+void CloseDatabaseWindowOf(oxDatabase* database) {
+    TDBWindow* window = FindDatabaseWindow(database);
+    if (!window) return;
+    // The database is going already: the window lets it go.
+    window->ownsDatabase = false;
+    window->DestroyAndUnregister();
+}
+
+int AskPruneCache() {
+    class PruneDialog : public TDialog {
+    public:
+        explicit PruneDialog(int* choice) : TDialog(nullptr, "DB_Prune"), choice_(choice) {}
+        bool DoDataExchange(bool save) override {
+            for (int k = 0; k < 4; ++k) {
+                if (!save) SetControlValue(kPruneChoices[k], k == *choice_ ? 1 : 0);
+                else if (Control(kPruneChoices[k]).value) *choice_ = k;
+            }
+            return true;
+        }
+        void OnControlChanged(const DialogControl& control) override {
+            if (control.value != 1) return;
+            for (int id : kPruneChoices)
+                if (id != control.id) SetControlValue(id, 0);
+        }
+
+    private:
+        int* choice_;
+    };
+    int choice = 0;
+    // Closing the dialog without OK clears nothing.
+    if (RunModalDialog(new PruneDialog(&choice), 1) != kIdOk) return 3;
+    return choice;
+}
+
 int EditSpecificationOfCommand(int mode, std::string* path) {
     DBSpecForm form;
     form.path = *path;
@@ -1319,6 +1393,11 @@ void RegisterTemplates() {
         .Add(kLinkResetClear, ControlKind::kButton, "Reset && Clear Cache Now", 10, 150, 23)
         .Buttons({{kIdOk, "OK"}, {kIdCancel, "Cancel"}})
         .Register();
+    TemplateBuilder prune("DB_Prune", "Link Cache Size Exceeded", 320, 170);
+    static const char* const kPruneLabels[] = {"Clear 25% of cache", "Clear 50% of cache", "Clear the entire cache",
+                                               "Don't clear now"};
+    for (int k = 0; k < 4; ++k) prune.Add(kPruneChoices[k], ControlKind::kRadioButton, kPruneLabels[k], 10, 280);
+    prune.Buttons({{kIdOk, "OK"}}).Register();
     RegisterNameTemplate("DB_BadObjName", "Illegal Object Name", 0);
     RegisterNameTemplate("DB_RenameDB", "Rename Database", 25);
     TemplateBuilder("DB_StoreDB", "Store", 360, 110)
@@ -1346,6 +1425,11 @@ void RegisterDatabaseWindowsWithTheKit() {
     access.EditDatabaseSpecification = EditSpecificationOfCommand;
     access.AskName = AskName;
     access.EditRegistryEntry = EditRegistryEntryOfDatabase;
+    access.AskLogin = AskLoginOfDatabase;
+    access.AskPruneCache = AskPruneCache;
+    access.ShowDatabaseWindow = ShowDatabaseWindowOf;
+    access.CloseDatabaseWindow = CloseDatabaseWindowOf;
+    access.AppendToCommandWindow = AppendToCommandWindow;
     RegisterDatabaseDialogAccess(access);
     if (GetObjectFilterDialogAccess().RunFilterDialog != RunEasyQueryFilter) {
         previousFilterAccess = GetObjectFilterDialogAccess();

@@ -29,6 +29,10 @@ class TDBWindow : public TOHWindow {
 public:
     // The window shows the database; it does not own it.
     explicit TDBWindow(oxDatabase* database);
+    // A window opened by a database command owns its database: the
+    // database lives until the window closes.
+    ~TDBWindow() override;
+    bool ownsDatabase = false;
     int HolderKind() const override { return kHolderDatabase; }
     oxDatabase* HolderDatabase() const override { return database_; }
     std::vector<HolderRow> ListRows() override;
@@ -264,6 +268,11 @@ private:
 // the chosen line (its path in lower case); 1183 "&Edit Registry" runs the
 // registry dialog and comes back. The button that closed it.
 int BrowseDatabaseRegistry(DBRegistryEntry* chosen);
+
+// The open window of a database, or null.
+TDBWindow* FindDatabaseWindow(const oxDatabase* database);
+// The window of a database brought to the top, or opened owning it.
+void ShowDatabaseWindowOf(oxDatabase* database);
 
 // The templates, and the dialogs of the database commands' hook.
 void RegisterDatabaseWindowsWithTheKit();

@@ -10,6 +10,7 @@
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
+#include "database/db_io_specification.h"
 #include "platform/event_queue.h"
 #include "ui/base_window.h"
 #include "ui/busy_cursor.h"
@@ -273,7 +274,9 @@ void TOstrelFrame::Shutdown() {
 }
 
 bool TOstrelFrame::WindowProcedure(const platform::Event& event) {
-    if (DataTransferBusyCount() > 0 &&
+    // While the database library or a data transfer works, input is held
+    // back and F1 or Esc break the work.
+    if ((DataTransferBusyCount() > 0 || DatabaseBusyCount() > 0) &&
         FilterBusyMessage(event.message, event.wParam, static_cast<unsigned long>(event.wParam)))
         return false;
     platform::DispatchEvent(event);

@@ -7,6 +7,7 @@
 
 #include "command/command_processor.h"
 #include "command/commands/command_dialog_access.h"
+#include "command/commands/database_command_access.h"
 #include "command/commands/page_struct_command.h"
 #include "core/objects/current_page.h"
 #include "core/objects/program_objects_access.h"
@@ -242,9 +243,10 @@ void CloseWorkbook(workbook* book) {
     delete book;
 }
 
-// CLOSE and WFCLOSE: every word names a workfile to close (WFCLOSE without
-// a word closes the current one). A name that matches nothing is skipped
-// without an error, as an object window that is not open would be.
+// CLOSE and WFCLOSE: every word names a workfile or an open database to
+// close (WFCLOSE without a word closes the current workfile). A name that
+// matches nothing is skipped without an error, as an object window that is
+// not open would be.
 void Close(CommandProcessor& processor) {
     if (ErrorPending()) return;
     const int count = processor.typedArguments.CountWords();
@@ -258,12 +260,23 @@ void Close(CommandProcessor& processor) {
         word.Dequote();
         std::string name(word.c_str());
         std::string::size_type dot = name.rfind('.');
+        // Another extension than a workfile's names a database alone.
+        bool workfileName = true;
         if (dot != std::string::npos && dot > 0) {
             std::string extension = name.substr(dot + 1);
-            if (extension.empty() || (extension[0] != 'W' && extension[0] != 'w')) continue;
-            name.resize(dot);
+            if (extension.empty() || (extension[0] != 'W' && extension[0] != 'w')) workfileName = false;
+            else name.resize(dot);
         }
-        if (workbook* book = LookupWorkbook(name.c_str())) CloseWorkbook(book);
+        if (workfileName) {
+            if (workbook* book = LookupWorkbook(name.c_str())) {
+                CloseWorkbook(book);
+                continue;
+            }
+        }
+        // The database step: an open database of the name, with its window.
+        const DatabaseCommandAccess& databases = GetDatabaseCommandAccess();
+        if (databases.CloseOpenDatabase)
+            databases.CloseOpenDatabase(word.c_str(), processor.typedOptions, CommandProcessor::kMaxOptions);
     }
     RepaintStaleWindows();
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "command/command_processor.h"
+#include "command/commands/database_command_access.h"
 #include "command/commands/dataset_access.h"
 #include "command/commands/program_window_access.h"
 #include "command/commands/url_fetch.h"
@@ -25,6 +26,7 @@
 namespace {
 
 DatasetAccess datasetAccess;
+DatabaseCommandAccess databaseCommands;
 ProgramWindowAccess programWindowAccess;
 
 void RepaintStaleWindows() {
@@ -194,7 +196,7 @@ void OpenWorkfileCommand(CommandProcessor& processor) {
 }
 
 // OPEN: a file by its kind: a workfile or a foreign dataset opens as
-// WFOPEN opens it; program windows and databases are not available yet.
+// WFOPEN opens it, a program in its window, a database as DBOPEN opens it.
 void OpenFileCommand(CommandProcessor& processor) {
     if (ErrorPending()) return;
     const bool history = !processor.HasOption("NOHISTORY");
@@ -227,7 +229,15 @@ void OpenFileCommand(CommandProcessor& processor) {
             break;
         case kFileNativeDatabase: case kFileRats: case kFileTrl: case kFileAremosTsd: case kFileTsp:
         case kFileGiveWin: case kFileForeignDatabase:
-            SetErrorWithChars(kErrorNotAvailableYet, "Opening a database", "");
+            // The path becomes the argument text of the database open
+            // command.
+            if (!databaseCommands.OpenDatabaseFile) {
+                SetErrorWithChars(kErrorNotAvailableYet, "Opening a database", "");
+                break;
+            }
+            processor.typedArguments.AssignFromChars(
+                path.find_first_of(" )") != std::string::npos ? ("\"" + path + "\"").c_str() : path.c_str());
+            databaseCommands.OpenDatabaseFile(processor);
             break;
         default:
             SetErrorWithChars(kErrorNotAvailableYet, "Reading a foreign dataset", "");
@@ -242,6 +252,8 @@ void RegisterProgramWindowAccess(const ProgramWindowAccess& access) { programWin
 const ProgramWindowAccess& GetProgramWindowAccess() { return programWindowAccess; }
 
 void RegisterDatasetAccess(const DatasetAccess& access) { datasetAccess = access; }
+void RegisterDatabaseCommandAccess(const DatabaseCommandAccess& access) { databaseCommands = access; }
+const DatabaseCommandAccess& GetDatabaseCommandAccess() { return databaseCommands; }
 const DatasetAccess& GetDatasetAccess() { return datasetAccess; }
 
 void RegisterWorkfileFileCommands() {

@@ -146,6 +146,7 @@ int FailSqlite(sqlite3* db, const char* what) {
 }
 
 int ReportStatus(const char* text) { return State().status ? State().status(text) : 0; }
+int ReportWarning(const char* text) { return State().warning ? State().warning(text) : 0; }
 
 bool Exec(sqlite3* db, const char* sql) {
     char* message = nullptr;
@@ -435,6 +436,17 @@ int rebuild_from(int handle, const char* sourcePath) {
     } else if (Exec(database->db, "BEGIN IMMEDIATE")) {
         while (sqlite3_step(reader) == SQLITE_ROW) {
             const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(reader, 0));
+            // A record that no longer reads as a stored object is left out,
+            // and the warning says which.
+            RecordFields fields;
+            if (!ParseRecordHeader(static_cast<const unsigned char*>(sqlite3_column_blob(reader, 1)),
+                                   sqlite3_column_bytes(reader, 1), &fields)) {
+                if (ReportWarning(("Record " + name + " could not be read and was left out").c_str()) != 0) {
+                    result = Fail(OXDB_ERR_IO, "rebuild stopped");
+                    break;
+                }
+                continue;
+            }
             sqlite3_bind_text(writer, 1, name.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_blob(writer, 2, sqlite3_column_blob(reader, 1), sqlite3_column_bytes(reader, 1),
                               SQLITE_TRANSIENT);

@@ -19,6 +19,8 @@ int Fail(int number, const std::string& message);
 int FailSqlite(sqlite3* db, const char* what);
 // The callbacks of the host.
 int ReportStatus(const char* text);
+// The warning handler's answer to a text: nonzero stops the work.
+int ReportWarning(const char* text);
 
 struct Database {
     sqlite3* db = nullptr;

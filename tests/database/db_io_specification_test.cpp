@@ -12,6 +12,7 @@
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
 #include "data/dates/date_calendar.h"
+#include "database/database_dialog_access.h"
 #include "database_fixture.h"
 #include "support/scoped_hook.h"
 
@@ -84,6 +85,66 @@ TEST_F(DBIOSpecificationTest, AStoredSeriesReadsBackByteForByteWithItsQueryField
     EXPECT_TRUE(IsNA(back->Value(1)));
     EXPECT_EQ(back->Value(3), 4e10);
     endpoint.Close();
+}
+
+// A rebuild takes over the records that still read as stored objects and
+// warns of each one it leaves out; a warning answered with "stop" ends it.
+TEST_F(DBIOSpecificationTest, ARebuildWarnsOfEachRecordItLeavesOut) {
+    NewWorkfile(kFrequencyAnnual, "2001", "2004");
+    DBIOSpecification source(MakeDatabase("old"));
+    Store(source, MakeSeries("X", {1, 2, 3, 4}));
+    const unsigned char junk[16] = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'o', 'b', 'j', 'e', 'c', 't'};
+    ASSERT_TRUE(source.CreateRecord("JUNK", sizeof junk));
+    ASSERT_TRUE(source.WriteRecord("JUNK", 0, junk, sizeof junk));
+    source.Close();
+    ASSERT_EQ(ErrorCode(), 0);
+    static std::vector<std::string> warnings;
+    static int stopAt;
+    for (int stop : {0, 1}) {
+        warnings.clear();
+        stopAt = stop;
+        set_warning_message_handler([](const char* text) {
+            warnings.push_back(text);
+            return static_cast<int>(warnings.size()) == stopAt ? 1 : 0;
+        });
+        DBIOSpecification rebuilt(MakeDatabase(stop ? "stopped" : "new"));
+        const bool done = rebuilt.RebuildDatabase(source.GetPath());
+        set_warning_message_handler(nullptr);
+        EXPECT_EQ(warnings, std::vector<std::string>{"Record JUNK could not be read and was left out"});
+        EXPECT_EQ(done, stop == 0);
+        EXPECT_EQ(ErrorCode(), stop ? kErrorDatabase : 0);
+        ClearError();
+        EXPECT_EQ(Names(rebuilt), stop ? std::vector<std::string>{} : std::vector<std::string>{"X"});
+        rebuilt.Close();
+    }
+}
+
+// A workfile name that the alias map pairs with a database name is stored
+// and read under the database's name, in this run and in the next (the
+// map is kept in the alias file); other names stay as they are.
+TEST_F(DBIOSpecificationTest, TheAliasMapTranslatesWorkfileNamesIntoDatabaseNames) {
+    NewWorkfile(kFrequencyAnnual, "2001", "2003");
+    const DBRegistryEntry made = MakeDatabase("aliased");
+    {
+        DBIOSpecification endpoint(made);
+        ASSERT_TRUE(endpoint.AddAliasPair("gdp", "gdp_real_2020")) << ErrorCode();
+        EXPECT_EQ(endpoint.AliasToDatabaseName("GDP"), "GDP_REAL_2020");
+        EXPECT_EQ(endpoint.DatabaseNameToAlias("gdp_real_2020"), "GDP");
+        EXPECT_EQ(endpoint.AliasToDatabaseName("CPI"), "");
+        Store(endpoint, MakeSeries("GDP", {1, 2, 3}));
+        Store(endpoint, MakeSeries("CPI", {4, 5, 6}));
+        endpoint.Close();
+        EXPECT_EQ(Names(endpoint), (std::vector<std::string>{"CPI", "GDP_REAL_2020"}));
+        endpoint.Close();
+    }
+    oxDBRegistry::Get().ClearConnections();
+    Active()->RemoveObject("GDP", 0, false);
+    DBIOSpecification again(made);
+    EXPECT_TRUE(again.HasRecord("gdp"));
+    nobject* fetched = FetchObjectFromRecord(&again, "GDP");
+    ASSERT_NE(fetched, nullptr) << ErrorCode();
+    EXPECT_EQ(static_cast<series*>(fetched)->Value(2), 3);
+    again.Close();
 }
 
 // The ranges of the other frequencies, as a calendar gives them.
@@ -216,13 +277,90 @@ TEST_F(DBIOSpecificationTest, AFullLinkCacheAsksForOnePruneOnCloseAndAProgramKee
     // The oldest go first.
     EXPECT_EQ(Names(endpoint), (std::vector<std::string>{"R4", "R5", "R6"}));
     endpoint.Close();
-    // Interactively the question would be asked, and its dialog is not here.
+    // Interactively the question is asked once, on close: "Clear 50% of
+    // cache" keeps two of the six.
     gProgramRunning = false;
-    for (const char* name : {"R7", "R8", "R9"}) Store(endpoint, MakeSeries(name, std::vector<double>(1000, 1.25)));
+    static int asked;
+    asked = 0;
+    DatabaseDialogAccess dialogs;
+    dialogs.AskPruneCache = [] { return ++asked, 1; };
+    {
+        ScopedHook<RegisterDatabaseDialogAccess, GetDatabaseDialogAccess> kit(dialogs);
+        for (const char* name : {"R7", "R8", "R9"}) Store(endpoint, MakeSeries(name, std::vector<double>(1000, 1.25)));
+        endpoint.Close();
+        EXPECT_EQ(ErrorCode(), 0);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(Names(endpoint), (std::vector<std::string>{"R8", "R9"}));
+        endpoint.Close();
+    }
+    // Without the kit the question is not available.
+    for (const char* name : {"S1", "S2", "S3", "S4"}) Store(endpoint, MakeSeries(name, std::vector<double>(1000, 1.25)));
     endpoint.Close();
     EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
     ClearError();
     gProgramRunning = true;
+}
+
+// A refused password is asked again in the "_Err" form of the dialog until
+// it opens the database or the user cancels (999, no message); a program
+// asks nothing, and its error never shows the password.
+TEST_F(DBIOSpecificationTest, ARefusedPasswordIsAskedAgainInTheDialog) {
+    ProgramStateAccess state = GetProgramStateAccess();
+    state.IsProgramRunning = ProgramRunning;
+    ScopedHook<RegisterProgramStateAccess, GetProgramStateAccess> running(state);
+    const DBRegistryEntry made = MakeDatabase("locked");
+    {
+        DBIOSpecification owner(made);
+        ASSERT_TRUE(owner.SetPasswords("rosebud", "rosebud")) << ErrorCode();
+    }
+    static std::vector<std::string> templates;
+    static std::vector<std::string> answers;
+    templates.clear();
+    DatabaseDialogAccess dialogs;
+    dialogs.AskLogin = [](const char* templateName, const char*, std::string*, std::string* password) {
+        templates.push_back(templateName);
+        if (answers.empty()) return 2;
+        *password = answers.front();
+        answers.erase(answers.begin());
+        return 1;
+    };
+    ScopedHook<RegisterDatabaseDialogAccess, GetDatabaseDialogAccess> kit(dialogs);
+    gProgramRunning = false;
+    struct Case {
+        std::vector<std::string> answers;
+        bool opens;
+        size_t asked;
+    } cases[] = {
+        {{"rosebud"}, true, 1},
+        {{"wrong", "rosebud"}, true, 2},
+        {{}, false, 1},
+    };
+    for (const Case& c : cases) {
+        oxDBRegistry::Get().ClearConnections();
+        templates.clear();
+        answers = c.answers;
+        DBRegistryEntry entry;
+        made.CopyTo(entry);
+        entry.password.AssignFromChars("guess");
+        DBIOSpecification endpoint(entry);
+        EXPECT_EQ(endpoint.OpenDatabase(false) >= 0, c.opens);
+        EXPECT_EQ(templates.size(), c.asked);
+        for (const std::string& name : templates) EXPECT_EQ(name, "DB_PasswordDlg_Err");
+        EXPECT_EQ(ErrorCode(), c.opens ? 0 : kErrorSilent);
+        ClearError();
+    }
+    gProgramRunning = true;
+    oxDBRegistry::Get().ClearConnections();
+    templates.clear();
+    DBRegistryEntry entry;
+    made.CopyTo(entry);
+    entry.password.AssignFromChars("guess");
+    DBIOSpecification endpoint(entry);
+    EXPECT_LT(endpoint.OpenDatabase(false), 0);
+    EXPECT_TRUE(templates.empty());
+    EXPECT_EQ(ErrorCode(), kErrorDatabase);
+    EXPECT_EQ(std::string(GetErrorMessage().c_str()).find("guess"), std::string::npos);
+    ClearError();
 }
 
 }  // namespace

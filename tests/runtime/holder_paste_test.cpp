@@ -483,6 +483,66 @@ TEST_F(HolderPaste, AnInteractiveDbopenWithoutANameAsksForTheSpecification) {
     EXPECT_EQ(Driver().Transcript().back().caption, "Database Specification");
 }
 
+// A database opened from the command window shows its window, which owns
+// it: opening it again brings the window back, DBCREATE of it fails with
+// 483, closing the window closes the database, and DBDELETE takes the
+// window with the database.
+TEST_F(HolderPaste, AnOpenedDatabaseLivesAsLongAsItsWindow) {
+    const std::string path = home.Root() + "/windowed.odb";
+    DBRegistryEntry entry;
+    entry.path.AssignFromChars(path.c_str());
+    entry.format = 1;
+    ASSERT_TRUE(CreateDatabase(entry, ""));
+    const int before = OpenWindowCount();
+    ExecuteCommandWindowLine(vstring(("dbopen " + path).c_str()));
+    ASSERT_EQ(OpenDatabases().size(), 1u);
+    TDBWindow* window = FindDatabaseWindow(OpenDatabases()[0]);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(OpenWindowCount(), before + 1);
+    ExecuteCommandWindowLine(vstring(("dbopen " + path).c_str()));
+    ExecuteCommandWindowLine(vstring(("dbcreate " + path).c_str()));
+    EXPECT_EQ(OpenWindowCount(), before + 1);
+    EXPECT_EQ(OpenDatabases().size(), 1u);
+    ClearError();
+    window->DestroyAndUnregister();
+    EXPECT_TRUE(OpenDatabases().empty());
+    ExecuteCommandWindowLine(vstring(("dbopen " + path).c_str()));
+    ASSERT_EQ(OpenWindowCount(), before + 1);
+    // A copy made from the command window opens in a window of its own.
+    ExecuteCommandWindowLine(vstring(("dbcopy " + path + " " + home.Root() + "/copied").c_str()));
+    EXPECT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    ASSERT_EQ(OpenDatabases().size(), 2u);
+    EXPECT_NE(FindDatabaseWindow(OpenDatabases()[1]), nullptr);
+    EXPECT_EQ(OpenWindowCount(), before + 2);
+    FindDatabaseWindow(OpenDatabases()[1])->DestroyAndUnregister();
+    Driver().Answer("MSG_QUESTION_YN", kIdYes);
+    ExecuteCommandWindowLine(vstring(("dbdelete " + path).c_str()));
+    EXPECT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    EXPECT_TRUE(OpenDatabases().empty());
+    EXPECT_EQ(OpenWindowCount(), before);
+}
+
+// A password the database refuses is asked again in its dialog; Cancel
+// ends the command without a message.
+TEST_F(HolderPaste, ARefusedPasswordIsAskedAgainUntilItOpens) {
+    const std::string path = home.Root() + "/locked.odb";
+    DBRegistryEntry entry;
+    entry.path.AssignFromChars(path.c_str());
+    entry.format = 1;
+    ASSERT_TRUE(CreateDatabase(entry, "rosebud"));
+    Driver().Answer("DB_PasswordDlg_Err", kIdOk, {ControlInput::Text(1300, "rosebud")});
+    ExecuteCommandWindowLine(vstring(("dbopen(p=guess) " + path).c_str()));
+    EXPECT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    ASSERT_EQ(OpenDatabases().size(), 1u);
+    EXPECT_EQ(Driver().Transcript().back().caption, "Database Password");
+    CloseAllDatabases();
+    oxDBRegistry::Get().ClearConnections();
+    Driver().Answer("DB_PasswordDlg_Err", kIdCancel);
+    ExecuteCommandWindowLine(vstring(("dbopen(p=guess) " + path).c_str()));
+    EXPECT_TRUE(OpenDatabases().empty());
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+}
+
 }  // namespace
 
 namespace {

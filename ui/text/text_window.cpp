@@ -14,6 +14,7 @@
 #include "core/objects/text_object.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
+#include "database/db_io_specification.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_commands.h"
 #include "output/spool/print_manager.h"
@@ -264,9 +265,9 @@ void CommandWindow::Resize(int width, int height) {
 }
 
 void CommandWindow::OnCommandLine(const std::string& line) {
-    // A line typed while a program runs or a transfer holds the input stays
-    // in the window unrun.
-    if (TheCommandProcessor().programRunning || DataTransferBusyCount() > 0) return;
+    // A line typed while a program runs, a transfer holds the input or the
+    // database library works stays in the window unrun.
+    if (TheCommandProcessor().programRunning || DataTransferBusyCount() > 0 || DatabaseBusyCount() > 0) return;
     {
         BusyCursorScope busy;
         const Equation* before = LastUntitledEquation();

@@ -19,6 +19,7 @@
 #include "core/text/vstring.h"
 #include "data/series/formula_series.h"
 #include "data/series/series.h"
+#include "workfile/file/database_save_access.h"
 #include "workfile/file/page_io.h"
 #include "workfile/file/predecessor_files.h"
 #include "workfile/file/save_options_dialog_access.h"
@@ -51,6 +52,13 @@ private:
 }  // namespace
 
 void RegisterSaveOptionsDialog(const SaveOptionsDialogAccess& access) { saveOptionsDialog = access; }
+
+namespace {
+DatabaseSaveAccess databaseSave;
+}  // namespace
+
+void RegisterDatabaseSaveAccess(const DatabaseSaveAccess& access) { databaseSave = access; }
+const DatabaseSaveAccess& GetDatabaseSaveAccess() { return databaseSave; }
 const SaveOptionsDialogAccess& GetSaveOptionsDialog() { return saveOptionsDialog; }
 
 int ChooseSeriesStorage(const OptionList* options) {
@@ -259,6 +267,12 @@ bool SaveWorkfileAs(workbook* book, const std::string& path, int fileType, const
         }
         case kFileBrenholtWorkfile: WritePredecessorPair(onlyPage ? onlyPage : ActivePageOf(book), path); break;
         case kFileBrenholtMac: WriteMacWorkfile(onlyPage ? onlyPage : ActivePageOf(book), path); break;
+        case kFileNativeDatabase:
+            if (!databaseSave.SaveWorkfileAsDatabase)
+                SetErrorWithChars(kErrorNotAvailableYet, "Saving a page as a database", "");
+            else
+                databaseSave.SaveWorkfileAsDatabase(path.c_str(), onlyPage ? onlyPage : ActivePageOf(book));
+            break;
         case kFileRats: case kFileTrl: case kFileAremosTsd: case kFileTsp: case kFileGiveWin:
             SetErrorWithChars(kErrorNotAvailableYet, "Saving a foreign database file", "");
             break;

@@ -1,0 +1,19 @@
+// How the workfile commands reach the databases, which live in a higher
+// layer: OPEN of a database file runs as DBOPEN, and CLOSE closes an open
+// database of a name. The database library registers the hook at start-up;
+// until it does, OPEN of a database is not available and CLOSE skips
+// database names.
+#pragma once
+
+class CommandProcessor;
+class vstring;
+
+struct DatabaseCommandAccess {
+    // DBOPEN over the processor's argument text (the database's path).
+    void (*OpenDatabaseFile)(CommandProcessor& processor) = nullptr;
+    // Closes the open database that the name and the command's options
+    // name, with its window; false when none is open.
+    bool (*CloseOpenDatabase)(const char* name, const vstring* options, int optionCount) = nullptr;
+};
+void RegisterDatabaseCommandAccess(const DatabaseCommandAccess& access);
+const DatabaseCommandAccess& GetDatabaseCommandAccess();
