@@ -85,8 +85,15 @@ bool EqHandler::SetUpOneEquationSystem(OneEquationSystemSpec& spec) const {
     }
     spec.lines.push_back(eq.EstimationEquationText());
     spec.sampleText = sampleText_;
-    for (const std::string& item : eq.options.items)
-        if (!item.empty()) spec.options.push_back(UpperAscii(item));
+    // The weighting items travel as the settings above; the system reads
+    // any item starting with W as White weighting, so none of them is
+    // passed on as a word.
+    for (const std::string& raw : eq.options.items) {
+        const std::string item = UpperAscii(raw);
+        const std::string key = item.substr(0, item.find('='));
+        if (item.empty() || key == "Q" || key == "N" || key == "B" || item[0] == 'W') continue;
+        spec.options.push_back(item);
+    }
     return true;
 }
 

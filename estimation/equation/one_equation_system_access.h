@@ -29,7 +29,8 @@ struct OneEquationSystemSpec {
     // instruments, then the equation.
     std::vector<std::string> lines;
     std::string sampleText;
-    // The equation's option items (non-empty ones).
+    // The equation's other option items (the weighting ones travel as
+    // the settings below).
     std::vector<std::string> options;
     GmmWeightingSettings weighting;
 };
