@@ -573,6 +573,8 @@ void SysHandler::ReportEstimationHeader() {
     for (const SystemEquation& equation : equations_) total += equation.Count();
     ReportMessage(std::string("Total system (") + (balanced_ ? "balanced" : "unbalanced") + ") observations " +
                   std::to_string(total));
+    // The lines after the header are the ones a GMM equation takes over.
+    system_.results.headerNoteCount = static_cast<int>(system_.results.notes.size());
     if (showOptions_) {
         std::string settings = "Estimation settings: tol=" + EightDigits(tolerance_) + ", derivs=";
         bool numeric = false;

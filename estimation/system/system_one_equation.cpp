@@ -3,6 +3,7 @@
 // destroyed within the call.
 #include "estimation/system/system_one_equation.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "core/text/current_error.h"
@@ -40,7 +41,10 @@ bool EstimateOneEquationSystem(Equation& owner, const OneEquationSystemSpec& spe
     fit.covariance = results.coefCovariance;
     fit.jStatistic = results.jStatistic;
     fit.instrumentCount = results.instrumentCount;
-    fit.notes = results.notes;
+    // The header stays the system's: the equation writes its own sample
+    // lines, and takes the settings and iteration lines.
+    const size_t header = std::min(results.notes.size(), static_cast<size_t>(std::max(0, results.headerNoteCount)));
+    fit.notes.assign(results.notes.begin() + static_cast<std::ptrdiff_t>(header), results.notes.end());
 
     // The residuals and the dependent side at the estimates, read from a
     // fresh handler as the system's residual views read them.
