@@ -414,7 +414,7 @@ void EqHandler::ParseFormulaSpec() {
     }
     const bool indexModel = coarse == kMethodCensored || coarse == kMethodBinary || coarse == kMethodCount ||
                             coarse == kMethodOrdered;
-    if (coarse != kMethodLS && coarse != kMethodTSLS && coarse != kMethodArch && !indexModel) {
+    if (coarse != kMethodLS && coarse != kMethodTSLS && coarse != kMethodArch && coarse != kMethodGMM && !indexModel) {
         SetErrorWithChars(kErrorNotSupported, MethodKeyword(eq.fineMethod, coarse, eq.options).c_str(),
                           "with an explicit equation");
         return;
@@ -440,7 +440,7 @@ void EqHandler::ParseFormulaSpec() {
         SetErrorWithChars(kErrorNoCoefficients, "", eq.specification.c_str());
         return;
     }
-    if (eq.coarseMethod == kMethodTSLS) ParseInstrumentList();
+    if (eq.coarseMethod == kMethodTSLS || eq.coarseMethod == kMethodGMM) ParseInstrumentList();
     if (ErrorPending()) return;
     // An index model's estimation wrote its texts (the scale, limits or
     // dispersion among the coefficients, the probability, mean or
@@ -1105,6 +1105,10 @@ void EqHandler::RunEstimation() {
     }
     if (method == kMethodQuantile) {
         EstimateQuantileReg();
+        return;
+    }
+    if (method == kMethodGMM) {
+        EstimateGMM();
         return;
     }
     // Stepwise least squares estimates the regression its search chose.

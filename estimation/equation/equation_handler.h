@@ -18,6 +18,8 @@
 #include "estimation/equation/pdl_list.h"
 
 class ARMAstruct;
+struct GmmWeightingSettings;
+struct OneEquationSystemSpec;
 struct ArchRun;
 struct CensoredRun;
 struct FormulaMean;
@@ -226,6 +228,16 @@ public:
     // error pending (615 for ordinary and standardized residuals of
     // indicator limits, 77 for generalized residuals of another method).
     bool CensoredResiduals(std::vector<double>& residuals, int type);
+    // --- Single-equation GMM through a one-equation system (gmm_estimation.cpp)
+    // The estimation through the registered system road; errors pending on
+    // failure (76, 1916 and the system's own).
+    void EstimateGMM();
+    // The system the equation is estimated as: its lines, method, sample,
+    // options and GMM weighting. False with error 76 pending when the
+    // instruments cannot identify the coefficients.
+    bool SetUpOneEquationSystem(OneEquationSystemSpec& spec) const;
+    // The GMM weighting settings of the 20 option items.
+    GmmWeightingSettings ReadGmmHacOptions() const;
     // --- Quantile regression (quantile_estimation.cpp)
     void EstimateQuantileReg();
     // The rows of a QREG equation over its sample (y, the regressors and

@@ -30,6 +30,7 @@ void SystemResults::Clear() {
     coefNames.clear();
     estimated = 0;
     notes.clear();
+    headerNoteCount = 0;
     archSampleCov.clear();
     archPresampleCov.clear();
     jStatistic = NA;

@@ -87,6 +87,9 @@ struct SystemResults {
     std::vector<double> residCovariance; // equationCount x equationCount
     std::vector<double> equationStats;   // equationCount x kStatColumns
     std::vector<std::string> notes;      // at most kMaxNotes
+    // The leading notes that are the estimation header (method, sample and
+    // observation counts); not stored.
+    int headerNoteCount = 0;
     // The specification as estimated: one line per equation, instruments
     // after " @ "; empty when none was left.
     std::string specTextCopy;

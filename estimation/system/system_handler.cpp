@@ -322,8 +322,23 @@ bool SysHandler::ReadLines() {
             SetErrorWithChars(kErrorSyntax, "", ("in \"" + equation.text.substr(0, 80) + "\"").c_str());
             return false;
         }
-        if (equation.right.find('[') != std::string::npos) {
-            SetErrorWithChars(kErrorNotAvailableYet, "ARMA terms in systems", "");
+        if (const size_t open = equation.right.find('['); open != std::string::npos) {
+            // Systems take AR terms only; moving-average and seasonal AR
+            // terms are refused whatever else the bracket holds.
+            const size_t close = equation.right.find(']', open);
+            const std::string terms = equation.right.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+            size_t from = 0;
+            while (from <= terms.size()) {
+                size_t comma = terms.find(',', from);
+                if (comma == std::string::npos) comma = terms.size();
+                const std::string key = Trimmed(terms.substr(from, comma - from));
+                from = comma + 1;
+                if (key.rfind("MA(", 0) == 0 || key.rfind("SMA(", 0) == 0 || key.rfind("SAR(", 0) == 0) {
+                    SetError(kErrorSystemArmaTerms);
+                    return false;
+                }
+            }
+            SetErrorWithChars(kErrorNotAvailableYet, "AR terms in systems", "");
             return false;
         }
         equation.dependent = CompileFormula(equation.left);
@@ -558,6 +573,8 @@ void SysHandler::ReportEstimationHeader() {
     for (const SystemEquation& equation : equations_) total += equation.Count();
     ReportMessage(std::string("Total system (") + (balanced_ ? "balanced" : "unbalanced") + ") observations " +
                   std::to_string(total));
+    // The lines after the header are the ones a GMM equation takes over.
+    system_.results.headerNoteCount = static_cast<int>(system_.results.notes.size());
     if (showOptions_) {
         std::string settings = "Estimation settings: tol=" + EightDigits(tolerance_) + ", derivs=";
         bool numeric = false;

@@ -108,6 +108,9 @@ public:
     // an equation's own sample lacks the position). False with the error
     // pending.
     bool ResidualsByPosition(std::vector<double>& residuals);
+    // The same for the dependent side of each equation (after the
+    // residuals were evaluated).
+    bool DependentByPosition(std::vector<double>& dependent) const;
     // After PrepareForViews on an ARCH system: the conditional covariance
     // H(t) of every position at the current coefficients, packed lower by
     // columns ((1,1), (2,1), ..., (n,1), (2,2), ...; n(n + 1)/2 values each),
@@ -183,6 +186,7 @@ private:
     double CoefficientIteration(int flag);
     double WeightStepChange(double measure) const;
     bool RunWeightedIterations();
+    void RunPreliminaryIterations();
     void ComputeResidualCovariance();
     bool UpdateGMMWeighting();
     bool ComputeSandwichCovariance();

@@ -329,6 +329,24 @@ void SysHandler::ComputeResidualCovariance() {
     }
 }
 
+// L= coefficient iterations by least squares with identity weights before
+// the weight steps: better starting values for a nonlinear specification
+// whose own (not PARAM) values may be far off. LS, TSLS and GMM start from
+// their own first step, which needs no such help.
+void SysHandler::RunPreliminaryIterations() {
+    const int method = system_.methodCode;
+    if (preliminaryIterations_ <= 0 || method == kSystemLS || method == kSystemTSLS || method == kSystemGMM ||
+        !paramLines_.empty() || isLinear_)
+        return;
+    const bool instruments = usesInstruments_;
+    usesInstruments_ = false;
+    weightStep_ = -1;
+    BuildWeightMatrix();
+    for (int i = 0; i < preliminaryIterations_ && !ErrorPending(); ++i)
+        if (IsNA(CoefficientIteration(0))) break;
+    usesInstruments_ = instruments;
+}
+
 bool SysHandler::RunWeightedIterations() {
     const int method = system_.methodCode;
     const int k = static_cast<int>(coefValues_.size());
@@ -338,6 +356,8 @@ bool SysHandler::RunWeightedIterations() {
         ComputeResidualCovariance();
         return true;
     }
+    RunPreliminaryIterations();
+    if (ErrorPending()) return false;
     totalCoefIterations_ = 0;
     weightStep_ = 0;
     double change = 1.0;

@@ -20,6 +20,19 @@ bool SysHandler::ResidualsByPosition(std::vector<double>& residuals) {
     return true;
 }
 
+bool SysHandler::DependentByPosition(std::vector<double>& dependent) const {
+    if (ErrorPending()) return false;
+    const size_t t = estimationRows_.size(), n = equations_.size();
+    dependent.assign(n * t, NA);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t p = 0; p < t; ++p) {
+            const int slot = slots_[i][p];
+            if (slot >= 0 && static_cast<size_t>(slot) < equations_[i].y.size())
+                dependent[i * t + p] = equations_[i].y[static_cast<size_t>(slot)];
+        }
+    return true;
+}
+
 bool SysHandler::ConditionalCovariances(std::vector<double>& packed, std::vector<double>& presample) {
     if (ErrorPending()) return false;
     if (!archVarSpec_) {
