@@ -1,34 +1,45 @@
 ' mask: Date: \d\d/\d\d/\d\d   Time: \d\d:\d\d
 ' tolerance: 1e-6
 ' AR terms in a formula filter its residuals r = y - f(b) into u_t = r_t -
-' phi r_(t-1), over rows 2..20 of x = 0..19, y = 1 + 0.5 x^1.2 + mod(x, 3).
+' phi r_(t-1), over rows 2..20 of x = 1..20, y = 1 + 0.5 x^1.2 + mod(x, 3).
 ' Expected numbers from R, res(b) the vector of u over t <- 2:20, minimised
 ' by nlminb (rel.tol=1e-15) and polished by Gauss-Newton steps on J <-
 ' numDeriv::jacobian(res, b) (nls from there agrees), standard errors
 ' sqrt(diag(sum(u^2)/(19 - k) solve(crossprod(J)))), tss about mean(y[t]),
 ' log L -19/2 (1 + log(2 pi) + log(sum(u^2)/19)):
-'   linear: 1.019201229169725 0.920718541933376 -0.359447323020216, se
-'     0.2975777106287699 0.0266601822832529 0.2373331097317203, SSR
-'     11.951688250222, R2 0.976080208599685, adjusted 0.973090234674645,
-'     log L -22.5559510022054, AIC 2.69010010549531, SC 2.83922204957422,
-'     HQ 2.71533746323912, DW 2.313416
-'   power (from 1, 0.5, 1, 0): 1.924403393082006 0.535677597275772
-'     1.175357304665854 -0.472482616409323, se 0.4421709580590312
-'     0.1378458270741788 0.0837365527256158 0.2198625814123685, SSR
-'     9.12533759276848, R2 0.981736791731292, adjusted 0.97808415007755,
-'     log L -19.99268333370142, AIC 2.52554561407383, SC 2.72437487284572,
-'     HQ 2.55919542439892, DW 2.953193
-'   mean(y[t]) 10.23509, sd 5.268654.
+'   linear: 0.732192671181146 0.952776385563283 -0.275894923128233, se
+'     0.3817343770503336 0.0317412618328264 0.2569667233120839, SSR
+'     14.4373253421319, R2 0.973351193246565, adjusted 0.970020092402386,
+'     log L -24.35092229040215, AIC 2.87904445162128, SC 3.02816639570019,
+'     HQ 2.90428180936509, DW 2.093976
+'   power (from 1, 0.5, 1, 0): 2.355387126698393 0.408061815334625
+'     1.264929662395317 -0.501313355609379, se 0.5200690949872908
+'     0.1235182194600512 0.0963824689926743 0.232085556139495, SSR
+'     9.64103985507987, R2 0.982204307105941, adjusted 0.97864516852713,
+'     log L -20.51493705890551, AIC 2.58051969041111, SC 2.77934894918299,
+'     HQ 2.61416950073619, DW 2.767492
+'   mean(y[t]) 11.21959, sd 5.486157.
+' FIT of the linear one is y - u (2.41288254287108 at 2, 19.7093949966345
+' at 20); its dynamic FORECAST over 2..20 is f_t + phi^(t-1) (y_1 - f_1)
+' (19.78772038242752 at 20).
 ' An MA term in a formula is refused (error 87) and the program stops.
 wfcreate(wf=ar) u 20
-series x = @trend
+series x = @trend + 1
 series y = 1 + 0.5*x^1.2 + @mod(x, 3)
 equation e1.ls(c=1e-12) y = c(1) + c(2)*x + [ar(1)=c(3)]
-e1.output
+smpl 2 20
+e1.fit yf
+e1.forecast yd
+smpl @all
+stom(yf, vf)
+stom(yd, vd)
+!f2 = vf(2)
+!f20 = vf(20)
+!d20 = vd(20)
+shell echo {!f2} {!f20} {!d20}
 c(1) = 1
 c(2) = 0.5
 c(3) = 1
 c(4) = 0
 equation e2.ls(c=1e-12) y = c(1) + c(2)*x^c(3) + [ar(1)=c(4)]
-e2.output
 ls y = c(1) + c(2)*x + [ma(1)=c(3)]
