@@ -134,6 +134,11 @@ public:
     // structural, also the structural residuals y - Xb. With the pre-sample,
     // the MA innovations before the first row that the estimation backcast
     // (or took as zero) stand in the q observations before it.
+    // A formula specification with AR terms, and its filtered residuals at
+    // the estimates by page observation (NA off the estimation rows), with
+    // structural the residuals y - f(b) there.
+    bool HasFormulaArTerms() const { return formulaArma_ && !formulaArLags_.empty(); }
+    bool FormulaArResiduals(std::vector<double>& residuals, std::vector<double>* structural = nullptr);
     bool ComputeArmaResiduals(std::vector<double>& innovations, std::vector<double>* structural,
                               bool withPreSample = false,
                               std::vector<std::vector<double>>* derivatives = nullptr);
@@ -275,11 +280,10 @@ private:
     // optimiser (nonlinear_estimation.cpp); errors pending on failure.
     void EstimateNonlinear(const NonlinearFitData& data);
     // A formula with AR terms: nonlinear least squares (or two-stage least
-    // squares) of its AR-filtered residuals, and those residuals at the
-    // estimates (formula_ar_estimation.cpp). PrepareFormulaArData keeps in
-    // nonlinear_ the rows whose AR lags have data, with their positions.
+    // squares) of its AR-filtered residuals (formula_ar_estimation.cpp).
+    // PrepareFormulaArData keeps in nonlinear_ the rows whose AR lags have
+    // data, with their positions.
     void EstimateFormulaAr();
-    bool FormulaArResiduals(std::vector<double>& residuals);
     bool PrepareFormulaArData();
     // The cells of the formula's AR coefficients, and the inverted roots of
     // their estimates (from position first of the estimates) into the

@@ -162,7 +162,7 @@ void EqHandler::StoreFormulaArRoots(int first) {
         for (int row = 0; row < 4; ++row) equation_.estimates->rootRows[row] = roots.rows[row];
 }
 
-bool EqHandler::FormulaArResiduals(std::vector<double>& residuals) {
+bool EqHandler::FormulaArResiduals(std::vector<double>& residuals, std::vector<double>* structural) {
     if (ErrorPending()) return false;
     // The estimates go into the coefficient cells for the time of the
     // evaluation, and the cells get their values back in every case.
@@ -181,6 +181,7 @@ bool EqHandler::FormulaArResiduals(std::vector<double>& residuals) {
     }
     bool ok = PrepareFormulaArData();
     residuals.assign(static_cast<size_t>(page_->ObservationCount()), NA);
+    if (structural) structural->assign(residuals.size(), NA);
     if (ok) {
         const NonlinearFitData& data = *nonlinear_;
         std::vector<double> f(data.evaluationRows.size(), NA);
@@ -189,6 +190,7 @@ bool EqHandler::FormulaArResiduals(std::vector<double>& residuals) {
         for (size_t r = 0; r < data.rows.size(); ++r) {
             const int* at = data.positions.data() + r * (p + 1);
             double u = data.dependent[r] - f[static_cast<size_t>(at[0])];
+            if (structural) (*structural)[static_cast<size_t>(data.rows[r])] = u;
             for (size_t s = 0; s < p; ++s) {
                 const size_t lagged = static_cast<size_t>(at[1 + s]);
                 u -= b[static_cast<size_t>(coefficientCount_) + s] * (data.evaluationDependent[lagged] - f[lagged]);

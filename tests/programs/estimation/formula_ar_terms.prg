@@ -22,6 +22,18 @@
 ' FIT of the linear one is y - u (2.41288254287108 at 2, 19.7093949966345
 ' at 20); its dynamic FORECAST over 2..20 is f_t + phi^(t-1) (y_1 - f_1)
 ' (19.78772038242752 at 20).
+' Its ARMA views: the inverted root -0.275894923128233; the correlogram of
+' r = y - c - b x over t, acf(r, lag.max=4) 1 -0.3301101105 -0.325792508
+' 0.7813215 -0.3474488262, pacf -0.3301101105 -0.4879369978 0.6779084786
+' -0.1330615712, ARMAacf(ar=phi, lag.max=4) 1 -0.275894923128
+' 0.076118008608 -0.021000572134 0.005793951234, its pacf phi then 0.
+' TSLS of the linear one with the instruments C X Y(-1) X^2 (taken as
+' given): nlminb of t(u) %*% P %*% u, P the projection on cbind(1, x,
+' L(y,1), x^2)[t,], polished by the projected Gauss-Newton steps:
+' 0.732192671301687 0.95277638555437 -0.275894923138142, se sqrt(diag(
+' sum(u^2)/16 solve(crossprod(P %*% J)))) 0.3817343771038154
+' 0.0317412618396885 0.2569667233193014, SSR 14.4373253421319,
+' second-stage SSR sum((u - P u)^2) 9.83843858405015.
 ' An MA term in a formula is refused (error 87) and the program stops.
 wfcreate(wf=ar) u 20
 series x = @trend + 1
@@ -37,9 +49,12 @@ stom(yd, vd)
 !f20 = vf(20)
 !d20 = vd(20)
 shell echo {!f2} {!f20} {!d20}
+e1.arma(type=root, t)
+e1.arma(type=acf, t, hrz=4)
 c(1) = 1
 c(2) = 0.5
 c(3) = 1
 c(4) = 0
 equation e2.ls(c=1e-12) y = c(1) + c(2)*x^c(3) + [ar(1)=c(4)]
+equation e3.tsls(c=1e-12) y = c(1) + c(2)*x + [ar(1)=c(3)] @ c x y(-1) x^2
 ls y = c(1) + c(2)*x + [ma(1)=c(3)]
