@@ -67,6 +67,7 @@ public:
         h_.assign(static_cast<size_t>(n), 0.0);
         q_.assign(static_cast<size_t>(n), NA);
         meanTerm_.assign(static_cast<size_t>(n), NA);
+        filteredTerm_.assign(static_cast<size_t>(n), 0.0);
         contributions_.assign(static_cast<size_t>(n), 0.0);
         up_ = down_ = contributions_;
         scores_.assign(b.size(), std::vector<double>(static_cast<size_t>(n), 0.0));
@@ -168,6 +169,24 @@ public:
         inMean.kind = spec_.inMean;
         inMean.coefficient = spec_.inMean ? b_[0] : 0.0;
         inMean.meanTerm = meanTerm_.data();
+        if (spec_.inMean && arma_) {
+            // The term's own lags go through the mean equation's filters.
+            armaLags_.clear();
+            armaValues_.clear();
+            const int slots = arma_->ArSlots() + arma_->MaSlots();
+            for (int slot = 0; slot < slots; ++slot) {
+                armaLags_.push_back(arma_->Lag(slot));
+                armaValues_.push_back(arma_->Value(slot));
+            }
+            inMean.arSlots = arma_->ArSlots();
+            inMean.maSlots = arma_->MaSlots();
+            inMean.arLags = armaLags_.data();
+            inMean.arValues = armaValues_.data();
+            inMean.maLags = armaLags_.data() + inMean.arSlots;
+            inMean.maValues = armaValues_.data() + inMean.arSlots;
+            inMean.presampleTerm = inMean.Term(presample_, floor);
+            inMean.filtered = filteredTerm_.data();
+        }
         const ArchInMean* term = spec_.inMean ? &inMean : nullptr;
         double value = kFailedLikelihood;
         switch (spec_.model) {
@@ -402,6 +421,10 @@ private:
     // filter's own array.
     std::vector<double> structural_, filtered_, work_;
     std::vector<int> armaRows_;
+    // The ARMA slots' lags and values for the ARCH-in-mean term, and the
+    // term through the filters.
+    std::vector<int> armaLags_;
+    std::vector<double> armaValues_, filteredTerm_;
     std::function<void(const double*, double*)> formulaResiduals_;
     std::vector<std::vector<double>> scores_;
 };
@@ -596,20 +619,47 @@ struct ArchRun {
 // A formula mean equation over its rows: the coefficient cells it reads,
 // the dependent values and the formula; Residuals writes the coefficients
 // into their cells and evaluates y - f(b) at the rows.
+// With AR terms the cells end with the AR coefficients' and the residuals
+// are r_t - sum_s phi_s r_(t - lag_s) of r = y - f(b), the formula being
+// evaluated over the rows from the largest lag before the first one on
+// (lagRows, with the dependent values lagDependent there).
 struct FormulaMean {
     RPNequation* formula = nullptr;
     std::vector<double*> cells;
     std::vector<int> rows;
     std::vector<double> dependent;
     std::vector<double> fitted;
+    std::vector<int> arLags;
+    std::vector<int> lagRows;
+    std::vector<double> lagDependent;
     void Residuals(const double* b, double* e) {
         for (size_t j = 0; j < cells.size(); ++j) *cells[j] = b[j];
+        if (!arLags.empty()) {
+            ArResiduals(b, e);
+            return;
+        }
         fitted.assign(rows.size(), NA);
         // A row where the formula fails is missing, and so the likelihood.
         if (!EvaluateFormulaAtRows(*formula, rows, fitted.data()) && ErrorPending() && IsEvaluationFailure(ErrorCode()))
             ClearError();
         for (size_t r = 0; r < rows.size(); ++r)
             e[r] = IsMissing(fitted[r]) || IsMissing(dependent[r]) ? NA : dependent[r] - fitted[r];
+    }
+    void ArResiduals(const double* b, double* e) {
+        fitted.assign(lagRows.size(), NA);
+        if (!EvaluateFormulaAtRows(*formula, lagRows, fitted.data()) && ErrorPending() && IsEvaluationFailure(ErrorCode()))
+            ClearError();
+        const size_t first = cells.size() - arLags.size();
+        const size_t span = lagRows.size() - rows.size();
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const size_t at = r + span;
+            double u = lagDependent[at] - fitted[at];
+            for (size_t s = 0; s < arLags.size(); ++s) {
+                const size_t lagged = at - static_cast<size_t>(arLags[s]);
+                u -= b[first + s] * (lagDependent[lagged] - fitted[lagged]);
+            }
+            e[r] = IsMissing(u) ? NA : u;
+        }
     }
 };
 
@@ -638,7 +688,27 @@ public:
         double unused = 0.0;
         Objective(&unused);
         const size_t k = columns_.size(), n = e_.size();
-        for (size_t j = 0; j < k; ++j) {
+        if (!mean_.arLags.empty()) {
+            // The columns of the AR-filtered residuals by central
+            // differences: -(e(b + h) - e(b - h)) / 2h.
+            std::vector<double> b, up(n), down(n);
+            for (double* cell : mean_.cells) b.push_back(*cell);
+            for (size_t j = 0; j < k; ++j) {
+                const double saved = b[j], h = std::max(std::fabs(saved) * 1e-5, 1e-9);
+                b[j] = saved + h;
+                mean_.Residuals(b.data(), up.data());
+                b[j] = saved - h;
+                mean_.Residuals(b.data(), down.data());
+                b[j] = saved;
+                for (size_t r = 0; r < n; ++r) {
+                    columns_[j][r] = -(up[r] - down[r]) / (2 * h);
+                    if (IsMissing(columns_[j][r])) failed = true;
+                }
+            }
+            mean_.Residuals(b.data(), e_.data());
+            if (failed) return;
+        }
+        for (size_t j = 0; j < k && mean_.arLags.empty(); ++j) {
             double& c = *mean_.cells[j];
             const double h = std::max(std::fabs(c) * 1e-5, 1e-9);
             if (!NumericDerivativeColumn(*mean_.formula, c, mean_.rows, h, true, columns_[j].data())) {
@@ -685,6 +755,52 @@ void KeepFormulaRowsWithRegressors(ArchRun& run, FormulaMean& mean) {
     mean.rows = rows;
     mean.dependent = std::move(dependent);
     run.rows = std::move(rows);
+}
+
+// A formula mean with AR terms keeps the rows whose every AR lag has the
+// dependent variable and the formula (at the current coefficients), and
+// reads those from the largest lag before its first row on. cells gain the
+// AR coefficients' cells.
+bool KeepFormulaRowsWithArLags(RPNequation& dependentFormula, const std::vector<int>& lags,
+                               const std::vector<double*>& arCells, ArchRun& run, FormulaMean& mean) {
+    if (lags.empty()) return true;
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    const int count = page ? page->ObservationCount() : 0;
+    std::vector<int> every(static_cast<size_t>(count));
+    for (int t = 0; t < count; ++t) every[static_cast<size_t>(t)] = t;
+    std::vector<double> y(static_cast<size_t>(count), NA), f(static_cast<size_t>(count), NA);
+    EvaluateFormulaAtRows(dependentFormula, every, y.data());
+    EvaluateFormulaAtRows(*mean.formula, every, f.data());
+    if (ErrorPending()) {
+        if (!IsEvaluationFailure(ErrorCode())) return false;
+        ClearError();
+    }
+    std::vector<int> rows;
+    std::vector<double> dependent;
+    for (size_t r = 0; r < mean.rows.size(); ++r) {
+        bool lagged = true;
+        for (int lag : lags) {
+            const int t = mean.rows[r] - lag;
+            lagged = lagged && t >= 0 && !IsMissing(y[static_cast<size_t>(t)]) && !IsMissing(f[static_cast<size_t>(t)]);
+        }
+        if (!lagged) continue;
+        rows.push_back(mean.rows[r]);
+        dependent.push_back(mean.dependent[r]);
+    }
+    mean.rows = rows;
+    mean.dependent = std::move(dependent);
+    run.rows = std::move(rows);
+    mean.arLags = lags;
+    mean.cells.insert(mean.cells.end(), arCells.begin(), arCells.end());
+    mean.lagRows.clear();
+    mean.lagDependent.clear();
+    if (mean.rows.empty()) return true;
+    const int largest = *std::max_element(lags.begin(), lags.end());
+    for (int t = mean.rows.front() - largest; t <= mean.rows.back(); ++t) {
+        mean.lagRows.push_back(t);
+        mean.lagDependent.push_back(y[static_cast<size_t>(t)]);
+    }
+    return true;
 }
 
 // The first variance coefficient's number after a formula's coefficients:
@@ -833,10 +949,6 @@ void EqHandler::EstimateArch() {
         SetError(kErrorArchInMeanNeedsList);
         return;
     }
-    if (formulaArma_) {
-        SetErrorWithChars(kErrorNotAvailableYet, "ARMA terms in an explicit ARCH mean equation", "");
-        return;
-    }
     // A formula mean equation: its own rows, residuals and coefficients.
     FormulaMean formulaMean;
     LinearFitData formulaDesign;
@@ -847,6 +959,9 @@ void EqHandler::EstimateArch() {
         formulaMean.formula = formula_.get();
         if (!ReadVarianceRegressors(equation_, run)) return;
         KeepFormulaRowsWithRegressors(run, formulaMean);
+        if (!KeepFormulaRowsWithArLags(*dependentFormula_, formulaArLags_, FormulaArCells(), run, formulaMean)) return;
+        // The AR filter makes the formula's least squares no linear one.
+        if (!formulaArLags_.empty()) linearFormula = false;
         run.interceptIndex = linearFormula ? formulaDesign.interceptIndex : -1;
     } else {
         if (HasArmaTerms()) {
@@ -860,7 +975,8 @@ void EqHandler::EstimateArch() {
     const int n = static_cast<int>(run.rows.size());
     // The ARCH-in-mean coefficient comes first, before the regressors';
     // the ARMA coefficients follow the regressors'.
-    const int regressors = formula_ ? coefficientCount_ : static_cast<int>(run.columns.size()) - 1;
+    const int formulaAr = formula_ ? static_cast<int>(formulaArLags_.size()) : 0;
+    const int regressors = formula_ ? coefficientCount_ + formulaAr : static_cast<int>(run.columns.size()) - 1;
     const int offset = run.spec.inMean ? 1 : 0;
     const int armaCount = run.arma ? run.arma->TotalCoefficients() : 0;
     const int k = regressors + offset + armaCount;
@@ -877,7 +993,10 @@ void EqHandler::EstimateArch() {
     }
     // Variance coefficients are numbered after the mean's: C(k + 1) on of a
     // list, one past the formula's largest number otherwise.
-    const std::vector<std::string> meanNames = formula_ ? CoefficientNames() : std::vector<std::string>{};
+    std::vector<std::string> meanNames = formula_ ? CoefficientNames() : std::vector<std::string>{};
+    if (formula_)
+        for (const CoefficientSlot& slot : formulaArSlots_)
+            meanNames.push_back(UpperAscii(slot.vector->GetNameChars()) + "(" + std::to_string(slot.element + 1) + ")");
     const int firstVariance = formula_ ? FirstVarianceNumber(meanNames) : k + 1;
     for (const auto& column : run.columns) run.pointers.push_back(column.data() + run.rows.front());
     for (const auto& column : run.varianceColumns) run.variancePointers.push_back(column.data() + run.rows.front());
@@ -1101,6 +1220,7 @@ void EqHandler::EstimateArch() {
         if (ComputeArmaRoots(*run.arma, false, roots))
             for (int row = 0; row < 4; ++row) equation_.estimates->rootRows[row] = roots.rows[row];
     }
+    if (formulaAr > 0) StoreFormulaArRoots(coefficientCount_);
     if (!restricted) return;
 
     // The implied coefficient shown with the results: IGARCH's beta_p with
@@ -1132,6 +1252,7 @@ bool EqHandler::PrepareArchEstimatedRun(ArchRun& run, FormulaMean& formulaMean) 
     formulaMean.formula = formula_.get();
     if (!ReadVarianceRegressors(equation_, run)) return false;
     KeepFormulaRowsWithRegressors(run, formulaMean);
+    if (!KeepFormulaRowsWithArLags(*dependentFormula_, formulaArLags_, FormulaArCells(), run, formulaMean)) return false;
     const int n = static_cast<int>(run.rows.size());
     if (n == 0 || run.rows.back() - run.rows.front() != n - 1) {
         SetError(kErrorArchNeedsContinuousSample);
@@ -1209,7 +1330,8 @@ bool EqHandler::ComputeArchSeries(std::vector<double>* variance, std::vector<dou
     FormulaMean formulaMean;
     if (!PrepareArchEstimatedRun(run, formulaMean)) return false;
     const int n = static_cast<int>(run.rows.size());
-    const int k = formula_ ? coefficientCount_ : static_cast<int>(run.columns.size()) - 1;
+    const int k = formula_ ? coefficientCount_ + static_cast<int>(formulaArLags_.size())
+                           : static_cast<int>(run.columns.size()) - 1;
     std::vector<double> b = equation_.estimates->coefficients;
     const int fine = equation_.fineMethod == kMethodArch ? kMethodArchNormal : equation_.fineMethod;
     ArchModel model(run.spec, ErrorKindOf(fine), run.pointers, n, b, k, true, run.variancePointers, run.arma.get());
@@ -1240,7 +1362,7 @@ bool EqHandler::ForecastArchVariance(int start, int last, bool dynamic, std::vec
     FormulaMean formulaMean;
     if (!PrepareArchEstimatedRun(run, formulaMean)) return false;
     const int n = static_cast<int>(run.rows.size());
-    const int regressors = formula_ ? coefficientCount_ : static_cast<int>(run.columns.size()) - 1;
+    const int regressors = formula_ ? coefficientCount_ + static_cast<int>(formulaArLags_.size()) : static_cast<int>(run.columns.size()) - 1;
     std::vector<double> b = equation_.estimates->coefficients;
     const int fine = equation_.fineMethod == kMethodArch ? kMethodArchNormal : equation_.fineMethod;
     const ArchErrorKind kind = ErrorKindOf(fine);
@@ -1306,6 +1428,7 @@ bool EqHandler::ForecastArchVariance(int start, int last, bool dynamic, std::vec
     auto regressor = [&](int l, int t) { return run.varianceColumns[static_cast<size_t>(l)][static_cast<size_t>(t)]; };
     ArchInMean inMean;
     inMean.kind = spec.inMean;
+    std::vector<double> meanTerms(static_cast<size_t>(count), NA), filteredTerms(static_cast<size_t>(count), 0.0);
     for (int t = first; t <= end && t < count; ++t) {
         double v = NA;
         if (spec.model == 1) {
@@ -1410,8 +1533,26 @@ bool EqHandler::ForecastArchVariance(int start, int last, bool dynamic, std::vec
         }
         variance[static_cast<size_t>(t)] = IsMissing(v) || !(v > 0) ? NA : v;
         if (spec.inMean && !IsMissing(e[static_cast<size_t>(t)])) {
-            const double term = inMean.Term(variance[static_cast<size_t>(t)], 1e-10 * model.Sigma2());
-            e[static_cast<size_t>(t)] = IsMissing(variance[static_cast<size_t>(t)]) ? NA : e[static_cast<size_t>(t)] - b[0] * term;
+            const double floor = 1e-10 * model.Sigma2();
+            const double term = inMean.Term(variance[static_cast<size_t>(t)], floor);
+            // With ARMA terms the term passes their filters, as in the
+            // likelihood: its AR lags before the first row at the
+            // presample variance, its MA lags there 0.
+            double g = term;
+            if (run.arma) {
+                const ARMAstruct& arma = *run.arma;
+                for (int slot = 0; slot < arma.ArSlots(); ++slot) {
+                    const int from = t - arma.Lag(slot);
+                    g -= arma.Value(slot) * (from >= first ? meanTerms[static_cast<size_t>(from)] : inMean.Term(presample, floor));
+                }
+                for (int slot = arma.ArSlots(); slot < arma.ArSlots() + arma.MaSlots(); ++slot) {
+                    const int from = t - arma.Lag(slot);
+                    if (from >= first) g -= arma.Value(slot) * filteredTerms[static_cast<size_t>(from)];
+                }
+            }
+            meanTerms[static_cast<size_t>(t)] = term;
+            filteredTerms[static_cast<size_t>(t)] = g;
+            e[static_cast<size_t>(t)] = IsMissing(variance[static_cast<size_t>(t)]) ? NA : e[static_cast<size_t>(t)] - b[0] * g;
         }
     }
     return !ErrorPending();
@@ -1427,7 +1568,8 @@ bool EqHandler::ArchScoreColumns(std::vector<std::vector<double>>& columns) {
     FormulaMean formulaMean;
     if (!PrepareArchEstimatedRun(run, formulaMean)) return false;
     const int n = static_cast<int>(run.rows.size());
-    const int k = formula_ ? coefficientCount_ : static_cast<int>(run.columns.size()) - 1;
+    const int k = formula_ ? coefficientCount_ + static_cast<int>(formulaArLags_.size())
+                           : static_cast<int>(run.columns.size()) - 1;
     std::vector<double> b = equation_.estimates->coefficients;
     const int fine = equation_.fineMethod == kMethodArch ? kMethodArchNormal : equation_.fineMethod;
     EqOptionsTran options;

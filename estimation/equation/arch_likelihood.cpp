@@ -357,8 +357,22 @@ double Checked(double v, double e, double floor, const ArchDensity& density, dou
 void CorrectMean(const ArchInMean* inMean, double v, double floor, double* e, int t) {
     if (!inMean || inMean->kind == 0) return;
     const double term = inMean->Term(v, floor);
-    e[t] -= inMean->coefficient * term;
     if (inMean->meanTerm) inMean->meanTerm[t] = term;
+    if (inMean->arSlots == 0 && inMean->maSlots == 0) {
+        e[t] -= inMean->coefficient * term;
+        return;
+    }
+    double g = term;
+    for (int s = 0; s < inMean->arSlots; ++s) {
+        const int from = t - inMean->arLags[s];
+        g -= inMean->arValues[s] * (from >= 0 ? inMean->meanTerm[from] : inMean->presampleTerm);
+    }
+    for (int s = 0; s < inMean->maSlots; ++s) {
+        const int from = t - inMean->maLags[s];
+        if (from >= 0) g -= inMean->maValues[s] * inMean->filtered[from];
+    }
+    inMean->filtered[t] = g;
+    e[t] -= inMean->coefficient * g;
 }
 
 double Finish(bool failure, double sum, bool* failed) {

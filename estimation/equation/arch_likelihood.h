@@ -142,10 +142,23 @@ struct ArchDensity {
 // below it) right after h_t, so the arrays hold the residuals without
 // the term on entry and with it on return. meanTerm (optional) receives
 // m(h_t).
+// With ARMA terms in the mean equation the term passes the residuals'
+// filters as well: f_t = m_t - sum_s a_s m_(t - arLag_s) and g_t = f_t -
+// sum_s b_s g_(t - maLag_s), and e_t loses coefficient * g_t (the lagged
+// terms those of the same pass, m before the first residual the term at
+// the presample variance, g there 0). meanTerm and filtered (n values,
+// receiving g) must then be given.
 struct ArchInMean {
     int kind = 0;
     double coefficient = 0;
     double* meanTerm = nullptr;
+    int arSlots = 0, maSlots = 0;
+    const int* arLags = nullptr;
+    const double* arValues = nullptr;
+    const int* maLags = nullptr;
+    const double* maValues = nullptr;
+    double presampleTerm = 0;
+    double* filtered = nullptr;
     // The term at variance v.
     double Term(double v, double floor) const;
 };

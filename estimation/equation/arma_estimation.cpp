@@ -366,14 +366,16 @@ std::unique_ptr<ARMAstruct> EqHandler::BuildArmaStruct() const {
         for (size_t i = 0; i < from.size() && i < 25; ++i) lags[at + static_cast<int>(i)] = from[i];
     };
     // The parser admits at most 24 terms, so each list fits its 25 places.
-    copy(arLags_, 0);
+    // A formula's bracket holds AR terms only.
+    const std::vector<int>& ar = formulaArma_ ? formulaArLags_ : arLags_;
+    copy(ar, 0);
     copy(maLags_, 25);
     copy(sarLags_, 50);
     copy(smaLags_, 75);
     // The ARMA coefficients follow the regressors' (and an ARCH-in-mean
     // term's, which comes first).
     const int before = coefficientCount_ + (equation_.coarseMethod == kMethodArch && HasArchInMean() ? 1 : 0);
-    if (!arma->SetTerms(static_cast<int>(arLags_.size()), static_cast<int>(maLags_.size()),
+    if (!arma->SetTerms(static_cast<int>(ar.size()), static_cast<int>(maLags_.size()),
                         static_cast<int>(sarLags_.size()), static_cast<int>(smaLags_.size()), lags, before))
         return nullptr;
     return arma;

@@ -309,7 +309,7 @@ viewObject* ShowArmaStructure(Equation& eq, const OptionList& options) {
     }
     EqHandler handler(eq);
     if (ErrorPending()) return nullptr;
-    if (!handler.HasArmaTerms()) {
+    if (!handler.HasArmaTerms() && !handler.HasFormulaArTerms()) {
         SetError(kErrorNoArmaTerms);
         return nullptr;
     }
@@ -377,7 +377,9 @@ viewObject* ShowArmaStructure(Equation& eq, const OptionList& options) {
             return nullptr;
         }
         std::vector<double> innovations, structural;
-        if (!handler.ComputeArmaResiduals(innovations, &structural)) return nullptr;
+        if (handler.HasFormulaArTerms() ? !handler.FormulaArResiduals(innovations, &structural)
+                                        : !handler.ComputeArmaResiduals(innovations, &structural))
+            return nullptr;
         // Sample autocorrelations of the structural residuals, pairs with
         // both observations in the estimation rows.
         double mean = 0.0;

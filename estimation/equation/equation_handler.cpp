@@ -345,11 +345,12 @@ void EqHandler::RewriteRepresentations() {
 }
 
 // ARMA terms estimate with least squares or two-stage least squares of a
-// list specification; a formula's bracket of terms is parsed and keeps its
-// texts, and its estimation is refused.
+// list specification or a formula (whose bracket holds AR terms only); the
+// other methods refuse them.
 bool EqHandler::RefuseArmaEstimation() const {
     const int coarse = equation_.coarseMethod;
     if (!formulaArma_ && (!HasArmaTerms() || coarse == kMethodLS || coarse == kMethodTSLS)) return false;
+    if (formulaArma_ && (coarse == kMethodLS || coarse == kMethodTSLS)) return false;
     SetErrorWithChars(kErrorNotAvailableYet, "Estimation with ARMA terms", "");
     return true;
 }
@@ -368,6 +369,9 @@ void EqHandler::ParseFormulaSpec() {
     // A bracket of ARMA terms at the end ("+ [AR(1)=C(3),MA(1)=C(4)]") is
     // read apart from the formula: its terms and coefficients.
     std::vector<std::string> armaCoefficients;
+    std::vector<std::string> armaHeads;
+    formulaArLags_.clear();
+    formulaArSlots_.clear();
     const size_t open = right.rfind('[');
     if (open != std::string::npos) {
         const size_t close = right.find(']', open);
@@ -399,6 +403,12 @@ void EqHandler::ParseFormulaSpec() {
                 return;
             }
             armaCoefficients.push_back(UpperAscii(TrimmedBlanks(item.substr(sign + 1))));
+            armaHeads.push_back(head);
+            if (head == "AR") formulaArLags_.push_back(lag);
+            if (armaCoefficients.size() > 24) {
+                SetError(kErrorTooManyArmaTerms);
+                return;
+            }
         }
         formulaArma_ = !armaCoefficients.empty();
     }
@@ -434,8 +444,30 @@ void EqHandler::ParseFormulaSpec() {
         names += UpperAscii(slot.vector->GetNameChars()) + "(" + std::to_string(slot.element + 1) + ") ";
     }
     coefficientCount_ = static_cast<int>(formulaCoefficients_.size());
-    for (const std::string& name : armaCoefficients)
-        if (names.find(name + " ") == std::string::npos) names += name + " ";
+    // Only AR terms filter a formula's residuals; each names one coefficient
+    // of its own, apart from the formula's.
+    for (size_t i = 0; i < armaCoefficients.size(); ++i) {
+        if (armaHeads[i] != "AR") {
+            SetError(kErrorFormulaMaTerms);
+            return;
+        }
+        const std::string& name = armaCoefficients[i];
+        std::unique_ptr<RPNequation> coefficient = CompileSide(name);
+        if (!coefficient) return;
+        bool shared = coefficient->coefficients.size() != 1;
+        for (const CoefficientSlot& slot : formulaCoefficients_)
+            shared = shared || (!coefficient->coefficients.empty() && slot.vector == coefficient->coefficients[0].vector &&
+                                slot.element == coefficient->coefficients[0].element);
+        for (const CoefficientSlot& slot : formulaArSlots_)
+            shared = shared || (slot.vector == coefficient->coefficients[0].vector &&
+                                slot.element == coefficient->coefficients[0].element);
+        if (shared || !dynamic_cast<nvMatrix*>(coefficient->coefficients[0].vector)) {
+            SetErrorWithChars(kErrorSyntax, "", name.c_str());
+            return;
+        }
+        formulaArSlots_.push_back(coefficient->coefficients[0]);
+        names += name + " ";
+    }
     if (coefficientCount_ == 0 && !formulaArma_) {
         SetErrorWithChars(kErrorNoCoefficients, "", eq.specification.c_str());
         return;
@@ -1122,6 +1154,10 @@ void EqHandler::RunEstimation() {
         EstimateArma();
         return;
     }
+    if (formulaArma_) {
+        EstimateFormulaAr();
+        return;
+    }
     if (coefficientCount_ == 0) {
         SetError(kErrorNoCoefficients);
         return;
@@ -1168,6 +1204,7 @@ bool EqHandler::ComputeResiduals(std::vector<double>& residuals) {
         return ComputeArchSeries(nullptr, &residuals, nullptr);
     if (RefuseArmaEstimation()) return false;
     if (HasArmaTerms() && !formula_) return ComputeArmaResiduals(residuals, nullptr);
+    if (formulaArma_) return FormulaArResiduals(residuals);
     LinearFitData data;
     std::vector<int> rows;
     if (formula_) {

@@ -55,6 +55,15 @@ struct NonlinearFitData {
     // and derivatives are multiplied by it.
     std::vector<double> weights;
     RealMatrix instruments;
+    // AR terms of the formula (empty without): their lags, the rows the
+    // formula is evaluated at (the rows and their lags, ascending) with the
+    // dependent values there, and per row 1 + lags positions in those (the
+    // row's own, then that of each lag). The residuals are then
+    // u_t = r_t - sum_s phi_s r_(t - lag_s) of r = y - f.
+    std::vector<int> arLags;
+    std::vector<int> evaluationRows;
+    std::vector<double> evaluationDependent;
+    std::vector<int> positions;
 };
 
 class EqHandler {
@@ -127,6 +136,11 @@ public:
     // structural, also the structural residuals y - Xb. With the pre-sample,
     // the MA innovations before the first row that the estimation backcast
     // (or took as zero) stand in the q observations before it.
+    // A formula specification with AR terms, and its filtered residuals at
+    // the estimates by page observation (NA off the estimation rows), with
+    // structural the residuals y - f(b) there.
+    bool HasFormulaArTerms() const { return formulaArma_ && !formulaArLags_.empty(); }
+    bool FormulaArResiduals(std::vector<double>& residuals, std::vector<double>* structural = nullptr);
     bool ComputeArmaResiduals(std::vector<double>& innovations, std::vector<double>* structural,
                               bool withPreSample = false,
                               std::vector<std::vector<double>>* derivatives = nullptr);
@@ -277,6 +291,17 @@ private:
     // Nonlinear least squares and two-stage least squares by the iterative
     // optimiser (nonlinear_estimation.cpp); errors pending on failure.
     void EstimateNonlinear(const NonlinearFitData& data);
+    // A formula with AR terms: nonlinear least squares (or two-stage least
+    // squares) of its AR-filtered residuals (formula_ar_estimation.cpp).
+    // PrepareFormulaArData keeps in nonlinear_ the rows whose AR lags have
+    // data, with their positions.
+    void EstimateFormulaAr();
+    bool PrepareFormulaArData();
+    // The cells of the formula's AR coefficients, and the inverted roots of
+    // their estimates (from position first of the estimates) into the
+    // estimates.
+    std::vector<double*> FormulaArCells() const;
+    void StoreFormulaArRoots(int first);
     // The derivative formulas of the specification with respect to its
     // coefficients, built once per handler (again when the analytic choice
     // changes); null with the error pending (707 for a random function).
@@ -319,8 +344,11 @@ private:
     int coefficientCount_ = 0;
     // The lags of the ARMA terms, in the order they were written.
     std::vector<int> arLags_, maLags_, sarLags_, smaLags_;
-    // A formula specification with a bracket of ARMA terms.
+    // A formula specification with a bracket of ARMA terms, and its AR
+    // terms: their lags and coefficient cells, in the order written.
     bool formulaArma_ = false;
+    std::vector<int> formulaArLags_;
+    std::vector<CoefficientSlot> formulaArSlots_;
     std::vector<std::string> stepwiseNotes_;
     std::unique_ptr<NonlinearFitData> nonlinear_;
     std::unique_ptr<SpecificationDerivatives> derivatives_;

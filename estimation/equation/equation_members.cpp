@@ -383,6 +383,22 @@ series* Equation::MakeResiduals(const std::string& arguments, const OptionList& 
         const char* history = type == 2 ? "makeresid(g)" : type == 3 ? "makeresid(s)" : "makeresid";
         return StoreValuesAsSeries(*this, residuals, name, history);
     }
+    if (coarseMethod == kMethodArch) {
+        // ARCH residuals are standardized by their conditional standard
+        // deviation, e_t / sqrt(h_t).
+        const bool standardized = options.Has("S");
+        std::vector<double> variance;
+        {
+            EqHandler handler(*this);
+            if (ErrorPending() || !handler.ComputeArchSeries(standardized ? &variance : nullptr, &residuals, nullptr))
+                return nullptr;
+        }
+        for (size_t t = 0; standardized && t < residuals.size(); ++t) {
+            const double h = t < variance.size() ? variance[t] : NA;
+            residuals[t] = IsMissing(residuals[t]) || IsMissing(h) || h <= 0 ? NA : residuals[t] / std::sqrt(h);
+        }
+        return StoreValuesAsSeries(*this, residuals, name, standardized ? "makeresid(s)" : "makeresid");
+    }
     // Least squares has no generalized residuals, and standardized ones
     // only after a weighted estimation; a kind not allowed is ordinary.
     const bool standardized = options.Has("S") && estimates->unweighted;

@@ -59,6 +59,12 @@ public:
         columns_.resize(parameters_.size());
         for (WorkColumn& column : columns_) column.resize(n);
         fixed_.assign(parameters_.size(), 0);
+        lags_ = data_.arLags.size();
+        formulaCount_ = parameters_.size() - lags_;
+        if (lags_ > 0) {
+            raw_.assign(data_.evaluationRows.size(), 0.0);
+            rawColumn_.assign(data_.evaluationRows.size(), 0.0);
+        }
         PrepareProjection();
     }
 
@@ -100,6 +106,11 @@ public:
         if (!AtEvaluatedPoint() && IsMissing(Residuals(residuals_))) return false;
         for (size_t j = 0; j < parameters_.size(); ++j) {
             WorkColumn& column = columns_[j];
+            if (lags_ > 0) {
+                if (!ArDerivativeColumn(j, column)) return false;
+                Weigh(column);
+                continue;
+            }
             const DerivativeCellKind kind = derivatives_.Kind(static_cast<int>(j));
             if (kind != DerivativeCellKind::kNumeric) {
                 if (fixed_[j]) continue;
@@ -240,9 +251,62 @@ private:
         }
     }
 
+    // With AR terms the column of a formula coefficient is its derivative
+    // filtered as the residuals are, d_t - sum_s phi_s d_(t - lag_s), and
+    // the column of phi_s the lagged residual r_(t - lag_s) of the latest
+    // evaluation.
+    bool ArDerivativeColumn(size_t j, WorkColumn& column) {
+        const size_t n = column.size(), stride = lags_ + 1;
+        const int* at = data_.positions.data();
+        if (j >= formulaCount_) {
+            const size_t s = j - formulaCount_;
+            for (size_t r = 0; r < n; ++r) {
+                const size_t p = static_cast<size_t>(at[r * stride + 1 + s]);
+                column[r] = data_.evaluationDependent[p] - raw_[p];
+            }
+            return true;
+        }
+        const DerivativeCellKind kind = derivatives_.Kind(static_cast<int>(j));
+        if (kind != DerivativeCellKind::kNumeric) {
+            if (!derivatives_.EvaluateColumn(static_cast<int>(j), data_.evaluationRows, rawColumn_.data())) return false;
+        } else {
+            double h = std::fmax(std::fabs(*parameters_[j]) * 1e-5, 1e-9);
+            if (optimizer && optimizer->Iteration() > 2 && optimizer->ConvergenceMeasure() < 0.2)
+                h = std::fmax(0.1 * h, 0.5 * std::fabs(optimizer->Step()[j]));
+            if (!NumericDerivativeColumn(formula_, *parameters_[j], data_.evaluationRows, h, !fast_, rawColumn_.data()))
+                return false;
+        }
+        for (size_t r = 0; r < n; ++r) {
+            const int* row = at + r * stride;
+            double d = rawColumn_[static_cast<size_t>(row[0])];
+            for (size_t s = 0; s < lags_; ++s)
+                d -= *parameters_[formulaCount_ + s] * rawColumn_[static_cast<size_t>(row[1 + s])];
+            if (IsMissing(d)) return false;
+            column[r] = d;
+        }
+        return true;
+    }
+
     // The specification at the rows into out; false when it is missing on
-    // one (or an error is pending).
+    // one (or an error is pending). With AR terms out is y - u, the fitted
+    // value of the filtered residuals: f_t + sum_s phi_s r_(t - lag_s).
     bool Fitted(WorkColumn& out) {
+        if (lags_ > 0) {
+            if (!EvaluateFormulaAtRows(formula_, data_.evaluationRows, raw_.data())) return false;
+            for (double f : raw_)
+                if (IsMissing(f)) return false;
+            const size_t stride = lags_ + 1;
+            for (size_t r = 0; r < out.size(); ++r) {
+                const int* row = data_.positions.data() + r * stride;
+                double f = raw_[static_cast<size_t>(row[0])];
+                for (size_t s = 0; s < lags_; ++s) {
+                    const size_t p = static_cast<size_t>(row[1 + s]);
+                    f += *parameters_[formulaCount_ + s] * (data_.evaluationDependent[p] - raw_[p]);
+                }
+                out[r] = f;
+            }
+            return true;
+        }
         if (!EvaluateFormulaAtRows(formula_, data_.rows, out.data())) return false;
         for (double f : out)
             if (IsMissing(f)) return false;
@@ -262,6 +326,10 @@ private:
     SpecificationDerivatives& derivatives_;
     bool fast_;
     WorkColumn residuals_, fitted_;
+    // With AR terms: their number, the formula's coefficients before them,
+    // and the formula and a derivative at the evaluation rows.
+    size_t lags_ = 0, formulaCount_ = 0;
+    std::vector<double> raw_, rawColumn_;
     std::vector<double> evaluatedAt_;
     std::vector<char> fixed_;
     std::vector<WorkColumn> columns_, projections_;
@@ -296,10 +364,13 @@ std::vector<double> InverseCurvature(const BorderedMatrix& cross, int n) {
 
 void EqHandler::EstimateNonlinear(const NonlinearFitData& data) {
     if (ErrorPending()) return;
-    const int k = coefficientCount_;
+    // AR coefficients follow the formula's.
+    const int k = coefficientCount_ + static_cast<int>(data.arLags.size());
     const int n = static_cast<int>(data.rows.size());
+    std::vector<CoefficientSlot> slots = formulaCoefficients_;
+    if (!data.arLags.empty()) slots.insert(slots.end(), formulaArSlots_.begin(), formulaArSlots_.end());
     std::vector<double*> parameters;
-    for (const CoefficientSlot& slot : formulaCoefficients_) {
+    for (const CoefficientSlot& slot : slots) {
         auto* vector = dynamic_cast<nvMatrix*>(slot.vector);
         if (!vector) {
             SetError(kErrorInternal);
@@ -422,7 +493,10 @@ void EqHandler::EstimateNonlinear(const NonlinearFitData& data) {
     fit.notes = model.messages;
     if (options.robust && options.white)
         fit.notes.push_back("White Heteroskedasticity-Consistent Standard Errors & Covariance");
+    const int formulaCount = coefficientCount_;
+    coefficientCount_ = k;
     FinishResults(fit, data.rows);
+    coefficientCount_ = formulaCount;
 }
 
 std::vector<std::string> EqHandler::CoefficientNames() const {

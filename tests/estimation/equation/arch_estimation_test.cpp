@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/option_list.h"
+#include "data/series/series.h"
 #include "estimation/equation/arch_likelihood.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/garch_likelihood_engine.h"
@@ -441,6 +443,11 @@ TEST_F(ArchEstimationTest, MeanTermsAndThresholdAgainstR) {
          {0.435042807000789, -0.0558884838560273, 0.0438823538953715, 0.0416533619352557, 0.917826806499163},
          {0.0397799091292788, 0.0423296709935179, 0.0219843361277931, 0.0146925114809719, 0.0303008741769714},
          -869.214294644825, "GARCH = C(3) + C(4)*RESID(-1)^2 + C(5)*GARCH(-1)", "MA Backcast: OFF"},
+        // The same AR(1) mean as a formula: its AR term filters y - C(1).
+        {"Y = C(1) + [AR(1)=C(2)]", {"1", "1", "C=1e-12"},
+         {0.433271620057855, -0.0580780852560163, 0.037489435191029, 0.0381951530408949, 0.926642225088198},
+         {0.0398934208929913, 0.0414614194099676, 0.0183077133810662, 0.0121423178398896, 0.0248984886041511},
+         -867.075643940737, "GARCH = C(3) + C(4)*RESID(-1)^2 + C(5)*GARCH(-1)", nullptr},
         {"Y C Y(-1)", {"1", "1", "C=1e-12"},
          {0.458434898855934, -0.0580776322541333, 0.0374896089762286, 0.0381951220508102, 0.926642075315017},
          {0.0471868711334311, 0.0414614227140681, 0.0183077824220576, 0.0121423266565712, 0.0248985594663561},
@@ -511,15 +518,15 @@ TEST_F(ArchEstimationTest, FormulaMeanEquations) {
         for (int i = EqEstimates::kFirstNote; i < e.NoteCount(); ++i) specificationNoted = specificationNoted || e.Note(i) == c.spec;
         EXPECT_TRUE(specificationNoted) << c.spec;
     }
-    // An ARCH-in-mean term needs a list, and ARMA terms in a formula mean
-    // wait for their estimation.
+    // An ARCH-in-mean term needs a list; a formula mean takes AR terms
+    // only.
     const struct {
         const char* spec;
         std::initializer_list<const char*> items;
         int code;
     } refused[] = {
         {"Y = C(1)", {"1", "1", "ARCHM=SD"}, kErrorArchInMeanNeedsList},
-        {"Y = C(1) + [AR(1)=C(2)]", {"1", "1"}, kErrorNotAvailableYet},
+        {"Y = C(1) + [MA(1)=C(2)]", {"1", "1"}, kErrorFormulaMaTerms},
     };
     for (const auto& r : refused) {
         Equation eq;
@@ -623,6 +630,68 @@ TEST_F(ArchEstimationTest, ConditionalVarianceGraphs) {
     EXPECT_EQ(ls.ShowConditionalVariance(true), nullptr);
     EXPECT_EQ(ErrorCode(), kErrorNotWithThisMethod);
     ClearError();
+}
+
+// ARCH in mean with an AR(1) term: the term enters the residuals through
+// the AR filter like the rest of the mean, u_t = y_t - c - m sqrt(h_t),
+// e_t = u_t - phi u_(t-1), the term before the first row at the presample
+// variance. Against R (y the values of garch_data.h, rows t <- 2:600,
+// BACKCAST=1 so the presample variance s0 is mean(e0^2) of e0 = (y[t] - c)
+// - phi (y[t-1] - c)): h_1 = w + (a + b) s0, h_i = w + a e_(i-1)^2 + b
+// h_(i-1), l = -(log(2 pi) + log(h) + e^2/h)/2 maximised by
+// nlminb(c(0.1, 0.4, -0.05, 0.04, 0.04, 0.9), ..., rel.tol=1e-15) over (m,
+// c, phi, w, a, b); OPG standard errors sqrt(diag(solve(crossprod(
+// numDeriv::jacobian(l, p))))); h and e at the last row; the dynamic
+// variance forecast from observation 599 (0-based 598), h_598 then w + (a +
+// b) h_598.
+TEST_F(ArchEstimationTest, InMeanTermWithArmaTermsAgainstR) {
+    const std::vector<double> coefficients = {0.6956706429100679, -0.2628410516914643, -0.0581212627214544,
+                                              0.0267342691705829, 0.0290240438017743, 0.9450124435581115};
+    const std::vector<double> stderrs = {0.24428804311730418, 0.23705456784858459, 0.04168969971830744,
+                                         0.01456072044856840, 0.00861196016811655, 0.01992896306986735};
+    Equation eq;
+    const std::string specification("Y C AR(1)"), sample("1 600");
+    const EquationOptions options = Options({"1", "1", "ARCHM=SD", "BACKCAST=1", "C=1e-12"});
+    eq.SetSpecAndEstimate(38, specification, &options, nullptr, &sample);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << CurrentError().subject.c_str();
+    const EqEstimates& e = *eq.estimates;
+    ASSERT_EQ(e.coefficients.size(), coefficients.size());
+    for (size_t j = 0; j < coefficients.size(); ++j) {
+        EXPECT_NEAR(e.coefficients[j], coefficients[j], 1e-5 * (1 + std::fabs(coefficients[j]))) << j;
+        EXPECT_NEAR(std::sqrt(e.covariance(static_cast<int>(j), static_cast<int>(j))), stderrs[j], 1e-3 * stderrs[j]) << j;
+    }
+    EXPECT_NEAR(e.statistics.GetStat(8), -865.305670724047, 1e-7 * 865.305670724047);
+    std::vector<double> variance, residuals, forecast;
+    {
+        EqHandler handler(eq);
+        ASSERT_TRUE(handler.ComputeArchSeries(&variance, &residuals, nullptr));
+    }
+    EXPECT_NEAR(variance[599], 1.001002098689625, 1e-4);
+    EXPECT_NEAR(residuals[599], -0.610630435650724, 1e-4);
+    {
+        EqHandler handler(eq);
+        ASSERT_TRUE(handler.ForecastArchVariance(598, 599, true, forecast));
+    }
+    EXPECT_NEAR(forecast[598], 0.981454736246218, 1e-4);
+    EXPECT_NEAR(forecast[599], 0.982706992966572, 1e-4);
+    // At the estimates themselves the forecast follows its recursion.
+    const std::vector<double>& b = e.coefficients;
+    EXPECT_NEAR(forecast[598], variance[598], 1e-12);
+    EXPECT_NEAR(forecast[599], b[3] + (b[4] + b[5]) * variance[598], 1e-12);
+    // MAKERESIDS(S) standardises by the conditional standard deviation,
+    // MAKERESIDS alone keeps the residuals.
+    OptionList standardized;
+    standardized.Add("S");
+    series* made = eq.MakeResiduals("ZS", standardized);
+    ASSERT_NE(made, nullptr) << ErrorCode();
+    series* plain = eq.MakeResiduals("ZE", OptionList{});
+    ASSERT_NE(plain, nullptr) << ErrorCode();
+    EXPECT_TRUE(IsMissing(made->Value(0)));
+    EXPECT_NEAR(made->Value(599), -0.610630435650724 / std::sqrt(1.001002098689625), 1e-4);
+    for (int t : {1, 300, 599}) {
+        EXPECT_NEAR(made->Value(t), residuals[static_cast<size_t>(t)] / std::sqrt(variance[static_cast<size_t>(t)]), 1e-12) << t;
+        EXPECT_NEAR(plain->Value(t), residuals[static_cast<size_t>(t)], 1e-12) << t;
+    }
 }
 
 // A static variance forecast over the estimation sample reproduces the

@@ -8,6 +8,8 @@
 
 #include "core/numbers/na.h"
 #include "estimation/equation/arma_struct.h"
+#include "estimation/equation/equation_handler.h"
+#include "matrix/objects/matrix_objects.h"
 #include "equation_fixture.h"
 
 namespace {
@@ -368,3 +370,92 @@ TEST_F(ArmaEstimationTest, BackcastNote) {
 }
 
 }  // namespace
+
+// A formula with AR terms filters its residuals r = y - f(b) into u_t = r_t
+// - phi r_(t-1). Against R (d as above, t <- 2:40, res(b) the vector of u
+// of the formula): the linear formula equals the list Y C X AR(1) of
+// ConditionalLeastSquaresAgainstR; the power formula is the minimum of
+// sum(res(b)^2) by nlminb(c(1,0.5,1,0.3), ..., control=list(rel.tol=1e-15))
+// polished by Gauss-Newton steps with J <- numDeriv::jacobian(res, b) until
+// max|J'u| < 1e-13, where nls(yt ~ a + bb*xt^g + p*(yl - a - bb*xl^g),
+// start=<those>) gives the same estimates and standard errors sqrt(diag(
+// sum(u^2)/35 solve(crossprod(J)))) to 1e-8; TSLS with the instruments
+// C Z X Z(-1) X(-1): nlminb of t(u) %*% P %*% u (P the projection on
+// cbind(1, z, x, L(z,1), L(x,1))[t,]) polished by the projected
+// Gauss-Newton steps, standard errors sqrt(diag(sum(u^2)/35
+// solve(crossprod(P %*% J)))).
+TEST_F(ArmaEstimationTest, FormulaArTermsAgainstR) {
+    const struct {
+        int fine;
+        const char* spec;
+        const char* instruments;
+        std::vector<double> start, coefficients, stderrs;
+        double ssr, tolerance;
+    } cases[] = {
+        {1, "Y = C(1) + C(2)*X + [AR(1)=C(3)]", nullptr, {0, 0, 0},
+         {2.1374094717685432, 0.7749344428482776, 0.4001002692079964},
+         {0.6289734386648851, 0.1038186710461576, 0.1535032070632547}, NA, 1e-8},
+        {1, "Y = C(1) + C(2)*X^C(3) + [AR(1)=C(4)]", nullptr, {1, 0.5, 1, 0.3},
+         {4.636131560849769, 0.006847878192421919, 3.094637647804005, 0.4068039089877039},
+         {0.5079535506725185, 0.01093795083576463, 0.7235413831934949, 0.1586005581361415}, 50.95549429889901, 1e-7},
+        {2, "Y = C(1) + C(2)*X^C(3) + [AR(1)=C(4)]", "C Z X Z(-1) X(-1)", {1, 0.5, 1, 0.3},
+         {2.12281373540234, 0.5996920227270386, 1.147889120548590, -0.547886536628284},
+         {4.283119774028278, 1.993036805022658, 1.313283918155306, 0.8586240879632349}, 123.0030411988577, 1e-6},
+    };
+    auto* c = dynamic_cast<nvMatrix*>(Page()->FindObject("C", 0, false));
+    ASSERT_NE(c, nullptr);
+    for (const auto& k : cases) {
+        for (size_t j = 0; j < k.start.size(); ++j) c->Data()[j] = k.start[j];
+        Equation eq;
+        const std::string specification(k.spec), sample("1 40");
+        const EquationOptions options = Options({"C=1e-12"});
+        std::string instruments = k.instruments ? k.instruments : "";
+        eq.SetSpecAndEstimate(k.fine, specification, &options, k.instruments ? &instruments : nullptr, &sample);
+        ASSERT_FALSE(ErrorPending()) << k.spec << " " << ErrorCode() << " " << CurrentError().subject.c_str();
+        ASSERT_TRUE(eq.estimated) << k.spec;
+        const EqEstimates& e = *eq.estimates;
+        ASSERT_EQ(e.coefficients.size(), k.coefficients.size()) << k.spec;
+        for (size_t j = 0; j < k.coefficients.size(); ++j) {
+            EXPECT_NEAR(e.coefficients[j], k.coefficients[j], k.tolerance * std::fabs(k.coefficients[j])) << k.spec << " " << j;
+            EXPECT_NEAR(std::sqrt(e.covariance(static_cast<int>(j), static_cast<int>(j))), k.stderrs[j],
+                        k.tolerance * k.stderrs[j])
+                << k.spec << " " << j;
+        }
+        if (!IsMissing(k.ssr)) {
+            EXPECT_NEAR(e.statistics.GetStat(6), k.ssr, k.tolerance * k.ssr) << k.spec;
+        }
+        EXPECT_EQ(e.sampleText, "2 40") << k.spec;
+        // The inverted AR root is the estimate itself.
+        ASSERT_EQ(e.rootRows[0].size(), 1u) << k.spec;
+        EXPECT_NEAR(e.rootRows[0][0], e.coefficients.back(), 1e-12) << k.spec;
+        // The residuals of the estimates are the filtered ones.
+        std::vector<double> residuals;
+        {
+            EqHandler handler(eq);
+            ASSERT_TRUE(handler.ComputeResiduals(residuals)) << k.spec;
+        }
+        double ssr = 0.0;
+        for (double u : residuals)
+            if (!IsMissing(u)) ssr += u * u;
+        EXPECT_TRUE(IsMissing(residuals[0])) << k.spec;
+        EXPECT_NEAR(ssr, e.statistics.GetStat(6), 1e-10 * ssr) << k.spec;
+    }
+    // Only AR terms filter a formula; an AR lag must be positive.
+    const struct {
+        const char* spec;
+        int code;
+    } refused[] = {
+        {"Y = C(1) + C(2)*X + [MA(1)=C(3)]", kErrorFormulaMaTerms},
+        {"Y = C(1) + C(2)*X + [AR(1)=C(3), SAR(4)=C(4)]", kErrorFormulaMaTerms},
+        {"Y = C(1) + C(2)*X + [AR(0)=C(3)]", kErrorNonPositiveArmaTerm},
+        {"Y = C(1) + C(2)*X + [AR(1)=C(2)]", kErrorSyntax},
+    };
+    for (const auto& r : refused) {
+        Equation eq;
+        const std::string specification(r.spec), sample("1 40");
+        eq.SetSpecAndEstimate(1, specification, nullptr, nullptr, &sample);
+        EXPECT_EQ(ErrorCode(), r.code) << r.spec;
+        EXPECT_FALSE(eq.estimated) << r.spec;
+        ClearError();
+    }
+}

@@ -1,7 +1,7 @@
 // ARMA terms in specifications: read into the representation texts (the
 // estimation and forecasting equations with their bracket of terms, the
 // labels and the coefficient list), estimated by least squares of a list
-// (a formula's bracket refused), and the texts with formula series expanded.
+// or a formula, and the texts with formula series expanded.
 #include <string>
 
 #include "expr/expr_startup.h"
@@ -36,8 +36,8 @@ TEST_F(ArmaTermsTest, TermsStandInTheTexts) {
         {"Y AR(1)", "Y = 0 + [AR(1)=C(1)]", "Y = 0 + [AR(1)=C(1)]", "AR(1) ", "C(1) "},
         // A formula keeps its own text; the bracket's coefficients join
         // the list.
-        {"Y = C(1) + C(2)*X + [AR(1)=C(3), MA(1)=C(4)]", "Y = C(1) + C(2)*X + [AR(1)=C(3), MA(1)=C(4)]",
-         "Y = C(1) + C(2)*X + [AR(1)=C(3), MA(1)=C(4)]", nullptr, "C(1) C(2) C(3) C(4) "},
+        {"Y = C(1) + C(2)*X + [AR(1)=C(3), AR(2)=C(4)]", "Y = C(1) + C(2)*X + [AR(1)=C(3), AR(2)=C(4)]",
+         "Y = C(1) + C(2)*X + [AR(1)=C(3), AR(2)=C(4)]", nullptr, "C(1) C(2) C(3) C(4) "},
     };
     for (const auto& c : cases) {
         Equation eq;
@@ -52,17 +52,10 @@ TEST_F(ArmaTermsTest, TermsStandInTheTexts) {
         ASSERT_TRUE(eq.coefficientListText);
         EXPECT_EQ(*eq.coefficientListText, c.coefficients) << c.spec;
 
-        // A list estimates; a formula's bracket of terms is refused,
-        // clearly, and leaves nothing estimated.
+        // A list and a formula with AR terms both estimate.
         eq.Estimate();
-        if (c.labels) {
-            EXPECT_FALSE(ErrorPending()) << c.spec << " " << ErrorCode();
-            EXPECT_TRUE(eq.estimated) << c.spec;
-        } else {
-            EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet) << c.spec;
-            EXPECT_STREQ(CurrentError().subject.c_str(), "Estimation with ARMA terms");
-            EXPECT_FALSE(eq.estimated);
-        }
+        EXPECT_FALSE(ErrorPending()) << c.spec << " " << ErrorCode();
+        EXPECT_TRUE(eq.estimated) << c.spec;
         ClearError();
     }
 }

@@ -23,7 +23,13 @@
 ' -0.832821365009064, omega 0.0411211926249728, alpha 0.0389178593701244, beta
 ' 0.9230561697688106, log L -870.078904147507 (its statistics those of
 ' garch_estimation.prg, the same model; the standard error of C(3) that of
-' the mean there over the mean, 0.042233/0.434821).
+' the mean there over the mean, 0.042233/0.434821). Last, the AR(1) mean
+' as a formula, Y = EXP(C(3)) + [AR(1)=C(4)]: the model of the first, so its
+' numbers, with log(0.433271620057855) = -0.836390449593737 for C(3) and
+' the standard error 0.0398934208929913/0.433271620057855 =
+' 0.0920748533856529. MAKERESIDS(S) of the first divides e by sqrt(h) of
+' the recursion at R's estimates: 1.273639606536 at observation 2,
+' -0.599452290823 at 600.
 wfcreate(wf=g) u 600
 vector(600) v
 v.fill(o=1) 1.6909, 1.8170, -0.7428, -0.6184, 1.1920, 0.9346, -1.0557, 0.0834, 0.1201, 1.1210, 1.4282, 1.2438, 0.6416, 0.8490, 1.2355, 0.7239, 0.6423, -4.0816, -0.3126, 1.1448, 1.3088, -2.3259, 3.1392, 1.2939, 1.7549, -0.8999, 0.3440, -0.2722, -1.6825, 0.4100, 4.0448, 0.4972, 2.9872, -1.4346, 0.8515, 3.1599, 1.3572, -0.0111, 0.1324, -0.3422, 0.5227, -1.7299, 0.5895, -0.0158, -0.3135, 0.4811, 2.7246, 0.1570, 1.2630, 0.6613, -0.0089, 0.0309, 0.6331, 0.7413, 1.1215, -0.0763, -0.4092, 0.5426, 1.2314, -0.2335
@@ -39,4 +45,10 @@ v.fill(o=541) 0.4529, -0.1409, 0.1285, 0.9925, 1.1690, 1.1578, 0.6789, 0.0759, 1
 series y
 mtos(v, y)
 equation e1.arch(1, 1, c=1e-10) y c ar(1)
+e1.makeresids(s) zs
+stom(zs, vz)
+!z2 = vz(2)
+!z600 = vz(600)
+shell echo {!z2} {!z600}
 equation e2.arch(1, 1, backcast=1, c=1e-10) y = exp(c(3))
+equation e3.arch(1, 1, c=1e-10) y = exp(c(3)) + [ar(1)=c(4)]
