@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/text/error_codes_recent.h"
 #include "estimation/equation/arma_struct.h"
 #include "estimation/equation/equation_handler.h"
 #include "matrix/objects/matrix_objects.h"
