@@ -94,7 +94,7 @@ TEST_F(EquationGraphDialogsTest, RlsAnswersGiveTheTypedGraphs) {
         const char* coefficients;  // typed into the list, "" to keep it
     } cases[] = {
         {kRlsResidualsRadio, "R", ""},   {kRlsCusumRadio, "Q", ""},       {kRlsCusumSquaresRadio, "V", ""},
-        {kRlsOneStepRadio, "O", ""},     {kRlsNStepRadio, "N", ""},       {kRlsCoefficientsRadio, "C", "x"},
+        {kRlsOneStepRadio, "O", ""},     {kRlsNStepRadio, "N", ""},       {kRlsCoefficientsRadio, "C", "c(2)"},
     };
     for (const Case& c : cases) {
         std::vector<ControlInput> inputs{ControlInput::Value(c.radio, 1)};
@@ -111,7 +111,7 @@ TEST_F(EquationGraphDialogsTest, RlsAnswersGiveTheTypedGraphs) {
     EXPECT_EQ(first.caption, "Recursive Estimation");
     EXPECT_EQ(Shown(first, kRlsResidualsRadio)->value, 1);
     EXPECT_EQ(Shown(first, kRlsCusumRadio)->value, 0);
-    EXPECT_EQ(first.TextOf(kRlsCoefficientEdit), "C X ");
+    EXPECT_EQ(first.TextOf(kRlsCoefficientEdit), "C(1) C(2) ");
 }
 
 TEST_F(EquationGraphDialogsTest, RlsCancelGivesNothingAndAProgramWithoutALetterIsRefused) {
@@ -137,7 +137,7 @@ TEST_F(EquationGraphDialogsTest, EllipseAnswersGiveTheTypedGraph) {
     // The dialog opens on every coefficient, the 95% level and lines.
     const ShownDialog& shown = driver.Transcript().at(0);
     EXPECT_EQ(shown.caption, "Confidence Ellipse");
-    EXPECT_EQ(shown.TextOf(kEllipseExpressionsEdit), "C,X");
+    EXPECT_EQ(shown.TextOf(kEllipseExpressionsEdit), "C(1),C(2)");
     EXPECT_EQ(shown.TextOf(kEllipseLevelsEdit), "0.95 ");
     EXPECT_EQ(Shown(shown, kEllipseLineRadio)->value, 1);
     EXPECT_EQ(Shown(shown, kEllipseShadeRadio)->value, 0);
