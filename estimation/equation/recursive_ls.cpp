@@ -203,8 +203,7 @@ bool ReadRequest(Equation& eq, const OptionList& options, const std::string& arg
         const EquationGraphDialogAccess& access = GetEquationGraphDialogAccess();
         const bool interactive = fromMenu || CanShowDialog();
         if (!interactive || !access.RunRecursiveLS) {
-            if (interactive) SetErrorWithChars(kErrorNotAvailableYet, "The recursive estimation dialog", "");
-            else SetError(kErrorIncompleteInBatch);
+            SetError(kErrorIncompleteInBatch);
             return false;
         }
         RLSOptions record = DialogRecordFor(eq);
