@@ -204,7 +204,7 @@ void Graph::MeasureWithoutTitles(int flag) {
 }
 
 void Graph::BuildAxisTitles() {
-    if (IsMultiple() || GetChildCount() < kFixedChildCount) return;
+    if (IsMultiple() || GetChildCount() < kFixedChildCount || (attributes->Pair(0).type & 0xF) != 1) return;
     for (int entry : {kBottomAxisTitleEntry, kLeftAxisTitleEntry}) {
         delete children[static_cast<size_t>(entry)];
         children[static_cast<size_t>(entry)] = nullptr;
