@@ -274,6 +274,17 @@ public:
 
     // --- layout and device mapping (graph_layout.cpp) ------------------------------
     void Measure() override;
+    // Measure with the rebuild of the axis titles skipped while `flag` is
+    // non-zero (the window uses it while objects are moved with the keys).
+    // The flag is this graph's own, so one graph's move never changes how
+    // another graph is measured on the render thread.
+    void MeasureWithoutTitles(int flag);
+    // Rebuilds the axis titles of an XY graph (fixed entries 5 and 6) from
+    // the element names: a single explicitly named element on a vertical
+    // axis gives the left title, one on a horizontal axis the bottom title;
+    // with the legend on and neither named, a single element on an axis
+    // gives its title. Other graphs keep no axis titles.
+    void BuildAxisTitles();
     void MapToDevice() override;
     // Scales that fit the root's extent, with its margin, into the device rectangle.
     void FitToDevice();
@@ -498,6 +509,7 @@ public:
     int32_t verticalSpacing = -1;
     int32_t columnStep = 1;
     int measured = 0;
+    int skipTitleRebuild = 0;
     int tightMargins = 0;
     int clipToFrame = 0;
     int borderIndex = -1;

@@ -58,6 +58,11 @@ struct GraphAxisAttributes {
 };
 
 // The style of one data element (series).
+// Bits of an element's name state.
+inline constexpr uint8_t kNameExplicit = 0x01;           // named by the user or a builder
+inline constexpr uint8_t kNameTitleUsed = 0x02;          // the name is an axis title now
+inline constexpr uint8_t kNameExcludedFromTitles = 0x04; // never an axis title
+
 struct GraphElementStyle {
     uint32_t color = 0;
     uint32_t fillColor = 0;

@@ -196,6 +196,62 @@ void Graph::ComputeCommonSample() {
     }
 }
 
+void Graph::MeasureWithoutTitles(int flag) {
+    const int previous = skipTitleRebuild;
+    skipTitleRebuild = flag;
+    Measure();
+    skipTitleRebuild = previous;
+}
+
+void Graph::BuildAxisTitles() {
+    if (IsMultiple() || GetChildCount() < kFixedChildCount || (attributes->Pair(0).type & 0xF) != 1) return;
+    for (int entry : {kBottomAxisTitleEntry, kLeftAxisTitleEntry}) {
+        delete children[static_cast<size_t>(entry)];
+        children[static_cast<size_t>(entry)] = nullptr;
+    }
+    if ((attributes->Pair(0).type & 0xF) != 1) return;
+    // Counts of the shown, named elements by group (V: a vertical axis, H
+    // a horizontal one), explicit names and names not excluded apart, with
+    // the first index of each.
+    struct Count {
+        int count = 0;
+        int first = -1;
+        void Add(int n) {
+            if (count++ == 0) first = n;
+        }
+    } namedV, namedH, plainV, plainH;
+    int shown = 0;
+    for (const auto& layer : layers) shown = std::max(shown, layer->firstSeriesIndex + layer->SeriesCount());
+    for (int n = 0; n < attributes->ElementCount(); ++n) {
+        GraphElementStyle* element = attributes->GetElement(n, 0);
+        element->nameState &= static_cast<uint8_t>(~kNameTitleUsed);
+        if (n >= shown || element->name.empty()) continue;
+        const bool vertical = element->effectiveAxis < 2;
+        if (element->nameState & kNameExplicit) (vertical ? namedV : namedH).Add(n);
+        if (!(element->nameState & kNameExcludedFromTitles)) (vertical ? plainV : plainH).Add(n);
+    }
+    const auto place = [&](int entry, int element, int16_t positionCode) {
+        GraphElementStyle* style = attributes->GetElement(element, 0);
+        auto* title = new GrTextObject(this);
+        title->text.assign(style->name.begin(), style->name.end());
+        title->positionCode = positionCode;
+        title->justification = 2;
+        title->attached = 1;
+        title->textColor = attributes->legendTextColor;
+        title->SetOwnFont(attributes->legendFont);
+        style->nameState |= kNameTitleUsed;
+        SetChild(entry, title);
+    };
+    const bool explicitV = namedV.count == 1, explicitH = namedH.count == 1;
+    if (explicitV) place(kLeftAxisTitleEntry, namedV.first, 0);
+    if (explicitH) place(kBottomAxisTitleEntry, namedH.first, 2);
+    if (!(attributes->legendFlags & 0x01) || explicitV || explicitH) return;
+    // The three-series grouping draws two series against the bottom axis.
+    const int horizontalWanted = attributes->Pair(0).type == 0x10000001u ? 2 : 1;
+    if (plainV.count == 1) place(kLeftAxisTitleEntry, plainV.first, 0);
+    if (plainH.count == horizontalWanted) place(kBottomAxisTitleEntry, plainH.first, 2);
+}
+
 void Graph::Measure() {
     if (ErrorPending()) return;
     Graph* parentGraph = GetParentGraph();
@@ -234,6 +290,7 @@ void Graph::Measure() {
     }
     // The scales are chosen before the axis objects measure their labels.
     if (!IsMultiple()) SetupAxes(this);
+    if (!IsMultiple() && !skipTitleRebuild) BuildAxisTitles();
     for (GraphObject* child : children)
         if (child) child->Measure();
     if (IsMultiple()) NormalizeMemberPositions();

@@ -31,6 +31,9 @@ enum GraphObjectKind : int {
 // the legend. Free objects follow.
 inline constexpr int kFixedChildCount = 8;
 inline constexpr int kLegendEntry = 7;
+// The bottom and left axis titles of an XY graph.
+inline constexpr int kBottomAxisTitleEntry = 5;
+inline constexpr int kLeftAxisTitleEntry = 6;
 
 // Positions and sizes are graph units relative to the parent's origin. The
 // child list does not own its entries for the list's sake: an object deletes
@@ -192,6 +195,10 @@ class GrTextObject : public GraphObject {
 public:
     explicit GrTextObject(GraphObject* parent) : GraphObject(parent) { drawPassFlags = 1; }
     int GetKind() const override { return kTextObjectKind; }
+    // An axis title of an XY graph (fixed entry 5 or 6) stands for the
+    // legend option there: removing it turns that option off first, so the
+    // next layout does not build the title again.
+    void Remove() override;
     GraphObject* CloneInto(GraphObject* newParent) const override;
     // Lays the text out (graph_text.cpp): an auto size of 1 adapts the font
     // once; lines end at carriage returns (the character after one is

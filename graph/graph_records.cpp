@@ -12,6 +12,7 @@
 #include "graph/commands/graph_views.h"
 #include "graph/graph_templates.h"
 #include "graph/graph.h"
+#include "graph/fill_object.h"
 #include "graph/graph_records.h"
 #include "graph/legacy_records.h"
 #include "graph/record_bytes.h"
@@ -142,7 +143,7 @@ GraphObject* ReadChild(GraphObject* parent, diskBuffer* cursor, int depth) {
     const Graph* parentGraph = GraphObject::CastToGraph(parent);
     const bool oldLegend = header.type == kRecordOldLegend && parentGraph && parentGraph->legacyLayout == 3;
     if (header.type != kRecordGraphText && !IsGraphRecordType(header.type) && header.type != kRecordGraphLine &&
-        header.type != kRecordTextScaleLabels && !oldLegend)
+        header.type != kRecordGraphFill && header.type != kRecordTextScaleLabels && !oldLegend)
         return nullptr;
     if (!DepthAllowed(depth)) return nullptr;
     diskBuffer child(header, cursor->File());
@@ -161,6 +162,11 @@ GraphObject* ReadChild(GraphObject* parent, diskBuffer* cursor, int depth) {
         auto* line = new DrawObj(parent);
         line->ReadRecord(&child, depth);
         return line;
+    }
+    if (header.type == kRecordGraphFill) {
+        auto* fill = new FillObj(parent);
+        fill->ReadRecord(&child, depth);
+        return fill;
     }
     return Graph::ConstructFromRecord(parent, &child, depth);
 }

@@ -17,6 +17,7 @@ struct GraphSampleMask;
 
 inline constexpr int kRecordGraphText = 20;
 inline constexpr int kRecordGraphLine = 28;
+inline constexpr int kRecordGraphFill = 68;
 inline constexpr int kRecordBoxPlotOptionsOld = 70;
 inline constexpr int kRecordBoxPlotData = 71;
 inline constexpr int kRecordGraph = 79;

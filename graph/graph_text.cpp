@@ -63,6 +63,14 @@ std::vector<std::string> GrTextObject::Lines() const {
     return lines;
 }
 
+void GrTextObject::Remove() {
+    Graph* graph = GetParentGraph();
+    if (graph && (graph->GetAttributes()->Pair(0).type & 0xF) == 1 &&
+        (graph->GetChild(kBottomAxisTitleEntry) == this || graph->GetChild(kLeftAxisTitleEntry) == this))
+        graph->SetOption(13, 0);
+    RemoveFromParent();
+}
+
 void GrTextObject::Measure() {
     Graph* graph = GetParentGraph();
     if (!graph || ErrorPending()) return;

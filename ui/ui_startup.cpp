@@ -40,6 +40,7 @@
 #include "ui/exit_questions.h"
 #include "ui/matrix_object_window.h"
 #include "ui/nob_window.h"
+#include "ui/equation_graph_dialogs.h"
 #include "ui/forecast_dialog.h"
 #include "ui/dataset_dialogs.h"
 #include "ui/foreign_file_dialogs.h"
@@ -128,6 +129,7 @@ void StartUi(DialogMode mode) {
     RegisterPageCreationDialogWithTheKit();
     RegisterStructureDialogWithTheKit();
     RegisterForecastDialogWithTheKit();
+    RegisterEquationGraphDialogsWithTheKit();
     RegisterHetTestDialogWithTheKit();
     RegisterWaldDialogsWithTheKit();
     RegisterFontDialogTemplate();

@@ -4,15 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 
+#include "command/command_processor.h"
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "estimation/equation/equation.h"
+#include "estimation/equation/equation_graph_dialog_access.h"
 #include "estimation/equation/method_codes.h"
 #include "estimation/equation/summary_stats.h"
 #include "estimation/equation/wald_test.h"
@@ -168,7 +172,43 @@ Graph* MakeConfidenceEllipseGraph(const std::string& expressions, const PackedSy
     return ErrorPending() ? nullptr : outer.release();
 }
 
-Graph* ShowConfidenceEllipse(Equation& eq, const OptionList& options, const std::string& typed) {
+namespace {
+
+// Each level in the "g.12" form followed by a blank.
+std::string LevelsText(const std::vector<double>& levels) {
+    std::string text;
+    char buffer[40];
+    for (double level : levels) {
+        std::snprintf(buffer, sizeof buffer, "%.12g ", level);
+        text += buffer;
+    }
+    return text;
+}
+
+// The dialog until it holds expressions: false on Cancel (no error).
+bool AskForEllipse(Equation& eq, const EquationGraphDialogAccess& access, std::string& expressions,
+                   EllipseOptions& ellipse) {
+    EllipseDialogBuffer buffer;
+    buffer.expressions = expressions.substr(0, 3600);
+    buffer.levels = LevelsText({0.95}).substr(0, 256);
+    for (;;) {
+        EllipseDialogBuffer answer = buffer;
+        if (!access.RunConfidenceEllipse(eq, answer) || ErrorPending()) return false;
+        expressions = UpperAsciiOutsideQuotes(TrimmedBlanks(answer.expressions));
+        if (expressions.empty()) {
+            ShowStatusText("Please specify valid coefficient expressions");
+            buffer = answer;
+            continue;
+        }
+        ellipse.levels = ReadLevels(answer.levels);
+        ellipse.individualIntervals = answer.noPlot ? 0 : answer.line ? 1 : 2;
+        return true;
+    }
+}
+
+}  // namespace
+
+Graph* ShowConfidenceEllipse(Equation& eq, const OptionList& options, const std::string& typed, bool fromMenu) {
     if (ErrorPending()) return nullptr;
     if (!eq.estimated || !eq.estimates) {
         SetError(kErrorEstimatesNotValid);
@@ -193,7 +233,14 @@ Graph* ShowConfidenceEllipse(Equation& eq, const OptionList& options, const std:
     // maximum likelihood the chi-square and normal.
     const int method = eq.coarseMethod;
     ellipse.finiteSample = method == kMethodLS || method == kMethodTSLS || method == kMethodStepwise ? 1 : 0;
-    if (!ellipse.Read(options)) return nullptr;
+    const EquationGraphDialogAccess& access = GetEquationGraphDialogAccess();
+    const bool interactive = TrimmedBlanks(typed).empty() && options.count == 0 && (fromMenu || CanShowDialog()) &&
+                             access.RunConfidenceEllipse;
+    if (interactive) {
+        if (!AskForEllipse(eq, access, expressions, ellipse) || !ellipse.Finish()) return nullptr;
+    } else if (!ellipse.Read(options)) {
+        return nullptr;
+    }
     SavedCoefficients saved;
     eq.UpdateCoefs(1, &saved);
     Graph* graph = ErrorPending() ? nullptr : MakeConfidenceEllipseGraph(expressions, eq.estimates->covariance, names, ellipse);

@@ -38,5 +38,8 @@ Graph* MakeConfidenceEllipseGraph(const std::string& expressions, const PackedSy
 
 // The equation's view: all coefficients when the text is empty; error 53
 // unestimated, 1170 without degrees of freedom. The coefficient objects are
-// restored afterwards, also on failure.
-Graph* ShowConfidenceEllipse(Equation& eq, const OptionList& options, const std::string& expressions);
+// restored afterwards, also on failure. With neither expressions nor
+// options, when the command may open it or `fromMenu` is set, the dialog
+// asks for them (null without an error when it is cancelled).
+Graph* ShowConfidenceEllipse(Equation& eq, const OptionList& options, const std::string& expressions,
+                             bool fromMenu = false);

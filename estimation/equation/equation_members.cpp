@@ -704,11 +704,11 @@ viewObject* Equation::MakeView(int viewCode, int /*flag*/) {
             if (coarseMethod != kMethodOrdered) SetError(kErrorNotWithThisMethod);
             else MakeLimitObject(*this, "", viewCode == kEquationViewMakeLimitsV ? 1 : 0);
             return nullptr;
-        case kEquationViewEllipse: return ShowConfidenceEllipse(*this, OptionList{}, "");
+        case kEquationViewEllipse: return ShowConfidenceEllipse(*this, OptionList{}, "", true);
         // The Wald test asks for its restrictions, recursive least squares
         // for its outputs, where the window may.
         case kEquationViewWaldTest: return ShowWaldTest("", OptionList{});
-        case kEquationViewRecursive: return ShowRecursiveLS(*this, OptionList{}, "");
+        case kEquationViewRecursive: return ShowRecursiveLS(*this, OptionList{}, "", true);
         case kEquationViewArmaStructure: return ShowArmaStructure(*this, OptionList{});
         // The quantile process views open their options sheet.
         case kEquationViewQuantileProcess: return ShowQuantileProcess(*this, "", OptionList{}, true);

@@ -19,6 +19,7 @@
 #include "data/series/series.h"
 #include "estimation/equation/breakpoint_regimes.h"
 #include "estimation/equation/equation.h"
+#include "estimation/equation/equation_graph_dialog_access.h"
 #include "estimation/equation/method_codes.h"
 #include "estimation/equation/summary_stats.h"
 #include "graph/graph.h"
@@ -164,7 +165,31 @@ void FinishModeGraph(Graph* graph, RlsMode mode) {
     }
 }
 
-bool ReadRequest(Equation& eq, const OptionList& options, const std::string& arguments, RlsRequest& request) {
+// The record the dialog opens with: the residual graph, and the first k
+// coefficient names (k the fit's coefficient count), each with a blank.
+RLSOptions DialogRecordFor(const Equation& eq) {
+    RLSOptions record;
+    record.residuals = 1;
+    const double count = eq.estimates->statistics.GetStat(15);
+    const std::vector<std::string> names =
+        SplitLabelWords(eq.coefficientListText ? *eq.coefficientListText : std::string());
+    for (size_t n = 0; n < names.size() && static_cast<double>(n) < count; ++n) record.coefficientList += names[n] + " ";
+    return record;
+}
+
+RlsMode ModeOfRecord(const RLSOptions& record) {
+    if (record.residuals) return RlsMode::kResiduals;
+    if (record.cusum) return RlsMode::kCusum;
+    if (record.cusumSquares) return RlsMode::kCusumSquares;
+    if (record.oneStep) return RlsMode::kOneStep;
+    if (record.nStep) return RlsMode::kNStep;
+    if (record.coefficients) return RlsMode::kCoefficients;
+    return RlsMode::kNone;
+}
+
+// False with the error pending, or without one when the dialog was cancelled.
+bool ReadRequest(Equation& eq, const OptionList& options, const std::string& arguments, bool fromMenu,
+                 RlsRequest& request) {
     const std::string first = options.count > 0 ? UpperAscii(options.items[0].c_str()) : std::string();
     static const struct { const char* letter; RlsMode mode; } kModes[] = {
         {"R", RlsMode::kResiduals}, {"Q", RlsMode::kCusum}, {"V", RlsMode::kCusumSquares},
@@ -173,17 +198,27 @@ bool ReadRequest(Equation& eq, const OptionList& options, const std::string& arg
     for (const auto& entry : kModes)
         if (first == entry.letter) request.mode = entry.mode;
     if (options.count > 1 && UpperAscii(options.items[1].c_str()) == "S") request.save = true;
+    std::string listed = TrimmedBlanks(arguments);
+    if (request.mode == RlsMode::kNone) {
+        const EquationGraphDialogAccess& access = GetEquationGraphDialogAccess();
+        const bool interactive = fromMenu || CanShowDialog();
+        if (!interactive || !access.RunRecursiveLS) {
+            SetError(kErrorIncompleteInBatch);
+            return false;
+        }
+        RLSOptions record = DialogRecordFor(eq);
+        if (!access.RunRecursiveLS(eq, record) || ErrorPending()) return false;
+        request.mode = ModeOfRecord(record);
+        request.save = record.save != 0;
+        listed = TrimmedBlanks(record.coefficientList);
+        if (request.mode == RlsMode::kNone) return false;
+    }
     if (request.mode == RlsMode::kCoefficients) {
-        request.coefficientList = TrimmedBlanks(arguments);
+        request.coefficientList = listed;
         if (request.coefficientList.empty() && eq.coefficientListText) request.coefficientList = *eq.coefficientListText;
         request.coefficientList = UpperAscii(request.coefficientList);
     }
-    if (request.mode != RlsMode::kNone) return true;
-    // The recursive estimation dialog is not built: a command without its
-    // letter cannot go on.
-    if (CanShowDialog()) SetErrorWithChars(kErrorNotAvailableYet, "The recursive estimation dialog", "");
-    else SetError(kErrorIncompleteInBatch);
-    return false;
+    return true;
 }
 
 }  // namespace
@@ -406,7 +441,7 @@ bool RunRecursiveLS(const std::vector<std::vector<double>>& columns, const std::
     return true;
 }
 
-Graph* ShowRecursiveLS(Equation& eq, const OptionList& options, const std::string& arguments) {
+Graph* ShowRecursiveLS(Equation& eq, const OptionList& options, const std::string& arguments, bool fromMenu) {
     if (ErrorPending()) return nullptr;
     if (!eq.estimated || !eq.estimates) {
         SetError(kErrorEstimatesNotValid);
@@ -418,7 +453,7 @@ Graph* ShowRecursiveLS(Equation& eq, const OptionList& options, const std::strin
         return nullptr;
     }
     RlsRequest request;
-    if (!ReadRequest(eq, options, arguments, request)) return nullptr;
+    if (!ReadRequest(eq, options, arguments, fromMenu, request)) return nullptr;
     BreakData data;
     if (!ReadBreakData(eq, data)) return nullptr;
     const int k = static_cast<int>(data.columns.size()) - 1;
@@ -510,3 +545,13 @@ Graph* ShowRecursiveLS(Equation& eq, const OptionList& options, const std::strin
     Graph::ArrangeMultiple(outer.get(), -1);
     return outer.release();
 }
+
+namespace {
+EquationGraphDialogAccess& GraphDialogAccess() {
+    static EquationGraphDialogAccess access;
+    return access;
+}
+}  // namespace
+
+void RegisterEquationGraphDialogAccess(const EquationGraphDialogAccess& access) { GraphDialogAccess() = access; }
+const EquationGraphDialogAccess& GetEquationGraphDialogAccess() { return GraphDialogAccess(); }

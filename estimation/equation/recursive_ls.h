@@ -63,4 +63,6 @@ void FillRlsGraphColumns(RlsMode mode, const RecursiveLSResult& result, size_t s
 // owned by the caller, or null with the error pending (402 for equations
 // other than unweighted least squares by list without ARMA terms, 80 in a
 // program without a letter) or without one when the dialog was cancelled.
-Graph* ShowRecursiveLS(Equation& eq, const OptionList& options, const std::string& arguments);
+// Without a letter the dialog asks for the graph when the command may open
+// it or `fromMenu` is set (the window's View menu).
+Graph* ShowRecursiveLS(Equation& eq, const OptionList& options, const std::string& arguments, bool fromMenu = false);

@@ -14,6 +14,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
+#include "graph/fill_object.h"
 #include "graph/graph.h"
 #include "graph/graph_layer.h"
 #include "graph/layers/line_layer.h"
@@ -90,6 +91,15 @@ std::unique_ptr<Graph> SampleGraph() {
         member->GetAttributes()->axes[0].range->values[1] = 12;
     }
     GraphObject::CastToGraph(root->GetChild(0))->AddShade(2, 1, 3, 0x00C0C0);
+    {
+        Graph* first = GraphObject::CastToGraph(root->GetChild(0));
+        auto* fill = new FillObj(first);
+        fill->firstSeries = 2;
+        fill->secondSeries = 1;
+        fill->color = 0x336699;
+        fill->name = "Gap";
+        first->AddChild(fill);
+    }
     GraphObject::CastToGraph(root->GetChild(1))->AddLine(0, 2.5, -1, 3, 1.0);
     AddText(root.get(), "Title across", 40000);
     root->GetAttributes()->userSetMask = {0xFFF80000u, 0x7FF00001u};  // NA-like bits stay as they are
@@ -130,6 +140,16 @@ void ExpectSameTree(GraphObject* a, GraphObject* b, const std::string& where) {
         EXPECT_EQ(da->shadeColor, db->shadeColor) << where;
         EXPECT_EQ(da->pattern, db->pattern) << where;
         EXPECT_EQ(da->widthCode, db->widthCode) << where;
+    }
+    if (a->GetKind() == kFillObjKind) {
+        auto* fa = static_cast<FillObj*>(a);
+        auto* fb = static_cast<FillObj*>(b);
+        EXPECT_EQ(fa->firstSeries, fb->firstSeries) << where;
+        EXPECT_EQ(fa->secondSeries, fb->secondSeries) << where;
+        EXPECT_EQ(fa->color, fb->color) << where;
+        EXPECT_EQ(fa->name, fb->name) << where;
+        EXPECT_EQ(fa->seriesBased, fb->seriesBased) << where;
+        EXPECT_EQ(fa->axis, fb->axis) << where;
     }
     if (a->GetKind() == kGraphKind) {
         Graph* ga = GraphObject::CastToGraph(a);
@@ -223,10 +243,11 @@ TEST(GraphRecordsTest, AnIndependentDumperReadsTheFieldsAsLaidOut) {
     const char* expected[] = {
         "graph children=3 x=0 y=0",
         "  attributes frame=400x300 code=1 background=0xE8E8E8 legend=0x01 pairs=[(0, 16)] elements=30",
-        "  graph children=10 x=720 y=0",
+        "  graph children=11 x=720 y=0",
         "    attributes frame=400x300 code=1 background=0xE8E8E8 legend=0x01 pairs=[(16, 0), (16, 0)] elements=30 ['', 'GDP'",
         "    text \"First\" width16=1200 width32=1200 colours=0x00FF00/0x000000/0x000000 font=-1400/",
         "    line first=1 second=3 axis=2 line=0 observations=1 colours=0x00C0C0/0x000000",
+        "    fill series=2/1 axis=2 series_based=1 colour=0x336699 name=\"Gap\"",
         "    layer series=3 elements=3 observations=5 pass=5",
         // python3 -c "s=10/61439; print(int(1.5/s+0.5), int(4/s+0.5))" gives 9216 24576
         "      series observations=5 codes=5 min=-0 max=10 first=9216 last=24576",

@@ -70,3 +70,40 @@ TEST(GrTextObject, LinesWidthsAndPlaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// The axis titles of an XY graph stand for its legend option; other texts
+// and other graphs leave the option alone. The entry empties either way.
+TEST(GrTextObject, RemovingAnXYAxisTitleTurnsTheLegendOff) {
+    struct Case {
+        const char* what;
+        uint32_t type;
+        int entry;  // -1: a free text
+        int legendAfter;
+    } cases[] = {
+        {"left title of an XY graph", kLayerXY, kLeftAxisTitleEntry, 0},
+        {"bottom title of an XY graph", kLayerXY, kBottomAxisTitleEntry, 0},
+        {"free text of an XY graph", kLayerXY, -1, 1},
+        {"title slot of a line graph", kLayerLine, kLeftAxisTitleEntry, 1},
+    };
+    for (const Case& c : cases) {
+        Graph graph(c.type, 0, nullptr);
+        graph.SetOption(13, 1);
+        auto* title = new GrTextObject(&graph);
+        int at = c.entry;
+        if (at >= 0) {
+            graph.SetChild(at, title);
+        } else {
+            graph.AddChild(title);
+            at = graph.GetChildCount() - 1;
+        }
+        title->Remove();
+        EXPECT_EQ(graph.GetAttributes()->legendFlags & 0x01, c.legendAfter) << c.what;
+        if (c.entry >= 0) {
+            EXPECT_EQ(graph.GetChild(c.entry), nullptr) << c.what;
+        }
+    }
+}
+
+}  // namespace

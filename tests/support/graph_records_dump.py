@@ -156,6 +156,14 @@ def dump_child(data, header, out, indent):
         first, second, observations, axis, line, _pattern, _width, shade, colour = r.take("ddBBBBBII")
         out.append("%sline first=%g second=%g axis=%d line=%d observations=%d colours=0x%06X/0x%06X" %
                    (indent, first, second, axis, line, observations, shade, colour))
+    elif header[0] == 68:
+        r = Reader(data, header)
+        common(r)
+        based, axis, first, second, colour = r.take("BBBBi")
+        name = string_text(data, r.header())
+        colour_text = "auto" if colour == -1 else "0x%06X" % colour
+        out.append('%sfill series=%d/%d axis=%d series_based=%d colour=%s name="%s"' %
+                   (indent, first, second, axis, based, colour_text, name))
     else:
         out.append("%srecord %d" % (indent, header[0]))
 

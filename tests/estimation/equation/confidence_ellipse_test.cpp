@@ -172,6 +172,19 @@ TEST_F(ConfidenceEllipseTest, PairsLevelsAndIntervals) {
     graph.reset(Ellipse(eq, "C(2), C(3)", {"I=NONE"}));
     ASSERT_NE(graph, nullptr);
     EXPECT_EQ(graph->GetChildCount(), kFixedChildCount);
+    // Laid out, the pair graph titles its axes with the two expressions:
+    // the second up the left side, the first along the bottom.
+    graph->UpdateLayout();
+    const auto title = [&](int entry) {
+        auto* text = dynamic_cast<GrTextObject*>(graph->GetChild(entry));
+        return text ? std::string(text->text.begin(), text->text.end()) : std::string("(none)");
+    };
+    EXPECT_EQ(title(kLeftAxisTitleEntry), "C(3)");
+    EXPECT_EQ(title(kBottomAxisTitleEntry), "C(2)");
+    // With the legend option off no title is made from the names.
+    graph->SetOption(13, 0);
+    graph->BuildAxisTitles();
+    EXPECT_EQ(title(kLeftAxisTitleEntry), "(none)");
 }
 
 TEST_F(ConfidenceEllipseTest, Errors) {
