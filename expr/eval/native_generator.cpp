@@ -212,6 +212,7 @@ public:
     }
 
     x86::Gp ErrorCodeAddress() const { return errorCode_; }
+    x86::Gp BindingsAddress() const { return bindings_; }
     // The bases for a packed body of the same code.
     PackedBases Bases() const {
         PackedBases bases;
@@ -226,7 +227,11 @@ public:
     // included (an error cleared under a valid result, an infinite result
     // turned into NA with error 60, a text packed). An instruction the
     // general dispatch refuses jumps to refused, where the caller returns NA.
-    bool EmitBody(x86::Gp eq, x86::Gp t32, x86::Gp t64, x86::Xmm result, Label refused) {
+    // With a valid fast label, a number left with no error pending jumps
+    // there, and only the other results (through the interpreter's end) fall
+    // through, so that the caller tests for a pending error on that road
+    // alone.
+    bool EmitBody(x86::Gp eq, x86::Gp t32, x86::Gp t64, x86::Xmm result, Label refused, Label fast = Label()) {
         eqReg_ = eq;
         t32_ = t32;
         t64_ = t64;
@@ -287,7 +292,7 @@ public:
         Drop(r);
         // The ends take one branch, rarely taken: a missing result or an
         // error pending under a number.
-        Label slow = cc_.newLabel(), done = cc_.newLabel();
+        Label slow = cc_.newLabel(), done = fast.isValid() ? fast : cc_.newLabel();
         JumpUnlessNumbers(result, x86::Xmm(), slow);
         cc_.cmp(x86::dword_ptr(errorCode_), 0);
         cc_.jne(slow);
@@ -300,7 +305,7 @@ public:
             call->setArg(0, result);
             call->setRet(0, result);
         }
-        cc_.bind(done);
+        if (!fast.isValid()) cc_.bind(done);
         return true;
     }
 
@@ -1091,14 +1096,21 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
     function->setArg(2, last);
     function->setArg(3, out);
     translator.LoadBases();
+    // The observation is one 64-bit register, compared with the bounds
+    // sign-extended and used as the index of every load and store; its low
+    // half is the observation the calls take. With no packed form the loop's
+    // limit is the last observation itself.
+    x86::Gp t64 = cc.newInt64(), last64 = cc.newInt64();
+    const x86::Gp t = t64.r32();
+    cc.movsxd(t64, first);
+    cc.movsxd(last64, last);
     // out[t - first] is base[t].
-    x86::Gp base = cc.newUIntPtr(), shift = cc.newInt64();
-    cc.movsxd(shift, first);
-    cc.shl(shift, 3);
-    cc.mov(base, out);
-    cc.sub(base, shift);
-    x86::Gp t = cc.newInt32(), t64 = cc.newInt64(), limit = cc.newInt32();
-    cc.mov(t, first);
+    x86::Gp base = cc.newUIntPtr();
+    cc.mov(base, t64);
+    cc.shl(base, 3);
+    cc.neg(base);
+    cc.add(base, out);
+    x86::Gp limit = lanes > 1 ? cc.newInt64() : last64;
     Label loop = cc.newLabel(), finished = cc.newLabel(), store = cc.newLabel(), refused = cc.newLabel(),
           stop = cc.newLabel();
     Label packed = cc.newLabel();
@@ -1106,45 +1118,49 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
         // limit is the last observation the scalar loop takes before it
         // hands back to the packed one.
         Label tail = cc.newLabel(), group = cc.newLabel(), one = cc.newLabel(), toScalar = cc.newLabel();
-        x86::Gp remaining = cc.newInt32();
+        x86::Gp remaining = cc.newInt64();
         cc.bind(packed);
-        cc.mov(remaining, last);
-        cc.sub(remaining, t);
+        cc.mov(remaining, last64);
+        cc.sub(remaining, t64);
         cc.cmp(remaining, lanes - 1);
         cc.jl(tail);
+        cc.cmp(x86::dword_ptr(translator.BindingsAddress(), offsetof(NativeBindings, sequential)), 0);
+        cc.jne(tail);
         cc.cmp(x86::dword_ptr(translator.ErrorCodeAddress()), 0);
         cc.jne(one);
-        cc.movsxd(t64, t);
         if (!EmitPackedBody(cc, eq, translator.Bases(), lanes, t, t64, base, group)) return false;
-        cc.add(t, lanes);
+        cc.add(t64, lanes);
         cc.jmp(packed);
         cc.bind(group);
-        cc.mov(limit, t);
-        cc.add(limit, lanes - 1);
+        cc.lea(limit, x86::ptr(t64, lanes - 1));
         cc.jmp(toScalar);
         cc.bind(one);
-        cc.mov(limit, t);
+        cc.mov(limit, t64);
         cc.jmp(toScalar);
         cc.bind(tail);
-        cc.mov(limit, last);
+        cc.mov(limit, last64);
         cc.bind(toScalar);
         // The scalar body's instructions are not VEX-encoded.
         if (lanes == 4) cc.vzeroupper();
-    } else {
-        cc.mov(limit, last);
     }
+    // A number with no error pending is stored and the loop goes on at once;
+    // any other result is stored and the loop stops when an error is left.
     x86::Xmm result = cc.newXmm();
+    Label fast = cc.newLabel();
     cc.bind(loop);
-    cc.cmp(t, limit);
+    cc.cmp(t64, limit);
     cc.jg(finished);
-    cc.movsxd(t64, t);
-    if (!translator.EmitBody(eqReg, t, t64, result, refused)) return false;
+    if (!translator.EmitBody(eqReg, t, t64, result, refused, fast)) return false;
     cc.jmp(store);
+    cc.bind(fast);
+    cc.movsd(x86::qword_ptr(base, t64, 3), result);
+    cc.inc(t64);
+    cc.jmp(loop);
     cc.bind(refused);
     translator.LoadConstant(result, NA);
     cc.bind(store);
     cc.movsd(x86::qword_ptr(base, t64, 3), result);
-    cc.inc(t);
+    cc.inc(t64);
     cc.cmp(x86::dword_ptr(translator.ErrorCodeAddress()), 0);
     cc.jne(stop);
     cc.jmp(loop);
@@ -1152,7 +1168,7 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
     cc.ret(t);
     cc.bind(finished);
     if (lanes > 1) {
-        cc.cmp(t, last);
+        cc.cmp(t64, last64);
         cc.jle(packed);
     }
     cc.ret(t);
