@@ -178,20 +178,20 @@ public:
     // Loads the base pointers once: the bindings, the series pointers, the
     // coefficient and scalar tables.
     void LoadBases() {
-        bindings_ = cc_.newUIntPtr();
+        bindings_ = NewRegister<x86::Gp>(cc_, TypeId::kUIntPtr);
         cc_.mov(bindings_, imm(reinterpret_cast<uint64_t>(&native_.bindings)));
         slotPointers_.assign(eq_.series.size(), x86::Gp());
         if (!usedSlots_.empty()) {
-            x86::Gp slots = cc_.newUIntPtr();
+            x86::Gp slots = NewRegister<x86::Gp>(cc_, TypeId::kUIntPtr);
             cc_.mov(slots, x86::qword_ptr(bindings_, offsetof(NativeBindings, slots)));
             for (int s : usedSlots_) {
-                x86::Gp data = cc_.newUIntPtr();
+                x86::Gp data = NewRegister<x86::Gp>(cc_, TypeId::kUIntPtr);
                 const int64_t offset = static_cast<int64_t>(s) * static_cast<int64_t>(sizeof(SeriesSlot)) +
                                        static_cast<int64_t>(SlotDataOffset());
                 if (offset <= INT32_MAX) {
                     cc_.mov(data, x86::qword_ptr(slots, static_cast<int32_t>(offset)));
                 } else {
-                    x86::Gp at = cc_.newUIntPtr();
+                    x86::Gp at = NewRegister<x86::Gp>(cc_, TypeId::kUIntPtr);
                     cc_.mov(at, imm(offset));
                     cc_.mov(data, x86::qword_ptr(slots, at));
                 }
@@ -199,14 +199,14 @@ public:
             }
         }
         if (coefficients_) {
-            coefficientTable_ = cc_.newUIntPtr();
+            coefficientTable_ = NewRegister<x86::Gp>(cc_, TypeId::kUIntPtr);
             cc_.mov(coefficientTable_, x86::qword_ptr(bindings_, offsetof(NativeBindings, coefficients)));
         }
         if (scalars_) {
-            scalarTable_ = cc_.newUIntPtr();
+            scalarTable_ = NewRegister<x86::Gp>(cc_, TypeId::kUIntPtr);
             cc_.mov(scalarTable_, x86::qword_ptr(bindings_, offsetof(NativeBindings, scalars)));
         }
-        errorCode_ = cc_.newUIntPtr();
+        errorCode_ = NewRegister<x86::Gp>(cc_, TypeId::kUIntPtr);
         cc_.mov(errorCode_, imm(reinterpret_cast<uint64_t>(&CurrentError().code)));
         cells_ = cc_.newStack(static_cast<uint32_t>((eq_.stackDepth + 2) * 8), 16);
     }
@@ -385,7 +385,7 @@ private:
         const int64_t displacement = static_cast<int64_t>(lag) * 8;
         if (displacement >= INT32_MIN && displacement <= INT32_MAX)
             return x86::qword_ptr(data, t64_, 3, static_cast<int32_t>(displacement));
-        x86::Gp index = cc_.newInt64();
+        x86::Gp index = NewRegister<x86::Gp>(cc_, TypeId::kInt64);
         cc_.mov(index, imm(static_cast<int64_t>(lag)));
         cc_.add(index, t64_);
         return x86::qword_ptr(data, index, 3);
@@ -494,14 +494,14 @@ private:
     // to the virtual registers it tracks, and the stack needs few at once.
     // A register is taken from the pool only to be written first.
     x86::Xmm Fresh() {
-        if (freeXmm_.empty()) return cc_.newXmm();
+        if (freeXmm_.empty()) return NewRegister<x86::Xmm>(cc_, TypeId::kInt32x4);
         x86::Xmm x = freeXmm_.back();
         freeXmm_.pop_back();
         return x;
     }
     void Drop(x86::Xmm x) { freeXmm_.push_back(x); }
     x86::Gp FreshGp() {
-        if (freeGp_.empty()) return cc_.newUInt64();
+        if (freeGp_.empty()) return NewRegister<x86::Gp>(cc_, TypeId::kUInt64);
         x86::Gp x = freeGp_.back();
         freeGp_.pop_back();
         return x;
@@ -1054,7 +1054,7 @@ Label EmitMainThroughRange(x86::Assembler& a, Label rangeEntry) {
 bool EmitMain(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode** out) {
     FuncNode* function = cc.addFunc(FuncSignatureT<double, RPNequation*, int>(CallConvId::kHost));
     *out = function;
-    x86::Gp eqReg = cc.newUIntPtr(), t = cc.newInt32();
+    x86::Gp eqReg = NewRegister<x86::Gp>(cc, TypeId::kUIntPtr), t = NewRegister<x86::Gp>(cc, TypeId::kInt32);
     function->setArg(0, eqReg);
     function->setArg(1, t);
     Translator translator(cc, eq, native);
@@ -1063,14 +1063,14 @@ bool EmitMain(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode**
     Label refused = cc.newLabel(), pending = cc.newLabel();
     cc.cmp(x86::dword_ptr(translator.ErrorCodeAddress()), 0);
     cc.jne(pending);
-    x86::Gp t64 = cc.newInt64();
+    x86::Gp t64 = NewRegister<x86::Gp>(cc, TypeId::kInt64);
     cc.movsxd(t64, t);
-    x86::Xmm result = cc.newXmm();
+    x86::Xmm result = NewRegister<x86::Xmm>(cc, TypeId::kInt32x4);
     if (!translator.EmitBody(eqReg, t, t64, result, refused)) return false;
     cc.ret(result);
     cc.bind(pending);
     cc.bind(refused);
-    x86::Xmm na = cc.newXmm();
+    x86::Xmm na = NewRegister<x86::Xmm>(cc, TypeId::kInt32x4);
     translator.LoadConstant(na, NA);
     cc.ret(na);
     cc.endFunc();
@@ -1090,7 +1090,7 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
     const int lanes = PackedLanesFor(eq);
     FuncNode* function = cc.addFunc(FuncSignatureT<int, RPNequation*, int, int, double*>(CallConvId::kHost));
     if (lanes == 4) function->frame().setAvxEnabled();
-    x86::Gp eqReg = cc.newUIntPtr(), first = cc.newInt32(), last = cc.newInt32(), out = cc.newUIntPtr();
+    x86::Gp eqReg = NewRegister<x86::Gp>(cc, TypeId::kUIntPtr), first = NewRegister<x86::Gp>(cc, TypeId::kInt32), last = NewRegister<x86::Gp>(cc, TypeId::kInt32), out = NewRegister<x86::Gp>(cc, TypeId::kUIntPtr);
     function->setArg(0, eqReg);
     function->setArg(1, first);
     function->setArg(2, last);
@@ -1100,17 +1100,17 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
     // sign-extended and used as the index of every load and store; its low
     // half is the observation the calls take. With no packed form the loop's
     // limit is the last observation itself.
-    x86::Gp t64 = cc.newInt64(), last64 = cc.newInt64();
+    x86::Gp t64 = NewRegister<x86::Gp>(cc, TypeId::kInt64), last64 = NewRegister<x86::Gp>(cc, TypeId::kInt64);
     const x86::Gp t = t64.r32();
     cc.movsxd(t64, first);
     cc.movsxd(last64, last);
     // out[t - first] is base[t].
-    x86::Gp base = cc.newUIntPtr();
+    x86::Gp base = NewRegister<x86::Gp>(cc, TypeId::kUIntPtr);
     cc.mov(base, t64);
     cc.shl(base, 3);
     cc.neg(base);
     cc.add(base, out);
-    x86::Gp limit = lanes > 1 ? cc.newInt64() : last64;
+    x86::Gp limit = lanes > 1 ? NewRegister<x86::Gp>(cc, TypeId::kInt64) : last64;
     Label loop = cc.newLabel(), finished = cc.newLabel(), store = cc.newLabel(), refused = cc.newLabel(),
           stop = cc.newLabel();
     Label packed = cc.newLabel();
@@ -1118,7 +1118,7 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
         // limit is the last observation the scalar loop takes before it
         // hands back to the packed one.
         Label tail = cc.newLabel(), group = cc.newLabel(), one = cc.newLabel(), toScalar = cc.newLabel();
-        x86::Gp remaining = cc.newInt64();
+        x86::Gp remaining = NewRegister<x86::Gp>(cc, TypeId::kInt64);
         cc.bind(packed);
         cc.mov(remaining, last64);
         cc.sub(remaining, t64);
@@ -1145,7 +1145,7 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
     }
     // A number with no error pending is stored and the loop goes on at once;
     // any other result is stored and the loop stops when an error is left.
-    x86::Xmm result = cc.newXmm();
+    x86::Xmm result = NewRegister<x86::Xmm>(cc, TypeId::kInt32x4);
     Label fast = cc.newLabel();
     cc.bind(loop);
     cc.cmp(t64, limit);
