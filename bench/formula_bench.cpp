@@ -1,8 +1,9 @@
 // Times formulas evaluated over 10^7 observations into a target series (the
 // whole assignment road: compile, bind, evaluate) by the block interpreter,
-// by the per-observation interpreter and by generated code (its range entry,
-// and its per-observation entry where the target is read lagged on the
-// right, "+ 0*R(-1)"), beside a hand-written C++ loop of the same formula;
+// by the per-observation interpreter and by generated code (its range entry;
+// where the target is read lagged on the right, "+ 0*R(-1)", that entry's
+// loop one observation at a time in order), beside a hand-written C++ loop
+// of the same formula;
 // and the translation of 10^4 formulas of 30 terms into machine code. The
 // counter ns_per_obs is the time of one observation (of one formula for the
 // translation). The data follow the distributions of the numpy
@@ -18,6 +19,7 @@
 
 #include "bench/bench_page.h"
 #include "core/numbers/na.h"
+#include "core/objects/observation_sample.h"
 #include "core/text/current_error.h"
 #include "expr/eval/native_code.h"
 #include "expr/eval/rpn_equation.h"
@@ -64,16 +66,33 @@ void SetCounter(benchmark::State& state) {
         static_cast<double>(kCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Observations 1 ... n - 1: a recursion starts from a number at 0 (from the
+// first observation on, R(-1) would be NA there, and so every value after).
+class AfterFirst : public ObservationSample {
+public:
+    int FirstIncluded() const override { return 1; }
+    int LastIncluded() const override { return kCount - 1; }
+    int GapCount() const override { return 0; }
+    int IncludedCount() const override { return kCount - 1; }
+    bool IsIncluded(int obs) const override { return obs >= 1 && obs < kCount; }
+    void GetBounds(int, int* first, int* last) const override {
+        *first = 1;
+        *last = kCount - 1;
+    }
+};
+
 // The assignment of formula i, with the target read lagged on the right
 // when asked (every observation then waits for the one before).
 void Assign(benchmark::State& state, bool native, bool recursive) {
     BenchPage& page = BenchPage::Instance();
     std::string text = kFormulas[state.range(0)];
     if (recursive) text += " + 0*R(-1)";
+    const AfterFirst afterFirst;
     SetNativeCodeEnabled(native);
     for (auto _ : state) {
         RPNequation eq;
-        eq.Assign(text.c_str(), nullptr);
+        page.r->Data()[0] = 0;
+        eq.Assign(text.c_str(), recursive ? &afterFirst : nullptr);
         ClearError();
         benchmark::DoNotOptimize(page.r->Data()[kCount - 1]);
     }

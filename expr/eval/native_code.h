@@ -20,6 +20,11 @@ struct NativeBindings {
     const double* scalars = nullptr;
     int32_t observationLimit = 0;
     int32_t panelPage = 0;
+    // Non-zero while the range entry must take the observations one at a
+    // time and in order, each after the store of the one before: a run of a
+    // formula that reads its own target at a lag. Set by the caller around
+    // such a run.
+    int32_t sequential = 0;
 };
 
 class NativeCode {

@@ -178,20 +178,20 @@ public:
     // Loads the base pointers once: the bindings, the series pointers, the
     // coefficient and scalar tables.
     void LoadBases() {
-        bindings_ = cc_.newUIntPtr();
+        bindings_ = NewRegister<x86::Gp>(cc_, TypeId::kUIntPtr);
         cc_.mov(bindings_, imm(reinterpret_cast<uint64_t>(&native_.bindings)));
         slotPointers_.assign(eq_.series.size(), x86::Gp());
         if (!usedSlots_.empty()) {
-            x86::Gp slots = cc_.newUIntPtr();
+            x86::Gp slots = NewRegister<x86::Gp>(cc_, TypeId::kUIntPtr);
             cc_.mov(slots, x86::qword_ptr(bindings_, offsetof(NativeBindings, slots)));
             for (int s : usedSlots_) {
-                x86::Gp data = cc_.newUIntPtr();
+                x86::Gp data = NewRegister<x86::Gp>(cc_, TypeId::kUIntPtr);
                 const int64_t offset = static_cast<int64_t>(s) * static_cast<int64_t>(sizeof(SeriesSlot)) +
                                        static_cast<int64_t>(SlotDataOffset());
                 if (offset <= INT32_MAX) {
                     cc_.mov(data, x86::qword_ptr(slots, static_cast<int32_t>(offset)));
                 } else {
-                    x86::Gp at = cc_.newUIntPtr();
+                    x86::Gp at = NewRegister<x86::Gp>(cc_, TypeId::kUIntPtr);
                     cc_.mov(at, imm(offset));
                     cc_.mov(data, x86::qword_ptr(slots, at));
                 }
@@ -199,19 +199,20 @@ public:
             }
         }
         if (coefficients_) {
-            coefficientTable_ = cc_.newUIntPtr();
+            coefficientTable_ = NewRegister<x86::Gp>(cc_, TypeId::kUIntPtr);
             cc_.mov(coefficientTable_, x86::qword_ptr(bindings_, offsetof(NativeBindings, coefficients)));
         }
         if (scalars_) {
-            scalarTable_ = cc_.newUIntPtr();
+            scalarTable_ = NewRegister<x86::Gp>(cc_, TypeId::kUIntPtr);
             cc_.mov(scalarTable_, x86::qword_ptr(bindings_, offsetof(NativeBindings, scalars)));
         }
-        errorCode_ = cc_.newUIntPtr();
+        errorCode_ = NewRegister<x86::Gp>(cc_, TypeId::kUIntPtr);
         cc_.mov(errorCode_, imm(reinterpret_cast<uint64_t>(&CurrentError().code)));
         cells_ = cc_.newStack(static_cast<uint32_t>((eq_.stackDepth + 2) * 8), 16);
     }
 
     x86::Gp ErrorCodeAddress() const { return errorCode_; }
+    x86::Gp BindingsAddress() const { return bindings_; }
     // The bases for a packed body of the same code.
     PackedBases Bases() const {
         PackedBases bases;
@@ -226,7 +227,11 @@ public:
     // included (an error cleared under a valid result, an infinite result
     // turned into NA with error 60, a text packed). An instruction the
     // general dispatch refuses jumps to refused, where the caller returns NA.
-    bool EmitBody(x86::Gp eq, x86::Gp t32, x86::Gp t64, x86::Xmm result, Label refused) {
+    // With a valid fast label, a number left with no error pending jumps
+    // there, and only the other results (through the interpreter's end) fall
+    // through, so that the caller tests for a pending error on that road
+    // alone.
+    bool EmitBody(x86::Gp eq, x86::Gp t32, x86::Gp t64, x86::Xmm result, Label refused, Label fast = Label()) {
         eqReg_ = eq;
         t32_ = t32;
         t64_ = t64;
@@ -287,7 +292,7 @@ public:
         Drop(r);
         // The ends take one branch, rarely taken: a missing result or an
         // error pending under a number.
-        Label slow = cc_.newLabel(), done = cc_.newLabel();
+        Label slow = cc_.newLabel(), done = fast.isValid() ? fast : cc_.newLabel();
         JumpUnlessNumbers(result, x86::Xmm(), slow);
         cc_.cmp(x86::dword_ptr(errorCode_), 0);
         cc_.jne(slow);
@@ -300,7 +305,7 @@ public:
             call->setArg(0, result);
             call->setRet(0, result);
         }
-        cc_.bind(done);
+        if (!fast.isValid()) cc_.bind(done);
         return true;
     }
 
@@ -380,7 +385,7 @@ private:
         const int64_t displacement = static_cast<int64_t>(lag) * 8;
         if (displacement >= INT32_MIN && displacement <= INT32_MAX)
             return x86::qword_ptr(data, t64_, 3, static_cast<int32_t>(displacement));
-        x86::Gp index = cc_.newInt64();
+        x86::Gp index = NewRegister<x86::Gp>(cc_, TypeId::kInt64);
         cc_.mov(index, imm(static_cast<int64_t>(lag)));
         cc_.add(index, t64_);
         return x86::qword_ptr(data, index, 3);
@@ -489,14 +494,14 @@ private:
     // to the virtual registers it tracks, and the stack needs few at once.
     // A register is taken from the pool only to be written first.
     x86::Xmm Fresh() {
-        if (freeXmm_.empty()) return cc_.newXmm();
+        if (freeXmm_.empty()) return NewRegister<x86::Xmm>(cc_, TypeId::kInt32x4);
         x86::Xmm x = freeXmm_.back();
         freeXmm_.pop_back();
         return x;
     }
     void Drop(x86::Xmm x) { freeXmm_.push_back(x); }
     x86::Gp FreshGp() {
-        if (freeGp_.empty()) return cc_.newUInt64();
+        if (freeGp_.empty()) return NewRegister<x86::Gp>(cc_, TypeId::kUInt64);
         x86::Gp x = freeGp_.back();
         freeGp_.pop_back();
         return x;
@@ -1049,7 +1054,7 @@ Label EmitMainThroughRange(x86::Assembler& a, Label rangeEntry) {
 bool EmitMain(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode** out) {
     FuncNode* function = cc.addFunc(FuncSignatureT<double, RPNequation*, int>(CallConvId::kHost));
     *out = function;
-    x86::Gp eqReg = cc.newUIntPtr(), t = cc.newInt32();
+    x86::Gp eqReg = NewRegister<x86::Gp>(cc, TypeId::kUIntPtr), t = NewRegister<x86::Gp>(cc, TypeId::kInt32);
     function->setArg(0, eqReg);
     function->setArg(1, t);
     Translator translator(cc, eq, native);
@@ -1058,14 +1063,14 @@ bool EmitMain(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode**
     Label refused = cc.newLabel(), pending = cc.newLabel();
     cc.cmp(x86::dword_ptr(translator.ErrorCodeAddress()), 0);
     cc.jne(pending);
-    x86::Gp t64 = cc.newInt64();
+    x86::Gp t64 = NewRegister<x86::Gp>(cc, TypeId::kInt64);
     cc.movsxd(t64, t);
-    x86::Xmm result = cc.newXmm();
+    x86::Xmm result = NewRegister<x86::Xmm>(cc, TypeId::kInt32x4);
     if (!translator.EmitBody(eqReg, t, t64, result, refused)) return false;
     cc.ret(result);
     cc.bind(pending);
     cc.bind(refused);
-    x86::Xmm na = cc.newXmm();
+    x86::Xmm na = NewRegister<x86::Xmm>(cc, TypeId::kInt32x4);
     translator.LoadConstant(na, NA);
     cc.ret(na);
     cc.endFunc();
@@ -1085,20 +1090,27 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
     const int lanes = PackedLanesFor(eq);
     FuncNode* function = cc.addFunc(FuncSignatureT<int, RPNequation*, int, int, double*>(CallConvId::kHost));
     if (lanes == 4) function->frame().setAvxEnabled();
-    x86::Gp eqReg = cc.newUIntPtr(), first = cc.newInt32(), last = cc.newInt32(), out = cc.newUIntPtr();
+    x86::Gp eqReg = NewRegister<x86::Gp>(cc, TypeId::kUIntPtr), first = NewRegister<x86::Gp>(cc, TypeId::kInt32), last = NewRegister<x86::Gp>(cc, TypeId::kInt32), out = NewRegister<x86::Gp>(cc, TypeId::kUIntPtr);
     function->setArg(0, eqReg);
     function->setArg(1, first);
     function->setArg(2, last);
     function->setArg(3, out);
     translator.LoadBases();
+    // The observation is one 64-bit register, compared with the bounds
+    // sign-extended and used as the index of every load and store; its low
+    // half is the observation the calls take. With no packed form the loop's
+    // limit is the last observation itself.
+    x86::Gp t64 = NewRegister<x86::Gp>(cc, TypeId::kInt64), last64 = NewRegister<x86::Gp>(cc, TypeId::kInt64);
+    const x86::Gp t = t64.r32();
+    cc.movsxd(t64, first);
+    cc.movsxd(last64, last);
     // out[t - first] is base[t].
-    x86::Gp base = cc.newUIntPtr(), shift = cc.newInt64();
-    cc.movsxd(shift, first);
-    cc.shl(shift, 3);
-    cc.mov(base, out);
-    cc.sub(base, shift);
-    x86::Gp t = cc.newInt32(), t64 = cc.newInt64(), limit = cc.newInt32();
-    cc.mov(t, first);
+    x86::Gp base = NewRegister<x86::Gp>(cc, TypeId::kUIntPtr);
+    cc.mov(base, t64);
+    cc.shl(base, 3);
+    cc.neg(base);
+    cc.add(base, out);
+    x86::Gp limit = lanes > 1 ? NewRegister<x86::Gp>(cc, TypeId::kInt64) : last64;
     Label loop = cc.newLabel(), finished = cc.newLabel(), store = cc.newLabel(), refused = cc.newLabel(),
           stop = cc.newLabel();
     Label packed = cc.newLabel();
@@ -1106,45 +1118,49 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
         // limit is the last observation the scalar loop takes before it
         // hands back to the packed one.
         Label tail = cc.newLabel(), group = cc.newLabel(), one = cc.newLabel(), toScalar = cc.newLabel();
-        x86::Gp remaining = cc.newInt32();
+        x86::Gp remaining = NewRegister<x86::Gp>(cc, TypeId::kInt64);
         cc.bind(packed);
-        cc.mov(remaining, last);
-        cc.sub(remaining, t);
+        cc.mov(remaining, last64);
+        cc.sub(remaining, t64);
         cc.cmp(remaining, lanes - 1);
         cc.jl(tail);
+        cc.cmp(x86::dword_ptr(translator.BindingsAddress(), offsetof(NativeBindings, sequential)), 0);
+        cc.jne(tail);
         cc.cmp(x86::dword_ptr(translator.ErrorCodeAddress()), 0);
         cc.jne(one);
-        cc.movsxd(t64, t);
         if (!EmitPackedBody(cc, eq, translator.Bases(), lanes, t, t64, base, group)) return false;
-        cc.add(t, lanes);
+        cc.add(t64, lanes);
         cc.jmp(packed);
         cc.bind(group);
-        cc.mov(limit, t);
-        cc.add(limit, lanes - 1);
+        cc.lea(limit, x86::ptr(t64, lanes - 1));
         cc.jmp(toScalar);
         cc.bind(one);
-        cc.mov(limit, t);
+        cc.mov(limit, t64);
         cc.jmp(toScalar);
         cc.bind(tail);
-        cc.mov(limit, last);
+        cc.mov(limit, last64);
         cc.bind(toScalar);
         // The scalar body's instructions are not VEX-encoded.
         if (lanes == 4) cc.vzeroupper();
-    } else {
-        cc.mov(limit, last);
     }
-    x86::Xmm result = cc.newXmm();
+    // A number with no error pending is stored and the loop goes on at once;
+    // any other result is stored and the loop stops when an error is left.
+    x86::Xmm result = NewRegister<x86::Xmm>(cc, TypeId::kInt32x4);
+    Label fast = cc.newLabel();
     cc.bind(loop);
-    cc.cmp(t, limit);
+    cc.cmp(t64, limit);
     cc.jg(finished);
-    cc.movsxd(t64, t);
-    if (!translator.EmitBody(eqReg, t, t64, result, refused)) return false;
+    if (!translator.EmitBody(eqReg, t, t64, result, refused, fast)) return false;
     cc.jmp(store);
+    cc.bind(fast);
+    cc.movsd(x86::qword_ptr(base, t64, 3), result);
+    cc.inc(t64);
+    cc.jmp(loop);
     cc.bind(refused);
     translator.LoadConstant(result, NA);
     cc.bind(store);
     cc.movsd(x86::qword_ptr(base, t64, 3), result);
-    cc.inc(t);
+    cc.inc(t64);
     cc.cmp(x86::dword_ptr(translator.ErrorCodeAddress()), 0);
     cc.jne(stop);
     cc.jmp(loop);
@@ -1152,7 +1168,7 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
     cc.ret(t);
     cc.bind(finished);
     if (lanes > 1) {
-        cc.cmp(t, last);
+        cc.cmp(t64, last64);
         cc.jle(packed);
     }
     cc.ret(t);

@@ -150,7 +150,7 @@ public:
         AddToSlow(infinite);
         Compare(magnitude, SplatBits(0x7FF0000000000000ULL), 1);
         r = SelectOrNA(magnitude, r);
-        x86::Gp lanesSlow = cc_.newInt32();
+        x86::Gp lanesSlow = NewRegister<x86::Gp>(cc_, TypeId::kInt32);
         if (avx_) cc_.vmovmskpd(lanesSlow, slow_);
         else cc_.movmskpd(lanesSlow, slow_.xmm());
         cc_.test(lanesSlow, lanesSlow);
@@ -163,7 +163,7 @@ public:
 
 private:
     x86::Vec Fresh() {
-        if (free_.empty()) return avx_ ? x86::Vec(cc_.newYmmPd()) : x86::Vec(cc_.newXmmPd());
+        if (free_.empty()) return avx_ ? x86::Vec(NewRegister<x86::Ymm>(cc_, TypeId::kFloat64x4)) : x86::Vec(NewRegister<x86::Xmm>(cc_, TypeId::kFloat64x2));
         x86::Vec v = free_.back();
         free_.pop_back();
         return v;
@@ -247,14 +247,14 @@ private:
         const int64_t displacement = static_cast<int64_t>(lag) * 8;
         if (displacement >= INT32_MIN && displacement <= INT32_MAX)
             return x86::ptr(data, t64_, 3, static_cast<int32_t>(displacement));
-        x86::Gp index = cc_.newInt64();
+        x86::Gp index = NewRegister<x86::Gp>(cc_, TypeId::kInt64);
         cc_.mov(index, imm(static_cast<int64_t>(lag)));
         cc_.add(index, t64_);
         return x86::ptr(data, index, 3);
     }
     x86::Vec LoadSeries(int32_t slot) { return Load(SeriesValue(slot)); }
     x86::Vec LoadCoefficient(int32_t k) {
-        x86::Gp pointer = cc_.newUIntPtr();
+        x86::Gp pointer = NewRegister<x86::Gp>(cc_, TypeId::kUIntPtr);
         cc_.mov(pointer, x86::qword_ptr(bases_.coefficientTable, static_cast<int32_t>(k) * 8));
         return Broadcast(x86::qword_ptr(pointer));
     }
@@ -443,7 +443,7 @@ private:
         }
         case OP_OBSNUM: {
             // t + k + lane, each exact as a double.
-            x86::Gp n = cc_.newInt32();
+            x86::Gp n = NewRegister<x86::Gp>(cc_, TypeId::kInt32);
             cc_.mov(n, t32_);
             cc_.add(n, imm(at[1]));
             x86::Vec x = Fresh();

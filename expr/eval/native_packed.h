@@ -11,6 +11,16 @@
 
 #include "expr/eval/rpn_equation.h"
 
+// A new virtual register of the type, named "v" like every other: asmjit
+// gives an unnamed register a numbered name printed into its zone, which
+// costs more than creating the register.
+template <typename RegT>
+RegT NewRegister(asmjit::x86::Compiler& cc, asmjit::TypeId type) {
+    RegT reg(asmjit::Globals::NoInit);
+    cc._newReg(&reg, type, "v");
+    return reg;
+}
+
 // The base registers the scalar body has loaded before the loop, shared by
 // the packed body: one data pointer per series slot the code reads (invalid
 // for the others), the coefficient and scalar tables where the code reads

@@ -155,12 +155,22 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     // observation is independent of the others; the others one by one
     // through its checking entry. Each run of included observations is one
     // range call, which stops after an observation that leaves an error so
-    // that it is kept.
+    // that it is kept. A formula that reads its target at a lag runs through
+    // the range entry's loop too, told to take the observations one at a
+    // time in order, so that each reads the values stored before it: the
+    // same evaluations as the main entry's, without a call for each.
     // Code without a range entry leaves a formula that runs in blocks to the
     // block interpreter, which is faster than an observation at a time.
     const bool nativeCode = native && (evaluator == native->checking || evaluator == native->main);
     if (nativeCode && (native->range || !blocks)) {
-        const RPNRangeEvaluator range = independent ? native->range : nullptr;
+        const RPNRangeEvaluator range = native->range;
+        struct SequentialScope {
+            RPNequation& equation;
+            ~SequentialScope() {
+                if (equation.native) equation.native->bindings.sequential = 0;
+            }
+        } sequential{*this};
+        native->bindings.sequential = independent ? 0 : 1;
         const RPNEvaluator mainEntry = native->main;
         // With the range tests on, a page with cross-section ends among the
         // observations has no interior: every observation is checked.

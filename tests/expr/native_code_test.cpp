@@ -301,9 +301,11 @@ TEST_F(NativeFormulaCode, EveryEntryGivesTheInterpretersBitsAndErrors) {
 TEST_F(NativeFormulaCode, AssignmentsGiveTheInterpretersTargetAndError) {
     for (const char* text : kFormulas) CompareAssignments("R", text);
     for (const char* text : kTextFormulas) CompareAssignments("T", text);
-    // The target read on the right: each observation reads the one before.
-    CompareAssignments("R", "X + 0.5*R(-1)");
-    CompareAssignments("R", "LOG(X) + 0*R(-1)");
+    // The target read on the right: each observation reads what the ones
+    // before it stored (packed and scalar bodies, an error and the NA it
+    // leaves carried on, a lag of two).
+    for (const char* text : {"X + 0.5*R(-1)", "LOG(X) + 0*R(-1)", "X/Z + 0.5*R(-1)", "R(-2)*0.5 + X*Y"})
+        CompareAssignments("R", text);
 }
 
 // The range entry runs the elementary formulas and only them; it stops after
