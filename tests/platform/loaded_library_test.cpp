@@ -31,7 +31,12 @@ TEST(LoadedLibrary, AFunctionFoundIsTheLibrarysOwn) {
     std::string why = "untouched";
     EXPECT_TRUE(library.Load(&why));
     EXPECT_EQ(why, "untouched");
-    EXPECT_EQ(library.Symbol("strlen"), dlsym(RTLD_DEFAULT, "strlen"));
+    // The library's own function, not the first of that name in the process
+    // (a sanitizer build puts its own strlen first).
+    void* libc = dlopen("libc.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    ASSERT_NE(libc, nullptr);
+    EXPECT_EQ(library.Symbol("strlen"), dlsym(libc, "strlen"));
+    dlclose(libc);
 }
 
 TEST(LoadedLibrary, AMissingLibraryIsRefusedWithTheLoadersReasonEachTime) {

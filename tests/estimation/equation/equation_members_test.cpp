@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
+#include "core/objects/program_objects_access.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
@@ -564,13 +566,27 @@ namespace {
 // its view, runs its procedure or says why this method or state has none,
 // but none is left "not available yet" (but MAKEMODEL, which the model
 // library has yet to take).
+// The untitled objects the procedures opened in a window, which owns them:
+// here the stand-in windows are closed once each view is made.
+std::vector<nobject*> shownUntitled;
+
 TEST_F(EquationMembersTest, EveryMenuViewCodeIsBuilt) {
+    const ObjectWindowAccess saved = GetObjectWindowAccess();
+    ObjectWindowAccess windows = saved;
+    windows.ShowWindow = [](nobject* object, TBaseWindow*, int) {
+        if (object && !object->HasName()) shownUntitled.push_back(object);
+    };
+    RegisterObjectWindowAccess(windows);
     for (int code = kEquationViewRepresentations; code <= kEquationViewQuantileProcess; ++code) {
         if (code == kEquationViewMakeModel) continue;
         ClearError();
         std::unique_ptr<viewObject> view(eq_.MakeView(code, 0));
         EXPECT_NE(ErrorCode(), kErrorNotAvailableYet) << "view code " << code;
+        for (nobject* shown : shownUntitled)
+            if (shown != view.get()) shown->Dispose();
+        shownUntitled.clear();
     }
+    RegisterObjectWindowAccess(saved);
     ClearError();
 }
 

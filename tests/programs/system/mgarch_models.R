@@ -1,8 +1,9 @@
-# The multivariate ARCH likelihoods of mgarch_models.prg written out from
-# their recursions: backcast presample (lambda = 0.7), diagonal VECH,
+# The multivariate ARCH likelihoods of mgarch_models.prg and
+# mgarch_models_ccc.prg written out from their recursions: backcast
+# presample (lambda = 0.7), diagonal VECH,
 # diagonal BEKK and constant-correlation variances, normal or t errors.
 # maxLik's BHHH is started at the estimates printed by the program and its
-# optimum is what mgarch_models.out expects.
+# optimum is what mgarch_models.out and mgarch_models_ccc.out expect.
 # Rscript mgarch_models.R  (R 4.2.2, maxLik 1.5-2)
 library(maxLik)
 d <- read.table("mgarch_data.txt"); y1 <- d[, 1]; y2 <- d[, 2]; x <- d[, 3]

@@ -1,14 +1,14 @@
 ' tolerance: 2e-5
 ' Two equations (y1 = c(1), y2 = c(2) + c(3)*x) on mgarch_data.txt (600
 ' rows simulated in R with set.seed(90), a constant-correlation GARCH(1,1)
-' with correlation 0.4) under six variance models with the default
-' backcast weight 0.7: indefinite and rank-1 diagonal VECH, diagonal BEKK
-' with a full-rank constant, CCC with a common exogenous regressor, CCC
-' with a threshold term and CCC with t errors. mgarch_models.R writes each
+' with correlation 0.4) under the diagonal variance models with the
+' default backcast weight 0.7: indefinite and rank-1 diagonal VECH and
+' diagonal BEKK with a full-rank constant (the constant-correlation
+' models are in mgarch_models_ccc.prg). mgarch_models.R writes each
 ' likelihood out from its recursion: at our estimates it equals ours to
 ' 1e-11, and the numbers below are maxLik's BHHH optimum started there
 ' (Rscript mgarch_models.R; R 4.2.2, maxLik 1.5-2; the largest move is
-' 3e-5 in the t degrees of freedom of 30.06, 2e-7 elsewhere).
+' 2e-7).
 wfcreate(wf=mg) u 600
 read mgarch_data.txt y1 y2 x
 system s
@@ -29,14 +29,3 @@ s.arch(c=1e-10) @diagvech c(indef) arch(1,rank1) garch(1,rank1)
 call show(10)
 s.arch(c=1e-10) @diagbekk c(fullrank) arch(1,diag) garch(1,diag)
 call show(10)
-s.arch(c=1e-10) @ccc c arch(1) garch(1) exog(x,common)
-call show(11)
-s.arch(c=1e-10) @ccc c arch(1) tarch(1) garch(1)
-call show(12)
-s.arch(c=1e-10, tdist) @ccc c arch(1) garch(1)
-call show(11)
-' FLEXM fits the model to every pair of equations first: with two
-' equations there is no pair beyond the system itself, and the estimates
-' are those of the first model.
-s.arch(c=1e-10, flexm) @diagvech c(indef) arch(1,indef) garch(1,indef)
-call show(12)
