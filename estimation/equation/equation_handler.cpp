@@ -802,7 +802,26 @@ void EqHandler::ParseInstrumentList() {
     // The constant is always an instrument.
     if (instruments_->FindConstant() < 0) instruments_->AddItem("C", ListItemSettings{});
     if (!ErrorPending() && RequireNumericMembers(*instruments_)) RefusesCoefficientMembers(*instruments_);
-    if (ErrorPending() || !HasArmaTerms() || equation_.options.Has("NOEXINST") || !regressors_) return;
+    if (ErrorPending() || equation_.options.Has("NOEXINST")) return;
+    auto add = [&](const std::string& base, int lag) {
+        const std::string item = lag == 0 ? base : base + "(" + std::to_string(lag) + ")";
+        // A lag the instruments hold already is not added twice.
+        instruments_->AddItem(item.c_str(), ListItemSettings{});
+    };
+    if (HasFormulaArTerms()) {
+        // The regressors of a formula are the series it reads, those of the
+        // dependent side among them: each, at the lag it is read, is
+        // instrumented at that lag minus every AR lag.
+        for (const RPNequation* side : {dependentFormula_.get(), formula_.get()})
+            for (size_t i = 0; side && i < side->series.size() && !ErrorPending(); ++i) {
+                const SeriesSlot& slot = side->series[i];
+                if (!dynamic_cast<const series*>(slot.object) || !slot.object->HasName()) continue;
+                const std::string base = UpperAscii(slot.object->GetNameChars());
+                for (int p : formulaArLags_) add(base, slot.lag - p);
+            }
+        return;
+    }
+    if (!HasArmaTerms() || !regressors_) return;
     // ARMA terms make the lagged dependent variable and regressors
     // instruments of their own: a member entering at lag L is instrumented
     // at L - p for each AR lag p, and at L - q and L - q - 1 for each MA
@@ -815,16 +834,11 @@ void EqHandler::ParseInstrumentList() {
         // to the instruments the user gave.
         if (!entry.object->IsSeries() || !entry.object->HasName()) continue;
         const std::string base = UpperAscii(entry.object->GetNameChars());
-        auto add = [&](int lag) {
-            const std::string item = lag == 0 ? base : base + "(" + std::to_string(lag) + ")";
-            // A lag the instruments hold already is not added twice.
-            instruments_->AddItem(item.c_str(), ListItemSettings{});
-        };
         const int own = entry.shift;
-        for (int p : ar) add(own - p);
+        for (int p : ar) add(base, own - p);
         for (int q : ma) {
-            add(own - q);
-            add(own - q - 1);
+            add(base, own - q);
+            add(base, own - q - 1);
         }
     }
 }

@@ -264,6 +264,8 @@ public:
 private:
     struct DerivativeState;
     bool PrepareDerivativeState(DerivativeState& state);
+    // The gradients of a formula with AR terms are not shown: error 77.
+    bool RefuseFormulaArGradients() const;
     void ParseListSpec();
     static std::vector<int> ExpandedLags(const std::vector<int>& plain, const std::vector<int>& seasonal);
     void ParseFormulaSpec();

@@ -202,6 +202,12 @@ bool CheckLeastSquaresViews(const Equation& eq, bool gradient) {
 
 }  // namespace
 
+bool EqHandler::RefuseFormulaArGradients() const {
+    if (!formulaArma_) return false;
+    SetErrorWithChars(kErrorNotWithThisMethod, "", "(ARMA equation specified by expression)");
+    return true;
+}
+
 bool EqHandler::PrepareDerivativeState(DerivativeState& state) {
     if (ErrorPending()) return false;
     if (!page_) {
@@ -210,10 +216,6 @@ bool EqHandler::PrepareDerivativeState(DerivativeState& state) {
     }
     if (coefficientCount_ == 0) {
         SetErrorWithChars(kErrorNoCoefficients, "", "in regression portion of specification");
-        return false;
-    }
-    if (formulaArma_) {
-        SetErrorWithChars(kErrorNotWithThisMethod, "", "(ARMA equation specified by expression)");
         return false;
     }
     if (RefuseArmaEstimation()) return false;
@@ -228,7 +230,61 @@ bool EqHandler::PrepareDerivativeState(DerivativeState& state) {
     const RealMatrix* instruments = nullptr;
     state.derivatives.assign(static_cast<size_t>(k), {});
     std::vector<double> dependent, fitted;
-    if (formula_) {
+    // The coefficients of a formula's AR terms follow its own while a view
+    // is built; the cells get their values back when it is done.
+    std::vector<CoefficientSlot> arSlots = formulaCoefficients_;
+    if (formulaArma_) arSlots.insert(arSlots.end(), formulaArSlots_.begin(), formulaArSlots_.end());
+    EstimatesInPlace atArEstimates(formulaArma_ ? arSlots : std::vector<CoefficientSlot>{}, estimates);
+    if (formulaArma_) {
+        // AR terms filter the residuals r = y - f(b) into u_t = r_t -
+        // sum_s phi_s r_(t - lag_s): the derivative of the fitted value
+        // y - u with respect to b_j is the filtered derivative d_t - sum_s
+        // phi_s d_(t - lag_s), with respect to phi_s the lagged residual.
+        if (!PrepareFormulaArData()) return false;
+        SpecificationDerivatives* cells = BuildAnalyticDerivatives(!options.numericOnly);
+        if (!cells) return false;
+        state.cells = cells;
+        state.linear = false;
+        const NonlinearFitData& ar = *nonlinear_;
+        rows = ar.rows;
+        if (ar.instruments.columns > 0) instruments = &ar.instruments;
+        const size_t n = rows.size(), p = ar.arLags.size(), stride = p + 1;
+        const std::vector<int>& evaluation = ar.evaluationRows;
+        std::vector<double> raw(evaluation.size(), NA), column(evaluation.size(), NA), phi;
+        for (double* cell : FormulaArCells()) phi.push_back(*cell);
+        if (!EvaluateFormulaAtRows(*formula_, evaluation, raw.data())) return false;
+        auto filtered = [&](const std::vector<double>& values, size_t r) {
+            const int* at = ar.positions.data() + r * stride;
+            double d = values[static_cast<size_t>(at[0])];
+            for (size_t s = 0; s < p; ++s) d -= phi[s] * values[static_cast<size_t>(at[1 + s])];
+            return d;
+        };
+        state.derivatives.assign(static_cast<size_t>(k) + p, std::vector<double>(n, NA));
+        for (int j = 0; j < k; ++j) {
+            double* coefficient = dynamic_cast<nvMatrix*>(formulaCoefficients_[static_cast<size_t>(j)].vector)->Data() +
+                                  formulaCoefficients_[static_cast<size_t>(j)].element;
+            const bool ok = cells->Kind(j) != DerivativeCellKind::kNumeric
+                                ? cells->EvaluateColumn(j, evaluation, column.data())
+                                : NumericDerivativeColumn(*formula_, *coefficient, evaluation,
+                                                          std::fmax(std::fabs(*coefficient) * 1e-5, 1e-9),
+                                                          !options.fast, column.data());
+            for (size_t r = 0; ok && r < n; ++r) state.derivatives[static_cast<size_t>(j)][r] = filtered(column, r);
+            if (!ok) {
+                if (!ErrorPending()) SetErrorWithChars(kErrorMissingData, "", "");
+                return false;
+            }
+        }
+        std::vector<double> residual(evaluation.size());
+        for (size_t i = 0; i < evaluation.size(); ++i) residual[i] = ar.evaluationDependent[i] - raw[i];
+        dependent = ar.dependent;
+        fitted.resize(n);
+        for (size_t r = 0; r < n; ++r) {
+            const int* at = ar.positions.data() + r * stride;
+            for (size_t s = 0; s < p; ++s)
+                state.derivatives[static_cast<size_t>(k) + s][r] = residual[static_cast<size_t>(at[1 + s])];
+            fitted[r] = dependent[r] - filtered(residual, r);
+        }
+    } else if (formula_) {
         sample estimationSample(page_, sampleText_.c_str());
         if (ErrorPending()) return false;
         const bool linear = PrepareFormulaData(data, rows, estimationSample);
@@ -351,7 +407,9 @@ Table* EqHandler::ShowDerivatives() {
     if (!CheckLeastSquaresViews(eq, false)) return nullptr;
     DerivativeState state;
     if (!PrepareDerivativeState(state)) return nullptr;
-    const int k = coefficientCount_;
+    // A formula's AR coefficients follow its own.
+    const int k = static_cast<int>(state.derivatives.size());
+    const bool arma = HasArmaTerms() || formulaArma_;
     EqOptionsTran options;
     options.ParseOptions(eq.options, eq.coarseMethod);
     const std::string speed = options.fast ? "fast" : "accurate";
@@ -374,20 +432,32 @@ Table* EqHandler::ShowDerivatives() {
     };
     left = UpperAscii(trim(left));
     right = UpperAscii(trim(right));
-    Wrapped(*table, row, "Specification: RESID = " + (left.empty() ? "-(" + right + ")" : left + " - (" + right + ")"));
+    // A bracket of ARMA terms stands for the residual it filters.
+    std::string resid = "RESID";
+    const size_t open = right.rfind('[');
+    if (open != std::string::npos && right.back() == ']') {
+        resid = right.substr(open);
+        right = trim(right.substr(0, open));
+        while (!right.empty() && right.back() == '+') right = trim(right.substr(0, right.size() - 1));
+    }
+    Wrapped(*table, row,
+            "Specification: " + resid + " = " + (left.empty() ? "-(" + right + ")" : left + " - (" + right + ")"));
     ++row;
     DerivativeLines(*table, row, eq, state.cells, state.linear);
     table->SetRowRule(row++);
     table->SetTextCharsAndFlags(0, row, "Variable", kCentre);
-    table->SetTextCharsAndFlags(1, row, " Derivative of Specification", 0);
+    table->SetTextCharsAndFlags(1, row, arma ? " Derivative of Specification*" : " Derivative of Specification", 0);
     ++row;
     table->SetRowRule(row++);
     const std::vector<std::string> references = CoefficientReferences(eq, k);
     for (int i = 0; i < k; ++i) {
         table->SetTextCharsAndFlags(0, row, references[static_cast<size_t>(i)].c_str(), kCentre);
-        const bool numeric = !state.cells || state.cells->Kind(i) == DerivativeCellKind::kNumeric;
-        const std::string shown =
-            numeric ? "--- " + speed + " numeric ---" : DisplayDerivativeText(state.cells->Text(i), true);
+        // The formula does not read an AR coefficient: its derivative of
+        // the formula is 0 (the note below says so).
+        const bool own = state.cells && i < state.cells->Count();
+        const bool numeric = own ? state.cells->Kind(i) == DerivativeCellKind::kNumeric : !state.cells;
+        const std::string shown = numeric ? "--- " + speed + " numeric ---"
+                                          : own ? DisplayDerivativeText(state.cells->Text(i), true) : std::string("0");
         table->SetTextCharsAndFlags(1, row, shown.c_str(), 0);
         ++row;
     }
@@ -397,7 +467,7 @@ Table* EqHandler::ShowDerivatives() {
         table->SetTextCharsAndFlags(1, row, " Second Derivative of Specification", 0);
         ++row;
         table->SetRowRule(row++);
-        for (int i = 0; i < k; ++i)
+        for (int i = 0; i < std::min(k, state.cells->Count()); ++i)
             for (int j = 0; j <= i; ++j) {
                 const std::string label =
                     references[static_cast<size_t>(i)] + ", " + references[static_cast<size_t>(j)];
@@ -410,6 +480,7 @@ Table* EqHandler::ShowDerivatives() {
             }
         table->SetRowRule(row++);
     }
+    if (arma) Line(*table, row, "*Note: derivative expressions do not account for ARMA components");
     table->HideRowsFrom(row);
     if (ErrorPending()) return nullptr;
     return table.release();
@@ -432,7 +503,7 @@ Table* EqHandler::ShowGradients() {
         state.residuals.assign(state.rows.size(), -0.5);
         state.linear = false;
     } else {
-        if (!CheckLeastSquaresViews(eq, true)) return nullptr;
+        if (!CheckLeastSquaresViews(eq, true) || RefuseFormulaArGradients()) return nullptr;
         if (!PrepareDerivativeState(state)) return nullptr;
     }
     const int k = static_cast<int>(state.design.size());
@@ -502,12 +573,13 @@ Table* EqHandler::ShowGradients() {
 bool EqHandler::MakeDerivColumns(bool gradient, std::vector<std::vector<double>>& columns) {
     if (ErrorPending()) return false;
     if (gradient && UsesMethodGradients()) return MethodGradientColumns(columns);
-    if (!CheckLeastSquaresViews(equation_, gradient)) return false;
+    if (!CheckLeastSquaresViews(equation_, gradient) || (gradient && RefuseFormulaArGradients())) return false;
     DerivativeState state;
     if (!PrepareDerivativeState(state)) return false;
     const int count = page_->ObservationCount();
-    columns.assign(static_cast<size_t>(coefficientCount_), std::vector<double>(static_cast<size_t>(count), NA));
-    for (int j = 0; j < coefficientCount_; ++j) {
+    const int k = static_cast<int>(state.derivatives.size());
+    columns.assign(static_cast<size_t>(k), std::vector<double>(static_cast<size_t>(count), NA));
+    for (int j = 0; j < k; ++j) {
         std::vector<double>& out = columns[static_cast<size_t>(j)];
         for (size_t r = 0; r < state.rows.size(); ++r) {
             // The derivative of the residual, or the observation's part of

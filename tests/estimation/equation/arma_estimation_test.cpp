@@ -381,7 +381,7 @@ TEST_F(ArmaEstimationTest, BackcastNote) {
 // max|J'u| < 1e-13, where nls(yt ~ a + bb*xt^g + p*(yl - a - bb*xl^g),
 // start=<those>) gives the same estimates and standard errors sqrt(diag(
 // sum(u^2)/35 solve(crossprod(J)))) to 1e-8; TSLS with the instruments
-// C Z X Z(-1) X(-1): nlminb of t(u) %*% P %*% u (P the projection on
+// C Z X Z(-1) X(-1) (with NOEXINST, so as given): nlminb of t(u) %*% P %*% u (P the projection on
 // cbind(1, z, x, L(z,1), L(x,1))[t,]) polished by the projected
 // Gauss-Newton steps, standard errors sqrt(diag(sum(u^2)/35
 // solve(crossprod(P %*% J)))).
@@ -409,7 +409,7 @@ TEST_F(ArmaEstimationTest, FormulaArTermsAgainstR) {
         for (size_t j = 0; j < k.start.size(); ++j) c->Data()[j] = k.start[j];
         Equation eq;
         const std::string specification(k.spec), sample("1 40");
-        const EquationOptions options = Options({"C=1e-12"});
+        const EquationOptions options = k.instruments ? Options({"C=1e-12", "NOEXINST"}) : Options({"C=1e-12"});
         std::string instruments = k.instruments ? k.instruments : "";
         eq.SetSpecAndEstimate(k.fine, specification, &options, k.instruments ? &instruments : nullptr, &sample);
         ASSERT_FALSE(ErrorPending()) << k.spec << " " << ErrorCode() << " " << CurrentError().subject.c_str();
@@ -441,6 +441,20 @@ TEST_F(ArmaEstimationTest, FormulaArTermsAgainstR) {
         EXPECT_TRUE(IsMissing(residuals[0])) << k.spec;
         EXPECT_NEAR(ssr, e.statistics.GetStat(6), 1e-10 * ssr) << k.spec;
     }
+    // Without NOEXINST the series the formula reads, the dependent's
+    // among them, join the instruments at their lags minus each AR lag.
+    {
+        Equation eq;
+        const std::string specification("LOG(Y) = C(1) + C(2)*X(-1)^C(3) + [AR(1)=C(4), AR(2)=C(5)]"),
+            sample("1 40");
+        std::string instruments = "C Z";
+        eq.SetSpecification(2, specification, nullptr, &instruments, &sample);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        EqHandler handler(eq);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        EXPECT_EQ(handler.InstrumentTexts(),
+                  (std::vector<std::string>{"C", "Z", "Y(-1)", "Y(-2)", "X(-2)", "X(-3)"}));
+    }
     // Only AR terms filter a formula; an AR lag must be positive.
     const struct {
         const char* spec;
@@ -459,4 +473,48 @@ TEST_F(ArmaEstimationTest, FormulaArTermsAgainstR) {
         EXPECT_FALSE(eq.estimated) << r.spec;
         ClearError();
     }
+}
+
+// The derivatives of a formula with AR terms are those of its filtered
+// residuals u_t = r_t - phi r_(t-1), r = y - f(b): each column equals the
+// central difference (u(b + h e_j) - u(b - h e_j)) / 2h of the residuals at
+// the estimates. Its gradients are refused.
+TEST_F(ArmaEstimationTest, FormulaArDerivatives) {
+    auto* c = dynamic_cast<nvMatrix*>(Page()->FindObject("C", 0, false));
+    ASSERT_NE(c, nullptr);
+    const double start[] = {1, 0.5, 1, 0.3};
+    for (int j = 0; j < 4; ++j) c->Data()[j] = start[j];
+    Equation eq;
+    const std::string specification("Y = C(1) + C(2)*X^C(3) + [AR(1)=C(4)]"), sample("1 40");
+    const EquationOptions options = Options({"C=1e-12"});
+    eq.SetSpecAndEstimate(1, specification, &options, nullptr, &sample);
+    ASSERT_TRUE(eq.estimated) << ErrorCode();
+    const std::vector<std::vector<double>> columns = eq.GradientOrDerivativeColumns(false);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_EQ(columns.size(), 4u);
+    const std::vector<double> b = eq.estimates->coefficients;
+    auto residualsAt = [&](const std::vector<double>& at) {
+        eq.estimates->coefficients = at;
+        std::vector<double> u;
+        EqHandler handler(eq);
+        EXPECT_TRUE(handler.ComputeResiduals(u));
+        return u;
+    };
+    for (size_t j = 0; j < 4; ++j) {
+        const double h = 1e-6 * std::fmax(std::fabs(b[j]), 1.0);
+        std::vector<double> up = b, down = b;
+        up[j] += h;
+        down[j] -= h;
+        const std::vector<double> uu = residualsAt(up), ud = residualsAt(down);
+        ASSERT_EQ(columns[j].size(), uu.size());
+        EXPECT_TRUE(IsMissing(columns[j][0])) << j;
+        for (size_t t = 1; t < uu.size(); ++t) {
+            const double difference = (uu[t] - ud[t]) / (2 * h);
+            EXPECT_NEAR(columns[j][t], difference, 1e-6 * (1 + std::fabs(difference))) << j << " " << t;
+        }
+    }
+    eq.estimates->coefficients = b;
+    EXPECT_TRUE(eq.GradientOrDerivativeColumns(true).empty());
+    EXPECT_EQ(ErrorCode(), kErrorNotWithThisMethod);
+    ClearError();
 }
