@@ -131,6 +131,74 @@ TEST_F(StatLayerDialogTest, QuantileAddCopiesTheShownKind) {
     EXPECT_FALSE(Final(Last("STAT_qqlayer"), kLayerAddButton).enabled);
 }
 
+// The kernel controls: the user bandwidth edit opens with its radio, and
+// OK stores bandwidth, bracketing, grid and evaluation method.
+TEST_F(StatLayerDialogTest, KernelDensityControlsStoreTheKernelSettings) {
+    DistribLayerList list;
+    list.SetSingle(4, 0);
+    driver.Answer("STAT_distlayer", kIdOk,
+                  {ControlInput::Value(kLayerBandwidthUserRadio, 1), ControlInput::Text(kLayerBandwidthEdit, "0.5"),
+                   ControlInput::Value(kLayerBracketCheck, 1), ControlInput::Text(kLayerGridPointsEdit, "200"),
+                   ControlInput::Value(kLayerExactRadio, 1)});
+    ASSERT_EQ(RunDistribLayerDialog(nullptr, list, 0), kIdOk);
+    const ShownDialog& shown = Last("STAT_distlayer");
+    EXPECT_FALSE(shown.pages.at(0).controls.empty());
+    EXPECT_TRUE(Final(shown, kLayerBandwidthEdit).enabled);
+    EXPECT_EQ(Final(shown, kLayerBandwidthAutoRadio).value, 0);
+    EXPECT_EQ(Final(shown, kLayerBinningRadio).value, 0);
+    const KernelValues& kernel = static_cast<KernelDistOptions*>(list.At(0))->kernelValues;
+    EXPECT_EQ(kernel.userBandwidth, 1);
+    EXPECT_DOUBLE_EQ(kernel.bandwidth, 0.5);
+    EXPECT_EQ(kernel.bracketed, 1);
+    EXPECT_EQ(kernel.gridPoints, 200);
+    EXPECT_EQ(kernel.linearBinning, 0);
+    // Opened again, the program's bandwidth leaves the edit disabled.
+    DistribLayerList automatic;
+    automatic.SetSingle(4, 0);
+    driver.Answer("STAT_distlayer", kIdCancel);
+    RunDistribLayerDialog(nullptr, automatic, 0);
+    EXPECT_FALSE(Final(Last("STAT_distlayer"), kLayerBandwidthEdit).enabled);
+    EXPECT_EQ(Final(Last("STAT_distlayer"), kLayerBandwidthAutoRadio).value, 1);
+}
+
+// The fit panels: a regression line with a log Y and a cubic in X, a
+// polynomial kernel fit, and a subsampled nearest-neighbour fit.
+TEST_F(StatLayerDialogTest, FitPanelsStoreTheirSettings) {
+    ScatplotLayerList list;
+    for (int kind = 0; kind < 3; ++kind) ASSERT_TRUE(list.AddElement(kind, nullptr));
+    driver.Answer("STAT_scatlayer", kIdOk,
+                  {ControlInput::Value(kLayerYTransformRadio + 1, 1), ControlInput::Value(kLayerXTransformRadio + 5, 1),
+                   ControlInput::Text(kLayerXDegreeEdit, "3"), ControlInput::Value(kLayerElementList, 1),
+                   ControlInput::Value(kLayerKernelMethodCombo, 2), ControlInput::Text(kLayerKernelDegreeEdit, "3"),
+                   ControlInput::Value(kLayerElementList, 2), ControlInput::Text(kLayerNeighbourBandwidthEdit, "0.5"),
+                   ControlInput::Value(kLayerSubsampleRadio, 1), ControlInput::Text(kLayerEvalPointsEdit, "50")});
+    ASSERT_EQ(RunScatplotLayerDialog(nullptr, list, 0), kIdOk);
+    const ShownDialog& shown = Last("STAT_scatlayer");
+    EXPECT_TRUE(Final(shown, kLayerEvalPointsEdit).visible);
+    EXPECT_FALSE(Final(shown, kLayerYPowerEdit).visible);
+    auto* regression = static_cast<GlobalRegOptions*>(list.At(0));
+    EXPECT_EQ(regression->yTransform.kind, 1);
+    EXPECT_EQ(regression->xTransform.kind, 5);
+    EXPECT_DOUBLE_EQ(regression->xTransform.param, 3);
+    auto* kernel = static_cast<KernelRegOptions*>(list.At(1));
+    EXPECT_EQ(kernel->regressionDegree, 3);
+    auto* neighbour = static_cast<LocalRegOptions*>(list.At(2));
+    EXPECT_DOUBLE_EQ(neighbour->bandwidth, 0.5);
+    EXPECT_EQ(neighbour->subsample, 1);
+    EXPECT_EQ(neighbour->evalPoints, 50);
+}
+
+TEST_F(StatLayerDialogTest, QuantOptionsPickTheDefinition) {
+    int definition = 1;
+    driver.Answer("STAT_QuantOptions", kIdCancel, {ControlInput::Value(kQuantRankitRadio + 3, 1)});
+    RunQuantOptionsDialog(nullptr, &definition);
+    EXPECT_EQ(definition, 1);
+    EXPECT_EQ(Final(Last("STAT_QuantOptions"), kQuantRankitRadio + 1).value, 0);
+    driver.Answer("STAT_QuantOptions", kIdOk, {ControlInput::Value(kQuantRankitRadio + 3, 1)});
+    RunQuantOptionsDialog(nullptr, &definition);
+    EXPECT_EQ(definition, 3);
+}
+
 TEST_F(StatLayerDialogTest, TheDistributionPanelFollowsTheDistribution) {
     const TheoryPanel weibull = TheoryPanelFor(8);
     EXPECT_EQ(weibull.formula, "EDF_DWEIBULL");
