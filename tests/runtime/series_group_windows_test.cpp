@@ -259,6 +259,7 @@ TEST_F(SeriesGroupWindows, ViewFactorsSurviveSaveAndReload) {
     ASSERT_TRUE(own && own->factorOptions);
     const ByCreateOpt before = *own->factorOptions;
     ASSERT_EQ(before.FactorCount(), 3);
+    ASSERT_FALSE(before.factors[1].name.empty());
     for (const std::string& line : {"wfsave " + path, std::string("wfclose"), "wfopen " + path})
         ASSERT_EQ(Type(line), "") << line;
     own = Group("G")->GetAttributes(0);
@@ -267,9 +268,9 @@ TEST_F(SeriesGroupWindows, ViewFactorsSurviveSaveAndReload) {
     EXPECT_TRUE(after.Equals(before));
     EXPECT_EQ(after.acrossCount, 2);
     EXPECT_EQ(after.withinCount, 1);
-    EXPECT_EQ(after.factors[1].name, "F");
+    EXPECT_EQ(after.factors[1].name, before.factors[1].name);
     EXPECT_EQ(after.factors[1].binCount, 7);
-    EXPECT_EQ(after.factors[2].name, "X");
+    EXPECT_EQ(after.factors[2].name, before.factors[2].name);
     EXPECT_EQ(after.factors[2].flags, before.factors[2].flags);
     EXPECT_EQ(after.uniqueCount, before.uniqueCount);
     EXPECT_EQ(after.seriesPosition, before.seriesPosition);

@@ -69,7 +69,11 @@ std::vector<Row> TheoryRows() {
             {kLayerParameterEdit1 + 1, ControlKind::kEdit, ""},
             {kLayerParameterPicture1 + 2, ControlKind::kIcon, ""},
             {kLayerParameterEdit1 + 2, ControlKind::kEdit, ""},
-            {2520, ControlKind::kStatic, "Enter number or expression for parameter, or leave blank to estimate value"}};
+            {2520, ControlKind::kStatic, "Enter number or expression for parameter, or leave blank to estimate value"},
+            {kLayerMaxIterationsEdit, ControlKind::kEdit, ""},
+            {kLayerConvergenceEdit, ControlKind::kEdit, ""},
+            {kLayerStartValuesCombo, ControlKind::kComboBox, ""},
+            {kLayerAlgorithmCombo, ControlKind::kComboBox, ""}};
 }
 
 void RegisterAddTemplate(const char* name) {
@@ -221,6 +225,14 @@ protected:
         const double parameters[] = {theory.param1, theory.param2, theory.param3};
         for (int k = 0; k < 3; ++k) SetControlText(kLayerParameterEdit1 + k, NumberText(parameters[k]));
         if (TheoryPanelFor(theory.distribution).firstFixed) SetControlText(kLayerParameterEdit1, "0");
+        TheoryDistTransfer transfer;
+        theory.ToTransfer(transfer);
+        SetControlText(kLayerMaxIterationsEdit, transfer.estimation.maxIterations);
+        SetControlText(kLayerConvergenceEdit, transfer.estimation.convergence);
+        SetControlValue(kLayerStartValuesCombo, transfer.estimation.userStartValues ? 1 : 0);
+        SetControlValue(kLayerAlgorithmCombo, transfer.estimation.bhhh ? 1 : 0);
+        EnableControl(kLayerAlgorithmCombo, 0);
+        ClearError();
     }
     void StoreTheory(TheoryDistOptions& theory) {
         if (Control(kLayerDistributionCombo).value >= 0)
@@ -228,6 +240,14 @@ protected:
         theory.param1 = TextNumber(ControlText(kLayerParameterEdit1));
         theory.param2 = TextNumber(ControlText(kLayerParameterEdit1 + 1));
         theory.param3 = TextNumber(ControlText(kLayerParameterEdit1 + 2));
+        ClearError();
+        TheoryDistTransfer transfer;
+        theory.ToTransfer(transfer);
+        transfer.estimation.maxIterations = ControlText(kLayerMaxIterationsEdit);
+        transfer.estimation.convergence = ControlText(kLayerConvergenceEdit);
+        transfer.estimation.userStartValues = Control(kLayerStartValuesCombo).value == 1 ? 1 : 0;
+        ClearError();
+        theory.FromTransfer(transfer);
         ClearError();
     }
     void ShowTheoryPictures(int distribution) {
@@ -241,6 +261,8 @@ protected:
             ShowControl(kLayerParameterEdit1 + k, used ? kShowNormal : kShowHide);
         }
         EnableControl(kLayerParameterEdit1, panel.firstFixed ? 0 : 1);
+        for (int id : {kLayerMaxIterationsEdit, kLayerConvergenceEdit, kLayerStartValuesCombo, kLayerAlgorithmCombo})
+            if (HasControl(id)) ShowControl(id, panel.estimationShown ? kShowNormal : kShowHide);
     }
     // A change of distribution: leaving Weibull or Gamma empties the first parameter.
     void DistributionChanged(const DialogControl& control, int* previous) {
@@ -254,6 +276,8 @@ protected:
         *previous = control.value;
     }
     void FillTheoryCombo() {
+        SetControlItems(kLayerStartValuesCombo, {"Ostrel supplied", "User supplied in C() vector"});
+        SetControlItems(kLayerAlgorithmCombo, {"Marquardt", "BHHH"});
         std::vector<std::string> names;
         for (int d = 0; d < kTheoryDistributionCount; ++d) names.push_back(TheoryDistSpecTransfer::DistributionName(d));
         SetControlItems(kLayerDistributionCombo, names);
@@ -265,7 +289,7 @@ protected:
     int shown_ = -1;
 };
 
-const int kHistogramPanel[] = {kLayerScaleCombo, kLayerBinWidthCombo, kLayerBinWidthEdit, kLayerShiftsEdit,
+const int kHistogramPanel[] = {kLayerScaleCombo, kLayerBinWidthCombo, kLayerBinWidthEdit, kLayerAnchorEdit, kLayerShiftsEdit,
                                kLayerRightClosedCheck, kLayerHistogramLegend, kLayerHistogramFill};
 const int kKernelControls[] = {kLayerKernelCombo,    kLayerBandwidthAutoRadio, kLayerBandwidthUserRadio,
                                kLayerBandwidthEdit,  kLayerBinningRadio,       kLayerExactRadio,
@@ -277,7 +301,8 @@ const int kKernelPanel[] = {kLayerKernelCombo,    kLayerBandwidthAutoRadio, kLay
 const int kTheoryPanel[] = {kLayerDistributionCombo, kLayerFormulaPicture, kLayerParameterPicture1,
                             kLayerParameterPicture1 + 1, kLayerParameterPicture1 + 2, kLayerParameterEdit1,
                             kLayerParameterEdit1 + 1, kLayerParameterEdit1 + 2, 2520, kLayerTheoryFill,
-                            kLayerTheoryLegend};
+                            kLayerTheoryLegend, kLayerMaxIterationsEdit, kLayerConvergenceEdit,
+                            kLayerStartValuesCombo, kLayerAlgorithmCombo};
 const int kEmpiricalPanel[] = {kLayerQuantileMethodCombo, kLayerIntervalCheck, kLayerIntervalEdit, kLayerIntervalNote,
                                kLayerEmpiricalLegend};
 
@@ -325,6 +350,8 @@ private:
             SetControlValue(kLayerBinWidthCombo, h->binWidthRule);
             SetControlText(kLayerBinWidthEdit, NumberText(h->userBinWidth));
             SetControlText(kLayerShiftsEdit, std::to_string(h->shifts));
+            // An automatic anchor shows as an empty edit.
+            SetControlText(kLayerAnchorEdit, h->anchorMode == 1 ? NumberText(h->anchor) : std::string());
             SetControlValue(kLayerRightClosedCheck, h->rightClosed);
             SetControlValue(kLayerHistogramLegend, h->legendLabels);
             SetControlValue(kLayerHistogramFill, h->fill);
@@ -363,6 +390,15 @@ private:
                 h->scale = static_cast<uint8_t>(Control(kLayerScaleCombo).value);
             if (Control(kLayerBinWidthCombo).value >= 0) h->binWidthRule = static_cast<uint8_t>(Control(kLayerBinWidthCombo).value);
             h->userBinWidth = TextNumber(ControlText(kLayerBinWidthEdit));
+            const double anchor = TextNumber(ControlText(kLayerAnchorEdit));
+            if (!IsMissing(anchor)) {
+                h->anchorMode = 1;
+                h->anchor = anchor;
+            }
+            // The average shifted histogram's evaluations; a text that is no
+            // count in 1 to 255 keeps the old one.
+            const double shifts = TextNumber(ControlText(kLayerShiftsEdit));
+            if (kind == 3 && !IsMissing(shifts) && shifts >= 1 && shifts <= 255) h->shifts = static_cast<uint8_t>(shifts);
             h->rightClosed = static_cast<uint8_t>(Control(kLayerRightClosedCheck).value);
             h->fill = static_cast<uint8_t>(Control(kLayerHistogramFill).value);
             h->legendLabels = static_cast<uint8_t>(Legend(kLayerHistogramLegend));
@@ -779,6 +815,9 @@ void RegisterStatLayerDialogTemplates() {
         {0xFFFF, ControlKind::kStatic, "Bin width:"},
         {kLayerBinWidthCombo, ControlKind::kComboBox, ""},
         {kLayerBinWidthEdit, ControlKind::kEdit, ""},
+        {0xFFFF, ControlKind::kStatic, "Anchor:"},
+        {kLayerAnchorEdit, ControlKind::kEdit, ""},
+        {0xFFFF, ControlKind::kStatic, "Number of shift evaluations:"},
         {kLayerShiftsEdit, ControlKind::kEdit, ""},
         {kLayerRightClosedCheck, ControlKind::kCheckBox, "Ri&ght-closed bin intervals: (a, b]"},
         {kLayerHistogramLegend, ControlKind::kComboBox, ""},

@@ -21,6 +21,7 @@ inline constexpr int kAddElementCombo = 6674;
 inline constexpr int kLayerScaleCombo = 6844;
 inline constexpr int kLayerBinWidthCombo = 6835;
 inline constexpr int kLayerBinWidthEdit = 6839;
+inline constexpr int kLayerAnchorEdit = 6838;
 inline constexpr int kLayerShiftsEdit = 6842;
 inline constexpr int kLayerRightClosedCheck = 6808;
 inline constexpr int kLayerHistogramLegend = 6778;
@@ -45,6 +46,13 @@ inline constexpr int kLayerFormulaPicture = 2509;
 inline constexpr int kLayerParameterPicture1 = 2510;
 inline constexpr int kLayerTheoryFill = 2522;
 inline constexpr int kLayerTheoryLegend = 6773;
+// The estimation options of a fitted distribution (shown for those whose
+// fit iterates): iterations, convergence, start values (program's or the
+// C vector's) and the algorithm (Marquardt or BHHH, fixed).
+inline constexpr int kLayerMaxIterationsEdit = 613;
+inline constexpr int kLayerConvergenceEdit = 614;
+inline constexpr int kLayerStartValuesCombo = 2508;
+inline constexpr int kLayerAlgorithmCombo = 2513;
 // Empirical functions.
 inline constexpr int kLayerQuantileMethodCombo = 6765;
 inline constexpr int kLayerIntervalCheck = 6761;

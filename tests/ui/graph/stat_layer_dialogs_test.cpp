@@ -188,6 +188,43 @@ TEST_F(StatLayerDialogTest, FitPanelsStoreTheirSettings) {
     EXPECT_EQ(neighbour->evalPoints, 50);
 }
 
+// The estimation options show for a distribution whose fit iterates
+// (logistic), not for the normal, and OK stores them.
+TEST_F(StatLayerDialogTest, EstimationOptionsOfAFittedDistribution) {
+    DistribLayerList list;
+    list.SetSingle(5, 0);
+    driver.Answer("STAT_distlayer", kIdOk,
+                  {ControlInput::Value(kLayerDistributionCombo, 2), ControlInput::Text(kLayerMaxIterationsEdit, "250"),
+                   ControlInput::Text(kLayerConvergenceEdit, "1e-6"), ControlInput::Value(kLayerStartValuesCombo, 1)});
+    ASSERT_EQ(RunDistribLayerDialog(nullptr, list, 0), kIdOk);
+    const ShownDialog& shown = Last("STAT_distlayer");
+    bool hiddenAtFirst = false;
+    for (const DialogControl& control : shown.pages.at(0).controls)
+        if (control.id == kLayerMaxIterationsEdit) hiddenAtFirst = !control.visible;
+    EXPECT_TRUE(hiddenAtFirst) << "the normal's fit does not iterate";
+    EXPECT_TRUE(Final(shown, kLayerMaxIterationsEdit).visible);
+    EXPECT_FALSE(Final(shown, kLayerAlgorithmCombo).enabled);
+    const auto* theory = static_cast<TheoryDistOptions*>(list.At(0));
+    EXPECT_EQ(theory->distribution, 2);
+    EXPECT_EQ(theory->estimation.maxIterations, 250);
+    EXPECT_DOUBLE_EQ(theory->estimation.convergence, 1e-6);
+    EXPECT_EQ(theory->estimation.userStartValues, 1);
+}
+
+// The anchor and, for an average shifted histogram, the shift evaluations
+// are stored on OK.
+TEST_F(StatLayerDialogTest, HistogramAnchorAndShiftsAreStored) {
+    DistribLayerList list;
+    list.SetSingle(3, 0);
+    driver.Answer("STAT_distlayer", kIdOk,
+                  {ControlInput::Text(kLayerAnchorEdit, "0.25"), ControlInput::Text(kLayerShiftsEdit, "10")});
+    ASSERT_EQ(RunDistribLayerDialog(nullptr, list, 0), kIdOk);
+    const auto* histogram = static_cast<HistogramOptions*>(list.At(0));
+    EXPECT_EQ(histogram->anchorMode, 1);
+    EXPECT_DOUBLE_EQ(histogram->anchor, 0.25);
+    EXPECT_EQ(histogram->shifts, 10);
+}
+
 TEST_F(StatLayerDialogTest, QuantOptionsPickTheDefinition) {
     int definition = 1;
     driver.Answer("STAT_QuantOptions", kIdCancel, {ControlInput::Value(kQuantRankitRadio + 3, 1)});
