@@ -1,6 +1,8 @@
 // Record 78: a graph's attribute set field by field, its chain of linked sets as a chain of records.
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
@@ -72,7 +74,65 @@ RecordHeader WriteBoxPlotOptions(workIOFile* file, const BoxPlotOptions* options
     return bytes.Write(file, kRecordBoxPlotOptions);
 }
 
+// Record 103: the factor counts (within, then across), the unique-element
+// count, the legend preference and the position of "@SERIES" as bytes,
+// each factor's name (a string record) and flag word in slot order, then
+// each factor's bin type and bin count.
+RecordHeader WriteFactorOptions(workIOFile* file, const ByCreateOpt& options) {
+    const int count = std::clamp(options.FactorCount(), 0, kMaxFactors);
+    std::vector<RecordHeader> names;
+    for (int n = 0; n < count; ++n) {
+        const std::string& name = options.factors[n].name;
+        names.push_back(WriteString(file, name.data(), name.size()));
+    }
+    RecordBytes bytes;
+    bytes.Byte(static_cast<uint8_t>(options.withinCount));
+    bytes.Byte(static_cast<uint8_t>(options.acrossCount));
+    bytes.Byte(static_cast<uint8_t>(static_cast<int8_t>(options.uniqueCount)));
+    bytes.Byte(options.favorLegend ? 1 : 0);
+    bytes.Byte(static_cast<uint8_t>(options.seriesPosition));
+    for (int n = 0; n < count; ++n) {
+        bytes.Header(names[static_cast<size_t>(n)]);
+        bytes.Int(options.factors[n].flags);
+    }
+    // The bin count is a signed byte on file.
+    for (int n = 0; n < count; ++n) {
+        bytes.Byte(options.factors[n].binType);
+        bytes.Byte(static_cast<uint8_t>(static_cast<int8_t>(std::clamp(options.factors[n].binCount, 0, 127))));
+    }
+    return bytes.Write(file, kRecordFactorOptions);
+}
+
 }  // namespace
+
+std::unique_ptr<ByCreateOpt> ReadFactorOptions(const RecordHeader& header, workIOFile* file) {
+    if (header.type != kRecordFactorOptions) return nullptr;
+    diskBuffer cursor(header, file);
+    if (ErrorPending()) return nullptr;
+    auto options = std::make_unique<ByCreateOpt>();
+    options->withinCount = cursor.ReadByte();
+    options->acrossCount = cursor.ReadByte();
+    const int count = options->withinCount + options->acrossCount;
+    if (!ErrorPending() && count > kMaxFactors) {
+        SetErrorWithChars(kErrorRecordLength, "", "- a factor record lists more than eight factors");
+        return nullptr;
+    }
+    options->uniqueCount = static_cast<int8_t>(cursor.ReadByte());
+    options->favorLegend = cursor.ReadByte() != 0;
+    options->seriesPosition = cursor.ReadByte();
+    for (int n = 0; n < count && !ErrorPending(); ++n) {
+        options->factors[n].name = cursor.ReadStringRecord();
+        options->factors[n].flags = static_cast<uint32_t>(cursor.ReadInt());
+    }
+    // Files before version 800506 end here: automatic bins, five of them.
+    if (file->GetVersion() >= 800506)
+        for (int n = 0; n < count && !ErrorPending(); ++n) {
+            options->factors[n].binType = cursor.ReadByte();
+            options->factors[n].binCount = static_cast<int8_t>(cursor.ReadByte());
+        }
+    if (ErrorPending()) return nullptr;
+    return options;
+}
 
 std::unique_ptr<BoxPlotOptions> ReadBoxPlotOptions(const RecordHeader& header, workIOFile* file) {
     if (header.type != kRecordBoxPlotOptions && header.type != kRecordBoxPlotOptionsOld) return nullptr;
@@ -89,7 +149,12 @@ RecordHeader WriteAttributesRecord(workIOFile* file, GrAttributes& set, int dept
     const RecordHeader linkedHeader =
         set.linked && depth < kMaxRecordDepth ? WriteAttributesRecord(file, *set.linked, depth + 1) : RecordHeader();
     const RecordHeader listHeader = WriteStatLayerList(file, set.statLayers.get());
-    const RecordHeader optionsHeader = WriteBoxPlotOptions(file, set.creationOptions.get());
+    // One slot holds the creation options: the factors of a categorical
+    // graph when it has any (they decide what the graph is), else the box
+    // plot's options.
+    const RecordHeader optionsHeader = set.factorOptions && set.factorOptions->FactorCount() > 0
+                                           ? WriteFactorOptions(file, *set.factorOptions)
+                                           : WriteBoxPlotOptions(file, set.creationOptions.get());
     // Every element below the count is written; names go first as string records.
     std::vector<RecordHeader> names;
     names.reserve(static_cast<size_t>(set.ElementCount()));
@@ -204,6 +269,8 @@ void ReadAttributesRecord(diskBuffer* cursor, GrAttributes* set, int depth) {
     // Record 70 holds no fields, so its header may be empty but for its type.
     const bool options = !optionsHeader.IsEmpty() || optionsHeader.type == kRecordBoxPlotOptionsOld;
     set->creationOptions = options ? ReadBoxPlotOptions(optionsHeader, file) : nullptr;
+    set->factorOptions = options ? ReadFactorOptions(optionsHeader, file) : nullptr;
+    if (ErrorPending()) return;
     set->viewOptions = static_cast<uint16_t>(cursor->ReadInt());
     set->attributeFlags = static_cast<uint16_t>(cursor->ReadShort());
     set->frameHeight = cursor->ReadShort();

@@ -298,7 +298,8 @@ public:
     std::unique_ptr<BoxPlotOptions> creationOptions;  // owned; null for none
     std::unique_ptr<StatLayerList> statLayers;         // owned; null for none
     // The factors of a categorical view graph, as its command or creation
-    // page gave them; owned, null for none. Not written to records yet.
+    // page gave them; owned, null for none. Record 78 writes them (record
+    // 103) in the creation options' slot.
     std::unique_ptr<ByCreateOpt> factorOptions;
 
 private:

@@ -9,6 +9,7 @@
 #include "workfile/file/disk_buffer.h"
 
 struct BoxPlotOptions;
+struct ByCreateOpt;
 class GrAttributes;
 class Graph;
 class GraphLayer;
@@ -23,6 +24,7 @@ inline constexpr int kRecordBoxPlotData = 71;
 inline constexpr int kRecordGraph = 79;
 inline constexpr int kRecordGraphLayer = 80;
 inline constexpr int kRecordLayerSeries = 48;
+inline constexpr int kRecordFactorOptions = 103;
 inline constexpr int kRecordBoxPlotOptions = 106;
 inline constexpr int kPackedFontBytes = 50;
 // The fixed part of record 78 and the size of its axis and element records.
@@ -42,6 +44,9 @@ void RegisterObjectAttributeRecords();
 // Box-plot options from record 106, or the defaults from record 70 (which
 // holds no fields); null for another type.
 std::unique_ptr<BoxPlotOptions> ReadBoxPlotOptions(const RecordHeader& header, workIOFile* file);
+// The factors of a categorical graph from record 103; null for another type
+// or with the error (512 for more than eight factors).
+std::unique_ptr<ByCreateOpt> ReadFactorOptions(const RecordHeader& header, workIOFile* file);
 // Texts, one per observation, as a text array record as wide as the
 // longest (an empty header for none), and read back (null for none).
 RecordHeader WriteObsLabels(workIOFile* file, const std::vector<std::string>* labels);

@@ -66,6 +66,7 @@ void TGroupWindow::Update() {
     if (!shown || !Pane()) return;
     const int code = shown->GetCurrentViewCode();
     if (code == kGroupViewSheet || code == kGroupViewDefinition) return;
+    if (RefreshShownGraphView()) return;
     ShowViewCode(code, 0);
 }
 

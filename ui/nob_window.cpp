@@ -12,6 +12,7 @@
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
 #include "core/text/vstring.h"
+#include "graph/statlayers/ob_view_graph.h"
 #include "ui/message_box.h"
 #include "ui/shared_edit_buffer.h"
 #include "ui/shell_frame.h"
@@ -276,6 +277,17 @@ bool TNOBWindow::NeedsUpdate() {
 void TNOBWindow::Update() {
     if (Pane()) Pane()->Redraw();
     TBaseWindow::Update();
+}
+
+bool TNOBWindow::RefreshShownGraphView() {
+    auto* view = Pane() ? dynamic_cast<ObViewGraph*>(Pane()->View()) : nullptr;
+    if (!view || !object_ || view->GetSourceObject() != object_) return false;
+    if (!view->Refresh()) {
+        ClearError();
+        return false;
+    }
+    Pane()->Redraw();
+    return true;
 }
 
 bool TNOBWindow::IsLive() { return TBaseWindow::IsLive() && object_; }

@@ -83,6 +83,12 @@ public:
     TSubWindow* ShowViewCode(int code, int keepOptions) override;
     bool NeedsUpdate() override;
     void Update() override;
+    // The pane shows a graph view of this window's object: it is built
+    // again from the object's data in place (keeping its edits and asking
+    // nothing, as a typed view would); whether it was. A view that fails
+    // to build leaves the error cleared and returns false, so that the
+    // caller makes the view anew.
+    bool RefreshShownGraphView();
     bool IsLive() override;
     std::string GetTypeWord() override;
     // The view and procedure sets of the shown object.

@@ -28,6 +28,7 @@ void TSeriesWindow::Update() {
     int code = shown->GetCurrentViewCode();
     if (code == kSeriesViewSheet || code == kLabelView) return;
     if (code == 1 || code == 2) code = kSeriesViewGraph;
+    if (RefreshShownGraphView()) return;
     ShowViewCode(code, 0);
 }
 

@@ -537,6 +537,83 @@ Graph* PanelSummaryGraph(const ViewBuildRequest& request, const ViewColumns& dat
     return graph;
 }
 
+// A member graph goes under its multiple graph.
+void AddMember(Graph* graph, Graph* member) {
+    member->SetParentObject(graph);
+    graph->AddChild(member);
+}
+
+int LeafCount(const Graph& graph) {
+    int count = 0;
+    for (int n = 0; n < graph.GetChildCount(); ++n)
+        if (const Graph* member = GraphObject::CastToGraph(graph.GetChild(n)))
+            count += member->IsMultiple() ? LeafCount(*member) : 1;
+    return count;
+}
+
+// Cross-section s of every column as data over the section's periods; a
+// period counts as an observation when some column has a value there.
+ViewColumns SectionColumns(const ViewColumns& data, const PanelColumns& panel, int s) {
+    ViewColumns section;
+    section.span = panel.periods;
+    section.pageSample = data.pageSample;
+    section.page = data.page;
+    section.mask.included.assign(static_cast<size_t>(panel.periods), 0);
+    for (int k = 0; k < data.Count(); ++k) {
+        section.values.push_back(panel.values[static_cast<size_t>(k)][static_cast<size_t>(s)]);
+        section.names.push_back(data.names[static_cast<size_t>(k)]);
+    }
+    for (int t = 0; t < panel.periods; ++t) {
+        const bool observed = std::any_of(section.values.begin(), section.values.end(),
+                                          [t](const std::vector<double>& column) { return !IsMissing(column[static_cast<size_t>(t)]); });
+        if (!observed) continue;
+        section.mask.included[static_cast<size_t>(t)] = 1;
+        section.observations.push_back(t);
+    }
+    return section;
+}
+
+// A multiple graph of a group on a panel page, one graph per cross-section
+// asked for: a member per cross-section and series, titled with the
+// cross-section's identifier and the series name, or for X-Y types a
+// scatter matrix (or pairs) of each cross-section titled with the
+// identifier. Scatter matrices start no further cross-section once more
+// than 999 members exist.
+Graph* PanelMultipleGraph(const ViewBuildRequest& request, const ViewColumns& data, const PanelColumns& panel,
+                          StatGraphLayerList* fits) {
+    auto* graph = new Graph(0, 0x10, nullptr);
+    const bool xy = (request.type & 0xF) == 0x1;
+    int made = 0;
+    for (int s = 0; s < panel.sections && !ErrorPending(); ++s) {
+        const std::string& label = panel.labels[static_cast<size_t>(s)];
+        if (xy) {
+            if (made > kMaxPanelMatrixMembers) break;
+            const ViewColumns section = SectionColumns(data, panel, s);
+            if (section.observations.empty()) continue;
+            Graph* matrix = MultipleXYGraph(request, section, fits);
+            if (LeafCount(*matrix) == 0) {
+                delete matrix;
+                continue;
+            }
+            made += LeafCount(*matrix);
+            TitleGraph(matrix, label);
+            AddMember(graph, matrix);
+            continue;
+        }
+        for (int k = 0; k < data.Count() && made < kMaxViewMembers; ++k) {
+            const std::vector<double>& column = panel.values[static_cast<size_t>(k)][static_cast<size_t>(s)];
+            if (!SectionHasData(column)) continue;
+            const std::string& name = data.names[static_cast<size_t>(k)];
+            Graph* member = PeriodLineGraph(data, panel, {column}, {name});
+            TitleGraph(member, label + " - " + name);
+            AddMember(graph, member);
+            ++made;
+        }
+    }
+    Graph::ArrangeMultiple(graph, -1);
+    return graph;
+}
+
 Graph* PanelIndividualGraph(const ViewBuildRequest& request, const ViewColumns& data, const PanelColumns& panel) {
     auto* graph = new Graph(0, 0x10, nullptr);
     int made = 0;
@@ -551,9 +628,11 @@ Graph* PanelIndividualGraph(const ViewBuildRequest& request, const ViewColumns& 
         if (columns.empty()) continue;
         Graph* member = PeriodLineGraph(data, panel, columns, names);
         TitleGraph(member, panel.labels[static_cast<size_t>(s)]);
-        graph->AddChild(member);
+        AddMember(graph, member);
         ++made;
     }
+    // The members tell the cross-sections; the whole graph tells a lone series.
+    if (data.Count() == 1 && made > 0) TitleGraph(graph, data.names[0]);
     (void)request;
     Graph::ArrangeMultiple(graph, -1);
     return graph;
@@ -637,6 +716,12 @@ Graph* BuildViewGraph(const ViewBuildRequest& request) {
     // Panel displays of series and groups.
     const bool panelPage = data.page && data.page->IsPanel() && data.page->structure &&
                            data.page->structure->CrossSectionCount() > 1;
+    const bool xy = (type & 0xF) == 0x1;
+    std::unique_ptr<StatGraphLayerList> fits;
+    if (kind == 0x10000) fits = LayerListOf(request, kind);
+    if (panelPage && request.panelMode == 1 && (flags & 0x10) && n >= 2 && !data.isMatrix &&
+        ((type & 0xFF) == 0x10 || xy))
+        return PanelMultipleGraph(request, data, ReadPanel(data), fits.get());
     if (panelPage && request.panelMode >= 1 && request.panelMode <= 4 && (type & 0xFF) == 0x10) {
         const PanelColumns panel = ReadPanel(data);
         if (request.panelMode == 1) return PanelIndividualGraph(request, data, panel);
@@ -644,9 +729,6 @@ Graph* BuildViewGraph(const ViewBuildRequest& request) {
         return PanelSummaryGraph(request, data, panel);
     }
 
-    std::unique_ptr<StatGraphLayerList> fits;
-    if (kind == 0x10000) fits = LayerListOf(request, kind);
-    const bool xy = (type & 0xF) == 0x1;
     if ((flags & 0x10) && xy && n >= 3) return MultipleXYGraph(request, data, fits.get());
     if ((flags & 0x10) && n >= 2 && !xy && (type & 0xF00000) != 0x500000) {
         auto list = data.Columns(kMaxViewMembers);

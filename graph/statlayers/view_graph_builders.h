@@ -17,6 +17,9 @@ class nobject;
 // matrix uses at most this many series.
 inline constexpr int kMaxViewMembers = 900;
 inline constexpr int kMaxScatterMatrixSeries = 30;
+// Scatter matrices per cross-section start no further cross-section once
+// the graph holds more than this many members.
+inline constexpr int kMaxPanelMatrixMembers = 999;
 // A mean or median summary draws at most this many series.
 inline constexpr int kMaxSummarySeries = 300;
 

@@ -22,6 +22,8 @@
 #include "data/series/series_view_codes.h"
 #include "graph/graph.h"
 #include "graph/graph_attributes.h"
+#include "graph/graph_layer.h"
+#include "graph/graph_object.h"
 #include "typed_session.h"
 #include "output/views/series_spreadsheet.h"
 #include "output/views/spread_sheet.h"
@@ -246,6 +248,37 @@ TEST_F(SeriesGroupWindows, GraphAttributesSurviveSaveAndReload) {
     delete after;
 }
 
+// The factors of a categorical view go with the group's attribute set into
+// the workfile (record 103 in the set's creation options) and come back
+// field by field; the kept view is categorical again.
+TEST_F(SeriesGroupWindows, ViewFactorsSurviveSaveAndReload) {
+    const std::string path = home.Home() + "/viewfactors.wf1";
+    ASSERT_EQ(Type("series f = @trend > 9"), "");
+    ASSERT_EQ(Type("g.bar(contract=mean) across(f, bincount=7) within(x, incna, label=value)"), "");
+    GrAttributes* own = Group("G")->GetAttributes(0);
+    ASSERT_TRUE(own && own->factorOptions);
+    const ByCreateOpt before = *own->factorOptions;
+    ASSERT_EQ(before.FactorCount(), 3);
+    ASSERT_FALSE(before.factors[1].name.empty());
+    for (const std::string& line : {"wfsave " + path, std::string("wfclose"), "wfopen " + path})
+        ASSERT_EQ(Type(line), "") << line;
+    own = Group("G")->GetAttributes(0);
+    ASSERT_TRUE(own && own->factorOptions);
+    const ByCreateOpt& after = *own->factorOptions;
+    EXPECT_TRUE(after.Equals(before));
+    EXPECT_EQ(after.acrossCount, 2);
+    EXPECT_EQ(after.withinCount, 1);
+    EXPECT_EQ(after.factors[1].name, before.factors[1].name);
+    EXPECT_EQ(after.factors[1].binCount, 7);
+    EXPECT_EQ(after.factors[2].name, before.factors[2].name);
+    EXPECT_EQ(after.factors[2].flags, before.factors[2].flags);
+    EXPECT_EQ(after.uniqueCount, before.uniqueCount);
+    EXPECT_EQ(after.seriesPosition, before.seriesPosition);
+    viewObject* view = Group("G")->MakeView(kGroupViewGraph, 0);
+    EXPECT_NE(dynamic_cast<Graph*>(view), nullptr) << ErrorCode();
+    delete view;
+}
+
 TEST_F(SeriesGroupWindows, ColumnRangesByMemberOrCellRange) {
     // A member named B: its name comes before the column letter.
     for (const char* line : {"series b = 1", "series z = 2", "group h x b z"}) ASSERT_EQ(Type(line), "") << line;
@@ -314,6 +347,39 @@ TEST_F(SeriesGroupWindows, SeriesWindowShowsItsViewOfTheNewData) {
     ASSERT_EQ(Type("x.sheet"), "");
     ASSERT_EQ(Type("x = 7"), "");
     EXPECT_NE(RefreshedText(x).find("7.000000"), std::string::npos);
+}
+
+// The largest value of the first line of the graph the window shows (NA
+// when it shows no graph).
+double ShownMaximum(nobject* shown) {
+    auto* window = static_cast<TBaseWindow*>(shown->Header()->window);
+    auto* graph = window && window->Pane() ? dynamic_cast<Graph*>(window->Pane()->View()) : nullptr;
+    while (graph && graph->LayerCount() == 0 && graph->GetChildCount() > 0) {
+        Graph* member = nullptr;
+        for (int n = 0; n < graph->GetChildCount() && !member; ++n) member = GraphObject::CastToGraph(graph->GetChild(n));
+        graph = member;
+    }
+    if (!graph || graph->LayerCount() == 0 || graph->GetLayer(0)->series.empty()) return NA;
+    return graph->GetLayer(0)->series[0]->maximum;
+}
+
+// A graph view follows its object's data when the data change by
+// themselves: the series window's line of x, and the group window's
+// graphs of its members, show the new values after the window refreshes.
+TEST_F(SeriesGroupWindows, GraphViewsFollowTheirSeries) {
+    series* x = Series("X");
+    series_list* g = Group("G");
+    ASSERT_EQ(Type("show x"), "");
+    ASSERT_EQ(Type("x.line"), "");
+    ASSERT_EQ(Type("show g"), "");
+    ASSERT_EQ(Type("g.line(m)"), "");
+    EXPECT_DOUBLE_EQ(ShownMaximum(x), 20);
+    EXPECT_DOUBLE_EQ(ShownMaximum(g), 20);
+    ASSERT_EQ(Type("x = x * 100"), "");
+    for (nobject* shown : {static_cast<nobject*>(x), static_cast<nobject*>(g)})
+        static_cast<TBaseWindow*>(shown->Header()->window)->UpdateIfStale();
+    EXPECT_DOUBLE_EQ(ShownMaximum(x), 2000);
+    EXPECT_DOUBLE_EQ(ShownMaximum(g), 2000);
 }
 
 TEST_F(SeriesGroupWindows, GroupWindowShowsItsViewOfTheNewData) {

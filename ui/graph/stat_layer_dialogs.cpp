@@ -11,6 +11,7 @@
 #include "core/text/error_codes.h"
 #include "graph/statlayers/dist_transfers.h"
 #include "graph/statlayers/layer_lists.h"
+#include "graph/statlayers/scatter_transfers.h"
 #include "graph/statlayers/option_words.h"
 #include "ui/dialog.h"
 #include "ui/dialog_template.h"
@@ -68,7 +69,11 @@ std::vector<Row> TheoryRows() {
             {kLayerParameterEdit1 + 1, ControlKind::kEdit, ""},
             {kLayerParameterPicture1 + 2, ControlKind::kIcon, ""},
             {kLayerParameterEdit1 + 2, ControlKind::kEdit, ""},
-            {2520, ControlKind::kStatic, "Enter number or expression for parameter, or leave blank to estimate value"}};
+            {2520, ControlKind::kStatic, "Enter number or expression for parameter, or leave blank to estimate value"},
+            {kLayerMaxIterationsEdit, ControlKind::kEdit, ""},
+            {kLayerConvergenceEdit, ControlKind::kEdit, ""},
+            {kLayerStartValuesCombo, ControlKind::kComboBox, ""},
+            {kLayerAlgorithmCombo, ControlKind::kComboBox, ""}};
 }
 
 void RegisterAddTemplate(const char* name) {
@@ -170,6 +175,49 @@ protected:
 
     int Legend(int id) const { return Control(id).value < 0 ? 0 : Control(id).value; }
 
+    // A group of `count` radio buttons from `first`: the chosen one set,
+    // the others cleared.
+    void SetRadio(int first, int count, int chosen) {
+        for (int k = 0; k < count; ++k)
+            if (HasControl(first + k)) SetControlValue(first + k, k == chosen ? 1 : 0);
+    }
+    int RadioIndex(int first, int count) const {
+        for (int k = 0; k < count; ++k)
+            if (HasControl(first + k) && Control(first + k).value) return k;
+        return 0;
+    }
+    // A radio of the group that the user set clears the others; whether it was one.
+    bool RadioClicked(const DialogControl& control, int first, int count) {
+        if (control.id < first || control.id >= first + count || control.value != 1) return false;
+        SetRadio(first, count, control.id - first);
+        return true;
+    }
+
+    // The kernel, bandwidth, bracketing, grid and evaluation controls of a
+    // kernel density or kernel fit.
+    void LoadKernel(const KernelSpec& kernel) {
+        SetControlValue(kLayerKernelCombo, kernel.kernel);
+        SetRadio(kLayerBandwidthAutoRadio, 2, kernel.userBandwidth ? 1 : 0);
+        SetControlText(kLayerBandwidthEdit, kernel.bandwidth);
+        EnableControl(kLayerBandwidthEdit, kernel.userBandwidth ? 1 : 0);
+        SetControlValue(kLayerBracketCheck, kernel.bracketed ? 1 : 0);
+        SetControlText(kLayerGridPointsEdit, kernel.gridPoints);
+        SetRadio(kLayerBinningRadio, 2, kernel.exact ? 1 : 0);
+    }
+    void StoreKernel(KernelSpec& kernel) {
+        if (Control(kLayerKernelCombo).value >= 0) kernel.kernel = Control(kLayerKernelCombo).value;
+        kernel.userBandwidth = RadioIndex(kLayerBandwidthAutoRadio, 2);
+        kernel.bandwidth = ControlText(kLayerBandwidthEdit);
+        kernel.bracketed = Control(kLayerBracketCheck).value;
+        kernel.gridPoints = ControlText(kLayerGridPointsEdit);
+        kernel.exact = RadioIndex(kLayerBinningRadio, 2);
+    }
+    void KernelChanged(const DialogControl& control) {
+        if (RadioClicked(control, kLayerBandwidthAutoRadio, 2))
+            EnableControl(kLayerBandwidthEdit, control.id == kLayerBandwidthUserRadio ? 1 : 0);
+        RadioClicked(control, kLayerBinningRadio, 2);
+    }
+
     // The distribution panel of a theoretical density or quantile plot.
     void LoadTheory(const TheoryDistOptions& theory) {
         SetControlValue(kLayerDistributionCombo, theory.distribution);
@@ -177,6 +225,14 @@ protected:
         const double parameters[] = {theory.param1, theory.param2, theory.param3};
         for (int k = 0; k < 3; ++k) SetControlText(kLayerParameterEdit1 + k, NumberText(parameters[k]));
         if (TheoryPanelFor(theory.distribution).firstFixed) SetControlText(kLayerParameterEdit1, "0");
+        TheoryDistTransfer transfer;
+        theory.ToTransfer(transfer);
+        SetControlText(kLayerMaxIterationsEdit, transfer.estimation.maxIterations);
+        SetControlText(kLayerConvergenceEdit, transfer.estimation.convergence);
+        SetControlValue(kLayerStartValuesCombo, transfer.estimation.userStartValues ? 1 : 0);
+        SetControlValue(kLayerAlgorithmCombo, transfer.estimation.bhhh ? 1 : 0);
+        EnableControl(kLayerAlgorithmCombo, 0);
+        ClearError();
     }
     void StoreTheory(TheoryDistOptions& theory) {
         if (Control(kLayerDistributionCombo).value >= 0)
@@ -184,6 +240,14 @@ protected:
         theory.param1 = TextNumber(ControlText(kLayerParameterEdit1));
         theory.param2 = TextNumber(ControlText(kLayerParameterEdit1 + 1));
         theory.param3 = TextNumber(ControlText(kLayerParameterEdit1 + 2));
+        ClearError();
+        TheoryDistTransfer transfer;
+        theory.ToTransfer(transfer);
+        transfer.estimation.maxIterations = ControlText(kLayerMaxIterationsEdit);
+        transfer.estimation.convergence = ControlText(kLayerConvergenceEdit);
+        transfer.estimation.userStartValues = Control(kLayerStartValuesCombo).value == 1 ? 1 : 0;
+        ClearError();
+        theory.FromTransfer(transfer);
         ClearError();
     }
     void ShowTheoryPictures(int distribution) {
@@ -197,6 +261,8 @@ protected:
             ShowControl(kLayerParameterEdit1 + k, used ? kShowNormal : kShowHide);
         }
         EnableControl(kLayerParameterEdit1, panel.firstFixed ? 0 : 1);
+        for (int id : {kLayerMaxIterationsEdit, kLayerConvergenceEdit, kLayerStartValuesCombo, kLayerAlgorithmCombo})
+            if (HasControl(id)) ShowControl(id, panel.estimationShown ? kShowNormal : kShowHide);
     }
     // A change of distribution: leaving Weibull or Gamma empties the first parameter.
     void DistributionChanged(const DialogControl& control, int* previous) {
@@ -210,6 +276,8 @@ protected:
         *previous = control.value;
     }
     void FillTheoryCombo() {
+        SetControlItems(kLayerStartValuesCombo, {"Ostrel supplied", "User supplied in C() vector"});
+        SetControlItems(kLayerAlgorithmCombo, {"Marquardt", "BHHH"});
         std::vector<std::string> names;
         for (int d = 0; d < kTheoryDistributionCount; ++d) names.push_back(TheoryDistSpecTransfer::DistributionName(d));
         SetControlItems(kLayerDistributionCombo, names);
@@ -221,13 +289,20 @@ protected:
     int shown_ = -1;
 };
 
-const int kHistogramPanel[] = {kLayerScaleCombo, kLayerBinWidthCombo, kLayerBinWidthEdit, kLayerShiftsEdit,
+const int kHistogramPanel[] = {kLayerScaleCombo, kLayerBinWidthCombo, kLayerBinWidthEdit, kLayerAnchorEdit, kLayerShiftsEdit,
                                kLayerRightClosedCheck, kLayerHistogramLegend, kLayerHistogramFill};
-const int kKernelPanel[] = {kLayerKernelCombo, kLayerKernelLegend, kLayerKernelFill};
+const int kKernelControls[] = {kLayerKernelCombo,    kLayerBandwidthAutoRadio, kLayerBandwidthUserRadio,
+                               kLayerBandwidthEdit,  kLayerBinningRadio,       kLayerExactRadio,
+                               kLayerGridPointsEdit, kLayerBracketCheck};
+const int kKernelPanel[] = {kLayerKernelCombo,    kLayerBandwidthAutoRadio, kLayerBandwidthUserRadio,
+                            kLayerBandwidthEdit,  kLayerBinningRadio,       kLayerExactRadio,
+                            kLayerGridPointsEdit, kLayerBracketCheck,       kLayerKernelLegend,
+                            kLayerKernelFill};
 const int kTheoryPanel[] = {kLayerDistributionCombo, kLayerFormulaPicture, kLayerParameterPicture1,
                             kLayerParameterPicture1 + 1, kLayerParameterPicture1 + 2, kLayerParameterEdit1,
                             kLayerParameterEdit1 + 1, kLayerParameterEdit1 + 2, 2520, kLayerTheoryFill,
-                            kLayerTheoryLegend};
+                            kLayerTheoryLegend, kLayerMaxIterationsEdit, kLayerConvergenceEdit,
+                            kLayerStartValuesCombo, kLayerAlgorithmCombo};
 const int kEmpiricalPanel[] = {kLayerQuantileMethodCombo, kLayerIntervalCheck, kLayerIntervalEdit, kLayerIntervalNote,
                                kLayerEmpiricalLegend};
 
@@ -275,6 +350,8 @@ private:
             SetControlValue(kLayerBinWidthCombo, h->binWidthRule);
             SetControlText(kLayerBinWidthEdit, NumberText(h->userBinWidth));
             SetControlText(kLayerShiftsEdit, std::to_string(h->shifts));
+            // An automatic anchor shows as an empty edit.
+            SetControlText(kLayerAnchorEdit, h->anchorMode == 1 ? NumberText(h->anchor) : std::string());
             SetControlValue(kLayerRightClosedCheck, h->rightClosed);
             SetControlValue(kLayerHistogramLegend, h->legendLabels);
             SetControlValue(kLayerHistogramFill, h->fill);
@@ -282,10 +359,11 @@ private:
             ShowControl(kLayerShiftsEdit, kind == 3 ? kShowNormal : kShowHide);
             ShowControl(kLayerHistogramFill, kind >= 1 ? kShowNormal : kShowHide);
         } else if (kind == 4) {
-            auto* k = static_cast<KernelDistOptions*>(shown);
-            SetControlValue(kLayerKernelCombo, k->kernelValues.kernel);
-            SetControlValue(kLayerKernelLegend, k->legendLabels);
-            SetControlValue(kLayerKernelFill, k->fill);
+            KernelDistTransfer transfer;
+            static_cast<KernelDistOptions*>(shown)->ToTransfer(transfer);
+            LoadKernel(transfer.kernel);
+            SetControlValue(kLayerKernelLegend, transfer.legend.choice);
+            SetControlValue(kLayerKernelFill, transfer.fill);
         } else if (kind == 5) {
             auto* t = static_cast<TheoryDistOptions*>(shown);
             distribution_ = t->distribution;
@@ -312,14 +390,27 @@ private:
                 h->scale = static_cast<uint8_t>(Control(kLayerScaleCombo).value);
             if (Control(kLayerBinWidthCombo).value >= 0) h->binWidthRule = static_cast<uint8_t>(Control(kLayerBinWidthCombo).value);
             h->userBinWidth = TextNumber(ControlText(kLayerBinWidthEdit));
+            const double anchor = TextNumber(ControlText(kLayerAnchorEdit));
+            if (!IsMissing(anchor)) {
+                h->anchorMode = 1;
+                h->anchor = anchor;
+            }
+            // The average shifted histogram's evaluations; a text that is no
+            // count in 1 to 255 keeps the old one.
+            const double shifts = TextNumber(ControlText(kLayerShiftsEdit));
+            if (kind == 3 && !IsMissing(shifts) && shifts >= 1 && shifts <= 255) h->shifts = static_cast<uint8_t>(shifts);
             h->rightClosed = static_cast<uint8_t>(Control(kLayerRightClosedCheck).value);
             h->fill = static_cast<uint8_t>(Control(kLayerHistogramFill).value);
             h->legendLabels = static_cast<uint8_t>(Legend(kLayerHistogramLegend));
         } else if (kind == 4) {
             auto* k = static_cast<KernelDistOptions*>(shown);
-            if (Control(kLayerKernelCombo).value >= 0) k->kernelValues.kernel = Control(kLayerKernelCombo).value;
-            k->fill = static_cast<uint8_t>(Control(kLayerKernelFill).value);
-            k->legendLabels = static_cast<uint8_t>(Legend(kLayerKernelLegend));
+            KernelDistTransfer transfer;
+            k->ToTransfer(transfer);
+            StoreKernel(transfer.kernel);
+            transfer.fill = Control(kLayerKernelFill).value;
+            transfer.legend.choice = Legend(kLayerKernelLegend);
+            ClearError();
+            k->FromTransfer(transfer);
         } else if (kind == 5) {
             auto* t = static_cast<TheoryDistOptions*>(shown);
             StoreTheory(*t);
@@ -348,6 +439,7 @@ private:
         if (control.id == kLayerBinWidthCombo)
             ShowControl(kLayerBinWidthEdit, control.value == 5 && ShownKind() <= 3 ? kShowNormal : kShowHide);
         if (control.id == kLayerIntervalCheck) ShowIntervalControls();
+        KernelChanged(control);
         DistributionChanged(control, &distribution_);
     }
 
@@ -421,6 +513,18 @@ private:
     int distribution_ = 0;
 };
 
+const int kRegressionPanel[] = {kLayerYTransformRadio,     kLayerYTransformRadio + 1, kLayerYTransformRadio + 2,
+                                kLayerYTransformRadio + 3, kLayerYTransformRadio + 4, kLayerXTransformRadio,
+                                kLayerXTransformRadio + 1, kLayerXTransformRadio + 2, kLayerXTransformRadio + 3,
+                                kLayerXTransformRadio + 4, kLayerXTransformRadio + 5, kLayerYPowerEdit,
+                                kLayerYBoxCoxEdit,         kLayerXPowerEdit,          kLayerXBoxCoxEdit,
+                                kLayerXDegreeEdit,         kLayerRobustCheck,         kLayerRobustEdit};
+const int kNeighbourPanel[] = {kLayerNeighbourDegreeEdit,  kLayerNeighbourBandwidthEdit, kLayerNeighbourBracketCheck,
+                               kLayerSymmetricCheck,       kLayerLocalWeightingCheck,    kLayerNeighbourRobustCheck,
+                               kLayerNeighbourRobustEdit,  kLayerEvalPointsEdit,         kLayerFullSampleRadio,
+                               kLayerSubsampleRadio};
+const int kEllipsePanel[] = {kLayerEllipseLevelsEdit, kLayerEllipseFRadio, kLayerEllipseChiSquareRadio};
+
 class ScatplotLayerDialog : public LayerCustomizeDialog {
 public:
     ScatplotLayerDialog(TBaseWindow* owner, ScatplotLayerList& list, int start)
@@ -432,33 +536,153 @@ private:
 
     void FillCombos() override {
         for (int id : kLegendIds) SetControlItems(id, kLegendChoices);
+        SetControlItems(kLayerKernelCombo, kKernelNames);
+        SetControlItems(kLayerKernelMethodCombo, {"Nadaraya-Watson", "Linear", "Polynomial"});
     }
 
     void LoadShown() override {
         const int kind = ShownKind();
         for (int k = 0; k < 5; ++k) ShowControl(kLegendIds[k], k == kind ? kShowNormal : kShowHide);
-        ShowControl(kLayerEllipseLevelsEdit, kind == 4 ? kShowNormal : kShowHide);
+        ShowPanel(*this, kRegressionPanel, kind == 0);
+        ShowPanel(*this, kKernelControls, kind == 1);
+        ShowIds({kLayerKernelMethodCombo, kLayerKernelDegreeEdit}, kind == 1);
+        ShowPanel(*this, kNeighbourPanel, kind == 2);
+        ShowPanel(*this, kEllipsePanel, kind == 4);
         StatGraphLayerOptions* shown = Shown();
         if (!shown) return;
         SetControlValue(kLegendIds[kind], shown->legendLabels);
-        if (kind == 4) {
+        if (kind == 0) {
+            GlobalRegTransfer transfer;
+            static_cast<GlobalRegOptions*>(shown)->ToTransfer(transfer);
+            SetRadio(kLayerYTransformRadio, 5, transfer.y.kind);
+            SetRadio(kLayerXTransformRadio, 6, transfer.x.kind);
+            SetControlText(kLayerYPowerEdit, transfer.y.power);
+            SetControlText(kLayerYBoxCoxEdit, transfer.y.boxCox);
+            SetControlText(kLayerXPowerEdit, transfer.x.power);
+            SetControlText(kLayerXBoxCoxEdit, transfer.x.boxCox);
+            SetControlText(kLayerXDegreeEdit, transfer.x.degree);
+            SetControlValue(kLayerRobustCheck, transfer.robustness ? 1 : 0);
+            SetControlText(kLayerRobustEdit, transfer.robustIterations);
+            SetControlValue(kLayerRegressionLegend, transfer.legend.choice);
+            EnableTransformEdits();
+        } else if (kind == 1) {
+            KernelRegTransfer transfer;
+            static_cast<KernelRegOptions*>(shown)->ToTransfer(transfer);
+            SetControlValue(kLayerKernelMethodCombo, transfer.method);
+            SetControlText(kLayerKernelDegreeEdit, transfer.degree);
+            ShowControl(kLayerKernelDegreeEdit, transfer.method == 2 ? kShowNormal : kShowHide);
+            LoadKernel(transfer.kernel);
+            SetControlValue(kLayerKernelFitLegend, transfer.legend.choice);
+        } else if (kind == 2) {
+            LocalRegTransfer transfer;
+            static_cast<LocalRegOptions*>(shown)->ToTransfer(transfer);
+            SetControlText(kLayerNeighbourDegreeEdit, transfer.degree);
+            SetControlText(kLayerNeighbourBandwidthEdit, transfer.bandwidth);
+            SetControlValue(kLayerNeighbourBracketCheck, transfer.bracketed ? 1 : 0);
+            SetControlValue(kLayerSymmetricCheck, transfer.symmetric ? 1 : 0);
+            SetControlValue(kLayerLocalWeightingCheck, transfer.localWeighting ? 1 : 0);
+            SetControlValue(kLayerNeighbourRobustCheck, transfer.robustness ? 1 : 0);
+            SetControlText(kLayerNeighbourRobustEdit, transfer.robustIterations);
+            SetRadio(kLayerFullSampleRadio, 2, transfer.subsampling ? 1 : 0);
+            SetControlText(kLayerEvalPointsEdit, transfer.evalPoints);
+            SetControlValue(kLayerNeighbourLegend, transfer.legend.choice);
+            EnableNeighbourControls();
+        } else if (kind == 4) {
+            auto* ellipse = static_cast<ScatCellipseOptions*>(shown);
             std::string levels;
-            for (double size : static_cast<ScatCellipseOptions*>(shown)->sizes)
-                levels += (levels.empty() ? "" : " ") + FormatOptionNumber(size);
+            for (double size : ellipse->sizes) levels += (levels.empty() ? "" : " ") + FormatOptionNumber(size);
             SetControlText(kLayerEllipseLevelsEdit, levels);
+            SetRadio(kLayerEllipseFRadio, 2, ellipse->chiSquare ? 1 : 0);
         }
+        ClearError();
     }
 
     void StoreShown() override {
         StatGraphLayerOptions* shown = Shown();
         if (!shown) return;
         const int kind = ShownKind();
-        shown->legendLabels = static_cast<uint8_t>(Legend(kLegendIds[kind]));
-        if (kind == 4) {
-            std::vector<double> sizes;
-            if (ReadPlainNumbers(ControlText(kLayerEllipseLevelsEdit), &sizes) && !sizes.empty())
-                static_cast<ScatCellipseOptions*>(shown)->sizes = sizes;
+        const int legend = Legend(kLegendIds[kind]);
+        if (kind == 0) {
+            auto* regression = static_cast<GlobalRegOptions*>(shown);
+            GlobalRegTransfer transfer;
+            regression->ToTransfer(transfer);
+            transfer.y.kind = RadioIndex(kLayerYTransformRadio, 5);
+            transfer.x.kind = RadioIndex(kLayerXTransformRadio, 6);
+            transfer.y.power = ControlText(kLayerYPowerEdit);
+            transfer.y.boxCox = ControlText(kLayerYBoxCoxEdit);
+            transfer.x.power = ControlText(kLayerXPowerEdit);
+            transfer.x.boxCox = ControlText(kLayerXBoxCoxEdit);
+            transfer.x.degree = ControlText(kLayerXDegreeEdit);
+            transfer.robustness = Control(kLayerRobustCheck).value;
+            transfer.robustIterations = ControlText(kLayerRobustEdit);
+            transfer.legend.choice = legend;
+            ClearError();
+            regression->FromTransfer(transfer);
+        } else if (kind == 1) {
+            auto* fit = static_cast<KernelRegOptions*>(shown);
+            KernelRegTransfer transfer;
+            fit->ToTransfer(transfer);
+            if (Control(kLayerKernelMethodCombo).value >= 0) transfer.method = Control(kLayerKernelMethodCombo).value;
+            transfer.degree = ControlText(kLayerKernelDegreeEdit);
+            StoreKernel(transfer.kernel);
+            transfer.legend.choice = legend;
+            ClearError();
+            fit->FromTransfer(transfer);
+        } else if (kind == 2) {
+            auto* fit = static_cast<LocalRegOptions*>(shown);
+            LocalRegTransfer transfer;
+            fit->ToTransfer(transfer);
+            transfer.degree = ControlText(kLayerNeighbourDegreeEdit);
+            transfer.bandwidth = ControlText(kLayerNeighbourBandwidthEdit);
+            transfer.bracketed = Control(kLayerNeighbourBracketCheck).value;
+            transfer.symmetric = Control(kLayerSymmetricCheck).value;
+            transfer.localWeighting = Control(kLayerLocalWeightingCheck).value;
+            transfer.robustness = Control(kLayerNeighbourRobustCheck).value;
+            transfer.robustIterations = ControlText(kLayerNeighbourRobustEdit);
+            transfer.subsampling = RadioIndex(kLayerFullSampleRadio, 2);
+            transfer.evalPoints = ControlText(kLayerEvalPointsEdit);
+            transfer.legend.choice = legend;
+            ClearError();
+            fit->FromTransfer(transfer);
+        } else {
+            // An orthogonal regression keeps only its legend label.
+            shown->legendLabels = static_cast<uint8_t>(legend);
         }
+        if (kind == 4) {
+            auto* ellipse = static_cast<ScatCellipseOptions*>(shown);
+            std::vector<double> sizes;
+            if (ReadPlainNumbers(ControlText(kLayerEllipseLevelsEdit), &sizes) && !sizes.empty()) ellipse->sizes = sizes;
+            ellipse->chiSquare = static_cast<uint8_t>(RadioIndex(kLayerEllipseFRadio, 2));
+        }
+        ClearError();
+    }
+
+    void Changed(const DialogControl& control) override {
+        if (RadioClicked(control, kLayerYTransformRadio, 5) || RadioClicked(control, kLayerXTransformRadio, 6) ||
+            control.id == kLayerRobustCheck)
+            EnableTransformEdits();
+        if (RadioClicked(control, kLayerFullSampleRadio, 2) || control.id == kLayerNeighbourRobustCheck)
+            EnableNeighbourControls();
+        if (control.id == kLayerKernelMethodCombo)
+            ShowControl(kLayerKernelDegreeEdit, control.value == 2 && ShownKind() == 1 ? kShowNormal : kShowHide);
+        RadioClicked(control, kLayerEllipseFRadio, 2);
+        KernelChanged(control);
+    }
+
+    // Each parameter edit only for its transformation.
+    void EnableTransformEdits() {
+        const int y = RadioIndex(kLayerYTransformRadio, 5);
+        const int x = RadioIndex(kLayerXTransformRadio, 6);
+        EnableControl(kLayerYPowerEdit, y == 3 ? 1 : 0);
+        EnableControl(kLayerYBoxCoxEdit, y == 4 ? 1 : 0);
+        EnableControl(kLayerXPowerEdit, x == 3 ? 1 : 0);
+        EnableControl(kLayerXBoxCoxEdit, x == 4 ? 1 : 0);
+        EnableControl(kLayerXDegreeEdit, x == 5 ? 1 : 0);
+        EnableControl(kLayerRobustEdit, Control(kLayerRobustCheck).value ? 1 : 0);
+    }
+    void EnableNeighbourControls() {
+        EnableControl(kLayerNeighbourRobustEdit, Control(kLayerNeighbourRobustCheck).value ? 1 : 0);
+        ShowControl(kLayerEvalPointsEdit, ShownKind() == 2 && RadioIndex(kLayerFullSampleRadio, 2) == 1 ? kShowNormal : kShowHide);
     }
 
     int AddElement() override {
@@ -469,6 +693,32 @@ private:
     bool AddEnabled() const override { return true; }
     // The fits may all go.
     bool RemoveEnabled() const override { return shown_ >= 0; }
+};
+
+// "CDF options": five radios for the quantile definitions 0 to 4.
+class QuantOptionsDialog : public TDialog {
+public:
+    QuantOptionsDialog(TBaseWindow* owner, int* definition) : TDialog(owner, "STAT_QuantOptions"), definition_(definition) {}
+
+    int OnInitDialog() override {
+        const int result = TDialog::OnInitDialog();
+        const int chosen = *definition_ >= 0 && *definition_ < 5 ? *definition_ : 0;
+        for (int k = 0; k < 5; ++k) SetControlValue(kQuantRankitRadio + k, k == chosen ? 1 : 0);
+        return result;
+    }
+    void OnControlChanged(const DialogControl& control) override {
+        if (control.id < kQuantRankitRadio || control.id >= kQuantRankitRadio + 5 || control.value != 1) return;
+        for (int k = 0; k < 5; ++k)
+            if (kQuantRankitRadio + k != control.id) SetControlValue(kQuantRankitRadio + k, 0);
+    }
+    void OnOK() override {
+        for (int k = 0; k < 5; ++k)
+            if (Control(kQuantRankitRadio + k).value) *definition_ = k;
+        TDialog::OnOK();
+    }
+
+private:
+    int* definition_;
 };
 
 // The add-element dialogs: a combo of kinds; OK adds one of the chosen kind.
@@ -544,6 +794,10 @@ int RunScatplotLayerDialog(TBaseWindow* owner, ScatplotLayerList& list, int star
     return Finish(RunModalDialog(new ScatplotLayerDialog(owner, list, start), 1));
 }
 
+int RunQuantOptionsDialog(TBaseWindow* owner, int* definition) {
+    return RunModalDialog(new QuantOptionsDialog(owner, definition), 1);
+}
+
 int RunDistribAddElementDialog(TBaseWindow* owner, DistribLayerList& list, int* index, const std::string& caption) {
     *index = -1;
     return RunModalDialog(new AddElementDialog(owner, "STAT_scatelemnew", list, kDistributionElements, index, caption), 1);
@@ -561,11 +815,24 @@ void RegisterStatLayerDialogTemplates() {
         {0xFFFF, ControlKind::kStatic, "Bin width:"},
         {kLayerBinWidthCombo, ControlKind::kComboBox, ""},
         {kLayerBinWidthEdit, ControlKind::kEdit, ""},
+        {0xFFFF, ControlKind::kStatic, "Anchor:"},
+        {kLayerAnchorEdit, ControlKind::kEdit, ""},
+        {0xFFFF, ControlKind::kStatic, "Number of shift evaluations:"},
         {kLayerShiftsEdit, ControlKind::kEdit, ""},
         {kLayerRightClosedCheck, ControlKind::kCheckBox, "Ri&ght-closed bin intervals: (a, b]"},
         {kLayerHistogramLegend, ControlKind::kComboBox, ""},
         {kLayerHistogramFill, ControlKind::kCheckBox, "Fill area"},
         {kLayerKernelCombo, ControlKind::kComboBox, ""},
+        {0xFFFF, ControlKind::kStatic, "Bandwidth:"},
+        {kLayerBandwidthAutoRadio, ControlKind::kRadioButton, "&Ostrel"},
+        {kLayerBandwidthUserRadio, ControlKind::kRadioButton, "User Speci&fied:"},
+        {kLayerBandwidthEdit, ControlKind::kEdit, ""},
+        {kLayerBracketCheck, ControlKind::kCheckBox, "Brac&ket Bandwidth"},
+        {0xFFFF, ControlKind::kStatic, "Number of grid points:"},
+        {kLayerGridPointsEdit, ControlKind::kEdit, ""},
+        {0xFFFF, ControlKind::kStatic, "Evaluation method:"},
+        {kLayerBinningRadio, ControlKind::kRadioButton, "Linear Binnin&g"},
+        {kLayerExactRadio, ControlKind::kRadioButton, "E&xact"},
         {kLayerKernelLegend, ControlKind::kComboBox, ""},
         {kLayerKernelFill, ControlKind::kCheckBox, "Fill area"},
         {kLayerTheoryFill, ControlKind::kCheckBox, "Fill area"},
@@ -588,13 +855,62 @@ void RegisterStatLayerDialogTemplates() {
     };
     for (const Row& row : TheoryRows()) quantile.push_back(row);
     RegisterCustomizeTemplate("STAT_qqlayer", "Quantile-Quantile Plot Customize", quantile);
-    RegisterCustomizeTemplate("STAT_scatlayer", "Scatterplot Customize",
-                              {{kLayerRegressionLegend, ControlKind::kComboBox, ""},
-                               {kLayerKernelFitLegend, ControlKind::kComboBox, ""},
-                               {kLayerNeighbourLegend, ControlKind::kComboBox, ""},
-                               {kLayerOrthogonalLegend, ControlKind::kComboBox, ""},
-                               {kLayerEllipseLegend, ControlKind::kComboBox, ""},
-                               {kLayerEllipseLevelsEdit, ControlKind::kEdit, ""}});
+    std::vector<Row> scatter = {{0xFFFF, ControlKind::kStatic, "Y transformations:"}};
+    const char* const yNames[] = {"None", "Logarithmic", "Inverse", "Power", "Box-Cox"};
+    const char* const xNames[] = {"None ", "Logarithmic", "Inverse", "Power", "Box-Cox", "Polynomial"};
+    for (int k = 0; k < 5; ++k) scatter.push_back({kLayerYTransformRadio + k, ControlKind::kRadioButton, yNames[k]});
+    scatter.push_back({kLayerYPowerEdit, ControlKind::kEdit, ""});
+    scatter.push_back({kLayerYBoxCoxEdit, ControlKind::kEdit, ""});
+    scatter.push_back({0xFFFF, ControlKind::kStatic, "X transformations:"});
+    for (int k = 0; k < 6; ++k) scatter.push_back({kLayerXTransformRadio + k, ControlKind::kRadioButton, xNames[k]});
+    for (const Row& row : std::vector<Row>{
+             {kLayerXPowerEdit, ControlKind::kEdit, ""},
+             {kLayerXBoxCoxEdit, ControlKind::kEdit, ""},
+             {kLayerXDegreeEdit, ControlKind::kEdit, ""},
+             {kLayerRobustCheck, ControlKind::kCheckBox, "&Robustness Iterations: "},
+             {kLayerRobustEdit, ControlKind::kEdit, ""},
+             {kLayerRegressionLegend, ControlKind::kComboBox, ""},
+             {kLayerKernelMethodCombo, ControlKind::kComboBox, ""},
+             {kLayerKernelDegreeEdit, ControlKind::kEdit, ""},
+             {kLayerKernelCombo, ControlKind::kComboBox, ""},
+             {kLayerBandwidthAutoRadio, ControlKind::kRadioButton, "&Ostrel"},
+             {kLayerBandwidthUserRadio, ControlKind::kRadioButton, "User Speci&fied:"},
+             {kLayerBandwidthEdit, ControlKind::kEdit, ""},
+             {kLayerBracketCheck, ControlKind::kCheckBox, "Brac&ket Bandwidth"},
+             {kLayerGridPointsEdit, ControlKind::kEdit, ""},
+             {kLayerBinningRadio, ControlKind::kRadioButton, "Linear Binnin&g"},
+             {kLayerExactRadio, ControlKind::kRadioButton, "E&xact"},
+             {kLayerKernelFitLegend, ControlKind::kComboBox, ""},
+             {kLayerNeighbourDegreeEdit, ControlKind::kEdit, ""},
+             {kLayerNeighbourBandwidthEdit, ControlKind::kEdit, ""},
+             {kLayerNeighbourBracketCheck, ControlKind::kCheckBox, "Brac&ket bandwidth"},
+             {kLayerSymmetricCheck, ControlKind::kCheckBox, "&Symmetric neighbors"},
+             {kLayerLocalWeightingCheck, ControlKind::kCheckBox, "Local &Weighting (Tricube)"},
+             {kLayerNeighbourRobustCheck, ControlKind::kCheckBox, "&Robustness Iterations:"},
+             {kLayerNeighbourRobustEdit, ControlKind::kEdit, ""},
+             {kLayerFullSampleRadio, ControlKind::kRadioButton, "E&xact (full sample)"},
+             {kLayerSubsampleRadio, ControlKind::kRadioButton, "Cle&veland subsampling"},
+             {kLayerEvalPointsEdit, ControlKind::kEdit, ""},
+             {kLayerNeighbourLegend, ControlKind::kComboBox, ""},
+             {kLayerOrthogonalLegend, ControlKind::kComboBox, ""},
+             {kLayerEllipseLevelsEdit, ControlKind::kEdit, ""},
+             {kLayerEllipseFRadio, ControlKind::kRadioButton, "&F-distribution"},
+             {kLayerEllipseChiSquareRadio, ControlKind::kRadioButton, "Chi-s&quare"},
+             {kLayerEllipseLegend, ControlKind::kComboBox, ""}})
+        scatter.push_back(row);
+    RegisterCustomizeTemplate("STAT_scatlayer", "Scatterplot Customize", scatter);
+    DialogTemplate quant;
+    quant.name = "STAT_QuantOptions";
+    quant.caption = "CDF options";
+    quant.clientWidth = 220;
+    quant.clientHeight = 170;
+    const char* const quantNames[] = {"&Rankit", "&Ordinary", "&Van der Waerden", "&Blom", "&Tukey"};
+    for (int k = 0; k < 5; ++k)
+        quant.controls.push_back(
+            MakeControl(kQuantRankitRadio + k, ControlKind::kRadioButton, quantNames[k], MakeRect(20, 10 + 22 * k, 180, 18)));
+    quant.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", MakeRect(30, 130, 75, 23)));
+    quant.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", MakeRect(115, 130, 75, 23)));
+    RegisterDialogTemplate(quant);
     RegisterAddTemplate("STAT_scatelemnew");
     RegisterAddTemplate("STAT_distelemnew");
 }

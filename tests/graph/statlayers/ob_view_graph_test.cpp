@@ -24,6 +24,7 @@
 #include "graph/statlayers/view_graph_builders.h"
 #include "support/scoped_home.h"
 #include "support/test_page.h"
+#include "workfile/pages/wf_structure.h"
 
 namespace {
 
@@ -198,6 +199,64 @@ TEST(ObViewGraph, ACombinedPanelOfFortyCrossSectionsLosesItsLegend) {
     ASSERT_TRUE(forty);
     EXPECT_EQ(forty->SeriesTotal(), 40);
     EXPECT_FALSE(forty->GetAttributes()->legendFlags & 0x01);
+}
+
+const Graph* MemberAt(const Graph& graph, int n) {
+    return GraphObject::CastToGraph(const_cast<GraphObject*>(graph.GetChild(n)));
+}
+
+// One graph per cross-section asked for a group's several graphs: a line
+// member per cross-section and series, titled with both; for a scatter,
+// one scatter matrix per cross-section. A cross-section left out by the
+// sample gives no member. A lone series titles the whole graph.
+TEST(ObViewGraph, IndividualPanelsOfAGroupGoBySeriesAndCrossSection) {
+    TestPage page(kFrequencyAnnual, "1990", 30, 3);
+    Members members(3, 30);
+    page->pageSample->SetRange(0, 19);  // the third cross-section drops out
+    page->pageSample->UpdateBounds();
+    const std::string first = page->structure->GetCrossSectionLabel(0);
+    const std::string second = page->structure->GetCrossSectionLabel(1);
+    ASSERT_FALSE(first.empty());
+    OptionList individual;
+    individual.Add("PANEL=I");
+
+    std::unique_ptr<Graph> lines(CreateObjectViewGraph(&members.group, 0x10, 0x10, individual));
+    ASSERT_TRUE(lines) << ErrorCode();
+    ASSERT_EQ(MemberCount(*lines), 6);
+    const std::vector<std::string> titles = {first + " - S0",  first + " - S1",  first + " - S2",
+                                             second + " - S0", second + " - S1", second + " - S2"};
+    for (int n = 0; n < 6; ++n) {
+        const Graph* member = MemberAt(*lines, n);
+        ASSERT_NE(member, nullptr);
+        EXPECT_EQ(member->GetParent(), lines.get());
+        EXPECT_EQ(Texts(*member), std::vector<std::string>{titles[static_cast<size_t>(n)]});
+        ASSERT_EQ(member->SeriesTotal(), 1);
+    }
+    // S1 over the second cross-section: sin(0.3 i + 1) at observations 10 to 19.
+    double highest = -2;
+    for (int i = 10; i < 20; ++i) highest = std::max(highest, std::sin(0.3 * i + 1));
+    EXPECT_NEAR(MemberAt(*lines, 4)->GetLayer(0)->series[0]->maximum, highest, 1e-12);
+
+    OptionList matrixOptions = individual;
+    matrixOptions.Add("MULT=M");
+    int code = 77;
+    std::unique_ptr<viewObject> view(CreateGraphViewFromCommand(&members.group, &code, matrixOptions, vstring()));
+    auto* scatter = dynamic_cast<Graph*>(view.get());
+    ASSERT_NE(scatter, nullptr) << ErrorCode();
+    ASSERT_EQ(MemberCount(*scatter), 2);
+    for (int s = 0; s < 2; ++s) {
+        const Graph* matrix = MemberAt(*scatter, s);
+        ASSERT_NE(matrix, nullptr);
+        EXPECT_TRUE(matrix->IsMultiple());
+        EXPECT_EQ(MemberCount(*matrix), 9);
+        EXPECT_EQ(Texts(*matrix), std::vector<std::string>{s == 0 ? first : second});
+    }
+
+    std::unique_ptr<Graph> single(CreateObjectViewGraph(members.held[0].get(), 0x10, 0, individual));
+    ASSERT_TRUE(single) << ErrorCode();
+    EXPECT_EQ(MemberCount(*single), 2);
+    EXPECT_EQ(Texts(*single), std::vector<std::string>{"S0"});
+    EXPECT_EQ(Texts(*MemberAt(*single, 0)), std::vector<std::string>{first});
 }
 
 TEST(ObViewGraph, RefreshFollowsTheObjectAndTellsAChangedShape) {

@@ -117,4 +117,23 @@ TEST(ViewPictures, PanelDisplays) {
     }
 }
 
+// A group's several graphs one per cross-section: lines by cross-section
+// and series, and a scatter matrix of each cross-section.
+TEST(ViewPictures, IndividualPanelsOfAGroup) {
+    TestPage page(kFrequencyAnnual, "1990", 80, 4);
+    Data data(3, 80);
+    const struct {
+        const char* name;
+        int code;
+        std::vector<const char*> options;
+    } cases[] = {{"panel_individual_by_series", 70, {"PANEL=I", "M"}},
+                 {"panel_individual_scatter_matrices", 77, {"PANEL=I", "MULT=M"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<viewObject> view(Command(&data.group, c.code, c.options, ""));
+        ASSERT_TRUE(view) << ErrorCode();
+        EXPECT_GT(Picture(view.get(), c.name), 2000);
+    }
+}
+
 }  // namespace

@@ -131,6 +131,111 @@ TEST_F(StatLayerDialogTest, QuantileAddCopiesTheShownKind) {
     EXPECT_FALSE(Final(Last("STAT_qqlayer"), kLayerAddButton).enabled);
 }
 
+// The kernel controls: the user bandwidth edit opens with its radio, and
+// OK stores bandwidth, bracketing, grid and evaluation method.
+TEST_F(StatLayerDialogTest, KernelDensityControlsStoreTheKernelSettings) {
+    DistribLayerList list;
+    list.SetSingle(4, 0);
+    driver.Answer("STAT_distlayer", kIdOk,
+                  {ControlInput::Value(kLayerBandwidthUserRadio, 1), ControlInput::Text(kLayerBandwidthEdit, "0.5"),
+                   ControlInput::Value(kLayerBracketCheck, 1), ControlInput::Text(kLayerGridPointsEdit, "200"),
+                   ControlInput::Value(kLayerExactRadio, 1)});
+    ASSERT_EQ(RunDistribLayerDialog(nullptr, list, 0), kIdOk);
+    const ShownDialog& shown = Last("STAT_distlayer");
+    EXPECT_FALSE(shown.pages.at(0).controls.empty());
+    EXPECT_TRUE(Final(shown, kLayerBandwidthEdit).enabled);
+    EXPECT_EQ(Final(shown, kLayerBandwidthAutoRadio).value, 0);
+    EXPECT_EQ(Final(shown, kLayerBinningRadio).value, 0);
+    const KernelValues& kernel = static_cast<KernelDistOptions*>(list.At(0))->kernelValues;
+    EXPECT_EQ(kernel.userBandwidth, 1);
+    EXPECT_DOUBLE_EQ(kernel.bandwidth, 0.5);
+    EXPECT_EQ(kernel.bracketed, 1);
+    EXPECT_EQ(kernel.gridPoints, 200);
+    EXPECT_EQ(kernel.linearBinning, 0);
+    // Opened again, the program's bandwidth leaves the edit disabled.
+    DistribLayerList automatic;
+    automatic.SetSingle(4, 0);
+    driver.Answer("STAT_distlayer", kIdCancel);
+    RunDistribLayerDialog(nullptr, automatic, 0);
+    EXPECT_FALSE(Final(Last("STAT_distlayer"), kLayerBandwidthEdit).enabled);
+    EXPECT_EQ(Final(Last("STAT_distlayer"), kLayerBandwidthAutoRadio).value, 1);
+}
+
+// The fit panels: a regression line with a log Y and a cubic in X, a
+// polynomial kernel fit, and a subsampled nearest-neighbour fit.
+TEST_F(StatLayerDialogTest, FitPanelsStoreTheirSettings) {
+    ScatplotLayerList list;
+    for (int kind = 0; kind < 3; ++kind) ASSERT_TRUE(list.AddElement(kind, nullptr));
+    driver.Answer("STAT_scatlayer", kIdOk,
+                  {ControlInput::Value(kLayerYTransformRadio + 1, 1), ControlInput::Value(kLayerXTransformRadio + 5, 1),
+                   ControlInput::Text(kLayerXDegreeEdit, "3"), ControlInput::Value(kLayerElementList, 1),
+                   ControlInput::Value(kLayerKernelMethodCombo, 2), ControlInput::Text(kLayerKernelDegreeEdit, "3"),
+                   ControlInput::Value(kLayerElementList, 2), ControlInput::Text(kLayerNeighbourBandwidthEdit, "0.5"),
+                   ControlInput::Value(kLayerSubsampleRadio, 1), ControlInput::Text(kLayerEvalPointsEdit, "50")});
+    ASSERT_EQ(RunScatplotLayerDialog(nullptr, list, 0), kIdOk);
+    const ShownDialog& shown = Last("STAT_scatlayer");
+    EXPECT_TRUE(Final(shown, kLayerEvalPointsEdit).visible);
+    EXPECT_FALSE(Final(shown, kLayerYPowerEdit).visible);
+    auto* regression = static_cast<GlobalRegOptions*>(list.At(0));
+    EXPECT_EQ(regression->yTransform.kind, 1);
+    EXPECT_EQ(regression->xTransform.kind, 5);
+    EXPECT_DOUBLE_EQ(regression->xTransform.param, 3);
+    auto* kernel = static_cast<KernelRegOptions*>(list.At(1));
+    EXPECT_EQ(kernel->regressionDegree, 3);
+    auto* neighbour = static_cast<LocalRegOptions*>(list.At(2));
+    EXPECT_DOUBLE_EQ(neighbour->bandwidth, 0.5);
+    EXPECT_EQ(neighbour->subsample, 1);
+    EXPECT_EQ(neighbour->evalPoints, 50);
+}
+
+// The estimation options show for a distribution whose fit iterates
+// (logistic), not for the normal, and OK stores them.
+TEST_F(StatLayerDialogTest, EstimationOptionsOfAFittedDistribution) {
+    DistribLayerList list;
+    list.SetSingle(5, 0);
+    driver.Answer("STAT_distlayer", kIdOk,
+                  {ControlInput::Value(kLayerDistributionCombo, 2), ControlInput::Text(kLayerMaxIterationsEdit, "250"),
+                   ControlInput::Text(kLayerConvergenceEdit, "1e-6"), ControlInput::Value(kLayerStartValuesCombo, 1)});
+    ASSERT_EQ(RunDistribLayerDialog(nullptr, list, 0), kIdOk);
+    const ShownDialog& shown = Last("STAT_distlayer");
+    bool hiddenAtFirst = false;
+    for (const DialogControl& control : shown.pages.at(0).controls)
+        if (control.id == kLayerMaxIterationsEdit) hiddenAtFirst = !control.visible;
+    EXPECT_TRUE(hiddenAtFirst) << "the normal's fit does not iterate";
+    EXPECT_TRUE(Final(shown, kLayerMaxIterationsEdit).visible);
+    EXPECT_FALSE(Final(shown, kLayerAlgorithmCombo).enabled);
+    const auto* theory = static_cast<TheoryDistOptions*>(list.At(0));
+    EXPECT_EQ(theory->distribution, 2);
+    EXPECT_EQ(theory->estimation.maxIterations, 250);
+    EXPECT_DOUBLE_EQ(theory->estimation.convergence, 1e-6);
+    EXPECT_EQ(theory->estimation.userStartValues, 1);
+}
+
+// The anchor and, for an average shifted histogram, the shift evaluations
+// are stored on OK.
+TEST_F(StatLayerDialogTest, HistogramAnchorAndShiftsAreStored) {
+    DistribLayerList list;
+    list.SetSingle(3, 0);
+    driver.Answer("STAT_distlayer", kIdOk,
+                  {ControlInput::Text(kLayerAnchorEdit, "0.25"), ControlInput::Text(kLayerShiftsEdit, "10")});
+    ASSERT_EQ(RunDistribLayerDialog(nullptr, list, 0), kIdOk);
+    const auto* histogram = static_cast<HistogramOptions*>(list.At(0));
+    EXPECT_EQ(histogram->anchorMode, 1);
+    EXPECT_DOUBLE_EQ(histogram->anchor, 0.25);
+    EXPECT_EQ(histogram->shifts, 10);
+}
+
+TEST_F(StatLayerDialogTest, QuantOptionsPickTheDefinition) {
+    int definition = 1;
+    driver.Answer("STAT_QuantOptions", kIdCancel, {ControlInput::Value(kQuantRankitRadio + 3, 1)});
+    RunQuantOptionsDialog(nullptr, &definition);
+    EXPECT_EQ(definition, 1);
+    EXPECT_EQ(Final(Last("STAT_QuantOptions"), kQuantRankitRadio + 1).value, 0);
+    driver.Answer("STAT_QuantOptions", kIdOk, {ControlInput::Value(kQuantRankitRadio + 3, 1)});
+    RunQuantOptionsDialog(nullptr, &definition);
+    EXPECT_EQ(definition, 3);
+}
+
 TEST_F(StatLayerDialogTest, TheDistributionPanelFollowsTheDistribution) {
     const TheoryPanel weibull = TheoryPanelFor(8);
     EXPECT_EQ(weibull.formula, "EDF_DWEIBULL");
