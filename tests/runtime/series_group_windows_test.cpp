@@ -682,4 +682,24 @@ TEST_F(SeriesGroupWindows, ShortcutsIssueTheirCommandLines) {
     }
 }
 
+// FACTOR typed on a group is the FACTEST command over its members with the
+// typed options, which estimates or asks for the sheet as FACTEST does.
+TEST_F(SeriesGroupWindows, FactorOfAGroupIssuesFactestWithItsOptions) {
+    ScopedHook<RegisterGroupCommandAccess, GetGroupCommandAccess> commands(
+        GroupCommandAccess{[](const char* line) { IssuedLine() = line; }});
+    const struct {
+        const char* typed;
+        const char* line;
+    } cases[] = {
+        {"gs.factor(method=ml, n=1)", "FACTEST(METHOD=ML, N=1) Y X "},
+        {"gs.factor", "FACTEST Y X "},
+    };
+    ASSERT_EQ(Type("group gs y x"), "");
+    for (const auto& c : cases) {
+        IssuedLine().clear();
+        EXPECT_EQ(Type(c.typed), "") << c.typed;
+        EXPECT_EQ(IssuedLine(), c.line) << c.typed;
+    }
+}
+
 }  // namespace
