@@ -606,6 +606,7 @@ int FactScoreDialog::OnInitDialog() {
         ApplyMomentsRule();
     }
     if (kind_ == kView) OnOutputChanged();
+    if (kind_ == kLoadings) BiplotDlgHelper(*this, r.graph).ShowForOutput(4);
     return result;
 }
 
@@ -647,7 +648,8 @@ void FactScoreDialog::OnOutputChanged() {
     SetControlText(kBiplotComponentsPrompt, std::string("&Enter list and/or vector of ") +
                                                 (output == kScoreOutLine ? "one" : "two") + " or more factor indices:");
     // A line graph of each factor needs no pairing and no centring.
-    if (output == kScoreOutLine) Show(*this, {kBiplotArrangementLabel, kBiplotArrangementCombo, kBiplotCentreCheck}, false);
+    if (output == kScoreOutLine)
+        Show(*this, {kBiplotArrangementLabel, kBiplotArrangementCombo, kBiplotCentreCheck}, false);
 }
 
 void FactScoreDialog::OnControlChanged(const DialogControl& control) {
@@ -668,6 +670,8 @@ void FactScoreDialog::OnControlChanged(const DialogControl& control) {
         case kBiplotAxisCombo:
             DoDataExchange(true);
             if (kind_ == kView) OnOutputChanged();
+            // The loadings graph's axis sign follows its scaling choice.
+            else if (kind_ == kLoadings) BiplotDlgHelper(*this, record_->graph).ShowForOutput(4);
             break;
         default: break;
     }

@@ -321,7 +321,9 @@ void PrincipalComponentsControls::ShowForOutput(int kind) {
     BiplotDlgHelper(dialog_, record_.graph).ShowGraphControls(kind);
 }
 
-void PrincipalComponentsControls::ShowScalingControls() { BiplotDlgHelper(dialog_, record_.graph).ShowScalingControls(); }
+void PrincipalComponentsControls::ShowScalingControls() {
+    BiplotDlgHelper(dialog_, record_.graph).ShowScalingControls();
+}
 
 bool PrincipalComponentsControls::OnControlChanged(const DialogControl& control) {
     switch (control.id) {

@@ -26,7 +26,9 @@
 #include "output/views/series_spreadsheet.h"
 #include "output/views/spread_sheet.h"
 #include "ui/base_window.h"
+#include "ui/covariance_dialog.h"
 #include "ui/dialog.h"
+#include "ui/factor_dialogs.h"
 #include "ui/sub_window.h"
 #include "ui/frontend.h"
 #include "ui/group_window.h"
@@ -680,6 +682,29 @@ TEST_F(SeriesGroupWindows, ShortcutsIssueTheirCommandLines) {
         EXPECT_EQ(IssuedLine(), c.line) << c.members;
         ASSERT_EQ(Type("delete gs"), "");
     }
+}
+
+// FACTOR without a name asks for the specification sheet on its data
+// page: Cancel shows nothing and makes nothing; OK estimates an untitled
+// factor object and opens its window on the estimation output.
+TEST_F(SeriesGroupWindows, FactorWithoutANameAsksForTheSheet) {
+    for (const char* line : {"series a = sin(@trend)", "series b = cos(@trend*0.7) + a",
+                             "series c = a + 0.5*b + cos(@trend*2)"})
+        ASSERT_EQ(Type(line), "") << line;
+    frontend.ClearWindowsAndStatus();
+    frontend.Answer("Factor Specification", kIdCancel);
+    EXPECT_EQ(Type("factor"), "");
+    ASSERT_FALSE(frontend.Transcript().empty());
+    EXPECT_EQ(frontend.Transcript().back().caption, "Factor Specification");
+    EXPECT_TRUE(frontend.Windows().empty());
+    frontend.Answer("Factor Specification", kIdOk,
+                    {ControlInput::Text(kCovVariablesEdit, "a b c", 1), ControlInput::Value(kFactMethodList, 3, 0),
+                     ControlInput::Value(kFactRuleList, 8, 0), ControlInput::Text(kFactUserCountEdit, "1", 0)});
+    EXPECT_EQ(Type("factor"), "");
+    std::string text;
+    for (const auto& window : frontend.Windows())
+        if (window.event == ScriptedFrontend::ShownWindow::kOpened) text = window.text;
+    EXPECT_NE(text.find("Principal Factors"), std::string::npos) << text;
 }
 
 // FACTOR typed on a group is the FACTEST command over its members with the
