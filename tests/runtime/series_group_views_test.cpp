@@ -192,9 +192,9 @@ TEST_F(SeriesGroupViews, EveryGroupWordShowsItsViewOrSaysWhyNot) {
         {"g.seasplot", kAnyCode, ""},
         {"g.scatmat", kAnyCode, ""},
         // FACTOR is the factor objects' FACTEST over the members; without a
-        // method it asks for the specification sheet, which nothing answers
-        // here, and leaves the group's view.
-        {"g.factor", kKept, kAsksInBatch},
+        // method it asks for the specification sheet, which closes here
+        // unanswered and shows nothing, and leaves the group's view.
+        {"g.factor", kKept, ""},
         // The procedures leave the window's view as it was; APPEND and DROP
         // (below) show it again with the new members.
         {"g.setjust(@all) center", kKept, ""},

@@ -688,8 +688,8 @@ TEST_F(SeriesGroupWindows, ShortcutsIssueTheirCommandLines) {
 // page: Cancel shows nothing and makes nothing; OK estimates an untitled
 // factor object and opens its window on the estimation output.
 TEST_F(SeriesGroupWindows, FactorWithoutANameAsksForTheSheet) {
-    for (const char* line : {"series a = sin(@trend)", "series b = cos(@trend*0.7) + a",
-                             "series c = a + 0.5*b + cos(@trend*2)"})
+    for (const char* line : {"series s1 = sin(@trend)", "series s2 = cos(@trend*0.7) + s1",
+                             "series s3 = s1 + 0.5*s2 + cos(@trend*2)"})
         ASSERT_EQ(Type(line), "") << line;
     frontend.ClearWindowsAndStatus();
     frontend.Answer("Factor Specification", kIdCancel);
@@ -698,7 +698,7 @@ TEST_F(SeriesGroupWindows, FactorWithoutANameAsksForTheSheet) {
     EXPECT_EQ(frontend.Transcript().back().caption, "Factor Specification");
     EXPECT_TRUE(frontend.Windows().empty());
     frontend.Answer("Factor Specification", kIdOk,
-                    {ControlInput::Text(kCovVariablesEdit, "a b c", 1), ControlInput::Value(kFactMethodList, 3, 0),
+                    {ControlInput::Text(kCovVariablesEdit, "s1 s2 s3", 1), ControlInput::Value(kFactMethodList, 3, 0),
                      ControlInput::Value(kFactRuleList, 8, 0), ControlInput::Text(kFactUserCountEdit, "1", 0)});
     EXPECT_EQ(Type("factor"), "");
     std::string text;
