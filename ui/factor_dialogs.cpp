@@ -10,6 +10,7 @@
 #include "stats/factor/factor_rotate_spec.h"
 #include "stats/factor/factor_score_spec.h"
 #include "stats/factor/factor_spec.h"
+#include "ui/biplot_dialog_helper.h"
 #include "ui/covariance_dialog.h"
 #include "ui/dialog_template.h"
 
@@ -155,15 +156,34 @@ const char* const kScoreDescriptions[6] = {"Table summary of scores and coeffice
                                            "Scatterplots of observation scores with loadings axes.",
                                            "Save scores to workfile."};
 
-void AddGraphControls(DialogTemplate& t, int x, int y) {
-    Add(t, kScoreComponentsPrompt, ControlKind::kStatic, "", x, y, 260, 14);
-    Add(t, kScoreComponentsEdit, ControlKind::kEdit, "", x, y + 16, 240, 18);
-    Add(t, kScoreArrangementLabel, ControlKind::kStatic, "Multiple graphs:", x, y + 42, 100, 14);
-    Add(t, kScoreArrangementCombo, ControlKind::kComboBox, "", x + 102, y + 40, 140, 20);
-    Add(t, kScoreCentreCheck, ControlKind::kCheckBox, "Cen&ter graphs around zero", x, y + 66, 200, 16);
-    Add(t, kScoreLabelsCombo, ControlKind::kComboBox, "", x, y + 88, 140, 20);
-    Add(t, kScoreAxisCombo, ControlKind::kComboBox, "", x, y + 112, 120, 20);
-    Add(t, kScoreAxisEdit, ControlKind::kEdit, "", x + 124, y + 112, 60, 18);
+// The factors to plot and the arrangement of the graphs; with scores also
+// the scaling and the observation labels; the loadings axis of biplots and
+// loadings graphs.
+void AddGraphControls(DialogTemplate& t, int x, int y, bool scores) {
+    Add(t, kBiplotGraphOptionsGroup, ControlKind::kGroupBox, "Graph options", x - 6, y - 8, 256, scores ? 300 : 200);
+    Add(t, kBiplotComponentsGroup, ControlKind::kGroupBox, "Factors to plot", x - 2, y + 6, 248, 40);
+    Add(t, kBiplotComponentsPrompt, ControlKind::kStatic, "", x, y + 14, 240, 14);
+    Add(t, kBiplotComponentsEdit, ControlKind::kEdit, "", x, y + 28, 240, 18);
+    Add(t, kBiplotArrangementLabel, ControlKind::kStatic, "Multiple graphs:", x, y + 54, 100, 14);
+    Add(t, kBiplotArrangementCombo, ControlKind::kComboBox, "", x + 102, y + 52, 140, 20);
+    Add(t, kBiplotCentreCheck, ControlKind::kCheckBox, "Cen&ter graphs around zero", x, y + 78, 200, 16);
+    int row = y + 100;
+    if (scores) {
+        Add(t, kBiplotScalingLabel, ControlKind::kStatic, "Scaling:", x, row + 2, 60, 14);
+        Add(t, kBiplotScalingCombo, ControlKind::kComboBox, "", x + 62, row, 130, 20);
+        Add(t, kBiplotWeightEdit, ControlKind::kEdit, "", x + 196, row, 44, 18);
+        Add(t, kBiplotSampleSizeCheck, ControlKind::kCheckBox, "Adj&ust scores/loadings for sample size", x, row + 24,
+            240, 16);
+        Add(t, kBiplotLabelsLabel, ControlKind::kStatic, "Obs. labels:", x, row + 48, 60, 14);
+        Add(t, kBiplotLabelsCombo, ControlKind::kComboBox, "", x + 62, row + 46, 110, 20);
+        Add(t, kBiplotProbabilityLabel, ControlKind::kStatic, "&p=", x + 176, row + 48, 16, 14);
+        Add(t, kBiplotProbabilityEdit, ControlKind::kEdit, "", x + 196, row + 46, 44, 18);
+        row += 72;
+    }
+    Add(t, kBiplotAxisLabel, ControlKind::kStatic, "Loadings axis scaling:", x, row + 2, 120, 14);
+    Add(t, kBiplotAxisCombo, ControlKind::kComboBox, "", x, row + 18, 110, 20);
+    Add(t, kBiplotAxisSign, ControlKind::kStatic, "x", x + 114, row + 20, 12, 14);
+    Add(t, kBiplotAxisEdit, ControlKind::kEdit, "", x + 130, row + 18, 60, 18);
 }
 
 void AddScoreTemplate(const char* name, const char* caption, bool save) {
@@ -176,7 +196,7 @@ void AddScoreTemplate(const char* name, const char* caption, bool save) {
         Add(t, 0xFFFF, ControlKind::kStatic, "Display", 10, 8, 150, 14);
         Add(t, kScoreOutputList, ControlKind::kListBox, "", 10, 24, 150, 70);
         Add(t, kScoreDescription, ControlKind::kStatic, "", 170, 8, 320, 28);
-        AddGraphControls(t, 250, 40);
+        AddGraphControls(t, 250, 40, true);
     } else {
         Add(t, 0xFFFF, ControlKind::kStatic, "Factor names or indices:", 10, 8, 150, 14);
         Add(t, kNamesEdit, ControlKind::kEdit, "", 10, 24, 230, 18);
@@ -212,10 +232,10 @@ void AddLoadingsTemplate() {
     t.name = kLoadingsTemplate;
     t.caption = "Loadings Graph";
     t.clientWidth = 300;
-    t.clientHeight = 230;
-    AddGraphControls(t, 10, 8);
-    Add(t, kScoreUnrotatedCheck, ControlKind::kCheckBox, "Use &unrotated solution", 10, 160, 200, 16);
-    AddButtons(t, 195);
+    t.clientHeight = 285;
+    AddGraphControls(t, 10, 16, false);
+    Add(t, kScoreUnrotatedCheck, ControlKind::kCheckBox, "Use &unrotated solution", 10, 220, 200, 16);
+    AddButtons(t, 250);
     RegisterDialogTemplate(t);
 }
 
@@ -578,11 +598,7 @@ int FactScoreDialog::OnInitDialog() {
         SetControlItems(kScoreMomentsList, {"Estimation", "Observables"});
         SetControlValue(kScoreMomentsList, r.moments);
     }
-    if (HasControl(kScoreArrangementCombo)) {
-        SetControlItems(kScoreArrangementCombo, {"First vs. All", "XY pairs", "Lower triangular matrix"});
-        SetControlItems(kScoreLabelsCombo, {"Label outliers", "Label all obs.", "Symbols only"});
-        SetControlItems(kScoreAxisCombo, {"Automatic", "User-specified"});
-    }
+    if (kind_ != kSave) BiplotDlgHelper(*this, r.graph).Fill();
     if (kind_ == kLoadings) Show(*this, {kScoreUnrotatedCheck}, r.rotated);
     const int result = TDialog::OnInitDialog();
     if (HasControl(kScoreTypeList)) {
@@ -590,6 +606,7 @@ int FactScoreDialog::OnInitDialog() {
         ApplyMomentsRule();
     }
     if (kind_ == kView) OnOutputChanged();
+    if (kind_ == kLoadings) BiplotDlgHelper(*this, r.graph).ShowForOutput(4);
     return result;
 }
 
@@ -611,12 +628,7 @@ bool FactScoreDialog::DoDataExchange(bool save) {
         ExchangeText(*this, kNamesEdit, r.names, 2046, save);
         ExchangeText(*this, kScoreAppendEdit, r.append, 8, save);
     }
-    ExchangeText(*this, kScoreComponentsEdit, graph.componentList, 4095, save);
-    ExchangeValue(*this, kScoreArrangementCombo, graph.arrangement, save);
-    ExchangeValue(*this, kScoreCentreCheck, graph.centre, save);
-    ExchangeValue(*this, kScoreLabelsCombo, graph.labels, save);
-    ExchangeValue(*this, kScoreAxisCombo, graph.axisScaling, save);
-    ExchangeText(*this, kScoreAxisEdit, graph.axisValue, 255, save);
+    if (kind_ != kSave) BiplotDlgHelper(*this, graph).Exchange(save);
     return true;
 }
 
@@ -632,14 +644,12 @@ void FactScoreDialog::ApplyMomentsRule() { Enable(*this, {kScoreDfCheck}, record
 void FactScoreDialog::OnOutputChanged() {
     const int output = record_->output;
     SetControlText(kScoreDescription, kScoreDescriptions[output >= 0 && output < 6 ? output : 0]);
-    const bool graphs = record_->IsGraphOutput();
-    Show(*this, {kScoreComponentsPrompt, kScoreComponentsEdit, kScoreArrangementLabel, kScoreArrangementCombo,
-                 kScoreCentreCheck, kScoreLabelsCombo},
-         graphs);
-    Show(*this, {kScoreAxisCombo, kScoreAxisEdit}, output == kScoreOutBiplot);
-    SetControlText(kScoreComponentsPrompt, std::string("&Enter list and/or vector of ") +
-                                               (output == kScoreOutLine ? "one" : "two") + " or more factor indices:");
-    if (output == kScoreOutLine) Show(*this, {kScoreArrangementLabel, kScoreArrangementCombo, kScoreCentreCheck}, false);
+    BiplotDlgHelper(*this, record_->graph).ShowGraphControls(record_->IsGraphOutput() ? output : 0);
+    SetControlText(kBiplotComponentsPrompt, std::string("&Enter list and/or vector of ") +
+                                                (output == kScoreOutLine ? "one" : "two") + " or more factor indices:");
+    // A line graph of each factor needs no pairing and no centring.
+    if (output == kScoreOutLine)
+        Show(*this, {kBiplotArrangementLabel, kBiplotArrangementCombo, kBiplotCentreCheck}, false);
 }
 
 void FactScoreDialog::OnControlChanged(const DialogControl& control) {
@@ -652,11 +662,16 @@ void FactScoreDialog::OnControlChanged(const DialogControl& control) {
             DoDataExchange(true);
             ApplyMomentsRule();
             break;
+        // The scaling decides whether the weight and sample-size controls
+        // show, as the labels decide the probability's.
         case kScoreOutputList:
-        case kScoreLabelsCombo:
-        case kScoreAxisCombo:
+        case kBiplotScalingCombo:
+        case kBiplotLabelsCombo:
+        case kBiplotAxisCombo:
             DoDataExchange(true);
             if (kind_ == kView) OnOutputChanged();
+            // The loadings graph's axis sign follows its scaling choice.
+            else if (kind_ == kLoadings) BiplotDlgHelper(*this, record_->graph).ShowForOutput(4);
             break;
         default: break;
     }

@@ -76,14 +76,7 @@ enum FactorDialogControl {
     // The score dialogs.
     kScoreOutputList = 7001,
     kScoreDescription = 7002,
-    kScoreComponentsEdit = 7054,
-    kScoreComponentsPrompt = 7055,
-    kScoreArrangementCombo = 7057,
-    kScoreArrangementLabel = 7058,
-    kScoreCentreCheck = 7059,
-    kScoreLabelsCombo = 7066,
-    kScoreAxisCombo = 7071,
-    kScoreAxisEdit = 7072,
+    // The graph controls are those of ui/biplot_dialog_helper.h.
     kScoreTypeList = 8031,
     kScoreCoefList = 8032,
     kScoreCoefLabel = 8033,

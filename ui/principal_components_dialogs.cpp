@@ -9,6 +9,7 @@
 #include "stats/covariance/covariance_spec.h"
 #include "stats/pca/principal_components_dialog_access.h"
 #include "stats/pca/principal_components_spec.h"
+#include "ui/biplot_dialog_helper.h"
 #include "ui/covariance_dialog.h"
 #include "ui/dialog_template.h"
 
@@ -268,18 +269,10 @@ void PrincipalComponentsControls::Fill() {
         dialog_.SetControlItems(kPcaOutputList, std::vector<std::string>(kOutputLabels.begin(), kOutputLabels.begin() + offered));
         dialog_.SetControlValue(kPcaOutputList, record_.output);
     }
-    if (dialog_.HasControl(kPcaScalingCombo))
-        dialog_.SetControlItems(kPcaScalingCombo,
-                                {"Normalize loadings", "Normalize scores", "Symmetric weights", "User loading weight"});
-    if (dialog_.HasControl(kPcaArrangementCombo))
-        dialog_.SetControlItems(kPcaArrangementCombo, {"First vs. All", "XY pairs", "Lower triangular matrix"});
-    if (dialog_.HasControl(kPcaLabelsCombo))
-        dialog_.SetControlItems(kPcaLabelsCombo, {"Label outliers", "Label all obs.", "Symbols only"});
-    if (dialog_.HasControl(kPcaAxisCombo)) dialog_.SetControlItems(kPcaAxisCombo, {"Automatic", "User-specified"});
+    BiplotDlgHelper(dialog_, record_.graph).Fill();
 }
 
 void PrincipalComponentsControls::Exchange(bool save) {
-    BiplotSpec& graph = record_.graph;
     struct Text {
         int id;
         std::string* field;
@@ -288,19 +281,14 @@ void PrincipalComponentsControls::Exchange(bool save) {
                        {kPcaEigenvectorsEdit, &record_.eigenvectorsName, 24},
                        {kPcaMaximumEdit, &record_.maxComponents, 256},
                        {kPcaMinimumEdit, &record_.minEigenvalue, 256},
-                       {kPcaTargetEdit, &record_.targetProportion, 256},
-                       {kPcaWeightEdit, &graph.userWeight, 255},
-                       {kPcaComponentsEdit, &graph.componentList, 4095},
-                       {kPcaProbabilityEdit, &graph.outlierProbability, 255},
-                       {kPcaAxisEdit, &graph.axisValue, 255}};
+                       {kPcaTargetEdit, &record_.targetProportion, 256}};
     struct Value {
         int id;
         int* field;
-    } const values[] = {{kPcaOutputList, &record_.output},        {kPcaScreeCheck, &record_.scree},
-                        {kPcaDifferenceCheck, &record_.differences}, {kPcaCumulativeCheck, &record_.cumulative},
-                        {kPcaScalingCombo, &graph.scaling},        {kPcaSampleSizeCheck, &graph.sampleSizeAdjustment},
-                        {kPcaCentreCheck, &graph.centre},          {kPcaArrangementCombo, &graph.arrangement},
-                        {kPcaLabelsCombo, &graph.labels},          {kPcaAxisCombo, &graph.axisScaling}};
+    } const values[] = {{kPcaOutputList, &record_.output},
+                        {kPcaScreeCheck, &record_.scree},
+                        {kPcaDifferenceCheck, &record_.differences},
+                        {kPcaCumulativeCheck, &record_.cumulative}};
     for (const Text& text : texts) {
         if (!dialog_.HasControl(text.id)) continue;
         if (save) {
@@ -319,6 +307,7 @@ void PrincipalComponentsControls::Exchange(bool save) {
             dialog_.SetControlValue(value.id, *value.field);
         }
     }
+    BiplotDlgHelper(dialog_, record_.graph).Exchange(save);
 }
 
 void PrincipalComponentsControls::ShowForOutput(int kind) {
@@ -329,25 +318,11 @@ void PrincipalComponentsControls::ShowForOutput(int kind) {
           kPcaMinimumLabel, kPcaTargetLabel},
          kind == kPcaOutputTable || kind == kPcaOutputGraph);
     Show({kPcaScreeCheck, kPcaDifferenceCheck, kPcaCumulativeCheck, kPcaGraphsLabel}, kind == kPcaOutputGraph);
-    const bool graphs = kind >= kPcaOutputLoadings;
-    Show({kPcaGraphOptionsGroup, kPcaComponentsGroup, kPcaComponentsPrompt, kPcaComponentsEdit, kPcaArrangementLabel,
-          kPcaArrangementCombo, kPcaCentreCheck, kPcaScalingCombo, kPcaWeightEdit, kPcaScalingLabel,
-          kPcaSampleSizeCheck},
-         graphs);
-    Show({kPcaLabelsCombo, kPcaLabelsLabel}, kind == kPcaOutputScores || kind == kPcaOutputBiplot);
-    Show({kPcaProbabilityEdit, kPcaProbabilityLabel, kPcaAxisCombo, kPcaAxisEdit, kPcaAxisLabel, kPcaAxisSign}, false);
-    Show({kPcaAxisCombo, kPcaAxisEdit, kPcaAxisLabel, kPcaAxisSign}, kind == kPcaOutputBiplot);
-    if (!graphs) return;
-    ShowScalingControls();
-    if (kind == kPcaOutputScores || kind == kPcaOutputBiplot)
-        Show({kPcaProbabilityEdit, kPcaProbabilityLabel}, record_.graph.labels == 0);
-    if (kind == kPcaOutputBiplot && dialog_.HasControl(kPcaAxisSign))
-        dialog_.SetControlText(kPcaAxisSign, record_.graph.axisScaling == 1 ? "=" : "x");
+    BiplotDlgHelper(dialog_, record_.graph).ShowGraphControls(kind);
 }
 
 void PrincipalComponentsControls::ShowScalingControls() {
-    Show({kPcaWeightEdit}, record_.graph.scaling == 3);
-    Show({kPcaSampleSizeCheck}, record_.graph.scaling != 0);
+    BiplotDlgHelper(dialog_, record_.graph).ShowScalingControls();
 }
 
 bool PrincipalComponentsControls::OnControlChanged(const DialogControl& control) {

@@ -20,6 +20,7 @@
 #include "ui/page_sheets.h"
 #include "ui/principal_components_dialogs.h"
 #include "ui/factor_dialogs.h"
+#include "ui/factor_window.h"
 #include "ui/resample_dialog.h"
 #include "ui/smooth_dialog.h"
 #include "ui/tabulation_dialog.h"
@@ -158,6 +159,7 @@ void StartUi(DialogMode mode) {
     RegisterDatasetDialogsWithTheKit();
     RegisterPrincipalComponentsDialogsWithTheKit();
     RegisterFactorDialogsWithTheKit();
+    RegisterFactorWindowServices();
     RegisterBandPassDialogWithTheKit();
     RegisterDistMatrixDialogsWithTheKit();
     RegisterStatLayerDialogTemplates();

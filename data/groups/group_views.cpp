@@ -134,7 +134,8 @@ int series_list::ViewReadsOptions(int viewCode) const {
 int series_list::ViewTakesArguments(int viewCode) const {
     if (viewCode >= kGroupViewLine && viewCode <= kGroupViewBand && GetGraphCommandViewAccess().CreateGraphView) return 1;
     return viewCode == kGroupViewCointegration || viewCode == kGroupViewUnitRoot ||
-           viewCode == kGroupViewCrossTabulation || viewCode == kGroupViewTestBetween || IsCovarianceView(viewCode);
+           viewCode == kGroupViewCrossTabulation || viewCode == kGroupViewTestBetween || viewCode == kGroupViewFactor ||
+           IsCovarianceView(viewCode);
 }
 
 viewObject* series_list::MakeView(int viewCode, int flag) {
@@ -266,6 +267,22 @@ viewObject* series_list::RunProc(int* code, const OptionList& options, const vst
             const int view = *code;
             *code = 0;
             return MakeViewWithArguments(this, view, options, arguments);
+        }
+        // The factor analysis of the members is the factor object's own
+        // command: FACTEST with the typed options over the member list, so
+        // it estimates, asks for its sheet or refuses in a program as that
+        // command does.
+        case kGroupViewFactor: {
+            std::string line = "FACTEST";
+            for (int index = 0; index < options.count; ++index) {
+                line += index == 0 ? "(" : ", ";
+                line += options.items[index].c_str();
+            }
+            if (options.count > 0) line += ")";
+            line += " " + GetMemberListText(false, true);
+            *code = GetCurrentViewCode();
+            IssueShortcut(line);
+            return nullptr;
         }
         case kGroupProcAppend:
             AddItems(arguments.c_str(), false, true, kItemExpressions, true, nullptr);

@@ -84,6 +84,11 @@ public:
     // data page when asked); false with error 999 on Cancel. After OK the
     // edited record is stored when it validates, else its error stays.
     bool EditSpecification(bool dataPage);
+    // The window's estimate command: the sheet, then the estimation, the
+    // sheet again after each failure (shown), until one succeeds (true).
+    // Cancel, or a sheet that cannot open (error 1314 left pending), puts
+    // the object back as it was and gives false.
+    bool EditAndEstimate();
     // Procedures 200-206: a failure restores an estimated object.
     void EstimateByProcedure(int methodCode, const std::string& arguments, const OptionList& options);
     // 0 when usable, 1 (error 635 or 1312) when not; n = -1 needs no factor.

@@ -38,22 +38,69 @@ OptionList ProcessorOptions(const CommandProcessor& processor) {
     return options;
 }
 
+// The untitled object of the last FACTEST or nameless FACTOR lives until
+// the next one, as its window's object.
+std::unique_ptr<FactorAnalysis>& UntitledFactor() {
+    static auto* held = new std::unique_ptr<FactorAnalysis>;
+    return *held;
+}
+
+// Keeps an untitled object that estimated and shows its output, in its
+// window when the window kit is there, else where the command was typed.
+void ShowUntitled(CommandProcessor& processor, std::unique_ptr<FactorAnalysis> made) {
+    UntitledFactor() = std::move(made);
+    FactorAnalysis& factor = *UntitledFactor();
+    processor.target = &factor;
+    viewObject* view = factor.MakeView(kFactorViewOutput, 0);
+    if (!view || ErrorPending()) return;
+    if (!GetObjectRoutingWindowAccess().ShowObjectWindow ||
+        !GetObjectRoutingWindowAccess().ShowObjectWindow(&factor, view, 1))
+        delete view;
+}
+
+// The specification sheet over what was typed, shown again after each
+// failed estimation until one succeeds. False after Cancel (error 999,
+// which shows nothing) or an error that keeps the sheet from opening
+// (a specification too long for it, 1314); in a program the sheet cannot
+// open at all: error 80.
+bool EstimateThroughSheet(FactorAnalysis& factor, const FactAnalysisTransfer& typed) {
+    if (IsProgramRunning()) {
+        SetError(kErrorIncompleteInBatch);
+        return false;
+    }
+    factor.StoreSpecification(typed);
+    for (;;) {
+        if (!factor.EditSpecification(factor.source.empty())) return false;
+        if (!ErrorPending()) factor.Estimate();
+        if (!ErrorPending()) return true;
+        ShowError();
+    }
+}
+
 // FACTOR NAME[.METHOD(options) source]: the object of the name (made when
 // missing, refused when the name holds another type), estimated when a
-// method word is given.
+// method word is given. FACTOR without a name asks the specification
+// sheet for an untitled object.
 void DeclareFactor(CommandProcessor& processor) {
     if (ErrorPending() || CheckWorkfileAvailable(1)) return;
     const std::string name = processor.objectName.c_str();
     const std::string method = processor.sourceName.c_str();
+    if (name.empty()) {
+        OptionList options = ProcessorOptions(processor);
+        FactAnalysisTransfer typed(processor.typedArguments.GetRest().Trimmed().c_str(), &options, nullptr);
+        if (ErrorPending()) return;
+        if (!method.empty()) typed.SetMethodFromKeyword(method.c_str());
+        auto made = std::make_unique<FactorAnalysis>();
+        if (EstimateThroughSheet(*made, typed)) ShowUntitled(processor, std::move(made));
+        return;
+    }
     FactorAnalysis* existing = nullptr;
-    if (!name.empty()) {
-        if (CheckObjectName(name.c_str(), true) != 0) return;
-        if (nobject* found = FindPageObject(name.c_str(), 0)) {
-            existing = dynamic_cast<FactorAnalysis*>(found);
-            if (!existing) {
-                SetErrorWithChars(kErrorWrongTypeExists, name.c_str(), "");
-                return;
-            }
+    if (CheckObjectName(name.c_str(), true) != 0) return;
+    if (nobject* found = FindPageObject(name.c_str(), 0)) {
+        existing = dynamic_cast<FactorAnalysis*>(found);
+        if (!existing) {
+            SetErrorWithChars(kErrorWrongTypeExists, name.c_str(), "");
+            return;
         }
     }
     std::unique_ptr<FactorAnalysis> made;
@@ -78,71 +125,40 @@ void DeclareFactor(CommandProcessor& processor) {
 }
 
 // FACTEST(method=..., options) source: an untitled factor object estimated
-// from the source; its output is the command's view.
+// from the source; its output is the command's view. Without a method,
+// without a source or with "?" as the first option the specification
+// sheet opens on what was typed.
 void ExecuteFactest(CommandProcessor& processor) {
     if (ErrorPending() || CheckWorkfileAvailable(1)) return;
     OptionList options = ProcessorOptions(processor);
     const std::string arguments = processor.typedArguments.GetRest().Trimmed().c_str();
-    // Nothing typed, or "?" as the first option: the specification sheet.
     const bool asked = options.count > 0 && vstring(options.items[0]).Trimmed() == vstring("?");
     if (asked) {
         for (int i = 1; i < options.count; ++i) options.items[i - 1] = options.items[i];
         options.items[--options.count].Clear();
     }
-    if (arguments.empty() || asked) {
-        if (IsProgramRunning()) {
-            SetError(kErrorIncompleteInBatch);
-            return;
-        }
-        static std::unique_ptr<FactorAnalysis>* edited = new std::unique_ptr<FactorAnalysis>;
-        auto made = std::make_unique<FactorAnalysis>();
-        FactAnalysisTransfer typed(arguments.c_str(), &options, nullptr);
-        if (ErrorPending()) return;
-        made->StoreSpecification(typed);
-        // The sheet opens again after a failed estimation; Cancel ends the
-        // command with error 999, which shows nothing.
-        for (;;) {
-            if (!made->EditSpecification(made->source.empty())) return;
-            if (!ErrorPending()) made->Estimate();
-            if (!ErrorPending()) break;
-            ShowError();
-        }
-        *edited = std::move(made);
-        FactorAnalysis& factor = **edited;
-        processor.target = &factor;
-        viewObject* view = factor.MakeView(kFactorViewOutput, 0);
-        if (!view || ErrorPending()) return;
-        if (!GetObjectRoutingWindowAccess().ShowObjectWindow ||
-            !GetObjectRoutingWindowAccess().ShowObjectWindow(&factor, view, 1))
-            delete view;
-        return;
-    }
     FactAnalysisTransfer spec(arguments.c_str(), &options, nullptr);
-    std::string methodWord;
+    if (ErrorPending()) return;
+    bool methodGiven = false;
     for (int i = 0; i < options.count; ++i) {
         std::string item = options.items[i].c_str();
         const size_t eq = item.find('=');
-        if (eq != std::string::npos) {
-            std::string key = item.substr(0, eq);
-            for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (key == "method") methodWord = item.substr(eq + 1);
+        if (eq == std::string::npos) continue;
+        std::string key = item.substr(0, eq);
+        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (key == "method" && eq + 1 < item.size()) {
+            spec.SetMethodFromKeyword(item.substr(eq + 1).c_str());
+            methodGiven = true;
         }
     }
-    if (!methodWord.empty()) spec.SetMethodFromKeyword(methodWord.c_str());
-    // The untitled object lives until the next FACTEST, as its window's
-    // object.
-    static std::unique_ptr<FactorAnalysis>* untitled = new std::unique_ptr<FactorAnalysis>;
     auto made = std::make_unique<FactorAnalysis>();
+    if (asked || arguments.empty() || !methodGiven) {
+        if (EstimateThroughSheet(*made, spec)) ShowUntitled(processor, std::move(made));
+        return;
+    }
     made->EstimateByProcedure(spec.method, arguments, options);
     if (ErrorPending()) return;
-    *untitled = std::move(made);
-    FactorAnalysis& factor = **untitled;
-    processor.target = &factor;
-    viewObject* view = factor.MakeView(kFactorViewOutput, 0);
-    if (!view || ErrorPending()) return;
-    if (!GetObjectRoutingWindowAccess().ShowObjectWindow ||
-        !GetObjectRoutingWindowAccess().ShowObjectWindow(&factor, view, 1))
-        delete view;
+    ShowUntitled(processor, std::move(made));
 }
 
 }  // namespace

@@ -24,12 +24,17 @@ bool FactorDialogsAllowed() { return !IsProgramRunning(); }
 
 bool FactorAnalysis::EditSpecification(bool dataPage) {
     if (ErrorPending()) return false;
+    auto spec = std::make_unique<FactAnalysisTransfer>(source, options, sample, results.method);
+    if (ErrorPending()) return false;
+    // The sheet would cut a text it cannot hold; refuse before it opens.
+    if (spec->IsTooLongForDialog()) {
+        SetError(kErrorSpecTooLongForDialog);
+        return false;
+    }
     if (!Slot().RunSpecificationSheet) {
         SetErrorWithChars(kErrorNotAvailableYet, "Factor specification sheet", "");
         return false;
     }
-    auto spec = std::make_unique<FactAnalysisTransfer>(source, options, sample, results.method);
-    if (ErrorPending()) return false;
     if (Slot().RunSpecificationSheet(*spec, dataPage) != 1) {
         // A cancelled sheet is a silent failure for the caller.
         SetError(kErrorSilent);
@@ -39,4 +44,23 @@ bool FactorAnalysis::EditSpecification(bool dataPage) {
     // shows it; the object keeps its specification then.
     if (spec->Validate(true)) StoreSpecification(*spec);
     return true;
+}
+
+bool FactorAnalysis::EditAndEstimate() {
+    if (ErrorPending()) return false;
+    FactorAnalysis backup;
+    backup.CopyFrom(*this);
+    for (;;) {
+        if (!EditSpecification(source.empty())) {
+            CopyFrom(backup);
+            return false;
+        }
+        if (!ErrorPending()) Estimate();
+        if (!ErrorPending()) {
+            if (ObjectHeader* header = Header()) header->lastViewCode = kFactorViewOutput;
+            return true;
+        }
+        // The failed specification stays for the sheet to show again.
+        ShowError();
+    }
 }

@@ -74,6 +74,10 @@ public:
     // options beyond the twentieth are dropped, never written past the end.
     int FormatOptions(std::string* items, int first) const;
     bool Validate(bool commandMode);
+    // Whether a text of the covariance input (variables, partialling list,
+    // column names of a user matrix) no longer fits the buffer the dialog
+    // edits, so the sheet would lose its tail.
+    bool IsTooLongForDialog() const { return covariance.IsTooLongForDialog() != 0; }
     double GetPriorFraction() const;
     int GetIterationLimit() const;
     const std::string& StatusText() const { return status_; }

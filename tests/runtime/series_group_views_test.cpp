@@ -191,8 +191,10 @@ TEST_F(SeriesGroupViews, EveryGroupWordShowsItsViewOrSaysWhyNot) {
         {"g.qqplot", kAnyCode, ""},
         {"g.seasplot", kAnyCode, ""},
         {"g.scatmat", kAnyCode, ""},
-        // FACTOR belongs to the factor objects: the group shows its sheet.
-        {"g.factor", kAnyCode, ""},
+        // FACTOR is the factor objects' FACTEST over the members; without a
+        // method it asks for the specification sheet, which closes here
+        // unanswered and shows nothing, and leaves the group's view.
+        {"g.factor", kKept, ""},
         // The procedures leave the window's view as it was; APPEND and DROP
         // (below) show it again with the new members.
         {"g.setjust(@all) center", kKept, ""},

@@ -28,7 +28,9 @@
 #include "output/views/series_spreadsheet.h"
 #include "output/views/spread_sheet.h"
 #include "ui/base_window.h"
+#include "ui/covariance_dialog.h"
 #include "ui/dialog.h"
+#include "ui/factor_dialogs.h"
 #include "ui/sub_window.h"
 #include "ui/frontend.h"
 #include "ui/group_window.h"
@@ -745,6 +747,49 @@ TEST_F(SeriesGroupWindows, ShortcutsIssueTheirCommandLines) {
         EXPECT_EQ(Group("GS")->MakeView(c.view, 1), nullptr);
         EXPECT_EQ(IssuedLine(), c.line) << c.members;
         ASSERT_EQ(Type("delete gs"), "");
+    }
+}
+
+// FACTOR without a name asks for the specification sheet on its data
+// page: Cancel shows nothing and makes nothing; OK estimates an untitled
+// factor object and opens its window on the estimation output.
+TEST_F(SeriesGroupWindows, FactorWithoutANameAsksForTheSheet) {
+    for (const char* line : {"series s1 = sin(@trend)", "series s2 = cos(@trend*0.7) + s1",
+                             "series s3 = s1 + 0.5*s2 + cos(@trend*2)"})
+        ASSERT_EQ(Type(line), "") << line;
+    frontend.ClearWindowsAndStatus();
+    frontend.Answer("Factor Specification", kIdCancel);
+    EXPECT_EQ(Type("factor"), "");
+    ASSERT_FALSE(frontend.Transcript().empty());
+    EXPECT_EQ(frontend.Transcript().back().caption, "Factor Specification");
+    EXPECT_TRUE(frontend.Windows().empty());
+    frontend.Answer("Factor Specification", kIdOk,
+                    {ControlInput::Text(kCovVariablesEdit, "s1 s2 s3", 1), ControlInput::Value(kFactMethodList, 3, 0),
+                     ControlInput::Value(kFactRuleList, 8, 0), ControlInput::Text(kFactUserCountEdit, "1", 0)});
+    EXPECT_EQ(Type("factor"), "");
+    std::string text;
+    for (const auto& window : frontend.Windows())
+        if (window.event == ScriptedFrontend::ShownWindow::kOpened) text = window.text;
+    EXPECT_NE(text.find("Principal Factors"), std::string::npos) << text;
+}
+
+// FACTOR typed on a group is the FACTEST command over its members with the
+// typed options, which estimates or asks for the sheet as FACTEST does.
+TEST_F(SeriesGroupWindows, FactorOfAGroupIssuesFactestWithItsOptions) {
+    ScopedHook<RegisterGroupCommandAccess, GetGroupCommandAccess> commands(
+        GroupCommandAccess{[](const char* line) { IssuedLine() = line; }});
+    const struct {
+        const char* typed;
+        const char* line;
+    } cases[] = {
+        {"gs.factor(method=ml, n=1)", "FACTEST(METHOD=ML, N=1) Y X "},
+        {"gs.factor", "FACTEST Y X "},
+    };
+    ASSERT_EQ(Type("group gs y x"), "");
+    for (const auto& c : cases) {
+        IssuedLine().clear();
+        EXPECT_EQ(Type(c.typed), "") << c.typed;
+        EXPECT_EQ(IssuedLine(), c.line) << c.typed;
     }
 }
 

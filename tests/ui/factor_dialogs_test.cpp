@@ -15,6 +15,7 @@
 #include "stats/factor/factor_spec.h"
 #include "matrix/objects/matrix_objects.h"
 #include "tests/support/test_page.h"
+#include "ui/biplot_dialog_helper.h"
 #include "ui_fixture.h"
 
 namespace uitest {
@@ -101,6 +102,20 @@ TEST_F(FactorDialogsTest, CancelIsASilentErrorAndOkStoresTheSpecification) {
     EXPECT_NE(stored.find("n=2"), std::string::npos) << stored;
 }
 
+// A variable list longer than the sheet's buffer would be cut there: the
+// sheet does not open and the object keeps its specification.
+TEST_F(FactorDialogsTest, ASpecificationTooLongForTheSheetIsRefusedBeforeItOpens) {
+    FactorAnalysis factor;
+    for (int i = 0; i < 1200; ++i) factor.source += "series" + std::to_string(i) + " ";
+    ASSERT_GT(factor.source.size(), 8191u);
+    const size_t shown = driver.Transcript().size();
+    EXPECT_FALSE(factor.EditSpecification(false));
+    EXPECT_EQ(ErrorCode(), 1314);
+    ClearError();
+    EXPECT_EQ(driver.Transcript().size(), shown);
+    EXPECT_EQ(factor.source.substr(0, 8), "series0 ");
+}
+
 TEST_F(FactorDialogsTest, TheMethodListFollowsTheType) {
     OptionList options;
     options.Add("type=oblique");
@@ -158,9 +173,52 @@ TEST_F(FactorDialogsTest, TheScoreDialogsOfferWhatTheSolutionAllows) {
     ASSERT_TRUE(rotated.SelectValue(kScoreMomentsList, 1));
     EXPECT_TRUE(rotated.Control(kScoreDfCheck).enabled);
     ASSERT_TRUE(rotated.SelectValue(kScoreOutputList, kScoreOutLine));
-    EXPECT_TRUE(rotated.Control(kScoreComponentsEdit).visible);
-    EXPECT_FALSE(rotated.Control(kScoreArrangementCombo).visible) << "line graphs";
-    EXPECT_EQ(rotated.ControlText(kScoreComponentsPrompt), "&Enter list and/or vector of one or more factor indices:");
+    EXPECT_TRUE(rotated.Control(kBiplotComponentsEdit).visible);
+    EXPECT_FALSE(rotated.Control(kBiplotArrangementCombo).visible) << "line graphs";
+    EXPECT_EQ(rotated.ControlText(kBiplotComponentsPrompt), "&Enter list and/or vector of one or more factor indices:");
+
+    // A biplot shows every graph control; the probability only while
+    // outliers are labelled, the weight only for a user weight, the
+    // sample-size box unless loadings are normalised.
+    ASSERT_TRUE(rotated.SelectValue(kScoreOutputList, kScoreOutBiplot));
+    for (int id : {kBiplotArrangementCombo, kBiplotCentreCheck, kBiplotScalingCombo, kBiplotLabelsCombo,
+                   kBiplotProbabilityEdit, kBiplotAxisCombo, kBiplotAxisEdit, kBiplotGraphOptionsGroup})
+        EXPECT_TRUE(rotated.Control(id).visible) << id;
+    EXPECT_FALSE(rotated.Control(kBiplotWeightEdit).visible);
+    EXPECT_FALSE(rotated.Control(kBiplotSampleSizeCheck).visible);
+    EXPECT_EQ(rotated.ControlText(kBiplotAxisSign), "x");
+    ASSERT_TRUE(rotated.SelectValue(kBiplotScalingCombo, 3));
+    EXPECT_TRUE(rotated.Control(kBiplotWeightEdit).visible);
+    EXPECT_TRUE(rotated.Control(kBiplotSampleSizeCheck).visible);
+    ASSERT_TRUE(rotated.SelectValue(kBiplotLabelsCombo, 2));
+    EXPECT_FALSE(rotated.Control(kBiplotProbabilityEdit).visible);
+    ASSERT_TRUE(rotated.SelectValue(kBiplotAxisCombo, 1));
+    EXPECT_EQ(rotated.ControlText(kBiplotAxisSign), "=");
+    EXPECT_EQ(two.graph.scaling, 3);
+    EXPECT_EQ(two.graph.labels, 2);
+    // Scatterplots have labels but no loadings axis; the table no graph.
+    ASSERT_TRUE(rotated.SelectValue(kScoreOutputList, kScoreOutScatter));
+    EXPECT_TRUE(rotated.Control(kBiplotLabelsCombo).visible);
+    EXPECT_FALSE(rotated.Control(kBiplotAxisCombo).visible);
+    ASSERT_TRUE(rotated.SelectValue(kScoreOutputList, kScoreOutTable));
+    for (int id : {kBiplotComponentsEdit, kBiplotScalingCombo, kBiplotLabelsCombo, kBiplotProbabilityEdit,
+                   kBiplotAxisCombo, kBiplotGraphOptionsGroup})
+        EXPECT_FALSE(rotated.Control(id).visible) << id;
+
+    // The loadings graph edits the factors, arrangement and axis, and
+    // offers the unrotated solution only for a rotated one.
+    FactScoreTran loadings;
+    loadings.Init(6, 2, 0, "", nullptr, "1 60", nullptr, kScoreOutBiplot);
+    driver.Answer("FACT_LOADINGS", kIdOk,
+                  {ControlInput::Text(kBiplotComponentsEdit, "2 1"), ControlInput::Value(kBiplotArrangementCombo, 2),
+                   ControlInput::Text(kBiplotAxisEdit, "2.5")});
+    ASSERT_EQ(GetFactorDialogAccess().RunLoadingsDialog(loadings), 1);
+    EXPECT_EQ(loadings.graph.componentList, "2 1");
+    EXPECT_EQ(loadings.graph.arrangement, 2);
+    EXPECT_EQ(loadings.graph.axisValue, "2.5");
+    const DialogControl* unrotated = Find(driver.Transcript().back(), driver.Transcript().back().pages.front().index, kScoreUnrotatedCheck);
+    ASSERT_NE(unrotated, nullptr);
+    EXPECT_FALSE(unrotated->visible);
 
     // The save dialog edits the names and the appended text.
     FactScoreTran saved;
@@ -200,6 +258,41 @@ TEST_F(FactorDialogsTest, TheWindowsRotateAndNameCommandsRunTheirDialogs) {
     driver.Answer("FACT_NAMES", kIdOk, {ControlInput::Text(kNamesEdit, "verbal")});
     std::unique_ptr<viewObject> named(factor.MakeView(kFactorViewNamesDialog, 0));
     EXPECT_EQ(factor.results.FactorNames("F"), "VERBAL F2");
+}
+
+// The window's estimate command: a failed estimation shows its error and
+// the sheet again, and Cancel there puts the object back as it was before
+// the command.
+TEST_F(FactorDialogsTest, TheWindowsEstimateCommandShowsTheSheetAgainAndPutsTheObjectBack) {
+    TestPage page(5);
+    auto* s = new TriangularMatrix(3);
+    const double r[6] = {1, .6, .5, 1, .4, 1};
+    int k = 0;
+    for (int j = 0; j < 3; ++j)
+        for (int i = j; i < 3; ++i) *s->At(i, j) = r[k++];
+    ASSERT_NE(FinishNewObject(s, "R3", false, false, nullptr, nullptr, false), nullptr);
+    FactorAnalysis factor;
+    OptionList options;
+    options.Add("n=1");
+    factor.EstimateByProcedure(3, "r3 50", options);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    const std::string before = factor.options[0];
+
+    // Two factors of three variables are too many for ML: the error shows,
+    // the sheet comes again, and Cancel restores the one-factor model.
+    driver.Answer("Factor Specification", kIdOk,
+                  {ControlInput::Value(kFactMethodList, 0, 0), ControlInput::Value(kFactRuleList, 8, 0),
+                   ControlInput::Text(kFactUserCountEdit, "2", 0)});
+    driver.Answer("Factor Specification", kIdCancel);
+    const size_t shown = driver.Transcript().size();
+    EXPECT_FALSE(factor.EditAndEstimate());
+    EXPECT_EQ(driver.Transcript().size(), shown + 3) << "the sheet, the error, the sheet again";
+    EXPECT_EQ(ErrorCode(), 999);
+    ClearError();
+    EXPECT_EQ(factor.estimated, 1);
+    EXPECT_EQ(factor.results.method, 3);
+    EXPECT_EQ(factor.options[0], before);
+
 }
 
 TEST_F(FactorDialogsTest, TheNamesDialogEditsTheText) {
