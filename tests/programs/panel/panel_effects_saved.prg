@@ -41,6 +41,6 @@ vector ev = tw.@effects
 !p1 = ev(11)
 !p20 = ev(30)
 shell echo {!nc} {!np} {!n} {!c1} {!c10} {!p1} {!p20}
-run(9) panel_effects_saved_body.txt
 shell /usr/bin/python3 ../../../tools/wf1_dump.py /tmp/ostrel-panel-effects-saved/grunfeld.wf1 | grep -o "object [A-Z]* type=3 record=19 ncross=[0-9]* nperiods=[0-9]* weights=[0-9]* dimension=[0-9]*"
 shell rm -rf /tmp/ostrel-panel-effects-saved
+run(9) panel_effects_saved_body.txt
