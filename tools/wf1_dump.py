@@ -121,6 +121,8 @@ def object_line(data, entry, type_code, lengths, version=0):
             texts[0], texts[3], shorts[9], shorts[7], nobs, shorts[10])
     if rtype == 109:
         line += factor_fields(data, pos)
+    if rtype in (19, 102):
+        line += panel_estimates_fields(data, pos)
     if rtype in (22, 46, 56, 69, 79) and version:
         line += old_graph_fields(data, rtype, pos, total, bulk, version)
     if rtype in (42, 49):
@@ -139,6 +141,53 @@ def object_line(data, entry, type_code, lengths, version=0):
     if lengths:
         line += " total=%d bulk=%d" % (total, bulk)
     return line
+
+
+def effect_spec_fields(data, header):
+    """A fixed-effects spec (record 77): random flag, m, n, then per
+    identifier its name and its values (record 76: alphanumeric flag,
+    width, the values as bulk), then the effect values vector."""
+    rtype, total, bulk, pos, _ = header
+    if rtype != 77:
+        return "none"
+    random, m, n = struct.unpack_from("<hhi", data, pos)
+    names = []
+    for j in range(m):
+        name = string_record(data, record_header(data, pos + 8 + 36 * j))
+        rt, tot, bk, vpos, _ = record_header(data, pos + 8 + 36 * j + 18)
+        alpha, width = struct.unpack_from("<hi", data, vpos)
+        block = data[vpos + 6:vpos + 6 + bk]
+        if alpha:
+            ids = [block[k:k + width].split(b"\0", 1)[0].decode("latin-1") for k in range(0, len(block), width)]
+        else:
+            ids = ["%.10g" % v for v in struct.unpack_from("<%dd" % (len(block) // 8), block, 0)]
+        names.append("%s:%s" % (name, ",".join(ids)))
+    values = vector_values(data, record_header(data, pos + 8 + 36 * m))
+    return "%s[%s](%s)" % ("random" if random else "fixed", ";".join(names),
+                           ",".join("%.10g" % v for v in values))
+
+
+def panel_estimates_fields(data, pos):
+    """The effects estimates of a panel equation (record 73, referenced
+    after the equation's options, trailing label and variance texts): N,
+    T, the weights' state and dimension, the period labels, the effects and
+    the two effects specs."""
+    options, = struct.unpack_from("<i", data, pos + 168)
+    header = record_header(data, pos + 172 + 18 * options + 36)
+    rtype, total, bulk, epos, _ = header
+    if rtype != 73:
+        return ""
+    ncross, nper = struct.unpack_from("<ii", data, epos)
+    periods = string_record(data, record_header(data, epos + 26))
+    state, dimension = struct.unpack_from("<hh", data, epos + 44)
+    at = epos + 84 + (90 if state == 0 else 0)
+    cross = effect_spec_fields(data, record_header(data, at + 18))
+    period = effect_spec_fields(data, record_header(data, at + 36))
+    prefix = total - bulk
+    effects = struct.unpack_from("<%dd" % (bulk // 8), data, epos + prefix) if bulk else ()
+    return (" ncross=%d nperiods=%d weights=%d dimension=%d prefix=%d periods=%s effects=%d"
+            " cross=%s period=%s" % (ncross, nper, state, dimension, prefix, periods.replace(" ", ","),
+                                     len(effects), cross, period))
 
 
 def attached_sets(data, position):

@@ -54,6 +54,7 @@ EqEstimates::EqEstimates(const EqEstimates& other)
       sampleText(other.sampleText),
       estimationTime(other.estimationTime),
       panelMethodTitle(other.panelMethodTitle),
+      effectsEstimates(other.effectsEstimates ? other.effectsEstimates->Clone() : nullptr),
       owner_(other.owner_),
       noteCount_(other.noteCount_) {
     for (int i = 0; i < 4; ++i) rootRows[i] = other.rootRows[i];
@@ -74,6 +75,7 @@ void EqEstimates::Clear() {
     for (auto& row : rootRows) row.clear();
     coefficientElements.clear();
     censoringCounts.clear();
+    effectsEstimates.reset();
 }
 
 void EqEstimates::CaptureCoefs() {

@@ -17,6 +17,7 @@ enum EquationViewCode : int {
 constexpr int kEquationProcMethodBase = 200;
 
 #include "core/objects/nobject.h"
+#include "estimation/equation/effects_estimates_base.h"
 #include "estimation/equation/method_codes.h"
 #include "estimation/equation/summary_stats.h"
 #include "matrix/dense/dense_views.h"
@@ -108,6 +109,9 @@ public:
     // The method title of a panel estimation ("Panel Least Squares"); empty
     // for the estimates of an ordinary estimation.
     std::string panelMethodTitle;
+    // The effects and weighting results of a panel estimation (null for
+    // others); saved with the equation as its own record.
+    std::unique_ptr<EffectsEstimatesBase> effectsEstimates;
 
 private:
     Equation* owner_ = nullptr;

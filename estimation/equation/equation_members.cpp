@@ -254,8 +254,14 @@ object* Equation::GetDataMember(const std::string& typedName) {
                 }
                 return v;
             }
-            case kMemberCrossSections: return Scalar::ConstructValue(1.0);
-            case kMemberPeriods: return Scalar::ConstructValue(estimates->statistics.GetStat(16));
+            // Panel estimates keep their panel's counts.
+            case kMemberCrossSections:
+                return Scalar::ConstructValue(
+                    estimates->effectsEstimates ? estimates->effectsEstimates->CrossSectionCount() : 1.0);
+            case kMemberPeriods:
+                return Scalar::ConstructValue(estimates->effectsEstimates
+                                                  ? estimates->effectsEstimates->PeriodCount()
+                                                  : estimates->statistics.GetStat(16));
             case kMemberEffects: {
                 // Only panel estimates with cross-section or period effects
                 // have any: the cross-section effects, then the period ones.

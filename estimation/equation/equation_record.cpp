@@ -459,7 +459,7 @@ int Equation::Write(diskBuffer* stream, void* /*context*/) {
     for (int i = 0; i < optionCount; ++i) record.AppendStringRecord(options.items[i]);
     record.AppendStringRecord(TextOrEmpty(trailingLabelText));
     record.AppendStringRecord(TextOrEmpty(varianceSpecification));
-    record.AppendRecordRef(RecordHeader());  // panel estimates
+    record.AppendObjectRecord(withEstimates ? estimates->effectsEstimates.get() : nullptr);
     record.AppendStringRecord(TextOrEmpty(substitutedFormulaText));
     record.AppendShort(static_cast<int16_t>(optionFormatStamp));
     // A stepwise equation without a specification has nothing its search
@@ -514,9 +514,23 @@ object* ReadEquationRecord(workIOFile* file, const RecordHeader& header) {
     }
     if (version >= 800008) eq.trailingLabelText = TextOrNull(record.ReadStringRecord());
     if (version >= 800438) eq.varianceSpecification = TextOrNull(record.ReadStringRecord());
-    if (version > 800468 && !record.ReadRecordHeader().IsEmpty() && !ErrorPending()) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Equation", "- panel estimates cannot be loaded by this build");
-        return nullptr;
+    if (version > 800468) {
+        // The panel library reads the effects estimates (record 73).
+        const RecordHeader effects = record.ReadRecordHeader();
+        if (ErrorPending()) return nullptr;
+        if (!effects.IsEmpty()) {
+            if (effects.type != kRecordEffectsEstimates || !GetRecordTypeReader(kRecordEffectsEstimates)) {
+                SetErrorWithChars(kErrorNotAvailableYet, "Equation", "- panel estimates cannot be loaded by this build");
+                return nullptr;
+            }
+            std::unique_ptr<object> built(ReadObject(file, effects, nullptr));
+            if (ErrorPending()) return nullptr;
+            auto* typed = dynamic_cast<EffectsEstimatesBase*>(built.get());
+            if (typed && eq.estimates) {
+                built.release();
+                eq.estimates->effectsEstimates.reset(typed);
+            }
+        }
     }
     if (version > 800473) eq.substitutedFormulaText = TextOrNull(record.ReadStringRecord());
     eq.optionFormatStamp = version > 800474 ? record.ReadShort() : 4000;
@@ -531,6 +545,10 @@ object* ReadEquationRecord(workIOFile* file, const RecordHeader& header) {
         }
     }
     if (ErrorPending()) return nullptr;
+    // Estimates that kept effects are panel estimates: their title follows
+    // from the options.
+    if (eq.estimates && eq.estimates->effectsEstimates)
+        eq.estimates->panelMethodTitle = eq.estimates->effectsEstimates->MethodTitle(eq);
     ConvertStoredTexts(eq, version, header.type);
     return equation.release();
 }

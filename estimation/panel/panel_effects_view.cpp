@@ -1,4 +1,4 @@
-// The cross-section and period effects of a panel fit, and the table of the equation's effects views.
+// The cross-section and period effects of a panel fit, kept as effects specs, and the equation's effects views.
 #include "estimation/panel/panel_effects_view.h"
 
 #include <memory>
@@ -12,21 +12,13 @@
 #include "core/text/error_codes.h"
 #include "data/series/series.h"
 #include "estimation/equation/equation.h"
+#include "estimation/panel/effects_estimates.h"
 #include "estimation/panel/panel_handler.h"
 #include "output/table/dense_table.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workfile.h"
 
-namespace {
-
-constexpr int kNumericSeriesType = 44;
-constexpr uint32_t kTextCell = 0;
-constexpr uint32_t kValueCell = 4;
-
-// The page's identifier series of a dimension, in the order they were
-// listed: the period is the date dimension (dimension 0), the
-// cross-section the others. Empty on a page without an identifier index.
-std::vector<series*> IdentifierSeries(const workfile& page, int dimension) {
+std::vector<series*> PanelIdentifierSeries(const workfile& page, int dimension) {
     std::vector<series*> list;
     const WFStructure* structure = page.structure;
     const WFIrregular* ids = structure && structure->hasIds ? structure->ids : nullptr;
@@ -41,27 +33,27 @@ std::vector<series*> IdentifierSeries(const workfile& page, int dimension) {
     return list;
 }
 
-// Whether the period identifier (dimension 0) is the page's dates.
-bool IsDateDimension(const workfile& page) {
+bool IsPageDateIdentifier(const workfile& page, const series& identifier) {
     const WFStructure* structure = page.structure;
     const WFIrregular* ids = structure && structure->hasIds ? structure->ids : nullptr;
-    return ids && ids->dimCount > 0 && ids->dateDim == 0;
+    return ids && ids->dimCount > 0 && ids->dateDim == 0 && ids->idSeries[0] == &identifier;
 }
 
-// The date part of a dated panel's observation label ("1 - 1935" names
-// cross-section 1 in 1935).
-std::string PeriodLabel(const workfile& page, int observation) {
+std::string PanelPeriodLabel(const workfile& page, int observation) {
     const std::string label = page.FormatObsLabel(observation);
     const size_t dash = label.rfind(" - ");
     return dash == std::string::npos ? label : label.substr(dash + 3);
 }
 
-}  // namespace
-
 bool PanelHandler::ComputeEffects(int dimension, PanelEffects& effects) {
     effects = PanelEffects();
     PanelFit fit;
     if (!Fit(fit)) return false;
+    return EffectsOfFit(fit, dimension, effects);
+}
+
+bool PanelHandler::EffectsOfFit(const PanelFit& fit, int dimension, PanelEffects& effects) {
+    effects = PanelEffects();
     const TsCxEstimatorSettings& settings = fit.settings;
     const int wanted = dimension == 1 ? 1 : dimension == 2 ? 2 : 3;
     if (!((settings.fixedBits | settings.randomBits) & wanted)) {
@@ -105,14 +97,54 @@ bool PanelHandler::ComputeEffects(int dimension, PanelEffects& effects) {
     return !ErrorPending();
 }
 
+namespace {
+
+// The stored effects estimates of the equation's panel estimates, or null
+// for estimates read from a file that kept none.
+const TsCxEqEstimates* StoredEffects(const Equation& equation) {
+    if (!equation.estimates) return nullptr;
+    return dynamic_cast<const TsCxEqEstimates*>(equation.estimates->effectsEstimates.get());
+}
+
+}  // namespace
+
 bool PanelEffectsVector(Equation& equation, std::vector<double>& values) {
     values.clear();
     if (ErrorPending()) return false;
+    if (const TsCxEqEstimates* stored = StoredEffects(equation); stored && equation.estimated) {
+        if (!stored->crossSpec && !stored->periodSpec) {
+            SetErrorWithChars(kErrorPoolNotEffectsSpec, "Equation", "");
+            return false;
+        }
+        values = stored->effects;
+        return true;
+    }
     PanelEffects effects;
     PanelHandler handler(equation);
     if (!handler.ComputeEffects(0, effects)) return false;
     values = std::move(effects.values);
     return true;
+}
+
+FixedEffectSpec* PanelHandler::MakeEffectSpec(int dimension) {
+    PanelFit fit;
+    if (!Fit(fit)) return nullptr;
+    return MakeEffectSpecOfFit(fit, *page_, dimension);
+}
+
+FixedEffectSpec* MakeEffectSpecOfFit(const PanelFit& fit, const workfile& page, int dimension) {
+    PanelEffects effects;
+    if (!PanelHandler::EffectsOfFit(fit, dimension, effects)) return nullptr;
+    std::vector<series*> identifiers = PanelIdentifierSeries(page, dimension);
+    if (identifiers.size() > static_cast<size_t>(FixedEffectSpec::kMaxIdentifiers))
+        identifiers.resize(FixedEffectSpec::kMaxIdentifiers);
+    const int n = static_cast<int>(effects.values.size());
+    auto spec = std::make_unique<FixedEffectSpec>(effects.random, identifiers, n);
+    for (int g = 0; g < n; ++g) {
+        const int observation = effects.firstObservation[static_cast<size_t>(g)];
+        if (observation >= 0) spec->SetEntry(g, identifiers, observation, effects.values[static_cast<size_t>(g)]);
+    }
+    return spec.release();
 }
 
 viewObject* ShowPanelEffects(Equation& equation, bool period) {
@@ -121,6 +153,7 @@ viewObject* ShowPanelEffects(Equation& equation, bool period) {
         SetError(kErrorEstimatesNotValid);
         return nullptr;
     }
+    if (const TsCxEqEstimates* stored = StoredEffects(equation)) return stored->MakeEffectsTable(period);
     // Only panel estimates carry effects.
     if (equation.estimates->panelMethodTitle.empty()) {
         SetError(kErrorNoSuchEffects);
@@ -131,42 +164,12 @@ viewObject* ShowPanelEffects(Equation& equation, bool period) {
         SetError(kErrorNoWorkfile);
         return nullptr;
     }
-    const int dimension = period ? 2 : 1;
-    PanelEffects effects;
+    // Estimates without stored effects (an older file) show a fresh fit's.
+    std::unique_ptr<FixedEffectSpec> spec;
     {
         PanelHandler handler(equation);
-        if (!handler.ComputeEffects(dimension, effects)) return nullptr;
+        spec.reset(handler.MakeEffectSpec(period ? 2 : 1));
     }
-    const std::vector<series*> identifiers = IdentifierSeries(*page, dimension);
-    const int m = static_cast<int>(identifiers.size());
-    const int n = static_cast<int>(effects.values.size());
-    auto table = std::make_unique<DenseTable>(m + 2, n + 5, 100, 0);
-    table->SetColumnWidth(0, 60);
-    const std::string title = std::string(period ? "Period " : "Cross-section ") +
-                              (effects.random ? "Random Effects" : "Fixed Effects");
-    table->SetTitle(vstring(title.c_str()));
-    for (int j = 0; j < m; ++j)
-        table->SetTextCharsAndFlags(j + 1, 0, identifiers[static_cast<size_t>(j)]->GetNameChars(), kValueCell);
-    table->SetTextCharsAndFlags(m + 1, 0, "Effect", kValueCell);
-    for (int i = 0; i < n; ++i) {
-        const int row = i + 1;
-        table->SetTextCharsAndFlags(0, row, std::to_string(row).c_str(), kValueCell);
-        const int obs = effects.firstObservation[static_cast<size_t>(i)];
-        for (int j = 0; j < m && obs >= 0; ++j) {
-            series* id = identifiers[static_cast<size_t>(j)];
-            // A date identifier reads as the page labels its periods;
-            // texts and value-map labels read as text; other numbers keep
-            // the series' display format.
-            if (period && IsDateDimension(*page)) {
-                table->SetTextCharsAndFlags(j + 1, row, PeriodLabel(*page, obs).c_str(), kValueCell);
-                continue;
-            }
-            const bool text = id->GetTypeCode() != kNumericSeriesType || id->GetValueMap();
-            const vstring shown = id->GetMappedText(obs);
-            table->SetTextCharsAndFlags(j + 1, row, shown.c_str(), text ? kTextCell : kValueCell);
-        }
-        table->SetNumberSpecAndFlags(m + 1, row, effects.values[static_cast<size_t>(i)], -9.0, kValueCell);
-    }
-    table->HideRowsFrom(n + 1);
-    return ErrorPending() ? nullptr : table.release();
+    if (!spec) return nullptr;
+    return spec->MakeTable(period, page);
 }

@@ -17,9 +17,11 @@
 #include "data/series/series.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
+#include "estimation/panel/effects_estimates.h"
 #include "estimation/panel/estimator_settings.h"
 #include "estimation/panel/panel_data_matrix.h"
 #include "estimation/panel/panel_driver.h"
+#include "estimation/panel/panel_effects_view.h"
 #include "estimation/panel/panel_fit_results.h"
 #include "estimation/panel/panel_options.h"
 #include "estimation/panel/panel_sample_structure.h"
@@ -137,6 +139,9 @@ std::unique_ptr<series_list> ListOfWords(const std::vector<std::string>& words) 
 
 namespace {
 
+
+}  // namespace
+
 std::string PanelMethodTitle(int coarseMethod, const TsCxEstimatorSettings& settings) {
     const bool egls = settings.weightType != kWeightNone;
     std::string title = coarseMethod == kMethodGMM    ? "Panel Generalized Method of Moments"
@@ -153,8 +158,6 @@ std::string PanelMethodTitle(int coarseMethod, const TsCxEstimatorSettings& sett
                                              "Two-way random effects"};
     return title + " (" + kWeighting[settings.weightType] + ")";
 }
-
-}  // namespace
 
 bool HasRandomEffects(const TsCxEstimatorSettings& settings) {
     return settings.effectsCase == 2 || settings.effectsCase == 4 || settings.effectsCase == 7 ||
@@ -388,8 +391,8 @@ bool PanelHandler::Fit(PanelFit& fit) {
     iteration.maxIterations = std::max(1, std::atoi(options.maxIterationsText.c_str()));
     iteration.tolerance = std::strtod(options.convergenceText.c_str(), nullptr);
     if (!(iteration.tolerance > 0)) iteration.tolerance = IterationSettings().tolerance;
-    RandomEffectsComponents weights;
-    PackedSymMatrix instrumentWeighting;
+    RandomEffectsComponents& weights = fit.weights;
+    PackedSymMatrix& instrumentWeighting = fit.instrumentWeighting;
     PanelFitResults& results = fit.results;
     PanelFitResults& unweighted = fit.unweighted;
     const bool weighted = fit.weighted = settings.weightType != kWeightNone;
@@ -524,6 +527,33 @@ void PanelHandler::RunEstimation() {
         for (int t = 0; t < resid.Count(); ++t)
             resid.SetValue(t, t < static_cast<int>(residuals.size()) ? residuals[static_cast<size_t>(t)] : NA);
     }
+
+    // The effects, counts, period labels and weights saved with the
+    // equation; large weights go unless kept.
+    auto effects = std::make_unique<TsCxEqEstimates>(results.effects.length);
+    for (int i = 0; i < results.effects.length; ++i) effects->effects[static_cast<size_t>(i)] = results.effects[i];
+    effects->crossSections = structure->CrossSectionCount();
+    effects->periods = structure->PeriodCount();
+    std::string periodLabels;
+    for (int g = 0; g < structure->PeriodCount(); ++g) {
+        const int* observations = nullptr;
+        const int* ordinals = nullptr;
+        const int* positions = nullptr;
+        if (structure->GetGroupObs(2, g, &observations, &ordinals, &positions) < 1) continue;
+        if (!periodLabels.empty()) periodLabels += ' ';
+        periodLabels += PanelPeriodLabel(*page_, observations[0]);
+    }
+    if (!periodLabels.empty()) effects->periodLabels = std::make_unique<std::string>(periodLabels);
+    effects->weights = std::move(fit.weights);
+    effects->instrumentWeighting = std::move(fit.instrumentWeighting);
+    if ((settings.fixedBits | settings.randomBits) & 1) effects->crossSpec.reset(MakeEffectSpecOfFit(fit, *page_, 1));
+    if ((settings.fixedBits | settings.randomBits) & 2) effects->periodSpec.reset(MakeEffectSpecOfFit(fit, *page_, 2));
+    if (ErrorPending()) return;
+    PanelEqTran keptOptions(method);
+    keptOptions.ParseOptions(&eq.options);
+    if (ErrorPending()) return;
+    if (!keptOptions.keepWeights) effects->TrimWeights();
+    estimates->effectsEstimates = std::move(effects);
 
     estimates->panelMethodTitle = PanelMethodTitle(method, settings);
     estimates->estimationTime = std::time(nullptr);

@@ -12,8 +12,10 @@
 #include "estimation/panel/estimator_settings.h"
 #include "estimation/panel/panel_fit_results.h"
 #include "estimation/panel/panel_sample_structure.h"
+#include "estimation/panel/panel_transform_spec.h"
 
 class Equation;
+class FixedEffectSpec;
 class PanelEqTran;
 class sample;
 class series_list;
@@ -35,7 +37,14 @@ struct PanelFit {
     PanelFitResults results, unweighted;
     bool hasConstant = false;
     bool weighted = false;
+    // The weights and instrument weighting the estimation left.
+    RandomEffectsComponents weights;
+    PackedSymMatrix instrumentWeighting;
 };
+
+// The output's method title of the coarse method with the settings' weight
+// type ("Panel EGLS (Cross-section weights)").
+std::string PanelMethodTitle(int coarseMethod, const TsCxEstimatorSettings& settings);
 
 // The specification as the estimator reads it: with cross-section or
 // period effects (fixed or random) C is inserted as the second word unless
@@ -117,6 +126,14 @@ public:
     // the error pending: 1738 when the estimation has no such effects, 639
     // (subject "Equation") for dimension 0 without any.
     bool ComputeEffects(int dimension, PanelEffects& effects);
+    // The effects of one dimension of the fit (1 cross-section, 2 period,
+    // 0 both in the estimator's order); false with error 1738 (639 for 0)
+    // when it has none.
+    static bool EffectsOfFit(const PanelFit& fit, int dimension, PanelEffects& effects);
+    // The spec of one dimension's effects of a fresh fit (the
+    // MakeEffectSpecOfFit of panel_effects_view.h); null with the error
+    // pending.
+    FixedEffectSpec* MakeEffectSpec(int dimension);
 
 private:
     // Parses, assembles the data and estimates; false with the error

@@ -4,6 +4,7 @@
 
 #include "estimation/equation/equation.h"
 #include "estimation/equation/panel_handler_access.h"
+#include "estimation/panel/effects_estimates.h"
 #include "estimation/panel/panel_effects_tests.h"
 #include "estimation/panel/panel_effects_view.h"
 #include "estimation/panel/panel_forecast.h"
@@ -32,6 +33,7 @@ void StartPanel() {
     access.ShowPanelEffects = ShowPanelEffects;
     access.PanelEffectsVector = PanelEffectsVector;
     RegisterPanelHandlerAccess(access);
+    RegisterEffectsEstimatesRecords();
     RegisterPanelUnitRootViews();
     RegisterPanelCointegrationViews();
 }

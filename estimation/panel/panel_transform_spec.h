@@ -9,6 +9,7 @@
 #include "matrix/dense/dense_views.h"
 
 class PanelMeans;
+class diskBuffer;
 class TsCxEstimatorSettings;
 
 // The estimated weights that a spec points at: the random-effects thetas,
@@ -37,6 +38,15 @@ struct RandomEffectsComponents {
     int64_t DetailBytes() const;
     // Releases the detail members: status 2.
     void DropDetail();
+
+    // Its part of record 73: state and dimension (int16 each), the headers
+    // of the components and the thetas, and with state 0 the headers of the
+    // cross-section and period thetas, the group variances, the weights and
+    // the SUR covariance (effects_estimates.cpp). Read checks every length
+    // against the panel's counts (error 502) and leaves the record cleared
+    // on failure.
+    void Write(diskBuffer& record) const;
+    bool Read(diskBuffer& record, int crossSections, int periods);
 
     // The covariance elements of the present positions, in position order.
     bool ExtractSurSubmatrix(PackedSymMatrix& target, const unsigned char* present) const;
