@@ -10,24 +10,18 @@ through OSTREL_BENCH_DATA. Prints op, Ostrel ms, pandas ms (medians).
 Usage: links_peers.py BUILD_DIR [repetitions]"""
 import json
 import os
-import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 import numpy as np
 import pandas as pd
 
+from peer_timing import median_ms
+
 
 def timed(fn, reps):
-    fn()  # warm-up
-    samples = []
-    for _ in range(reps):
-        start = time.perf_counter()
-        fn()
-        samples.append(time.perf_counter() - start)
-    return statistics.median(samples) * 1e3
+    return median_ms(fn, reps)
 
 
 def main():
