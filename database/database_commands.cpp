@@ -11,6 +11,7 @@
 
 #include "command/command_processor.h"
 #include "command/commands/database_command_access.h"
+#include "core/objects/program_objects_access.h"
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/text/command.h"
@@ -87,7 +88,8 @@ oxDatabase* OpenDatabaseFromWords(CommandProcessor& processor, const std::vector
     if (oxDatabase* open = FindOpenDatabaseByEntry(entry)) {
         if (!create) return open;
         // The open database comes to the top, and the command still fails.
-        if (GetDatabaseDialogAccess().ShowDatabaseWindow) GetDatabaseDialogAccess().ShowDatabaseWindow(open);
+        if (GetDatabaseDialogAccess().ShowDatabaseWindow && !IsProgramRunning())
+            GetDatabaseDialogAccess().ShowDatabaseWindow(open);
         SetErrorWithChars(kErrorDatabaseExists, "", name.c_str());
         if (broughtToTop) *broughtToTop = true;
         return nullptr;
@@ -126,7 +128,9 @@ oxDatabase* OpenDatabaseFromWords(CommandProcessor& processor, const std::vector
 void ShowOpenedDatabase(oxDatabase* database) {
     if (!database) return;
     const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
-    if (dialogs.ShowDatabaseWindow) dialogs.ShowDatabaseWindow(database);
+    // A program's databases open without a window: the window would own
+    // the database past the program's end, with nobody left to close it.
+    if (dialogs.ShowDatabaseWindow && !IsProgramRunning()) dialogs.ShowDatabaseWindow(database);
     const DBRegistryEntry& entry = database->Entry();
     const oxdb_format_attributes* attributes = get_format_attributes(entry.format);
     if (attributes && attributes->dialogKind == 1) {
