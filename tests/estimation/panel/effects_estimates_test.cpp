@@ -20,6 +20,7 @@
 #include "estimation/panel/effects_estimates.h"
 #include "expr/expr_startup.h"
 #include "output/table/dense_table.h"
+#include "support/object_record_bytes.h"
 #include "support/scoped_home.h"
 #include "support/scoped_hook.h"
 #include "workfile/file/disk_buffer.h"
@@ -80,25 +81,11 @@ protected:
 
     // The bytes of a file holding the object's record.
     std::vector<unsigned char> Written(object& stored, RecordHeader* header) {
-        const std::string path = home_.Root() + "/effects.wf1";
-        workIOFile file;
-        EXPECT_TRUE(file.CreateForWrite(path, 1, false));
-        EXPECT_TRUE(WriteObjectRecord(&file, &stored, header)) << ErrorCode();
-        file.SetLastPage(true);
-        EXPECT_TRUE(file.EndPage());
-        EXPECT_TRUE(file.Finish(false));
-        std::vector<unsigned char> bytes;
-        FILE* in = std::fopen(path.c_str(), "rb");
-        for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) bytes.push_back(static_cast<unsigned char>(c));
-        std::fclose(in);
-        return bytes;
+        return WrittenRecordBytes(stored, header, home_.Root() + "/effects.wf1");
     }
     template <class T>
     static std::unique_ptr<T> Read(std::vector<unsigned char> bytes, const RecordHeader& header) {
-        workIOFile reading;
-        EXPECT_TRUE(reading.OpenForReadFromBytes("effects.wf1", std::move(bytes)));
-        std::unique_ptr<object> built(ReadObject(&reading, header, nullptr));
-        return std::unique_ptr<T>(dynamic_cast<T*>(built.release()));
+        return ReadRecordBytes<T>(std::move(bytes), header, "effects.wf1");
     }
 
 private:

@@ -14,6 +14,7 @@
 #include "estimation/system/system_handler.h"
 #include "estimation/system/system_record.h"
 #include "estimation/var/var_fixture.h"
+#include "support/object_record_bytes.h"
 #include "support/scoped_home.h"
 #include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
@@ -30,24 +31,10 @@ protected:
         RegisterSystemRecords();
     }
     std::vector<unsigned char> Written(System& system, RecordHeader* header) {
-        const std::string path = home_.Root() + "/system.wf1";
-        workIOFile file;
-        EXPECT_TRUE(file.CreateForWrite(path, 1, false));
-        EXPECT_TRUE(WriteObjectRecord(&file, &system, header)) << ErrorCode();
-        file.SetLastPage(true);
-        EXPECT_TRUE(file.EndPage());
-        EXPECT_TRUE(file.Finish(false));
-        std::vector<unsigned char> bytes;
-        FILE* in = std::fopen(path.c_str(), "rb");
-        for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) bytes.push_back(static_cast<unsigned char>(c));
-        std::fclose(in);
-        return bytes;
+        return WrittenRecordBytes(system, header, home_.Root() + "/system.wf1");
     }
     static std::unique_ptr<System> Read(std::vector<unsigned char> bytes, const RecordHeader& header) {
-        workIOFile reading;
-        EXPECT_TRUE(reading.OpenForReadFromBytes("system.wf1", std::move(bytes)));
-        std::unique_ptr<object> built(ReadObject(&reading, header, nullptr));
-        return std::unique_ptr<System>(dynamic_cast<System*>(built.release()));
+        return ReadRecordBytes<System>(std::move(bytes), header, "system.wf1");
     }
     // Two equations of the macro growth rates, estimated by SUR.
     static std::unique_ptr<System> Estimated() {

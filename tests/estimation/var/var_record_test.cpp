@@ -12,6 +12,7 @@
 #include "estimation/var/svar_results.h"
 #include "output/table/table.h"
 #include "estimation/var/var_record.h"
+#include "support/object_record_bytes.h"
 #include "support/scoped_home.h"
 #include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
@@ -30,25 +31,12 @@ protected:
     }
     // The bytes of a file holding the VAR's record, and the record's header.
     std::vector<unsigned char> Written(VAR& var, RecordHeader* header) {
-        const std::string path = home_.Root() + "/var.wf1";
-        workIOFile file;
-        EXPECT_TRUE(file.CreateForWrite(path, 1, false));
-        EXPECT_TRUE(WriteObjectRecord(&file, &var, header)) << ErrorCode();
-        file.SetLastPage(true);
-        EXPECT_TRUE(file.EndPage());
-        EXPECT_TRUE(file.Finish(false));
-        std::vector<unsigned char> bytes;
-        FILE* in = std::fopen(path.c_str(), "rb");
-        for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) bytes.push_back(static_cast<unsigned char>(c));
-        std::fclose(in);
-        return bytes;
+        return WrittenRecordBytes(var, header, home_.Root() + "/var.wf1");
     }
     static std::unique_ptr<VAR> Read(std::vector<unsigned char> bytes, const RecordHeader& header) {
-        workIOFile reading;
-        EXPECT_TRUE(reading.OpenForReadFromBytes("var.wf1", std::move(bytes)));
-        std::unique_ptr<object> built(ReadObject(&reading, header, nullptr));
+        std::unique_ptr<VAR> read = ReadRecordBytes<VAR>(std::move(bytes), header, "var.wf1");
         EXPECT_FALSE(ErrorPending()) << ErrorCode();
-        return std::unique_ptr<VAR>(dynamic_cast<VAR*>(built.release()));
+        return read;
     }
 
 private:
