@@ -283,7 +283,10 @@ int RunModalDialog(TDialog* dialog, int repaintAfter) {
 
     ShellFrame& frame = TheFrame();
     TBaseWindow* focusWindow = frame.focusWindow;
-    workbook* currentBook = GetCurrentWorkbook();
+    // The page current before the dialog comes back after it: a page that
+    // belongs to no workbook (a fetch's helper page) would otherwise be
+    // lost, leaving no page current and its objects out of reach.
+    workfile* currentPage = GetCurrentWorkfile();
     TBaseWindow* activeWorkfileWindow = ActiveWorkfileWindow();
     if (activeWorkfileWindow && ModalDepth() == 0) {
         SetCurrentWorkfile(activeWorkfileWindow->Workbook());
@@ -301,7 +304,7 @@ int RunModalDialog(TDialog* dialog, int repaintAfter) {
         ShowShellCursor(TheBusyCursor().Count() > 0 ? CursorKind::kWait : CursorKind::kArrow);
         if (focusWindow && focusWindow == frame.commandWindow) frame.FocusCommandWindow();
     }
-    SetCurrentWorkfile(currentBook);
+    SetCurrentWorkfile(currentPage);
     return result;
 }
 

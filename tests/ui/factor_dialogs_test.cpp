@@ -293,6 +293,11 @@ TEST_F(FactorDialogsTest, TheWindowsEstimateCommandShowsTheSheetAgainAndPutsTheO
     EXPECT_EQ(factor.results.method, 3);
     EXPECT_EQ(factor.options[0], before);
 
+    // The sheets and the error box leave the page current as they found it,
+    // so the user matrix is found when the model is estimated again.
+    driver.Answer("Factor Specification", kIdOk);
+    EXPECT_TRUE(factor.EditAndEstimate()) << ErrorCode();
+    EXPECT_EQ(factor.results.method, 3);
 }
 
 TEST_F(FactorDialogsTest, TheNamesDialogEditsTheText) {
