@@ -17,6 +17,7 @@
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "database/database_dialog_access.h"
+#include "database/database_pages.h"
 #include "database/database_registry.h"
 #include "database/ox_database.h"
 #include "database/oxdb/oxdb.h"
@@ -282,6 +283,7 @@ void RegisterDatabaseCommands() {
     DatabaseCommandAccess access;
     access.OpenDatabaseFile = OpenDatabaseCommand;
     access.CloseOpenDatabase = CloseOpenDatabase;
+    access.FetchDatabaseIntoWorkfile = FetchDatabaseIntoWorkfile;
     RegisterDatabaseCommandAccess(access);
     RegisterCommandHandler(kHandlerOpenDatabase, OpenDatabaseCommand);
     RegisterCommandHandler(kHandlerRebuildDatabase, RebuildDatabaseCommand);

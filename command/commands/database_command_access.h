@@ -2,11 +2,13 @@
 // layer: OPEN of a database file runs as DBOPEN, and CLOSE closes an open
 // database of a name. The database library registers the hook at start-up;
 // until it does, OPEN of a database is not available and CLOSE skips
-// database names.
+// database names. WFOPEN of a foreign database file opens it as a
+// workfile through the database library too.
 #pragma once
 
 class CommandProcessor;
 class vstring;
+class workbook;
 
 struct DatabaseCommandAccess {
     // DBOPEN over the processor's argument text (the database's path).
@@ -14,6 +16,10 @@ struct DatabaseCommandAccess {
     // Closes the open database that the name and the command's options
     // name, with its window; false when none is open.
     bool (*CloseOpenDatabase)(const char* name, const vstring* options, int optionCount) = nullptr;
+    // The database of the path as a workfile of the name (none when empty),
+    // or as a new page of the workbook; false with the error.
+    bool (*FetchDatabaseIntoWorkfile)(const char* path, int fileType, const char* workfileName,
+                                      workbook* book) = nullptr;
 };
 void RegisterDatabaseCommandAccess(const DatabaseCommandAccess& access);
 const DatabaseCommandAccess& GetDatabaseCommandAccess();

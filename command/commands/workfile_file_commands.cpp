@@ -182,9 +182,17 @@ void OpenWorkfileCommand(CommandProcessor& processor) {
             // what could be read, and a program goes on with it.
             if (ErrorCode() == kErrorPartialLoad) ShowError();
             break;
-        case kFileRats: case kFileTrl: case kFileAremosTsd: case kFileTsp: case kFileGiveWin:
-            SetErrorWithChars(kErrorNotAvailableYet, "Reading a foreign database as a workfile", "");
+        case kFileRats: case kFileTrl: case kFileAremosTsd: case kFileTsp: case kFileGiveWin: {
+            const DatabaseCommandAccess& databases = GetDatabaseCommandAccess();
+            if (!databases.FetchDatabaseIntoWorkfile) {
+                SetErrorWithChars(kErrorNotAvailableYet, "Reading a foreign database as a workfile", "");
+                break;
+            }
+            const std::string workfileName = processor.GetOptionValue("WF").c_str();
+            databases.FetchDatabaseIntoWorkfile(path.c_str(), type, workfileName.c_str(),
+                                                intoCurrent ? GetCurrentWorkbook() : nullptr);
             break;
+        }
         case kFileDataset: case kFileOdbc:
             ReadDataset(path, argument, options, intoCurrent ? GetCurrentWorkbook() : nullptr);
             break;
