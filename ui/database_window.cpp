@@ -34,6 +34,8 @@
 #include "ui/shell_frame.h"
 #include "ui/shell_strings.h"
 #include "ui/status_bar.h"
+#include "ui/options/options_dialogs.h"
+#include "ui/store_fetch_dialog.h"
 #include "ui/text/text_pane.h"
 #include "ui/text/text_window.h"
 
@@ -1430,6 +1432,9 @@ void RegisterDatabaseWindowsWithTheKit() {
     access.ShowDatabaseWindow = ShowDatabaseWindowOf;
     access.CloseDatabaseWindow = CloseDatabaseWindowOf;
     access.AppendToCommandWindow = AppendToCommandWindow;
+    access.RunStoreFetchDialog = RunStoreFetchDialog;
+    access.RunDBStorageOptionsDialog = RunDBStorageOptionsDialog;
+    RegisterStoreFetchDialogTemplates();
     RegisterDatabaseDialogAccess(access);
     if (GetObjectFilterDialogAccess().RunFilterDialog != RunEasyQueryFilter) {
         previousFilterAccess = GetObjectFilterDialogAccess();

@@ -12,6 +12,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_calendar.h"
+#include "database/db_io_specification.h"
 #include "database/store_fetch.h"
 #include "database_fixture.h"
 #include "workfile/file/legacy_db_file.h"
@@ -118,6 +119,39 @@ TEST_F(StoreFetch, ProtectTouchesNothingAndStaysTheAnswer) {
     ASSERT_NE(helper, nullptr) << GetErrorMessage().c_str();
     EXPECT_EQ(static_cast<series*>(HelperObject(helper))->Value(0), 1);
     delete helper;
+}
+
+// The database's alias map pairs a workfile name with a record name: a
+// typed name is read from its record, a matched record name comes in
+// under its workfile name, and either way the object's history says which
+// record it came from; a name the map does not pair has no such line.
+TEST_F(StoreFetch, AliasedNamesComeInUnderTheirWorkfileNameWithTheDatabaseName) {
+    NewWorkfile(kFrequencyAnnual, "2001", "2003");
+    const DBRegistryEntry entry = MakeDatabase("aliased");
+    {
+        DBIOSpecification endpoint(entry);
+        ASSERT_TRUE(endpoint.AddAliasPair("gdp", "gdp_real_2020")) << ErrorCode();
+        Store(endpoint, MakeSeries("GDP", {1, 2, 3}));
+        Store(endpoint, MakeSeries("CPI", {4, 5, 6}));
+        endpoint.Close();
+    }
+    const std::string database = entry.path.c_str();
+    for (const char* names : {"GDP", "GDP_R*"}) {
+        Active()->RemoveObject("GDP", 0, false);
+        ClearError();
+        FetchObjectsFromDatabase(names, database, std::string());
+        ASSERT_FALSE(ErrorPending()) << names << ": " << GetErrorMessage().c_str();
+        auto* fetched = dynamic_cast<series*>(Active()->FindObject("GDP", 0, false));
+        ASSERT_NE(fetched, nullptr) << names;
+        EXPECT_EQ(fetched->Value(2), 3) << names;
+        EXPECT_STREQ(fetched->LastHistoryLine().c_str(), "DB name: GDP_REAL_2020") << names;
+    }
+    Active()->RemoveObject("CPI", 0, false);
+    ClearError();
+    FetchObjectsFromDatabase("CPI", database, std::string());
+    auto* plain = dynamic_cast<series*>(Active()->FindObject("CPI", 0, false));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(std::string(plain->LastHistoryLine().c_str()).find("DB name"), std::string::npos);
 }
 
 }  // namespace
