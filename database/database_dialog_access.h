@@ -73,6 +73,10 @@ struct DatabaseDialogAccess {
     // "DB_GroupFetch") over the mode word, which OK rebuilds; 1 on OK, 0
     // otherwise (the word unchanged).
     int (*RunDBStorageOptionsDialog)(int* mode, const char* templateName) = nullptr;
+    // "DB_BadFetchName": the message, the proposed name edited in place
+    // and the box "Add this name to the database alias list"; 1 OK, 6 Ok
+    // to All, 2 Cancel, 7 Cancel All.
+    int (*AskFetchName)(const char* message, std::string* name, bool* addAlias) = nullptr;
 };
 void RegisterDatabaseDialogAccess(const DatabaseDialogAccess& access);
 const DatabaseDialogAccess& GetDatabaseDialogAccess();

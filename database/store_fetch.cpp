@@ -29,6 +29,7 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
 #include "core/text/specification_text.h"
+#include "core/text/text_case.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/alpha_series.h"
@@ -558,6 +559,7 @@ void FetchContext::Reset() {
     clashAnswer = kClashNo;
     conversion = 0;
     silentIllegal = false;
+    badNameAnswer = kClashOk;
     pasteAsLink = false;
     linkDatabase.clear();
     linkRecord.clear();
@@ -824,6 +826,74 @@ int StoreInDatabase(nobject* stored, const std::string& target, int answer, int 
 
 // --- fetching ------------------------------------------------------------------------
 
+namespace {
+
+bool IsUsableFetchName(const std::string& name) {
+    const bool usable = CheckObjectName(name.c_str(), false) == 0 && !IsUnusableSeriesName(name.c_str());
+    return usable;
+}
+
+std::string LegalFormOf(const std::string& name) {
+    vstring legal(name.c_str());
+    MakeLegalName(legal, true);
+    return legal.c_str();
+}
+
+}  // namespace
+
+bool FixFetchName(std::string* name, const std::string& database) {
+    if (ErrorPending()) return false;
+    FetchContext& context = TheFetchContext();
+    const std::string fetched = *name;
+    std::string proposal = LegalFormOf(fetched);
+    if (context.silentIllegal || context.badNameAnswer == kClashOverwrite) {
+        *name = proposal;
+        return true;
+    }
+    if (context.badNameAnswer == kClashNo) {
+        SetError(kErrorSilent);
+        return false;
+    }
+    const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
+    if (!dialogs.AskFetchName) {
+        SetErrorWithChars(kErrorNotAvailableYet, "The DB_BadFetchName dialog", ("- " + fetched).c_str());
+        return false;
+    }
+    const std::string message = fetched + " is an illegal or reserved object name.  Enter a name to be used in Ostrel.";
+    bool addAlias = false;
+    while (true) {
+        std::string entered = LowerAscii(proposal).substr(0, 24);
+        addAlias = false;
+        const int button = dialogs.AskFetchName(message.c_str(), &entered, &addAlias);
+        context.badNameAnswer = button;
+        if (ErrorPending()) return false;
+        if (button == kClashNo) {
+            SetError(kErrorSilent);
+            return false;
+        }
+        if (button != kClashOk && button != kClashOverwrite) return false;  // Cancel: the name stays unusable
+        const std::string candidate = Upper(Trim(entered));
+        if (IsUsableFetchName(candidate)) {
+            *name = candidate;
+            break;
+        }
+        proposal = candidate.empty() ? proposal : LegalFormOf(candidate);
+        // Ok to All takes a legal form of what was typed and asks no more.
+        if (button == kClashOverwrite) {
+            *name = proposal;
+            break;
+        }
+    }
+    if (addAlias && !database.empty()) {
+        EndpointRef endpoint(database);
+        if (!ErrorPending()) endpoint->AddAliasPair(name->c_str(), fetched.c_str());
+        // The fetch goes on without the pair when the map refuses it.
+        ClearError();
+    }
+    return true;
+}
+
+
 bool AddHelperObjects(HelperWF* helperPointer, const std::string& destination, nobject* chosen) {
     std::unique_ptr<HelperWF> helper(helperPointer);
     if (ErrorPending() || !helper) return false;
@@ -840,17 +910,8 @@ bool AddHelperObjects(HelperWF* helperPointer, const std::string& destination, n
         for (char c : name) made += c == '*' ? std::string(fetched->GetNameChars()) : std::string(1, c);
         name = made;
     }
-    if (CheckObjectName(name.c_str(), false) != 0 || IsUnusableSeriesName(name.c_str())) {
-        // A stored name that is no legal name here: a program renames it
-        // without asking; otherwise the name dialog would ask.
-        if (!context.silentIllegal) {
-            SetErrorWithChars(kErrorNotAvailableYet, "The DB_BadFetchName dialog", ("- " + name).c_str());
-            return false;
-        }
-        vstring legal(name.c_str());
-        MakeLegalName(legal, true);
-        name = legal.c_str();
-    }
+    if (!IsUsableFetchName(name) && !FixFetchName(&name, helper->optionValue == 0 ? helper->sourceText : std::string()))
+        return false;
     const int type = fetched->GetTypeCode();
     nobject* existing = page->FindObject(name.c_str(), 0, false);
     if (ErrorPending()) ClearError();
@@ -1104,11 +1165,15 @@ void FetchFromObjectFile(const std::string& typedName) {
     HelperWF* helper =
         strcasecmp(ExtensionOf(found).c_str(), ".DB") == 0 ? ReadOldDbFile(path, &header) : LoadObjectFileAsHelper(path);
     if (!helper) return;
-    if (header.renamed && !TheFetchContext().silentIllegal) {
-        // The name dialog would ask for a legal name.
-        delete helper;
-        SetErrorWithChars(kErrorNotAvailableYet, "The DB_BadFetchName dialog", ("- " + stem).c_str());
-        return;
+    if (header.renamed) {
+        // The file names no legal name: the series takes the one chosen.
+        std::string name = Upper(stem);
+        nobject* read = HelperObject(helper);
+        if (!FixFetchName(&name, std::string()) || !read) {
+            delete helper;
+            return;
+        }
+        read->SetNameText(name.c_str());
     }
     helper->optionValue = 1;  // members of a group are files of the same folder
     helper->sourceText = folder;

@@ -71,6 +71,9 @@ struct FetchContext {
     bool silentIllegal = false;
     // FETCH(LINK): each series or alpha series fetched from a database
     // becomes a link to linkDatabase "::" its requested name.
+    // The last answer of the illegal-name dialog: after Ok to All (6) or
+    // Cancel All (7) it is not shown again in this run.
+    int badNameAnswer = kClashOk;
     bool pasteAsLink = false;
     std::string linkDatabase, linkRecord;
     int notFoundCount = 0;
@@ -97,6 +100,14 @@ FetchContext& TheFetchContext();
 // part before it, unquoted); name the rest, trimmed; stem the file stem of
 // the name.
 bool SplitDatabaseQualifiedName(const std::string& text, std::string* name, std::string* database, std::string* stem);
+
+// Makes a fetched name legal: silently (the legal form of the name) while
+// the run takes illegal names silently or after Ok to All, else by asking
+// "DB_BadFetchName" until the name is usable; a ticked alias box adds the
+// pair of the new name and the fetched one to database's alias map. False
+// when Cancel keeps the name (nothing is added) or, with error 999, after
+// Cancel All.
+bool FixFetchName(std::string* name, const std::string& database);
 
 // The whole store procedure of one object into target (a database-qualified
 // name or a file path), with the clash answer carried in; the new answer.

@@ -1434,6 +1434,7 @@ void RegisterDatabaseWindowsWithTheKit() {
     access.AppendToCommandWindow = AppendToCommandWindow;
     access.RunStoreFetchDialog = RunStoreFetchDialog;
     access.RunDBStorageOptionsDialog = RunDBStorageOptionsDialog;
+    access.AskFetchName = AskFetchName;
     RegisterStoreFetchDialogTemplates();
     RegisterDatabaseDialogAccess(access);
     if (GetObjectFilterDialogAccess().RunFilterDialog != RunEasyQueryFilter) {

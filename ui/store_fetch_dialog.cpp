@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/objects/current_page.h"
@@ -95,6 +96,27 @@ void AddTemplates() {
     make("DB_Store", "Store", false, {{kIdYes, "&Yes"}, {kIdYesToAll, "Yes to &All"}, {kIdNo, "&No"}, {kIdCancel, "Cancel"}});
     make("DB_StoreSingle", "Store", false, {{kIdYes, "&Yes"}, {kIdNo, "&No"}});
 
+    {
+        DialogTemplate t;
+        t.name = "DB_BadFetchName";
+        t.caption = "Illegal Object Name";
+        t.clientWidth = 380;
+        t.clientHeight = 150;
+        t.controls.push_back(MakeControl(kFetchNameMessage, ControlKind::kStatic, "", MakeRect(10, 10, 360, 30)));
+        DialogControl edit = MakeControl(kFetchNameEdit, ControlKind::kEdit, "", MakeRect(10, 48, 200, 18));
+        edit.textLimit = 25;
+        t.controls.push_back(edit);
+        t.controls.push_back(MakeControl(kFetchNameAliasCheck, ControlKind::kCheckBox,
+                                         "Add this name to the database alias list", MakeRect(10, 74, 300, 16)));
+        int x = 10;
+        for (const auto& [id, text] :
+             std::vector<std::pair<int, const char*>>{{kIdOk, "OK"}, {kIdYes, "Ok to &All"}, {kIdCancel, "Cancel"}, {kIdNo, "Ca&ncel All"}}) {
+            t.controls.push_back(MakeControl(id, id == kIdOk ? ControlKind::kDefaultButton : ControlKind::kButton, text,
+                                             MakeRect(x, 117, 80, 23)));
+            x += 88;
+        }
+        RegisterDialogTemplate(t);
+    }
     // The per-group halves of the storage defaults: the same controls, the
     // other half hidden, the prompt box worded for the next groups.
     if (!FindDialogTemplate("GLOBAL_DB_OPTIONS")) RegisterOptionsDialogTemplates();
@@ -351,6 +373,45 @@ int RunStoreFetchDialog(StoreFetchDialogRequest* request) {
     request->search = data.search;
     request->link = data.link != 0;
     return button;
+}
+
+// --- the illegal fetched name --------------------------------------------------------------
+
+int AskFetchName(const char* message, std::string* name, bool* addAlias) {
+    EnsureTemplates();
+    class FetchNameDialog : public TDialog {
+    public:
+        FetchNameDialog(const char* message, std::string* name, bool* addAlias)
+            : TDialog(nullptr, "DB_BadFetchName"), message_(message ? message : ""), name_(name), addAlias_(addAlias) {}
+        bool DoDataExchange(bool save) override {
+            if (!save) SetControlText(kFetchNameMessage, message_);
+            ExchangeEditString(*this, save, kFetchNameEdit, *name_, 25);
+            int alias = *addAlias_ ? 1 : 0;
+            ExchangeCheck(*this, save, kFetchNameAliasCheck, alias);
+            *addAlias_ = alias != 0;
+            return true;
+        }
+        bool OnCommand(int id) override {
+            // Ok to All takes what was entered too; Cancel All does not.
+            if (id == kIdYes) {
+                DoDataExchange(true);
+                EndDialog(id);
+                return true;
+            }
+            if (id == kIdNo) {
+                EndDialog(id);
+                return true;
+            }
+            return TDialog::OnCommand(id);
+        }
+
+    private:
+        std::string message_;
+        std::string* name_;
+        bool* addAlias_;
+    };
+    *name = name->substr(0, 24);
+    return RunModalDialog(new FetchNameDialog(message, name, addAlias), 1);
 }
 
 void RegisterStoreFetchDialogTemplates() { EnsureTemplates(); }

@@ -19,6 +19,11 @@ constexpr int kStoreFetchWhereCombo = 1263;
 constexpr int kStoreFetchWhereLabel = 1264;
 constexpr int kStoreFetchNamesGroup = 1265;
 
+// Controls of "DB_BadFetchName".
+constexpr int kFetchNameEdit = 1810;
+constexpr int kFetchNameMessage = 1811;
+constexpr int kFetchNameAliasCheck = 1812;
+
 // The dialog over the data that RunStoreFetchDialog keeps between its
 // showings: the database text, the folder of individual files, the names
 // and the link box; database selected when a database (or the search) is
@@ -55,6 +60,9 @@ private:
 
 // The loop around the dialog: see DatabaseDialogAccess::RunStoreFetchDialog.
 int RunStoreFetchDialog(StoreFetchDialogRequest* request);
+// "DB_BadFetchName" over the message and the proposed name (its first 24
+// characters, the edit taking 25): see DatabaseDialogAccess::AskFetchName.
+int AskFetchName(const char* message, std::string* name, bool* addAlias);
 // Registers the store and fetch templates and the two per-group halves of
 // the storage defaults ("DB_GroupStore", "DB_GroupFetch"), which the
 // storage options dialog runs over.

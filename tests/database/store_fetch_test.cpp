@@ -12,10 +12,12 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_calendar.h"
+#include "database/database_dialog_access.h"
 #include "database/db_io_specification.h"
 #include "database/store_fetch.h"
 #include "database_fixture.h"
 #include "workfile/file/legacy_db_file.h"
+#include "support/scoped_hook.h"
 #include "workfile/pages/helper_wf.h"
 
 namespace {
@@ -152,6 +154,83 @@ TEST_F(StoreFetch, AliasedNamesComeInUnderTheirWorkfileNameWithTheDatabaseName) 
     auto* plain = dynamic_cast<series*>(Active()->FindObject("CPI", 0, false));
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(std::string(plain->LastHistoryLine().c_str()).find("DB name"), std::string::npos);
+}
+
+// An illegal fetched name: taken in its legal form without a question
+// when the run is silent; otherwise asked, the answer remembered for the
+// run (Ok to All asks no more and takes the legal forms, Cancel All stops
+// with 999), and a ticked alias box pairs the new name with the database's.
+TEST_F(StoreFetch, IllegalFetchedNamesAreAskedOnceOkToAllIsGiven) {
+    NewWorkfile(kFrequencyAnnual, "2001", "2003");
+    const DBRegistryEntry entry = MakeDatabase("names");
+    const std::string database = entry.path.c_str();
+    struct Answer {
+        int button;
+        const char* typed;
+        bool alias;
+    };
+    static std::vector<Answer> answers;
+    static std::vector<std::string> asked;
+    DatabaseDialogAccess dialogs;
+    dialogs.AskFetchName = [](const char* message, std::string* name, bool* addAlias) {
+        asked.push_back(message + std::string(" [") + *name + "]");
+        const Answer answer = answers.front();
+        answers.erase(answers.begin());
+        if (answer.typed) *name = answer.typed;
+        *addAlias = answer.alias;
+        return answer.button;
+    };
+    ScopedHook<RegisterDatabaseDialogAccess, GetDatabaseDialogAccess> kit(dialogs);
+    FetchContext& context = TheFetchContext();
+
+    context.Reset();
+    context.silentIllegal = true;
+    std::string name = "1BAD";
+    EXPECT_TRUE(FixFetchName(&name, database));
+    EXPECT_EQ(name, "_1BAD");
+    EXPECT_TRUE(asked.empty());
+
+    // OK with the alias box: the pair goes into the database's map.
+    context.Reset();
+    answers = {{kClashOk, "good1", true}};
+    name = "1BAD";
+    EXPECT_TRUE(FixFetchName(&name, database));
+    EXPECT_EQ(name, "GOOD1");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "1BAD is an illegal or reserved object name.  Enter a name to be used in Ostrel. [_1bad]");
+    {
+        DBIOSpecification endpoint(entry);
+        EXPECT_EQ(endpoint.AliasToDatabaseName("GOOD1"), "1BAD");
+        endpoint.Close();
+    }
+    // A typed name that is still illegal is asked again; Ok to All then
+    // serves the rest of the run.
+    asked.clear();
+    answers = {{kClashOk, "2nd", false}, {kClashOverwrite, "third", false}};
+    name = "1X";
+    EXPECT_TRUE(FixFetchName(&name, database));
+    EXPECT_EQ(name, "THIRD");
+    EXPECT_EQ(asked.size(), 2u);
+    name = "9Y";
+    EXPECT_TRUE(FixFetchName(&name, database));
+    EXPECT_EQ(name, "_9Y");
+    EXPECT_EQ(asked.size(), 2u);
+    // Cancel keeps the name (the object is skipped); Cancel All stops the
+    // run and is not asked again.
+    context.Reset();
+    asked.clear();
+    answers = {{kClashCancelAll, nullptr, false}, {kClashNo, nullptr, false}};
+    name = "1X";
+    EXPECT_FALSE(FixFetchName(&name, database));
+    EXPECT_FALSE(ErrorPending());
+    EXPECT_FALSE(FixFetchName(&name, database));
+    EXPECT_EQ(ErrorCode(), kErrorSilent);
+    ClearError();
+    EXPECT_FALSE(FixFetchName(&name, database));
+    EXPECT_EQ(ErrorCode(), kErrorSilent);
+    ClearError();
+    EXPECT_EQ(asked.size(), 2u);
+    context.Reset();
 }
 
 }  // namespace

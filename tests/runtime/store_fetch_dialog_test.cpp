@@ -191,6 +191,23 @@ TEST_F(StoreFetchDialogs, AnUntitledObjectIsNamedByItsStore) {
     delete third;
 }
 
+// A fetched file that names no legal object asks for a name, proposing a
+// legal form of it.
+TEST_F(StoreFetchDialogs, AnIllegalFetchedNameIsAskedFor) {
+    ASSERT_EQ(Type("wfcreate(wf=annual) a 2000 2001"), "");
+    std::ofstream(folder + "/1bad.DB") << "\"cLast updated: unknown\"\n-1\n2000\n2001\n3\n4\n";
+    frontend.Answer("DB_BadFetchName", kIdOk, {ControlInput::Text(kFetchNameEdit, "good")});
+    EXPECT_EQ(Type("fetch(i) " + folder + "/1bad"), "");
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    const ShownDialog* shown = LastShown("DB_BadFetchName");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->TextOf(kFetchNameEdit), "_1bad");
+    EXPECT_EQ(shown->TextOf(kFetchNameMessage),
+              "1BAD is an illegal or reserved object name.  Enter a name to be used in Ostrel.");
+    ASSERT_NE(Series("GOOD"), nullptr);
+    EXPECT_EQ(Series("GOOD")->Value(1), 4);
+}
+
 // With "prompt on each group store" in the defaults, storing three groups
 // asks once and the answer serves all three; with "prompt on each group
 // fetch", Cancel fetches nothing of the group. A G= letter asks nothing.
