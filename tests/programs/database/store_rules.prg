@@ -11,8 +11,7 @@
 ' 2001-2006), GDP.DB is found before GDP.DBG, a matrix comes back from its
 ' single-object file, a ".DB" file named 1BAD comes in as _1BAD (with
 ' NOTIFYILLEGAL the name dialog asks, which a batch run cannot answer), and
-' a ".DB" file with frequency
-' -3 is error 43.
+' a ".DB" file with frequency -3 is error 43.
 ' Groups: G=D stores only the members, G=L only the definition, a plain
 ' FETCH brings the group with its members, UPDATE replaces them without
 ' asking, and FETCH(G=L) needs the members in the page.
