@@ -267,6 +267,9 @@ void StoreCommand(CommandProcessor& processor) {
         PurgeTemporaryRegistryEntries();
         return;
     }
+    // The Store of an object's window asks where the object goes; a typed
+    // STORE names its targets itself.
+    int dialogAnswer = processor.programRunning || !words.empty() ? kClashOverwriteAll : kClashNo;
     if (words.empty() && shown) words.push_back(shown->GetNameChars());
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     for (const std::string& word : words) {
@@ -293,7 +296,33 @@ void StoreCommand(CommandProcessor& processor) {
             if (ErrorPending() || answer == kClashCancelAll) break;
             auto* stored = static_cast<nobject*>(chosen.At(k));
             const std::string name = stored->GetNameChars();
-            const std::string target = wordDatabase.empty() ? folder + name : wordDatabase + "::" + name;
+            std::string target = wordDatabase.empty() ? folder + name : wordDatabase + "::" + name;
+            if (dialogAnswer != kClashOverwriteAll) {
+                const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
+                if (!dialogs.RunStoreFetchDialog) {
+                    SetErrorWithChars(kErrorNotAvailableYet, "The Store dialog", "");
+                    break;
+                }
+                StoreFetchDialogRequest request;
+                request.store = true;
+                request.object = stored;
+                request.names = wordDatabase.empty() ? folder + name : name;
+                request.database = wordDatabase;
+                dialogAnswer = dialogs.RunStoreFetchDialog(&request);
+                if (ErrorPending() || dialogAnswer == kClashCancelAll) break;
+                if (dialogAnswer == kClashNo) continue;
+                const std::vector<std::string> chosenNames = SplitQuotedWords(request.names);
+                if (chosenNames.empty()) continue;
+                std::string chosenName = chosenNames.front();
+                if (chosenName.size() >= 2 && chosenName.front() == '"' && chosenName.back() == '"')
+                    chosenName = chosenName.substr(1, chosenName.size() - 2);
+                target = request.database.empty() ? chosenName : request.database + "::" + chosenName;
+                // The choice holds for the objects that follow.
+                wordDatabase = request.database;
+                folder = request.database.empty() && HasDirectory(chosenName)
+                             ? chosenName.substr(0, chosenName.find_last_of("/\\") + 1)
+                             : std::string();
+            }
             ShowStatusText(("Storing " + name).c_str());
             answer = StoreInDatabase(stored, target, answer, flags);
             ShowStatusText("");

@@ -191,6 +191,35 @@ TEST_F(StoreFetchDialogs, AnUntitledObjectIsNamedByItsStore) {
     delete third;
 }
 
+// The Store of a named object's window asks where the object goes; a
+// typed STORE asks nothing.
+TEST_F(StoreFetchDialogs, AWindowsStoreAsksWhereTheObjectGoes) {
+    series* gdp = Series("GDP");
+    ASSERT_NE(gdp, nullptr);
+    frontend.Answer("DB_Store", kIdYes,
+                    {ControlInput::Value(kStoreFetchWhereCombo, 0), ControlInput::Text(kStoreFetchDatabaseEdit, "macro"),
+                     ControlInput::Text(kStoreFetchNamesEdit, "gdp_copy")});
+    ExecuteCommand(vstring("store"), gdp, true);
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    ClearError();
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    const ShownDialog* shown = LastShown("DB_Store");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->TextOf(kStoreFetchNamesGroup), "Store GDP as:");
+    EXPECT_STREQ(gdp->GetNameChars(), "GDP") << "a named object keeps its name";
+    // No stores nothing.
+    frontend.Answer("DB_Store", kIdNo);
+    ExecuteCommand(vstring("store"), Series("CPI"), true);
+    ClearError();
+    frontend.ClearTranscript();
+    EXPECT_EQ(Type("store(d=macro, o) cpi"), "");
+    EXPECT_EQ(LastShown("DB_Store"), nullptr);
+    FreshPage();
+    EXPECT_EQ(Type("fetch(d=macro) gdp_copy"), "");
+    ASSERT_NE(Series("GDP_COPY"), nullptr);
+    EXPECT_EQ(Series("GDP_COPY")->Value(3), 4);
+}
+
 // A fetched file that names no legal object asks for a name, proposing a
 // legal form of it.
 TEST_F(StoreFetchDialogs, AnIllegalFetchedNameIsAskedFor) {
