@@ -113,6 +113,16 @@ TEST_F(StoreFetchDialogs, FetchWithoutNamesAsksWhereFrom) {
     EXPECT_TRUE(disabledWithText);
     EXPECT_EQ(search->endCode, kIdCancel) << "typing into the disabled edit is refused";
 
+    // UPDATE shows what it would fetch again and from where.
+    ASSERT_EQ(Type("series gdp = 0"), "");
+    frontend.Answer("DB_Fetch", kIdOk);
+    EXPECT_EQ(Type("update(d=macro) gdp"), "");
+    const ShownDialog* update = LastShown("DB_Fetch");
+    ASSERT_NE(update, nullptr);
+    EXPECT_EQ(update->TextOf(kStoreFetchNamesEdit), "GDP");
+    EXPECT_EQ(update->TextOf(kStoreFetchDatabaseEdit), "MACRO");
+    EXPECT_EQ(Series("GDP")->Value(3), 4);
+
     // Cancel fetches nothing.
     FreshPage();
     frontend.Answer("DB_Fetch", kIdCancel);
