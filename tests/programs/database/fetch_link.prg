@@ -2,11 +2,14 @@
 ' fetched by: after the database's series change, PAGEREFRESH brings the
 ' linked series up to date, converted as it was fetched (C=S, sums of
 ' three months), while a series fetched without LINK keeps its values.
-' The link's text names the database by its path, in the path's case.
+' The link's text names the database by its path, in the path's case. A
+' formula may name a database's series as DB::NAME: it is read by date
+' with the default conversion (the average of the quarter's months).
 ' Expected values by hand: GDP is 100, 200, ... 600 after the change, so
-' the quarter sums are 600 and 1500; CPI keeps 10+20+30 = 60 and 150.
+' the quarter sums are 600 and 1500; CPI keeps 10+20+30 = 60 and 150;
+' TWICE is twice the averages 200 and 500.
 shell rm -rf FetchLink && mkdir FetchLink
-dbcreate FetchLink/LinkDb
+dbcreate FetchLink/LinkDb as linkdb
 wfcreate(wf=src, page=m) m 2000m01 2000m06
 series gdp = @trend + 1
 series cpi = 10 * (@trend + 1)
@@ -22,6 +25,7 @@ series cpi = 0
 store(o, d=FetchLink/LinkDb) gdp cpi
 wfselect dst
 pagerefresh
-write FetchLink/after.txt gdp cpi
+series twice = linkdb::gdp * 2
+write FetchLink/after.txt gdp cpi twice
 shell cat FetchLink/after.txt
 shell rm -rf FetchLink
