@@ -210,6 +210,9 @@ series* workfile::GetAutoSeries(const char* text, bool report, bool kindOne, var
         }
         if (found) {
             made = MakeDatabaseLink(reference);
+            // A formula's reference that no database answers reads as a
+            // formula, whose compile says that the name is not defined.
+            if (!made && kind != kAutoDatabaseLink && !plainName && ErrorCode() != kErrorOutOfMemory) ClearError();
         } else if (kind == kAutoDatabaseLink) {
             // A link has no formula to fall back on.
             SetErrorWithChars(kErrorNotFound, key, "after database search");
