@@ -123,9 +123,10 @@ public:
             mode = 97;
             fixed = true;
         } else if (!letter.empty()) {
-            const int lettered = ApplyGroupModeLetter(mode, letter[0], store);
-            fixed = lettered != mode || ApplyGroupModeLetter(0, letter[0], store) != 0;
-            mode = lettered;
+            // A letter of this kind of command fixes the mode; another
+            // letter leaves the default, prompts and all.
+            fixed = ApplyGroupModeLetter(0, letter[0], store) != 0;
+            mode = ApplyGroupModeLetter(mode, letter[0], store);
         }
         GroupStoreFetchMode() = mode;
         GroupModeExplicit() = fixed;
