@@ -8,7 +8,26 @@
 #include <string>
 
 struct DBRegistryEntry;
+class nobject;
 class oxDatabase;
+
+// What the store and fetch dialog is asked and what it answers. In:
+// whether it stores (else fetches), whether it stores one object alone
+// ("DB_StoreSingle", Yes and No only), the object stored (null for a
+// fetch), the names or the target proposed, the database (empty: files)
+// and, for a fetch, whether the registry's databases are searched. Out:
+// the names (each database name followed by a blank, or each file as a
+// double-quoted full path), the database chosen (empty for files), the
+// search choice and, for a fetch, the link check box.
+struct StoreFetchDialogRequest {
+    bool store = false;
+    bool single = false;
+    nobject* object = nullptr;
+    std::string names;
+    std::string database;
+    bool search = false;
+    bool link = false;
+};
 
 struct DatabaseDialogAccess {
     // "Store NAME as:" with the proposed file name, edited in place; the
@@ -44,6 +63,20 @@ struct DatabaseDialogAccess {
     void (*CloseDatabaseWindow)(oxDatabase* database) = nullptr;
     // Appends a text to the command window (the library's warnings).
     void (*AppendToCommandWindow)(const char* text) = nullptr;
+    // The store and fetch dialog ("DB_Fetch", "DB_Store", "DB_StoreSingle")
+    // over the request, shown again after Browse; the button that ended
+    // it: 1 OK, 6 Yes, 160 Yes to All, or 7 No and 2 Cancel, after which
+    // the names are empty. Error 476 when a database is chosen without a
+    // name.
+    int (*RunStoreFetchDialog)(StoreFetchDialogRequest* request) = nullptr;
+    // The storage options of one group ("DB_GroupStore" or
+    // "DB_GroupFetch") over the mode word, which OK rebuilds; 1 on OK, 0
+    // otherwise (the word unchanged).
+    int (*RunDBStorageOptionsDialog)(int* mode, const char* templateName) = nullptr;
+    // "DB_BadFetchName": the message, the proposed name edited in place
+    // and the box "Add this name to the database alias list"; 1 OK, 6 Ok
+    // to All, 2 Cancel, 7 Cancel All.
+    int (*AskFetchName)(const char* message, std::string* name, bool* addAlias) = nullptr;
 };
 void RegisterDatabaseDialogAccess(const DatabaseDialogAccess& access);
 const DatabaseDialogAccess& GetDatabaseDialogAccess();

@@ -13,7 +13,9 @@
 
 #include "core/numbers/contraction.h"
 #include "core/numbers/na.h"
+#include "core/files/paths.h"
 #include "core/objects/current_page.h"
+#include "core/objects/dependency_spec.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_header.h"
 #include "core/objects/object_list.h"
@@ -25,13 +27,16 @@
 #include "core/settings/settings_keys.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
 #include "core/text/specification_text.h"
+#include "core/text/text_case.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "database/database_registry.h"
 #include "matrix/objects/matrix_objects.h"
+#include "database/database_dialog_access.h"
 #include "database/db_io_specification.h"
 #include "workfile/file/database_records.h"
 #include "workfile/file/legacy_db_file.h"
@@ -489,6 +494,29 @@ bool ConfirmReplace(nobject* existing, const std::string& name, bool mergeAllowe
 
 bool IsMergeAnswer(int answer) { return answer == kClashMergeAll || answer == kClashMerge; }
 
+// The database part of a link's text: the registered alias, upper-cased;
+// the path of a database the registry holds only for this command (its
+// temporary alias goes when the command ends), in its own case; the
+// default database by its alias, else its path, so that the link stays
+// with it when another becomes the default.
+std::string LinkDatabaseText(const std::string& database) {
+    const DBRegistryEntry* entry = nullptr;
+    if (Upper(database) == "_DEF_DB_") entry = &GetProgramSettings().GetDefaultDatabaseEntry();
+    else entry = FindEntryByName(database.c_str());
+    if (!entry) return database;
+    if ((entry->flags & kEntryTemporary) || entry->alias.IsEmpty()) return entry->path.c_str();
+    return Upper(entry->alias.c_str());
+}
+
+// A series fetched with LINK becomes a link to the record it was fetched
+// by, with the fetch's conversion kept for the refreshes.
+void MakeDatabaseLink(series* target) {
+    const FetchContext& context = TheFetchContext();
+    const std::string text = context.linkDatabase + "::" + context.linkRecord;
+    target->MakeDependencySpec(text.c_str(), kDependencyDatabaseLink, CurrentPage());
+    if (context.conversion > 0) target->SetConversionWord(static_cast<uint16_t>(context.conversion));
+}
+
 // A series of the helper into the current page by its dates.
 nobject* CopySeriesIntoPage(nobject* source, HelperWF* helper, workfile* page) {
     const bool numeric = IsNumericSeriesObject(source);
@@ -531,6 +559,10 @@ void FetchContext::Reset() {
     clashAnswer = kClashNo;
     conversion = 0;
     silentIllegal = false;
+    badNameAnswer = kClashOk;
+    pasteAsLink = false;
+    linkDatabase.clear();
+    linkRecord.clear();
     notFoundCount = 0;
     notFoundNames.clear();
     singleCode = 0;
@@ -601,7 +633,35 @@ int DefaultGroupStoreFetchMode() {
     const int word = GetProgramSettings().Option(kKeyDBStorageOptions) & 0xFF;
     const int store = word & 0x7, fetch = word & 0x60;
     return (store ? store : kGroupStoreMembers | kGroupStoreDefinition) |
-           (fetch ? fetch : kGroupFetchMembers | kGroupFetchDefinition);
+           (fetch ? fetch : kGroupFetchMembers | kGroupFetchDefinition) | (word & (kGroupPromptStore | kGroupPromptFetch));
+}
+
+bool& GroupModeExplicit() {
+    static bool fixed = false;
+    return fixed;
+}
+
+int ResolveGroupStoreFetchMode(bool store) {
+    int& mode = GroupStoreFetchMode();
+    if (IsProgramRunning() || GroupModeExplicit()) return mode;
+    const int prompt = store ? kGroupPromptStore : kGroupPromptFetch;
+    if (!(mode & prompt)) return mode;
+    // One answer serves the rest of the command.
+    GroupModeExplicit() = true;
+    const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
+    int answered = mode;
+    if (!dialogs.RunDBStorageOptionsDialog ||
+        !dialogs.RunDBStorageOptionsDialog(&answered, store ? "DB_GroupStore" : "DB_GroupFetch")) {
+        SetError(kErrorSilent);
+        return 0;
+    }
+    // The prompt box turned off holds for later commands too.
+    if (!(answered & prompt)) {
+        ProgramSettings& settings = GetProgramSettings();
+        settings.SetOption(kKeyDBStorageOptions, settings.Option(kKeyDBStorageOptions) & ~prompt);
+    }
+    mode = answered;
+    return mode;
 }
 
 int ApplyGroupModeLetter(int mode, char letter, bool store) {
@@ -637,11 +697,57 @@ int StoreMembers(nobject* group, const std::string& database, const std::string&
 
 }  // namespace
 
+namespace {
+
+// The name or path and the database of an object's store chosen in
+// "DB_StoreSingle"; false after No or Cancel (or an error), when nothing
+// is stored.
+bool ChooseStoreTarget(nobject* stored, const std::string& proposed, std::string* target) {
+    const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
+    if (!dialogs.RunStoreFetchDialog) {
+        SetErrorWithChars(kErrorNotAvailableYet, "The Store dialog", "");
+        return false;
+    }
+    StoreFetchDialogRequest request;
+    request.store = true;
+    request.single = true;
+    request.object = stored;
+    request.names = proposed;
+    if (!GetProgramSettings().GetDefaultDatabaseEntry().path.IsEmpty()) request.database = "_DEF_DB_";
+    const int button = dialogs.RunStoreFetchDialog(&request);
+    PurgeTemporaryRegistryEntries();
+    if (ErrorPending() || button == kClashNo || button == kClashCancelAll) return false;
+    const std::vector<std::string> names = SplitWords(request.names);
+    if (names.empty()) return false;
+    const std::string name = Unquoted(names.front());
+    *target = request.database.empty() ? name : request.database + "::" + name;
+    return true;
+}
+
+// Moves an existing single-object file to its backup name when the
+// settings keep backups of overwritten files; whether one was made.
+bool BackUpFile(const std::string& path, const std::string& database) {
+    if (!database.empty() || GetProgramSettings().Option(kKeyBackupDB) == 0) return false;
+    const vstring file(path.c_str());
+    return FileExists(file) && MakeBackupFile(file);
+}
+
+}  // namespace
+
 int StoreInDatabase(nobject* stored, const std::string& target, int answer, int flags) {
     if (ErrorPending() || !stored) return answer;
-    std::string path, database, stem;
-    SplitDatabaseQualifiedName(target, &path, &database, &stem);
     const bool program = IsProgramRunning();
+    const bool unnamed = !stored->HasName() || std::string(stored->GetNameChars()).empty();
+    // An untitled object, or a store without a target, asks where to go.
+    const bool dialogMode = (target.empty() || unnamed) && !program;
+    std::string chosen = target.empty() && !unnamed ? std::string(stored->GetNameChars()) : target;
+    if (dialogMode && !ChooseStoreTarget(stored, chosen, &chosen)) return answer;
+    if (chosen.empty()) {
+        SetErrorWithChars(kErrorNoObjectSelected, "", "");
+        return answer;
+    }
+    std::string path, database, stem;
+    SplitDatabaseQualifiedName(chosen, &path, &database, &stem);
     if (database.empty()) {
         // Stems past 24 characters keep their first 12 and last 11.
         if (stem.size() > 24) {
@@ -653,11 +759,30 @@ int StoreInDatabase(nobject* stored, const std::string& target, int answer, int 
     }
     StorageFlagsScope storage(flags);
     const bool isGroup = stored->GetTypeCode() == kTypeGroup;
-    const int groupMode = GroupStoreFetchMode();
+    const int groupMode = isGroup ? ResolveGroupStoreFetchMode(true) : GroupStoreFetchMode();
+    if (isGroup && groupMode == 0) return answer;  // the options were cancelled (999)
     if (isGroup && !(groupMode & (kGroupStoreDefinition | 0x1))) return StoreMembers(stored, database, DirectoryOf(path), answer, flags);
     const bool numeric = IsNumericSeriesObject(stored);
     const bool overwriteNow = answer == kClashOverwriteAll || ((program || answer == kClashMergeAll) && !numeric);
+    bool backedUp = overwriteNow && BackUpFile(path, database);
     bool done = SaveToFile(stored, path, database, overwriteNow, flags);
+    // A name the database refuses is asked again, outside programs.
+    while (!done && ErrorCode() == kErrorIllegalDatabaseName && !program) {
+        ClearError();
+        const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
+        std::string edited = path;
+        if (!dialogs.AskName || dialogs.AskName("DB_BadObjName", &edited) != 1) {
+            SetError(kErrorSilent);
+            break;
+        }
+        path = database.empty() ? edited : Upper(Trim(edited));
+        if (database.empty()) {
+            // The directory and extension stay; the new stem is upper-cased.
+            const std::string extension = ExtensionOf(path).empty() ? ExtensionOfType(stored->GetTypeCode()) : ExtensionOf(path);
+            path = DirectoryOf(path) + Upper(StemOf(path)) + extension;
+        }
+        done = SaveToFile(stored, path, database, overwriteNow, flags);
+    }
     if (!done && ErrorCode() == kErrorAlreadyExists) {
         ClearError();
         bool merge = false;
@@ -669,7 +794,8 @@ int StoreInDatabase(nobject* stored, const std::string& target, int answer, int 
                                          ? "A file named " + path + " already exists."
                                          : Upper(StemOf(DisplayDatabase(database))) + " already contains an object named " +
                                                Upper(path) + ".";
-            answer = Ask("DB_OverwriteMergeAll", text);
+            const char* question = !dialogMode ? "DB_OverwriteMergeAll" : numeric ? "DB_OverwriteMerge" : "DB_Overwrite";
+            answer = Ask(question, text);
             if (answer == kClashNo || answer == kClashCancelAll) return answer;
             merge = IsMergeAnswer(answer);
         }
@@ -680,13 +806,93 @@ int StoreInDatabase(nobject* stored, const std::string& target, int answer, int 
                 merge = false;
             }
         }
-        if (!merge || !numeric) done = SaveToFile(stored, path, database, true, flags);
+        if (!merge || !numeric) {
+            backedUp = BackUpFile(path, database) || backedUp;
+            done = SaveToFile(stored, path, database, true, flags);
+        }
+    }
+    // A failed store puts the file it replaced back.
+    if (backedUp && (!done || ErrorPending())) RestoreBackupFile(vstring(path.c_str()));
+    if (done && unnamed && !ErrorPending()) {
+        // Stored, the untitled object takes the stored name; a name the page
+        // refuses leaves it untitled, and the store stands.
+        const std::string name = Upper(database.empty() ? StemOf(path) : path);
+        stored->Rename(name.c_str(), 1, 1);
+        ClearError();
     }
     if (done && isGroup && !ErrorPending()) answer = StoreMembers(stored, database, DirectoryOf(path), answer, flags);
     return answer;
 }
 
 // --- fetching ------------------------------------------------------------------------
+
+namespace {
+
+bool IsUsableFetchName(const std::string& name) {
+    const bool usable = CheckObjectName(name.c_str(), false) == 0 && !IsUnusableSeriesName(name.c_str());
+    return usable;
+}
+
+std::string LegalFormOf(const std::string& name) {
+    vstring legal(name.c_str());
+    MakeLegalName(legal, true);
+    return legal.c_str();
+}
+
+}  // namespace
+
+bool FixFetchName(std::string* name, const std::string& database) {
+    if (ErrorPending()) return false;
+    FetchContext& context = TheFetchContext();
+    const std::string fetched = *name;
+    std::string proposal = LegalFormOf(fetched);
+    if (context.silentIllegal || context.badNameAnswer == kClashOverwrite) {
+        *name = proposal;
+        return true;
+    }
+    if (context.badNameAnswer == kClashNo) {
+        SetError(kErrorSilent);
+        return false;
+    }
+    const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
+    if (!dialogs.AskFetchName) {
+        SetErrorWithChars(kErrorNotAvailableYet, "The DB_BadFetchName dialog", ("- " + fetched).c_str());
+        return false;
+    }
+    const std::string message = fetched + " is an illegal or reserved object name.  Enter a name to be used in Ostrel.";
+    bool addAlias = false;
+    while (true) {
+        std::string entered = LowerAscii(proposal).substr(0, 24);
+        addAlias = false;
+        const int button = dialogs.AskFetchName(message.c_str(), &entered, &addAlias);
+        context.badNameAnswer = button;
+        if (ErrorPending()) return false;
+        if (button == kClashNo) {
+            SetError(kErrorSilent);
+            return false;
+        }
+        if (button != kClashOk && button != kClashOverwrite) return false;  // Cancel: the name stays unusable
+        const std::string candidate = Upper(Trim(entered));
+        if (IsUsableFetchName(candidate)) {
+            *name = candidate;
+            break;
+        }
+        proposal = candidate.empty() ? proposal : LegalFormOf(candidate);
+        // Ok to All takes a legal form of what was typed and asks no more.
+        if (button == kClashOverwrite) {
+            *name = proposal;
+            break;
+        }
+    }
+    if (addAlias && !database.empty()) {
+        EndpointRef endpoint(database);
+        if (!ErrorPending()) endpoint->AddAliasPair(name->c_str(), fetched.c_str());
+        // The fetch goes on without the pair when the map refuses it.
+        ClearError();
+    }
+    return true;
+}
+
 
 bool AddHelperObjects(HelperWF* helperPointer, const std::string& destination, nobject* chosen) {
     std::unique_ptr<HelperWF> helper(helperPointer);
@@ -695,23 +901,17 @@ bool AddHelperObjects(HelperWF* helperPointer, const std::string& destination, n
     workfile* page = CurrentPage();
     if (!fetched || !page) return false;
     FetchContext& context = TheFetchContext();
+    const int fetchedType = fetched->GetTypeCode();
+    const bool link = context.IsDatabaseLinkFetch() && helper->optionValue == 0 &&
+                      (fetchedType == kTypeSeries || fetchedType == kTypeAlpha);
     std::string name = Upper(destination.empty() ? std::string(fetched->GetNameChars()) : destination);
     if (name.find('*') != std::string::npos) {
         std::string made;
         for (char c : name) made += c == '*' ? std::string(fetched->GetNameChars()) : std::string(1, c);
         name = made;
     }
-    if (CheckObjectName(name.c_str(), false) != 0 || IsUnusableSeriesName(name.c_str())) {
-        // A stored name that is no legal name here: a program renames it
-        // without asking; otherwise the name dialog would ask.
-        if (!context.silentIllegal) {
-            SetErrorWithChars(kErrorNotAvailableYet, "The DB_BadFetchName dialog", ("- " + name).c_str());
-            return false;
-        }
-        vstring legal(name.c_str());
-        MakeLegalName(legal, true);
-        name = legal.c_str();
-    }
+    if (!IsUsableFetchName(name) && !FixFetchName(&name, helper->optionValue == 0 ? helper->sourceText : std::string()))
+        return false;
     const int type = fetched->GetTypeCode();
     nobject* existing = page->FindObject(name.c_str(), 0, false);
     if (ErrorPending()) ClearError();
@@ -720,7 +920,9 @@ bool AddHelperObjects(HelperWF* helperPointer, const std::string& destination, n
         if (context.clashAnswer == kClashProtect) return false;
         if (context.clashAnswer == kClashUpdate && existing->GetTypeCode() != type) return false;
         const bool sameSeries = existing->GetTypeCode() == type && (type == kTypeSeries || type == kTypeAlpha);
-        if (!ConfirmReplace(existing, name, sameSeries)) return false;
+        // A link takes the database's values whole: there is nothing to
+        // merge it with.
+        if (!ConfirmReplace(existing, name, sameSeries && !link)) return false;
         mergeInto = sameSeries && IsMergeAnswer(context.clashAnswer);
     }
     nobject* made = nullptr;
@@ -741,19 +943,25 @@ bool AddHelperObjects(HelperWF* helperPointer, const std::string& destination, n
                 }
             }
             target->CopyLabelFrom(fetched, 1);
+            if (link) MakeDatabaseLink(target);
             target->MarkModified();
             delete made;
-            return true;
+            return !ErrorPending();
         }
+        if (made && link) MakeDatabaseLink(static_cast<series*>(made));
     } else if (type == kTypeGroup) {
         const std::string members = static_cast<series_list*>(fetched)->GetMemberListText(true, false);
-        const int mode = GroupStoreFetchMode();
+        const int mode = ResolveGroupStoreFetchMode(false);
+        if (mode == 0) return false;  // the options were cancelled (999)
         if (mode & kGroupFetchMembers) {
             // The members come from where the group came from, each on its own.
             const std::string source = helper->sourceText;
             // The text, not the members: in the helper page they are not
             // there, and stand in as one placeholder.
             const std::vector<std::string> memberNames = SplitWords(members);
+            // A group's members come as plain series, LINK or not.
+            const bool pasteAsLink = context.pasteAsLink;
+            context.pasteAsLink = false;
             for (const std::string& member : memberNames) {
                 if (ErrorPending()) break;
                 if (helper->optionValue == 1) FetchFromObjectFile(source + member);
@@ -761,6 +969,7 @@ bool AddHelperObjects(HelperWF* helperPointer, const std::string& destination, n
                 else FetchObjectsFromDatabase(member, source, std::string());
                 context.CollectNotFound();
             }
+            context.pasteAsLink = pasteAsLink;
             if (ErrorPending()) return false;
         }
         if (!(mode & kGroupFetchDefinition)) return true;
@@ -885,8 +1094,18 @@ void FetchObjectsFromDatabase(const std::string& names, const std::string& datab
     } else {
         fetched.push_back(Upper(names));
     }
-    for (const std::string& name : fetched) {
+    const bool matched = names.find_first_of("*?") != std::string::npos;
+    for (const std::string& listed : fetched) {
         if (ErrorPending() || TheFetchContext().clashAnswer == kClashCancelAll) break;
+        // The database's alias map pairs workfile names with its own: a
+        // matched name is the database's and comes in under its workfile
+        // name; a typed name is the workfile's and is read from its pair.
+        std::string name = listed, databaseName = endpoint->TranslateToDatabaseName(listed);
+        if (matched) {
+            const std::string alias = endpoint->DatabaseNameToAlias(listed.c_str());
+            if (!alias.empty()) name = alias;
+            databaseName = Upper(listed);
+        }
         ShowStatusText(("Fetching " + name).c_str());
         HelperWF* helper = LoadRecordAsHelper(endpoint.get(), name);
         if (!helper) {
@@ -894,6 +1113,12 @@ void FetchObjectsFromDatabase(const std::string& names, const std::string& datab
             break;
         }
         helper->sourceText = db;
+        if (nobject* object = HelperObject(helper); object && databaseName != Upper(name))
+            object->AddHistoryLine(("DB name: " + databaseName).c_str());
+        if (TheFetchContext().pasteAsLink) {
+            TheFetchContext().linkDatabase = LinkDatabaseText(db);
+            TheFetchContext().linkRecord = name;
+        }
         std::string target = destination;
         if (renaming && target.find('*') == std::string::npos && target.find('?') != std::string::npos) target.clear();
         // The object comes in under the name it was fetched by.
@@ -940,11 +1165,15 @@ void FetchFromObjectFile(const std::string& typedName) {
     HelperWF* helper =
         strcasecmp(ExtensionOf(found).c_str(), ".DB") == 0 ? ReadOldDbFile(path, &header) : LoadObjectFileAsHelper(path);
     if (!helper) return;
-    if (header.renamed && !TheFetchContext().silentIllegal) {
-        // The name dialog would ask for a legal name.
-        delete helper;
-        SetErrorWithChars(kErrorNotAvailableYet, "The DB_BadFetchName dialog", ("- " + stem).c_str());
-        return;
+    if (header.renamed) {
+        // The file names no legal name: the series takes the one chosen.
+        std::string name = Upper(stem);
+        nobject* read = HelperObject(helper);
+        if (!FixFetchName(&name, std::string()) || !read) {
+            delete helper;
+            return;
+        }
+        read->SetNameText(name.c_str());
     }
     helper->optionValue = 1;  // members of a group are files of the same folder
     helper->sourceText = folder;
@@ -953,9 +1182,16 @@ void FetchFromObjectFile(const std::string& typedName) {
 
 int FetchLinkedSeries(series* target, const char* specification, int conversionWord, vstring* canonical) {
     if (ErrorPending() || !target) return 0;
-    const std::string written = Upper(Trim(specification ? specification : ""));
+    // A database named by its path keeps the path's case: file names are
+    // case-sensitive here.
+    const std::string typed = Trim(specification ? specification : "");
     std::string name, database;
-    if (!SplitDatabaseQualifiedName(written, &name, &database, nullptr) || database.empty()) database = "_DEF_DB_";
+    const bool qualified = SplitDatabaseQualifiedName(typed, &name, &database, nullptr);
+    const bool byPath = database.find_first_of("/\\") != std::string::npos;
+    name = Upper(name);
+    const std::string written = byPath ? database + "::" + name : Upper(typed);
+    if (!qualified || database.empty()) database = "_DEF_DB_";
+    else if (!byPath) database = Upper(database);
     // An argument of the name is an index: kept in the specification, the
     // record read is the name's.
     std::string index;
@@ -1001,7 +1237,8 @@ int FetchLinkedSeries(series* target, const char* specification, int conversionW
     // The database by its registered alias; a database the registry does
     // not know keeps the name it was given by.
     const DBRegistryEntry* entry = FindEntryByName(database.c_str());
-    const std::string alias = entry && !entry->alias.IsEmpty() ? std::string(entry->alias.c_str()) : database;
-    *canonical = vstring(Upper(alias + "::" + name + (index.empty() ? std::string() : "(" + index + ")")).c_str());
+    const bool registered = entry && !entry->alias.IsEmpty() && !(entry->flags & kEntryTemporary);
+    const std::string shown = registered ? Upper(entry->alias.c_str()) : byPath ? database : Upper(database);
+    *canonical = vstring((shown + "::" + name + (index.empty() ? std::string() : "(" + Upper(index) + ")")).c_str());
     return 1;
 }

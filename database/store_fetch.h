@@ -41,11 +41,23 @@ constexpr int kGroupStoreMembers = 0x2;
 constexpr int kGroupStoreDefinition = 0x4;
 constexpr int kGroupFetchMembers = 0x20;
 constexpr int kGroupFetchDefinition = 0x40;
+// Ask on each group store (fetch) with "DB_GroupStore" ("DB_GroupFetch").
+constexpr int kGroupPromptStore = 0x8;
+constexpr int kGroupPromptFetch = 0x80;
 // The mode of the command that runs (the settings' word, else separate
 // objects both ways); a command's G= letter replaces its half for that
 // command.
 int& GroupStoreFetchMode();
 int DefaultGroupStoreFetchMode();
+// Whether a G= letter, a forced mode or an answered prompt fixed the mode
+// for the rest of the command.
+bool& GroupModeExplicit();
+// The mode for one group of a store (or fetch): the mode as it is while a
+// program runs, once it is fixed, or without the prompt bit; otherwise the
+// group options are asked once for the command (an unchecked prompt box
+// also clears the bit in the settings' default). 0 with error 999 after
+// Cancel.
+int ResolveGroupStoreFetchMode(bool store);
 // The mode with the letter of a store (T, D, L, S) or a fetch (B, D, L)
 // applied; other letters leave it.
 int ApplyGroupModeLetter(int mode, char letter, bool store);
@@ -57,6 +69,13 @@ struct FetchContext {
     int clashAnswer = kClashNo;
     int conversion = 0;  // bits 0-3 high to low, 0x80 no partial periods, 8-11 low to high
     bool silentIllegal = false;
+    // FETCH(LINK): each series or alpha series fetched from a database
+    // becomes a link to linkDatabase "::" its requested name.
+    // The last answer of the illegal-name dialog: after Ok to All (6) or
+    // Cancel All (7) it is not shown again in this run.
+    int badNameAnswer = kClashOk;
+    bool pasteAsLink = false;
+    std::string linkDatabase, linkRecord;
     int notFoundCount = 0;
     std::string notFoundNames;
     int singleCode = 0;
@@ -67,6 +86,9 @@ struct FetchContext {
     // After each fetched name: a pending 40 or 182 (or a nested 478) is
     // counted and cleared, up to 999 of them.
     void CollectNotFound();
+    // A fetch whose series become database links: a database source and
+    // LINK given.
+    bool IsDatabaseLinkFetch() const { return pasteAsLink && !linkDatabase.empty(); }
     // At the end of the run: one name puts its error back, several give 478
     // "Objects were not found:" with the count as subject and the names as
     // detail.
@@ -78,6 +100,14 @@ FetchContext& TheFetchContext();
 // part before it, unquoted); name the rest, trimmed; stem the file stem of
 // the name.
 bool SplitDatabaseQualifiedName(const std::string& text, std::string* name, std::string* database, std::string* stem);
+
+// Makes a fetched name legal: silently (the legal form of the name) while
+// the run takes illegal names silently or after Ok to All, else by asking
+// "DB_BadFetchName" until the name is usable; a ticked alias box adds the
+// pair of the new name and the fetched one to database's alias map. False
+// when Cancel keeps the name (nothing is added) or, with error 999, after
+// Cancel All.
+bool FixFetchName(std::string* name, const std::string& database);
 
 // The whole store procedure of one object into target (a database-qualified
 // name or a file path), with the clash answer carried in; the new answer.

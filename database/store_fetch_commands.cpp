@@ -2,6 +2,7 @@
 // commands, the loops over their names, and the database they name (D=,
 // the default database, a database-qualified name, the registry's search
 // order, or individual files).
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
+#include "database/database_dialog_access.h"
 #include "database/database_registry.h"
 #include "database/store_fetch.h"
 #include "workfile/links/series_link.h"
@@ -72,6 +74,27 @@ std::string Upper(std::string text) {
 
 bool HasDirectory(const std::string& word) { return word.find_first_of("/\\") != std::string::npos; }
 
+// The words of a dialog's names: blank-separated, a double-quoted path
+// (which may hold blanks) one word with its quotes.
+std::vector<std::string> SplitQuotedWords(const std::string& text) {
+    std::vector<std::string> words;
+    size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+        if (at >= text.size()) break;
+        size_t end = at;
+        if (text[at] == '"') {
+            end = text.find('"', at + 1);
+            end = end == std::string::npos ? text.size() : end + 1;
+        } else {
+            while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+        }
+        words.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
 // The database of the command: none with I; the D= option resolved; else
 // the default database when one is set.
 std::string GetDatabaseOption(CommandProcessor& processor) {
@@ -95,11 +118,23 @@ public:
     GroupModeScope(CommandProcessor& processor, bool store) {
         int mode = DefaultGroupStoreFetchMode();
         const std::string letter = processor.GetOptionValue("G").c_str();
-        if (processor.HasOption("I")) mode = 97;
-        else if (!letter.empty()) mode = ApplyGroupModeLetter(mode, letter[0], store);
+        bool fixed = false;
+        if (processor.HasOption("I")) {
+            mode = 97;
+            fixed = true;
+        } else if (!letter.empty()) {
+            // A letter of this kind of command fixes the mode; another
+            // letter leaves the default, prompts and all.
+            fixed = ApplyGroupModeLetter(0, letter[0], store) != 0;
+            mode = ApplyGroupModeLetter(mode, letter[0], store);
+        }
         GroupStoreFetchMode() = mode;
+        GroupModeExplicit() = fixed;
     }
-    ~GroupModeScope() { GroupStoreFetchMode() = DefaultGroupStoreFetchMode(); }
+    ~GroupModeScope() {
+        GroupStoreFetchMode() = DefaultGroupStoreFetchMode();
+        GroupModeExplicit() = false;
+    }
     GroupModeScope(const GroupModeScope&) = delete;
     GroupModeScope& operator=(const GroupModeScope&) = delete;
 };
@@ -139,13 +174,14 @@ void FetchWord(const std::string& typedWord, const std::string& database, bool s
 }
 
 void FetchNameList(const std::vector<std::string>& words, const std::string& database, int clashAnswer, bool search,
-                   const std::string& suffix, bool silentIllegal) {
+                   const std::string& suffix, bool silentIllegal, bool link) {
     FetchContext& context = TheFetchContext();
     const int conversion = context.conversion;
     context.Reset();
     context.conversion = conversion;
     context.clashAnswer = clashAnswer;
     context.silentIllegal = silentIllegal;
+    context.pasteAsLink = link;
     for (const std::string& word : words) {
         if (ErrorPending() || context.clashAnswer == kClashCancelAll) break;
         FetchWord(word, database, search, suffix);
@@ -153,6 +189,7 @@ void FetchNameList(const std::vector<std::string>& words, const std::string& dat
     }
     if (workfile* page = ActivePageOf(GetCurrentWorkfile())) page->changed = 1;
     context.clashAnswer = kClashNo;
+    context.pasteAsLink = false;
     context.ReportNotFound();
 }
 
@@ -162,17 +199,34 @@ void Fetch(CommandProcessor& processor, bool update, const std::vector<std::stri
     DatabaseSession session;
     const std::string database = GetDatabaseOption(processor);
     if (ErrorPending()) return;
-    if (processor.HasOption("LINK")) {
-        // Database links are not kept yet: refused rather than fetched as
-        // plain series without a word.
-        SetErrorWithChars(kErrorNotAvailableYet, "FETCH", "(LINK: database links)");
-        return;
-    }
-    const bool search = processor.HasOption("D");
+    bool search = processor.HasOption("D");
+    bool link = processor.HasOption("LINK");
     const bool silentIllegal = processor.programRunning && !processor.HasOption("NOTIFYILLEGAL");
-    if (words.empty()) {
-        // The fetch dialog belongs to the window kit, which is not here.
-        if (!processor.programRunning) SetErrorWithChars(kErrorNotAvailableYet, "The Fetch dialog", "");
+    std::string chosenDatabase = database;
+    std::vector<std::string> names = words;
+    if (!processor.programRunning && processor.GetOptionValue("G").IsEmpty() &&
+        (names.empty() || update || processor.HasOption("?"))) {
+        StoreFetchDialogRequest request;
+        for (const std::string& name : names) request.names += (request.names.empty() ? "" : " ") + name;
+        request.database = database;
+        request.search = search;
+        const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
+        if (!dialogs.RunStoreFetchDialog) {
+            SetErrorWithChars(kErrorNotAvailableYet, "The Fetch dialog", "");
+            PurgeTemporaryRegistryEntries();
+            return;
+        }
+        dialogs.RunStoreFetchDialog(&request);
+        names = SplitQuotedWords(request.names);
+        chosenDatabase = request.database;
+        search = request.search;
+        link = link || request.link;
+        if (ErrorPending() || names.empty()) {
+            PurgeTemporaryRegistryEntries();
+            return;
+        }
+    }
+    if (names.empty()) {
         PurgeTemporaryRegistryEntries();
         return;
     }
@@ -184,7 +238,7 @@ void Fetch(CommandProcessor& processor, bool update, const std::vector<std::stri
     const int clash = update ? kClashUpdate : processor.HasOption("M") ? kClashMergeAll : kClashNo;
     const std::string suffix = processor.GetOptionValue("F").c_str();
     TheFetchContext().conversion = conversion;
-    FetchNameList(words, search ? std::string() : database, clash, search, suffix, silentIllegal);
+    FetchNameList(names, search ? std::string() : chosenDatabase, clash, search, suffix, silentIllegal, link);
     RepaintWindows();
     PurgeTemporaryRegistryEntries();
 }
@@ -206,8 +260,18 @@ void StoreCommand(CommandProcessor& processor) {
     GroupModeScope groupMode(processor, true);
     DatabaseSession session;
     std::vector<std::string> words = TypedWords(processor);
-    if (words.empty() && processor.target && processor.target->GetTypeCode() != kTypeWorkfile)
-        words.push_back(processor.target->GetNameChars());
+    nobject* shown = processor.target && processor.target->GetTypeCode() != kTypeWorkfile ? processor.target : nullptr;
+    if (words.empty() && shown && (!shown->HasName() || std::string(shown->GetNameChars()).empty())) {
+        // An untitled object of a window: the store dialog names it.
+        StoreInDatabase(shown, std::string(), answer, flags);
+        RepaintWindows();
+        PurgeTemporaryRegistryEntries();
+        return;
+    }
+    // The Store of an object's window asks where the object goes; a typed
+    // STORE names its targets itself.
+    int dialogAnswer = processor.programRunning || !words.empty() ? kClashOverwriteAll : kClashNo;
+    if (words.empty() && shown) words.push_back(shown->GetNameChars());
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     for (const std::string& word : words) {
         if (ErrorPending() || answer == kClashCancelAll) break;
@@ -233,7 +297,33 @@ void StoreCommand(CommandProcessor& processor) {
             if (ErrorPending() || answer == kClashCancelAll) break;
             auto* stored = static_cast<nobject*>(chosen.At(k));
             const std::string name = stored->GetNameChars();
-            const std::string target = wordDatabase.empty() ? folder + name : wordDatabase + "::" + name;
+            std::string target = wordDatabase.empty() ? folder + name : wordDatabase + "::" + name;
+            if (dialogAnswer != kClashOverwriteAll) {
+                const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
+                if (!dialogs.RunStoreFetchDialog) {
+                    SetErrorWithChars(kErrorNotAvailableYet, "The Store dialog", "");
+                    break;
+                }
+                StoreFetchDialogRequest request;
+                request.store = true;
+                request.object = stored;
+                request.names = wordDatabase.empty() ? folder + name : name;
+                request.database = wordDatabase;
+                dialogAnswer = dialogs.RunStoreFetchDialog(&request);
+                if (ErrorPending() || dialogAnswer == kClashCancelAll) break;
+                if (dialogAnswer == kClashNo) continue;
+                const std::vector<std::string> chosenNames = SplitQuotedWords(request.names);
+                if (chosenNames.empty()) continue;
+                std::string chosenName = chosenNames.front();
+                if (chosenName.size() >= 2 && chosenName.front() == '"' && chosenName.back() == '"')
+                    chosenName = chosenName.substr(1, chosenName.size() - 2);
+                target = request.database.empty() ? chosenName : request.database + "::" + chosenName;
+                // The choice holds for the objects that follow.
+                wordDatabase = request.database;
+                folder = request.database.empty() && HasDirectory(chosenName)
+                             ? chosenName.substr(0, chosenName.find_last_of("/\\") + 1)
+                             : std::string();
+            }
             ShowStatusText(("Storing " + name).c_str());
             answer = StoreInDatabase(stored, target, answer, flags);
             ShowStatusText("");

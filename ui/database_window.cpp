@@ -35,6 +35,8 @@
 #include "ui/shell_frame.h"
 #include "ui/shell_strings.h"
 #include "ui/status_bar.h"
+#include "ui/options/options_dialogs.h"
+#include "ui/store_fetch_dialog.h"
 #include "ui/text/text_pane.h"
 #include "ui/text/text_window.h"
 
@@ -1308,6 +1310,10 @@ void RegisterDatabaseWindowsWithTheKit() {
     access.ShowDatabaseWindow = ShowDatabaseWindowOf;
     access.CloseDatabaseWindow = CloseDatabaseWindowOf;
     access.AppendToCommandWindow = AppendToCommandWindow;
+    access.RunStoreFetchDialog = RunStoreFetchDialog;
+    access.RunDBStorageOptionsDialog = RunDBStorageOptionsDialog;
+    access.AskFetchName = AskFetchName;
+    RegisterStoreFetchDialogTemplates();
     RegisterDatabaseDialogAccess(access);
     if (GetObjectFilterDialogAccess().RunFilterDialog != RunEasyQueryFilter) {
         previousFilterAccess = GetObjectFilterDialogAccess();

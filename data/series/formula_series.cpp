@@ -308,7 +308,10 @@ int series::RefreshLinkOnLoad() {
     if (!spec || spec->Mode() == kModeNone) return ErrorPending() ? 0 : 1;
     if (spec->Mode() == kModeDatabaseLink && !AskRefreshDatabaseLinks()) return ErrorPending() ? 0 : 1;
     RefreshDefinition();
-    if (spec->Mode() == kModeDatabaseLink && ErrorPending()) RefreshFailures().push_back(GetNameChars());
+    // The link's own text says which database and record failed; it is
+    // kept in lower case, as links are shown.
+    if (spec->Mode() == kModeDatabaseLink && ErrorPending() && !GetExpressionText().IsEmpty())
+        RefreshFailures().push_back(LowerAscii(std::string(GetExpressionText().c_str())));
     ClearError();
     RecalculateDependents(-1, true);
     return ErrorPending() ? 0 : 1;

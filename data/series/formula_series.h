@@ -49,7 +49,8 @@ void StartLinkRefresh(int answer = -1);
 // the data now?" asked once (yes only by its Yes button, and no without a
 // window kit to ask); never while a program runs.
 bool AskRefreshDatabaseLinks();
-// The names of the links that failed to refresh since StartLinkRefresh.
+// The texts of the links that failed to refresh since StartLinkRefresh,
+// lower-cased.
 const std::vector<std::string>& LinksThatFailedToRefresh();
 // Error 1788 naming the links that failed (blank-separated, about 1,024
 // characters at most), unless none did or an error is pending; the list

@@ -12,9 +12,12 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_calendar.h"
+#include "database/database_dialog_access.h"
+#include "database/db_io_specification.h"
 #include "database/store_fetch.h"
 #include "database_fixture.h"
 #include "workfile/file/legacy_db_file.h"
+#include "support/scoped_hook.h"
 #include "workfile/pages/helper_wf.h"
 
 namespace {
@@ -118,6 +121,116 @@ TEST_F(StoreFetch, ProtectTouchesNothingAndStaysTheAnswer) {
     ASSERT_NE(helper, nullptr) << GetErrorMessage().c_str();
     EXPECT_EQ(static_cast<series*>(HelperObject(helper))->Value(0), 1);
     delete helper;
+}
+
+// The database's alias map pairs a workfile name with a record name: a
+// typed name is read from its record, a matched record name comes in
+// under its workfile name, and either way the object's history says which
+// record it came from; a name the map does not pair has no such line.
+TEST_F(StoreFetch, AliasedNamesComeInUnderTheirWorkfileNameWithTheDatabaseName) {
+    NewWorkfile(kFrequencyAnnual, "2001", "2003");
+    const DBRegistryEntry entry = MakeDatabase("aliased");
+    {
+        DBIOSpecification endpoint(entry);
+        ASSERT_TRUE(endpoint.AddAliasPair("gdp", "gdp_real_2020")) << ErrorCode();
+        Store(endpoint, MakeSeries("GDP", {1, 2, 3}));
+        Store(endpoint, MakeSeries("CPI", {4, 5, 6}));
+        endpoint.Close();
+    }
+    const std::string database = entry.path.c_str();
+    for (const char* names : {"GDP", "GDP_R*"}) {
+        Active()->RemoveObject("GDP", 0, false);
+        ClearError();
+        FetchObjectsFromDatabase(names, database, std::string());
+        ASSERT_FALSE(ErrorPending()) << names << ": " << GetErrorMessage().c_str();
+        auto* fetched = dynamic_cast<series*>(Active()->FindObject("GDP", 0, false));
+        ASSERT_NE(fetched, nullptr) << names;
+        EXPECT_EQ(fetched->Value(2), 3) << names;
+        EXPECT_STREQ(fetched->LastHistoryLine().c_str(), "DB name: GDP_REAL_2020") << names;
+    }
+    Active()->RemoveObject("CPI", 0, false);
+    ClearError();
+    FetchObjectsFromDatabase("CPI", database, std::string());
+    auto* plain = dynamic_cast<series*>(Active()->FindObject("CPI", 0, false));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(std::string(plain->LastHistoryLine().c_str()).find("DB name"), std::string::npos);
+}
+
+// An illegal fetched name: taken in its legal form without a question
+// when the run is silent; otherwise asked, the answer remembered for the
+// run (Ok to All asks no more and takes the legal forms, Cancel All stops
+// with 999), and a ticked alias box pairs the new name with the database's.
+TEST_F(StoreFetch, IllegalFetchedNamesAreAskedOnceOkToAllIsGiven) {
+    NewWorkfile(kFrequencyAnnual, "2001", "2003");
+    const DBRegistryEntry entry = MakeDatabase("names");
+    const std::string database = entry.path.c_str();
+    struct Answer {
+        int button;
+        const char* typed;
+        bool alias;
+    };
+    static std::vector<Answer> answers;
+    static std::vector<std::string> asked;
+    DatabaseDialogAccess dialogs;
+    dialogs.AskFetchName = [](const char* message, std::string* name, bool* addAlias) {
+        asked.push_back(message + std::string(" [") + *name + "]");
+        const Answer answer = answers.front();
+        answers.erase(answers.begin());
+        if (answer.typed) *name = answer.typed;
+        *addAlias = answer.alias;
+        return answer.button;
+    };
+    ScopedHook<RegisterDatabaseDialogAccess, GetDatabaseDialogAccess> kit(dialogs);
+    FetchContext& context = TheFetchContext();
+
+    context.Reset();
+    context.silentIllegal = true;
+    std::string name = "1BAD";
+    EXPECT_TRUE(FixFetchName(&name, database));
+    EXPECT_EQ(name, "_1BAD");
+    EXPECT_TRUE(asked.empty());
+
+    // OK with the alias box: the pair goes into the database's map.
+    context.Reset();
+    answers = {{kClashOk, "good1", true}};
+    name = "1BAD";
+    EXPECT_TRUE(FixFetchName(&name, database));
+    EXPECT_EQ(name, "GOOD1");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "1BAD is an illegal or reserved object name.  Enter a name to be used in Ostrel. [_1bad]");
+    {
+        DBIOSpecification endpoint(entry);
+        EXPECT_EQ(endpoint.AliasToDatabaseName("GOOD1"), "1BAD");
+        endpoint.Close();
+    }
+    // A typed name that is still illegal is asked again; Ok to All then
+    // serves the rest of the run.
+    asked.clear();
+    answers = {{kClashOk, "2nd", false}, {kClashOverwrite, "third", false}};
+    name = "1X";
+    EXPECT_TRUE(FixFetchName(&name, database));
+    EXPECT_EQ(name, "THIRD");
+    EXPECT_EQ(asked.size(), 2u);
+    name = "9Y";
+    EXPECT_TRUE(FixFetchName(&name, database));
+    EXPECT_EQ(name, "_9Y");
+    EXPECT_EQ(asked.size(), 2u);
+    // Cancel keeps the name (the object is skipped); Cancel All stops the
+    // run and is not asked again.
+    context.Reset();
+    asked.clear();
+    answers = {{kClashCancelAll, nullptr, false}, {kClashNo, nullptr, false}};
+    name = "1X";
+    EXPECT_FALSE(FixFetchName(&name, database));
+    EXPECT_FALSE(ErrorPending());
+    EXPECT_FALSE(FixFetchName(&name, database));
+    EXPECT_EQ(ErrorCode(), kErrorSilent);
+    ClearError();
+    EXPECT_FALSE(FixFetchName(&name, database));
+    EXPECT_EQ(ErrorCode(), kErrorSilent);
+    ClearError();
+    EXPECT_EQ(asked.size(), 2u);
+    context.Reset();
 }
 
 }  // namespace

@@ -116,6 +116,8 @@ protected:
 };
 
 TEST_F(HolderPaste, ADatabasePasteFetchesTheNamesAndReportsTheMissingOnesTogether) {
+    // The storage defaults ask how a group is stored: as they say.
+    Driver().Answer("DB_GroupStore", kIdOk);
     oxDatabase* database = MakeDatabase("source", "g");  // the group with its members
     auto* from = Open(new TDBWindow(database));
     auto* to = Open(new TWFWindow(Book("W2")));

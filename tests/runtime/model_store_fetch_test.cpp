@@ -46,10 +46,12 @@ protected:
         return std::vector<double>(found->Data(), found->Data() + found->Count());
     }
     // Runs a menu operation of the model with the dialog's answer (and
-    // Yes to a question after it).
-    void Run(int code, std::vector<ControlInput> inputs, bool confirm = false) {
+    // Yes to a question after it, or OK to the fetch dialog, which shows
+    // the names chosen where the store put them).
+    void Run(int code, std::vector<ControlInput> inputs, bool confirm = false, bool fetchDialog = false) {
         frontend.Answer("MOD_SER_SELECT", kIdOk, std::move(inputs));
         if (confirm) frontend.Answer("MSG_QUESTION_YANC", kIdYes);
+        if (fetchDialog) frontend.Answer("DB_Fetch", kIdOk);
         ASSERT_NE(M1(), nullptr);
         // These codes make no view: the model's default one comes back in
         // their place, the caller's to delete.
@@ -73,7 +75,7 @@ TEST_F(ModelStoreFetchTest, TheChosenSolutionGoesToTheDatabaseAndComesBack) {
     // The page no longer holds Y_0: a store runs no command (it would
     // report Y_0 as not defined).
     Run(kModelViewStoreSeries, {});
-    Run(kModelViewFetchSeries, {});
+    Run(kModelViewFetchSeries, {}, false, true);
     const std::vector<double> fetched = Values("Y_0");
     ASSERT_EQ(fetched.size(), solved.size());
     // The first year has no lag to solve from: missing, and still so.

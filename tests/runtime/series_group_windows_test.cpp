@@ -601,7 +601,7 @@ TEST_F(SeriesGroupWindows, DatabaseLinksRefreshWhenTheWorkfileOpens) {
     for (const std::string& line : {"wfsave " + failing, std::string("wfclose")}) ASSERT_EQ(Type(line), "") << line;
     frontend.Answer("MSG_QUESTION_YN", kIdYes);
     const std::string shown = Type("wfopen " + failing);
-    EXPECT_NE(shown.find("Unable to refresh series from database link:  V"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Unable to refresh series from database link:  loaddb::nosuch"), std::string::npos) << shown;
     ASSERT_NE(Series("W"), nullptr) << "the workfile opened all the same";
     EXPECT_EQ(Series("W")->Value(0), 2);
     // A program opening the workfile is not asked, and keeps the values.

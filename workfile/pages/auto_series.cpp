@@ -193,7 +193,12 @@ series* workfile::GetAutoSeries(const char* text, bool report, bool kindOne, var
         if (cache) cache->AddObject(made);
         return made;
     }
-    if (plainName || kind == kAutoDatabaseLink) {
+    // DB::NAME in a formula names a database's series: it is read through a
+    // link as any database reference is.
+    const char* colons = std::strstr(key, "::");
+    const bool databaseReference = colons && colons != key && IsValidName(UpperAscii(TrimmedBlanks(colons + 2)).c_str());
+    ClearError();
+    if (plainName || kind == kAutoDatabaseLink || databaseReference) {
         // The databases are searched for the name; a database reference
         // names its database itself.
         std::string reference = key;
@@ -205,6 +210,9 @@ series* workfile::GetAutoSeries(const char* text, bool report, bool kindOne, var
         }
         if (found) {
             made = MakeDatabaseLink(reference);
+            // A formula's reference that no database answers reads as a
+            // formula, whose compile says that the name is not defined.
+            if (!made && kind != kAutoDatabaseLink && !plainName && ErrorCode() != kErrorOutOfMemory) ClearError();
         } else if (kind == kAutoDatabaseLink) {
             // A link has no formula to fall back on.
             SetErrorWithChars(kErrorNotFound, key, "after database search");

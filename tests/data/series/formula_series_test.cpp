@@ -205,13 +205,13 @@ TEST(DatabaseLinkSeries, FailedRefreshOnLoadIsNoted) {
     StartLinkRefresh(1);
     EXPECT_EQ(s->RefreshLinkOnLoad(), 1);
     ASSERT_EQ(LinksThatFailedToRefresh().size(), 1u);
-    EXPECT_EQ(LinksThatFailedToRefresh()[0], "GDP");
+    EXPECT_EQ(LinksThatFailedToRefresh()[0], "macro::gdp");
     EXPECT_EQ(ErrorCode(), 0);
     EXPECT_EQ(s->Kind(), kSeriesDatabaseLink);
     // The report names it once and empties the list.
     ReportLinkRefreshFailures();
     EXPECT_EQ(ErrorCode(), kErrorDatabaseLinkRefresh);
-    EXPECT_STREQ(CurrentError().detail.c_str(), "GDP");
+    EXPECT_STREQ(CurrentError().detail.c_str(), "macro::gdp");
     ClearError();
     EXPECT_TRUE(LinksThatFailedToRefresh().empty());
     ReportLinkRefreshFailures();

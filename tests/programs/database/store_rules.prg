@@ -10,12 +10,11 @@
 ' keeps it) and merges into it (2004-2006 into a stored 2001-2003 gives
 ' 2001-2006), GDP.DB is found before GDP.DBG, a matrix comes back from its
 ' single-object file, a ".DB" file named 1BAD comes in as _1BAD (with
-' NOTIFYILLEGAL the name dialog would ask), and a ".DB" file with frequency
-' -3 is error 43.
+' NOTIFYILLEGAL the name dialog asks, which a batch run cannot answer), and
+' a ".DB" file with frequency -3 is error 43.
 ' Groups: G=D stores only the members, G=L only the definition, a plain
 ' FETCH brings the group with its members, UPDATE replaces them without
-' asking, and FETCH(G=L) needs the members in the page. FETCH(LINK) is
-' refused: database links are not kept yet.
+' asking, and FETCH(G=L) needs the members in the page.
 ' Expected values by hand: the merged series is the year for 1990-1999
 ' and 100 + year - 1990 for 2000-2005; 1/3, 2/3 and 1 for CPI in
 ' 2001-2003 and 10 + (year - 2003) for 2004-2006; the group
