@@ -12,6 +12,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
+#include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "estimation/equation/option_records.h"
 #include "estimation/equation/specification_derivatives.h"
@@ -300,8 +301,9 @@ bool SysHandler::ReadLines() {
                 SetError(kErrorStackInstGmm);
                 return false;
             }
-            SetErrorWithChars(kErrorNotAvailableYet, "Stacked instruments", "");
-            return false;
+            // Parsed with the instruments, once the equations are counted.
+            stackedStatements_.push_back(Trimmed(Upper(line).substr(std::string("@STACKINST").size())));
+            continue;
         }
         SystemEquation equation;
         std::string body = line;
@@ -383,8 +385,69 @@ bool SysHandler::BuildCoefficientList() {
     return true;
 }
 
+// A word that names a group gives member i to equation i; a parenthesised
+// list gives its argument i to equation i, or its first argument to every
+// equation when the second is "*".
+bool SysHandler::ParseStackedInstruments(const std::string& statement) {
+    const size_t m = equations_.size();
+    if (stackedWords_.size() != m) stackedWords_.assign(m, {});
+    for (const std::string& word : SplitWords(statement)) {
+        ++stackedCount_;
+        if (word[0] != '(') {
+            const bool arguments = word.find('(') != std::string::npos;
+            auto* group = arguments ? nullptr : dynamic_cast<series_list*>(page_->FindObject(word.c_str(), 38, false));
+            if (ErrorPending()) ClearError();
+            if (!group) {
+                SetErrorWithChars(kErrorBadStackInst, word.c_str(), "");
+                return false;
+            }
+            if (static_cast<size_t>(group->Count()) != m) {
+                SetErrorWithChars(kErrorStackInstCount, word.c_str(), "");
+                return false;
+            }
+            for (size_t i = 0; i < m; ++i)
+                stackedWords_[i].push_back(Upper(group->GetMemberName(static_cast<int>(i)).c_str()));
+            continue;
+        }
+        if (word.back() != ')') {
+            SetErrorWithChars(kErrorBadStackInst, word.c_str(), "");
+            return false;
+        }
+        // The arguments: commas outside inner parentheses.
+        std::vector<std::string> arguments(1);
+        int depth = 0;
+        for (size_t at = 1; at + 1 < word.size(); ++at) {
+            const char c = word[at];
+            if (c == '(') ++depth;
+            if (c == ')') --depth;
+            if (c == ',' && depth == 0) arguments.emplace_back();
+            else arguments.back().push_back(c);
+        }
+        for (std::string& argument : arguments) argument = Trimmed(argument);
+        if (arguments.size() > m) {
+            SetErrorWithChars(kErrorStackInstCount, word.c_str(), "");
+            return false;
+        }
+        const bool shared = arguments.size() >= 2 && arguments[1] == "*";
+        for (size_t i = 0; i < m; ++i) {
+            const std::string argument = shared ? arguments[0] : i < arguments.size() ? arguments[i] : std::string();
+            if (argument.empty()) {
+                SetErrorWithChars(kErrorStackInstCount, word.c_str(), "");
+                return false;
+            }
+            stackedWords_[i].push_back(argument);
+        }
+    }
+    return true;
+}
+
 bool SysHandler::BuildInstrumentLists() {
-    for (SystemEquation& equation : equations_) {
+    for (const std::string& statement : stackedStatements_)
+        if (!ParseStackedInstruments(statement)) return false;
+    if (stackedWords_.size() != equations_.size()) stackedWords_.assign(equations_.size(), {});
+    jointOffsets_.assign(equations_.size() + 1, stackedCount_);
+    for (size_t e = 0; e < equations_.size(); ++e) {
+        SystemEquation& equation = equations_[e];
         std::vector<std::string> words = SplitWords(equation.instrumentText);
         if (equation.instrumentText.empty()) {
             words = commonInstruments_;
@@ -392,6 +455,7 @@ bool SysHandler::BuildInstrumentLists() {
             for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
             equation.instrumentText = text;
         }
+        words.insert(words.begin(), stackedWords_[e].begin(), stackedWords_[e].end());
         if (words.empty()) {
             SetError(kErrorNoInstrumentList);
             return false;
@@ -399,7 +463,7 @@ bool SysHandler::BuildInstrumentLists() {
         // A constant instrument is always present.
         if (std::find(words.begin(), words.end(), "C") == words.end()) {
             words.push_back("C");
-            equation.instrumentText += " C";
+            equation.instrumentText += equation.instrumentText.empty() ? "C" : " C";
         }
         for (const std::string& word : words) {
             equation.instrumentWords.push_back(word);
@@ -411,6 +475,7 @@ bool SysHandler::BuildInstrumentLists() {
             if (!compiled) return false;
             equation.instruments.push_back(std::move(compiled));
         }
+        jointOffsets_[e + 1] = jointOffsets_[e] + equation.InstrumentCount() - stackedCount_;
     }
     return true;
 }
@@ -573,6 +638,23 @@ void SysHandler::ReportEstimationHeader() {
     for (const SystemEquation& equation : equations_) total += equation.Count();
     ReportMessage(std::string("Total system (") + (balanced_ ? "balanced" : "unbalanced") + ") observations " +
                   std::to_string(total));
+    if (usesInstruments_ && stackedCount_ > 0) {
+        std::string line = "Stacked instruments:";
+        for (int j = 0; j < stackedCount_; ++j) {
+            bool same = equations_.size() >= 2;
+            for (const std::vector<std::string>& words : stackedWords_)
+                same = same && words[static_cast<size_t>(j)] == stackedWords_[0][static_cast<size_t>(j)];
+            std::string names;
+            if (same) {
+                names = stackedWords_[0][static_cast<size_t>(j)] + ",*";
+            } else {
+                for (const std::vector<std::string>& words : stackedWords_)
+                    names += (names.empty() ? "" : ",") + words[static_cast<size_t>(j)];
+            }
+            line += " (" + names + ")";
+        }
+        ReportMessage(line);
+    }
     // The lines after the header are the ones a GMM equation takes over.
     system_.results.headerNoteCount = static_cast<int>(system_.results.notes.size());
     if (showOptions_) {

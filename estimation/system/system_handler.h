@@ -33,6 +33,8 @@ struct SystemEquation {
     std::unique_ptr<RPNequation> fitted;
     std::unique_ptr<SpecificationDerivatives> derivatives;
     std::vector<int> coefficients;  // positions in the system's coefficient list
+    // The instruments: the s stacked ones first (this equation's member of
+    // each @STACKINST instrument), then its own.
     std::vector<std::string> instrumentWords;
     std::vector<std::unique_ptr<RPNequation>> instruments;  // null for the constant
     std::vector<int> rows;       // page observations of the equation's sample
@@ -125,6 +127,18 @@ private:
     bool ReadLines();
     bool BuildCoefficientList();
     bool BuildInstrumentLists();
+    // One @STACKINST statement (the text after the keyword): one more
+    // stacked instrument per word, its member for each equation appended
+    // to stackedWords_. False with 877 or 878 pending.
+    bool ParseStackedInstruments(const std::string& statement);
+    // The position of instrument p of equation i in the joint layout: the
+    // s stacked instruments first, shared by every equation, then each
+    // equation's own instruments in equation order.
+    int JointIndex(int equation, int p) const {
+        return p < stackedCount_ ? p : jointOffsets_[static_cast<size_t>(equation)] + p - stackedCount_;
+    }
+    int JointSize() const { return jointOffsets_.empty() ? 0 : jointOffsets_.back(); }
+    bool ProjectOnJointInstruments();
     bool SetupSamples();
     bool ReadParamStatements();
     void ParseEstimationOptions();
@@ -203,6 +217,10 @@ private:
     std::vector<SystemEquation> equations_;
     std::vector<std::string> commonInstruments_;
     std::vector<std::string> paramLines_;
+    std::vector<std::string> stackedStatements_;  // the @STACKINST lines, read once M is known
+    std::vector<std::vector<std::string>> stackedWords_;  // per equation, its stacked instruments
+    int stackedCount_ = 0;
+    std::vector<int> jointOffsets_;  // offset_0 = s, ..., offset_M = the joint layout's size
     // The coefficient list: names ("C(1)") and where each value lives.
     std::vector<std::string> coefNames_;
     std::vector<double*> coefValues_;

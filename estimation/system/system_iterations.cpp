@@ -68,6 +68,7 @@ bool SysHandler::ComputeDerivatives() {
 // x^ = Z (Z'Z)^-1 Z'x over the equation's rows; collinear instruments
 // (pivots below 1e-9) are left out of the projection.
 bool SysHandler::ProjectOnInstruments() {
+    if (stackedCount_ > 0) return ProjectOnJointInstruments();
     for (SystemEquation& equation : equations_) {
         const int n = equation.Count(), l = equation.InstrumentCount(), k = equation.CoefCount();
         std::vector<double> zz(static_cast<size_t>(l) * static_cast<size_t>(l), 0.0);
@@ -99,6 +100,64 @@ bool SysHandler::ProjectOnInstruments() {
             double* out = equation.projected.data() + static_cast<size_t>(c) * static_cast<size_t>(n);
             for (int a = 0; a < l; ++a) {
                 const double p = pi[static_cast<size_t>(a)];
+                if (p == 0.0) continue;
+                const double* za = equation.z.data() + static_cast<size_t>(a) * static_cast<size_t>(n);
+                for (int r = 0; r < n; ++r) out[r] += p * za[r];
+            }
+        }
+    }
+    return true;
+}
+
+// With stacked instruments the projection is joint: Q = sum over every
+// equation and its rows of z z' in the joint layout (a stacked instrument
+// is one column for all equations), one pi_c = Q^-1 sum z x_c per
+// coefficient of the whole system, and equation i's projected column c is
+// pi_c'z_i(t). A coefficient that an equation does not hold may then have
+// a projected column there, so `projected` holds all k columns.
+bool SysHandler::ProjectOnJointInstruments() {
+    const int k = static_cast<int>(coefValues_.size());
+    const int size = JointSize();
+    const int m = static_cast<int>(equations_.size());
+    std::vector<double> q(static_cast<size_t>(size) * static_cast<size_t>(size), 0.0);
+    std::vector<double> g(static_cast<size_t>(size) * static_cast<size_t>(k), 0.0);  // size x k
+    for (int i = 0; i < m; ++i) {
+        const SystemEquation& equation = equations_[static_cast<size_t>(i)];
+        const int n = equation.Count(), l = equation.InstrumentCount();
+        for (int a = 0; a < l; ++a) {
+            const double* za = equation.z.data() + static_cast<size_t>(a) * static_cast<size_t>(n);
+            const int ja = JointIndex(i, a);
+            for (int b = 0; b < l; ++b) {
+                const double* zb = equation.z.data() + static_cast<size_t>(b) * static_cast<size_t>(n);
+                double sum = 0.0;
+                for (int r = 0; r < n; ++r) sum += za[r] * zb[r];
+                q[Index(ja, JointIndex(i, b), size)] += sum;
+            }
+            for (int c = 0; c < equation.CoefCount(); ++c) {
+                const double* x = equation.x.data() + static_cast<size_t>(c) * static_cast<size_t>(n);
+                double sum = 0.0;
+                for (int r = 0; r < n; ++r) sum += za[r] * x[r];
+                g[Index(ja, equation.coefficients[static_cast<size_t>(c)], k)] += sum;
+            }
+        }
+    }
+    SystemCholesky(q, size, 1e-9, true, nullptr);
+    std::vector<double> pi(static_cast<size_t>(size) * static_cast<size_t>(k));  // k x size
+    for (int c = 0; c < k; ++c) {
+        double* column = pi.data() + static_cast<size_t>(c) * static_cast<size_t>(size);
+        for (int r = 0; r < size; ++r) column[r] = g[Index(r, c, k)];
+        SystemForwardSolve(q, size, column);
+        SystemBackSolve(q, size, column);
+    }
+    for (int i = 0; i < m; ++i) {
+        SystemEquation& equation = equations_[static_cast<size_t>(i)];
+        const int n = equation.Count(), l = equation.InstrumentCount();
+        equation.projected.assign(static_cast<size_t>(n) * static_cast<size_t>(k), 0.0);
+        for (int c = 0; c < k; ++c) {
+            const double* column = pi.data() + static_cast<size_t>(c) * static_cast<size_t>(size);
+            double* out = equation.projected.data() + static_cast<size_t>(c) * static_cast<size_t>(n);
+            for (int a = 0; a < l; ++a) {
+                const double p = column[JointIndex(i, a)];
                 if (p == 0.0) continue;
                 const double* za = equation.z.data() + static_cast<size_t>(a) * static_cast<size_t>(n);
                 for (int r = 0; r < n; ++r) out[r] += p * za[r];
@@ -149,20 +208,27 @@ void SysHandler::AccumulateWeightedCrossProducts() {
     const int m = static_cast<int>(equations_.size());
     crossProducts_.assign(static_cast<size_t>(k) * static_cast<size_t>(k), 0.0);
     rightHandSide_.assign(static_cast<size_t>(k), 0.0);
+    // The columns of each equation's matrix: its own coefficients, or all
+    // k after a joint projection.
+    const bool joint = usesInstruments_ && stackedCount_ > 0;
+    std::vector<int> every(static_cast<size_t>(k));
+    for (int c = 0; c < k; ++c) every[static_cast<size_t>(c)] = c;
     for (int i = 0; i < m; ++i) {
         const SystemEquation& a = equations_[static_cast<size_t>(i)];
         const std::vector<double>& xa = usesInstruments_ ? a.projected : a.x;
-        const int na = a.Count(), ka = a.CoefCount();
+        const std::vector<int>& columnsA = joint ? every : a.coefficients;
+        const int na = a.Count(), ka = static_cast<int>(columnsA.size());
         for (int j = 0; j < m; ++j) {
             const double w = weightMatrix_[Index(i, j, m)];
             if (w == 0.0) continue;
             const SystemEquation& b = equations_[static_cast<size_t>(j)];
             const std::vector<double>& xb = usesInstruments_ ? b.projected : b.x;
-            const int nb = b.Count(), kb = b.CoefCount();
+            const std::vector<int>& columnsB = joint ? every : b.coefficients;
+            const int nb = b.Count(), kb = static_cast<int>(columnsB.size());
             const std::vector<int>& slot = slots_[static_cast<size_t>(j)];
             for (int c = 0; c < ka; ++c) {
                 const double* column = xa.data() + static_cast<size_t>(c) * static_cast<size_t>(na);
-                const int gc = a.coefficients[static_cast<size_t>(c)];
+                const int gc = columnsA[static_cast<size_t>(c)];
                 double rhs = 0.0;
                 std::vector<double> row(static_cast<size_t>(kb), 0.0);
                 for (int r = 0; r < na; ++r) {
@@ -174,7 +240,7 @@ void SysHandler::AccumulateWeightedCrossProducts() {
                 }
                 rightHandSide_[static_cast<size_t>(gc)] += w * rhs;
                 for (int d = 0; d < kb; ++d)
-                    crossProducts_[Index(gc, b.coefficients[static_cast<size_t>(d)], k)] += w * row[static_cast<size_t>(d)];
+                    crossProducts_[Index(gc, columnsB[static_cast<size_t>(d)], k)] += w * row[static_cast<size_t>(d)];
             }
         }
     }
@@ -188,9 +254,7 @@ void SysHandler::AccumulateWeightedCrossProducts() {
 bool SysHandler::Accumulate3SLSCrossProducts() {
     const int k = static_cast<int>(coefValues_.size());
     const int m = static_cast<int>(equations_.size());
-    std::vector<int> offset(static_cast<size_t>(m) + 1, 0);
-    for (int i = 0; i < m; ++i) offset[static_cast<size_t>(i) + 1] = offset[static_cast<size_t>(i)] + equations_[static_cast<size_t>(i)].InstrumentCount();
-    const int l = offset[static_cast<size_t>(m)];
+    const int l = JointSize();
     std::vector<double> v(static_cast<size_t>(l) * static_cast<size_t>(l), 0.0);
     for (int i = 0; i < m; ++i) {
         const SystemEquation& a = equations_[static_cast<size_t>(i)];
@@ -207,8 +271,12 @@ bool SysHandler::Accumulate3SLSCrossProducts() {
                         const int t = i == j ? r : slot[static_cast<size_t>(a.positions[static_cast<size_t>(r)])];
                         if (t >= 0) s += zp[r] * zq[t];
                     }
-                    const int row = offset[static_cast<size_t>(i)] + p, column = offset[static_cast<size_t>(j)] + q;
-                    v[Index(row, column, l)] = v[Index(column, row, l)] = sigma * s;
+                    // Stacked positions of both equations fall on the
+                    // same entries, so blocks add up; the pair (j, i) is
+                    // the transpose of (i, j).
+                    const int row = JointIndex(i, p), column = JointIndex(j, q);
+                    v[Index(row, column, l)] += sigma * s;
+                    if (i != j) v[Index(column, row, l)] += sigma * s;
                 }
             }
         }
@@ -221,15 +289,15 @@ bool SysHandler::Accumulate3SLSCrossProducts() {
         const int n = equation.Count();
         for (int p = 0; p < equation.InstrumentCount(); ++p) {
             const double* z = equation.z.data() + static_cast<size_t>(p) * static_cast<size_t>(n);
-            const int row = offset[static_cast<size_t>(i)] + p;
+            const int row = JointIndex(i, p);
             double s = 0.0;
             for (int r = 0; r < n; ++r) s += z[r] * equation.residuals[static_cast<size_t>(r)];
-            d[static_cast<size_t>(row)] = s;
+            d[static_cast<size_t>(row)] += s;
             for (int c = 0; c < equation.CoefCount(); ++c) {
                 const double* x = equation.x.data() + static_cast<size_t>(c) * static_cast<size_t>(n);
                 double t = 0.0;
                 for (int r = 0; r < n; ++r) t += z[r] * x[r];
-                a[Index(row, equation.coefficients[static_cast<size_t>(c)], k)] = t;
+                a[Index(row, equation.coefficients[static_cast<size_t>(c)], k)] += t;
             }
         }
     }
