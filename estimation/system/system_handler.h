@@ -46,6 +46,20 @@ struct SystemEquation {
     std::vector<bool> derivativeFixed;  // a column that does not change with the coefficients
     bool linear = true;
 
+    // AR terms: u(t) = r(t) - sum_j rho_j r(t - l_j) with r = y - f the raw
+    // residual. The AR coefficients follow the regression coefficients in
+    // `coefficients` (and in the columns of x); the raw residuals and the
+    // untransformed derivatives live on arRows, the rows of the sample
+    // widened by the lags, where rowIndex[r] and lagIndex[r * p + j] find
+    // row r of the sample and its lag j.
+    std::vector<int> arLags;
+    std::vector<std::string> arCoefNames;
+    std::vector<int> arRows, rowIndex, lagIndex;
+    std::vector<double> arY, rawResiduals;
+
+    int ArCount() const { return static_cast<int>(arLags.size()); }
+    int RegressionCount() const { return CoefCount() - ArCount(); }
+
     int Count() const { return static_cast<int>(rows.size()); }
     int CoefCount() const { return static_cast<int>(coefficients.size()); }
     int InstrumentCount() const { return static_cast<int>(instrumentWords.size()); }
@@ -192,6 +206,13 @@ private:
     // --- iterations (system_iterations.cpp) --------------------------------------------
     bool EvaluateResiduals();
     bool ComputeDerivatives();
+    // The AR equation's raw residuals on its widened rows and the
+    // innovations (or, with the filter off, the raw residuals) on its own.
+    bool EvaluateArResiduals(SystemEquation& equation);
+    bool ComputeArDerivatives(SystemEquation& equation);
+    // One least-squares step over the regression coefficients with the AR
+    // terms left out, for starting values of the AR estimation.
+    bool RunArPreliminaryIteration();
     bool ProjectOnInstruments();
     void BuildWeightMatrix();
     void AccumulateWeightedCrossProducts();
@@ -237,6 +258,10 @@ private:
     int maxIterations_ = 500;
     bool usesInstruments_ = false;
     bool isLinear_ = true;
+    bool hasArTerms_ = false;
+    bool arActive_ = true;     // residuals and derivatives through the AR filter
+    bool arLagInstruments_ = true;  // lagged instruments for the AR equations (off with NOEXINST)
+    int regressionCount_ = 0;  // coefficients before the AR ones in the list
     bool balanced_ = true;
 
     // Iteration state.

@@ -26,6 +26,10 @@ inline size_t Index(int i, int j, int n) {
 bool SysHandler::EvaluateResiduals() {
     archResidualsCurrent_ = false;
     for (SystemEquation& equation : equations_) {
+        if (!equation.arLags.empty()) {
+            if (!EvaluateArResiduals(equation)) return false;
+            continue;
+        }
         const int n = equation.Count();
         if (!EvaluateFormulaAtRows(*equation.fitted, equation.rows, equation.residuals.data())) {
             if (!ErrorPending()) SetErrorWithChars(kErrorMissingValue, "", ("in equation \"" + equation.text + "\"").c_str());
@@ -39,10 +43,74 @@ bool SysHandler::EvaluateResiduals() {
     return true;
 }
 
+// r = y - f on the widened rows; u(t) = r(t) - sum_j rho_j r(t - l_j) on
+// the equation's own rows, or r(t) itself with the filter off.
+bool SysHandler::EvaluateArResiduals(SystemEquation& equation) {
+    if (!EvaluateFormulaAtRows(*equation.fitted, equation.arRows, equation.rawResiduals.data())) {
+        if (!ErrorPending()) SetErrorWithChars(kErrorMissingValue, "", ("in equation \"" + equation.text + "\"").c_str());
+        return false;
+    }
+    for (size_t r = 0; r < equation.arRows.size(); ++r) equation.rawResiduals[r] = equation.arY[r] - equation.rawResiduals[r];
+    const int n = equation.Count(), p = equation.ArCount(), first = equation.RegressionCount();
+    for (int r = 0; r < n; ++r) {
+        double u = equation.rawResiduals[static_cast<size_t>(equation.rowIndex[static_cast<size_t>(r)])];
+        if (arActive_)
+            for (int j = 0; j < p; ++j) {
+                const double rho = *coefValues_[static_cast<size_t>(equation.coefficients[static_cast<size_t>(first + j)])];
+                u -= rho * equation.rawResiduals[static_cast<size_t>(equation.lagIndex[static_cast<size_t>(r * p + j)])];
+            }
+        equation.residuals[static_cast<size_t>(r)] = u;
+    }
+    return true;
+}
+
+// The derivatives of the filtered fit y - u: for a regression coefficient
+// D(t) - sum_j rho_j D(t - l_j), D taken on the widened rows; for the AR
+// coefficient j the raw residual r(t - l_j). With the filter off the
+// regression columns are D(t) and the AR columns 0.
+bool SysHandler::ComputeArDerivatives(SystemEquation& equation) {
+    const int n = equation.Count(), p = equation.ArCount(), first = equation.RegressionCount();
+    const size_t wide = equation.arRows.size();
+    std::vector<double> column(wide);
+    for (int c = 0; c < first; ++c) {
+        if (equation.derivatives->Kind(c) == DerivativeCellKind::kNumeric) {
+            double& b = *coefValues_[static_cast<size_t>(equation.coefficients[static_cast<size_t>(c)])];
+            const double h = std::max(1e-5 * std::fabs(b), 1e-9);
+            if (!NumericDerivativeColumn(*equation.fitted, b, equation.arRows, h, !fastDerivatives_, column.data())) {
+                if (!ErrorPending()) SetErrorWithChars(kErrorMissingValue, "", "in derivatives");
+                return false;
+            }
+        } else if (!equation.derivatives->EvaluateColumn(c, equation.arRows, column.data())) {
+            if (!ErrorPending()) SetErrorWithChars(kErrorMissingValue, "", "in derivatives");
+            return false;
+        }
+        double* out = equation.x.data() + static_cast<size_t>(c) * static_cast<size_t>(n);
+        for (int r = 0; r < n; ++r) {
+            double d = column[static_cast<size_t>(equation.rowIndex[static_cast<size_t>(r)])];
+            if (arActive_)
+                for (int j = 0; j < p; ++j) {
+                    const double rho = *coefValues_[static_cast<size_t>(equation.coefficients[static_cast<size_t>(first + j)])];
+                    d -= rho * column[static_cast<size_t>(equation.lagIndex[static_cast<size_t>(r * p + j)])];
+                }
+            out[r] = d;
+        }
+    }
+    for (int j = 0; j < p; ++j) {
+        double* out = equation.x.data() + static_cast<size_t>(first + j) * static_cast<size_t>(n);
+        for (int r = 0; r < n; ++r)
+            out[r] = arActive_ ? equation.rawResiduals[static_cast<size_t>(equation.lagIndex[static_cast<size_t>(r * p + j)])] : 0.0;
+    }
+    return true;
+}
+
 // The derivative columns of every equation: fixed columns once, the others
 // at every call (formulas, or central differences where no formula exists).
 bool SysHandler::ComputeDerivatives() {
     for (SystemEquation& equation : equations_) {
+        if (!equation.arLags.empty()) {
+            if (!ComputeArDerivatives(equation)) return false;
+            continue;
+        }
         const int n = equation.Count();
         for (int c = 0; c < equation.CoefCount(); ++c) {
             const bool fixed = equation.derivativeFixed[static_cast<size_t>(c)];
@@ -338,21 +406,31 @@ double SysHandler::CoefficientIteration(int flag) {
         AccumulateWeightedCrossProducts();
     }
     if (ErrorPending()) return NA;
+    // With the AR filter off only the regression coefficients move (their
+    // AR columns are 0): the leading block of the normal equations.
+    const int q = hasArTerms_ && !arActive_ ? regressionCount_ : k;
+    if (q < k) {
+        std::vector<double> block(static_cast<size_t>(q) * static_cast<size_t>(q));
+        for (int a = 0; a < q; ++a)
+            for (int b = 0; b < q; ++b) block[Index(a, b, q)] = crossProducts_[Index(a, b, k)];
+        crossProducts_ = std::move(block);
+        rightHandSide_.resize(static_cast<size_t>(q));
+    }
     crossFactor_ = crossProducts_;
-    if (!SystemCholesky(crossFactor_, k, 1e-11, false, nullptr)) {
+    if (!SystemCholesky(crossFactor_, q, 1e-11, false, nullptr)) {
         SetError(kErrorNearSingular);
         return NA;
     }
     std::vector<double> step = rightHandSide_;
-    SystemForwardSolve(crossFactor_, k, step.data());
+    SystemForwardSolve(crossFactor_, q, step.data());
     if (method == kSystemGMM && flag == 1 && !IsNA(jStatistic_)) {
         double decrease = 0.0;
         for (double v : step) decrease += v * v;
         jStatistic_ -= decrease / static_cast<double>(estimationRows_.size());
     }
-    SystemBackSolve(crossFactor_, k, step.data());
+    SystemBackSolve(crossFactor_, q, step.data());
     double measure = 0.0;
-    for (int c = 0; c < k; ++c) {
+    for (int c = 0; c < q; ++c) {
         double& b = *coefValues_[static_cast<size_t>(c)];
         measure = std::max(measure, std::fabs(step[static_cast<size_t>(c)]) / std::max(std::fabs(b), 0.1));
         b += step[static_cast<size_t>(c)];
@@ -404,7 +482,7 @@ void SysHandler::ComputeResidualCovariance() {
 void SysHandler::RunPreliminaryIterations() {
     const int method = system_.methodCode;
     if (preliminaryIterations_ <= 0 || method == kSystemLS || method == kSystemTSLS || method == kSystemGMM ||
-        !paramLines_.empty() || isLinear_)
+        !paramLines_.empty() || (isLinear_ && !hasArTerms_))
         return;
     const bool instruments = usesInstruments_;
     usesInstruments_ = false;
@@ -413,6 +491,22 @@ void SysHandler::RunPreliminaryIterations() {
     for (int i = 0; i < preliminaryIterations_ && !ErrorPending(); ++i)
         if (IsNA(CoefficientIteration(0))) break;
     usesInstruments_ = instruments;
+}
+
+// Starting values for the AR estimation: one identity-weighted step of the
+// regression coefficients with the AR terms left out (the AR coefficients
+// keep their values), then the filter is put back. The sequential mode
+// starts from the filtered residuals directly.
+bool SysHandler::RunArPreliminaryIteration() {
+    if (!hasArTerms_ || iterationMode_ == kIterateSequential) return true;
+    arActive_ = false;
+    stepCoefIterations_ = 0;
+    weightStep_ = 0;
+    BuildWeightMatrix();
+    bool ok = !ErrorPending() && EvaluateResiduals();
+    if (ok) ok = !IsNA(CoefficientIteration(0)) && !ErrorPending();
+    arActive_ = true;
+    return ok && EvaluateResiduals();
 }
 
 bool SysHandler::RunWeightedIterations() {
@@ -424,6 +518,7 @@ bool SysHandler::RunWeightedIterations() {
         ComputeResidualCovariance();
         return true;
     }
+    if (!RunArPreliminaryIteration()) return false;
     RunPreliminaryIterations();
     if (ErrorPending()) return false;
     totalCoefIterations_ = 0;
@@ -489,7 +584,7 @@ void SysHandler::ComputeEquationStatistics() {
         double* row = stats.data() + static_cast<size_t>(i) * kStatColumns;
         row[kStatSsr] = ssr;
         if (numerator != 0.0 && ssr != 0.0) row[kStatDurbinWatson] = (numerator / ssr) * n / p;
-        row[kStatCoefficients] = equation.CoefCount();
+        row[kStatCoefficients] = equation.RegressionCount();
         row[kStatObservations] = n;
         const double df = n - equation.CoefCount();
         double sum = 0.0, squares = 0.0;
@@ -576,7 +671,7 @@ void SysHandler::ReportIterationSummary(bool converged) {
             note(line);
         }
     }
-    const bool linearLine = isLinear_;
+    const bool linearLine = isLinear_ && !hasArTerms_;
     if (method != kSystemLS && method != kSystemTSLS && method != kSystemFIML && method != kSystemARCH) {
         switch (iterationMode_) {
             case kIterateOneStep:

@@ -1,0 +1,26 @@
+' tolerance: 1e-6
+' AR(1) errors in two of Klein's equations (klein_data.txt), estimated by
+' least squares and by SUR, against the quasi-differenced equations fitted
+' by nls() in ar_terms.R (Rscript ar_terms.R, R 4): LS is each equation's
+' nls(), SUR the stacked nls() with the LS innovations' Sigma. The sample
+' starts in 1922: 1921 is the first year both sides can be evaluated, and
+' the filter needs its lag. The AR coefficients follow every regression
+' coefficient in the list.
+wfcreate(wf=klein) a 1920 1941
+read klein_data.txt consump corpprof corpproflag privwage invest capitallag gnp gnplag govwage govexp taxes wages trend
+system kar
+kar.append consump = c(1) + c(2)*corpprof + c(3)*corpproflag + c(4)*wages + [ar(1) = c(5)]
+kar.append privwage = c(6) + c(7)*gnp + c(8)*gnplag + c(9)*trend + [ar(1) = c(10)]
+for %m ls sur
+  c = 0
+  kar.{%m}(c=1e-10, m=1000)
+  vector b = kar.@coefs
+  vector se = kar.@stderrs
+  for !i = 1 to 10
+    !b = b(!i)
+    !s = se(!i)
+    shell echo {!b} {!s}
+  next
+next
+!n = kar.@eqregobs(1)
+shell echo {!n}
