@@ -25,3 +25,19 @@ p0 <- c(coef(f1), coef(f3))
 fs <- nls(z40 ~ stacked(c(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10)), start = setNames(as.list(p0), paste0("a", 1:10)),
           control = nls.control(tol = 1e-9, nDcentral = TRUE, maxiter = 500, warnOnly = TRUE))
 cat("SUR\n"); cat(sprintf("%.10g %.10g\n", coef(fs), sqrt(diag(solve(crossprod(fs$m$gradient()))))), sep = "")
+# TSLS of the consumption equation with AR(1): u'Pu minimised by nls() of
+# Q'u (Z = QR) over the INST list, the constant, and the dependent
+# variable and the three regressors lagged once more; SEs from
+# s^2 (J'PJ)^-1 with s^2 = u'u / (20 - 5) and J the filtered derivatives.
+Z <- cbind(d$govexp, d$taxes, d$govwage, d$trend, d$capitallag, d$corpproflag, d$gnplag, 1)[cur, ]
+Z <- cbind(Z, d$consump[lag], d$corpprof[lag], d$corpproflag[lag], d$wages[lag])
+qz <- qr(Z); Q <- qr.Q(qz)[, 1:qz$rank]; z12 <- rep(0, qz$rank)  # CORPPROF(-1) is CORPPROFLAG
+proj <- function(b, rho) as.vector(crossprod(Q, u(y1, x1, b, rho)))
+ft <- nls(z12 ~ proj(c(b1, b2, b3, b4), r1), start = as.list(coef(f1)),
+          control = nls.control(tol = 1e-9, nDcentral = TRUE, maxiter = 500, warnOnly = TRUE))
+b <- coef(ft); e <- u(y1, x1, b[1:4], b[5]); J <- cbind(x1[cur, ] - b[5] * x1[lag, ], as.vector(y1 - x1 %*% b[1:4])[lag])
+PJ <- Q %*% (t(Q) %*% J); s2 <- sum(e^2) / 15
+cat("TSLS\n"); cat(sprintf("%.10g %.10g\n", b, sqrt(diag(s2 * solve(crossprod(PJ))))), sep = "")
+v <- y1[cur]; ssr <- sum(e^2); tss <- sum((v - mean(v))^2)
+cat(sprintf("R2 %.6f adjR2 %.6f mean %.6f sd %.6f se %.6f ssr %.6f dw %.6f\n", 1 - ssr/tss,
+    1 - (ssr/15)/(tss/19), mean(v), sd(v), sqrt(ssr/15), ssr, sum(diff(e)^2)/ssr))

@@ -1,4 +1,5 @@
 ' tolerance: 1e-6
+' mask: Date: .*
 ' AR(1) errors in two of Klein's equations (klein_data.txt), estimated by
 ' least squares and by SUR, against the quasi-differenced equations fitted
 ' by nls() in ar_terms.R (Rscript ar_terms.R, R 4): LS is each equation's
@@ -24,3 +25,18 @@ for %m ls sur
 next
 !n = kar.@eqregobs(1)
 shell echo {!n}
+' TSLS with the INST list: the filtered equation is instrumented by the
+' list, the constant, and CONSUMP and the regressors lagged once more.
+system tar
+tar.append consump = c(1) + c(2)*corpprof + c(3)*corpproflag + c(4)*wages + [ar(1) = c(5)]
+tar.append inst govexp taxes govwage trend capitallag corpproflag gnplag
+c = 0
+tar.tsls(c=1e-10, m=1000)
+vector b = tar.@coefs
+vector se = tar.@stderrs
+for !i = 1 to 5
+  !b = b(!i)
+  !s = se(!i)
+  shell echo {!b} {!s}
+next
+show tar.output
