@@ -41,3 +41,25 @@ cat("TSLS\n"); cat(sprintf("%.10g %.10g\n", b, sqrt(diag(s2 * solve(crossprod(PJ
 v <- y1[cur]; ssr <- sum(e^2); tss <- sum((v - mean(v))^2)
 cat(sprintf("R2 %.6f adjR2 %.6f mean %.6f sd %.6f se %.6f ssr %.6f dw %.6f\n", 1 - ssr/tss,
     1 - (ssr/15)/(tss/19), mean(v), sd(v), sqrt(ssr/15), ssr, sum(diff(e)^2)/ssr))
+# 3SLS of both equations with AR(1) and the INST list: each equation's
+# instruments as for TSLS (its own lagged variables), Sigma = U'U / T
+# from the TSLS innovations, V = Z'(Sigma x I)Z over the two blocks, and
+# g'V^-1 g minimised by nls() of R g with R'R = V^-1, g = (Z1'u1, Z3'u3);
+# SEs from solve(crossprod(gradient)).
+inst <- cbind(d$govexp, d$taxes, d$govwage, d$trend, d$capitallag, d$corpproflag, d$gnplag, 1)[cur, ]
+Z1 <- cbind(inst, d$consump[lag], d$corpprof[lag], d$corpproflag[lag], d$wages[lag])
+Z3 <- cbind(inst, d$privwage[lag], d$gnp[lag], d$gnplag[lag], d$trend[lag])
+basis <- function(Z) { q <- qr(Z); Z[, q$pivot[1:q$rank]] }
+Z1 <- basis(Z1); Z3 <- basis(Z3)
+tsls <- function(y, x, Z, start) { Q <- qr.Q(qr(Z)); zq <- rep(0, ncol(Z))
+  pr <- function(b, rho) as.vector(crossprod(Q, u(y, x, b, rho)))
+  nls(zq ~ pr(c(b1, b2, b3, b4), r1), start = start,
+      control = nls.control(tol = 1e-9, nDcentral = TRUE, maxiter = 500, warnOnly = TRUE)) }
+t1 <- tsls(y1, x1, Z1, as.list(coef(f1))); t3 <- tsls(y3, x3, Z3, as.list(coef(f3)))
+U <- cbind(u(y1, x1, coef(t1)[1:4], coef(t1)[5]), u(y3, x3, coef(t3)[1:4], coef(t3)[5])); S <- crossprod(U) / nrow(U)
+V <- rbind(cbind(S[1, 1] * crossprod(Z1), S[1, 2] * crossprod(Z1, Z3)), cbind(S[2, 1] * crossprod(Z3, Z1), S[2, 2] * crossprod(Z3)))
+RV <- chol(solve(V)); zg <- rep(0, nrow(V))
+mom <- function(p) as.vector(RV %*% c(crossprod(Z1, u(y1, x1, p[1:4], p[5])), crossprod(Z3, u(y3, x3, p[6:9], p[10]))))
+f3s <- nls(zg ~ mom(c(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10)), start = setNames(as.list(c(coef(t1), coef(t3))), paste0("a", 1:10)),
+           control = nls.control(tol = 1e-9, nDcentral = TRUE, maxiter = 500, warnOnly = TRUE))
+cat("3SLS\n"); cat(sprintf("%.10g %.10g\n", coef(f3s), sqrt(diag(solve(crossprod(f3s$m$gradient()))))), sep = "")

@@ -40,3 +40,16 @@ for !i = 1 to 5
   shell echo {!b} {!s}
 next
 show tar.output
+' 3SLS of the two AR(1) equations with the INST list (each equation's
+' lagged instruments its own; CORPPROF(-1), GNP(-1) and TREND(-1) add
+' nothing to the span and are dropped as collinear).
+kar.append inst govexp taxes govwage trend capitallag corpproflag gnplag
+c = 0
+kar.3sls(c=1e-10, m=1000)
+vector b = kar.@coefs
+vector se = kar.@stderrs
+for !i = 1 to 10
+  !b = b(!i)
+  !s = se(!i)
+  shell echo {!b} {!s}
+next
