@@ -53,3 +53,10 @@ for !i = 1 to 10
   !s = se(!i)
   shell echo {!b} {!s}
 next
+' Without the preliminary step that leaves the AR terms out (the option
+' S), least squares reaches the same estimates.
+c = 0
+kar.ls(s, c=1e-10, m=1000)
+!b = kar.@coefs(1)
+!r = kar.@coefs(9)
+shell echo {!b} {!r}
