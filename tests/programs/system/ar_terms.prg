@@ -60,3 +60,6 @@ kar.ls(s, c=1e-10, m=1000)
 !b = kar.@coefs(1)
 !r = kar.@coefs(9)
 shell echo {!b} {!r}
+' The derivative view names each equation's AR bracket and notes that
+' its formulas leave the AR terms out.
+show kar.derivs
