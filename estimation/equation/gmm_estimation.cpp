@@ -108,6 +108,13 @@ void EqHandler::EstimateGMM() {
         SetError(kErrorNoCoefficients);
         return;
     }
+    // A list specification keeps its ARMA estimates in a structure of its
+    // own that the system's results do not fill; its moving-average terms
+    // are left to the system, which refuses them.
+    if (HasArmaTerms() && !formula_ && !arLags_.empty() && maLags_.empty() && smaLags_.empty() && sarLags_.empty()) {
+        SetErrorWithChars(kErrorNotAvailableYet, "GMM of a list specification with AR terms", "");
+        return;
+    }
     OneEquationSystemSpec spec;
     if (!SetUpOneEquationSystem(spec)) return;
     OneEquationSystemFit system;
@@ -120,10 +127,15 @@ void EqHandler::EstimateGMM() {
         return;
     }
 
-    // The equation's coefficients by name among the system's.
-    const int k = coefficientCount_;
-    const std::vector<std::string> names =
+    // The equation's coefficients by name among the system's; the AR
+    // coefficients of a formula follow its own.
+    const int k = coefficientCount_ + (formulaArma_ ? static_cast<int>(formulaArSlots_.size()) : 0);
+    std::vector<std::string> names =
         equation_.coefficientListText ? Words(*equation_.coefficientListText) : std::vector<std::string>();
+    names.resize(static_cast<size_t>(coefficientCount_));
+    if (formulaArma_)
+        for (const CoefficientSlot& slot : formulaArSlots_)
+            names.push_back(UpperAscii(slot.vector->GetNameChars()) + "(" + std::to_string(slot.element + 1) + ")");
     std::vector<int> at(static_cast<size_t>(k), -1);
     for (int j = 0; j < k && j < static_cast<int>(names.size()); ++j)
         for (size_t s = 0; s < system.coefficientNames.size(); ++s)
@@ -171,5 +183,9 @@ void EqHandler::EstimateGMM() {
     }
     if (gmm) fit.statistics.SetStat(system.jStatistic, kJStatisticCode);
     fit.notes = system.notes;
+    const int formulaCount = coefficientCount_;
+    coefficientCount_ = k;
     FinishResults(fit, system.rows);
+    coefficientCount_ = formulaCount;
+    if (formulaArma_) StoreFormulaArRoots(coefficientCount_);
 }

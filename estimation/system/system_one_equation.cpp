@@ -16,19 +16,6 @@ namespace {
 
 bool EstimateOneEquationSystem(Equation& owner, const OneEquationSystemSpec& spec, OneEquationSystemFit& fit) {
     if (ErrorPending()) return false;
-    // The equation reads back its own coefficients only: the AR
-    // coefficients that a system would add have no place in its results
-    // yet. Moving-average terms are left to the system, which refuses them.
-    for (const std::string& line : spec.lines) {
-        const size_t open = line.find('[');
-        if (open == std::string::npos) continue;
-        const std::string terms = UpperAscii(line.substr(open));
-        if (terms.find("MA(") == std::string::npos && terms.find("SAR(") == std::string::npos &&
-            terms.find("AR(") != std::string::npos) {
-            SetErrorWithChars(kErrorNotAvailableYet, "GMM with AR terms", "");
-            return false;
-        }
-    }
     System system(1, &owner);
     std::string text;
     for (const std::string& line : spec.lines) text += line + "\r\n";
