@@ -26,5 +26,5 @@ gb <- crossprod(Z, u(b[1:2], b[3])) / n
 cat(sprintf("%.10g %.10g\n", b, sqrt(diag(solve(t(G) %*% W %*% G) / n))), sep = "")
 cat(sprintf("J %.10g\n", t(gb) %*% W %*% gb))
 v <- d$y[cur]; w <- u(b[1:2], b[3]); ssr <- sum(w^2); tss <- sum((v - mean(v))^2)
-cat(sprintf("R2 %.6f adjR2 %.6f mean %.6f sd %.6f se %.6f ssr %.4f dw %.6f\n", 1 - ssr/tss,
+cat(sprintf("R2 %.6f adjR2 %.6f mean %.6f sd %.6f se %.6f ssr %.10g dw %.6f\n", 1 - ssr/tss,
     1 - (ssr/(n - 3))/(tss/(n - 1)), mean(v), sd(v), sqrt(ssr/(n - 3)), ssr, sum(diff(w)^2)/ssr))

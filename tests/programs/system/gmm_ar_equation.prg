@@ -18,4 +18,8 @@ for !i = 1 to 3
 next
 !j = e1.@jstat
 shell echo {!j}
+' The residuals are the innovations u(t) of the filtered equation.
+e1.makeresid r
+!s = @sumsq(r)
+shell echo {!s}
 equation e2.gmm y c x ar(1) @ z1 z2
