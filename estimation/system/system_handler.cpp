@@ -408,18 +408,19 @@ bool SysHandler::BuildCoefficientList() {
     for (SystemEquation& equation : equations_) {
         for (const std::string& name : equation.arCoefNames) {
             hasArTerms_ = true;
-            const size_t open = name.find('(');
-            int index = 0;
-            nvMatrix* vector = nullptr;
-            if (open != std::string::npos && name.back() == ')' &&
-                IsIntegerText(name.substr(open + 1, name.size() - open - 2), &index))
-                vector = dynamic_cast<nvMatrix*>(FindPageObject(name.substr(0, open).c_str(), 0));
-            if (ErrorPending()) ClearError();
-            if (!vector || index < 1 || index > vector->GetRowCount()) {
+            // Compiled as the regression coefficients are, so that the
+            // same names and errors hold; it must be one coefficient alone.
+            const std::unique_ptr<RPNequation> compiled = CompileFormula(name);
+            if (!compiled) return false;
+            auto* vector = compiled->coefficients.size() == 1 && name.find_first_of("+-*/^") == std::string::npos
+                               ? dynamic_cast<nvMatrix*>(compiled->coefficients[0].vector)
+                               : nullptr;
+            if (!vector) {
                 SetErrorWithChars(kErrorSyntax, "", ("in \"" + equation.text.substr(0, 80) + "\"").c_str());
                 return false;
             }
-            double* value = vector->Data() + (index - 1);
+            const CoefficientSlot& slot = compiled->coefficients[0];
+            double* value = vector->Data() + slot.element;
             int position = -1;
             for (size_t c = 0; c < coefValues_.size(); ++c)
                 if (coefValues_[c] == value) position = static_cast<int>(c);
@@ -431,7 +432,7 @@ bool SysHandler::BuildCoefficientList() {
             if (position < 0) {
                 position = static_cast<int>(coefValues_.size());
                 coefValues_.push_back(value);
-                coefNames_.push_back(name.substr(0, open) + "(" + std::to_string(index) + ")");
+                coefNames_.push_back(SlotName(slot));
             }
             equation.coefficients.push_back(position);
         }
