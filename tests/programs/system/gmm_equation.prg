@@ -28,5 +28,5 @@
 ' B=-2 is a fixed bandwidth of 0, whose Bartlett weights leave S = Gamma0:
 ' White's estimates. B=4 and a B= that is no number are the Newey-West
 ' bandwidth of 200 rows (4). Then too few instruments (76) and an MA term
-' (1916); AR terms of a list specification are not read back yet.
+' (1916).
 run(20) gmm_equation_body.txt
