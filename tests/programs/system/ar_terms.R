@@ -63,3 +63,10 @@ mom <- function(p) as.vector(RV %*% c(crossprod(Z1, u(y1, x1, p[1:4], p[5])), cr
 f3s <- nls(zg ~ mom(c(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10)), start = setNames(as.list(c(coef(t1), coef(t3))), paste0("a", 1:10)),
            control = nls.control(tol = 1e-9, nDcentral = TRUE, maxiter = 500, warnOnly = TRUE))
 cat("3SLS\n"); cat(sprintf("%.10g %.10g\n", coef(f3s), sqrt(diag(solve(crossprod(f3s$m$gradient()))))), sep = "")
+# Two AR lags on the private wage equation: rows 1923-1941, the first
+# whose second lag (1921) can be evaluated.
+c2 <- 4:22; a1 <- 3:21; a2 <- 2:20; yw <- y3[c2]
+f2 <- function(b1, b2, b3, b4, r1, r2) { e <- y3 - x3 %*% c(b1, b2, b3, b4); yw - (e[c2] - r1 * e[a1] - r2 * e[a2]) }
+m2 <- nls(yw ~ f2(b1, b2, b3, b4, r1, r2), start = list(b1 = 1, b2 = 0.4, b3 = 0.1, b4 = 0.1, r1 = 0, r2 = 0),
+          control = nls.control(tol = 1e-9, nDcentral = TRUE, maxiter = 500, warnOnly = TRUE))
+cat("AR(2)\n"); cat(sprintf("%.10g %.10g\n", coef(m2), sqrt(diag(vcov(m2)))), sep = "")

@@ -63,3 +63,18 @@ shell echo {!b} {!r}
 ' The derivative view names each equation's AR bracket and notes that
 ' its formulas leave the AR terms out.
 show kar.derivs
+' Two AR lags: the sample starts in 1923, whose second lag is the first
+' valid year.
+system k2
+k2.append privwage = c(6) + c(7)*gnp + c(8)*gnplag + c(9)*trend + [ar(1) = c(10), ar(2) = c(11)]
+c = 0
+k2.ls(c=1e-10, m=1000)
+vector b = k2.@coefs
+vector se = k2.@stderrs
+for !i = 1 to 6
+  !b = b(!i)
+  !s = se(!i)
+  shell echo {!b} {!s}
+next
+!n = k2.@eqregobs(1)
+shell echo {!n}
