@@ -1217,7 +1217,9 @@ bool EqHandler::ComputeResiduals(std::vector<double>& residuals) {
     // The ARCH-in-mean term moves the mean with the variance.
     if (method == kMethodArch && (HasArchInMean() || HasArmaTerms() || formula_))
         return ComputeArchSeries(nullptr, &residuals, nullptr);
-    if (RefuseArmaEstimation()) return false;
+    // A GMM equation with AR terms has its estimates from its system; its
+    // innovations come from them as a least-squares equation's do.
+    if (method != kMethodGMM && RefuseArmaEstimation()) return false;
     if (HasArmaTerms() && !formula_) return ComputeArmaResiduals(residuals, nullptr);
     if (formulaArma_) return FormulaArResiduals(residuals);
     LinearFitData data;

@@ -3,6 +3,7 @@
 // system's estimates, covariance and J-statistic become the equation's
 // results.
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
 #include "core/text/text_case.h"
+#include "estimation/equation/arma_struct.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/method_codes.h"
@@ -120,10 +122,36 @@ void EqHandler::EstimateGMM() {
         return;
     }
 
-    // The equation's coefficients by name among the system's.
-    const int k = coefficientCount_;
-    const std::vector<std::string> names =
+    // The equation's coefficients by name among the system's; the AR
+    // coefficients of a formula follow its own.
+    // A list specification's AR terms (its only ARMA terms here: the system
+    // refuses the others) are the coefficients of its estimation text's
+    // bracket, in the order written.
+    const bool listAr = HasArmaTerms() && !formula_;
+    const int k = coefficientCount_ + (formulaArma_ ? static_cast<int>(formulaArSlots_.size())
+                                                    : listAr ? static_cast<int>(arLags_.size()) : 0);
+    std::vector<std::string> names =
         equation_.coefficientListText ? Words(*equation_.coefficientListText) : std::vector<std::string>();
+    names.resize(static_cast<size_t>(coefficientCount_));
+    if (formulaArma_)
+        for (const CoefficientSlot& slot : formulaArSlots_)
+            names.push_back(UpperAscii(slot.vector->GetNameChars()) + "(" + std::to_string(slot.element + 1) + ")");
+    if (listAr) {
+        const std::string text = UpperAscii(equation_.EstimationEquationText());
+        const size_t open = text.find('['), close = text.find(']');
+        std::string terms = open == std::string::npos ? std::string() : text.substr(open + 1, close - open - 1);
+        for (size_t from = 0; from < terms.size();) {
+            size_t comma = terms.find(',', from);
+            if (comma == std::string::npos) comma = terms.size();
+            const std::string term = terms.substr(from, comma - from);
+            from = comma + 1;
+            const size_t sign = term.find('=');
+            std::string name = sign == std::string::npos ? std::string() : term.substr(sign + 1);
+            name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+            names.push_back(name);
+        }
+        names.resize(static_cast<size_t>(k));
+    }
     std::vector<int> at(static_cast<size_t>(k), -1);
     for (int j = 0; j < k && j < static_cast<int>(names.size()); ++j)
         for (size_t s = 0; s < system.coefficientNames.size(); ++s)
@@ -171,5 +199,18 @@ void EqHandler::EstimateGMM() {
     }
     if (gmm) fit.statistics.SetStat(system.jStatistic, kJStatisticCode);
     fit.notes = system.notes;
+    const int formulaCount = coefficientCount_;
+    coefficientCount_ = k;
     FinishResults(fit, system.rows);
+    coefficientCount_ = formulaCount;
+    if (formulaArma_) StoreFormulaArRoots(coefficientCount_);
+    if (listAr && !ErrorPending() && equation_.estimates) {
+        std::unique_ptr<ARMAstruct> arma = BuildArmaStruct();
+        if (!arma) return;
+        for (size_t c = 0; c < arLags_.size() && c < arma->coefficients.size(); ++c)
+            arma->coefficients[c] = equation_.estimates->coefficients[static_cast<size_t>(coefficientCount_) + c];
+        ArmaRootsTable roots;
+        if (ComputeArmaRoots(*arma, false, roots))
+            for (int row = 0; row < 4; ++row) equation_.estimates->rootRows[row] = roots.rows[row];
+    }
 }

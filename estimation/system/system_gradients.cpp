@@ -226,6 +226,7 @@ Table* SysHandler::ShowDerivativesView() {
         anyNumeric = anyNumeric || equation.derivatives->AnyNumeric();
         rows += equation.CoefCount() + 12 + static_cast<int>(equation.text.size() / 60);
     }
+    rows += 2;
     const std::string speed = fastDerivatives_ ? "fast" : "accurate";
     auto table = std::make_unique<DenseTable>(2, rows, 100, 0);
     table->SetTitle(vstring("Derivatives of the System Specification"));
@@ -240,14 +241,21 @@ Table* SysHandler::ShowDerivativesView() {
         const SystemEquation& equation = equations_[i];
         const std::string right = equation.right.empty() ? std::string("0") : UpperAscii(equation.right);
         const std::string residual = equation.left.empty() ? "-(" + right + ")" : UpperAscii(equation.left) + " - (" + right + ")";
-        Wrapped(*table, row, "Equation " + std::to_string(i + 1) + ": RESID = " + residual);
+        // An equation with AR terms names its bracket in place of RESID.
+        std::string lead = "RESID = ";
+        if (const size_t open = equation.text.find('['); open != std::string::npos) {
+            const size_t close = equation.text.find(']', open);
+            lead = equation.text.substr(open, close == std::string::npos ? std::string::npos : close - open + 1) + " = ";
+        }
+        Wrapped(*table, row, "Equation " + std::to_string(i + 1) + ": " + lead + residual);
         ++row;
         table->SetRowRule(row++);
         table->SetTextCharsAndFlags(0, row, "Coefficient", 0);
-        table->SetTextCharsAndFlags(1, row, " Derivative of Equation", 0);
+        table->SetTextCharsAndFlags(1, row, i == 0 && hasArTerms_ ? " Derivative of Equation*" : " Derivative of Equation", 0);
         ++row;
         table->SetRowRule(row++);
-        for (int c = 0; c < equation.CoefCount(); ++c) {
+        // The AR coefficients have no formula cell.
+        for (int c = 0; c < equation.RegressionCount(); ++c) {
             const bool numeric = equation.derivatives->Kind(c) == DerivativeCellKind::kNumeric;
             const std::string shown =
                 numeric ? "--- " + speed + " numeric ---" : DisplayDerivativeText(equation.derivatives->Text(c), true);
@@ -259,6 +267,7 @@ Table* SysHandler::ShowDerivativesView() {
         }
         table->SetRowRule(row++);
     }
+    if (hasArTerms_) Line(*table, row, "*Note: derivative expressions do not account for AR components");
     table->HideRowsFrom(row);
     if (ErrorPending()) return nullptr;
     return table.release();

@@ -12,11 +12,14 @@
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
+#include "core/text/vstring.h"
+#include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "estimation/equation/option_records.h"
 #include "estimation/equation/specification_derivatives.h"
 #include "estimation/system/arch/mvarch_var_spec.h"
 #include "estimation/system/system.h"
+#include "expr/compiler/formula_text_rewriter.h"
 #include "expr/eval/rpn_equation.h"
 #include "matrix/objects/matrix_objects.h"
 #include "workfile/pages/workbook.h"
@@ -225,6 +228,7 @@ void SysHandler::ParseEstimationOptions() {
         if (value == "AA") analyticDerivatives_ = true;
     }
     showOptions_ = has("SHOWOPTS");
+    arLagInstruments_ = !has("NOEXINST");
     int mode = system_.iterationMode;
     if (has("I")) mode = kIterateSimultaneous;
     if (has("S")) mode = kIterateSequential;
@@ -266,7 +270,7 @@ void SysHandler::SetIterationLimits() {
         maxCoefIterations_ = 1;
         maxWeightSteps_ = maxIterations_;
     }
-    if (isLinear_) {
+    if (isLinear_ && !hasArTerms_) {
         maxCoefIterations_ = 1;
         if (method == kSystemLS || method == kSystemTSLS) maxWeightSteps_ = minWeightSteps_ = 1;
     }
@@ -300,8 +304,9 @@ bool SysHandler::ReadLines() {
                 SetError(kErrorStackInstGmm);
                 return false;
             }
-            SetErrorWithChars(kErrorNotAvailableYet, "Stacked instruments", "");
-            return false;
+            // Parsed with the instruments, once the equations are counted.
+            stackedStatements_.push_back(Trimmed(Upper(line).substr(std::string("@STACKINST").size())));
+            continue;
         }
         SystemEquation equation;
         std::string body = line;
@@ -323,23 +328,45 @@ bool SysHandler::ReadLines() {
             return false;
         }
         if (const size_t open = equation.right.find('['); open != std::string::npos) {
-            // Systems take AR terms only; moving-average and seasonal AR
-            // terms are refused whatever else the bracket holds.
+            // Systems take AR terms only, each as AR(lag)=coefficient;
+            // moving-average and seasonal AR terms are refused whatever else
+            // the bracket holds.
             const size_t close = equation.right.find(']', open);
             const std::string terms = equation.right.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+            std::vector<std::pair<int, std::string>> arTerms;
+            bool malformed = close == std::string::npos || !Trimmed(equation.right.substr(close + 1)).empty();
             size_t from = 0;
             while (from <= terms.size()) {
                 size_t comma = terms.find(',', from);
                 if (comma == std::string::npos) comma = terms.size();
-                const std::string key = Trimmed(terms.substr(from, comma - from));
+                const std::string term = Trimmed(terms.substr(from, comma - from));
                 from = comma + 1;
-                if (key.rfind("MA(", 0) == 0 || key.rfind("SMA(", 0) == 0 || key.rfind("SAR(", 0) == 0) {
+                if (term.rfind("MA(", 0) == 0 || term.rfind("SMA(", 0) == 0 || term.rfind("SAR(", 0) == 0) {
                     SetError(kErrorSystemArmaTerms);
                     return false;
                 }
+                const size_t sign = term.find('=');
+                const std::string key = Trimmed(term.substr(0, sign));
+                int lag = 0;
+                if (sign == std::string::npos || key.rfind("AR(", 0) != 0 || key.back() != ')' ||
+                    !IsIntegerText(Trimmed(key.substr(3, key.size() - 4)), &lag) || lag < 1 ||
+                    Trimmed(term.substr(sign + 1)).empty()) {
+                    malformed = true;
+                    break;
+                }
+                arTerms.emplace_back(lag, Trimmed(term.substr(sign + 1)));
             }
-            SetErrorWithChars(kErrorNotAvailableYet, "AR terms in systems", "");
-            return false;
+            std::string regression = Trimmed(equation.right.substr(0, open));
+            if (!regression.empty() && regression.back() == '+') regression = Trimmed(regression.substr(0, regression.size() - 1));
+            if (malformed || regression.empty()) {
+                SetErrorWithChars(kErrorSyntax, "", ("in \"" + equation.text.substr(0, 80) + "\"").c_str());
+                return false;
+            }
+            for (const auto& [lag, name] : arTerms) {
+                equation.arLags.push_back(lag);
+                equation.arCoefNames.push_back(name);
+            }
+            equation.right = regression;
         }
         equation.dependent = CompileFormula(equation.left);
         if (!equation.dependent) return false;
@@ -374,6 +401,41 @@ bool SysHandler::BuildCoefficientList() {
                 equation.coefficients.end())
                 equation.coefficients.push_back(position);
         }
+    }
+    // The AR coefficients after every regression coefficient.
+    regressionCount_ = static_cast<int>(coefValues_.size());
+    hasArTerms_ = false;
+    for (SystemEquation& equation : equations_) {
+        for (const std::string& name : equation.arCoefNames) {
+            hasArTerms_ = true;
+            // Compiled as the regression coefficients are, so that the
+            // same names and errors hold; it must be one coefficient alone.
+            const std::unique_ptr<RPNequation> compiled = CompileFormula(name);
+            if (!compiled) return false;
+            auto* vector = compiled->coefficients.size() == 1 && name.find_first_of("+-*/^") == std::string::npos
+                               ? dynamic_cast<nvMatrix*>(compiled->coefficients[0].vector)
+                               : nullptr;
+            if (!vector) {
+                SetErrorWithChars(kErrorSyntax, "", ("in \"" + equation.text.substr(0, 80) + "\"").c_str());
+                return false;
+            }
+            const CoefficientSlot& slot = compiled->coefficients[0];
+            double* value = vector->Data() + slot.element;
+            int position = -1;
+            for (size_t c = 0; c < coefValues_.size(); ++c)
+                if (coefValues_[c] == value) position = static_cast<int>(c);
+            if (position >= 0 && position < regressionCount_) {
+                // An AR coefficient that is also a regression coefficient.
+                SetErrorWithChars(kErrorSyntax, "", ("in \"" + equation.text.substr(0, 80) + "\"").c_str());
+                return false;
+            }
+            if (position < 0) {
+                position = static_cast<int>(coefValues_.size());
+                coefValues_.push_back(value);
+                coefNames_.push_back(SlotName(slot));
+            }
+            equation.coefficients.push_back(position);
+        }
         if (equation.coefficients.empty() && !allowIdentities_) {
             SetErrorWithChars(kErrorInvalidSystemEquation, ("\"" + equation.text + "\"").c_str(),
                               "- identities not allowed");
@@ -383,8 +445,69 @@ bool SysHandler::BuildCoefficientList() {
     return true;
 }
 
+// A word that names a group gives member i to equation i; a parenthesised
+// list gives its argument i to equation i, or its first argument to every
+// equation when the second is "*".
+bool SysHandler::ParseStackedInstruments(const std::string& statement) {
+    const size_t m = equations_.size();
+    if (stackedWords_.size() != m) stackedWords_.assign(m, {});
+    for (const std::string& word : SplitWords(statement)) {
+        ++stackedCount_;
+        if (word[0] != '(') {
+            const bool arguments = word.find('(') != std::string::npos;
+            auto* group = arguments ? nullptr : dynamic_cast<series_list*>(page_->FindObject(word.c_str(), 38, false));
+            if (ErrorPending()) ClearError();
+            if (!group) {
+                SetErrorWithChars(kErrorBadStackInst, word.c_str(), "");
+                return false;
+            }
+            if (static_cast<size_t>(group->Count()) != m) {
+                SetErrorWithChars(kErrorStackInstCount, word.c_str(), "");
+                return false;
+            }
+            for (size_t i = 0; i < m; ++i)
+                stackedWords_[i].push_back(Upper(group->GetMemberName(static_cast<int>(i)).c_str()));
+            continue;
+        }
+        if (word.back() != ')') {
+            SetErrorWithChars(kErrorBadStackInst, word.c_str(), "");
+            return false;
+        }
+        // The arguments: commas outside inner parentheses.
+        std::vector<std::string> arguments(1);
+        int depth = 0;
+        for (size_t at = 1; at + 1 < word.size(); ++at) {
+            const char c = word[at];
+            if (c == '(') ++depth;
+            if (c == ')') --depth;
+            if (c == ',' && depth == 0) arguments.emplace_back();
+            else arguments.back().push_back(c);
+        }
+        for (std::string& argument : arguments) argument = Trimmed(argument);
+        if (arguments.size() > m) {
+            SetErrorWithChars(kErrorStackInstCount, word.c_str(), "");
+            return false;
+        }
+        const bool shared = arguments.size() >= 2 && arguments[1] == "*";
+        for (size_t i = 0; i < m; ++i) {
+            const std::string argument = shared ? arguments[0] : i < arguments.size() ? arguments[i] : std::string();
+            if (argument.empty()) {
+                SetErrorWithChars(kErrorStackInstCount, word.c_str(), "");
+                return false;
+            }
+            stackedWords_[i].push_back(argument);
+        }
+    }
+    return true;
+}
+
 bool SysHandler::BuildInstrumentLists() {
-    for (SystemEquation& equation : equations_) {
+    for (const std::string& statement : stackedStatements_)
+        if (!ParseStackedInstruments(statement)) return false;
+    if (stackedWords_.size() != equations_.size()) stackedWords_.assign(equations_.size(), {});
+    jointOffsets_.assign(equations_.size() + 1, stackedCount_);
+    for (size_t e = 0; e < equations_.size(); ++e) {
+        SystemEquation& equation = equations_[e];
         std::vector<std::string> words = SplitWords(equation.instrumentText);
         if (equation.instrumentText.empty()) {
             words = commonInstruments_;
@@ -392,6 +515,7 @@ bool SysHandler::BuildInstrumentLists() {
             for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
             equation.instrumentText = text;
         }
+        words.insert(words.begin(), stackedWords_[e].begin(), stackedWords_[e].end());
         if (words.empty()) {
             SetError(kErrorNoInstrumentList);
             return false;
@@ -399,7 +523,29 @@ bool SysHandler::BuildInstrumentLists() {
         // A constant instrument is always present.
         if (std::find(words.begin(), words.end(), "C") == words.end()) {
             words.push_back("C");
-            equation.instrumentText += " C";
+            equation.instrumentText += equation.instrumentText.empty() ? "C" : " C";
+        }
+        // A linear equation with AR terms is instrumented for its
+        // quasi-differenced form too: the dependent variable and every
+        // regressor (a derivative other than 0 or 1) lagged once more by
+        // each AR lag.
+        if (arLagInstruments_ && equation.linear && !equation.arLags.empty()) {
+            std::vector<std::string> bases{equation.left};
+            for (int c = 0; c < equation.RegressionCount(); ++c) {
+                if (equation.derivatives->Kind(c) == DerivativeCellKind::kNumeric) continue;
+                const std::string text = Trimmed(equation.derivatives->Text(c));
+                if (!text.empty() && text != "0" && text != "1") bases.push_back(text);
+            }
+            for (int lag : equation.arLags)
+                for (const std::string& base : bases) {
+                    vstring shifted;
+                    FormulaTextRewriter::Rewrite(base.c_str(), shifted, -lag, 0, 0, 0, 1, nullptr);
+                    if (ErrorPending()) return false;
+                    const std::string word = Upper(Trimmed(shifted.c_str()));
+                    if (word.empty() || std::find(words.begin(), words.end(), word) != words.end()) continue;
+                    words.push_back(word);
+                    equation.instrumentText += " " + word;
+                }
         }
         for (const std::string& word : words) {
             equation.instrumentWords.push_back(word);
@@ -411,6 +557,7 @@ bool SysHandler::BuildInstrumentLists() {
             if (!compiled) return false;
             equation.instruments.push_back(std::move(compiled));
         }
+        jointOffsets_[e + 1] = jointOffsets_[e] + equation.InstrumentCount() - stackedCount_;
     }
     return true;
 }
@@ -419,23 +566,27 @@ bool SysHandler::PrepareSpecification() {
     const int method = system_.methodCode;
     usesInstruments_ = method == kSystemTSLS || method == kSystemWTSLS || method == kSystem3SLS || method == kSystemGMM;
     if (!ReadLines() || !BuildCoefficientList()) return false;
+    if (hasArTerms_ && (method == kSystemFIML || method == kSystemARCH)) {
+        SetError(kErrorArmaNotInProcedure);
+        return false;
+    }
     if (method == kSystemARCH && !PrepareArch()) return false;
     std::string names;
     for (size_t i = 0; i < equations_.size(); ++i) names += "Equation(" + std::to_string(i + 1) + ") ";
     system_.results.equationNames = names;
     system_.results.equationCount = static_cast<int>(equations_.size());
-    if (usesInstruments_ && !BuildInstrumentLists()) return false;
     // The derivatives of every equation with respect to its own
     // coefficients: formulas where the library forms them.
     isLinear_ = true;
     for (SystemEquation& equation : equations_) {
         std::vector<std::string> names;
-        for (int c : equation.coefficients) names.push_back(coefNames_[static_cast<size_t>(c)]);
+        for (int c = 0; c < equation.RegressionCount(); ++c)
+            names.push_back(coefNames_[static_cast<size_t>(equation.coefficients[static_cast<size_t>(c)])]);
         equation.derivatives = std::make_unique<SpecificationDerivatives>();
         equation.derivatives->Build(equation.left, equation.right, names, analyticDerivatives_);
         if (ErrorPending()) return false;
-        equation.derivativeFixed.assign(names.size(), false);
-        for (int c = 0; c < equation.CoefCount(); ++c) {
+        equation.derivativeFixed.assign(static_cast<size_t>(equation.CoefCount()), false);
+        for (int c = 0; c < equation.RegressionCount(); ++c) {
             const DerivativeCellKind kind = equation.derivatives->Kind(c);
             equation.derivativeFixed[static_cast<size_t>(c)] =
                 kind == DerivativeCellKind::kConstant || kind == DerivativeCellKind::kObservations;
@@ -443,7 +594,8 @@ bool SysHandler::PrepareSpecification() {
         }
         if (!equation.linear) isLinear_ = false;
     }
-    return true;
+    // After the derivatives: the AR lag instruments are made from them.
+    return !usesInstruments_ || BuildInstrumentLists();
 }
 
 bool SysHandler::ReadParamStatements() {
@@ -494,6 +646,23 @@ bool SysHandler::SetupSamples() {
                 EvaluateFormulaAtRows(*equation.fitted, sampleRows, f.data());
                 if (ErrorPending()) return false;
                 for (size_t r = 0; r < n; ++r) keep[r] = !IsNA(y[r]) && !IsNA(f[r]);
+                if (!equation.arLags.empty()) {
+                    // The AR filter needs the raw residual at every lag: the
+                    // lagged observation must be valid too (before the
+                    // sample is allowed, as the lagged regressors are).
+                    std::vector<int> all(static_cast<size_t>(count));
+                    for (int t = 0; t < count; ++t) all[static_cast<size_t>(t)] = t;
+                    std::vector<double> ya(static_cast<size_t>(count)), fa(static_cast<size_t>(count));
+                    EvaluateFormulaAtRows(*equation.dependent, all, ya.data());
+                    if (ErrorPending()) return false;
+                    EvaluateFormulaAtRows(*equation.fitted, all, fa.data());
+                    if (ErrorPending()) return false;
+                    for (size_t r = 0; r < n; ++r)
+                        for (int lag : equation.arLags) {
+                            const int t = sampleRows[r] - lag;
+                            if (t < 0 || IsNA(ya[static_cast<size_t>(t)]) || IsNA(fa[static_cast<size_t>(t)])) keep[r] = false;
+                        }
+                }
                 for (const std::unique_ptr<RPNequation>& instrument : equation.instruments) {
                     if (!instrument) continue;
                     EvaluateFormulaAtRows(*instrument, sampleRows, z.data());
@@ -538,6 +707,30 @@ bool SysHandler::SetupSamples() {
         equation.y.resize(static_cast<size_t>(rows));
         if (!EvaluateFormulaAtRows(*equation.dependent, equation.rows, equation.y.data()) && ErrorPending()) return false;
         equation.residuals.assign(static_cast<size_t>(rows), 0.0);
+        if (!equation.arLags.empty()) {
+            const int p = equation.ArCount();
+            std::vector<int> widened = equation.rows;
+            for (int row : equation.rows)
+                for (int lag : equation.arLags) widened.push_back(row - lag);
+            std::sort(widened.begin(), widened.end());
+            widened.erase(std::unique(widened.begin(), widened.end()), widened.end());
+            equation.arRows = widened;
+            auto indexOf = [&](int row) {
+                return static_cast<int>(std::lower_bound(widened.begin(), widened.end(), row) - widened.begin());
+            };
+            equation.rowIndex.resize(static_cast<size_t>(rows));
+            equation.lagIndex.resize(static_cast<size_t>(rows) * static_cast<size_t>(p));
+            for (int r = 0; r < rows; ++r) {
+                const int row = equation.rows[static_cast<size_t>(r)];
+                equation.rowIndex[static_cast<size_t>(r)] = indexOf(row);
+                for (int j = 0; j < p; ++j)
+                    equation.lagIndex[static_cast<size_t>(r) * static_cast<size_t>(p) + static_cast<size_t>(j)] =
+                        indexOf(row - equation.arLags[static_cast<size_t>(j)]);
+            }
+            equation.arY.resize(widened.size());
+            if (!EvaluateFormulaAtRows(*equation.dependent, widened, equation.arY.data()) && ErrorPending()) return false;
+            equation.rawResiduals.assign(widened.size(), 0.0);
+        }
         equation.x.assign(static_cast<size_t>(rows) * static_cast<size_t>(equation.CoefCount()), 0.0);
         if (usesInstruments_) {
             const int l = equation.InstrumentCount();
@@ -573,6 +766,23 @@ void SysHandler::ReportEstimationHeader() {
     for (const SystemEquation& equation : equations_) total += equation.Count();
     ReportMessage(std::string("Total system (") + (balanced_ ? "balanced" : "unbalanced") + ") observations " +
                   std::to_string(total));
+    if (usesInstruments_ && stackedCount_ > 0) {
+        std::string line = "Stacked instruments:";
+        for (int j = 0; j < stackedCount_; ++j) {
+            bool same = equations_.size() >= 2;
+            for (const std::vector<std::string>& words : stackedWords_)
+                same = same && words[static_cast<size_t>(j)] == stackedWords_[0][static_cast<size_t>(j)];
+            std::string names;
+            if (same) {
+                names = stackedWords_[0][static_cast<size_t>(j)] + ",*";
+            } else {
+                for (const std::vector<std::string>& words : stackedWords_)
+                    names += (names.empty() ? "" : ",") + words[static_cast<size_t>(j)];
+            }
+            line += " (" + names + ")";
+        }
+        ReportMessage(line);
+    }
     // The lines after the header are the ones a GMM equation takes over.
     system_.results.headerNoteCount = static_cast<int>(system_.results.notes.size());
     if (showOptions_) {

@@ -33,6 +33,8 @@ struct SystemEquation {
     std::unique_ptr<RPNequation> fitted;
     std::unique_ptr<SpecificationDerivatives> derivatives;
     std::vector<int> coefficients;  // positions in the system's coefficient list
+    // The instruments: the s stacked ones first (this equation's member of
+    // each @STACKINST instrument), then its own.
     std::vector<std::string> instrumentWords;
     std::vector<std::unique_ptr<RPNequation>> instruments;  // null for the constant
     std::vector<int> rows;       // page observations of the equation's sample
@@ -43,6 +45,20 @@ struct SystemEquation {
     std::vector<double> z;           // n x L_i instruments
     std::vector<bool> derivativeFixed;  // a column that does not change with the coefficients
     bool linear = true;
+
+    // AR terms: u(t) = r(t) - sum_j rho_j r(t - l_j) with r = y - f the raw
+    // residual. The AR coefficients follow the regression coefficients in
+    // `coefficients` (and in the columns of x); the raw residuals and the
+    // untransformed derivatives live on arRows, the rows of the sample
+    // widened by the lags, where rowIndex[r] and lagIndex[r * p + j] find
+    // row r of the sample and its lag j.
+    std::vector<int> arLags;
+    std::vector<std::string> arCoefNames;
+    std::vector<int> arRows, rowIndex, lagIndex;
+    std::vector<double> arY, rawResiduals;
+
+    int ArCount() const { return static_cast<int>(arLags.size()); }
+    int RegressionCount() const { return CoefCount() - ArCount(); }
 
     int Count() const { return static_cast<int>(rows.size()); }
     int CoefCount() const { return static_cast<int>(coefficients.size()); }
@@ -125,6 +141,18 @@ private:
     bool ReadLines();
     bool BuildCoefficientList();
     bool BuildInstrumentLists();
+    // One @STACKINST statement (the text after the keyword): one more
+    // stacked instrument per word, its member for each equation appended
+    // to stackedWords_. False with 877 or 878 pending.
+    bool ParseStackedInstruments(const std::string& statement);
+    // The position of instrument p of equation i in the joint layout: the
+    // s stacked instruments first, shared by every equation, then each
+    // equation's own instruments in equation order.
+    int JointIndex(int equation, int p) const {
+        return p < stackedCount_ ? p : jointOffsets_[static_cast<size_t>(equation)] + p - stackedCount_;
+    }
+    int JointSize() const { return jointOffsets_.empty() ? 0 : jointOffsets_.back(); }
+    bool ProjectOnJointInstruments();
     bool SetupSamples();
     bool ReadParamStatements();
     void ParseEstimationOptions();
@@ -178,6 +206,13 @@ private:
     // --- iterations (system_iterations.cpp) --------------------------------------------
     bool EvaluateResiduals();
     bool ComputeDerivatives();
+    // The AR equation's raw residuals on its widened rows and the
+    // innovations (or, with the filter off, the raw residuals) on its own.
+    bool EvaluateArResiduals(SystemEquation& equation);
+    bool ComputeArDerivatives(SystemEquation& equation);
+    // One least-squares step over the regression coefficients with the AR
+    // terms left out, for starting values of the AR estimation.
+    bool RunArPreliminaryIteration();
     bool ProjectOnInstruments();
     void BuildWeightMatrix();
     void AccumulateWeightedCrossProducts();
@@ -203,6 +238,10 @@ private:
     std::vector<SystemEquation> equations_;
     std::vector<std::string> commonInstruments_;
     std::vector<std::string> paramLines_;
+    std::vector<std::string> stackedStatements_;  // the @STACKINST lines, read once M is known
+    std::vector<std::vector<std::string>> stackedWords_;  // per equation, its stacked instruments
+    int stackedCount_ = 0;
+    std::vector<int> jointOffsets_;  // offset_0 = s, ..., offset_M = the joint layout's size
     // The coefficient list: names ("C(1)") and where each value lives.
     std::vector<std::string> coefNames_;
     std::vector<double*> coefValues_;
@@ -219,6 +258,10 @@ private:
     int maxIterations_ = 500;
     bool usesInstruments_ = false;
     bool isLinear_ = true;
+    bool hasArTerms_ = false;
+    bool arActive_ = true;     // residuals and derivatives through the AR filter
+    bool arLagInstruments_ = true;  // lagged instruments for the AR equations (off with NOEXINST)
+    int regressionCount_ = 0;  // coefficients before the AR ones in the list
     bool balanced_ = true;
 
     // Iteration state.

@@ -26,6 +26,10 @@ inline size_t Index(int i, int j, int n) {
 bool SysHandler::EvaluateResiduals() {
     archResidualsCurrent_ = false;
     for (SystemEquation& equation : equations_) {
+        if (!equation.arLags.empty()) {
+            if (!EvaluateArResiduals(equation)) return false;
+            continue;
+        }
         const int n = equation.Count();
         if (!EvaluateFormulaAtRows(*equation.fitted, equation.rows, equation.residuals.data())) {
             if (!ErrorPending()) SetErrorWithChars(kErrorMissingValue, "", ("in equation \"" + equation.text + "\"").c_str());
@@ -39,10 +43,74 @@ bool SysHandler::EvaluateResiduals() {
     return true;
 }
 
+// r = y - f on the widened rows; u(t) = r(t) - sum_j rho_j r(t - l_j) on
+// the equation's own rows, or r(t) itself with the filter off.
+bool SysHandler::EvaluateArResiduals(SystemEquation& equation) {
+    if (!EvaluateFormulaAtRows(*equation.fitted, equation.arRows, equation.rawResiduals.data())) {
+        if (!ErrorPending()) SetErrorWithChars(kErrorMissingValue, "", ("in equation \"" + equation.text + "\"").c_str());
+        return false;
+    }
+    for (size_t r = 0; r < equation.arRows.size(); ++r) equation.rawResiduals[r] = equation.arY[r] - equation.rawResiduals[r];
+    const int n = equation.Count(), p = equation.ArCount(), first = equation.RegressionCount();
+    for (int r = 0; r < n; ++r) {
+        double u = equation.rawResiduals[static_cast<size_t>(equation.rowIndex[static_cast<size_t>(r)])];
+        if (arActive_)
+            for (int j = 0; j < p; ++j) {
+                const double rho = *coefValues_[static_cast<size_t>(equation.coefficients[static_cast<size_t>(first + j)])];
+                u -= rho * equation.rawResiduals[static_cast<size_t>(equation.lagIndex[static_cast<size_t>(r * p + j)])];
+            }
+        equation.residuals[static_cast<size_t>(r)] = u;
+    }
+    return true;
+}
+
+// The derivatives of the filtered fit y - u: for a regression coefficient
+// D(t) - sum_j rho_j D(t - l_j), D taken on the widened rows; for the AR
+// coefficient j the raw residual r(t - l_j). With the filter off the
+// regression columns are D(t) and the AR columns 0.
+bool SysHandler::ComputeArDerivatives(SystemEquation& equation) {
+    const int n = equation.Count(), p = equation.ArCount(), first = equation.RegressionCount();
+    const size_t wide = equation.arRows.size();
+    std::vector<double> column(wide);
+    for (int c = 0; c < first; ++c) {
+        if (equation.derivatives->Kind(c) == DerivativeCellKind::kNumeric) {
+            double& b = *coefValues_[static_cast<size_t>(equation.coefficients[static_cast<size_t>(c)])];
+            const double h = std::max(1e-5 * std::fabs(b), 1e-9);
+            if (!NumericDerivativeColumn(*equation.fitted, b, equation.arRows, h, !fastDerivatives_, column.data())) {
+                if (!ErrorPending()) SetErrorWithChars(kErrorMissingValue, "", "in derivatives");
+                return false;
+            }
+        } else if (!equation.derivatives->EvaluateColumn(c, equation.arRows, column.data())) {
+            if (!ErrorPending()) SetErrorWithChars(kErrorMissingValue, "", "in derivatives");
+            return false;
+        }
+        double* out = equation.x.data() + static_cast<size_t>(c) * static_cast<size_t>(n);
+        for (int r = 0; r < n; ++r) {
+            double d = column[static_cast<size_t>(equation.rowIndex[static_cast<size_t>(r)])];
+            if (arActive_)
+                for (int j = 0; j < p; ++j) {
+                    const double rho = *coefValues_[static_cast<size_t>(equation.coefficients[static_cast<size_t>(first + j)])];
+                    d -= rho * column[static_cast<size_t>(equation.lagIndex[static_cast<size_t>(r * p + j)])];
+                }
+            out[r] = d;
+        }
+    }
+    for (int j = 0; j < p; ++j) {
+        double* out = equation.x.data() + static_cast<size_t>(first + j) * static_cast<size_t>(n);
+        for (int r = 0; r < n; ++r)
+            out[r] = arActive_ ? equation.rawResiduals[static_cast<size_t>(equation.lagIndex[static_cast<size_t>(r * p + j)])] : 0.0;
+    }
+    return true;
+}
+
 // The derivative columns of every equation: fixed columns once, the others
 // at every call (formulas, or central differences where no formula exists).
 bool SysHandler::ComputeDerivatives() {
     for (SystemEquation& equation : equations_) {
+        if (!equation.arLags.empty()) {
+            if (!ComputeArDerivatives(equation)) return false;
+            continue;
+        }
         const int n = equation.Count();
         for (int c = 0; c < equation.CoefCount(); ++c) {
             const bool fixed = equation.derivativeFixed[static_cast<size_t>(c)];
@@ -68,6 +136,7 @@ bool SysHandler::ComputeDerivatives() {
 // x^ = Z (Z'Z)^-1 Z'x over the equation's rows; collinear instruments
 // (pivots below 1e-9) are left out of the projection.
 bool SysHandler::ProjectOnInstruments() {
+    if (stackedCount_ > 0) return ProjectOnJointInstruments();
     for (SystemEquation& equation : equations_) {
         const int n = equation.Count(), l = equation.InstrumentCount(), k = equation.CoefCount();
         std::vector<double> zz(static_cast<size_t>(l) * static_cast<size_t>(l), 0.0);
@@ -99,6 +168,64 @@ bool SysHandler::ProjectOnInstruments() {
             double* out = equation.projected.data() + static_cast<size_t>(c) * static_cast<size_t>(n);
             for (int a = 0; a < l; ++a) {
                 const double p = pi[static_cast<size_t>(a)];
+                if (p == 0.0) continue;
+                const double* za = equation.z.data() + static_cast<size_t>(a) * static_cast<size_t>(n);
+                for (int r = 0; r < n; ++r) out[r] += p * za[r];
+            }
+        }
+    }
+    return true;
+}
+
+// With stacked instruments the projection is joint: Q = sum over every
+// equation and its rows of z z' in the joint layout (a stacked instrument
+// is one column for all equations), one pi_c = Q^-1 sum z x_c per
+// coefficient of the whole system, and equation i's projected column c is
+// pi_c'z_i(t). A coefficient that an equation does not hold may then have
+// a projected column there, so `projected` holds all k columns.
+bool SysHandler::ProjectOnJointInstruments() {
+    const int k = static_cast<int>(coefValues_.size());
+    const int size = JointSize();
+    const int m = static_cast<int>(equations_.size());
+    std::vector<double> q(static_cast<size_t>(size) * static_cast<size_t>(size), 0.0);
+    std::vector<double> g(static_cast<size_t>(size) * static_cast<size_t>(k), 0.0);  // size x k
+    for (int i = 0; i < m; ++i) {
+        const SystemEquation& equation = equations_[static_cast<size_t>(i)];
+        const int n = equation.Count(), l = equation.InstrumentCount();
+        for (int a = 0; a < l; ++a) {
+            const double* za = equation.z.data() + static_cast<size_t>(a) * static_cast<size_t>(n);
+            const int ja = JointIndex(i, a);
+            for (int b = 0; b < l; ++b) {
+                const double* zb = equation.z.data() + static_cast<size_t>(b) * static_cast<size_t>(n);
+                double sum = 0.0;
+                for (int r = 0; r < n; ++r) sum += za[r] * zb[r];
+                q[Index(ja, JointIndex(i, b), size)] += sum;
+            }
+            for (int c = 0; c < equation.CoefCount(); ++c) {
+                const double* x = equation.x.data() + static_cast<size_t>(c) * static_cast<size_t>(n);
+                double sum = 0.0;
+                for (int r = 0; r < n; ++r) sum += za[r] * x[r];
+                g[Index(ja, equation.coefficients[static_cast<size_t>(c)], k)] += sum;
+            }
+        }
+    }
+    SystemCholesky(q, size, 1e-9, true, nullptr);
+    std::vector<double> pi(static_cast<size_t>(size) * static_cast<size_t>(k));  // k x size
+    for (int c = 0; c < k; ++c) {
+        double* column = pi.data() + static_cast<size_t>(c) * static_cast<size_t>(size);
+        for (int r = 0; r < size; ++r) column[r] = g[Index(r, c, k)];
+        SystemForwardSolve(q, size, column);
+        SystemBackSolve(q, size, column);
+    }
+    for (int i = 0; i < m; ++i) {
+        SystemEquation& equation = equations_[static_cast<size_t>(i)];
+        const int n = equation.Count(), l = equation.InstrumentCount();
+        equation.projected.assign(static_cast<size_t>(n) * static_cast<size_t>(k), 0.0);
+        for (int c = 0; c < k; ++c) {
+            const double* column = pi.data() + static_cast<size_t>(c) * static_cast<size_t>(size);
+            double* out = equation.projected.data() + static_cast<size_t>(c) * static_cast<size_t>(n);
+            for (int a = 0; a < l; ++a) {
+                const double p = column[JointIndex(i, a)];
                 if (p == 0.0) continue;
                 const double* za = equation.z.data() + static_cast<size_t>(a) * static_cast<size_t>(n);
                 for (int r = 0; r < n; ++r) out[r] += p * za[r];
@@ -149,20 +276,27 @@ void SysHandler::AccumulateWeightedCrossProducts() {
     const int m = static_cast<int>(equations_.size());
     crossProducts_.assign(static_cast<size_t>(k) * static_cast<size_t>(k), 0.0);
     rightHandSide_.assign(static_cast<size_t>(k), 0.0);
+    // The columns of each equation's matrix: its own coefficients, or all
+    // k after a joint projection.
+    const bool joint = usesInstruments_ && stackedCount_ > 0;
+    std::vector<int> every(static_cast<size_t>(k));
+    for (int c = 0; c < k; ++c) every[static_cast<size_t>(c)] = c;
     for (int i = 0; i < m; ++i) {
         const SystemEquation& a = equations_[static_cast<size_t>(i)];
         const std::vector<double>& xa = usesInstruments_ ? a.projected : a.x;
-        const int na = a.Count(), ka = a.CoefCount();
+        const std::vector<int>& columnsA = joint ? every : a.coefficients;
+        const int na = a.Count(), ka = static_cast<int>(columnsA.size());
         for (int j = 0; j < m; ++j) {
             const double w = weightMatrix_[Index(i, j, m)];
             if (w == 0.0) continue;
             const SystemEquation& b = equations_[static_cast<size_t>(j)];
             const std::vector<double>& xb = usesInstruments_ ? b.projected : b.x;
-            const int nb = b.Count(), kb = b.CoefCount();
+            const std::vector<int>& columnsB = joint ? every : b.coefficients;
+            const int nb = b.Count(), kb = static_cast<int>(columnsB.size());
             const std::vector<int>& slot = slots_[static_cast<size_t>(j)];
             for (int c = 0; c < ka; ++c) {
                 const double* column = xa.data() + static_cast<size_t>(c) * static_cast<size_t>(na);
-                const int gc = a.coefficients[static_cast<size_t>(c)];
+                const int gc = columnsA[static_cast<size_t>(c)];
                 double rhs = 0.0;
                 std::vector<double> row(static_cast<size_t>(kb), 0.0);
                 for (int r = 0; r < na; ++r) {
@@ -174,7 +308,7 @@ void SysHandler::AccumulateWeightedCrossProducts() {
                 }
                 rightHandSide_[static_cast<size_t>(gc)] += w * rhs;
                 for (int d = 0; d < kb; ++d)
-                    crossProducts_[Index(gc, b.coefficients[static_cast<size_t>(d)], k)] += w * row[static_cast<size_t>(d)];
+                    crossProducts_[Index(gc, columnsB[static_cast<size_t>(d)], k)] += w * row[static_cast<size_t>(d)];
             }
         }
     }
@@ -188,9 +322,7 @@ void SysHandler::AccumulateWeightedCrossProducts() {
 bool SysHandler::Accumulate3SLSCrossProducts() {
     const int k = static_cast<int>(coefValues_.size());
     const int m = static_cast<int>(equations_.size());
-    std::vector<int> offset(static_cast<size_t>(m) + 1, 0);
-    for (int i = 0; i < m; ++i) offset[static_cast<size_t>(i) + 1] = offset[static_cast<size_t>(i)] + equations_[static_cast<size_t>(i)].InstrumentCount();
-    const int l = offset[static_cast<size_t>(m)];
+    const int l = JointSize();
     std::vector<double> v(static_cast<size_t>(l) * static_cast<size_t>(l), 0.0);
     for (int i = 0; i < m; ++i) {
         const SystemEquation& a = equations_[static_cast<size_t>(i)];
@@ -207,8 +339,12 @@ bool SysHandler::Accumulate3SLSCrossProducts() {
                         const int t = i == j ? r : slot[static_cast<size_t>(a.positions[static_cast<size_t>(r)])];
                         if (t >= 0) s += zp[r] * zq[t];
                     }
-                    const int row = offset[static_cast<size_t>(i)] + p, column = offset[static_cast<size_t>(j)] + q;
-                    v[Index(row, column, l)] = v[Index(column, row, l)] = sigma * s;
+                    // Stacked positions of both equations fall on the
+                    // same entries, so blocks add up; the pair (j, i) is
+                    // the transpose of (i, j).
+                    const int row = JointIndex(i, p), column = JointIndex(j, q);
+                    v[Index(row, column, l)] += sigma * s;
+                    if (i != j) v[Index(column, row, l)] += sigma * s;
                 }
             }
         }
@@ -221,15 +357,15 @@ bool SysHandler::Accumulate3SLSCrossProducts() {
         const int n = equation.Count();
         for (int p = 0; p < equation.InstrumentCount(); ++p) {
             const double* z = equation.z.data() + static_cast<size_t>(p) * static_cast<size_t>(n);
-            const int row = offset[static_cast<size_t>(i)] + p;
+            const int row = JointIndex(i, p);
             double s = 0.0;
             for (int r = 0; r < n; ++r) s += z[r] * equation.residuals[static_cast<size_t>(r)];
-            d[static_cast<size_t>(row)] = s;
+            d[static_cast<size_t>(row)] += s;
             for (int c = 0; c < equation.CoefCount(); ++c) {
                 const double* x = equation.x.data() + static_cast<size_t>(c) * static_cast<size_t>(n);
                 double t = 0.0;
                 for (int r = 0; r < n; ++r) t += z[r] * x[r];
-                a[Index(row, equation.coefficients[static_cast<size_t>(c)], k)] = t;
+                a[Index(row, equation.coefficients[static_cast<size_t>(c)], k)] += t;
             }
         }
     }
@@ -270,21 +406,31 @@ double SysHandler::CoefficientIteration(int flag) {
         AccumulateWeightedCrossProducts();
     }
     if (ErrorPending()) return NA;
+    // With the AR filter off only the regression coefficients move (their
+    // AR columns are 0): the leading block of the normal equations.
+    const int q = hasArTerms_ && !arActive_ ? regressionCount_ : k;
+    if (q < k) {
+        std::vector<double> block(static_cast<size_t>(q) * static_cast<size_t>(q));
+        for (int a = 0; a < q; ++a)
+            for (int b = 0; b < q; ++b) block[Index(a, b, q)] = crossProducts_[Index(a, b, k)];
+        crossProducts_ = std::move(block);
+        rightHandSide_.resize(static_cast<size_t>(q));
+    }
     crossFactor_ = crossProducts_;
-    if (!SystemCholesky(crossFactor_, k, 1e-11, false, nullptr)) {
+    if (!SystemCholesky(crossFactor_, q, 1e-11, false, nullptr)) {
         SetError(kErrorNearSingular);
         return NA;
     }
     std::vector<double> step = rightHandSide_;
-    SystemForwardSolve(crossFactor_, k, step.data());
+    SystemForwardSolve(crossFactor_, q, step.data());
     if (method == kSystemGMM && flag == 1 && !IsNA(jStatistic_)) {
         double decrease = 0.0;
         for (double v : step) decrease += v * v;
         jStatistic_ -= decrease / static_cast<double>(estimationRows_.size());
     }
-    SystemBackSolve(crossFactor_, k, step.data());
+    SystemBackSolve(crossFactor_, q, step.data());
     double measure = 0.0;
-    for (int c = 0; c < k; ++c) {
+    for (int c = 0; c < q; ++c) {
         double& b = *coefValues_[static_cast<size_t>(c)];
         measure = std::max(measure, std::fabs(step[static_cast<size_t>(c)]) / std::max(std::fabs(b), 0.1));
         b += step[static_cast<size_t>(c)];
@@ -336,7 +482,7 @@ void SysHandler::ComputeResidualCovariance() {
 void SysHandler::RunPreliminaryIterations() {
     const int method = system_.methodCode;
     if (preliminaryIterations_ <= 0 || method == kSystemLS || method == kSystemTSLS || method == kSystemGMM ||
-        !paramLines_.empty() || isLinear_)
+        !paramLines_.empty() || (isLinear_ && !hasArTerms_))
         return;
     const bool instruments = usesInstruments_;
     usesInstruments_ = false;
@@ -345,6 +491,22 @@ void SysHandler::RunPreliminaryIterations() {
     for (int i = 0; i < preliminaryIterations_ && !ErrorPending(); ++i)
         if (IsNA(CoefficientIteration(0))) break;
     usesInstruments_ = instruments;
+}
+
+// Starting values for the AR estimation: one identity-weighted step of the
+// regression coefficients with the AR terms left out (the AR coefficients
+// keep their values), then the filter is put back. The sequential mode
+// starts from the filtered residuals directly.
+bool SysHandler::RunArPreliminaryIteration() {
+    if (!hasArTerms_ || iterationMode_ == kIterateSequential) return true;
+    arActive_ = false;
+    stepCoefIterations_ = 0;
+    weightStep_ = 0;
+    BuildWeightMatrix();
+    bool ok = !ErrorPending() && EvaluateResiduals();
+    if (ok) ok = !IsNA(CoefficientIteration(0)) && !ErrorPending();
+    arActive_ = true;
+    return ok && EvaluateResiduals();
 }
 
 bool SysHandler::RunWeightedIterations() {
@@ -356,6 +518,7 @@ bool SysHandler::RunWeightedIterations() {
         ComputeResidualCovariance();
         return true;
     }
+    if (!RunArPreliminaryIteration()) return false;
     RunPreliminaryIterations();
     if (ErrorPending()) return false;
     totalCoefIterations_ = 0;
@@ -421,7 +584,7 @@ void SysHandler::ComputeEquationStatistics() {
         double* row = stats.data() + static_cast<size_t>(i) * kStatColumns;
         row[kStatSsr] = ssr;
         if (numerator != 0.0 && ssr != 0.0) row[kStatDurbinWatson] = (numerator / ssr) * n / p;
-        row[kStatCoefficients] = equation.CoefCount();
+        row[kStatCoefficients] = equation.RegressionCount();
         row[kStatObservations] = n;
         const double df = n - equation.CoefCount();
         double sum = 0.0, squares = 0.0;
@@ -508,7 +671,7 @@ void SysHandler::ReportIterationSummary(bool converged) {
             note(line);
         }
     }
-    const bool linearLine = isLinear_;
+    const bool linearLine = isLinear_ && !hasArTerms_;
     if (method != kSystemLS && method != kSystemTSLS && method != kSystemFIML && method != kSystemARCH) {
         switch (iterationMode_) {
             case kIterateOneStep:

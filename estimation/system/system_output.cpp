@@ -169,7 +169,11 @@ Table* System::MakeOutputTable() {
         table->SetNumberSpecAndFlags(2, row++, r.jStatistic, -9, kRight);
     }
     table->SetRowRule(row++);
-    const bool stacked = false;
+    // The header's "Stacked instruments:" line is kept with the notes, so a
+    // system read back from a file labels its lists as it did when
+    // estimated.
+    bool stacked = false;
+    for (const std::string& note : r.notes) stacked = stacked || note.rfind("Stacked instruments:", 0) == 0;
     for (int i = 0; i < m; ++i) {
         if (i < static_cast<int>(lines.size())) {
             std::string line = lines[static_cast<size_t>(i)];

@@ -5,8 +5,9 @@
 ' equation index or with one out of range (804), an index where none is
 ' taken (638), a coefficient that was not estimated (105), no equations
 ' (84), an equation without observations (464), no instrument list (86),
-' an identity (176), MA terms (85), AR terms (not available yet), stacked
-' instruments with GMM (876); the failed estimation keeps the earlier results.
+' an identity (176), MA terms (85), AR terms with FIML (31), stacked
+' instruments with GMM (876) or badly written (878, 877); the failed
+' estimation keeps the earlier results.
 ' The R-squared of the consumption equation by least squares, in R:
 ' summary(lm(consump ~ corpProf + corpProfLag + wages, data = KleinI))$r.squared
 ' = 0.98100819206489 (systemfit's KleinI), and UPDATECOEFS puts the least-squares
