@@ -273,6 +273,10 @@ void MaintainDatabaseCommand(CommandProcessor& processor) {
 bool CloseOpenDatabase(const char* name, const vstring* options, int optionCount) {
     oxDatabase* database = FindOpenDatabase(name, options, optionCount);
     if (!database) return false;
+    const DatabaseDialogAccess& dialogs = GetDatabaseDialogAccess();
+    // A window shown on the database is asked, as closing it by hand asks;
+    // when it stays, so does the database.
+    if (dialogs.CloseDatabaseWindowAsked && dialogs.CloseDatabaseWindowAsked(database) != 0) return true;
     delete database;
     return true;
 }

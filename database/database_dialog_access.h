@@ -61,6 +61,11 @@ struct DatabaseDialogAccess {
     // closed, before the database goes (the window never owns it).
     void (*ShowDatabaseWindow)(oxDatabase* database) = nullptr;
     void (*CloseDatabaseWindow)(oxDatabase* database) = nullptr;
+    // CLOSE of a database: its window asked first, as closing it by hand
+    // asks (a changed alias map is offered for saving), then closed with
+    // the database. 0 when no window shows the database, 1 when it was
+    // closed, 2 when the window stays.
+    int (*CloseDatabaseWindowAsked)(oxDatabase* database) = nullptr;
     // Appends a text to the command window (the library's warnings).
     void (*AppendToCommandWindow)(const char* text) = nullptr;
     // The store and fetch dialog ("DB_Fetch", "DB_Store", "DB_StoreSingle")

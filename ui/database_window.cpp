@@ -1140,6 +1140,18 @@ void CloseDatabaseWindowOf(oxDatabase* database) {
     window->DestroyAndUnregister();
 }
 
+int CloseDatabaseWindowAsked(oxDatabase* database) {
+    TDBWindow* window = FindDatabaseWindow(database);
+    if (!window) return 0;
+    if (!window->CanClose()) return 2;
+    // The window owns the database or not: either way the database goes
+    // after the window, which lets it go first.
+    window->ownsDatabase = false;
+    window->DestroyAndUnregister();
+    delete database;
+    return 1;
+}
+
 int AskPruneCache() {
     class PruneDialog : public TDialog {
     public:
@@ -1309,6 +1321,7 @@ void RegisterDatabaseWindowsWithTheKit() {
     access.AskPruneCache = AskPruneCache;
     access.ShowDatabaseWindow = ShowDatabaseWindowOf;
     access.CloseDatabaseWindow = CloseDatabaseWindowOf;
+    access.CloseDatabaseWindowAsked = CloseDatabaseWindowAsked;
     access.AppendToCommandWindow = AppendToCommandWindow;
     access.RunStoreFetchDialog = RunStoreFetchDialog;
     access.RunDBStorageOptionsDialog = RunDBStorageOptionsDialog;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "command/program/program_executor.h"
+#include "command/command_processor.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/object_list.h"
@@ -964,6 +965,29 @@ TEST_F(HolderPaste, TheAliasMapScreenSavesItsEditsAfterAsking) {
     EXPECT_EQ(Driver().Transcript().size(), 1u);  // nothing else asked
     EXPECT_EQ(FileText(AliasFilePath()), "[" + key + "]\nW=X_REAL\nZ=Y\n");
     EXPECT_EQ(Driver().PendingAnswers(), 0u);
+}
+
+// CLOSE of a database shown in a window asks the window first, as closing
+// it by hand does: the changed alias map is offered, and the window and
+// the database go together.
+TEST_F(HolderPaste, CloseOfADatabaseAsksItsWindowFirst) {
+    oxDatabase* database = MakeDatabase("closing", "x y");
+    auto* window = Open(new TDBWindow(database));
+    EXPECT_TRUE(window->RunProcedure(26));
+    auto* pane = dynamic_cast<TTextSubWindow*>(window->Pane());
+    ASSERT_NE(pane, nullptr);
+    pane->Client().SetText("z=y\r\n");
+    pane->Client().SetModified(true);
+    Driver().ClearTranscript();
+    Driver().Answer("MSG_QUESTION_YN", kIdYes);
+    ExecuteCommandText("CLOSE closing", false);
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    ASSERT_EQ(Driver().Transcript().size(), 1u);
+    EXPECT_EQ(OneLine(Driver().Transcript()[0].TextOf(101)),
+              "Changes have been made. Do you want to update the Alias Map?");
+    EXPECT_EQ(FileText(AliasFilePath()), "[" + LowerAscii(home.Root() + "/closing") + "]\nZ=Y\n");
+    EXPECT_TRUE(OpenDatabases().empty());
+    EXPECT_EQ(FindDatabaseWindow(database), nullptr);
 }
 
 // Code 28 registers the open database through the registry-entry form:
