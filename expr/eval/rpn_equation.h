@@ -188,8 +188,8 @@ public:
     // coefficient target, otherwise null.
     nobject* GetResultObject() const;
     // The text after "@ " (instruments or options), or empty.
-    vstring GetInstrumentText() const { return vstring(trailingText.c_str()); }
-    vstring GetText() const { return vstring(text.c_str()); }
+    vstring GetInstrumentText() const;
+    vstring GetText() const;
     // Whether the formula's value is a date: its last instruction before
     // OP_END is one of the date functions (@DATE, @ENDDATE, @NOW, @DATEVAL,
     // @MAKEDATE, @DATEFLOOR, @DATEADD and their variants). False for code

@@ -31,6 +31,10 @@ nobject* RPNequation::GetResultObject() const {
     return nullptr;
 }
 
+vstring RPNequation::GetInstrumentText() const { return ErrorPending() ? vstring() : vstring(trailingText.c_str()); }
+
+vstring RPNequation::GetText() const { return ErrorPending() ? vstring() : vstring(text.c_str()); }
+
 int RPNequation::NextInstruction(int position) const {
     if (ErrorPending() || position < 0 || position >= static_cast<int>(code.size())) return -1;
     const int32_t op = code[static_cast<size_t>(position)];
@@ -39,6 +43,7 @@ int RPNequation::NextInstruction(int position) const {
 }
 
 bool RPNequation::IsDateValued() const {
+    if (ErrorPending()) return false;
     int last = -1;
     for (int pc = kCodeHeaderWords; pc >= 0 && pc < static_cast<int>(code.size()) && code[static_cast<size_t>(pc)] != OP_END;
          pc = NextInstruction(pc))
