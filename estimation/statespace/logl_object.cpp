@@ -116,19 +116,7 @@ void MLEobject::EstimateWithOptions(const std::vector<std::string>* optionItems)
 void MLEobject::EstimateFromSample() {
     if (ErrorPending()) return;
     // Start values from the PARAM lines.
-    const std::string all = Text() ? Text() : "";
-    size_t at = 0;
-    while (at <= all.size() && !ErrorPending()) {
-        size_t end = all.find_first_of("\r\n", at);
-        if (end == std::string::npos) end = all.size();
-        const std::string line = UpperAscii(all.substr(at, end - at));
-        at = end + 1;
-        std::string rest;
-        const std::string word = FirstSpecWord(line, &rest);
-        if (word != "PARAM" && word != "@PARAM") continue;
-        command statement(rest.c_str());
-        ParseParamStatement(statement);
-    }
+    ProcessParamStatements();
     if (ErrorPending()) return;
     {
         MLEobjHandler handler(*this);

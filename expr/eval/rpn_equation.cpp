@@ -47,6 +47,7 @@ void RPNequation::Reset() {
     ReleaseNativeCode();
     ReleaseLists();
     scalarValues.clear();
+    coefficientCount = 0;
     targetName.Clear();
     targetKind = 0;
     codeFlags = 0;

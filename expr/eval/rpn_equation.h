@@ -172,6 +172,49 @@ public:
     // under a function, multiplied by another, divided into or raised to a
     // power. True with an error pending; false without coefficients.
     bool IsNonlinear() const;
+    // --- services that multi-equation objects and the solvers use
+    // (rpn_equation_services.cpp); each answers 0, null or empty while an
+    // error is pending unless it says otherwise ---------------------------------
+    // Stores value as the @COEF(index + 1) value of the scalar table, which
+    // is created with max(8, index) NA elements and a coefficient count of 0
+    // when the equation has none, and grows to index + min(index, 64)
+    // elements (new ones NA) when index is past its end; the count rises to
+    // index + 1. An NA value is not stored (the element keeps what it
+    // held). Growing moves the values: prepare the equation again before
+    // evaluating it.
+    void StoreCoefficient(int index, double value);
+    // The object that receives the formula's value: the series of slot 0
+    // for a series target, the vector of the first coefficient slot for a
+    // coefficient target, otherwise null.
+    nobject* GetResultObject() const;
+    // The text after "@ " (instruments or options), or empty.
+    vstring GetInstrumentText() const;
+    vstring GetText() const;
+    // Whether the formula's value is a date: its last instruction before
+    // OP_END is one of the date functions (@DATE, @ENDDATE, @NOW, @DATEVAL,
+    // @MAKEDATE, @DATEFLOOR, @DATEADD and their variants). False for code
+    // without an instruction.
+    bool IsDateValued() const;
+    // Whether the formula may be forecast: error 1784 for an observation
+    // specific lag, 1785 for an observation specific group index, 1786 for
+    // a moving statistic that skips missing values. Returns the pending
+    // error code (including one pending on entry), with 426 "Unable to
+    // normalize equation" counted as 0.
+    int CheckForecastable() const;
+    // Whether the whole formula is one coefficient: OP_PUSH_COEF then
+    // OP_END.
+    bool IsCoefficientOnly() const;
+    // The largest lead (0 when none) at which the code reads the series of
+    // slot 0.
+    int GetMaxLead() const;
+    // The formula at t with data[t] moved by h up (or down), data[t]
+    // restored afterwards; NA at once while an error is pending.
+    double EvaluateWithShift(double h, double* data, int t, bool up);
+    // The position (a word index of code) of the instruction after the one
+    // at position: position + 1 + its operand words. -1 at OP_END, for a
+    // negative position or one past the code, and while an error is pending.
+    int NextInstruction(int position) const;
+
     // Whether the text compiles as a formula whose result decides its kind;
     // the error is cleared unless keepError.
     static bool IsValidFormula(const char* text, bool keepError);
@@ -211,6 +254,9 @@ public:
     std::vector<CoefficientSlot> coefficients;
     std::vector<double*> coefficientPointers;
     std::vector<double> scalarValues;
+    // The number of @COEF(i) values that StoreCoefficient has given the
+    // scalar table.
+    int coefficientCount = 0;
     std::vector<vstring> strings;
     std::vector<AuxiliarySlot> auxiliaries;
     // Objects the formula made for itself (the groups of @GRP(...)), deleted

@@ -36,8 +36,7 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
         coefficients[0].vector->MarkModified();
         return coefficients[0].vector;
     }
-    if (!target && (targetKind == kTargetNumericSeries || targetKind == kTargetAlphaSeries) && !series.empty())
-        target = series[0].object;
+    if (!target && targetKind != kTargetCoefficient) target = GetResultObject();
     if (!target) return nullptr;
     if (targetKind != kTargetNumericSeries && targetKind != kTargetAlphaSeries) return nullptr;
     const bool textTarget = targetKind == kTargetAlphaSeries;

@@ -11,7 +11,9 @@
 #include "core/objects/current_page.h"
 #include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
+#include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "core/text/specification_text.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
 #include "expr/eval/numeric_derivative.h"
@@ -377,6 +379,29 @@ std::unique_ptr<TextObject> RPNModel::ReadReferencedSpecification(const char* re
     }
     if (ErrorPending()) return nullptr;
     return specification;
+}
+
+bool RPNModel::ProcessParamStatements() {
+    if (ErrorPending()) return false;
+    bool found = false;
+    const std::string all = Text() ? Text() : "";
+    size_t at = 0;
+    while (at < all.size() && !ErrorPending()) {
+        size_t end = all.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = all.size();
+        const std::string line = all.substr(at, end - at);
+        at = end + 1;
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos) continue;
+        std::string word = line.substr(first, line.find_first_of(" \t", first) - first);
+        for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (word != "PARAM" && word != "@PARAM") continue;
+        found = true;
+        // The statement reads past its own keyword.
+        command statement(line.c_str() + first);
+        ParseParamStatement(statement);
+    }
+    return found;
 }
 
 void RPNModel::ParseAndCheck(int flags, RPNEquationList* target) {

@@ -14,6 +14,7 @@
 
 class ObservationSample;
 class RPNequation;
+struct SeriesSlot;
 class SymbolicMatrix;
 class coef_list;
 class series_list;
@@ -92,6 +93,16 @@ public:
     // Binds every equation to the page and selects its checked evaluator
     // (equations are evaluated at any observation); false on error.
     bool PrepareAll();
+    // Pass after pass until one changes nothing: an equation without its
+    // implicit form (left - (right), RPNequation::CompileImplicitForm) gets
+    // it, and the implicit form of one that has it is bound and given its
+    // checked evaluator. False with the first error, which stops the passes
+    // (a failed compile leaves the equation its own implicit form).
+    bool PrepareAllWithImplicitForms();
+    // The series slots of equation i, or of its implicit form (compiled
+    // first when it has none yet). Null with the compile error pending.
+    // The slots belong to the equation and change when it is compiled again.
+    const std::vector<SeriesSlot>* GetSeriesList(int i, bool implicit);
     // Every equation at observation t, in order, each result stored at t in
     // its target: the dependent series (at t plus its lag, within the page)
     // for an equation whose left side is a series, else its single result
@@ -240,6 +251,11 @@ public:
     // when no equation has one. Objects built on a specification give their
     // own.
     virtual series_list* GetEndogenousList();
+    // Runs every line whose first word, upper-cased, is PARAM or @PARAM as
+    // a parameter statement (ParseParamStatement: pairs of a coefficient
+    // and its start value), stopping at the first error, which stays
+    // pending. Returns whether such a line was found.
+    bool ProcessParamStatements();
     // Whether ":" lines may refer to the specifications of other objects.
     virtual bool ReadsEquationReferences() const { return false; }
     // The specification that the rest of a ":" line names, as a new text

@@ -2,6 +2,7 @@
 // observation, over a sample, into its dependent series), the coefficient
 // list of its equations and the determinant of its Jacobian.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -67,6 +68,46 @@ bool RPNEquationList::PrepareAll() {
     }
     results_.resize(equations_.size(), NA);
     return !ErrorPending();
+}
+
+namespace {
+
+// Whether the equation's implicit form exists: a chained one, or the
+// equation itself when it has no "=".
+bool HasImplicitForm(RPNequation& equation) {
+    return equation.ChainedImplicit() != &equation || equation.IsOwnImplicitForm();
+}
+
+}  // namespace
+
+bool RPNEquationList::PrepareAllWithImplicitForms() {
+    bool changed = true;
+    while (changed && !ErrorPending()) {
+        changed = false;
+        for (int i = 0; i < Count() && !ErrorPending(); ++i) {
+            RPNequation* equation = At(i);
+            if (!HasImplicitForm(*equation)) {
+                equation->CompileImplicitForm();
+                changed = true;
+                continue;
+            }
+            RPNequation* implicit = equation->ChainedImplicit();
+            if (!implicit->PrepareEvaluation(true)) break;
+            implicit->SelectEvaluator(true);
+        }
+    }
+    results_.resize(equations_.size(), NA);
+    return !ErrorPending();
+}
+
+const std::vector<SeriesSlot>* RPNEquationList::GetSeriesList(int i, bool implicit) {
+    assert(i >= 0 && i < Count() && "GetSeriesList: no such equation");
+    if (ErrorPending()) return nullptr;
+    RPNequation* equation = At(i);
+    if (!implicit) return &equation->series;
+    if (!HasImplicitForm(*equation)) equation->CompileImplicitForm();
+    if (ErrorPending()) return nullptr;
+    return &equation->ChainedImplicit()->series;
 }
 
 void RPNEquationList::ResolveTargets() {

@@ -145,6 +145,73 @@ TEST_F(RPNModelTest, SpecificationErrors) {
 // Observation by observation, a later equation sees what an earlier one
 // stored at the same observation, and the next observation sees both; one
 // equation after another, each runs over the whole sample first.
+TEST_F(RPNModelTest, ImplicitFormsAreCompiledThenPreparedAndGiveLeftMinusRight) {
+    RPNModel model;
+    model.SetText("Y1 = C(1) + C(2)*X*Y2\r\nY2 = Y1*X(-1)\r\n");
+    RPNEquationList& list = model.Equations();
+    model.ParseEquations(list, kSystemEquationFlags);
+    ASSERT_EQ(ErrorCode(), 0);
+    // A line without "=" is its own implicit form.
+    ASSERT_NE(list.AddEquation("Y2 - 2*X", kEquationNoEqualsNeeded), nullptr);
+    ASSERT_TRUE(list.PrepareAllWithImplicitForms());
+    const double x[] = {0.5, 0.8, 1.1}, y1[] = {1.3, 2.1, 0.6}, y2[] = {1.1, 0.9, 1.6};
+    for (int t = 1; t < 3; ++t) {
+        EXPECT_NEAR(list.At(0)->ChainedImplicit()->Evaluate(t), y1[t] - (0.4 + 1.7 * x[t] * y2[t]), 1e-15);
+        EXPECT_NEAR(list.At(1)->ChainedImplicit()->Evaluate(t), y2[t] - y1[t] * x[t - 1], 1e-15);
+        EXPECT_NEAR(list.At(2)->ChainedImplicit()->Evaluate(t), y2[t] - 2 * x[t], 1e-15);
+    }
+    EXPECT_EQ(list.At(2)->ChainedImplicit(), list.At(2));
+    // A second call finds every form made and only prepares them again.
+    RPNequation* made = list.At(0)->ChainedImplicit();
+    ASSERT_TRUE(list.PrepareAllWithImplicitForms());
+    EXPECT_EQ(list.At(0)->ChainedImplicit(), made);
+}
+
+TEST_F(RPNModelTest, SeriesListOfAnEquationOrOfItsImplicitForm) {
+    RPNModel model;
+    model.SetText("Y2 = Y1*X(-1) + X\r\n");
+    RPNEquationList& list = model.Equations();
+    model.ParseEquations(list, kSystemEquationFlags);
+    ASSERT_EQ(ErrorCode(), 0);
+    auto written = [](const std::vector<SeriesSlot>* slots) {
+        std::vector<std::string> texts;
+        for (const SeriesSlot& slot : *slots)
+            for (const char* name : {"X", "Y1", "Y2"})
+                if (FindPageObject(name, 44) == slot.object) texts.push_back(name + std::string("(") + std::to_string(slot.lag) + ")");
+        return texts;
+    };
+    // The implicit form is compiled on demand and reads the target too.
+    EXPECT_EQ(list.At(0)->ChainedImplicit(), list.At(0));
+    const std::vector<SeriesSlot>* implicit = list.GetSeriesList(0, true);
+    ASSERT_NE(implicit, nullptr);
+    EXPECT_NE(list.At(0)->ChainedImplicit(), list.At(0));
+    EXPECT_EQ(written(implicit), (std::vector<std::string>{"Y2(0)", "Y1(0)", "X(-1)", "X(0)"}));
+    const std::vector<SeriesSlot>* own = list.GetSeriesList(0, false);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->front().object, FindPageObject("Y2", 44));
+}
+
+TEST_F(RPNModelTest, ParamLinesSetStartValuesWhereverTheyStand) {
+    auto* c = static_cast<coefficient*>(FindPageObject("C", 43));
+    RPNModel model;
+    model.SetText("@logl ll\r\n  param c(1) 0.5 c(3) -2\r\nll = c(1)*x\r\n@PARAM 2 7\r\n' param c(4) 9\r\n");
+    EXPECT_TRUE(model.ProcessParamStatements());
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(*c->ElementAt(0, 0), 0.5);
+    EXPECT_EQ(*c->ElementAt(0, 1), 7.0);
+    EXPECT_EQ(*c->ElementAt(0, 2), -2.0);
+    EXPECT_EQ(*c->ElementAt(0, 3), 0.6);  // a comment sets nothing
+    RPNModel none;
+    none.SetText("Y1 = C(1)*X\r\nPARAMETERS = 2\r\n");
+    EXPECT_FALSE(none.ProcessParamStatements());
+    // A bad value stops at its line and leaves the later lines unread.
+    RPNModel bad;
+    bad.SetText("PARAM C(1) X\r\nPARAM C(2) 3\r\n");
+    EXPECT_TRUE(bad.ProcessParamStatements());
+    EXPECT_EQ(ErrorCode(), kErrorParam);
+    EXPECT_EQ(*c->ElementAt(0, 1), 7.0);
+}
+
 TEST_F(RPNModelTest, EvaluatingASampleWholeOrOneEquationAtATime) {
     const double c1 = 0.4, c2 = 1.7;
     const std::vector<double> y2Start = {1.1, 0.9, 1.6, 1.25, 1.05, 0.8};

@@ -1,0 +1,101 @@
+// The small services of a compiled formula that multi-equation objects,
+// forecasting and the solvers ask of it: its scalar table, its result
+// object, what its code reads and ends with, and evaluation with one value
+// moved.
+#include <algorithm>
+#include <cassert>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
+#include "expr/eval/rpn_equation.h"
+
+void RPNequation::StoreCoefficient(int index, double value) {
+    assert(index >= 0 && "StoreCoefficient: negative index");
+    if (ErrorPending()) return;
+    if (scalarValues.empty()) {
+        scalarValues.assign(static_cast<size_t>(std::max(8, index)), NA);
+        coefficientCount = 0;
+    }
+    if (index >= static_cast<int>(scalarValues.size()))
+        scalarValues.resize(static_cast<size_t>(index + std::min(index, 64)), NA);
+    coefficientCount = std::max(coefficientCount, index + 1);
+    if (!IsNA(value)) scalarValues[static_cast<size_t>(index)] = value;
+}
+
+nobject* RPNequation::GetResultObject() const {
+    if (ErrorPending()) return nullptr;
+    if ((targetKind == kTargetNumericSeries || targetKind == kTargetAlphaSeries) && !series.empty())
+        return series[0].object;
+    if (targetKind == kTargetCoefficient && !coefficients.empty()) return coefficients[0].vector;
+    return nullptr;
+}
+
+vstring RPNequation::GetInstrumentText() const { return ErrorPending() ? vstring() : vstring(trailingText.c_str()); }
+
+vstring RPNequation::GetText() const { return ErrorPending() ? vstring() : vstring(text.c_str()); }
+
+int RPNequation::NextInstruction(int position) const {
+    if (ErrorPending() || position < 0 || position >= static_cast<int>(code.size())) return -1;
+    const int32_t op = code[static_cast<size_t>(position)];
+    if (op == OP_END) return -1;
+    return position + 1 + OperandWordCount(op);
+}
+
+bool RPNequation::IsDateValued() const {
+    if (ErrorPending()) return false;
+    int last = -1;
+    for (int pc = kCodeHeaderWords; pc >= 0 && pc < static_cast<int>(code.size()) && code[static_cast<size_t>(pc)] != OP_END;
+         pc = NextInstruction(pc))
+        last = pc;
+    if (last < 0) return false;
+    switch (code[static_cast<size_t>(last)]) {
+    case OP_DATE:
+    case OP_ENDDATE:
+    case OP_NOW:
+    case OP_DATEVAL:
+    case OP_DATEVAL2:
+    case OP_MAKEDATE:
+    case OP_DATEFLOOR:
+    case OP_DATEADD:
+    case OP_MAKEDATE3:
+    case OP_DATEFLOOR3:
+    case OP_MAKEDATE4:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int RPNequation::CheckForecastable() const {
+    if (!ErrorPending()) {
+        if (codeFlags & kCodeObservationLag) SetError(kErrorObservationLagInForecast);
+        else if (codeFlags & kCodeObservationGroupIndex) SetError(kErrorObservationGroupIndexInForecast);
+        else if (codeFlags & kCodeSkipsMissing) SetError(kErrorMovingFunctionInForecast);
+    }
+    const int pending = ErrorCode();
+    return pending == kErrorUnableToNormalize ? 0 : pending;
+}
+
+bool RPNequation::IsCoefficientOnly() const {
+    if (ErrorPending() || coefficients.empty() || static_cast<int>(code.size()) < kCodeHeaderWords + 3) return false;
+    return code[kCodeHeaderWords] == OP_PUSH_COEF && code[kCodeHeaderWords + 2] == OP_END;
+}
+
+int RPNequation::GetMaxLead() const {
+    if (ErrorPending() || series.empty()) return 0;
+    int lead = 0;
+    for (const SeriesSlot& slot : series)
+        if (slot.object && slot.object == series[0].object) lead = std::max(lead, slot.lag);
+    return lead;
+}
+
+double RPNequation::EvaluateWithShift(double h, double* data, int t, bool up) {
+    assert(data && "EvaluateWithShift: no data");
+    if (ErrorPending()) return NA;
+    const double saved = data[t];
+    data[t] = up ? saved + h : saved - h;
+    const double value = Evaluate(t);
+    data[t] = saved;
+    return value;
+}

@@ -1,0 +1,156 @@
+// The services a compiled formula gives multi-equation objects and the
+// solvers: its scalar table grown on demand, its result object, whether its
+// value is a date, whether it may be forecast, the instruction walk and
+// evaluation with one value moved.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
+#include "expr/eval/rpn_equation.h"
+#include "expr/compiler/rpn_compiler.h"
+#include "tests/expr/formula_page.h"
+
+namespace {
+
+class RPNequationServicesTest : public ::testing::Test {
+protected:
+    RPNequationServicesTest() : page_(kFrequencyAnnual, "2001", 5) {
+        x_ = page_.AddSeries("X", {1.5, 2.0, -0.5, 4.0, 3.0});
+        page_.AddSeries("Y", {0.5, 1.0, 1.5, 2.0, 2.5});
+        page_.AddSeries("I", {0, 1, 1, 2, 1});
+    }
+    ~RPNequationServicesTest() override { ClearError(); }
+
+    FormulaTestPage page_;
+    TestSeries* x_;
+};
+
+TEST_F(RPNequationServicesTest, StoreCoefficientGrowsTheScalarTableAndKeepsValuesOverNA) {
+    RPNequation eq;
+    eq.StoreCoefficient(2, 4.5);
+    EXPECT_EQ(eq.scalarValues.size(), 8u);  // max(8, 2)
+    EXPECT_EQ(eq.coefficientCount, 3);
+    EXPECT_TRUE(IsNA(eq.scalarValues[0]));
+    EXPECT_EQ(eq.scalarValues[2], 4.5);
+    // NA raises the count but leaves the element as it was.
+    eq.StoreCoefficient(2, NA);
+    EXPECT_EQ(eq.scalarValues[2], 4.5);
+    // Past the end: index + min(index, 64) elements.
+    eq.StoreCoefficient(10, 1.0);
+    EXPECT_EQ(eq.scalarValues.size(), 20u);
+    eq.StoreCoefficient(100, -2.0);
+    EXPECT_EQ(eq.scalarValues.size(), 164u);
+    EXPECT_EQ(eq.coefficientCount, 101);
+    EXPECT_EQ(eq.scalarValues[100], -2.0);
+    EXPECT_TRUE(IsNA(eq.scalarValues[99]));
+    // A lower index leaves the count where it is.
+    eq.StoreCoefficient(4, 7.0);
+    EXPECT_EQ(eq.coefficientCount, 101);
+}
+
+TEST_F(RPNequationServicesTest, StoredCoefficientsAreReadByTheFormula) {
+    RPNequation eq;
+    eq.Compile("@COEF(1) + @COEF(2)*X", 0);
+    ASSERT_EQ(ErrorCode(), 0);
+    eq.StoreCoefficient(0, 0.25);
+    eq.StoreCoefficient(1, 2.0);
+    ASSERT_TRUE(eq.PrepareEvaluation(true));
+    EXPECT_EQ(eq.Evaluate(3), 0.25 + 2.0 * 4.0);
+}
+
+TEST_F(RPNequationServicesTest, QuestionsAboutTheCode) {
+    const struct {
+        const char* text;
+        int flags;
+        bool dateValued, coefficientOnly;
+        int maxLead;
+        const char* resultName;  // null: no result object
+    } rows[] = {
+        {"@DATE", 0, true, false, 0, nullptr},
+        {"@DATEADD(@DATE, 1, \"Y\")", 0, true, false, 0, nullptr},
+        {"@DATE + 1", 0, false, false, 0, nullptr},
+        {"@YEAR", 0, false, false, 0, nullptr},
+        {"C(2)", 0, false, true, 0, nullptr},
+        {"C(2) + 0", 0, false, false, 0, nullptr},
+        {"Y = X(2) + Y(1) + Y(3) - Y(-1)", kCompileAssignment, false, false, 3, "Y"},
+        {"Y = X(2)", kCompileAssignment, false, false, 0, "Y"},
+        {"C(3) = X(1)", kCompileAssignment, false, false, 1, "C"},
+    };
+    for (const auto& row : rows) {
+        RPNequation eq;
+        eq.Compile(row.text, row.flags);
+        ASSERT_EQ(ErrorCode(), 0) << row.text << " " << CurrentError().detail.c_str();
+        EXPECT_EQ(eq.IsDateValued(), row.dateValued) << row.text;
+        EXPECT_EQ(eq.IsCoefficientOnly(), row.coefficientOnly) << row.text;
+        EXPECT_EQ(eq.GetMaxLead(), row.maxLead) << row.text;
+        nobject* result = eq.GetResultObject();
+        if (!row.resultName) EXPECT_EQ(result, nullptr) << row.text;
+        else EXPECT_EQ(result, FindPageObject(row.resultName, row.resultName[0] == 'C' ? 43 : 44)) << row.text;
+    }
+}
+
+TEST_F(RPNequationServicesTest, InstructionWalkStepsOverOperandsAndStopsAtTheEnd) {
+    RPNequation eq;
+    eq.Compile("X(-1) + 2.5", 0, 0);
+    ASSERT_EQ(ErrorCode(), 0);
+    // The series load takes one operand word, the inline constant two.
+    int pc = kCodeHeaderWords;
+    std::string walked;
+    while (pc >= 0) {
+        walked += std::to_string(eq.code[static_cast<size_t>(pc)]) + " ";
+        pc = eq.NextInstruction(pc);
+    }
+    EXPECT_EQ(walked, std::to_string(OP_PUSH_SERIES) + " " + std::to_string(OP_PUSH_CONST) + " " +
+                          std::to_string(OP_ADD) + " " + std::to_string(OP_END) + " ");
+    EXPECT_EQ(eq.NextInstruction(-1), -1);
+    EXPECT_EQ(eq.NextInstruction(static_cast<int>(eq.code.size())), -1);
+    SetError(kErrorSyntax);
+    EXPECT_EQ(eq.NextInstruction(kCodeHeaderWords), -1);
+}
+
+TEST_F(RPNequationServicesTest, ForecastabilityByWhatTheCodeReads) {
+    const struct {
+        const char* text;
+        int error;
+    } rows[] = {
+        {"X(-1) * 2", 0},
+        {"X(-I)", kErrorObservationLagInForecast},
+        {"@MAV(X, 2)", kErrorMovingFunctionInForecast},
+        {"@MOVAV(X, 2)", 0},
+    };
+    ObservationFormulaScope allowed(1);
+    for (const auto& row : rows) {
+        RPNequation eq;
+        eq.Compile(row.text, 0);
+        ASSERT_EQ(ErrorCode(), 0) << row.text;
+        EXPECT_EQ(eq.CheckForecastable(), row.error) << row.text;
+        EXPECT_EQ(ErrorCode(), row.error) << row.text;
+        ClearError();
+    }
+    // An error already pending is returned, "Unable to normalize" as 0.
+    RPNequation eq;
+    eq.Compile("X", 0);
+    SetError(kErrorUnableToNormalize);
+    EXPECT_EQ(eq.CheckForecastable(), 0);
+    ClearError();
+    SetError(kErrorSyntax);
+    EXPECT_EQ(eq.CheckForecastable(), kErrorSyntax);
+}
+
+TEST_F(RPNequationServicesTest, EvaluateWithShiftMovesOneValueAndRestoresIt) {
+    RPNequation eq;
+    eq.Compile("X^2 + X(-1)", 0);
+    ASSERT_TRUE(eq.PrepareEvaluation(true));
+    eq.SelectEvaluator(true);
+    EXPECT_DOUBLE_EQ(eq.EvaluateWithShift(0.5, x_->Data(), 1, true), 2.5 * 2.5 + 1.5);
+    EXPECT_DOUBLE_EQ(eq.EvaluateWithShift(0.5, x_->Data(), 1, false), 1.5 * 1.5 + 1.5);
+    EXPECT_EQ(x_->Data()[1], 2.0);
+    EXPECT_DOUBLE_EQ(eq.Evaluate(1), 4.0 + 1.5);
+}
+
+}  // namespace
