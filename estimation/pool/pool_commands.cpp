@@ -126,16 +126,16 @@ viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& a
         case 211:
             DefineIdentifiers(text);
             break;
-        case 212: NotAvailableYet("MAKESYSTEM"); return nullptr;
+        case 212: MakeSystem(text, options); return nullptr;
         case 213:
             if (RequireEstimated(*this)) NotAvailableYet("MAKEMODEL");
             return nullptr;
-        case 214: NotAvailableYet("STORE"); return nullptr;
+        case 214: PoolStoreOrFetch(*this, false, text, options); return nullptr;
         case 215: PoolDeleteSeries(*this, text); return nullptr;
         case 216:
             PoolMakeGroup(*this, text, options.count > 0 ? options.items[0].c_str() : "");
             return nullptr;
-        case 217: NotAvailableYet("FETCH"); return nullptr;
+        case 217: PoolStoreOrFetch(*this, true, text, options); return nullptr;
         case 218:
         case 219:
             if (RequireIdentifiers(*this)) ImportExport(*code == 219 ? 1 : 0, options, text);
@@ -178,9 +178,23 @@ viewObject* Pool::MakeView(int viewCode, int flag) {
         case 12: return ViewConfidenceEllipse("", OptionList());
         case 20: return ViewSpreadsheet("");
         case 10: return RequireEstimated(*this) ? ViewWaldTest("") : nullptr;
-        case 19:
+        // The menu's procedures: each asks for what it needs and shows no
+        // view of its own.
+        case 14: PoolMakeGroup(*this, "", ""); return nullptr;
+        case 15: PoolStoreOrFetch(*this, false, "", OptionList()); return nullptr;
+        case 16: PoolDeleteSeries(*this, ""); return nullptr;
+        case 17: MakeSystem("", OptionList()); return nullptr;
+        case 18: PoolGenr(*this, ""); return nullptr;
+        case 21: PoolStoreOrFetch(*this, true, "", OptionList()); return nullptr;
+        case 22:
+        case 23: ImportExport(viewCode == 23 ? 1 : 0, OptionList(), ""); return nullptr;
+        case 24: MakeResidualSeries("", OptionList()); return nullptr;
+        case 25: PoolMakeStatistics(*this, "", OptionList()); return nullptr;
         case 33:
-            if (RequireEstimated(*this)) NotAvailableYet("This pool view");
+            if (RequireEstimated(*this)) UpdateCoefs(0);
+            return nullptr;
+        case 19:
+            if (RequireEstimated(*this)) NotAvailableYet("MAKEMODEL");
             return nullptr;
         default:
             if (viewCode > 33) return nullptr;
