@@ -1,5 +1,7 @@
 // The Hausman counterpart of a random-effects pool: every random effect
 // asked for is made fixed, and only a pool without any of them refuses.
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,6 +130,28 @@ TEST_F(PoolEstimationTest, FixedEffectsRepresentations) {
         EXPECT_NE(written.find(c.us), std::string::npos) << written;
         EXPECT_NE(written.find(c.jp), std::string::npos) << written;
     }
+}
+
+// The model maker's text of a pool is the representations' equations with
+// the estimated values in place of the references: the same coefficient
+// at the same place in each line.
+TEST_F(PoolEstimationTest, SpecificationTextHoldsTheEstimatedValues) {
+    Pool pool("US JP");
+    EXPECT_EQ(pool.GetSpecificationText(), nullptr) << "not estimated";
+    Estimate(pool, "CX=F");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    std::unique_ptr<vstring> text(pool.GetSpecificationText());
+    ASSERT_NE(text, nullptr) << ErrorCode();
+    const std::vector<double>& b = pool.estimates->coefficients;
+    ASSERT_GE(b.size(), 4u);
+    auto value = [](double x, bool first) {
+        char chars[40];
+        std::snprintf(chars, sizeof chars, "%.12g", std::fabs(x));
+        return std::string(x < 0 ? (first ? "-" : " - ") : (first ? "" : " + ")) + chars;
+    };
+    // YJP = C(4) + C(1) + C(2)*XJP with the values of 4, 1 and 2.
+    const std::string jp = "YJP = " + value(b[3], true) + value(b[0], false) + value(b[1], false) + "*XJP";
+    EXPECT_NE(std::string(text->c_str()).find(jp), std::string::npos) << text->c_str() << "\n" << jp;
 }
 
 // The old form is the same fit: its slope, standard error and statistics
