@@ -21,6 +21,7 @@
 #include "estimation/pool/pool_handler.h"
 #include "estimation/pool/pool_options.h"
 #include "estimation/pool/pool_series_lists.h"
+#include "estimation/pool/pool_system_dialog.h"
 #include "estimation/system/system.h"
 #include "workfile/pages/workfile.h"
 
@@ -213,6 +214,40 @@ void Pool::MakeSystem(const std::string& specificationText, const OptionList& gi
     }
     record.ParseOptions(&copy.options);
     if (ErrorPending()) return;
+    std::string coefName = UpperAscii(copy.options.Value("COEF"));
+    int expandArInstruments = 0;
+    if (typed.empty() || !record.HasSpecification()) {
+        // Interactively the dialog asks until the specification is whole or
+        // the user cancels.
+        PoolSystemDialogTexts texts;
+        texts.dependent = TrimmedBlanks(record.dependent);
+        texts.commonRegressors = TrimmedBlanks(record.commonRegressors);
+        texts.crossSectionRegressors = TrimmedBlanks(record.crossSectionRegressors);
+        texts.commonInstruments = TrimmedBlanks(record.commonInstruments);
+        texts.crossSectionInstruments = TrimmedBlanks(record.crossSectionInstruments);
+        texts.coefName = coefName;
+        texts.fixedEffects = record.crossEffect == 1 ? 1 : 0;
+        const ObjectWindowAccess& windows = GetObjectWindowAccess();
+        for (;;) {
+            const int answer = RunPoolSystemDialog(texts);
+            if (answer < 0) break;
+            if (answer == 0) {
+                if (!ErrorPending()) SetError(kErrorSilent);
+                return;
+            }
+            record.dependent = texts.dependent;
+            record.commonRegressors = texts.commonRegressors;
+            record.crossSectionRegressors = texts.crossSectionRegressors;
+            record.commonInstruments = texts.commonInstruments;
+            record.crossSectionInstruments = texts.crossSectionInstruments;
+            record.crossEffect = texts.fixedEffects ? 1 : record.crossEffect == 1 ? 0 : record.crossEffect;
+            coefName = UpperAscii(TrimmedBlanks(texts.coefName));
+            expandArInstruments = texts.expandArInstruments;
+            if (record.HasSpecification()) break;
+            if (windows.SetStatusMessage) windows.SetStatusMessage("Invalid pool equation specification");
+        }
+        if (windows.SetStatusMessage) windows.SetStatusMessage("");
+    }
     if (!record.HasSpecification()) {
         SetErrorWithChars(kErrorSyntax, "", ": invalid Pool equation specification");
         return;
@@ -220,12 +255,21 @@ void Pool::MakeSystem(const std::string& specificationText, const OptionList& gi
     StoreEstimationOptions(copy, record, false);
     if (ErrorPending()) return;
     // The system's own estimation adds no lagged regressors to the
-    // instruments of AR terms unless asked to.
-    for (std::string& item : copy.options.items)
-        if (item.empty()) {
-            item = "NOEXINST";
-            break;
-        }
+    // instruments of AR terms unless asked to; the coefficients are named
+    // by the vector chosen.
+    auto addOption = [&copy](const std::string& option) {
+        for (std::string& item : copy.options.items)
+            if (item.empty()) {
+                item = option;
+                return;
+            }
+    };
+    if (!expandArInstruments) addOption("NOEXINST");
+    if (!coefName.empty() && coefName != "C" && UpperAscii(copy.options.Value("COEF")) != coefName) {
+        for (std::string& item : copy.options.items)
+            if (UpperAscii(item).rfind("COEF=", 0) == 0) item.clear();
+        addOption("COEF=" + coefName);
+    }
     PoolHandler handler(copy, false);
     if (!handler.PrepareSpecification()) return;
     const std::string text = handler.BuildEquationsText(1, true);
