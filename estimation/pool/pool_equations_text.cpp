@@ -278,5 +278,8 @@ void Pool::MakeSystem(const std::string& specificationText, const OptionList& gi
     system->SetText(text.c_str());
     if (ErrorPending()) return;
     const std::string name = OptionValue(givenOptions, "NAME");
-    FinishNewObject(system.release(), name.c_str(), false, true, nullptr, nullptr, !IsProgramRunning());
+    nobject* made = FinishNewObject(system.release(), name.c_str(), false, true, nullptr, nullptr, !IsProgramRunning());
+    // An untitled system lives in its window; one that no window took has
+    // no owner left.
+    if (made && !made->HasName() && !made->GetWindow()) delete made;
 }

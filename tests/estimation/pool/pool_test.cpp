@@ -233,6 +233,28 @@ TEST_F(PoolTest, KeywordDispatch) {
         EXPECT_EQ(ErrorCode(), c.error) << c.code << " " << c.identifiers;
         ClearError();
     }
+    // The menu's procedures ask for their texts; without a dialog GENR and
+    // MAKESTATS stop as in a program, and the result procedures need
+    // estimates.
+    const struct {
+        int code;
+        int error;
+    } menu[] = {
+        {18, kErrorIncompleteInBatch}, {25, kErrorIncompleteInBatch}, {24, kErrorObjectEstimatesNotValid},
+        {19, kErrorObjectEstimatesNotValid}, {33, kErrorObjectEstimatesNotValid},
+        // MAKEGROUP takes the list remembered from the specification the
+        // estimation stored, whose YUS does not exist.
+        {14, kErrorNotDefined},
+    };
+    for (const auto& m : menu) {
+        std::unique_ptr<viewObject> shown(pool->MakeView(m.code, 0));
+        EXPECT_EQ(shown, nullptr) << m.code;
+        EXPECT_EQ(ErrorCode(), m.error) << m.code;
+        ClearError();
+        std::unique_ptr<viewObject> refused(empty.MakeView(m.code, 0));
+        EXPECT_EQ(ErrorCode(), kErrorNoPoolIdentifiers) << m.code;
+        ClearError();
+    }
     std::unique_ptr<viewObject> view(empty.MakeView(1, 0));
     EXPECT_EQ(ErrorCode(), kErrorNoPoolIdentifiers);
     ClearError();
