@@ -201,6 +201,9 @@ void Pool::MakeSystem(const std::string& specificationText, const OptionList& gi
     Pool copy;
     CopyInto(copy);
     if (ErrorPending()) return;
+    // A copy has no groups of its own, but the equations substitute the
+    // pool's @INGRP calls: without them every group would be "not found".
+    copy.groups = groups;
     copy.fineMethod = copy.coarseMethod = kMethodPoolToSystem;
     const std::string typed = TrimmedBlanks(specificationText);
     if (!typed.empty()) copy.specification = typed;

@@ -154,6 +154,28 @@ TEST_F(PoolEstimationTest, SpecificationTextHoldsTheEstimatedValues) {
     EXPECT_NE(std::string(text->c_str()).find(jp), std::string::npos) << text->c_str() << "\n" << jp;
 }
 
+// Test pools and the system made from a pool substitute the pool's @INGRP
+// calls as the pool does, though copies of a pool have no groups.
+TEST_F(PoolEstimationTest, TestPoolsKeepTheGroupsOfTheirPool) {
+    Pool pool("US JP UK");
+    pool.SetGroup("G1", "US JP");
+    OptionList options;
+    options.Add("CX=F");
+    EstimatePoolCommand(pool, false, options, "Y? C X?*@INGRP(G1)");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    std::unique_ptr<viewObject> fixed(pool.ViewFixedEffectsTest());
+    EXPECT_NE(fixed, nullptr) << ErrorCode();
+    ClearError();
+    std::unique_ptr<viewObject> added(pool.ViewOmittedVariablesTest("X?^2*@INGRP(G1)"));
+    EXPECT_NE(added, nullptr) << ErrorCode();
+    ClearError();
+    OptionList named;
+    named.Add("NAME=SG");
+    pool.MakeSystem("Y? C X?*@INGRP(G1)", named);
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    ClearError();
+}
+
 // The old form is the same fit: its slope, standard error and statistics
 // are the current pool's, each effect is the current constant plus that
 // cross-section's deviation, and its residuals are the current ones.
