@@ -8,10 +8,12 @@
 #include <memory>
 #include <numeric>
 
+#include "core/numbers/display_format.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
+#include "core/text/vstring.h"
 #include "data/lists/expand_item.h"
 #include "data/samples/sample.h"
 #include "data/series/alpha_series.h"
@@ -158,8 +160,12 @@ bool PoolExpandCategories(const Pool& pool, const std::string& item, const std::
     SubstituteCrossSection(pool, probe, identifiers.front(), true, false);
     const size_t passes = probe == item ? 1 : identifiers.size();
 
+    // A category, with the key series and observation it was first met
+    // at, whose value maps give its display name.
     struct Found {
         std::vector<CategoryValue> values;
+        std::vector<series*> keys;
+        int row = 0;
     };
     std::vector<Found> found;
     std::vector<bool> firstKinds;
@@ -229,7 +235,11 @@ bool PoolExpandCategories(const Pool& pool, const std::string& item, const std::
                     if (!SameValue(f.values[j], tuple[j])) return false;
                 return true;
             };
-            if (std::none_of(found.begin(), found.end(), same)) found.push_back(Found{tuple});
+            if (std::any_of(found.begin(), found.end(), same)) continue;
+            Found category{tuple, {}, rows[order[position]]};
+            for (const KeyColumn& key : columns)
+                category.keys.push_back(key.alpha ? static_cast<series*>(key.alpha) : key.numeric);
+            found.push_back(std::move(category));
         }
     }
     if (ErrorPending()) return false;
@@ -272,19 +282,25 @@ bool PoolExpandCategories(const Pool& pool, const std::string& item, const std::
         std::string condition, display;
         for (size_t j = 0; j < keys.size(); ++j) {
             const CategoryValue& v = found[c].values[j];
-            std::string valueText, shown;
+            std::string valueText;
             if (v.text) {
                 valueText = "\"" + v.chars + "\"";
-                shown = v.chars.empty() ? "<blank>" : v.chars;
             } else if (IsNA(v.number)) {
-                valueText = shown = "NA";
+                valueText = "NA";
             } else {
                 if (v.number != std::floor(v.number) || std::fabs(v.number) > 1e15) {
                     SetErrorWithChars(kErrorExpandNonInteger, keys[j].c_str(), "");
                     return false;
                 }
-                valueText = shown = std::to_string(static_cast<long long>(v.number));
+                valueText = std::to_string(static_cast<long long>(v.number));
             }
+            // A value map's label names the value where the key has one.
+            int mapped = 0;
+            const vstring label = found[c].keys[j]->GetMappedText(&mapped, found[c].row, DisplayFormat());
+            std::string shown = mapped == 1 ? std::string(label.c_str())
+                                : v.text    ? v.chars
+                                            : valueText;
+            if (shown.empty()) shown = "<blank>";
             const std::string part = keys[j] + "=" + valueText;
             condition += keys.size() == 1 ? part : (j ? "*(" : "(") + part + ")";
             display += (j ? "," : "") + keys[j] + "=" + shown;

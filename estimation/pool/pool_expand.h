@@ -11,7 +11,8 @@ class Pool;
 
 // One category of an @EXPAND item: the dummy's expression with the keys'
 // "?" kept ("G?=1", "(G?=1)*(H?=\"A\")"), so that every cross-section
-// gets its own dummy, and its display name ("G?=1,H?=A").
+// gets its own dummy, and its display name ("G?=1,H?=A"), where a key's
+// value map gives the label of a value it maps.
 struct PoolExpandCategory {
     std::string expression;
     std::string display;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/series/alpha_series.h"
+#include "data/valmaps/valmap.h"
 #include "estimation/pool/pool_expand.h"
 #include "pool_fixture.h"
 
@@ -92,6 +93,17 @@ TEST_F(PoolExpandTest, DisplayNamesAndTextValues) {
     EXPECT_EQ(categories[0].expression, "(A?=\"A\")*(H?=0)");
     EXPECT_EQ(categories[0].display, "A?=A,H?=0");
     EXPECT_EQ(categories[3].expression, "(A?=\"B\")*(H?=1)");
+    // A value map's labels name the values it maps; the others stay.
+    ValMap map;
+    map.Append("1 yes", false, false);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    Series("HUS")->AttachValueMap(&map);
+    ASSERT_TRUE(PoolExpandCategories(pool, "@EXPAND(HUS)", "", {}, 0, categories)) << ErrorCode();
+    Series("HUS")->DetachValueMap();
+    ASSERT_EQ(categories.size(), 2u);
+    EXPECT_EQ(categories[0].display, "HUS=0");
+    EXPECT_EQ(categories[1].display, "HUS=yes");
+    EXPECT_EQ(categories[1].expression, "HUS=1");
 }
 
 TEST_F(PoolExpandTest, ArMaAndExpandWordsOfAList) {
