@@ -17,7 +17,9 @@
 #include "data/lists/expand_item.h"
 #include "data/samples/sample.h"
 #include "data/series/alpha_series.h"
+#include "data/groups/series_list.h"
 #include "data/series/series.h"
+#include "estimation/panel/panel_handler.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/information_criteria.h"
 #include "estimation/pool/pool.h"
@@ -72,6 +74,9 @@ struct KeyColumn {
     bool text = false;
     series* numeric = nullptr;
     seriesAlpha* alpha = nullptr;
+    // The values of a key that names no series, computed as a formula.
+    bool computed = false;
+    std::vector<double> values;
 };
 
 struct CategoryValue {
@@ -89,6 +94,7 @@ CategoryValue ValueAt(const KeyColumn& key, int row) {
     CategoryValue value;
     value.text = key.text;
     if (key.text) value.chars = key.alpha->GetText(row).c_str();
+    else if (key.computed) value.number = key.values[static_cast<size_t>(row)];
     else value.number = key.numeric->Value(row);
     return value;
 }
@@ -182,8 +188,18 @@ bool PoolExpandCategories(const Pool& pool, const std::string& item, const std::
             key.numeric = key.alpha ? nullptr : dynamic_cast<series*>(named);
             key.text = key.alpha != nullptr;
             if (!key.alpha && !key.numeric) {
-                SetErrorWithChars(kErrorNotDefined, name.c_str(), "");
-                return false;
+                // A formula of numbers (a name of nothing is error 6 there).
+                std::unique_ptr<series_list> list = ListOfWords({name});
+                if (ErrorPending()) return false;
+                int constantIndex = -1;
+                std::vector<std::vector<double>> columnValues = ListColumns(*list, length, constantIndex);
+                if (ErrorPending()) return false;
+                if (columnValues.size() != 1) {
+                    SetErrorWithChars(kErrorExpandArguments, "", ("in " + item).c_str());
+                    return false;
+                }
+                key.computed = true;
+                key.values = std::move(columnValues.front());
             }
             if (k == 0) firstKinds.push_back(key.text);
             else if (firstKinds[j] != key.text) {
@@ -238,7 +254,7 @@ bool PoolExpandCategories(const Pool& pool, const std::string& item, const std::
             if (std::any_of(found.begin(), found.end(), same)) continue;
             Found category{tuple, {}, rows[order[position]]};
             for (const KeyColumn& key : columns)
-                category.keys.push_back(key.alpha ? static_cast<series*>(key.alpha) : key.numeric);
+                category.keys.push_back(key.alpha ? static_cast<series*>(key.alpha) : key.computed ? nullptr : key.numeric);
             found.push_back(std::move(category));
         }
     }
@@ -296,7 +312,8 @@ bool PoolExpandCategories(const Pool& pool, const std::string& item, const std::
             }
             // A value map's label names the value where the key has one.
             int mapped = 0;
-            const vstring label = found[c].keys[j]->GetMappedText(&mapped, found[c].row, DisplayFormat());
+            vstring label;
+            if (series* key = found[c].keys[j]) label = key->GetMappedText(&mapped, found[c].row, DisplayFormat());
             std::string shown = mapped == 1 ? std::string(label.c_str())
                                 : v.text    ? v.chars
                                             : valueText;

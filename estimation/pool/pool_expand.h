@@ -21,7 +21,8 @@ struct PoolExpandCategory {
 // The categories of the @EXPAND item (upper case), in the order met: for
 // each cross-section in identifier order (once when the keys hold no
 // "?"), the observations of the sample (the item's quoted argument, else
-// the sample text, else the current sample) where the words of
+// the sample text, else the current sample; a key that names no series
+// is computed as a numeric formula) where the words of
 // estimationWords (the dependent variable and the regressors, "?" for
 // the cross-section) that are plain series names are present back to
 // maxLag, ordered by their key values; a new combination of values is a
@@ -30,8 +31,9 @@ struct PoolExpandCategory {
 // drop categories. A text before or after the @EXPAND call stays around
 // each dummy. Errors: 1063 without a key, 1064 when a @DROP gives fewer
 // values than keys, 1065 for a numeric key value that is not an integer,
-// 500 when a key is numeric in one cross-section and text in another, 6
-// for a key that names no series, 446 without identifiers. False with the
+// 500 when a key is numeric in one cross-section and text in another,
+// the formula's errors for a computed key (6 for a name of nothing), 446
+// without identifiers. False with the
 // error pending.
 bool PoolExpandCategories(const Pool& pool, const std::string& item, const std::string& sampleText,
                           const std::vector<std::string>& estimationWords, int maxLag,

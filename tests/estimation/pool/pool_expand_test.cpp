@@ -72,6 +72,9 @@ TEST_F(PoolExpandTest, CategoriesAcrossCrossSections) {
         {"@EXPAND(F?)", &none, {}, kErrorExpandNonInteger},
         {"@EXPAND(A?)", &none, {}, kErrorInternal},
         {"@EXPAND(Q?)", &none, {}, kErrorNotDefined},
+        // A formula key: K? + H? over US (1, 7, 3, 4, 1, 3) and JP (5, 5,
+        // 3, 2, 4, 2).
+        {"@EXPAND(K?+H?)", &none, {"K?+H?=1", "K?+H?=3", "K?+H?=4", "K?+H?=7", "K?+H?=2", "K?+H?=5"}, 0},
     };
     for (const auto& c : cases) {
         std::vector<PoolExpandCategory> categories;
