@@ -195,6 +195,13 @@ public:
     // then each group as "@GROUP name members"; committing reads them back.
     std::string DefinitionScreenText() const;
     void CommitDefinitionScreen(const std::string& text);
+    // The open identifier screen (pool_def_screen.cpp): its edits read
+    // back, or the screen let go (it then changes the pool no more).
+    void CommitOpenScreen();
+    void ForgetOpenScreen();
+    // The screen shown in the pool's window, or none; not owned (the
+    // window owns it, and it forgets itself when it goes).
+    class PoolDefScreen* openScreen = nullptr;
 
     // Members, in the order the pool keeps them.
     std::string identifierText;

@@ -21,6 +21,7 @@
 #include "estimation/panel/panel_support.h"
 #include "estimation/pool/pool.h"
 #include "estimation/pool/pool_commands.h"
+#include "estimation/pool/pool_def_screen.h"
 #include "estimation/pool/pool_handler.h"
 #include "estimation/pool/pool_series_lists.h"
 #include "matrix/objects/matrix_objects.h"
@@ -53,8 +54,11 @@ bool RequireIdentifiers(const Pool& pool) {
     return false;
 }
 
-// A text view of the identifier screen.
-viewObject* DefinitionScreen(const Pool& pool) {
+// The identifier screen: in the pool's window the editable screen, tied to
+// the pool; elsewhere (a command's printed view) a text of it, whose
+// going changes nothing.
+viewObject* DefinitionScreen(Pool& pool) {
+    if (pool.GetWindow()) return new PoolDefScreen(pool);
     auto* screen = new TextObject(1);
     screen->SetText(pool.DefinitionScreenText().c_str());
     return screen;
@@ -92,6 +96,8 @@ int Pool::ViewTakesArguments(int viewCode) const {
 
 viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& arguments) {
     if (ErrorPending() || !code) return nullptr;
+    // Edits typed into the identifier screen count before the command.
+    CommitOpenScreen();
     if (*code < 0) *code = GetCurrentViewCode();
     const std::string text = arguments.c_str();
     switch (*code) {
@@ -151,6 +157,7 @@ viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& a
     }
     // DEFINE and ADDGROUP: the identifier screen, rebuilt.
     if (ErrorPending()) return nullptr;
+    ForgetOpenScreen();
     *code = 0;
     return DefinitionScreen(*this);
 }
@@ -158,6 +165,7 @@ viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& a
 viewObject* Pool::MakeView(int viewCode, int flag) {
     (void)flag;
     if (ErrorPending()) return nullptr;
+    CommitOpenScreen();
     if (viewCode < 0) viewCode = GetCurrentViewCode();
     if (viewCode == kViewLabel) return Equation::MakeView(viewCode, flag);
     if (viewCode != 0 && !RequireIdentifiers(*this)) return nullptr;
@@ -207,6 +215,7 @@ const KeywordEntry* Pool::GetMemberTable() const { return PoolMemberKeywordTable
 
 object* Pool::GetPoolDataMember(const std::string& typed) {
     if (ErrorPending()) return nullptr;
+    CommitOpenScreen();
     int argument = 0;
     const std::string name = MemberName(typed, &argument);
     int code = -1;

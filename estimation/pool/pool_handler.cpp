@@ -1036,6 +1036,7 @@ void PoolHandler::LinearResiduals(const std::vector<double>& coefficients, std::
 
 void EstimatePool(Pool& pool) {
     if (ErrorPending()) return;
+    pool.CommitOpenScreen();
     pool.estimationIdentifierText.clear();
     {
         PoolHandler handler(pool, false);
