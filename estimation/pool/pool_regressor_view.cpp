@@ -233,3 +233,77 @@ void PoolRegressorView::SparseCrossProduct(std::vector<double>& out, int transfo
                         value[static_cast<size_t>(a)] * value[static_cast<size_t>(b)];
         }
 }
+
+void PoolRegressorView::CrossProductWith(const PoolRegressorView& other, std::vector<double>& out, int transform,
+                                         int otherTransform, int strategy) const {
+    if (ErrorPending() || !matrix_ || !other.matrix_) return;
+    if (&matrix_->SampleSet() != &other.matrix_->SampleSet() || matrix_->Layout() != other.matrix_->Layout()) {
+        SetErrorWithChars(kErrorInternal, "", "- pool views of different sample sets or layouts");
+        return;
+    }
+    const int own = ChosenStrategy(transform), theirs = other.ChosenStrategy(otherTransform);
+    const bool plain = own == kPoolViewPlain && theirs == kPoolViewPlain && transform == kPoolViewNoTransform &&
+                       otherTransform == kPoolViewNoTransform;
+    const int chosen = own == kPoolViewDense || theirs == kPoolViewDense ? kPoolViewDense
+                       : plain                                            ? kPoolViewPlain
+                                                                          : kPoolViewSparse;
+    if (strategy == kPoolViewChosen) strategy = chosen;
+    if ((strategy == kPoolViewPlain && chosen != kPoolViewPlain) ||
+        (strategy == kPoolViewSparse && chosen == kPoolViewDense)) {
+        SetErrorWithChars(kErrorInternal, "", "- a pool product strategy that does not fit the views");
+        return;
+    }
+    const size_t e = static_cast<size_t>(total_), f = static_cast<size_t>(other.total_);
+    out.assign(e * f, 0.0);
+    if (strategy == kPoolViewPlain) {
+        RealMatrix product;
+        matrix_->CrossProductWith(*other.matrix_, product, nullptr, nullptr);
+        if (ErrorPending()) return;
+        for (size_t a = 0; a < e; ++a)
+            for (size_t b = 0; b < f; ++b) out[a * f + b] = product(static_cast<int>(a), static_cast<int>(b));
+        return;
+    }
+    const PoolSampleSet& set = matrix_->SampleSet();
+    const int n = set.CrossSectionCount();
+    if (strategy == kPoolViewDense) {
+        // Both blocks of a cross-section hold its valid cells in the same
+        // order, whatever each view's transformation.
+        std::vector<double> x, z;
+        for (int g = 0; g < n; ++g) {
+            GroupBlock(1, g, x, transform, {});
+            other.GroupBlock(1, g, z, otherTransform, {});
+            const size_t members = e ? x.size() / e : 0;
+            for (size_t m = 0; m < members; ++m)
+                for (size_t a = 0; a < e; ++a) {
+                    const double u = x[m * e + a];
+                    if (u == 0.0) continue;
+                    for (size_t b = 0; b < f; ++b) out[a * f + b] += u * z[m * f + b];
+                }
+        }
+        return;
+    }
+    const int t = set.PeriodCount();
+    auto activeValues = [](const PoolRegressorView& view, int i, int p, int trans, std::vector<int>& columns,
+                           std::vector<double>& values) {
+        const int rows = static_cast<int>(view.kinds_->size());
+        columns.resize(static_cast<size_t>(rows));
+        values.resize(static_cast<size_t>(rows));
+        for (int r = 0; r < rows; ++r) {
+            const int kind = (*view.kinds_)[static_cast<size_t>(r)];
+            const int column = view.FirstColumn(r) + (kind == kCrossSectionRow ? i : kind == kPeriodRow ? p : 0);
+            columns[static_cast<size_t>(r)] = column;
+            values[static_cast<size_t>(r)] = view.TransformedValue(i, p, column, trans);
+        }
+    };
+    std::vector<int> xc, zc;
+    std::vector<double> xv, zv;
+    for (int i = 0; i < n; ++i)
+        for (int p = 0; p < t; ++p) {
+            if (!set.IsValid(i, p)) continue;
+            activeValues(*this, i, p, transform, xc, xv);
+            activeValues(other, i, p, otherTransform, zc, zv);
+            for (size_t a = 0; a < xc.size(); ++a)
+                for (size_t b = 0; b < zc.size(); ++b)
+                    out[static_cast<size_t>(xc[a]) * f + static_cast<size_t>(zc[b])] += xv[a] * zv[b];
+        }
+}

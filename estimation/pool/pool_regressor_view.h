@@ -76,6 +76,15 @@ public:
     // view that expands, or under a transformation, is internal error 500.
     void CrossProduct(std::vector<double>& out, int transform, int strategy = kPoolViewChosen) const;
 
+    // X'Z of this view's and the other's transformed expanded columns over
+    // the valid cells: ExpandedCount() x other.ExpandedCount(), row major.
+    // The views must be over the same sample set and layout (internal
+    // error 500 otherwise); the dense form is taken when either view's
+    // transformation needs it, the plain one when neither view expands and
+    // neither transforms.
+    void CrossProductWith(const PoolRegressorView& other, std::vector<double>& out, int transform,
+                          int otherTransform, int strategy = kPoolViewChosen) const;
+
 private:
     void DenseCrossProduct(std::vector<double>& out, int transform) const;
     void SparseCrossProduct(std::vector<double>& out, int transform) const;

@@ -68,6 +68,44 @@ constexpr double kExpandedMeans[8] = {3.1363636363636362, 0.48181818181818181, 0
 constexpr double kCommonProduct[9] = {167.625, 54.725000000000001, 88.125, 54.725000000000001, 35.009999999999998,
                                       33.700000000000003, 88.125, 33.700000000000003, 96.3125};
 
+// X'Z with a second view over the same cells, rows x2 (common) and x1
+// (period specific), expanded in R as
+//   Z <- cbind(x2[cells], sapply(1:4, function(k) ifelse(t==k, x1[cells], 0)))
+//   crossprod(E, Z); crossprod(dm(E, i), dm(Z, i)); crossprod(E, dm(Z, t))
+//   crossprod(cbind(y[cells], x1[cells], x2[cells]), cbind(x2[cells], x1[cells]))
+constexpr double kRawWithZ[40] = {
+    88.125, 10.25, 2.0750000000000002, 13.049999999999999, 29.350000000000001,
+    15.149999999999999, 0.040000000000000008, 1.2100000000000002, 5.2899999999999991, 2.8899999999999997,
+    10.950000000000001, 9.6100000000000012, 0.16000000000000003, 0.81000000000000005, 4.8400000000000007,
+    7.5999999999999996, 1.9599999999999997, 0, 0.35999999999999999, 7.839999999999999,
+    38, 11.4, 0, 0, 0,
+    22.25, 0, 5.4000000000000004, 0, 0,
+    32.75, 0, 0, 11.199999999999998, 0,
+    3.3125, 0, 0, 0, 5.7000000000000002
+};
+constexpr double kCrossDemeanedWithZ[40] = {
+    -5.1145833333333321, -2.7041666666666671, -1.5187500000000003, 1.8062500000000001, 4.7854166666666664,
+    -2.7374999999999998, -0.22500000000000001, -0.24749999999999989, 2.2424999999999993, 0.63749999999999996,
+    0.22500000000000006, 4.4950000000000001, -0.5, -0.67500000000000016, 1.2100000000000004,
+    -4.7999999999999998, -0.27999999999999997, 0, -0.59999999999999998, 3.3599999999999994,
+    10.125, 8.2000000000000011, -1.5749999999999997, -3.9249999999999998, -6.0250000000000004,
+    4.6875, -2.1375000000000002, 4.0499999999999998, -2.8624999999999998, -3.0749999999999997,
+    8.5, -2.6625000000000001, -1.0125000000000002, 8.1750000000000007, -5.9624999999999995,
+    -3.1458333333333335, -1.3291666666666666, -0.42500000000000004, -0.96250000000000002, 4.2166666666666668
+};
+constexpr double kRawWithPeriodDemeanedZ[40] = {
+    10.77083333333333, -2.2833333333333337, 1.1375000000000002, -2.4666666666666668, 0.31666666666666554,
+    2.833333333333333, -0.27333333333333337, 0.38500000000000012, 2.376666666666666, -0.90666666666666684,
+    -5.2500000000000009, 4.7533333333333339, -0.13999999999999999, -0.32999999999999996, -0.073333333333333084,
+    -1.3333333333333335, -0.23333333333333342, 0, -0.39999999999999997, 1.586666666666666,
+    4.6666666666666643, -4.2666666666666675, 0, 0, 0,
+    1.125, 0, 0.52500000000000036, 0, 0,
+    8.6666666666666661, 0, 0, 0.43333333333333329, 0,
+    0.79166666666666685, 0, 0, 0, -0.44166666666666665
+};
+constexpr double kCommonWithZ[6] = {88.125, 54.725000000000001, 33.700000000000003, 35.009999999999998, 96.3125,
+                                    33.700000000000003};
+
 std::vector<unsigned char> Valid() {
     std::vector<unsigned char> valid(kN * kT, 1);
     valid[2 * kT + 1] = 0;
@@ -172,6 +210,67 @@ TEST(PoolRegressorView, CommonRowsArePlainProductsOfTheStackedMatrix) {
         view.CrossProduct(product, kPoolViewNoTransform, kPoolViewSparse);
         ExpectNear(product, kCommonProduct, 9, "sparse");
     }
+}
+
+// The second view's rows: x2 and x1.
+void FillZ(StackedPoolMatrix& z) {
+    for (int i = 0; i < kN; ++i)
+        for (int t = 0; t < kT; ++t) {
+            const bool valid = z.SampleSet().IsValid(i, t);
+            z.Cell(i, t, 0) = valid ? kX2[i][t] : NA;
+            z.Cell(i, t, 1) = valid ? kX1[i][t] : NA;
+        }
+}
+
+TEST(PoolRegressorView, ProductsWithASecondViewEqualTheExpandedMatrices) {
+    const PoolSampleSet set(kN, kT, Valid());
+    const std::vector<int> kinds{0, 1, 2}, otherKinds{0, 2};
+    const struct {
+        int transform, otherTransform;
+        const double* expected;
+        bool sparse;
+    } cases[] = {
+        {kPoolViewNoTransform, kPoolViewNoTransform, kRawWithZ, true},
+        // The period column of the first view needs the dense form.
+        {kPoolViewCrossSectionDemeaned, kPoolViewCrossSectionDemeaned, kCrossDemeanedWithZ, false},
+        {kPoolViewNoTransform, kPoolViewPeriodDemeaned, kRawWithPeriodDemeanedZ, true},
+    };
+    for (int layout : {1, 2}) {
+        StackedPoolMatrix x(set, 3, layout), z(set, 2, layout);
+        Fill(x);
+        FillZ(z);
+        PoolRegressorView xv, zv;
+        ASSERT_TRUE(xv.Build(x, kinds));
+        ASSERT_TRUE(zv.Build(z, otherKinds));
+        for (const auto& c : cases) {
+            std::vector<double> product;
+            xv.CrossProductWith(zv, product, c.transform, c.otherTransform);
+            ExpectNear(product, c.expected, 40, "chosen");
+            xv.CrossProductWith(zv, product, c.transform, c.otherTransform, kPoolViewDense);
+            ExpectNear(product, c.expected, 40, "dense");
+            if (c.sparse) {
+                xv.CrossProductWith(zv, product, c.transform, c.otherTransform, kPoolViewSparse);
+                ExpectNear(product, c.expected, 40, "sparse");
+            }
+            EXPECT_FALSE(ErrorPending()) << ErrorCode();
+        }
+        // Without expansion the stacked matrices' own product.
+        const std::vector<int> common{0, 0, 0}, otherCommon{0, 0};
+        ASSERT_TRUE(xv.Build(x, common));
+        ASSERT_TRUE(zv.Build(z, otherCommon));
+        std::vector<double> product;
+        xv.CrossProductWith(zv, product, kPoolViewNoTransform, kPoolViewNoTransform, kPoolViewPlain);
+        ExpectNear(product, kCommonWithZ, 6, "plain");
+    }
+    // Views of different layouts do not meet.
+    StackedPoolMatrix byCrossSection(set, 3, 1), byPeriod(set, 2, 2);
+    PoolRegressorView a, b;
+    ASSERT_TRUE(a.Build(byCrossSection, kinds));
+    ASSERT_TRUE(b.Build(byPeriod, otherKinds));
+    std::vector<double> product;
+    a.CrossProductWith(b, product, kPoolViewNoTransform, kPoolViewNoTransform);
+    EXPECT_EQ(ErrorCode(), kErrorInternal);
+    ClearError();
 }
 
 TEST(PoolRegressorView, RefusesUnknownKindsAndStrategiesThatDoNotFit) {
