@@ -307,3 +307,42 @@ void PoolRegressorView::CrossProductWith(const PoolRegressorView& other, std::ve
                     out[static_cast<size_t>(xc[a]) * f + static_cast<size_t>(zc[b])] += xv[a] * zv[b];
         }
 }
+
+void PoolRegressorView::MultiplyInto(const std::vector<double>& b, StackedPoolMatrix& out, int transform) const {
+    if (ErrorPending() || !matrix_) return;
+    const size_t e = static_cast<size_t>(total_);
+    if (&out.SampleSet() != &matrix_->SampleSet() || out.Layout() != matrix_->Layout() ||
+        b.size() != e * static_cast<size_t>(out.RowCount())) {
+        SetErrorWithChars(kErrorInternal, "", "- a pool product into a matrix of another shape");
+        return;
+    }
+    const PoolSampleSet& set = matrix_->SampleSet();
+    const int n = set.CrossSectionCount(), t = set.PeriodCount(), rows = static_cast<int>(kinds_->size());
+    // Where no transformation mixes cells, a row is non-zero at its one
+    // active column only.
+    const bool dense = ChosenStrategy(transform) == kPoolViewDense;
+    std::vector<double> x(e);
+    for (int i = 0; i < n; ++i)
+        for (int p = 0; p < t; ++p) {
+            if (!set.IsValid(i, p)) {
+                for (int q = 0; q < out.RowCount(); ++q) out.Cell(i, p, q) = NA;
+                continue;
+            }
+            std::fill(x.begin(), x.end(), 0.0);
+            if (dense) {
+                for (size_t c = 0; c < e; ++c) x[c] = TransformedValue(i, p, static_cast<int>(c), transform);
+            } else {
+                for (int r = 0; r < rows; ++r) {
+                    const int kind = (*kinds_)[static_cast<size_t>(r)];
+                    const int column = FirstColumn(r) + (kind == kCrossSectionRow ? i : kind == kPeriodRow ? p : 0);
+                    x[static_cast<size_t>(column)] = TransformedValue(i, p, column, transform);
+                }
+            }
+            for (int q = 0; q < out.RowCount(); ++q) {
+                double sum = 0.0;
+                const double* coefficients = b.data() + static_cast<size_t>(q) * e;
+                for (size_t c = 0; c < e; ++c) sum += coefficients[c] * x[c];
+                out.Cell(i, p, q) = sum;
+            }
+        }
+}

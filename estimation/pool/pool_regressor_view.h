@@ -85,6 +85,13 @@ public:
     void CrossProductWith(const PoolRegressorView& other, std::vector<double>& out, int transform,
                           int otherTransform, int strategy = kPoolViewChosen) const;
 
+    // out(i, t, q) = the sum over the expanded columns c of b[q][c] times
+    // the transformed column at every valid cell (NA elsewhere), b being
+    // out.RowCount() rows of ExpandedCount() coefficients, row major: the
+    // fitted values of expanded coefficients. out must be over the view's
+    // sample set and layout (internal error 500 otherwise).
+    void MultiplyInto(const std::vector<double>& b, StackedPoolMatrix& out, int transform) const;
+
 private:
     void DenseCrossProduct(std::vector<double>& out, int transform) const;
     void SparseCrossProduct(std::vector<double>& out, int transform) const;

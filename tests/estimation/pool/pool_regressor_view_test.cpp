@@ -106,6 +106,16 @@ constexpr double kRawWithPeriodDemeanedZ[40] = {
 constexpr double kCommonWithZ[6] = {88.125, 54.725000000000001, 33.700000000000003, 35.009999999999998, 96.3125,
                                     33.700000000000003};
 
+// Fitted values E b and dm(E, i) b at the valid cells in cross-section
+// order, b <- c(1, -2, 0.5, 3, 0.25, -1, 2, 0.75).
+constexpr double kExpandedB[8] = {1, -2, 0.5, 3, 0.25, -1, 2, 0.75};
+constexpr double kFitted[11] = {2.3500000000000001, -3.9500000000000002, 5.4000000000000004, 1.8500000000000001,
+                                2.5499999999999998, -3.2999999999999998, 3.4500000000000002, 5.7249999999999996,
+                                10.949999999999999, 18.050000000000001, 13.587499999999999};
+constexpr double kFittedCrossDemeaned[11] = {0.9375, -5.3625000000000007, 3.9875000000000003, 0.4375,
+                                             0.44374999999999998, -5.40625, 1.34375, 3.6187499999999999,
+                                             -3.2458333333333327, 3.8541666666666674, -0.60833333333333339};
+
 std::vector<unsigned char> Valid() {
     std::vector<unsigned char> valid(kN * kT, 1);
     valid[2 * kT + 1] = 0;
@@ -271,6 +281,33 @@ TEST(PoolRegressorView, ProductsWithASecondViewEqualTheExpandedMatrices) {
     a.CrossProductWith(b, product, kPoolViewNoTransform, kPoolViewNoTransform);
     EXPECT_EQ(ErrorCode(), kErrorInternal);
     ClearError();
+}
+
+TEST(PoolRegressorView, MultipliesExpandedCoefficientsIntoStackedForm) {
+    const PoolSampleSet set(kN, kT, Valid());
+    const std::vector<int> kinds{0, 1, 2};
+    const std::vector<double> b(kExpandedB, kExpandedB + 8);
+    for (int layout : {1, 2}) {
+        StackedPoolMatrix x(set, 3, layout), out(set, 1, layout);
+        Fill(x);
+        PoolRegressorView view;
+        ASSERT_TRUE(view.Build(x, kinds));
+        for (int transform : {kPoolViewNoTransform, kPoolViewCrossSectionDemeaned}) {
+            const double* expected = transform == kPoolViewNoTransform ? kFitted : kFittedCrossDemeaned;
+            view.MultiplyInto(b, out, transform);
+            ASSERT_FALSE(ErrorPending()) << ErrorCode();
+            std::vector<double> valid;
+            for (int i = 0; i < kN; ++i)
+                for (int t = 0; t < kT; ++t)
+                    if (set.IsValid(i, t)) valid.push_back(out.Cell(i, t, 0));
+                    else EXPECT_TRUE(IsNA(out.Cell(i, t, 0)));
+            ExpectNear(valid, expected, 11, "fitted");
+        }
+        StackedPoolMatrix wrong(set, 2, layout);
+        view.MultiplyInto(b, wrong, kPoolViewNoTransform);
+        EXPECT_EQ(ErrorCode(), kErrorInternal) << "eight coefficients for two rows";
+        ClearError();
+    }
 }
 
 TEST(PoolRegressorView, RefusesUnknownKindsAndStrategiesThatDoNotFit) {
