@@ -223,7 +223,8 @@ bool PoolHandler::ParseSpecification() {
             for (const std::string& word : *part)
                 if (word.find("@EXPAND") == std::string::npos) estimationWords.push_back(word);
         const int order = ArOrder();
-        for (auto* part : {&w.common, &w.crossSection, &w.period})
+        for (auto* part : {&w.common, &w.crossSection, &w.period, &w.commonInstruments, &w.crossSectionInstruments,
+                           &w.periodInstruments})
             if (!ExpandCategoricalWords(pool_, *part, pool_.sampleText, estimationWords, order)) return false;
     }
     // Pools of old files with cross-section fixed effects carry no constant

@@ -9,7 +9,9 @@
 ' gives -0.180872483221477 1.152348993288591 0.641946308724831
 ' 1.495302013422817 3.290492170022370 and the standard errors
 ' 0.4280331240678819 0.0930726743420821 0.4419727221132236
-' 0.5411037493591496 0.4661383320669025.
+' 0.5411037493591496 0.4661383320669025. Two-stage least squares with
+' the regressors as their own instruments (the dummies expanded in both
+' lists alike) gives the same numbers.
 ' Then the refusals of the list words: an MA term, a zero AR order, a
 ' non-integer key value.
 run(20) pool_expand_ls_body.txt
