@@ -55,7 +55,10 @@ Pool::Pool(const std::string& identifiers) {
     estimationIdentifierText = identifierText;
 }
 
-Pool::~Pool() { ReleaseHandler(); }
+Pool::~Pool() {
+    ForgetOpenScreen();
+    ReleaseHandler();
+}
 
 void Pool::ResetPoolPart() {
     identifierText.clear();
@@ -76,6 +79,8 @@ int Pool::CrossSectionCount() const { return static_cast<int>(IdentifierList().s
 
 void Pool::SetIdentifiers(const std::string& text) {
     identifierText = text;
+    // A screen of the old identifiers would write them back.
+    ForgetOpenScreen();
     MarkModified();
 }
 
@@ -116,6 +121,8 @@ void Pool::DefineIdentifiers(const std::string& text) {
 
 void Pool::AddIdentifiers(const std::string& text) {
     if (ErrorPending()) return;
+    CommitOpenScreen();
+    ForgetOpenScreen();
     const std::vector<std::string> words = PoolWords(text);
     size_t i = 0;
     std::vector<std::string> added;
@@ -139,6 +146,8 @@ void Pool::AddIdentifiers(const std::string& text) {
 
 void Pool::DropIdentifiers(const std::string& text) {
     if (ErrorPending()) return;
+    CommitOpenScreen();
+    ForgetOpenScreen();
     std::vector<std::string> kept = IdentifierList();
     for (const std::string& dropped : PoolWords(text)) {
         std::vector<std::string> rest;

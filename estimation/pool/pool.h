@@ -25,6 +25,10 @@ struct PoolGroupDef {
 // replaces its members in place.
 using PoolGroupList = std::vector<PoolGroupDef>;
 
+// The coarse method code of a pool being made a system: storing options
+// keeps it, and its handler reads the instruments without estimating.
+constexpr int kMethodPoolToSystem = 41;
+
 class Pool : public Equation {
 public:
     // Pools read from files with a format code (the equation's option
@@ -146,6 +150,16 @@ public:
     // The estimation command, and the equation of every cross-section with
     // coefficient names and with their values.
     viewObject* ViewRepresentations();
+    // The equations of the estimate with its coefficient values, for the
+    // model maker; null when not estimated.
+    vstring* GetSpecificationText() override;
+    // MAKESYSTEM and SYSTEM: a system of one equation per cross-section,
+    // from the specification given (the pool's own when empty) and the
+    // options (the pool's own without a specification), named by the
+    // option NAME=. Error 14 ": invalid Pool equation specification"
+    // without a dependent variable and a regressor, 999 when the dialog is
+    // cancelled; the pool itself is not changed.
+    void MakeSystem(const std::string& specificationText, const OptionList& givenOptions);
 
     // --- tests (pool_tests.cpp)
     // A copy of the pool without the effects of the bits (1 cross-section,
@@ -181,6 +195,13 @@ public:
     // then each group as "@GROUP name members"; committing reads them back.
     std::string DefinitionScreenText() const;
     void CommitDefinitionScreen(const std::string& text);
+    // The open identifier screen (pool_def_screen.cpp): its edits read
+    // back, or the screen let go (it then changes the pool no more).
+    void CommitOpenScreen();
+    void ForgetOpenScreen();
+    // The screen shown in the pool's window, or none; not owned (the
+    // window owns it, and it forgets itself when it goes).
+    class PoolDefScreen* openScreen = nullptr;
 
     // Members, in the order the pool keeps them.
     std::string identifierText;

@@ -21,6 +21,7 @@
 #include "estimation/panel/panel_support.h"
 #include "estimation/pool/pool.h"
 #include "estimation/pool/pool_commands.h"
+#include "estimation/pool/pool_def_screen.h"
 #include "estimation/pool/pool_handler.h"
 #include "estimation/pool/pool_series_lists.h"
 #include "matrix/objects/matrix_objects.h"
@@ -53,8 +54,11 @@ bool RequireIdentifiers(const Pool& pool) {
     return false;
 }
 
-// A text view of the identifier screen.
-viewObject* DefinitionScreen(const Pool& pool) {
+// The identifier screen: in the pool's window the editable screen, tied to
+// the pool; elsewhere (a command's printed view) a text of it, whose
+// going changes nothing.
+viewObject* DefinitionScreen(Pool& pool) {
+    if (pool.GetWindow()) return new PoolDefScreen(pool);
     auto* screen = new TextObject(1);
     screen->SetText(pool.DefinitionScreenText().c_str());
     return screen;
@@ -92,6 +96,8 @@ int Pool::ViewTakesArguments(int viewCode) const {
 
 viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& arguments) {
     if (ErrorPending() || !code) return nullptr;
+    // Edits typed into the identifier screen count before the command.
+    CommitOpenScreen();
     if (*code < 0) *code = GetCurrentViewCode();
     const std::string text = arguments.c_str();
     switch (*code) {
@@ -126,16 +132,16 @@ viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& a
         case 211:
             DefineIdentifiers(text);
             break;
-        case 212: NotAvailableYet("MAKESYSTEM"); return nullptr;
+        case 212: MakeSystem(text, options); return nullptr;
         case 213:
             if (RequireEstimated(*this)) NotAvailableYet("MAKEMODEL");
             return nullptr;
-        case 214: NotAvailableYet("STORE"); return nullptr;
+        case 214: PoolStoreOrFetch(*this, false, text, options); return nullptr;
         case 215: PoolDeleteSeries(*this, text); return nullptr;
         case 216:
             PoolMakeGroup(*this, text, options.count > 0 ? options.items[0].c_str() : "");
             return nullptr;
-        case 217: NotAvailableYet("FETCH"); return nullptr;
+        case 217: PoolStoreOrFetch(*this, true, text, options); return nullptr;
         case 218:
         case 219:
             if (RequireIdentifiers(*this)) ImportExport(*code == 219 ? 1 : 0, options, text);
@@ -151,6 +157,7 @@ viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& a
     }
     // DEFINE and ADDGROUP: the identifier screen, rebuilt.
     if (ErrorPending()) return nullptr;
+    ForgetOpenScreen();
     *code = 0;
     return DefinitionScreen(*this);
 }
@@ -158,6 +165,7 @@ viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& a
 viewObject* Pool::MakeView(int viewCode, int flag) {
     (void)flag;
     if (ErrorPending()) return nullptr;
+    CommitOpenScreen();
     if (viewCode < 0) viewCode = GetCurrentViewCode();
     if (viewCode == kViewLabel) return Equation::MakeView(viewCode, flag);
     if (viewCode != 0 && !RequireIdentifiers(*this)) return nullptr;
@@ -178,9 +186,23 @@ viewObject* Pool::MakeView(int viewCode, int flag) {
         case 12: return ViewConfidenceEllipse("", OptionList());
         case 20: return ViewSpreadsheet("");
         case 10: return RequireEstimated(*this) ? ViewWaldTest("") : nullptr;
-        case 19:
+        // The menu's procedures: each asks for what it needs and shows no
+        // view of its own.
+        case 14: PoolMakeGroup(*this, "", ""); return nullptr;
+        case 15: PoolStoreOrFetch(*this, false, "", OptionList()); return nullptr;
+        case 16: PoolDeleteSeries(*this, ""); return nullptr;
+        case 17: MakeSystem("", OptionList()); return nullptr;
+        case 18: PoolGenr(*this, ""); return nullptr;
+        case 21: PoolStoreOrFetch(*this, true, "", OptionList()); return nullptr;
+        case 22:
+        case 23: ImportExport(viewCode == 23 ? 1 : 0, OptionList(), ""); return nullptr;
+        case 24: MakeResidualSeries("", OptionList()); return nullptr;
+        case 25: PoolMakeStatistics(*this, "", OptionList()); return nullptr;
         case 33:
-            if (RequireEstimated(*this)) NotAvailableYet("This pool view");
+            if (RequireEstimated(*this)) UpdateCoefs(0);
+            return nullptr;
+        case 19:
+            if (RequireEstimated(*this)) NotAvailableYet("MAKEMODEL");
             return nullptr;
         default:
             if (viewCode > 33) return nullptr;
@@ -193,6 +215,7 @@ const KeywordEntry* Pool::GetMemberTable() const { return PoolMemberKeywordTable
 
 object* Pool::GetPoolDataMember(const std::string& typed) {
     if (ErrorPending()) return nullptr;
+    CommitOpenScreen();
     int argument = 0;
     const std::string name = MemberName(typed, &argument);
     int code = -1;

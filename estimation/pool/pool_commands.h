@@ -27,6 +27,13 @@ void PoolGenr(Pool& pool, const std::string& text);
 // DELETE: every expanded pool series (names checked first, ExpandPoolSeriesNames).
 void PoolDeleteSeries(Pool& pool, const std::string& text);
 
+// STORE and FETCH of pool series: the series list (the remembered one, or
+// the prompt, when the text is empty; remembered), written out with its
+// names checked (ExpandPoolSeriesNames), runs as the command STORE or
+// FETCH with the non-empty options, each followed by ",", in parentheses.
+// An option holding a parenthesis is error 1401.
+void PoolStoreOrFetch(Pool& pool, bool fetch, const std::string& text, const OptionList& options);
+
 // UROOT of a pool series (its members by identifier) and COINT of pool
 // series, through the panel tests (pool_panel_tests.cpp).
 viewObject* PoolUnitRootView(Pool& pool, const std::string& text, const OptionList& options);

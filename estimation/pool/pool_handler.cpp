@@ -29,6 +29,7 @@
 #include "estimation/panel/panel_sample_structure.h"
 #include "estimation/panel/panel_transform_spec.h"
 #include "estimation/pool/pool.h"
+#include "estimation/pool/pool_expand.h"
 #include "estimation/pool/pool_options.h"
 #include "estimation/pool/pool_series_lists.h"
 #include "estimation/pool/pool_spec_parts.h"
@@ -55,29 +56,47 @@ bool IsArWord(const std::string& word) { return word.substr(0, word.find('(')) =
 
 bool HoldsAr(const std::vector<std::string>& words) { return std::any_of(words.begin(), words.end(), IsArWord); }
 
-// Moves the AR(n) words of a regressor part into their orders; error 713
-// for an order that is no positive whole number.
-bool TakeArTerms(std::vector<std::string>& words, std::vector<int>& orders) {
-    std::vector<std::string> kept;
+// Moves the AR(n) words of a regressor part into their orders, as a pool
+// list reads them: error 430 for an order that is not positive, 30 past
+// 24 terms, 85 for MA, SAR and SMA terms.
+bool TakeArTerms(const Pool& pool, std::vector<std::string>& words, std::vector<int>& orders) {
+    std::vector<std::string> kept, terms;
     for (const std::string& word : words) {
-        if (!IsArWord(word)) {
-            kept.push_back(word);
+        const std::string name = word.substr(0, word.find('('));
+        if (IsArWord(word) || name == "MA" || name == "SAR" || name == "SMA") terms.push_back(word);
+        else kept.push_back(word);
+    }
+    if (terms.empty()) return true;
+    std::string joined;
+    for (const std::string& term : terms) joined += term + " ";
+    PoolListWords read;
+    if (!ParsePoolListWords(pool, joined, false, read)) return false;
+    for (int order : read.arLags)
+        if (order > 100000) {
+            SetErrorWithChars(kErrorIllegalSpecification, "", ". AR order too large");
+            return false;
+        } else if (std::find(orders.begin(), orders.end(), order) == orders.end()) {
+            orders.push_back(order);
+        }
+    words = kept;
+    return true;
+}
+
+// The @EXPAND words of a regressor part replaced by their dummies, whose
+// categories come from the observations the estimation can use.
+bool ExpandCategoricalWords(const Pool& pool, std::vector<std::string>& words, const std::string& sampleText,
+                            const std::vector<std::string>& estimationWords, int maxLag) {
+    std::vector<std::string> expanded;
+    for (const std::string& word : words) {
+        if (word.find("@EXPAND") == std::string::npos) {
+            expanded.push_back(word);
             continue;
         }
-        const size_t open = word.find('('), close = word.rfind(')');
-        const std::string inside =
-            open != std::string::npos && close != std::string::npos && close > open ? word.substr(open + 1, close - open - 1)
-                                                                                    : "";
-        char* end = nullptr;
-        const long order = std::strtol(inside.c_str(), &end, 10);
-        if (inside.empty() || *end != '\0' || order < 1 || order > 100000) {
-            SetErrorWithChars(kErrorIllegalSpecification, "", (". " + word + " is not a valid AR term").c_str());
-            return false;
-        }
-        if (std::find(orders.begin(), orders.end(), static_cast<int>(order)) == orders.end())
-            orders.push_back(static_cast<int>(order));
+        std::vector<PoolExpandCategory> categories;
+        if (!PoolExpandCategories(pool, word, sampleText, estimationWords, maxLag, categories)) return false;
+        for (const PoolExpandCategory& category : categories) expanded.push_back(category.expression);
     }
-    words = kept;
+    words = expanded;
     return true;
 }
 
@@ -129,11 +148,14 @@ PoolHandler::~PoolHandler() = default;
 
 bool PoolHandler::ParseSpecification() {
     method_ = pool_.coarseMethod;
-    if (method_ != kMethodLS && method_ != kMethodTSLS) {
+    if (method_ != kMethodLS && method_ != kMethodTSLS && method_ != kMethodPoolToSystem) {
         SetError(kErrorNotSupported);
         return false;
     }
     tsls_ = method_ == kMethodTSLS;
+    // A pool being made a system keeps its instruments as written, for the
+    // equations it gives; it is never estimated.
+    const bool instruments = tsls_ || method_ == kMethodPoolToSystem;
     PoolEqTran record(pool_);
     record.ParseOptions(&pool_.options);
     if (ErrorPending()) return false;
@@ -145,14 +167,14 @@ bool PoolHandler::ParseSpecification() {
         if (UpperAscii(item) == "B") balancedOption_ = true;
 
     PoolSpecParts parts;
-    parts.Parse(pool_.specification, tsls_, false);
+    parts.Parse(pool_.specification, instruments, false);
     if (ErrorPending()) return false;
     PoolWordLists& w = words_;
     w.dependent = UpperAscii(TrimmedBlanks(parts.dependent));
     w.common = UpperSpecificationWords(parts.commonRegressors);
     w.crossSection = UpperSpecificationWords(parts.crossSectionRegressors);
     w.period = UpperSpecificationWords(parts.periodRegressors);
-    if (tsls_) {
+    if (instruments) {
         w.commonInstruments = UpperSpecificationWords(parts.commonInstruments);
         w.crossSectionInstruments = UpperSpecificationWords(parts.crossSectionInstruments);
         w.periodInstruments = UpperSpecificationWords(parts.periodInstruments);
@@ -191,7 +213,20 @@ bool PoolHandler::ParseSpecification() {
     // AR terms leave the regressors for their orders.
     w.commonAr.clear();
     w.crossSectionAr.clear();
-    if (!TakeArTerms(w.common, w.commonAr) || !TakeArTerms(w.crossSection, w.crossSectionAr)) return false;
+    if (!TakeArTerms(pool_, w.common, w.commonAr) || !TakeArTerms(pool_, w.crossSection, w.crossSectionAr)) return false;
+    {
+        // @EXPAND dummies: categories over the estimation sample, where the
+        // dependent variable and the other regressors are present back to
+        // the AR order.
+        std::vector<std::string> estimationWords{w.dependent};
+        for (const auto* part : {&w.common, &w.crossSection, &w.period})
+            for (const std::string& word : *part)
+                if (word.find("@EXPAND") == std::string::npos) estimationWords.push_back(word);
+        const int order = ArOrder();
+        for (auto* part : {&w.common, &w.crossSection, &w.period, &w.commonInstruments, &w.crossSectionInstruments,
+                           &w.periodInstruments})
+            if (!ExpandCategoricalWords(pool_, *part, pool_.sampleText, estimationWords, order)) return false;
+    }
     // Pools of old files with cross-section fixed effects carry no constant
     // beside their intercepts: the effects are the cross-sections' levels.
     // The fixed-effects sweep still needs a constant, so the fit takes one
@@ -439,7 +474,7 @@ bool PoolHandler::BuildSample() {
     return true;
 }
 
-bool PoolHandler::Prepare() {
+bool PoolHandler::PrepareSpecification() {
     if (ErrorPending()) return false;
     page_ = ActivePageOf(GetCurrentWorkfile());
     if (!page_) {
@@ -453,7 +488,15 @@ bool PoolHandler::Prepare() {
         SetError(kErrorNoPoolIdentifiers);
         return false;
     }
-    if (!ParseSpecification() || !ReadData() || !BuildSample()) return false;
+    return ParseSpecification() && ReadData() && BuildSample();
+}
+
+bool PoolHandler::Prepare() {
+    if (!PrepareSpecification()) return false;
+    if (method_ == kMethodPoolToSystem) {
+        SetErrorWithChars(kErrorInternal, "", "- a pool being made a system is not estimated");
+        return false;
+    }
 
     // The stacked data: cell i T + t holds cross-section i at period t;
     // one row per item, common items as they are, cross-section and period
@@ -994,6 +1037,7 @@ void PoolHandler::LinearResiduals(const std::vector<double>& coefficients, std::
 
 void EstimatePool(Pool& pool) {
     if (ErrorPending()) return;
+    pool.CommitOpenScreen();
     pool.estimationIdentifierText.clear();
     {
         PoolHandler handler(pool, false);

@@ -55,6 +55,18 @@ public:
     // identifiers then hold the others), 29 for an empty sample, 24 without
     // coefficients.
     bool Prepare();
+    // The first part of Prepare: the specification, every cross-section's
+    // series and the sample, without the stacked data. Enough for the
+    // equations text; a pool being made a system stops here.
+    bool PrepareSpecification();
+    // The equations of every cross-section (after PrepareSpecification):
+    // mode 0 with the pool's estimated values, 1 with coefficient
+    // references to the COEF= vector (C without one), 2 with references
+    // to @COEF for the model form. With instruments, the @STACKINST lines
+    // of the common instruments first and each equation's own
+    // instruments after "@". Empty with the error pending (1057 from a
+    // group substitution).
+    std::string BuildEquationsText(int mode, bool withInstruments) const;
     // Prepare, the estimation and the estimates stored into the pool (the
     // pool estimated on success). False with the error pending; the pool is
     // then left unestimated.

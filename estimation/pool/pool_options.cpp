@@ -9,9 +9,6 @@
 
 namespace {
 
-// A pool being turned into a system keeps this method code.
-constexpr int kMethodPoolToSystem = 41;
-
 std::string WithoutC(const std::string& text) {
     std::string kept;
     for (const std::string& word : PoolWords(text))

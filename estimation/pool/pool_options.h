@@ -10,6 +10,12 @@
 
 class Pool;
 
+// The record sits in an inline namespace: its name reads as it is, but its
+// symbols are its own. The system maker's settings record bears the same
+// name, and without this the linker would resolve that record's inline
+// constructor, wherever it is not inlined, to this class's constructor.
+inline namespace pool_options {
+
 class PoolEqTran : public TsCxEqTran {
 public:
     PoolEqTran();
@@ -47,6 +53,8 @@ public:
 private:
     const Pool* pool_ = nullptr;
 };
+
+}  // namespace pool_options
 
 // Writes the record into the pool: canonical specification, sample text
 // (upper case outside quotes), effects case, weighting type, the method

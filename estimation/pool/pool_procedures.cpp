@@ -120,7 +120,10 @@ void PoolGenr(Pool& pool, const std::string& text) {
 
 void PoolDeleteSeries(Pool& pool, const std::string& text) {
     if (ErrorPending()) return;
-    const std::vector<std::string> names = ExpandPoolSeriesNames(pool, text);
+    // Without a text the prompt asks; the answer is not remembered.
+    const std::string list = TrimmedBlanks(text).empty() ? PoolSeriesListText(pool, "", false, false) : text;
+    if (ErrorPending() || TrimmedBlanks(list).empty()) return;
+    const std::vector<std::string> names = ExpandPoolSeriesNames(pool, list);
     if (ErrorPending() || names.empty()) return;
     workfile* page = CurrentPage();
     if (!page) {
@@ -341,6 +344,32 @@ std::string PoolFindFreeBaseName(const Pool& pool, const std::string& base) {
     }
     SetErrorWithChars(kErrorInternal, "", "not able to find a suitable basename");
     return std::string();
+}
+
+void PoolStoreOrFetch(Pool& pool, bool fetch, const std::string& text, const OptionList& options) {
+    if (ErrorPending()) return;
+    const std::string list = PoolSeriesListText(pool, text, true, false);
+    if (ErrorPending() || TrimmedBlanks(list).empty()) return;
+    // The names become command text: each must be an object name, so that
+    // an identifier cannot carry words of its own into the command.
+    const std::vector<std::string> names = ExpandPoolSeriesNames(pool, UpperAsciiOutsideQuotes(list));
+    if (ErrorPending() || names.empty()) return;
+    std::string line = fetch ? "FETCH" : "STORE";
+    std::string optionPart;
+    for (int i = 0; i < options.count; ++i) {
+        const std::string option = options.items[i].c_str();
+        if (option.empty()) continue;
+        // An option that could close the option list would end it early
+        // and put the rest of its text among the names.
+        if (option.find_first_of("()\r\n") != std::string::npos) {
+            SetErrorWithChars(kErrorInvalidOption, option.c_str(), "");
+            return;
+        }
+        optionPart += option + ",";
+    }
+    if (!optionPart.empty()) line += "(" + optionPart + ")";
+    for (const std::string& name : names) line += " " + name;
+    ExecuteCommandLine(vstring(line.c_str()), false);
 }
 
 void PoolMakeGroup(Pool& pool, const std::string& text, const std::string& name) {

@@ -58,6 +58,8 @@ std::unique_ptr<Pool> EstimateRewrittenPool(Pool& pool, const PoolSpecParts& par
     auto target = std::make_unique<Pool>();
     pool.CopyInto(*target);
     if (ErrorPending()) return nullptr;
+    // The test pool substitutes the pool's @INGRP calls: it needs its groups.
+    target->groups = pool.groups;
     target->dropCollinear = dropCollinear;
     BuildPoolSpecification(*target, parts);
     target->effectsCase = 0;
@@ -191,6 +193,7 @@ std::unique_ptr<Pool> EstimateVariant(Pool& pool, const std::string& specificati
     auto target = std::make_unique<Pool>();
     pool.CopyInto(*target);
     if (ErrorPending()) return nullptr;
+    target->groups = pool.groups;
     PoolSpecParts parts;
     parts.Parse(specification, true, false);
     BuildPoolSpecification(*target, parts);

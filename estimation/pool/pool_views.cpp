@@ -50,25 +50,6 @@ bool EstimatedResiduals(Pool& pool, PoolHandler& handler, std::vector<double>& r
     return handler.ComputeResiduals(pool.estimates->coefficients, residuals);
 }
 
-std::string FormatTerm(double value, bool first) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.12g", std::fabs(value));
-    if (value < 0) return (first ? "-" : " - ") + std::string(text);
-    return (first ? "" : " + ") + std::string(text);
-}
-
-// A word holding an operator outside parentheses is written in them.
-std::string Parenthesised(const std::string& word) {
-    int depth = 0;
-    for (size_t i = 0; i < word.size(); ++i) {
-        const char c = word[i];
-        if (c == '(') ++depth;
-        else if (c == ')') --depth;
-        else if (depth == 0 && i > 0 && std::string("+-*/^<>=").find(c) != std::string::npos) return "(" + word + ")";
-    }
-    return word;
-}
-
 // A spreadsheet that owns the group it shows: the group goes after the
 // view (bases are destroyed in reverse order).
 struct OwnedSheetGroup {
@@ -180,97 +161,12 @@ void Pool::MakeResidualSeries(const std::string& nameText, const OptionList& opt
 viewObject* Pool::ViewRepresentations() {
     if (ErrorPending() || !RequirePoolEstimates(*this)) return nullptr;
     PoolHandler handler(*this, true);
-    if (!handler.Prepare()) return nullptr;
-    const PoolWordLists& w = handler.Words();
-    std::string coefName = UpperAscii(options.Value("COEF"));
-    if (coefName.empty()) coefName = "C";
-    const std::vector<double>& b = estimates->coefficients;
-    const int n = handler.CrossSectionCount(), t = handler.PeriodCount(), k = handler.CoefficientCount();
-    const int regressors = handler.RegressorCoefficientCount();
-    const int e = effectsCase;
-    const bool crossTerm = e == 1 || e == 2 || e == 5 || e == 7 || e == 8;
-    const bool periodTerm = e == 3 || e == 4 || e == 5 || e == 7 || e == 8;
-    // The effects' positions: fixed before random, cross-section before
-    // period.
-    const int crossAt = k + (e == 7 ? t : 0), periodAt = k + (e == 7 ? 0 : e == 3 || e == 4 ? 0 : n);
-    const std::vector<int>& rows = handler.PeriodRows();
-    workfile* page = ActivePageOf(GetCurrentWorkfile());
-    auto equations = [&](bool names) {
-        auto term = [&](int index, bool first) {
-            if (names) return (first ? "" : " + ") + coefName + "(" + std::to_string(index + 1) + ")";
-            return FormatTerm(index < static_cast<int>(b.size()) ? b[static_cast<size_t>(index)] : NA, first);
-        };
-        std::string text;
-        if (periodTerm) {
-            text += "PER_EFFECT = ";
-            for (int p = 0; p < t; ++p)
-                text += term(periodAt + p, p == 0) + "*@ISPERIOD(\"" + page->FormatObsLabel(rows[static_cast<size_t>(p)]) + "\")";
-            text += "\n\n";
-        }
-        const int common = static_cast<int>(w.common.size()), specific = static_cast<int>(w.crossSection.size());
-        for (int i = 0; i < n; ++i) {
-            const std::string& identifier = handler.Identifiers()[static_cast<size_t>(i)];
-            std::string dependent = w.dependent;
-            SubstituteCrossSection(*this, dependent, identifier, true, true);
-            std::string line = dependent + " = ";
-            bool first = true;
-            if (crossTerm) {
-                line += term(crossAt + i, first);
-                first = false;
-            }
-            if (periodTerm) {
-                line += first ? "PER_EFFECT" : " + PER_EFFECT";
-                first = false;
-            }
-            auto regressor = [&](const std::string& word, int index) {
-                std::string substituted = word;
-                SubstituteCrossSection(*this, substituted, identifier, true, true);
-                substituted = TrimmedBlanks(substituted);
-                if (substituted == "0") return;
-                line += term(index, first);
-                first = false;
-                if (substituted != "C" && substituted != "1") line += "*" + Parenthesised(substituted);
-            };
-            for (int j = 0; j < common; ++j) regressor(w.common[static_cast<size_t>(j)], j);
-            for (int v = 0; v < specific; ++v) regressor(w.crossSection[static_cast<size_t>(v)], common + v * n + i);
-            for (size_t q = 0; q < w.period.size(); ++q) {
-                std::string word = w.period[q];
-                SubstituteCrossSection(*this, word, identifier, true, true);
-                word = TrimmedBlanks(word);
-                for (int p = 0; p < t; ++p) {
-                    line += term(common + specific * n + static_cast<int>(q) * t + p, first);
-                    first = false;
-                    line += "*@ISPERIOD(\"" + page->FormatObsLabel(rows[static_cast<size_t>(p)]) + "\")";
-                    if (word != "C") line += "*" + Parenthesised(word);
-                }
-            }
-            // AR terms: their orders with their coefficients, common then
-            // this cross-section's.
-            const int p = static_cast<int>(w.commonAr.size()), q = static_cast<int>(w.crossSectionAr.size());
-            if (p + q > 0) {
-                std::string terms;
-                auto arTerm = [&](int lag, int index) {
-                    if (!terms.empty()) terms += ",";
-                    char value[40];
-                    std::snprintf(value, sizeof value, "%.12g",
-                                  index < static_cast<int>(b.size()) ? b[static_cast<size_t>(index)] : NA);
-                    terms += "AR(" + std::to_string(lag) + ")=" +
-                             (names ? coefName + "(" + std::to_string(index + 1) + ")" : std::string(value));
-                };
-                for (int m = 0; m < p; ++m) arTerm(w.commonAr[static_cast<size_t>(m)], regressors + m);
-                for (int m = 0; m < q; ++m)
-                    arTerm(w.crossSectionAr[static_cast<size_t>(m)], regressors + p + i * q + m);
-                line += " + [" + terms + "]";
-            }
-            text += line + "\n\n";
-        }
-        return text;
-    };
+    if (!handler.PrepareSpecification()) return nullptr;
     const std::string rule(21, '=');
     std::string text = "Estimation Command:\n" + rule + "\n" + MethodKeywordText() + " " +
                        UpperAsciiOutsideQuotes(specification) + "\n\n";
-    text += "Estimation Equations:\n" + rule + "\n" + equations(true) + "\n";
-    text += "Substituted Coefficients:\n" + rule + "\n" + equations(false) + "\n";
+    text += "Estimation Equations:\n" + rule + "\n" + handler.BuildEquationsText(1, false) + "\n";
+    text += "Substituted Coefficients:\n" + rule + "\n" + handler.BuildEquationsText(0, false) + "\n";
     if (ErrorPending()) return nullptr;
     auto* view = new TextObject(1);
     view->SetText(text.c_str());

@@ -1,5 +1,7 @@
 // The Hausman counterpart of a random-effects pool: every random effect
 // asked for is made fixed, and only a pool without any of them refuses.
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,6 +130,50 @@ TEST_F(PoolEstimationTest, FixedEffectsRepresentations) {
         EXPECT_NE(written.find(c.us), std::string::npos) << written;
         EXPECT_NE(written.find(c.jp), std::string::npos) << written;
     }
+}
+
+// The model maker's text of a pool is the representations' equations with
+// the estimated values in place of the references: the same coefficient
+// at the same place in each line.
+TEST_F(PoolEstimationTest, SpecificationTextHoldsTheEstimatedValues) {
+    Pool pool("US JP");
+    EXPECT_EQ(pool.GetSpecificationText(), nullptr) << "not estimated";
+    Estimate(pool, "CX=F");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    std::unique_ptr<vstring> text(pool.GetSpecificationText());
+    ASSERT_NE(text, nullptr) << ErrorCode();
+    const std::vector<double>& b = pool.estimates->coefficients;
+    ASSERT_GE(b.size(), 4u);
+    auto value = [](double x, bool first) {
+        char chars[40];
+        std::snprintf(chars, sizeof chars, "%.12g", std::fabs(x));
+        return std::string(x < 0 ? (first ? "-" : " - ") : (first ? "" : " + ")) + chars;
+    };
+    // YJP = C(4) + C(1) + C(2)*XJP with the values of 4, 1 and 2.
+    const std::string jp = "YJP = " + value(b[3], true) + value(b[0], false) + value(b[1], false) + "*XJP";
+    EXPECT_NE(std::string(text->c_str()).find(jp), std::string::npos) << text->c_str() << "\n" << jp;
+}
+
+// Test pools and the system made from a pool substitute the pool's @INGRP
+// calls as the pool does, though copies of a pool have no groups.
+TEST_F(PoolEstimationTest, TestPoolsKeepTheGroupsOfTheirPool) {
+    Pool pool("US JP UK");
+    pool.SetGroup("G1", "US JP");
+    OptionList options;
+    options.Add("CX=F");
+    EstimatePoolCommand(pool, false, options, "Y? C X?*@INGRP(G1)");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    std::unique_ptr<viewObject> fixed(pool.ViewFixedEffectsTest());
+    EXPECT_NE(fixed, nullptr) << ErrorCode();
+    ClearError();
+    std::unique_ptr<viewObject> added(pool.ViewOmittedVariablesTest("X?^2*@INGRP(G1)"));
+    EXPECT_NE(added, nullptr) << ErrorCode();
+    ClearError();
+    OptionList named;
+    named.Add("NAME=SG");
+    pool.MakeSystem("Y? C X?*@INGRP(G1)", named);
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    ClearError();
 }
 
 // The old form is the same fit: its slope, standard error and statistics

@@ -88,6 +88,19 @@ TEST_F(PoolTest, ExpandedNamesMustBeObjectNames) {
     EXPECT_TRUE(ExpandPoolSeriesNames(none, "X?").empty());
     EXPECT_EQ(ErrorCode(), kErrorNoPoolIdentifiers);
     ClearError();
+    // So do STORE and FETCH, before any command is built; an option that
+    // could close the option list is refused too.
+    for (bool fetch : {false, true}) {
+        PoolStoreOrFetch(odd, fetch, "X?", OptionList());
+        EXPECT_EQ(ErrorCode(), kErrorIllegalName);
+        ClearError();
+        OptionList closing;
+        closing.Add("D=X) DELETE XUS (");
+        PoolStoreOrFetch(*pool, fetch, "X?", closing);
+        EXPECT_EQ(ErrorCode(), kErrorInvalidOption);
+        ClearError();
+    }
+    EXPECT_NE(Series("XUS"), nullptr);
     // DELETE goes through the same check: nothing is deleted.
     Pool unsafe("US JP(1)");
     PoolDeleteSeries(unsafe, "X?");
@@ -206,9 +219,10 @@ TEST_F(PoolTest, KeywordDispatch) {
     } cases[] = {
         // Estimation reads the series of every cross-section: YUS is not there.
         {201, true, kErrorNotDefined}, {201, false, kErrorNoPoolIdentifiers}, {202, false, kErrorNoPoolIdentifiers},
-        {11, true, kErrorNotDefined},  {13, true, kErrorNotDefined},     {214, true, kErrorNotAvailableYet},
-        {217, true, kErrorNotAvailableYet}, {218, true, kErrorNotAvailableYet},    {219, true, kErrorNotAvailableYet},
-        {218, false, kErrorNoPoolIdentifiers}, {212, true, kErrorNotAvailableYet},
+        {11, true, kErrorNotDefined},  {13, true, kErrorNotDefined},
+        {218, true, kErrorNotAvailableYet},    {219, true, kErrorNotAvailableYet},
+        // MAKESYSTEM reads the series too.
+        {218, false, kErrorNoPoolIdentifiers}, {212, true, kErrorNotDefined},
         {213, true, kErrorObjectEstimatesNotValid},
         {10, true, kErrorObjectEstimatesNotValid}, {222, true, kErrorObjectEstimatesNotValid},
     };
@@ -217,6 +231,28 @@ TEST_F(PoolTest, KeywordDispatch) {
         int given = c.code;
         (c.identifiers ? *pool : empty).RunProc(&given, OptionList(), vstring("Y? C X?"));
         EXPECT_EQ(ErrorCode(), c.error) << c.code << " " << c.identifiers;
+        ClearError();
+    }
+    // The menu's procedures ask for their texts; without a dialog GENR and
+    // MAKESTATS stop as in a program, and the result procedures need
+    // estimates.
+    const struct {
+        int code;
+        int error;
+    } menu[] = {
+        {18, kErrorIncompleteInBatch}, {25, kErrorIncompleteInBatch}, {24, kErrorObjectEstimatesNotValid},
+        {19, kErrorObjectEstimatesNotValid}, {33, kErrorObjectEstimatesNotValid},
+        // MAKEGROUP takes the list remembered from the specification the
+        // estimation stored, whose YUS does not exist.
+        {14, kErrorNotDefined},
+    };
+    for (const auto& m : menu) {
+        std::unique_ptr<viewObject> shown(pool->MakeView(m.code, 0));
+        EXPECT_EQ(shown, nullptr) << m.code;
+        EXPECT_EQ(ErrorCode(), m.error) << m.code;
+        ClearError();
+        std::unique_ptr<viewObject> refused(empty.MakeView(m.code, 0));
+        EXPECT_EQ(ErrorCode(), kErrorNoPoolIdentifiers) << m.code;
         ClearError();
     }
     std::unique_ptr<viewObject> view(empty.MakeView(1, 0));
