@@ -237,4 +237,26 @@ TEST(GraphLayerTest, ABottomPivotTurnsTheLayerAndApplyKeepsIt) {
     }
 }
 
+TEST(GraphLayerTest, ElementsAreNumberedAcrossTheLayers) {
+    // A band of 3 series (one band, one line), 2 lines and 2 bars: each
+    // layer's first series, line and filled element follow the ones before.
+    Graph graph(nullptr);
+    std::vector<double> values(6, 1.0);
+    const std::vector<const double*> two{values.data(), values.data()}, three{values.data(), values.data(), values.data()};
+    graph.AddDataLayers(kLayerBand, 0, three, 6, nullptr);
+    graph.AddDataLayers(kLayerLine, 0, two, 6, nullptr);
+    graph.AddDataLayers(kLayerBar, 0, two, 6, nullptr);
+    graph.IndexLayers();
+    struct Expected {
+        int firstSeries, firstLine, firstFill;
+    } expected[] = {{0, 0, 0}, {3, 1, 1}, {5, 3, 1}};
+    ASSERT_EQ(graph.LayerCount(), 3);
+    for (int l = 0; l < 3; ++l) {
+        const GraphLayer* layer = graph.GetLayer(l);
+        EXPECT_EQ(layer->firstSeriesIndex, expected[l].firstSeries) << l;
+        EXPECT_EQ(layer->firstLine, expected[l].firstLine) << l;
+        EXPECT_EQ(layer->firstFill, expected[l].firstFill) << l;
+    }
+}
+
 }  // namespace
