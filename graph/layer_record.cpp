@@ -59,18 +59,16 @@ RecordHeader WriteLayerRange(workIOFile* file, const GraphLayer& layer) {
 }
 
 // The dated range of a stored layer of `observations`; null for an empty
-// header, a range of another length or frequency, or a date that is none
-// (a damaged record dates nothing, and sets no error).
+// header, and for a range of another length or frequency or a date that is
+// none (the layer is then numbered). A record that cannot be read leaves
+// its error pending, as every damaged record of the graph does.
 std::shared_ptr<const vsample> ReadLayerRange(workIOFile* file, const RecordHeader& header, int32_t observations) {
     if (header.IsEmpty() || header.type != kRecordSampleAll || observations <= 0) return nullptr;
     diskBuffer cursor(header, file);
     if (ErrorPending()) return nullptr;
     const int32_t count = cursor.ReadInt();
     const RangeDescriptor descriptor = cursor.ReadRangeDescriptor();
-    if (ErrorPending()) {
-        ClearError();
-        return nullptr;
-    }
+    if (ErrorPending()) return nullptr;
     int day = 0;
     if (count != observations || !RegularFrequency(descriptor.frequency) || !YmdToDay(descriptor.startYear, descriptor.startPeriod, descriptor.startDay, false, &day))
         return nullptr;
