@@ -1,7 +1,7 @@
 // libFuzzer target of the graph records: every input is opened as a
 // workfile held in memory and each directory entry of a graph is read,
 // so that the records of graphs (79) and of the attribute sets (78), texts
-// (20), layers (80 to 84) and series (48) they refer to, and the graphs of
+// (20), fills (68), layers (80 to 84) and series (48) they refer to, and the graphs of
 // older files (79 and 78 before 800550, 46 with 47, 22 with 24 and 21, the
 // labels 72), are read from
 // whatever bytes the input holds. The reader must end with a graph or an

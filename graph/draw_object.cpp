@@ -180,7 +180,7 @@ void DrawObj::Draw() {
     }
     if (cc == bb) {
         GraphLine tracer;
-        tracer.ConstructOnDevice(device, lineColor, GetLineWidthPoints(widthCode), pattern, 0x80, 1, 0x200);
+        tracer.ConstructForLine(graph, lineColor, GetLineWidthPoints(widthCode), pattern, 0x80, 1, 1, 0x200);
         tracer.pen.Select(device);
         if (vertical) {
             tracer.MoveTo(cc, frame.top);

@@ -107,6 +107,9 @@ public:
     // layers and their pairs moving up by one; the graph owns it.
     GraphLayer* InsertLayer(std::unique_ptr<GraphLayer> layer, uint32_t type, uint32_t flags, int position);
     GraphLayer* AddLayer(uint32_t type, uint32_t flags, int position);
+    // Called after a layer fell back to a simpler type than it was given
+    // (GraphLayer::Validate); graphs that keep their type elsewhere hear of it here.
+    virtual void OnLayerTypeChanged() {}
     void IndexLayers();
     int LayerCount() const { return static_cast<int>(layers.size()); }
     GraphLayer* GetLayer(int n) const;
@@ -303,6 +306,9 @@ public:
     int CountLeafGraphs();
     // The drawing device of the tree, owned by the root (made on first use).
     GraphDevice* GetDevice();
+    // Whether the graph is drawn in colour: its device is not monochrome
+    // and the colour bit (0x10) of its attribute flags is set.
+    bool DrawsInColour();
 
     // --- drawing, printing and cost (graph_drawing.cpp) ---------------------------
     void Draw() override;

@@ -116,10 +116,17 @@ GraphLayer* Graph::AddLayer(uint32_t type, uint32_t flags, int position) {
 
 void Graph::IndexLayers() {
     seriesTotal = 0;
+    // Line and filled elements are numbered across the layers as series are,
+    // by the counts each layer's last validation gave.
+    int lineTotal = 0, fillTotal = 0;
     for (size_t i = 0; i < layers.size(); ++i) {
         layers[i]->index = static_cast<int>(i);
         layers[i]->firstSeriesIndex = seriesTotal;
+        layers[i]->firstLine = lineTotal;
+        layers[i]->firstFill = fillTotal;
         seriesTotal += layers[i]->SeriesCount();
+        lineTotal += layers[i]->lineCount;
+        fillTotal += layers[i]->fillCount;
     }
     attributes->elementTotal = static_cast<int16_t>(seriesTotal);
 }

@@ -2,6 +2,7 @@
 #include "graph/graph_layer.h"
 
 #include "core/numbers/na.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "graph/graph.h"
@@ -115,7 +116,9 @@ void GraphLayer::Validate() {
 
     auto fallBack = [&](uint32_t type, const char* message) {
         SetType(type, 0);
+        graph->OnLayerTypeChanged();
         statusText = message;
+        ShowStatusText(message);
     };
     auto clearStacked = [&]() {
         GraphTypePair pair = GetTypePair();
@@ -214,45 +217,94 @@ int GraphLayer::FindRotatedSeries() const {
     return -1;
 }
 
-void GraphLayer::AssignAxes() {
+void GraphLayer::AssignAxes(int apply, int pivot) {
     GrAttributes* attributes = graph->GetAttributes();
     const int drawn = std::min(displayCount > 0 ? displayCount : SeriesCount(), SeriesCount());
     if (drawn == 0) return;
-    const auto axisOf = [&](int i) -> uint8_t& { return attributes->GetElement(firstSeriesIndex + i, 1)->effectiveAxis; };
-    const auto horizontal = [&](int i) { return axisOf(i) >= 2; };
+    const auto styleOf = [&](int i) { return attributes->GetElement(firstSeriesIndex + i, 1); };
+    const auto axisOf = [&](int i) -> uint8_t& { return styleOf(i)->effectiveAxis; };
+    const auto horizontal = [](int axis) { return axis >= 2; };
+    if (pivot >= drawn) pivot = -1;
+    int horizontalCount = 0;
+    for (int i = 0; i < drawn; ++i) {
+        axisOf(i) = std::min<uint8_t>(styleOf(i)->requestedAxis, 3);
+        if (horizontal(axisOf(i))) ++horizontalCount;
+    }
     const GraphTypePair pair = GetTypePair();
     const uint32_t masked = pair.type & 0xF0F000FFu;
-    if ((pair.type & 0xF) == kLayerXY) {
-        if (masked == kLayerXYBar) {
-            // X positions of every triplet share the first X's axis, the Y positions the first Y's.
-            uint8_t e = axisOf(0), d = axisOf(2);
-            if (e >= 2 && d >= 2) d = 0;
-            if (e < 2 && d < 2) d = 2;
-            for (int i = 0; i < drawn; ++i) axisOf(i) = (i % 3 == 2) ? d : e;
-        } else if (masked == kLayerXYPair) {
-            uint8_t e = axisOf(0), d = axisOf(1);
-            if (e >= 2 && d >= 2) d = 0;
-            if (e < 2 && d < 2) d = 2;
-            for (int i = 0; i < drawn; ++i) axisOf(i) = (i % 2 == 0) ? e : d;
+    const bool xy = (pair.type & 0xF) == kLayerXY;
+    if (xy && masked == kLayerXYBar) {
+        // X, X, Y triplets: the X positions share e, the Y positions d, one
+        // orientation each, the pivot's choice kept.
+        if (drawn >= 3) {
+            const int p = pivot < 0 ? 2 : pivot;
+            uint8_t e, d;
+            if ((p + 1) % 3 != 0) {
+                e = axisOf(p);
+                d = axisOf(2);
+                if (horizontal(e) && d > 1) d = 0;
+                if (!horizontal(e) && d < 2) d = 2;
+            } else {
+                e = axisOf(0);
+                d = axisOf(p);
+                if (horizontal(d) && e > 1) d = 0;
+                if (!horizontal(d) && e < 2) e = 2;
+            }
+            for (int i = 0; i < drawn; ++i) axisOf(i) = (i + 1) % 3 != 0 ? e : d;
+        }
+    } else if (xy && masked == kLayerXYPair) {
+        // The first pair gets one member on each orientation; the X members
+        // of later pairs follow the X two series before, and their Y members
+        // keep their own vertical axis.
+        if (drawn >= 2) {
+            const int q = (pivot < 0 ? 0 : pivot) % 2, o = 1 - q;
+            if (horizontal(axisOf(q))) {
+                if (axisOf(o) != 1) axisOf(o) = 0;
+            } else if (axisOf(o) != 3) {
+                axisOf(o) = 2;
+            }
+            const int xPosition = horizontal(axisOf(0)) ? 0 : 1;
+            for (int i = 2; i < drawn; ++i) {
+                if (i % 2 == xPosition) axisOf(i) = axisOf(i - 2);
+                else if (horizontal(axisOf(i))) axisOf(i) = 0;
+            }
+        }
+    } else if (xy) {
+        // One X series: the first on a horizontal axis (the pivot when it is
+        // one of several), or series 0 (1 when 0 is the pivot) put there.
+        if (horizontalCount == 0) {
+            const int x = pivot == 0 && drawn > 1 ? 1 : 0;
+            axisOf(x) = 2;
         } else {
             int first = -1;
-            for (int i = 0; i < drawn; ++i)
-                if (horizontal(i)) {
-                    if (first < 0) first = i;
-                    else axisOf(i) = 0;
+            for (int i = 0; i < drawn; ++i) {
+                if (!horizontal(axisOf(i))) continue;
+                if (first < 0) {
+                    first = i;
+                } else if (i == pivot) {
+                    axisOf(first) = 0;
+                    first = i;
+                } else {
+                    axisOf(i) = 0;
                 }
-            if (first < 0) axisOf(0) = 2;
+            }
         }
-        return;
+    } else {
+        // One orientation for every series: the pivot's element, or the
+        // graph's first, says which.
+        const GraphElementStyle* reference = attributes->GetElement(pivot >= 0 ? firstSeriesIndex + pivot : 0, 1);
+        const uint8_t a = reference->effectiveAxis;
+        for (int i = 0; i < drawn; ++i)
+            if (horizontal(axisOf(i)) != horizontal(a)) axisOf(i) = a;
+        const uint32_t kind = pair.type & 0xF0;
+        if (kind == kLayerHighLow || kind == kLayerErrorBar || (pair.type & 0x0FF00000u) == kLayerHistogram ||
+            IsStackedType(pair.type)) {
+            const uint8_t shared = axisOf(std::max(0, std::min(pivot, drawn - 1)));
+            for (int i = 0; i < drawn; ++i) axisOf(i) = shared;
+        }
     }
-    // Every other type draws all its series in one orientation.
-    const bool along = horizontal(0);
-    for (int i = 1; i < drawn; ++i)
-        if (horizontal(i) != along) axisOf(i) = along ? 2 : 0;
-    const uint32_t kind = pair.type & 0xF0;
-    if (kind == kLayerHighLow || kind == kLayerErrorBar || (pair.type & kLayerHistogram) == kLayerHistogram ||
-        IsStackedType(pair.type))
-        for (int i = 1; i < drawn; ++i) axisOf(i) = axisOf(0);
+    if (apply)
+        for (int i = 0; i < drawn; ++i) styleOf(i)->requestedAxis = axisOf(i);
 }
 
 void GraphLayer::UpdateAxisRange(int axis, double* low, double* high, int* allInteger) const {

@@ -110,12 +110,19 @@ public:
     // when one of them is not all whole numbers.
     // Stacked layers widen it to their cumulative sums.
     virtual void UpdateAxisRange(int axis, double* low, double* high, int* allInteger) const;
-    // Makes the effective axes of the drawn series fit the type: XY layers
-    // keep one X series on a horizontal axis (pairs one per pair, XY bars
-    // the X positions of every triplet) and put the others on the left
-    // axis; high-low, error-bar and stacked layers draw every series on the
-    // axis of the first. Run before the scales are built.
-    virtual void AssignAxes();
+    // Makes the effective axes of the drawn series fit the type, starting
+    // from the requested ones: XY layers keep one X series on a horizontal
+    // axis (pairs one per pair, XY bars the X positions of every triplet)
+    // and put the others on a vertical one; other layers draw every series
+    // in the orientation of the pivot's element (the graph's first without
+    // one); high-low, error-bar, histogram and stacked layers draw every
+    // series on the axis of the pivot (or the first). `pivot` is the series
+    // of this layer whose axis was just chosen and keeps it (negative for
+    // none); with `apply` the effective axes become the requested ones too.
+    // Run before the scales are built; the caller counts the axes' use.
+    void AssignAxes(int apply, int pivot);
+    // The layout's form: no pivot, requests kept.
+    virtual void AssignAxes() { AssignAxes(0, -1); }
     // The texts a row of category labels shows under the observation axis
     // (box labels, the categories of a categorical chart) and the device
     // coordinates of their centres along it; none for plain layers.

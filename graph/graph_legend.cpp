@@ -278,8 +278,8 @@ void Legend::Layout(bool drawing) {
         const GraphElementStyle* style = graph->GetElement(entry.element);
         if (style && entry.lineKey) {
             GraphLine tracer;
-            tracer.ConstructOnDevice(device, style->color, GetLineWidthPoints(style->lineWidth), style->linePattern,
-                                     style->symbol, style->symbolSize, 0x100);
+            // The key is traced as its series is, so that it shows the same colour and dashes.
+            tracer.ConstructForElement(graph, *style, 0x100);
             tracer.pen.Select(device);
             const auto middle = static_cast<int32_t>(y0 + rowDevice * 21 / 40);
             if (!(style->linePattern & 0x80)) {

@@ -83,6 +83,8 @@ public:
     // Reads the common part of every object's record (position, size, pass
     // flags, own font) and its children from `cursor` into this object.
     void ReadCommon(diskBuffer* cursor, int depth);
+    // The common part as bytes: the children write their records first.
+    void WriteCommon(workIOFile* file, std::vector<unsigned char>* bytes);
 
     // Marks the outermost graph for a new layout.
     void Relayout();
@@ -119,8 +121,6 @@ public:
     uint16_t drawPassFlags = 1;
 
 protected:
-    // The common part as bytes: the children write their records first.
-    void WriteCommon(workIOFile* file, std::vector<unsigned char>* bytes);
     void RescaleOwnGeometry(int32_t from, int32_t to);
     void CopyCommonInto(GraphObject* copy) const;
 

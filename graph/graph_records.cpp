@@ -11,6 +11,7 @@
 #include "data/series/alpha_series.h"
 #include "graph/commands/graph_views.h"
 #include "graph/graph_templates.h"
+#include "graph/kinds/hist_graph.h"
 #include "graph/graph.h"
 #include "graph/fill_object.h"
 #include "graph/graph_records.h"
@@ -143,7 +144,8 @@ GraphObject* ReadChild(GraphObject* parent, diskBuffer* cursor, int depth) {
     const Graph* parentGraph = GraphObject::CastToGraph(parent);
     const bool oldLegend = header.type == kRecordOldLegend && parentGraph && parentGraph->legacyLayout == 3;
     if (header.type != kRecordGraphText && !IsGraphRecordType(header.type) && header.type != kRecordGraphLine &&
-        header.type != kRecordGraphFill && header.type != kRecordTextScaleLabels && !oldLegend)
+        header.type != kRecordGraphFill && header.type != kRecordUserScale && header.type != kRecordTextScaleLabels &&
+        !oldLegend)
         return nullptr;
     if (!DepthAllowed(depth)) return nullptr;
     diskBuffer child(header, cursor->File());
@@ -163,6 +165,7 @@ GraphObject* ReadChild(GraphObject* parent, diskBuffer* cursor, int depth) {
         line->ReadRecord(&child, depth);
         return line;
     }
+    if (header.type == kRecordUserScale) return ReadUserScaleRecord(parent, &child, depth);
     if (header.type == kRecordGraphFill) {
         auto* fill = new FillObj(parent);
         fill->ReadRecord(&child, depth);
@@ -237,7 +240,10 @@ void GraphObject::WriteCommon(workIOFile* file, std::vector<unsigned char>* out)
     childHeaders.reserve(children.size());
     for (GraphObject* child : children) {
         RecordHeader header;
-        if (child) child->WriteRecord(file, &header);
+        // The histogram's scale keeps its record here, beside the other
+        // children's, as its class belongs to the histogram kind.
+        if (auto* scale = dynamic_cast<UserScaleObject*>(child)) header = WriteUserScaleRecord(file, *scale);
+        else if (child) child->WriteRecord(file, &header);
         childHeaders.push_back(header);
     }
     RecordBytes bytes;

@@ -13,10 +13,13 @@ struct ByCreateOpt;
 class GrAttributes;
 class Graph;
 class GraphLayer;
+class GraphObject;
+class UserScaleObject;
 class GrSeries;
 struct GraphSampleMask;
 
 inline constexpr int kRecordGraphText = 20;
+inline constexpr int kRecordUserScale = 27;
 inline constexpr int kRecordGraphLine = 28;
 inline constexpr int kRecordGraphFill = 68;
 inline constexpr int kRecordBoxPlotOptionsOld = 70;
@@ -51,6 +54,10 @@ std::unique_ptr<ByCreateOpt> ReadFactorOptions(const RecordHeader& header, workI
 // longest (an empty header for none), and read back (null for none).
 RecordHeader WriteObsLabels(workIOFile* file, const std::vector<std::string>* labels);
 std::unique_ptr<std::vector<std::string>> ReadObsLabels(workIOFile* file, const RecordHeader& header);
+// Record 27 of a histogram's bin-edge scale, and the scale read back under
+// `parent` (with an error pending when the record was short).
+RecordHeader WriteUserScaleRecord(workIOFile* file, UserScaleObject& scale);
+UserScaleObject* ReadUserScaleRecord(GraphObject* parent, diskBuffer* cursor, int depth);
 // Record 80 of a layer with its series entries (48) and the texts of its
 // observations where it keeps them.
 RecordHeader WriteLayerRecord(workIOFile* file, GraphLayer& layer);

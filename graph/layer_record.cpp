@@ -6,6 +6,8 @@
 #include "core/text/error_codes.h"
 #include "graph/graph.h"
 #include "graph/graph_records.h"
+#include "data/dates/date_calendar.h"
+#include "data/samples/vsample.h"
 #include "data/series/alpha_series.h"
 #include "graph/layers/bar_layer.h"
 #include "graph/layers/box_plot_layer.h"
@@ -17,6 +19,67 @@
 using namespace graph_records;
 
 namespace {
+
+// The regular dated frequencies whose range a count and a first date say
+// whole; intraday, cycled or multi-step calendars and undated ranges are
+// not stored (their observation axis is numbered when read back).
+bool RegularFrequency(int f) {
+    return f == kFrequencyAnnual || f == kFrequencyQuarterly || f == kFrequencyMonthly || f == kFrequencyWeekly ||
+           f == kFrequencyDaily5 || f == kFrequencyDaily7 || f == kFrequencySemiannual;
+}
+
+bool StorableRange(const vsample& range) {
+    return RegularFrequency(range.frequency) && range.count > 0 && range.calendar.step == 1 && range.calendar.innerLength == 0 &&
+           range.calendar.outerLength == 0 && range.GetPeriodStart(0).day >= 0;
+}
+
+// The layer's dated range as a range record (85: the observation count and
+// the frequency with the first observation's year, month and day), or an
+// empty header when it has none that can be stored.
+RecordHeader WriteLayerRange(workIOFile* file, const GraphLayer& layer) {
+    RecordHeader header;
+    const vsample* range = layer.dateRange.get();
+    if (ErrorPending() || !range || !StorableRange(*range) ||
+        static_cast<size_t>(range->count) != layer.sample.included.size())
+        return header;
+    RangeDescriptor descriptor;
+    descriptor.frequency = static_cast<int16_t>(range->frequency);
+    descriptor.periodsPerCycle = static_cast<int16_t>(range->GetPeriodsPerYear());
+    descriptor.dateKind = static_cast<int16_t>(range->GetDateKind());
+    int year = 0, month = 0, day = 0;
+    if (!DayToYmd(range->GetPeriodStart(0).day, &year, &month, &day)) return header;
+    descriptor.startYear = year;
+    descriptor.startPeriod = month;
+    descriptor.startDay = day;
+    diskBuffer builder(file, kRecordSampleAll, 4 + kRangeDescriptorBytes);
+    builder.AppendInt(range->count);
+    builder.AppendRangeDescriptor(descriptor);
+    builder.Flush(&header, nullptr, 0);
+    return header;
+}
+
+// The dated range of a stored layer of `observations`; null for an empty
+// header, and for a range of another length or frequency or a date that is
+// none (the layer is then numbered). A record that cannot be read leaves
+// its error pending, as every damaged record of the graph does.
+std::shared_ptr<const vsample> ReadLayerRange(workIOFile* file, const RecordHeader& header, int32_t observations) {
+    if (header.IsEmpty() || header.type != kRecordSampleAll || observations <= 0) return nullptr;
+    diskBuffer cursor(header, file);
+    if (ErrorPending()) return nullptr;
+    const int32_t count = cursor.ReadInt();
+    const RangeDescriptor descriptor = cursor.ReadRangeDescriptor();
+    if (ErrorPending()) return nullptr;
+    int day = 0;
+    if (count != observations || !RegularFrequency(descriptor.frequency) || !YmdToDay(descriptor.startYear, descriptor.startPeriod, descriptor.startDay, false, &day))
+        return nullptr;
+    auto range = std::make_shared<vsample>(descriptor.frequency, DateValue(day, 0), DateValue(day, 0));
+    if (!StorableRange(*range)) return nullptr;
+    const DateValue last = range->GetPeriodDate(count - 1, true);
+    if (last.IsMissing()) return nullptr;
+    auto whole = std::make_shared<vsample>(descriptor.frequency, DateValue(day, 0), last);
+    if (whole->count != count) return nullptr;
+    return whole;
+}
 
 // The series' codes over every observation of the layer's range, NA where
 // the layer's sample leaves one out: a stored layer needs no sample of its
@@ -152,7 +215,7 @@ RecordHeader WriteLayerRecord(workIOFile* file, GraphLayer& layer) {
     bytes.Short(static_cast<int16_t>(layer.lineCount));
     bytes.Short(static_cast<int16_t>(layer.firstLine));
     bytes.Int(static_cast<uint32_t>(layer.reserved2));
-    bytes.Header(RecordHeader());  // the sample: its range is the observation count
+    bytes.Header(WriteLayerRange(file, layer));
     for (const RecordHeader& header : seriesHeaders) bytes.Header(header);
     // One slot holds a layer's texts: a bar layer's category labels, or
     // the texts of the observations (identifiers, point names) of others.
@@ -202,7 +265,7 @@ std::unique_ptr<GraphLayer> ReadLayerRecord(const RecordHeader& header, workIOFi
     layer->lineCount = cursor.ReadShort();
     layer->firstLine = cursor.ReadShort();
     layer->reserved2 = cursor.ReadInt();
-    cursor.ReadRecordHeader();
+    const RecordHeader rangeHeader = cursor.ReadRecordHeader();
     if (ErrorPending() || !CountFits(&cursor, seriesCount, kRecordHeaderBytes) ||
         seriesCount > kMaxLayerSeries || observations < 0) {
         if (!ErrorPending()) SetErrorWithChars(kErrorRecordLength, "", "- a graph layer holds too many series");
@@ -214,6 +277,7 @@ std::unique_ptr<GraphLayer> ReadLayerRecord(const RecordHeader& header, workIOFi
         return nullptr;
     }
     layer->sample.included.assign(static_cast<size_t>(observations), 1);
+    if ((layer->dateRange = ReadLayerRange(file, rangeHeader, observations))) layer->frequency = layer->dateRange->frequency;
     for (int n = 0; n < seriesCount && !ErrorPending(); ++n) {
         const RecordHeader seriesHeader = cursor.ReadRecordHeader();
         if (ErrorPending() || seriesHeader.IsEmpty()) continue;

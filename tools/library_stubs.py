@@ -120,7 +120,7 @@ LIBRARIES = [
 # here directly; its stubs belong to the matrix library that owns the header.
 OPENBLAS = ("matrix/dense/lapack_blas_stubs.cpp", "OpenBlasLibrary", "matrix/dense/lapack_blas.h", """
     daxpy_ dcopy_ ddot_ dgecon_ dgeev_ dgels_ dgelss_ dgemm_ dgemv_ dgeqp3_ dgeqrf_ dgesdd_ dgesvd_ dgetrf2_ dgetrf_
-    dgetri_ dgetrs_ dlacn2_ dlange_ dlansb_ dlansp_ dlapmt_ dlaswp_ dnrm2_ dorgqr_ dormqr_ dpbcon_ dpbtrf_ dpocon_
+    dgetri_ dgetrs_ dlacn2_ dlaev2_ dlange_ dlansb_ dlansp_ dlapmt_ dlaswp_ dnrm2_ dorgqr_ dormqr_ dpbcon_ dpbtrf_ dpocon_
     dpotrf_ dpotri_ dppcon_ dpptrf_ dpptri_ dpptrs_ drotg_ dscal_ dspcon_ dspev_ dspevd_ dspmv_ dspr_ dsptrf_ dsptri_
     dswap_ dsycon_ dsyrk_ dsytrf_ dsytri_ dtpsv_ dtptrs_ dtrcon_ dtrsm_ dtrsv_ dtrtri_
     openblas_get_num_threads openblas_set_num_threads""")

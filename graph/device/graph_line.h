@@ -6,6 +6,9 @@
 #include "graph/device/graph_device.h"
 #include "graph/device/symbol_painter.h"
 
+class Graph;
+struct GraphElementStyle;
+
 // Line widths: codes 0 to 15 stand for 0.25 to 10 points.
 float GetLineWidthPoints(int code);
 // The nearest code: up to 0.3125 points 0, above 9.5 points 15, else the
@@ -26,6 +29,17 @@ public:
     // series lines, 0x100 (square ends) or 0x200 (flat ends).
     void ConstructOnDevice(GraphDevice* device, ColorRef colour, double widthPoints, int patternCode, int symbolCode,
                            double symbolSize, int penStyle);
+    // The tracer of a graph element: its colour, pattern, width, symbol
+    // and size, measured in the graph's device units per point, with the
+    // graph's colour and line options deciding between colour, grey and
+    // black and between solid and dashed lines (see graph_tracers.cpp).
+    void ConstructForElement(Graph* graph, const GraphElementStyle& element, int penStyle);
+    // A line of the graph in the given style (drawn lines and shades, grid
+    // and frame lines). With `greyDefault`, the thin black dotted line of
+    // the defaults is drawn in grey instead: light on a window, darker on
+    // paper and in files. Solid exactly when the pattern is 0.
+    void ConstructForLine(Graph* graph, ColorRef colour, double widthPoints, int patternCode, int symbolCode,
+                          double symbolSize, int greyDefault, int penStyle);
     ~GraphLine();
     // The lengths, pen and symbol painter from the style; the first dash is long.
     void SetStyle(ColorRef colour, int patternCode, int symbolCode, int penStyle);

@@ -30,6 +30,10 @@ SymbolPainter::~SymbolPainter() {
 void SymbolPainter::SetKind(int kind_, double size_) {
     kind = kind_ & 0x7F;
     size = size_;
+    if (graph) {
+        SetKindForGraph();
+        return;
+    }
     halfWidth = SymbolHalfSize(device->GetLogPixelsX() / 72.0, widthPoints, size);
     halfHeight = SymbolHalfSize(device->GetLogPixelsY() / 72.0, widthPoints, size);
     bool hollow = kind == kSymbolCircle || kind == kSymbolSquare || kind == kSymbolTriUp || kind == kSymbolTriDown;

@@ -5,6 +5,8 @@
 
 #include "graph/device/graph_device.h"
 
+class Graph;
+
 // Symbol codes (the low 7 bits of an element's symbol byte).
 enum SymbolCode {
     kSymbolCircle = 0,
@@ -36,6 +38,11 @@ double SymbolHalfSize(double unitsPerPoint, double widthPoints, double scale);
 class SymbolPainter {
 public:
     void ConstructOnDevice(GraphDevice* device, ColorRef colour, int kind, double widthPoints, double size);
+    // Symbols of a graph, on its device: sized in the graph's device units
+    // per point and by the height of its outermost frame, hollow kinds
+    // filled with the plot area's colour, greys when the graph is not
+    // drawn in colour.
+    void Construct(Graph* graph, ColorRef colour, int kind, double widthPoints, double size);
     ~SymbolPainter();
     // The half extents and the brush for `kind` at size code `size`.
     void SetKind(int kind, double size);
@@ -55,4 +62,9 @@ public:
     GraphPen pen;
     GraphBrush brush;
     GraphDevice* device = nullptr;
+    Graph* graph = nullptr;  // not owned; null for symbols drawn on a bare device
+
+private:
+    // SetKind's extents and brush when the symbols belong to a graph.
+    void SetKindForGraph();
 };

@@ -34,8 +34,7 @@ void HighLowLayer::DrawMarks(bool errorBars) {
     const int drawn = std::min(displayCount > 0 ? displayCount : SeriesCount(), SeriesCount());
     const GraphElementStyle* style = graph->GetElement(firstSeriesIndex);
     GraphLine painter;
-    painter.ConstructOnDevice(device, style->color, GetLineWidthPoints(style->lineWidth), style->linePattern, style->symbol,
-                              style->symbolSize, errorBars ? platform::kPenEndCapFlat : platform::kPenEndCapSquare);
+    painter.ConstructForElement(graph, *style, errorBars ? platform::kPenEndCapFlat : platform::kPenEndCapSquare);
     painter.swapXY = rotated;
     painter.symbols.swapXY = rotated;
     GraphLine middle;

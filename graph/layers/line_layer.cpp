@@ -44,9 +44,8 @@ private:
 };
 
 // A series' painter from its element style.
-void ConstructPainter(GraphLine* painter, GraphDevice* device, const GraphElementStyle& style, int penStyle, int rotated) {
-    painter->ConstructOnDevice(device, style.color, GetLineWidthPoints(style.lineWidth), style.linePattern, style.symbol,
-                               style.symbolSize, penStyle);
+void ConstructPainter(GraphLine* painter, Graph* graph, const GraphElementStyle& style, int penStyle, int rotated) {
+    painter->ConstructForElement(graph, style, penStyle);
     painter->swapXY = rotated;
     painter->symbols.swapXY = rotated;
 }
@@ -119,7 +118,7 @@ void DrawSeriesLines(GraphLayer* self, int from) {
         const AxisScaleState* scale = GetAxisScale(layer.graph, style->effectiveAxis);
         if (!scale) continue;
         GraphLine painter;
-        ConstructPainter(&painter, device, *style, 0, rotated);
+        ConstructPainter(&painter, layer.graph, *style, 0, rotated);
         const bool reSymbol = painter.lineOn && painter.symbolOn;
         // A series without symbols marks isolated points with a dot.
         SymbolPainter dot;
@@ -226,7 +225,7 @@ void LineLayer::DrawSpikes() {
     std::vector<std::unique_ptr<GraphLine>> painters;
     for (int k = 0; k < painterCount; ++k) {
         auto painter = std::make_unique<GraphLine>();
-        ConstructPainter(painter.get(), device, *graph->GetElement(firstSeriesIndex + k), platform::kPenEndCapFlat, 0);
+        ConstructPainter(painter.get(), graph, *graph->GetElement(firstSeriesIndex + k), platform::kPenEndCapFlat, 0);
         painters.push_back(std::move(painter));
     }
     const bool pad = (attributes->connectMode & 0x01) != 0;

@@ -13,6 +13,7 @@
 #include "graph/graph.h"
 #include "graph/layers/layer_support.h"
 #include "graph/pane/render_cancel.h"
+#include "matrix/dense/lapack_blas.h"
 #include "numerics/sampling/sampling_distributions.h"
 
 namespace {
@@ -283,16 +284,11 @@ void XYAngleLineLayer::Draw() {
 XYEllipseLayer::XYEllipseLayer(Graph* graph, double cx, double cy, double varX, double covXY, double varY, double level,
                                double df, int style_)
     : GraphLayer(graph, kOverlayDrawPass), centreX(cx), centreY(cy), style(style_) {
-    // The eigenvalues of the symmetric 2 x 2 matrix and the unit eigenvector (c, s) of the larger.
-    const double mean = (varX + varY) / 2, half = (varX - varY) / 2;
-    const double root = std::hypot(half, covXY);
-    const double larger = mean + root, smaller = mean - root;
-    double c = 1, s = 0;
-    if (root > 0) {
-        const double theta = 0.5 * std::atan2(2 * covXY, varX - varY);
-        c = std::cos(theta);
-        s = std::sin(theta);
-    }
+    // The eigenvalues of the symmetric 2 x 2 matrix and the unit eigenvector
+    // (c, s) of the one of larger magnitude, which for a covariance matrix
+    // (no negative eigenvalue) is the larger.
+    double larger = 0, smaller = 0, c = 1, s = 0;
+    dlaev2_(&varX, &covXY, &varY, &larger, &smaller, &c, &s);
     const double k = df > 0 && df < 100000 ? 2 * FDistQuantile(level, 2, df) : ChiSquareQuantile(level, 2);
     radius1 = std::sqrt(k * std::max(0.0, smaller));
     radius2 = std::sqrt(k * std::max(0.0, larger));

@@ -45,8 +45,7 @@ private:
 
 void ConstructElementPainter(GraphLine* painter, Graph* graph, int element) {
     const GraphElementStyle* style = graph->GetElement(element);
-    painter->ConstructOnDevice(graph->GetDevice(), style->color, GetLineWidthPoints(style->lineWidth), style->linePattern,
-                               style->symbol, style->symbolSize, 0);
+    painter->ConstructForElement(graph, *style, 0);
 }
 
 // One trace of y against x over the layer's sample. `bridge`: a missing

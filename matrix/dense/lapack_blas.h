@@ -105,6 +105,10 @@ void dspev_(const char* jobz, const char* uplo, const int* n, double* ap, double
 void dspevd_(const char* jobz, const char* uplo, const int* n, double* ap, double* w, double* z, const int* ldz,
              double* work, const int* lwork, int* iwork, const int* liwork, int* info, size_t jobzLength,
              size_t uploLength);
+// The eigen decomposition of the symmetric 2 x 2 matrix [a b; b c]: rt1 the
+// eigenvalue of larger absolute value, rt2 the other, (cs1, sn1) the unit
+// eigenvector of rt1.
+void dlaev2_(const double* a, const double* b, const double* c, double* rt1, double* rt2, double* cs1, double* sn1);
 
 // ---- LAPACK: symmetric matrices in full storage (the blocked road of the
 // packed factorisations, on an unpacked work copy) ----

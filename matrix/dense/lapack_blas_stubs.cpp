@@ -57,6 +57,9 @@ extern "C" OSTREL_STUB_RESULT(dgetrs_) dgetrs_(OSTREL_STUB_PARAMETER(dgetrs_, 0)
 extern "C" OSTREL_STUB_RESULT(dlacn2_) dlacn2_(OSTREL_STUB_PARAMETER(dlacn2_, 0) a0, OSTREL_STUB_PARAMETER(dlacn2_, 1) a1, OSTREL_STUB_PARAMETER(dlacn2_, 2) a2, OSTREL_STUB_PARAMETER(dlacn2_, 3) a3, OSTREL_STUB_PARAMETER(dlacn2_, 4) a4, OSTREL_STUB_PARAMETER(dlacn2_, 5) a5, OSTREL_STUB_PARAMETER(dlacn2_, 6) a6) OSTREL_STUB_NOEXCEPT(dlacn2_) {
     return OSTREL_LOADED_FUNCTION(::platform::OpenBlasLibrary(), dlacn2_)(a0, a1, a2, a3, a4, a5, a6);
 }
+extern "C" OSTREL_STUB_RESULT(dlaev2_) dlaev2_(OSTREL_STUB_PARAMETER(dlaev2_, 0) a0, OSTREL_STUB_PARAMETER(dlaev2_, 1) a1, OSTREL_STUB_PARAMETER(dlaev2_, 2) a2, OSTREL_STUB_PARAMETER(dlaev2_, 3) a3, OSTREL_STUB_PARAMETER(dlaev2_, 4) a4, OSTREL_STUB_PARAMETER(dlaev2_, 5) a5, OSTREL_STUB_PARAMETER(dlaev2_, 6) a6) OSTREL_STUB_NOEXCEPT(dlaev2_) {
+    return OSTREL_LOADED_FUNCTION(::platform::OpenBlasLibrary(), dlaev2_)(a0, a1, a2, a3, a4, a5, a6);
+}
 extern "C" OSTREL_STUB_RESULT(dlange_) dlange_(OSTREL_STUB_PARAMETER(dlange_, 0) a0, OSTREL_STUB_PARAMETER(dlange_, 1) a1, OSTREL_STUB_PARAMETER(dlange_, 2) a2, OSTREL_STUB_PARAMETER(dlange_, 3) a3, OSTREL_STUB_PARAMETER(dlange_, 4) a4, OSTREL_STUB_PARAMETER(dlange_, 5) a5, OSTREL_STUB_PARAMETER(dlange_, 6) a6) OSTREL_STUB_NOEXCEPT(dlange_) {
     return OSTREL_LOADED_FUNCTION(::platform::OpenBlasLibrary(), dlange_)(a0, a1, a2, a3, a4, a5, a6);
 }

@@ -101,4 +101,22 @@ TEST(DrawObj, LinesAndBandsCoverTheFrame) {
     EXPECT_GE(band.second, frame.bottom - 1);
 }
 
+TEST(DrawObj, ThinBlackDottedLinesAreDrawnGrey) {
+    // A light grey on a window, a darker one on paper; pixels of neither
+    // grey otherwise appear in the graph.
+    struct Case {
+        int printing;
+        uint32_t grey, other;
+    } cases[] = {{0, 0xC0C0C0, 0x808080}, {1, 0x808080, 0xC0C0C0}};
+    for (const Case& c : cases) {
+        Graph graph(nullptr);
+        DrawLayer(&graph, kLayerLine, kTen, [&](Graph* g, GraphLayer*) {
+            g->AddLine(0, 5, 0, 1, 0.5);
+            g->GetDevice()->printing = c.printing;
+        });
+        EXPECT_FALSE(ColumnsWith(&graph, c.grey).empty()) << c.printing;
+        EXPECT_TRUE(ColumnsWith(&graph, c.other).empty()) << c.printing;
+    }
+}
+
 }  // namespace

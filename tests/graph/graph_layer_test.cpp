@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "graph/graph.h"
+#include "support/scoped_hook.h"
 
 namespace {
 
@@ -72,6 +74,36 @@ TEST(GraphLayerTest, ValidationFallsBackAndCountsElements) {
         EXPECT_STREQ(layer->statusText, c.message) << what;
         EXPECT_FALSE(ErrorPending()) << what;
     }
+}
+
+// A graph that counts the type changes it hears of.
+class CountingGraph : public Graph {
+public:
+    CountingGraph() : Graph(nullptr) {}
+    void OnLayerTypeChanged() override { ++changes; }
+    int changes = 0;
+};
+
+std::vector<std::string>& StatusLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+TEST(GraphLayerTest, AFallbackTellsTheGraphAndTheStatusBar) {
+    ObjectWindowAccess access = GetObjectWindowAccess();
+    access.SetStatusMessage = [](const char* text) { StatusLines().push_back(text); };
+    ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess> windows(access);
+    StatusLines().clear();
+    CountingGraph graph;
+    GraphLayer* layer = BuildLayer(graph, {kLayerXY, 1, 10, 1, kLayerLine, 1, 1, 0, ""});
+    layer->Validate();
+    EXPECT_EQ(graph.changes, 1);
+    ASSERT_EQ(StatusLines().size(), 1u);
+    EXPECT_EQ(StatusLines()[0], "Two series are required for XY graphs");
+    // A type the data suit changes nothing and says nothing.
+    layer->Validate();
+    EXPECT_EQ(graph.changes, 1);
+    EXPECT_EQ(StatusLines().size(), 1u);
 }
 
 TEST(GraphLayerTest, SegmentedLinesCountObservationsLessGaps) {
@@ -141,6 +173,90 @@ TEST(GraphLayerTest, RangesAndRotationFollowTheEffectiveAxes) {
     EXPECT_NEAR(low, -5, 1e-3);
     EXPECT_NEAR(high, 40, 1e-2);
     EXPECT_EQ(allInteger, 0);
+}
+
+TEST(GraphLayerTest, AxesFollowTheTypeAndThePivot) {
+    struct Case {
+        uint32_t type;
+        std::vector<int> requested;
+        int pivot;
+        std::vector<int> effective;
+    } cases[] = {
+        // Pairs: the first pair takes one member on each orientation; later
+        // Y members keep their own vertical axis.
+        {kLayerXYPair, {2, 2, 2, 1}, -1, {2, 0, 2, 1}},
+        {kLayerXYPair, {0, 0, 0, 0}, -1, {0, 2, 0, 2}},
+        // Triplets of X, X, Y all asked on the left: the X members go to the
+        // bottom, unless an X member is the pivot and keeps the left axis.
+        {kLayerXYBar, {0, 0, 0}, -1, {2, 2, 0}},
+        {kLayerXYBar, {0, 0, 0}, 0, {0, 0, 2}},
+        {kLayerXYBar, {2, 2, 2, 2, 2, 2}, -1, {2, 2, 0, 2, 2, 0}},
+        // Other XY graphs: one X series, the pivot when it is one of several.
+        {kLayerXY | 0x20000, {2, 2, 0}, -1, {2, 0, 0}},
+        {kLayerXY | 0x20000, {2, 2, 0}, 1, {0, 2, 0}},
+        {kLayerXY, {0, 0}, -1, {2, 0}},
+        {kLayerXY, {0, 0}, 0, {0, 2}},
+        // Series over observations share the orientation of the pivot (the
+        // first series without one), each keeping its side.
+        {kLayerLine, {0, 2, 1}, -1, {0, 0, 1}},
+        {kLayerLine, {0, 3, 1}, 1, {3, 3, 3}},
+        // High-low and stacked layers draw every series on one axis.
+        {kLayerHighLow, {0, 1, 1, 0}, -1, {0, 0, 0, 0}},
+        {kLayerHighLow, {0, 1, 1, 0}, 2, {1, 1, 1, 1}},
+        {kLayerBar | kLayerStacked, {1, 0}, -1, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        Graph graph(nullptr);
+        const int n = static_cast<int>(c.requested.size());
+        GraphLayer* layer = BuildLayer(graph, {c.type, n, 10, 1, c.type, n, 0, 0, ""});
+        layer->Validate();
+        for (int i = 0; i < n; ++i) layer->SetSeriesAxis(i, c.requested[static_cast<size_t>(i)]);
+        layer->AssignAxes(0, c.pivot);
+        std::vector<int> effective, requested;
+        for (int i = 0; i < n; ++i) {
+            effective.push_back(layer->GetElementAttributes(i)->effectiveAxis);
+            requested.push_back(layer->GetElementAttributes(i)->requestedAxis);
+        }
+        EXPECT_EQ(effective, c.effective) << c.type << " pivot " << c.pivot;
+        EXPECT_EQ(requested, c.requested) << c.type << " pivot " << c.pivot;  // kept without apply
+    }
+}
+
+TEST(GraphLayerTest, ABottomPivotTurnsTheLayerAndApplyKeepsIt) {
+    Graph graph(nullptr);
+    GraphLayer* layer = BuildLayer(graph, {kLayerLine, 3, 10, 1, kLayerLine, 3, 3, 0, ""});
+    layer->Validate();
+    layer->SetSeriesAxis(0, 1);
+    layer->SetSeriesAxis(1, 2);
+    EXPECT_EQ(layer->FindRotatedSeries(), 1);
+    layer->AssignAxes(1, 1);
+    EXPECT_EQ(layer->FindRotatedSeries(), 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(layer->GetElementAttributes(i)->effectiveAxis, 2) << i;
+        EXPECT_EQ(layer->GetElementAttributes(i)->requestedAxis, 2) << i;
+    }
+}
+
+TEST(GraphLayerTest, ElementsAreNumberedAcrossTheLayers) {
+    // A band of 3 series (one band, one line), 2 lines and 2 bars: each
+    // layer's first series, line and filled element follow the ones before.
+    Graph graph(nullptr);
+    std::vector<double> values(6, 1.0);
+    const std::vector<const double*> two{values.data(), values.data()}, three{values.data(), values.data(), values.data()};
+    graph.AddDataLayers(kLayerBand, 0, three, 6, nullptr);
+    graph.AddDataLayers(kLayerLine, 0, two, 6, nullptr);
+    graph.AddDataLayers(kLayerBar, 0, two, 6, nullptr);
+    graph.IndexLayers();
+    struct Expected {
+        int firstSeries, firstLine, firstFill;
+    } expected[] = {{0, 0, 0}, {3, 1, 1}, {5, 3, 1}};
+    ASSERT_EQ(graph.LayerCount(), 3);
+    for (int l = 0; l < 3; ++l) {
+        const GraphLayer* layer = graph.GetLayer(l);
+        EXPECT_EQ(layer->firstSeriesIndex, expected[l].firstSeries) << l;
+        EXPECT_EQ(layer->firstLine, expected[l].firstLine) << l;
+        EXPECT_EQ(layer->firstFill, expected[l].firstFill) << l;
+    }
 }
 
 }  // namespace

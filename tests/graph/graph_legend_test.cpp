@@ -117,4 +117,34 @@ TEST(Legend, ItLiesBelowOrBesideTheGraphAndHidesWithoutEntries) {
     EXPECT_EQ(legend->width, 0);
 }
 
+TEST(Legend, AKeyIsDashedExactlyWhenItsSeriesIs) {
+    // Series B asks for dash pattern 2: in colour its line and its key are
+    // solid, with the patterns option both are dashed. The key is the run
+    // of B's colour below the frame.
+    const std::vector<std::vector<double>> columns{{1, 3, 2, 5}, {2, 2, 3, 3}};
+    for (int patterns : {0, 1}) {
+        Graph graph(nullptr);
+        DrawLayer(&graph, kLayerLine, columns, [&](Graph* g, GraphLayer*) {
+            g->GetElement(0)->name = "A";
+            g->GetElement(1)->name = "B";
+            g->GetElement(1)->linePattern = 2;
+            g->GetAttributes()->patterns = static_cast<uint8_t>(patterns);
+        });
+        int keyRow = -1;
+        std::vector<int> key;
+        for (int y = graph.frameRect.bottom + 2; y < 288; ++y) {
+            std::vector<int> run;
+            for (int x = 0; x < 384; ++x)
+                if (Pixel(&graph, x, y) == kGreen) run.push_back(x);
+            if (run.size() > key.size()) {
+                key = run;
+                keyRow = y;
+            }
+        }
+        ASSERT_GT(key.size(), 10u) << patterns;
+        const bool gaps = key.back() - key.front() + 1 > static_cast<int>(key.size());
+        EXPECT_EQ(gaps, patterns == 1) << "row " << keyRow;
+    }
+}
+
 }  // namespace

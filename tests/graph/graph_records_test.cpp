@@ -11,14 +11,19 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
+#include "data/dates/date_calendar.h"
+#include "data/samples/vsample.h"
 #include "graph/fill_object.h"
 #include "graph/graph.h"
 #include "graph/graph_layer.h"
 #include "graph/layers/line_layer.h"
 #include "graph/graph_records.h"
+#include "graph/kinds/hist_graph.h"
 #include "workfile/file/object_factory.h"
 #include "workfile/file/work_io_file.h"
 
@@ -101,6 +106,13 @@ std::unique_ptr<Graph> SampleGraph() {
         first->AddChild(fill);
     }
     GraphObject::CastToGraph(root->GetChild(1))->AddLine(0, 2.5, -1, 3, 1.0);
+    {
+        // The second member labels its bottom axis with bin edges, as a
+        // frozen histogram does.
+        Graph* second = GraphObject::CastToGraph(root->GetChild(1));
+        delete second->GetChild(4);
+        second->SetChild(4, new UserScaleObject(second, -0.5, 0.25, 12));
+    }
     AddText(root.get(), "Title across", 40000);
     root->GetAttributes()->userSetMask = {0xFFF80000u, 0x7FF00001u};  // NA-like bits stay as they are
     root->columns = 2;
@@ -150,6 +162,13 @@ void ExpectSameTree(GraphObject* a, GraphObject* b, const std::string& where) {
         EXPECT_EQ(fa->name, fb->name) << where;
         EXPECT_EQ(fa->seriesBased, fb->seriesBased) << where;
         EXPECT_EQ(fa->axis, fb->axis) << where;
+    }
+    if (a->GetKind() == kUserScaleKind) {
+        auto* ua = static_cast<UserScaleObject*>(a);
+        auto* ub = static_cast<UserScaleObject*>(b);
+        EXPECT_EQ(ua->origin, ub->origin) << where;
+        EXPECT_EQ(ua->step, ub->step) << where;
+        EXPECT_EQ(ua->bins, ub->bins) << where;
     }
     if (a->GetKind() == kGraphKind) {
         Graph* ga = GraphObject::CastToGraph(a);
@@ -252,6 +271,7 @@ TEST(GraphRecordsTest, AnIndependentDumperReadsTheFieldsAsLaidOut) {
         // python3 -c "s=10/61439; print(int(1.5/s+0.5), int(4/s+0.5))" gives 9216 24576
         "      series observations=5 codes=5 min=-0 max=10 first=9216 last=24576",
         "  graph children=10 x=30720 y=0",
+        "    user scale offset=0 origin=-0.5 step=0.25 span=3",
         "  text \"Title across\" width16=0 width32=40000",
     };
     size_t from = 0;
@@ -410,6 +430,55 @@ TEST(GraphRecordsTest, LayersKeepTheTextsOfTheirObservations) {
     ASSERT_NE(reloaded->GetLayer(0)->rangeLabels, nullptr);
     EXPECT_EQ(*reloaded->GetLayer(0)->rangeLabels, *graph.GetLayer(0)->rangeLabels);
     EXPECT_EQ(reloaded->GetLayer(1)->rangeLabels, nullptr);
+}
+
+TEST(GraphRecordsTest, LayersKeepTheDatesOfTheirRange) {
+    // A layer of 5 observations from the first date; undated ranges store
+    // none and read back numbered.
+    struct Case {
+        int frequency;
+        int year, month, day;
+        bool kept;
+    } cases[] = {
+        {kFrequencyAnnual, 1990, 1, 1, true},      {kFrequencyQuarterly, 2001, 4, 1, true},
+        {kFrequencyMonthly, 1987, 11, 1, true},    {kFrequencySemiannual, 1999, 7, 1, true},
+        {kFrequencyWeekly, 2020, 3, 2, true},      {kFrequencyDaily5, 2021, 12, 30, true},
+        {kFrequencyDaily7, 2000, 2, 27, true},     {kFrequencyUndated, 0, 0, 0, false},
+    };
+    const std::string path = TempPath("graph_layer_dates_") + std::to_string(getpid()) + ".wf1";
+    for (const Case& c : cases) {
+        ClearError();
+        Graph graph(nullptr);
+        AddSeriesLayer(&graph, kLayerLine, 1);
+        GraphLayer* layer = graph.GetLayer(0);
+        if (c.frequency == kFrequencyUndated) {
+            layer->dateRange = std::make_shared<vsample>(5);
+        } else {
+            int day = 0;
+            ASSERT_TRUE(YmdToDay(c.year, c.month, c.day, false, &day));
+            const vsample start(c.frequency, DateValue(day, 0), DateValue(day, 0));
+            layer->dateRange = std::make_shared<vsample>(c.frequency, DateValue(day, 0), start.GetPeriodDate(4, true));
+            ASSERT_EQ(layer->dateRange->count, 5);
+        }
+        layer->frequency = c.frequency;
+        auto reloaded = LoadGraph(path, SaveGraph(graph, path));
+        ASSERT_FALSE(ErrorPending()) << CurrentError().code;
+        const GraphLayer* back = reloaded->GetLayer(0);
+        if (!c.kept) {
+            EXPECT_EQ(back->dateRange, nullptr);
+            continue;
+        }
+        ASSERT_NE(back->dateRange, nullptr) << c.frequency;
+        EXPECT_EQ(back->frequency, c.frequency);
+        EXPECT_EQ(back->dateRange->frequency, c.frequency);
+        EXPECT_EQ(back->dateRange->count, 5) << c.frequency;
+        for (int i : {0, 4}) {
+            EXPECT_EQ(back->dateRange->GetPeriodStart(i).day, layer->dateRange->GetPeriodStart(i).day) << c.frequency;
+            EXPECT_EQ(back->dateRange->GetPeriodDate(i, true).day, layer->dateRange->GetPeriodDate(i, true).day)
+                << c.frequency;
+        }
+    }
+    std::remove(path.c_str());
 }
 
 TEST(GraphRecordsTest, LinesCopyOnlyWhereTheirPositionsMeanSomething) {

@@ -10,6 +10,7 @@ record, indented by nesting:
     attributes frame=WxH code=C background=0xRRGGBB legend=0xFLAGS pairs=[(T,F),...] elements=E [names]
     text "TEXT" width16=W width32=W colours=FILL/FRAME/TEXT font=HEIGHT/FACE
     line first=A second=B axis=X line=L observations=O colours=SHADE/LINE
+    user scale offset=K origin=A step=S span=N
     layer series=N elements=E observations=O pass=P
     series observations=O codes=C min=MIN max=MAX first=CODE last=CODE
     empty
@@ -156,6 +157,11 @@ def dump_child(data, header, out, indent):
         first, second, observations, axis, line, _pattern, _width, shade, colour = r.take("ddBBBBBII")
         out.append("%sline first=%g second=%g axis=%d line=%d observations=%d colours=0x%06X/0x%06X" %
                    (indent, first, second, axis, line, observations, shade, colour))
+    elif header[0] == 27:
+        r = Reader(data, header)
+        common(r)
+        offset, origin, step, span, _adjustment = r.take("hdddf")
+        out.append("%suser scale offset=%d origin=%g step=%g span=%g" % (indent, offset, origin, step, span))
     elif header[0] == 68:
         r = Reader(data, header)
         common(r)

@@ -1,13 +1,14 @@
 // Writes the seed of the graph record fuzz target: a workfile whose page
-// members are graphs, one single graph with a text, a shade, a statistical
-// layer list, a layer of 3 series and a line layer, and one multiple graph
-// of two members.
+// members are graphs, one single graph with a text, a shade, two fills
+// (one coloured and named, one automatic), a statistical layer list, a
+// layer of 3 series and a line layer, and one multiple graph of two members.
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "graph/fill_object.h"
 #include "graph/graph.h"
 #include "workfile/file/object_factory.h"
 #include "workfile/file/work_io_file.h"
@@ -34,6 +35,15 @@ int main(int argc, char** argv) {
     AddLayer(&single);
     single.AddText("A title", 1, 0);
     single.AddShade(2, 1, 2, 0x00C0C0);
+    auto* fill = new FillObj(&single);
+    fill->firstSeries = 0;
+    fill->secondSeries = 2;
+    fill->color = 0x80C0FF;
+    fill->name = "between";
+    single.AddChild(fill);
+    auto* automatic = new FillObj(&single);
+    automatic->firstSeries = 1;
+    single.AddChild(automatic);
     auto list = std::make_unique<StatLayerList>();
     list->recordType = 92;
     auto histogram = std::make_unique<StatLayerOption>();

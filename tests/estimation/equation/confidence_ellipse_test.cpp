@@ -105,8 +105,9 @@ TEST_F(ConfidenceEllipseTest, TheEllipseLiesOnCarsCurve) {
         const auto* layer = dynamic_cast<const XYEllipseLayer*>(graph->GetLayer(1));
         ASSERT_NE(layer, nullptr);
         EXPECT_LE(FarthestPixel(graph.get(), *layer, c.radius, c.car), 1.0);
-        // The interval lines are drawn: a dark pixel where the upper line of
-        // C(3) crosses the middle of the plot.
+        // The interval lines are drawn: thin black dotted lines, which a
+        // window shows in light grey, where the upper line of C(3) crosses
+        // the middle of the plot.
         int lines = 0;
         for (int n = kFixedChildCount; n < graph->GetChildCount(); ++n)
             if (auto* line = dynamic_cast<DrawObj*>(graph->GetChild(n))) lines += line->drawable;
@@ -116,7 +117,7 @@ TEST_F(ConfidenceEllipseTest, TheEllipseLiesOnCarsCurve) {
         int dark = 0;
         for (int column = graph->frameRect.left; column < graph->frameRect.right; ++column)
             for (int r = row - 1; r <= row + 1; ++r)
-                if (graph->GetDevice()->GetDC()->PixelAt(column, r) == 0) ++dark;
+                if (graph->GetDevice()->GetDC()->PixelAt(column, r) == 0xC0C0C0) ++dark;
         EXPECT_GT(dark, (graph->frameRect.right - graph->frameRect.left) / 4) << row;
         if (c.radius == kRadiusF) {
             const std::filesystem::path dir = std::filesystem::path(OSTREL_PICTURE_DIR).parent_path() / "equation";

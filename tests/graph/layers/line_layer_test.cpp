@@ -11,7 +11,9 @@
 #include "core/numbers/na.h"
 #include "graph/axes/scale_objects.h"
 #include "graph/device/symbol_painter.h"
+#include "graph/device/colour_conversion.h"
 #include "graph/graph.h"
+#include "type_drawing.h"
 
 namespace {
 
@@ -44,6 +46,43 @@ std::vector<std::string> RedElements(const std::string& svg) {
             found.push_back(text);
     }
     return found;
+}
+
+TEST(LineLayer, ColourTellsLinesApartUnlessPatternsAreAskedFor) {
+    // Series 1 asks for dash pattern 2. In colour it is drawn solid in its
+    // colour, dashed with the patterns option; without colour in black
+    // dashes, or solid in its grey with the solid-lines option.
+    using namespace type_drawing;
+    struct Case {
+        int colour, solidLines, patterns;
+        uint32_t drawn;
+        bool dashed;
+    } cases[] = {
+        {1, 0, 0, kGreen, false},
+        {1, 0, 1, kGreen, true},
+        {0, 1, 0, ColorToGray(kGreen), false},
+    };
+    const std::vector<std::vector<double>> columns{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
+    for (const Case& c : cases) {
+        Graph graph(nullptr);
+        DrawLayer(&graph, kLayerLine, columns, [&](Graph* g, GraphLayer*) {
+            GrAttributes* attributes = g->GetAttributes();
+            if (!c.colour) attributes->attributeFlags &= static_cast<uint16_t>(~0x10u);
+            attributes->solidLines = static_cast<uint8_t>(c.solidLines);
+            attributes->patterns = static_cast<uint8_t>(c.patterns);
+            g->GetElement(1)->linePattern = 2;
+        });
+        const std::vector<int> drawn = ColumnsWith(&graph, c.drawn);
+        ASSERT_GT(drawn.size(), 100u) << c.colour << c.solidLines << c.patterns;
+        const bool gaps = drawn.back() - drawn.front() + 1 > static_cast<int>(drawn.size());
+        EXPECT_EQ(gaps, c.dashed) << c.colour << c.solidLines << c.patterns;
+    }
+    // Without colour and options the dashes are black: nothing is green.
+    Graph plain(nullptr);
+    DrawLayer(&plain, kLayerLine, columns, [](Graph* g, GraphLayer*) {
+        g->GetAttributes()->attributeFlags &= static_cast<uint16_t>(~0x10u);
+    });
+    EXPECT_TRUE(ColumnsWith(&plain, kGreen).empty());
 }
 
 TEST(LineLayer, NAsBreakTheLineAndAnIsolatedPointIsADot) {

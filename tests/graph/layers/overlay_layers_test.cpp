@@ -125,16 +125,19 @@ TEST(XYLineLayer, TransformsOutsideTheirDomainAreMissing) {
 TEST(XYEllipseLayer, TheEllipseSpansWhatCarsEllipseSpans) {
     // Rscript: library(car); V <- matrix(c(2, 0.8, 0.8, 1), 2)
     // range of ellipse(c(1, 2), V, radius = sqrt(2 * qf(0.95, 2, 30)), draw = FALSE, segments = 3600),
-    // and with radius = sqrt(qchisq(0.95, 2)) for df 0.
+    // and with radius = sqrt(qchisq(0.95, 2)) for df 0. With V = diag(1, 4)
+    // the ellipse stands upright: centre +- sqrt(-2 log(0.05)) x (1, 2), the
+    // chi-square quantile of 2 degrees of freedom in closed form.
     struct Case {
-        double df;
+        double varX, covXY, varY, df;
         double xLow, xHigh, yLow, yHigh;
-    } cases[] = {{30, -2.641883854, 4.641883854, -0.5751997925, 4.575199793},
-                 {0, -2.461636765, 4.461636765, -0.4477459023, 4.447745902}};
+    } cases[] = {{2, 0.8, 1, 30, -2.641883854, 4.641883854, -0.5751997925, 4.575199793},
+                 {2, 0.8, 1, 0, -2.461636765, 4.461636765, -0.4477459023, 4.447745902},
+                 {1, 0, 4, 0, -1.447746831, 3.447746831, -2.895493661, 6.895493661}};
     const std::vector<double> x{0, 1, 2}, y{1, 2, 3};
     for (const Case& c : cases) {
         Graph graph(nullptr);
-        DrawWithOverlay(&graph, x, y, std::make_unique<XYEllipseLayer>(&graph, 1, 2, 2, 0.8, 1, 0.95, c.df, 1));
+        DrawWithOverlay(&graph, x, y, std::make_unique<XYEllipseLayer>(&graph, 1, 2, c.varX, c.covXY, c.varY, 0.95, c.df, 1));
         const AxisScaleState* xs = GetAxisScale(&graph, 2);
         const AxisScaleState* ys = GetAxisScale(&graph, 0);
         ASSERT_TRUE(xs && ys);
