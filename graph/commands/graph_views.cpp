@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command/command_processor.h"
+#include "command/commands/graph_list_access.h"
 #include "core/objects/current_page.h"
 #include "core/objects/graph_command_view_access.h"
 #include "core/objects/option_list.h"
@@ -291,7 +292,22 @@ Graph* MakeGroupLineGraph(series_list* group, int viewCode) {
     return MakeSeriesLineGraph(members, viewCode);
 }
 
+namespace {
+
+nobject* MergeGraphList(const std::vector<nobject*>& graphs) {
+    Graph* merged = Graph::ConstructMerged(graphs);
+    if (ErrorPending()) {
+        delete merged;
+        return nullptr;
+    }
+    merged->UpdateLayout();
+    return merged;
+}
+
+}  // namespace
+
 void StartGraphCommands() {
     RegisterCommandHandler(kHandlerMakeGraph, MakeGraphCommand);
+    RegisterGraphListAccess(GraphListAccess{MergeGraphList});
     RegisterGraphViewAccess(GraphViewAccess{SeriesGraphView, GroupGraphView});
 }
