@@ -10,6 +10,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/graph_command_view_access.h"
 #include "core/objects/option_list.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
@@ -117,9 +118,9 @@ bool MergeGraphs(const vstring& name, const vstring& list) {
     }
     if (objects.empty()) return false;
     bool anyGraph = false;
-    for (nobject* object : objects) anyGraph = anyGraph || object->GetTypeCode() == 4;
+    for (nobject* object : objects) anyGraph = anyGraph || object->GetTypeCode() == kTypeGraph;
     if (!anyGraph) return false;
-    if (objects.front()->GetTypeCode() != 4) {
+    if (objects.front()->GetTypeCode() != kTypeGraph) {
         SetError(kErrorMixedObjectTypes);
         return true;
     }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/objects/nobject.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "graph/graph.h"
 
@@ -41,7 +42,7 @@ void AddWholeCopy(Graph* merged, const Graph& member, double factor) {
 Graph* Graph::ConstructMerged(const std::vector<nobject*>& list) {
     auto* merged = new Graph(0, 0x10, nullptr);
     for (nobject* object : list) {
-        if (!object || object->GetTypeCode() != 4) {
+        if (!object || object->GetTypeCode() != kTypeGraph) {
             SetError(kErrorMixedObjectTypes);
             return merged;
         }

@@ -5,6 +5,7 @@
 
 #include "command/command_processor.h"
 #include "command/command_startup.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/series/series.h"
 #include "graph/commands/graph_views.h"
@@ -29,7 +30,7 @@ protected:
     void Run(const char* line) { TheCommandProcessor().Execute(vstring(line), nullptr, false); }
     Graph* Named(const char* name) {
         nobject* found = page.Find(name);
-        return found && found->GetTypeCode() == 4 ? static_cast<Graph*>(found) : nullptr;
+        return found && found->GetTypeCode() == kTypeGraph ? static_cast<Graph*>(found) : nullptr;
     }
 
     TestPage page{10};
