@@ -10,6 +10,7 @@
 #include "data/series/series.h"
 #include "graph/commands/graph_views.h"
 #include "graph/graph.h"
+#include "output/output_startup.h"
 #include "support/test_page.h"
 
 namespace {
@@ -18,6 +19,7 @@ class GraphCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         StartCommand();
+        StartOutput();
         StartGraphCommands();
         for (const char* name : {"Y", "Z"}) {
             auto* made = new series(name, 1, 1, kSeriesStored);
@@ -61,6 +63,12 @@ TEST_F(GraphCommands, GraphDeclarationsMakeAndMergeGraphs) {
     for (int n = 0; n < merged->GetChildCount(); ++n)
         if (GraphObject::CastToGraph(merged->GetChild(n))) ++members;
     EXPECT_EQ(members, 2);
+
+    // A list of graphs given to an object command is their merged graph.
+    Run("FREEZE(G5) G1 G2");
+    ASSERT_FALSE(ErrorPending()) << CurrentError().code;
+    ASSERT_NE(Named("G5"), nullptr);
+    EXPECT_TRUE(Named("G5")->IsMultiple());
 
     const struct {
         const char* line;
