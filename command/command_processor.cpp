@@ -100,6 +100,8 @@ CommandHandler RegisterCommandHandler(CommandHandlerSlot slot, CommandHandler ha
     return previous;
 }
 
+CommandHandler GetCommandHandler(CommandHandlerSlot slot) { return Slots().handlers[slot]; }
+
 CommandProcessor& TheCommandProcessor() {
     static CommandProcessor processor;
     return processor;

@@ -28,6 +28,9 @@ using CommandHandler = void (*)(CommandProcessor& processor);
 // (tests put it back). A null handler puts back the slot's default, which
 // sets error kErrorNotAvailableYet with the keyword as subject.
 CommandHandler RegisterCommandHandler(CommandHandlerSlot slot, CommandHandler handler);
+// The implementation in a slot now, for a command that hands on to
+// another's (a GRAPH declaration to the graph commands).
+CommandHandler GetCommandHandler(CommandHandlerSlot slot);
 
 class CommandProcessor {
 public:

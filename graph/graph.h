@@ -185,6 +185,12 @@ public:
     // member). It is returned even when an error stopped the reading, which
     // the caller then tests; nested records beyond a depth of 64 are refused.
     static Graph* ConstructFromRecord(GraphObject* parent, diskBuffer* cursor, int depth = 0);
+    // One multiple graph (type 0, flag 0x10) of copies of the listed graphs
+    // (graph/kinds/merged_graphs.cpp): a single member whole, a multiple
+    // member by its member graphs (a scatter matrix or lower triangle whole),
+    // each scaled by its graph's size factor. An object that is not a graph
+    // sets error 73 and the graph built so far is returned; the caller owns it.
+    static Graph* ConstructMerged(const std::vector<nobject*>& list);
     // The older layouts, each after the common part (legacy_records.cpp,
     // layout3_records.cpp): record 79 before 800550, records 46, 56 and 69,
     // and record 22. ConstructFromRecord picks them by the cursor's record
@@ -473,6 +479,10 @@ public:
     // One text per observation of the first layer's range; null for none.
     // Bit 0x04 of the scale flags marks labels that are not the graph's own.
     const std::vector<std::string>* GetObsLabels() const { return obsLabels.get(); }
+    // The label of observation `index` of a layer's range: its own label
+    // (identifiers of the page), else its date in the graph's date format,
+    // else its number from 1.
+    std::string DateLabelOf(const GraphLayer& layer, int index) const;
     int HasOwnObsLabels() const;
     // A new array of empty labels, one per observation of the first layer's range.
     void AllocObsLabels(int width);
@@ -531,7 +541,6 @@ public:
     int commonFrequency = 6;
 
 private:
-    std::string DateLabelOf(const GraphLayer& layer, int index) const;
     void RebaseOnGaps(GraphLayer* layer);
     void ForEachLeaf(void (*apply)(Graph*, void*), void* context);
     void InitTree(uint32_t type, uint32_t flags);

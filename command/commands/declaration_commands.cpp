@@ -484,6 +484,17 @@ void DeclareObject(CommandProcessor& processor) {
         case kDeclareAlpha: DeclareSeries(processor, type == kDeclareAlpha, name, processor.typedArguments); break;
         case kDeclareSample: DeclareSample(processor, name, processor.arguments); break;
         case kDeclareValMap: DeclareValMap(processor, name); break;
+        case kDeclareGraph:
+            // GRAPH G1.LINE Y Z is LINE(N=G1) Y Z; MERGE comes only this way.
+            if (CheckWorkfileAvailable(1)) break;
+            {
+                // The word without its option list, which is in the options now.
+                const char* word = processor.sourceName.c_str();
+                const char* open = std::strchr(word, '(');
+                processor.keyword.AssignFromBytes(word, open ? static_cast<int>(open - word) : processor.sourceName.Length());
+            }
+            GetCommandHandler(kHandlerMakeGraph)(processor);
+            break;
         case kDeclareWorkfile: {
             vstring workfileName(name);
             CreateWorkfileCommand(nullptr, processor.typedArguments.c_str(), nullptr, workfileName.c_str());

@@ -13,6 +13,7 @@
 #include "command/command_processor.h"
 #include "command/commands/command_dialog_access.h"
 #include "command/commands/declaration_commands.h"
+#include "command/commands/graph_list_access.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_header.h"
@@ -93,9 +94,16 @@ nobject* MakeObjectFromList(const vstring& text, ObjectCommandResult* result) {
             found.push_back(object);
         }
         if (found.size() > 1 && found[0]->GetTypeCode() == kTypeGraph) {
-            // Several graphs make one multiple graph, which needs the graphs.
-            SetErrorWithChars(kErrorNotAvailableYet, "A multiple graph of a list of graphs", nullptr);
-            return nullptr;
+            // Several graphs make one multiple graph of their copies, made for this command.
+            const GraphListAccess& graphs = GetGraphListAccess();
+            if (!graphs.MergeGraphs) {
+                SetErrorWithChars(kErrorNotAvailableYet, "A multiple graph of a list of graphs", nullptr);
+                return nullptr;
+            }
+            nobject* merged = graphs.MergeGraphs(found);
+            if (!merged) return nullptr;
+            result->temporary.reset(merged);
+            return merged;
         }
         return found.empty() ? nullptr : found[0];
     }

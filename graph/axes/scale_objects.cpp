@@ -32,6 +32,14 @@ double PointX(const Graph* graph) { return 100 * graph->horizontalScale; }
 double PointY(const Graph* graph) { return 100 * graph->verticalScale; }
 
 
+// Both value axes of the pair that carries the values (left and right, or
+// bottom and top on rotated graphs) have series.
+bool DualScalesOnValueAxes(const Graph* graph) {
+    const auto& axes = graph->GetAttributes()->axes;
+    const int first = graph->IsRotated() ? 2 : 0;
+    return axes[static_cast<size_t>(first)].useCount && axes[static_cast<size_t>(first + 1)].useCount;
+}
+
 void ReplaceEntry(Graph* graph, int n, GraphObject* object) {
     GraphObject* old = graph->GetChild(n);
     graph->SetChild(n, object);
@@ -147,7 +155,10 @@ void SetupAxes(Graph* graph) {
         }
         ValueAxisContext context;
         context.axis = axis;
-        const double along = axis >= 2 ? graph->width : graph->height;
+        double along = axis >= 2 ? graph->width : graph->height;
+        // Separated dual scales each get part of the axis, so ticks are chosen for less room.
+        const bool pairCarried = attributes->axes[static_cast<size_t>(axis ^ 1)].useCount != 0;
+        if (pairCarried && !(attributes->scaleFlags & 0x20)) along = std::max(0.75 * along, 72.0);
         context.lengthInches = along / 7200.0;
         context.barGraph = (type & 0xF0) == kLayerBar;
         context.barWiden = (attributes->barFlags & 0x01) != 0;
@@ -232,6 +243,70 @@ void MapAxesToFrame(Graph* graph) {
             s.slope = span / (s.high - s.low);
             s.offset = start + 1e-7 - startValue * s.slope;
         }
+    }
+    // Two scales that do not overlap each take part of the plot, the second's
+    // curves lifted above the first's.
+    const GrAttributes* attributes = graph->GetAttributes();
+    const uint32_t kind = attributes->Pair(0).type & 0xF0;
+    const bool barLike = kind == kLayerBar || kind == kLayerSpike || kind == kLayerArea;
+    if (graph->LayerCount() > 0 && !(attributes->scaleFlags & 0x20) && !barLike && DualScalesOnValueAxes(graph))
+        SeparateDualScales(graph);
+}
+
+void SeparateDualScales(Graph* graph) {
+    const int rotated = graph->IsRotated();
+    const int first = rotated ? 2 : 0, second = first + 1;
+    const AxisScaleState* scales[2] = {GetAxisScale(graph, first), GetAxisScale(graph, second)};
+    if (!scales[0] || !scales[1]) return;
+    // Along the value direction: on rotated graphs the plot's x runs as y does here.
+    const Rect& frame = graph->frameRect;
+    const int32_t top = rotated ? frame.left : frame.top;
+    const int32_t bottom = rotated ? frame.right : frame.bottom;
+    const double p = rotated ? PointX(graph) : PointY(graph);
+    const int32_t g = static_cast<int32_t>(std::lround(2 * p));
+    const int32_t length = bottom - graph->frameLineDeviceWidth / 2 - top;
+    if (length <= 0) return;
+    // How far the curves of the second axis reach below the highest of the
+    // first, at an observation and across to its neighbour.
+    const GraphLayer* lead = graph->GetLayer(0);
+    const size_t span = lead->sample.included.size();
+    int32_t overlap = 0;
+    int32_t previousA = 32000, previousB = 0;
+    for (size_t i = 0; i < span; ++i) {
+        if (i % 502 == 0 && RenderCancelled()) return;
+        if (!lead->sample.included[i]) continue;
+        int32_t a = 32000, b = 0;
+        for (int l = 0; l < graph->LayerCount() && l < 20; ++l) {
+            const GraphLayer* layer = graph->GetLayer(l);
+            // Layers over another range do not line up observation by observation.
+            if (layer->sample.included.size() != span) continue;
+            for (int k = 0; k < layer->SeriesCount(); ++k) {
+                const GraphElementStyle* style = graph->GetElement(layer->firstSeriesIndex + k);
+                if (!style || (style->effectiveAxis != first && style->effectiveAxis != second)) continue;
+                const bool onFirst = style->effectiveAxis == first;
+                const int32_t coord = scales[onFirst ? 0 : 1]->ValueToCoord(layer->series[static_cast<size_t>(k)]->GetValue(static_cast<int32_t>(i)));
+                if (coord == OffScaleCoord || coord <= 0) continue;
+                if (onFirst) a = std::min(a, coord);
+                else b = std::max(b, coord);
+            }
+        }
+        overlap = std::max({overlap, b - a, previousB - a - g, b - previousA - g});
+        previousA = a;
+        previousB = b;
+    }
+    const int32_t lift = static_cast<int32_t>((7 * p + overlap) / (static_cast<double>(overlap) / length + 1));
+    const double shortened = length - lift;
+    double base = bottom;
+    for (int axis : {first, second}) {
+        auto* entry = static_cast<DataScaleObject*>(graph->GetChild(axis));
+        AxisScaleState& state = entry->state;
+        if (state.slope == 0) continue;
+        const double valueBottom = (bottom - state.offset) / state.slope;
+        const double valueTop = (top - state.offset) / state.slope;
+        if (valueBottom == valueTop) continue;
+        state.slope = shortened / (valueBottom - valueTop);
+        state.offset = base - state.slope * valueBottom;
+        base -= lift;
     }
 }
 

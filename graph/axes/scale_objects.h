@@ -68,6 +68,11 @@ TickPlacement PlaceTicks(int axis, int style, int32_t edge, int32_t length, doub
 void SetupAxes(Graph* graph);
 // Maps every value axis onto the graph's plot rectangle (device units).
 void MapAxesToFrame(Graph* graph);
+// Lifts the curves of the second value axis of a dual-scale graph above
+// those of the first: each scale is shortened so that the two groups
+// overlap by as little as their data allow (MapAxesToFrame calls it for
+// dual scales without OVERLAP on graphs that are not bar, spike or area).
+void SeparateDualScales(Graph* graph);
 // The scale of `axis` (0-3) of the graph, or null when it carries no series.
 const AxisScaleState* GetAxisScale(const Graph* graph, int axis);
 // The page range that the graph's observation axis labels, or null.

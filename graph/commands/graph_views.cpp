@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "command/command_processor.h"
+#include "command/commands/graph_list_access.h"
 #include "core/objects/current_page.h"
 #include "core/objects/graph_command_view_access.h"
 #include "core/objects/option_list.h"
+#include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
@@ -23,6 +25,9 @@
 #include "workfile/pages/workfile.h"
 
 namespace {
+
+// The view of a group that is a new default graph of it.
+constexpr int kNewDefaultGraphView = 53;
 
 uint32_t LayerTypeOfView(int viewCode) {
     switch (viewCode) {
@@ -82,11 +87,10 @@ Graph* MakeSeasonalGraph(CommandProcessor& processor, series_list* group) {
 // scatters and XY lines). A frozen copy, which keeps the layers, cuts the
 // graph from the group. The caller owns it; null on failure (with the
 // error pending, or without one when the view had nothing to show).
-Graph* MakeGroupViewGraph(CommandProcessor& processor, series_list* group, const vstring& words) {
+Graph* MakeGroupViewGraph(CommandProcessor& processor, series_list* group, const vstring& words, int code) {
     OptionList options;
     for (int i = 0; i < CommandProcessor::kMaxOptions; ++i)
         if (!processor.options[i].IsEmpty()) options.Add(processor.options[i].c_str());
-    int code = GraphViewCodeFromWord(processor.keyword.c_str());
     std::unique_ptr<viewObject> view(GetGraphCommandViewAccess().CreateGraphView(group, &code, options, words));
     if (ErrorPending() || !view) return nullptr;
     auto* shown = dynamic_cast<Graph*>(view.get());
@@ -94,10 +98,63 @@ Graph* MakeGroupViewGraph(CommandProcessor& processor, series_list* group, const
     return dynamic_cast<Graph*>(shown->MakeFrozenCopy());
 }
 
+// MERGE: the graphs of the list as one multiple graph, stored under the
+// name or, without one, shown. A single graph is shown as it is. True when
+// the command ends here (also on an error); false when the list names
+// series, which go on as any graph command's list does.
+bool MergeGraphs(const vstring& name, const vstring& list) {
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page) return false;
+    std::vector<nobject*> objects;
+    command words(list);
+    words.SetCursor(0);
+    for (vstring word(words.NextWord()); !word.IsEmpty(); word = words.NextWord()) {
+        nobject* object = page->FindObject(word.c_str(), 0, false);
+        if (!object) {
+            if (!ErrorPending()) SetErrorWithText(kErrorNotDefined, word, EmptyVString());
+            return true;
+        }
+        objects.push_back(object);
+    }
+    if (objects.empty()) return false;
+    bool anyGraph = false;
+    for (nobject* object : objects) anyGraph = anyGraph || object->GetTypeCode() == kTypeGraph;
+    if (!anyGraph) return false;
+    if (objects.front()->GetTypeCode() != kTypeGraph) {
+        SetError(kErrorMixedObjectTypes);
+        return true;
+    }
+    // One graph: it is the object of the list, shown in its own window.
+    if (objects.size() == 1) return true;
+    Graph* merged = Graph::ConstructMerged(objects);
+    if (ErrorPending()) {
+        delete merged;
+        return true;
+    }
+    merged->UpdateLayout();
+    if (!name.IsEmpty()) FinishNewObject(merged, name.c_str(), false, false, nullptr, nullptr, false);
+    else FinishNewObject(merged, nullptr, false, true, nullptr, nullptr, true);
+    return true;
+}
+
 void MakeGraphCommand(CommandProcessor& processor) {
     if (CheckWorkfileAvailable(1)) return;
+    if (processor.keyword.EqualsChars("MERGE")) {
+        vstring name(processor.objectName);
+        if (name.IsEmpty()) name = processor.GetLetterOptionValue('N');
+        vstring list(processor.arguments.Trimmed());
+        if (list.IsEmpty() || MergeGraphs(name, list)) {
+            if (list.IsEmpty() && !ErrorPending()) SetError(kErrorIncompleteInBatch);
+            return;
+        }
+        // Series are merged by no graph view of a group.
+        SetErrorWithText(kErrorNotAView, processor.keyword, EmptyVString());
+        return;
+    }
     const bool seasonal = processor.keyword.EqualsChars("SEASPLOT");
-    const int viewCode = seasonal ? kGraphViewLine : ViewCodeOfKeyword(processor.keyword);
+    // The quick graph of a list: the group's default graph, as a new view.
+    const bool quick = processor.keyword.EqualsChars("QUICKGRAPH");
+    const int viewCode = seasonal || quick ? kGraphViewLine : ViewCodeOfKeyword(processor.keyword);
     uint32_t type = viewCode < 0 ? GraphTypeOfKeyword(processor.keyword) : 0;
     if (viewCode < 0 && type == 0) {
         SetErrorWithText(kErrorNotAvailableYet, processor.keyword, EmptyVString());
@@ -127,7 +184,11 @@ void MakeGraphCommand(CommandProcessor& processor) {
     if (!categorical) group->AddItems(list.c_str(), false, true, kItemExpressions, false, nullptr);
     if (ErrorPending()) return;
     Graph* graph = nullptr;
-    if (seasonal) {
+    if (quick) {
+        graph = GetGraphCommandViewAccess().CreateGraphView
+                    ? MakeGroupViewGraph(processor, group.get(), words, kNewDefaultGraphView)
+                    : MakeGroupLineGraph(group.get(), kGraphViewLine);
+    } else if (seasonal) {
         graph = MakeSeasonalGraph(processor, group.get());
     } else if (categorical) {
         graph = MakeCategoricalGraph(processor, type != 0 ? type : LayerTypeOfView(viewCode));
@@ -135,7 +196,8 @@ void MakeGraphCommand(CommandProcessor& processor) {
         const bool box = type == kLayerBoxPlot;
         if (GetGraphCommandViewAccess().CreateGraphView) {
             // A box plot's own words are its parts', not the view's.
-            graph = MakeGroupViewGraph(processor, group.get(), box ? vstring() : words);
+            graph = MakeGroupViewGraph(processor, group.get(), box ? vstring() : words,
+                                       GraphViewCodeFromWord(processor.keyword.c_str()));
         } else {
             // Without the view graphs' library: the graph of the series, box
             // plots with ROTATE and M.
@@ -231,7 +293,22 @@ Graph* MakeGroupLineGraph(series_list* group, int viewCode) {
     return MakeSeriesLineGraph(members, viewCode);
 }
 
+namespace {
+
+nobject* MergeGraphList(const std::vector<nobject*>& graphs) {
+    Graph* merged = Graph::ConstructMerged(graphs);
+    if (ErrorPending()) {
+        delete merged;
+        return nullptr;
+    }
+    merged->UpdateLayout();
+    return merged;
+}
+
+}  // namespace
+
 void StartGraphCommands() {
     RegisterCommandHandler(kHandlerMakeGraph, MakeGraphCommand);
+    RegisterGraphListAccess(GraphListAccess{MergeGraphList});
     RegisterGraphViewAccess(GraphViewAccess{SeriesGraphView, GroupGraphView});
 }

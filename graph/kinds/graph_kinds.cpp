@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "core/numbers/na.h"
+#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "graph/graph.h"
 
@@ -95,5 +97,42 @@ Graph* ConstructForecastGraph(uint32_t type, uint32_t flags, const std::vector<G
     graph->PrepareLayers();
     graph->ClearGrids();
     graph->measured = 0;
+    return graph;
+}
+
+Graph* ConstructMultipleResidGraph(const std::vector<GraphSeriesColumn>& list, const std::string& names,
+                                   const std::vector<double>& standardErrors, int32_t observations,
+                                   const GraphSampleMask* sample, double standardError) {
+    Graph* graph = ConstructMultipleGraph(list, observations, sample, 0x10, 0, false);
+    int shown = 0;
+    for (int n = 0; n < graph->GetChildCount(); ++n)
+        if (GraphObject::CastToGraph(graph->GetChild(n))) ++shown;
+    if (shown < static_cast<int>(list.size()))
+        ShowStatusText(("Only the first " + std::to_string(shown) + " graphs are displayed.").c_str());
+    size_t cursor = 0;
+    const auto nextName = [&]() {
+        while (cursor < names.size() && names[cursor] == ' ') ++cursor;
+        const size_t start = cursor;
+        while (cursor < names.size() && names[cursor] != ' ') ++cursor;
+        return names.substr(start, cursor - start);
+    };
+    int member = 0;
+    for (int n = 0; n < graph->GetChildCount() && !ErrorPending(); ++n) {
+        Graph* residuals = GraphObject::CastToGraph(graph->GetChild(n));
+        if (!residuals) continue;
+        residuals->SetOption(kOptionLegend, 0);
+        residuals->ClearGrids();
+        const double s = standardErrors.empty()
+                             ? standardError
+                             : (static_cast<size_t>(member) < standardErrors.size() ? standardErrors[static_cast<size_t>(member)] : NA);
+        if (!IsNA(s)) {
+            residuals->AddLine(0, s, -1, 1, 0.25);
+            residuals->AddLine(0, -s, -1, 1, 0.25);
+        }
+        residuals->AddLine(0, 0.0, -1, 0, 0.5);
+        residuals->AddText((nextName() + " Residuals").c_str(), 0, 1);
+        ++member;
+    }
+    graph->ClearGrids();
     return graph;
 }

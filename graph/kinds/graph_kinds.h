@@ -37,3 +37,14 @@ Graph* ConstructMultipleGraph(const std::vector<GraphSeriesColumn>& list, int32_
 // partly built with the error pending.
 Graph* ConstructForecastGraph(uint32_t type, uint32_t flags, const std::vector<GraphSeriesColumn>& list,
                               int32_t observations, const GraphSampleMask* sample, GraphObject* parent);
+
+// One residual graph per series (the first 900) as a multiple graph: each
+// without a legend or grids, with a zero line (solid, 0.5 pt), lines at
+// plus and minus its standard error (element i of `standardErrors`, or
+// `standardError` when that is empty; none for NA; pattern 1, 0.25 pt) and
+// the next word of `names` followed by " Residuals" at its top. When the
+// list is longer than the graphs made, the status bar says how many are
+// shown. The caller owns the graph.
+Graph* ConstructMultipleResidGraph(const std::vector<GraphSeriesColumn>& list, const std::string& names,
+                                   const std::vector<double>& standardErrors, int32_t observations,
+                                   const GraphSampleMask* sample, double standardError);

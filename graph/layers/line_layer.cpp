@@ -6,8 +6,11 @@
 
 #include "core/text/current_error.h"
 #include "graph/axes/observation_spacing.h"
+#include "data/samples/vsample.h"
 #include "graph/axes/scale_objects.h"
+#include "graph/layers/layer_support.h"
 #include "graph/device/graph_line.h"
+#include "graph/device/symbol_painter.h"
 #include "graph/graph.h"
 #include "graph/layers/area_layer.h"
 #include "graph/layers/bar_layer.h"
@@ -19,10 +22,42 @@
 
 namespace {
 
-constexpr int kCancelPollInterval = 502;
-
 struct PixelPoint {
     int32_t x = 0, y = 0;
+    int observation = 0;  // whose label an observation-label symbol writes
+};
+
+bool IsLabelSymbol(const GraphElementStyle& style) {
+    if (style.symbol & 0x80) return false;
+    const int kind = style.symbol & 0x7F;
+    return kind == kSymbolObsLabel || kind == kSymbolDotObsLabel;
+}
+
+// The observation-label font at the graph's scale, in `colour`.
+void SelectObsLabelFont(Graph* graph, ColorRef colour, GraphDeviceFont* font) {
+    const GraphFont& source = graph->GetAttributes()->dataLabelFont;
+    const double height = source.height != 0 ? std::abs(source.height) : 1000.0;
+    platform::FontSpec spec;
+    spec.height = -std::max(1, static_cast<int>(std::floor(height * graph->verticalScale + 0.5)));
+    font->Create(spec, colour, graph->GetDevice());
+    font->Select(graph->GetDevice());
+}
+
+// Labels stand beside their points, outside the plot when they must: the
+// plot clip is lifted while they are drawn and put back after.
+class LabelClipLift {
+public:
+    LabelClipLift(Graph* graph, bool active) : graph(active && graph->clipToFrame ? graph : nullptr) {
+        if (this->graph) this->graph->GetDevice()->ClearClip();
+    }
+    ~LabelClipLift() {
+        if (!graph) return;
+        const Rect& plot = graph->frameRect;
+        graph->GetDevice()->SetClipRect(plot.left, plot.top, plot.right + 1, plot.bottom + 1);
+    }
+
+private:
+    Graph* graph;
 };
 
 // A point that may be absent (the previous, last and pending points of a line).
@@ -89,7 +124,106 @@ void LineLayer::Draw() {
     if (GetTypePair().flags & kLayerFlagNotDrawn) return;
     const uint32_t kind = GetTypePair().type & 0xF0;
     if (kind == kLayerSpike) DrawSpikes();
+    else if (kind == kLayerLine && ((GetTypePair().type >> 20) & 0xFF) == 0x20) DrawDatedLines();
     else DrawLines();
+}
+
+void LineLayer::DrawDatedLines() {
+    if (ErrorPending() || RenderCancelled()) return;
+    const vsample* axisRange = GetGraphDateRange(graph);
+    const vsample* ownRange = dateRange.get();
+    if (!axisRange || !ownRange) {
+        DrawSeriesLines(this, -1);
+        return;
+    }
+    GraphDevice* device = graph->GetDevice();
+    const bool connect = (graph->GetAttributes()->connectMode & 0x02) != 0;
+    const int rotated = graph->IsRotated();
+    const Rect& plot = graph->frameRect;
+    const ObservationSpacing spacing = GetObservationSpacing(graph, graph->GetLayer(0));
+    const double start = (rotated ? plot.top : plot.left) + spacing.first;
+    const int32_t inset = ValueInset(graph, !rotated);
+    const double low = (rotated ? plot.top : plot.left) + inset - 1;
+    const double high = (rotated ? plot.bottom : plot.right) - inset + 1;
+    const bool sameFrequency = ownRange->frequency == axisRange->frequency;
+    const int span = static_cast<int>(sample.included.size());
+    // Where each observation stands on the axis, in axis observations.
+    std::vector<double> positions(static_cast<size_t>(span));
+    const long long axisStart = axisRange->calendar.DateToIndex(axisRange->GetPeriodStart(0), false);
+    for (int i = 0; i < span; ++i) {
+        const long long firstIndex = axisRange->calendar.DateToIndex(ownRange->GetPeriodStart(i), false) - axisStart;
+        double at = static_cast<double>(firstIndex);
+        if (!sameFrequency) {
+            const long long lastIndex = axisRange->calendar.DateToIndex(ownRange->GetPeriodDate(i, true), false) - axisStart;
+            at += 0.4999975 * static_cast<double>(lastIndex - firstIndex);
+        }
+        positions[static_cast<size_t>(i)] = start + at * spacing.step;
+    }
+    const int count = displayCount > 0 ? std::min(displayCount, SeriesCount()) : SeriesCount();
+    for (int k = 0; k < count; ++k) {
+        if (RenderCancelled()) return;
+        const GraphElementStyle* style = graph->GetElement(firstSeriesIndex + k);
+        const AxisScaleState* scale = GetAxisScale(graph, style->effectiveAxis);
+        if (!scale) continue;
+        GraphLine painter;
+        ConstructPainter(&painter, graph, *style, 0, rotated);
+        const bool labels = painter.symbolOn && IsLabelSymbol(*style);
+        LabelClipLift clipLift(graph, labels);
+        GraphDeviceFont labelFont;
+        if (labels && graph->verticalScale != 0) SelectObsLabelFont(graph, style->color, &labelFont);
+        const auto labelOf = [&](const PixelPoint& p) { return labels ? graph->DateLabelOf(*this, p.observation) : std::string(); };
+        SymbolPainter dot;
+        dot.ConstructOnDevice(device, style->color, 1, GetLineWidthPoints(style->lineWidth), 0);
+        dot.swapXY = rotated;
+        const auto drawSymbol = [&](const PixelPoint& p) {
+            if (painter.symbolOn) painter.symbols.Draw(p.x, p.y, painter.lineOn, labelOf(p));
+            else dot.Draw(p.x, p.y, 1, "");
+            painter.pen.Select(device);
+        };
+        painter.pen.Select(device);
+        GrSeries& entry = *series[static_cast<size_t>(k)];
+        MaybePoint previous, pending;
+        bool placed = false;
+        const auto breakLine = [&]() {
+            placed = false;
+            previous.reset();
+            if (pending) {
+                drawSymbol(*pending);
+                pending.reset();
+            }
+        };
+        for (int i = 0; i < span; ++i) {
+            if (i % kCancelPollInterval == 0 && RenderCancelled()) return;
+            if (!sample.included[static_cast<size_t>(i)]) {
+                if (!connect) breakLine();
+                continue;
+            }
+            const int32_t y = scale->ValueToCoord(entry.GetValue(i));
+            if (y == OffScaleCoord) {
+                if (!connect) breakLine();
+                continue;
+            }
+            const double x = positions[static_cast<size_t>(i)];
+            // Points beyond the axis' dates are left out without a break.
+            if (x < low || x > high) continue;
+            const PixelPoint p{static_cast<int32_t>(std::trunc(x)), y, i};
+            if (previous) {
+                if (!placed) {
+                    painter.RestartPattern();
+                    painter.MoveTo(previous->x, previous->y);
+                    placed = true;
+                }
+                painter.AddPoint(p.x, p.y, labelOf(p));
+                pending.reset();
+            } else if (painter.symbolOn) {
+                drawSymbol(p);
+            } else {
+                pending = p;
+            }
+            previous = p;
+        }
+        if (pending) drawSymbol(*pending);
+    }
 }
 
 void LineLayer::DrawLines() { DrawSeriesLines(this, -1); }
@@ -119,13 +253,18 @@ void DrawSeriesLines(GraphLayer* self, int from) {
         if (!scale) continue;
         GraphLine painter;
         ConstructPainter(&painter, layer.graph, *style, 0, rotated);
-        const bool reSymbol = painter.lineOn && painter.symbolOn;
+        const bool labels = painter.symbolOn && IsLabelSymbol(*style);
+        const bool reSymbol = painter.lineOn && painter.symbolOn && !labels;
+        LabelClipLift clipLift(layer.graph, labels);
+        GraphDeviceFont labelFont;
+        if (labels && layer.graph->verticalScale != 0) SelectObsLabelFont(layer.graph, style->color, &labelFont);
+        const auto labelOf = [&](const PixelPoint& p) { return labels ? layer.graph->DateLabelOf(layer, p.observation) : std::string(); };
         // A series without symbols marks isolated points with a dot.
         SymbolPainter dot;
         dot.ConstructOnDevice(device, style->color, 1, GetLineWidthPoints(style->lineWidth), 0);
         dot.swapXY = rotated;
         const auto drawSymbol = [&](PixelPoint p) {
-            if (painter.symbolOn) painter.symbols.Draw(p.x, p.y, painter.lineOn, "");
+            if (painter.symbolOn) painter.symbols.Draw(p.x, p.y, painter.lineOn, labelOf(p));
             else dot.Draw(p.x, p.y, 1, "");
             painter.pen.Select(device);
         };
@@ -151,14 +290,14 @@ void DrawSeriesLines(GraphLayer* self, int from) {
                 if (y == OffScaleCoord) {
                     if (!connect) breakLine();
                 } else {
-                    const PixelPoint p{static_cast<int32_t>(std::trunc(x)), y};
+                    const PixelPoint p{static_cast<int32_t>(std::trunc(x)), y, i};
                     if (previous) {
                         if (!placed) {
                             painter.RestartPattern();
                             painter.MoveTo(previous->x, previous->y);
                             placed = true;
                         }
-                        painter.AddPoint(p.x, p.y, "");
+                        painter.AddPoint(p.x, p.y, labelOf(p));
                         if (reSymbol) {
                             drawSymbol(*previous);
                             painter.MoveTo(p.x, p.y);
@@ -170,8 +309,8 @@ void DrawSeriesLines(GraphLayer* self, int from) {
                             painter.MoveTo(last->x, last->y);
                             placed = true;
                         }
-                        painter.AddPoint(p.x, p.y, "");
-                        if (painter.symbolOn) drawSymbol(p);
+                        painter.AddPoint(p.x, p.y, labelOf(p));
+                        if (painter.symbolOn && !labels) drawSymbol(p);
                     } else if (painter.symbolOn) {
                         drawSymbol(p);
                     } else if (i != lastIncluded) {
@@ -231,6 +370,10 @@ void LineLayer::DrawSpikes() {
     const bool pad = (attributes->connectMode & 0x01) != 0;
     const bool segments = (attributes->connectMode & 0x04) != 0;
     const int span = static_cast<int>(sample.included.size());
+    bool anyLabels = false;
+    for (int k = 0; k < n; ++k) anyLabels = anyLabels || IsLabelSymbol(*graph->GetElement(firstSeriesIndex + k));
+    GraphDeviceFont labelFont;
+    if (anyLabels && graph->verticalScale != 0) SelectObsLabelFont(graph, 0, &labelFont);
     double x = (rotated ? plot.top : plot.left) + indent + width / 2;
     for (int i = 0; i < span; ++i) {
         if (i % kCancelPollInterval == 0 && RenderCancelled()) return;
@@ -255,7 +398,10 @@ void LineLayer::DrawSpikes() {
                         device->LineToSwapped(at, std::max(b, v) + 1, rotated);
                     }
                     if (painter.symbolOn) {
-                        painter.symbols.Draw(rotated ? v : at, rotated ? at : v, 1, "");
+                        const bool labels = IsLabelSymbol(*style);
+                        LabelClipLift clipLift(graph, labels);
+                        if (labels) device->SetTextColor(style->color);
+                        painter.symbols.Draw(rotated ? v : at, rotated ? at : v, 1, labels ? graph->DateLabelOf(*this, i) : std::string());
                     }
                 }
                 x += width;

@@ -15,6 +15,11 @@ public:
     // observations (bridged with CONNECT); an isolated point is a dot.
     void DrawLines();
     void DrawSpikes();
+    // Each series a polyline whose points stand at its own dates on the
+    // graph's date axis (the first layer's range): a period longer than
+    // the axis' sits near the middle of the periods it spans. Excluded and
+    // missing observations break the line (unless CONNECT) and take no room.
+    void DrawDatedLines();
 };
 
 // The line body over any layer: series from `from` on (-1: all, or all

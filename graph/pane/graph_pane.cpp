@@ -85,6 +85,9 @@ void GraphPane::DeleteCachedBitmap() {
 
 void GraphPane::GraphChanged() {
     WaitForRenderThread(true);
+    // A rebuilt graph may no longer hold the selected objects.
+    selection = previousSelection = dragged = nullptr;
+    armed = dragging = false;
     layoutCurrent = false;
     DeleteCachedBitmap();
     invalid = true;
@@ -119,6 +122,8 @@ void GraphPane::ForgetGraph() {
     if (graph) graph->GetDevice()->DetachDC();
     graph = nullptr;
     layoutCurrent = false;
+    selection = previousSelection = dragged = nullptr;
+    armed = dragging = false;
 }
 
 void GraphPane::RequestCancel() { cancel.store(1, std::memory_order_release); }

@@ -86,6 +86,28 @@ public:
     // A change of size: the layout goes stale and the kept image with it.
     void Resize(int width, int height);
 
+    // --- selecting, dragging, nudging and removing objects ------------------
+    // The button pressed at window pixel (x, y): the object there becomes
+    // the selection (null when none), its highlight hidden until release.
+    void OnLButtonDown(int x, int y);
+    // A move with the button down: a drag of a movable selection starts once
+    // the pointer is 2 pixels (city-block) from the press, 1 on later moves,
+    // and then its rectangle follows the pointer.
+    void OnMouseMove(int x, int y);
+    // The button released: a drag moves its object to where the rectangle
+    // was left (by more than one graph unit, else it stays); a click on the
+    // object that was already selected deselects it.
+    void OnLButtonUp();
+    enum PaneKey { kKeyLeft, kKeyUp, kKeyRight, kKeyDown, kKeyOther };
+    // The arrow keys move the selection by one device pixel; other keys and
+    // keys without a selection do nothing.
+    void OnKeyDown(PaneKey key);
+    // Deletes the selected object from its graph.
+    void RemoveSelected();
+    GraphObject* Selection() const { return selection; }
+    bool SelectionShown() const { return selectionShown; }
+    bool IsDragging() const { return dragging; }
+
     // The frames posted since the last call, oldest first.
     std::vector<PaneFrame> TakeFrames();
     bool HasCachedBitmap() const;
@@ -101,6 +123,10 @@ private:
     void RenderGraph();
     void PostFrame(platform::DeviceContext* image, bool partial);
     void DeleteCachedBitmap();
+    void BeginDrag(int x, int y);
+    void EndDrag();
+    // The graph was edited here: its layout and kept image go stale.
+    void Edited();
 
     Graph* graph;
     int width;
@@ -122,4 +148,17 @@ private:
     std::atomic<int> renderCount{0};
     std::vector<PaneFrame> frames;
     std::chrono::steady_clock::time_point firstFrame{};
+
+    // Selection and drag state (interface thread only). The drag rectangle
+    // is in window pixels; offset runs from the press point to its corner.
+    GraphObject* selection = nullptr;
+    GraphObject* previousSelection = nullptr;
+    GraphObject* dragged = nullptr;
+    bool selectionShown = false;
+    bool armed = false;
+    bool dragging = false;
+    int moveCount = 0;
+    int pressX = 0, pressY = 0;
+    int dragLeft = 0, dragTop = 0, dragWidth = 0, dragHeight = 0;
+    int offsetX = 0, offsetY = 0;
 };

@@ -16,3 +16,12 @@ for (name in names(pictures)) {
   plot(y, type = "l", log = p$log, xlab = "", ylab = "")
   dev.off()
 }
+# The dual-scale picture: the second column on its own axis at the right.
+values <- read.csv(file.path(dir, "dual_scales.csv"))
+png(file.path(dir, "dual_scales_r.png"), width = 4.8 * 96, height = 3.6 * 96, res = 96, type = "cairo")
+par(mar = c(3, 4, 1, 4))
+plot(ts(values$value, start = c(1980, 1), frequency = 4), type = "l", xlab = "", ylab = "")
+par(new = TRUE)
+plot(ts(values$right, start = c(1980, 1), frequency = 4), type = "l", lty = 2, axes = FALSE, xlab = "", ylab = "")
+axis(4)
+dev.off()

@@ -72,6 +72,43 @@ TEST(ScaleObjects, InvertedAxisPutsTheHighEndAtTheBottom) {
     EXPECT_NEAR(scale->ValueToCoord(scale->high), graph.frameRect.bottom, 1);
 }
 
+// Two scales that do not overlap are pulled apart: the left one keeps the
+// bottom of the plot, the right one the top, each shorter by the same lift.
+// With OVERLAP both span the whole plot; bars are never separated.
+TEST(ScaleObjects, DualScalesWithoutOverlapAreSeparated) {
+    const double rising[] = {0, 50, 100};
+    const struct {
+        uint32_t type;
+        bool overlap;
+        bool separated;
+    } cases[] = {
+        {kLayerLine, false, true},
+        {kLayerLine, true, false},
+        {kLayerBar, false, false},
+    };
+    for (const auto& c : cases) {
+        Graph graph(nullptr);
+        graph.AddDataLayers(c.type, 0, {rising, rising}, 3, nullptr);
+        graph.PrepareLayers();
+        graph.SetSeriesAxis(1, 1);
+        if (c.overlap) graph.GetAttributes()->scaleFlags |= 0x20;
+        graph.UpdateLayout();
+        const AxisScaleState* left = GetAxisScale(&graph, 0);
+        const AxisScaleState* right = GetAxisScale(&graph, 1);
+        ASSERT_TRUE(left && right);
+        const int32_t lift = left->ValueToCoord(left->low) - right->ValueToCoord(right->low);
+        if (!c.separated) {
+            EXPECT_NEAR(lift, 0, 1) << c.type;
+            continue;
+        }
+        // At least seven points between the two groups.
+        EXPECT_GE(lift, static_cast<int32_t>(7 * 100 * graph.verticalScale));
+        EXPECT_NEAR(left->ValueToCoord(left->low), graph.frameRect.bottom, 1);
+        EXPECT_NEAR(left->ValueToCoord(left->high) - right->ValueToCoord(right->high), lift, 1);
+        EXPECT_NEAR(right->ValueToCoord(right->high), graph.frameRect.top + graph.frameLineDeviceWidth / 2, 1);
+    }
+}
+
 // A rotated bar graph of twenty quarters: the observation axis stands left
 // of the frame, as tall as the graph, its year labels there and none under
 // the plot but the value axis' own.

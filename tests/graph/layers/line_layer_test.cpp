@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "data/samples/vsample.h"
 #include "graph/axes/scale_objects.h"
 #include "graph/device/symbol_painter.h"
 #include "graph/device/colour_conversion.h"
 #include "graph/graph.h"
+#include "support/fixed_metrics_text_engine.h"
 #include "type_drawing.h"
 
 namespace {
@@ -204,6 +206,94 @@ TEST(LineLayer, SegmentLinesMeetAtAGreyDivider) {
     const std::regex grey(R"(<path[^>]*stroke:rgb\(50\.196078%,50\.196078%,50\.196078%\)[^>]*>)");
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), grey); it != std::sregex_iterator(); ++it) ++dividers;
     EXPECT_EQ(dividers, 1) << svg;
+}
+
+// Observation-label symbols write each valid point's label at the point,
+// for lines and spikes alike, in the series' colour; NAs write nothing.
+TEST(LineLayer, ObservationLabelSymbolsWriteTheLabels) {
+    const std::vector<double> values{1, 3, NA, 2, 4};
+    for (const uint32_t type : {kLayerLine, kLayerSpike}) {
+        // The engine outlives the graph's device, which uses it.
+        FixedMetricsTextEngine engine;
+        Graph graph(nullptr);
+        std::vector<const double*> columns{values.data()};
+        graph.AddDataLayers(type, 0, columns, 5, nullptr);
+        graph.PrepareLayers();
+        for (GraphAxisAttributes& axis : graph.GetAttributes()->axes) {
+            axis.tickMarks = 3;
+            axis.flags |= 0x01;
+        }
+        graph.GetAttributes()->labelInterval = 20;
+        graph.GetElement(0)->symbol = kSymbolObsLabel;
+        auto dc = platform::DeviceContext::CreateSvg(384, 288, 96);
+        dc->SetTextEngine(&engine);
+        graph.GetDevice()->AttachOwned(std::move(dc));
+        graph.Draw();
+        std::vector<std::string> labels;
+        std::vector<int> xs;
+        for (const FixedMetricsTextEngine::Drawn& drawn : engine.drawn)
+            if (drawn.text.size() == 1 && drawn.text[0] >= '1' && drawn.text[0] <= '5') {
+                labels.push_back(drawn.text);
+                xs.push_back(drawn.x);
+            }
+        EXPECT_EQ(labels, (std::vector<std::string>{"1", "2", "4", "5"})) << "type " << type;
+        // Each label is centred on its own observation, left to right.
+        for (size_t k = 1; k < xs.size(); ++k) EXPECT_LT(xs[k - 1], xs[k]);
+        graph.GetDevice()->GetDC()->Finish();
+    }
+}
+
+// The x coordinates of the points of a straight-segment path.
+std::vector<double> PathXs(const std::string& path) {
+    std::vector<double> xs;
+    const std::regex point(R"([ML] ([0-9.]+) [0-9.]+)");
+    for (auto it = std::sregex_iterator(path.begin(), path.end(), point); it != std::sregex_iterator(); ++it)
+        xs.push_back(std::stod((*it)[1]));
+    return xs;
+}
+
+// Annual values on a quarterly graph stand near the middle of their four
+// quarters: between the second and the third quarter of each year.
+TEST(LineLayer, DatedLinesStandAtTheirOwnDates) {
+    const std::vector<double> quarters{1, 2, 3, 4, 5, 6, 7, 8};
+    const std::vector<double> years{2, 6};
+    Graph graph(nullptr);
+    GraphLayer* axisLayer = graph.AddDataLayers(kLayerLine, 0, {quarters.data()}, 8, nullptr);
+    vsample quarterly;
+    quarterly.InitCalendar(kFrequencyQuarterly, "2000Q1", 0);
+    quarterly.SetObsCount(8);
+    axisLayer->dateRange = std::make_shared<vsample>(quarterly);
+    axisLayer->frequency = quarterly.frequency;
+    GraphLayer* dated = graph.AddDataLayers(0x2000010, 0, {years.data()}, 2, nullptr);
+    vsample annual;
+    annual.InitCalendar(kFrequencyAnnual, "2000", 0);
+    annual.SetObsCount(2);
+    dated->dateRange = std::make_shared<vsample>(annual);
+    dated->frequency = annual.frequency;
+    graph.PrepareLayers();
+    for (GraphAxisAttributes& axis : graph.GetAttributes()->axes) {
+        axis.tickMarks = 3;
+        axis.flags |= 0x01;
+    }
+    graph.GetAttributes()->labelInterval = 20;
+    graph.GetElement(0)->color = 0x0000FF;
+    graph.GetElement(1)->color = 0xFF0000;
+    graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateSvg(384, 288, 96));
+    graph.Draw();
+    graph.GetDevice()->GetDC()->Finish();
+    const std::string svg = graph.GetDevice()->GetDC()->Svg();
+    std::vector<double> red, blue;
+    const std::regex element(R"(<path[^>]*>)");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it) {
+        const std::string text = it->str();
+        if (text.find("stroke:rgb(100%,0%,0%)") != std::string::npos) red = PathXs(text);
+        if (text.find("stroke:rgb(0%,0%,100%)") != std::string::npos) blue = PathXs(text);
+    }
+    ASSERT_EQ(red.size(), 8u) << svg;
+    // The annual line (dashed, as a second element is) runs from year to year.
+    ASSERT_GE(blue.size(), 2u) << svg;
+    EXPECT_NEAR(blue.front(), (red[1] + red[2]) / 2, 1);
+    EXPECT_NEAR(blue.back(), (red[5] + red[6]) / 2, 1);
 }
 
 }  // namespace

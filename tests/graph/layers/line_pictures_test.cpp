@@ -114,4 +114,39 @@ TEST(LinePictures, UndatedMillionObservations) {
     EXPECT_GE(time->plan.levels[2].step, 100000);
 }
 
+// Two series on their own scales, left and right, without OVERLAP: each
+// scale takes part of the plot, so the two curves do not cross. R's picture
+// beside it draws the second over the first on the whole plot.
+TEST(LinePictures, DualScalesSeparated) {
+    vsample range;
+    range.InitCalendar(1, "1980Q1", 0);
+    range.SetObsCount(80);
+    std::vector<double> level(80), rate(80);
+    for (int i = 0; i < 80; ++i) {
+        level[static_cast<size_t>(i)] = 1000 + 12 * i + 40 * std::sin(i / 5.0);
+        rate[static_cast<size_t>(i)] = 5 + 2 * std::cos(i / 7.0);
+    }
+    Graph graph(nullptr);
+    GraphLayer* layer = graph.AddDataLayers(0x10, 0, {level.data(), rate.data()}, 80, nullptr);
+    layer->dateRange = std::make_shared<vsample>(range);
+    layer->frequency = range.frequency;
+    graph.PrepareLayers();
+    graph.SetSeriesAxis(1, 1);
+    const int width = static_cast<int>(std::lround(graph.GetWidthInches() * 96 * 1.2));
+    const int height = static_cast<int>(std::lround(graph.GetHeightInches() * 96 * 1.2));
+    graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(width, height, 96));
+    graph.Draw();
+    const std::filesystem::path dir = PictureDir();
+    graph.GetDevice()->GetDC()->WritePng((dir / "dual_scales.png").string());
+    std::ofstream csv(dir / "dual_scales.csv");
+    csv << "value,right\n";
+    for (int i = 0; i < 80; ++i) csv << level[static_cast<size_t>(i)] << "," << rate[static_cast<size_t>(i)] << "\n";
+    // The left scale keeps the lower part of the plot, the right the upper.
+    const AxisScaleState* left = GetAxisScale(&graph, 0);
+    const AxisScaleState* right = GetAxisScale(&graph, 1);
+    ASSERT_TRUE(left && right);
+    EXPECT_GT(left->ValueToCoord(left->high), right->ValueToCoord(right->high));
+    EXPECT_GT(left->ValueToCoord(left->low), right->ValueToCoord(right->low));
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graph/graph.h"
+#include "graph/graph_object.h"
 
 namespace {
 
@@ -129,6 +130,70 @@ TEST(GraphPane, ADeletedGraphLeavesItsPaneEmpty) {
     EXPECT_EQ(pane.ShownGraph(), nullptr);
     EXPECT_EQ(pane.OnPaint(false), GraphPane::kPaintSkipped);
     EXPECT_EQ(pane.HitTest(192, 144), nullptr);
+}
+
+// A free text is selected by a click, dragged by the pointer once it has
+// moved 2 pixels, nudged by a pixel with the arrow keys and removed; a
+// second click on it deselects it.
+TEST(GraphPane, ObjectsAreSelectedDraggedNudgedAndRemoved) {
+    auto graph = LineGraphOf(50);
+    GrTextObject* text = graph->AddText("Note", 0, 0);
+    ASSERT_NE(text, nullptr);
+    text->x = 7200;
+    text->y = 3600;
+    GraphPane pane(graph.get(), 384, 288, 96);
+    pane.OnPaint(true);
+    const double sx = graph->horizontalScale, sy = graph->verticalScale;
+    ASSERT_GT(sx, 0);
+    const auto centre = [&](int* x, int* y) {
+        int32_t ax = 0, ay = 0;
+        text->GetAbsolutePosition(&ax, &ay);
+        *x = static_cast<int>((ax + text->width / 2) * sx);
+        *y = static_cast<int>((ay + text->height / 2) * sy);
+    };
+    int x = 0, y = 0;
+    centre(&x, &y);
+
+    // A one-pixel wobble is a click, not a drag.
+    pane.OnLButtonDown(x, y);
+    ASSERT_EQ(pane.Selection(), text);
+    pane.OnMouseMove(x + 1, y);
+    EXPECT_FALSE(pane.IsDragging());
+    pane.OnLButtonUp();
+    EXPECT_EQ(text->x, 7200);
+    EXPECT_TRUE(pane.SelectionShown());
+    // Clicking the selected object again deselects it.
+    pane.OnLButtonDown(x, y);
+    pane.OnLButtonUp();
+    EXPECT_EQ(pane.Selection(), nullptr);
+
+    // A drag of 40 pixels right and 20 down moves the text as far.
+    pane.OnLButtonDown(x, y);
+    pane.OnMouseMove(x + 2, y);
+    EXPECT_TRUE(pane.IsDragging());
+    pane.OnMouseMove(x + 40, y + 20);
+    pane.OnLButtonUp();
+    EXPECT_NEAR(text->x, 7200 + 40 / sx, 1 / sx + 1);
+    EXPECT_NEAR(text->y, 3600 + 20 / sy, 1 / sy + 1);
+    EXPECT_EQ(text->positionCode, 4);
+
+    // The arrow keys move the selection by one pixel.
+    pane.OnPaint(true);
+    centre(&x, &y);
+    pane.OnLButtonDown(x, y);
+    pane.OnLButtonUp();
+    ASSERT_EQ(pane.Selection(), text);
+    const int32_t before = text->x, above = text->y;
+    pane.OnKeyDown(GraphPane::kKeyRight);
+    EXPECT_EQ(text->x, before + static_cast<int32_t>(1 / sx));
+    pane.OnKeyDown(GraphPane::kKeyUp);
+    EXPECT_EQ(text->y, above - static_cast<int32_t>(1 / sy));
+    EXPECT_TRUE(pane.NeedsRepaint());
+
+    const int children = graph->GetChildCount();
+    pane.RemoveSelected();
+    EXPECT_EQ(pane.Selection(), nullptr);
+    EXPECT_EQ(graph->GetChildCount(), children - 1);
 }
 
 }  // namespace

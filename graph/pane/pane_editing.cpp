@@ -1,0 +1,149 @@
+// Selecting, dragging, nudging and removing the objects of a graph in its pane.
+#include <cmath>
+#include <cstdlib>
+
+#include "graph/graph.h"
+#include "graph/graph_object.h"
+#include "graph/pane/graph_pane.h"
+
+namespace {
+
+// An object placed by hand keeps its place at the next layout: a text
+// becomes free, a legend takes the position it was left at.
+void TellMoved(GraphObject* object) {
+    if (auto* text = dynamic_cast<GrTextObject*>(object)) {
+        text->positionCode = 4;
+    } else if (auto* legend = dynamic_cast<Legend*>(object)) {
+        if (Graph* owner = legend->GetParentGraph()) owner->GetAttributes()->legendPosition = 5;
+        legend->StorePosition();
+    }
+}
+
+// The attributes of the graph that holds `object`, written back to the
+// object the graph is a view of.
+void StoreBack(GraphObject* object) {
+    Graph* owner = GraphObject::CastToGraph(object);
+    if (!owner) owner = object->GetParentGraph();
+    if (owner) owner->StoreAttributesToSource();
+}
+
+}  // namespace
+
+void GraphPane::Edited() {
+    layoutCurrent = false;
+    DeleteCachedBitmap();
+    invalid = true;
+}
+
+void GraphPane::OnLButtonDown(int x, int y) {
+    armed = true;
+    previousSelection = selection;
+    selectionShown = false;
+    selection = HitTest(x, y);
+    // The old highlight is erased with the next paint.
+    if (previousSelection) invalid = true;
+    pressX = x;
+    pressY = y;
+    moveCount = 0;
+    dragged = selection;
+    if (selection && graph) {
+        int32_t absoluteX = 0, absoluteY = 0;
+        selection->GetAbsolutePosition(&absoluteX, &absoluteY);
+        dragLeft = static_cast<int>(absoluteX * graph->horizontalScale);
+        dragTop = static_cast<int>(absoluteY * graph->verticalScale);
+        dragWidth = static_cast<int>(selection->width * graph->horizontalScale);
+        dragHeight = static_cast<int>(selection->height * graph->verticalScale);
+        offsetX = dragLeft - x;
+        offsetY = dragTop - y;
+    }
+}
+
+void GraphPane::BeginDrag(int x, int y) {
+    if (!selection) return;
+    Graph* asGraph = GraphObject::CastToGraph(selection);
+    if (asGraph ? !asGraph->GetParentGraph() : !selection->IsMovable()) return;
+    ++moveCount;
+    // The first move must go 2 pixels, later ones 1, so a shaky click stays a click.
+    const int distance = std::abs(x - pressX) + std::abs(y - pressY);
+    if (distance < std::max(1, 3 - moveCount)) return;
+    dragging = true;
+}
+
+void GraphPane::OnMouseMove(int x, int y) {
+    if (!armed) return;
+    if (!dragging) BeginDrag(x, y);
+    if (!dragging) return;
+    dragLeft = x + offsetX;
+    dragTop = y + offsetY;
+}
+
+void GraphPane::EndDrag() {
+    dragging = false;
+    GraphObject* object = dragged;
+    if (!object || !graph || graph->horizontalScale <= 0 || graph->verticalScale <= 0) return;
+    WaitForRenderThread(true);
+    int32_t absoluteX = 0, absoluteY = 0;
+    object->GetAbsolutePosition(&absoluteX, &absoluteY);
+    const auto newX = static_cast<int32_t>(std::trunc(dragLeft / graph->horizontalScale - absoluteX + object->x));
+    const auto newY = static_cast<int32_t>(std::trunc(dragTop / graph->verticalScale - absoluteY + object->y));
+    if (std::abs(newX - object->x) > 1 || std::abs(newY - object->y) > 1) {
+        object->x = newX;
+        object->y = newY;
+        TellMoved(object);
+        selection = nullptr;
+        StoreBack(object);
+    }
+    object->Relayout();
+    graph->NotifyChanged(0);
+    Edited();
+}
+
+void GraphPane::OnLButtonUp() {
+    armed = false;
+    selectionShown = true;
+    if (dragging) {
+        DeleteCachedBitmap();
+        EndDrag();
+        previousSelection = nullptr;
+        return;
+    }
+    if (selection && selection == previousSelection) {
+        selection = previousSelection = nullptr;
+        selectionShown = false;
+        invalid = true;
+    } else if (selection) {
+        WaitForRenderThread(true);
+    }
+}
+
+void GraphPane::OnKeyDown(PaneKey key) {
+    if (!selection || !graph || key == kKeyOther) return;
+    if (graph->horizontalScale <= 0 || graph->verticalScale <= 0) return;
+    // One device pixel in graph units.
+    const auto stepX = static_cast<int32_t>(std::trunc(1 / graph->horizontalScale));
+    const auto stepY = static_cast<int32_t>(std::trunc(1 / graph->verticalScale));
+    WaitForRenderThread(true);
+    switch (key) {
+        case kKeyLeft: selection->x -= stepX; break;
+        case kKeyRight: selection->x += stepX; break;
+        case kKeyUp: selection->y -= stepY; break;
+        case kKeyDown: selection->y += stepY; break;
+        case kKeyOther: break;
+    }
+    selection->Relayout();
+    TellMoved(selection);
+    Edited();
+    StoreBack(selection);
+    selectionShown = true;
+}
+
+void GraphPane::RemoveSelected() {
+    if (!selection || !graph) return;
+    WaitForRenderThread(true);
+    GraphObject* removed = selection;
+    selection = previousSelection = dragged = nullptr;
+    removed->Remove();
+    graph->NotifyChanged(0);
+    graph->Relayout();
+    Edited();
+}
