@@ -118,9 +118,22 @@ protected:
     // weights of the settings.
     void SetupSpec(PanelTransformSpec& spec, const PanelMeans& means, const TsCxEstimatorSettings& settings,
                    bool withFixed, bool addOverall, bool withWeights);
-    // W = (Z'Z)^-1 of the transformed instruments (2SLS) and the
-    // instrument rank; error 15 for collinear instruments.
+    // The first instrument weighting: the user's (type 9, not available
+    // yet), the first-difference weighting (type 8) when the dependent
+    // variable is first-differenced and the type is 8 or 2, else 2SLS
+    // (Z'Z)^-1. False with the error pending.
     bool PrepareInstrumentWeighting();
+    // W := the generalized inverse of the moment matrix of the type (collinear
+    // instruments dropped at 1e-9) from the current residuals; the
+    // instrument rank (kept columns, plus the fixed effects less one per
+    // dimension) goes into the results and is returned (0 on failure).
+    int ComputeInstrumentWeighting(int type, PanelLsResids& resids);
+    // P = A (X'Z) W, k x m, from the last instrumental solve.
+    RealMatrix InstrumentProjection(const PackedSymMatrix& inverse);
+    // In difference mode: e = y~ - X~b of the variables each transformed by
+    // its own difference kind, at every observation after the first of its
+    // cross-section (0 at the first and off the sample).
+    void ComputeTransformedResiduals(PanelLsResids& resids, const RealVector& b);
     // The second-stage sum of squares: of y - Z W Z'X b, fixed effects swept.
     double SecondStageSquares(const RealVector& b);
     // The least-squares (or instrumental) solve of the settings' transform.

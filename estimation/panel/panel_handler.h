@@ -33,6 +33,12 @@ struct PanelFit {
     std::vector<std::vector<double>> columns;
     std::vector<int> rows;
     std::unique_ptr<PanelSampleStructure> structure;
+    // A differenced fit's data rows: the estimation rows with the
+    // observation each cross-section differences from (null otherwise).
+    std::unique_ptr<PanelSampleStructure> dataStructure;
+    // A differenced fit's residuals of the transformed equation by page
+    // observation (NA off the estimation rows); empty otherwise.
+    std::vector<double> transformedResiduals;
     TsCxEstimatorSettings settings;
     PanelFitResults results, unweighted;
     bool hasConstant = false;
@@ -142,7 +148,8 @@ private:
     void LevelResiduals(const PanelFit& fit, std::vector<double>& residuals) const;
     // The checks of a specification the handler cannot estimate (errors 3,
     // 1301, 1303 and "is not available yet"); false with the error set.
-    bool CheckSpecificationWords(const std::string& regressionText, const std::string& instrumentText);
+    bool CheckSpecificationWords(const std::string& regressionText, const std::string& instrumentText,
+                                 bool differenced);
 
     Equation& equation_;
     workfile* page_ = nullptr;
