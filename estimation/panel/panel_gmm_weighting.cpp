@@ -23,11 +23,18 @@ int InvertSymmetricDropCollinear(const PackedSymMatrix& a, PackedSymMatrix& out,
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) m[static_cast<size_t>(j) * n + i] = a(i, j);
     std::vector<char> kept(static_cast<size_t>(n), 0);
+    // A moment that vanishes by construction (the constant's sums of
+    // residuals within each group of a fixed-effects fit) is left with
+    // rounding noise only: below the largest diagonal times the machine
+    // precision it counts as zero, whatever its own scale.
+    double largest = 0.0;
+    for (int k = 0; k < n; ++k) largest = std::max(largest, a(k, k));
+    const double floor = largest * 2.220446049250313e-16;
     int rank = 0;
     for (int k = 0; k < n; ++k) {
         const double diagonal = a(k, k);
         const double pivot = m[static_cast<size_t>(k) * n + k];
-        if (!(diagonal > 0.0) || !(pivot > tolerance * diagonal)) continue;
+        if (!(diagonal > floor) || !(pivot > tolerance * diagonal)) continue;
         kept[static_cast<size_t>(k)] = 1;
         ++rank;
         // The sweep of column k: afterwards the kept block holds minus the

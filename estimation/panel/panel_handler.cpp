@@ -476,6 +476,10 @@ bool PanelHandler::Fit(PanelFit& fit) {
     PanelSpecificationFlags flags;
     flags.hasConstant = fit.hasConstant = constantIndex > 0;
     if (!CheckPanelSpecification(settings, *dataStructure, flags, true)) return false;
+    if (instrumented && HasRandomEffects(settings)) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Panel random effects estimation with instruments", "");
+        return false;
+    }
 
     IterationSettings iteration;
     iteration.maxIterations = std::max(1, std::atoi(options.maxIterationsText.c_str()));
