@@ -436,6 +436,10 @@ bool PanelHandler::Fit(PanelFit& fit) {
     }
     data.SetDifferenceMode(transformation);
     if (ErrorPending()) return false;
+    if (fit.setupOnly) {
+        fit.instrumentColumns = data.instruments ? data.instruments->ColumnCount() : 0;
+        return true;
+    }
 
     // The equation's own list parser writes the representations of the
     // regression text, period dummies as one @ISPERIOD term per kept
@@ -467,6 +471,41 @@ bool PanelHandler::Fit(PanelFit& fit) {
         { EqHandler representations(eq); }
         eq.specification = typed;
         if (typedInstruments) *eq.instruments = *typedInstruments;
+        // A differenced equation explains the transformed dependent
+        // variable: every term not in levels is written inside @DADJ() or
+        // @DORTHOG(), so that the equation cannot be taken for one in
+        // levels (forecasts and models refuse it).
+        if (transformation && !ErrorPending()) {
+            const std::string wrap = transformation == 1 ? "@DADJ(" : "@DORTHOG(";
+            std::string text = wrap + regressors->Entry(0).writtenText + ") =";
+            int coefficient = 0;
+            for (size_t i = 1; i < regressionTerms.size(); ++i) {
+                const PanelTerm& term = regressionTerms[i];
+                std::vector<std::string> words;
+                if (term.periodDummy) {
+                    for (int t = 0; t < dataStructure->PeriodCount(); ++t) {
+                        const int* observations = nullptr;
+                        if (data.regressors->PeriodMap(t) < 0 ||
+                            dataStructure->GetPeriodObs(t, &observations, nullptr, nullptr) < 1)
+                            continue;
+                        words.push_back("@ISPERIOD(\"" + PanelPeriodLabel(*page_, observations[0]) + "\")");
+                    }
+                } else {
+                    for (size_t j = 0; j < regressionTermOf.size(); ++j)
+                        if (regressionTermOf[j] == static_cast<int>(i))
+                            words.push_back(regressors->Entry(static_cast<int>(j)).writtenText);
+                }
+                for (const std::string& word : words) {
+                    text += coefficient == 0 ? " " : " + ";
+                    text += options.coefName + "(" + std::to_string(++coefficient) + ")";
+                    if (word == "C" && !term.periodDummy) continue;
+                    text += "*" + (term.levels ? word : wrap + word + ")");
+                }
+            }
+            eq.estimationEquation = text;
+            eq.estimationIsSpecification = false;
+            eq.forecastingIsEstimation = true;
+        }
     }
     if (ErrorPending()) return false;
 
@@ -571,6 +610,16 @@ bool SweepFixedEffects(const PanelSampleStructure& structure, int fixedBits, std
     vector.WriteTransformed(swept, &spec);
     if (ErrorPending()) return false;
     for (size_t t = 0; t < values.size(); ++t) values[t] = swept(0, static_cast<int64_t>(t));
+    return true;
+}
+
+bool PanelHandler::CountInstrumentColumns(int& columns, int& observations) {
+    columns = observations = 0;
+    PanelFit fit;
+    fit.setupOnly = true;
+    if (!Fit(fit)) return false;
+    columns = fit.instrumentColumns;
+    observations = static_cast<int>(fit.rows.size());
     return true;
 }
 

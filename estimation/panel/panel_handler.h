@@ -43,6 +43,10 @@ struct PanelFit {
     PanelFitResults results, unweighted;
     bool hasConstant = false;
     bool weighted = false;
+    // Set before the fit: stop once the data matrices are laid out,
+    // leaving the instrument matrix's column count.
+    bool setupOnly = false;
+    int instrumentColumns = 0;
     // The weights and instrument weighting the estimation left.
     RandomEffectsComponents weights;
     PackedSymMatrix instrumentWeighting;
@@ -124,6 +128,12 @@ public:
     // actual values (F=A), else NA (F=NA).
     bool ComputeForecast(std::vector<double>& values, std::vector<double>* standardErrors = nullptr,
                          bool insertActuals = true);
+
+    // The data set-up of an estimation without the estimation: the number
+    // of columns of the instrument matrix (dynamic instruments one per
+    // period and lag) and of included observations. False with the error
+    // pending.
+    bool CountInstrumentColumns(int& columns, int& observations);
 
     // The effects of dimension 1 (cross-sections) or 2 (periods) of a fresh
     // fit, or with 0 the cross-section effects followed by the period
