@@ -468,6 +468,9 @@ bool PanelHandler::Fit(PanelFit& fit) {
         if (eq.instruments) typedInstruments = std::make_unique<std::string>(*eq.instruments);
         eq.specification = listed;
         if (instrumented) *eq.instruments = listedInstruments;
+        // The texts of an earlier differenced fit would keep the parser
+        // from writing the new ones.
+        eq.estimationEquation.clear();
         { EqHandler representations(eq); }
         eq.specification = typed;
         if (typedInstruments) *eq.instruments = *typedInstruments;

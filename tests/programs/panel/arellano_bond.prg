@@ -20,7 +20,9 @@
 '   one-step s.e. sqrt(diag(A1 s2)); J1 = m1'W1 m1 / s2, m1 = sum Z_i'e1_i;
 '   W2 = solve(sum Z_i'e1_i e1_i'Z_i); two-step s.e. sqrt(diag(solve(t(zx) W2 zx)));
 '   J2 = m2'W2 m2 (= sargan(o2) 30.11247);
-'   mean and sd of the differenced log(emp) over the 611 rows;
+'   mean and sd of the differenced log(emp) over the 611 rows; the
+'   residuals of the differenced equation (MAKERESIDS): their count 611
+'   and sum(unlist(residuals(o1))^2);
 '   COV=PERWHITE of the one-step fit: P = A1 t(zx) W1,
 '   sqrt(diag(P solve(W2) t(P) * 611/(611 - 13))).
 ' The period dummies here are those of the differenced equation, so their
@@ -48,3 +50,7 @@ for %e ab2 abr
 next
 !j = ab2.@jstat
 shell echo J {!j}
+ab1.makeresids e1
+!n = @obs(e1)
+!q = @sumsq(e1)
+shell echo residuals {!n} {!q}
