@@ -68,6 +68,24 @@ PackedSymMatrix PackedCongruenceOf(const PackedSymMatrix& a, const RealMatrix& b
     return c;
 }
 
+PackedSymMatrix PackedSymDifference(const PackedSymMatrix& a, const PackedSymMatrix& b) {
+    PackedSymMatrix c;
+    if (ErrorPending()) return c;
+    const int64_t n = a.order;
+    if (n < 0 || PackedSymmetricSize(n) * static_cast<int64_t>(sizeof(double)) > INT32_MAX) {
+        SetError(kErrorTooLarge);
+        return c;
+    }
+    if (b.order != a.order) {
+        SetError(kErrorSizeMismatch);
+        return c;
+    }
+    if (!c.Allocate(n)) return PackedSymMatrix();
+    const int64_t stored = PackedSymmetricSize(n);
+    for (int64_t e = 0; e < stored; ++e) c.data[e] = a.data[e] - b.data[e];
+    return c;
+}
+
 void PanelDataMatrix::ColumnOrderByVariable(std::vector<int>& out) const {
     // The key of a column is its variable's data row; a stable counting
     // sort keeps ties in column order.

@@ -30,3 +30,8 @@ RealMatrix MultiplyRealMatrices(const RealMatrix& a, const RealMatrix& b);
 // count m; error 1769 and an empty result when m(m + 1)/2 doubles would
 // not fit in 32-bit byte counts.
 PackedSymMatrix PackedCongruenceOf(const PackedSymMatrix& a, const RealMatrix& b);
+// A - B element by element as a new matrix of A's order that owns its
+// storage (A and B unchanged): error 1769 and an empty result when the
+// order is negative or n(n + 1)/2 doubles would not fit in 32-bit byte
+// counts, 8 (size mismatch) when B's order differs.
+PackedSymMatrix PackedSymDifference(const PackedSymMatrix& a, const PackedSymMatrix& b);

@@ -210,6 +210,21 @@ TEST(PanelSupportTest, ProductsAndThePoolMembers) {
     EXPECT_EQ(PackedCongruenceOf(s, wide).order, 0);
     EXPECT_EQ(ErrorCode(), kErrorTooLarge);
     ClearError();
+    // A - B owns its storage: A and B stay as they were.
+    PackedSymMatrix t = s.Clone();
+    *t.At(1, 0) = 4;
+    const PackedSymMatrix difference = PackedSymDifference(s, t);
+    EXPECT_EQ(difference.order, 2);
+    EXPECT_EQ(difference(0, 0), 0.0);
+    EXPECT_EQ(difference(1, 0), -3.0);
+    EXPECT_NE(difference.data, s.data);
+    EXPECT_EQ(s(1, 0), 1.0);
+    EXPECT_EQ(t(1, 0), 4.0);
+    PackedSymMatrix one;
+    one.Allocate(1);
+    EXPECT_EQ(PackedSymDifference(s, one).order, 0);
+    EXPECT_EQ(ErrorCode(), kErrorSizeMismatch);
+    ClearError();
     int subCode = 0;
     EXPECT_EQ(LookupKeyword(PoolMemberKeywordTable, "@idnamesest", &subCode), kTokenNumberMember);
     EXPECT_EQ(subCode, kPoolMemberIdentifierNameEstimated);
