@@ -71,7 +71,12 @@ public:
     void ComputeWeights(PanelLsResids& resids, const PackedSymMatrix& inverse);
     void ComputeGroupWeights(RandomEffectsComponents& target, PanelLsResids& resids);
     void ComputeGroupVariances(RealVector& out, int d, PanelLsResids& resids, PanelTransformSpec* spec);
-    void ComputeSystemWeights(PackedSymMatrix& out, int d, PanelLsResids& resids, PanelTransformSpec* spec);
+    // The SUR matrix of dimension d from the residuals' cross products over
+    // the groups of the other dimension, each pair divided by the
+    // observations it shares (with the pair rule, off the diagonal, by the
+    // larger of the two groups' counts); error 603 for a divisor of 0.
+    void ComputeSystemWeights(PackedSymMatrix& out, int d, PanelLsResids& resids, PanelTransformSpec* spec,
+                              bool pairRule = true);
     // The fixed effects and random effects values of the final residuals.
     void ComputeEffects(RealVector& effects, PanelLsResids& resids);
 

@@ -68,6 +68,31 @@ PackedSymMatrix PackedCongruenceOf(const PackedSymMatrix& a, const RealMatrix& b
     return c;
 }
 
+bool PackedCountMatrix::Allocate(int64_t n) {
+    counts_.clear();
+    order_ = 0;
+    if (ErrorPending()) return false;
+    if (n < 0 || PackedSymmetricSize(n) * static_cast<int64_t>(sizeof(int32_t)) > INT32_MAX) {
+        SetError(kErrorTooLarge);
+        return false;
+    }
+    counts_.assign(static_cast<size_t>(PackedSymmetricSize(n)), 0);
+    order_ = static_cast<int>(n);
+    return true;
+}
+
+int64_t PackedCountMatrix::Index(int i, int j) const { return PackedSymmetricIndex(order_, i, j); }
+
+void DivideByPairCounts(PackedSymMatrix& m, const PackedCountMatrix& counts) {
+    if (ErrorPending()) return;
+    if (m.order != counts.Order()) {
+        SetError(kErrorInternal);
+        return;
+    }
+    const int64_t stored = PackedSymmetricSize(m.order);
+    for (int64_t e = 0; e < stored; ++e) m.data[e] /= counts.Stored(e);
+}
+
 PackedSymMatrix PackedSymDifference(const PackedSymMatrix& a, const PackedSymMatrix& b) {
     PackedSymMatrix c;
     if (ErrorPending()) return c;
