@@ -180,6 +180,14 @@ public:
                            const std::vector<int>* positions) override;
     bool EstimateOneWayComponents(PanelLsResids& resids, const PackedSymMatrix& inverse) override;
     bool EstimateTwoWayComponents(PanelLsResids& resids, const PackedSymMatrix& inverse) override;
+    // The gradient contributions of the fit's objective at the estimates of
+    // the results record, one page-length vector per coefficient (0 off the
+    // sample): -2 e_t x_tj of the transformed data, or with instruments
+    // -2 (Z_t W Z'X)_j e_t. Unless keepWeights, W is recomputed for the
+    // weightings that do not depend on residuals (2SLS, first-difference,
+    // user); the estimated ones are error 1762 then. False with the error
+    // pending.
+    bool MakeGradientSeries(std::vector<std::vector<double>>& gradients, bool keepWeights);
     // The first solve and the weight loop; returns the converged flag.
     bool IterateWeights(RealVector& b, PackedSymMatrix& inverse, int& iterations);
 };
