@@ -199,7 +199,10 @@ bool RunEquationEstimationDialog(Equation& equation) {
             TheFrame().RepaintMainFrame();
             if (panelPage) ApplyPanelDialog(equation, *records.panel, area);
             else WriteBack(equation, records);
-            if (!ErrorPending()) CheckSpecification(equation);
+            // A panel page's specification holds the panel keywords (@DYN,
+            // @LEV, @SYSPER) that only the panel handler reads: its own
+            // check below sets the data up as the estimation will.
+            if (!ErrorPending() && !panelPage) CheckSpecification(equation);
             const PanelHandlerAccess& panel = GetPanelHandlerAccess();
             if (panelPage && !ErrorPending() && panel.CheckPanelEquation) panel.CheckPanelEquation(equation);
             // The user declined to go on with that many instruments: back

@@ -12,6 +12,7 @@
 #include "core/numbers/na.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
 #include "core/text/text_case.h"
 #include "data/lists/coef_list.h"
 #include "core/objects/current_page.h"
@@ -335,7 +336,9 @@ int Equation::CanMakeModel() const {
     }
     const std::string& text = ForecastingEquationText();
     if (UpperAscii(text).find("@DORTHOG") != std::string::npos || UpperAscii(text).find("@DADJ") != std::string::npos) {
-        SetErrorWithChars(kErrorNotAvailableYet, "A model of an equation with @DORTHOG or @DADJ", "");
+        // Estimated in differences or orthogonal deviations: the equation
+        // explains changes, not the levels a model solves for.
+        SetError(kErrorForecastDifferencedPanel);
         return 0;
     }
     return 1;

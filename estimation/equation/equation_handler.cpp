@@ -313,9 +313,30 @@ std::string CurrentPageSampleText() {
 
 size_t SpecificationAssignmentSign(const std::string& text) { return AssignmentSign(text); }
 
+namespace {
+
+// A panel equation whose texts only the panel handler reads: its
+// specification or instruments hold panel keywords the list parser does
+// not know, or it was estimated in differences and its representations
+// are written in @DADJ or @DORTHOG. Its representations are the panel
+// handler's, and a view's handler must not parse them again.
+bool PanelTextsOnly(const Equation& equation) {
+    if (!equation.IsPanel()) return false;
+    std::string texts = UpperAscii(equation.specification);
+    if (equation.instruments) texts += " " + UpperAscii(*equation.instruments);
+    for (const char* keyword : {"@DYN(", "@LEV(", "@SYSPER"})
+        if (texts.find(keyword) != std::string::npos) return true;
+    const std::string written = UpperAscii(equation.estimationEquation);
+    return equation.estimated &&
+           (written.find("@DADJ(") != std::string::npos || written.find("@DORTHOG(") != std::string::npos);
+}
+
+}  // namespace
+
 EqHandler::EqHandler(Equation& equation) : equation_(equation), sampleText_(equation.sampleText) {
     page_ = ActivePageOf(GetCurrentWorkfile());
     if (ErrorPending()) return;
+    if (PanelTextsOnly(equation_)) return;
     if (AssignmentSign(equation_.specification) != std::string::npos) {
         ParseFormulaSpec();
         return;

@@ -300,15 +300,34 @@ void PanelEstimatorBase::ComputeCoefCovariance(PackedSymMatrix& covariance, cons
         covariance.Scale(scale);
         return;
     }
-    if (data_.instruments) {
-        // Robust covariances of instrumental fits come with GMM.
-        SetError(kErrorInternal);
-        return;
-    }
     PackedSymMatrix middle;
-    BuildMomentMatrix(method, middle, *data_.regressors, resids);
-    if (ErrorPending()) return;
-    covariance = Sandwich(inverse, middle);
-    const double n = data_.dependent->Structure().ObservationCount();
+    if (data_.instruments) {
+        // P M P' with P = A (X'Z) W and M the moments of the instruments
+        // with the residuals.
+        const RealMatrix p = InstrumentProjection(inverse);
+        BuildMomentMatrix(method, middle, *data_.instruments, resids);
+        if (ErrorPending()) return;
+        const int m = middle.order;
+        std::vector<double> pm(static_cast<size_t>(k_) * m, 0.0);
+        for (int i = 0; i < k_; ++i)
+            for (int c = 0; c < m; ++c) {
+                double sum = 0.0;
+                for (int a = 0; a < m; ++a) sum += p(i, a) * middle(a, c);
+                pm[static_cast<size_t>(c) * k_ + i] = sum;
+            }
+        for (int j = 0; j < k_; ++j)
+            for (int i = j; i < k_; ++i) {
+                double sum = 0.0;
+                for (int c = 0; c < m; ++c) sum += pm[static_cast<size_t>(c) * k_ + i] * p(j, c);
+                *covariance.At(i, j) = sum;
+            }
+    } else {
+        BuildMomentMatrix(method, middle, *data_.regressors, resids);
+        if (ErrorPending()) return;
+        covariance = Sandwich(inverse, middle);
+    }
+    // The observations that carry residuals: differencing leaves out the
+    // first of every cross-section.
+    const double n = nEff_;
     if (settings_.dfCorrection && n - kEff_ > 0) covariance.Scale(n / (n - kEff_));
 }

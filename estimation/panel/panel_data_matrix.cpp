@@ -154,16 +154,86 @@ void PanelDataMatrix::ClassifyVariables() {
         periodMap_[static_cast<size_t>(t)] = counts[static_cast<size_t>(t)] > 0 ? keptPeriods_++ : -1;
 }
 
+void PanelDataMatrix::ComputeGroupRange() {
+    // The lowest and highest period-position groups that a lag can reach:
+    // each cross-section's page observations before and after its sample
+    // observations extend its positions on the lag grid.
+    groupLow_ = 0;
+    groupHigh_ = structure_->PositionCount() - 1;
+    for (int i = 0; i < structure_->CrossSectionCount(); ++i) {
+        const int* obs = nullptr;
+        const int* positions = nullptr;
+        const int m = structure_->GetCrossSectionObs(i, &obs, nullptr, &positions);
+        if (m < 1) continue;
+        int before = 0, after = 0;
+        const int first = structure_->ExtendedPosition(obs[0]), last = structure_->ExtendedPosition(obs[m - 1]);
+        if (first >= 0)
+            while (first - before - 1 >= 0 && structure_->ExtendedCrossSection(first - before - 1) == i &&
+                   structure_->ExtendedObservation(first - before - 1) >= 0)
+                ++before;
+        if (last >= 0)
+            while (last + after + 1 < structure_->ExtendedCount() &&
+                   structure_->ExtendedCrossSection(last + after + 1) == i &&
+                   structure_->ExtendedObservation(last + after + 1) >= 0)
+                ++after;
+        groupLow_ = std::min(groupLow_, positions[0] - before);
+        groupHigh_ = std::max(groupHigh_, positions[m - 1] + after);
+    }
+}
+
+namespace {
+
+constexpr int kMinusInfinity = -2147483647 - 1;
+constexpr int kPlusInfinity = 2147483647;
+
+// low + g without overflow: the infinite bounds stay beyond every group.
+long long OffsetGroup(int bound, int g) {
+    if (bound == kMinusInfinity) return kMinusInfinity;
+    if (bound == kPlusInfinity) return kPlusInfinity;
+    return static_cast<long long>(bound) + g;
+}
+
+}  // namespace
+
+int PanelDataMatrix::LagWindowLow(int v, int g, int* available) const {
+    const int lo = std::min(lagLow_[static_cast<size_t>(v)], lagHigh_[static_cast<size_t>(v)]);
+    const long long reach = OffsetGroup(lo, g);
+    if (reach > groupHigh_) {
+        if (available) *available = 0;
+        return -999999;
+    }
+    if (available) *available = 1;
+    return reach >= groupLow_ ? lo : groupLow_ - g;
+}
+
+int PanelDataMatrix::LagWindowHigh(int v, int g, int* available) const {
+    const int hi = std::max(lagLow_[static_cast<size_t>(v)], lagHigh_[static_cast<size_t>(v)]);
+    const long long reach = OffsetGroup(hi, g);
+    if (reach < groupLow_) {
+        if (available) *available = 0;
+        return 999999;
+    }
+    if (available) *available = 1;
+    return reach <= groupHigh_ ? hi : groupHigh_ - g;
+}
+
+int PanelDataMatrix::DynamicColumnsAt(int v, int g) const {
+    int lowOk = 0, highOk = 0;
+    const int low = LagWindowLow(v, g, &lowOk), high = LagWindowHigh(v, g, &highOk);
+    if (!lowOk || !highOk || high < low) return 0;
+    return high - low + 1;
+}
+
 void PanelDataMatrix::CountColumns() {
     start_[0] = 0;
     start_[1] = structure_->CrossSectionCount() * nCross_;
     start_[2] = start_[1] + keptPeriods_ * nPeriod_;
     int dynamicColumns = 0;
     const int groups = structure_->PositionCount();
+    if (nDynamic_ > 0) ComputeGroupRange();
     for (int i = 0; i < nDynamic_; ++i) {
         const int variable = order_[static_cast<size_t>(nCross_ + nPeriod_ + i)];
-        dynamicColumns += groups * (std::abs(lagHigh_[static_cast<size_t>(variable)] -
-                                             lagLow_[static_cast<size_t>(variable)]) + 1);
+        for (int g = 0; g < groups; ++g) dynamicColumns += DynamicColumnsAt(variable, g);
     }
     start_[3] = start_[2] + dynamicColumns;
     start_[4] = start_[3] + nCommon_;
@@ -196,9 +266,9 @@ void PanelDataMatrix::BuildColumns() {
         dynamicStarts_[static_cast<size_t>(g)] = static_cast<int>(column);
         for (int i = 0; i < nDynamic_; ++i) {
             const int variable = order_[static_cast<size_t>(nCross_ + nPeriod_ + i)];
-            const int low = std::min(lagLow_[static_cast<size_t>(variable)], lagHigh_[static_cast<size_t>(variable)]);
-            const int high = std::max(lagLow_[static_cast<size_t>(variable)], lagHigh_[static_cast<size_t>(variable)]);
-            for (int lag = low; lag <= high; ++lag, ++column) {
+            const int columns = DynamicColumnsAt(variable, g);
+            const int low = columns > 0 ? LagWindowLow(variable, g, nullptr) : 0;
+            for (int lag = low; lag < low + columns; ++lag, ++column) {
                 columnVariable_[column] = variable;
                 columnGroup_[column] = g;
                 columnLag_[column] = lag;
@@ -211,7 +281,7 @@ void PanelDataMatrix::BuildColumns() {
 }
 
 double PanelDataMatrix::DynamicValue(int column, int gridPosition, int crossSection) const {
-    const int lagged = gridPosition - columnLag_[static_cast<size_t>(column)];
+    const int lagged = gridPosition + columnLag_[static_cast<size_t>(column)];
     if (gridPosition < 0 || lagged < 0 || lagged >= structure_->ExtendedCount()) return 0.0;
     if (structure_->ExtendedCrossSection(lagged) != crossSection) return 0.0;
     const int obs = structure_->ExtendedObservation(lagged);

@@ -42,15 +42,27 @@ public:
     PanelDataMatrix(const PanelDataMatrix&) = delete;
     PanelDataMatrix& operator=(const PanelDataMatrix&) = delete;
 
-    // Stores the kind and the lag window of variable v (a dynamic variable
-    // has one column per lag low .. high, lag l reading the observation l
-    // places earlier in its cross-section); returns v.
+    // Stores the kind and the lag window of variable v: a dynamic variable
+    // has, in each period-position group, one column per offset of its
+    // window low .. high (negative offsets reach back, offset l reading the
+    // observation |l| places earlier in its cross-section), the window cut
+    // to the groups the lag grid reaches. -2147483648 and 2147483647 stand
+    // for minus and plus infinity. Returns v.
     int SetVariable(int v, int kind, int lagLow, int lagHigh);
     void SetDifferenceKind(int v, int kind);
     // Difference mode for transformation type 1 or 2; classifies the
     // variables and lays out the columns. A difference kind without
     // difference mode is internal error 500. Returns the column count K.
     int Prepare(int transformationType);
+
+    // The window of dynamic variable v at period-position group g, cut to
+    // the lowest (G0) and highest (G1) groups the lag grid reaches: the low
+    // bound is lo where lo + g >= G0, else G0 - g, and unavailable (flag 0,
+    // -999999) when lo + g > G1; the high bound is hi where hi + g <= G1,
+    // else G1 - g, and unavailable (999999) when hi + g < G0. Valid after
+    // Prepare.
+    int LagWindowLow(int v, int g, int* available) const;
+    int LagWindowHigh(int v, int g, int* available) const;
 
     int VariableCount() const { return static_cast<int>(rows_.size()); }
     int ColumnCount() const { return start_[4]; }
@@ -159,6 +171,10 @@ public:
 protected:
     void ClassifyVariables();
     void CountColumns();
+    void ComputeGroupRange();
+    // The number of columns of dynamic variable v in group g (0 when either
+    // bound of its window is unavailable there).
+    int DynamicColumnsAt(int v, int g) const;
     void BuildColumns();
     int BuildCrossSectionBlock(int i, RealMatrix& target) const;
     int BuildPeriodBlock(int t, RealMatrix& target) const;
@@ -179,6 +195,7 @@ protected:
     bool hasFirstDifferences_ = false, hasOrthogonal_ = false;
     bool differenceMode_ = false, prepared_ = false;
     int kindMask_ = 0, dropFirst_ = 0, keptPeriods_ = 0;
+    int groupLow_ = 0, groupHigh_ = -1;  // G0 and G1 of the lag windows
 };
 
 // Regressors and instruments, with their means.

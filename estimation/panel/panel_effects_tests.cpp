@@ -16,6 +16,7 @@
 #include "estimation/equation/specification_tests.h"
 #include "estimation/panel/panel_handler.h"
 #include "estimation/panel/panel_options.h"
+#include "estimation/panel/panel_support.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
 #include "numerics/special/normal_family.h"
 
@@ -230,6 +231,17 @@ double HausmanStatistic(const Equation& randomEq, const Equation& fixedEq, std::
     }
     const EqEstimates& re = *randomEq.estimates;
     const EqEstimates& fe = *fixedEq.estimates;
+    // The test variance: the difference of the compared coefficients'
+    // covariances, fixed less random.
+    PackedSymMatrix fixedCovariance, randomCovariance;
+    if (!fixedCovariance.Allocate(m) || !randomCovariance.Allocate(m)) return NA;
+    for (int b = 0; b < m; ++b)
+        for (int a = b; a < m; ++a) {
+            *fixedCovariance.At(a, b) = fe.covariance(fixedAt[a], fixedAt[b]);
+            *randomCovariance.At(a, b) = re.covariance(randomAt[a], randomAt[b]);
+        }
+    const PackedSymMatrix difference = PackedSymDifference(fixedCovariance, randomCovariance);
+    if (ErrorPending()) return NA;
     std::vector<double> d(static_cast<size_t>(m)), w(static_cast<size_t>(m * m));
     for (int a = 0; a < m; ++a) {
         const double bF = fe.coefficients[static_cast<size_t>(fixedAt[a])];
@@ -237,9 +249,7 @@ double HausmanStatistic(const Equation& randomEq, const Equation& fixedEq, std::
         fixedCoefficients.push_back(bF);
         randomCoefficients.push_back(bR);
         d[static_cast<size_t>(a)] = bF - bR;
-        for (int b = 0; b < m; ++b)
-            w[static_cast<size_t>(a * m + b)] =
-                fe.covariance(fixedAt[a], fixedAt[b]) - re.covariance(randomAt[a], randomAt[b]);
+        for (int b = 0; b < m; ++b) w[static_cast<size_t>(a * m + b)] = difference(a, b);
         varianceDifferences.push_back(w[static_cast<size_t>(a * m + a)]);
     }
     // Cholesky W = L L' in place (lower triangle); H = |L^-1 d|^2.

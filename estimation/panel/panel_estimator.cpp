@@ -155,27 +155,12 @@ int PanelEstimatorBase::Solve(const TsCxEstimatorSettings& settings, RealVector&
     return kept;
 }
 
-bool PanelEstimatorBase::PrepareInstrumentWeighting() {
-    if (ErrorPending()) return false;
-    if (settings_.gmmWeighting != 0) {
-        // Estimated GMM weightings come with the GMM estimator.
-        SetError(kErrorInternal);
-        return false;
-    }
-    PanelLsResids resids(data_.dependent->Structure(), settings_);
-    PackedSymMatrix moments;
-    BuildMomentMatrix(0, moments, *data_.instruments, resids);
-    if (ErrorPending()) return false;
-    instrumentWeighting_ = PackedSymInverse(moments, kEpsilon);
-    if (ErrorPending()) return false;
-    const PanelSampleStructure& s = data_.dependent->Structure();
-    results_.instrumentRank = moments.order + ((settings_.fixedBits & 1) ? s.CrossSectionCount() - 1 : 0) +
-                              ((settings_.fixedBits & 2) ? s.PeriodCount() - 1 : 0);
-    return true;
-}
-
 void PanelEstimatorBase::ComputeResiduals(PanelLsResids& resids, const RealVector& b) {
     if (ErrorPending()) return;
+    if (data_.dependent->DifferenceMode()) {
+        ComputeTransformedResiduals(resids, b);
+        return;
+    }
     const PanelSampleStructure& s = data_.dependent->Structure();
     RealMatrix negated, result;
     if (!negated.Allocate(1, k_) || !result.Allocate(1, std::max(1, s.PageLength()))) return;
@@ -239,6 +224,8 @@ bool PanelEstimatorLS::IterateWeights(RealVector& b, PackedSymMatrix& inverse, i
         resids.ResetMeans(settings_);
         resids.Vector().ComputeEffectsMeans(settings_, resids.Vector().means);
         if (!settings_.noIteration) ComputeWeights(resids, inverse);
+        if (data_.instruments && !settings_.noIteration)
+            ComputeInstrumentWeighting(settings_.gmmWeighting, resids);
         if (ErrorPending()) return false;
         if (Solve(settings_, b, inverse) <= 0) return false;
         ++iterations;

@@ -71,7 +71,12 @@ public:
     void ComputeWeights(PanelLsResids& resids, const PackedSymMatrix& inverse);
     void ComputeGroupWeights(RandomEffectsComponents& target, PanelLsResids& resids);
     void ComputeGroupVariances(RealVector& out, int d, PanelLsResids& resids, PanelTransformSpec* spec);
-    void ComputeSystemWeights(PackedSymMatrix& out, int d, PanelLsResids& resids, PanelTransformSpec* spec);
+    // The SUR matrix of dimension d from the residuals' cross products over
+    // the groups of the other dimension, each pair divided by the
+    // observations it shares (with the pair rule, off the diagonal, by the
+    // larger of the two groups' counts); error 603 for a divisor of 0.
+    void ComputeSystemWeights(PackedSymMatrix& out, int d, PanelLsResids& resids, PanelTransformSpec* spec,
+                              bool pairRule = true);
     // The fixed effects and random effects values of the final residuals.
     void ComputeEffects(RealVector& effects, PanelLsResids& resids);
 
@@ -118,9 +123,22 @@ protected:
     // weights of the settings.
     void SetupSpec(PanelTransformSpec& spec, const PanelMeans& means, const TsCxEstimatorSettings& settings,
                    bool withFixed, bool addOverall, bool withWeights);
-    // W = (Z'Z)^-1 of the transformed instruments (2SLS) and the
-    // instrument rank; error 15 for collinear instruments.
+    // The first instrument weighting: the user's (type 9, not available
+    // yet), the first-difference weighting (type 8) when the dependent
+    // variable is first-differenced and the type is 8 or 2, else 2SLS
+    // (Z'Z)^-1. False with the error pending.
     bool PrepareInstrumentWeighting();
+    // W := the generalized inverse of the moment matrix of the type (collinear
+    // instruments dropped at 1e-9) from the current residuals; the
+    // instrument rank (kept columns, plus the fixed effects less one per
+    // dimension) goes into the results and is returned (0 on failure).
+    int ComputeInstrumentWeighting(int type, PanelLsResids& resids);
+    // P = A (X'Z) W, k x m, from the last instrumental solve.
+    RealMatrix InstrumentProjection(const PackedSymMatrix& inverse);
+    // In difference mode: e = y~ - X~b of the variables each transformed by
+    // its own difference kind, at every observation after the first of its
+    // cross-section (0 at the first and off the sample).
+    void ComputeTransformedResiduals(PanelLsResids& resids, const RealVector& b);
     // The second-stage sum of squares: of y - Z W Z'X b, fixed effects swept.
     double SecondStageSquares(const RealVector& b);
     // The least-squares (or instrumental) solve of the settings' transform.
@@ -162,6 +180,14 @@ public:
                            const std::vector<int>* positions) override;
     bool EstimateOneWayComponents(PanelLsResids& resids, const PackedSymMatrix& inverse) override;
     bool EstimateTwoWayComponents(PanelLsResids& resids, const PackedSymMatrix& inverse) override;
+    // The gradient contributions of the fit's objective at the estimates of
+    // the results record, one page-length vector per coefficient (0 off the
+    // sample): -2 e_t x_tj of the transformed data, or with instruments
+    // -2 (Z_t W Z'X)_j e_t. Unless keepWeights, W is recomputed for the
+    // weightings that do not depend on residuals (2SLS, first-difference,
+    // user); the estimated ones are error 1762 then. False with the error
+    // pending.
+    bool MakeGradientSeries(std::vector<std::vector<double>>& gradients, bool keepWeights);
     // The first solve and the weight loop; returns the converged flag.
     bool IterateWeights(RealVector& b, PackedSymMatrix& inverse, int& iterations);
 };

@@ -8,6 +8,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
 #include "core/text/text_case.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
@@ -23,6 +24,11 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
     values.clear();
     PanelFit fit;
     if (!Fit(fit)) return false;
+    // The coefficients of a differenced fit explain changes, not levels.
+    if (fit.settings.IsDifferenced()) {
+        SetError(kErrorForecastDifferencedPanel);
+        return false;
+    }
     if (standardErrors && fit.weighted) {
         SetErrorWithChars(kErrorNotAvailableYet, "Standard errors of weighted panel forecasts", "");
         return false;

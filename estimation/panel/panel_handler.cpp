@@ -11,6 +11,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
 #include "core/text/text_case.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
@@ -22,7 +23,9 @@
 #include "estimation/panel/panel_data_matrix.h"
 #include "estimation/panel/panel_driver.h"
 #include "estimation/panel/panel_effects_view.h"
+#include "estimation/panel/panel_estimator.h"
 #include "estimation/panel/panel_fit_results.h"
+#include "estimation/panel/panel_gmm_terms.h"
 #include "estimation/panel/panel_options.h"
 #include "estimation/panel/panel_sample_structure.h"
 #include "estimation/panel/panel_transform_spec.h"
@@ -206,7 +209,8 @@ PanelHandler::~PanelHandler() = default;
 PanelFit::PanelFit() = default;
 PanelFit::~PanelFit() = default;
 
-bool PanelHandler::CheckSpecificationWords(const std::string& regressionText, const std::string& instrumentText) {
+bool PanelHandler::CheckSpecificationWords(const std::string& regressionText, const std::string& instrumentText,
+                                           bool differenced) {
     for (const std::string& word : SpecificationWords(regressionText)) {
         const std::string inside = InsideLevels(word);
         if (StartsWith(inside, "@DYN") && EndsWith(inside, ')')) {
@@ -230,7 +234,7 @@ bool PanelHandler::CheckSpecificationWords(const std::string& regressionText, co
             SetErrorWithChars(kErrorNotAvailableYet, "Panel estimation with AR terms", "");
             return false;
         }
-        if (head == "PDL" || StartsWith(inside, "@SYSPER")) {
+        if (head == "PDL" || (StartsWith(inside, "@SYSPER") && !differenced)) {
             SetErrorWithChars(kErrorNotAvailableYet,
                               head == "PDL" ? "Panel estimation with PDL terms" : "Panel estimation with @SYSPER", "");
             return false;
@@ -238,7 +242,7 @@ bool PanelHandler::CheckSpecificationWords(const std::string& regressionText, co
     }
     for (const std::string& word : SpecificationWords(instrumentText)) {
         const std::string head = InsideLevels(word).substr(0, InsideLevels(word).find('('));
-        if (head == "PDL" || StartsWith(word, "@SYSPER")) {
+        if (head == "PDL" || (StartsWith(InsideLevels(word), "@SYSPER") && !differenced)) {
             SetErrorWithChars(kErrorNotAvailableYet,
                               head == "PDL" ? "Panel instruments with PDL terms" : "Panel instruments with @SYSPER", "");
             return false;
@@ -279,14 +283,12 @@ bool PanelHandler::Fit(PanelFit& fit) {
     }
     const int effectsCase = options.GetEffectsCase();
     if (ErrorPending()) return false;
-    if (effectsCase >= 9) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Panel estimation with first differences or orthogonal deviations",
-                          "");
-        return false;
-    }
+    // Only GMM keeps differencing among its options.
+    const bool differenced = effectsCase >= 9;
+    const int transformation = effectsCase == 9 || effectsCase == 11 ? 1 : differenced ? 2 : 0;
     const bool instrumented = method == kMethodTSLS || method == kMethodGMM;
-    if (method == kMethodGMM && options.gmmWeighting != 0) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Panel GMM with an estimated weighting matrix", "");
+    if (method == kMethodGMM && options.gmmWeighting == 9) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Panel GMM with a user-specified weighting matrix", "");
         return false;
     }
     const std::string regression = BuildPanelRegressionText(eq.specification, options);
@@ -298,36 +300,40 @@ bool PanelHandler::Fit(PanelFit& fit) {
         }
         instrumentText = BuildPanelInstrumentText(*eq.instruments, regression, options);
     }
-    if (!CheckSpecificationWords(regression, instrumentText)) return false;
-
-    // The equation's own list parser writes the representations of the
-    // regression text; the typed specification stays the equation's.
-    {
-        const std::string typed = eq.specification;
-        std::unique_ptr<std::string> typedInstruments;
-        if (eq.instruments) typedInstruments = std::make_unique<std::string>(*eq.instruments);
-        eq.specification = regression;
-        if (instrumented) *eq.instruments = instrumentText;
-        { EqHandler representations(eq); }
-        eq.specification = typed;
-        if (typedInstruments) *eq.instruments = *typedInstruments;
-    }
-    if (ErrorPending()) return false;
+    if (!CheckSpecificationWords(regression, instrumentText, differenced)) return false;
+    std::vector<PanelTerm> regressionTerms, instrumentTerms;
+    if (!ParsePanelTerms(regression, false, regressionTerms)) return false;
+    if (instrumented && !ParsePanelTerms(instrumentText, true, instrumentTerms)) return false;
 
     // The data by page observation and the estimation sample: the
     // equation's sample without the observations where a member is missing
     // at its lag (a lag never reaches into another cross-section).
     const int count = page_->ObservationCount();
-    fit.regressors = ListOfWords(SpecificationWords(regression));
+    // The lists term by term, with the term of every member.
+    std::vector<int> regressionTermOf, instrumentTermOf;
+    auto listOfTerms = [](const std::vector<PanelTerm>& terms, std::vector<int>& termOf, bool withDynamic) {
+        auto list = std::make_unique<series_list>(30);
+        ListItemSettings settings;
+        settings.duplicates = true;
+        for (size_t i = 0; i < terms.size() && !ErrorPending(); ++i) {
+            if (terms[i].dynamic && !withDynamic) continue;
+            list->AddItem(terms[i].text.c_str(), settings);
+            while (static_cast<int>(termOf.size()) < list->Count()) termOf.push_back(static_cast<int>(i));
+        }
+        return list;
+    };
+    fit.regressors = listOfTerms(regressionTerms, regressionTermOf, true);
     series_list* regressors = fit.regressors.get();
     if (ErrorPending()) return false;
     if (regressors->Count() < 2) {
         SetError(kErrorIncompleteSpecification);
         return false;
     }
-    std::unique_ptr<series_list> instrumentList;
+    std::unique_ptr<series_list> instrumentList, levelInstruments;
     if (instrumented) {
-        instrumentList = ListOfWords(SpecificationWords(instrumentText));
+        instrumentList = listOfTerms(instrumentTerms, instrumentTermOf, true);
+        std::vector<int> unusedTerms;
+        levelInstruments = listOfTerms(instrumentTerms, unusedTerms, false);
         if (ErrorPending()) return false;
         if (instrumentList->Count() == 0) {
             SetError(kErrorNoInstrumentList);
@@ -349,43 +355,173 @@ bool PanelHandler::Fit(PanelFit& fit) {
     sample& estimationSample = *fit.estimationSample;
     if (ErrorPending()) return false;
     estimationSample.ExcludeMissing(*regressors, nullptr, 0);
-    if (instrumentList) estimationSample.ExcludeMissing(*instrumentList, nullptr, 0);
+    if (levelInstruments && levelInstruments->Count() > 0) estimationSample.ExcludeMissing(*levelInstruments, nullptr, 0);
     if (ErrorPending()) return false;
     std::vector<int>& rows = fit.rows;
     for (int t = 0; t < count; ++t)
         if (estimationSample.IsIncluded(t)) rows.push_back(t);
-    if (rows.empty()) {
-        SetError(kErrorInsufficientObservations);
-        return false;
-    }
     int constantIndex = -1, unusedIndex = -1;
     fit.columns = ListColumns(*regressors, count, constantIndex);
     std::vector<std::vector<double>>& columns = fit.columns;
     std::vector<std::vector<double>> instrumentColumns;
     if (instrumentList) instrumentColumns = ListColumns(*instrumentList, count, unusedIndex);
     if (ErrorPending()) return false;
+    // A differenced specification's data keep the observation before each
+    // cross-section's first, where the data allow, to difference from; the
+    // estimation rows lose the first of every cross-section.
+    std::vector<int> dataRows = rows;
+    if (differenced && !rows.empty()) {
+        std::vector<int> crossKeys, periodKeys;
+        PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
+        std::vector<const std::vector<double>*> checked;
+        std::vector<int> shifts;
+        for (int j = 0; j < regressors->Count(); ++j)
+            if (!regressionTerms[static_cast<size_t>(regressionTermOf[static_cast<size_t>(j)])].levels) {
+                checked.push_back(&columns[static_cast<size_t>(j)]);
+                shifts.push_back(regressors->Entry(j).shift);
+            }
+        for (int a = 0; instrumentList && a < instrumentList->Count(); ++a)
+            if (!instrumentTerms[static_cast<size_t>(instrumentTermOf[static_cast<size_t>(a)])].levels) {
+                checked.push_back(&instrumentColumns[static_cast<size_t>(a)]);
+                shifts.push_back(instrumentList->Entry(a).shift);
+            }
+        const std::vector<int> levelRows = rows;
+        DifferencedSampleRows(levelRows, crossKeys, checked, shifts, dataRows, rows);
+        for (int t = 0; t < count; ++t) estimationSample.Mask()[t] = 0;
+        for (int t : rows) estimationSample.Mask()[t] = 1;
+        estimationSample.UpdateBounds();
+    }
+    if (rows.empty()) {
+        SetError(kErrorInsufficientObservations);
+        return false;
+    }
 
     fit.structure.reset(PanelSampleStructure::BuildForRows(*page_, rows));
     if (!fit.structure) return false;
     PanelSampleStructure* structure = fit.structure.get();
+    if (differenced) {
+        fit.dataStructure.reset(PanelSampleStructure::BuildForRows(*page_, dataRows));
+        if (!fit.dataStructure) return false;
+    }
+    PanelSampleStructure* dataStructure = differenced ? fit.dataStructure.get() : structure;
     PanelEstData data;
     std::vector<const double*> x;
     for (size_t j = 1; j < columns.size(); ++j) x.push_back(columns[j].data());
-    data.CreateDataMatrices(columns[0].data(), x, structure);
+    data.CreateDataMatrices(columns[0].data(), x, dataStructure);
     if (instrumentList) {
         std::vector<const double*> z;
         for (const auto& column : instrumentColumns) z.push_back(column.data());
-        data.CreateInstrumentMatrix(z, structure);
+        data.CreateInstrumentMatrix(z, dataStructure);
     }
-    data.SetDifferenceMode(0);
+    // Columns by term: period dummies one per kept period, dynamic
+    // instruments one per period and lag, the rest differenced unless in
+    // levels.
+    if (!regressionTerms.empty() && !regressionTerms[0].levels && transformation)
+        data.dependent->SetDifferenceKind(0, transformation);
+    if (!regressionTerms.empty() && regressionTerms[0].periodDummy) {
+        SetError(kErrorCannotTransformDependent);
+        return false;
+    }
+    for (int j = 1; j < regressors->Count(); ++j) {
+        const PanelTerm& term = regressionTerms[static_cast<size_t>(regressionTermOf[static_cast<size_t>(j)])];
+        if (term.periodDummy) data.regressors->SetVariable(j - 1, kColumnPeriod, 0, 0);
+        if (!term.levels && transformation) data.regressors->SetDifferenceKind(j - 1, transformation);
+    }
+    for (int a = 0; instrumentList && a < instrumentList->Count(); ++a) {
+        const PanelTerm& term = instrumentTerms[static_cast<size_t>(instrumentTermOf[static_cast<size_t>(a)])];
+        if (term.dynamic && method == kMethodGMM && transformation)
+            data.instruments->SetVariable(a, kColumnDynamic, term.lagStart, term.lagEnd);
+        else if (term.periodDummy) data.instruments->SetVariable(a, kColumnPeriod, 0, 0);
+        if (!term.levels && transformation) data.instruments->SetDifferenceKind(a, transformation);
+    }
+    data.SetDifferenceMode(transformation);
+    if (ErrorPending()) return false;
+    if (fit.setupOnly) {
+        fit.instrumentColumns = data.instruments ? data.instruments->ColumnCount() : 0;
+        return true;
+    }
+
+    // The equation's own list parser writes the representations of the
+    // regression text, period dummies as one @ISPERIOD term per kept
+    // period; the typed specification stays the equation's.
+    {
+        std::string listed, listedInstruments;
+        auto append = [](std::string& text, const std::string& word) {
+            if (!text.empty()) text += ' ';
+            text += word;
+        };
+        for (const PanelTerm& term : regressionTerms) {
+            if (!term.periodDummy) {
+                append(listed, term.text);
+                continue;
+            }
+            for (int t = 0; t < dataStructure->PeriodCount(); ++t) {
+                if (data.regressors->PeriodMap(t) < 0) continue;
+                const int* observations = nullptr;
+                if (dataStructure->GetPeriodObs(t, &observations, nullptr, nullptr) < 1) continue;
+                append(listed, "@ISPERIOD(\"" + PanelPeriodLabel(*page_, observations[0]) + "\")");
+            }
+        }
+        for (const PanelTerm& term : instrumentTerms) append(listedInstruments, term.text);
+        const std::string typed = eq.specification;
+        std::unique_ptr<std::string> typedInstruments;
+        if (eq.instruments) typedInstruments = std::make_unique<std::string>(*eq.instruments);
+        eq.specification = listed;
+        if (instrumented) *eq.instruments = listedInstruments;
+        // The texts of an earlier differenced fit would keep the parser
+        // from writing the new ones.
+        eq.estimationEquation.clear();
+        { EqHandler representations(eq); }
+        eq.specification = typed;
+        if (typedInstruments) *eq.instruments = *typedInstruments;
+        // A differenced equation explains the transformed dependent
+        // variable: every term not in levels is written inside @DADJ() or
+        // @DORTHOG(), so that the equation cannot be taken for one in
+        // levels (forecasts and models refuse it).
+        if (transformation && !ErrorPending()) {
+            const std::string wrap = transformation == 1 ? "@DADJ(" : "@DORTHOG(";
+            std::string text = wrap + regressors->Entry(0).writtenText + ") =";
+            int coefficient = 0;
+            for (size_t i = 1; i < regressionTerms.size(); ++i) {
+                const PanelTerm& term = regressionTerms[i];
+                std::vector<std::string> words;
+                if (term.periodDummy) {
+                    for (int t = 0; t < dataStructure->PeriodCount(); ++t) {
+                        const int* observations = nullptr;
+                        if (data.regressors->PeriodMap(t) < 0 ||
+                            dataStructure->GetPeriodObs(t, &observations, nullptr, nullptr) < 1)
+                            continue;
+                        words.push_back("@ISPERIOD(\"" + PanelPeriodLabel(*page_, observations[0]) + "\")");
+                    }
+                } else {
+                    for (size_t j = 0; j < regressionTermOf.size(); ++j)
+                        if (regressionTermOf[j] == static_cast<int>(i))
+                            words.push_back(regressors->Entry(static_cast<int>(j)).writtenText);
+                }
+                for (const std::string& word : words) {
+                    text += coefficient == 0 ? " " : " + ";
+                    text += options.coefName + "(" + std::to_string(++coefficient) + ")";
+                    if (word == "C" && !term.periodDummy) continue;
+                    text += "*" + (term.levels ? word : wrap + word + ")");
+                }
+            }
+            eq.estimationEquation = text;
+            eq.estimationIsSpecification = false;
+            eq.forecastingIsEstimation = true;
+        }
+    }
     if (ErrorPending()) return false;
 
     TsCxEstimatorSettings& settings = fit.settings;
-    settings.InitFromPanelOptions(*structure, effectsCase, options.GetWeightType(), options.gmmWeighting, eq.options);
+    settings.InitFromPanelOptions(*dataStructure, effectsCase, options.GetWeightType(), options.gmmWeighting, eq.options);
     if (ErrorPending()) return false;
     PanelSpecificationFlags flags;
     flags.hasConstant = fit.hasConstant = constantIndex > 0;
-    if (!CheckPanelSpecification(settings, *structure, flags, true)) return false;
+    if (!CheckPanelSpecification(settings, *dataStructure, flags, true)) return false;
+    if (instrumented && HasRandomEffects(settings)) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Panel random effects estimation with instruments", "");
+        return false;
+    }
 
     IterationSettings iteration;
     iteration.maxIterations = std::max(1, std::atoi(options.maxIterationsText.c_str()));
@@ -399,10 +535,43 @@ bool PanelHandler::Fit(PanelFit& fit) {
     if (!EstimateLinearPanel(data, settings, iteration, weights, instrumentWeighting, results,
                              weighted ? &unweighted : nullptr, nullptr))
         return false;
+    if (differenced) {
+        // The residuals of the transformed equation, before the
+        // coefficients go back to the specification's order.
+        PanelLsResids resids(*dataStructure, settings);
+        PanelEstimatorLS residuals(data, settings, results, weights, instrumentWeighting, false);
+        residuals.ComputeResiduals(resids, results.coefficients);
+        if (ErrorPending()) return false;
+        fit.transformedResiduals.assign(static_cast<size_t>(count), NA);
+        for (int t : rows) fit.transformedResiduals[static_cast<size_t>(t)] = resids.Values()[t];
+    }
+    // Period-specific columns come before the common ones: the
+    // coefficients and their covariance go back to the list's order.
+    std::vector<int> order;
+    data.regressors->ColumnOrderByVariable(order);
+    bool permuted = false;
+    for (size_t q = 0; q < order.size(); ++q) permuted = permuted || order[q] != static_cast<int>(q);
+    if (permuted) {
+        const int k = results.coefficients.length;
+        RealVector b;
+        PackedSymMatrix v;
+        if (!b.Allocate(k) || !v.Allocate(k)) return false;
+        for (int q = 0; q < k; ++q) {
+            b[q] = results.coefficients[order[static_cast<size_t>(q)]];
+            for (int r = 0; r <= q; ++r)
+                *v.At(q, r) = results.covariance(order[static_cast<size_t>(q)], order[static_cast<size_t>(r)]);
+        }
+        results.coefficients = std::move(b);
+        results.covariance = std::move(v);
+    }
     return true;
 }
 
 void PanelHandler::LevelResiduals(const PanelFit& fit, std::vector<double>& residuals) const {
+    if (!fit.transformedResiduals.empty()) {
+        residuals = fit.transformedResiduals;
+        return;
+    }
     const PanelFitResults& results = fit.results;
     const int k = results.coefficients.length;
     const PanelSampleStructure& structure = *fit.structure;
@@ -444,6 +613,16 @@ bool SweepFixedEffects(const PanelSampleStructure& structure, int fixedBits, std
     vector.WriteTransformed(swept, &spec);
     if (ErrorPending()) return false;
     for (size_t t = 0; t < values.size(); ++t) values[t] = swept(0, static_cast<int64_t>(t));
+    return true;
+}
+
+bool PanelHandler::CountInstrumentColumns(int& columns, int& observations) {
+    columns = observations = 0;
+    PanelFit fit;
+    fit.setupOnly = true;
+    if (!Fit(fit)) return false;
+    columns = fit.instrumentColumns;
+    observations = static_cast<int>(fit.rows.size());
     return true;
 }
 

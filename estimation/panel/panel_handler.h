@@ -33,10 +33,20 @@ struct PanelFit {
     std::vector<std::vector<double>> columns;
     std::vector<int> rows;
     std::unique_ptr<PanelSampleStructure> structure;
+    // A differenced fit's data rows: the estimation rows with the
+    // observation each cross-section differences from (null otherwise).
+    std::unique_ptr<PanelSampleStructure> dataStructure;
+    // A differenced fit's residuals of the transformed equation by page
+    // observation (NA off the estimation rows); empty otherwise.
+    std::vector<double> transformedResiduals;
     TsCxEstimatorSettings settings;
     PanelFitResults results, unweighted;
     bool hasConstant = false;
     bool weighted = false;
+    // Set before the fit: stop once the data matrices are laid out,
+    // leaving the instrument matrix's column count.
+    bool setupOnly = false;
+    int instrumentColumns = 0;
     // The weights and instrument weighting the estimation left.
     RandomEffectsComponents weights;
     PackedSymMatrix instrumentWeighting;
@@ -119,6 +129,12 @@ public:
     bool ComputeForecast(std::vector<double>& values, std::vector<double>* standardErrors = nullptr,
                          bool insertActuals = true);
 
+    // The data set-up of an estimation without the estimation: the number
+    // of columns of the instrument matrix (dynamic instruments one per
+    // period and lag) and of included observations. False with the error
+    // pending.
+    bool CountInstrumentColumns(int& columns, int& observations);
+
     // The effects of dimension 1 (cross-sections) or 2 (periods) of a fresh
     // fit, or with 0 the cross-section effects followed by the period
     // effects: fixed effects are the group means of y - Xb (the constant's
@@ -142,7 +158,8 @@ private:
     void LevelResiduals(const PanelFit& fit, std::vector<double>& residuals) const;
     // The checks of a specification the handler cannot estimate (errors 3,
     // 1301, 1303 and "is not available yet"); false with the error set.
-    bool CheckSpecificationWords(const std::string& regressionText, const std::string& instrumentText);
+    bool CheckSpecificationWords(const std::string& regressionText, const std::string& instrumentText,
+                                 bool differenced);
 
     Equation& equation_;
     workfile* page_ = nullptr;

@@ -35,34 +35,16 @@ void CheckPanelInstrumentCount(Equation& equation) {
     if (!equation.instruments || TrimmedBlanks(*equation.instruments).empty()) return;
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     if (!page || !page->IsPanel()) return;
-    PanelEqTran options(method);
-    options.ParseOptions(&equation.options);
-    if (ErrorPending()) return;
-    const std::string regression = BuildPanelRegressionText(equation.specification, options);
-    const std::string instrumentText = BuildPanelInstrumentText(*equation.instruments, regression, options);
-    // Lists that do not read (dynamic terms, unknown names) are the
-    // estimation's to report, with its own words.
-    std::unique_ptr<series_list> instruments = ListOfWords(SpecificationWords(instrumentText));
-    if (ErrorPending()) {
-        ClearError();
-        return;
-    }
-    std::unique_ptr<series_list> regressors;
-    if (SpecificationAssignmentSign(equation.specification) == std::string::npos) {
-        regressors = ListOfWords(SpecificationWords(regression));
-        if (ErrorPending()) {
+    // The instrument matrix of the estimation's own data set-up; what
+    // keeps it from being built is the estimation's to report.
+    int count = 0, observations = 0;
+    {
+        PanelHandler handler(equation);
+        if (!handler.CountInstrumentColumns(count, observations)) {
             ClearError();
-            regressors.reset();
+            return;
         }
     }
-    sample included(page, equation.sampleText.c_str());
-    if (ErrorPending()) return;
-    if (regressors) included.ExcludeMissing(*regressors, nullptr, 0);
-    included.ExcludeMissing(*instruments, nullptr, 0);
-    if (ErrorPending()) return;
-    int observations = 0;
-    for (int t = 0; t < page->ObservationCount(); ++t) observations += included.IsIncluded(t) ? 1 : 0;
-    const int count = instruments->Count();
     if (count > observations) {
         SetError(kErrorMoreInstrumentsThanObservations);
         return;

@@ -68,6 +68,49 @@ PackedSymMatrix PackedCongruenceOf(const PackedSymMatrix& a, const RealMatrix& b
     return c;
 }
 
+bool PackedCountMatrix::Allocate(int64_t n) {
+    counts_.clear();
+    order_ = 0;
+    if (ErrorPending()) return false;
+    if (n < 0 || PackedSymmetricSize(n) * static_cast<int64_t>(sizeof(int32_t)) > INT32_MAX) {
+        SetError(kErrorTooLarge);
+        return false;
+    }
+    counts_.assign(static_cast<size_t>(PackedSymmetricSize(n)), 0);
+    order_ = static_cast<int>(n);
+    return true;
+}
+
+int64_t PackedCountMatrix::Index(int i, int j) const { return PackedSymmetricIndex(order_, i, j); }
+
+void DivideByPairCounts(PackedSymMatrix& m, const PackedCountMatrix& counts) {
+    if (ErrorPending()) return;
+    if (m.order != counts.Order()) {
+        SetError(kErrorInternal);
+        return;
+    }
+    const int64_t stored = PackedSymmetricSize(m.order);
+    for (int64_t e = 0; e < stored; ++e) m.data[e] /= counts.Stored(e);
+}
+
+PackedSymMatrix PackedSymDifference(const PackedSymMatrix& a, const PackedSymMatrix& b) {
+    PackedSymMatrix c;
+    if (ErrorPending()) return c;
+    const int64_t n = a.order;
+    if (n < 0 || PackedSymmetricSize(n) * static_cast<int64_t>(sizeof(double)) > INT32_MAX) {
+        SetError(kErrorTooLarge);
+        return c;
+    }
+    if (b.order != a.order) {
+        SetError(kErrorSizeMismatch);
+        return c;
+    }
+    if (!c.Allocate(n)) return PackedSymMatrix();
+    const int64_t stored = PackedSymmetricSize(n);
+    for (int64_t e = 0; e < stored; ++e) c.data[e] = a.data[e] - b.data[e];
+    return c;
+}
+
 void PanelDataMatrix::ColumnOrderByVariable(std::vector<int>& out) const {
     // The key of a column is its variable's data row; a stable counting
     // sort keeps ties in column order.

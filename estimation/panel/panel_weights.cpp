@@ -10,6 +10,7 @@
 #include "core/text/current_error.h"
 #include "estimation/panel/panel_estimator.h"
 #include "estimation/panel/panel_sample_structure.h"
+#include "estimation/panel/panel_support.h"
 
 int PanelEstimatorBase::GroupSize(int d, int g) const {
     return data_.dependent->Structure().GetGroupObs(d, g, nullptr, nullptr, nullptr);
@@ -37,26 +38,37 @@ void PanelEstimatorBase::ComputeGroupVariances(RealVector& out, int d, PanelLsRe
 }
 
 void PanelEstimatorBase::ComputeSystemWeights(PackedSymMatrix& out, int d, PanelLsResids& resids,
-                                              PanelTransformSpec* spec) {
+                                              PanelTransformSpec* spec, bool pairRule) {
     if (ErrorPending()) return;
     const PanelSampleStructure& s = data_.dependent->Structure();
     // Products over the groups of the other dimension give S of order G_d.
     resids.Vector().ResidualCrossProducts(3 - d, out, spec);
     if (ErrorPending()) return;
     const int order = s.GroupCount(d);
-    // Each pair's divisor: the larger of the two groups' counts, so that
-    // groups that never meet still get a (zero) covariance.
-    for (int j = 0; j < order; ++j) {
-        const int nj = GroupSize(d, j);
+    // The observations each pair of groups shares, counted over the groups
+    // of the other dimension: each group's own count on the diagonal.
+    PackedCountMatrix counts;
+    if (!counts.Allocate(order)) return;
+    const int other = 3 - d;
+    for (int h = 0; h < s.GroupCount(other); ++h) {
+        const int* ordinals = nullptr;
+        const int present = s.GetGroupObs(other, h, nullptr, &ordinals, nullptr);
+        for (int u = 0; u < present; ++u)
+            for (int v = 0; v <= u; ++v) ++counts.At(ordinals[u], ordinals[v]);
+    }
+    // The pair rule: each pair's divisor is the larger of the two groups'
+    // counts, so that groups that never meet still get a (zero)
+    // covariance; without it such a pair has no divisor.
+    for (int j = 0; j < order; ++j)
         for (int i = j; i < order; ++i) {
-            const int divisor = std::max(nj, GroupSize(d, i));
-            if (divisor <= 0) {
+            int32_t& count = counts.At(i, j);
+            if (pairRule && i != j) count = std::max(counts.At(i, i), counts.At(j, j));
+            if (count <= 0) {
                 SetErrorWithChars(kErrorPositiveArgumentExpected, "", "in computation of group system weights");
                 return;
             }
-            *out.At(i, j) /= divisor;
         }
-    }
+    DivideByPairCounts(out, counts);
 }
 
 void PanelEstimatorBase::ComputeGroupWeights(RandomEffectsComponents& target, PanelLsResids& resids) {

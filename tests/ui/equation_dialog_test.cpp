@@ -661,6 +661,12 @@ TEST_F(EquationDialogTest, DeclinedInstrumentQuestionReopensTheSheet) {
     EXPECT_EQ(error_, kErrorMoreInstrumentsThanObservations);
     EXPECT_TRUE(Questions().asked.empty());
     EXPECT_EQ(equation->sampleText, "1700 1704");
+    // Two written instruments, but the dynamic one has a column for every
+    // period and every lag from two back: far more than 596 observations.
+    Questions() = QuestionScript{};
+    Run(kMethodGMM, "YW XW", {"CX=FD"}, {{kSheet, {}, kIdOk}}, "@DYN(YW) XW");
+    EXPECT_EQ(error_, kErrorMoreInstrumentsThanObservations);
+    EXPECT_TRUE(Questions().asked.empty());
 }
 
 // What the sheet wrote is what the estimation runs on.

@@ -78,26 +78,54 @@ TEST_F(PanelDataMatrixTest, LayoutOfTheColumnKinds) {
 
 TEST_F(PanelDataMatrixTest, DynamicColumnsReachOnlyTheirOwnCrossSection) {
     // Two cross-sections of four periods; the sample leaves out period 0,
-    // whose page values lags may still read.
+    // whose page values lags may still read. The window two back to one
+    // back is cut at position group 0 to the one page row before it.
     Structure s = Panel({0, 0, 0, 0, 1, 1, 1, 1}, {0, 1, 2, 3, 0, 1, 2, 3}, {1, 2, 3, 5, 6, 7});
     const double x[] = {10, 11, 12, 13, 20, 21, 22, 23};
     PanelDataMatrix m({x}, s.get());
-    m.SetVariable(0, kColumnDynamic, 1, 2);
-    ASSERT_EQ(m.Prepare(0), 3 * 2);  // three position groups, lags 1 and 2
+    m.SetVariable(0, kColumnDynamic, -2, -1);
+    ASSERT_EQ(m.Prepare(0), 1 + 2 + 2);
     RealMatrix block;
-    block.Allocate(3, 6);
+    block.Allocate(3, 5);
     ASSERT_EQ(m.BuildBlock(1, 1, block), 3);
-    // Row k of group k holds lags 1 and 2 in columns 2k, 2k + 1; a lag
-    // before the cross-section's first page row is 0.
-    const double kExpected[3][2] = {{20, 0}, {21, 20}, {22, 21}};
-    for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(block(k, 2 * k), kExpected[k][0]) << k;
-        EXPECT_EQ(block(k, 2 * k + 1), kExpected[k][1]) << k;
-    }
-    // Cross-section 0's lag 2 at its first row would be row -1 of the page.
+    // Row k fills only its own group's columns: group 0 column 0 (offset
+    // -1), group 1 columns 1-2 and group 2 columns 3-4 (offsets -2, -1).
+    const double kExpected[3][5] = {{20, 0, 0, 0, 0}, {0, 20, 21, 0, 0}, {0, 0, 0, 21, 22}};
+    for (int k = 0; k < 3; ++k)
+        for (int c = 0; c < 5; ++c) EXPECT_EQ(block(k, c), kExpected[k][c]) << k << " " << c;
     ASSERT_EQ(m.BuildBlock(1, 0, block), 3);
     EXPECT_EQ(block(0, 0), 10);
-    EXPECT_EQ(block(0, 1), 0);
+    EXPECT_EQ(block(2, 4), 12);
+}
+
+TEST_F(PanelDataMatrixTest, LagWindowsAreCutToTheGroupsTheGridReaches) {
+    // One cross-section of five periods, all in the sample: groups 0-4.
+    Structure s = Panel({0, 0, 0, 0, 0}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4});
+    const double x[] = {1, 2, 3, 4, 5};
+    constexpr int kMinusInf = -2147483647 - 1, kPlusInf = 2147483647;
+    struct Case {
+        int lo, hi, group;
+        int low, lowOk, high, highOk;
+    } const kCases[] = {
+        {kMinusInf, -2, 3, -3, 1, -2, 1},   // every lag from two back
+        {kMinusInf, -2, 1, -1, 1, 999999, 0},  // nothing two back of group 1
+        {-5, -2, 4, -4, 1, -2, 1},
+        {1, kPlusInf, 2, 1, 1, 2, 1},        // leads to the last group
+        {1, 3, 4, -999999, 0, 0, 1},         // no lead past the last group
+    };
+    for (const Case& c : kCases) {
+        PanelDataMatrix m({x}, s.get());
+        m.SetVariable(0, kColumnDynamic, c.lo, c.hi);
+        m.Prepare(0);
+        int lowOk = -1, highOk = -1;
+        EXPECT_EQ(m.LagWindowLow(0, c.group, &lowOk), c.low) << c.lo << " " << c.hi << " " << c.group;
+        EXPECT_EQ(lowOk, c.lowOk);
+        const int high = m.LagWindowHigh(0, c.group, &highOk);
+        EXPECT_EQ(highOk, c.highOk);
+        if (c.highOk) {
+            EXPECT_EQ(high, c.high);
+        }
+    }
 }
 
 TEST_F(PanelDataMatrixTest, TooFewInstrumentColumns) {

@@ -12,6 +12,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
 #include "estimation/equation/option_records.h"
 #include "estimation/panel/estimator_settings.h"
 #include "estimation/panel/panel_data_matrix.h"
@@ -531,6 +532,70 @@ TEST(PanelEstimatorTest, EffectCountsAndOrder) {
     double periodSum = 0.0;
     for (int t = 0; t < 20; ++t) periodSum += mixed.results.effects[t];
     EXPECT_NEAR(periodSum, 0.0, 1e-8);
+}
+
+}  // namespace
+
+namespace {
+
+// The sum of a gradient series over the sample, and of its magnitudes.
+void GradientSums(const std::vector<double>& g, double& sum, double& scale) {
+    sum = scale = 0.0;
+    for (double v : g) {
+        sum += v;
+        scale += std::fabs(v);
+    }
+}
+
+TEST(PanelEstimatorTest, GradientsVanishAtTheEstimates) {
+    // Within fit: -2 e x of the swept data, summing to zero over the sample.
+    GrunfeldRun run(1, 0);
+    ASSERT_TRUE(run.Run());
+    PanelEstimatorLS estimator(run.data, run.settings, run.results, run.weights, run.instrumentWeighting, false);
+    std::vector<std::vector<double>> g;
+    ASSERT_TRUE(estimator.MakeGradientSeries(g, false)) << GetErrorMessage().c_str();
+    ASSERT_EQ(g.size(), 3u);
+    for (int j = 0; j < 3; ++j) {
+        double sum = 0, scale = 0;
+        GradientSums(g[static_cast<size_t>(j)], sum, scale);
+        EXPECT_LT(std::fabs(sum), 1e-9 * scale) << j;
+    }
+    // fe <- plm(inv ~ value + capital, p, model = "within"); e <- resid(fe);
+    // v <- Grunfeld$value; vt <- v - ave(v, Grunfeld$firm) + mean(v);
+    // -2 * e[1] * vt[1]
+    EXPECT_NEAR(g[kValue][0] / 16676.0424853, 1.0, 1e-9);
+
+    // 2SLS: X'Z W Z'e = 0 at the estimates, W rebuilt as (Z'Z)^-1; an
+    // estimated weighting that was not kept cannot be rebuilt.
+    std::vector<double> squared(grunfeld::kRows);
+    for (int i = 0; i < grunfeld::kRows; ++i) squared[static_cast<size_t>(i)] = grunfeld::kCapital[i] * grunfeld::kCapital[i];
+    for (int gmm : {0, 2}) {
+        ClearError();
+        std::unique_ptr<PanelSampleStructure> structure(grunfeld::Structure(false));
+        PanelEstData data;
+        data.CreateDataMatrices(grunfeld::kInv, {Ones().data(), grunfeld::kValue}, structure.get());
+        data.CreateInstrumentMatrix({Ones().data(), grunfeld::kCapital, squared.data()}, structure.get());
+        data.SetDifferenceMode(0);
+        TsCxEstimatorSettings settings;
+        settings.InitFromPanelOptions(*structure, 0, 0, gmm, EquationOptions());
+        RandomEffectsComponents weights;
+        PackedSymMatrix w;
+        PanelFitResults results;
+        ASSERT_TRUE(EstimateLinearPanel(data, settings, IterationSettings(), weights, w, results, nullptr, nullptr));
+        PanelEstimatorLS iv(data, settings, results, weights, w, false);
+        std::vector<std::vector<double>> h;
+        if (gmm == 2) {
+            EXPECT_FALSE(iv.MakeGradientSeries(h, false));
+            EXPECT_EQ(ErrorCode(), kErrorInstrumentWeightsNotSaved);
+            ClearError();
+        }
+        ASSERT_TRUE(iv.MakeGradientSeries(h, gmm == 2)) << gmm;
+        for (int j = 0; j < 2; ++j) {
+            double sum = 0, scale = 0;
+            GradientSums(h[static_cast<size_t>(j)], sum, scale);
+            EXPECT_LT(std::fabs(sum), 1e-9 * scale) << gmm << " " << j;
+        }
+    }
 }
 
 }  // namespace

@@ -210,6 +210,37 @@ TEST(PanelSupportTest, ProductsAndThePoolMembers) {
     EXPECT_EQ(PackedCongruenceOf(s, wide).order, 0);
     EXPECT_EQ(ErrorCode(), kErrorTooLarge);
     ClearError();
+    // A - B owns its storage: A and B stay as they were.
+    PackedSymMatrix t = s.Clone();
+    *t.At(1, 0) = 4;
+    const PackedSymMatrix difference = PackedSymDifference(s, t);
+    EXPECT_EQ(difference.order, 2);
+    EXPECT_EQ(difference(0, 0), 0.0);
+    EXPECT_EQ(difference(1, 0), -3.0);
+    EXPECT_NE(difference.data, s.data);
+    EXPECT_EQ(s(1, 0), 1.0);
+    EXPECT_EQ(t(1, 0), 4.0);
+    PackedSymMatrix one;
+    one.Allocate(1);
+    EXPECT_EQ(PackedSymDifference(s, one).order, 0);
+    EXPECT_EQ(ErrorCode(), kErrorSizeMismatch);
+    ClearError();
+    // Counts divide element by element; an order whose counts would pass
+    // 2^31 bytes is refused.
+    PackedCountMatrix counts;
+    ASSERT_TRUE(counts.Allocate(2));
+    counts.At(0, 0) = 2, counts.At(0, 1) = 4, counts.At(1, 1) = 1;
+    EXPECT_EQ(counts.At(1, 0), 4);
+    PackedSymMatrix divided = s.Clone();
+    DivideByPairCounts(divided, counts);
+    EXPECT_EQ(divided(0, 0), 1.0);
+    EXPECT_EQ(divided(1, 0), 0.25);
+    EXPECT_EQ(divided(1, 1), 3.0);
+    EXPECT_FALSE(counts.Allocate(40000));
+    EXPECT_EQ(ErrorCode(), kErrorTooLarge);
+    ClearError();
+    EXPECT_FALSE(counts.Allocate(-1));
+    ClearError();
     int subCode = 0;
     EXPECT_EQ(LookupKeyword(PoolMemberKeywordTable, "@idnamesest", &subCode), kTokenNumberMember);
     EXPECT_EQ(subCode, kPoolMemberIdentifierNameEstimated);

@@ -2,7 +2,8 @@
 ' the run goes on: ARCH, MA terms, @DYN in a regression, @PER and @CROSS
 ' terms, RESID among the regressors, TSLS without instruments, the
 ' effects tests of an equation without the effects they test, residuals
-' and forecasts once the page lost its panel structure, and the
-' estimations not built yet (GMM in first differences, AR terms,
-' formulas).
+' and forecasts once the page lost its panel structure, ARMA terms among
+' instruments, the forecast and model of a first-difference GMM equation,
+' and the estimations not built yet (AR terms, formulas, random effects
+' with instruments).
 run(20) panel_errors_body.txt

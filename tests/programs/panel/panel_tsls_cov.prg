@@ -1,5 +1,6 @@
 ' tolerance: 1e-8
-' TSLS with cross-section fixed effects, and the White cross-section
+' TSLS with cross-section fixed effects and its White period and White
+' cross-section covariances, and the White cross-section
 ' covariance of the within fit (robust to correlation across firms in a
 ' year: clustered by year) with its degrees of freedom correction
 ' n/(n - k) and without it (NODF), and the White period covariance
@@ -11,6 +12,9 @@
 '   v <- vcovHC(fe, method = "arellano", cluster = "time", type = "HC0")
 '   sqrt(diag(v)) * sqrt(200/188); sqrt(diag(v))
 '   w <- vcovHC(fe, method = "arellano", cluster = "group", type = "HC0"); sqrt(diag(w)) * sqrt(200/188)
+' and the same covariances of the instrumental fit (its k_eff 2 + 9):
+'   sqrt(diag(vcovHC(iv, method = "arellano", cluster = "group", type = "HC0"))) * sqrt(200/189)
+'   sqrt(diag(vcovHC(iv, method = "arellano", cluster = "time", type = "HC0")))
 wfcreate(wf=grunfeld) u 200
 read grunfeld_data.txt firm yr inv value capital
 series year = @makedate(yr, "yyyy")
@@ -20,8 +24,10 @@ equation iv.tsls(cx=f) inv c value @ capital capital^2
 equation cw.ls(cx=f, cov=cxwhite) inv c value capital
 equation cn.ls(cx=f, cov=cxwhite, nodf) inv c value capital
 equation pw.ls(cx=f, cov=perwhite) inv c value capital
+equation ip.tsls(cx=f, cov=perwhite) inv c value @ capital capital^2
+equation ic.tsls(cx=f, cov=cxwhite, nodf) inv c value @ capital capital^2
 output off
-for %e iv cw cn pw
+for %e iv cw cn pw ip ic
   vector b = {%e}.@coefs
   vector s = {%e}.@stderrs
   for !i = 2 to @rows(b)
