@@ -88,6 +88,27 @@ TEST_F(AddFactorTest, SelectionErrors) {
     ClearError();
 }
 
+TEST_F(AddFactorTest, BaselineValuesReportTheFactorsWithoutBaselineSeries) {
+    // Both add factors overridden in Scenario 1; Y_A's own series is gone,
+    // so only Z_A's overriding series takes its baseline values.
+    auto model = Klein();
+    Proc(*model, kModelProcAddAssign, {}, "@ALL");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    Proc(*model, kModelProcScenario, {}, "Scenario 1");
+    Proc(*model, kModelProcOverride, {}, "y_a z_a");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    for (int t = 0; t < 12; ++t) Series("Z_A")->Data()[t] = 0.5 + t;
+    delete Series("Y_A");
+    ASSERT_EQ(Series("Y_A"), nullptr);
+    SetSample(1, 11);
+    Proc(*model, kModelProcAddInit, {"V=B"}, "@ALL");
+    EXPECT_EQ(ErrorCode(), kErrorBaselineSeriesNotFound);
+    EXPECT_STREQ(CurrentError().detail.c_str(), "Y_A");
+    ClearError();
+    ASSERT_NE(Series("Z_A_1"), nullptr);
+    for (int t = 1; t <= 11; ++t) EXPECT_EQ(Series("Z_A_1")->Data()[t], 0.5 + t) << t;
+}
+
 TEST_F(AddFactorTest, NoResidualsAtActualsMakeAStaticSolveReproduceThem) {
     auto model = Klein();
     Proc(*model, kModelProcAddAssign, {}, "@ALL");

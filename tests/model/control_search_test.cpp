@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/program_objects_access.h"
 #include "model_fixture.h"
 
 namespace {
@@ -126,6 +127,26 @@ TEST_F(ControlSearchTest, LaggedControlsAndControlsWithoutValues) {
             for (int t = 3; t <= c.lastTarget; ++t) EXPECT_NEAR(Series("Y_0")->Data()[t], 3 + 0.5 * t, 1e-8) << t;
         }
     }
+}
+
+// Interactively a lagged control is confirmed first: the box states the
+// lag, and Cancel leaves the control as it was.
+TEST_F(ControlSearchTest, CancelOnTheLagQuestionSolvesNothing) {
+    static std::string asked;
+    ObjectWindowAccess windows = GetObjectWindowAccess();
+    windows.AskQuestion = [](const char* templateName, const char* text) {
+        asked = std::string(templateName) + "|" + text;
+        return 2;
+    };
+    ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess> hook(windows);
+    auto model = Compiled({"y = g(-1) + 0.5*y(-1)"});
+    SetSample(2, 8);
+    Proc(*model, kModelProcControl, "g y yt");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(asked.rfind("MSG_EXCLAMATION_OC|Control influences Target with a 1 period lag.", 0), 0u) << asked;
+    EXPECT_NE(asked.find("Solving for 'Baseline G' over 3-9, to set 'Baseline Y' = YT over 4-10"), std::string::npos)
+        << asked;
+    for (int t = 0; t < 12; ++t) EXPECT_EQ(Series("G")->Data()[t], 1.0) << t;
 }
 
 }  // namespace
