@@ -146,9 +146,8 @@ void Model::ApplyAddLinesFromText(ModNode& entry, const std::string& text, bool 
         entry.text = lines[0];
         ClassifyEntry(entry);
         next = 1;
-        if (ErrorPending()) return;
     }
-    for (; next < lines.size() && !entry.equations.empty(); ++next) {
+    for (; next < lines.size() && !entry.equations.empty() && !ErrorPending(); ++next) {
         const std::string line = UpperAscii(lines[next]);
         std::string rest = TrimmedBlanks(line, " \t");
         if (rest.compare(0, 4, "@ADD") != 0) continue;
@@ -185,6 +184,9 @@ void Model::ApplyAddLinesFromText(ModNode& entry, const std::string& text, bool 
         ClearError();
     }
     MarkModified();
+    // The entry list changed under the compiled equations: they are
+    // gathered again whatever happened above.
+    SavedError kept;
     FinishCompile(true);
 }
 

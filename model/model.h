@@ -159,6 +159,13 @@ public:
     // MERGE: the object of the current page as a link line, or with option
     // T every non-blank line of the text file through AddLine.
     void Merge(const std::string& name, const OptionList& options);
+    // Replaces the entry at position (edit) or inserts before it (insert)
+    // the lines of the text: in edit mode the entry takes the first line
+    // and its variables are free again, every further line is a new entry
+    // after it; an empty line becomes a comment, a last line that is blank
+    // is dropped. A position outside the list edits nothing; the model is
+    // compiled first when it is not, and finished again at the end.
+    void EditLines(int position, bool insert, const std::string& text);
     // The equations of a link entry become inline entries at its place,
     // their estimates written into their text; the model stays compiled.
     void BreakLink(ModNode& entry);

@@ -381,19 +381,9 @@ nobject* nobject::MakeModel(const char* modelName) {
     }
     nobject* model = maker.NewModelFromText(text.c_str());
     if (!model) return nullptr;
-    if (modelName && *modelName) {
-        vstring name(modelName);
-        name.MakeUpperAll();
-        model->StoreUnderName(name.c_str(), IsProgramRunning(), true, this);
-        if (ErrorPending()) ShowError();
-        if (ErrorPending()) {
-            delete model;
-            return nullptr;
-        }
-    } else if (ErrorPending()) {
-        delete model;
-        return nullptr;
-    }
-    if (!IsProgramRunning() || !model->HasName()) model->ShowWindow(nullptr, 1);
-    return model;
+    vstring name(modelName ? modelName : "");
+    name.MakeUpperAll();
+    // A failed store is shown and leaves the model unnamed. A program keeps
+    // no unnamed model: no window would own it, so it is dropped.
+    return FinishNewObject(model, name.c_str(), true, true, nullptr, this, true);
 }
