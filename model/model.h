@@ -196,6 +196,18 @@ public:
     // The chosen series that the page holds become the selection of the
     // workfile's window; with none chosen a pending error is shown.
     void SelectSeriesInWorkfile();
+    // --- variables view (variables_view.cpp) ----------------------------------------
+    // The variables the view lists: mode 0 those whose names match the
+    // filter, 1 those the reference variable's equation reads (then its add
+    // factor), 2 the endogenous variables whose equations read the
+    // reference; sorted by the sort word's keys (4 bits each from bit 0: 0
+    // name, 1 kind, 2 equation number, 3 override status; a name key ends
+    // the comparison). A reference that is no variable sets mode 0 again.
+    std::vector<ModSeries*> VariableDisplayList();
+    // The header's two lines: "All Model Variables" (or the filter or
+    // dependency it shows) and "Variables: n  (Endog = a , Exog = b , Adds = c)".
+    std::string DescribeVariableFilter() const;
+    static std::string DescribeVariableCounts(const std::vector<ModSeries*>& list);
     // --- add factors (add_factors.cpp) ---------------------------------------------
     // The endogenous variables of "@ALL"/"@A", "@STOCHASTIC"/"@S",
     // "@IDENTITY"/"@I" or a list of names (182, 1019; with requireAddFactor
@@ -334,6 +346,11 @@ public:
     std::vector<double> innovationCovariance;
     std::vector<std::string> innovationNames;
     int lowestOffset = 0, highestOffset = 0;
+    // The variables view's settings (kept with the model while it lives).
+    int variableSortWord = 16;
+    std::string variableFilter = "*";
+    int variableDependencyMode = 0;
+    std::string variableReference;
 
 private:
     friend class ModelSolveAdapter;
