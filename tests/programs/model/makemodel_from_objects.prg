@@ -3,7 +3,8 @@
 ' name and solves to the object's own fit. Expected values: R 4.2,
 ' fitted(lm(y1 ~ y2)) for the equation's model, and for the VAR's the
 ' recursion of the two lm fits y1[t] ~ y1[t-1] + y2[t-1] and y2[t] ~
-' y1[t-1] + y2[t-1] from the actuals of 2002, over 2003-2012.
+' y1[t-1] + y2[t-1] from the actuals of 2002, over 2003-2012. The VAR's
+' model lists its two endogenous variables in its variables view.
 wfcreate(wf=mm) a 2001 2012
 vector(12) v1
 v1.fill 1.0, 2.3, 2.9, 4.4, 4.8, 6.3, 7.1, 8.2, 8.8, 10.4, 11.1, 11.9
@@ -36,6 +37,7 @@ next
 output(t) /tmp/ostrel-makemodel-text
 print meq.text
 print mvar.text
+print mvar.vars
 output off
 shell tr -d "\r" < /tmp/ostrel-makemodel-text.txt
 shell rm -f /tmp/ostrel-makemodel-text.txt
