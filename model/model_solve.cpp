@@ -14,6 +14,7 @@
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
 #include "core/text/text_case.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
@@ -553,12 +554,11 @@ void Model::ControlProc(const std::string& argument) {
         return;
     }
     if (control->kind == kModEndogenous) {
-        SetErrorWithChars(kErrorIncompleteSpecificationPeriod, control->name.c_str(),
-                          "is endogenous.  Control variables must be exogenous.");
+        SetErrorWithChars(kErrorControlEndogenous, control->name.c_str(), "");
         return;
     }
     if (target->kind != kModEndogenous || !target->equation) {
-        SetErrorWithChars(kErrorNotEndogenous, target->name.c_str(), "");
+        SetErrorWithChars(kErrorTargetExogenous, target->name.c_str(), "");
         return;
     }
     SolveForControl(*control, *target, *trajectory);

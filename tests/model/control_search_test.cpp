@@ -6,6 +6,7 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/program_objects_access.h"
+#include "core/text/error_codes_recent.h"
 #include "model_fixture.h"
 
 namespace {
@@ -71,8 +72,8 @@ TEST_F(ControlSearchTest, MissingTrajectoryAndBadNames) {
         {"g", kErrorIncompleteSpecificationPeriod},
         {"g y", kErrorIncompleteSpecificationPeriod},
         {"q y yt", kErrorNotFound},
-        {"y y yt", kErrorIncompleteSpecificationPeriod},
-        {"g g yt", kErrorNotEndogenous},
+        {"y y yt", kErrorControlEndogenous},
+        {"g g yt", kErrorTargetExogenous},
     };
     for (const auto& c : cases) {
         Proc(*model, kModelProcControl, c.argument);
