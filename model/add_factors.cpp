@@ -10,6 +10,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/samples/sample.h"
@@ -58,7 +59,7 @@ std::vector<ModSeries*> Model::SelectAddFactorEquations(const std::string& text,
     std::vector<ModSeries*> selected;
     const std::vector<std::string> words = BlankWords(UpperAscii(text));
     if (words.empty()) {
-        SetErrorWithChars(kErrorNotFound, "", "No equations specified in add factor procedure");
+        SetError(kErrorNoAddFactorEquations);
         return selected;
     }
     const std::string& first = words[0];
@@ -85,12 +86,108 @@ std::vector<ModSeries*> Model::SelectAddFactorEquations(const std::string& text,
             break;
         }
         if (requireAddFactor && !variable->equation->addFactor) {
-            SetErrorWithChars(kErrorNotFound, name.c_str(), "Equation does not have an add factor");
+            SetErrorWithChars(kErrorNoAddFactor, name.c_str(), "");
             break;
         }
         selected.push_back(variable);
     }
     return selected;
+}
+
+void Model::SetAddFactorName(ModEquation& equation, const std::string& written) {
+    if (ErrorPending()) return;
+    const std::string name = UpperAscii(TrimmedBlanks(written));
+    ModSeries* current = equation.addFactor;
+    if (current && current->name == name) return;
+    if (name.empty()) {
+        if (current) {
+            current->Reset();
+            equation.addFactor = nullptr;
+            MarkModified();
+        }
+        return;
+    }
+    ModSeries* factor = FindVariable(name);
+    if (factor && factor->kind != kModUnclassified) {
+        SetErrorWithChars(kErrorAddFactorAndVariable, name.c_str(), "");
+        return;
+    }
+    if (!factor) factor = ResolveVariable(name);
+    if (!factor) return;
+    if (current) current->Reset();
+    factor->kind = kModAddFactor;
+    factor->equation = &equation;
+    if (equation.endogenous) factor->AddDependent(equation.endogenous);
+    equation.addFactor = factor;
+    MarkModified();
+}
+
+void Model::ApplyAddLinesFromText(ModNode& entry, const std::string& text, bool keepLine) {
+    if (ErrorPending()) return;
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t end = text.find_first_of("\r\n", at);
+        lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) break;
+        at = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1;
+    }
+    size_t next = 0;
+    if (!keepLine && !lines.empty() && lines[0].compare(0, 4, "@ADD") != 0) {
+        // The old equations' variables are free again before the new text
+        // claims them; the add factors come back only through the lines
+        // that follow.
+        for (auto& equation : entry.equations)
+            for (ModSeries* variable : {equation->endogenous, equation->addFactor})
+                if (variable && variable->equation == equation.get()) {
+                    variable->kind = kModUnclassified;
+                    variable->equation = nullptr;
+                }
+        entry.text = lines[0];
+        ClassifyEntry(entry);
+        next = 1;
+    }
+    for (; next < lines.size() && !entry.equations.empty() && !ErrorPending(); ++next) {
+        const std::string line = UpperAscii(lines[next]);
+        std::string rest = TrimmedBlanks(line, " \t");
+        if (rest.compare(0, 4, "@ADD") != 0) continue;
+        rest = rest.substr(4);
+        int type = 1;
+        if (rest.size() >= 3 && rest[0] == '(' && rest[2] == ')') {
+            type = rest[1] == 'V' ? 2 : rest[1] == 'N' ? 0 : 1;
+            rest = rest.substr(3);
+        }
+        const std::vector<std::string> words = BlankWords(rest);
+        if (words.size() < 2) continue;
+        auto owner = std::find_if(entry.equations.begin(), entry.equations.end(), [&](const auto& equation) {
+            return equation->endogenous && equation->endogenous->name == words[0];
+        });
+        if (owner == entry.equations.end()) continue;
+        ModEquation& equation = **owner;
+        if (equation.addFactor && equation.addFactor->name == words[1]) {
+            equation.addFactorType = type;
+            continue;
+        }
+        ModSeries* factor = ResolveVariable(words[1]);
+        if (factor && factor->kind != kModUnclassified) SetErrorWithChars(kErrorAddFactorAndVariable, words[1].c_str(), "");
+        if (factor && !ErrorPending()) {
+            if (equation.addFactor) {
+                equation.addFactor->kind = kModUnclassified;
+                equation.addFactor->equation = nullptr;
+            }
+            factor->kind = kModAddFactor;
+            factor->equation = &equation;
+            factor->AddDependent(equation.endogenous);
+            equation.addFactor = factor;
+            equation.addFactorType = type;
+        }
+        ClearError();
+    }
+    MarkModified();
+    // The entry list changed under the compiled equations: they are
+    // gathered again whatever happened above.
+    SavedError kept;
+    FinishCompile(true);
 }
 
 void Model::AssignAddFactors(const std::vector<ModSeries*>& list, int mode, bool changeTypes, bool createSeries,
@@ -114,7 +211,7 @@ void Model::AssignAddFactors(const std::vector<ModSeries*>& list, int mode, bool
             ModSeries* factor = ResolveVariable(variable->name + "_A");
             if (!factor) break;
             if (factor->kind != kModUnclassified && factor->kind != kModAddFactor) {
-                SetErrorWithChars(kErrorExists, factor->name.c_str(), "");
+                SetErrorWithChars(kErrorAddFactorAndVariable, factor->name.c_str(), "");
                 break;
             }
             factor->kind = kModAddFactor;
@@ -244,7 +341,7 @@ void Model::SetAddFactorValues(const std::vector<ModSeries*>& list, const std::s
         if (ErrorPending()) AppendErrorDetail(vstring((" " + variable->name + " equation").c_str()));
     }
     if (!ErrorPending() && !missing.empty())
-        SetErrorWithChars(kErrorNotFound, "", ("Baseline series not found: " + TrimmedBlanks(missing)).c_str());
+        SetErrorWithChars(kErrorBaselineSeriesNotFound, "", TrimmedBlanks(missing).c_str());
     MarkModified();
 }
 

@@ -159,6 +159,13 @@ public:
     // MERGE: the object of the current page as a link line, or with option
     // T every non-blank line of the text file through AddLine.
     void Merge(const std::string& name, const OptionList& options);
+    // Replaces the entry at position (edit) or inserts before it (insert)
+    // the lines of the text: in edit mode the entry takes the first line
+    // and its variables are free again, every further line is a new entry
+    // after it; an empty line becomes a comment, a last line that is blank
+    // is dropped. A position outside the list edits nothing; the model is
+    // compiled first when it is not, and finished again at the end.
+    void EditLines(int position, bool insert, const std::string& text);
     // The equations of a link entry become inline entries at its place,
     // their estimates written into their text; the model stays compiled.
     void BreakLink(ModNode& entry);
@@ -189,6 +196,18 @@ public:
     // The chosen series that the page holds become the selection of the
     // workfile's window; with none chosen a pending error is shown.
     void SelectSeriesInWorkfile();
+    // --- variables view (variables_view.cpp) ----------------------------------------
+    // The variables the view lists: mode 0 those whose names match the
+    // filter, 1 those the reference variable's equation reads (then its add
+    // factor), 2 the endogenous variables whose equations read the
+    // reference; sorted by the sort word's keys (4 bits each from bit 0: 0
+    // name, 1 kind, 2 equation number, 3 override status; a name key ends
+    // the comparison). A reference that is no variable sets mode 0 again.
+    std::vector<ModSeries*> VariableDisplayList();
+    // The header's two lines: "All Model Variables" (or the filter or
+    // dependency it shows) and "Variables: n  (Endog = a , Exog = b , Adds = c)".
+    std::string DescribeVariableFilter() const;
+    static std::string DescribeVariableCounts(const std::vector<ModSeries*>& list);
     // --- add factors (add_factors.cpp) ---------------------------------------------
     // The endogenous variables of "@ALL"/"@A", "@STOCHASTIC"/"@S",
     // "@IDENTITY"/"@I" or a list of names (182, 1019; with requireAddFactor
@@ -204,13 +223,32 @@ public:
     void SetAddFactorValues(const std::vector<ModSeries*>& list, const std::string& sampleText, int kind, bool baseline,
                             bool overridesOnly);
     bool InitAddFactorNoResidual(ModEquation& equation, const sample& window, bool atActuals, int slot);
+    // Attaches the add-factor variable of the name (made when the model has
+    // none of it) to the equation, keeping the equation's add-factor type;
+    // an empty name detaches the current one. Error 1004 for a name that is
+    // already another kind of variable (nothing changes). The model compiles
+    // the change in on its next FinishCompile.
+    void SetAddFactorName(ModEquation& equation, const std::string& name);
+    // The edited text of an entry: a first line that is no "@ADD" line
+    // becomes the entry's text (classified again) unless keepLine is set;
+    // each further "@ADD" line attaches its add factor to the entry's
+    // equation of that endogenous name. A line that conflicts (1004) is
+    // ignored and its error cleared. The model is compiled again at the end.
+    void ApplyAddLinesFromText(ModNode& entry, const std::string& text, bool keepLine);
     void ProcAddAssign(const std::string& argument, const OptionList& options);
     void ProcAddInit(const std::string& argument, const OptionList& options);
     // CONTROL: "control target trajectory"; the control's values, period by
     // period over the solve sample, at which the solved target equals the
     // trajectory.
     void ControlProc(const std::string& argument);
+    // A control that acts on the target with a lag of b periods is searched
+    // at each sample period i for the trajectory's value at i + b (the lag
+    // is found first; an interactive search asks before it goes on).
     void SolveForControl(ModSeries& control, ModSeries& target, series& trajectory);
+    // The periods between a change of the control and its first effect on
+    // the target, found by moving the control over the solve sample; -1
+    // when the target never moves.
+    int FindControlLag(RPNsolver& solver, ModSeries& control, ModSeries& target);
     // MAKERESIDS: name_R of every equation, the implicit form at the active
     // scenario's series over the solve sample.
     void MakeResids();
@@ -308,6 +346,11 @@ public:
     std::vector<double> innovationCovariance;
     std::vector<std::string> innovationNames;
     int lowestOffset = 0, highestOffset = 0;
+    // The variables view's settings (kept with the model while it lives).
+    int variableSortWord = 16;
+    std::string variableFilter = "*";
+    int variableDependencyMode = 0;
+    std::string variableReference;
 
 private:
     friend class ModelSolveAdapter;
@@ -349,8 +392,21 @@ private:
     void FinishSolutionSeries(int slot);
     // Stochastic solves (stochastic_solve.cpp).
     bool PrepareStochasticSimulation(StochasticRun& run);
+    // The generator from the residuals (equations x periods, NA where an
+    // equation has none): their covariance, or the residuals themselves for
+    // a bootstrap (error 1778 with fewer than two per equation).
+    bool EstimateInnovationCovariance(StochasticRun& run, std::vector<double>& residuals, int periods);
+    bool CollectBootstrapResiduals(StochasticRun& run, std::vector<double>& residuals, int periods);
+    // The shocked formulas, accumulators, trackers and repetition page.
+    bool FinishStochasticPreparation(StochasticRun& run);
     void CreateRepetitionPage(StochasticRun& run);
     void ResetRepetition(StochasticRun& run);
+    // Coefficient uncertainty: every linked equation with a coefficient
+    // factor evaluates with centre + L z, z standard normal (one draw per
+    // repetition, equations in order); the estimates are put back at the
+    // end.
+    void DrawSimulationCoefficients();
+    void RestoreEstimatedCoefficients();
     void RunRepetition(StochasticRun& run, RPNsolver& solver);
     void AccumulateRepetition(StochasticRun& run, int success);
     void FinishStochasticStatistics(StochasticRun& run, int successes);

@@ -301,7 +301,7 @@ void Model::ExpandLink(ModNode& entry) {
         return;
     }
     std::vector<std::string> lines;
-    std::vector<double> coefficients;
+    std::vector<double> coefficients, factor;
     long stamp = 0;
     double scale = NA;
     if (auto* linked = dynamic_cast<Equation*>(found)) {
@@ -309,8 +309,10 @@ void Model::ExpandLink(ModNode& entry) {
         if (linked->CanMakeModel()) {
             lines.push_back(linked->ForecastingText(false, true));
             std::unique_ptr<SimulationCoef> values(linked->MakeSimulationCoefficients());
-            if (values)
+            if (values) {
                 for (int i = 0; i < values->GetLength(); ++i) coefficients.push_back(values->Data()[i]);
+                factor = values->Factor();
+            }
             stamp = static_cast<long>(linked->GetEstimationTime());
             scale = linked->GetInnovationScale();
         }
@@ -330,6 +332,7 @@ void Model::ExpandLink(ModNode& entry) {
         made.estimationTime = stamp;
         made.innovationScale = made.estimatedInnovationScale = scale;
         made.coefficients = coefficients;
+        made.coefficientFactor = factor;
         made.text = UpperAsciiOutsideQuotes(lines[i]);
         if (compiling_) ++progress_;
         if (CompileFormula(made.formula, made.text, true)) {
@@ -557,11 +560,15 @@ void Model::ApplyAddLine(ModNode& entry) {
     else if (StartsWithNoCase(rest, "(N)")) type = 0, rest = rest.substr(3);
     const std::vector<std::string> words = Words(rest);
     if (words.size() < 2) {
-        SetErrorWithChars(kErrorSyntax, "", entry.text.c_str());
+        SetError(kErrorIllegalAddFactor);
         return;
     }
     ModSeries* endogenous = FindVariable(words[0]);
-    if (!endogenous || endogenous->kind != kModEndogenous || !endogenous->equation) {
+    if (!endogenous) {
+        SetErrorWithChars(kErrorNotDefined, UpperAscii(words[0]).c_str(), "");
+        return;
+    }
+    if (endogenous->kind != kModEndogenous || !endogenous->equation) {
         SetErrorWithChars(kErrorNotEndogenous, UpperAscii(words[0]).c_str(), "");
         return;
     }
@@ -570,7 +577,11 @@ void Model::ApplyAddLine(ModNode& entry) {
     ModEquation& equation = *endogenous->equation;
     if (factor->kind == kModAddFactor && factor->equation == &equation) return;
     if (factor->kind != kModUnclassified) {
-        SetErrorWithChars(kErrorExists, factor->name.c_str(), "");
+        SetErrorWithChars(kErrorAddFactorAndVariable, factor->name.c_str(), "");
+        return;
+    }
+    if (equation.addFactor) {
+        SetErrorWithChars(kErrorMultipleAddFactors, "", ("for " + endogenous->name).c_str());
         return;
     }
     factor->kind = kModAddFactor;

@@ -12,8 +12,10 @@
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "data/groups/series_list.h"
-#include "data/series/series.h"
 #include "data/dates/date_calendar.h"
+#include "data/lists/group_report_spec.h"
+#include "data/series/series.h"
+#include "data/series/series_display.h"
 #include "model/model.h"
 #include "model/model_dialogs.h"
 #include "workfile/pages/workfile.h"
@@ -124,12 +126,37 @@ std::vector<ModSeries*> ModOutputRequest::SelectVariables(const Model& model) co
 
 namespace {
 
+// The row labels and headings of the group's dated table: written only on
+// the pages that lay a dated table out (annual, quarterly, monthly).
+struct OutputLabels {
+    bool dated = false;
+    int labelMode = 0;
+    std::string active, alternate;
+};
+
+// The display name of the variable's actual series, else its name.
+std::string DisplayName(const ModSeries& variable) {
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    nobject* found = page ? page->FindObject(variable.name.c_str(), 0, false) : nullptr;
+    series* actual = found && found->IsSeries() ? static_cast<series*>(found) : nullptr;
+    if (actual && !actual->GetDisplayNameField().IsEmpty()) return actual->GetDisplayNameField().c_str();
+    return variable.name;
+}
+
+void AddMember(series_list& group, series* member, const std::string& expression, const std::string& label,
+               const OutputLabels& labels) {
+    group.AddSeries(member, 0, false, -1, true, expression.c_str());
+    if (labels.dated && !label.empty()) group.SetMemberRowLabel(label.c_str(), group.Count() - 1, 0);
+}
+
 // Adds one series type of a variable: its level (or stochastic mean) and,
 // for the statistics that ask, the standard deviation and the bounds when
 // they exist.
-void AddTypeSeries(ModSeries& variable, int type, const ModOutputRequest& request, series_list& group) {
+void AddTypeSeries(ModSeries& variable, int type, const ModOutputRequest& request, series_list& group,
+                   const OutputLabels& labels) {
     const bool stochastic = request.statistic >= 1 && variable.kind == kModEndogenous && type != 0;
-    const std::string name = variable.name;
+    const std::string shown = DisplayName(variable);
+    const std::string six(6, ' ');
     if ((type == 3 && !stochastic) || type == 4) {
         // Deviations: an expression of the active and alternate series.
         const int k = stochastic ? 1 : 0;
@@ -140,25 +167,40 @@ void AddTypeSeries(ModSeries& variable, int type, const ModOutputRequest& reques
         series* made = page ? page->GetAutoSeries(expression.c_str(), true, false, nullptr) : nullptr;
         if (!made) return;
         variable.SetSlot(type == 4 ? 18 : 12 + k, made, false);
-        group.AddSeries(made, 0, false, -1, true, expression.c_str());
+        const std::string label = labels.labelMode == 1   ? six + (type == 4 ? "% Deviation" : "Deviation")
+                                  : labels.labelMode == 2 ? six + shown
+                                                          : shown;
+        AddMember(group, made, expression, label, labels);
         return;
     }
     const int slot = type == 0 ? kSlotActual : (type == 1 ? 0 : type == 2 ? kSlotAlternate : 12) + (stochastic ? 1 : 0);
     series* level = variable.FindSlotSeries(slot, true, false);
     if (!level) return;
-    group.AddSeries(level, 0, false, -1, true, variable.SlotName(slot).c_str());
+    const char* word = type == 0 ? "Actuals" : type == 3 ? "Deviations" : nullptr;
+    const std::string label = labels.labelMode == 1
+                                  ? six + (word ? std::string(word) : type == 1 ? labels.active : labels.alternate)
+                              : labels.labelMode == 2 ? six + shown
+                                                      : shown;
+    AddMember(group, level, variable.SlotName(slot), label, labels);
     if (!stochastic || request.statistic < 2) return;
+    const std::string prefix(labels.labelMode == 0 ? 6 : 9, ' ');
     if (request.statistic == 2 || request.statistic >= 4)
         if (series* deviation = variable.FindSlotSeries(slot + 1, false, false))
-            group.AddSeries(deviation, 0, false, -1, true, variable.SlotName(slot + 1).c_str());
+            AddMember(group, deviation, variable.SlotName(slot + 1), prefix + "S.E.", labels);
     if (request.statistic >= 3) {
         series* upper = variable.FindSlotSeries(slot + 2, false, false);
         series* lower = variable.FindSlotSeries(slot + 3, false, false);
         if (upper && lower) {
-            group.AddSeries(upper, 0, false, -1, true, variable.SlotName(slot + 2).c_str());
-            group.AddSeries(lower, 0, false, -1, true, variable.SlotName(slot + 3).c_str());
+            AddMember(group, upper, variable.SlotName(slot + 2), prefix + "Upper bound", labels);
+            AddMember(group, lower, variable.SlotName(slot + 3), prefix + "Lower bound", labels);
         }
     }
+}
+
+// The transform's flag in the dated table's row settings.
+int TransformFlag(int transform) {
+    static const int kFlags[6] = {2, 64, 128, 4, 16, 8};
+    return transform >= 0 && transform < 6 ? kFlags[transform] : 2;
 }
 
 }  // namespace
@@ -169,19 +211,52 @@ series_list* Model::MakeOutputGroup(const ModOutputRequest& request) {
     auto group = std::make_unique<series_list>(30);
     const int types[] = {request.actuals, request.active, request.alternate, request.deviations,
                          request.percentDeviations};
+    OutputLabels labels;
+    const workfile* page = ActivePageOf(GetCurrentWorkfile());
+    const int frequency = page ? page->GetFrequency() : kFrequencyUndated;
+    labels.dated = frequency == kFrequencyAnnual || frequency == kFrequencyQuarterly || frequency == kFrequencyMonthly;
+    labels.labelMode = request.labelMode;
+    labels.active = scenarios.active ? scenarios.active->name : "";
+    labels.alternate = scenarios.alternate ? scenarios.alternate->name : "";
+    const int flag = TransformFlag(request.transform);
+    const std::string suffix = GetDisplayTransformSuffix(flag);
+    if (labels.dated && !chosen.empty()) {
+        group->GetReportSpecOrDefault().firstRowFlags = flag + 4096;
+        std::string title;
+        if (request.labelMode == 0) {
+            if (request.active) title = labels.active;
+            else if (request.alternate) title = labels.alternate;
+            else if (request.deviations) title = labels.active + " Deviation From " + labels.alternate;
+            else if (request.percentDeviations) title = labels.active + " Percent Deviation From " + labels.alternate;
+        }
+        if (!title.empty()) group->SetReportTitle((title + suffix).c_str());
+    }
+    // The heading before the first member a variable or a block adds.
+    auto headed = [&](int before, const std::string& heading) {
+        if (labels.dated && group->Count() > before) group->SetMemberHeading((heading + suffix).c_str(), before);
+    };
     if (request.labelMode == 2) {
         // Blocks by series type: every variable's series of one type
         // together.
-        for (int type = 0; type < 5 && !ErrorPending(); ++type)
-            if (types[type])
-                for (ModSeries* variable : chosen) {
-                    if (ErrorPending()) break;
-                    AddTypeSeries(*variable, type, request, *group);
-                }
+        const std::string blocks[5] = {"Actuals", labels.active, labels.alternate, "Deviation", "% Deviation"};
+        for (int type = 0; type < 5 && !ErrorPending(); ++type) {
+            if (!types[type]) continue;
+            const int before = group->Count();
+            for (ModSeries* variable : chosen) {
+                if (ErrorPending()) break;
+                variable->ClearSlots();
+                AddTypeSeries(*variable, type, request, *group, labels);
+            }
+            headed(before, blocks[type]);
+        }
     } else {
-        for (ModSeries* variable : chosen)
+        for (ModSeries* variable : chosen) {
+            variable->ClearSlots();
+            const int before = group->Count();
             for (int type = 0; type < 5 && !ErrorPending(); ++type)
-                if (types[type]) AddTypeSeries(*variable, type, request, *group);
+                if (types[type]) AddTypeSeries(*variable, type, request, *group, labels);
+            if (request.labelMode == 1) headed(before, DisplayName(*variable));
+        }
     }
     for (const auto& variable : variables) variable->ClearSlots();
     if (ErrorPending()) return nullptr;

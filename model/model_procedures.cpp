@@ -157,7 +157,10 @@ viewObject* Model::BuildView(int code, int* madeCode) {
         }
         case kModelViewVariables: {
             auto text = std::make_unique<TextObject>(0);
-            for (const auto& variable : variables) {
+            const std::vector<ModSeries*> shown = VariableDisplayList();
+            text->AppendLineChars(DescribeVariableFilter().c_str());
+            text->AppendLineChars(DescribeVariableCounts(shown).c_str());
+            for (const ModSeries* variable : shown) {
                 std::string line = variable->equation && variable->kind == kModEndogenous
                                        ? "Eq" + std::to_string(variable->equation->index + 1) + "  "
                                        : std::string("Exog  ");

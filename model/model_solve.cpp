@@ -14,6 +14,7 @@
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
 #include "core/text/text_case.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
@@ -553,12 +554,11 @@ void Model::ControlProc(const std::string& argument) {
         return;
     }
     if (control->kind == kModEndogenous) {
-        SetErrorWithChars(kErrorIncompleteSpecificationPeriod, control->name.c_str(),
-                          "is endogenous.  Control variables must be exogenous.");
+        SetErrorWithChars(kErrorControlEndogenous, control->name.c_str(), "");
         return;
     }
     if (target->kind != kModEndogenous || !target->equation) {
-        SetErrorWithChars(kErrorNotEndogenous, target->name.c_str(), "");
+        SetErrorWithChars(kErrorTargetExogenous, target->name.c_str(), "");
         return;
     }
     SolveForControl(*control, *target, *trajectory);
@@ -599,13 +599,51 @@ void Model::SolveForControl(ModSeries& control, ModSeries& target, series& traje
     series* x = control.bound;
     const series* actual = control.slots[kSlotActual];
     if (!ErrorPending() && (!x || !target.bound)) SetErrorWithChars(kErrorNotDefined, control.name.c_str(), "");
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    int lag = 0, last = -1;
+    if (!ErrorPending() && solveSample_) {
+        lag = std::max(FindControlLag(*solver, control, target), 0);
+        // A lagged control reaches its target lag periods later; the last
+        // control period leaves room for that within the page.
+        last = std::min(solveSample_->last, x->GetLength() - lag - 1);
+    }
+    bool go = !ErrorPending() && solveSample_ && last >= solveSample_->first;
+    std::string d1, d2;
+    if (go) {
+        const std::string scenario = scenarios.active ? scenarios.active->name + " " : "";
+        const int first = solveSample_->first;
+        d1 = "Solving for '" + scenario + control.name + "' over " + page->FormatObsLabel(first) + "-" +
+             page->FormatObsLabel(last) + ",";
+        d2 = " to set '" + scenario + target.name + "' = " + trajectory.GetNameChars();
+        if (lag > 0) d2 += " over " + page->FormatObsLabel(first + lag) + "-" + page->FormatObsLabel(last + lag);
+    }
+    if (go && lag > 0) {
+        const std::string note = "Control influences Target with a " + std::to_string(lag) + " period lag.\r\n";
+        LogMessage(note);
+        const ObjectWindowAccess& windows = GetObjectWindowAccess();
+        if (!IsProgramRunning() && windows.AskQuestion &&
+            windows.AskQuestion("MSG_EXCLAMATION_OC", (note + "\r\n" + d1 + d2).c_str()) != 1)
+            go = false;
+    }
+    if (go) {
+        const std::string rule = "===========================";
+        for (const std::string& line : {d1, d2, std::string(), rule, "         \t\t\t" + std::string(x->GetNameChars()), rule})
+            LogMessage(line);
+    }
+    // The target's periods are solved from the control's period on; those
+    // past the sample are solved too, as a lagged control needs them.
+    auto solveThrough = [&](int from, int to) {
+        for (int p = from; p <= to && !ErrorPending(); ++p)
+            if (solveSample_->IsIncluded(p) || p > solveSample_->last) solver->Solve(p, 1, 0);
+    };
     bool computed = false, missing = false;
-    for (int i = solveSample_ ? solveSample_->first : 0; !ErrorPending() && solveSample_ && i <= solveSample_->last; ++i) {
+    for (int i = solveSample_ ? solveSample_->first : 0; go && !ErrorPending() && i <= last; ++i) {
         if (!solveSample_->IsIncluded(i)) continue;
-        PumpMessages();
+        if (PumpMessages() == kErrorUserBreak) break;
         double* g = x->Data();
-        const double goal = trajectory.Data()[i];
-        const std::string prefix = "  " + ActivePageOf(GetCurrentWorkfile())->FormatObsLabel(i) + "     \t   ";
+        const int r = i + lag;
+        const double goal = trajectory.Data()[r];
+        const std::string prefix = "  " + page->FormatObsLabel(i) + "     \t   ";
         if (IsMissing(goal)) {
             LogMessage(prefix + "      NA       Trajectory has missing data");
             g[i] = NA;
@@ -621,9 +659,9 @@ void Model::SolveForControl(ModSeries& control, ModSeries& target, series& traje
         if (IsMissing(start)) start = 0.01;
         auto f = [&](double value) {
             g[i] = value;
-            solver->Solve(i, 1, 0);
+            solveThrough(i, r);
             if (ErrorPending()) return NA;
-            return goal - target.bound->Data()[i];
+            return goal - target.bound->Data()[r];
         };
         double x0 = start, f0 = f(x0);
         if (IsMissing(f0)) {
@@ -668,5 +706,79 @@ void Model::SolveForControl(ModSeries& control, ModSeries& target, series& traje
         MarkModified();
         log.End();
     }
+    if (go && !ErrorPending()) LogMessage("===========================");
     if (missing && !computed && !ErrorPending()) SetError(kErrorMissingData);
+}
+
+int Model::FindControlLag(RPNsolver& solver, ModSeries& control, ModSeries& target) {
+    const sample& window = *solveSample_;
+    double* x = control.bound->Data();
+    const double* z = target.bound->Data();
+    auto fill = [&](int c) {
+        if (IsMissing(x[c]) && c > 0) x[c] = x[c - 1];
+        if (IsMissing(x[c])) x[c] = 0.01;
+    };
+    auto solveRange = [&](int from, int to) {
+        for (int p = from; p <= to && !ErrorPending(); ++p)
+            if (window.IsIncluded(p)) solver.Solve(p, 1, 0);
+    };
+    // The first period at which the target can be computed.
+    int first = window.last + 1;
+    for (int i = window.first; i <= window.last; ++i) {
+        if (!window.IsIncluded(i)) continue;
+        if (PumpMessages() == kErrorUserBreak) return -1;
+        const double saved = x[i];
+        fill(i);
+        solver.Solve(i, 1, 0);
+        x[i] = saved;
+        if (!ErrorPending() && !IsMissing(z[i])) {
+            first = i;
+            break;
+        }
+        ClearError();
+    }
+    // Moves the control k periods before the target until the target moves:
+    // the first test is at the same period, the later ones hold the control
+    // at first + 1 and look one period further each time.
+    int k = 0;
+    for (int j = first; j <= window.last;) {
+        if (PumpMessages() == kErrorUserBreak) return -1;
+        if (!window.IsIncluded(j)) {
+            ++j;
+            continue;
+        }
+        const int c = j - k;
+        const double saved = x[c];
+        fill(c);
+        const double v = x[c];
+        solveRange(c, j);
+        if (ErrorPending() || IsMissing(z[j])) {
+            x[c] = saved;
+            ClearError();
+            ++j;
+            continue;
+        }
+        const double base = z[j];
+        const double scale = std::max(std::fabs(v), 0.1);
+        double h = 0.1;
+        x[c] = v + h * scale;
+        solveRange(c, j);
+        while (ErrorPending() && std::fabs(h) > 0.0001) {
+            ClearError();
+            h *= -0.1;
+            x[c] = v + h * scale;
+            solveRange(c, j);
+        }
+        const double moved = z[j];
+        x[c] = saved;
+        if (ErrorPending() || IsMissing(moved)) {
+            ClearError();
+            ++j;
+            continue;
+        }
+        if (std::fabs(moved - base) > 1e-7 * std::max(std::fabs(moved) + std::fabs(base), 0.1)) return k;
+        ++k;
+        j = first + k + 1;
+    }
+    return -1;
 }

@@ -87,6 +87,9 @@ struct ModEquation {
     double estimatedInnovationScale;
     // The coefficients of a linked object, as the formula's @COEF values.
     std::vector<double> coefficients;
+    // The lower Cholesky factor of their covariance (k x k, row-major) that
+    // coefficient uncertainty draws with; empty when the object gives none.
+    std::vector<double> coefficientFactor;
 };
 
 class ModNode {

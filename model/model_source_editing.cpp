@@ -1,6 +1,7 @@
 // Changes to a model's source outside a full compilation: the keyword lines
 // that set the trace list, exclusions and alias suffix, the lines APPEND and
 // MERGE add, and breaking links into inline equations (UNLINK).
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -274,6 +275,47 @@ void Model::BreakLink(ModNode& entry) {
     entries.erase(entries.begin() + static_cast<long>(at));
     for (auto& node : made) entries.insert(entries.begin() + static_cast<long>(at++), std::move(node));
     MarkModified();
+}
+
+void Model::EditLines(int position, bool insert, const std::string& text) {
+    if (ErrorPending() || !EnsureCompiled()) return;
+    const int count = static_cast<int>(entries.size());
+    if (!insert && (position < 0 || position >= count)) return;
+    position = std::max(0, std::min(position, count));
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t end = text.find_first_of("\r\n", at);
+        lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) break;
+        at = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1;
+    }
+    if (!lines.empty() && TrimmedBlanks(lines.back()).empty()) lines.pop_back();
+    auto shown = [](const std::string& line) { return TrimmedBlanks(line).empty() ? std::string("'") : line; };
+    size_t next = 0;
+    if (!insert && !lines.empty()) {
+        ModNode& entry = *entries[static_cast<size_t>(position)];
+        for (auto& equation : entry.equations)
+            for (ModSeries* variable : {equation->endogenous, equation->addFactor})
+                if (variable && variable->equation == equation.get()) {
+                    variable->kind = kModUnclassified;
+                    variable->equation = nullptr;
+                }
+        entry.DeleteEquations();
+        entry.errorMessage.clear();
+        entry.linkName.clear();
+        entry.text = shown(lines[0]);
+        ClassifyEntry(entry);
+        entry.BuildDisplayText();
+        ++position;
+        next = 1;
+    }
+    for (; next < lines.size() && !ErrorPending(); ++next) position = InsertSourceLine(shown(lines[next]), position);
+    MarkModified();
+    // The entry list changed under the compiled equations: they are
+    // gathered again whatever happened above.
+    SavedError kept;
+    FinishCompile(true);
 }
 
 void Model::Unlink(const std::string& argument) {

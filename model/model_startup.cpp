@@ -1,6 +1,6 @@
 // The model library's registrations: the MODEL declaration (a new model, or
-// the one of the name, with each further word a link line) and the record
-// reader.
+// the one of the name, with each further word a link line), the maker of
+// models for MAKEMODEL of estimated objects and the record reader.
 #include "model/model_startup.h"
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include "command/command_processor.h"
 #include "command/commands/declaration_commands.h"
 #include "core/objects/current_page.h"
+#include "core/objects/model_maker_access.h"
 #include "core/objects/object_names.h"
 #include "core/text/current_error.h"
 #include "model/model.h"
@@ -38,9 +39,19 @@ void DeclareModel(CommandProcessor& processor) {
     processor.target = model;
 }
 
+nobject* NewModelFromText(const char* text) {
+    if (ErrorPending()) return nullptr;
+    auto model = std::make_unique<Model>();
+    if (ErrorPending()) return nullptr;
+    model->SetText(text ? text : "");
+    if (ErrorPending()) return nullptr;
+    return model.release();
+}
+
 }  // namespace
 
 void StartModel() {
     RegisterModelDeclarationAccess(ModelDeclarationAccess{&DeclareModel});
+    RegisterModelMakerAccess(ModelMakerAccess{&NewModelFromText});
     RegisterModelRecord();
 }

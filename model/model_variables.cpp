@@ -194,4 +194,21 @@ void ModSeries::PrepareExogenous(const ModelSolveSpec& spec) {
     FindSlotSeries(kSlotActive, true, false);
     const ScenarioList& list = model->scenarios;
     if (spec.WithAlternate() && list.alternate != list.active) FindSlotSeries(kSlotAlternate, true, false);
+    const std::string& error = !exogenousStandardError.empty() ? exogenousStandardError : innovationText;
+    if (ErrorPending() || kind != kModExogenous || !spec.stochastic || error.empty() || !slots[kSlotActive]) return;
+    // A shocked exogenous variable: its values become the base (slot 1),
+    // the repetitions draw into a copy (slot 0) around them with the
+    // standard error series (slot 2), a number giving a constant one.
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page) return;
+    nobject* named = page->FindObject(error.c_str(), 0, false);
+    series* deviation = named && named->IsSeries() ? static_cast<series*>(named) : nullptr;
+    if (!deviation) deviation = page->GetAutoSeries(error.c_str(), true, false, nullptr);
+    if (!deviation || ErrorPending()) return;
+    series* base = slots[kSlotActive];
+    const bool baseTemporary = temporarySlot[kSlotActive];
+    temporarySlot[kSlotActive] = false;
+    SetSlot(1, base, baseTemporary);
+    NewTemporarySlot(kSlotActive, base);
+    SetSlot(2, deviation, false);
 }

@@ -12,9 +12,22 @@
 #include "matrix/dense/lapack_blas.h"
 #include "numerics/random/rnd_gen.h"
 
+void SimulationInnov::SetResiduals(bool independent, int n, int m, const std::vector<int>& counts,
+                                   const std::vector<double>& residuals) {
+    n_ = n;
+    r_ = 0;
+    m_ = m;
+    factor_.clear();
+    bootstrap_ = true;
+    independent_ = independent;
+    counts_ = counts;
+    residuals_ = residuals;
+}
+
 bool SimulationInnov::SetCovariance(const std::vector<double>& covariance, int n) {
     n_ = n;
     r_ = 0;
+    bootstrap_ = false;
     factor_.clear();
     if (n <= 0) {
         SetErrorWithChars(kErrorInternal, "", "Matrix has rank 0\n");
@@ -46,6 +59,26 @@ bool SimulationInnov::SetCovariance(const std::vector<double>& covariance, int n
 
 void SimulationInnov::DrawRepetition(RndGen& generator, int periods, std::vector<double>& out) {
     out.assign(static_cast<size_t>(n_) * std::max(periods, 0), 0.0);
+    if (bootstrap_) {
+        auto pick = [&](int count) {
+            const int index = static_cast<int>(generator.Uniform() * count);
+            return std::min(index, count - 1);
+        };
+        for (int t = 0; t < periods; ++t) {
+            double* column = out.data() + static_cast<size_t>(t) * n_;
+            if (!independent_) {
+                if (n_ == 0 || counts_[0] <= 0) continue;
+                const int index = pick(counts_[0]);
+                for (int i = 0; i < n_; ++i) column[i] = residuals_[static_cast<size_t>(i) * m_ + index];
+                continue;
+            }
+            for (int i = 0; i < n_; ++i) {
+                const int count = counts_[static_cast<size_t>(i)];
+                if (count > 0) column[i] = residuals_[static_cast<size_t>(i) * m_ + pick(count)];
+            }
+        }
+        return;
+    }
     if (n_ == 0 || r_ == 0 || periods <= 0) return;
     z_.resize(static_cast<size_t>(r_) * periods);
     for (double& value : z_) value = generator.Normal();

@@ -14,6 +14,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/samples/sample.h"
@@ -70,17 +71,20 @@ std::string Model::EstimationSampleText() const {
 
 bool Model::PrepareStochasticSimulation(StochasticRun& run) {
     if (ErrorPending()) return false;
-    if (options.bootstrap) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Bootstrap innovations", "");
-        return false;
-    }
     const bool diagonal = options.diagonalCovariance != 0;
-    // Said in the log rather than dropped quietly.
+    const bool bootstrap = options.bootstrap != 0;
+    // An object whose coefficients cannot be drawn is named in the log
+    // rather than dropped quietly.
     if (options.coefficientUncertainty)
-        AddSolveNote("\tCoefficient uncertainty is not available yet: coefficients stay at their estimates");
+        for (ModEquation* equation : equations_)
+            if (!equation->coefficients.empty() && equation->coefficientFactor.size() !=
+                                                       equation->coefficients.size() * equation->coefficients.size())
+                AddSolveNote("\tCoefficient covariance of " + equation->sourceName +
+                             " not available - coefficients held at their estimates");
     if (options.WithAlternate() && scenarios.alternate != scenarios.active)
         AddSolveNote("\tThe alternate scenario is not solved stochastically yet");
-    AddSolveNote(std::string("Calculating") + (diagonal ? " Diagonal" : "") + " Innovation Covariance Matrix");
+    AddSolveNote(std::string("Calculating") + (diagonal ? " Diagonal" : "") +
+                 (bootstrap ? " Bootstrap Innovations" : " Innovation Covariance Matrix"));
     const std::string estimation = EstimationSampleText();
     AddSolveNote("\tSample: " + estimation);
     for (int t = solveSample_->first; t <= solveSample_->last; ++t)
@@ -92,7 +96,8 @@ bool Model::PrepareStochasticSimulation(StochasticRun& run) {
         if (equation->tracked) run.tracked.push_back(equation);
         if (equation->identity) continue;
         const bool actual = equation->endogenous->slots[kSlotActual] != nullptr;
-        const bool scaled = options.scaleToInnovationSD && !IsMissing(equation->innovationScale);
+        // A bootstrap has only the residuals to draw from.
+        const bool scaled = !bootstrap && options.scaleToInnovationSD && !IsMissing(equation->innovationScale);
         if (actual || scaled) {
             equation->innovationIndex = static_cast<int>(run.stochastic.size());
             run.stochastic.push_back(equation);
@@ -130,6 +135,80 @@ bool Model::PrepareStochasticSimulation(StochasticRun& run) {
         }
     }
     BindAll(kSlotActive);
+    if (bootstrap) {
+        if (!CollectBootstrapResiduals(run, residuals, periods)) return false;
+    } else if (!EstimateInnovationCovariance(run, residuals, periods)) {
+        return false;
+    }
+    return FinishStochasticPreparation(run);
+}
+
+bool Model::CollectBootstrapResiduals(StochasticRun& run, std::vector<double>& residuals, int periods) {
+    const int n = static_cast<int>(run.stochastic.size());
+    const bool diagonal = options.diagonalCovariance != 0;
+    // M multiplies the residuals themselves, not their variance.
+    const double multiplier = options.covarianceMultiplier;
+    std::vector<int> counts(static_cast<size_t>(n), 0);
+    std::vector<double> kept(static_cast<size_t>(n) * std::max(periods, 1), NA);
+    int complete = 0;
+    for (int t = 0; t < periods; ++t) {
+        auto e = [&](int i) { return residuals[static_cast<size_t>(i) * periods + t]; };
+        if (diagonal) {
+            for (int i = 0; i < n; ++i)
+                if (!IsMissing(e(i))) {
+                    int& c = counts[static_cast<size_t>(i)];
+                    kept[static_cast<size_t>(i) * periods + c] = e(i) * multiplier;
+                    ++c;
+                }
+            continue;
+        }
+        // An observation counts only when every equation has its residual:
+        // a common index then draws one whole period.
+        bool whole = n > 0;
+        for (int i = 0; i < n && whole; ++i) whole = !IsMissing(e(i));
+        if (!whole) continue;
+        for (int i = 0; i < n; ++i) kept[static_cast<size_t>(i) * periods + complete] = e(i) * multiplier;
+        ++complete;
+    }
+    if (!diagonal) std::fill(counts.begin(), counts.end(), complete);
+    const int m = counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
+    if (m < 2) {
+        SetErrorWithChars(kErrorBootstrapResiduals, ("Residual count = " + std::to_string(m) + " - ").c_str(), "");
+        return false;
+    }
+    if (diagonal) {
+        int fewest = m;
+        for (int i = 0; i < n; ++i) {
+            int& c = counts[static_cast<size_t>(i)];
+            if (c < 2) {
+                c = 0;
+                AddSolveNote("\tInsufficient " + run.stochastic[static_cast<size_t>(i)]->endogenous->name +
+                             " residuals - Equation treated as non-stochastic");
+            } else {
+                fewest = std::min(fewest, c);
+            }
+        }
+        if (fewest == m) {
+            AddSolveNote("\t" + std::to_string(m) + " residuals per equation calculated for bootstrap");
+        } else {
+            AddSolveNote("\tResiduals per equation calculated for bootstrap:");
+            AddSolveNote("\t      Maximum = " + std::to_string(m));
+            AddSolveNote("\t      Minimum = " + std::to_string(fewest));
+        }
+    } else {
+        AddSolveNote("\t" + std::to_string(m) + " residuals per equation calculated for bootstrap");
+    }
+    AddSolveNote("");
+    innovationCovariance.clear();
+    innovationNames.clear();
+    for (ModEquation* equation : run.stochastic) innovationNames.push_back(equation->endogenous->name);
+    run.generator.SetResiduals(diagonal, n, periods, counts, kept);
+    return true;
+}
+
+bool Model::EstimateInnovationCovariance(StochasticRun& run, std::vector<double>& residuals, int periods) {
+    const int n = static_cast<int>(run.stochastic.size());
+    const bool diagonal = options.diagonalCovariance != 0;
     std::vector<int> counts;
     std::vector<double> s = InnovationCovariance(residuals, n, periods, diagonal, &counts);
     for (int i = 0; i < n; ++i)
@@ -168,7 +247,10 @@ bool Model::PrepareStochasticSimulation(StochasticRun& run) {
     innovationCovariance = s;
     innovationNames.clear();
     for (ModEquation* equation : run.stochastic) innovationNames.push_back(equation->endogenous->name);
-    if (!run.generator.SetCovariance(s, n)) return false;
+    return run.generator.SetCovariance(s, n);
+}
+
+bool Model::FinishStochasticPreparation(StochasticRun& run) {
     // Each stochastic equation solves with its innovation added to the
     // right side, carried by a scalar of its own.
     for (ModEquation* equation : run.stochastic) {
@@ -271,8 +353,53 @@ void Model::CreateRepetitionPage(StochasticRun& run) {
     book->SetActivePage(previous);
 }
 
+void Model::DrawSimulationCoefficients() {
+    RndGen& generator = CurrentRndGen();
+    std::vector<double> z;
+    for (ModEquation* equation : equations_) {
+        const std::vector<double>& centre = equation->coefficients;
+        const size_t k = centre.size();
+        if (k == 0 || equation->coefficientFactor.size() != k * k || !equation->formula.equation) continue;
+        z.resize(k);
+        for (double& value : z) value = generator.Normal();
+        // value = centre + L z, L lower triangular.
+        std::vector<double> drawn(k);
+        for (size_t i = 0; i < k; ++i) {
+            double sum = centre[i];
+            for (size_t j = 0; j <= i; ++j) sum += equation->coefficientFactor[i * k + j] * z[j];
+            drawn[i] = sum;
+        }
+        for (ModFormula* formula : {&equation->formula, &equation->implicit})
+            if (formula->equation)
+                for (size_t i = 0; i < k && i < formula->equation->scalarValues.size(); ++i)
+                    formula->equation->scalarValues[i] = drawn[i];
+    }
+}
+
+void Model::RestoreEstimatedCoefficients() {
+    for (ModEquation* equation : equations_)
+        for (ModFormula* formula : {&equation->formula, &equation->implicit})
+            if (formula->equation)
+                for (size_t i = 0; i < equation->coefficients.size() && i < formula->equation->scalarValues.size(); ++i)
+                    formula->equation->scalarValues[i] = equation->coefficients[i];
+}
+
 void Model::ResetRepetition(StochasticRun& run) {
     (void)run;
+    if (options.coefficientUncertainty) DrawSimulationCoefficients();
+    // Shocked exogenous variables: base + z se at every period of the solve
+    // sample whose standard error is a positive number.
+    for (auto& variable : variables) {
+        series* working = variable->slots[kSlotActive];
+        const series* base = variable->slots[1];
+        const series* deviation = variable->slots[2];
+        if (variable->kind != kModExogenous || !working || !base || !deviation || working == base) continue;
+        for (int t = solveSample_->first; t <= solveSample_->last; ++t) {
+            const double se = t < deviation->GetLength() ? deviation->Data()[t] : NA;
+            if (IsMissing(se) || !(se > 0)) continue;
+            working->Data()[t] = CurrentRndGen().Normal() * se + base->Data()[t];
+        }
+    }
     for (ModEquation* equation : equations_) {
         ModSeries* variable = equation->endogenous;
         if (!variable) continue;
@@ -422,6 +549,15 @@ void Model::ReleaseStochasticSimulation(StochasticRun& run) {
         equation.formula = std::move(run.savedFormulas[i]);
         equation.implicit = ModFormula();
         equation.solveText = run.savedSolveText[i];
+    }
+    if (options.coefficientUncertainty) RestoreEstimatedCoefficients();
+    // Shocked exogenous variables read their base values again.
+    for (auto& variable : variables) {
+        series* working = variable->slots[kSlotActive];
+        const series* base = variable->slots[1];
+        if (variable->kind != kModExogenous || !working || !base || !variable->slots[2] || working == base) continue;
+        const int length = std::min(working->GetLength(), base->GetLength());
+        std::copy(base->Data(), base->Data() + length, working->Data());
     }
     run.stochastic.clear();
 }

@@ -4,10 +4,14 @@
 // models made from objects.
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <string>
 
 #include "core/objects/class_info.h"
 #include "core/objects/current_page.h"
 #include "core/objects/keyword_table.h"
+#include "core/objects/make_model.h"
+#include "core/objects/model_maker_access.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_label.h"
 #include "core/objects/option_list.h"
@@ -354,9 +358,32 @@ nobject* nobject::MakeGraph(int, const vstring&) { return nullptr; }
 
 // --- models ----------------------------------------------------------------------------------
 
-nobject* nobject::MakeModel(const char*) {
+nobject* RunMakeModelProc(nobject& object, const OptionList& options) {
+    return object.MakeModel(options.count > 0 ? options.items[0].c_str() : "");
+}
+
+nobject* nobject::MakeModel(const char* modelName) {
     if (ErrorPending() || !CanMakeModel()) return nullptr;
-    // Models have no layer yet.
-    SetErrorWithChars(kErrorNotAvailableYet, "Models", nullptr);
-    return nullptr;
+    const ModelMakerAccess& maker = GetModelMakerAccess();
+    if (!maker.NewModelFromText) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Models", nullptr);
+        return nullptr;
+    }
+    // A named object is merged by reference, so the model follows its
+    // later estimates; an unnamed one can only hand over its text.
+    std::string text;
+    if (HasName()) {
+        text = std::string(":") + GetNameChars() + "\r\n";
+    } else {
+        std::unique_ptr<vstring> specification(GetSpecificationText());
+        if (ErrorPending()) return nullptr;
+        if (specification) text = specification->c_str();
+    }
+    nobject* model = maker.NewModelFromText(text.c_str());
+    if (!model) return nullptr;
+    vstring name(modelName ? modelName : "");
+    name.MakeUpperAll();
+    // A failed store is shown and leaves the model unnamed. A program keeps
+    // no unnamed model: no window would own it, so it is dropped.
+    return FinishNewObject(model, name.c_str(), true, true, nullptr, this, true);
 }

@@ -1,6 +1,7 @@
 // The registrations of the hooks through which the object base reaches the
-// program and window layers above it (the page's is current_page.cpp).
+// program, window and model layers above it (the page's is current_page.cpp).
 #include "core/objects/program_objects_access.h"
+#include "core/objects/model_maker_access.h"
 #include "core/objects/chosen_view.h"
 #include "core/text/error_display.h"
 #include "core/objects/view_object.h"
@@ -10,6 +11,7 @@ namespace {
 ViewPaneAccess viewPaneAccess;
 ProgramObjectsAccess programObjectsAccess;
 ObjectWindowAccess objectWindowAccess;
+ModelMakerAccess modelMakerAccess;
 int chosenViews = 0;
 
 }  // namespace
@@ -21,6 +23,8 @@ void RegisterProgramObjectsAccess(const ProgramObjectsAccess& access) { programO
 const ProgramObjectsAccess& GetProgramObjectsAccess() { return programObjectsAccess; }
 void RegisterObjectWindowAccess(const ObjectWindowAccess& access) { objectWindowAccess = access; }
 const ObjectWindowAccess& GetObjectWindowAccess() { return objectWindowAccess; }
+void RegisterModelMakerAccess(const ModelMakerAccess& access) { modelMakerAccess = access; }
+const ModelMakerAccess& GetModelMakerAccess() { return modelMakerAccess; }
 
 bool IsProgramRunning() {
     const ProgramStateAccess& program = GetProgramStateAccess();

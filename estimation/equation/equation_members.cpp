@@ -14,6 +14,7 @@
 #include "core/objects/class_info.h"
 #include "core/objects/current_page.h"
 #include "core/objects/keyword_table.h"
+#include "core/objects/make_model.h"
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
 #include "core/objects/text_object.h"
@@ -926,8 +927,8 @@ viewObject* Equation::RunProc(int* code, const OptionList& options, const vstrin
             return nullptr;
         case kEquationProcMakeModel:
             // Through the objects' shared road, which says 53 without
-            // estimates and waits for the model layer.
-            MakeModel(arguments.c_str());
+            // estimates.
+            RunMakeModelProc(*this, options);
             return nullptr;
         case kEquationProcMakeGarch:
             if (coarseMethod != kMethodArch) SetError(kErrorNotWithThisMethod);

@@ -12,6 +12,7 @@
 #include "core/objects/class_info.h"
 #include "core/objects/current_page.h"
 #include "core/objects/keyword_table.h"
+#include "core/objects/make_model.h"
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
 #include "core/objects/text_object.h"
@@ -862,7 +863,7 @@ viewObject* StateSpace::RunProc(int* code, const OptionList& options, const vstr
             return view ? FinishView(*code, view, nullptr, true) : nullptr;
         }
         case kSSProcMakeModel:
-            MakeModel(arguments.c_str());
+            RunMakeModelProc(*this, options);
             *code = -1;
             return nullptr;
         default: return RunCommonProc(code, options, arguments);

@@ -12,6 +12,7 @@
 #include "core/objects/class_info.h"
 #include "core/objects/current_page.h"
 #include "core/objects/keyword_table.h"
+#include "core/objects/make_model.h"
 #include "core/objects/option_list.h"
 #include "core/objects/view_object.h"
 #include "core/text/current_error.h"
@@ -229,7 +230,7 @@ viewObject* System::MakeView(int viewCode, int flag) {
                 finishedCode = kSystemViewSpecification;
                 break;
             case 8: case 20: case 22: case 23: case 27: case 28: case 29: case 30: break;
-            case kSystemViewModel: NotAvailableYet("Models"); break;
+            case kSystemViewModel: MakeModel(""); break;
             default:
                 if (viewCode <= kSystemViewLastView) NotAvailableYet("This system view");
                 break;
@@ -333,7 +334,8 @@ viewObject* System::RunProc(int* code, const OptionList& given, const vstring& a
                 SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
                 return nullptr;
             }
-            return NotAvailableYet("Models");
+            RunMakeModelProc(*this, given);
+            return nullptr;
         case 235:
             StoreLikelihoodContributions(text);
             *code = -1;

@@ -8,6 +8,7 @@
 #include "core/objects/class_info.h"
 #include "core/objects/current_page.h"
 #include "core/objects/keyword_table.h"
+#include "core/objects/make_model.h"
 #include "core/objects/option_list.h"
 #include "core/objects/text_object.h"
 #include "core/objects/program_objects_access.h"
@@ -58,12 +59,7 @@ void MakeSystemOfVar(const VAR& var, const OptionList* options, bool byVariable)
     access.MakeSystem(var, options, byVariable);
 }
 
-const char* LaterViewName(int code) {
-    switch (code) {
-        case 11: return "Models";
-        default: return "This VAR view";
-    }
-}
+const char* LaterViewName(int) { return "This VAR view"; }
 
 }  // namespace
 
@@ -157,6 +153,7 @@ viewObject* VAR::MakeView(int viewCode, int flag) {
                 MakeSystemOfVar(*this, nullptr, viewCode == 13);
                 viewCode = kVarViewOutput;
                 break;
+            case 11: MakeModel(""); break;
             case 12: RunProcByCode(kVarProcMakeEndogenous, ""); break;
             case 18: view = ShowPortmanteau(nullptr); break;
             case 19: view = ShowNormality(nullptr); break;
@@ -230,7 +227,8 @@ viewObject* VAR::RunProc(int* code, const OptionList& options, const vstring& ar
                 SetErrorWithChars(kErrorObjectEstimatesNotValid, "VAR", "");
                 return nullptr;
             }
-            return NotAvailableYet("Models");
+            RunMakeModelProc(*this, options);
+            return nullptr;
         case kVarProcMakeEndogenous: {
             std::unique_ptr<series_list> group(MakeEndogenousGroup());
             if (!group) return nullptr;

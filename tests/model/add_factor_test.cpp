@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/text/error_codes_recent.h"
 #include "model_fixture.h"
 
 namespace {
@@ -73,7 +74,7 @@ TEST_F(AddFactorTest, SelectionErrors) {
     struct {
         const char* selection;
         int code;
-    } cases[] = {{"q", kErrorNotFound}, {"x", kErrorNotEndogenous}, {"", kErrorNotFound}};
+    } cases[] = {{"q", kErrorNotFound}, {"x", kErrorNotEndogenous}, {"", kErrorNoAddFactorEquations}};
     for (const auto& c : cases) {
         auto model = Klein();
         Proc(*model, kModelProcAddAssign, {}, c.selection);
@@ -83,8 +84,29 @@ TEST_F(AddFactorTest, SelectionErrors) {
     // ADDINIT names an equation without an add factor.
     auto model = Klein();
     Proc(*model, kModelProcAddInit, {}, "y");
-    EXPECT_EQ(ErrorCode(), kErrorNotFound);
+    EXPECT_EQ(ErrorCode(), kErrorNoAddFactor);
     ClearError();
+}
+
+TEST_F(AddFactorTest, BaselineValuesReportTheFactorsWithoutBaselineSeries) {
+    // Both add factors overridden in Scenario 1; Y_A's own series is gone,
+    // so only Z_A's overriding series takes its baseline values.
+    auto model = Klein();
+    Proc(*model, kModelProcAddAssign, {}, "@ALL");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    Proc(*model, kModelProcScenario, {}, "Scenario 1");
+    Proc(*model, kModelProcOverride, {}, "y_a z_a");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    for (int t = 0; t < 12; ++t) Series("Z_A")->Data()[t] = 0.5 + t;
+    delete Series("Y_A");
+    ASSERT_EQ(Series("Y_A"), nullptr);
+    SetSample(1, 11);
+    Proc(*model, kModelProcAddInit, {"V=B"}, "@ALL");
+    EXPECT_EQ(ErrorCode(), kErrorBaselineSeriesNotFound);
+    EXPECT_STREQ(CurrentError().detail.c_str(), "Y_A");
+    ClearError();
+    ASSERT_NE(Series("Z_A_1"), nullptr);
+    for (int t = 1; t <= 11; ++t) EXPECT_EQ(Series("Z_A_1")->Data()[t], 0.5 + t) << t;
 }
 
 TEST_F(AddFactorTest, NoResidualsAtActualsMakeAStaticSolveReproduceThem) {
@@ -163,6 +185,67 @@ TEST_F(AddFactorTest, AVariableFactorInsideASimultaneousBlock) {
             EXPECT_NEAR(u, 0.5 * v + x[t], 1e-5) << t;
             EXPECT_NEAR(std::log(v - f[static_cast<size_t>(t)]), 0.1 * u, 1e-5) << t;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Y's line as the source writes it, or "" when Y has no add factor.
+std::string AddLineOfY(const Model& model) {
+    const std::string text = model.WriteSource();
+    const size_t at = text.find("@ADD");
+    if (at == std::string::npos || text.find(" Y ", at) > text.find("\r\n", at)) return "";
+    return text.substr(at, text.find("\r\n", at) - at);
+}
+
+TEST_F(AddFactorTest, ANamedFactorIsAttachedKeptOrDetached) {
+    auto model = Klein();
+    ModEquation* equation = model->FindVariable("Y")->equation;
+    ASSERT_NE(equation, nullptr);
+    model->SetAddFactorName(*equation, "yadj");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(AddLineOfY(*model), "@ADD Y YADJ");
+    // A variable of the equations cannot be an add factor; nothing changes.
+    model->SetAddFactorName(*equation, "x");
+    EXPECT_EQ(ErrorCode(), kErrorAddFactorAndVariable);
+    ClearError();
+    EXPECT_EQ(AddLineOfY(*model), "@ADD Y YADJ");
+    // The attached factor shifts the static solution once compiled in.
+    model->FinishCompile(true);
+    MakeSeries("YADJ", std::vector<double>(12, 1.0));
+    SetSample(1, 11);
+    model->SolveWithOptions(Options({"D=S", "G=N", "Z=N"}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode() << model->log.Text();
+    const double* y = Series("Y")->Data();
+    const double* x = Series("X")->Data();
+    for (int t = 1; t <= 11; ++t) EXPECT_NEAR(Series("Y_0")->Data()[t], 0.5 * y[t - 1] + x[t] + 1, 1e-12) << t;
+    model->SetAddFactorName(*model->FindVariable("Y")->equation, "");
+    EXPECT_EQ(AddLineOfY(*model), "");
+}
+
+TEST_F(AddFactorTest, EditedEntryTextsTakeTheirAddLines) {
+    struct {
+        const char* text;
+        bool keepLine;
+        const char* entryText;  // the first entry's text afterwards
+        const char* addLine;    // Y's "@ADD" line afterwards
+    } cases[] = {
+        {"y = 0.25*y(-1) + x\r\n@ADD(V) y yf", false, "y = 0.25*y(-1) + x", "@ADD(V) Y YF"},
+        {"@ADD Y YG", false, "y = 0.5*y(-1) + x", "@ADD Y YG"},
+        {"y = x\n@ADD Y X\n@ADD Y YK", false, "y = x", "@ADD Y YK"},
+        {"y = 2*x\r\n@ADD(N) Y YH", true, "y = 0.5*y(-1) + x", "@ADD(N) Y YH"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto model = Klein();
+        model->ApplyAddLinesFromText(*model->entries[0], c.text, c.keepLine);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        EXPECT_EQ(model->entries[0]->text, c.entryText);
+        EXPECT_EQ(AddLineOfY(*model), c.addLine);
+        EXPECT_TRUE(model->EnsureCompiled());
+        EXPECT_EQ(model->CompiledCount(), 2);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/type_codes.h"
 #include "core/objects/workfile_switch_lock.h"
+#include "core/text/error_codes_recent.h"
 #include "platform/event_queue.h"
 #include "model_fixture.h"
 
@@ -45,6 +46,12 @@ TEST_F(ModelCompileTest, LineFormsAndTheirEntries) {
          kErrorEndogenousTwice},
         {"no endogenous variable", {"3 = x"}, {kModError}, 0, kErrorNoEndogenousVariable},
         {"add line for an exogenous name", {"y = x", "@ADD x xaf"}, {kModInline, kModError}, 1, kErrorNotEndogenous},
+        {"add line without a factor", {"y = x", "@ADD y"}, {kModInline, kModError}, 1, kErrorIllegalAddFactor},
+        {"add line for an unknown name", {"y = x", "@ADD q qaf"}, {kModInline, kModError}, 1, kErrorNotDefined},
+        {"second add factor of y", {"y = x", "@ADD y yaf", "@ADD(V) y ybf"}, {kModInline, kModError}, 1,
+         kErrorMultipleAddFactors},
+        {"add factor that is a variable", {"y = x + z", "@ADD y z"}, {kModInline, kModError}, 1,
+         kErrorAddFactorAndVariable},
         {"innovation line without a value", {"y = x", "@INNOV y"}, {kModInline, kModError}, 1, kErrorIllegalInnov},
         {"name of a missing page", {"y = PAGE2::X"}, {kModError}, 0, kErrorNotDefined},
         {"unreadable lag", {"y = x(nothing)"}, {kModError}, 0, kErrorIllegalLagOrIndex},

@@ -7,6 +7,7 @@
 
 #include "data/dates/date_calendar.h"
 #include "data/groups/series_list.h"
+#include "data/lists/group_report_spec.h"
 #include "model/model_dialogs.h"
 #include "model/model_output.h"
 #include "model_fixture.h"
@@ -120,6 +121,63 @@ TEST_F(ModelOutputTest, AGroupOnAnAnnualQuarterlyOrMonthlyPageOpensAsItsDatedTab
         auto* group = dynamic_cast<series_list*>(Page()->FindObject("GROUPED", 0, false));
         ASSERT_NE(group, nullptr);
         EXPECT_EQ(group->Header()->lastViewCode, c.view);
+    }
+}
+
+// The dated table's labels: row labels and headings by variable or by
+// block, a title for a single type with the transform's suffix, and none
+// of them on an undated page.
+TEST_F(ModelOutputTest, DatedTablesCarryRowLabelsHeadingsAndTitles) {
+    using Texts = std::vector<std::string>;
+    const struct {
+        bool quarterly;
+        std::vector<const char*> options;
+        const char* argument;
+        Texts labels;    // the members' first-row labels ("-" for none)
+        Texts headings;  // the members' headings ("-" for none)
+        const char* title;
+        int rowFlags;
+    } cases[] = {
+        {false, {"A", "D"}, "G4 y", Texts{"-", "-", "-"}, Texts{"-", "-", "-"}, "-", 0},
+        {true, {"A", "D"}, "G1 @ENDOG", Texts{"      Actuals", "      Baseline", "      Deviation"}, Texts{"Y", "-", "-"},
+         "-", 4098},
+        {true, {"C", "G=S"}, "G2 y", Texts{"      Y", "      Y"}, Texts{"Baseline", "Scenario 1"}, "-", 4098},
+        {true, {"T=PCH"}, "G3 y", Texts{"Y"}, Texts{"-"}, "Baseline (% ch.)", 4100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        if (c.quarterly) {
+            ASSERT_NE(CreatePage(nullptr, kFrequencyQuarterly, "1990Q1", "1992Q4", 1, nullptr, nullptr), nullptr);
+            MakeSeries("X", std::vector<double>(12, 1.0));
+            MakeSeries("Y", std::vector<double>(12, 2.0));
+            MakeSeries("Y_0", std::vector<double>(12, 2.5));
+            MakeSeries("Y_1", std::vector<double>(12, 3.0));
+        }
+        auto model = Compiled({"y = 0.5*y(-1) + x"});
+        model->scenarios.alternate = model->scenarios.FindByName("Scenario 1");
+        int code = kModelProcMakeGroup;
+        OptionList list;
+        for (const char* option : c.options) list.Add(option);
+        model->RunProc(&code, list, vstring(c.argument));
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        const std::string name = std::string(c.argument).substr(0, 2);
+        auto* group = dynamic_cast<series_list*>(Page()->FindObject(name.c_str(), 0, false));
+        ASSERT_NE(group, nullptr);
+        ASSERT_EQ(group->Count(), static_cast<int>(c.labels.size()));
+        const GroupReportSpec* spec = group->GetReportSpec();
+        if (!c.rowFlags) {
+            EXPECT_EQ(spec, nullptr);
+            continue;
+        }
+        ASSERT_NE(spec, nullptr);
+        EXPECT_EQ(spec->firstRowFlags, c.rowFlags);
+        EXPECT_EQ(spec->title.value_or("-"), c.title);
+        for (int i = 0; i < group->Count(); ++i) {
+            const GroupMemberRowSpec* row = group->GetMemberRowSpec(i);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->firstRowLabel.value_or("-"), c.labels[static_cast<size_t>(i)]) << i;
+            EXPECT_EQ(row->heading.value_or("-"), c.headings[static_cast<size_t>(i)]) << i;
+        }
     }
 }
 

@@ -141,4 +141,38 @@ TEST_F(SourceEditingTest, UnlinkBreaksLinksInPlace) {
     }
 }
 
+TEST_F(SourceEditingTest, AnEntryEditedIntoSeveralLines) {
+    struct {
+        int position;
+        bool insert;
+        const char* text;
+        std::vector<std::string> entries;  // the entries' texts afterwards
+        int equations;
+    } cases[] = {
+        // One entry becomes three: its new text, a comment for the empty
+        // line and a new equation; a blank last line is dropped.
+        {0, false, "y = 0.25*y(-1) + x\r\n\r\nw = 2*x\r\n  ", {"y = 0.25*y(-1) + x", "'", "w = 2*x", "z = y + x"}, 3},
+        {1, true, "v = x\nu = v", {"y = 0.5*y(-1) + x", "v = x", "u = v", "z = y + x"}, 4},
+        {5, false, "q = x", {"y = 0.5*y(-1) + x", "z = y + x"}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto model = Compiled({"y = 0.5*y(-1) + x", "@IDENTITY z = y + x"});
+        model->EditLines(c.position, c.insert, c.text);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        std::vector<std::string> texts;
+        for (const auto& entry : model->entries) texts.push_back(entry->text);
+        EXPECT_EQ(texts, c.entries);
+        EXPECT_TRUE(model->EnsureCompiled());
+        EXPECT_EQ(model->CompiledCount(), c.equations);
+    }
+    // The edited equation is the one the model solves.
+    auto model = Compiled({"y = 0.5*y(-1) + x"});
+    model->EditLines(0, false, "y = 2*x");
+    SetSample(0, 11);
+    model->SolveWithOptions(Options({"D=S", "G=N", "Z=N"}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode() << model->log.Text();
+    for (int t = 0; t < 12; ++t) EXPECT_EQ(Series("Y_0")->Data()[t], 2 * Series("X")->Data()[t]) << t;
+}
+
 }  // namespace

@@ -3,10 +3,12 @@
 // and solves of y = 0.5 y(-1) + x whose moments are known in closed form.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/text/error_codes_recent.h"
 #include "model/simulation_innov.h"
 #include "model_fixture.h"
 #include "numerics/random/rnd_gen.h"
@@ -127,6 +129,29 @@ TEST_F(StochasticSolveTest, MeansAndVariancesMatchTheClosedForm) {
     EXPECT_NE(text.find("20000 successful repetitions,  0 failure(s)"), std::string::npos) << text;
 }
 
+// X shocked with standard error 0.5 adds 0.25 to each period's innovation
+// variance: 2.0, then 0.25 x 2.0 + 2.0 = 2.5 and 0.25 x 2.5 + 2.0 = 2.625
+// (by hand, from the closed form above); X itself is left as it was.
+TEST_F(StochasticSolveTest, AnExogenousStandardErrorShocksItsVariable) {
+    Build(0, 1);
+    auto model = Compiled({"y = 0.5*y(-1) + x", "@INNOV x 0.5"});
+    Proc(*model, kModelProcScenario, {}, "Scenario 1");
+    CurrentRndGen().Seed(2026);
+    SetSample(9, 11);
+    const int r = 20000;
+    Proc(*model, kModelProcStochastic, {"R=20000"}, "");
+    model->SolveWithOptions(Options({"S=S"}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << model->log.Text();
+    const double variance[3] = {2.0, 2.5, 2.625};
+    for (int h = 1; h <= 3; ++h) {
+        const double mean = -0.7890625 * std::pow(0.5, h), v = variance[h - 1];
+        EXPECT_NEAR(At("Y_1M", 8 + h), mean, 3 * std::sqrt(v / r)) << h;
+        const double s = At("Y_1S", 8 + h);
+        EXPECT_NEAR(s * s, v, 3 * v * std::sqrt(2.0 / r)) << h;
+    }
+    for (int t = 1; t < 12; ++t) EXPECT_EQ(At("X", t), 0.0) << t;
+}
+
 TEST_F(StochasticSolveTest, AMultiplierScalesTheCovarianceAndTenRepetitionsLogOneLine) {
     Build(0, 1);
     auto model = Compiled({"y = 0.5*y(-1) + x"});
@@ -203,16 +228,76 @@ TEST_F(StochasticSolveTest, TheRepetitionPageKeepsEveryRepetition) {
 
 namespace {
 
-TEST_F(StochasticSolveTest, BootstrapInnovationsAreRefusedBeforeAnyRepetition) {
+// The bootstrap draws the residuals themselves, times M: each first-period
+// value of y_9 = 0.5 y_8 + e* is 0.5 y_8 plus one of the eight residuals
+// {1, -1, 1, -1, 2, -2, 1, -1} doubled (the fixture's residuals, by hand).
+TEST_F(StochasticSolveTest, BootstrapDrawsTheResidualsThemselves) {
     Build(0, 1);
     auto model = Compiled({"y = 0.5*y(-1) + x"});
     Proc(*model, kModelProcScenario, {}, "Scenario 1");
     SetSample(9, 11);
-    Proc(*model, kModelProcStochastic, {"R=10", "I=B"}, "");
+    Proc(*model, kModelProcStochastic, {"R=400", "I=B", "M=2", "P=REPS"}, "");
     model->SolveWithOptions(Options({"S=M"}));
-    EXPECT_EQ(ErrorCode(), kErrorNotAvailableYet);
-    ClearError();
-    EXPECT_EQ(Page()->FindObject("Y_1M", 0, false), nullptr);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << model->log.Text();
+    EXPECT_NE(std::string(model->log.Text()).find("\t8 residuals per equation calculated for bootstrap"),
+              std::string::npos)
+        << model->log.Text();
+    auto* book = dynamic_cast<workbook*>(GetCurrentWorkfile());
+    workfile* reps = book ? book->FindPage("REPS") : nullptr;
+    ASSERT_NE(reps, nullptr);
+    auto* level = dynamic_cast<series*>(reps->FindObject("Y_1", 0, false));
+    ASSERT_NE(level, nullptr);
+    const double base = 0.5 * At("Y", 8);
+    std::map<double, int> seen;
+    for (int r = 0; r < 400; ++r) ++seen[level->Data()[3 * r] - base];
+    ASSERT_EQ(seen.size(), 4u);
+    const double shocks[] = {-4, -2, 2, 4};
+    int k = 0;
+    for (const auto& [shock, count] : seen) {
+        EXPECT_NEAR(shock, shocks[k++], 1e-12);
+        // One residual of eight is 2 and one -2: 50 of 400 each expected,
+        // s.d. 6.6.
+        if (std::fabs(shock) > 3) {
+            EXPECT_NEAR(count, 50, 25) << shock;
+        }
+    }
+}
+
+TEST_F(StochasticSolveTest, BootstrapResidualsMissingOrTooFew) {
+    // Two equations over the estimation sample 0..8: W, missing at 1, has
+    // residuals at 3..8 only, so without the diagonal option Y loses its
+    // residuals at 1 and 2 too (six each); with it, Y keeps its eight. One
+    // observation is too few.
+    Build(0, 1);
+    std::vector<double> w(12, 1.0);
+    w[1] = NA;
+    MakeSeries("W", w);
+    const struct {
+        const char* diagonal;
+        const char* sample;
+        const char* logLine;
+        int error;
+    } cases[] = {
+        {"D=F", "", "\t6 residuals per equation calculated for bootstrap", 0},
+        {"D=T", "", "\t      Maximum = 8", 0},
+        {"D=F", "5 5", "", kErrorBootstrapResiduals},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.diagonal);
+        auto model = Compiled({"y = 0.5*y(-1) + x", "w = 0.9*w(-1) + 0.1"});
+        SetSample(9, 11);
+        Proc(*model, kModelProcStochastic, {"R=20", "I=B", c.diagonal}, "");
+        model->options.innovationSample = c.sample;
+        model->SolveWithOptions(Options({"S=M"}));
+        EXPECT_EQ(ErrorCode(), c.error) << model->log.Text();
+        if (c.error) {
+            EXPECT_NE(std::string(CurrentError().subject.c_str()).find("Residual count = 1"), std::string::npos)
+                << CurrentError().subject.c_str() << "|" << CurrentError().detail.c_str();
+        } else {
+            EXPECT_NE(std::string(model->log.Text()).find(c.logLine), std::string::npos) << model->log.Text();
+        }
+        ClearError();
+    }
 }
 
 }  // namespace
