@@ -1,0 +1,168 @@
+// Views that gather data from more than one place: a group's cross-sections
+// combined in one graph of a panel page, the legend rule of combined
+// panels, and line graphs of series linked from pages of other frequencies.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/objects/current_page.h"
+#include "core/objects/option_list.h"
+#include "core/text/current_error.h"
+#include "data/groups/series_list.h"
+#include "data/series/series.h"
+#include "graph/graph.h"
+#include "graph/graph_object.h"
+#include "graph/statlayers/ob_view_graph.h"
+#include "support/test_page.h"
+#include "workfile/links/series_link.h"
+#include "workfile/page_fixture.h"
+#include "workfile/pages/wf_structure.h"
+
+namespace {
+
+// Series S0, S1, ... with values sin(0.3 i + k); the group holds them.
+struct Members {
+    std::vector<std::unique_ptr<series>> held;
+    series_list group{8};
+    Members(int count, int observations) {
+        for (int k = 0; k < count; ++k) {
+            held.push_back(std::make_unique<series>(("S" + std::to_string(k)).c_str(), 1, 1, kSeriesStored));
+            for (int i = 0; i < observations; ++i) held.back()->SetValue(i, std::sin(0.3 * i + k));
+            group.AddMember(held.back().get(), 0, false, -1, true, nullptr);
+        }
+    }
+};
+
+double Highest(int k, int from, int to) {
+    double highest = -2;
+    for (int i = from; i <= to; ++i) highest = std::max(highest, std::sin(0.3 * i + k));
+    return highest;
+}
+
+OptionList Words(const char* word) {
+    OptionList options;
+    options.Add(word);
+    return options;
+}
+
+}  // namespace
+
+// A group's cross-sections combined: one layer per cross-section that the
+// sample keeps, each holding every series of the group over that
+// cross-section, named by identifier and series.
+TEST(CombinedPanelView, AGroupGetsALayerPerCrossSection) {
+    ClearError();
+    TestPage page(kFrequencyAnnual, "1990", 30, 3);
+    Members members(2, 30);
+    page->pageSample->SetRange(0, 19);  // the third cross-section drops out
+    page->pageSample->UpdateBounds();
+    const std::string first = page->structure->GetCrossSectionLabel(0);
+    const std::string second = page->structure->GetCrossSectionLabel(1);
+    std::unique_ptr<Graph> graph(CreateObjectViewGraph(&members.group, 0x10, 0, Words("PANEL=C")));
+    ASSERT_TRUE(graph) << ErrorCode();
+    ASSERT_EQ(graph->LayerCount(), 2);
+    ASSERT_EQ(graph->SeriesTotal(), 4);
+    const std::vector<std::string> names = {first + "-S0", first + "-S1", second + "-S0", second + "-S1"};
+    for (int e = 0; e < 4; ++e) EXPECT_EQ(graph->GetElement(e)->name, names[static_cast<size_t>(e)]);
+    // S1 over the second cross-section, not the first series drawn twice.
+    ASSERT_EQ(graph->GetLayer(1)->series.size(), 2u);
+    EXPECT_NEAR(graph->GetLayer(1)->series[1]->maximum, Highest(1, 10, 19), 1e-12);
+    EXPECT_NEAR(graph->GetLayer(0)->series[0]->maximum, Highest(0, 0, 9), 1e-12);
+    EXPECT_TRUE(graph->GetAttributes()->legendFlags & 0x01);
+}
+
+// Bar-like and X-Y graphs of several series are told apart by category: no
+// layer per cross-section with the combined names.
+TEST(CombinedPanelView, BarsAndScattersOfAGroupGoByCategory) {
+    ClearError();
+    TestPage page(kFrequencyAnnual, "1990", 30, 3);
+    Members members(2, 30);
+    const std::string first = page->structure->GetCrossSectionLabel(0);
+    for (uint32_t type : {0x20u, 0x1u}) {
+        std::unique_ptr<Graph> graph(CreateObjectViewGraph(&members.group, type, 0, Words("PANEL=C")));
+        ASSERT_TRUE(graph) << type << " " << ErrorCode();
+        for (int e = 0; e < graph->SeriesTotal(); ++e)
+            EXPECT_NE(graph->GetElement(e)->name, first + "-S0") << type;
+        ClearError();
+    }
+}
+
+// The legend of a combined panel line graph goes once the cross-sections
+// reach 32 with flag word 0; any flag bit keeps it whatever the count.
+TEST(CombinedPanelView, TheLegendFollowsTheCountAndTheFlagWord) {
+    struct Case {
+        int sections;
+        uint32_t flags;
+        bool legend;
+    };
+    for (const Case& c : {Case{40, 0, false}, Case{32, 0, false}, Case{31, 0, true}, Case{20, 0, true},
+                          Case{40, 0x100000, true}}) {
+        ClearError();
+        TestPage page(kFrequencyAnnual, "1990", c.sections * 5, c.sections);
+        auto x = std::make_unique<series>("X", 1, 1, kSeriesStored);
+        for (int i = 0; i < c.sections * 5; ++i) x->SetValue(i, i % 7);
+        std::unique_ptr<Graph> graph(CreateObjectViewGraph(x.get(), 0x10, c.flags, Words("PANEL=C")));
+        ASSERT_TRUE(graph) << c.sections << " " << ErrorCode();
+        EXPECT_EQ(graph->SeriesTotal(), c.sections);
+        EXPECT_EQ((graph->GetAttributes()->legendFlags & 0x01) != 0, c.legend) << c.sections << " " << c.flags;
+    }
+}
+
+// Series linked from a quarterly page into an annual one, drawn at their
+// own frequency: a layer per page, the quarterly one over the quarters of
+// the annual page's years. A one-link view is titled with the link.
+class LinkedPageView : public WorkfileTest {};
+
+TEST_F(LinkedPageView, EachPageDrawsItsOwnLineOverTheOtherPagesDates) {
+    workbook* book = NewWorkfile(kFrequencyQuarterly, "1990Q1", "2019Q4", 1, "W");
+    book->RenamePage(book->ActivePage()->GetWorkfileName(), "SRC");
+    auto* source = new series("X", 1, 1, kSeriesStored);
+    for (int i = 0; i < 120; ++i) source->SetValue(i, i);  // 2000Q1 is 40
+    CreatePage(book, kFrequencyAnnual, "2000", "2019", 1, "DST", nullptr);
+    workfile* destination = Active();
+    ASSERT_TRUE(destination && destination->pageSample);
+    auto* link = new seriesLink("L", 1, 1);
+    link->SetSpecification(vstring("src::x"), OptionList());
+    auto* own = new series("Y", 1, 1, kSeriesStored);
+    for (int i = 0; i < 20; ++i) own->SetValue(i, 100 + i);
+    ClearError();
+    series_list group(8);
+    group.AddMember(own, 0, false, -1, true, nullptr);
+    group.AddMember(link, 0, false, -1, true, nullptr);
+    viewObject* current = GetCurrentPage();
+
+    std::unique_ptr<Graph> both(CreateObjectViewGraph(&group, 0x2000010, 0, OptionList()));
+    ASSERT_TRUE(both) << ErrorCode();
+    EXPECT_EQ(GetCurrentPage(), current);
+    ASSERT_EQ(both->LayerCount(), 2);
+    const GraphLayer* annual = both->GetLayer(0);
+    const GraphLayer* quarterly = both->GetLayer(1);
+    EXPECT_EQ(annual->frequency, kFrequencyAnnual);
+    EXPECT_EQ(annual->sample.included.size(), 20u);
+    EXPECT_DOUBLE_EQ(annual->series[0]->maximum, 119);
+    EXPECT_EQ(quarterly->frequency, kFrequencyQuarterly);
+    ASSERT_EQ(quarterly->sample.included.size(), 80u);
+    EXPECT_DOUBLE_EQ(quarterly->series[0]->minimum, 40);
+    EXPECT_DOUBLE_EQ(quarterly->series[0]->maximum, 119);
+    EXPECT_EQ(both->GetElement(0)->name, "Y");
+    EXPECT_EQ(both->GetElement(1)->name, "L");
+
+    // Without the linked-page kind the link is read at the page's frequency.
+    std::unique_ptr<Graph> converted(CreateObjectViewGraph(&group, 0x10, 0, OptionList()));
+    ASSERT_TRUE(converted) << ErrorCode();
+    EXPECT_EQ(converted->LayerCount(), 1);
+
+    std::unique_ptr<Graph> lone(CreateObjectViewGraph(link, 0x2000010, 0, OptionList()));
+    ASSERT_TRUE(lone) << ErrorCode();
+    ASSERT_EQ(lone->LayerCount(), 1);
+    EXPECT_EQ(lone->GetLayer(0)->frequency, kFrequencyQuarterly);
+    bool titled = false;
+    for (int n = 0; n < lone->GetChildCount(); ++n)
+        if (auto* text = dynamic_cast<const GrTextObject*>(lone->GetChild(n)))
+            titled = titled || std::string(text->text.begin(), text->text.end()) == "L";
+    EXPECT_TRUE(titled);
+}
