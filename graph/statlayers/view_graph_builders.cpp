@@ -137,6 +137,17 @@ void TitleGraph(Graph* graph, const std::string& title) {
     graph->AddText(title.c_str(), 0, 1);
 }
 
+// A title centred above the frame and its axis labels: the long titles of
+// panel members would run over the top label of the left axis inside.
+void TitleAbove(Graph* graph, const std::string& title) {
+    if (!graph || title.empty()) return;
+    graph->SetOption(kOptionLegend, 0);
+    if (GrTextObject* text = graph->AddText(title.c_str(), 0, 1)) {
+        text->positionCode = 3;
+        text->justification = 2;
+    }
+}
+
 // Lines, spikes and dots of series go through the line-graph builder, the
 // other kinds through the builder of their type; matrices load their
 // columns directly.
@@ -793,7 +804,7 @@ Graph* PanelMultipleGraph(const ViewBuildRequest& request, const ViewColumns& da
                 continue;
             }
             made += LeafCount(*matrix);
-            TitleGraph(matrix, label);
+            TitleAbove(matrix, label);
             AddMember(graph, matrix);
             continue;
         }
@@ -802,7 +813,7 @@ Graph* PanelMultipleGraph(const ViewBuildRequest& request, const ViewColumns& da
             if (!SectionHasData(column)) continue;
             const std::string& name = data.names[static_cast<size_t>(k)];
             Graph* member = PeriodLineGraph(data, panel, {column}, {name});
-            TitleGraph(member, label + " - " + name);
+            TitleAbove(member, label + " - " + name);
             AddMember(graph, member);
             ++made;
         }

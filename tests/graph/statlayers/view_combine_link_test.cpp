@@ -75,18 +75,28 @@ TEST(CombinedPanelView, AGroupGetsALayerPerCrossSection) {
     EXPECT_TRUE(graph->GetAttributes()->legendFlags & 0x01);
 }
 
-// Bar-like and X-Y graphs of several series are told apart by category: no
-// layer per cross-section with the combined names.
+// Bar-like and X-Y graphs of several series are told apart by category:
+// the categorical builder's cross-section categories, not a layer of every
+// series per cross-section.
 TEST(CombinedPanelView, BarsAndScattersOfAGroupGoByCategory) {
     ClearError();
     TestPage page(kFrequencyAnnual, "1990", 30, 3);
     Members members(2, 30);
-    const std::string first = page->structure->GetCrossSectionLabel(0);
-    for (uint32_t type : {0x20u, 0x1u}) {
-        std::unique_ptr<Graph> graph(CreateObjectViewGraph(&members.group, type, 0, Words("PANEL=C")));
-        ASSERT_TRUE(graph) << type << " " << ErrorCode();
-        for (int e = 0; e < graph->SeriesTotal(); ++e)
-            EXPECT_NE(graph->GetElement(e)->name, first + "-S0") << type;
+    struct Case {
+        uint32_t type;
+        int layers;
+    };
+    for (const Case& c : {Case{0x20, 1}, Case{0x1, 3}}) {
+        std::unique_ptr<Graph> graph(CreateObjectViewGraph(&members.group, c.type, 0, Words("PANEL=C")));
+        ASSERT_TRUE(graph) << c.type << " " << ErrorCode();
+        EXPECT_EQ(graph->LayerCount(), c.layers) << c.type;
+        int categories = 0;
+        for (int e = 0; e < graph->SeriesTotal(); ++e) {
+            const std::string& name = graph->GetElement(e)->name;
+            EXPECT_EQ(name.find("-S"), std::string::npos) << name;
+            categories += name.find('=') != std::string::npos;
+        }
+        EXPECT_EQ(categories, 3) << c.type;
         ClearError();
     }
 }
