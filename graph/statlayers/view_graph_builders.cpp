@@ -955,8 +955,16 @@ Graph* BuildViewGraph(const ViewBuildRequest& request) {
     // validation makes it a line graph (a scatter of one series was
     // refused by the view's words already).
     const BoxPlotOptions* boxOptions = request.attributes ? request.attributes->creationOptions.get() : nullptr;
-    Graph* graph = PlainGraph(data, FirstColumns(n), type, flags, boxOptions ? boxOptions->quantileMethod : 0);
+    // Links that reach no other page draw as the page's own lines.
+    const uint32_t plainType = (type & 0xFF) == 0x10 ? type & ~0x2000000u : type;
+    Graph* graph = PlainGraph(data, FirstColumns(n), plainType, flags, boxOptions ? boxOptions->quantileMethod : 0);
     if (!graph || ErrorPending()) return graph;
+    // A link's values come from an unnamed series: its element takes the
+    // name the group writes.
+    if (!data.isMatrix && graph->LayerCount() > 0 && graph->SeriesTotal() == n)
+        for (int k = 0; k < n; ++k)
+            if (GraphElementStyle* style = graph->GetElement(k); style && style->name.empty())
+                style->name = data.names[static_cast<size_t>(k)];
     if (fits) {
         AddStatLayers(graph, *fits, data, FirstColumns(n));
         graph->PrepareLayers();

@@ -165,6 +165,8 @@ TEST_F(LinkedPageView, EachPageDrawsItsOwnLineOverTheOtherPagesDates) {
     std::unique_ptr<Graph> converted(CreateObjectViewGraph(&group, 0x10, 0, OptionList()));
     ASSERT_TRUE(converted) << ErrorCode();
     EXPECT_EQ(converted->LayerCount(), 1);
+    ASSERT_EQ(converted->GetLayer(0)->sample.included.size(), 20u);
+    EXPECT_EQ(converted->GetElement(1)->name, "L");
 
     std::unique_ptr<Graph> lone(CreateObjectViewGraph(link, 0x2000010, 0, OptionList()));
     ASSERT_TRUE(lone) << ErrorCode();
