@@ -598,15 +598,16 @@ bool SectionHasData(const std::vector<double>& values) {
     return std::any_of(values.begin(), values.end(), [](double v) { return !IsMissing(v); });
 }
 
-// A line graph of the columns over the periods of the first cross-section.
+// A graph of the columns over the periods of the first cross-section: a
+// line graph, or a layer of the type given.
 Graph* PeriodLineGraph(const ViewColumns& data, const PanelColumns& panel, const std::vector<std::vector<double>>& columns,
-                       const std::vector<std::string>& names) {
+                       const std::vector<std::string>& names, uint32_t layerType = 0x10) {
     auto* graph = new Graph(nullptr);
     std::vector<const double*> values;
     for (const auto& column : columns) values.push_back(column.data());
     GraphSampleMask mask;
     mask.included.assign(static_cast<size_t>(panel.periods), 1);
-    GraphLayer* layer = graph->AddDataLayers(0x10, 0, values, panel.periods, &mask);
+    GraphLayer* layer = graph->AddDataLayers(layerType, 0, values, panel.periods, &mask);
     if (!layer) return graph;
     const sample& range = *data.pageSample;
     layer->frequency = range.frequency;
@@ -631,7 +632,7 @@ Graph* PanelCombinedGraph(const ViewBuildRequest& request, const ViewColumns& da
         columns.push_back(panel.values[0].back());
         names.emplace_back();
     }
-    Graph* graph = PeriodLineGraph(data, panel, columns, names);
+    Graph* graph = PeriodLineGraph(data, panel, columns, names, request.type & ~0x20000000u);
     if ((request.flags & 0x300000) && !ErrorPending()) {
         ViewColumns shown;
         shown.values = columns;
@@ -757,6 +758,24 @@ int LeafCount(const Graph& graph) {
         if (const Graph* member = GraphObject::CastToGraph(graph.GetChild(n)))
             count += member->IsMultiple() ? LeafCount(*member) : 1;
     return count;
+}
+
+// A group's several graphs with the cross-sections combined: one member
+// per series, each holding that series' cross-sections, titled with the
+// series name.
+Graph* PanelCombinedMultipleGraph(const ViewBuildRequest& request, const ViewColumns& data, const PanelColumns& panel) {
+    auto* graph = new Graph(0, 0x10, nullptr);
+    ViewBuildRequest memberRequest = request;
+    memberRequest.flags &= ~0x10u;
+    for (int k = 0; k < data.Count() && k < kMaxViewMembers && !ErrorPending(); ++k) {
+        PanelColumns one = panel;
+        one.values = {panel.values[static_cast<size_t>(k)]};
+        Graph* member = PanelCombinedGraph(memberRequest, data, one);
+        TitleAbove(member, data.names[static_cast<size_t>(k)]);
+        AddMember(graph, member);
+    }
+    Graph::ArrangeMultiple(graph, -1);
+    return graph;
 }
 
 // Cross-section s of every column as data over the section's periods; a
@@ -933,6 +952,15 @@ Graph* BuildViewGraph(const ViewBuildRequest& request) {
     if (panelPage && request.panelMode == 2 && n >= 2 && !(flags & 0x10) && !data.isMatrix &&
         (type & 0xF00000) != 0x500000)
         return PanelCombineGroupGraph(request, data, ReadPanel(data));
+    if (panelPage && request.panelMode == 2 && (flags & 0x10) && n >= 2 && !data.isMatrix && !xy &&
+        (type & 0xF00000) != 0x500000)
+        return PanelCombinedMultipleGraph(request, data, ReadPanel(data));
+    // A series' cross-sections combined: a box plot by cross-section is a
+    // categorical graph; other kinds hold a series per cross-section.
+    if (panelPage && request.panelMode == 2 && n == 1 && !data.isMatrix && !xy) {
+        if ((type & 0xF00000) == 0x500000) return CategoricalViewGraph(request, data);
+        return PanelCombinedGraph(request, data, ReadPanel(data));
+    }
     if (panelPage && request.panelMode >= 1 && request.panelMode <= 4 && (type & 0xFF) == 0x10) {
         const PanelColumns panel = ReadPanel(data);
         if (request.panelMode == 1) return PanelIndividualGraph(request, data, panel);

@@ -16,6 +16,7 @@
 #include "data/series/series.h"
 #include "graph/graph.h"
 #include "graph/graph_object.h"
+#include "graph/layers/box_plot_layer.h"
 #include "graph/statlayers/ob_view_graph.h"
 #include "support/test_page.h"
 #include "workfile/links/series_link.h"
@@ -75,6 +76,30 @@ TEST(CombinedPanelView, AGroupGetsALayerPerCrossSection) {
     EXPECT_TRUE(graph->GetAttributes()->legendFlags & 0x01);
 }
 
+// Several graphs of a group with the cross-sections combined: a member
+// per series holding that series' cross-sections, titled with its name.
+TEST(CombinedPanelView, SeveralGraphsOfAGroupCombineEachSeries) {
+    ClearError();
+    TestPage page(kFrequencyAnnual, "1990", 30, 3);
+    Members members(2, 30);
+    std::unique_ptr<Graph> graph(CreateObjectViewGraph(&members.group, 0x10, 0x10, Words("PANEL=C")));
+    ASSERT_TRUE(graph) << ErrorCode();
+    ASSERT_TRUE(graph->IsMultiple());
+    std::vector<const Graph*> shown;
+    for (int n = 0; n < graph->GetChildCount(); ++n)
+        if (const Graph* member = GraphObject::CastToGraph(const_cast<GraphObject*>(graph->GetChild(n)))) shown.push_back(member);
+    ASSERT_EQ(shown.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+        const Graph& member = *shown[static_cast<size_t>(k)];
+        ASSERT_EQ(member.SeriesTotal(), 3);
+        EXPECT_NEAR(member.GetLayer(0)->series[2]->maximum, Highest(k, 20, 29), 1e-12) << k;
+        std::vector<std::string> texts;
+        for (int n = 0; n < member.GetChildCount(); ++n)
+            if (auto* text = dynamic_cast<const GrTextObject*>(member.GetChild(n))) texts.emplace_back(text->text.begin(), text->text.end());
+        EXPECT_EQ(texts, std::vector<std::string>{"S" + std::to_string(k)});
+    }
+}
+
 // Bar-like and X-Y graphs of several series are told apart by category:
 // the categorical builder's cross-section categories, not a layer of every
 // series per cross-section.
@@ -99,6 +124,31 @@ TEST(CombinedPanelView, BarsAndScattersOfAGroupGoByCategory) {
         EXPECT_EQ(categories, 3) << c.type;
         ClearError();
     }
+}
+
+// A series' cross-sections combined in other kinds: bars hold a series per
+// cross-section in one layer of bars; a box plot, made by category, shows
+// a box per period over the cross-sections.
+TEST(CombinedPanelView, ASeriesCombinedAsBarsOrBoxes) {
+    ClearError();
+    TestPage page(kFrequencyAnnual, "1990", 30, 3);
+    Members members(1, 30);
+    const std::string second = page->structure->GetCrossSectionLabel(1);
+    std::unique_ptr<Graph> bars(CreateObjectViewGraph(members.held[0].get(), 0x20, 0, Words("PANEL=C")));
+    ASSERT_TRUE(bars) << ErrorCode();
+    ASSERT_EQ(bars->LayerCount(), 1);
+    EXPECT_EQ(bars->GetLayer(0)->GetTypePair().type & 0xFF, 0x20u);
+    ASSERT_EQ(bars->SeriesTotal(), 3);
+    EXPECT_EQ(bars->GetElement(1)->name, second);
+    EXPECT_NEAR(bars->GetLayer(0)->series[1]->maximum, Highest(0, 10, 19), 1e-12);
+
+    std::unique_ptr<Graph> boxes(CreateObjectViewGraph(members.held[0].get(), 0x500000, 0, Words("PANEL=C")));
+    ASSERT_TRUE(boxes) << ErrorCode();
+    ASSERT_EQ(boxes->LayerCount(), 1);
+    auto* layer = dynamic_cast<BoxPlotLayer*>(boxes->GetLayer(0));
+    ASSERT_TRUE(layer);
+    ASSERT_EQ(layer->boxLabels.size(), 10u);
+    EXPECT_EQ(layer->boxLabels[0].rfind("DATEID=", 0), 0u) << layer->boxLabels[0];
 }
 
 // The legend of a combined panel line graph goes once the cross-sections
