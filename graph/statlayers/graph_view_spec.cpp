@@ -356,7 +356,8 @@ GraphViewSubject DescribeGraphViewSubject(nobject* object) {
         auto* group = static_cast<series_list*>(object);
         subject.seriesCount = group->Count();
         for (int i = 0; i < group->Count(); ++i)
-            if (series* member = group->GetMemberSeries(i); member && member->GetTypeCode() == kTypeLink)
+            // The member as written: reading a link's series gives its values.
+            if (nobject* member = group->GetMember(i); member && member->GetTypeCode() == kTypeLink)
                 subject.holdsLinkedSeries = true;
         ClearError();
     } else if (typeCode == kTypeSeries || typeCode == kTypeLink) {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/numbers/na.h"
+#include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
 #include "core/objects/type_codes.h"
 #include "core/objects/vmatrix.h"
@@ -28,6 +29,7 @@
 #include "graph/statlayers/graph_layer_target.h"
 #include "graph/statlayers/layer_lists.h"
 #include "graph/statlayers/layer_records.h"
+#include "workfile/links/series_link.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workfile.h"
 
@@ -41,7 +43,8 @@ constexpr int kOptionLegend = 13;
 struct ViewColumns {
     std::vector<std::vector<double>> values;
     std::vector<std::string> names;
-    std::vector<series*> members;  // series and groups
+    std::vector<series*> members;  // series and groups: the series read
+    std::vector<nobject*> written;  // the objects named, links among them
     GraphSampleMask mask;
     std::vector<int> observations;
     int first = 0;
@@ -74,9 +77,14 @@ bool ReadColumns(nobject* object, ViewColumns* data) {
         }
         if (code == kTypeGroup) {
             auto* group = static_cast<series_list*>(object);
-            for (int i = 0; i < group->Count() && !ErrorPending(); ++i) data->members.push_back(group->GetMemberSeries(i));
+            for (int i = 0; i < group->Count() && !ErrorPending(); ++i) {
+                data->members.push_back(group->GetMemberSeries(i));
+                // A lagged link is drawn from its values on this page.
+                data->written.push_back(group->GetMemberLag(i) == 0 ? group->GetMember(i) : data->members.back());
+            }
         } else {
             data->members.push_back(static_cast<series*>(object));
+            data->written.push_back(object);
         }
         if (ErrorPending()) return false;
         data->first = range.first;
@@ -87,11 +95,17 @@ bool ReadColumns(nobject* object, ViewColumns* data) {
                 data->mask.included[static_cast<size_t>(i)] = 1;
                 data->observations.push_back(i);
             }
-        for (series* member : data->members) {
+        for (size_t k = 0; k < data->members.size(); ++k) {
+            series* member = data->members[k];
             std::vector<double> column(static_cast<size_t>(data->span));
             for (int i = 0; i < data->span; ++i) column[static_cast<size_t>(i)] = member->Value(range.first + i);
             data->values.push_back(std::move(column));
-            data->names.push_back(member->GetDisplayNameOrName().c_str());
+            std::string name = member->GetDisplayNameOrName().c_str();
+            // The values of a link are held by an unnamed series: the
+            // member is named as the group writes it.
+            if (name.empty() && code == kTypeGroup)
+                name = static_cast<series_list*>(object)->GetMemberDisplayName(static_cast<int>(k)).c_str();
+            data->names.push_back(name);
         }
         return true;
     }
@@ -121,6 +135,17 @@ void TitleGraph(Graph* graph, const std::string& title) {
     if (!graph || title.empty()) return;
     graph->SetOption(kOptionLegend, 0);
     graph->AddText(title.c_str(), 0, 1);
+}
+
+// A title centred above the frame and its axis labels: the long titles of
+// panel members would run over the top label of the left axis inside.
+void TitleAbove(Graph* graph, const std::string& title) {
+    if (!graph || title.empty()) return;
+    graph->SetOption(kOptionLegend, 0);
+    if (GrTextObject* text = graph->AddText(title.c_str(), 0, 1)) {
+        text->positionCode = 3;
+        text->justification = 2;
+    }
 }
 
 // Lines, spikes and dots of series go through the line-graph builder, the
@@ -209,9 +234,9 @@ void AddViewBorders(Graph* graph, const ViewBuildRequest& request, const ViewCol
         column.count = data.span;
         column.included = data.mask.included.data();
         column.name = data.names[static_cast<size_t>(k)];
-        if (!data.isMatrix && k < static_cast<int>(data.members.size()) && data.members[static_cast<size_t>(k)] &&
-            data.members[static_cast<size_t>(k)]->GetTypeCode() == kTypeLink)
-            column.link = data.members[static_cast<size_t>(k)];
+        if (!data.isMatrix && k < static_cast<int>(data.written.size()) && data.written[static_cast<size_t>(k)] &&
+            data.written[static_cast<size_t>(k)]->GetTypeCode() == kTypeLink)
+            column.link = data.written[static_cast<size_t>(k)];
         columns.push_back(column);
     }
     graph->AddAxisBorders(request.flags, request.flags & 0x300000, columns, data.pageSample, 0);
@@ -419,6 +444,114 @@ Graph* SeasonalViewGraph(const ViewBuildRequest& request, const ViewColumns& dat
     return graph;
 }
 
+// --- linked series at their own frequencies ------------------------------------------
+
+// Makes a page current for the reading of dates and samples on it, and
+// gives the previous one back.
+class PageSwitch {
+public:
+    explicit PageSwitch(viewObject* page) : previous_(GetCurrentPage()) { SetCurrentPage(page); }
+    ~PageSwitch() { SetCurrentPage(previous_); }
+    PageSwitch(const PageSwitch&) = delete;
+    PageSwitch& operator=(const PageSwitch&) = delete;
+
+private:
+    viewObject* previous_;
+};
+
+// The series of one page that a linked-series line graph draws, over the
+// page's own observations.
+struct PageLines {
+    workfile* page = nullptr;
+    std::vector<series*> sources;
+    std::vector<int> columns;  // positions among the view's series
+    std::vector<std::vector<double>> values;
+    GraphSampleMask mask;
+    int span = 0;
+    std::shared_ptr<vsample> dates;
+};
+
+// A line graph of series linked from other pages, each drawn at the
+// frequency of the page that holds its source: one layer per page, its
+// series read on that page over the observations between the view page's
+// first and last dates. Series of the view's own page (and links whose
+// source cannot be found) are drawn over the view's sample. Null when no
+// link reaches another page: the ordinary line graph then serves.
+Graph* LinkedPagesGraph(const ViewColumns& data) {
+    if (data.isMatrix || !data.pageSample || !data.page) return nullptr;
+    const sample& range = *data.pageSample;
+    std::vector<PageLines> pages(1);
+    pages[0].page = data.page;
+    for (int k = 0; k < data.Count(); ++k) {
+        series* member = data.members[static_cast<size_t>(k)];
+        auto* link = dynamic_cast<seriesLink*>(data.written[static_cast<size_t>(k)]);
+        nobject* source = nullptr;
+        workfile* page = nullptr;
+        if (link && link->FindSource(&source, &page, true) && page && page != data.page &&
+            dynamic_cast<series*>(source)) {
+            auto found = std::find_if(pages.begin(), pages.end(), [page](const PageLines& p) { return p.page == page; });
+            if (found == pages.end()) {
+                pages.emplace_back();
+                pages.back().page = page;
+                found = pages.end() - 1;
+            }
+            found->sources.push_back(static_cast<series*>(source));
+            found->columns.push_back(k);
+            continue;
+        }
+        ClearError();
+        pages[0].sources.push_back(member);
+        pages[0].columns.push_back(k);
+    }
+    if (pages.size() < 2) return nullptr;
+    const std::string first = range.FormatObsLabel(range.first).c_str();
+    const std::string last = range.FormatObsLabel(range.last).c_str();
+    for (PageLines& lines : pages) {
+        if (lines.page == data.page) {
+            for (int k : lines.columns) lines.values.push_back(data.values[static_cast<size_t>(k)]);
+            lines.mask = data.mask;
+            lines.span = data.span;
+            lines.dates = std::make_shared<vsample>(range.frequency, range.GetPeriodStart(range.first),
+                                                    range.GetPeriodDate(range.last, true));
+            continue;
+        }
+        PageSwitch onSource(lines.page);
+        sample span(lines.page, (first + " " + last).c_str());
+        if (ErrorPending() || span.first > span.last) {
+            // A page whose calendar holds none of the dates draws nothing.
+            ClearError();
+            continue;
+        }
+        lines.span = span.last - span.first + 1;
+        for (int obs = span.first; obs <= span.last; ++obs) lines.mask.included.push_back(span.IsIncluded(obs) ? 1 : 0);
+        for (series* source : lines.sources) {
+            std::vector<double> column;
+            for (int obs = span.first; obs <= span.last; ++obs) column.push_back(source->Value(obs));
+            lines.values.push_back(std::move(column));
+        }
+        lines.dates = std::make_shared<vsample>(span.frequency, span.GetPeriodStart(span.first),
+                                                span.GetPeriodDate(span.last, true));
+        ClearError();
+    }
+    auto* graph = new Graph(nullptr);
+    std::vector<std::string> names;
+    for (const PageLines& lines : pages) {
+        if (lines.values.empty()) continue;
+        std::vector<const double*> columns;
+        for (const auto& column : lines.values) columns.push_back(column.data());
+        GraphLayer* layer = graph->AddDataLayers(0x10, 0, columns, lines.span, &lines.mask);
+        if (!layer) return graph;
+        layer->frequency = lines.dates->frequency;
+        layer->dateRange = lines.dates;
+        for (int k : lines.columns) names.push_back(data.names[static_cast<size_t>(k)]);
+    }
+    graph->PrepareLayers();
+    for (size_t k = 0; k < names.size(); ++k)
+        if (GraphElementStyle* style = graph->GetElement(static_cast<int>(k))) style->name = names[k];
+    graph->SetOption(kOptionLegend, names.size() > 1 ? 1 : 0);
+    return graph;
+}
+
 // --- panel displays -------------------------------------------------------------------
 
 // Cross-section s of column k, one value per period from the section's
@@ -465,15 +598,16 @@ bool SectionHasData(const std::vector<double>& values) {
     return std::any_of(values.begin(), values.end(), [](double v) { return !IsMissing(v); });
 }
 
-// A line graph of the columns over the periods of the first cross-section.
+// A graph of the columns over the periods of the first cross-section: a
+// line graph, or a layer of the type given.
 Graph* PeriodLineGraph(const ViewColumns& data, const PanelColumns& panel, const std::vector<std::vector<double>>& columns,
-                       const std::vector<std::string>& names) {
+                       const std::vector<std::string>& names, uint32_t layerType = 0x10) {
     auto* graph = new Graph(nullptr);
     std::vector<const double*> values;
     for (const auto& column : columns) values.push_back(column.data());
     GraphSampleMask mask;
     mask.included.assign(static_cast<size_t>(panel.periods), 1);
-    GraphLayer* layer = graph->AddDataLayers(0x10, 0, values, panel.periods, &mask);
+    GraphLayer* layer = graph->AddDataLayers(layerType, 0, values, panel.periods, &mask);
     if (!layer) return graph;
     const sample& range = *data.pageSample;
     layer->frequency = range.frequency;
@@ -498,13 +632,88 @@ Graph* PanelCombinedGraph(const ViewBuildRequest& request, const ViewColumns& da
         columns.push_back(panel.values[0].back());
         names.emplace_back();
     }
-    Graph* graph = PeriodLineGraph(data, panel, columns, names);
+    Graph* graph = PeriodLineGraph(data, panel, columns, names, request.type & ~0x20000000u);
+    if ((request.flags & 0x300000) && !ErrorPending()) {
+        ViewColumns shown;
+        shown.values = columns;
+        shown.names = names;
+        shown.span = panel.periods;
+        shown.pageSample = data.pageSample;
+        shown.mask.included.assign(static_cast<size_t>(panel.periods), 1);
+        AddViewBorders(graph, request, shown, shown.Count());
+    }
     // The legend goes once the entries reach a threshold of the words: the
     // flag word high, the type word with bit 0 low, plus 15; any flag bit
     // puts the threshold out of reach.
     const int64_t threshold =
         static_cast<int64_t>(static_cast<uint64_t>(request.flags) << 32 | (request.type | 1u)) + 15;
     graph->SetOption(kOptionLegend, static_cast<int64_t>(columns.size()) >= threshold ? 0 : 1);
+    return graph;
+}
+
+// The type words that a combined panel of several series hands to the
+// categorical builder: X-Y graphs and the bar-like kinds (bar, area, spike,
+// dot), whose cross-sections are told apart better by category than by
+// overlaid layers.
+bool CombinesByCategory(uint32_t type) {
+    const uint32_t kind = type & 0xF0F000FF;
+    return (type & 0xF) == 0x1 || kind == 0x20 || kind == 0x30 || kind == 0x40 || kind == 0x50;
+}
+
+// A group's cross-sections combined in one graph: a data layer of the
+// view's type for every cross-section with observations, its series named
+// by the identifier, "-" and the series name (the abscissa of an X-Y graph
+// keeps its own name). With several series, X-Y and bar-like kinds go to
+// the categorical builder instead.
+Graph* PanelCombineGroupGraph(const ViewBuildRequest& request, const ViewColumns& data, const PanelColumns& panel) {
+    const int n = data.Count();
+    if (n >= 2 && CombinesByCategory(request.type)) {
+        Graph* graph = CategoricalViewGraph(request, data);
+        // One layer shows no cross-sections to pair off.
+        if (graph && !ErrorPending() && graph->LayerCount() <= 1) {
+            const GraphTypePair& pair = graph->GetAttributes()->Pair(0);
+            graph->GetAttributes()->SetType(pair.type, pair.flags & ~0x400u, 0);
+        }
+        return graph;
+    }
+    auto* graph = new Graph(nullptr);
+    const bool plainXY = (request.type & 0xFF) == 0x1;
+    GraphSampleMask mask;
+    mask.included.assign(static_cast<size_t>(panel.periods), 1);
+    ViewColumns shown;
+    shown.span = panel.periods;
+    shown.pageSample = data.pageSample;
+    shown.page = data.page;
+    shown.mask = mask;
+    for (int s = 0; s < panel.sections && !ErrorPending(); ++s) {
+        std::vector<const double*> values;
+        bool observed = false;
+        for (int k = 0; k < n; ++k) {
+            const std::vector<double>& column = panel.values[static_cast<size_t>(k)][static_cast<size_t>(s)];
+            observed = observed || SectionHasData(column);
+            values.push_back(column.data());
+        }
+        if (!observed) continue;
+        GraphLayer* layer = graph->AddDataLayers(request.type & ~0x20000000u, 0, values, panel.periods, &mask);
+        if (!layer) break;
+        const sample& range = *data.pageSample;
+        layer->frequency = range.frequency;
+        if (panel.periods > 0 && range.frequency != 6)
+            layer->dateRange = std::make_shared<vsample>(range.frequency, range.GetPeriodStart(panel.firstStart),
+                                                         range.GetPeriodDate(panel.firstStart + panel.periods - 1, true));
+        const std::string& label = panel.labels[static_cast<size_t>(s)];
+        for (int k = 0; k < n; ++k) {
+            const std::string& name = data.names[static_cast<size_t>(k)];
+            shown.values.push_back(panel.values[static_cast<size_t>(k)][static_cast<size_t>(s)]);
+            shown.names.push_back(plainXY && k == 0 ? name : label + "-" + name);
+        }
+    }
+    if (ErrorPending() || graph->LayerCount() == 0) return graph;
+    graph->PrepareLayers();
+    for (int k = 0; k < shown.Count(); ++k)
+        if (GraphElementStyle* style = graph->GetElement(k)) style->name = shown.names[static_cast<size_t>(k)];
+    graph->SetOption(kOptionLegend, 1);
+    if (request.flags & 0x300000) AddViewBorders(graph, request, shown, shown.Count());
     return graph;
 }
 
@@ -549,6 +758,24 @@ int LeafCount(const Graph& graph) {
         if (const Graph* member = GraphObject::CastToGraph(graph.GetChild(n)))
             count += member->IsMultiple() ? LeafCount(*member) : 1;
     return count;
+}
+
+// A group's several graphs with the cross-sections combined: one member
+// per series, each holding that series' cross-sections, titled with the
+// series name.
+Graph* PanelCombinedMultipleGraph(const ViewBuildRequest& request, const ViewColumns& data, const PanelColumns& panel) {
+    auto* graph = new Graph(0, 0x10, nullptr);
+    ViewBuildRequest memberRequest = request;
+    memberRequest.flags &= ~0x10u;
+    for (int k = 0; k < data.Count() && k < kMaxViewMembers && !ErrorPending(); ++k) {
+        PanelColumns one = panel;
+        one.values = {panel.values[static_cast<size_t>(k)]};
+        Graph* member = PanelCombinedGraph(memberRequest, data, one);
+        TitleAbove(member, data.names[static_cast<size_t>(k)]);
+        AddMember(graph, member);
+    }
+    Graph::ArrangeMultiple(graph, -1);
+    return graph;
 }
 
 // Cross-section s of every column as data over the section's periods; a
@@ -596,7 +823,7 @@ Graph* PanelMultipleGraph(const ViewBuildRequest& request, const ViewColumns& da
                 continue;
             }
             made += LeafCount(*matrix);
-            TitleGraph(matrix, label);
+            TitleAbove(matrix, label);
             AddMember(graph, matrix);
             continue;
         }
@@ -605,7 +832,7 @@ Graph* PanelMultipleGraph(const ViewBuildRequest& request, const ViewColumns& da
             if (!SectionHasData(column)) continue;
             const std::string& name = data.names[static_cast<size_t>(k)];
             Graph* member = PeriodLineGraph(data, panel, {column}, {name});
-            TitleGraph(member, label + " - " + name);
+            TitleAbove(member, label + " - " + name);
             AddMember(graph, member);
             ++made;
         }
@@ -722,6 +949,18 @@ Graph* BuildViewGraph(const ViewBuildRequest& request) {
     if (panelPage && request.panelMode == 1 && (flags & 0x10) && n >= 2 && !data.isMatrix &&
         ((type & 0xFF) == 0x10 || xy))
         return PanelMultipleGraph(request, data, ReadPanel(data), fits.get());
+    if (panelPage && request.panelMode == 2 && n >= 2 && !(flags & 0x10) && !data.isMatrix &&
+        (type & 0xF00000) != 0x500000)
+        return PanelCombineGroupGraph(request, data, ReadPanel(data));
+    if (panelPage && request.panelMode == 2 && (flags & 0x10) && n >= 2 && !data.isMatrix && !xy &&
+        (type & 0xF00000) != 0x500000)
+        return PanelCombinedMultipleGraph(request, data, ReadPanel(data));
+    // A series' cross-sections combined: a box plot by cross-section is a
+    // categorical graph; other kinds hold a series per cross-section.
+    if (panelPage && request.panelMode == 2 && n == 1 && !data.isMatrix && !xy) {
+        if ((type & 0xF00000) == 0x500000) return CategoricalViewGraph(request, data);
+        return PanelCombinedGraph(request, data, ReadPanel(data));
+    }
     if (panelPage && request.panelMode >= 1 && request.panelMode <= 4 && (type & 0xFF) == 0x10) {
         const PanelColumns panel = ReadPanel(data);
         if (request.panelMode == 1) return PanelIndividualGraph(request, data, panel);
@@ -734,12 +973,26 @@ Graph* BuildViewGraph(const ViewBuildRequest& request) {
         auto list = data.Columns(kMaxViewMembers);
         return ConstructMultipleGraph(list, data.span, &data.mask, type & ~0x20000000u, 0, true);
     }
+    if ((type & 0x2000000) && (type & 0xFF) == 0x10 && !panelPage) {
+        if (Graph* graph = LinkedPagesGraph(data)) {
+            if (n == 1 && !ErrorPending()) TitleGraph(graph, data.names[0]);
+            return graph;
+        }
+    }
     // An XY line of one series is refused by nothing here: the layer's
     // validation makes it a line graph (a scatter of one series was
     // refused by the view's words already).
     const BoxPlotOptions* boxOptions = request.attributes ? request.attributes->creationOptions.get() : nullptr;
-    Graph* graph = PlainGraph(data, FirstColumns(n), type, flags, boxOptions ? boxOptions->quantileMethod : 0);
+    // Links that reach no other page draw as the page's own lines.
+    const uint32_t plainType = (type & 0xFF) == 0x10 ? type & ~0x2000000u : type;
+    Graph* graph = PlainGraph(data, FirstColumns(n), plainType, flags, boxOptions ? boxOptions->quantileMethod : 0);
     if (!graph || ErrorPending()) return graph;
+    // A link's values come from an unnamed series: its element takes the
+    // name the group writes.
+    if (!data.isMatrix && graph->LayerCount() > 0 && graph->SeriesTotal() == n)
+        for (int k = 0; k < n; ++k)
+            if (GraphElementStyle* style = graph->GetElement(k); style && style->name.empty())
+                style->name = data.names[static_cast<size_t>(k)];
     if (fits) {
         AddStatLayers(graph, *fits, data, FirstColumns(n));
         graph->PrepareLayers();

@@ -252,6 +252,17 @@ TEST(ObViewGraph, IndividualPanelsOfAGroupGoBySeriesAndCrossSection) {
         EXPECT_EQ(Texts(*matrix), std::vector<std::string>{s == 0 ? first : second});
     }
 
+    // The titles sit above the frames, clear of the left axis's top label
+    // and of the matrices' members.
+    lines->UpdateLayout();
+    scatter->UpdateLayout();
+    for (const Graph* titled : {MemberAt(*lines, 0), MemberAt(*scatter, 0)})
+        for (int n = 0; n < titled->GetChildCount(); ++n)
+            if (auto* text = dynamic_cast<const GrTextObject*>(titled->GetChild(n))) {
+                EXPECT_GT(text->height, 0);
+                EXPECT_LE(text->y + text->height, 0);
+            }
+
     std::unique_ptr<Graph> single(CreateObjectViewGraph(members.held[0].get(), 0x10, 0, individual));
     ASSERT_TRUE(single) << ErrorCode();
     EXPECT_EQ(MemberCount(*single), 2);
