@@ -144,6 +144,15 @@ oxDatabase::~oxDatabase() {
     if (index >= 0) OpenDatabaseEntries().Remove(index);
 }
 
+std::string oxDatabase::Title() const {
+    const int linkType = LinkType();
+    const oxdb_format_attributes* attributes = get_format_attributes(linkType == 1 ? 15 : entry_.format);
+    const std::string kind = linkType == 2 ? "Database Link" : attributes ? attributes->displayName : "Database";
+    std::string path = entry_.path.c_str();
+    for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return kind + ": " + Alias() + " - (" + path + ")";
+}
+
 bool oxDatabase::OpenKeptConnection() {
     if (!keepOpen_ || handle_ >= 0) return handle_ >= 0;
     return OpenDatabase(true) >= 0;

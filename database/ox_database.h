@@ -41,6 +41,10 @@ public:
     ~oxDatabase() override;
 
     const char* Alias() const { return entry_.alias.c_str(); }
+    // The database's title, as its window shows it: the format's display
+    // name (a link database's of its link kind), ": ", the alias, " - (",
+    // the path in lower case and ")".
+    std::string Title() const;
     bool HoldsKeptConnection() const { return keepOpen_ && handle_ >= 0; }
     bool OpenKeptConnection();
     // Closes a kept connection for a whole-database operation.

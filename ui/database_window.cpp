@@ -210,7 +210,7 @@ void ShowDatabaseWindowOf(oxDatabase* database) {
 bool TDBWindow::NeedsUpdate() { return TOHWindow::NeedsUpdate() || (database_ && database_->QueryPending()); }
 
 void TDBWindow::UpdateCaption() {
-    if (database_) SetCaptionText(DatabaseTitle(database_));
+    if (database_) SetCaptionText(database_->Title());
     else TOHWindow::UpdateCaption();
 }
 
@@ -495,12 +495,6 @@ void TDBWindow::EditLinkOptions() {
     if (ErrorPending()) ShowError();
 }
 
-std::string DatabaseTitle(oxDatabase* database) {
-    const int linkType = database->LinkType();
-    const oxdb_format_attributes* attributes = Attributes(linkType == 1 ? 15 : database->Entry().format);
-    const std::string kind = linkType == 2 ? "Database Link" : attributes ? attributes->displayName : "Database";
-    return kind + ": " + database->Alias() + " - (" + LowerAscii(database->GetPath()) + ")";
-}
 
 // --- export and link options ------------------------------------------------------------------
 

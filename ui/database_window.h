@@ -51,7 +51,7 @@ public:
     std::string GetTypeWord() override { return "Database"; }
     // The window is painted again while its database waits for a query.
     bool NeedsUpdate() override;
-    // The database's title (DatabaseTitle), kept up to date.
+    // The database's title (oxDatabase::Title), kept up to date.
     void UpdateCaption() override;
     // The window's database becomes the default database; the settings
     // keep no password of it.
@@ -132,10 +132,6 @@ private:
 // and a new workfile is made. The page, or null with the error (999 when
 // the dialog was cancelled).
 workfile* MakePageForRows(oxDatabase* database, const std::vector<HolderRow>& rows, workbook* book);
-
-// The window title of a database: the format's display name, ": ", the
-// alias, " - (", the path in lower case, ")".
-std::string DatabaseTitle(oxDatabase* database);
 
 // "Packable space: " with the packable bytes as a whole percentage of the
 // file size and "%".

@@ -747,7 +747,7 @@ TEST_F(HolderPaste, TheWindowIsTitledByFormatAliasAndPath) {
     auto* window = Open(new TDBWindow(database));
     const std::string expected = std::string("Ostrel Database: ") + database->Alias() + " - (" +
                                  LowerAscii(database->GetPath()) + ")";
-    EXPECT_EQ(DatabaseTitle(database), expected);
+    EXPECT_EQ(database->Title(), expected);
     EXPECT_EQ(window->Caption(), expected);
     EXPECT_EQ(window->ContextMenuNumber(), 76);
     window->Select({"X"});
