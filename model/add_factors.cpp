@@ -124,14 +124,7 @@ void Model::SetAddFactorName(ModEquation& equation, const std::string& written) 
 
 void Model::ApplyAddLinesFromText(ModNode& entry, const std::string& text, bool keepLine) {
     if (ErrorPending()) return;
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at <= text.size()) {
-        const size_t end = text.find_first_of("\r\n", at);
-        lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
-        if (end == std::string::npos) break;
-        at = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1;
-    }
+    std::vector<std::string> lines = SplitSourceLines(text);
     size_t next = 0;
     if (!keepLine && !lines.empty() && lines[0].compare(0, 4, "@ADD") != 0) {
         // The old equations' variables are free again before the new text

@@ -13,6 +13,10 @@ class ModNode;
 class RPNequation;
 class sample;
 
+// The lines of a source text, split at CR, LF or CR LF (a text without a
+// line end is one line; one that ends in a line end has an empty last one).
+std::vector<std::string> SplitSourceLines(const std::string& text);
+
 // Entry kinds; links carry the linked object's type code.
 enum ModNodeKind {
     kModLinkEquation = 3,

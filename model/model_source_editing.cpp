@@ -277,11 +277,7 @@ void Model::BreakLink(ModNode& entry) {
     MarkModified();
 }
 
-void Model::EditLines(int position, bool insert, const std::string& text) {
-    if (ErrorPending() || !EnsureCompiled()) return;
-    const int count = static_cast<int>(entries.size());
-    if (!insert && (position < 0 || position >= count)) return;
-    position = std::max(0, std::min(position, count));
+std::vector<std::string> SplitSourceLines(const std::string& text) {
     std::vector<std::string> lines;
     size_t at = 0;
     while (at <= text.size()) {
@@ -290,6 +286,15 @@ void Model::EditLines(int position, bool insert, const std::string& text) {
         if (end == std::string::npos) break;
         at = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1;
     }
+    return lines;
+}
+
+void Model::EditLines(int position, bool insert, const std::string& text) {
+    if (ErrorPending() || !EnsureCompiled()) return;
+    const int count = static_cast<int>(entries.size());
+    if (!insert && (position < 0 || position >= count)) return;
+    position = std::max(0, std::min(position, count));
+    std::vector<std::string> lines = SplitSourceLines(text);
     if (!lines.empty() && TrimmedBlanks(lines.back()).empty()) lines.pop_back();
     auto shown = [](const std::string& line) { return TrimmedBlanks(line).empty() ? std::string("'") : line; };
     size_t next = 0;
