@@ -355,7 +355,8 @@ bool StoreAlphaTrimmed(series* stored, DBIOSpecification& endpoint, const std::s
 
 // The object's stored form at path (in database when given); overwrite
 // false refuses an existing record or file with 802.
-bool SaveToFile(nobject* stored, const std::string& path, const std::string& database, bool overwrite, int flags) {
+bool SaveToFile(nobject* stored, const std::string& path, const std::string& database, bool overwrite, int flags,
+                bool groupWithMembers = false) {
     if (ErrorPending()) return false;
     const bool compressed = (flags & kStoreCompressed) != 0;
     if (!database.empty()) {
@@ -373,7 +374,8 @@ bool SaveToFile(nobject* stored, const std::string& path, const std::string& dat
         const int type = stored->GetTypeCode();
         const bool done = type == kTypeSeries  ? StoreSeriesTrimmed(static_cast<series*>(stored), *endpoint, record)
                           : type == kTypeAlpha ? StoreAlphaTrimmed(static_cast<series*>(stored), *endpoint, record)
-                                               : StoreObjectInRecord(endpoint.get(), record, stored, compressed);
+                                               : StoreObjectInRecord(endpoint.get(), record, stored, compressed,
+                                                                     groupWithMembers);
         return done && !ErrorPending();
     }
     // A named object keeps its name in the file, so the stem may be any
@@ -385,7 +387,7 @@ bool SaveToFile(nobject* stored, const std::string& path, const std::string& dat
     }
     if (IsNumericSeriesObject(stored))
         return WriteLegacySeriesFile(path, static_cast<series*>(stored), CurrentPage(), overwrite);
-    return StoreObjectInFile(path, stored, overwrite, compressed);
+    return StoreObjectInFile(path, stored, overwrite, compressed, groupWithMembers);
 }
 
 // The stored object of the record or file in a helper page; null with the
@@ -398,6 +400,16 @@ HelperWF* LoadStored(const std::string& path, const std::string& database) {
     EndpointRef endpoint(database);
     if (ErrorPending()) return nullptr;
     return LoadRecordAsHelper(endpoint.get(), Upper(path));
+}
+
+// The stored object a helper was read for: a group stored with its series
+// brings them into the helper too, and the group is the object fetched.
+nobject* StoredObjectOf(HelperWF* helper) {
+    if (helper && helper->objects)
+        for (int k = 0; k < helper->objects->Count(); ++k)
+            if (auto* candidate = static_cast<nobject*>(helper->objects->At(k)); candidate && candidate->GetTypeCode() == kTypeGroup)
+                return candidate;
+    return HelperObject(helper);
 }
 
 // Position of the page's observation whose period starts at date, or -1.
@@ -419,7 +431,7 @@ bool MergeStored(series* own, const std::string& path, const std::string& databa
         SetError(kErrorMergeFrequency);
         return false;
     }
-    nobject* found = HelperObject(stored.get());
+    nobject* found = StoredObjectOf(stored.get());
     if (!IsNumericSeriesObject(found) || stored->GetFrequency() != page->GetFrequency() || !page->HasDates()) {
         SetError(kErrorMergeFrequency);
         return false;
@@ -667,7 +679,7 @@ int ResolveGroupStoreFetchMode(bool store) {
 int ApplyGroupModeLetter(int mode, char letter, bool store) {
     const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
     if (store) {
-        const int part = c == 'T' ? 0x1 : c == 'D' ? kGroupStoreMembers : c == 'L' ? kGroupStoreDefinition
+        const int part = c == 'T' ? kGroupStoreOneObject : c == 'D' ? kGroupStoreMembers : c == 'L' ? kGroupStoreDefinition
                          : c == 'S' ? (kGroupStoreMembers | kGroupStoreDefinition) : -1;
         return part < 0 ? mode : (mode & ~0x7) | part;
     }
@@ -679,9 +691,11 @@ int ApplyGroupModeLetter(int mode, char letter, bool store) {
 namespace {
 
 // The member series of a group, each stored on its own beside the group
-// (in the database, or as files in the folder); the answer carried on.
-int StoreMembers(nobject* group, const std::string& database, const std::string& folder, int answer, int flags) {
-    if (ErrorPending() || !(GroupStoreFetchMode() & (kGroupStoreMembers | 0x1))) return answer;
+// (in the database, or as files in the folder) when the mode stores them
+// separately; the answer carried on.
+int StoreMembers(nobject* group, const std::string& database, const std::string& folder, int answer, int flags,
+                 int groupMode) {
+    if (ErrorPending() || !(groupMode & kGroupStoreMembers)) return answer;
     workfile* page = CurrentPage();
     for (const std::string& word : SplitWords(static_cast<series_list*>(group)->GetMemberListText(false, true))) {
         if (ErrorPending() || answer == kClashCancelAll) break;
@@ -759,13 +773,20 @@ int StoreInDatabase(nobject* stored, const std::string& target, int answer, int 
     }
     StorageFlagsScope storage(flags);
     const bool isGroup = stored->GetTypeCode() == kTypeGroup;
-    const int groupMode = isGroup ? ResolveGroupStoreFetchMode(true) : GroupStoreFetchMode();
+    // A group in a file of its own is always the one-object form: a file
+    // holds one object, and the group's series must travel with it.
+    constexpr int kIndividualFileMode = kGroupStoreOneObject | kGroupFetchMembers | kGroupFetchDefinition;
+    const int groupMode = !isGroup            ? GroupStoreFetchMode()
+                          : database.empty() ? kIndividualFileMode
+                                             : ResolveGroupStoreFetchMode(true);
     if (isGroup && groupMode == 0) return answer;  // the options were cancelled (999)
-    if (isGroup && !(groupMode & (kGroupStoreDefinition | 0x1))) return StoreMembers(stored, database, DirectoryOf(path), answer, flags);
+    if (isGroup && !(groupMode & (kGroupStoreDefinition | kGroupStoreOneObject)))
+        return StoreMembers(stored, database, DirectoryOf(path), answer, flags, groupMode);
+    const bool groupWithMembers = isGroup && (groupMode & kGroupStoreOneObject);
     const bool numeric = IsNumericSeriesObject(stored);
     const bool overwriteNow = answer == kClashOverwriteAll || ((program || answer == kClashMergeAll) && !numeric);
     bool backedUp = overwriteNow && BackUpFile(path, database);
-    bool done = SaveToFile(stored, path, database, overwriteNow, flags);
+    bool done = SaveToFile(stored, path, database, overwriteNow, flags, groupWithMembers);
     // A name the database refuses is asked again, outside programs.
     while (!done && ErrorCode() == kErrorIllegalDatabaseName && !program) {
         ClearError();
@@ -781,7 +802,7 @@ int StoreInDatabase(nobject* stored, const std::string& target, int answer, int 
             const std::string extension = ExtensionOf(path).empty() ? ExtensionOfType(stored->GetTypeCode()) : ExtensionOf(path);
             path = DirectoryOf(path) + Upper(StemOf(path)) + extension;
         }
-        done = SaveToFile(stored, path, database, overwriteNow, flags);
+        done = SaveToFile(stored, path, database, overwriteNow, flags, groupWithMembers);
     }
     if (!done && ErrorCode() == kErrorAlreadyExists) {
         ClearError();
@@ -808,7 +829,7 @@ int StoreInDatabase(nobject* stored, const std::string& target, int answer, int 
         }
         if (!merge || !numeric) {
             backedUp = BackUpFile(path, database) || backedUp;
-            done = SaveToFile(stored, path, database, true, flags);
+            done = SaveToFile(stored, path, database, true, flags, groupWithMembers);
         }
     }
     // A failed store puts the file it replaced back.
@@ -820,7 +841,8 @@ int StoreInDatabase(nobject* stored, const std::string& target, int answer, int 
         stored->Rename(name.c_str(), 1, 1);
         ClearError();
     }
-    if (done && isGroup && !ErrorPending()) answer = StoreMembers(stored, database, DirectoryOf(path), answer, flags);
+    if (done && isGroup && !ErrorPending())
+        answer = StoreMembers(stored, database, DirectoryOf(path), answer, flags, groupMode);
     return answer;
 }
 
@@ -894,10 +916,35 @@ bool FixFetchName(std::string* name, const std::string& database) {
 }
 
 
+namespace {
+
+// The series of the helper that a group stored with its series brought
+// along under the member's name, or null (the helper of an open workfile
+// holds only stand-ins).
+nobject* MemberInHelper(HelperWF* helper, const std::string& member) {
+    if (helper->optionValue == 2) return nullptr;
+    nobject* found = helper->FindObject(member.c_str(), 0, false);
+    if (ErrorPending()) ClearError();
+    return found && (found->GetTypeCode() == kTypeSeries || found->GetTypeCode() == kTypeAlpha) ? found : nullptr;
+}
+
+bool AddFetchedObject(HelperWF* helper, nobject* fetched, const std::string& destination);
+
+}  // namespace
+
 bool AddHelperObjects(HelperWF* helperPointer, const std::string& destination, nobject* chosen) {
     std::unique_ptr<HelperWF> helper(helperPointer);
     if (ErrorPending() || !helper) return false;
-    nobject* fetched = chosen ? chosen : HelperObject(helper.get());
+    return AddFetchedObject(helper.get(), chosen ? chosen : StoredObjectOf(helper.get()), destination);
+}
+
+namespace {
+
+// Adds one object of the helper (which stays the caller's) to the current
+// page under destination (empty: its own name); series come in through the
+// fetch's frequency conversion.
+bool AddFetchedObject(HelperWF* helper, nobject* fetched, const std::string& destination) {
+    if (ErrorPending()) return false;
     workfile* page = CurrentPage();
     if (!fetched || !page) return false;
     FetchContext& context = TheFetchContext();
@@ -927,7 +974,7 @@ bool AddHelperObjects(HelperWF* helperPointer, const std::string& destination, n
     }
     nobject* made = nullptr;
     if (type == kTypeSeries || type == kTypeAlpha) {
-        made = CopySeriesIntoPage(fetched, helper.get(), page);
+        made = CopySeriesIntoPage(fetched, helper, page);
         if (made && existing && existing->GetTypeCode() == type && !existing->IsFormulaSeries()) {
             // An existing series of the kind takes the values, so that the
             // groups and formulas that use it keep it; merging keeps its
@@ -962,7 +1009,23 @@ bool AddHelperObjects(HelperWF* helperPointer, const std::string& destination, n
             // A group's members come as plain series, LINK or not.
             const bool pasteAsLink = context.pasteAsLink;
             context.pasteAsLink = false;
-            for (const std::string& member : memberNames) {
+            // A group stored with its series brought them into the helper:
+            // they come from there, each once, whatever lags the group
+            // puts on them.
+            std::vector<nobject*> carried;
+            auto* fetchedGroup = static_cast<series_list*>(fetched);
+            for (int i = 0; i < fetchedGroup->Count(); ++i) {
+                nobject* member = fetchedGroup->Entry(i).object;
+                if (member && MemberInHelper(helper, member->GetNameChars()) == member &&
+                    std::find(carried.begin(), carried.end(), member) == carried.end())
+                    carried.push_back(member);
+            }
+            for (nobject* member : carried) {
+                if (ErrorPending() || context.clashAnswer == kClashCancelAll) break;
+                AddFetchedObject(helper, member, member->GetNameChars());
+                context.CollectNotFound();
+            }
+            for (const std::string& member : carried.empty() ? memberNames : std::vector<std::string>()) {
                 if (ErrorPending()) break;
                 if (helper->optionValue == 1) FetchFromObjectFile(source + member);
                 else if (helper->optionValue == 2) FetchFromOpenWorkfile(member, source);
@@ -999,6 +1062,8 @@ bool AddHelperObjects(HelperWF* helperPointer, const std::string& destination, n
     if (type == kTypeEquation) page->SetDefaultEquation(made);
     return true;
 }
+
+}  // namespace
 
 bool FetchFromOpenWorkfile(const std::string& objectName, const std::string& workfileName) {
     if (ErrorPending()) return false;
@@ -1113,7 +1178,7 @@ void FetchObjectsFromDatabase(const std::string& names, const std::string& datab
             break;
         }
         helper->sourceText = db;
-        if (nobject* object = HelperObject(helper); object && databaseName != Upper(name))
+        if (nobject* object = StoredObjectOf(helper); object && databaseName != Upper(name))
             object->AddHistoryLine(("DB name: " + databaseName).c_str());
         if (TheFetchContext().pasteAsLink) {
             TheFetchContext().linkDatabase = LinkDatabaseText(db);
@@ -1168,7 +1233,7 @@ void FetchFromObjectFile(const std::string& typedName) {
     if (header.renamed) {
         // The file names no legal name: the series takes the one chosen.
         std::string name = Upper(stem);
-        nobject* read = HelperObject(helper);
+        nobject* read = StoredObjectOf(helper);
         if (!FixFetchName(&name, std::string()) || !read) {
             delete helper;
             return;
