@@ -39,6 +39,7 @@
 #include "database/database_dialog_access.h"
 #include "database/db_io_specification.h"
 #include "workfile/file/database_records.h"
+#include "workfile/file/group_spec_record.h"
 #include "workfile/file/legacy_db_file.h"
 #include "workfile/matching/page_match.h"
 #include "workfile/pages/helper_wf.h"
@@ -304,6 +305,71 @@ HelperWF* RegularCopy(series* source, workfile* page, int first, int last, bool 
     return helper;
 }
 
+// A group of a page with irregular dates, its series spread onto the
+// regular calendar of the page's frequency as a series stored alone is, in
+// a helper page that holds the copies and a copy of the group over them;
+// null with the error, or without one when the group has no series (its
+// store then gives 427).
+HelperWF* RegularGroupCopy(series_list* group, workfile* page, nobject** copy) {
+    const std::vector<nobject*> members = GroupMemberObjects(group);
+    const int last = page->ObservationCount() - 1;
+    std::unique_ptr<HelperWF> helper;
+    for (nobject* member : members) {
+        const bool alpha = member->GetTypeCode() == kTypeAlpha;
+        series* spread = nullptr;
+        std::unique_ptr<HelperWF> own(RegularCopy(static_cast<series*>(member), page, 0, last, alpha, &spread));
+        if (!own) {
+            if (!ErrorPending()) SetErrorWithChars(kErrorMergeFrequency, member->GetNameChars(), "");
+            return nullptr;
+        }
+        if (!helper) {
+            helper = std::move(own);
+            continue;
+        }
+        // The same dates give the same calendar: the values move across.
+        CurrentPageScope current(helper.get());
+        series* made = alpha ? static_cast<series*>(new seriesAlpha(1, member->GetNameChars(), 1, 1))
+                             : new series(member->GetNameChars(), 1, 1, kSeriesStored);
+        if (ErrorPending()) return nullptr;
+        if (!alpha) made->CopyAttributesFrom(*spread, true);
+        made->CopyLabelFrom(spread, 1);
+        for (int obs = 0; obs < made->Count() && obs < spread->Count(); ++obs) {
+            if (alpha) made->SetText(obs, spread->GetText(obs).c_str(), 1);
+            else made->SetValue(obs, spread->Value(obs));
+        }
+    }
+    if (!helper) return nullptr;
+    CurrentPageScope current(helper.get());
+    auto* made = new series_list(group->Count() + 1);
+    made->AddItems(group->GetMemberListText(true, false).c_str(), false, true, kItemExpressions, false, nullptr);
+    if (!ErrorPending()) made->Rename(group->GetNameChars(), 1, 1);
+    if (ErrorPending()) return nullptr;
+    made->CopyLabelFrom(group, 1);
+    *copy = made;
+    return helper.release();
+}
+
+// The group with its series as one record or file; from a page with
+// irregular dates through its regular copy.
+bool StoreGroupWithMembers(series_list* group, DBIOSpecification* endpoint, const std::string& target, bool overwrite,
+                           bool compressed) {
+    workfile* page = CurrentPage();
+    std::unique_ptr<HelperWF> helper;
+    nobject* stored = group;
+    if (HasIrregularDates(page)) {
+        helper.reset(RegularGroupCopy(group, page, &stored));
+        if (ErrorPending()) return false;
+        if (!helper) stored = group;
+    }
+    auto store = [&] {
+        return endpoint ? StoreObjectInRecord(endpoint, target, stored, compressed, true)
+                        : StoreObjectInFile(target, stored, overwrite, compressed, true);
+    };
+    if (!helper) return store();
+    CurrentPageScope current(helper.get());
+    return store();
+}
+
 bool StoreSeriesTrimmed(series* stored, DBIOSpecification& endpoint, const std::string& record) {
     workfile* page = CurrentPage();
     int first = 0, last = 0;
@@ -372,6 +438,9 @@ bool SaveToFile(nobject* stored, const std::string& path, const std::string& dat
             return false;
         }
         const int type = stored->GetTypeCode();
+        if (groupWithMembers && type == kTypeGroup)
+            return StoreGroupWithMembers(static_cast<series_list*>(stored), endpoint.get(), record, true, compressed) &&
+                   !ErrorPending();
         const bool done = type == kTypeSeries  ? StoreSeriesTrimmed(static_cast<series*>(stored), *endpoint, record)
                           : type == kTypeAlpha ? StoreAlphaTrimmed(static_cast<series*>(stored), *endpoint, record)
                                                : StoreObjectInRecord(endpoint.get(), record, stored, compressed,
@@ -387,7 +456,9 @@ bool SaveToFile(nobject* stored, const std::string& path, const std::string& dat
     }
     if (IsNumericSeriesObject(stored))
         return WriteLegacySeriesFile(path, static_cast<series*>(stored), CurrentPage(), overwrite);
-    return StoreObjectInFile(path, stored, overwrite, compressed, groupWithMembers);
+    if (groupWithMembers && stored->GetTypeCode() == kTypeGroup)
+        return StoreGroupWithMembers(static_cast<series_list*>(stored), nullptr, path, overwrite, compressed);
+    return StoreObjectInFile(path, stored, overwrite, compressed);
 }
 
 // The stored object of the record or file in a helper page; null with the

@@ -2,7 +2,9 @@
 ' 2001, 2004 and 2005) is stored in a database on the regular annual
 ' calendar, with missing values in the years of the gaps (sqlite3 shows
 ' 2000-2005, six observations), and comes back into an annual page at its
-' dates; an alpha series is spread the same way with empty texts.
+' dates; an alpha series is spread the same way with empty texts. A group
+' of both stored with G=T as one record spreads its series alike (2000-2005,
+' six observations) and brings them back the same.
 ' Expected values by hand: 1 and 2 in 2000 and 2001, 3 and 4 in 2004 and 2005.
 shell rm -rf /tmp/ostrel-store-irregular && mkdir -p /tmp/ostrel-store-irregular
 dbcreate /tmp/ostrel-store-irregular/ir
@@ -18,4 +20,12 @@ pagecreate(page=a) a 1999 2006
 fetch(d=/tmp/ostrel-store-irregular/ir) x t
 write /tmp/ostrel-store-irregular/a.txt x t
 shell cat /tmp/ostrel-store-irregular/a.txt
+pageselect u
+group g x t
+store(g=t, d=/tmp/ostrel-store-irregular/ir) g
+shell sqlite3 /tmp/ostrel-store-irregular/ir.odb "select name, type, freq, start, ""end"", obs from records where name = 'G'"
+pagecreate(page=b) a 1999 2006
+fetch(d=/tmp/ostrel-store-irregular/ir) g
+write /tmp/ostrel-store-irregular/b.txt x t
+shell cat /tmp/ostrel-store-irregular/b.txt
 shell rm -rf /tmp/ostrel-store-irregular

@@ -226,8 +226,9 @@ TEST_F(WorkfileFileTest, AGroupStoredAsOneObjectBringsItsSeriesBack) {
 
 TEST_F(WorkfileFileTest, AGroupWithoutSeriesIsNotStoredAsOneObject) {
     NewWorkfile(kFrequencyAnnual, "2001", "2004");
+    // (A group of a formula alone, which holds no series either, is the
+    // store program's case.)
     auto* group = new series_list(30);
-    group->AddItems("@trend", false, true, kItemExpressions, false, nullptr);
     group->Rename("F", 1, 1);
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
     MemoryStore store;
