@@ -3,6 +3,7 @@
 #include "database/store_fetch.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -253,6 +254,33 @@ bool HasIrregularDates(workfile* page) {
     return page && page->structure && page->structure->HasDatedIdentifiers() && page->structure->CrossSectionCount() == 1;
 }
 
+// Whether the page is a panel dated by a date series: its stacked
+// cross-sections share no one calendar, so its series are stored undated.
+bool HasPanelDates(workfile* page) {
+    return page && page->structure && page->structure->HasDatedIdentifiers() && page->structure->CrossSectionCount() > 1;
+}
+
+// A copy of observations first to last of the page on an undated calendar
+// whose first observation is first + 1, in a helper page that is current
+// meanwhile; null with the error.
+HelperWF* UndatedCopy(series* source, int first, int last, bool alpha, series** copy) {
+    std::unique_ptr<HelperWF> helper(new HelperWF(kFrequencyUndated, DateValue(-1, first + 1), last - first + 1));
+    if (!helper->Valid()) return nullptr;
+    CurrentPageScope current(helper.get());
+    series* made = alpha ? static_cast<series*>(new seriesAlpha(1, source->GetNameChars(), 1, 1))
+                         : new series(source->GetNameChars(), 1, 1, kSeriesStored);
+    if (ErrorPending()) return nullptr;
+    if (!alpha) made->CopyAttributesFrom(*source, true);
+    made->CopyLabelFrom(source, 1);
+    for (int obs = first; obs <= last; ++obs) {
+        if (alpha) made->SetText(obs - first, source->GetText(obs).c_str(), 1);
+        else made->SetValue(obs - first, source->Value(obs));
+    }
+    if (source->Header() && made->Header()) made->Header()->modified = source->Header()->modified;
+    *copy = made;
+    return helper.release();
+}
+
 // The fewest days a period of the frequency spans, to bound a calendar.
 double ShortestPeriodDays(int frequency) {
     switch (frequency) {
@@ -374,6 +402,13 @@ bool StoreSeriesTrimmed(series* stored, DBIOSpecification& endpoint, const std::
     workfile* page = CurrentPage();
     int first = 0, last = 0;
     ValueSpan(stored, &first, &last);
+    if (HasPanelDates(page) && first <= last) {
+        series* copy = nullptr;
+        std::unique_ptr<HelperWF> helper(UndatedCopy(stored, first, last, false, &copy));
+        if (!helper) return false;
+        CurrentPageScope current(helper.get());
+        return StoreObjectInRecord(&endpoint, record, copy);
+    }
     if (HasIrregularDates(page) && first <= last) {
         series* copy = nullptr;
         std::unique_ptr<HelperWF> helper(RegularCopy(stored, page, first, last, false, &copy));
@@ -399,6 +434,13 @@ bool StoreAlphaTrimmed(series* stored, DBIOSpecification& endpoint, const std::s
     int first = 0, last = count - 1;
     while (first < count && stored->GetText(first).IsEmpty()) ++first;
     while (last >= first && stored->GetText(last).IsEmpty()) --last;
+    if (HasPanelDates(page) && first <= last) {
+        series* copy = nullptr;
+        std::unique_ptr<HelperWF> helper(UndatedCopy(stored, first, last, true, &copy));
+        if (!helper) return false;
+        CurrentPageScope current(helper.get());
+        return StoreObjectInRecord(&endpoint, record, copy);
+    }
     if (HasIrregularDates(page) && first <= last) {
         series* regular = nullptr;
         std::unique_ptr<HelperWF> spread(RegularCopy(stored, page, first, last, true, &regular));
@@ -600,11 +642,36 @@ void MakeDatabaseLink(series* target) {
     if (context.conversion > 0) target->SetConversionWord(static_cast<uint16_t>(context.conversion));
 }
 
+// An undated page without identifiers: its observations are plain numbers.
+bool IsNumberedPage(workfile* page) {
+    return page && page->structure && page->GetFrequency() == kFrequencyUndated &&
+           !page->structure->HasIdentifiers() && page->structure->CrossSectionCount() == 1;
+}
+
 // A series of the helper into the current page by its dates.
 nobject* CopySeriesIntoPage(nobject* source, HelperWF* helper, workfile* page) {
     const bool numeric = IsNumericSeriesObject(source);
     nobject* made = numeric ? static_cast<nobject*>(new series(kSeriesStored)) : new seriesAlpha(1);
     if (numeric) static_cast<series*>(made)->CopyAttributesFrom(*static_cast<series*>(source), true);
+    if (IsNumberedPage(helper) && IsNumberedPage(page)) {
+        // Undated observations keep their numbers: a series stored from
+        // observation i comes back at observation i.
+        const int offset = std::atoi(helper->FormatObsLabel(0).c_str()) - std::atoi(page->FormatObsLabel(0).c_str());
+        auto* from = static_cast<series*>(source);
+        auto* to = static_cast<series*>(made);
+        for (int obs = 0; obs < from->Count() && !ErrorPending(); ++obs) {
+            const int at = obs + offset;
+            if (at < 0 || at >= to->Count()) continue;
+            if (numeric) to->SetValue(at, from->Value(obs));
+            else to->SetText(at, from->GetText(obs).c_str(), 1);
+        }
+        if (ErrorPending()) {
+            delete made;
+            return nullptr;
+        }
+        made->CopyLabelFrom(source, 1);
+        return made;
+    }
     PageMatchOptions options = ConversionOptions(numeric ? static_cast<series*>(source) : nullptr, TheFetchContext().conversion);
     if (!numeric) options.method = kContractUnique;
     int matched = 0;
