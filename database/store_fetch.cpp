@@ -334,18 +334,21 @@ HelperWF* RegularCopy(series* source, workfile* page, int first, int last, bool 
 }
 
 // A group of a page with irregular dates, its series spread onto the
-// regular calendar of the page's frequency as a series stored alone is, in
-// a helper page that holds the copies and a copy of the group over them;
-// null with the error, or without one when the group has no series (its
-// store then gives 427).
+// regular calendar of the page's frequency as a series stored alone is (on
+// a dated panel: on an undated calendar over the whole page), in a helper
+// page that holds the copies and a copy of the group over them; null with
+// the error, or without one when the group has no series (its store then
+// gives 427).
 HelperWF* RegularGroupCopy(series_list* group, workfile* page, nobject** copy) {
+    const bool undated = HasPanelDates(page);
     const std::vector<nobject*> members = GroupMemberObjects(group);
     const int last = page->ObservationCount() - 1;
     std::unique_ptr<HelperWF> helper;
     for (nobject* member : members) {
         const bool alpha = member->GetTypeCode() == kTypeAlpha;
         series* spread = nullptr;
-        std::unique_ptr<HelperWF> own(RegularCopy(static_cast<series*>(member), page, 0, last, alpha, &spread));
+        std::unique_ptr<HelperWF> own(undated ? UndatedCopy(static_cast<series*>(member), 0, last, alpha, &spread)
+                                              : RegularCopy(static_cast<series*>(member), page, 0, last, alpha, &spread));
         if (!own) {
             if (!ErrorPending()) SetErrorWithChars(kErrorMergeFrequency, member->GetNameChars(), "");
             return nullptr;
@@ -378,13 +381,13 @@ HelperWF* RegularGroupCopy(series_list* group, workfile* page, nobject** copy) {
 }
 
 // The group with its series as one record or file; from a page with
-// irregular dates through its regular copy.
+// irregular dates (or a dated panel) through its regular (undated) copy.
 bool StoreGroupWithMembers(series_list* group, DBIOSpecification* endpoint, const std::string& target, bool overwrite,
                            bool compressed) {
     workfile* page = CurrentPage();
     std::unique_ptr<HelperWF> helper;
     nobject* stored = group;
-    if (HasIrregularDates(page)) {
+    if (HasIrregularDates(page) || HasPanelDates(page)) {
         helper.reset(RegularGroupCopy(group, page, &stored));
         if (ErrorPending()) return false;
         if (!helper) stored = group;

@@ -6,7 +6,9 @@
 ' of both stored with G=T as one record spreads its series alike (2000-2005,
 ' six observations) and brings them back the same. On a panel dated by a
 ' date series (two firms of three years) a series is stored undated from
-' its first value to its last (observations 2-6) and comes back by number.
+' its first value to its last (observations 2-6) and comes back by number;
+' a group of both stored with G=T is one undated record over the whole page
+' (1-6).
 ' Expected values by hand: 1 and 2 in 2000 and 2001, 3 and 4 in 2004 and 2005.
 shell rm -rf /tmp/ostrel-store-irregular && mkdir -p /tmp/ostrel-store-irregular
 dbcreate /tmp/ostrel-store-irregular/ir
@@ -43,4 +45,12 @@ pagecreate(page=un) u 6
 fetch(d=/tmp/ostrel-store-irregular/ir) z s
 write /tmp/ostrel-store-irregular/u.txt z s
 shell cat /tmp/ostrel-store-irregular/u.txt
+pageselect p
+group gp z s
+store(g=t, d=/tmp/ostrel-store-irregular/ir) gp
+shell sqlite3 /tmp/ostrel-store-irregular/ir.odb "select name, type, freq, start, ""end"", obs from records where name = 'GP'"
+pagecreate(page=un2) u 6
+fetch(d=/tmp/ostrel-store-irregular/ir) gp
+write /tmp/ostrel-store-irregular/u2.txt z s
+shell cat /tmp/ostrel-store-irregular/u2.txt
 shell rm -rf /tmp/ostrel-store-irregular
