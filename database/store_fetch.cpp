@@ -257,7 +257,8 @@ bool HasIrregularDates(workfile* page) {
 // Whether the page is a panel dated by a date series: its stacked
 // cross-sections share no one calendar, so its series are stored undated.
 bool HasPanelDates(workfile* page) {
-    return page && page->structure && page->structure->HasDatedIdentifiers() && page->structure->CrossSectionCount() > 1;
+    return page && page->structure && page->structure->HasDatedIdentifiers() &&
+           page->structure->CrossSectionCount() > 1;
 }
 
 // A copy of observations first to last of the page on an undated calendar
@@ -347,8 +348,9 @@ HelperWF* RegularGroupCopy(series_list* group, workfile* page, nobject** copy) {
     for (nobject* member : members) {
         const bool alpha = member->GetTypeCode() == kTypeAlpha;
         series* spread = nullptr;
-        std::unique_ptr<HelperWF> own(undated ? UndatedCopy(static_cast<series*>(member), 0, last, alpha, &spread)
-                                              : RegularCopy(static_cast<series*>(member), page, 0, last, alpha, &spread));
+        auto* source = static_cast<series*>(member);
+        std::unique_ptr<HelperWF> own(undated ? UndatedCopy(source, 0, last, alpha, &spread)
+                                              : RegularCopy(source, page, 0, last, alpha, &spread));
         if (!own) {
             if (!ErrorPending()) SetErrorWithChars(kErrorMergeFrequency, member->GetNameChars(), "");
             return nullptr;
@@ -521,10 +523,12 @@ HelperWF* LoadStored(const std::string& path, const std::string& database) {
 // The stored object a helper was read for: a group stored with its series
 // brings them into the helper too, and the group is the object fetched.
 nobject* StoredObjectOf(HelperWF* helper) {
-    if (helper && helper->objects)
-        for (int k = 0; k < helper->objects->Count(); ++k)
-            if (auto* candidate = static_cast<nobject*>(helper->objects->At(k)); candidate && candidate->GetTypeCode() == kTypeGroup)
-                return candidate;
+    if (helper && helper->objects) {
+        for (int k = 0; k < helper->objects->Count(); ++k) {
+            auto* candidate = static_cast<nobject*>(helper->objects->At(k));
+            if (candidate && candidate->GetTypeCode() == kTypeGroup) return candidate;
+        }
+    }
     return HelperObject(helper);
 }
 

@@ -263,7 +263,8 @@ TEST_F(WorkfileFileTest, ADamagedGroupRecordIsRefusedBeforeAnythingIsMade) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<unsigned char> bytes = stored;
-        for (int k = 0; k < c.width; ++k) bytes[c.at + static_cast<size_t>(k)] = static_cast<unsigned char>(static_cast<uint32_t>(c.value) >> (8 * k));
+        for (int k = 0; k < c.width; ++k)
+            bytes[c.at + static_cast<size_t>(k)] = static_cast<unsigned char>(static_cast<uint32_t>(c.value) >> (8 * k));
         store.records["BAD"] = bytes;
         NewWorkfile(kFrequencyAnnual, "2001", "2004");
         EXPECT_EQ(FetchObjectFromRecord(&store, "BAD"), nullptr);
