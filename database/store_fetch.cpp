@@ -376,7 +376,11 @@ HelperWF* RegularGroupCopy(series_list* group, workfile* page, nobject** copy) {
     auto* made = new series_list(group->Count() + 1);
     made->AddItems(group->GetMemberListText(true, false).c_str(), false, true, kItemExpressions, false, nullptr);
     if (!ErrorPending()) made->Rename(group->GetNameChars(), 1, 1);
-    if (ErrorPending()) return nullptr;
+    if (ErrorPending()) {
+        // Not in the helper's list yet: the helper would not free it.
+        if (!helper->LocateObject(made, false, false)) delete made;
+        return nullptr;
+    }
     made->CopyLabelFrom(group, 1);
     *copy = made;
     return helper.release();
