@@ -3,6 +3,7 @@
 #include "database/store_fetch.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -39,6 +40,7 @@
 #include "database/database_dialog_access.h"
 #include "database/db_io_specification.h"
 #include "workfile/file/database_records.h"
+#include "workfile/file/group_spec_record.h"
 #include "workfile/file/legacy_db_file.h"
 #include "workfile/matching/page_match.h"
 #include "workfile/pages/helper_wf.h"
@@ -252,6 +254,34 @@ bool HasIrregularDates(workfile* page) {
     return page && page->structure && page->structure->HasDatedIdentifiers() && page->structure->CrossSectionCount() == 1;
 }
 
+// Whether the page is a panel dated by a date series: its stacked
+// cross-sections share no one calendar, so its series are stored undated.
+bool HasPanelDates(workfile* page) {
+    return page && page->structure && page->structure->HasDatedIdentifiers() &&
+           page->structure->CrossSectionCount() > 1;
+}
+
+// A copy of observations first to last of the page on an undated calendar
+// whose first observation is first + 1, in a helper page that is current
+// meanwhile; null with the error.
+HelperWF* UndatedCopy(series* source, int first, int last, bool alpha, series** copy) {
+    std::unique_ptr<HelperWF> helper(new HelperWF(kFrequencyUndated, DateValue(-1, first + 1), last - first + 1));
+    if (!helper->Valid()) return nullptr;
+    CurrentPageScope current(helper.get());
+    series* made = alpha ? static_cast<series*>(new seriesAlpha(1, source->GetNameChars(), 1, 1))
+                         : new series(source->GetNameChars(), 1, 1, kSeriesStored);
+    if (ErrorPending()) return nullptr;
+    if (!alpha) made->CopyAttributesFrom(*source, true);
+    made->CopyLabelFrom(source, 1);
+    for (int obs = first; obs <= last; ++obs) {
+        if (alpha) made->SetText(obs - first, source->GetText(obs).c_str(), 1);
+        else made->SetValue(obs - first, source->Value(obs));
+    }
+    if (source->Header() && made->Header()) made->Header()->modified = source->Header()->modified;
+    *copy = made;
+    return helper.release();
+}
+
 // The fewest days a period of the frequency spans, to bound a calendar.
 double ShortestPeriodDays(int frequency) {
     switch (frequency) {
@@ -304,10 +334,90 @@ HelperWF* RegularCopy(series* source, workfile* page, int first, int last, bool 
     return helper;
 }
 
+// A group of a page with irregular dates, its series spread onto the
+// regular calendar of the page's frequency as a series stored alone is (on
+// a dated panel: on an undated calendar over the whole page), in a helper
+// page that holds the copies and a copy of the group over them; null with
+// the error, or without one when the group has no series (its store then
+// gives 427).
+HelperWF* RegularGroupCopy(series_list* group, workfile* page, nobject** copy) {
+    const bool undated = HasPanelDates(page);
+    const std::vector<nobject*> members = GroupMemberObjects(group);
+    const int last = page->ObservationCount() - 1;
+    std::unique_ptr<HelperWF> helper;
+    for (nobject* member : members) {
+        const bool alpha = member->GetTypeCode() == kTypeAlpha;
+        series* spread = nullptr;
+        auto* source = static_cast<series*>(member);
+        std::unique_ptr<HelperWF> own(undated ? UndatedCopy(source, 0, last, alpha, &spread)
+                                              : RegularCopy(source, page, 0, last, alpha, &spread));
+        if (!own) {
+            if (!ErrorPending()) SetErrorWithChars(kErrorMergeFrequency, member->GetNameChars(), "");
+            return nullptr;
+        }
+        if (!helper) {
+            helper = std::move(own);
+            continue;
+        }
+        // The same dates give the same calendar: the values move across.
+        CurrentPageScope current(helper.get());
+        series* made = alpha ? static_cast<series*>(new seriesAlpha(1, member->GetNameChars(), 1, 1))
+                             : new series(member->GetNameChars(), 1, 1, kSeriesStored);
+        if (ErrorPending()) return nullptr;
+        if (!alpha) made->CopyAttributesFrom(*spread, true);
+        made->CopyLabelFrom(spread, 1);
+        for (int obs = 0; obs < made->Count() && obs < spread->Count(); ++obs) {
+            if (alpha) made->SetText(obs, spread->GetText(obs).c_str(), 1);
+            else made->SetValue(obs, spread->Value(obs));
+        }
+    }
+    if (!helper) return nullptr;
+    CurrentPageScope current(helper.get());
+    auto* made = new series_list(group->Count() + 1);
+    made->AddItems(group->GetMemberListText(true, false).c_str(), false, true, kItemExpressions, false, nullptr);
+    if (!ErrorPending()) made->Rename(group->GetNameChars(), 1, 1);
+    if (ErrorPending()) {
+        // Not in the helper's list yet: the helper would not free it.
+        if (!helper->LocateObject(made, false, false)) delete made;
+        return nullptr;
+    }
+    made->CopyLabelFrom(group, 1);
+    *copy = made;
+    return helper.release();
+}
+
+// The group with its series as one record or file; from a page with
+// irregular dates (or a dated panel) through its regular (undated) copy.
+bool StoreGroupWithMembers(series_list* group, DBIOSpecification* endpoint, const std::string& target, bool overwrite,
+                           bool compressed) {
+    workfile* page = CurrentPage();
+    std::unique_ptr<HelperWF> helper;
+    nobject* stored = group;
+    if (HasIrregularDates(page) || HasPanelDates(page)) {
+        helper.reset(RegularGroupCopy(group, page, &stored));
+        if (ErrorPending()) return false;
+        if (!helper) stored = group;
+    }
+    auto store = [&] {
+        return endpoint ? StoreObjectInRecord(endpoint, target, stored, compressed, true)
+                        : StoreObjectInFile(target, stored, overwrite, compressed, true);
+    };
+    if (!helper) return store();
+    CurrentPageScope current(helper.get());
+    return store();
+}
+
 bool StoreSeriesTrimmed(series* stored, DBIOSpecification& endpoint, const std::string& record) {
     workfile* page = CurrentPage();
     int first = 0, last = 0;
     ValueSpan(stored, &first, &last);
+    if (HasPanelDates(page) && first <= last) {
+        series* copy = nullptr;
+        std::unique_ptr<HelperWF> helper(UndatedCopy(stored, first, last, false, &copy));
+        if (!helper) return false;
+        CurrentPageScope current(helper.get());
+        return StoreObjectInRecord(&endpoint, record, copy);
+    }
     if (HasIrregularDates(page) && first <= last) {
         series* copy = nullptr;
         std::unique_ptr<HelperWF> helper(RegularCopy(stored, page, first, last, false, &copy));
@@ -333,6 +443,13 @@ bool StoreAlphaTrimmed(series* stored, DBIOSpecification& endpoint, const std::s
     int first = 0, last = count - 1;
     while (first < count && stored->GetText(first).IsEmpty()) ++first;
     while (last >= first && stored->GetText(last).IsEmpty()) --last;
+    if (HasPanelDates(page) && first <= last) {
+        series* copy = nullptr;
+        std::unique_ptr<HelperWF> helper(UndatedCopy(stored, first, last, true, &copy));
+        if (!helper) return false;
+        CurrentPageScope current(helper.get());
+        return StoreObjectInRecord(&endpoint, record, copy);
+    }
     if (HasIrregularDates(page) && first <= last) {
         series* regular = nullptr;
         std::unique_ptr<HelperWF> spread(RegularCopy(stored, page, first, last, true, &regular));
@@ -355,7 +472,8 @@ bool StoreAlphaTrimmed(series* stored, DBIOSpecification& endpoint, const std::s
 
 // The object's stored form at path (in database when given); overwrite
 // false refuses an existing record or file with 802.
-bool SaveToFile(nobject* stored, const std::string& path, const std::string& database, bool overwrite, int flags) {
+bool SaveToFile(nobject* stored, const std::string& path, const std::string& database, bool overwrite, int flags,
+                bool groupWithMembers = false) {
     if (ErrorPending()) return false;
     const bool compressed = (flags & kStoreCompressed) != 0;
     if (!database.empty()) {
@@ -371,9 +489,13 @@ bool SaveToFile(nobject* stored, const std::string& path, const std::string& dat
             return false;
         }
         const int type = stored->GetTypeCode();
+        if (groupWithMembers && type == kTypeGroup)
+            return StoreGroupWithMembers(static_cast<series_list*>(stored), endpoint.get(), record, true, compressed) &&
+                   !ErrorPending();
         const bool done = type == kTypeSeries  ? StoreSeriesTrimmed(static_cast<series*>(stored), *endpoint, record)
                           : type == kTypeAlpha ? StoreAlphaTrimmed(static_cast<series*>(stored), *endpoint, record)
-                                               : StoreObjectInRecord(endpoint.get(), record, stored, compressed);
+                                               : StoreObjectInRecord(endpoint.get(), record, stored, compressed,
+                                                                     groupWithMembers);
         return done && !ErrorPending();
     }
     // A named object keeps its name in the file, so the stem may be any
@@ -385,6 +507,8 @@ bool SaveToFile(nobject* stored, const std::string& path, const std::string& dat
     }
     if (IsNumericSeriesObject(stored))
         return WriteLegacySeriesFile(path, static_cast<series*>(stored), CurrentPage(), overwrite);
+    if (groupWithMembers && stored->GetTypeCode() == kTypeGroup)
+        return StoreGroupWithMembers(static_cast<series_list*>(stored), nullptr, path, overwrite, compressed);
     return StoreObjectInFile(path, stored, overwrite, compressed);
 }
 
@@ -398,6 +522,18 @@ HelperWF* LoadStored(const std::string& path, const std::string& database) {
     EndpointRef endpoint(database);
     if (ErrorPending()) return nullptr;
     return LoadRecordAsHelper(endpoint.get(), Upper(path));
+}
+
+// The stored object a helper was read for: a group stored with its series
+// brings them into the helper too, and the group is the object fetched.
+nobject* StoredObjectOf(HelperWF* helper) {
+    if (helper && helper->objects) {
+        for (int k = 0; k < helper->objects->Count(); ++k) {
+            auto* candidate = static_cast<nobject*>(helper->objects->At(k));
+            if (candidate && candidate->GetTypeCode() == kTypeGroup) return candidate;
+        }
+    }
+    return HelperObject(helper);
 }
 
 // Position of the page's observation whose period starts at date, or -1.
@@ -419,7 +555,7 @@ bool MergeStored(series* own, const std::string& path, const std::string& databa
         SetError(kErrorMergeFrequency);
         return false;
     }
-    nobject* found = HelperObject(stored.get());
+    nobject* found = StoredObjectOf(stored.get());
     if (!IsNumericSeriesObject(found) || stored->GetFrequency() != page->GetFrequency() || !page->HasDates()) {
         SetError(kErrorMergeFrequency);
         return false;
@@ -517,11 +653,36 @@ void MakeDatabaseLink(series* target) {
     if (context.conversion > 0) target->SetConversionWord(static_cast<uint16_t>(context.conversion));
 }
 
+// An undated page without identifiers: its observations are plain numbers.
+bool IsNumberedPage(workfile* page) {
+    return page && page->structure && page->GetFrequency() == kFrequencyUndated &&
+           !page->structure->HasIdentifiers() && page->structure->CrossSectionCount() == 1;
+}
+
 // A series of the helper into the current page by its dates.
 nobject* CopySeriesIntoPage(nobject* source, HelperWF* helper, workfile* page) {
     const bool numeric = IsNumericSeriesObject(source);
     nobject* made = numeric ? static_cast<nobject*>(new series(kSeriesStored)) : new seriesAlpha(1);
     if (numeric) static_cast<series*>(made)->CopyAttributesFrom(*static_cast<series*>(source), true);
+    if (IsNumberedPage(helper) && IsNumberedPage(page)) {
+        // Undated observations keep their numbers: a series stored from
+        // observation i comes back at observation i.
+        const int offset = std::atoi(helper->FormatObsLabel(0).c_str()) - std::atoi(page->FormatObsLabel(0).c_str());
+        auto* from = static_cast<series*>(source);
+        auto* to = static_cast<series*>(made);
+        for (int obs = 0; obs < from->Count() && !ErrorPending(); ++obs) {
+            const int at = obs + offset;
+            if (at < 0 || at >= to->Count()) continue;
+            if (numeric) to->SetValue(at, from->Value(obs));
+            else to->SetText(at, from->GetText(obs).c_str(), 1);
+        }
+        if (ErrorPending()) {
+            delete made;
+            return nullptr;
+        }
+        made->CopyLabelFrom(source, 1);
+        return made;
+    }
     PageMatchOptions options = ConversionOptions(numeric ? static_cast<series*>(source) : nullptr, TheFetchContext().conversion);
     if (!numeric) options.method = kContractUnique;
     int matched = 0;
@@ -667,7 +828,7 @@ int ResolveGroupStoreFetchMode(bool store) {
 int ApplyGroupModeLetter(int mode, char letter, bool store) {
     const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
     if (store) {
-        const int part = c == 'T' ? 0x1 : c == 'D' ? kGroupStoreMembers : c == 'L' ? kGroupStoreDefinition
+        const int part = c == 'T' ? kGroupStoreOneObject : c == 'D' ? kGroupStoreMembers : c == 'L' ? kGroupStoreDefinition
                          : c == 'S' ? (kGroupStoreMembers | kGroupStoreDefinition) : -1;
         return part < 0 ? mode : (mode & ~0x7) | part;
     }
@@ -679,9 +840,11 @@ int ApplyGroupModeLetter(int mode, char letter, bool store) {
 namespace {
 
 // The member series of a group, each stored on its own beside the group
-// (in the database, or as files in the folder); the answer carried on.
-int StoreMembers(nobject* group, const std::string& database, const std::string& folder, int answer, int flags) {
-    if (ErrorPending() || !(GroupStoreFetchMode() & (kGroupStoreMembers | 0x1))) return answer;
+// (in the database, or as files in the folder) when the mode stores them
+// separately; the answer carried on.
+int StoreMembers(nobject* group, const std::string& database, const std::string& folder, int answer, int flags,
+                 int groupMode) {
+    if (ErrorPending() || !(groupMode & kGroupStoreMembers)) return answer;
     workfile* page = CurrentPage();
     for (const std::string& word : SplitWords(static_cast<series_list*>(group)->GetMemberListText(false, true))) {
         if (ErrorPending() || answer == kClashCancelAll) break;
@@ -759,13 +922,20 @@ int StoreInDatabase(nobject* stored, const std::string& target, int answer, int 
     }
     StorageFlagsScope storage(flags);
     const bool isGroup = stored->GetTypeCode() == kTypeGroup;
-    const int groupMode = isGroup ? ResolveGroupStoreFetchMode(true) : GroupStoreFetchMode();
+    // A group in a file of its own is always the one-object form: a file
+    // holds one object, and the group's series must travel with it.
+    constexpr int kIndividualFileMode = kGroupStoreOneObject | kGroupFetchMembers | kGroupFetchDefinition;
+    const int groupMode = !isGroup            ? GroupStoreFetchMode()
+                          : database.empty() ? kIndividualFileMode
+                                             : ResolveGroupStoreFetchMode(true);
     if (isGroup && groupMode == 0) return answer;  // the options were cancelled (999)
-    if (isGroup && !(groupMode & (kGroupStoreDefinition | 0x1))) return StoreMembers(stored, database, DirectoryOf(path), answer, flags);
+    if (isGroup && !(groupMode & (kGroupStoreDefinition | kGroupStoreOneObject)))
+        return StoreMembers(stored, database, DirectoryOf(path), answer, flags, groupMode);
+    const bool groupWithMembers = isGroup && (groupMode & kGroupStoreOneObject);
     const bool numeric = IsNumericSeriesObject(stored);
     const bool overwriteNow = answer == kClashOverwriteAll || ((program || answer == kClashMergeAll) && !numeric);
     bool backedUp = overwriteNow && BackUpFile(path, database);
-    bool done = SaveToFile(stored, path, database, overwriteNow, flags);
+    bool done = SaveToFile(stored, path, database, overwriteNow, flags, groupWithMembers);
     // A name the database refuses is asked again, outside programs.
     while (!done && ErrorCode() == kErrorIllegalDatabaseName && !program) {
         ClearError();
@@ -781,7 +951,7 @@ int StoreInDatabase(nobject* stored, const std::string& target, int answer, int 
             const std::string extension = ExtensionOf(path).empty() ? ExtensionOfType(stored->GetTypeCode()) : ExtensionOf(path);
             path = DirectoryOf(path) + Upper(StemOf(path)) + extension;
         }
-        done = SaveToFile(stored, path, database, overwriteNow, flags);
+        done = SaveToFile(stored, path, database, overwriteNow, flags, groupWithMembers);
     }
     if (!done && ErrorCode() == kErrorAlreadyExists) {
         ClearError();
@@ -808,7 +978,7 @@ int StoreInDatabase(nobject* stored, const std::string& target, int answer, int 
         }
         if (!merge || !numeric) {
             backedUp = BackUpFile(path, database) || backedUp;
-            done = SaveToFile(stored, path, database, true, flags);
+            done = SaveToFile(stored, path, database, true, flags, groupWithMembers);
         }
     }
     // A failed store puts the file it replaced back.
@@ -820,7 +990,8 @@ int StoreInDatabase(nobject* stored, const std::string& target, int answer, int 
         stored->Rename(name.c_str(), 1, 1);
         ClearError();
     }
-    if (done && isGroup && !ErrorPending()) answer = StoreMembers(stored, database, DirectoryOf(path), answer, flags);
+    if (done && isGroup && !ErrorPending())
+        answer = StoreMembers(stored, database, DirectoryOf(path), answer, flags, groupMode);
     return answer;
 }
 
@@ -894,10 +1065,35 @@ bool FixFetchName(std::string* name, const std::string& database) {
 }
 
 
+namespace {
+
+// The series of the helper that a group stored with its series brought
+// along under the member's name, or null (the helper of an open workfile
+// holds only stand-ins).
+nobject* MemberInHelper(HelperWF* helper, const std::string& member) {
+    if (helper->optionValue == 2) return nullptr;
+    nobject* found = helper->FindObject(member.c_str(), 0, false);
+    if (ErrorPending()) ClearError();
+    return found && (found->GetTypeCode() == kTypeSeries || found->GetTypeCode() == kTypeAlpha) ? found : nullptr;
+}
+
+bool AddFetchedObject(HelperWF* helper, nobject* fetched, const std::string& destination);
+
+}  // namespace
+
 bool AddHelperObjects(HelperWF* helperPointer, const std::string& destination, nobject* chosen) {
     std::unique_ptr<HelperWF> helper(helperPointer);
     if (ErrorPending() || !helper) return false;
-    nobject* fetched = chosen ? chosen : HelperObject(helper.get());
+    return AddFetchedObject(helper.get(), chosen ? chosen : StoredObjectOf(helper.get()), destination);
+}
+
+namespace {
+
+// Adds one object of the helper (which stays the caller's) to the current
+// page under destination (empty: its own name); series come in through the
+// fetch's frequency conversion.
+bool AddFetchedObject(HelperWF* helper, nobject* fetched, const std::string& destination) {
+    if (ErrorPending()) return false;
     workfile* page = CurrentPage();
     if (!fetched || !page) return false;
     FetchContext& context = TheFetchContext();
@@ -927,7 +1123,7 @@ bool AddHelperObjects(HelperWF* helperPointer, const std::string& destination, n
     }
     nobject* made = nullptr;
     if (type == kTypeSeries || type == kTypeAlpha) {
-        made = CopySeriesIntoPage(fetched, helper.get(), page);
+        made = CopySeriesIntoPage(fetched, helper, page);
         if (made && existing && existing->GetTypeCode() == type && !existing->IsFormulaSeries()) {
             // An existing series of the kind takes the values, so that the
             // groups and formulas that use it keep it; merging keeps its
@@ -962,7 +1158,23 @@ bool AddHelperObjects(HelperWF* helperPointer, const std::string& destination, n
             // A group's members come as plain series, LINK or not.
             const bool pasteAsLink = context.pasteAsLink;
             context.pasteAsLink = false;
-            for (const std::string& member : memberNames) {
+            // A group stored with its series brought them into the helper:
+            // they come from there, each once, whatever lags the group
+            // puts on them.
+            std::vector<nobject*> carried;
+            auto* fetchedGroup = static_cast<series_list*>(fetched);
+            for (int i = 0; i < fetchedGroup->Count(); ++i) {
+                nobject* member = fetchedGroup->Entry(i).object;
+                if (member && MemberInHelper(helper, member->GetNameChars()) == member &&
+                    std::find(carried.begin(), carried.end(), member) == carried.end())
+                    carried.push_back(member);
+            }
+            for (nobject* member : carried) {
+                if (ErrorPending() || context.clashAnswer == kClashCancelAll) break;
+                AddFetchedObject(helper, member, member->GetNameChars());
+                context.CollectNotFound();
+            }
+            for (const std::string& member : carried.empty() ? memberNames : std::vector<std::string>()) {
                 if (ErrorPending()) break;
                 if (helper->optionValue == 1) FetchFromObjectFile(source + member);
                 else if (helper->optionValue == 2) FetchFromOpenWorkfile(member, source);
@@ -999,6 +1211,8 @@ bool AddHelperObjects(HelperWF* helperPointer, const std::string& destination, n
     if (type == kTypeEquation) page->SetDefaultEquation(made);
     return true;
 }
+
+}  // namespace
 
 bool FetchFromOpenWorkfile(const std::string& objectName, const std::string& workfileName) {
     if (ErrorPending()) return false;
@@ -1113,7 +1327,7 @@ void FetchObjectsFromDatabase(const std::string& names, const std::string& datab
             break;
         }
         helper->sourceText = db;
-        if (nobject* object = HelperObject(helper); object && databaseName != Upper(name))
+        if (nobject* object = StoredObjectOf(helper); object && databaseName != Upper(name))
             object->AddHistoryLine(("DB name: " + databaseName).c_str());
         if (TheFetchContext().pasteAsLink) {
             TheFetchContext().linkDatabase = LinkDatabaseText(db);
@@ -1168,7 +1382,7 @@ void FetchFromObjectFile(const std::string& typedName) {
     if (header.renamed) {
         // The file names no legal name: the series takes the one chosen.
         std::string name = Upper(stem);
-        nobject* read = HelperObject(helper);
+        nobject* read = StoredObjectOf(helper);
         if (!FixFetchName(&name, std::string()) || !read) {
             delete helper;
             return;

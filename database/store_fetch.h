@@ -37,6 +37,7 @@ enum ClashAnswerCode : int {
 // The group store/fetch mode: bit 0x1 the definition with its series as one
 // object, 0x2 the series as objects of their own, 0x4 the definition, 0x20
 // fetch the series, 0x40 fetch the definition.
+constexpr int kGroupStoreOneObject = 0x1;
 constexpr int kGroupStoreMembers = 0x2;
 constexpr int kGroupStoreDefinition = 0x4;
 constexpr int kGroupFetchMembers = 0x20;

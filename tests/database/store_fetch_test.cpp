@@ -1,6 +1,7 @@
 // The store procedure and the fetch of stored objects: long file stems,
 // the protect answer, the legacy text file's lines and its refusals, and
-// a fetch that finds the series file before the group file.
+// a fetch that finds the series file before the group file, and the group
+// options asked once for the groups of one command.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_calendar.h"
+#include "data/groups/series_list.h"
+#include "data/lists/var_list.h"
 #include "database/database_dialog_access.h"
 #include "database/db_io_specification.h"
 #include "database/store_fetch.h"
@@ -120,6 +123,56 @@ TEST_F(StoreFetch, ProtectTouchesNothingAndStaysTheAnswer) {
     endpoint.Close();
     ASSERT_NE(helper, nullptr) << GetErrorMessage().c_str();
     EXPECT_EQ(static_cast<series*>(HelperObject(helper))->Value(0), 1);
+    delete helper;
+}
+
+// With the storage defaults prompting on each group store, the options are
+// asked for the first group only and the answer (one object) serves the
+// others: each group becomes one record holding its series, and no series
+// gets a record of its own.
+TEST_F(StoreFetch, ThreeGroupsAskTheGroupOptionsOnceAndAllTakeTheAnswer) {
+    NewWorkfile(kFrequencyAnnual, "2001", "2003");
+    const DBRegistryEntry entry = MakeDatabase("groups");
+    const std::string database = entry.path.c_str();
+    MakeSeries("A", {1, 2, 3});
+    MakeSeries("B", {4, 5, 6});
+    static int asked = 0;
+    static std::string templateAsked;
+    DatabaseDialogAccess dialogs;
+    dialogs.RunDBStorageOptionsDialog = [](int* mode, const char* templateName) {
+        ++asked;
+        templateAsked = templateName;
+        *mode = kGroupStoreOneObject | kGroupFetchMembers | kGroupFetchDefinition;
+        return 1;
+    };
+    ScopedHook<RegisterDatabaseDialogAccess, GetDatabaseDialogAccess> kit(dialogs);
+    const int savedMode = GroupStoreFetchMode();
+    GroupStoreFetchMode() = kGroupStoreMembers | kGroupStoreDefinition | kGroupPromptStore | kGroupFetchMembers |
+                            kGroupFetchDefinition;
+    GroupModeExplicit() = false;
+    int answer = kClashOverwriteAll;
+    for (const char* name : {"G1", "G2", "G3"}) {
+        auto* group = new series_list(30);
+        group->AddItems(name[1] == '2' ? "b" : "a b", false, true, kItemExpressions, false, nullptr);
+        group->Rename(name, 1, 1);
+        answer = StoreInDatabase(group, database + "::" + name, answer, 0);
+        ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    }
+    GroupStoreFetchMode() = savedMode;
+    GroupModeExplicit() = false;
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(templateAsked, "DB_GroupStore");
+    DBIOSpecification endpoint(entry);
+    EXPECT_FALSE(endpoint.HasRecord("A"));
+    EXPECT_FALSE(endpoint.HasRecord("B"));
+    HelperWF* helper = LoadRecordAsHelper(&endpoint, "G2");
+    endpoint.Close();
+    ASSERT_NE(helper, nullptr) << GetErrorMessage().c_str();
+    auto* b = dynamic_cast<series*>(helper->FindObject("B", 0, false));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Value(2), 6);
+    EXPECT_EQ(helper->FindObject("A", 0, false), nullptr);
+    ClearError();
     delete helper;
 }
 

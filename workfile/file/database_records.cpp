@@ -8,7 +8,9 @@
 #include "core/objects/object_header.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "data/groups/series_list.h"
 #include "workfile/file/data_records.h"
+#include "workfile/file/group_spec_record.h"
 #include "workfile/file/io_specification.h"
 #include "workfile/file/object_factory.h"
 #include "workfile/file/record_layout.h"
@@ -17,10 +19,15 @@
 
 namespace {
 
-bool WriteStoredObject(workIOFile* file, nobject* stored) {
+bool WriteGroupWithMembers(workIOFile* file, nobject* stored, RecordHeader* header) {
+    return WriteGroupWithMembersRecord(file, static_cast<series_list*>(stored), header);
+}
+
+bool WriteStoredObject(workIOFile* file, nobject* stored, bool groupWithMembers) {
     const ObjectHeader* header = stored->Header();
     file->SetStoredObject(stored->GetTypeCode(), header ? header->modified.time : 0);
-    WriteWithEntry(file, stored);
+    const bool asGroup = groupWithMembers && stored->GetTypeCode() == kTypeGroup;
+    WriteWithEntry(file, stored, asGroup ? WriteGroupWithMembers : nullptr);
     // A series carries the range of its page where a workfile page keeps
     // its own, so that a database can tell its frequency, start and end
     // without reading the object; other objects leave the count 0.
@@ -36,30 +43,31 @@ bool WriteStoredObject(workIOFile* file, nobject* stored) {
 
 }  // namespace
 
-int64_t MeasureStoredSize(nobject* stored, bool inDatabase, bool compressed) {
+int64_t MeasureStoredSize(nobject* stored, bool inDatabase, bool compressed, bool groupWithMembers) {
     if (ErrorPending() || !stored) return -1;
     workIOFile file;
     if (!file.CreateForRecord(nullptr, kSizePassRecordName, 0, inDatabase, compressed)) return -1;
-    if (!WriteStoredObject(&file, stored)) return -1;
+    if (!WriteStoredObject(&file, stored, groupWithMembers)) return -1;
     return ErrorPending() ? -1 : file.LargestPosition();
 }
 
 bool StoreObjectInRecord(DatabaseRecordStore* store, const std::string& recordName, nobject* stored,
-                         bool compressed) {
+                         bool compressed, bool groupWithMembers) {
     if (ErrorPending()) return false;
     if (recordName.empty() || recordName == kSizePassRecordName) {
         SetErrorWithChars(kErrorFileOpen, recordName.c_str(), "- not a name for a database record");
         return false;
     }
-    const int64_t size = MeasureStoredSize(stored, true, compressed);
+    const int64_t size = MeasureStoredSize(stored, true, compressed, groupWithMembers);
     if (size < 0) return false;
     workIOFile file;
     if (!file.CreateForRecord(store, recordName, size, true, compressed)) return false;
-    if (!WriteStoredObject(&file, stored)) return false;
+    if (!WriteStoredObject(&file, stored, groupWithMembers)) return false;
     return file.Finish(false);
 }
 
-bool StoreObjectInFile(const std::string& path, nobject* stored, bool overwrite, bool compressed) {
+bool StoreObjectInFile(const std::string& path, nobject* stored, bool overwrite, bool compressed,
+                       bool groupWithMembers) {
     if (ErrorPending()) return false;
     struct stat existing {};
     if (!overwrite && ::stat(path.c_str(), &existing) == 0) {
@@ -71,7 +79,7 @@ bool StoreObjectInFile(const std::string& path, nobject* stored, bool overwrite,
     {
         workIOFile file;
         if (!file.CreateForWrite(replacement.TemporaryPath(), 1, compressed)) return false;
-        if (!WriteStoredObject(&file, stored)) return false;
+        if (!WriteStoredObject(&file, stored, groupWithMembers)) return false;
         if (!file.Finish(true)) return false;
     }
     return replacement.Commit(false);

@@ -10,6 +10,7 @@
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "workfile/file/data_records.h"
+#include "workfile/file/group_spec_record.h"
 #include "workfile/file/object_factory.h"
 #include "workfile/file/work_io_file.h"
 
@@ -277,4 +278,6 @@ int HookReadBytes(diskBuffer* stream, void* buffer, long n) {
 void RegisterRecordHooks() {
     RegisterRecordWriterAccess(RecordWriterAccess{&HookWriteRecord});
     RegisterRecordReaderAccess(RecordReaderAccess{&HookRemaining, &HookVersion, &HookReadBytes});
+    // A group stored with its member series is read by this layer itself.
+    RegisterRecordTypeReader(kRecordGroupWithMembers, ReadGroupWithMembersRecord);
 }

@@ -252,11 +252,12 @@ bool WriteObjectRecord(workIOFile* file, object* stored, RecordHeader* header) {
     return true;
 }
 
-int WriteWithEntry(workIOFile* file, nobject* stored) {
+int WriteWithEntry(workIOFile* file, nobject* stored, MainRecordWriter writeMain) {
     if (ErrorPending()) return 0;
     unsigned char entry[kDirectoryEntryBytes] = {};
     RecordHeader main;
-    if (!WriteObjectRecord(file, stored, &main) || main.IsEmpty()) return 0;
+    const bool written = writeMain ? writeMain(file, stored, &main) : WriteObjectRecord(file, stored, &main);
+    if (!written || main.IsEmpty()) return 0;
     main.chain = WriteAttributeChain(file, stored);
     const int32_t aux = WriteAuxRecord(file, stored);
     if (ErrorPending()) return 0;

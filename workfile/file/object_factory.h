@@ -66,9 +66,12 @@ std::string TakeLeftOutParts();
 // Writes the object's record(s) and fills header (all zero when it writes
 // nothing); false with an error.
 bool WriteObjectRecord(workIOFile* file, object* stored, RecordHeader* header);
-// The object's record, auxiliary record and directory entry: the entry's
-// index, or 0 when it wrote nothing or failed.
-int WriteWithEntry(workIOFile* file, nobject* stored);
+// Writes an object's main record in a form of its own (a group with its
+// members); the same contract as WriteObjectRecord.
+using MainRecordWriter = bool (*)(workIOFile* file, nobject* stored, RecordHeader* header);
+// The object's record (through writeMain when given), auxiliary record and
+// directory entry: the entry's index, or 0 when it wrote nothing or failed.
+int WriteWithEntry(workIOFile* file, nobject* stored, MainRecordWriter writeMain = nullptr);
 // The object of a directory entry, named and given its entry's state,
 // flags, view code and time; null (error pending) when it cannot be built.
 nobject* ReadDirectoryObject(workIOFile* file, int index);

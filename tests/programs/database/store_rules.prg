@@ -8,7 +8,8 @@
 ' and a matrix is overwritten. Individual files: a series goes into its
 ' ".DB" text file (a series whose only value is the first observation
 ' keeps it) and merges into it (2004-2006 into a stored 2001-2003 gives
-' 2001-2006), GDP.DB is found before GDP.DBG, a matrix comes back from its
+' 2001-2006), GDP.DB is found before GDP.DBG (the group's file holds its series, so no
+' GDP2.DB is written), a matrix comes back from its
 ' single-object file, a ".DB" file named 1BAD comes in as _1BAD (with
 ' NOTIFYILLEGAL the name dialog asks, which a batch run cannot answer), and
 ' a ".DB" file with frequency -3 is error 43.

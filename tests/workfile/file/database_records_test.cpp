@@ -8,10 +8,15 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
+#include "data/groups/series_list.h"
+#include "data/lists/var_list.h"
+#include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "file_fixture.h"
 #include "matrix/objects/matrix_objects.h"
 #include "workfile/file/database_records.h"
+#include "workfile/file/group_spec_record.h"
 #include "workfile/file/io_specification.h"
 #include "workfile/file/object_factory.h"
 #include "workfile/file/work_io_file.h"
@@ -166,6 +171,106 @@ TEST_F(WorkfileFileTest, RecordsThatAreMissingOrNoStoredObjectsAreRefused) {
     EXPECT_FALSE(StoreObjectInRecord(&store, kSizePassRecordName, x));
     EXPECT_TRUE(ErrorPending());
     ClearError();
+}
+
+// A group of A, N (alpha) and A(-1) over the current page, with A
+// described and holding a missing value.
+series_list* MakeGroupWithSeries() {
+    auto* a = new series("A", 1, 1, kSeriesStored);
+    for (int k = 0; k < a->Count(); ++k) a->SetValue(k, k == 1 ? NA : 0.1 * (k + 1));
+    a->SetDescription("Exports");
+    auto* n = new seriesAlpha(1, "N", 1, 1);
+    for (int k = 0; k < n->Count(); ++k) n->SetText(k, k == 0 ? "" : ("t" + std::to_string(k)).c_str(), 1);
+    auto* group = new series_list(30);
+    group->AddItems("a n a(-1)", false, true, kItemExpressions, false, nullptr);
+    group->Rename("G", 1, 1);
+    return group;
+}
+
+// The position of the main record's prefix in a stored record: the header
+// copy of the entry names it.
+size_t MainPrefixOf(const std::vector<unsigned char>& bytes) {
+    return static_cast<size_t>(Le32(bytes, PageHeader::kDatabaseEntry + EntryField::kRecord + 10));
+}
+
+TEST_F(WorkfileFileTest, AGroupStoredAsOneObjectBringsItsSeriesBack) {
+    NewWorkfile(kFrequencyAnnual, "2001", "2004");
+    series_list* group = MakeGroupWithSeries();
+    MemoryStore store;
+    ASSERT_TRUE(StoreObjectInRecord(&store, "G", group, false, true)) << ErrorCode();
+    const std::vector<unsigned char>& bytes = store.records.at("G");
+    EXPECT_EQ(GetRecordHeader(&bytes[PageHeader::kDatabaseEntry]).type, kRecordGroupWithMembers);
+    EXPECT_EQ(bytes[46] | bytes[47] << 8, kTypeGroup);
+    // A appears twice in the group and once among the stored members.
+    EXPECT_EQ(Le32(bytes, MainPrefixOf(bytes) + kRecordHeaderBytes), 2);
+
+    // Into a page that has none of the members.
+    NewWorkfile(kFrequencyAnnual, "2001", "2004");
+    auto* back = dynamic_cast<series_list*>(FetchObjectFromRecord(&store, "G"));
+    ASSERT_NE(back, nullptr) << ErrorCode() << CurrentError().detail.c_str();
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    auto* a = dynamic_cast<series*>(page->FindObject("A", 0, false));
+    auto* n = dynamic_cast<series*>(page->FindObject("N", 0, false));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(n, nullptr);
+    ASSERT_EQ(back->Count(), 3);
+    EXPECT_EQ(back->Entry(0).object, a);
+    EXPECT_EQ(back->Entry(2).object, a);
+    EXPECT_EQ(back->Entry(2).shift, -1);
+    EXPECT_STREQ(a->GetDescriptionText().c_str(), "Exports");
+    EXPECT_TRUE(IsNA(a->Value(1)));
+    for (int k : {0, 2, 3}) EXPECT_EQ(a->Value(k), 0.1 * (k + 1)) << k;
+    EXPECT_STREQ(n->GetText(0).c_str(), "");
+    EXPECT_STREQ(n->GetText(3).c_str(), "t3");
+}
+
+TEST_F(WorkfileFileTest, AGroupWithoutSeriesIsNotStoredAsOneObject) {
+    NewWorkfile(kFrequencyAnnual, "2001", "2004");
+    // (A group of a formula alone, which holds no series either, is the
+    // store program's case.)
+    auto* group = new series_list(30);
+    group->Rename("F", 1, 1);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    MemoryStore store;
+    EXPECT_FALSE(StoreObjectInRecord(&store, "F", group, false, true));
+    EXPECT_EQ(ErrorCode(), kErrorEmptyGroupStore);
+    ClearError();
+    // The definition alone stores as before.
+    EXPECT_TRUE(StoreObjectInRecord(&store, "F", group)) << ErrorCode();
+}
+
+TEST_F(WorkfileFileTest, ADamagedGroupRecordIsRefusedBeforeAnythingIsMade) {
+    NewWorkfile(kFrequencyAnnual, "2001", "2004");
+    MemoryStore store;
+    ASSERT_TRUE(StoreObjectInRecord(&store, "G", MakeGroupWithSeries(), false, true)) << ErrorCode();
+    const std::vector<unsigned char> stored = store.records.at("G");
+    const size_t prefix = MainPrefixOf(stored);
+    const size_t count = prefix + kRecordHeaderBytes, firstMember = count + 4;
+    struct Case {
+        const char* what;
+        size_t at;
+        int width;
+        int32_t value;
+    } cases[] = {
+        {"a count far beyond the record", count, 4, INT32_MAX},
+        {"a negative count", count, 4, -1},
+        {"no members", count, 4, 0},
+        {"one member more than stored", count, 4, 3},
+        {"the group's own record of another type", prefix, 2, kRecordSeriesDouble},
+        {"a member that is the group record again", firstMember + 30, 2, kRecordGroupWithMembers},
+        {"a member without a name", firstMember, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned char> bytes = stored;
+        for (int k = 0; k < c.width; ++k)
+            bytes[c.at + static_cast<size_t>(k)] = static_cast<unsigned char>(static_cast<uint32_t>(c.value) >> (8 * k));
+        store.records["BAD"] = bytes;
+        NewWorkfile(kFrequencyAnnual, "2001", "2004");
+        EXPECT_EQ(FetchObjectFromRecord(&store, "BAD"), nullptr);
+        EXPECT_EQ(ErrorCode(), kErrorRecordOverrun) << CurrentError().detail.c_str();
+        ClearError();
+    }
 }
 
 }  // namespace
