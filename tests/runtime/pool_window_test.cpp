@@ -88,6 +88,19 @@ TEST_F(PoolWindowTest, TypingInTheScreenCountsBeforeTheNextCommand) {
     EXPECT_EQ(Groups(*P()), "G1:KR US|");
 }
 
+TEST_F(PoolWindowTest, AnIdentifierCommandShowsTheScreenAnew) {
+    TPoolWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    window->ShowViewCode(0, 0);
+    ASSERT_NE(window->ScreenPane(), nullptr);
+    // ADD lets the old screen go; the window shows a new one holding KR.
+    ASSERT_EQ(Type("p.add kr"), "");
+    TTextSubWindow* pane = window->ScreenPane();
+    ASSERT_NE(pane, nullptr) << "the window shows the pool's open screen again";
+    EXPECT_NE(std::string(pane->GetTextObject()->Text()).find("\nkr\n"), std::string::npos)
+        << pane->GetTextObject()->Text();
+}
+
 TEST_F(PoolWindowTest, ClosingTheWindowCommitsTheScreen) {
     TPoolWindow* window = Open();
     ASSERT_NE(window, nullptr);
