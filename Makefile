@@ -134,7 +134,8 @@ FUZZ_FLAGS = -seed=$(FUZZ_SEED) -rss_limit_mb=2048 -timeout=25
 fuzz: configure-clang
 	cmake --build build-fuzz -j $(JOBS) --target ostrel_platform ostrel_core workfile_reader_fuzz write_sample_workfile \
 	  program_reader_fuzz text_reader_fuzz graph_record_fuzz write_graph_workfile formula_native_fuzz layer_record_fuzz \
-	  model_record_fuzz write_model_workfile statespace_record_fuzz write_statespace_workfile
+	  model_record_fuzz write_model_workfile statespace_record_fuzz write_statespace_workfile \
+	  pool_record_fuzz write_pool_workfile
 	@mkdir -p build-fuzz/corpus build-fuzz/corpus-program build-fuzz/corpus-text build-fuzz/home
 	./build-fuzz/write_sample_workfile build-fuzz/corpus/sample.wf1 build-fuzz/sample-listing.txt
 	cd build-fuzz && ./workfile_reader_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_SECONDS) corpus ../fuzz/corpus/graph_legacy
@@ -156,6 +157,9 @@ fuzz: configure-clang
 	@mkdir -p build-fuzz/corpus-statespace
 	./build-fuzz/write_statespace_workfile build-fuzz/corpus-statespace
 	cd build-fuzz && ./statespace_record_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-statespace
+	@mkdir -p build-fuzz/corpus-pool
+	./build-fuzz/write_pool_workfile build-fuzz/corpus-pool
+	cd build-fuzz && ./pool_record_fuzz $(FUZZ_FLAGS) -max_total_time=$(FUZZ_READER_SECONDS) corpus-pool
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -6,6 +6,7 @@
 #include "ui/graph/stat_layer_dialogs.h"
 #include "ui/ml_options_dialog.h"
 #include "ui/pool_dialogs.h"
+#include "ui/pool_window.h"
 #include "ui/ss_autospec_sheet.h"
 #include "ui/ss_forecast_dialog.h"
 #include "ui/ss_select_dialog.h"
@@ -151,6 +152,7 @@ void StartUi(DialogMode mode) {
     RegisterCovarianceDialogWithTheKit();
     RegisterEdfDialogWithTheKit();
     RegisterPoolDialogsWithTheKit();
+    RegisterPoolWindowWithTheKit();
     RegisterCorrelogramDialogsWithTheKit();
     RegisterHypothesisDialogsWithTheKit();
     RegisterUnitRootDialogWithTheKit();

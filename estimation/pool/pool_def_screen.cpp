@@ -4,6 +4,19 @@
 
 #include "core/text/current_error.h"
 #include "estimation/pool/pool.h"
+#include "estimation/pool/pool_window_access.h"
+
+namespace {
+
+PoolWindowAccess& Access() {
+    static PoolWindowAccess access;
+    return access;
+}
+
+}  // namespace
+
+void RegisterPoolWindowAccess(const PoolWindowAccess& access) { Access() = access; }
+const PoolWindowAccess& GetPoolWindowAccess() { return Access(); }
 
 PoolDefScreen::PoolDefScreen(Pool& pool) : TextObject(1000), pool_(&pool) {
     pool.CommitOpenScreen();
@@ -25,6 +38,9 @@ void PoolDefScreen::CommitEdits() {
 }
 
 void Pool::CommitOpenScreen() {
+    if (!openScreen) return;
+    // The pane may hold typing the screen has not seen yet.
+    if (Access().TakeScreenEdits) Access().TakeScreenEdits(*this);
     if (openScreen) openScreen->CommitEdits();
 }
 
