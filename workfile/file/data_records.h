@@ -1,7 +1,7 @@
 // The records of the data objects: numeric series (10 single, 11 double, 60
 // compressed), alphanumeric series (66 plain, 74 compressed, through the alpha series' own record body), samples and
 // ranges (65, 5, 85), the auxiliary record of series (55), the group
-// record (30) over its member list with its table-view settings
+// record (30, or 45 for a stored definition) over its member list with its table-view settings
 // (group_report_records.h), and the arrays stored as parts of other
 // objects: doubles (16), fixed-width texts (100) and observation-group
 // labels (104).

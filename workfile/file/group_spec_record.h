@@ -14,6 +14,9 @@
 //                       all zero for none
 // The member records and the group's record are written before the prefix,
 // so that the prefix refers only to records lying before it.
+//
+// A group stored as its definition alone is the group record (30) under
+// type 45: the same fields, and no member objects.
 #pragma once
 
 #include <vector>
