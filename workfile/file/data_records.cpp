@@ -2,6 +2,7 @@
 #include "workfile/file/data_records.h"
 
 #include <algorithm>
+#include <cassert>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -24,8 +25,10 @@
 #include "data/series/series.h"
 #include "workfile/file/disk_buffer.h"
 #include "workfile/file/group_report_records.h"
+#include "workfile/file/group_spec_record.h"
 #include "workfile/file/page_io.h"
 #include "workfile/file/work_io_file.h"
+#include "workfile/pages/helper_wf.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workfile.h"
 
@@ -346,7 +349,7 @@ bool WriteAlphaRecord(workIOFile* file, seriesAlpha* alpha, RecordHeader* header
 // The group's record over its member text: the names of the objects the
 // members refer to, each once, and the display formats of the group and of
 // its members.
-bool WriteSeriesListRecord(workIOFile* file, series_list* group, RecordHeader* header) {
+bool WriteSeriesListRecord(workIOFile* file, series_list* group, RecordHeader* header, int recordType) {
     std::string names;
     for (int i = 0; i < group->Count(); ++i) {
         const std::string name = group->Entry(i).object->GetNameText().c_str();
@@ -371,17 +374,22 @@ bool WriteSeriesListRecord(workIOFile* file, series_list* group, RecordHeader* h
     sort.option = group->SortOption();
     for (int i = 0; i < group->Count(); ++i) sort.markers.push_back(group->Entry(i).sortMarker);
     return WriteGroupRecord(file, group->GetMemberListText(true, false), names, group->cellFormat, formats, header,
-                            group->GetReportSpec(), rows, sort);
+                            group->GetReportSpec(), rows, sort, recordType);
 }
 
 }  // namespace
+
+bool WriteGroupDefinitionRecord(workIOFile* file, series_list* group, RecordHeader* header) {
+    return WriteSeriesListRecord(file, group, header, kRecordGroupDefinition);
+}
 
 bool WriteDataObjectRecord(workIOFile* file, object* stored, RecordHeader* header) {
     *header = RecordHeader();
     // A link writes its own record (its specification, not its values).
     if (stored->GetTypeCode() == kTypeLink) return false;
     if (auto* alpha = dynamic_cast<seriesAlpha*>(stored)) return WriteAlphaRecord(file, alpha, header) || true;
-    if (auto* group = dynamic_cast<series_list*>(stored)) return WriteSeriesListRecord(file, group, header) || true;
+    if (auto* group = dynamic_cast<series_list*>(stored))
+        return WriteSeriesListRecord(file, group, header, kRecordGroup) || true;
     if (auto* numeric = dynamic_cast<series*>(stored)) {
         const int n = numeric->Count();
         // Kinds without storage of their own read as NA.
@@ -513,6 +521,17 @@ object* ReadSampleRecord(workIOFile* file, const RecordHeader& header) {
     }
     auto* made = new sample(page, stored.text.c_str());
     if (!ErrorPending()) return made;
+    if (dynamic_cast<HelperWF*>(page)) {
+        // A fetched sample is evaluated in the page it is added to, which
+        // may hold the series its condition names where the helper page
+        // does not: the helper keeps the text over every observation.
+        ClearError();
+        delete made;
+        made = new sample(page, nullptr);
+        made->text.AssignFromChars(stored.text.c_str());
+        made->text.ResetCursor();
+        return made;
+    }
     // A text written under the other date order is read under the present
     // one, and what it cannot say is dropped with the error.
     const bool otherOrder = file->GetVersion() > 800476 &&
@@ -784,15 +803,17 @@ void ApplyPendingFormulas(workfile* page) {
 bool WriteGroupRecord(workIOFile* file, const std::string& memberList, const std::string& referencedNames,
                       const CellFormat& groupFormat, const std::vector<CellFormat>& memberFormats,
                       RecordHeader* header, const GroupReportSpec* report,
-                      const std::vector<const GroupMemberRowSpec*>& rows, const GroupSortBytes& sort) {
+                      const std::vector<const GroupMemberRowSpec*>& rows, const GroupSortBytes& sort,
+                      int recordType) {
     *header = RecordHeader();
+    assert((recordType == kRecordGroup || recordType == kRecordGroupDefinition) && "a group record type");
     if (ErrorPending()) return false;
     const int members = static_cast<int>(memberFormats.size());
     if (report && rows.size() != memberFormats.size()) {
         SetErrorWithChars(kErrorInternal, "", "- row settings for a group of another size");
         return false;
     }
-    diskBuffer builder(file, kRecordGroup, 57 + 17 * members + (report ? 18 + 18 * members : 0));
+    diskBuffer builder(file, recordType, 57 + 17 * members + (report ? 18 + 18 * members : 0));
     builder.AppendStringRecord(memberList);
     if (!report) {
         builder.AppendShort(-1);  // no report settings

@@ -1,7 +1,7 @@
 // The records of the data objects: numeric series (10 single, 11 double, 60
 // compressed), alphanumeric series (66 plain, 74 compressed, through the alpha series' own record body), samples and
 // ranges (65, 5, 85), the auxiliary record of series (55), the group
-// record (30) over its member list with its table-view settings
+// record (30, or 45 for a stored definition) over its member list with its table-view settings
 // (group_report_records.h), and the arrays stored as parts of other
 // objects: doubles (16), fixed-width texts (100) and observation-group
 // labels (104).
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/record_types.h"
 #include "core/numbers/display_format.h"
 #include "data/lists/group_report_spec.h"
 #include "workfile/file/record_layout.h"
@@ -27,6 +28,7 @@ class fstringArray;
 class object;
 class sample;
 class workfile;
+class series_list;
 
 // The object's record when it is one of the data objects written here
 // (series, page series, alpha series, samples): true and the header filled;
@@ -124,7 +126,12 @@ struct GroupSortBytes {
 bool WriteGroupRecord(workIOFile* file, const std::string& memberList, const std::string& referencedNames,
                       const CellFormat& groupFormat, const std::vector<CellFormat>& memberFormats,
                       RecordHeader* header, const GroupReportSpec* report = nullptr,
-                      const std::vector<const GroupMemberRowSpec*>& rows = {}, const GroupSortBytes& sort = {});
+                      const std::vector<const GroupMemberRowSpec*>& rows = {}, const GroupSortBytes& sort = {},
+                      int recordType = kRecordGroup);
+// The definition of a group without its series, in the group record's
+// layout under the definition form's type (45): what a database holds for
+// a group stored as its definition only.
+bool WriteGroupDefinitionRecord(workIOFile* file, series_list* group, RecordHeader* header);
 struct StoredGroup {
     std::string memberList;
     int memberCount = 0;

@@ -25,9 +25,17 @@ bool WriteGroupWithMembers(workIOFile* file, nobject* stored, RecordHeader* head
 
 bool WriteStoredObject(workIOFile* file, nobject* stored, bool groupWithMembers) {
     const ObjectHeader* header = stored->Header();
-    file->SetStoredObject(stored->GetTypeCode(), header ? header->modified.time : 0);
-    const bool asGroup = groupWithMembers && stored->GetTypeCode() == kTypeGroup;
-    WriteWithEntry(file, stored, asGroup ? WriteGroupWithMembers : nullptr);
+    const bool isGroup = stored->GetTypeCode() == kTypeGroup;
+    // A stored group is its stored form, whose type tells the one-object
+    // form (30) from the definition form (34); the page header names both
+    // as a group.
+    constexpr int kStoredGroupOneObject = 30, kStoredGroupDefinition = 34;
+    const int storedType = !isGroup ? stored->GetTypeCode()
+                           : groupWithMembers ? kStoredGroupOneObject
+                                              : kStoredGroupDefinition;
+    file->SetStoredObject(storedType, header ? header->modified.time : 0);
+    const MainRecordWriter groupWriter = groupWithMembers ? WriteGroupWithMembers : WriteGroupDefinitionAsMain;
+    WriteWithEntry(file, stored, isGroup ? groupWriter : nullptr);
     // A series carries the range of its page where a workfile page keeps
     // its own, so that a database can tell its frequency, start and end
     // without reading the object; other objects leave the count 0.

@@ -278,6 +278,8 @@ int HookReadBytes(diskBuffer* stream, void* buffer, long n) {
 void RegisterRecordHooks() {
     RegisterRecordWriterAccess(RecordWriterAccess{&HookWriteRecord});
     RegisterRecordReaderAccess(RecordReaderAccess{&HookRemaining, &HookVersion, &HookReadBytes});
-    // A group stored with its member series is read by this layer itself.
+    // A group stored with its member series, or as its definition only, is
+    // read by this layer itself.
     RegisterRecordTypeReader(kRecordGroupWithMembers, ReadGroupWithMembersRecord);
+    RegisterRecordTypeReader(kRecordGroupDefinition, ReadGroupDefinitionRecord);
 }

@@ -119,7 +119,8 @@ object* ReadGroupWithMembersRecord(workIOFile* file, const RecordHeader& header)
         const int32_t aux = cursor.ReadInt();
         const std::string description = cursor.ReadStringRecord();
         if (ErrorPending()) return nullptr;
-        if (!name[0] || record.type == kRecordGroupWithMembers || record.type == kRecordGroup) {
+        if (!name[0] || record.type == kRecordGroupWithMembers || record.type == kRecordGroup ||
+            record.type == kRecordGroupDefinition) {
             SetDamaged("- a stored group member without a name or of another kind");
             return nullptr;
         }
@@ -142,4 +143,15 @@ object* ReadGroupWithMembersRecord(workIOFile* file, const RecordHeader& header)
     }
     // The group is built over the members that now stand in the page.
     return ReadObject(file, own, nullptr);
+}
+
+object* ReadGroupDefinitionRecord(workIOFile* file, const RecordHeader& header) {
+    // The layout is the group record's, whose reader bounds every count
+    // against the record before it allocates.
+    return ReadSeriesListRecord(file, header);
+}
+
+bool WriteGroupDefinitionAsMain(workIOFile* file, nobject* stored, RecordHeader* header) {
+    assert(stored && stored->GetTypeCode() == kTypeGroup && "a group to write as its definition");
+    return WriteGroupDefinitionRecord(file, static_cast<series_list*>(stored), header) && !header->IsEmpty();
 }

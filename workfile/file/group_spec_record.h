@@ -14,6 +14,9 @@
 //                       all zero for none
 // The member records and the group's record are written before the prefix,
 // so that the prefix refers only to records lying before it.
+//
+// A group stored as its definition alone is the group record (30) under
+// type 45: the same fields, and no member objects.
 #pragma once
 
 #include <vector>
@@ -26,6 +29,9 @@ class series_list;
 class workIOFile;
 
 constexpr int kRecordGroupWithMembers = 31;
+// A group's definition without its series: the group record's layout (30)
+// under a type of its own, so that a fetch knows the members are not there.
+constexpr int kRecordGroupDefinition = 45;
 constexpr int kGroupMemberEntryBytes = 70;
 
 // The objects of the current page the group is built from, each once, in
@@ -45,3 +51,12 @@ bool WriteGroupWithMembersRecord(workIOFile* file, series_list* group, RecordHea
 // is no series); members already read stay in the page, which the caller
 // (a helper page) drops with the error.
 object* ReadGroupWithMembersRecord(workIOFile* file, const RecordHeader& header);
+
+// Reads a record of type 45 as the group it defines, its members resolved
+// in the current page (those the page lacks stand in as placeholders until
+// the fetch brings them). Null with error 502 for a damaged record.
+object* ReadGroupDefinitionRecord(workIOFile* file, const RecordHeader& header);
+
+// Writes the group as its definition only (type 45); the MainRecordWriter
+// form of WriteGroupDefinitionRecord.
+bool WriteGroupDefinitionAsMain(workIOFile* file, nobject* stored, RecordHeader* header);

@@ -187,6 +187,13 @@ series_list* MakeGroupWithSeries() {
     return group;
 }
 
+// Overwrites width bytes at a position with value, little-endian, as a
+// damaged record would hold it.
+void PutLittleEndian(std::vector<unsigned char>* bytes, size_t at, int width, int32_t value) {
+    for (int k = 0; k < width; ++k)
+        (*bytes)[at + static_cast<size_t>(k)] = static_cast<unsigned char>(static_cast<uint32_t>(value) >> (8 * k));
+}
+
 // The position of the main record's prefix in a stored record: the header
 // copy of the entry names it.
 size_t MainPrefixOf(const std::vector<unsigned char>& bytes) {
@@ -263,12 +270,81 @@ TEST_F(WorkfileFileTest, ADamagedGroupRecordIsRefusedBeforeAnythingIsMade) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<unsigned char> bytes = stored;
-        for (int k = 0; k < c.width; ++k)
-            bytes[c.at + static_cast<size_t>(k)] = static_cast<unsigned char>(static_cast<uint32_t>(c.value) >> (8 * k));
+        PutLittleEndian(&bytes, c.at, c.width, c.value);
         store.records["BAD"] = bytes;
         NewWorkfile(kFrequencyAnnual, "2001", "2004");
         EXPECT_EQ(FetchObjectFromRecord(&store, "BAD"), nullptr);
         EXPECT_EQ(ErrorCode(), kErrorRecordOverrun) << CurrentError().detail.c_str();
+        ClearError();
+    }
+}
+
+// The stored form of a group of A, N and A(-1) as its definition only, with
+// its record type set to code (an older database holds the same layout as
+// type 30), stored from the current page.
+std::vector<unsigned char> DefinitionRecordOfType(int code) {
+    MemoryStore store;
+    EXPECT_TRUE(StoreObjectInRecord(&store, "G", MakeGroupWithSeries())) << ErrorCode();
+    std::vector<unsigned char> bytes = store.records.at("G");
+    bytes[PageHeader::kDatabaseEntry] = static_cast<unsigned char>(code);
+    bytes[PageHeader::kDatabaseEntry + 1] = static_cast<unsigned char>(code >> 8);
+    return bytes;
+}
+
+TEST_F(WorkfileFileTest, AGroupStoredAsItsDefinitionIsResolvedInThePageItComesTo) {
+    NewWorkfile(kFrequencyAnnual, "2001", "2004");
+    MemoryStore written;
+    ASSERT_TRUE(StoreObjectInRecord(&written, "G", MakeGroupWithSeries())) << ErrorCode();
+    const std::vector<unsigned char>& bytes = written.records.at("G");
+    EXPECT_EQ(GetRecordHeader(&bytes[PageHeader::kDatabaseEntry]).type, kRecordGroupDefinition);
+    // The definition form names itself a group in the page header too.
+    EXPECT_EQ(bytes[46] | bytes[47] << 8, kTypeGroup);
+
+    for (int code : {kRecordGroupDefinition, static_cast<int>(kRecordGroup)}) {
+        SCOPED_TRACE(code);
+        NewWorkfile(kFrequencyAnnual, "2001", "2004");
+        MemoryStore store;
+        store.records["G"] = DefinitionRecordOfType(code);
+        // The definition brings no series: those of the page it comes to
+        // are the members.
+        NewWorkfile(kFrequencyAnnual, "2001", "2004");
+        auto* a = new series("A", 1, 1, kSeriesStored);
+        auto* n = new seriesAlpha(1, "N", 1, 1);
+        auto* back = dynamic_cast<series_list*>(FetchObjectFromRecord(&store, "G"));
+        ASSERT_NE(back, nullptr) << ErrorCode() << CurrentError().detail.c_str();
+        ASSERT_EQ(back->Count(), 3);
+        EXPECT_EQ(back->Entry(0).object, a);
+        EXPECT_EQ(back->Entry(1).object, n);
+        EXPECT_EQ(back->Entry(2).object, a);
+        EXPECT_EQ(back->Entry(2).shift, -1);
+    }
+}
+
+TEST_F(WorkfileFileTest, ADamagedGroupDefinitionRecordIsRefused) {
+    NewWorkfile(kFrequencyAnnual, "2001", "2004");
+    const std::vector<unsigned char> stored = DefinitionRecordOfType(kRecordGroupDefinition);
+    const size_t prefix = MainPrefixOf(stored);
+    struct Case {
+        const char* what;
+        size_t at;
+        int width;
+        int32_t value;
+        int error;
+    } cases[] = {
+        {"more report settings than the record holds", prefix + kRecordHeaderBytes, 2, INT16_MAX,
+         kErrorRecordOverrun},
+        {"a member list text longer than the record", prefix + 2, 4, INT32_MAX, kErrorRecordLength},
+        {"a member list text that starts past the record", prefix + 10, 4, INT32_MAX, kErrorRecordLength},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned char> bytes = stored;
+        PutLittleEndian(&bytes, c.at, c.width, c.value);
+        MemoryStore store;
+        store.records["BAD"] = bytes;
+        NewWorkfile(kFrequencyAnnual, "2001", "2004");
+        EXPECT_EQ(FetchObjectFromRecord(&store, "BAD"), nullptr);
+        EXPECT_EQ(ErrorCode(), c.error) << CurrentError().detail.c_str();
         ClearError();
     }
 }
