@@ -232,6 +232,20 @@ TEST(ObViewGraph, SeveralGraphsOfPanelSummariesGoOneMemberPerSeries) {
             }
         }
     }
+    // A refresh keeps a member per series and follows a changed value: B at
+    // 1990 of the first cross-section raised by 40 lifts its mean by 2.
+    OptionList means;
+    means.Add("PANEL=MEAN");
+    std::unique_ptr<Graph> graph(CreateObjectViewGraph(&group, 0x10, 0x10, means));
+    auto* view = dynamic_cast<ObViewGraph*>(graph.get());
+    ASSERT_NE(view, nullptr) << ErrorCode();
+    held[1]->SetValue(0, held[1]->Value(0) + 40);
+    EXPECT_EQ(view->Refresh(), 1);
+    ASSERT_EQ(MemberCount(*view), 2);
+    Graph* second = GraphObject::CastToGraph(view->GetChild(1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NEAR(second->GetLayer(0)->series[0]->GetExactValue(0), 2 * kMean[0] + 2, 1e-9);
+
     // Asked for one graph, the summaries of both series share it.
     OptionList single;
     single.Add("PANEL=MEAN");
