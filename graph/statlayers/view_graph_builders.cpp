@@ -752,6 +752,35 @@ void AddMember(Graph* graph, Graph* member) {
     graph->AddChild(member);
 }
 
+// A group's several graphs of the mean or median summary: the series are
+// the categories, one member each (at most 900), holding that series'
+// summary over the cross-sections. Without a band a member is titled
+// "Mean of " or "Median of " and the series name; with a band it is titled
+// with the series name and its legend tells the summary from the band.
+Graph* PanelSummaryMultipleGraph(const ViewBuildRequest& request, const ViewColumns& data, const PanelColumns& panel) {
+    auto* graph = new Graph(0, 0x10, nullptr);
+    ViewBuildRequest memberRequest = request;
+    memberRequest.flags &= ~0x10u;
+    for (int k = 0; k < data.Count() && k < kMaxViewMembers && !ErrorPending(); ++k) {
+        ViewColumns one;
+        one.values = {data.values[static_cast<size_t>(k)]};
+        one.names = {data.names[static_cast<size_t>(k)]};
+        one.pageSample = data.pageSample;
+        one.page = data.page;
+        one.span = data.span;
+        PanelColumns onePanel = panel;
+        onePanel.values = {panel.values[static_cast<size_t>(k)]};
+        Graph* member = PanelSummaryGraph(memberRequest, one, onePanel);
+        if (request.panelBand != 0) {
+            TitleAbove(member, data.names[static_cast<size_t>(k)]);
+            member->SetOption(kOptionLegend, 1);
+        }
+        AddMember(graph, member);
+    }
+    Graph::ArrangeMultiple(graph, -1);
+    return graph;
+}
+
 int LeafCount(const Graph& graph) {
     int count = 0;
     for (int n = 0; n < graph.GetChildCount(); ++n)
@@ -961,6 +990,9 @@ Graph* BuildViewGraph(const ViewBuildRequest& request) {
         if ((type & 0xF00000) == 0x500000) return CategoricalViewGraph(request, data);
         return PanelCombinedGraph(request, data, ReadPanel(data));
     }
+    if (panelPage && (request.panelMode == 3 || request.panelMode == 4) && (flags & 0x10) && n >= 2 &&
+        !data.isMatrix && (type & 0xFF) == 0x10)
+        return PanelSummaryMultipleGraph(request, data, ReadPanel(data));
     if (panelPage && request.panelMode >= 1 && request.panelMode <= 4 && (type & 0xFF) == 0x10) {
         const PanelColumns panel = ReadPanel(data);
         if (request.panelMode == 1) return PanelIndividualGraph(request, data, panel);

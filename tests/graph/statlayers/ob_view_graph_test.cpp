@@ -169,6 +169,93 @@ TEST(PanelSummary, MeanAndMedianBandsMatchPandas) {
     EXPECT_EQ(label, "Min. Max");
 }
 
+// A group's several graphs of the panel summaries: one member per series.
+// A is the frame above and B = 2 A, so B's mean, standard deviation and
+// linear-rule quantiles are twice the pandas values; without a band a
+// member is titled "Mean of "/"Median of " and the name, with one it is
+// titled with the name and its legend tells the two band lines.
+TEST(ObViewGraph, SeveralGraphsOfPanelSummariesGoOneMemberPerSeries) {
+    TestPage page(kFrequencyAnnual, "1990", 200, 20);
+    const std::vector<std::vector<double>> frame = PanelColumns();
+    std::vector<std::unique_ptr<series>> held;
+    series_list group(8);
+    for (const char* name : {"A", "B"}) {
+        held.push_back(std::make_unique<series>(name, 1, 1, kSeriesStored));
+        const double scale = static_cast<double>(held.size());
+        for (int i = 0; i < 200; ++i)
+            held.back()->SetValue(i, scale * frame[static_cast<size_t>(i / 10)][static_cast<size_t>(i % 10)]);
+        group.AddMember(held.back().get(), 0, false, -1, true, nullptr);
+    }
+    struct Case {
+        const char* word;
+        const char* titlePrefix;  // with the series name; empty for none
+        std::vector<std::string> names;
+        const double* centre;
+        const double* lower;  // null: no band
+        const double* upper;
+    };
+    std::vector<double> meanLow(10), meanHigh(10);
+    for (size_t t = 0; t < 10; ++t) {
+        meanLow[t] = kMean[t] - 2 * kSd[t];
+        meanHigh[t] = kMean[t] + 2 * kSd[t];
+    }
+    const Case cases[] = {
+        {"MEAN", "Mean of ", {"Mean"}, kMean, nullptr, nullptr},
+        {"MEDIAN", "Median of ", {"Median"}, kMedian, nullptr, nullptr},
+        {"MEAN2SD", "", {"Mean", "+/- 2 S.D.", "+/- 2 S.D."}, kMean, meanLow.data(), meanHigh.data()},
+        {"MED10", "", {"Median", "0.1, 0.9 Quantiles", "0.1, 0.9 Quantiles"}, kMedian, kQ10, kQ90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        OptionList options;
+        options.Add((std::string("PANEL=") + c.word).c_str());
+        std::unique_ptr<Graph> graph(CreateObjectViewGraph(&group, 0x10, 0x10, options));
+        ASSERT_TRUE(graph) << ErrorCode();
+        EXPECT_TRUE(graph->IsMultiple());
+        ASSERT_EQ(MemberCount(*graph), 2);
+        for (int k = 0; k < 2; ++k) {
+            Graph* member = GraphObject::CastToGraph(graph->GetChild(k));
+            ASSERT_NE(member, nullptr);
+            const std::string name = k == 0 ? "A" : "B";
+            EXPECT_EQ(Texts(*member), std::vector<std::string>{c.titlePrefix + name});
+            ASSERT_EQ(member->SeriesTotal(), static_cast<int>(c.names.size()));
+            for (size_t e = 0; e < c.names.size(); ++e) EXPECT_EQ(member->GetElement(static_cast<int>(e))->name, c.names[e]);
+            EXPECT_EQ((member->GetAttributes()->legendFlags & 0x01) != 0, c.lower != nullptr);
+            const double scale = k + 1.0;
+            GraphLayer* layer = member->GetLayer(0);
+            ASSERT_NE(layer, nullptr);
+            for (int t = 0; t < 10; ++t) {
+                EXPECT_NEAR(layer->series[0]->GetExactValue(t), scale * c.centre[t], 1e-9);
+                if (!c.lower) continue;
+                EXPECT_NEAR(layer->series[1]->GetExactValue(t), scale * c.lower[t], 1e-9);
+                EXPECT_NEAR(layer->series[2]->GetExactValue(t), scale * c.upper[t], 1e-9);
+            }
+        }
+    }
+    // A refresh keeps a member per series and follows a changed value: B at
+    // 1990 of the first cross-section raised by 40 lifts its mean by 2.
+    OptionList means;
+    means.Add("PANEL=MEAN");
+    std::unique_ptr<Graph> graph(CreateObjectViewGraph(&group, 0x10, 0x10, means));
+    auto* view = dynamic_cast<ObViewGraph*>(graph.get());
+    ASSERT_NE(view, nullptr) << ErrorCode();
+    held[1]->SetValue(0, held[1]->Value(0) + 40);
+    EXPECT_EQ(view->Refresh(), 1);
+    ASSERT_EQ(MemberCount(*view), 2);
+    Graph* second = GraphObject::CastToGraph(view->GetChild(1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NEAR(second->GetLayer(0)->series[0]->GetExactValue(0), 2 * kMean[0] + 2, 1e-9);
+
+    // Asked for one graph, the summaries of both series share it.
+    OptionList single;
+    single.Add("PANEL=MEAN");
+    std::unique_ptr<Graph> one(CreateObjectViewGraph(&group, 0x10, 0, single));
+    ASSERT_TRUE(one) << ErrorCode();
+    EXPECT_EQ(MemberCount(*one), 0);
+    EXPECT_EQ(one->SeriesTotal(), 2);
+    EXPECT_EQ(one->GetElement(1)->name, "Mean B");
+}
+
 TEST(ObViewGraph, PanelDisplaysOverCrossSections) {
     TestPage page(kFrequencyAnnual, "1990", 200, 20);
     ASSERT_TRUE(page->IsPanel());

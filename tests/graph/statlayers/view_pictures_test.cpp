@@ -119,7 +119,8 @@ TEST(ViewPictures, PanelDisplays) {
 
 // A group's several graphs one per cross-section: lines by cross-section
 // and series, and a scatter matrix of each cross-section; and the group's
-// cross-sections combined in one graph and in a graph per series.
+// cross-sections combined in one graph and in a graph per series; and the
+// mean and median summaries in a graph per series.
 TEST(ViewPictures, IndividualPanelsOfAGroup) {
     TestPage page(kFrequencyAnnual, "1990", 80, 4);
     Data data(3, 80);
@@ -130,7 +131,9 @@ TEST(ViewPictures, IndividualPanelsOfAGroup) {
     } cases[] = {{"panel_individual_by_series", 70, {"PANEL=I", "M"}},
                  {"panel_individual_scatter_matrices", 77, {"PANEL=I", "MULT=M"}},
                  {"panel_combined_group", 70, {"PANEL=C"}},
-                 {"panel_combined_by_series", 70, {"PANEL=C", "M"}}};
+                 {"panel_combined_by_series", 70, {"PANEL=C", "M"}},
+                 {"panel_means_by_series", 70, {"PANEL=MEAN2SD", "M"}},
+                 {"panel_medians_by_series", 70, {"PANEL=MEDIAN", "M"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<viewObject> view(Command(&data.group, c.code, c.options, ""));

@@ -1,7 +1,9 @@
 ' Graph views of a group on a panel page of four cross-sections, asked for
 ' one graph per cross-section: a line graph for every cross-section and
-' series, and a scatter matrix of each cross-section; written headless to
-' PNG and read back by the independent image reader of the test support.
+' series, and a scatter matrix of each cross-section; then one graph per
+' series of the mean over the cross-sections with its two-deviation band.
+' Written headless to PNG and read back by the independent image reader of
+' the test support.
 wfcreate u 40
 rndseed 5
 series x = @nrnd
@@ -18,4 +20,7 @@ shell python3 "$(readlink /proc/$PPID/cwd)/../../support/graphics_file_check.py"
 freeze(p2) g.scat(mult=m, panel=i)
 p2.save(t=png, w=600, h=400, u=pixels) view_panel_matrices
 shell python3 "$(readlink /proc/$PPID/cwd)/../../support/graphics_file_check.py" view_panel_matrices.png | grep -E "format|width|height"
-shell rm -f view_panel_lines.png view_panel_matrices.png
+freeze(p3) g.line(m, panel=mean2sd)
+p3.save(t=png, w=600, h=400, u=pixels) view_panel_means
+shell python3 "$(readlink /proc/$PPID/cwd)/../../support/graphics_file_check.py" view_panel_means.png | grep -E "format|width|height"
+shell rm -f view_panel_lines.png view_panel_matrices.png view_panel_means.png
