@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "core/text/current_error.h"
 #include "model/model.h"
 #include "workfile/file/object_factory.h"
@@ -18,21 +19,6 @@
 #include "workfile/workfile_startup.h"
 
 namespace {
-
-bool ReadAll(const std::string& path, std::vector<unsigned char>* bytes) {
-    FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) return false;
-    for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) bytes->push_back(static_cast<unsigned char>(c));
-    std::fclose(in);
-    return true;
-}
-
-bool WriteAll(const std::string& path, const std::vector<unsigned char>& bytes) {
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    return std::fclose(out) == 0 && ok;
-}
 
 }  // namespace
 

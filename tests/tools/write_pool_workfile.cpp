@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
@@ -32,21 +33,6 @@
 namespace {
 
 constexpr int kRows = 12;
-
-bool ReadAll(const std::string& path, std::vector<unsigned char>* bytes) {
-    FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) return false;
-    for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) bytes->push_back(static_cast<unsigned char>(c));
-    std::fclose(in);
-    return true;
-}
-
-bool WriteAll(const std::string& path, const std::vector<unsigned char>& bytes) {
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    return std::fclose(out) == 0 && ok;
-}
 
 void AddSeries(const char* name, double slope, double shift) {
     auto* made = new series(name, 1, 1, kSeriesStored);
