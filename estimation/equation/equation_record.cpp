@@ -504,7 +504,7 @@ object* ReadEquationRecord(workIOFile* file, const RecordHeader& header) {
         eq.fineMethod = eq.coarseMethod = kMethodLS;
     }
     const int optionCount = record.ReadInt();
-    if (optionCount < 0 || optionCount * 18 > record.Remaining()) {
+    if (optionCount < 0 || static_cast<int64_t>(optionCount) * 18 > record.Remaining()) {
         SetErrorWithChars(kErrorRecordOverrun, "", "- the equation's option count is damaged");
         return nullptr;
     }
