@@ -21,6 +21,7 @@
 #include "core/text/vstring.h"
 #include "data/series/series.h"
 #include "estimation/equation/equation.h"
+#include "estimation/pool/pool.h"
 #include "expr/compiler/formula_checks.h"
 #include "expr/compiler/rpn_compiler.h"
 #include "expr/eval/rpn_equation.h"
@@ -304,7 +305,23 @@ void Model::ExpandLink(ModNode& entry) {
     std::vector<double> coefficients, factor;
     long stamp = 0;
     double scale = NA;
-    if (auto* linked = dynamic_cast<Equation*>(found)) {
+    if (auto* pool = dynamic_cast<Pool*>(found)) {
+        // One equation per cross-section (and the period effect line), all
+        // reading the one estimate through @COEF references, so the values
+        // enter exactly and a coefficient draw moves every cross-section.
+        std::unique_ptr<vstring> specification(pool->GetModelFormText());
+        if (specification) {
+            for (const std::string& line : SplitLines(specification->c_str()))
+                if (!TrimmedBlanks(line).empty()) lines.push_back(TrimmedBlanks(line));
+            std::unique_ptr<SimulationCoef> values(pool->MakeSimulationCoefficients());
+            if (values) {
+                for (int i = 0; i < values->GetLength(); ++i) coefficients.push_back(values->Data()[i]);
+                factor = values->Factor();
+            }
+            stamp = static_cast<long>(pool->GetEstimationTime());
+            scale = pool->GetInnovationScale();
+        }
+    } else if (auto* linked = dynamic_cast<Equation*>(found)) {
         // The estimates enter exactly, as the formula's @COEF values.
         if (linked->CanMakeModel()) {
             lines.push_back(linked->ForecastingText(false, true));
