@@ -153,10 +153,6 @@ public:
     // The equations of the estimate with its coefficient values, for the
     // model maker; null when not estimated.
     vstring* GetSpecificationText() override;
-    // The same equations with @COEF(k) references in place of the values,
-    // so that a model link evaluates them with the exact estimates (and
-    // may redraw them); null when not estimated.
-    vstring* GetModelFormText();
     // MAKESYSTEM and SYSTEM: a system of one equation per cross-section,
     // from the specification given (the pool's own when empty) and the
     // options (the pool's own without a specification), named by the

@@ -194,15 +194,6 @@ vstring* Pool::GetSpecificationText() {
     return new vstring(text.c_str());
 }
 
-vstring* Pool::GetModelFormText() {
-    if (ErrorPending() || !CanMakeModel()) return nullptr;
-    PoolHandler handler(*this, true);
-    if (!handler.PrepareSpecification()) return nullptr;
-    const std::string text = handler.BuildEquationsText(2, false);
-    if (ErrorPending()) return nullptr;
-    return new vstring(text.c_str());
-}
-
 void Pool::MakeSystem(const std::string& specificationText, const OptionList& givenOptions) {
     if (ErrorPending()) return;
     // The work goes on a copy, which keeps the method of a pool being made
