@@ -21,6 +21,8 @@
 #include "core/text/vstring.h"
 #include "data/series/series.h"
 #include "estimation/equation/equation.h"
+#include "estimation/pool/pool.h"
+#include "estimation/pool/pool_handler.h"
 #include "expr/compiler/formula_checks.h"
 #include "expr/compiler/rpn_compiler.h"
 #include "expr/eval/rpn_equation.h"
@@ -111,6 +113,20 @@ bool InList(const std::vector<std::string>& list, const std::string& name) {
     for (const std::string& word : list)
         if (WildcardMatch(word.c_str(), name.c_str())) return true;
     return false;
+}
+
+// The equations of an estimated pool with @COEF(k) references in place of
+// the values (the pool's own specification text writes the values), so
+// that the link evaluates the exact estimates and may redraw them. Empty,
+// with the error pending, when the pool is not estimated or its
+// specification does not prepare.
+std::string PoolModelFormText(Pool& pool) {
+    if (ErrorPending() || !pool.CanMakeModel()) return std::string();
+    PoolHandler handler(pool, true);
+    if (!handler.PrepareSpecification()) return std::string();
+    std::string text = handler.BuildEquationsText(2, false);
+    if (ErrorPending()) text.clear();
+    return text;
 }
 
 void RemoveFromPage(nobject* made) {
@@ -304,7 +320,23 @@ void Model::ExpandLink(ModNode& entry) {
     std::vector<double> coefficients, factor;
     long stamp = 0;
     double scale = NA;
-    if (auto* linked = dynamic_cast<Equation*>(found)) {
+    if (auto* pool = dynamic_cast<Pool*>(found)) {
+        // One equation per cross-section (and the period effect line), all
+        // reading the one estimate through @COEF references, so the values
+        // enter exactly and a coefficient draw moves every cross-section.
+        const std::string specification = PoolModelFormText(*pool);
+        if (!specification.empty()) {
+            for (const std::string& line : SplitLines(specification.c_str()))
+                if (!TrimmedBlanks(line).empty()) lines.push_back(TrimmedBlanks(line));
+            std::unique_ptr<SimulationCoef> values(pool->MakeSimulationCoefficients());
+            if (values) {
+                for (int i = 0; i < values->GetLength(); ++i) coefficients.push_back(values->Data()[i]);
+                factor = values->Factor();
+            }
+            stamp = static_cast<long>(pool->GetEstimationTime());
+            scale = pool->GetInnovationScale();
+        }
+    } else if (auto* linked = dynamic_cast<Equation*>(found)) {
         // The estimates enter exactly, as the formula's @COEF values.
         if (linked->CanMakeModel()) {
             lines.push_back(linked->ForecastingText(false, true));

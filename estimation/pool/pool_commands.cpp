@@ -11,6 +11,7 @@
 #include "core/objects/class_info.h"
 #include "core/objects/current_page.h"
 #include "core/objects/keyword_table.h"
+#include "core/objects/make_model.h"
 #include "core/objects/option_list.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
@@ -134,7 +135,7 @@ viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& a
             break;
         case 212: MakeSystem(text, options); return nullptr;
         case 213:
-            if (RequireEstimated(*this)) NotAvailableYet("MAKEMODEL");
+            if (RequireEstimated(*this)) RunMakeModelProc(*this, options);
             return nullptr;
         case 214: PoolStoreOrFetch(*this, false, text, options); return nullptr;
         case 215: PoolDeleteSeries(*this, text); return nullptr;
@@ -202,7 +203,7 @@ viewObject* Pool::MakeView(int viewCode, int flag) {
             if (RequireEstimated(*this)) UpdateCoefs(0);
             return nullptr;
         case 19:
-            if (RequireEstimated(*this)) NotAvailableYet("MAKEMODEL");
+            if (RequireEstimated(*this)) RunMakeModelProc(*this, OptionList());
             return nullptr;
         default:
             if (viewCode > 33) return nullptr;
