@@ -2,6 +2,7 @@
 #include "graph/kinds/graph_kinds.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "core/numbers/na.h"
 #include "core/objects/program_objects_access.h"
@@ -35,6 +36,13 @@ Graph* MakeMember(Graph* parent, const std::vector<GraphSeriesColumn>& columns, 
 Graph* ConstructMultipleGraph(const std::vector<GraphSeriesColumn>& list, int32_t observations,
                               const GraphSampleMask* sample, uint32_t type, uint32_t flags, bool labels) {
     auto* graph = new Graph(0, 0x10, nullptr);
+    AddMultipleMembers(graph, list, observations, sample, type, flags, labels);
+    return graph;
+}
+
+void AddMultipleMembers(Graph* graph, const std::vector<GraphSeriesColumn>& list, int32_t observations,
+                        const GraphSampleMask* sample, uint32_t type, uint32_t flags, bool labels) {
+    assert(graph && graph->IsMultiple() && "members go under an empty multiple graph");
     const int n = std::min(static_cast<int>(list.size()), kMaxMultipleMembers);
     uint32_t memberType = type;
     uint32_t memberFlags = flags;
@@ -58,7 +66,6 @@ Graph* ConstructMultipleGraph(const std::vector<GraphSeriesColumn>& list, int32_
         graph->AddChild(member);
     }
     Graph::ArrangeMultiple(graph, -1);
-    return graph;
 }
 
 Graph* ConstructForecastGraph(uint32_t type, uint32_t flags, const std::vector<GraphSeriesColumn>& list,

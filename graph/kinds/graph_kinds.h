@@ -28,6 +28,11 @@ inline constexpr int kMaxMultipleMembers = 900;
 // The caller owns the graph.
 Graph* ConstructMultipleGraph(const std::vector<GraphSeriesColumn>& list, int32_t observations,
                               const GraphSampleMask* sample, uint32_t type, uint32_t flags, bool labels);
+// The members of ConstructMultipleGraph made under an empty multiple graph
+// the caller already has (a subclass that keeps more than its members), and
+// arranged automatically.
+void AddMultipleMembers(Graph* graph, const std::vector<GraphSeriesColumn>& list, int32_t observations,
+                        const GraphSampleMask* sample, uint32_t type, uint32_t flags, bool labels);
 
 // A forecast over the range with its standard-error lines or band. With a
 // BAND type (0x70, flag 0) and at least two series the band comes first
