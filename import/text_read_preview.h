@@ -43,6 +43,10 @@ public:
     int HeaderRows() const { return headerRows_; }
     int Columns() const { return columns_; }
     int Rows() const { return rows_; }
+    // The ColumnType of a column, -1 for none.
+    int ColumnTypeOf(int column) const {
+        return column >= 0 && column < static_cast<int>(types_.size()) ? types_[static_cast<size_t>(column)] : -1;
+    }
     const vstring& ResolvedOptions() const { return resolved_; }
     // How many times the file was read (Read ran).
     int ReadCount() const { return readCount_; }

@@ -460,9 +460,11 @@ void ParseTextOrBinaryKey(TextReadSpec& spec, const std::string& key, const std:
         if (OptionNumber(value, &n)) spec.fieldsPerRecord = n;
     } else if (key == "fields" || key == "fieldtype") {
         // "fieldtype" is the key the writer uses; both name the field type.
+        // Whole records asked for by a preview are the preview's choice, not
+        // the field type the user chose.
         static const char* const kFieldWords[] = {"delimited", "fixed", "streamed", "undivided"};
         const int type = WordIndex(value, kFieldWords, 4, -1);
-        if (type >= 0) spec.fieldType = type;
+        if (type >= 0 && !(flags & kTextReadUndivided)) spec.fieldType = type;
     } else if (key == "skip" || key == "skiprow") {
         if (OptionNumber(value, &n)) {
             spec.SkipCount() = n;
@@ -511,10 +513,20 @@ void ParseTextOrBinaryKey(TextReadSpec& spec, const std::string& key, const std:
         const int format = WordIndex(value, kFloatWords, 3, -1);
         if (format >= 0) spec.floatFormat = format;
     } else if (key == "format") {
-        if (!(flags & kTextReadUndivided) && !spec.binary && spec.fieldType == 1) {
+        if (spec.binary) {
+            // A binary file's own format language.
+            spec.formatKind = 0;
+            spec.formatText = value.c_str();
+        } else if (!(flags & kTextReadUndivided) && spec.fieldType == 1) {
             spec.widthsGiven = 1;
             if (!value.empty() && value[0] == '(') ParseWidths(spec, value);
         }
+    } else if (key == "fformat" || key == "cformat" || key == "rformat" || key == "nformat") {
+        // An explicit format: Fortran, C scanf or column ranges for text,
+        // column ranges for binary records.
+        spec.formatKind = key[0] == 'f' ? 1 : key[0] == 'c' ? 2 : 3;
+        spec.formatText = value.c_str();
+        if (!spec.binary) spec.fieldType = 2;
     } else if (key == "colhead" || key == "label") {
         if (OptionNumber(value, &n)) {
             spec.HeaderLines() = n;

@@ -8,12 +8,14 @@
 #include <strings.h>
 
 #include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
 #include "core/text/vstring.h"
 #include "import/dset/dset.h"
 #include "import/sheet_range.h"
 #include "import/text_read_preview.h"
 #include "import/text_read_spec.h"
 #include "ui/dialog_template.h"
+#include "ui/message_box.h"
 
 namespace {
 
@@ -55,12 +57,20 @@ void RegisterWizardTemplates() {
     Add(one, kWizDelimitedRadio, ControlKind::kRadioButton, "&Delimiter characters between values", 10, 26, 300, 14);
     Add(one, kWizFixedRadio, ControlKind::kRadioButton, "&Fixed width fields ", 10, 42, 300, 14);
     Add(one, kWizFormatRadio, ControlKind::kRadioButton, "&An explicit format (to be provided)", 10, 58, 300, 14);
+    Add(one, kWizShowRowOptions, ControlKind::kButton, "&Show row options", 330, 26, 120, 18);
+    Add(one, kWizInstructions, ControlKind::kStatic,
+        "Each line of the file holds one observation. Choose how the values of a line are divided.", 10, 86, 420, 28);
+    Add(one, 103, ControlKind::kStatic, "An observation consists of a fixed number of:", 10, 76, 300, 10);
     Add(one, kWizLinesRadio, ControlKind::kRadioButton, "&Lines", 10, 86, 90, 14);
     Add(one, kWizCharsRadio, ControlKind::kRadioButton, "C&haracters", 10, 102, 90, 14);
     Add(one, kWizValuesRadio, ControlKind::kRadioButton, "&Values", 10, 118, 90, 14);
-    Add(one, kWizLinesCount, ControlKind::kEdit, "1", 110, 86, 50, 14);
-    Add(one, kWizCharsCount, ControlKind::kEdit, "80", 110, 102, 50, 14);
-    Add(one, kWizValuesCount, ControlKind::kEdit, "1", 110, 118, 50, 14);
+    Add(one, kWizLinesLabel, ControlKind::kStatic, "Lines per observation:", 110, 86, 120, 14);
+    Add(one, kWizCharsLabel, ControlKind::kStatic, "Chars per observation:", 110, 102, 120, 14);
+    Add(one, kWizValuesLabel, ControlKind::kStatic, "Values per observation:    (ignores line breaks)", 110, 118, 120, 14);
+    Add(one, kWizLinesCount, ControlKind::kEdit, "1", 240, 86, 50, 14);
+    Add(one, kWizCharsCount, ControlKind::kEdit, "80", 240, 102, 50, 14);
+    Add(one, kWizValuesCount, ControlKind::kEdit, "1", 240, 118, 50, 14);
+    Add(one, kWizAdvanced, ControlKind::kButton, "Advanc&ed", 330, 86, 80, 18);
     Add(one, kWizSkipLabel, ControlKind::kStatic, "Skip lines:", 10, 150, 80, 14);
     Add(one, kWizSkipEdit, ControlKind::kEdit, "0", 90, 150, 50, 14);
     Add(one, kWizSkipUp, ControlKind::kButton, "+", 142, 150, 14, 7);
@@ -81,6 +91,45 @@ void RegisterWizardTemplates() {
     Add(fixed, 100, ControlKind::kStatic, "Column breaks can be edited in the preview window below.", 10, 26, 400, 14);
     Add(fixed, kWizUndoBreaks, ControlKind::kButton, "&Undo Column Edits", 10, 46, 120, 18);
     RegisterDialogTemplate(fixed);
+
+    DialogTemplate formatted = PageTemplate("IO_ASCII_PAGE2_FORMATTED");
+    Add(formatted, 100, ControlKind::kStatic, "Format language:", 10, 26, 90, 14);
+    Add(formatted, kWizFormatLanguage, ControlKind::kComboBox, "", 100, 26, 150, 80);
+    Add(formatted, kWizFormatExample, ControlKind::kStatic, "", 260, 26, 250, 14);
+    Add(formatted, kWizFormatText, ControlKind::kEdit, "", 10, 46, 500, 120);
+    Add(formatted, kWizUpdatePreview, ControlKind::kButton, "&Update Preview", 10, 172, 110, 18);
+    Add(formatted, kWizUnformattedPreview, ControlKind::kButton, "U&nformatted Preview ", 130, 172, 130, 18);
+    RegisterDialogTemplate(formatted);
+
+    DialogTemplate binary = PageTemplate("IO_BINARY_PAGE");
+    Add(binary, 100, ControlKind::kStatic, "Endianness:", 10, 26, 80, 14);
+    Add(binary, kWizBigEndian, ControlKind::kRadioButton, "Big endian", 100, 26, 100, 14);
+    Add(binary, kWizLittleEndian, ControlKind::kRadioButton, "Little endian", 210, 26, 100, 14);
+    Add(binary, 101, ControlKind::kStatic, "String Type:", 10, 46, 80, 14);
+    Add(binary, kWizNullTerminated, ControlKind::kRadioButton, "Null terminated", 100, 46, 100, 14);
+    Add(binary, kWizNullPadded, ControlKind::kRadioButton, "Null padded", 210, 46, 100, 14);
+    Add(binary, kWizSpacePadded, ControlKind::kRadioButton, "Space padded", 320, 46, 100, 14);
+    Add(binary, kWizFormatText, ControlKind::kEdit, "", 10, 70, 500, 60);
+    Add(binary, kWizSkipLabel, ControlKind::kStatic, "Skip bytes:", 10, 140, 80, 14);
+    Add(binary, kWizSkipEdit, ControlKind::kEdit, "0", 90, 140, 50, 14);
+    Add(binary, kWizSkipUp, ControlKind::kButton, "+", 142, 140, 14, 7);
+    Add(binary, kWizSkipDown, ControlKind::kButton, "-", 142, 147, 14, 7);
+    Add(binary, kWizUpdatePreview, ControlKind::kButton, "Update Preview", 200, 140, 110, 18);
+    RegisterDialogTemplate(binary);
+
+    DialogTemplate options;
+    options.name = "IO_ASCII_OPTIONS";
+    options.clientWidth = 260;
+    options.clientHeight = 120;
+    Add(options, kOptIgnoreEmpty, ControlKind::kCheckBox, "&Ignore empty lines", 10, 10, 200, 14);
+    Add(options, kOptRemoveComments, ControlKind::kCheckBox, "&Remove comments", 10, 30, 200, 14);
+    Add(options, 100, ControlKind::kStatic, "Comment begin tag:", 30, 48, 100, 14);
+    Add(options, kOptCommentText, ControlKind::kEdit, "", 140, 48, 100, 14);
+    Add(options, 101, ControlKind::kStatic, "Tab size:", 10, 70, 100, 14);
+    Add(options, kOptTabSize, ControlKind::kEdit, "8", 140, 70, 50, 14);
+    Add(options, kIdOk, ControlKind::kDefaultButton, "OK", 90, 94, 75, 20);
+    Add(options, kIdCancel, ControlKind::kButton, "Cancel", 175, 94, 75, 20);
+    RegisterDialogTemplate(options);
 
     DialogTemplate html = PageTemplate("IO_HTML_PAGE");
     Add(html, 100, ControlKind::kStatic, "Table", 10, 26, 60, 14);
@@ -120,10 +169,45 @@ void RegisterWizardTemplates() {
     Add(last, kWizColumnName, ControlKind::kEdit, "", 10, 80, 150, 14);
     Add(last, kWizColumnDescription, ControlKind::kEdit, "", 170, 80, 250, 14);
     Add(last, kWizColumnType, ControlKind::kEdit, "", 430, 80, 80, 14);
+    Add(last, kWizClearColumnInfo, ControlKind::kButton, "C&lear Edited Column Info", 10, 100, 160, 18);
     RegisterDialogTemplate(last);
 }
 
 }  // namespace
+
+// --- the options dialog ----------------------------------------------------------------------
+
+AsciiOptionDialog::AsciiOptionDialog(TBaseWindow* owner, Values& values)
+    : TDialog(owner, "IO_ASCII_OPTIONS"), values_(values) {
+    RegisterWizardTemplates();
+}
+
+int AsciiOptionDialog::OnInitDialog() {
+    TDialog::OnInitDialog();
+    SetCaption("Options");
+    SetControlTextLimit(kOptCommentText, 39);
+    SetControlValue(kOptIgnoreEmpty, values_.skipEmptyLines != 0);
+    SetControlValue(kOptRemoveComments, values_.commentGiven != 0);
+    SetControlText(kOptCommentText, values_.commentText.substr(0, 39));
+    EnableControl(kOptCommentText, values_.commentGiven != 0);
+    SetControlText(kOptTabSize, std::to_string(values_.tabWidth));
+    return 1;
+}
+
+void AsciiOptionDialog::OnControlChanged(const DialogControl& control) {
+    if (control.id != kOptRemoveComments) return;
+    EnableControl(kOptCommentText, control.value);
+    if (!control.value) SetControlText(kOptCommentText, "");
+}
+
+bool AsciiOptionDialog::DoDataExchange(bool save) {
+    if (!save) return true;
+    values_.skipEmptyLines = Control(kOptIgnoreEmpty).value ? 1 : 0;
+    values_.commentGiven = Control(kOptRemoveComments).value ? 1 : 0;
+    values_.commentText = values_.commentGiven ? ControlText(kOptCommentText).substr(0, 39) : "";
+    values_.tabWidth = CountOf(ControlText(kOptTabSize));
+    return true;
+}
 
 // --- the page base ------------------------------------------------------------------------
 
@@ -151,8 +235,11 @@ bool AsciiDlgPage::RefreshPreview(bool /*toTop*/) {
     timerPending_ = false;
     int flags = PreviewFlags() & 0xFF;
     if (spec_.formatCode == kDsFormatText || spec_.formatCode == kDsFormatBinary) {
+        // Binary records show as bytes; a C scanf format converts its own
+        // fields; every other field is shown as its text.
         flags &= ~kTextReadRawFields;
-        if (!(spec_.fieldType == 2 && spec_.formatKind == 2)) flags |= kTextReadRawFields;
+        if (spec_.binary) flags |= kTextReadBinaryDisplay;
+        else if (!(spec_.fieldType == 2 && spec_.formatKind == 2)) flags |= kTextReadRawFields;
     } else {
         flags |= kTextReadRawFields;
     }
@@ -209,15 +296,41 @@ AsciiDlgPage1::AsciiDlgPage1(TPropertySheet* sheet, TextReadSpec& spec, TextRead
 
 int AsciiDlgPage1::OnInitDialog() {
     AsciiDlgPage::OnInitDialog();
-    // The explicit formats' page is not built.
-    EnableControl(kWizFormatRadio, 0);
     ShowRecordType();
+    ShowRowOptions(false);
     return 1;
 }
 
+void AsciiDlgPage1::ShowRowOptions(bool shown) {
+    rowOptionsShown_ = shown;
+    for (int id : {103, static_cast<int>(kWizLinesRadio), static_cast<int>(kWizCharsRadio),
+                   static_cast<int>(kWizValuesRadio), static_cast<int>(kWizLinesLabel),
+                   static_cast<int>(kWizCharsLabel), static_cast<int>(kWizValuesLabel),
+                   static_cast<int>(kWizLinesCount), static_cast<int>(kWizCharsCount),
+                   static_cast<int>(kWizValuesCount), static_cast<int>(kWizAdvanced)})
+        ShowControl(id, shown ? kShowShow : kShowHide);
+    ShowControl(kWizInstructions, shown ? kShowHide : kShowShow);
+    ShowControl(kWizShowRowOptions, shown ? kShowHide : kShowShow);
+}
+
+void AsciiDlgPage1::RunAdvanced() {
+    AsciiOptionDialog::Values values;
+    values.commentText = spec_.commentText.c_str();
+    values.commentGiven = spec_.commentGiven;
+    values.skipEmptyLines = spec_.skipEmptyLines;
+    values.tabWidth = spec_.tabWidth;
+    if (RunModalDialog(new AsciiOptionDialog(Sheet()->Owner(), values), 1) != kIdOk) return;
+    spec_.commentText.AssignFromChars(values.commentText.c_str());
+    spec_.commentGiven = values.commentGiven;
+    spec_.skipEmptyLines = values.skipEmptyLines;
+    spec_.tabWidth = values.tabWidth;
+    RequestRefresh(true);
+}
+
 void AsciiDlgPage1::ShowRecordType() {
-    SetControlValue(kWizDelimitedRadio, spec_.fieldType != 1);
+    SetControlValue(kWizDelimitedRadio, spec_.fieldType != 1 && spec_.fieldType != 2);
     SetControlValue(kWizFixedRadio, spec_.fieldType == 1);
+    SetControlValue(kWizFormatRadio, spec_.fieldType == 2);
     SetControlValue(kWizLinesRadio, spec_.recordType == 0);
     SetControlValue(kWizCharsRadio, spec_.recordType == 1);
     SetControlValue(kWizValuesRadio, spec_.recordType == 2);
@@ -258,6 +371,14 @@ bool AsciiDlgPage1::Validate() {
 }
 
 bool AsciiDlgPage1::OnCommand(int id) {
+    if (id == kWizShowRowOptions) {
+        ShowRowOptions(true);
+        return true;
+    }
+    if (id == kWizAdvanced) {
+        RunAdvanced();
+        return true;
+    }
     if (id == kWizSkipUp || id == kWizSkipDown) {
         const int value = std::max(0, std::max(spec_.SkipCount(), 0) + (id == kWizSkipUp ? 1 : -1));
         SetControlText(kWizSkipEdit, std::to_string(value));
@@ -282,7 +403,8 @@ void AsciiDlgPage1::OnControlChanged(const DialogControl& control) {
     switch (control.id) {
         case kWizDelimitedRadio:
         case kWizFixedRadio:
-            if (control.value) spec_.fieldType = control.id == kWizFixedRadio ? 1 : 0;
+        case kWizFormatRadio:
+            if (control.value) spec_.fieldType = control.id - kWizDelimitedRadio;
             ShowRecordType();
             RequestRefresh(true);
             break;
@@ -424,6 +546,166 @@ void AsciiDlgPageFixed::StoreBreaks() {
 bool AsciiDlgPageFixed::OnKillActive() {
     StoreBreaks();
     return AsciiDlgPage::OnKillActive();
+}
+
+// --- formatted page -------------------------------------------------------------------------
+
+namespace {
+
+// The format languages of the list, by format kind 1 to 3.
+const char* const kFormatExamples[] = {"Example:  (A16, 4(2X, F10))", "Example:  %2i %3s %g (%3s %4s),%g,%g",
+                                       "Example:  x 1-5 y $ 6-10 z # 15-17"};
+
+bool RefuseEmptyFormat() {
+    SetError(kErrorInvalidFormatString);
+    ShowError();
+    return false;
+}
+
+}  // namespace
+
+AsciiDlgPageFormatted::AsciiDlgPageFormatted(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview)
+    : AsciiDlgPage(sheet, "IO_ASCII_PAGE2_FORMATTED", "ASCII Read - Step 2 of 3", spec, preview) {}
+
+int AsciiDlgPageFormatted::OnInitDialog() {
+    AsciiDlgPage::OnInitDialog();
+    SetControlItems(kWizFormatLanguage, {"Fortran format", "C scanf format", "Column range format"});
+    SetControlTextLimit(kWizFormatText, 63999);
+    SetControlText(kWizFormatText, spec_.formatText.c_str());
+    ShowExample();
+    return 1;
+}
+
+void AsciiDlgPageFormatted::ShowExample() {
+    // Kind 0, the binary language, shows the first entry.
+    const int kind = spec_.formatKind >= 1 && spec_.formatKind <= 3 ? spec_.formatKind : 1;
+    SetControlValue(kWizFormatLanguage, kind - 1);
+    SetControlText(kWizFormatExample, kFormatExamples[kind - 1]);
+}
+
+bool AsciiDlgPageFormatted::OnSetActive() {
+    EnableControl(kWizBack, 1);
+    EnableControl(kWizFinish, 1);
+    RefreshPreview(true);
+    return true;
+}
+
+bool AsciiDlgPageFormatted::OnCommand(int id) {
+    switch (id) {
+        case kWizUpdatePreview:
+            formattedPreview_ = !spec_.formatText.IsEmpty();
+            if (!RefreshPreview(true) && formattedPreview_) formattedPreview_ = false;
+            return true;
+        case kWizUnformattedPreview:
+            formattedPreview_ = false;
+            RefreshPreview(true);
+            return true;
+        case kWizNext:
+            // The last page needs fields cut by the format.
+            if (spec_.formatText.IsEmpty()) return RefuseEmptyFormat(), true;
+            formattedPreview_ = true;
+            if (!RefreshPreview(true)) {
+                formattedPreview_ = false;
+                return true;
+            }
+            return AsciiDlgPage::OnCommand(id);
+        default: return AsciiDlgPage::OnCommand(id);
+    }
+}
+
+void AsciiDlgPageFormatted::OnControlChanged(const DialogControl& control) {
+    if (control.id == kWizFormatLanguage && control.value >= 0 && control.value <= 2) {
+        spec_.formatKind = control.value + 1;
+        ShowExample();
+        if (formattedPreview_) RequestRefresh(true);
+    } else if (control.id == kWizFormatText) {
+        spec_.formatText.AssignFromChars(control.text.c_str());
+        if (formattedPreview_) RequestRefresh(false);
+    }
+}
+
+// --- binary page -------------------------------------------------------------------------------
+
+AsciiDlgPageBinary::AsciiDlgPageBinary(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview)
+    : AsciiDlgPage(sheet, "IO_BINARY_PAGE", "Binary Read - Step 1 of 2", spec, preview) {}
+
+int AsciiDlgPageBinary::OnInitDialog() {
+    AsciiDlgPage::OnInitDialog();
+    SetControlValue(kWizBigEndian, spec_.byteOrder == 0);
+    SetControlValue(kWizLittleEndian, spec_.byteOrder != 0);
+    SetControlValue(kWizNullTerminated, spec_.stringLayout == 0);
+    SetControlValue(kWizNullPadded, spec_.stringLayout == 1);
+    SetControlValue(kWizSpacePadded, spec_.stringLayout == 2);
+    SetControlTextLimit(kWizFormatText, 198);
+    SetControlText(kWizFormatText, spec_.formatText.c_str());
+    SetControlText(kWizSkipEdit, std::to_string(std::max(spec_.SkipCount(), 0)));
+    return 1;
+}
+
+bool AsciiDlgPageBinary::OnSetActive() {
+    EnableControl(kWizBack, 0);
+    EnableControl(kWizFinish, 1);
+    RefreshPreview(true);
+    return true;
+}
+
+bool AsciiDlgPageBinary::Validate() {
+    if (spec_.SkipCount() < 0) return Refuse("Skip lines.");
+    return true;
+}
+
+bool AsciiDlgPageBinary::UpdateFormattedPreview() {
+    if (spec_.formatText.IsEmpty()) return RefuseEmptyFormat();
+    formattedPreview_ = true;
+    spec_.formatKind = 0;
+    if (RefreshPreview(true)) return true;
+    spec_.formatKind = 3;
+    formattedPreview_ = false;
+    return false;
+}
+
+bool AsciiDlgPageBinary::OnCommand(int id) {
+    switch (id) {
+        case kWizUpdatePreview: UpdateFormattedPreview(); return true;
+        case kWizNext:
+        case kWizFinish:
+            // Records are read only through a format.
+            if (spec_.formatText.IsEmpty()) return RefuseEmptyFormat(), true;
+            return AsciiDlgPage::OnCommand(id);
+        case kWizSkipUp:
+        case kWizSkipDown:
+            spec_.SkipCount() = std::clamp(std::max(spec_.SkipCount(), 0) + (id == kWizSkipUp ? 1 : -1), 0, 32767);
+            spec_.SkipGiven() = 1;
+            SetControlText(kWizSkipEdit, std::to_string(spec_.SkipCount()));
+            RequestRefresh(true);
+            return true;
+        default: return AsciiDlgPage::OnCommand(id);
+    }
+}
+
+void AsciiDlgPageBinary::OnControlChanged(const DialogControl& control) {
+    switch (control.id) {
+        case kWizBigEndian:
+        case kWizLittleEndian:
+            if (!control.value) return;
+            spec_.byteOrder = control.id == kWizLittleEndian;
+            RequestRefresh(true);
+            break;
+        case kWizNullTerminated:
+        case kWizNullPadded:
+        case kWizSpacePadded:
+            if (!control.value) return;
+            spec_.stringLayout = control.id - kWizNullTerminated;
+            RequestRefresh(true);
+            break;
+        case kWizFormatText: spec_.formatText.AssignFromChars(control.text.c_str()); break;
+        case kWizSkipEdit:
+            spec_.SkipCount() = CountOf(control.text);
+            spec_.SkipGiven() = 1;
+            RequestRefresh(false);
+            break;
+        default: break;
+    }
 }
 
 // --- HTML page --------------------------------------------------------------------------------
@@ -615,12 +897,40 @@ void AsciiDlgPageExcel::OnControlChanged(const DialogControl& control) {
     ShowRange();
 }
 
+bool AsciiDlgPageExcel::FocusLeftEdit(int id, bool toCancel) {
+    if (toCancel || spec_.rangeByName) return true;
+    const std::string& text = ControlText(id);
+    SheetRange range;
+    range.CopyFrom(spec_.cellRange);
+    const char* refusal = nullptr;
+    char normal[SheetRange::kTextSize] = {};
+    if (id == kWizRangeText) {
+        if (!range.Parse(text.c_str())) refusal = "Invalid range";
+        else range.ToText(normal);
+    } else if (id == kWizStartCell || id == kWizEndCell) {
+        const bool start = id == kWizStartCell;
+        if (!(start ? range.SetFirstCell(text.c_str()) : range.SetLastCell(text.c_str())))
+            refusal = start ? "Invalid start cell" : "Invalid end cell";
+        else if (start) FormatCellAddress(normal, range.firstRow, range.firstColumn);
+        else FormatCellAddress(normal, range.lastRow, range.lastColumn);
+    } else {
+        return true;
+    }
+    if (refusal) {
+        ShowMsgDialog("MSG_EXCLAMATION", refusal, 1, 0);
+        return false;
+    }
+    SetControlText(id, normal);
+    return true;
+}
+
 // --- last page ------------------------------------------------------------------------------
 
 AsciiDlgPage3::AsciiDlgPage3(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview)
     : AsciiDlgPage(sheet, "IO_ASCII_PAGE3",
                    spec.formatCode == kDsFormatHtml                                             ? "HTML Read - Step 2 of 2"
                    : spec.formatCode == kDsFormatExcel || spec.formatCode == kDsFormatExcelXml ? "Spreadsheet Read - Step 2 of 2"
+                   : spec.binary                                                                ? "Binary Read - Step 2 of 2"
                                                                                                 : "ASCII Read - Step 3 of 3",
                    spec,
                    preview) {}
@@ -639,6 +949,7 @@ void AsciiDlgPage3::ShowHeader() {
     SetControlText(kWizHeaderEdit, std::to_string(spec_.HeaderLines()));
     SetControlValue(kWizHeaderType, spec_.namePosition);
     EnableControl(kWizHeaderType, spec_.HeaderLines() > 0);
+    EnableControl(kWizClearColumnInfo, spec_.namesGiven || spec_.descriptionsGiven);
 }
 
 bool AsciiDlgPage3::OnSetActive() {
@@ -669,11 +980,46 @@ void AsciiDlgPage3::ShowColumnInfo() {
     }
     const size_t k = static_cast<size_t>(column_);
     std::string name = spec_.namesGiven && k < spec_.names.size() ? spec_.names[k].c_str() : "";
-    if (name.empty() && preview_.HeaderRows() > 0 && preview_.CellText(0, column_)) name = preview_.CellText(0, column_);
+    if (name.empty()) name = ReportedText(true);
     SetControlText(kWizColumnName, name);
     std::string description =
         spec_.descriptionsGiven && k < spec_.descriptions.size() ? spec_.descriptions[k].c_str() : "";
+    if (description.empty()) description = ReportedText(false);
     SetControlText(kWizColumnDescription, description);
+    static const char* const kTypes[] = {"Do not import", "Character", "Number", "Date"};
+    const int type = preview_.ColumnTypeOf(column_);
+    SetControlText(kWizColumnType, type >= 0 && type <= 3 ? kTypes[type] : "");
+}
+
+std::string AsciiDlgPage3::ReportedText(bool name) {
+    // The preview's header rows: the names, then the descriptions.
+    const int row = name ? 0 : 1;
+    if (column_ < 0 || preview_.HeaderRows() <= row) return "";
+    const char* text = preview_.CellText(row, column_);
+    return text ? text : "";
+}
+
+void AsciiDlgPage3::EditColumnText(bool name, const std::string& typed) {
+    if (column_ < 0) return;
+    const std::string text = typed.substr(0, 63);
+    const size_t k = static_cast<size_t>(column_);
+    int& inUse = name ? spec_.namesGiven : spec_.descriptionsGiven;
+    std::vector<vstring>& list = name ? spec_.names : spec_.descriptions;
+    const std::string reported = ReportedText(name).substr(0, 63);
+    if (inUse) {
+        if (k >= list.size()) list.resize(k + 1, vstring(""));
+        const std::string entry = list[k].c_str();
+        if (text == (entry.empty() ? reported : entry.substr(0, 63))) return;
+    } else {
+        // The list comes into use with the first text that differs from
+        // what the file gives.
+        if (text == reported) return;
+        list.assign(static_cast<size_t>(std::max(preview_.Columns(), column_ + 1)), vstring(""));
+        inUse = 1;
+    }
+    list[k].AssignFromChars(text.c_str());
+    EnableControl(kWizClearColumnInfo, 1);
+    RequestRefresh(false);
 }
 
 bool AsciiDlgPage3::Validate() {
@@ -682,6 +1028,15 @@ bool AsciiDlgPage3::Validate() {
 }
 
 bool AsciiDlgPage3::OnCommand(int id) {
+    if (id == kWizClearColumnInfo) {
+        spec_.names.clear();
+        spec_.descriptions.clear();
+        spec_.namesGiven = spec_.descriptionsGiven = 0;
+        EnableControl(kWizClearColumnInfo, 0);
+        RefreshPreview(false);
+        ShowColumnInfo();
+        return true;
+    }
     if (id == kWizHeaderUp || id == kWizHeaderDown) {
         spec_.HeaderLines() = std::max(0, std::max(spec_.HeaderLines(), 0) + (id == kWizHeaderUp ? 1 : -1));
         spec_.HeaderGiven() = 1;
@@ -712,17 +1067,8 @@ void AsciiDlgPage3::OnControlChanged(const DialogControl& control) {
             column_ = control.value;
             ShowColumnInfo();
             break;
-        case kWizColumnName:
-            if (column_ >= 0) {
-                if (!spec_.namesGiven) {
-                    spec_.names.assign(static_cast<size_t>(preview_.Columns()), vstring(""));
-                    spec_.namesGiven = 1;
-                }
-                if (static_cast<size_t>(column_) < spec_.names.size())
-                    spec_.names[static_cast<size_t>(column_)].AssignFromChars(control.text.substr(0, 63).c_str());
-                RequestRefresh(false);
-            }
-            break;
+        case kWizColumnName: EditColumnText(true, control.text); break;
+        case kWizColumnDescription: EditColumnText(false, control.text); break;
         default: break;
     }
 }
@@ -737,10 +1083,11 @@ AsciiReadDialog::AsciiReadDialog(TBaseWindow* owner, TextReadPreview& preview, T
         ClearError();
     }
     const bool book = spec.formatCode == kDsFormatExcel || spec.formatCode == kDsFormatExcelXml;
-    twoPages_ = book || spec.formatCode == kDsFormatHtml;
+    twoPages_ = book || spec.formatCode == kDsFormatHtml || spec.binary;
     if (twoPages_) {
         if (book) AddPage(new AsciiDlgPageExcel(this, spec, preview));
-        else AddPage(new AsciiDlgPageHtml(this, spec, preview));
+        else if (spec.formatCode == kDsFormatHtml) AddPage(new AsciiDlgPageHtml(this, spec, preview));
+        else AddPage(new AsciiDlgPageBinary(this, spec, preview));
         AddPage(new AsciiDlgPage3(this, spec, preview));
         return;
     }
@@ -748,7 +1095,10 @@ AsciiReadDialog::AsciiReadDialog(TBaseWindow* owner, TextReadPreview& preview, T
     AddPage(new AsciiDlgPageDelimited(this, spec, preview));
     AddPage(new AsciiDlgPageFixed(this, spec, preview));
     AddPage(new AsciiDlgPage3(this, spec, preview));
+    AddPage(new AsciiDlgPageFormatted(this, spec, preview));
 }
+
+int AsciiReadDialog::SecondPage() const { return spec_.fieldType == 1 ? 2 : spec_.fieldType == 2 ? 4 : 1; }
 
 void AsciiReadDialog::Next() {
     const int at = ActivePageIndex();
@@ -756,8 +1106,8 @@ void AsciiReadDialog::Next() {
         if (at == 0) SetActivePage(1);
         return;
     }
-    if (at == 0) SetActivePage(spec_.fieldType == 1 ? 2 : 1);
-    else if (at == 1 || at == 2) SetActivePage(3);
+    if (at == 0) SetActivePage(SecondPage());
+    else if (at == 1 || at == 2 || at == 4) SetActivePage(3);
 }
 
 void AsciiReadDialog::Back() {
@@ -766,8 +1116,8 @@ void AsciiReadDialog::Back() {
         if (at == 1) SetActivePage(0);
         return;
     }
-    if (at == 3) SetActivePage(spec_.fieldType == 1 ? 2 : 1);
-    else if (at == 1 || at == 2) SetActivePage(0);
+    if (at == 3) SetActivePage(SecondPage());
+    else if (at == 1 || at == 2 || at == 4) SetActivePage(0);
 }
 
 void AsciiReadDialog::Finish() { PressButton(kIdOk); }

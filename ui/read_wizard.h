@@ -34,6 +34,13 @@ enum ReadWizardControl {
     kWizSkipEdit = 6412,
     kWizSkipUp = 6413,
     kWizSkipDown = 6414,
+    kWizShowRowOptions = 6415,
+    kWizAdvanced = 6416,
+    // The instruction texts the row options replace.
+    kWizInstructions = 6417,
+    kWizLinesLabel = 6418,
+    kWizCharsLabel = 6419,
+    kWizValuesLabel = 6420,
     // Preview.
     kWizPreview = 6424,
     kWizColumnHeader = 6425,
@@ -47,6 +54,19 @@ enum ReadWizardControl {
     kWizQuoteList = 6446,
     // Fixed-width page.
     kWizUndoBreaks = 6450,
+    // Formatted page (the format edit and Update Preview also on the
+    // binary page).
+    kWizFormatLanguage = 6455,
+    kWizFormatExample = 6456,
+    kWizFormatText = 6457,
+    kWizUpdatePreview = 6458,
+    kWizUnformattedPreview = 6459,
+    // Binary page.
+    kWizBigEndian = 6500,
+    kWizLittleEndian = 6501,
+    kWizNullTerminated = 6502,
+    kWizNullPadded = 6503,
+    kWizSpacePadded = 6504,
     // HTML page.
     kWizTableList = 6470,
     // Spreadsheet page.
@@ -69,6 +89,31 @@ enum ReadWizardControl {
     kWizColumnName = 6465,
     kWizColumnDescription = 6466,
     kWizColumnType = 6467,
+    kWizClearColumnInfo = 6468,
+    // The options dialog of the first page.
+    kOptIgnoreEmpty = 6520,
+    kOptRemoveComments = 6521,
+    kOptCommentText = 6522,
+    kOptTabSize = 6523,
+};
+
+// "Advanced" of the first page: empty lines, comments and the tab width,
+// edited on a copy that OK hands back.
+class AsciiOptionDialog : public TDialog {
+public:
+    struct Values {
+        std::string commentText;
+        int commentGiven = 0;
+        int skipEmptyLines = 1;
+        int tabWidth = 8;
+    };
+    AsciiOptionDialog(TBaseWindow* owner, Values& values);
+    int OnInitDialog() override;
+    void OnControlChanged(const DialogControl& control) override;
+    bool DoDataExchange(bool save) override;
+
+private:
+    Values& values_;
 };
 
 // Base of the wizard's pages: the spec and preview (the caller's), the
@@ -117,8 +162,13 @@ public:
     int PreviewFlags() const override;
     bool RefreshPreview(bool toTop) override;
 
+    bool RowOptionsShown() const { return rowOptionsShown_; }
+
 private:
     void ShowRecordType();
+    void ShowRowOptions(bool shown);
+    void RunAdvanced();
+    bool rowOptionsShown_ = false;
 };
 
 class AsciiDlgPageDelimited : public AsciiDlgPage {
@@ -151,6 +201,43 @@ private:
     bool shownOnce_ = false;
 };
 
+// An explicit format for text lines: its language, the format text, and a
+// preview either cut by the format or of whole lines.
+class AsciiDlgPageFormatted : public AsciiDlgPage {
+public:
+    AsciiDlgPageFormatted(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview);
+    int OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnCommand(int id) override;
+    void OnControlChanged(const DialogControl& control) override;
+    int PreviewFlags() const override { return formattedPreview_ ? 2 : 1; }
+    bool FormattedPreview() const { return formattedPreview_; }
+
+private:
+    void ShowExample();
+    bool formattedPreview_ = false;
+};
+
+// Binary records: byte order, string layout, the format text and the bytes
+// to skip.
+class AsciiDlgPageBinary : public AsciiDlgPage {
+public:
+    AsciiDlgPageBinary(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview);
+    int OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnCommand(int id) override;
+    void OnControlChanged(const DialogControl& control) override;
+    bool Validate() override;
+    int PreviewFlags() const override { return formattedPreview_ ? 2 : 1; }
+    bool FormattedPreview() const { return formattedPreview_; }
+    // Turns the preview cut by the format on and refreshes; a failure
+    // turns it off again. false without a format text (error 1525 shown).
+    bool UpdateFormattedPreview();
+
+private:
+    bool formattedPreview_ = false;
+};
+
 class AsciiDlgPageHtml : public AsciiDlgPage {
 public:
     AsciiDlgPageHtml(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview);
@@ -175,6 +262,11 @@ public:
     // An arrow moves its cell one row or column; nothing with a named range.
     bool OnCommand(int id) override;
     int PreviewFlags() const override { return 2; }
+    // The focus leaves the range, start-cell or end-cell edit (for
+    // Cancel when toCancel): an invalid entry is shown in an exclamation
+    // box and false asks the front end to give the edit the focus back; a
+    // valid one is rewritten in its normal form.
+    bool FocusLeftEdit(int id, bool toCancel);
 
 private:
     void ShowMode();
@@ -197,12 +289,17 @@ public:
 private:
     void ShowHeader();
     void ShowColumnInfo();
+    // A typed name or description of the selected column into its list.
+    void EditColumnText(bool name, const std::string& text);
+    // The selected column's name or description as the preview reports it.
+    std::string ReportedText(bool name);
     int column_ = -1;
 };
 
 // The wizard sheet: for a text file pages 0 the first text page, 1 the
-// delimited page, 2 the fixed-width page, 3 the last page; for an HTML file
-// (or a workbook) 0 the HTML (spreadsheet) page and 1 the last page.
+// delimited page, 2 the fixed-width page, 3 the last page, 4 the formatted
+// page; for an HTML file, a workbook or a binary file 0 the HTML,
+// spreadsheet or binary page and 1 the last page.
 class AsciiReadDialog : public TPropertySheet {
 public:
     AsciiReadDialog(TBaseWindow* owner, TextReadPreview& preview, TextReadSpec& spec);
@@ -210,6 +307,8 @@ public:
     void Next();
     void Back();
     void Finish();
+    // The page of the chosen column specification after the first.
+    int SecondPage() const;
 
 private:
     TextReadSpec& spec_;

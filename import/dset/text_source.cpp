@@ -116,6 +116,10 @@ int LinesGrid(const std::string& path, TextReadSpec& spec, Grid& grid) {
 }  // namespace
 
 int TextGrid(const std::string& path, TextReadSpec& spec, Grid& grid) {
+    // Cutting the fields another way than the format asks would give the
+    // user wrong columns without a word.
+    if (spec.fieldType == 2 && !spec.formatText.IsEmpty())
+        return Fail(kDsNotAvailable, "Reads by an explicit format are not available");
     if (spec.fieldType == 3 || (spec.fieldType == 1 && spec.widthsGiven)) {
         if (int status = LinesGrid(path, spec, grid)) return status;
     } else {
@@ -202,6 +206,8 @@ int TextGrid(const std::string& path, TextReadSpec& spec, Grid& grid) {
 }
 
 int BinaryTable(const std::string& path, TextReadSpec& spec, Table& table) {
+    if (!spec.formatText.IsEmpty() && spec.fieldType != 3)
+        return Fail(kDsNotAvailable, "Reads by an explicit format are not available");
     std::ifstream in(path, std::ios::binary);
     if (!in) return Fail(kDsCannotOpen, "Unable to open '" + path + "'");
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

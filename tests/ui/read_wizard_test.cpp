@@ -232,6 +232,14 @@ TEST_F(ReadWizardTest, RecordTypesRelabelTheSkipAndRuleOutFixedFields) {
     AsciiReadDialog sheet(nullptr, *preview_, spec_);
     ASSERT_EQ(sheet.Initialise(), 1);
     TPropertyPage* first = sheet.Page(0);
+    // The row options stay hidden behind the instructions until asked for.
+    EXPECT_FALSE(first->Control(kWizCharsRadio).visible);
+    EXPECT_FALSE(first->SelectValue(kWizCharsRadio, 1));
+    EXPECT_TRUE(first->Control(kWizInstructions).visible);
+    ASSERT_TRUE(first->Click(kWizShowRowOptions));
+    EXPECT_TRUE(first->Control(kWizCharsRadio).visible);
+    EXPECT_TRUE(first->Control(kWizAdvanced).visible);
+    EXPECT_FALSE(first->Control(kWizInstructions).visible);
     EXPECT_EQ(first->ControlText(kWizSkipLabel), "Skip lines:");
     ASSERT_TRUE(first->SelectValue(kWizCharsRadio, 1));
     EXPECT_EQ(first->ControlText(kWizSkipLabel), "Skip bytes:");
@@ -251,6 +259,226 @@ TEST_F(ReadWizardTest, QuotesLeftUnsplitWriteNone) {
     EXPECT_FALSE(sheet.Page(1)->Control(kWizQuoteList).enabled);
     EXPECT_NE(std::string(WriteTextReadSpec(spec_, 0).c_str()).find("quotes=none"), std::string::npos)
         << WriteTextReadSpec(spec_, 0).c_str();
+    ClearError();
+}
+
+// Advanced on the first page: a line that begins with "#" is a comment, as
+// pandas reads the file:
+//   /usr/bin/python3 -c "import pandas as pd; print(pd.read_csv('c.txt', comment='#'))"
+//   -> a 1 3, b 2 4
+TEST_F(ReadWizardTest, AdvancedRemovesCommentsAndSetsTheTabWidth) {
+    const std::string path = home_.Root() + "/c.txt";
+    std::ofstream(path) << "a,b\n1,2\n# a note\n3,4\n";
+    driver.Answer("IO_ASCII_OPTIONS", kIdOk,
+                  {ControlInput::Value(kOptRemoveComments, 1), ControlInput::Text(kOptCommentText, "#"),
+                   ControlInput::Text(kOptTabSize, "4")});
+    DsDataset* dataset = nullptr;
+    ASSERT_EQ(DsOpenDataset(&dataset, kDsFormatText, path.c_str(), 0, 0, "", "", "", 10, 30, nullptr), 0);
+    TextReadSpec spec;
+    spec.Reset(kDsFormatText);
+    {
+        TextReadPreview preview(dataset);
+        AsciiReadDialog sheet(nullptr, preview, spec);
+        ASSERT_EQ(sheet.Initialise(), 1);
+        TPropertyPage* first = sheet.Page(0);
+        ASSERT_TRUE(first->Click(kWizShowRowOptions));
+        ASSERT_TRUE(first->Click(kWizAdvanced));
+        EXPECT_EQ(spec.commentGiven, 1);
+        EXPECT_STREQ(spec.commentText.c_str(), "#");
+        EXPECT_EQ(spec.tabWidth, 4);
+        EXPECT_EQ(spec.skipEmptyLines, 1);
+        ASSERT_EQ(preview.GetState(), TextReadPreview::kReady) << GetErrorMessage().c_str();
+        // Two rows: the note's line is left out.
+        EXPECT_EQ(preview.Rows(), 2);
+        EXPECT_STREQ(preview.CellText(preview.HeaderRows(), 1), "2");
+        EXPECT_STREQ(preview.CellText(preview.HeaderRows() + 1, 0), "3");
+    }
+    DsCloseDataset(dataset);
+    // Clearing the box empties the comment text.
+    AsciiOptionDialog::Values values;
+    values.commentGiven = 1;
+    values.commentText = "//";
+    AsciiOptionDialog dialog(nullptr, values);
+    ASSERT_EQ(dialog.Initialise(), 1);
+    EXPECT_TRUE(dialog.Control(kOptCommentText).enabled);
+    ASSERT_TRUE(dialog.SelectValue(kOptRemoveComments, 0));
+    EXPECT_EQ(dialog.ControlText(kOptCommentText), "");
+    EXPECT_FALSE(dialog.Control(kOptCommentText).enabled);
+    ASSERT_TRUE(dialog.TypeText(kOptTabSize, "x"));
+    ASSERT_TRUE(dialog.Click(kIdOk));
+    EXPECT_EQ(values.commentGiven, 0);
+    EXPECT_EQ(values.commentText, "");
+    EXPECT_EQ(values.tabWidth, -1);
+    ClearError();
+}
+
+// An explicit format: the page of its language, no Next without a format
+// (1525), and a preview the library refuses, which turns the formatted
+// preview off again.
+TEST_F(ReadWizardTest, AnExplicitFormatNeedsItsTextAndFallsBackWhenRefused) {
+    AsciiReadDialog sheet(nullptr, *preview_, spec_);
+    ASSERT_EQ(sheet.Initialise(), 1);
+    ASSERT_TRUE(sheet.Page(0)->SelectValue(kWizFormatRadio, 1));
+    EXPECT_EQ(spec_.fieldType, 2);
+    ASSERT_TRUE(sheet.Page(0)->Click(kWizNext));
+    ASSERT_EQ(sheet.ActivePageIndex(), 4);
+    auto* page = static_cast<AsciiDlgPageFormatted*>(sheet.Page(4));
+    EXPECT_EQ(page->ControlText(kWizTitle), "ASCII Read - Step 2 of 3");
+    EXPECT_EQ(page->ControlText(kWizFormatExample), "Example:  x 1-5 y $ 6-10 z # 15-17");
+    ASSERT_TRUE(page->SelectValue(kWizFormatLanguage, 1));
+    EXPECT_EQ(spec_.formatKind, 2);
+    EXPECT_EQ(page->ControlText(kWizFormatExample), "Example:  %2i %3s %g (%3s %4s),%g,%g");
+    State().notices.clear();
+    ASSERT_TRUE(page->Click(kWizNext));
+    EXPECT_EQ(sheet.ActivePageIndex(), 4);
+    ASSERT_FALSE(State().notices.empty());
+    EXPECT_NE(State().notices.back().find("Invalid format string specified."), std::string::npos);
+    ClearError();
+    ASSERT_TRUE(page->TypeText(kWizFormatText, "%g %g"));
+    State().notices.clear();
+    ASSERT_TRUE(page->Click(kWizUpdatePreview));
+    EXPECT_FALSE(page->FormattedPreview());
+    ASSERT_FALSE(State().notices.empty());
+    EXPECT_NE(State().notices.back().find("explicit format"), std::string::npos) << State().notices.back();
+    ClearError();
+    ASSERT_TRUE(page->Click(kWizNext));
+    EXPECT_EQ(sheet.ActivePageIndex(), 4);
+    ClearError();
+    // Back to the first page and a delimited read go on as before.
+    ASSERT_TRUE(page->Click(kWizBack));
+    ASSERT_EQ(sheet.ActivePageIndex(), 0);
+    ASSERT_TRUE(sheet.Page(0)->SelectValue(kWizDelimitedRadio, 1));
+    ASSERT_TRUE(sheet.Page(0)->Click(kWizNext));
+    EXPECT_EQ(sheet.ActivePageIndex(), 1);
+    ClearError();
+}
+
+// A binary file: its page and the last, the records shown as bytes, a
+// format needed to go on, and a refused format's preview turned off.
+TEST_F(ReadWizardTest, ABinaryFileShowsItsBytesAndNeedsAFormat) {
+    const std::string path = home_.Root() + "/b.bin";
+    std::ofstream(path, std::ios::binary) << std::string("AB\x01\x02", 4);
+    DsDataset* dataset = nullptr;
+    ASSERT_EQ(DsOpenDataset(&dataset, kDsFormatBinary, path.c_str(), 0, 0, "", "", "", 10, 30, nullptr), 0);
+    TextReadSpec spec;
+    spec.Reset(kDsFormatBinary);
+    {
+        TextReadPreview preview(dataset);
+        AsciiReadDialog sheet(nullptr, preview, spec);
+        ASSERT_EQ(sheet.PageCount(), 2);
+        ASSERT_EQ(sheet.Initialise(), 1);
+        auto* page = static_cast<AsciiDlgPageBinary*>(sheet.Page(0));
+        EXPECT_EQ(page->ControlText(kWizTitle), "Binary Read - Step 1 of 2");
+        EXPECT_FALSE(page->Control(kWizBack).enabled);
+        ASSERT_EQ(preview.GetState(), TextReadPreview::kReady) << GetErrorMessage().c_str();
+        EXPECT_STREQ(preview.CellText(preview.HeaderRows(), 0), PreviewHexDump(reinterpret_cast<const unsigned char*>("AB\x01\x02"), 4).c_str());
+        ASSERT_TRUE(page->SelectValue(kWizBigEndian, 1));
+        EXPECT_EQ(spec.byteOrder, 0);
+        ASSERT_TRUE(page->SelectValue(kWizSpacePadded, 1));
+        EXPECT_EQ(spec.stringLayout, 2);
+        ASSERT_TRUE(page->Click(kWizSkipDown));
+        EXPECT_EQ(page->ControlText(kWizSkipEdit), "0");
+        for (int button : {static_cast<int>(kWizNext), static_cast<int>(kWizFinish), static_cast<int>(kWizUpdatePreview)}) {
+            State().notices.clear();
+            ASSERT_TRUE(page->Click(button));
+            EXPECT_EQ(sheet.ActivePageIndex(), 0);
+            EXPECT_FALSE(sheet.IsEnded());
+            ASSERT_FALSE(State().notices.empty());
+            EXPECT_NE(State().notices.back().find("Invalid format string specified."), std::string::npos);
+            ClearError();
+        }
+        ASSERT_TRUE(page->TypeText(kWizFormatText, "x 1-2"));
+        EXPECT_FALSE(page->UpdateFormattedPreview());
+        EXPECT_EQ(spec.formatKind, 3);
+        EXPECT_FALSE(page->FormattedPreview());
+        ClearError();
+        ASSERT_TRUE(page->Click(kWizNext));
+        ASSERT_EQ(sheet.ActivePageIndex(), 1);
+        EXPECT_EQ(sheet.Page(1)->ControlText(kWizTitle), "Binary Read - Step 2 of 2");
+        ClearError();
+    }
+    DsCloseDataset(dataset);
+}
+
+// Leaving a cell edit of a custom range with an invalid entry shows its box
+// and keeps the focus; a valid one is rewritten in its normal form.
+TEST_F(ReadWizardTest, ALeftRangeEditIsCheckedAndNormalised) {
+    DsDataset* book = nullptr;
+    const std::string path = std::string(OSTREL_DSET_DATA) + "/small.xlsx";
+    ASSERT_EQ(DsOpenDataset(&book, kDsFormatExcelXml, path.c_str(), 0, 0, "", "", "", 10, 30, nullptr), 0);
+    TextReadSpec spec;
+    spec.Reset(kDsFormatExcelXml);
+    {
+        TextReadPreview preview(book);
+        AsciiReadDialog sheet(nullptr, preview, spec);
+        ASSERT_EQ(sheet.Initialise(), 1);
+        auto* page = static_cast<AsciiDlgPageExcel*>(sheet.Page(0));
+        ASSERT_TRUE(page->SelectValue(kWizCustomRangeRadio, 1));
+        struct Case {
+            int id;
+            const char* typed;
+            bool kept;
+            const char* shown;
+        };
+        for (const Case& c : {Case{kWizRangeText, "A1:", false, "Invalid range"},
+                              Case{kWizStartCell, "1A", false, "Invalid start cell"},
+                              Case{kWizEndCell, "9", false, "Invalid end cell"}, Case{kWizStartCell, "a2", true, "$A$2"}}) {
+            State().notices.clear();
+            ASSERT_TRUE(page->TypeText(c.id, c.typed));
+            EXPECT_EQ(page->FocusLeftEdit(c.id, false), c.kept) << c.typed;
+            if (c.kept) {
+                EXPECT_EQ(page->ControlText(c.id), c.shown);
+                EXPECT_TRUE(State().notices.empty());
+            } else {
+                ASSERT_FALSE(State().notices.empty()) << c.typed;
+                EXPECT_EQ(State().notices.back(), c.shown);
+                // Going to Cancel leaves without a word.
+                State().notices.clear();
+                EXPECT_TRUE(page->FocusLeftEdit(c.id, true));
+                EXPECT_TRUE(State().notices.empty());
+            }
+        }
+        ClearError();
+    }
+    DsCloseDataset(book);
+}
+
+// The last page's column info: the file's name and type shown, a typed
+// text equal to the file's own leaves the lists unused, another puts them in
+// use, and Clear empties both.
+TEST_F(ReadWizardTest, EditedColumnInfoIsKeptOnlyWhenItDiffersAndClears) {
+    AsciiReadDialog sheet(nullptr, *preview_, spec_);
+    ASSERT_EQ(sheet.Initialise(), 1);
+    ASSERT_TRUE(sheet.Page(0)->TypeText(kWizSkipEdit, "2"));
+    ASSERT_TRUE(sheet.Page(0)->Click(kWizNext));
+    ASSERT_TRUE(sheet.Page(1)->SelectValue(kWizCustomRadio, 1));
+    ASSERT_TRUE(sheet.Page(1)->TypeText(kWizCustomEdit, ";"));
+    ASSERT_TRUE(sheet.Page(1)->Click(kWizNext));
+    ASSERT_EQ(sheet.ActivePageIndex(), 3);
+    auto* last = static_cast<AsciiDlgPage*>(sheet.Page(3));
+    EXPECT_FALSE(last->Control(kWizClearColumnInfo).enabled);
+    ASSERT_TRUE(last->TypeText(kWizHeaderEdit, "1"));
+    last->FireTimer();
+    ASSERT_TRUE(last->SelectValue(kWizColumnHeader, 1));
+    EXPECT_EQ(last->ControlText(kWizColumnName), "b");
+    EXPECT_EQ(last->ControlText(kWizColumnType), "Number");
+    ASSERT_TRUE(last->TypeText(kWizColumnName, "b"));
+    EXPECT_EQ(spec_.namesGiven, 0);
+    ASSERT_TRUE(last->TypeText(kWizColumnName, "price"));
+    EXPECT_EQ(spec_.namesGiven, 1);
+    ASSERT_EQ(spec_.names.size(), 3u);
+    EXPECT_STREQ(spec_.names[1].c_str(), "price");
+    EXPECT_STREQ(spec_.names[0].c_str(), "");
+    ASSERT_TRUE(last->TypeText(kWizColumnDescription, "in euro"));
+    EXPECT_EQ(spec_.descriptionsGiven, 1);
+    EXPECT_STREQ(spec_.descriptions[1].c_str(), "in euro");
+    EXPECT_TRUE(last->Control(kWizClearColumnInfo).enabled);
+    ASSERT_TRUE(last->Click(kWizClearColumnInfo));
+    EXPECT_EQ(spec_.namesGiven, 0);
+    EXPECT_EQ(spec_.descriptionsGiven, 0);
+    EXPECT_TRUE(spec_.names.empty());
+    EXPECT_FALSE(last->Control(kWizClearColumnInfo).enabled);
+    EXPECT_EQ(last->ControlText(kWizColumnName), "b");
     ClearError();
 }
 

@@ -146,6 +146,14 @@ TEST(DsReadTest, CommaSeparatedText) {
     ASSERT_EQ(lines.texts.size(), 1u);
     EXPECT_EQ(lines.texts[0][0], "x,n,name");
     EXPECT_EQ(lines.texts[0][4], "1e10,4,\"delta, d\"");
+    // An explicit format is refused rather than read as delimited text,
+    // which would give other columns than the format names.
+    for (const char* format : {"fformat=\"(F3, F5)\"", "cformat=\"%g %g\"", "rformat=\"x 1-3\""}) {
+        ReadTable cut;
+        EXPECT_EQ(ReadWholeTable(file, format, 0, cut), kDsNotAvailable) << format;
+        EXPECT_NE(LibraryMessage().find("explicit format"), std::string::npos) << LibraryMessage();
+    }
+    DsClearError();
     DsCloseDataset(file);
 }
 

@@ -116,6 +116,33 @@ TEST(TextReadSpecTest, ParsesDelimitersEmptyLinesAndNumbers) {
     EXPECT_EQ(spec.unresolved, 0);
 }
 
+// An explicit format survives a write and a parse with its language, so
+// that the library sees it.
+TEST(TextReadSpecTest, ExplicitFormatsSurviveARefresh) {
+    struct Case {
+        int binary;
+        int kind;
+        const char* key;
+    };
+    for (const Case& c : {Case{0, 1, "fformat="}, Case{0, 2, "cformat="}, Case{0, 3, "rformat="},
+                          Case{1, 0, "format="}, Case{1, 3, "nformat="}}) {
+        const int code = c.binary ? kDsFormatBinary : kDsFormatText;
+        TextReadSpec spec = Resolved(code);
+        spec.binary = c.binary;
+        spec.fieldType = c.binary ? 0 : 2;
+        spec.formatKind = c.kind;
+        spec.formatText = "x 1-5";
+        const std::string written = WriteTextReadSpec(spec, 0).c_str();
+        EXPECT_NE(written.find(c.key), std::string::npos) << written;
+        TextReadSpec back = Resolved(code);
+        back.binary = c.binary;
+        ParseTextReadSpec(back, written.c_str(), 0);
+        EXPECT_EQ(back.formatKind, c.kind) << written;
+        EXPECT_STREQ(back.formatText.c_str(), "x 1-5") << written;
+        EXPECT_EQ(back.fieldType, c.binary ? 0 : 2) << written;
+    }
+}
+
 TEST(TextReadSpecTest, FloatingPointChoiceSurvivesARefresh) {
     TextReadSpec spec = Resolved(kDsFormatBinary);
     spec.binary = 1;
