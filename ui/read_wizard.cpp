@@ -843,21 +843,70 @@ bool AsciiDlgPageExcel::OnSetActive() {
     return true;
 }
 
+bool AsciiDlgPageExcel::MoveCell(int id) {
+    if (spec_.rangeByName || !spec_.cellRange.IsSet()) return false;
+    const bool start = id < kWizEndUp;
+    const int direction = id - (start ? kWizStartUp : kWizEndUp);
+    SheetRange range;
+    range.CopyFrom(spec_.cellRange);
+    if (!(start ? range.MoveFirst(direction) : range.MoveLast(direction))) return false;
+    spec_.cellRange.CopyFrom(range);
+    spec_.HeaderGiven() = 0;
+    ShowRange();
+    RequestRefresh(true);
+    return true;
+}
+
+bool AsciiDlgPageExcel::UsesNamedRange() const { return spec_.rangeByName != 0; }
+
+ExcelButton& AsciiDlgPageExcel::Arrow(int id) {
+    if (arrows_.empty())
+        for (int k = 0; k < 8; ++k) arrows_.push_back(std::make_unique<ExcelButton>(*this, kWizStartUp + k));
+    const int k = std::clamp(id - kWizStartUp, 0, 7);
+    return *arrows_[static_cast<size_t>(k)];
+}
+
 bool AsciiDlgPageExcel::OnCommand(int id) {
     if (id >= kWizStartUp && id < kWizEndUp + 4) {
-        if (spec_.rangeByName || !spec_.cellRange.IsSet()) return true;
-        const bool start = id < kWizEndUp;
-        const int direction = id - (start ? kWizStartUp : kWizEndUp);
-        SheetRange range;
-        range.CopyFrom(spec_.cellRange);
-        if (!(start ? range.MoveFirst(direction) : range.MoveLast(direction))) return true;
-        spec_.cellRange.CopyFrom(range);
-        spec_.HeaderGiven() = 0;
-        ShowRange();
-        RequestRefresh(true);
+        // A click is a press and a release at once.
+        MoveCell(id);
         return true;
     }
     return AsciiDlgPage::OnCommand(id);
+}
+
+void ExcelButton::Press() {
+    // With a named range the arrows take no press.
+    if (held_ || moving_ || page_.UsesNamedRange()) return;
+    held_ = inside_ = true;
+    delay_ = kFirstDelayMs;
+    moving_ = true;
+    page_.MoveCell(id_);
+    moving_ = false;
+}
+
+void ExcelButton::Release() {
+    held_ = inside_ = false;
+    delay_ = 0;
+}
+
+void ExcelButton::PointerLeft() {
+    inside_ = false;
+    delay_ = 0;
+}
+
+void ExcelButton::PointerEntered() {
+    if (!held_) return;
+    inside_ = true;
+    delay_ = kRepeatDelayMs;
+}
+
+void ExcelButton::FireTimer() {
+    if (!held_ || !inside_ || delay_ == 0 || moving_) return;
+    delay_ = kRepeatDelayMs;
+    moving_ = true;
+    page_.MoveCell(id_);
+    moving_ = false;
 }
 
 void AsciiDlgPageExcel::OnControlChanged(const DialogControl& control) {

@@ -253,6 +253,38 @@ private:
     std::vector<std::string> tables_;
 };
 
+class AsciiDlgPageExcel;
+
+// An arrow of the spreadsheet page that repeats while held: a press moves
+// its cell once and sets the timer to 600 ms, each tick moves it again and
+// sets 100 ms; leaving the button stops the repeat, coming back restarts
+// it at 100 ms; the release stops it. The front end runs the timer.
+class ExcelButton {
+public:
+    static constexpr int kTimerId = 991;
+    static constexpr int kFirstDelayMs = 600;
+    static constexpr int kRepeatDelayMs = 100;
+    ExcelButton(AsciiDlgPageExcel& page, int id) : page_(page), id_(id) {}
+    void Press();
+    void Release();
+    void PointerLeft();
+    void PointerEntered();
+    void FireTimer();
+    bool Held() const { return held_; }
+    // Drawn pressed: held with the pointer inside.
+    bool ShownPressed() const { return held_ && inside_; }
+    // The delay the timer runs with, 0 while it is stopped.
+    int TimerDelay() const { return delay_; }
+
+private:
+    AsciiDlgPageExcel& page_;
+    int id_;
+    bool held_ = false;
+    bool inside_ = false;
+    bool moving_ = false;
+    int delay_ = 0;
+};
+
 class AsciiDlgPageExcel : public AsciiDlgPage {
 public:
     AsciiDlgPageExcel(TPropertySheet* sheet, TextReadSpec& spec, TextReadPreview& preview);
@@ -267,12 +299,19 @@ public:
     // box and false asks the front end to give the edit the focus back; a
     // valid one is rewritten in its normal form.
     bool FocusLeftEdit(int id, bool toCancel);
+    // The arrow button of that id (kWizStartUp .. kWizEndUp + 3).
+    ExcelButton& Arrow(int id);
+    // Moves the start or end cell of a custom range one step; false with
+    // a named range or none set.
+    bool MoveCell(int id);
+    bool UsesNamedRange() const;
 
 private:
     void ShowMode();
     void ShowRange();
     std::vector<std::string> tables_;
     std::vector<std::string> sheets_;
+    std::vector<std::unique_ptr<ExcelButton>> arrows_;
 };
 
 class AsciiDlgPage3 : public AsciiDlgPage {

@@ -174,6 +174,37 @@ TEST_F(ReadWizardTest, TheArrowsMoveTheCellsOfACustomRange) {
         ASSERT_TRUE(page->Click(kWizStartUp + 2));
         EXPECT_EQ(page->ControlText(kWizStartCell), "$A$2");
         EXPECT_EQ(spec.cellRange.firstColumn, 0);
+        // Held, the end cell's up arrow moves once, after 600 ms again and
+        // then every 100 ms, not while the pointer is off it.
+        ASSERT_TRUE(page->Click(kWizStartUp));  // start cell up to row 1
+        ASSERT_EQ(spec.cellRange.firstRow, 0);
+        ASSERT_EQ(spec.cellRange.lastRow, 3);
+        ExcelButton& up = static_cast<AsciiDlgPageExcel*>(page)->Arrow(kWizEndUp);
+        up.Press();
+        EXPECT_EQ(spec.cellRange.lastRow, 2);
+        EXPECT_TRUE(up.ShownPressed());
+        EXPECT_EQ(up.TimerDelay(), ExcelButton::kFirstDelayMs);
+        up.FireTimer();
+        EXPECT_EQ(spec.cellRange.lastRow, 1);
+        EXPECT_EQ(up.TimerDelay(), ExcelButton::kRepeatDelayMs);
+        up.PointerLeft();
+        EXPECT_FALSE(up.ShownPressed());
+        up.FireTimer();
+        EXPECT_EQ(spec.cellRange.lastRow, 1);
+        up.PointerEntered();
+        EXPECT_EQ(up.TimerDelay(), ExcelButton::kRepeatDelayMs);
+        up.FireTimer();
+        EXPECT_EQ(spec.cellRange.lastRow, 0);
+        up.Release();
+        EXPECT_EQ(up.TimerDelay(), 0);
+        EXPECT_FALSE(up.ShownPressed());
+        EXPECT_EQ(page->ControlText(kWizEndCell), "$C$1");
+        // A named range takes no press.
+        ASSERT_TRUE(page->SelectValue(kWizPredefinedRadio, 1));
+        const int named = spec.cellRange.lastRow;
+        up.Press();
+        EXPECT_FALSE(up.Held());
+        EXPECT_EQ(spec.cellRange.lastRow, named);
     }
     ClearError();
     DsCloseDataset(book);
