@@ -4,6 +4,42 @@
 
 #include <algorithm>
 
+#include "import/text_read_preview.h"
+#include "platform/device_context.h"
+
+using platform::ColorRef;
+using platform::DeviceContext;
+
+namespace {
+
+// The list's fixed-pitch font (8 points) and the ruler's 7-point face.
+platform::FontSpec ListFont(const DeviceContext& dc) {
+    platform::FontSpec font;
+    font.height = -(8 * dc.LogPixelsY() + 36) / 72;
+    font.faceName = "Monospace";
+    return font;
+}
+
+platform::FontSpec RulerFont(const DeviceContext& dc) {
+    platform::FontSpec font;
+    font.height = -(7 * dc.LogPixelsY() + 36) / 72;
+    font.faceName = "arial";
+    return font;
+}
+
+void VerticalLine(DeviceContext& dc, int x, int top, int bottom, ColorRef colour) {
+    if (bottom > top) dc.FillRect(platform::Rect{x, top, x + 1, bottom}, colour);
+}
+
+}  // namespace
+
+ColorRef BlendColour(ColorRef from, ColorRef to, int num, int den) {
+    auto part = [&](int a, int b) { return a + (b - a) * num / den; };  // integer division truncates toward zero
+    return platform::Rgb(part(platform::RedOf(from), platform::RedOf(to)),
+                         part(platform::GreenOf(from), platform::GreenOf(to)),
+                         part(platform::BlueOf(from), platform::BlueOf(to)));
+}
+
 void SortedLinkList::Insert(const IntElem& element) {
     auto at = std::find_if(elements_.begin(), elements_.end(), [&](const IntElem& e) { return element.IsLess(e); });
     elements_.insert(at, element);
@@ -36,7 +72,8 @@ void AsciiDisplayList::SetBreaksFromWidths(const std::vector<int>& widths, const
         const bool lineBreakNext = k + 1 < breakBefore.size() && breakBefore[k + 1];
         breaks_.Insert(IntElem{sum * charWidth_, last || lineBreakNext ? 1 : 0});
     }
-    totalChars_ = sum;
+    // Lines longer than the columns leave room for new breaks after them.
+    totalChars_ = std::max(totalChars_, sum);
     if (saveForUndo) saved_ = breaks_;
 }
 
@@ -126,4 +163,173 @@ std::vector<int> AsciiDisplayList::DividerNumbers() const {
     for (int row = 0; row < VisibleRows() && verticalScroll_ + row < rows_; ++row)
         numbers.push_back(verticalScroll_ + row + 1);
     return numbers;
+}
+
+// --- filling and drawing --------------------------------------------------------------------
+
+std::vector<int> AsciiDisplayList::ColumnEdges(TextReadPreview& preview) const {
+    std::vector<int> edges{0};
+    for (int column = 0; column < preview.Columns(); ++column)
+        edges.push_back(edges.back() + std::max(preview.ColumnWidth(column), 0) + gap_);
+    return edges;
+}
+
+void AsciiDisplayList::Fill(TextReadPreview& preview, int flags) {
+    flags_ = flags;
+    skipped_ = (flags & (kWholeLines | kRawNames)) ? 0 : preview.HeaderRows();
+    rows_ = std::max(0, preview.HeaderRows() + preview.Rows() - skipped_);
+    gap_ = (flags & kWholeLines) ? 0 : 1;
+    const std::vector<int> edges = ColumnEdges(preview);
+    totalChars_ = edges.back();
+    verticalScroll_ = std::clamp(verticalScroll_, 0, std::max(0, rows_ - VisibleRows()));
+    if (flags & kEditBreaks) return;
+    breaks_.Clear();
+    for (size_t k = 1; k < edges.size(); ++k) breaks_.Insert(IntElem{edges[k] * charWidth_, k + 1 == edges.size() ? 1 : 0});
+}
+
+ColorRef AsciiDisplayList::Background() const {
+    return (flags_ & kEditBreaks) ? preview_colour::kWindow : preview_colour::kButtonFace;
+}
+
+void AsciiDisplayList::DrawRow(DeviceContext& dc, TextReadPreview& preview, int row, int selectedColumn) const {
+    const int width = dc.Width();
+    const int height = std::min(charHeight_, dc.Height());
+    const ColorRef background = Background();
+    dc.FillRect(platform::Rect{0, 0, width, height}, background);
+    if (preview.GetState() == TextReadPreview::kReading) return;
+    const int shift = horizontalScroll_ * charWidth_;
+    const int previewRow = row + skipped_;
+    const bool header = previewRow < preview.HeaderRows();
+    const ColorRef ink = header ? BlendColour(background, preview_colour::kWindowText, 5, 12) : preview_colour::kWindowText;
+    dc.SelectFont(ListFont(dc));
+    dc.SetBkMode(platform::kBkTransparent);
+    const std::vector<int> edges = ColumnEdges(preview);
+    for (int column = 0; column < preview.Columns(); ++column) {
+        const int left = edges[static_cast<size_t>(column)] * charWidth_ - shift;
+        const int right = edges[static_cast<size_t>(column) + 1] * charWidth_ - shift;
+        if (right <= 0 || left >= width) continue;
+        const bool selected = column == selectedColumn;
+        if (selected) dc.FillRect(platform::Rect{std::max(left, 0), 0, std::min(right, width), height}, preview_colour::kButtonShadow);
+        const char* cell = preview.CellText(previewRow, column);
+        if (!cell || !*cell) continue;
+        dc.SetTextColor(selected ? preview_colour::kHighlightText : ink);
+        dc.SetClipRect(platform::Rect{std::max(left, 0), 0, std::min(right, width), height});
+        const std::string text = cell;
+        const bool rightAligned = preview.ColumnAlignment(column)[0] == 'R';
+        const int x = rightAligned ? right - dc.GetTextExtent(text).width : left;
+        dc.TextOut(x, 0, text);
+        dc.ClearClip();
+    }
+    // The rest of a row past the columns, while breaks are edited.
+    const int end = totalChars_ * charWidth_ - shift;
+    if ((flags_ & kEditBreaks) && end + 1 < width) {
+        platform::BrushSpec hatch;
+        hatch.kind = platform::BrushSpec::kHatched;
+        hatch.hatch = platform::kHatchBackwardDiagonal;
+        hatch.colour = BlendColour(background, preview_colour::kWindowText, 1, 5);
+        platform::PenSpec none;
+        none.style = platform::kPenNull;
+        dc.SelectBrush(hatch);
+        dc.SelectPen(none);
+        dc.Rectangle(end + 1, 0, width + 1, height + 1);
+    }
+    for (int i = 0; i < breaks_.Count(); ++i) {
+        const int x = breaks_.At(i).value - shift;
+        if (x >= 0 && x < width) VerticalLine(dc, x, 0, height, preview_colour::kWindowText);
+    }
+    // The break being dragged: a dotted line that inverts what it crosses.
+    if (dragging_ && dc.Kind() == platform::SurfaceKind::kImage) {
+        const int x = dragPosition_ * charWidth_ - shift;
+        if (x >= 0 && x < width)
+            for (int y = 0; y < height; y += 2)
+                dc.FillRect(platform::Rect{x, y, x + 1, y + 1}, ~dc.PixelAt(x, y) & 0xFFFFFF);
+    }
+}
+
+void DrawAsciiRuler(DeviceContext& dc, const AsciiDisplayList& list) {
+    const int width = dc.Width();
+    const int height = dc.Height();
+    const int cw = std::max(list.CharWidth(), 1);
+    dc.FillRect(platform::Rect{0, 0, width, height}, preview_colour::kButtonFace);
+    dc.SelectFont(RulerFont(dc));
+    dc.SetBkMode(platform::kBkTransparent);
+    dc.SetTextColor(preview_colour::kWindowText);
+    for (int position = list.HorizontalScroll(); (position - list.HorizontalScroll()) * cw < width; ++position) {
+        const int x = (position - list.HorizontalScroll()) * cw;
+        if (position % 5 == 0) {
+            VerticalLine(dc, x, height - height / 2, height, preview_colour::kWindowText);
+            VerticalLine(dc, x + 1, height - height / 2, height, preview_colour::kWindowText);
+            const std::string label = std::to_string(position);
+            const int labelWidth = dc.GetTextExtent(label).width;
+            dc.TextOut(std::max(x - labelWidth / 2, 0), 0, label);
+        } else {
+            VerticalLine(dc, x, height - height / 4, height, preview_colour::kWindowText);
+        }
+    }
+}
+
+void DrawAsciiDivider(DeviceContext& dc, const AsciiDisplayList& list) {
+    const int width = dc.Width();
+    const int ch = std::max(list.CharHeight(), 1);
+    dc.FillRect(platform::Rect{0, 0, width, dc.Height()}, preview_colour::kButtonFace);
+    dc.SelectFont(RulerFont(dc));
+    dc.SetBkMode(platform::kBkTransparent);
+    dc.SetTextColor(preview_colour::kWindowText);
+    const std::vector<int> numbers = list.DividerNumbers();
+    for (size_t k = 0; k < numbers.size(); ++k) {
+        const int top = static_cast<int>(k) * ch;
+        const std::string label = std::to_string(numbers[k]);
+        dc.TextOut(width - 5 - dc.GetTextExtent(label).width, top, label);
+        dc.FillRect(platform::Rect{width - 4, top + ch - 1, width, top + ch}, preview_colour::kWindowText);
+    }
+}
+
+namespace {
+
+// The header cells' edges in pixels: (display width + 1) characters each.
+std::vector<int> HeaderEdges(const AsciiDisplayList& list, TextReadPreview& preview) {
+    std::vector<int> edges{-list.HorizontalScroll() * list.CharWidth()};
+    for (int column = 0; column < preview.Columns(); ++column)
+        edges.push_back(edges.back() + (std::max(preview.ColumnWidth(column), 0) + 1) * list.CharWidth());
+    return edges;
+}
+
+}  // namespace
+
+void DrawAsciiColumnHeader(DeviceContext& dc, const AsciiDisplayList& list, TextReadPreview& preview, int selectedColumn) {
+    const int width = dc.Width();
+    const int height = dc.Height();
+    dc.FillRect(platform::Rect{0, 0, width, height}, preview_colour::kButtonFace);
+    dc.SelectFont(ListFont(dc));
+    dc.SetBkMode(platform::kBkTransparent);
+    const std::vector<int> edges = HeaderEdges(list, preview);
+    for (int column = 0; column < preview.Columns(); ++column) {
+        const int left = edges[static_cast<size_t>(column)];
+        const int right = edges[static_cast<size_t>(column) + 1];
+        if (right <= 0 || left >= width) continue;
+        const bool selected = column == selectedColumn;
+        if (selected) {
+            dc.FillRect(platform::Rect{left, 0, right, height}, preview_colour::kButtonShadow);
+        } else {
+            platform::PenSpec pen;
+            pen.colour = preview_colour::kButtonShadow;
+            platform::BrushSpec hollow;
+            dc.SelectPen(pen);
+            dc.SelectBrush(hollow);
+            dc.Rectangle(left, 0, right, height);
+        }
+        const char* name = preview.HeaderRows() > 0 ? preview.CellText(0, column) : nullptr;
+        if (!name || !*name) continue;
+        dc.SetTextColor(selected ? preview_colour::kHighlightText : preview_colour::kWindowText);
+        dc.SetClipRect(platform::Rect{std::max(left, 0), 0, std::min(right, width), height});
+        dc.TextOut(left + 2, list.CharHeight() / 4, name);
+        dc.ClearClip();
+    }
+}
+
+int AsciiColumnHeaderHit(const AsciiDisplayList& list, TextReadPreview& preview, int x) {
+    const std::vector<int> edges = HeaderEdges(list, preview);
+    for (size_t k = 0; k + 1 < edges.size(); ++k)
+        if (x >= edges[k] && x < edges[k + 1]) return static_cast<int>(k);
+    return -1;
 }

@@ -2,11 +2,32 @@
 // column breaks (IntElem in a SortedLinkList), the preview list's break
 // editing on the fixed-width page (press, drag, release and double click in
 // character cells, end-of-line breaks fixed), its scroll state, the ruler's
-// labels and the row divider's numbers. Drawing is the front end's.
+// labels and the row divider's numbers; and the drawing of the list's rows,
+// the ruler, the divider and the column header strip.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "platform/gdi_types.h"
+
+class TextReadPreview;
+namespace platform {
+class DeviceContext;
+}
+
+// The system colours the preview controls draw with (0x00BBGGRR).
+namespace preview_colour {
+constexpr platform::ColorRef kWindow = 0xFFFFFF;
+constexpr platform::ColorRef kWindowText = 0x000000;
+constexpr platform::ColorRef kButtonFace = 0xF0F0F0;
+constexpr platform::ColorRef kButtonShadow = 0xA0A0A0;
+constexpr platform::ColorRef kHighlightText = 0xFFFFFF;
+}  // namespace preview_colour
+
+// The colour num/den of the way from one colour to another, each component
+// rounded toward zero.
+platform::ColorRef BlendColour(platform::ColorRef from, platform::ColorRef to, int num, int den);
 
 // One break: its position in pixels (a multiple of the character width) and
 // 1 for an end-of-line break (the end of the last column, or of a column
@@ -38,6 +59,27 @@ private:
 class AsciiDisplayList {
 public:
     AsciiDisplayList(int charWidth, int charHeight) : charWidth_(charWidth), charHeight_(charHeight) {}
+
+    // Display flags of the list (the page's preview flags).
+    static constexpr int kWholeLines = 1;
+    static constexpr int kRawNames = 2;
+    static constexpr int kEditBreaks = 256;
+    // After a refresh: the flags, the rows shown (the preview's header rows
+    // first with whole lines or raw names, else the data rows only), the
+    // gap between columns and the total width. Without break editing the
+    // breaks mark the columns' ends, for display only; with it they are
+    // the caller's (SetBreaksFromWidths).
+    void Fill(TextReadPreview& preview, int flags);
+    int DisplayFlags() const { return flags_; }
+    int SkippedRows() const { return skipped_; }
+    int ShownRows() const { return rows_; }
+    int CharWidth() const { return charWidth_; }
+    int CharHeight() const { return charHeight_; }
+    // The window colour while breaks are edited, the dialog's otherwise.
+    platform::ColorRef Background() const;
+    // Draws list row `row` across the context, one character height tall
+    // from y = 0; selectedColumn (-1 none) is the last page's choice.
+    void DrawRow(platform::DeviceContext& dc, TextReadPreview& preview, int row, int selectedColumn) const;
 
     // The breaks of fixed columns: one at the running sum of the widths,
     // end-of-line where it ends the last column or a column followed by a
@@ -86,9 +128,16 @@ public:
     // The divider: the row numbers of the visible rows.
     std::vector<int> DividerNumbers() const;
 
+    // The left edge of each preview column in characters and the edge
+    // after the last (display widths plus the gap).
+    std::vector<int> ColumnEdges(TextReadPreview& preview) const;
+
 private:
     // The nearest character boundary to x, in characters.
     int Boundary(int x) const;
+    int flags_ = 0;
+    int skipped_ = 0;
+    int gap_ = 1;
 
     int charWidth_;
     int charHeight_;
@@ -104,3 +153,18 @@ private:
     int horizontalScroll_ = 0;
     int verticalScroll_ = 0;
 };
+
+// The ruler over the fixed-width page's list: a tick at every character
+// cell from the scroll position, a quarter of the height long; at every
+// fifth a double tick half the height long with its number above.
+void DrawAsciiRuler(platform::DeviceContext& dc, const AsciiDisplayList& list);
+// The row numbers of the visible rows beside the list, right-aligned 5
+// pixels from the right edge, with a 4-pixel tick at each row's foot.
+void DrawAsciiDivider(platform::DeviceContext& dc, const AsciiDisplayList& list);
+// The last page's strip of column names: one cell per column, (display
+// width + 1) characters wide; the selected one filled with the button
+// shadow and written in the highlight text colour, the others framed.
+void DrawAsciiColumnHeader(platform::DeviceContext& dc, const AsciiDisplayList& list, TextReadPreview& preview,
+                           int selectedColumn);
+// The column whose header cell holds x (pixels of the strip), -1 for none.
+int AsciiColumnHeaderHit(const AsciiDisplayList& list, TextReadPreview& preview, int x);

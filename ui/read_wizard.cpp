@@ -261,8 +261,26 @@ bool AsciiDlgPage::RefreshPreview(bool /*toTop*/) {
         rows.push_back(line);
     }
     SetControlItems(kWizPreview, rows);
+    display_.Fill(preview_, PreviewFlags());
     RepaintAuxiliary();
     return true;
+}
+
+platform::DeviceContext* AsciiDlgPage::ItemPicture(int controlId, int item) const {
+    auto& display = const_cast<AsciiDisplayList&>(display_);
+    const int rowHeight = display.CharHeight();
+    const int width = std::max(Control(kWizPreview).rect.Width(), 1);
+    if (controlId == kWizPreview) {
+        if (item < 0 || item >= display.ShownRows()) return nullptr;
+        picture_ = platform::DeviceContext::CreateImage(width, rowHeight, 96);
+        display.DrawRow(*picture_, preview_, item, SelectedColumn());
+    } else if (controlId == kWizColumnHeader && HasControl(kWizColumnHeader)) {
+        picture_ = platform::DeviceContext::CreateImage(width, rowHeight + rowHeight / 2, 96);
+        DrawAsciiColumnHeader(*picture_, display, preview_, SelectedColumn());
+    } else {
+        return nullptr;
+    }
+    return picture_.get();
 }
 
 void AsciiDlgPage::RequestRefresh(bool fromSpin) {
@@ -521,15 +539,15 @@ bool AsciiDlgPageFixed::OnSetActive() {
 }
 
 void AsciiDlgPageFixed::RepaintAuxiliary() {
-    breaks_.SetBreaksFromWidths(spec_.columnWidths, spec_.breakBefore, !shownOnce_);
+    display_.SetBreaksFromWidths(spec_.columnWidths, spec_.breakBefore, !shownOnce_);
     shownOnce_ = true;
-    breaks_.SetRowCount(preview_.Rows() + preview_.HeaderRows());
-    EnableControl(kWizUndoBreaks, breaks_.UndoEnabled());
+    display_.SetRowCount(preview_.Rows() + preview_.HeaderRows());
+    EnableControl(kWizUndoBreaks, display_.UndoEnabled());
 }
 
 bool AsciiDlgPageFixed::OnCommand(int id) {
     if (id == kWizUndoBreaks) {
-        breaks_.Undo();
+        display_.Undo();
         EnableControl(kWizUndoBreaks, 0);
         return true;
     }
@@ -538,8 +556,8 @@ bool AsciiDlgPageFixed::OnCommand(int id) {
 }
 
 void AsciiDlgPageFixed::StoreBreaks() {
-    if (breaks_.Breaks().Count() == 0) return;
-    breaks_.BreaksToWidths(&spec_.columnWidths, &spec_.breakBefore);
+    if (display_.Breaks().Count() == 0) return;
+    display_.BreaksToWidths(&spec_.columnWidths, &spec_.breakBefore);
     spec_.widthsGiven = 1;
 }
 
@@ -1018,6 +1036,14 @@ void AsciiDlgPage3::RepaintAuxiliary() {
         names.push_back(name ? name : "");
     }
     SetControlItems(kWizColumnHeader, names);
+}
+
+void AsciiDlgPage3::ClickColumnHeader(int x) {
+    const int column = AsciiColumnHeaderHit(display_, preview_, x);
+    if (column < 0) return;
+    column_ = column;
+    SetControlValue(kWizColumnHeader, column);
+    ShowColumnInfo();
 }
 
 void AsciiDlgPage3::ShowColumnInfo() {

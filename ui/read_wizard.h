@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device_context.h"
 #include "ui/property_sheet.h"
 #include "ui/read_preview_controls.h"
 
@@ -140,8 +141,16 @@ public:
     bool TimerPending() const { return timerPending_; }
     void FireTimer();
     int RefreshCount() const { return refreshes_; }
+    // The preview list as the page shows it.
+    AsciiDisplayList& Display() { return display_; }
+    // Rows of the preview list (and the strips beside it) as drawn.
+    platform::DeviceContext* ItemPicture(int controlId, int item) const override;
 
 protected:
+    // The column the page shows as selected (-1 none).
+    virtual int SelectedColumn() const { return -1; }
+    AsciiDisplayList display_{8, 16};
+    mutable std::unique_ptr<platform::DeviceContext> picture_;
     // Error 1523 with the item, shown; false.
     bool Refuse(const char* item);
     TextReadSpec& spec_;
@@ -192,12 +201,11 @@ public:
     int PreviewFlags() const override { return 257; }
     void RepaintAuxiliary() override;
     // The break editor of the preview list.
-    AsciiDisplayList& Breaks() { return breaks_; }
+    AsciiDisplayList& Breaks() { return display_; }
     // The breaks as the spec's widths.
     void StoreBreaks();
 
 private:
-    AsciiDisplayList breaks_{8, 16};
     bool shownOnce_ = false;
 };
 
@@ -324,6 +332,12 @@ public:
     bool Validate() override;
     int PreviewFlags() const override { return 0; }
     void RepaintAuxiliary() override;
+    // A click in the column-name strip at x pixels: that column becomes
+    // the selected one and its info is shown.
+    void ClickColumnHeader(int x);
+
+protected:
+    int SelectedColumn() const override { return column_; }
 
 private:
     void ShowHeader();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/device_context.h"
+
 namespace {
 
 constexpr int kCharWidth = 8;
@@ -94,6 +96,39 @@ TEST(ReadPreviewControlsTest, RulerDividerAndScrollBars) {
     list.ScrollVertically(200);
     EXPECT_EQ(list.VerticalScroll(), 95);
     EXPECT_EQ(list.DividerNumbers().front(), 96);
+}
+
+// Header rows 5/12 of the way from the background to the text colour,
+// the hatch a fifth of the way, each component rounded toward zero.
+TEST(ReadPreviewControlsTest, BlendsRoundEachComponentTowardZero) {
+    EXPECT_EQ(BlendColour(0xFFFFFF, 0x000000, 5, 12), 0x959595u);  // 255 - 106.25
+    EXPECT_EQ(BlendColour(0xF0F0F0, 0x000000, 5, 12), 0x8C8C8Cu);  // 240 - 100
+    EXPECT_EQ(BlendColour(0xFFFFFF, 0x000000, 1, 5), 0xCCCCCCu);
+    EXPECT_EQ(BlendColour(0x000000, 0x0A1420, 1, 3), 0x03060Au);    // 32/3, 20/3, 10/3 down
+}
+
+// The ruler's ticks: a quarter of the height at every cell, half the
+// height and doubled at every fifth; the divider's tick at each row's foot.
+TEST(ReadPreviewControlsTest, TheRulerAndTheDividerDrawTheirTicks) {
+    AsciiDisplayList list = ThreeColumns();
+    list.SetClientSize(12 * kCharWidth, 3 * 16);
+    auto ruler = platform::DeviceContext::CreateImage(12 * kCharWidth, 16, 96);
+    DrawAsciiRuler(*ruler, list);
+    const int bottom = 15;
+    EXPECT_EQ(ruler->PixelAt(0, bottom), 0u);
+    EXPECT_EQ(ruler->PixelAt(1, bottom), 0u) << "a double tick at 0";
+    EXPECT_EQ(ruler->PixelAt(0, 9), 0u) << "half the height";
+    EXPECT_EQ(ruler->PixelAt(kCharWidth, bottom), 0u);
+    EXPECT_EQ(ruler->PixelAt(kCharWidth, 9), preview_colour::kButtonFace) << "a quarter of the height";
+    EXPECT_EQ(ruler->PixelAt(kCharWidth + 1, bottom), preview_colour::kButtonFace);
+    EXPECT_EQ(ruler->PixelAt(5 * kCharWidth + 1, bottom), 0u);
+    list.SetRowCount(2);
+    auto divider = platform::DeviceContext::CreateImage(30, 3 * 16, 96);
+    DrawAsciiDivider(*divider, list);
+    EXPECT_EQ(divider->PixelAt(29, 15), 0u);
+    EXPECT_EQ(divider->PixelAt(26, 31), 0u);
+    EXPECT_EQ(divider->PixelAt(25, 15), preview_colour::kButtonFace) << "the tick is 4 pixels";
+    EXPECT_EQ(divider->PixelAt(29, 47), preview_colour::kButtonFace) << "no third row";
 }
 
 }  // namespace

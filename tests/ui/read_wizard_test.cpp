@@ -513,5 +513,92 @@ TEST_F(ReadWizardTest, EditedColumnInfoIsKeptOnlyWhenItDiffersAndClears) {
     ClearError();
 }
 
+// The darkest pixel of a drawn row inside [x0, x1) (each component).
+int DarkestIn(platform::DeviceContext& dc, int x0, int x1) {
+    int darkest = 255;
+    for (int y = 0; y < dc.Height(); ++y)
+        for (int x = x0; x < x1 && x < dc.Width(); ++x) darkest = std::min(darkest, platform::RedOf(dc.PixelAt(x, y)));
+    return darkest;
+}
+
+// The preview rows as drawn: on the delimited page the rows on the
+// dialog's colour with a line at each column's end; on the last page the
+// selected column in the column header's colour, picked in the strip; on
+// the fixed-width page the header line lighter than the data, the breaks
+// and the hatched rest of the row on the window colour.
+TEST_F(ReadWizardTest, PreviewRowsAreDrawnWithTheirColoursBreaksAndHatch) {
+    AsciiReadDialog sheet(nullptr, *preview_, spec_);
+    ASSERT_EQ(sheet.Initialise(), 1);
+    ASSERT_TRUE(sheet.Page(0)->TypeText(kWizSkipEdit, "2"));
+    ASSERT_TRUE(sheet.Page(0)->Click(kWizNext));
+    ASSERT_TRUE(sheet.Page(1)->SelectValue(kWizCustomRadio, 1));
+    ASSERT_TRUE(sheet.Page(1)->TypeText(kWizCustomEdit, ";"));
+    auto* delimited = static_cast<AsciiDlgPage*>(sheet.Page(1));
+    delimited->FireTimer();
+    const int cw = delimited->Display().CharWidth();
+    platform::DeviceContext* data = delimited->ItemPicture(kWizPreview, 0);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->PixelAt(data->Width() - 1, 2), preview_colour::kButtonFace);
+    EXPECT_LT(DarkestIn(*data, 0, cw), 0x60) << "text in the text colour";
+    // Column a is one character wide plus the gap: its line at 2 cells.
+    EXPECT_EQ(data->PixelAt(2 * cw, 3), 0u);
+    EXPECT_EQ(delimited->ItemPicture(kWizPreview, delimited->Display().ShownRows()), nullptr);
+
+    ASSERT_TRUE(delimited->Click(kWizNext));
+    ASSERT_EQ(sheet.ActivePageIndex(), 3);
+    auto* last = static_cast<AsciiDlgPage3*>(sheet.Page(3));
+    ASSERT_TRUE(last->TypeText(kWizHeaderEdit, "1"));
+    last->FireTimer();
+    // Column b's header cell: after a's, (1 + 1) characters in.
+    last->ClickColumnHeader(2 * cw + 3);
+    EXPECT_EQ(last->ControlText(kWizColumnName), "b");
+    platform::DeviceContext* strip = last->ItemPicture(kWizColumnHeader, 0);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->PixelAt(2 * cw + 1, strip->Height() - 2), preview_colour::kButtonShadow);
+    EXPECT_NE(strip->PixelAt(1, strip->Height() - 2), preview_colour::kButtonShadow);
+    platform::DeviceContext* row = last->ItemPicture(kWizPreview, 0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->PixelAt(2 * cw + 1, row->Height() - 1), preview_colour::kButtonShadow);
+
+    ASSERT_TRUE(last->Click(kWizBack));
+    ASSERT_TRUE(sheet.Page(1)->Click(kWizBack));
+    ASSERT_TRUE(sheet.Page(0)->SelectValue(kWizFixedRadio, 1));
+    ASSERT_TRUE(sheet.Page(0)->Click(kWizNext));
+    ASSERT_EQ(sheet.ActivePageIndex(), 2);
+    ASSERT_TRUE(sheet.Page(2)->Click(kWizNext));
+    ASSERT_EQ(sheet.ActivePageIndex(), 3);
+    ASSERT_TRUE(last->TypeText(kWizHeaderEdit, "1"));
+    last->FireTimer();
+    ASSERT_TRUE(last->Click(kWizBack));
+    ASSERT_EQ(sheet.ActivePageIndex(), 2);
+    auto* fixed = static_cast<AsciiDlgPageFixed*>(sheet.Page(2));
+    // No widths yet: the lines' length is the room for breaks.
+    ASSERT_EQ(fixed->Breaks().TotalChars(), 16) << "\"exported by hand\"";
+    fixed->Breaks().Press(2 * cw);
+    fixed->Breaks().Release(2 * cw);
+    ASSERT_EQ(fixed->Breaks().BreakColumns(), (std::vector<int>{2}));
+    ASSERT_EQ(preview_->HeaderRows(), 1);
+    platform::DeviceContext* header = fixed->ItemPicture(kWizPreview, 0);
+    ASSERT_NE(header, nullptr);
+    const int end = fixed->Breaks().TotalChars() * cw;
+    const int headerDarkest = DarkestIn(*header, 0, cw);
+    EXPECT_LT(headerDarkest, 0xF0) << "the names are drawn";
+    EXPECT_GE(headerDarkest, 0x95) << "never darker than the header colour";
+    platform::DeviceContext* line = fixed->ItemPicture(kWizPreview, 1);
+    ASSERT_NE(line, nullptr);
+    EXPECT_LT(DarkestIn(*line, 0, cw), 0x60);
+    EXPECT_EQ(line->PixelAt(2 * cw, 5), 0u) << "the new break";
+    EXPECT_NE(line->PixelAt(3 * cw, 5), 0u);
+    bool hatch = false, gap = false;
+    for (int x = end + 2; x < end + 18; ++x)
+        for (int y = 0; y < 8; ++y) {
+            hatch = hatch || line->PixelAt(x, y) == 0xCCCCCCu;
+            gap = gap || line->PixelAt(x, y) == preview_colour::kWindow;
+        }
+    EXPECT_TRUE(hatch);
+    EXPECT_TRUE(gap) << "on the window colour";
+    ClearError();
+}
+
 }  // namespace
 }  // namespace uitest
