@@ -38,8 +38,13 @@ public:
 
 void PutCell(Grid& grid, size_t row, size_t column, Cell cell) {
     if (grid.size() <= row) grid.resize(row + 1);
-    if (grid[row].size() <= column) grid[row].resize(column + 1);
-    grid[row][column] = std::move(cell);
+    std::vector<Cell>& cells = grid[row];
+    if (cells.size() <= column) {
+        // A new row is as wide as the one before, most likely.
+        if (cells.empty() && row > 0) cells.reserve(std::max(grid[row - 1].size(), column + 1));
+        cells.resize(column + 1);
+    }
+    cells[column] = std::move(cell);
 }
 
 // A field's text as a number or NA (true) or plain text.
@@ -307,33 +312,47 @@ void TableFromGrid(const Grid& grid, TextReadSpec& spec, Table& table) {
         if (column.name.empty()) {
             column.name = (k + 1 < 10 ? "series0" : "series") + std::to_string(k + 1);
         }
-        // The type: numbers when every filled cell is a number, dates when
-        // every filled cell is a date, text otherwise.
-        bool numbers = true, dates = true, any = false;
-        for (size_t r = first; r < last; ++r) {
-            const Cell* cell = cellAt(r);
-            if (!cell || cell->empty) continue;
-            any = true;
-            if (!cell->numeric) numbers = dates = false;
-            if (!cell->date) dates = false;
+    }
+    // The type of each column: numbers when every filled cell is a number,
+    // dates when every filled cell is a date, text otherwise. Both passes
+    // go row by row: the rows lie apart in memory, the cells of one row
+    // together.
+    std::vector<unsigned char> numbers(width, 1), dates(width, 1), any(width, 0);
+    for (size_t r = first; r < last; ++r) {
+        const std::vector<Cell>& row = grid[r];
+        for (size_t k = 0; k < row.size(); ++k) {
+            const Cell& cell = row[k];
+            if (cell.empty) continue;
+            any[k] = 1;
+            if (!cell.numeric) numbers[k] = dates[k] = 0;
+            if (!cell.date) dates[k] = 0;
         }
-        if (any && (numbers || dates)) {
-            column.format = {dates ? kDsElemDate : kDsElemNumber, 0, -1, {}};
-            column.numbers.reserve(last - first);
-            for (size_t r = first; r < last; ++r) {
-                const Cell* cell = cellAt(r);
-                column.numbers.push_back(cell && !cell->empty && cell->numeric ? cell->value : NA);
-            }
-        } else if (!any) {
+    }
+    const size_t count = last - first;
+    for (size_t k = 0; k < width; ++k) {
+        Column& column = table.columns[k];
+        if (any[k] && numbers[k]) {
+            column.format = {dates[k] ? kDsElemDate : kDsElemNumber, 0, -1, {}};
+            column.numbers.assign(count, NA);
+        } else if (!any[k]) {
             column.format = {kDsElemNumber, 0, -1, {}};
-            column.numbers.assign(last - first, NA);
+            column.numbers.assign(count, NA);
         } else {
             column.format = {kDsElemText, 0, -1, {}};
-            column.texts.reserve(last - first);
-            for (size_t r = first; r < last; ++r) {
-                const Cell* cell = cellAt(r);
-                column.texts.push_back(cell ? cell->text : "");
-                column.format.width = std::max(column.format.width, static_cast<int>(column.texts.back().size()));
+            column.texts.assign(count, std::string());
+        }
+    }
+    for (size_t r = first; r < last; ++r) {
+        const std::vector<Cell>& row = grid[r];
+        const size_t at = r - first;
+        for (size_t k = 0; k < row.size(); ++k) {
+            const Cell& cell = row[k];
+            Column& column = table.columns[k];
+            if (column.format.type == kDsElemText) {
+                column.texts[at] = cell.text;
+                column.format.width = std::max(column.format.width, static_cast<int>(cell.text.size()));
+            } else if (!cell.empty && cell.numeric) {
+                column.numbers[at] = cell.value;
             }
         }
     }
