@@ -199,7 +199,8 @@ Table* PanelHandler::ShowGradients() {
     };
     wrapped("Gradients of the objective function at estimated parameters");
     line("Equation: " + (eq.HasName() ? UpperAscii(eq.GetNameChars()) : std::string("Untitled")));
-    line("Method: " + eq.MethodTitleText(false));
+    line("Method: " + (eq.estimates->panelMethodTitle.empty() ? eq.MethodTitleText(false)
+                                                               : eq.estimates->panelMethodTitle));
     wrapped("Specification: " + UpperAscii(eq.specification));
     table->SetRowRule(row++);
     table->SetTextCharsAndFlags(0, row, eq.labelText ? "Variable" : "Coefficient", kCentre);

@@ -3,7 +3,7 @@
 ' terms, RESID among the regressors, TSLS without instruments, the
 ' effects tests of an equation without the effects they test, residuals
 ' and forecasts once the page lost its panel structure, ARMA terms among
-' instruments, the forecast and model of a first-difference GMM equation,
-' and the estimations not built yet (AR terms, formulas, two-way random
-' effects with instruments).
+' instruments, the forecast, model and gradients of a first-difference GMM
+' equation, and the estimations not built yet (AR terms, formulas, two-way
+' random effects with instruments).
 run(20) panel_errors_body.txt

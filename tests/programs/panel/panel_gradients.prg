@@ -2,8 +2,8 @@
 ' The gradients of a panel equation: MAKEGRADS gives -2 e x of the
 ' transformed fit at each observation (for cross-section fixed effects the
 ' within residual times the regressor less its firm mean plus its overall
-' mean), whose sums vanish at the estimates; MAKEDERIVS gives the
-' regressors themselves. Expected values from R:
+' mean), whose sums vanish at the estimates (the GRADS view shows them
+' by coefficient); MAKEDERIVS gives the regressors themselves. Expected values from R:
 '   data(Grunfeld, package = "plm"); f <- lm(inv ~ value + capital + factor(firm), Grunfeld)
 '   e <- resid(f); v <- Grunfeld$value - ave(Grunfeld$value, Grunfeld$firm) + mean(Grunfeld$value)
 '   -2 * e[1]; -2 * e[1] * v[1]; -2 * e[96] * v[96]
@@ -32,6 +32,19 @@ shell echo {!c1} {!v1} {!v96} {!k200}
 !dv = @sum(@abs(dv - value))
 !d1 = @sum(dc)
 shell echo {!sv} {!sk} {!dv} {!d1}
+freeze(tg) fe.grads
+for !r = 1 to 4
+  %a = tg(!r,1)
+  shell echo {%a}
+next
+%b = tg(6,2)
+%c = tg(6,3)
+shell echo {%b}/{%c}
+for !r = 6 to 10
+  %a = tg(!r,1)
+  shell echo {%a}
+next
+shell rm -f /tmp/ostrel-panel-gradients*
 value(1) = 4000
 fe.forecast yf
 vector vf = @convert(yf)
