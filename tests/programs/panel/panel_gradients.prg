@@ -9,7 +9,8 @@
 '   -2 * e[1]; -2 * e[1] * v[1]; -2 * e[96] * v[96]
 ' and with the capital column likewise at observation 200. A forecast
 ' after VALUE changed at the first observation uses the estimated
-' coefficients and firm 1's stored effect: predict(f)[1] + coef(f)["value"] * (4000 - 3078.5).
+' coefficients and firm 1's stored effect, also once the workfile was
+' saved and opened again: predict(f)[1] + coef(f)["value"] * (4000 - 3078.5).
 wfcreate(wf=grunfeld) u 200
 read grunfeld_data.txt firm yr inv value capital
 series year = @makedate(yr, "yyyy")
@@ -50,3 +51,12 @@ fe.forecast yf
 vector vf = @convert(yf)
 !f1 = vf(1)
 shell echo {!f1}
+shell rm -rf /tmp/ostrel-panel-gradients-wf && mkdir -p /tmp/ostrel-panel-gradients-wf
+wfsave /tmp/ostrel-panel-gradients-wf/grunfeld.wf1
+wfclose
+wfopen /tmp/ostrel-panel-gradients-wf/grunfeld.wf1
+shell rm -rf /tmp/ostrel-panel-gradients-wf
+fe.forecast yg
+vector vg = @convert(yg)
+!g1 = vg(1)
+shell echo {!g1}
