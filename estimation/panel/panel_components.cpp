@@ -596,10 +596,6 @@ bool SolveThree(double c[3][3], double q[3], double x[3]) {
 bool PanelEstimatorBase::TwoWayComponents(int method, double result[3], PanelLsResids& pooled,
                                           const PackedSymMatrix& pooledInverse) {
     if (ErrorPending()) return false;
-    if (data_.instruments) {
-        SetError(kErrorInternal);
-        return false;
-    }
     const PanelSampleStructure& s = data_.dependent->Structure();
     const double n = s.ObservationCount();
     const TsCxEstimatorSettings aux = AuxiliarySettings(5);
@@ -625,6 +621,17 @@ bool PanelEstimatorBase::TwoWayComponents(int method, double result[3], PanelLsR
         q[0] = WithinQuadraticForm(aux, pooled);
         q[1] = BetweenQuadraticForm(1, true, pooled);
         q[2] = BetweenQuadraticForm(2, true, pooled);
+        if (data_.instruments) {
+            if (!InstrumentalTwoWayPooledRows(pooledInverse, c)) return false;
+            double x[3] = {NA, NA, NA};
+            if (!SolveThree(c, q, x)) {
+                SetError(kErrorNearSingular);
+                AppendErrorText(failure);
+                return false;
+            }
+            for (int i = 0; i < 3; ++i) result[i] = x[i];
+            return true;
+        }
         data_.ComputeAllEffectsMeans(aux);
         PackedSymMatrix xqx;
         FixedCrossProduct(aux, xqx);
@@ -661,6 +668,7 @@ bool PanelEstimatorBase::TwoWayComponents(int method, double result[3], PanelLsR
         if (keptW < 0) return false;
         q[0] = WithinQuadraticForm(aux, resids);
         c[0][0] = WithinDegrees(s, aux, keptW);
+        if (data_.instruments && !InstrumentalWithinRow(aux, aW, c[0][0])) return false;
         if (method == 2) {
             failure = " in computation of Wansbeek-Kapetyn RE component variances";
             q[1] = BetweenQuadraticForm(1, true, resids);
@@ -684,6 +692,10 @@ bool PanelEstimatorBase::TwoWayComponents(int method, double result[3], PanelLsR
                 const int keptB = EstimateBetween(d, bB, aB, resids);
                 if (keptB < 0) return false;
                 q[d] = BetweenQuadraticForm(d, true, resids);
+                if (data_.instruments) {
+                    if (!InstrumentalTwoWayBetweenRow(d, aB, c[d])) return false;
+                    continue;
+                }
                 const int other = 3 - d, groups = s.GroupCount(d);
                 // B2' over the groups of d' of the means of the d-group means.
                 PackedSymMatrix b2Other;
@@ -706,4 +718,120 @@ bool PanelEstimatorBase::TwoWayComponents(int method, double result[3], PanelLsR
     }
     for (int i = 0; i < 3; ++i) result[i] = x[i];
     return true;
+}
+
+bool PanelEstimatorBase::InstrumentalTwoWayBetweenRow(int d, const PackedSymMatrix& inverse, double row[3]) {
+    if (ErrorPending()) return false;
+    const PanelSampleStructure& s = data_.dependent->Structure();
+    const double n = s.ObservationCount();
+    const int other = 3 - d, groups = s.GroupCount(d);
+    // The between fit's weighted group-mean residuals are M u_b with
+    // M = I - X_b H Z_b', u_b,g = sqrt(T_g) (mu_g + lambdabar_g + nubar_g);
+    // the centred form is u_b' M' P M u_b with P = I - s s'/n, s_g =
+    // sqrt(T_g). Each coefficient is tr(M S M') - v'S v / n with v = M's and
+    // S the covariance of u_b by one component: I (idiosyncratic),
+    // diag(T_g) (the own effect) and R R' with R_gt = 1/sqrt(T_g) where
+    // group g meets group t of the other dimension (the other effect).
+    const RealMatrix h = InstrumentProjection(inverse);
+    BetweenMoments bm;
+    if (!ComputeBetweenMoments(d, bm)) return false;
+    const RealMatrix xm = data_.regressors->means.GetGroupMeans(d).Clone();
+    const RealMatrix zm = data_.instruments->means.GetGroupMeans(d).Clone();
+    const RealVector overall = data_.regressors->means.overall.Clone();
+    // Per group of the other dimension, the means of the d-group means it
+    // meets, weighted by its size squared.
+    RealMatrix mx, mz, crossOther;
+    PackedSymMatrix squaresOther;
+    GroupMeansOfMatrix(other, mx, xm);
+    GroupMeansOfMatrix(other, mz, zm);
+    GroupMeanCrossProducts(other, true, crossOther, mz, mx, nullptr, nullptr);
+    GroupMeanOuterProducts(other, true, squaresOther, mz, nullptr);
+    if (ErrorPending()) return false;
+    // v_g = sqrt(T_g) (1 - zbar_g' h) with h = n H' xbar (X_b's = n xbar).
+    const int l = zm.rows;
+    std::vector<double> hx(static_cast<size_t>(l), 0.0);
+    for (int c = 0; c < l; ++c)
+        for (int j = 0; j < k_; ++j) hx[static_cast<size_t>(c)] += n * h(j, c) * overall[j];
+    std::vector<double> v(static_cast<size_t>(groups), 0.0);
+    double nuExtra = 0.0, ownExtra = 0.0, otherExtra = 0.0;
+    for (int g = 0; g < groups; ++g) {
+        double dot = 0.0;
+        for (int c = 0; c < l; ++c) dot += zm(c, g) * hx[static_cast<size_t>(c)];
+        const double size = GroupSize(d, g);
+        v[static_cast<size_t>(g)] = std::sqrt(size) * (1.0 - dot);
+        nuExtra += v[static_cast<size_t>(g)] * v[static_cast<size_t>(g)];
+        ownExtra += size * v[static_cast<size_t>(g)] * v[static_cast<size_t>(g)];
+    }
+    for (int t = 0; t < s.GroupCount(other); ++t) {
+        const int* ordinals = nullptr;
+        const int members = s.GetGroupObs(other, t, nullptr, &ordinals, nullptr);
+        double sum = 0.0;
+        for (int q = 0; q < members; ++q)
+            sum += v[static_cast<size_t>(ordinals[q])] / std::sqrt(static_cast<double>(GroupSize(d, ordinals[q])));
+        otherExtra += sum * sum;
+    }
+    data_.ComputeAllEffectsMeans(settings_);
+    if (ErrorPending()) return false;
+    row[0] = groups - 2.0 * Trace(Product(h, bm.zx1)) + ProjectedTrace(h, bm.s1, bm.b1) - nuExtra / n;
+    row[d] = n - 2.0 * Trace(Product(h, bm.zx2)) + ProjectedTrace(h, bm.s2, bm.b1) - ownExtra / n;
+    row[other] =
+        groups - 2.0 * Trace(Product(h, crossOther)) + ProjectedTrace(h, Dense(squaresOther), bm.b1) - otherExtra / n;
+    return !ErrorPending();
+}
+
+bool PanelEstimatorBase::InstrumentalTwoWayPooledRows(const PackedSymMatrix& inverse, double c[3][3]) {
+    if (ErrorPending()) return false;
+    const PanelSampleStructure& s = data_.dependent->Structure();
+    const double n = s.ObservationCount();
+    // The pooled fit's residuals are M u with M = I - X H Z'; each form
+    // e'Ae has E = sum_k s_k [tr(A S_k) - 2 tr(H Z'S_k A X) + tr(H Z'S_k Z H' X'AX)]
+    // with S_k = I, D_1 D_1' and D_2 D_2' (D_d the group indicators). A is
+    // the two-way within sweep Q (which removes both indicators) or the
+    // centred group-mean projection P_d - J/n; on the group means these
+    // traces are sums weighted by T_g or T_g^2.
+    const RealMatrix h = InstrumentProjection(inverse);
+    WithinMoments wm;
+    if (!ComputeWithinMoments(AuxiliarySettings(5), wm)) return false;
+    PanelTransformSpec none;
+    PackedSymMatrix zzPacked;
+    data_.instruments->CrossProduct(zzPacked, &none);
+    const TsCxEstimatorSettings both = AuxiliarySettings(6);
+    data_.regressors->ComputeEffectsMeans(both, data_.regressors->means);
+    data_.instruments->ComputeEffectsMeans(both, data_.instruments->means);
+    if (ErrorPending()) return false;
+    const RealMatrix zz = Dense(zzPacked);
+    const RealVector xbar = data_.regressors->means.overall.Clone();
+    const RealVector zbar = data_.instruments->means.overall.Clone();
+    const RealMatrix xm[2] = {data_.regressors->means.crossSection.Clone(), data_.regressors->means.period.Clone()};
+    const RealMatrix zm[2] = {data_.instruments->means.crossSection.Clone(), data_.instruments->means.period.Clone()};
+    data_.ComputeAllEffectsMeans(settings_);
+    RealMatrix s2z[2];
+    for (int d = 1; d <= 2; ++d) {
+        PackedSymMatrix squares;
+        GroupMeanOuterProducts(d, true, squares, zm[d - 1], nullptr);
+        s2z[d - 1] = Dense(squares);
+    }
+    if (ErrorPending()) return false;
+    c[0][0] = wm.traceQ - 2.0 * Trace(Product(h, wm.zqx)) + ProjectedTrace(h, zz, wm.xqx);
+    c[0][1] = ProjectedTrace(h, s2z[0], wm.xqx);
+    c[0][2] = ProjectedTrace(h, s2z[1], wm.xqx);
+    for (int d = 1; d <= 2; ++d) {
+        const int other = 3 - d, groups = s.GroupCount(d);
+        PackedSymMatrix b1Packed;
+        RealMatrix zx1, zx2, otherMeans, zxOther;
+        GroupMeanOuterProducts(d, false, b1Packed, xm[d - 1], &xbar);
+        GroupMeanCrossProducts(d, false, zx1, zm[d - 1], xm[d - 1], &zbar, &xbar);
+        GroupMeanCrossProducts(d, true, zx2, zm[d - 1], xm[d - 1], nullptr, &xbar);
+        // Per group t of the other dimension, the mean of the d-group means
+        // of X it meets, against that group's own means of Z.
+        GroupMeansOfMatrix(other, otherMeans, xm[d - 1]);
+        GroupMeanCrossProducts(other, true, zxOther, zm[other - 1], otherMeans, nullptr, &xbar);
+        if (ErrorPending()) return false;
+        const RealMatrix b1 = Dense(b1Packed);
+        c[d][0] = groups - 1.0 - 2.0 * Trace(Product(h, zx1)) + ProjectedTrace(h, zz, b1);
+        c[d][d] = n - MeanSquaredGroupSize(d) - 2.0 * Trace(Product(h, zx2)) + ProjectedTrace(h, s2z[d - 1], b1);
+        c[d][other] = groups - MeanSquaredGroupSize(other) - 2.0 * Trace(Product(h, zxOther)) +
+                      ProjectedTrace(h, s2z[other - 1], b1);
+    }
+    return !ErrorPending();
 }

@@ -178,6 +178,12 @@ protected:
     // The idiosyncratic coefficient of E q_W after an instrumental within
     // fit of the auxiliary case with the moment inverse.
     bool InstrumentalWithinRow(const TsCxEstimatorSettings& aux, const PackedSymMatrix& inverse, double& row);
+    // The coefficients (s_e, s_u, s_l) of the centred between form of
+    // dimension d after an instrumental between fit with the inverse.
+    bool InstrumentalTwoWayBetweenRow(int d, const PackedSymMatrix& inverse, double row[3]);
+    // Wallace-Hussain's three rows with instruments, from the pooled fit's
+    // moment inverse.
+    bool InstrumentalTwoWayPooledRows(const PackedSymMatrix& inverse, double c[3][3]);
     // The group means of X and Z of dimension d with their T_g- and
     // T_g^2-weighted moments (centred in the mixed cases): B1, B2 of X,
     // S1, S2 of Z and the cross moments Z'X of both weights (L x K).

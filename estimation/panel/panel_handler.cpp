@@ -518,10 +518,6 @@ bool PanelHandler::Fit(PanelFit& fit) {
     PanelSpecificationFlags flags;
     flags.hasConstant = fit.hasConstant = constantIndex > 0;
     if (!CheckPanelSpecification(settings, *dataStructure, flags, true)) return false;
-    if (instrumented && settings.randomBits == 3) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Panel two-way random effects estimation with instruments", "");
-        return false;
-    }
 
     IterationSettings iteration;
     iteration.maxIterations = std::max(1, std::atoi(options.maxIterationsText.c_str()));

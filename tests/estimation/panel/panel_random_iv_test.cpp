@@ -1,7 +1,8 @@
 // Random effects with instruments on Grunfeld's panel: the component
 // variances from the exact expectations of instrumental within, between
-// and pooled fits by the three methods, and the quasi-demeaned two-stage
-// fit with the instruments transformed like the regressors.
+// and pooled fits by the three methods, one-way and two-way, and the
+// quasi-demeaned two-stage fit with the instruments transformed like the
+// regressors.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -105,6 +106,41 @@ TEST(PanelRandomIvTest, ComponentsAndCoefficientsEqualTheFormulasInR) {
         ASSERT_EQ(run.results.effects.length, 10) << label;
         EXPECT_NEAR(run.results.effects[0] / c.firstEffect, 1.0, 1e-9) << label;
         EXPECT_EQ(run.results.instrumentRank, 3) << label;
+    }
+}
+
+// Two-way random effects, from explicit traces tr(M' P M S) over the group
+// means of the firm and year between fits (tests/estimation/panel/panel_random_iv_twoway.R:
+// Rscript -e "M <- 'SA'; source('panel_random_iv_twoway.R')" and M <- 'WK',
+// 'WH');
+// the same script with Z = X reproduces plm's two-way components
+// (random.dfcor = 3) of the ordinary fit.
+struct TwoWayIvCase {
+    const char* option;
+    double idiosyncratic, cross, period, theta1, theta2, theta3, c, value;
+};
+const TwoWayIvCase kTwoWayCases[] = {
+    {"RANCALC=SA", 20521.317071430949, 5063.536156002584, 753.64927260813602, 0.58951890277879793,
+     0.14478416831264918, 0.13264446596243795, -307.0269366845252, 0.41877886808276976},
+    {"RANCALC=WK", 20521.317071430949, 339397.36741998926, 4702.8053253298058, 0.94509929849276708,
+     0.44882188803967626, 0.44863325719906921, -517.72704193838831, 0.61356835386916475},
+    {"RANCALC=WH", 6621.2688489618131, 21700.91684813915, 838.54608596351454, 0.87741739505534844,
+     0.33575609062489353, 0.33460609247536954, -503.83259462694343, 0.60072311943598},
+};
+
+TEST(PanelRandomIvTest, TwoWayComponentsEqualTheExplicitTraces) {
+    for (const TwoWayIvCase& c : kTwoWayCases) {
+        RandomIvRun run(c.option, false, 6, kWeightTwoWayRandom);
+        ASSERT_TRUE(run.Run()) << c.option << ": " << GetErrorMessage().c_str();
+        EXPECT_NEAR(run.weights.components[2] / c.idiosyncratic, 1.0, 1e-10) << c.option;
+        EXPECT_NEAR(run.weights.components[0] / c.cross, 1.0, 1e-10) << c.option;
+        EXPECT_NEAR(run.weights.components[1] / c.period, 1.0, 1e-9) << c.option;
+        EXPECT_NEAR(run.weights.theta[0], c.theta1, 1e-10) << c.option;
+        EXPECT_NEAR(run.weights.theta[1], c.theta2, 1e-10) << c.option;
+        EXPECT_NEAR(run.weights.theta[2], c.theta3, 1e-10) << c.option;
+        EXPECT_NEAR(run.results.coefficients[0] / c.c, 1.0, 1e-10) << c.option;
+        EXPECT_NEAR(run.results.coefficients[1] / c.value, 1.0, 1e-10) << c.option;
+        EXPECT_EQ(run.results.effects.length, 30) << c.option;
     }
 }
 

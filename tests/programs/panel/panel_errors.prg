@@ -4,6 +4,5 @@
 ' effects tests of an equation without the effects they test, residuals
 ' and forecasts once the page lost its panel structure, ARMA terms among
 ' instruments, the forecast, model and gradients of a first-difference GMM
-' equation, and the estimations not built yet (AR terms, formulas, two-way
-' random effects with instruments).
+' equation, and the estimations not built yet (AR terms, formulas).
 run(20) panel_errors_body.txt
