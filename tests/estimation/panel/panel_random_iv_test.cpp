@@ -144,6 +144,19 @@ TEST(PanelRandomIvTest, TwoWayComponentsEqualTheExplicitTraces) {
     }
 }
 
+TEST(PanelRandomIvTest, MixedEffectsCentreTheBetweenFit) {
+    // Cross-section fixed, period random (case 8): the period between fit
+    // on centred means, its rows less 1 and N (panel_random_iv_mixed.R).
+    RandomIvRun run("RANCALC=SA", false, 8, kWeightPeriodRandom);
+    ASSERT_TRUE(run.Run()) << GetErrorMessage().c_str();
+    EXPECT_NEAR(run.weights.components[2] / 20521.317071430949, 1.0, 1e-10);
+    EXPECT_NEAR(run.weights.components[1] / 753.64927260842023, 1.0, 1e-9);
+    EXPECT_NEAR(run.weights.theta[1], 0.14478416831269258, 1e-10);
+    EXPECT_NEAR(run.results.coefficients[1] / 0.60889567881098405, 1.0, 1e-10);
+    // Ten fixed firm effects, then twenty random year effects.
+    EXPECT_EQ(run.results.effects.length, 30);
+}
+
 TEST(PanelRandomIvTest, BetweenInstrumentalRegressionNeedsMoreGroupsThanCoefficients) {
     // Two firms for two coefficients: the between fit has no degrees left.
     std::vector<int> rows;
