@@ -1,8 +1,10 @@
-// The one-way random-effects variance components by the Swamy-Arora,
-// Wallace-Hussain and Wansbeek-Kapteyn methods: two quadratic forms of
-// residuals, the exact expectations of each in the two variances (traces
-// over the sample at hand, so unbalanced panels need no shortcut), and the
-// 2 x 2 solve; with the between regression on size-weighted group means.
+// The random-effects variance components by the Swamy-Arora,
+// Wallace-Hussain and Wansbeek-Kapteyn methods: two (one-way) or three
+// (two-way) quadratic forms of residuals, the exact expectations of each in
+// the variances (traces over the sample at hand, so unbalanced panels need
+// no shortcut, and with instruments the instrumental fits' projections in
+// place of the least-squares ones), and the 2 x 2 or 3 x 3 solve; with the
+// between regression on size-weighted group means.
 
 #include <algorithm>
 #include <cmath>
