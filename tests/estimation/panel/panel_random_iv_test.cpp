@@ -63,7 +63,7 @@ struct RandomIvRun {
 
 // R 4 with the formulas written out (tests/estimation/panel/panel_random_iv.R):
 // Rscript -e "M <- 'SA'; UNB <- FALSE; source('panel_random_iv.R')" and
-// likewise M = 'WH', 'WK' and UNB = TRUE. plm 2.6 (inst.method = "bvk",
+// likewise M = 'WH', 'WK' and UNB = TRUE (the copy without 15 rows). plm 2.6 (inst.method = "bvk",
 // random.dfcor = 3) gives the same within quadratic form (its sigma2 idios
 // 27831.148 is q_W / 189, ours q_W / 192.995, the exact expectation).
 struct RandomIvCase {
@@ -84,6 +84,12 @@ const RandomIvCase kCases[] = {
     {"RANCALC=SA", true, 24729.332345001632, 4640.0992609351752, 0.52204171037774327, -262.30308834605057,
      0.37851068316574277, 49.359737743818556, 0.039480901395824171, 5971659.2721264753, 0.55854697234072348,
      -600.65026794380435},
+    {"RANCALC=WH", true, 7522.5926773709652, 21248.961793482085, 0.86111693392507127, -461.93108557443958,
+     0.56136433519938622, 61.440737465365451, 0.036865487600324084, 4967660.0920871012, 0.14537009595322301,
+     -1353.4585174047254},
+    {"RANCALC=WK", true, 24729.332345001632, 354709.18111242953, 0.93788531274935083, -486.68638107659808,
+     0.58404056495697576, 203.66124909501215, 0.070415387787042358, 4516000.8306052759, 0.35402055531085797,
+     -1449.0712966734936},
 };
 
 TEST(PanelRandomIvTest, ComponentsAndCoefficientsEqualTheFormulasInR) {
