@@ -24,6 +24,7 @@
 #include "estimation/equation/iterative_optimizer.h"
 #include "estimation/equation/method_codes.h"
 #include "estimation/equation/option_records.h"
+#include "estimation/equation/panel_handler_access.h"
 #include "estimation/equation/quantile_process.h"
 #include "estimation/equation/specification_derivatives.h"
 #include "expr/eval/rpn_equation.h"
@@ -603,6 +604,8 @@ Table* Equation::ShowGradientOrDerivativeTable(bool gradient) {
     // Quantile regression's objective has no gradient, only one-sided
     // derivatives: its own table shows them.
     if (gradient && coarseMethod == kMethodQuantile) return ShowQregGradients(*this);
+    const PanelHandlerAccess& panel = GetPanelHandlerAccess();
+    if (gradient && panel.ShowPanelGradients && IsPanel()) return panel.ShowPanelGradients(*this);
     EqHandler handler(*this);
     if (ErrorPending()) return nullptr;
     return gradient ? handler.ShowGradients() : handler.ShowDerivatives();
@@ -613,6 +616,11 @@ std::vector<std::vector<double>> Equation::GradientOrDerivativeColumns(bool grad
     if (ErrorPending()) return columns;
     if (!HasSpecAndSample()) {
         SetError(kErrorIncompleteSpecification);
+        return columns;
+    }
+    const PanelHandlerAccess& panel = GetPanelHandlerAccess();
+    if (panel.PanelGradientColumns && IsPanel()) {
+        if (!panel.PanelGradientColumns(*this, gradient, columns)) columns.clear();
         return columns;
     }
     EqHandler handler(*this);

@@ -9,6 +9,7 @@
 
 class Equation;
 struct OptionList;
+class Table;
 class viewObject;
 
 struct PanelHandlerAccess {
@@ -46,6 +47,15 @@ struct PanelHandlerAccess {
     // takes them): null, the error pending on failure.
     viewObject* (*ForecastPanel)(Equation& equation, int procedureCode, const std::string& words,
                                  const OptionList& options) = nullptr;
+    // GRADS of an equation with panel estimates: the sums and means of the
+    // gradient of the objective at the estimates; null with the error
+    // pending.
+    Table* (*ShowPanelGradients)(Equation& equation) = nullptr;
+    // MAKEGRADS and MAKEDERIVS (and the gradients' graph and sheet): one
+    // page-length column per coefficient, NA off the estimation rows;
+    // false with the error pending.
+    bool (*PanelGradientColumns)(Equation& equation, bool gradient, std::vector<std::vector<double>>& columns) =
+        nullptr;
 };
 void RegisterPanelHandlerAccess(const PanelHandlerAccess& access);
 const PanelHandlerAccess& GetPanelHandlerAccess();

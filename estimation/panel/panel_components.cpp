@@ -1,8 +1,10 @@
-// The one-way random-effects variance components by the Swamy-Arora,
-// Wallace-Hussain and Wansbeek-Kapteyn methods: two quadratic forms of
-// residuals, the exact expectations of each in the two variances (traces
-// over the sample at hand, so unbalanced panels need no shortcut), and the
-// 2 x 2 solve; with the between regression on size-weighted group means.
+// The random-effects variance components by the Swamy-Arora,
+// Wallace-Hussain and Wansbeek-Kapteyn methods: two (one-way) or three
+// (two-way) quadratic forms of residuals, the exact expectations of each in
+// the variances (traces over the sample at hand, so unbalanced panels need
+// no shortcut, and with instruments the instrumental fits' projections in
+// place of the least-squares ones), and the 2 x 2 or 3 x 3 solve; with the
+// between regression on size-weighted group means.
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +44,11 @@ double Trace(const RealMatrix& a) {
     return t;
 }
 
+// tr(H M H' N) for H (K x L), M (L x L) and N (K x K).
+double ProjectedTrace(const RealMatrix& h, const RealMatrix& m, const RealMatrix& n) {
+    return Trace(Product(Product(Product(h, m), RealMatrix::TransposeOf(h)), n));
+}
+
 }  // namespace
 
 TsCxEstimatorSettings PanelEstimatorBase::AuxiliarySettings(int effectsCase) const {
@@ -61,6 +68,9 @@ int PanelEstimatorBase::RunAuxiliaryRegression(const TsCxEstimatorSettings& aux,
                                                PackedSymMatrix& inverse, PanelLsResids& resids) {
     if (ErrorPending()) return -1;
     data_.ComputeAllEffectsMeans(aux);
+    // An instrumental auxiliary fit weights with its own sweep of Z; the
+    // caller's weighting is rebuilt before the next solve of the run.
+    if (data_.instruments && !SetInstrumentWeightingFor(aux)) return -1;
     const int kept = Solve(aux, b, inverse);
     if (kept <= 0) {
         if (!ErrorPending()) SetError(kErrorInternal);
@@ -75,6 +85,65 @@ int PanelEstimatorBase::RunAuxiliaryRegression(const TsCxEstimatorSettings& aux,
     e.AddScaledToColumns(overall, -1.0);
     e.ComputeEffectsMeans(aux, e.means);
     return ErrorPending() ? -1 : kept;
+}
+
+bool PanelEstimatorBase::SetInstrumentWeightingFor(const TsCxEstimatorSettings& other) {
+    if (ErrorPending() || !data_.instruments) return false;
+    PanelTransformSpec spec;
+    SetupSpec(spec, data_.instruments->means, other, true, true, other.weightType != kWeightNone);
+    PackedSymMatrix moments;
+    data_.instruments->CrossProduct(moments, &spec);
+    if (ErrorPending()) return false;
+    if (InvertSymmetricDropCollinear(moments, instrumentWeighting_, 1e-9) <= 0) {
+        if (!ErrorPending()) SetError(kErrorNearSingular);
+        return false;
+    }
+    return true;
+}
+
+bool PanelEstimatorBase::ComputeWithinMoments(const TsCxEstimatorSettings& aux, WithinMoments& out) {
+    if (ErrorPending()) return false;
+    const PanelSampleStructure& s = data_.dependent->Structure();
+    data_.ComputeAllEffectsMeans(aux);
+    PanelTransformSpec xSpec, zSpec;
+    SetupSpec(xSpec, data_.regressors->means, aux, true, false, false);
+    SetupSpec(zSpec, data_.instruments->means, aux, true, false, false);
+    PackedSymMatrix xqx, zqz;
+    data_.regressors->CrossProduct(xqx, &xSpec);
+    data_.instruments->CrossProduct(zqz, &zSpec);
+    data_.instruments->CrossProductWith(*data_.regressors, out.zqx, &zSpec, &xSpec);
+    if (ErrorPending()) return false;
+    out.xqx = Dense(xqx);
+    out.zqz = Dense(zqz);
+    out.traceQ = s.ObservationCount() - ((aux.fixedBits & 1) ? s.CrossSectionCount() : 0) -
+                 ((aux.fixedBits & 2) ? s.PeriodCount() : 0) + (aux.fixedBits == 3 ? 1 : 0);
+    return !ErrorPending();
+}
+
+bool PanelEstimatorBase::ComputeBetweenMoments(int d, BetweenMoments& out) {
+    if (ErrorPending()) return false;
+    const TsCxEstimatorSettings grouping = AuxiliarySettings(d == 1 ? 1 : 3);
+    data_.regressors->ComputeEffectsMeans(grouping, data_.regressors->means);
+    data_.instruments->ComputeEffectsMeans(grouping, data_.instruments->means);
+    if (ErrorPending()) return false;
+    const bool mixed = settings_.HasMixedEffects();
+    const RealMatrix& xm = data_.regressors->means.GetGroupMeans(d);
+    const RealMatrix& zm = data_.instruments->means.GetGroupMeans(d);
+    const RealVector* xc = mixed ? &data_.regressors->means.overall : nullptr;
+    const RealVector* zc = mixed ? &data_.instruments->means.overall : nullptr;
+    PackedSymMatrix b1, b2, s1, s2;
+    GroupMeanOuterProducts(d, false, b1, xm, xc);
+    GroupMeanOuterProducts(d, true, b2, xm, xc);
+    GroupMeanOuterProducts(d, false, s1, zm, zc);
+    GroupMeanOuterProducts(d, true, s2, zm, zc);
+    GroupMeanCrossProducts(d, false, out.zx1, zm, xm, zc, xc);
+    GroupMeanCrossProducts(d, true, out.zx2, zm, xm, zc, xc);
+    if (ErrorPending()) return false;
+    out.b1 = Dense(b1);
+    out.b2 = Dense(b2);
+    out.s1 = Dense(s1);
+    out.s2 = Dense(s2);
+    return !ErrorPending();
 }
 
 double PanelEstimatorBase::WithinQuadraticForm(const TsCxEstimatorSettings& aux, PanelLsResids& resids) {
@@ -132,6 +201,24 @@ void PanelEstimatorBase::GroupMeanOuterProducts(int d, bool squared, PackedSymMa
     }
 }
 
+void PanelEstimatorBase::GroupMeanCrossProducts(int d, bool squared, RealMatrix& out, const RealMatrix& first,
+                                                const RealMatrix& second, const RealVector* firstCentre,
+                                                const RealVector* secondCentre) {
+    if (ErrorPending()) return;
+    if (!out.Allocate(first.rows, second.rows)) return;
+    out.Fill(0.0);
+    for (int g = 0; g < first.columns && g < second.columns; ++g) {
+        if (PumpMessages()) return;
+        const double t = GroupSize(d, g);
+        const double w = squared ? t * t : t;
+        for (int j = 0; j < second.rows; ++j) {
+            const double dj = second(j, g) - (secondCentre ? (*secondCentre)[j] : 0.0);
+            for (int i = 0; i < first.rows; ++i)
+                out(i, j) += w * (first(i, g) - (firstCentre ? (*firstCentre)[i] : 0.0)) * dj;
+        }
+    }
+}
+
 int PanelEstimatorBase::EstimateBetween(int d, RealVector& b, PackedSymMatrix& inverse, PanelLsResids& resids) {
     if (ErrorPending()) return -1;
     const PanelSampleStructure& s = data_.dependent->Structure();
@@ -168,9 +255,48 @@ int PanelEstimatorBase::EstimateBetween(int d, RealVector& b, PackedSymMatrix& i
         }
     }
     if (data_.instruments) {
-        // The instrumental between regression is not built yet.
-        SetError(kErrorInternal);
-        return -1;
+        // The instrumental between regression on the same weighted means:
+        // W_B = (Z_b'Z_b)^-1 (collinear means dropped), A = X_b'Z_b W_B Z_b'X_b
+        // and r = X_b'Z_b W_B Z_b'y_b; W_B and X_b'Z_b stay in the estimator
+        // for the projection of the expectations.
+        const RealMatrix& zm = data_.instruments->means.GetGroupMeans(d);
+        const int l = data_.instruments->ColumnCount();
+        PackedSymMatrix zz;
+        RealMatrix zx;
+        RealVector zy, z;
+        if (!zz.Allocate(l) || !zx.Allocate(l, k_) || !zy.Allocate(l) || !z.Allocate(l)) return -1;
+        zz.Fill(0.0);
+        zx.Fill(0.0);
+        zy.Fill(0.0);
+        for (int g = 0; g < groups; ++g) {
+            const double w = std::sqrt(static_cast<double>(GroupSize(d, g)));
+            const double y = w * (ym(0, g) - (mixed ? data_.dependent->means.overall[0] : 0.0));
+            for (int j = 0; j < k_; ++j) x[j] = w * (xm(j, g) - (mixed ? data_.regressors->means.overall[j] : 0.0));
+            for (int c = 0; c < l; ++c) z[c] = w * (zm(c, g) - (mixed ? data_.instruments->means.overall[c] : 0.0));
+            for (int c = 0; c < l; ++c) {
+                zy[c] += z[c] * y;
+                for (int j = 0; j < k_; ++j) zx(c, j) += z[c] * x[j];
+                for (int e = c; e < l; ++e) *zz.At(e, c) += z[e] * z[c];
+            }
+        }
+        if (InvertSymmetricDropCollinear(zz, instrumentWeighting_, 1e-9) <= 0) {
+            if (!ErrorPending()) SetError(kErrorNearSingular);
+            return -1;
+        }
+        work_ = RealMatrix::TransposeOf(zx);
+        RealMatrix wzx;
+        RealVector wzy;
+        if (!wzx.Allocate(l, k_) || !wzy.Allocate(l)) return -1;
+        for (int j = 0; j < k_; ++j) {
+            RealVector column = wzx.Column(j);
+            PackedSymMatrix::MultiplyVector(column, instrumentWeighting_, zx.Column(j), 1.0, 0.0);
+        }
+        PackedSymMatrix::MultiplyVector(wzy, instrumentWeighting_, zy, 1.0, 0.0);
+        for (int j = 0; j < k_; ++j) {
+            r[j] = RealVector::Dot(zx.Column(j), wzy);
+            for (int i = j; i < k_; ++i) *a.At(i, j) = RealVector::Dot(zx.Column(i), wzx.Column(j));
+        }
+        if (ErrorPending()) return -1;
     }
     // Columns that vanish (the constant's centred means) are dropped: they
     // keep a zero row and column in the inverse and count as not kept.
@@ -249,6 +375,19 @@ double WithinDegrees(const PanelSampleStructure& s, const TsCxEstimatorSettings&
 
 }  // namespace
 
+bool PanelEstimatorBase::InstrumentalWithinRow(const TsCxEstimatorSettings& aux, const PackedSymMatrix& inverse,
+                                               double& row) {
+    if (ErrorPending()) return false;
+    // E q_W / s_e = tr(Q) - 2 tr(H Z'QX) + tr(H Z'QZ H' X'QX), H the within
+    // fit's projection A (X'Z) W: the intercept's level it kept does not
+    // reach the swept residuals.
+    const RealMatrix h = InstrumentProjection(inverse);
+    WithinMoments wm;
+    if (!ComputeWithinMoments(aux, wm)) return false;
+    row = wm.traceQ - 2.0 * Trace(Product(h, wm.zqx)) + ProjectedTrace(h, wm.zqz, wm.xqx);
+    return !ErrorPending();
+}
+
 bool PanelEstimatorBase::SwamyAroraOneWay(double result[2]) {
     if (ErrorPending()) return false;
     const PanelSampleStructure& s = data_.dependent->Structure();
@@ -263,10 +402,27 @@ bool PanelEstimatorBase::SwamyAroraOneWay(double result[2]) {
     double q[2];
     double rows[2][2] = {{WithinDegrees(s, aux, keptW), 0.0}, {0.0, 0.0}};
     q[0] = WithinQuadraticForm(aux, resids);
+    if (data_.instruments && !InstrumentalWithinRow(aux, aW, rows[0][0])) return false;
     data_.ComputeAllEffectsMeans(settings_);
     const int keptB = EstimateBetween(d, bB, aB, resids);
     if (keptB < 0) return false;
     q[1] = BetweenQuadraticForm(d, mixed, resids);
+    const double absorbedGroups = settings_.effectsCase == 8 ? s.CrossSectionCount()
+                                  : settings_.effectsCase == 7 ? s.PeriodCount() : 0;
+    if (data_.instruments) {
+        // The between residuals are (I - X_b H_B Z_b') u_b with
+        // var(u_b,g) = s_e + T_g s_u: a_e = tr(M M'), a_u = tr(M T M').
+        const RealMatrix h = InstrumentProjection(aB);
+        BetweenMoments bm;
+        if (!ComputeBetweenMoments(d, bm)) return false;
+        data_.ComputeAllEffectsMeans(settings_);
+        if (ErrorPending()) return false;
+        rows[1][0] = s.GroupCount(d) - 2.0 * Trace(Product(h, bm.zx1)) + ProjectedTrace(h, bm.s1, bm.b1) -
+                     (mixed ? 1 : 0);
+        rows[1][1] = s.ObservationCount() - 2.0 * Trace(Product(h, bm.zx2)) + ProjectedTrace(h, bm.s2, bm.b1) -
+                     absorbedGroups;
+        return SolveComponents(q, rows, " in computation of Swamy-Arora RE component variances", result);
+    }
     // B2_d of the regressors' group means (centred when mixed).
     TsCxEstimatorSettings grouping = AuxiliarySettings(d == 1 ? 1 : 3);
     data_.regressors->ComputeEffectsMeans(grouping, data_.regressors->means);
@@ -275,21 +431,14 @@ bool PanelEstimatorBase::SwamyAroraOneWay(double result[2]) {
                            mixed ? &data_.regressors->means.overall : nullptr);
     data_.ComputeAllEffectsMeans(settings_);
     if (ErrorPending()) return false;
-    const int groups = s.GroupCount(d);
-    const double absorbed = settings_.effectsCase == 8 ? s.CrossSectionCount()
-                            : settings_.effectsCase == 7 ? s.PeriodCount() : 0;
-    rows[1][0] = groups - keptB - (mixed ? 1 : 0);
-    rows[1][1] = s.ObservationCount() - Trace(Product(Dense(aB), Dense(b2))) - absorbed;
+    rows[1][0] = s.GroupCount(d) - keptB - (mixed ? 1 : 0);
+    rows[1][1] = s.ObservationCount() - Trace(Product(Dense(aB), Dense(b2))) - absorbedGroups;
     return SolveComponents(q, rows, " in computation of Swamy-Arora RE component variances", result);
 }
 
 bool PanelEstimatorBase::WallaceHussainOneWay(double result[2], PanelLsResids& pooled,
                                               const PackedSymMatrix& inverse) {
     if (ErrorPending()) return false;
-    if (data_.instruments) {
-        SetError(kErrorInternal);
-        return false;
-    }
     const PanelSampleStructure& s = data_.dependent->Structure();
     const int d = RandomDimension();
     const bool mixed = settings_.HasMixedEffects();
@@ -298,6 +447,7 @@ bool PanelEstimatorBase::WallaceHussainOneWay(double result[2], PanelLsResids& p
     q[0] = WithinQuadraticForm(aux, pooled);
     q[1] = BetweenQuadraticForm(d, mixed, pooled);
     pooled.Vector().ComputeEffectsMeans(settings_, pooled.Vector().means);
+    if (data_.instruments) return WallaceHussainOneWayInstrumental(q, inverse, result);
     // X'QX of the auxiliary within case, B1 and B2 of dimension d.
     data_.ComputeAllEffectsMeans(aux);
     PackedSymMatrix xqx, b1, b2;
@@ -324,12 +474,43 @@ bool PanelEstimatorBase::WallaceHussainOneWay(double result[2], PanelLsResids& p
     return SolveComponents(q, rows, " in computation of Wallace and Hussain RE component variances", result);
 }
 
+bool PanelEstimatorBase::WallaceHussainOneWayInstrumental(const double q[2], const PackedSymMatrix& inverse,
+                                                           double result[2]) {
+    if (ErrorPending()) return false;
+    const PanelSampleStructure& s = data_.dependent->Structure();
+    const int d = RandomDimension();
+    const bool mixed = settings_.HasMixedEffects();
+    const TsCxEstimatorSettings aux = AuxiliarySettings(AuxiliaryCase(settings_, d));
+    // The pooled fit's residuals are (I - X H Z'C) u, H = A (X'Z) W of the
+    // pooled solve and C the settings' fixed sweep (the intercept's level
+    // kept); Z'CZ is Z'Z when no effect is fixed.
+    const RealMatrix h = InstrumentProjection(inverse);
+    data_.ComputeAllEffectsMeans(settings_);
+    PanelTransformSpec cSpec;
+    SetupSpec(cSpec, data_.instruments->means, settings_, true, true, false);
+    PackedSymMatrix zcz;
+    data_.instruments->CrossProduct(zcz, &cSpec);
+    WithinMoments wm;
+    BetweenMoments bm;
+    if (!ComputeWithinMoments(aux, wm) || !ComputeBetweenMoments(d, bm)) return false;
+    data_.ComputeAllEffectsMeans(settings_);
+    if (ErrorPending()) return false;
+    const RealMatrix zczDense = Dense(zcz);
+    const double n = s.ObservationCount();
+    const double absorbed = settings_.effectsCase == 8 ? s.CrossSectionCount()
+                            : settings_.effectsCase == 7 ? s.PeriodCount() : 0;
+    const double rows[2][2] = {
+        {wm.traceQ - 2.0 * Trace(Product(h, wm.zqx)) + ProjectedTrace(h, zczDense, wm.xqx),
+         ProjectedTrace(h, bm.s2, wm.xqx)},
+        {s.GroupCount(d) - 2.0 * Trace(Product(h, bm.zx1)) + ProjectedTrace(h, zczDense, bm.b1) - (mixed ? 1 : 0),
+         n - 2.0 * Trace(Product(h, bm.zx2)) + ProjectedTrace(h, bm.s2, bm.b1) - absorbed}};
+    return SolveComponents(q, rows, " in computation of Wallace and Hussain RE component variances", result);
+}
+
 bool PanelEstimatorBase::WansbeekKapteynOneWay(double result[2]) {
     if (ErrorPending()) return false;
-    if (data_.instruments) {
-        SetError(kErrorInternal);
-        return false;
-    }
+    // With instruments A_W below is the within fit's instrumental inverse:
+    // H Z'QZ H' of its own weighting W = (Z'QZ)^- is A_W itself.
     const PanelSampleStructure& s = data_.dependent->Structure();
     const int d = RandomDimension();
     const bool mixed = settings_.HasMixedEffects();
@@ -342,6 +523,8 @@ bool PanelEstimatorBase::WansbeekKapteynOneWay(double result[2]) {
     double q[2];
     q[0] = WithinQuadraticForm(aux, resids);
     q[1] = BetweenQuadraticForm(d, mixed, resids);
+    double withinRow = WithinDegrees(s, aux, keptW);
+    if (data_.instruments && !InstrumentalWithinRow(aux, aW, withinRow)) return false;
     TsCxEstimatorSettings grouping = AuxiliarySettings(d == 1 ? 1 : 3);
     data_.regressors->ComputeEffectsMeans(grouping, data_.regressors->means);
     PackedSymMatrix b1;
@@ -354,7 +537,7 @@ bool PanelEstimatorBase::WansbeekKapteynOneWay(double result[2]) {
     data_.ComputeAllEffectsMeans(settings_);
     if (ErrorPending()) return false;
     const double n = s.ObservationCount();
-    const double rows[2][2] = {{WithinDegrees(s, aux, keptW), 0.0},
+    const double rows[2][2] = {{withinRow, 0.0},
                                {traceB1 + s.GroupCount(d) - (n * m + 1.0), n - MeanSquaredGroupSize(d)}};
     return SolveComponents(q, rows, " in computation of Wansbeek-Kapteyn RE component variances", result);
 }
@@ -415,10 +598,6 @@ bool SolveThree(double c[3][3], double q[3], double x[3]) {
 bool PanelEstimatorBase::TwoWayComponents(int method, double result[3], PanelLsResids& pooled,
                                           const PackedSymMatrix& pooledInverse) {
     if (ErrorPending()) return false;
-    if (data_.instruments) {
-        SetError(kErrorInternal);
-        return false;
-    }
     const PanelSampleStructure& s = data_.dependent->Structure();
     const double n = s.ObservationCount();
     const TsCxEstimatorSettings aux = AuxiliarySettings(5);
@@ -444,6 +623,17 @@ bool PanelEstimatorBase::TwoWayComponents(int method, double result[3], PanelLsR
         q[0] = WithinQuadraticForm(aux, pooled);
         q[1] = BetweenQuadraticForm(1, true, pooled);
         q[2] = BetweenQuadraticForm(2, true, pooled);
+        if (data_.instruments) {
+            if (!InstrumentalTwoWayPooledRows(pooledInverse, c)) return false;
+            double x[3] = {NA, NA, NA};
+            if (!SolveThree(c, q, x)) {
+                SetError(kErrorNearSingular);
+                AppendErrorText(failure);
+                return false;
+            }
+            for (int i = 0; i < 3; ++i) result[i] = x[i];
+            return true;
+        }
         data_.ComputeAllEffectsMeans(aux);
         PackedSymMatrix xqx;
         FixedCrossProduct(aux, xqx);
@@ -480,6 +670,7 @@ bool PanelEstimatorBase::TwoWayComponents(int method, double result[3], PanelLsR
         if (keptW < 0) return false;
         q[0] = WithinQuadraticForm(aux, resids);
         c[0][0] = WithinDegrees(s, aux, keptW);
+        if (data_.instruments && !InstrumentalWithinRow(aux, aW, c[0][0])) return false;
         if (method == 2) {
             failure = " in computation of Wansbeek-Kapetyn RE component variances";
             q[1] = BetweenQuadraticForm(1, true, resids);
@@ -503,6 +694,10 @@ bool PanelEstimatorBase::TwoWayComponents(int method, double result[3], PanelLsR
                 const int keptB = EstimateBetween(d, bB, aB, resids);
                 if (keptB < 0) return false;
                 q[d] = BetweenQuadraticForm(d, true, resids);
+                if (data_.instruments) {
+                    if (!InstrumentalTwoWayBetweenRow(d, aB, c[d])) return false;
+                    continue;
+                }
                 const int other = 3 - d, groups = s.GroupCount(d);
                 // B2' over the groups of d' of the means of the d-group means.
                 PackedSymMatrix b2Other;
@@ -525,4 +720,120 @@ bool PanelEstimatorBase::TwoWayComponents(int method, double result[3], PanelLsR
     }
     for (int i = 0; i < 3; ++i) result[i] = x[i];
     return true;
+}
+
+bool PanelEstimatorBase::InstrumentalTwoWayBetweenRow(int d, const PackedSymMatrix& inverse, double row[3]) {
+    if (ErrorPending()) return false;
+    const PanelSampleStructure& s = data_.dependent->Structure();
+    const double n = s.ObservationCount();
+    const int other = 3 - d, groups = s.GroupCount(d);
+    // The between fit's weighted group-mean residuals are M u_b with
+    // M = I - X_b H Z_b', u_b,g = sqrt(T_g) (mu_g + lambdabar_g + nubar_g);
+    // the centred form is u_b' M' P M u_b with P = I - s s'/n, s_g =
+    // sqrt(T_g). Each coefficient is tr(M S M') - v'S v / n with v = M's and
+    // S the covariance of u_b by one component: I (idiosyncratic),
+    // diag(T_g) (the own effect) and R R' with R_gt = 1/sqrt(T_g) where
+    // group g meets group t of the other dimension (the other effect).
+    const RealMatrix h = InstrumentProjection(inverse);
+    BetweenMoments bm;
+    if (!ComputeBetweenMoments(d, bm)) return false;
+    const RealMatrix xm = data_.regressors->means.GetGroupMeans(d).Clone();
+    const RealMatrix zm = data_.instruments->means.GetGroupMeans(d).Clone();
+    const RealVector overall = data_.regressors->means.overall.Clone();
+    // Per group of the other dimension, the means of the d-group means it
+    // meets, weighted by its size squared.
+    RealMatrix mx, mz, crossOther;
+    PackedSymMatrix squaresOther;
+    GroupMeansOfMatrix(other, mx, xm);
+    GroupMeansOfMatrix(other, mz, zm);
+    GroupMeanCrossProducts(other, true, crossOther, mz, mx, nullptr, nullptr);
+    GroupMeanOuterProducts(other, true, squaresOther, mz, nullptr);
+    if (ErrorPending()) return false;
+    // v_g = sqrt(T_g) (1 - zbar_g' h) with h = n H' xbar (X_b's = n xbar).
+    const int l = zm.rows;
+    std::vector<double> hx(static_cast<size_t>(l), 0.0);
+    for (int c = 0; c < l; ++c)
+        for (int j = 0; j < k_; ++j) hx[static_cast<size_t>(c)] += n * h(j, c) * overall[j];
+    std::vector<double> v(static_cast<size_t>(groups), 0.0);
+    double nuExtra = 0.0, ownExtra = 0.0, otherExtra = 0.0;
+    for (int g = 0; g < groups; ++g) {
+        double dot = 0.0;
+        for (int c = 0; c < l; ++c) dot += zm(c, g) * hx[static_cast<size_t>(c)];
+        const double size = GroupSize(d, g);
+        v[static_cast<size_t>(g)] = std::sqrt(size) * (1.0 - dot);
+        nuExtra += v[static_cast<size_t>(g)] * v[static_cast<size_t>(g)];
+        ownExtra += size * v[static_cast<size_t>(g)] * v[static_cast<size_t>(g)];
+    }
+    for (int t = 0; t < s.GroupCount(other); ++t) {
+        const int* ordinals = nullptr;
+        const int members = s.GetGroupObs(other, t, nullptr, &ordinals, nullptr);
+        double sum = 0.0;
+        for (int q = 0; q < members; ++q)
+            sum += v[static_cast<size_t>(ordinals[q])] / std::sqrt(static_cast<double>(GroupSize(d, ordinals[q])));
+        otherExtra += sum * sum;
+    }
+    data_.ComputeAllEffectsMeans(settings_);
+    if (ErrorPending()) return false;
+    row[0] = groups - 2.0 * Trace(Product(h, bm.zx1)) + ProjectedTrace(h, bm.s1, bm.b1) - nuExtra / n;
+    row[d] = n - 2.0 * Trace(Product(h, bm.zx2)) + ProjectedTrace(h, bm.s2, bm.b1) - ownExtra / n;
+    row[other] =
+        groups - 2.0 * Trace(Product(h, crossOther)) + ProjectedTrace(h, Dense(squaresOther), bm.b1) - otherExtra / n;
+    return !ErrorPending();
+}
+
+bool PanelEstimatorBase::InstrumentalTwoWayPooledRows(const PackedSymMatrix& inverse, double c[3][3]) {
+    if (ErrorPending()) return false;
+    const PanelSampleStructure& s = data_.dependent->Structure();
+    const double n = s.ObservationCount();
+    // The pooled fit's residuals are M u with M = I - X H Z'; each form
+    // e'Ae has E = sum_k s_k [tr(A S_k) - 2 tr(H Z'S_k A X) + tr(H Z'S_k Z H' X'AX)]
+    // with S_k = I, D_1 D_1' and D_2 D_2' (D_d the group indicators). A is
+    // the two-way within sweep Q (which removes both indicators) or the
+    // centred group-mean projection P_d - J/n; on the group means these
+    // traces are sums weighted by T_g or T_g^2.
+    const RealMatrix h = InstrumentProjection(inverse);
+    WithinMoments wm;
+    if (!ComputeWithinMoments(AuxiliarySettings(5), wm)) return false;
+    PanelTransformSpec none;
+    PackedSymMatrix zzPacked;
+    data_.instruments->CrossProduct(zzPacked, &none);
+    const TsCxEstimatorSettings both = AuxiliarySettings(6);
+    data_.regressors->ComputeEffectsMeans(both, data_.regressors->means);
+    data_.instruments->ComputeEffectsMeans(both, data_.instruments->means);
+    if (ErrorPending()) return false;
+    const RealMatrix zz = Dense(zzPacked);
+    const RealVector xbar = data_.regressors->means.overall.Clone();
+    const RealVector zbar = data_.instruments->means.overall.Clone();
+    const RealMatrix xm[2] = {data_.regressors->means.crossSection.Clone(), data_.regressors->means.period.Clone()};
+    const RealMatrix zm[2] = {data_.instruments->means.crossSection.Clone(), data_.instruments->means.period.Clone()};
+    data_.ComputeAllEffectsMeans(settings_);
+    RealMatrix s2z[2];
+    for (int d = 1; d <= 2; ++d) {
+        PackedSymMatrix squares;
+        GroupMeanOuterProducts(d, true, squares, zm[d - 1], nullptr);
+        s2z[d - 1] = Dense(squares);
+    }
+    if (ErrorPending()) return false;
+    c[0][0] = wm.traceQ - 2.0 * Trace(Product(h, wm.zqx)) + ProjectedTrace(h, zz, wm.xqx);
+    c[0][1] = ProjectedTrace(h, s2z[0], wm.xqx);
+    c[0][2] = ProjectedTrace(h, s2z[1], wm.xqx);
+    for (int d = 1; d <= 2; ++d) {
+        const int other = 3 - d, groups = s.GroupCount(d);
+        PackedSymMatrix b1Packed;
+        RealMatrix zx1, zx2, otherMeans, zxOther;
+        GroupMeanOuterProducts(d, false, b1Packed, xm[d - 1], &xbar);
+        GroupMeanCrossProducts(d, false, zx1, zm[d - 1], xm[d - 1], &zbar, &xbar);
+        GroupMeanCrossProducts(d, true, zx2, zm[d - 1], xm[d - 1], nullptr, &xbar);
+        // Per group t of the other dimension, the mean of the d-group means
+        // of X it meets, against that group's own means of Z.
+        GroupMeansOfMatrix(other, otherMeans, xm[d - 1]);
+        GroupMeanCrossProducts(other, true, zxOther, zm[other - 1], otherMeans, nullptr, &xbar);
+        if (ErrorPending()) return false;
+        const RealMatrix b1 = Dense(b1Packed);
+        c[d][0] = groups - 1.0 - 2.0 * Trace(Product(h, zx1)) + ProjectedTrace(h, zz, b1);
+        c[d][d] = n - MeanSquaredGroupSize(d) - 2.0 * Trace(Product(h, zx2)) + ProjectedTrace(h, s2z[d - 1], b1);
+        c[d][other] = groups - MeanSquaredGroupSize(other) - 2.0 * Trace(Product(h, zxOther)) +
+                      ProjectedTrace(h, s2z[other - 1], b1);
+    }
+    return !ErrorPending();
 }

@@ -16,6 +16,12 @@
 
 class PanelSampleStructure;
 
+// The generalized inverse of a symmetric moment matrix: a column whose
+// remaining pivot falls to tolerance times its own diagonal (collinear
+// with the earlier ones) gets a zero row and column. Returns the number of
+// kept columns (0 with the error pending when out cannot be allocated).
+int InvertSymmetricDropCollinear(const PackedSymMatrix& a, PackedSymMatrix& out, double tolerance);
+
 // A residual vector of page length with its panel view and means, for one
 // call (owns its values).
 class PanelLsResids {
@@ -84,6 +90,8 @@ public:
     // s_e, s_u, s_l) ----
     bool SwamyAroraOneWay(double result[2]);
     bool WallaceHussainOneWay(double result[2], PanelLsResids& pooled, const PackedSymMatrix& inverse);
+    // Its rows with instruments, from the two quadratic forms already taken.
+    bool WallaceHussainOneWayInstrumental(const double q[2], const PackedSymMatrix& inverse, double result[2]);
     bool WansbeekKapteynOneWay(double result[2]);
     // Between regression over the groups of d: b NA-filled then solved,
     // inverse its moment inverse, resids its residuals with their effects
@@ -93,6 +101,11 @@ public:
     // sum over groups of w_g (m_g - c)(m_g - c)', w_g = T_g^2 or T_g.
     void GroupMeanOuterProducts(int d, bool squared, PackedSymMatrix& out, const RealMatrix& means,
                                 const RealVector* centre);
+    // out (rows of first x rows of second) = sum over groups of
+    // w_g (m1_g - c1)(m2_g - c2)', w_g as above.
+    void GroupMeanCrossProducts(int d, bool squared, RealMatrix& out, const RealMatrix& first,
+                                const RealMatrix& second, const RealVector* firstCentre,
+                                const RealVector* secondCentre);
     double MeanSquaredGroupSize(int d) const;
     // out (rows of source x G_d): for every group of d the mean of
     // source's columns at the group's positions of the other dimension.
@@ -135,6 +148,11 @@ protected:
     int ComputeInstrumentWeighting(int type, PanelLsResids& resids);
     // P = A (X'Z) W, k x m, from the last instrumental solve.
     RealMatrix InstrumentProjection(const PackedSymMatrix& inverse);
+    // W := the generalized inverse of Z'Z under another effects case's
+    // sweep (the intercept's level kept, that case's weights when it has
+    // a weight type), for a regression with that case. False with the
+    // error pending.
+    bool SetInstrumentWeightingFor(const TsCxEstimatorSettings& other);
     // In difference mode: e = y~ - X~b of the variables each transformed by
     // its own difference kind, at every observation after the first of its
     // cross-section (0 at the first and off the sample).
@@ -149,6 +167,30 @@ protected:
     int RunAuxiliaryRegression(const TsCxEstimatorSettings& aux, RealVector& b, PackedSymMatrix& inverse,
                                PanelLsResids& resids);
     double WithinQuadraticForm(const TsCxEstimatorSettings& aux, PanelLsResids& resids);
+    // The cross products of the instrumental expectations under the
+    // within sweep Q of an auxiliary case (no intercept level): Z'QZ,
+    // X'QX and Z'QX (L x K), and tr(Q).
+    struct WithinMoments {
+        RealMatrix zqz, xqx, zqx;
+        double traceQ = 0.0;
+    };
+    bool ComputeWithinMoments(const TsCxEstimatorSettings& aux, WithinMoments& out);
+    // The idiosyncratic coefficient of E q_W after an instrumental within
+    // fit of the auxiliary case with the moment inverse.
+    bool InstrumentalWithinRow(const TsCxEstimatorSettings& aux, const PackedSymMatrix& inverse, double& row);
+    // The coefficients (s_e, s_u, s_l) of the centred between form of
+    // dimension d after an instrumental between fit with the inverse.
+    bool InstrumentalTwoWayBetweenRow(int d, const PackedSymMatrix& inverse, double row[3]);
+    // Wallace-Hussain's three rows with instruments, from the pooled fit's
+    // moment inverse.
+    bool InstrumentalTwoWayPooledRows(const PackedSymMatrix& inverse, double c[3][3]);
+    // The group means of X and Z of dimension d with their T_g- and
+    // T_g^2-weighted moments (centred in the mixed cases): B1, B2 of X,
+    // S1, S2 of Z and the cross moments Z'X of both weights (L x K).
+    struct BetweenMoments {
+        RealMatrix b1, b2, s1, s2, zx1, zx2;
+    };
+    bool ComputeBetweenMoments(int d, BetweenMoments& out);
     double BetweenQuadraticForm(int d, bool centred, PanelLsResids& resids);
     // The one-way component pair from two quadratic forms and their rows of
     // expectations; error text appended on a singular system.

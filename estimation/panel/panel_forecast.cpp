@@ -1,6 +1,6 @@
-// Forecasts of panel equations: the fitted values of the estimates with the
-// fixed effects of each observation's cross-section and period, into the
-// series FORECAST and FIT name.
+// Forecasts of panel equations: the fitted values of the stored estimates
+// with the stored fixed effects of each observation's cross-section and
+// period, into the series FORECAST and FIT name.
 #include <cmath>
 #include <map>
 #include <memory>
@@ -15,82 +15,162 @@
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/forecast_handler.h"
+#include "estimation/panel/effects_estimates.h"
 #include "estimation/panel/panel_forecast.h"
 #include "estimation/panel/panel_handler.h"
+#include "estimation/panel/panel_options.h"
 #include "workfile/pages/workfile.h"
+
+namespace {
+
+// The stored effects of the equation's panel estimates, or null for
+// estimates read from a file that kept none.
+const TsCxEqEstimates* StoredEffectsOf(const Equation& equation) {
+    if (!equation.estimates) return nullptr;
+    return dynamic_cast<const TsCxEqEstimates*>(equation.estimates->effectsEstimates.get());
+}
+
+}  // namespace
 
 bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<double>* standardErrors,
                                    bool insertActuals) {
     values.clear();
-    PanelFit fit;
-    if (!Fit(fit)) return false;
+    if (ErrorPending()) return false;
+    Equation& eq = equation_;
+    if (!eq.estimated || !eq.estimates) {
+        SetError(kErrorEstimatesNotValid);
+        return false;
+    }
     // The coefficients of a differenced fit explain changes, not levels.
-    if (fit.settings.IsDifferenced()) {
+    const std::string& forecasting = eq.estimationEquation;
+    if (forecasting.find("@DADJ(") != std::string::npos || forecasting.find("@DORTHOG(") != std::string::npos) {
         SetError(kErrorForecastDifferencedPanel);
         return false;
     }
-    if (standardErrors && fit.weighted) {
+    // The forecast is made from what the estimation stored: its
+    // coefficients, covariance and S.E. of regression, and its effects
+    // looked up by the identifiers of each observation, so that later
+    // changes of the data move only the regressors. The fit below only
+    // lays the regressors out (estimates without stored effects, read from
+    // an older file, are estimated again for theirs).
+    const TsCxEqEstimates* stored = StoredEffectsOf(eq);
+    const bool fromStored = stored && (stored->crossSpec || stored->periodSpec || stored->effects.empty());
+    PanelFit fit;
+    fit.setupOnly = fromStored;
+    if (!Fit(fit)) return false;
+    if (!fromStored && fit.settings.IsDifferenced()) {
+        SetError(kErrorForecastDifferencedPanel);
+        return false;
+    }
+    PanelEqTran options(eq.coarseMethod);
+    options.ParseOptions(&eq.options);
+    if (ErrorPending()) return false;
+    const bool weighted = fromStored ? options.GetWeightType() != kWeightNone : fit.weighted;
+    if (ErrorPending()) return false;
+    if (standardErrors && weighted) {
         SetErrorWithChars(kErrorNotAvailableYet, "Standard errors of weighted panel forecasts", "");
         return false;
     }
-    // The effects of two-way fixed effects on unbalanced data are not the
-    // group means the values below add.
-    if (fit.settings.fixedBits == 3 && !fit.settings.balanced) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Forecasts of unbalanced two-way fixed effects equations", "");
+    std::vector<double> coefficients = eq.estimates->coefficients;
+    if (!fromStored) {
+        coefficients.assign(static_cast<size_t>(fit.results.coefficients.length), NA);
+        for (int j = 0; j < fit.results.coefficients.length; ++j)
+            coefficients[static_cast<size_t>(j)] = fit.results.coefficients[j];
+    }
+    const PackedSymMatrix& covariance = fromStored ? eq.estimates->covariance : fit.results.covariance;
+    const int k = static_cast<int>(coefficients.size());
+    // The regressors of the specification must be the estimated ones.
+    if (static_cast<int>(fit.columns.size()) != k + 1 || covariance.order != k) {
+        SetError(kErrorInternal);
         return false;
     }
     const int count = page_->ObservationCount();
-    std::vector<int> crossKeys, periodKeys;
-    PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
-    // The group ordinals of the estimation by page key.
-    std::map<int, int> crossOrdinal, periodOrdinal;
-    for (int t : fit.rows) {
-        crossOrdinal[crossKeys[static_cast<size_t>(t)]] = fit.structure->CrossSectionOf(t);
-        periodOrdinal[periodKeys[static_cast<size_t>(t)]] = fit.structure->PeriodOf(t);
-    }
-    const PanelFitResults& results = fit.results;
-    const int k = results.coefficients.length, crossCount = fit.structure->CrossSectionCount();
     sample forecastSample(page_, CurrentPageSampleText().c_str());
     if (ErrorPending()) return false;
+
+    // The fixed effects of each forecast observation (random effects are
+    // not predicted): NA where a group was not estimated.
+    std::vector<double> effects(static_cast<size_t>(count), 0.0);
+    if (fromStored) {
+        const FixedEffectSpec* crossFixed =
+            stored->crossSpec && !stored->crossSpec->IsRandom() ? stored->crossSpec.get() : nullptr;
+        const FixedEffectSpec* periodFixed =
+            stored->periodSpec && !stored->periodSpec->IsRandom() ? stored->periodSpec.get() : nullptr;
+        // The effects of two-way fixed effects on unbalanced data are not
+        // the group means the values add.
+        const PanelSampleStructure& s = *fit.structure;
+        if (crossFixed && periodFixed && s.ObservationCount() != s.CrossSectionCount() * s.PeriodCount()) {
+            SetErrorWithChars(kErrorNotAvailableYet, "Forecasts of unbalanced two-way fixed effects equations", "");
+            return false;
+        }
+        series target(kSeriesStored);
+        for (int t = 0; t < count; ++t) target.SetValue(t, 0.0);
+        for (const FixedEffectSpec* spec : {crossFixed, periodFixed})
+            if (spec && !spec->ApplyByName(*page_, target, &forecastSample, NA, 1.0, 1.0)) return false;
+        for (int t = 0; t < count; ++t) effects[static_cast<size_t>(t)] = target.Value(t);
+    } else {
+        if (fit.settings.fixedBits == 3 && !fit.settings.balanced) {
+            SetErrorWithChars(kErrorNotAvailableYet, "Forecasts of unbalanced two-way fixed effects equations", "");
+            return false;
+        }
+        std::vector<int> crossKeys, periodKeys;
+        PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
+        // The group ordinals of the estimation by page key.
+        std::map<int, int> crossOrdinal, periodOrdinal;
+        for (int t : fit.rows) {
+            crossOrdinal[crossKeys[static_cast<size_t>(t)]] = fit.structure->CrossSectionOf(t);
+            periodOrdinal[periodKeys[static_cast<size_t>(t)]] = fit.structure->PeriodOf(t);
+        }
+        const RealVector& estimated = fit.results.effects;
+        const int crossCount = fit.structure->CrossSectionCount();
+        for (int t = 0; t < count; ++t) {
+            double e = 0.0;
+            int place = 0;
+            if (fit.settings.fixedBits & 1) {
+                const auto found = crossOrdinal.find(crossKeys[static_cast<size_t>(t)]);
+                e = found == crossOrdinal.end() || found->second >= estimated.length ? NA : estimated[found->second];
+                place = crossCount;
+            }
+            if (!IsMissing(e) && (fit.settings.fixedBits & 2)) {
+                const auto found = periodOrdinal.find(periodKeys[static_cast<size_t>(t)]);
+                e = found == periodOrdinal.end() || place + found->second >= estimated.length
+                        ? NA
+                        : e + estimated[place + found->second];
+            }
+            effects[static_cast<size_t>(t)] = e;
+        }
+    }
+
     values.assign(static_cast<size_t>(count), NA);
     for (int t = 0; t < count; ++t) {
         if (!forecastSample.IsIncluded(t)) {
             // Outside the forecast sample the series keeps the actual values
             // of the dependent variable (F=A, the default), or NA with F=NA.
-            if (insertActuals && !fit.columns.empty() && static_cast<size_t>(t) < fit.columns[0].size())
+            if (insertActuals && static_cast<size_t>(t) < fit.columns[0].size())
                 values[static_cast<size_t>(t)] = fit.columns[0][static_cast<size_t>(t)];
             continue;
         }
-        double y = 0;
+        double y = effects[static_cast<size_t>(t)];
         for (int j = 0; j < k && !IsMissing(y); ++j) {
             const double x = fit.columns[static_cast<size_t>(j) + 1][static_cast<size_t>(t)];
-            y = IsMissing(x) ? NA : y + results.coefficients[j] * x;
-        }
-        int place = 0;
-        if (!IsMissing(y) && (fit.settings.fixedBits & 1)) {
-            const auto found = crossOrdinal.find(crossKeys[static_cast<size_t>(t)]);
-            y = found == crossOrdinal.end() || found->second >= results.effects.length ? NA
-                                                                                      : y + results.effects[found->second];
-            place = crossCount;
-        }
-        if (!IsMissing(y) && (fit.settings.fixedBits & 2)) {
-            const auto found = periodOrdinal.find(periodKeys[static_cast<size_t>(t)]);
-            y = found == periodOrdinal.end() || place + found->second >= results.effects.length
-                    ? NA
-                    : y + results.effects[place + found->second];
+            y = IsMissing(x) ? NA : y + coefficients[static_cast<size_t>(j)] * x;
         }
         values[static_cast<size_t>(t)] = y;
     }
     if (standardErrors) {
-        const double s = results.RegressionSE();
+        // Every cross-section is a series of its own and, without AR terms,
+        // each forecast observation's variance is its own x'Vx + s^2: the
+        // coefficient part and the innovation part, the fixed effects taken
+        // as known.
+        const double s = fromStored ? eq.estimates->statistics.GetStat(4) : fit.results.RegressionSE();
         standardErrors->assign(static_cast<size_t>(count), NA);
         for (int t = 0; t < count; ++t) {
             if (!forecastSample.IsIncluded(t) || IsMissing(values[static_cast<size_t>(t)]) || IsMissing(s)) continue;
             double quadratic = 0;
             for (int i = 0; i < k; ++i)
                 for (int j = 0; j < k; ++j)
-                    quadratic += fit.columns[static_cast<size_t>(i) + 1][static_cast<size_t>(t)] *
-                                 results.covariance(i, j) * fit.columns[static_cast<size_t>(j) + 1][static_cast<size_t>(t)];
+                    quadratic += fit.columns[static_cast<size_t>(i) + 1][static_cast<size_t>(t)] * covariance(i, j) *
+                                 fit.columns[static_cast<size_t>(j) + 1][static_cast<size_t>(t)];
             (*standardErrors)[static_cast<size_t>(t)] = std::sqrt(s * s + quadratic);
         }
     }

@@ -1,5 +1,6 @@
-// Forecasts and residuals of equations with panel estimates, as the
-// equation's FORECAST, FIT and residual operations ask for them.
+// Forecasts, residuals and gradients of equations with panel estimates, as
+// the equation's FORECAST, FIT, residual and gradient operations ask for
+// them.
 #pragma once
 
 #include <string>
@@ -7,6 +8,7 @@
 
 class Equation;
 struct OptionList;
+class Table;
 class viewObject;
 
 // FORECAST and FIT: the fitted values with the fixed effects into the
@@ -19,3 +21,7 @@ viewObject* ForecastPanelEquation(Equation& equation, int procedureCode, const s
 // The level residuals of the equation's panel estimates by page
 // observation.
 bool ComputePanelEquationResiduals(Equation& equation, std::vector<double>& residuals);
+// GRADS of a panel equation, and the columns of MAKEGRADS (gradient set)
+// and MAKEDERIVS, through a fresh panel handler.
+Table* ShowPanelGradients(Equation& equation);
+bool PanelGradientColumns(Equation& equation, bool gradient, std::vector<std::vector<double>>& columns);

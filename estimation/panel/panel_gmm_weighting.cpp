@@ -11,12 +11,9 @@
 #include "estimation/panel/panel_estimator.h"
 #include "estimation/panel/panel_sample_structure.h"
 
-namespace {
-
-// The generalized inverse of the symmetric a by sweeping its columns in
-// order: a column whose remaining pivot falls to tolerance times its
-// original diagonal (or is not positive) is collinear with the earlier
-// ones and gets zero row and column. Returns the number of kept columns.
+// The sweep of the columns in order: a column whose remaining pivot falls
+// to tolerance times its original diagonal (or is not positive) is
+// collinear with the earlier ones and gets zero row and column.
 int InvertSymmetricDropCollinear(const PackedSymMatrix& a, PackedSymMatrix& out, double tolerance) {
     const int n = a.order;
     std::vector<double> m(static_cast<size_t>(n) * n);
@@ -63,8 +60,6 @@ int InvertSymmetricDropCollinear(const PackedSymMatrix& a, PackedSymMatrix& out,
                 *out.At(i, j) = -m[static_cast<size_t>(j) * n + i];
     return rank;
 }
-
-}  // namespace
 
 bool PanelEstimatorBase::PrepareInstrumentWeighting() {
     if (ErrorPending()) return false;

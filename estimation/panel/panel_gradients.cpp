@@ -1,12 +1,24 @@
-// The gradient contributions by observation of a linear panel fit, from
-// which the gradient views and MAKEGRADS of panel equations are made.
+// The gradient contributions by observation of a linear panel fit, and the
+// gradients view, MAKEGRADS and MAKEDERIVS of panel equations made of them.
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
+#include "core/text/text_case.h"
+#include "core/text/vstring.h"
+#include "estimation/equation/equation.h"
+#include "estimation/equation/method_codes.h"
 #include "estimation/panel/panel_estimator.h"
+#include "estimation/panel/panel_forecast.h"
+#include "estimation/panel/panel_handler.h"
 #include "estimation/panel/panel_sample_structure.h"
+#include "output/table/dense_table.h"
+#include "workfile/pages/workfile.h"
 
 bool PanelEstimatorLS::MakeGradientSeries(std::vector<std::vector<double>>& gradients, bool keepWeights) {
     gradients.clear();
@@ -87,4 +99,135 @@ bool PanelEstimatorLS::MakeGradientSeries(std::vector<std::vector<double>>& grad
         }
     }
     return true;
+}
+
+bool PanelHandler::ComputeGradientColumns(bool gradient, std::vector<std::vector<double>>& columns,
+                                          int& observations) {
+    columns.clear();
+    observations = 0;
+    if (ErrorPending()) return false;
+    Equation& eq = equation_;
+    if (!eq.estimated || !eq.estimates) {
+        SetError(kErrorEstimatesNotValid);
+        return false;
+    }
+    // GMM's objective is the weighted distance of the moments, not a sum
+    // over observations that these columns would add up to.
+    if (eq.coarseMethod == kMethodGMM) {
+        SetErrorWithChars(kErrorNotWithThisMethod, "", "(GMM equation)");
+        return false;
+    }
+    PanelFit fit;
+    fit.withGradients = gradient;
+    fit.setupOnly = !gradient;
+    if (!Fit(fit)) return false;
+    const int count = page_->ObservationCount();
+    const size_t k = fit.columns.empty() ? 0 : fit.columns.size() - 1;
+    if (k == 0) {
+        SetErrorWithChars(kErrorNoCoefficients, "", "in regression portion of specification");
+        return false;
+    }
+    columns.assign(k, std::vector<double>(static_cast<size_t>(count), NA));
+    for (size_t j = 0; j < k; ++j) {
+        const std::vector<double>& source = gradient ? fit.gradients[j] : fit.columns[j + 1];
+        for (int t : fit.rows)
+            if (static_cast<size_t>(t) < source.size())
+                columns[j][static_cast<size_t>(t)] = source[static_cast<size_t>(t)];
+    }
+    observations = static_cast<int>(fit.rows.size());
+    return !ErrorPending();
+}
+
+namespace {
+
+// Cell flags of the gradients table: right-aligned and centred.
+constexpr uint32_t kRight = 2;
+constexpr uint32_t kCentre = 4;
+
+}  // namespace
+
+Table* PanelHandler::ShowGradients() {
+    if (ErrorPending()) return nullptr;
+    std::vector<std::vector<double>> columns;
+    int n = 0;
+    if (!ComputeGradientColumns(true, columns, n)) return nullptr;
+    if (n == 0) {
+        SetError(kErrorInsufficientObservations);
+        return nullptr;
+    }
+    Equation& eq = equation_;
+    const int k = static_cast<int>(columns.size());
+    std::vector<double> sums(static_cast<size_t>(k), 0.0);
+    for (int j = 0; j < k; ++j)
+        for (double value : columns[static_cast<size_t>(j)])
+            if (!IsMissing(value)) sums[static_cast<size_t>(j)] += value;
+    // The row labels: the regressors the output names, else the
+    // coefficients.
+    std::vector<std::string> labels;
+    for (const std::string& word : SplitLabelWords(eq.CoefficientLabelText(" * ", false))) {
+        if (word == "@") break;
+        if (word != "*") labels.push_back(UpperAscii(word));
+    }
+    const std::vector<std::string> references =
+        SplitLabelWords(eq.coefficientListText ? *eq.coefficientListText : std::string());
+    labels.resize(static_cast<size_t>(k));
+    for (size_t i = 0; i < labels.size(); ++i)
+        if (labels[i].empty()) labels[i] = i < references.size() ? references[i] : std::to_string(i + 1);
+
+    auto table = std::make_unique<DenseTable>(4, k + 20, 110, 0);
+    table->SetTitle(vstring("Gradients of the Objective Function"));
+    table->SetColumnWidth(0, 150);
+    int row = 0;
+    auto line = [&](const std::string& text) { table->SetTextCharsAndFlags(0, row++, text.c_str(), 0); };
+    // Long texts go over several rows, broken between words.
+    auto wrapped = [&](const std::string& text) {
+        std::string current;
+        size_t from = 0;
+        while (from < text.size()) {
+            size_t to = text.find(' ', from);
+            if (to == std::string::npos) to = text.size();
+            const std::string word = text.substr(from, to - from);
+            from = to + 1;
+            if (word.empty()) continue;
+            if (!current.empty() && current.size() + 1 + word.size() > 72) {
+                line(current);
+                current.clear();
+            }
+            current += (current.empty() ? "" : " ") + word;
+        }
+        line(current);
+    };
+    wrapped("Gradients of the objective function at estimated parameters");
+    line("Equation: " + (eq.HasName() ? UpperAscii(eq.GetNameChars()) : std::string("Untitled")));
+    line("Method: " + (eq.estimates->panelMethodTitle.empty() ? eq.MethodTitleText(false)
+                                                               : eq.estimates->panelMethodTitle));
+    wrapped("Specification: " + UpperAscii(eq.specification));
+    table->SetRowRule(row++);
+    table->SetTextCharsAndFlags(0, row, eq.labelText ? "Variable" : "Coefficient", kCentre);
+    table->SetTextCharsAndFlags(1, row, "Sum   ", kRight);
+    table->SetTextCharsAndFlags(2, row, "Mean   ", kRight);
+    ++row;
+    table->SetRowRule(row++);
+    for (int i = 0; i < k; ++i) {
+        const size_t u = static_cast<size_t>(i);
+        table->SetTextCharsAndFlags(0, row, labels[u].c_str(), kCentre);
+        table->SetNumberSpecAndFlags(1, row, sums[u], -9, kRight);
+        table->SetNumberSpecAndFlags(2, row, sums[u] / static_cast<double>(n), -9, kRight);
+        ++row;
+    }
+    table->SetRowRule(row++);
+    table->HideRowsFrom(row);
+    if (ErrorPending()) return nullptr;
+    return table.release();
+}
+
+Table* ShowPanelGradients(Equation& equation) {
+    PanelHandler handler(equation);
+    return handler.ShowGradients();
+}
+
+bool PanelGradientColumns(Equation& equation, bool gradient, std::vector<std::vector<double>>& columns) {
+    PanelHandler handler(equation);
+    int observations = 0;
+    return handler.ComputeGradientColumns(gradient, columns, observations);
 }

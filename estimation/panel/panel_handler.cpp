@@ -518,10 +518,6 @@ bool PanelHandler::Fit(PanelFit& fit) {
     PanelSpecificationFlags flags;
     flags.hasConstant = fit.hasConstant = constantIndex > 0;
     if (!CheckPanelSpecification(settings, *dataStructure, flags, true)) return false;
-    if (instrumented && HasRandomEffects(settings)) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Panel random effects estimation with instruments", "");
-        return false;
-    }
 
     IterationSettings iteration;
     iteration.maxIterations = std::max(1, std::atoi(options.maxIterationsText.c_str()));
@@ -545,12 +541,22 @@ bool PanelHandler::Fit(PanelFit& fit) {
         fit.transformedResiduals.assign(static_cast<size_t>(count), NA);
         for (int t : rows) fit.transformedResiduals[static_cast<size_t>(t)] = resids.Values()[t];
     }
+    if (fit.withGradients) {
+        PanelEstimatorLS gradients(data, settings, results, weights, instrumentWeighting, false);
+        if (!gradients.MakeGradientSeries(fit.gradients, true)) return false;
+    }
     // Period-specific columns come before the common ones: the
     // coefficients and their covariance go back to the list's order.
     std::vector<int> order;
     data.regressors->ColumnOrderByVariable(order);
     bool permuted = false;
     for (size_t q = 0; q < order.size(); ++q) permuted = permuted || order[q] != static_cast<int>(q);
+    if (permuted && fit.withGradients) {
+        std::vector<std::vector<double>> inOrder(fit.gradients.size());
+        for (size_t q = 0; q < order.size() && q < inOrder.size(); ++q)
+            inOrder[q] = std::move(fit.gradients[static_cast<size_t>(order[q])]);
+        fit.gradients = std::move(inOrder);
+    }
     if (permuted) {
         const int k = results.coefficients.length;
         RealVector b;

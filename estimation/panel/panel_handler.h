@@ -17,6 +17,7 @@
 class Equation;
 class FixedEffectSpec;
 class PanelEqTran;
+class Table;
 class sample;
 class series_list;
 class workfile;
@@ -47,6 +48,11 @@ struct PanelFit {
     // leaving the instrument matrix's column count.
     bool setupOnly = false;
     int instrumentColumns = 0;
+    // Set before the fit: the gradient contributions of the objective at
+    // the estimates, one page-length column per coefficient in the
+    // specification's order (0 off the estimation rows).
+    bool withGradients = false;
+    std::vector<std::vector<double>> gradients;
     // The weights and instrument weighting the estimation left.
     RandomEffectsComponents weights;
     PackedSymMatrix instrumentWeighting;
@@ -150,6 +156,17 @@ public:
     // MakeEffectSpecOfFit of panel_effects_view.h); null with the error
     // pending.
     FixedEffectSpec* MakeEffectSpec(int dimension);
+
+    // The gradient contributions of the objective (gradient set) or the
+    // derivatives of the specification, the regressors, of a fresh fit:
+    // one page-length column per coefficient, NA off the estimation rows,
+    // with the number of those rows. False with the error pending: 53 when
+    // the equation is not estimated, 77 for GMM.
+    bool ComputeGradientColumns(bool gradient, std::vector<std::vector<double>>& columns, int& observations);
+    // GRADS: the sums and means of the gradient contributions by
+    // coefficient. A new table owned by the caller; null with the error
+    // pending (29 without observations).
+    Table* ShowGradients();
 
 private:
     // Parses, assembles the data and estimates; false with the error

@@ -31,6 +31,8 @@ void StartPanel() {
     access.ComputePanelResiduals = ComputePanelEquationResiduals;
     access.ForecastPanel = ForecastPanelEquation;
     access.ShowPanelEffects = ShowPanelEffects;
+    access.ShowPanelGradients = ShowPanelGradients;
+    access.PanelGradientColumns = PanelGradientColumns;
     access.PanelEffectsVector = PanelEffectsVector;
     RegisterPanelHandlerAccess(access);
     RegisterEffectsEstimatesRecords();

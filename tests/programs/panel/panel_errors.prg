@@ -3,7 +3,6 @@
 ' terms, RESID among the regressors, TSLS without instruments, the
 ' effects tests of an equation without the effects they test, residuals
 ' and forecasts once the page lost its panel structure, ARMA terms among
-' instruments, the forecast and model of a first-difference GMM equation,
-' and the estimations not built yet (AR terms, formulas, random effects
-' with instruments).
+' instruments, the forecast, model and gradients of a first-difference GMM
+' equation, and the estimations not built yet (AR terms, formulas).
 run(20) panel_errors_body.txt
