@@ -23,6 +23,7 @@
 #include "estimation/equation/stepwise.h"
 #include "estimation/panel/panel_instrument_check.h"
 #include "support/scoped_hook.h"
+#include "ui/dynamic_panel_wizard.h"
 #include "ui/equation_dialog.h"
 #include "ui/equation_window.h"
 #include "ui/panel_options_page.h"
@@ -561,19 +562,102 @@ TEST_F(EquationDialogTest, PanelLaggedRegressorsNeedArTerms) {
     }
 }
 
-// The panel GMM page's wizard button says it is not built yet.
-TEST_F(EquationDialogTest, PanelWizardIsNotAvailableYet) {
+// The dynamic panel wizard from the panel GMM page, page by page: what
+// Finish writes into the equation, and a start from the dialog's texts.
+TEST_F(EquationDialogTest, DynamicPanelWizardWritesTheSpecificationInstrumentsAndOptions) {
+    using namespace dpd_wizard;
+    constexpr const char* kWizard = "Dynamic Panel Wizard";
     UsePanelPage();
-    State().notices.clear();
-    Equation* equation =
-        Run(6, "Y C X", {}, {{kSheet, {}, kEqPanelWizardButton}, {kSheet, {}, kIdCancel}});
-    EXPECT_FALSE(ok_);
-    ASSERT_EQ(State().notices.size(), 1u);
-    EXPECT_EQ(State().notices[0], "The dynamic panel wizard is not available yet");
-    int sheets = 0;
-    for (const ShownDialog& shown : driver.Transcript()) sheets += shown.templateName == kSheet ? 1 : 0;
-    EXPECT_EQ(sheets, 1) << "the sheet stayed open";
-    EXPECT_EQ(equation->coarseMethod, 6);
+    const auto next = [&](std::vector<ControlInput> inputs = {}) { return ScriptedAnswer{kWizard, inputs, kNext}; };
+    struct Case {
+        const char* name;
+        const char* specification;
+        Items items;
+        const char* instruments;
+        std::vector<ScriptedAnswer> wizard;
+        const char* writtenSpecification;
+        const char* writtenInstruments;
+        Items written;
+    };
+    const Case cases[] = {
+        // Y with two lags and X Y(-1): one Y(-1) is kept; the instruments
+        // default to the dependent variable's levels from two back (the
+        // dialog's ordinary instruments are cleared on their page). A name
+        // that is no series keeps the user on the first step.
+        {"from nothing",
+         "",
+         {},
+         "C Z",
+         {next(),
+          next({ControlInput::Text(kDependentEdit, "nosuch")}),
+          next({ControlInput::Text(kDependentEdit, "Y"), ControlInput::Value(kLagList, 1)}),
+          next({ControlInput::Text(kRegressorsEdit, "X Y(-1)")}), next(), next(),
+          next({ControlInput::Text(kTransformedEdit, "")}), next(),
+          {kWizard, {}, kFinish}},
+         "Y Y(-1) Y(-2) X",
+         "@DYN(Y,-2)",
+         {"CX=FD", "COV=PERWHITE", "GMM=PERWHITE", "ITER=ONEB"}},
+        // The dialog's texts and options start the wizard: Y(-3) among the
+        // instruments is the dependent variable's and goes; orthogonal
+        // deviations and period dummies, which the wizard leaves
+        // untransformed; 1-step with robust SUR standard errors.
+        {"from the dialog",
+         "Y Y(-1) X",
+         {"CX=OD", "PER=F"},
+         "@DYN(Y,-2) @LEV(Z) W Y(-3)",
+         {next(), next(), next(), next(), next(), next(),
+          next({ControlInput::Value(kIterationList, 0), ControlInput::Value(kRobustSurRadio, 1)}),
+          {kWizard, {}, kFinish}},
+         "Y Y(-1) X",
+         "@DYN(Y,-2) W @LEV(Z)",
+         {"CX=OD", "PER=F", "COV=PERSUR", "LEVELPER"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ScriptedAnswer> answers = {{kSheet, {}, kEqPanelWizardButton}};
+        answers.insert(answers.end(), c.wizard.begin(), c.wizard.end());
+        answers.push_back({kSheet, {}, kIdOk});
+        Equation* equation = Run(kMethodGMM, c.specification, c.items, answers, c.instruments);
+        EXPECT_TRUE(ok_);
+        EXPECT_EQ(driver.PendingAnswers(), 0u);
+        EXPECT_EQ(equation->specification, c.writtenSpecification);
+        ASSERT_NE(equation->instruments, nullptr);
+        EXPECT_EQ(*equation->instruments, c.writtenInstruments);
+        EXPECT_EQ(ItemsOf(*equation), c.written);
+    }
+    // The first step's message, and the 1-step weights under orthogonal
+    // deviations (the wizard's sheet ends first, inside the estimation
+    // sheet's run).
+    ASSERT_GE(driver.Transcript().size(), 2u);
+    EXPECT_EQ(driver.Transcript()[0].templateName, kWizard);
+    EXPECT_EQ(Final(kFixedWeightsText, 6).text, "Fixed identity weights for i.i.d. innovations");
+    EXPECT_TRUE(Final(kFixedWeightsText, 6).visible);
+    EXPECT_FALSE(Final(kStandardErrorText, 6).visible);
+}
+
+// A cancelled wizard leaves the dialog's texts and record as they were;
+// the first step refuses a name that is no series expression.
+TEST_F(EquationDialogTest, CancelledDynamicPanelWizardChangesNothing) {
+    using namespace dpd_wizard;
+    constexpr const char* kWizard = "Dynamic Panel Wizard";
+    UsePanelPage();
+    Equation* equation = Run(kMethodGMM, "Y C X", {"CX=F"},
+                             {{kSheet, {}, kEqPanelWizardButton},
+                              {kWizard, {}, kNext},
+                              {kWizard, {ControlInput::Text(kDependentEdit, "nosuch")}, kNext},
+                              {kWizard, {}, kIdCancel},
+                              {kSheet, {}, kIdOk}},
+                             "C Z");
+    EXPECT_TRUE(ok_);
+    EXPECT_EQ(driver.PendingAnswers(), 0u);
+    EXPECT_EQ(equation->specification, "Y C X");
+    ASSERT_NE(equation->instruments, nullptr);
+    EXPECT_EQ(*equation->instruments, "C Z");
+    EXPECT_EQ(ItemsOf(*equation), Items{"CX=F"});
+    const DialogControl message = Final(kDependentError, 1);
+    EXPECT_TRUE(message.visible);
+    EXPECT_EQ(message.text, "NOSUCH is not a valid series expression.");
+    EXPECT_FALSE(Final(kNext, 1).enabled) << "Back only until the name changes";
 }
 
 namespace {
