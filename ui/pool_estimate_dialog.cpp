@@ -9,6 +9,7 @@
 
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
+#include "estimation/equation/equation_handler.h"
 #include "estimation/panel/panel_options.h"
 #include "estimation/pool/pool.h"
 #include "estimation/pool/pool_handler.h"
@@ -201,6 +202,9 @@ void RunSheetOver(Pool& pool, bool& confirmed) {
     PoolEqTran record(pool);
     record.ParseOptions(&pool.options);
     if (ErrorPending()) return;
+    // A pool that has not been estimated over a sample is offered the
+    // page's current one.
+    if (TrimmedBlanks(record.sampleText).empty()) record.sampleText = CurrentPageSampleText();
     for (;;) {
         int result = 0;
         {

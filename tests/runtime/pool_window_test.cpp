@@ -134,9 +134,17 @@ TEST_F(PoolWindowTest, EstimateRunsTheSheetAndShowsTheOutput) {
     using namespace pool_estimate;
     TPoolWindow* window = Open();
     ASSERT_NE(window, nullptr);
+    constexpr const char* kSheet = "Pool Estimation";
+    const std::vector<ControlInput> typed = {ControlInput::Text(kDependentEdit, "y?"),
+                                             ControlInput::Text(kCommonEdit, "c x?")};
+    const auto with = [&typed](std::vector<ControlInput> more) {
+        std::vector<ControlInput> inputs = typed;
+        inputs.insert(inputs.end(), more.begin(), more.end());
+        return inputs;
+    };
     struct Case {
         const char* name;
-        std::vector<ControlInput> inputs;
+        std::vector<ScriptedAnswer> answers;
         const char* specification;
         int effectsCase;
         double constant, slope;
@@ -145,25 +153,30 @@ TEST_F(PoolWindowTest, EstimateRunsTheSheetAndShowsTheOutput) {
     // yjp <- 1 - xjp + t %% 4; y <- c(yus, yjp); x <- c(xus, xjp);
     // id <- factor(rep(c("US","JP"), each=10)); coef(lm(y ~ x)) and
     // coef(lm(y ~ 0 + x + id)), whose two intercepts average to the
-    // constant of the fixed-effects fit.
+    // constant of the fixed-effects fit; two-stage least squares with the
+    // instruments 1 and x lagged once (z <- c(lagx(xus), lagx(xjp)) with
+    // lagx <- function(v) c(NA, v[-length(v)]), the rows of a lag kept,
+    // X <- cbind(1, x), Z <- cbind(1, z), Xhat <- Z %*% solve(crossprod(Z),
+    // crossprod(Z, X)), solve(crossprod(Xhat, X), crossprod(Xhat, y))).
     const Case cases[] = {
-        {"pooled",
-         {ControlInput::Text(kDependentEdit, "y?"), ControlInput::Text(kCommonEdit, "c x?")},
-         "Y? C X?",
-         0,
-         9.9163956639566404,
-         -1.0094850948509484},
+        {"pooled", {{kSheet, typed, kIdOk}}, "Y? C X?", 0, 9.9163956639566404, -1.0094850948509484},
         {"cross-section fixed",
-         {ControlInput::Text(kDependentEdit, "y?"), ControlInput::Text(kCommonEdit, "c x?"),
-          ControlInput::Value(kCrossEffectList, 1)},
+         {{kSheet, with({ControlInput::Value(kCrossEffectList, 1)}), kIdOk}},
          "Y? C X?",
          1,
          (-0.39227994227994012 + 15.65793650793651182) / 2,
          -0.68326118326118335},
+        {"TSLS",
+         {{kSheet, with({ControlInput::Value(kCrossEffectList, 0), ControlInput::Value(kMethodList, 1)}), kIdOk},
+          {kSheet, {ControlInput::Text(kCommonEdit, "c x?(-1)", 1)}, kIdOk}},
+         "Y? C X? @INST C X?(-1)",
+         0,
+         9.96495838808584544,
+         -0.88918090232150615},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        frontend.Answer("Pool Estimation", kIdOk, c.inputs);
+        for (const ScriptedAnswer& answer : c.answers) frontend.Answer(answer);
         Shown().clear();
         window->Estimate();
         EXPECT_FALSE(ErrorPending());

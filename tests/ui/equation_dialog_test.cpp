@@ -574,6 +574,8 @@ TEST_F(EquationDialogTest, DynamicPanelWizardWritesTheSpecificationInstrumentsAn
         const char* specification;
         Items items;
         const char* instruments;
+        // What the estimation sheet is given before its wizard button.
+        std::vector<ControlInput> before;
         std::vector<ScriptedAnswer> wizard;
         const char* writtenSpecification;
         const char* writtenInstruments;
@@ -583,11 +585,14 @@ TEST_F(EquationDialogTest, DynamicPanelWizardWritesTheSpecificationInstrumentsAn
         // Y with two lags and X Y(-1): one Y(-1) is kept; the instruments
         // default to the dependent variable's levels from two back (the
         // dialog's ordinary instruments are cleared on their page). A name
-        // that is no series keeps the user on the first step.
+        // that is no series keeps the user on the first step. The options
+        // page, looked at before, shows the wizard's iteration choice, which
+        // OK then keeps.
         {"from nothing",
          "",
          {},
          "C Z",
+         {ControlInput::Text(panel_options::kCoefNameEdit, "C", 3), ControlInput::Text(kEqSampleEdit, "1990 1994", 0)},
          {next(),
           next({ControlInput::Text(kDependentEdit, "nosuch")}),
           next({ControlInput::Text(kDependentEdit, "Y"), ControlInput::Value(kLagList, 1)}),
@@ -605,7 +610,8 @@ TEST_F(EquationDialogTest, DynamicPanelWizardWritesTheSpecificationInstrumentsAn
          "Y Y(-1) X",
          {"CX=OD", "PER=F"},
          "@DYN(Y,-2) @LEV(Z) W Y(-3)",
-         {next(), next(), next(), next(), next(), next(),
+         {},
+         {next(), next(), next(), next(), next(), next({ControlInput::Text(kTransformedEdit, "W")}),
           next({ControlInput::Value(kIterationList, 0), ControlInput::Value(kRobustSurRadio, 1)}),
           {kWizard, {}, kFinish}},
          "Y Y(-1) X",
@@ -614,7 +620,7 @@ TEST_F(EquationDialogTest, DynamicPanelWizardWritesTheSpecificationInstrumentsAn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<ScriptedAnswer> answers = {{kSheet, {}, kEqPanelWizardButton}};
+        std::vector<ScriptedAnswer> answers = {{kSheet, c.before, kEqPanelWizardButton}};
         answers.insert(answers.end(), c.wizard.begin(), c.wizard.end());
         answers.push_back({kSheet, {}, kIdOk});
         Equation* equation = Run(kMethodGMM, c.specification, c.items, answers, c.instruments);
@@ -625,11 +631,15 @@ TEST_F(EquationDialogTest, DynamicPanelWizardWritesTheSpecificationInstrumentsAn
         EXPECT_EQ(*equation->instruments, c.writtenInstruments);
         EXPECT_EQ(ItemsOf(*equation), c.written);
     }
-    // The first step's message, and the 1-step weights under orthogonal
-    // deviations (the wizard's sheet ends first, inside the estimation
-    // sheet's run).
+    // The untransformed period dummies' note, and the 1-step weights under
+    // orthogonal deviations (the wizard's sheet ends first, inside the
+    // estimation sheet's run).
     ASSERT_GE(driver.Transcript().size(), 2u);
     EXPECT_EQ(driver.Transcript()[0].templateName, kWizard);
+    EXPECT_EQ(Final(kDummiesNote, 5).text,
+              "Note: the period dummies will automatically be added to the no-transformation list.");
+    EXPECT_TRUE(Final(kDummiesNote, 5).visible);
+    EXPECT_EQ(Final(kTransformLabel, 5).text, "Transform (orthogonal deviations):");
     EXPECT_EQ(Final(kFixedWeightsText, 6).text, "Fixed identity weights for i.i.d. innovations");
     EXPECT_TRUE(Final(kFixedWeightsText, 6).visible);
     EXPECT_FALSE(Final(kStandardErrorText, 6).visible);
