@@ -562,6 +562,42 @@ TEST_F(EquationDialogTest, PanelLaggedRegressorsNeedArTerms) {
     }
 }
 
+// The panel options page in the sheet as a user meets it: what it lets the
+// user reach for the specification, effects and weights, and the items OK
+// writes from it.
+TEST_F(EquationDialogTest, PanelOptionsPageInTheSheet) {
+    using namespace panel_options;
+    UsePanelPage();
+    struct Case {
+        const char* name;
+        const char* specification;
+        Items items;
+        std::vector<ControlInput> inputs;
+        int error;
+        Items written;
+    };
+    const Case cases[] = {
+        // ".5 x OLS/TSLS" for an AR specification prints as START=0.5.
+        {"AR start", "Y C X AR(1)", {"CX=F"}, {ControlInput::Value(kStartList, 2, 2)}, 0, {"CX=F", "START=0.5"}},
+        // GLS weights open the iteration scheme.
+        {"weights", "Y C X", {"CX=F", "WGT=CXDIAG"}, {ControlInput::Value(kSimultaneousRadio, 1, 2)}, 0,
+         {"CX=F", "WGT=CXDIAG", "ITER=SIM"}},
+        // Without AR terms the starting values are closed: the script
+        // cannot choose one and the sheet ends as cancelled.
+        {"no AR terms", "Y C X", {"CX=F", "WGT=CXDIAG"}, {ControlInput::Value(kStartList, 2, 2)},
+         kErrorIncompleteInBatch, {"CX=F", "WGT=CXDIAG"}},
+        // Random effects without weights: the method list is open.
+        {"random", "Y C X", {"CX=R"}, {ControlInput::Value(kRandomMethodList, 1, 2)}, 0, {"CX=R", "RANCALC=WH"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Equation* equation = Run(kMethodLS, c.specification, c.items, {{kSheet, c.inputs, kIdOk}});
+        EXPECT_EQ(ok_, c.error == 0);
+        EXPECT_EQ(error_, c.error);
+        EXPECT_EQ(ItemsOf(*equation), c.written);
+    }
+}
+
 // The dynamic panel wizard from the panel GMM page, page by page: what
 // Finish writes into the equation, and a start from the dialog's texts.
 TEST_F(EquationDialogTest, DynamicPanelWizardWritesTheSpecificationInstrumentsAndOptions) {
