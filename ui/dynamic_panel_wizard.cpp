@@ -390,7 +390,9 @@ int RunDynamicPanelWizard(PanelEstTran& record, std::string& specification, std:
     {
         TPropertySheet sheet("Dynamic Panel Wizard", owner, kFirst);
         for (int page = kFirst; page < kPageCount; ++page) sheet.AddPage(new DpdWizPage(&sheet, page, state));
-        if (sheet.DoModal() != kIdOk) state.result = 2;
+        // A front end that walks the pages and offers OK (the terminal's)
+        // finishes the wizard as Finish does.
+        state.result = sheet.DoModal() == kIdOk ? 1 : 2;
     }
     if (state.result != 1) return 2;
     std::string newSpecification = specification, newInstruments = instruments;

@@ -63,12 +63,13 @@ protected:
     }
 
     // Makes the current workfile a panel of two cross-sections over
-    // 1990-1994 (or the years given) with the same data.
-    void UsePanelPage(const char* first = "1990", const char* last = "1994") {
+    // 1990-1994 (or the periods given, of the frequency given) with the
+    // same data.
+    void UsePanelPage(const char* first = "1990", const char* last = "1994", int frequency = kFrequencyAnnual) {
         auto* panel = new workfile;
         {
             CurrentPageScope current(panel);
-            ASSERT_EQ(panel->InitPage(kFrequencyAnnual, first, last, 2, 0), 1) << ErrorCode();
+            ASSERT_EQ(panel->InitPage(frequency, first, last, 2, 0), 1) << ErrorCode();
         }
         auto* book = new workbook(panel);
         book->SetWorkfileName("PANEL");
@@ -682,8 +683,9 @@ TEST_F(EquationDialogTest, DynamicPanelWizardWritesTheSpecificationInstrumentsAn
 }
 
 // A cancelled wizard leaves the dialog's texts and record as they were;
-// the first step refuses a name that is no series expression.
-TEST_F(EquationDialogTest, CancelledDynamicPanelWizardChangesNothing) {
+// the first step refuses a name that is no series expression; the sheet's
+// OK finishes; an undated panel is warned of.
+TEST_F(EquationDialogTest, DynamicPanelWizardCancelOkAndUndatedPanels) {
     using namespace dpd_wizard;
     constexpr const char* kWizard = "Dynamic Panel Wizard";
     UsePanelPage();
@@ -704,6 +706,22 @@ TEST_F(EquationDialogTest, CancelledDynamicPanelWizardChangesNothing) {
     EXPECT_TRUE(message.visible);
     EXPECT_EQ(message.text, "NOSUCH is not a valid series expression.");
     EXPECT_FALSE(Final(kNext, 1).enabled) << "Back only until the name changes";
+    EXPECT_FALSE(Final(kUndatedWarning, 0).visible) << "the page is dated";
+
+    // OK of the wizard's sheet, as a front end that walks the pages offers
+    // it, finishes as Finish does.
+    equation = Run(kMethodGMM, "Y C X", {"CX=F"},
+                   {{kSheet, {}, kEqPanelWizardButton}, {kWizard, {}, kNext}, {kWizard, {}, kIdOk}, {kSheet, {}, kIdOk}},
+                   "C Z");
+    EXPECT_EQ(driver.PendingAnswers(), 0u);
+    EXPECT_EQ(equation->specification, "Y Y(-1) C X");
+    EXPECT_EQ(ItemsOf(*equation), (Items{"CX=FD", "COV=PERWHITE", "GMM=PERWHITE", "ITER=ONEB"}));
+
+    // On an undated panel the welcome page warns of it.
+    UsePanelPage("1", "5", kFrequencyUndated);
+    Run(kMethodGMM, "Y C X", {}, {{kSheet, {}, kEqPanelWizardButton}, {kWizard, {}, kIdCancel}, {kSheet, {}, kIdCancel}});
+    EXPECT_EQ(driver.PendingAnswers(), 0u);
+    EXPECT_TRUE(Final(kUndatedWarning, 0).visible);
 }
 
 namespace {
