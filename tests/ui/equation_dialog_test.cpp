@@ -587,6 +587,15 @@ TEST_F(EquationDialogTest, PanelOptionsPageInTheSheet) {
         // cannot choose one and the sheet ends as cancelled.
         {"no AR terms", "Y C X", {"CX=F", "WGT=CXDIAG"}, {ControlInput::Value(kStartList, 2, 2)},
          kErrorIncompleteInBatch, {"CX=F", "WGT=CXDIAG"}},
+        // The covariance and its correction are the specification page's:
+        // the options page, shown before and after, keeps them.
+        {"covariance",
+         "Y C X",
+         {"CX=F"},
+         {ControlInput::Text(kCoefNameEdit, "C", 2), ControlInput::Value(kEqPanelCovarianceList, 1, 1),
+          ControlInput::Value(kEqNoDfCorrectionCheck, 1, 1), ControlInput::Text(kCoefNameEdit, "C", 2)},
+         0,
+         {"CX=F", "COV=CXWHITE", "NODF"}},
         // Random effects without weights: the method list is open.
         {"random", "Y C X", {"CX=R"}, {ControlInput::Value(kRandomMethodList, 1, 2)}, 0, {"CX=R", "RANCALC=WH"}},
     };
