@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/objects/current_page.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "data/dates/date_calendar.h"
@@ -16,7 +15,6 @@
 #include "ui/dpd_wizard_state.h"
 #include "ui/equation_dialog_items.h"
 #include "ui/property_sheet.h"
-#include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
 using namespace dpd_wizard;
