@@ -44,7 +44,8 @@ TSubWindow* TPoolWindow::MakeViewPane(viewObject* view) {
 
 void TPoolWindow::Estimate() {
     if (!pool_ || ErrorPending()) return;
-    // The sheet's lists read groups that the screen may just have changed.
+    // Groups typed into the screen count for the sheet (AR terms written
+    // through a group open its lagged-instrument choice).
     pool_->CommitOpenScreen();
     if (!ErrorPending()) EstimatePoolFromWindow(*pool_);
     // After an estimation the output, after a cancel what the pool holds.
