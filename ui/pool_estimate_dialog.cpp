@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "command/program/execution_mode.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "estimation/equation/equation_handler.h"
@@ -19,6 +20,7 @@
 #include "ui/nob_window.h"
 #include "ui/panel_options_page.h"
 #include "ui/shell_frame.h"
+#include "ui/status_bar.h"
 
 using namespace pool_estimate;
 using eq_dialog::DisplayCase;
@@ -215,7 +217,11 @@ void RunSheetOver(Pool& pool, bool& confirmed) {
             result = sheet.DoModal();
         }
         if (result >= kMethodChanged) continue;
-        if (result != kIdOk) return;
+        if (result != kIdOk) {
+            // Cancel leaves the status bar laid out as before the sheet.
+            if (StatusOutputOn()) TheStatusBar().Refresh(false);
+            return;
+        }
         confirmed = true;
         TheFrame().RepaintMainFrame();
         StoreEstimationOptions(pool, record, true);
