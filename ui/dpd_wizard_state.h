@@ -1,6 +1,7 @@
 // The working record of the dynamic panel data wizard: what it reads from
 // the estimation dialog's specification, instruments and panel options,
-// the specification it shows, and what it writes back when finished.
+// the specification it shows, and what it writes back when finished; its
+// pages are dynamic_panel_wizard.h.
 #pragma once
 
 #include <string>
@@ -43,5 +44,7 @@ struct DpdWizardState {
     int gmmIterations = 1;         // 0 1-step, 1 2-step, 2 n-step
     int gmmWeights = 2;            // 0 fixed, 1 period SUR, 2 White period
     int standardErrors = 2;        // 0 non-robust, 1 robust period SUR, 2 robust White period
+    // The welcome page warns of a dynamic model on an undated panel.
+    int undatedWarning = 0;
     int result = 2;                // 1 finished, 2 cancelled
 };

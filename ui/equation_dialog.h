@@ -376,8 +376,10 @@ public:
 };
 
 // The panel GMM specification page: the least-squares page with the
-// dynamic panel wizard's button, which says "not available yet" until the
-// wizard is built.
+// dynamic panel wizard's button. The wizard starts from the texts the
+// page shows and the run's panel record; finished, it rewrites both and
+// the page shows the new texts (the instrument page shows its own when
+// next shown).
 class LSEstDialogWithWizard : public LSEstDialog {
 public:
     LSEstDialogWithWizard(TPropertySheet* sheet, Equation& equation, EqDialogWorkArea& area);

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/text/current_error.h"
 #include "estimation/panel/panel_options.h"
 #include "ui/equation_dialog.h"
 #include "ui/equation_dialog_items.h"
+#include "ui/dynamic_panel_wizard.h"
 
 using namespace eq_dialog;
 
@@ -180,9 +180,12 @@ LSEstDialogWithWizard::LSEstDialogWithWizard(TPropertySheet* sheet, Equation& eq
 
 bool LSEstDialogWithWizard::OnCommand(int id) {
     if (id != kEqPanelWizardButton) return LSEstDialog::OnCommand(id);
-    // The dynamic panel wizard's pages are not built: the button says so
-    // and the page stays as it was.
-    SetErrorWithChars(kErrorNotAvailableYet, "The dynamic panel wizard", "");
-    ShowError(nullptr);
+    DoDataExchange(true);
+    if (!area_.panel) return true;
+    if (RunDynamicPanelWizard(*area_.panel, area_.specification, area_.methodArea, Sheet()->Owner()) != 1) return true;
+    // Pages shown before write their controls back on OK: they show what
+    // the wizard wrote first, or OK would undo it.
+    for (int index = 0; index < Sheet()->PageCount(); ++index)
+        if (Sheet()->Page(index)->IsInitialised()) Sheet()->Page(index)->DoDataExchange(false);
     return true;
 }

@@ -5,9 +5,11 @@
 #include "core/text/current_error.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/interactive_estimation_access.h"
+#include "estimation/pool/pool.h"
 #include "ui/busy_cursor.h"
 #include "ui/equation_dialog.h"
 #include "ui/panel_options_page.h"
+#include "ui/pool_estimate_dialog.h"
 #include "ui/window_registry.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
@@ -20,7 +22,11 @@ TNOBWindow* MakeEquationWindow(nobject* object, workbook* book) {
     return new TEquationWindow(equation, book);
 }
 
-bool ShowDialog(Equation& equation) { return RunEquationEstimationDialog(equation); }
+// A pool answers with its own sheet.
+bool ShowDialog(Equation& equation) {
+    if (auto* pool = dynamic_cast<Pool*>(&equation)) return RunPoolEstimationDialog(*pool) == 1;
+    return RunEquationEstimationDialog(equation);
+}
 void BeginBusy() { TheBusyCursor().Push(); }
 void EndBusy() { TheBusyCursor().Pop(); }
 

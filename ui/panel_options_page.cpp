@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text/text_case.h"
 #include "estimation/panel/panel_options.h"
 #include "ui/dialog_template.h"
 
@@ -81,7 +82,7 @@ void RegisterPanelOptionsTemplates() {
 }
 
 TsCxEqOptionsPage::TsCxEqOptionsPage(TPropertySheet* owner, const char* templateName, TsCxEqTran& record)
-    : TPropertyPage(owner, templateName), record_(record) {}
+    : TPropertyPage(owner, templateName), record_(record), ownsCovariance_(UpperAscii(templateName) == "POOL_OPTS") {}
 
 int TsCxEqOptionsPage::OnInitDialog() {
     SetControlItems(kRandomMethodList, {"Swamy-Arora", "Wallace-Hussain", "Wansbeek-Kapteyn"});
@@ -106,13 +107,20 @@ bool TsCxEqOptionsPage::DoDataExchange(bool save) {
     ExchangeCheck(*this, save, kAccuracyRadio, record_.accurateDerivatives);
     ExchangeCheck(*this, save, kNumericCheck, record_.numericDerivatives);
     ExchangeEditString(*this, save, kCoefNameEdit, record_.coefName, kCoefNameLength);
-    ExchangeCheck(*this, save, kNoDfCheck, record_.noDfCorrection);
+    // The panel sheet chooses the covariance and its correction on its
+    // specification page; this page must not write them back.
+    if (ownsCovariance_) ExchangeCheck(*this, save, kNoDfCheck, record_.noDfCorrection);
     ExchangeCheck(*this, save, kKeepWeightsCheck, record_.keepWeights);
     return true;
 }
 
 bool TsCxEqOptionsPage::OnSetActive() {
     DoDataExchange(false);
+    // Another page may have changed the choices since the lists were
+    // filled.
+    SelectItem(*this, kRandomMethodList, record_.randomMethod);
+    SelectItem(*this, kCovarianceList, record_.covarianceMethod);
+    SelectItem(*this, kStartList, record_.startChoice);
     const bool formula = record_.IsFormulaSpecification();
     EnableControl(kCoefNameGroup, !formula);
     EnableControl(kCoefNameEdit, !formula);
@@ -146,8 +154,9 @@ void TsCxEqOptionsPage::OnIterationClicked() {
 void TsCxEqOptionsPage::OnCovarianceChanged() {
     DoDataExchange(true);
     const int selected = Control(kCovarianceList).value;
-    if (selected >= 0) record_.covarianceMethod = selected;
-    EnableControl(kNoDfCheck, record_.covarianceMethod != 0);
+    if (ownsCovariance_ && selected >= 0) record_.covarianceMethod = selected;
+    EnableControl(kCovarianceList, ownsCovariance_);
+    EnableControl(kNoDfCheck, ownsCovariance_ && record_.covarianceMethod != 0);
 }
 
 void TsCxEqOptionsPage::OnControlChanged(const DialogControl& control) {
@@ -173,7 +182,7 @@ void TsCxEqOptionsPage::OnControlChanged(const DialogControl& control) {
 
 bool TsCxEqOptionsPage::OnKillActive() {
     DoDataExchange(true);
-    if (Control(kCovarianceList).value >= 0) record_.covarianceMethod = Control(kCovarianceList).value;
+    if (ownsCovariance_ && Control(kCovarianceList).value >= 0) record_.covarianceMethod = Control(kCovarianceList).value;
     if (Control(kRandomMethodList).value >= 0) record_.randomMethod = Control(kRandomMethodList).value;
     if (Control(kStartList).value >= 0) {
         record_.startChoice = Control(kStartList).value;

@@ -53,6 +53,9 @@ public:
 
 private:
     TsCxEqTran& record_;
+    // The pool page chooses the covariance and its correction; the panel
+    // page leaves them to the specification page.
+    bool ownsCovariance_;
 };
 
 // Registers the two templates (idempotent).

@@ -7,6 +7,7 @@
 #include "estimation/pool/pool_def_screen.h"
 #include "estimation/pool/pool_window_access.h"
 #include "ui/equation_window.h"
+#include "ui/pool_estimate_dialog.h"
 #include "ui/text/text_pane.h"
 #include "ui/window_registry.h"
 
@@ -43,18 +44,19 @@ TSubWindow* TPoolWindow::MakeViewPane(viewObject* view) {
 
 void TPoolWindow::Estimate() {
     if (!pool_ || ErrorPending()) return;
+    // Groups typed into the screen count for the sheet (AR terms written
+    // through a group open its lagged-instrument choice).
     pool_->CommitOpenScreen();
-    if (!ErrorPending()) SetErrorWithChars(kErrorNotAvailableYet, "The pool estimation sheet", "");
-    // The refusal is told and cleared; the window then shows what the pool
-    // holds, as after a cancelled estimation.
-    ShowError();
-    if (IsOpenWindow(this)) ShowViewCode(pool_->estimated ? kPoolViewResults : kPoolViewScreen, 0);
+    if (!ErrorPending()) EstimatePoolFromWindow(*pool_);
+    // After an estimation the output, after a cancel what the pool holds.
+    if (!ErrorPending() && IsOpenWindow(this)) ShowViewCode(pool_->estimated ? kPoolViewResults : kPoolViewScreen, 0);
     UpdateStaleWindows(0);
     if (ErrorPending()) ShowError();
 }
 
 void RegisterPoolWindowWithTheKit() {
     RegisterObjectWindowMaker(kTypePool, MakePoolWindow);
+    RegisterPoolEstimationTemplates();
     PoolWindowAccess access;
     access.TakeScreenEdits = TakeScreenEdits;
     RegisterPoolWindowAccess(access);

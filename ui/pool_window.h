@@ -15,11 +15,11 @@ public:
     // character widths of the table font.
     TPoolWindow(Pool* pool, workbook* book);
 
-    // The pool's estimation from its window. While the pool's estimation
-    // sheet is not part of the kit, the pool's edits are taken and the
-    // command answers "not available yet" (shown, then cleared); the
-    // window then shows the output (view 1) of an estimated pool, else the
-    // identifier screen. Stale windows are brought up to date.
+    // The pool's estimation from its window: the "Pool Estimation" sheet
+    // until an estimate succeeds or the user cancels (the pool then as it
+    // was); the window then shows the output (view 1) of an estimated
+    // pool, else the identifier screen. Stale windows are brought up to
+    // date.
     void Estimate() override;
     // The identifier screen gets an editable text pane.
     TSubWindow* MakeViewPane(viewObject* view) override;

@@ -1,18 +1,23 @@
 // The pool's window as a user works in it: its width, the identifier
 // screen shown in an editable pane, typing in it taken before the pool's
 // next command and when the window closes, and the estimate button that
-// answers "not available yet" and goes back to what the pool holds.
+// runs the pool estimation sheet and estimates what it stores.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/objects/current_page.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
+#include "estimation/equation/method_codes.h"
 #include "estimation/pool/pool.h"
+#include "matrix/objects/scalar.h"
 #include "estimation/pool/pool_def_screen.h"
 #include "output/table/table.h"
 #include "typed_session.h"
+#include "ui/panel_options_page.h"
+#include "ui/pool_estimate_dialog.h"
 #include "ui/pool_window.h"
 #include "ui/text/text_pane.h"
 
@@ -46,6 +51,19 @@ protected:
         pane->Client().SetText(typed);
         pane->Client().SetModified(true);
         return pane;
+    }
+    // The estimated coefficient index (1-based) of the pool.
+    double Coefficient(int index) {
+        EXPECT_EQ(Type("scalar coefvalue = p.@coefs(" + std::to_string(index) + ")"), "");
+        auto* value = dynamic_cast<Scalar*>(FindPageObject("COEFVALUE", 0));
+        return value ? value->GetValue() : -1e300;
+    }
+    // The pool's option items that are not empty.
+    static std::vector<std::string> Options() {
+        std::vector<std::string> items;
+        for (const std::string& item : P()->options.items)
+            if (!item.empty()) items.push_back(item);
+        return items;
     }
     static std::string Groups(const Pool& pool) {
         std::string text;
@@ -112,26 +130,183 @@ TEST_F(PoolWindowTest, ClosingTheWindowCommitsTheScreen) {
     EXPECT_TRUE(P()->Groups().empty());
 }
 
-TEST_F(PoolWindowTest, EstimateTakesTheEditsAndShowsWhatThePoolHolds) {
+TEST_F(PoolWindowTest, EstimateRunsTheSheetAndShowsTheOutput) {
+    using namespace pool_estimate;
     TPoolWindow* window = Open();
     ASSERT_NE(window, nullptr);
-    ASSERT_NE(Edit(*window, std::string(kHeader) + "\r\nus\r\n"), nullptr);
-    window->Estimate();
-    EXPECT_FALSE(ErrorPending());
-    ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0], "The pool estimation sheet is not available yet");
-    EXPECT_EQ(P()->Identifiers(), "US");
-    EXPECT_NE(window->ScreenPane(), nullptr) << "an unestimated pool shows its screen";
-    // An estimated pool goes to its estimation output.
-    ASSERT_EQ(Type("p.add jp"), "");
+    constexpr const char* kSheet = "Pool Estimation";
+    const std::vector<ControlInput> typed = {ControlInput::Text(kDependentEdit, "y?"),
+                                             ControlInput::Text(kCommonEdit, "c x?")};
+    const auto with = [&typed](std::vector<ControlInput> more) {
+        std::vector<ControlInput> inputs = typed;
+        inputs.insert(inputs.end(), more.begin(), more.end());
+        return inputs;
+    };
+    struct Case {
+        const char* name;
+        std::vector<ScriptedAnswer> answers;
+        const char* specification;
+        int effectsCase;
+        double constant, slope;
+    };
+    // R 4.2: t <- 0:9; xus <- t + 1; xjp <- (t - 4)^2; yus <- 2*xus + t %% 3;
+    // yjp <- 1 - xjp + t %% 4; y <- c(yus, yjp); x <- c(xus, xjp);
+    // id <- factor(rep(c("US","JP"), each=10)); coef(lm(y ~ x)) and
+    // coef(lm(y ~ 0 + x + id)), whose two intercepts average to the
+    // constant of the fixed-effects fit; two-stage least squares with the
+    // instruments 1 and x lagged once (z <- c(lagx(xus), lagx(xjp)) with
+    // lagx <- function(v) c(NA, v[-length(v)]), the rows of a lag kept,
+    // X <- cbind(1, x), Z <- cbind(1, z), Xhat <- Z %*% solve(crossprod(Z),
+    // crossprod(Z, X)), solve(crossprod(Xhat, X), crossprod(Xhat, y))).
+    const Case cases[] = {
+        {"pooled", {{kSheet, typed, kIdOk}}, "Y? C X?", 0, 9.9163956639566404, -1.0094850948509484},
+        {"cross-section fixed",
+         {{kSheet, with({ControlInput::Value(kCrossEffectList, 1)}), kIdOk}},
+         "Y? C X?",
+         1,
+         (-0.39227994227994012 + 15.65793650793651182) / 2,
+         -0.68326118326118335},
+        {"TSLS",
+         {{kSheet, with({ControlInput::Value(kCrossEffectList, 0), ControlInput::Value(kMethodList, 1)}), kIdOk},
+          {kSheet, {ControlInput::Text(kCommonEdit, "c x?(-1)", 1)}, kIdOk}},
+         "Y? C X? @INST C X?(-1)",
+         0,
+         9.96495838808584544,
+         -0.88918090232150615},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const ScriptedAnswer& answer : c.answers) frontend.Answer(answer);
+        Shown().clear();
+        window->Estimate();
+        EXPECT_FALSE(ErrorPending());
+        EXPECT_TRUE(Shown().empty()) << Shown().front();
+        EXPECT_EQ(frontend.PendingAnswers(), 0u);
+        ASSERT_TRUE(P()->estimated);
+        EXPECT_EQ(P()->specification, c.specification);
+        EXPECT_EQ(P()->effectsCase, c.effectsCase);
+        EXPECT_NEAR(Coefficient(1), c.constant, 1e-10);
+        EXPECT_NEAR(Coefficient(2), c.slope, 1e-10);
+        ASSERT_NE(window->Pane(), nullptr);
+        EXPECT_NE(dynamic_cast<Table*>(window->Pane()->View()), nullptr) << "the output is a table";
+    }
+}
+
+// Cancel, and a failed estimation followed by Cancel, put the estimated
+// pool back as it was; the failure is shown and the sheet asked again.
+TEST_F(PoolWindowTest, CancelPutsThePoolBack) {
+    using namespace pool_estimate;
     ASSERT_EQ(Type("p.ls y? c x?"), "");
     ASSERT_TRUE(P()->estimated);
-    Shown().clear();
-    window->Estimate();
-    EXPECT_FALSE(ErrorPending());
-    EXPECT_EQ(Shown().size(), 1u);
-    ASSERT_NE(window->Pane(), nullptr);
-    EXPECT_NE(dynamic_cast<Table*>(window->Pane()->View()), nullptr) << "the output is a table";
+    const double slope = Coefficient(2);
+    const std::string specification = P()->specification;
+    TPoolWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        const char* name;
+        std::vector<ScriptedAnswer> answers;
+        size_t errorsShown;
+    };
+    const Case cases[] = {
+        {"cancel", {{"Pool Estimation", {ControlInput::Text(kCommonEdit, "c")}, kIdCancel}}, 0},
+        {"failed, then cancel",
+         {{"Pool Estimation", {ControlInput::Text(kDependentEdit, "nosuch?")}, kIdOk},
+          {"Pool Estimation", {}, kIdCancel}},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const ScriptedAnswer& answer : c.answers) frontend.Answer(answer);
+        Shown().clear();
+        window->Estimate();
+        EXPECT_FALSE(ErrorPending());
+        EXPECT_EQ(frontend.PendingAnswers(), 0u);
+        EXPECT_EQ(Shown().size(), c.errorsShown);
+        ASSERT_TRUE(P()->estimated);
+        EXPECT_EQ(P()->specification, specification);
+        EXPECT_EQ(P()->Groups().size(), 1u) << "the groups stay with the pool";
+        EXPECT_DOUBLE_EQ(Coefficient(2), slope);
+    }
+}
+
+// What the sheet stores without estimating: the effects case and options
+// of random cross-section with fixed period effects (the weighting greyed
+// out meanwhile), the instrument page that TSLS adds, and the options
+// page's iteration choice, open with GLS weights only.
+TEST_F(PoolWindowTest, TheSheetStoresItsChoices) {
+    using namespace pool_estimate;
+    ASSERT_EQ(Type("p.ls y? c x?"), "");
+    constexpr const char* kSheet = "Pool Estimation";
+    struct Case {
+        const char* name;
+        std::vector<ScriptedAnswer> answers;
+        int stored, method, effectsCase;
+        std::vector<std::string> options;
+        const char* specification;
+    };
+    const Case cases[] = {
+        {"random and fixed",
+         {{kSheet, {ControlInput::Value(kCrossEffectList, 2), ControlInput::Value(kPeriodEffectList, 1)}, kIdOk}},
+         1,
+         kMethodLS,
+         7,
+         {"CX=R", "PER=F"},
+         "Y? C X?"},
+        {"TSLS",
+         {{kSheet, {ControlInput::Value(kMethodList, 1)}, kIdOk},
+          {kSheet, {ControlInput::Text(kCommonEdit, "c x?(-1)", 1)}, kIdOk}},
+         1,
+         kMethodTSLS,
+         0,
+         {},
+         "Y? C X? @INST C X?(-1)"},
+        {"weights iterated",
+         {{kSheet,
+           {ControlInput::Value(kWeightingList, 1), ControlInput::Value(panel_options::kSimultaneousRadio, 1, 1)},
+           kIdOk}},
+         1,
+         kMethodLS,
+         0,
+         {"WGT=CXDIAG", "ITER=SIM"},
+         "Y? C X?"},
+        // Without GLS weights the iteration choice is closed: the script
+        // cannot reach it and the sheet ends as cancelled, the pool as the
+        // command left it.
+        {"unweighted", {{kSheet, {ControlInput::Value(panel_options::kSimultaneousRadio, 1, 1)}, kIdOk}}, 0, kMethodLS,
+         0, {}, "y? c x?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Type("p.ls y? c x?"), "");
+        frontend.ClearTranscript();
+        for (const ScriptedAnswer& answer : c.answers) frontend.Answer(answer);
+        EXPECT_EQ(RunPoolEstimationDialog(*P()), c.stored);
+        ClearError();
+        EXPECT_EQ(frontend.PendingAnswers(), 0u);
+        EXPECT_EQ(P()->coarseMethod, c.method);
+        EXPECT_EQ(P()->effectsCase, c.effectsCase);
+        EXPECT_EQ(Options(), c.options);
+        EXPECT_EQ(P()->specification, c.specification);
+    }
+    // In the first run the random effect greyed out the weighting, and the
+    // options page of a pool has no derivatives to choose.
+    ASSERT_EQ(Type("p.ls y? c x?"), "");
+    frontend.ClearTranscript();
+    frontend.Answer(kSheet, kIdCancel, {ControlInput::Value(kPeriodEffectList, 2),
+                                        ControlInput::Text(panel_options::kCoefNameEdit, "B", 1)});
+    EXPECT_EQ(RunPoolEstimationDialog(*P()), 0);
+    ASSERT_EQ(frontend.Transcript().size(), 1u);
+    const ShownDialog& shown = frontend.Transcript()[0];
+    bool weightingGreyed = false, derivativesOpen = true;
+    for (const ShownDialog::Change& change : shown.changes)
+        if (change.page == 0 && change.id == kWeightingList) weightingGreyed = !change.control.enabled;
+    for (const ShownDialog::Page& page : shown.pages)
+        if (page.index == 1)
+            for (const DialogControl& control : page.controls)
+                if (control.id == panel_options::kSpeedRadio) derivativesOpen = control.enabled;
+    EXPECT_TRUE(weightingGreyed);
+    EXPECT_FALSE(derivativesOpen);
+    EXPECT_EQ(P()->effectsCase, 0) << "Cancel stores nothing";
 }
 
 }  // namespace

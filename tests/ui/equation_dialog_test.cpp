@@ -23,6 +23,7 @@
 #include "estimation/equation/stepwise.h"
 #include "estimation/panel/panel_instrument_check.h"
 #include "support/scoped_hook.h"
+#include "ui/dynamic_panel_wizard.h"
 #include "ui/equation_dialog.h"
 #include "ui/equation_window.h"
 #include "ui/panel_options_page.h"
@@ -62,12 +63,13 @@ protected:
     }
 
     // Makes the current workfile a panel of two cross-sections over
-    // 1990-1994 (or the years given) with the same data.
-    void UsePanelPage(const char* first = "1990", const char* last = "1994") {
+    // 1990-1994 (or the periods given, of the frequency given) with the
+    // same data.
+    void UsePanelPage(const char* first = "1990", const char* last = "1994", int frequency = kFrequencyAnnual) {
         auto* panel = new workfile;
         {
             CurrentPageScope current(panel);
-            ASSERT_EQ(panel->InitPage(kFrequencyAnnual, first, last, 2, 0), 1) << ErrorCode();
+            ASSERT_EQ(panel->InitPage(frequency, first, last, 2, 0), 1) << ErrorCode();
         }
         auto* book = new workbook(panel);
         book->SetWorkfileName("PANEL");
@@ -561,19 +563,174 @@ TEST_F(EquationDialogTest, PanelLaggedRegressorsNeedArTerms) {
     }
 }
 
-// The panel GMM page's wizard button says it is not built yet.
-TEST_F(EquationDialogTest, PanelWizardIsNotAvailableYet) {
+// The panel options page in the sheet as a user meets it: what it lets the
+// user reach for the specification, effects and weights, and the items OK
+// writes from it.
+TEST_F(EquationDialogTest, PanelOptionsPageInTheSheet) {
+    using namespace panel_options;
     UsePanelPage();
-    State().notices.clear();
-    Equation* equation =
-        Run(6, "Y C X", {}, {{kSheet, {}, kEqPanelWizardButton}, {kSheet, {}, kIdCancel}});
-    EXPECT_FALSE(ok_);
-    ASSERT_EQ(State().notices.size(), 1u);
-    EXPECT_EQ(State().notices[0], "The dynamic panel wizard is not available yet");
-    int sheets = 0;
-    for (const ShownDialog& shown : driver.Transcript()) sheets += shown.templateName == kSheet ? 1 : 0;
-    EXPECT_EQ(sheets, 1) << "the sheet stayed open";
-    EXPECT_EQ(equation->coarseMethod, 6);
+    struct Case {
+        const char* name;
+        const char* specification;
+        Items items;
+        std::vector<ControlInput> inputs;
+        int error;
+        Items written;
+    };
+    const Case cases[] = {
+        // ".5 x OLS/TSLS" for an AR specification prints as START=0.5.
+        {"AR start", "Y C X AR(1)", {"CX=F"}, {ControlInput::Value(kStartList, 2, 2)}, 0, {"CX=F", "START=0.5"}},
+        // GLS weights open the iteration scheme.
+        {"weights", "Y C X", {"CX=F", "WGT=CXDIAG"}, {ControlInput::Value(kSimultaneousRadio, 1, 2)}, 0,
+         {"CX=F", "WGT=CXDIAG", "ITER=SIM"}},
+        // Without AR terms the starting values are closed: the script
+        // cannot choose one and the sheet ends as cancelled.
+        {"no AR terms", "Y C X", {"CX=F", "WGT=CXDIAG"}, {ControlInput::Value(kStartList, 2, 2)},
+         kErrorIncompleteInBatch, {"CX=F", "WGT=CXDIAG"}},
+        // The covariance and its correction are the specification page's:
+        // the options page, shown before and after, keeps them.
+        {"covariance",
+         "Y C X",
+         {"CX=F"},
+         {ControlInput::Text(kCoefNameEdit, "C", 2), ControlInput::Value(kEqPanelCovarianceList, 1, 1),
+          ControlInput::Value(kEqNoDfCorrectionCheck, 1, 1), ControlInput::Text(kCoefNameEdit, "C", 2)},
+         0,
+         {"CX=F", "COV=CXWHITE", "NODF"}},
+        // Random effects without weights: the method list is open.
+        {"random", "Y C X", {"CX=R"}, {ControlInput::Value(kRandomMethodList, 1, 2)}, 0, {"CX=R", "RANCALC=WH"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Equation* equation = Run(kMethodLS, c.specification, c.items, {{kSheet, c.inputs, kIdOk}});
+        EXPECT_EQ(ok_, c.error == 0);
+        EXPECT_EQ(error_, c.error);
+        EXPECT_EQ(ItemsOf(*equation), c.written);
+    }
+}
+
+// The dynamic panel wizard from the panel GMM page, page by page: what
+// Finish writes into the equation, and a start from the dialog's texts.
+TEST_F(EquationDialogTest, DynamicPanelWizardWritesTheSpecificationInstrumentsAndOptions) {
+    using namespace dpd_wizard;
+    constexpr const char* kWizard = "Dynamic Panel Wizard";
+    UsePanelPage();
+    const auto next = [&](std::vector<ControlInput> inputs = {}) { return ScriptedAnswer{kWizard, inputs, kNext}; };
+    struct Case {
+        const char* name;
+        const char* specification;
+        Items items;
+        const char* instruments;
+        // What the estimation sheet is given before its wizard button.
+        std::vector<ControlInput> before;
+        std::vector<ScriptedAnswer> wizard;
+        const char* writtenSpecification;
+        const char* writtenInstruments;
+        Items written;
+    };
+    const Case cases[] = {
+        // Y with two lags and X Y(-1): one Y(-1) is kept; the instruments
+        // default to the dependent variable's levels from two back (the
+        // dialog's ordinary instruments are cleared on their page). A name
+        // that is no series keeps the user on the first step. The options
+        // page, looked at before, shows the wizard's iteration choice, which
+        // OK then keeps.
+        {"from nothing",
+         "",
+         {},
+         "C Z",
+         {ControlInput::Text(panel_options::kCoefNameEdit, "C", 3), ControlInput::Text(kEqSampleEdit, "1990 1994", 0)},
+         {next(),
+          next({ControlInput::Text(kDependentEdit, "nosuch")}),
+          next({ControlInput::Text(kDependentEdit, "Y"), ControlInput::Value(kLagList, 1)}),
+          next({ControlInput::Text(kRegressorsEdit, "X Y(-1)")}), next(), next(),
+          next({ControlInput::Text(kTransformedEdit, "")}), next(),
+          {kWizard, {}, kFinish}},
+         "Y Y(-1) Y(-2) X",
+         "@DYN(Y,-2)",
+         {"CX=FD", "COV=PERWHITE", "GMM=PERWHITE", "ITER=ONEB"}},
+        // The dialog's texts and options start the wizard: Y(-3) among the
+        // instruments is the dependent variable's and goes; orthogonal
+        // deviations and period dummies, which the wizard leaves
+        // untransformed; 1-step with robust SUR standard errors.
+        {"from the dialog",
+         "Y Y(-1) X",
+         {"CX=OD", "PER=F"},
+         "@DYN(Y,-2) @LEV(Z) W Y(-3)",
+         {},
+         {next(), next(), next(), next(), next(), next({ControlInput::Text(kTransformedEdit, "W")}),
+          next({ControlInput::Value(kIterationList, 0), ControlInput::Value(kRobustSurRadio, 1)}),
+          {kWizard, {}, kFinish}},
+         "Y Y(-1) X",
+         "@DYN(Y,-2) W @LEV(Z)",
+         {"CX=OD", "PER=F", "COV=PERSUR", "LEVELPER"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ScriptedAnswer> answers = {{kSheet, c.before, kEqPanelWizardButton}};
+        answers.insert(answers.end(), c.wizard.begin(), c.wizard.end());
+        answers.push_back({kSheet, {}, kIdOk});
+        Equation* equation = Run(kMethodGMM, c.specification, c.items, answers, c.instruments);
+        EXPECT_TRUE(ok_);
+        EXPECT_EQ(driver.PendingAnswers(), 0u);
+        EXPECT_EQ(equation->specification, c.writtenSpecification);
+        ASSERT_NE(equation->instruments, nullptr);
+        EXPECT_EQ(*equation->instruments, c.writtenInstruments);
+        EXPECT_EQ(ItemsOf(*equation), c.written);
+    }
+    // The untransformed period dummies' note, and the 1-step weights under
+    // orthogonal deviations (the wizard's sheet ends first, inside the
+    // estimation sheet's run).
+    ASSERT_GE(driver.Transcript().size(), 2u);
+    EXPECT_EQ(driver.Transcript()[0].templateName, kWizard);
+    EXPECT_EQ(Final(kDummiesNote, 5).text,
+              "Note: the period dummies will automatically be added to the no-transformation list.");
+    EXPECT_TRUE(Final(kDummiesNote, 5).visible);
+    EXPECT_EQ(Final(kTransformLabel, 5).text, "Transform (orthogonal deviations):");
+    EXPECT_EQ(Final(kFixedWeightsText, 6).text, "Fixed identity weights for i.i.d. innovations");
+    EXPECT_TRUE(Final(kFixedWeightsText, 6).visible);
+    EXPECT_FALSE(Final(kStandardErrorText, 6).visible);
+}
+
+// A cancelled wizard leaves the dialog's texts and record as they were;
+// the first step refuses a name that is no series expression; the sheet's
+// OK finishes; an undated panel is warned of.
+TEST_F(EquationDialogTest, DynamicPanelWizardCancelOkAndUndatedPanels) {
+    using namespace dpd_wizard;
+    constexpr const char* kWizard = "Dynamic Panel Wizard";
+    UsePanelPage();
+    Equation* equation = Run(kMethodGMM, "Y C X", {"CX=F"},
+                             {{kSheet, {}, kEqPanelWizardButton},
+                              {kWizard, {}, kNext},
+                              {kWizard, {ControlInput::Text(kDependentEdit, "nosuch")}, kNext},
+                              {kWizard, {}, kIdCancel},
+                              {kSheet, {}, kIdOk}},
+                             "C Z");
+    EXPECT_TRUE(ok_);
+    EXPECT_EQ(driver.PendingAnswers(), 0u);
+    EXPECT_EQ(equation->specification, "Y C X");
+    ASSERT_NE(equation->instruments, nullptr);
+    EXPECT_EQ(*equation->instruments, "C Z");
+    EXPECT_EQ(ItemsOf(*equation), Items{"CX=F"});
+    const DialogControl message = Final(kDependentError, 1);
+    EXPECT_TRUE(message.visible);
+    EXPECT_EQ(message.text, "NOSUCH is not a valid series expression.");
+    EXPECT_FALSE(Final(kNext, 1).enabled) << "Back only until the name changes";
+    EXPECT_FALSE(Final(kUndatedWarning, 0).visible) << "the page is dated";
+
+    // OK of the wizard's sheet, as a front end that walks the pages offers
+    // it, finishes as Finish does.
+    equation = Run(kMethodGMM, "Y C X", {"CX=F"},
+                   {{kSheet, {}, kEqPanelWizardButton}, {kWizard, {}, kNext}, {kWizard, {}, kIdOk}, {kSheet, {}, kIdOk}},
+                   "C Z");
+    EXPECT_EQ(driver.PendingAnswers(), 0u);
+    EXPECT_EQ(equation->specification, "Y Y(-1) C X");
+    EXPECT_EQ(ItemsOf(*equation), (Items{"CX=FD", "COV=PERWHITE", "GMM=PERWHITE", "ITER=ONEB"}));
+
+    // On an undated panel the welcome page warns of it.
+    UsePanelPage("1", "5", kFrequencyUndated);
+    Run(kMethodGMM, "Y C X", {}, {{kSheet, {}, kEqPanelWizardButton}, {kWizard, {}, kIdCancel}, {kSheet, {}, kIdCancel}});
+    EXPECT_EQ(driver.PendingAnswers(), 0u);
+    EXPECT_TRUE(Final(kUndatedWarning, 0).visible);
 }
 
 namespace {

@@ -25,7 +25,8 @@ protected:
     }
     // The record of the method and items over the specification, and the
     // page over it made active.
-    void Open(int method, const std::string& specification, const std::vector<std::string>& items) {
+    void Open(int method, const std::string& specification, const std::vector<std::string>& items,
+              const char* templateName = "PANEL_OPTS") {
         specification_ = specification;
         record_ = std::make_unique<PanelEstTran>(method, &specification_);
         EquationOptions list;
@@ -33,7 +34,7 @@ protected:
         record_->ParseOptions(&list);
         ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
         sheet_ = std::make_unique<TPropertySheet>(nullptr, "Equation Estimation");
-        page_ = new TsCxEqOptionsPage(sheet_.get(), "PANEL_OPTS", *record_);
+        page_ = new TsCxEqOptionsPage(sheet_.get(), templateName, *record_);
         sheet_->AddPage(page_);
         ASSERT_EQ(page_->Initialise(), 1);
         ASSERT_TRUE(page_->OnSetActive());
@@ -52,6 +53,7 @@ TEST_F(PanelOptionsPageTest, EnablingRules) {
         const char* specification;
         std::vector<std::string> items;
         bool iteration, start, randomMethod, weighting, weightScheme, coefName, derivatives, noDf;
+        const char* templateName = "PANEL_OPTS";
     };
     const Case cases[] = {
         // A list without AR terms, GLS weights: iteration on, AR start off.
@@ -63,11 +65,14 @@ TEST_F(PanelOptionsPageTest, EnablingRules) {
         {kMethodLS, "y c x ar(1)", {"CX=F"}, true, true, false, false, false, true, false, false},
         // A formula: derivatives instead of the coefficient name, no AR start.
         {kMethodLS, "y = c(1) + c(2)*x", {"CX=F"}, true, false, false, false, false, false, true, false},
-        // GMM: the weighting group; a robust covariance allows NODF.
-        {kMethodGMM, "y c x", {"CX=F", "COV=CXWHITE"}, false, false, false, true, false, true, false, true},
+        // GMM: the weighting group; the covariance and NODF are the panel
+        // specification page's.
+        {kMethodGMM, "y c x", {"CX=F", "COV=CXWHITE"}, false, false, false, true, false, true, false, false},
+        // The pool page chooses the covariance: a robust one allows NODF.
+        {kMethodLS, "y c x", {"CX=F", "COV=CXWHITE"}, false, false, false, false, false, true, false, true, "POOL_OPTS"},
     };
     for (const Case& c : cases) {
-        Open(c.method, c.specification, c.items);
+        Open(c.method, c.specification, c.items, c.templateName);
         SCOPED_TRACE(c.specification);
         EXPECT_EQ(Enabled(kIterationGroup), c.iteration);
         EXPECT_EQ(Enabled(kMaxIterationsEdit), c.iteration);
@@ -83,7 +88,7 @@ TEST_F(PanelOptionsPageTest, EnablingRules) {
 }
 
 TEST_F(PanelOptionsPageTest, ChoosingTheCovarianceEnablesTheCorrection) {
-    Open(kMethodLS, "y c x", {"CX=F"});
+    Open(kMethodLS, "y c x", {"CX=F"}, "POOL_OPTS");
     EXPECT_FALSE(Enabled(kNoDfCheck));
     ASSERT_TRUE(page_->SelectValue(kCovarianceList, 2));
     EXPECT_TRUE(Enabled(kNoDfCheck));
