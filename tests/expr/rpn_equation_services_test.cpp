@@ -202,6 +202,7 @@ TEST_F(RPNequationServicesTest, TheOwnerIsTheTargetOrTheFirstObjectRead) {
         {"Y = X + 1", kCompileAssignment, "Y"},
         {"X(-1) * Y", 0, "X"},
         {"Y + X = 3", kCompileAssignment | kCompileImplicitForms, "Y"},
+        {"LOG(Y) = X", kCompileAssignment | kCompileNormalise, "Y"},
         {"2 + C(1)", 0, nullptr},
     };
     for (const auto& row : rows) {
