@@ -208,7 +208,7 @@ public:
     // holder of it (the previous table is released), and count its
     // coefficient count. The equation must be prepared again before it is
     // evaluated.
-    void SetCoefficientVector(int count, const ScalarTable& table);
+    void SetCoefficientVector(int count, ScalarTable& table);
     // Sets the owner object (not owned: the first object the formula
     // refers to, or its target) when it is unset or force is given.
     void SetOwner(nobject* object, bool force);

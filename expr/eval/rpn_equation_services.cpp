@@ -30,7 +30,7 @@ void RPNequation::StoreCoefficient(int index, double value) {
     if (!IsNA(value)) scalarValues[static_cast<size_t>(index)] = value;
 }
 
-void RPNequation::SetCoefficientVector(int count, const ScalarTable& table) {
+void RPNequation::SetCoefficientVector(int count, ScalarTable& table) {
     assert(count >= 0 && "SetCoefficientVector: negative count");
     if (ErrorPending()) return;
     scalarValues.Share(table);

@@ -17,9 +17,13 @@ public:
     ScalarTable& operator=(const ScalarTable&) = delete;
 
     // Takes a reference to other's values, releasing this table's own (the
-    // values stay alive while any table holds them). Sharing an empty table
-    // leaves this one empty, unshared.
-    void Share(const ScalarTable& other) { values_ = other.values_; }
+    // values stay alive while any table holds them). An empty table is
+    // given its (empty) values first, so that what either table stores
+    // later is seen by both.
+    void Share(ScalarTable& other) {
+        other.Values();
+        values_ = other.values_;
+    }
     // Drops this table's reference; the values live on in the tables that
     // share them.
     void Release() { values_.reset(); }

@@ -180,6 +180,14 @@ TEST_F(RPNequationServicesTest, ASharedCoefficientVectorIsReadAndWrittenByEveryH
     EXPECT_TRUE(first.scalarValues.empty() || !first.scalarValues.SharesWith(second.scalarValues));
     ASSERT_TRUE(second.PrepareEvaluation(true));
     EXPECT_EQ(second.Evaluate(0), 8.0);
+    // A table shared while still empty is one table once values arrive.
+    RPNequation holder, reader;
+    holder.Compile("X", 0);
+    reader.Compile("@COEF(1) + X", 0);
+    reader.SetCoefficientVector(1, holder.scalarValues);
+    holder.StoreCoefficient(0, 5.0);
+    ASSERT_TRUE(reader.PrepareEvaluation(true));
+    EXPECT_EQ(reader.Evaluate(0), 6.5);
 }
 
 TEST_F(RPNequationServicesTest, TheImplicitFormSharesTheScalarTable) {
