@@ -368,7 +368,7 @@ void Model::ExpandLink(ModNode& entry) {
         made.text = UpperAsciiOutsideQuotes(lines[i]);
         if (compiling_) ++progress_;
         if (CompileFormula(made.formula, made.text, true)) {
-            std::vector<double>& values = made.formula.equation->scalarValues;
+            ScalarTable& values = made.formula.equation->scalarValues;
             for (size_t k = 0; k < values.size() && k < coefficients.size(); ++k) values[k] = coefficients[k];
         }
     }
@@ -407,7 +407,7 @@ void Model::CopyLinkedModel(ModNode& entry, Model& other) {
             made.innovationScale = source.innovationScale;
             made.estimatedInnovationScale = source.estimatedInnovationScale;
             if (CompileFormula(made.formula, made.text, true)) {
-                std::vector<double>& values = made.formula.equation->scalarValues;
+                ScalarTable& values = made.formula.equation->scalarValues;
                 for (size_t k = 0; k < values.size() && k < made.coefficients.size(); ++k)
                     values[k] = made.coefficients[k];
             }
@@ -715,7 +715,7 @@ void Model::FinishCompile(bool retry) {
                 MarkEntryError(*entry);
                 break;
             }
-            std::vector<double>& values = formula.equation->scalarValues;
+            ScalarTable& values = formula.equation->scalarValues;
             for (size_t k = 0; k < values.size() && k < equation->coefficients.size(); ++k)
                 values[k] = equation->coefficients[k];
             equation->formula = std::move(formula);

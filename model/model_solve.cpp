@@ -72,7 +72,7 @@ bool Model::EnsureImplicitForm(ModEquation& equation) {
     if (equation.implicit.equation) return true;
     const std::string& text = equation.solveText.empty() ? equation.text : equation.solveText;
     if (!CompileFormula(equation.implicit, ImplicitFormText(text), false, &equation)) return false;
-    std::vector<double>& values = equation.implicit.equation->scalarValues;
+    ScalarTable& values = equation.implicit.equation->scalarValues;
     for (size_t k = 0; k < values.size() && k < equation.coefficients.size(); ++k) values[k] = equation.coefficients[k];
     return true;
 }

@@ -267,7 +267,7 @@ bool Model::FinishStochasticPreparation(StochasticRun& run) {
                                     std::to_string(scalar + 1) + ")";
         ModFormula formula;
         if (!CompileFormula(formula, shocked, true, equation)) return false;
-        std::vector<double>& values = formula.equation->scalarValues;
+        ScalarTable& values = formula.equation->scalarValues;
         values.resize(std::max(values.size(), scalar + 1), 0.0);
         for (size_t k = 0; k < equation->coefficients.size(); ++k) values[k] = equation->coefficients[k];
         values[scalar] = 0.0;
@@ -281,7 +281,7 @@ bool Model::FinishStochasticPreparation(StochasticRun& run) {
         // sets its scalar.
         equation->implicit = ModFormula();
         if (!CompileFormula(equation->implicit, ImplicitFormText(shocked), false, equation)) return false;
-        std::vector<double>& implicitValues = equation->implicit.equation->scalarValues;
+        ScalarTable& implicitValues = equation->implicit.equation->scalarValues;
         implicitValues.resize(std::max(implicitValues.size(), scalar + 1), 0.0);
         for (size_t k = 0; k < equation->coefficients.size(); ++k) implicitValues[k] = equation->coefficients[k];
         implicitValues[scalar] = 0.0;

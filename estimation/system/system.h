@@ -195,6 +195,13 @@ public:
     // index out of range.
     double GetInnovationScale(int equation) const;
 
+    // A spreadsheet of the series of the list on the current page (the
+    // caller keeps the list alive while the sheet is shown), and a multiple
+    // graph of them, one line graph per series over the page's sample; both
+    // owned by the caller, null with an error pending or without a list.
+    viewObject* MakeGroupSheet(series_list* list);
+    Graph* MakeGraphOfList(series_list* list);
+
     // The estimation output (view 1; system_output.cpp), owned by the caller.
     Table* MakeOutputTable();
     // The residual covariance (correlation) table.

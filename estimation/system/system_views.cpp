@@ -137,7 +137,12 @@ viewObject* System::MakeEndogenousSheet() {
         endogenousGroup_.reset(group);
         endogenousText_ = text;
     }
-    return MakeGroupSpreadsheet(endogenousGroup_.get());
+    return MakeGroupSheet(endogenousGroup_.get());
+}
+
+viewObject* System::MakeGroupSheet(series_list* list) {
+    if (ErrorPending() || !list) return nullptr;
+    return MakeGroupSpreadsheet(list);
 }
 
 // ENDOG(G): a line graph of each endogenous series over the page's sample,
@@ -145,8 +150,13 @@ viewObject* System::MakeEndogenousSheet() {
 static Graph* EndogenousGraph(System& system) {
     std::unique_ptr<series_list> group(EndogenousGroup(system));
     if (!group) return nullptr;
+    return system.MakeGraphOfList(group.get());
+}
+
+Graph* System::MakeGraphOfList(series_list* list) {
+    if (ErrorPending() || !list) return nullptr;
     std::vector<std::string> names;
-    const std::string members = group->GetMemberListText(true, false).c_str();
+    const std::string members = list->GetMemberListText(true, false).c_str();
     size_t from = 0;
     while (from < members.size()) {
         size_t end = members.find(' ', from);
@@ -154,7 +164,7 @@ static Graph* EndogenousGraph(System& system) {
         if (end > from) names.push_back(UpperAscii(members.substr(from, end - from)));
         from = end + 1;
     }
-    return MakeSeriesLineGraphs(*group, names);
+    return MakeSeriesLineGraphs(*list, names);
 }
 
 int System::CommitEdits() {

@@ -814,4 +814,5 @@ void RPNCompiler::ReadTarget() {
     vstring written(word_);
     written.Append(group);
     eq_.AddSeries(target, lag, written.c_str());
+    if (eq_.targetKind == kTargetNumericSeries) eq_.SetOwner(target, false);
 }

@@ -70,16 +70,17 @@ void RPNequation::CompileImplicitForm(int optimise) {
     const std::string implicit = left + "-(" + (whole.c_str() + equals) + ")";
     auto made = std::make_unique<RPNequation>();
     made->ownImplicitForm_ = true;
-    made->scalarValues = scalarValues;
+    made->scalarValues.Share(scalarValues);
+    made->modelNode = modelNode;
     made->checkFlag = checkFlag;
     made->addFactorsOn = addFactorsOn;
     made->addFactorShift = addFactorShift;
     for (int kind = 0; kind < 2; ++kind) made->addFactorSeries[kind] = addFactorSeries[kind];
     made->Compile(implicit.c_str(), compileFlags & kCompileAddFactor, optimise);
     if (ErrorPending()) return;
-    // The compile reset the scalar table; the chained form reads the same
-    // values as the equation.
-    made->scalarValues = scalarValues;
+    // The compile released the scalar table; the chained form shares the
+    // equation's, so that values stored in either are read by both.
+    made->scalarValues.Share(scalarValues);
     made->SetTrailingText(trailingText.c_str());
     chainedImplicit_ = std::move(made);
 }

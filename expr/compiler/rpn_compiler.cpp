@@ -13,6 +13,7 @@
 #include "expr/compiler/formula_scanner.h"
 #include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -264,6 +265,18 @@ void RPNCompiler::Run() {
     Finish();
 }
 
+void RPNCompiler::SetOwnerFromReferences() {
+    // The implicit form of an equation reads the page's zero series first;
+    // the owner is the variable after it.
+    auto* page = dynamic_cast<workfile*>(GetCurrentPage());
+    nobject* zero = page ? page->GetZeroSeries(false) : nullptr;
+    for (const SeriesSlot& slot : eq_.series) {
+        if (!slot.object || (zero && slot.object == zero)) continue;
+        eq_.SetOwner(slot.object, false);
+        return;
+    }
+}
+
 void RPNCompiler::Finish() {
     eq_.code[0] = static_cast<int32_t>(eq_.code.size());
     Reduce(1);
@@ -273,6 +286,7 @@ void RPNCompiler::Finish() {
     EmitWord(eq_.targetKind);
     EmitWord(0);
     eq_.code[1] = static_cast<int32_t>(eq_.code.size());
+    SetOwnerFromReferences();
     if (flags_ & kCompileTargetOnly) return;
     int resultIsText = FormulaTypeCheck(eq_);
     if (ErrorPending()) return;

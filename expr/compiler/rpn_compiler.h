@@ -128,6 +128,9 @@ private:
     void OpenParenthesis();
     bool LastEmittedIsMissingLiteral() const;
     void Finish();
+    // The first series the formula reads (past the page's zero series)
+    // becomes the equation's owner unless its target already is.
+    void SetOwnerFromReferences();
 
     RPNequation& eq_;
     command& cursor_;

@@ -15,6 +15,7 @@
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "expr/eval/builtin_functions.h"
+#include "expr/eval/equation_arma_terms.h"
 #include "expr/eval/native_code.h"
 #include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_interpreter.h"
@@ -46,8 +47,14 @@ void RPNequation::ReleaseLists() {
 void RPNequation::Reset() {
     ReleaseNativeCode();
     ReleaseLists();
-    scalarValues.clear();
+    scalarValues.Release();
     coefficientCount = 0;
+    markObservations = 0;
+    arma.reset();
+    // A formula compiled again finds its owner again; the old one may be
+    // gone by then.
+    owner_ = nullptr;
+    resultValue_ = NA;
     targetName.Clear();
     targetKind = 0;
     codeFlags = 0;

@@ -11,11 +11,14 @@
 #include "core/text/command.h"
 #include "core/text/vstring.h"
 #include "expr/eval/rpn_code.h"
+#include "expr/eval/scalar_table.h"
 
 class RPNequation;
 class NativeCode;
 class ObservationSample;
 class RPNSpecialFunction;
+class EquationArmaTerms;
+class EquationModelNode;
 struct WindowOperand;
 
 // The routine that evaluates one observation of a formula: the interpreter
@@ -201,6 +204,37 @@ public:
     // error code (including one pending on entry), with 426 "Unable to
     // normalize equation" counted as 0.
     int CheckForecastable() const;
+    // Makes table the equation's scalar table, shared with every other
+    // holder of it (the previous table is released), and count its
+    // coefficient count. The equation must be prepared again before it is
+    // evaluated.
+    void SetCoefficientVector(int count, ScalarTable& table);
+    // Sets the owner object (not owned: the first object the formula
+    // refers to, or its target) when it is unset or force is given.
+    void SetOwner(nobject* object, bool force);
+    nobject* Owner() const { return owner_; }
+    // Where the value at observation t goes: for a numeric series target
+    // bound to the page, the target's element at t plus its lag when that
+    // lies inside the series and the bound observations; otherwise the
+    // equation's single result value (ResultValue).
+    double* GetResultPointer(int t);
+    double ResultValue() const { return resultValue_; }
+    // The derivative at obs of the formula with respect to the coefficient
+    // written name ("C(2)", "BETA(1)"; case-blind) among its coefficient
+    // slots, by NumericDerivative on the bound coefficient value: step |c| r,
+    // at least m, central difference refined by Richardson extrapolation
+    // unless centralOnly. The equation must be prepared. NA with error 633
+    // "Cannot compute derivative" ("of coefficient NAME") when the formula
+    // has no such coefficient; NumericDerivative's errors otherwise.
+    double NumericDerivativeByName(const char* name, int obs, double relativeStep, double minimumStep,
+                                   bool centralOnly);
+    // The model-node answers: 0 for an equation without a node.
+    bool IsVariableTraced() const;
+    bool IsLeftOutOfSystemJacobian() const;
+    // Needs the node (an equation without one is a programmer error).
+    bool IsVariableFixedAt(int obs) const;
+    // Whether the equation carries ARMA error terms.
+    bool HasArmaTerms() const { return arma != nullptr; }
     // Whether the whole formula is one coefficient: OP_PUSH_COEF then
     // OP_END.
     bool IsCoefficientOnly() const;
@@ -253,7 +287,8 @@ public:
     std::vector<SeriesSlot> series;
     std::vector<CoefficientSlot> coefficients;
     std::vector<double*> coefficientPointers;
-    std::vector<double> scalarValues;
+    // The @COEF(i) values (possibly shared: SetCoefficientVector).
+    ScalarTable scalarValues;
     // The number of @COEF(i) values that StoreCoefficient has given the
     // scalar table.
     int coefficientCount = 0;
@@ -322,6 +357,16 @@ public:
     int addFactorLength[2] = {0, 0};
     const double* addFactorShift = nullptr;
     int addFactorsOn = 1;
+    // The per-evaluation mark (asks that each computed observation of the
+    // target be marked and passed to its dependents). Nothing in the engine
+    // sets it yet: a compile clears it (Reset) and so does
+    // RPNEquationList::ResetEvaluationMarks.
+    int markObservations = 0;
+    // The ARMA error terms an estimator attached (owned; deleted by Reset),
+    // and the model's node of the equation's variable (not owned; copied
+    // into the chained implicit form).
+    std::unique_ptr<EquationArmaTerms> arma;
+    const EquationModelNode* modelNode = nullptr;
 
     // Adds (object, lag) to the series list, or finds the entry that has
     // both; returns its index.
@@ -339,6 +384,8 @@ private:
     void ReleaseLists();
     std::unique_ptr<RPNequation> chainedImplicit_;
     bool ownImplicitForm_ = false;
+    nobject* owner_ = nullptr;
+    double resultValue_ = 0.0;
 };
 
 // An expression under a long moving average or sum, evaluated once over

@@ -1,14 +1,21 @@
 // The small services of a compiled formula that multi-equation objects,
-// forecasting and the solvers ask of it: its scalar table, its result
-// object, what its code reads and ends with, and evaluation with one value
-// moved.
+// forecasting and the solvers ask of it: its scalar table and owner, where
+// its result goes, what its code reads and ends with, evaluation with one
+// value moved, the numeric derivative by a coefficient's name and the
+// answers of its model node.
 #include <algorithm>
 #include <cassert>
+#include <cctype>
+#include <cstdlib>
+#include <string>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
+#include "expr/eval/equation_model_node.h"
+#include "expr/eval/numeric_derivative.h"
 #include "expr/eval/rpn_equation.h"
+#include "matrix/objects/matrix_objects.h"
 
 void RPNequation::StoreCoefficient(int index, double value) {
     assert(index >= 0 && "StoreCoefficient: negative index");
@@ -21,6 +28,79 @@ void RPNequation::StoreCoefficient(int index, double value) {
         scalarValues.resize(static_cast<size_t>(index + std::min(index, 64)), NA);
     coefficientCount = std::max(coefficientCount, index + 1);
     if (!IsNA(value)) scalarValues[static_cast<size_t>(index)] = value;
+}
+
+void RPNequation::SetCoefficientVector(int count, ScalarTable& table) {
+    assert(count >= 0 && "SetCoefficientVector: negative count");
+    if (ErrorPending()) return;
+    scalarValues.Share(table);
+    coefficientCount = count;
+}
+
+void RPNequation::SetOwner(nobject* object, bool force) {
+    if (!owner_ || force) owner_ = object;
+}
+
+double* RPNequation::GetResultPointer(int t) {
+    if (targetKind == kTargetNumericSeries && !series.empty()) {
+        if (auto* target = dynamic_cast<nvMatrix*>(series[0].object); target && target->Data()) {
+            const int position = t + series[0].lag;
+            const int limit = std::min(observationLimit, target->GetLength());
+            if (position >= 0 && position < limit) return target->Data() + position;
+        }
+    }
+    return &resultValue_;
+}
+
+namespace {
+
+// Whether written names coefficient slot ("C(2)" for element 1 of C),
+// ignoring case and blanks around the index.
+bool NamesCoefficient(const char* written, const CoefficientSlot& slot) {
+    if (!slot.vector) return false;
+    const vstring name = slot.vector->GetNameText();
+    const char* n = name.c_str();
+    const char* w = written;
+    while (*n && *w && std::toupper(static_cast<unsigned char>(*n)) == std::toupper(static_cast<unsigned char>(*w))) {
+        ++n;
+        ++w;
+    }
+    if (*n) return false;
+    while (*w == ' ') ++w;
+    if (*w++ != '(') return false;
+    char* end = nullptr;
+    const long index = std::strtol(w, &end, 10);
+    if (end == w) return false;
+    while (*end == ' ') ++end;
+    return *end == ')' && end[1] == 0 && index == slot.element + 1;
+}
+
+}  // namespace
+
+double RPNequation::NumericDerivativeByName(const char* name, int obs, double relativeStep, double minimumStep,
+                                            bool centralOnly) {
+    assert(name && "NumericDerivativeByName: no name");
+    if (ErrorPending()) return NA;
+    for (size_t k = 0; k < coefficients.size(); ++k) {
+        if (!NamesCoefficient(name, coefficients[k])) continue;
+        assert(k < coefficientPointers.size() && coefficientPointers[k] && "NumericDerivativeByName: not prepared");
+        // The coefficient is perturbed where the code reads it: one value,
+        // whatever the observation.
+        DerivativeElement element{coefficientPointers[k], -obs};
+        return NumericDerivative(this, element, obs, relativeStep, minimumStep, centralOnly);
+    }
+    const std::string detail = std::string("of coefficient ") + name;
+    SetErrorWithChars(kErrorCannotComputeDerivative, nullptr, detail.c_str());
+    return NA;
+}
+
+bool RPNequation::IsVariableTraced() const { return modelNode && modelNode->IsTraced(); }
+
+bool RPNequation::IsLeftOutOfSystemJacobian() const { return modelNode && modelNode->IsLeftOutOfSystemJacobian(); }
+
+bool RPNequation::IsVariableFixedAt(int obs) const {
+    assert(modelNode && "IsVariableFixedAt: the equation has no model node");
+    return modelNode->IsFixedAt(obs);
 }
 
 nobject* RPNequation::GetResultObject() const {

@@ -177,6 +177,7 @@ SymbolicMatrix* RPNEquationList::SystemJacobian(bool numericOnly) {
         if (PumpMessages() == kErrorUserBreak) break;
         std::string status = "Analyzing Jacobian derivs for Eq: " + std::to_string(i + 1) + " of " + std::to_string(n);
         ShowStatusText(status.c_str());
+        if (At(i)->IsLeftOutOfSystemJacobian()) continue;
         mathexpr e = mathexpr_create(table, sides_[static_cast<size_t>(i)].c_str());
         int equationSize = 0;
         mathexpr_get_attributes(e, &equationSize, nullptr, nullptr);

@@ -120,14 +120,23 @@ public:
     void EvaluateSample(const ObservationSample* sample, bool single);
     // The last result of an equation whose target is no series.
     double ResultValue(int i) const { return results_[static_cast<size_t>(i)]; }
+    // Clears the observation marking (RPNequation::markObservations) of
+    // every equation and of its implicit form.
+    void ResetEvaluationMarks();
+    // The ARMA innovations kept by every equation (and its implicit form)
+    // released, or recomputed over the sample (count passed on to each
+    // equation's terms); the computation stops at the first error.
+    void ReleaseArmaInnovations();
+    bool ComputeArmaInnovations(const ObservationSample* sample, int count);
+    // Whether some equation carries ARMA error terms.
+    bool HasArmaTerms() const;
     // Kinds of CollectCoefficients: ARMA coefficients after each equation's
     // own, after all of them, or none.
     static constexpr int kArmaAfterEach = 2;
     static constexpr int kArmaAfterAll = 1;
     // A new list (owned by the caller) of every coefficient of every
-    // equation in equation order, each once. The equations carry no ARMA
-    // terms, so the kind changes nothing yet. Null with the error on a
-    // failure.
+    // equation in equation order, each once, with the ARMA coefficients
+    // where the kind puts them. Null with the error on a failure.
     coef_list* CollectCoefficients(int kind);
     // The coefficient-only cells of the Jacobian evaluated.
     void EvaluateJacobianCoefCells();
@@ -149,7 +158,8 @@ public:
     // The dense analytic Jacobian of the system: cell (row i, column j) is
     // the derivative of equation i's left side minus its right side with
     // respect to dependent variable j. Only numbers are set with
-    // numericOnly. A cell without an analytic value (a derivative the
+    // numericOnly. An equation whose model node leaves it out of the system
+    // Jacobian keeps its row unset. A cell without an analytic value (a derivative the
     // library could not form, or one too large to be worth it) stays unset
     // and the incomplete-Jacobian switch goes on. Error 707 when a cell
     // formula uses random draws. Returns the list's own matrix, or null on

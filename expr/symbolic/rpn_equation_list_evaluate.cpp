@@ -1,6 +1,7 @@
 // The evaluation operations of an equation list (every equation at an
-// observation, over a sample, into its dependent series), the coefficient
-// list of its equations and the determinant of its Jacobian.
+// observation, over a sample, into its dependent series; the observation
+// marks and ARMA innovations of its equations), the coefficient list of its
+// equations and the determinant of its Jacobian.
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
 #include "data/lists/coef_list.h"
+#include "expr/eval/equation_arma_terms.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/special_functions.h"
 #include "expr/symbolic/rpn_equation_list.h"
@@ -167,16 +169,63 @@ void RPNEquationList::EvaluateSample(const ObservationSample* sample, bool singl
     for (int i = 0; i < Count(); ++i) MarkTargetModified(*At(i));
 }
 
-coef_list* RPNEquationList::CollectCoefficients(int) {
+void RPNEquationList::ResetEvaluationMarks() {
+    for (int i = 0; i < Count(); ++i) {
+        At(i)->markObservations = 0;
+        At(i)->ChainedImplicit()->markObservations = 0;
+    }
+}
+
+void RPNEquationList::ReleaseArmaInnovations() {
+    for (int i = 0; i < Count(); ++i) {
+        RPNequation* equation = At(i);
+        if (equation->arma) equation->arma->ReleaseInnovations();
+        RPNequation* implicit = equation->ChainedImplicit();
+        if (implicit != equation && implicit->arma) implicit->arma->ReleaseInnovations();
+    }
+}
+
+bool RPNEquationList::ComputeArmaInnovations(const ObservationSample* sample, int count) {
+    for (int i = 0; i < Count() && !ErrorPending(); ++i)
+        if (EquationArmaTerms* terms = At(i)->arma.get()) terms->ComputeInnovations(sample, count);
+    return !ErrorPending();
+}
+
+bool RPNEquationList::HasArmaTerms() const {
+    for (int i = 0; i < Count(); ++i)
+        if (At(i)->HasArmaTerms()) return true;
+    return false;
+}
+
+namespace {
+
+void AddCoefficient(coef_list& list, nobject* vector, int element) {
+    if (!vector) return;
+    std::string written = std::string(vector->GetNameText().c_str()) + "(" + std::to_string(element + 1) + ")";
+    list.AddMember(vector, element, false, kAppendPosition, false, written.c_str());
+}
+
+void AddArmaCoefficients(coef_list& list, const RPNequation& equation) {
+    const EquationArmaTerms* terms = equation.arma.get();
+    for (int k = 0; terms && k < terms->CoefficientCount() && !ErrorPending(); ++k) {
+        nobject* vector = nullptr;
+        int element = 0;
+        terms->GetCoefficient(k, &vector, &element);
+        AddCoefficient(list, vector, element);
+    }
+}
+
+}  // namespace
+
+coef_list* RPNEquationList::CollectCoefficients(int kind) {
     if (ErrorPending()) return nullptr;
     auto* list = new coef_list(30);
-    for (int i = 0; i < Count() && !ErrorPending(); ++i)
-        for (const CoefficientSlot& slot : At(i)->coefficients) {
-            if (!slot.vector) continue;
-            std::string written =
-                std::string(slot.vector->GetNameText().c_str()) + "(" + std::to_string(slot.element + 1) + ")";
-            list->AddMember(slot.vector, slot.element, false, kAppendPosition, false, written.c_str());
-        }
+    for (int i = 0; i < Count() && !ErrorPending(); ++i) {
+        for (const CoefficientSlot& slot : At(i)->coefficients) AddCoefficient(*list, slot.vector, slot.element);
+        if (kind == kArmaAfterEach) AddArmaCoefficients(*list, *At(i));
+    }
+    if (kind == kArmaAfterAll)
+        for (int i = 0; i < Count() && !ErrorPending(); ++i) AddArmaCoefficients(*list, *At(i));
     if (ErrorPending()) {
         delete list;
         return nullptr;

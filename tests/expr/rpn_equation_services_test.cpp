@@ -1,7 +1,8 @@
 // The services a compiled formula gives multi-equation objects and the
-// solvers: its scalar table grown on demand, its result object, whether its
-// value is a date, whether it may be forecast, the instruction walk and
-// evaluation with one value moved.
+// solvers: its scalar table grown on demand and shared, its owner, its
+// result object and where its result goes, whether its value is a date,
+// whether it may be forecast, the instruction walk, evaluation with one
+// value moved and the numeric derivative by a coefficient's name.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -151,6 +152,144 @@ TEST_F(RPNequationServicesTest, EvaluateWithShiftMovesOneValueAndRestoresIt) {
     EXPECT_DOUBLE_EQ(eq.EvaluateWithShift(0.5, x_->Data(), 1, false), 1.5 * 1.5 + 1.5);
     EXPECT_EQ(x_->Data()[1], 2.0);
     EXPECT_DOUBLE_EQ(eq.Evaluate(1), 4.0 + 1.5);
+}
+
+TEST_F(RPNequationServicesTest, ASharedCoefficientVectorIsReadAndWrittenByEveryHolder) {
+    RPNequation first, second;
+    first.Compile("@COEF(1)*X + @COEF(2)", 0);
+    second.Compile("@COEF(2) - @COEF(1)", 0);
+    ASSERT_EQ(ErrorCode(), 0);
+    first.StoreCoefficient(0, 2.0);
+    first.StoreCoefficient(1, 3.0);
+    ScalarTable previous;
+    previous.Share(second.scalarValues);
+    ASSERT_EQ(previous.UseCount(), 2);
+
+    second.SetCoefficientVector(2, first.scalarValues);
+    EXPECT_EQ(second.coefficientCount, 2);
+    EXPECT_TRUE(second.scalarValues.SharesWith(first.scalarValues));
+    EXPECT_EQ(previous.UseCount(), 1);  // the second equation let its own go
+    ASSERT_TRUE(second.PrepareEvaluation(true));
+    EXPECT_EQ(second.Evaluate(0), 1.0);
+    // A value stored through one equation is read by the other.
+    second.StoreCoefficient(1, 10.0);
+    ASSERT_TRUE(first.PrepareEvaluation(true));
+    EXPECT_EQ(first.Evaluate(1), 2.0 * 2.0 + 10.0);
+    // Compiling the first again leaves the values with the second.
+    first.Compile("X", 0);
+    EXPECT_TRUE(first.scalarValues.empty() || !first.scalarValues.SharesWith(second.scalarValues));
+    ASSERT_TRUE(second.PrepareEvaluation(true));
+    EXPECT_EQ(second.Evaluate(0), 8.0);
+    // A table shared while still empty is one table once values arrive.
+    RPNequation holder, reader;
+    holder.Compile("X", 0);
+    reader.Compile("@COEF(1) + X", 0);
+    reader.SetCoefficientVector(1, holder.scalarValues);
+    holder.StoreCoefficient(0, 5.0);
+    ASSERT_TRUE(reader.PrepareEvaluation(true));
+    EXPECT_EQ(reader.Evaluate(0), 6.5);
+}
+
+TEST_F(RPNequationServicesTest, TheImplicitFormSharesTheScalarTable) {
+    RPNequation eq;
+    eq.Compile("Y = @COEF(1)*X", kCompileAssignment | kCompileChainImplicit);
+    ASSERT_EQ(ErrorCode(), 0);
+    RPNequation* implicit = eq.ChainedImplicit();
+    ASSERT_NE(implicit, &eq);
+    eq.StoreCoefficient(0, 0.5);
+    ASSERT_TRUE(implicit->PrepareEvaluation(true));
+    EXPECT_EQ(implicit->Evaluate(0), 0.5 - 0.5 * 1.5);  // Y - (C X)
+}
+
+TEST_F(RPNequationServicesTest, TheOwnerIsTheTargetOrTheFirstObjectRead) {
+    const struct {
+        const char* text;
+        int flags;
+        const char* owner;  // null: none
+    } rows[] = {
+        {"Y = X + 1", kCompileAssignment, "Y"},
+        {"X(-1) * Y", 0, "X"},
+        {"Y + X = 3", kCompileAssignment | kCompileImplicitForms, "Y"},
+        {"LOG(Y) = X", kCompileAssignment | kCompileNormalise, "Y"},
+        {"2 + C(1)", 0, nullptr},
+    };
+    for (const auto& row : rows) {
+        RPNequation eq;
+        eq.Compile(row.text, row.flags);
+        ASSERT_EQ(ErrorCode(), 0) << row.text << " " << CurrentError().detail.c_str();
+        EXPECT_EQ(eq.Owner(), row.owner ? FindPageObject(row.owner, 44) : nullptr) << row.text;
+    }
+    RPNequation eq;
+    eq.Compile("X + Y", 0);
+    nobject* y = FindPageObject("Y", 44);
+    eq.SetOwner(y, false);
+    EXPECT_EQ(eq.Owner(), x_);
+    eq.SetOwner(y, true);
+    EXPECT_EQ(eq.Owner(), y);
+    // A formula compiled again finds its own.
+    eq.Compile("Y * 2", 0);
+    EXPECT_EQ(eq.Owner(), y);
+    eq.Compile("3", 0);
+    EXPECT_EQ(eq.Owner(), nullptr);
+}
+
+TEST_F(RPNequationServicesTest, TheResultGoesIntoTheTargetInsideThePageElseIntoTheSingleValue) {
+    auto* y = static_cast<TestSeries*>(FindPageObject("Y", 44));
+    RPNequation assigned;
+    assigned.Compile("Y(1) = X * 2", kCompileAssignment);
+    ASSERT_EQ(ErrorCode(), 0);
+    ASSERT_TRUE(assigned.PrepareEvaluation(true));
+    // At t the value goes to the target's element t + 1; the last
+    // observation has none inside the page.
+    EXPECT_EQ(assigned.GetResultPointer(2), y->Data() + 3);
+    EXPECT_EQ(assigned.GetResultPointer(0), y->Data() + 1);
+    double* outside = assigned.GetResultPointer(4);
+    EXPECT_NE(outside, nullptr);
+    EXPECT_TRUE(outside < y->Data() || outside >= y->Data() + 5);
+    *outside = 7.0;
+    EXPECT_EQ(assigned.ResultValue(), 7.0);
+
+    RPNequation plain;
+    plain.Compile("X + 1", 0);
+    ASSERT_TRUE(plain.PrepareEvaluation(true));
+    double* single = plain.GetResultPointer(1);
+    EXPECT_EQ(single, plain.GetResultPointer(3));
+    *single = plain.Evaluate(1);
+    EXPECT_EQ(plain.ResultValue(), 3.0);
+}
+
+TEST_F(RPNequationServicesTest, NumericDerivativeByCoefficientName) {
+    auto* c = static_cast<coefficient*>(FindPageObject("C", 43));
+    ASSERT_NE(c, nullptr);
+    *c->ElementAt(0, 0) = 0.4;
+    *c->ElementAt(0, 1) = 1.7;
+    RPNequation eq;
+    eq.Compile("C(1)*X^2 + EXP(C(2)*X)/C(1)", 0);
+    ASSERT_TRUE(eq.PrepareEvaluation(true));
+    eq.SelectEvaluator(true);
+    constexpr double r = 6.055454452393343e-06, m = 1.4901161193847656e-08;
+    // R: c1 <- 0.4; c2 <- 1.7; x <- 2; f <- quote(c1*x^2 + exp(c2*x)/c1)
+    //    print(eval(D(f, "c1")), digits = 17); print(eval(D(f, "c2")), digits = 17)
+    const struct {
+        const char* name;
+        bool centralOnly;
+        double expected;
+    } rows[] = {
+        {"C(1)", false, -183.27562529623128},
+        {"c(2)", false, 149.82050023698505},
+        {"C( 2 )", true, 149.82050023698505},
+    };
+    for (const auto& row : rows) {
+        const double d = eq.NumericDerivativeByName(row.name, 1, r, m, row.centralOnly);
+        ASSERT_EQ(ErrorCode(), 0) << row.name;
+        EXPECT_NEAR(d, row.expected, 1e-7 * std::fabs(row.expected)) << row.name;
+    }
+    EXPECT_EQ(*c->ElementAt(0, 1), 1.7);  // restored
+    for (const char* missing : {"C(3)", "X(1)", "C"}) {
+        EXPECT_TRUE(IsNA(eq.NumericDerivativeByName(missing, 1, r, m, false))) << missing;
+        EXPECT_EQ(ErrorCode(), kErrorCannotComputeDerivative) << missing;
+        ClearError();
+    }
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // analytic against numeric gradients, the views that work without
 // estimates, the estimation command of an ARCH system, the question
 // before MAKESYSTEM replaces an estimated specification, and gradient and
-// derivative views that leave the results as they were.
+// derivative views that leave the results as they were, and the group
+// sheet and multiple graph of a list of series.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -12,7 +13,9 @@
 #include "core/objects/program_objects_access.h"
 #include "core/objects/view_object.h"
 #include "core/text/error_display.h"
+#include "data/groups/series_list.h"
 #include "estimation/system/system.h"
+#include "graph/graph.h"
 #include "estimation/system/system_from_var.h"
 #include "estimation/system/system_handler.h"
 #include "estimation/system/system_startup.h"
@@ -221,6 +224,22 @@ TEST_F(SystemViewsTest, ViewsWithoutEstimatesAndTheNotImplementedCode) {
     EXPECT_TRUE(ellipse("c(2), c(4)")) << ErrorCode();
     EXPECT_FALSE(ellipse("c(2)"));
     EXPECT_EQ(ErrorCode(), 1169);
+    ClearError();
+}
+
+TEST_F(SystemViewsTest, GroupSheetAndGraphOfAListOfSeries) {
+    std::unique_ptr<System> system = Made({"y1 = c(1) + c(2)*y2(-1)", "y2 = c(3) + c(4)*y1(-1)"});
+    std::unique_ptr<series_list> list(system->GetEndogenousList());
+    ASSERT_NE(list, nullptr);
+    std::unique_ptr<viewObject> sheet(system->MakeGroupSheet(list.get()));
+    EXPECT_NE(sheet, nullptr);
+    std::unique_ptr<Graph> graph(system->MakeGraphOfList(list.get()));
+    EXPECT_NE(graph, nullptr);
+    EXPECT_EQ(system->MakeGroupSheet(nullptr), nullptr);
+    EXPECT_EQ(system->MakeGraphOfList(nullptr), nullptr);
+    SetError(kErrorSyntax);
+    EXPECT_EQ(system->MakeGroupSheet(list.get()), nullptr);
+    EXPECT_EQ(system->MakeGraphOfList(list.get()), nullptr);
     ClearError();
 }
 

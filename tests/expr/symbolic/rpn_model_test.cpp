@@ -1,6 +1,7 @@
 // Multi-equation specifications: the text read into the equation list, its
-// errors, and the system Jacobian, whose analytic cells must equal numeric
-// derivatives of the same equations.
+// errors, the operations that pass through the equations (ARMA terms,
+// observation marks, model nodes), and the system Jacobian, whose analytic
+// cells must equal numeric derivatives of the same equations.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,6 +24,8 @@
 #include "workfile/workfile_startup.h"
 #include "data/groups/series_list.h"
 #include "data/lists/coef_list.h"
+#include "expr/eval/equation_arma_terms.h"
+#include "expr/eval/equation_model_node.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/formula_page.h"
 #include "expr/symbolic/rpn_equation_list.h"
@@ -303,6 +306,147 @@ TEST_F(RPNModelTest, CoefficientsOfAllEquationsOnceEachInEquationOrder) {
         // The members point at the values an estimator would change.
         EXPECT_EQ(*list->ElementAt(0, 0), 0.6);
     }
+}
+
+// ARMA terms as an estimator would attach them: the coefficients it adds
+// (elements of C) and what the list asked of it.
+class FakeArmaTerms : public EquationArmaTerms {
+public:
+    FakeArmaTerms(std::vector<int> elements, int failWith = 0) : elements_(std::move(elements)), failWith_(failWith) {}
+    void ReleaseInnovations() override { ++released; }
+    bool ComputeInnovations(const ObservationSample*, int count) override {
+        counts.push_back(count);
+        if (failWith_) SetError(failWith_);
+        return failWith_ == 0;
+    }
+    int CoefficientCount() const override { return static_cast<int>(elements_.size()); }
+    void GetCoefficient(int i, nobject** vector, int* element) const override {
+        *vector = FindPageObject("C", 43);
+        *element = elements_[static_cast<size_t>(i)];
+    }
+    int released = 0;
+    std::vector<int> counts;
+
+private:
+    std::vector<int> elements_;
+    int failWith_;
+};
+
+TEST_F(RPNModelTest, ArmaTermsOfTheEquationsTakeTheListOperations) {
+    RPNModel model;
+    model.SetText("Y1 = C(4)*X + C(2)\r\nY2 = C(2)*Y1 + C(1)\r\nX = Y1 + Y2\r\n");
+    model.ParseAndCheck(kSystemEquationFlags, nullptr);
+    ASSERT_EQ(ErrorCode(), 0);
+    RPNEquationList& list = model.Equations();
+    EXPECT_FALSE(list.HasArmaTerms());
+    // Equation 1 has AR coefficients C(6), C(5); equation 2 none; equation
+    // 3 C(7), and its implicit form terms of its own.
+    auto* first = new FakeArmaTerms({5, 4});
+    auto* third = new FakeArmaTerms({6});
+    list.At(0)->arma.reset(first);
+    list.At(2)->arma.reset(third);
+    ASSERT_TRUE(list.PrepareAllWithImplicitForms());
+    RPNequation* implicit = list.At(2)->ChainedImplicit();
+    ASSERT_NE(implicit, list.At(2));
+    auto* implicitTerms = new FakeArmaTerms({});
+    implicit->arma.reset(implicitTerms);
+    EXPECT_TRUE(list.HasArmaTerms());
+
+    list.ReleaseArmaInnovations();
+    EXPECT_EQ(first->released, 1);
+    EXPECT_EQ(third->released, 1);
+    EXPECT_EQ(implicitTerms->released, 1);
+    EXPECT_TRUE(list.ComputeArmaInnovations(nullptr, 6));
+    EXPECT_EQ(first->counts, std::vector<int>{6});
+    EXPECT_EQ(third->counts, std::vector<int>{6});
+
+    // Element shifts of C in the list: own coefficients of each equation,
+    // then the ARMA ones after each equation's or after all.
+    const struct {
+        int kind;
+        std::vector<int> shifts;
+    } rows[] = {
+        {0, {3, 1, 0}},
+        {RPNEquationList::kArmaAfterEach, {3, 1, 5, 4, 0, 6}},
+        {RPNEquationList::kArmaAfterAll, {3, 1, 0, 5, 4, 6}},
+    };
+    for (const auto& row : rows) {
+        std::unique_ptr<coef_list> collected(list.CollectCoefficients(row.kind));
+        ASSERT_NE(collected, nullptr);
+        std::vector<int> shifts;
+        for (int k = 0; k < collected->Count(); ++k) shifts.push_back(collected->Entry(k).shift);
+        EXPECT_EQ(shifts, row.shifts) << row.kind;
+    }
+
+    // A failing computation stops the pass with its error.
+    list.At(0)->arma.reset(new FakeArmaTerms({}, kErrorSyntax));
+    auto* after = new FakeArmaTerms({});
+    list.At(2)->arma.reset(after);
+    EXPECT_FALSE(list.ComputeArmaInnovations(nullptr, 3));
+    EXPECT_EQ(ErrorCode(), kErrorSyntax);
+    EXPECT_TRUE(after->counts.empty());
+    ClearError();
+    // A compiled equation forgets its terms when it is compiled again.
+    list.At(0)->Reset();
+    list.At(2)->Reset();
+    EXPECT_FALSE(list.HasArmaTerms());
+}
+
+TEST_F(RPNModelTest, ResettingTheMarksClearsEquationsAndImplicitForms) {
+    RPNModel model;
+    model.SetText("Y1 = C(1)*X\r\nY2 = Y1 + X\r\n");
+    model.ParseAndCheck(kSystemEquationFlags, nullptr);
+    RPNEquationList& list = model.Equations();
+    ASSERT_TRUE(list.PrepareAllWithImplicitForms());
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(list.At(i)->ChainedImplicit(), list.At(i));
+        list.At(i)->markObservations = 1;
+        list.At(i)->ChainedImplicit()->markObservations = 1;
+    }
+    list.ResetEvaluationMarks();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(list.At(i)->markObservations, 0) << i;
+        EXPECT_EQ(list.At(i)->ChainedImplicit()->markObservations, 0) << i;
+    }
+}
+
+// The model's node of an equation's variable.
+class FakeModelNode : public EquationModelNode {
+public:
+    explicit FakeModelNode(bool leftOut) : leftOut_(leftOut) {}
+    bool IsTraced() const override { return true; }
+    bool IsLeftOutOfSystemJacobian() const override { return leftOut_; }
+    bool IsFixedAt(int obs) const override { return obs == 2; }
+
+private:
+    bool leftOut_;
+};
+
+TEST_F(RPNModelTest, AnEquationLeftOutOfTheSystemJacobianKeepsItsRowUnset) {
+    RPNModel model;
+    model.SetText(kSystem);
+    RPNEquationList& list = model.Equations();
+    model.ParseEquations(list, kSystemEquationFlags);
+    ASSERT_EQ(ErrorCode(), 0);
+    FakeModelNode leftOut(true), kept(false);
+    list.At(0)->modelNode = &leftOut;
+    list.At(1)->modelNode = &kept;
+    SymbolicMatrix* jacobian = list.SystemJacobian(false);
+    ASSERT_NE(jacobian, nullptr);
+    EXPECT_FALSE(jacobian->IsLineComplete(0, 1));
+    EXPECT_TRUE(jacobian->IsLineComplete(1, 1));
+    EXPECT_TRUE(list.IncompleteJacobian());
+    // The other answers of the node, and those of an equation without one.
+    EXPECT_TRUE(list.At(0)->IsVariableTraced());
+    EXPECT_TRUE(list.At(0)->IsVariableFixedAt(2));
+    EXPECT_FALSE(list.At(0)->IsVariableFixedAt(3));
+    RPNequation plain;
+    EXPECT_FALSE(plain.IsVariableTraced());
+    EXPECT_FALSE(plain.IsLeftOutOfSystemJacobian());
+    // The chained implicit form reads the same node.
+    list.At(1)->CompileImplicitForm();
+    ASSERT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(list.At(1)->ChainedImplicit()->modelNode, &kept);
 }
 
 TEST_F(RPNModelTest, DeterminantOfTheJacobian) {
