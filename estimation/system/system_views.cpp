@@ -145,16 +145,7 @@ viewObject* System::MakeEndogenousSheet() {
 static Graph* EndogenousGraph(System& system) {
     std::unique_ptr<series_list> group(EndogenousGroup(system));
     if (!group) return nullptr;
-    std::vector<std::string> names;
-    const std::string members = group->GetMemberListText(true, false).c_str();
-    size_t from = 0;
-    while (from < members.size()) {
-        size_t end = members.find(' ', from);
-        if (end == std::string::npos) end = members.size();
-        if (end > from) names.push_back(UpperAscii(members.substr(from, end - from)));
-        from = end + 1;
-    }
-    return MakeSeriesLineGraphs(*group, names);
+    return MakeSeriesLineGraphs(std::move(group));
 }
 
 int System::CommitEdits() {

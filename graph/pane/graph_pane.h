@@ -98,12 +98,30 @@ public:
     // was left (by more than one graph unit, else it stays); a click on the
     // object that was already selected deselects it.
     void OnLButtonUp();
-    enum PaneKey { kKeyLeft, kKeyUp, kKeyRight, kKeyDown, kKeyOther };
-    // The arrow keys move the selection by one device pixel; other keys and
-    // keys without a selection do nothing.
-    void OnKeyDown(PaneKey key);
+    enum PaneKey { kKeyLeft, kKeyUp, kKeyRight, kKeyDown, kKeyDelete, kKeyF2, kKeyOther };
+    // The arrow keys move the selection by one device pixel, Delete removes
+    // it and F2 opens its editor (the first press only, not the key's
+    // auto-repeat); other keys and keys without a selection do nothing.
+    void OnKeyDown(PaneKey key, bool repeated = false);
     // Deletes the selected object from its graph.
     void RemoveSelected();
+    // A double click at window pixel (x, y): the object there is edited (the
+    // graph's options when the point hits nothing) and then deselected.
+    // Answers what the editor answered: 1 when it changed something.
+    int OnLButtonDblClk(int x, int y);
+    // The editor of the selection, or of the graph without one, run with
+    // the render stopped; afterwards the graph is laid out again and the
+    // window repainted, since the editor may have changed or removed the
+    // object. Without the window kit's editors, 0 with "not available yet"
+    // pending.
+    int EditSelection();
+    // The right button at window pixel (x, y): without a selection the
+    // object there becomes it; the render is stopped and the highlight shown.
+    // Answers the sub-menu of the shared context menu that the interface
+    // shows at the point: 18 on a single graph; on a multiple graph 50 for
+    // the graph itself (or nothing), 51 for a member graph, 68 for any other
+    // object (text, line, legend).
+    int OnContextMenu(int x, int y);
     GraphObject* Selection() const { return selection; }
     bool SelectionShown() const { return selectionShown; }
     bool IsDragging() const { return dragging; }
