@@ -18,6 +18,9 @@
 #include "estimation/system/system_startup.h"
 #include "estimation/var/var_fixture.h"
 #include "estimation/var/var_system_access.h"
+#include "data/lists/var_list.h"
+#include "graph/graph.h"
+#include "graph/kinds/dynamic_multiple_graph.h"
 #include "support/scoped_hook.h"
 
 namespace {
@@ -289,6 +292,25 @@ TEST_F(SystemViewsTest, GradientAndDerivativeViewsLeaveTheResults) {
             EXPECT_EQ(system->iterationMode, mode);
         }
     }
+}
+
+// ENDOG(G) shows one line graph per endogenous series, in a graph that
+// keeps the system's endogenous group and follows it.
+TEST_F(SystemViewsTest, EndogenousGraphsFollowTheirGroup) {
+    std::unique_ptr<System> system = Made({"y1 = c(1) + c(2)*y2(-1)", "y2 = c(3) + c(4)*y1(-1)"});
+    std::unique_ptr<viewObject> view(system->MakeView(7, 0));
+    auto* graph = dynamic_cast<DynamicMultipleGraph*>(view.get());
+    ASSERT_NE(graph, nullptr) << ErrorCode();
+    ASSERT_NE(graph->GetKeptList(), nullptr);
+    EXPECT_EQ(graph->GetKeptList()->Count(), 2);
+    const char* names[] = {"Y1", "Y2"};
+    int i = 0;
+    for (Graph* leaf = Graph::FirstLeafGraph(graph); leaf; leaf = Graph::NextLeafGraph(), ++i) {
+        ASSERT_LT(i, 2);
+        EXPECT_EQ(leaf->GetElement(0)->name, names[i]);
+        EXPECT_EQ(leaf->GetObservationCount(), kMacroRows);
+    }
+    EXPECT_EQ(i, 2);
 }
 
 }  // namespace
