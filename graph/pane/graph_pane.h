@@ -139,7 +139,15 @@ private:
     // The render: lays the graph out and paints it into the kept image or
     // the window image, posting partial frames every 0.05 s.
     void RenderGraph();
-    void PostFrame(platform::DeviceContext* image, bool partial);
+    // A finished frame also becomes the window's pixels under the marks
+    // the pane draws; `highlight` (or null) is drawn over the frame only.
+    void PostFrame(platform::DeviceContext* image, bool partial, const GraphObject* highlight);
+    // Posts the window's pixels again with the selection's highlight when
+    // it is shown (without it otherwise): the render has stopped, so the
+    // graph may be read here.
+    void ShowSelection();
+    // Posts the window's pixels with the drag rectangle where it now is.
+    void DragTo();
     void DeleteCachedBitmap();
     void BeginDrag(int x, int y);
     void EndDrag();
@@ -166,6 +174,14 @@ private:
     std::atomic<int> renderCount{0};
     std::vector<PaneFrame> frames;
     std::chrono::steady_clock::time_point firstFrame{};
+    // The graph's pixels on the window (the last finished or copied frame,
+    // without marks), over which the highlight and the drag rectangle are
+    // drawn.
+    PaneFrame shown;
+    // The object whose highlight the running render draws, fixed when the
+    // render starts: the interface thread changes the selection only while
+    // no render runs or after waiting for it.
+    const GraphObject* renderSelection = nullptr;
 
     // Selection and drag state (interface thread only). The drag rectangle
     // is in window pixels; offset runs from the press point to its corner.

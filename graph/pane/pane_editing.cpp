@@ -7,6 +7,7 @@
 #include "graph/graph_object.h"
 #include "graph/pane/graph_pane.h"
 #include "graph/pane/pane_edit_access.h"
+#include "graph/pane/pane_highlight.h"
 
 namespace {
 
@@ -62,12 +63,11 @@ void GraphPane::OnLButtonDown(int x, int y) {
     moveCount = 0;
     dragged = selection;
     if (selection && graph) {
-        int32_t absoluteX = 0, absoluteY = 0;
-        selection->GetAbsolutePosition(&absoluteX, &absoluteY);
-        dragLeft = static_cast<int>(absoluteX * graph->horizontalScale);
-        dragTop = static_cast<int>(absoluteY * graph->verticalScale);
-        dragWidth = static_cast<int>(selection->width * graph->horizontalScale);
-        dragHeight = static_cast<int>(selection->height * graph->verticalScale);
+        const Rect r = PaneDeviceRect(*graph, *selection, false);
+        dragLeft = r.left;
+        dragTop = r.top;
+        dragWidth = r.Width();
+        dragHeight = r.Height();
         offsetX = dragLeft - x;
         offsetY = dragTop - y;
     }
@@ -90,6 +90,7 @@ void GraphPane::OnMouseMove(int x, int y) {
     if (!dragging) return;
     dragLeft = x + offsetX;
     dragTop = y + offsetY;
+    DragTo();
 }
 
 void GraphPane::EndDrag() {
@@ -126,8 +127,10 @@ void GraphPane::OnLButtonUp() {
         selection = previousSelection = nullptr;
         selectionShown = false;
         invalid = true;
+        ShowSelection();
     } else if (selection) {
         WaitForRenderThread(true);
+        ShowSelection();
     }
 }
 
@@ -209,7 +212,10 @@ int GraphPane::OnContextMenu(int x, int y) {
     if (!selection) selection = HitTest(x, y);
     // The old highlight is erased with the next paint.
     if (previousSelection && previousSelection != selection) invalid = true;
-    if (selection) WaitForRenderThread(true);
+    if (selection) {
+        WaitForRenderThread(true);
+        ShowSelection();
+    }
     if (!graph || !graph->IsMultiple()) return 18;
     if (!selection || selection == graph) return 50;
     return GraphObject::CastToGraph(selection) ? 51 : 68;

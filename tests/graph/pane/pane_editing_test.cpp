@@ -11,6 +11,7 @@
 #include "graph/kinds/graph_kinds.h"
 #include "graph/pane/graph_pane.h"
 #include "graph/pane/pane_edit_access.h"
+#include "graph/pane/pane_highlight.h"
 #include "support/scoped_hook.h"
 
 namespace {
@@ -199,6 +200,88 @@ TEST_F(PaneEditingTest, ContextMenuBySelection) {
     EXPECT_EQ(multiplePane.OnContextMenu(5000, 5000), 68);
     EXPECT_EQ(multiplePane.Selection(), note);
     EXPECT_TRUE(editor.edited.empty());
+}
+
+// The blue pixels of the highlight in a frame: how many, and whether all of
+// them lie in the band around `object` that a highlight may cover.
+struct BluePixels {
+    int count = 0;
+    bool inBand = true;
+};
+BluePixels HighlightOf(const PaneFrame& frame, const Rect& object) {
+    BluePixels found;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            if (frame.pixels[static_cast<size_t>(y * frame.width + x)] != kHighlightBlue) continue;
+            ++found.count;
+            const bool inGrown = x >= object.left - 6 && x < object.right + 6 && y >= object.top - 6 && y < object.bottom + 6;
+            const bool inside = x >= object.left && x < object.right && y >= object.top && y < object.bottom;
+            found.inBand = found.inBand && inGrown && !inside;
+        }
+    return found;
+}
+
+TEST_F(PaneEditingTest, TheFramesShowTheHighlightAndTheDraggedRectangle) {
+    const std::vector<double> values = Wave(40);
+    auto graph = LineGraph(values);
+    GrTextObject* text = graph->AddText("Note", 0, 0);
+    text->x = 7200;
+    text->y = 3600;
+    GraphPane pane(graph.get(), 384, 288, 96);
+    pane.OnPaint(true);
+    std::vector<PaneFrame> frames = pane.TakeFrames();
+    ASSERT_FALSE(frames.empty());
+    const Rect box = PaneDeviceRect(*graph, *text, false);
+    // The graph itself draws nothing in the highlight's colour.
+    EXPECT_EQ(HighlightOf(frames.back(), box).count, 0);
+
+    int x = 0, y = 0;
+    CentreOf(*graph, text, &x, &y);
+    pane.OnLButtonDown(x, y);
+    pane.OnLButtonUp();
+    frames = pane.TakeFrames();
+    ASSERT_FALSE(frames.empty());
+    BluePixels blue = HighlightOf(frames.back(), box);
+    // A band two pixels wide all round the text's rectangle.
+    EXPECT_GE(blue.count, 2 * (box.Width() + box.Height()) * 2);
+    EXPECT_TRUE(blue.inBand);
+
+    // A render while the text is selected draws the highlight over the
+    // finished frame, where the nudged text now stands.
+    pane.OnKeyDown(GraphPane::kKeyRight);
+    pane.OnKeyDown(GraphPane::kKeyRight);
+    ASSERT_EQ(pane.OnPaint(true), GraphPane::kPaintRendered);
+    frames = pane.TakeFrames();
+    ASSERT_FALSE(frames.empty());
+    const Rect moved = PaneDeviceRect(*graph, *text, false);
+    EXPECT_EQ(moved.left, box.left + 2);
+    blue = HighlightOf(frames.back(), moved);
+    EXPECT_GT(blue.count, 0);
+    EXPECT_TRUE(blue.inBand);
+
+    // Clicking it again takes the highlight away.
+    CentreOf(*graph, text, &x, &y);
+    pane.OnLButtonDown(x, y);
+    pane.OnLButtonUp();
+    frames = pane.TakeFrames();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(HighlightOf(frames.back(), moved).count, 0);
+
+    // While dragging, each move shows the rectangle at the pointer: white
+    // inside, outlined in black, on the pixels the graph left there.
+    pane.OnLButtonDown(x, y);
+    pane.OnMouseMove(x + 2, y);
+    pane.OnMouseMove(x + 40, y + 20);
+    ASSERT_TRUE(pane.IsDragging());
+    frames = pane.TakeFrames();
+    ASSERT_FALSE(frames.empty());
+    const PaneFrame& last = frames.back();
+    const auto at = [&](int px, int py) { return last.pixels[static_cast<size_t>(py * last.width + px)]; };
+    const Rect dragged{moved.left + 40, moved.top + 20, moved.right + 40, moved.bottom + 20};
+    EXPECT_EQ(at(dragged.left, dragged.top), 0x000000u);
+    EXPECT_EQ(at(dragged.right - 1, dragged.bottom - 1), 0x000000u);
+    EXPECT_EQ(at((dragged.left + dragged.right) / 2, (dragged.top + dragged.bottom) / 2), kPaneBackground);
+    pane.OnLButtonUp();
 }
 
 TEST(PaneEditing, WithoutTheWindowKitEditingIsNotAvailable) {
