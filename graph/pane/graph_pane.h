@@ -14,7 +14,8 @@
 class Graph;
 class GraphObject;
 
-// A frame the render posts: the window's pixels (0x00RRGGBB, row by row)
+// A frame the render posts: the window's pixels (row by row, red, green and
+// blue in the low 24 bits, the top byte the image's alpha)
 // when the render copied its image there, partial while it runs.
 struct PaneFrame {
     int width = 0;

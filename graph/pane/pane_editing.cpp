@@ -63,11 +63,15 @@ void GraphPane::OnLButtonDown(int x, int y) {
     moveCount = 0;
     dragged = selection;
     if (selection && graph) {
-        const Rect r = PaneDeviceRect(*graph, *selection, false);
-        dragLeft = r.left;
-        dragTop = r.top;
-        dragWidth = r.Width();
-        dragHeight = r.Height();
+        // The rectangle of the object's own position and size, also for a
+        // graph (not its frame): the drop computes the new position from
+        // its corner.
+        int32_t absoluteX = 0, absoluteY = 0;
+        selection->GetAbsolutePosition(&absoluteX, &absoluteY);
+        dragLeft = static_cast<int>(absoluteX * graph->horizontalScale);
+        dragTop = static_cast<int>(absoluteY * graph->verticalScale);
+        dragWidth = static_cast<int>(selection->width * graph->horizontalScale);
+        dragHeight = static_cast<int>(selection->height * graph->verticalScale);
         offsetX = dragLeft - x;
         offsetY = dragTop - y;
     }

@@ -9,9 +9,10 @@
 
 namespace {
 
+// An opaque pixel: the image's top byte is its alpha.
 void Put(std::vector<uint32_t>& pixels, int width, int height, int x, int y, uint32_t colour) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = colour;
+    pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = 0xFF000000u | colour;
 }
 
 // The outline of the pixels left .. right - 1 by top .. bottom - 1, `pen`

@@ -18,8 +18,9 @@ class GraphObject;
 // highlight covers).
 Rect PaneDeviceRect(const Graph& root, const GraphObject& object, bool grow);
 
-// The highlight around the rectangle, drawn into a frame's pixels
-// (0x00RRGGBB, row by row, width x height; parts outside are clipped): a
+// The highlight around the rectangle, drawn into a frame's pixels (row by
+// row, width x height, red, green and blue in the low 24 bits and the top
+// byte opaque; parts outside are clipped): a
 // black line one pixel outside it, a blue line two pixels wide (red 64,
 // green 64, blue 255) from two pixels outside to three past the right and
 // bottom, and a black line four pixels outside.

@@ -212,7 +212,7 @@ BluePixels HighlightOf(const PaneFrame& frame, const Rect& object) {
     BluePixels found;
     for (int y = 0; y < frame.height; ++y)
         for (int x = 0; x < frame.width; ++x) {
-            if (frame.pixels[static_cast<size_t>(y * frame.width + x)] != kHighlightBlue) continue;
+            if ((frame.pixels[static_cast<size_t>(y * frame.width + x)] & 0xFFFFFF) != kHighlightBlue) continue;
             ++found.count;
             const bool inGrown = x >= object.left - 6 && x < object.right + 6 && y >= object.top - 6 && y < object.bottom + 6;
             const bool inside = x >= object.left && x < object.right && y >= object.top && y < object.bottom;
@@ -276,8 +276,14 @@ TEST_F(PaneEditingTest, TheFramesShowTheHighlightAndTheDraggedRectangle) {
     frames = pane.TakeFrames();
     ASSERT_FALSE(frames.empty());
     const PaneFrame& last = frames.back();
-    const auto at = [&](int px, int py) { return last.pixels[static_cast<size_t>(py * last.width + px)]; };
-    const Rect dragged{moved.left + 40, moved.top + 20, moved.right + 40, moved.bottom + 20};
+    const auto at = [&](int px, int py) { return last.pixels[static_cast<size_t>(py * last.width + px)] & 0xFFFFFF; };
+    // The text's own rectangle in whole pixels, moved as far as the pointer.
+    int32_t ax = 0, ay = 0;
+    text->GetAbsolutePosition(&ax, &ay);
+    const int left = static_cast<int>(ax * graph->horizontalScale) + 40;
+    const int top = static_cast<int>(ay * graph->verticalScale) + 20;
+    const Rect dragged{left, top, left + static_cast<int>(text->width * graph->horizontalScale),
+                       top + static_cast<int>(text->height * graph->verticalScale)};
     EXPECT_EQ(at(dragged.left, dragged.top), 0x000000u);
     EXPECT_EQ(at(dragged.right - 1, dragged.bottom - 1), 0x000000u);
     EXPECT_EQ(at((dragged.left + dragged.right) / 2, (dragged.top + dragged.bottom) / 2), kPaneBackground);
