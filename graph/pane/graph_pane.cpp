@@ -127,6 +127,16 @@ void GraphPane::ForgetGraph() {
     armed = dragging = false;
 }
 
+void GraphPane::HaltRendering() {
+    WaitForRenderThread(false);
+    skipNextPaint = true;
+}
+
+void GraphPane::Refresh() {
+    WaitForRenderThread(false);
+    invalid = true;
+}
+
 void GraphPane::RequestCancel() { cancel.store(1, std::memory_order_release); }
 
 void GraphPane::WaitForRenderThread(bool invalidate) {
@@ -155,7 +165,10 @@ GraphPane::PaintOutcome GraphPane::OnPaint(bool programRunning) {
         invalid = false;
         return kPaintSkipped;
     }
-    if (PaintSuppressCount().load() > 0) return kPaintSkipped;
+    if (skipNextPaint || PaintSuppressCount().load() > 0) {
+        skipNextPaint = false;
+        return kPaintSkipped;
+    }
     {
         std::lock_guard<std::mutex> lock(state);
         if (cachedBitmap) {

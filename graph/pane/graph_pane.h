@@ -77,6 +77,13 @@ public:
     // The shown graph goes away: the render is stopped and waited for, the
     // kept image dropped, and the pane shows nothing.
     void ForgetGraph();
+    // The owner needs the graph quiet (to print it, copy it or close over
+    // it): the render is stopped without a repaint, and the next paint
+    // paints nothing, leaving the area invalid for the one after.
+    void HaltRendering();
+    // The owner asks for the graph to be shown again: the render is
+    // stopped and the window marked for a repaint.
+    void Refresh();
     // Asks the running render to stop without waiting for it.
     void RequestCancel();
     bool IsRendering() const;
@@ -161,6 +168,7 @@ private:
     int dpi;
     bool invalid = true;
     bool layoutCurrent = false;
+    bool skipNextPaint = false;
     // The kept or in-progress off-screen image, and its byte size.
     std::unique_ptr<platform::DeviceContext> cachedBitmap;
     long long cachedBytes = 0;
