@@ -30,6 +30,7 @@
 #include "estimation/statespace/state_space.h"
 #include "graph/graph_attributes.h"
 #include "graph/graph_layer.h"
+#include "graph/kinds/dynamic_multiple_graph.h"
 #include "matrix/dense/dense_views.h"
 #include "output/table/dense_table.h"
 #include "workfile/pages/workbook.h"
@@ -319,26 +320,18 @@ viewObject* StateSpace::MakeSignalView(bool graphs) {
         return nullptr;
     }
     if (!graphs) return new OwnedGroupSpreadSheet(std::move(group), page);
-    // The line graphs over the page's current sample.
-    SSGraphSpan span;
-    span.page = page;
+    // The line graphs over the page's current sample, following the group
+    // they keep.
+    std::unique_ptr<sample> whole;
     const sample* shown = page->pageSample;
-    span.first = shown ? shown->first : 0;
-    span.last = shown ? shown->last : page->ObservationCount() - 1;
-    std::vector<char> included(static_cast<size_t>(span.Length()), 1);
-    for (int t = 0; t < span.Length(); ++t)
-        included[static_cast<size_t>(t)] = !shown || shown->IsIncluded(span.first + t) ? 1 : 0;
-    std::vector<std::vector<double>> columns;
-    std::vector<std::string> names;
-    for (int i = 0; i < group->Count(); ++i) {
-        series* member = group->GetMemberSeries(i);
-        if (ErrorPending() || !member) return nullptr;
-        std::vector<double> values(static_cast<size_t>(span.Length()), NA);
-        for (int t = 0; t < span.Length(); ++t) values[static_cast<size_t>(t)] = member->Value(span.first + t);
-        columns.push_back(std::move(values));
-        names.push_back(UpperAscii(signals[static_cast<size_t>(i)]));
+    if (!shown) {
+        whole = std::make_unique<sample>(page, "@all");
+        if (ErrorPending()) return nullptr;
+        shown = whole.get();
     }
-    return MakeSeriesMultipleGraph(span, columns, names, included, "");
+    auto graph = std::make_unique<DynamicMultipleGraph>(group.release(), kLayerLine, 0, *shown, true);
+    if (ErrorPending()) return nullptr;
+    return graph.release();
 }
 
 Table* StateSpace::MakeWaldView(const std::string& restrictions) {

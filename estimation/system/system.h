@@ -197,10 +197,11 @@ public:
 
     // A spreadsheet of the series of the list on the current page (the
     // caller keeps the list alive while the sheet is shown), and a multiple
-    // graph of them, one line graph per series over the page's sample; both
-    // owned by the caller, null with an error pending or without a list.
+    // graph of them, one line graph per series over the page's sample, which
+    // keeps the list and follows it; both owned by the caller, null with an
+    // error pending or without a list.
     viewObject* MakeGroupSheet(series_list* list);
-    Graph* MakeGraphOfList(series_list* list);
+    Graph* MakeGraphOfList(std::unique_ptr<series_list> list);
 
     // The estimation output (view 1; system_output.cpp), owned by the caller.
     Table* MakeOutputTable();

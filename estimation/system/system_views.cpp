@@ -150,21 +150,12 @@ viewObject* System::MakeGroupSheet(series_list* list) {
 static Graph* EndogenousGraph(System& system) {
     std::unique_ptr<series_list> group(EndogenousGroup(system));
     if (!group) return nullptr;
-    return system.MakeGraphOfList(group.get());
+    return system.MakeGraphOfList(std::move(group));
 }
 
-Graph* System::MakeGraphOfList(series_list* list) {
+Graph* System::MakeGraphOfList(std::unique_ptr<series_list> list) {
     if (ErrorPending() || !list) return nullptr;
-    std::vector<std::string> names;
-    const std::string members = list->GetMemberListText(true, false).c_str();
-    size_t from = 0;
-    while (from < members.size()) {
-        size_t end = members.find(' ', from);
-        if (end == std::string::npos) end = members.size();
-        if (end > from) names.push_back(UpperAscii(members.substr(from, end - from)));
-        from = end + 1;
-    }
-    return MakeSeriesLineGraphs(*list, names);
+    return MakeSeriesLineGraphs(std::move(list));
 }
 
 int System::CommitEdits() {

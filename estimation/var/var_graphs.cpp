@@ -23,17 +23,13 @@
 #include "graph/graph.h"
 #include "graph/graph_attributes.h"
 #include "graph/graph_layer.h"
+#include "graph/kinds/dynamic_multiple_graph.h"
+#include "graph/kinds/graph_kinds.h"
 #include "output/views/group_spreadsheet.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
-
-constexpr int kLeftAxis = 0;
-constexpr int kOptionLegend = 13;
-constexpr int kSolid = 0;
-constexpr int kDashed = 1;
-constexpr int64_t kDefaultColour = -1;
 
 // The observations first .. last of the page, a mask byte for each.
 struct GraphRange {
@@ -43,31 +39,20 @@ struct GraphRange {
     int Span() const { return last >= first ? last - first + 1 : 0; }
 };
 
-// One line graph of the values (one per observation of the range) under
-// the holder, dated as the page, without a legend and titled.
-bool AddRangeLineGraph(Graph& holder, workfile& page, const GraphRange& range, const std::vector<double>& values,
-                       const std::string& title, double band) {
-    auto graph = std::make_unique<Graph>(&holder);
-    const std::vector<const double*> columns{values.data()};
-    GraphLayer* layer = graph->AddDataLayers(kLayerLine, 0, columns, range.Span(), &range.mask);
-    if (!layer || ErrorPending()) return false;
+// Dates the layer of every member as the page's observations of the range,
+// so that the members' axes read dates rather than observation numbers.
+bool DateMembers(Graph& graph, workfile& page, const GraphRange& range) {
     sample shown(&page, (page.FormatObsLabel(range.first) + " " + page.FormatObsLabel(range.last)).c_str());
     if (ErrorPending()) return false;
-    layer->frequency = shown.frequency;
-    layer->dateRange = std::make_shared<vsample>(shown.frequency, shown.GetPeriodStart(shown.first),
-                                                 shown.GetPeriodDate(shown.last, true));
-    graph->PrepareLayers();
-    graph->SetOption(kOptionLegend, 0);
-    if (!IsNA(band)) {
-        graph->AddLine(kLeftAxis, 0.0, kDefaultColour, kSolid, 1.0);
-        if (band > 0) {
-            graph->AddLine(kLeftAxis, band, kDefaultColour, kDashed, 0.5);
-            graph->AddLine(kLeftAxis, -band, kDefaultColour, kDashed, 0.5);
-        }
+    auto dates = std::make_shared<vsample>(shown.frequency, shown.GetPeriodStart(shown.first),
+                                           shown.GetPeriodDate(shown.last, true));
+    for (Graph* leaf = Graph::FirstLeafGraph(&graph); leaf; leaf = Graph::NextLeafGraph()) {
+        if (leaf->LayerCount() == 0) continue;
+        GraphLayer* layer = leaf->GetLayer(0);
+        layer->frequency = shown.frequency;
+        layer->dateRange = dates;
     }
-    graph->AddText(title.c_str(), 0, 1);
-    holder.AddChild(graph.release());
-    return !ErrorPending();
+    return true;
 }
 
 // A spreadsheet that owns the group it shows: the group goes after the
@@ -96,23 +81,26 @@ viewObject* VAR::MakeResidualGraph() {
     range.last = area.rows.back();
     range.mask.included.assign(static_cast<size_t>(range.Span()), 0);
     for (int row : area.rows) range.mask.included[static_cast<size_t>(row - range.first)] = 1;
+    // The residuals as unnamed series over the range, NA where the
+    // estimation left an observation out.
+    std::vector<std::vector<double>> values(static_cast<size_t>(neq),
+                                            std::vector<double>(static_cast<size_t>(range.Span()), NA));
     // The standard errors need observations beyond the regressors; without
-    // them the graphs keep only their zero lines.
+    // them they stay 0, as a new vector starts.
+    std::vector<double> errors(static_cast<size_t>(neq), 0.0);
     const int d = static_cast<int>(n) - ncoef;
-    const std::vector<std::string> names = SplitVarWords(endogenousNames.empty() ? endogenousText : endogenousNames);
-    auto holder = std::make_unique<Graph>(0, kLayerFlagMultiple, nullptr);
+    std::vector<GraphSeriesColumn> list;
     for (int e = 0; e < neq; ++e) {
-        std::vector<double> values(static_cast<size_t>(range.Span()), NA);
+        std::vector<double>& column = values[static_cast<size_t>(e)];
         for (size_t t = 0; t < n; ++t)
-            values[static_cast<size_t>(area.rows[t] - range.first)] = residuals[static_cast<size_t>(e) * n + t];
-        const double se = d > 0 ? std::sqrt(equationSums(e, 2) / d) : 0.0;
-        const std::string name = e < static_cast<int>(names.size()) ? UpperVarText(names[static_cast<size_t>(e)])
-                                                                    : "Equation " + std::to_string(e + 1);
-        if (!AddRangeLineGraph(*holder, *area.page, range, values, name + " Residuals", se)) return nullptr;
+            column[static_cast<size_t>(area.rows[t] - range.first)] = residuals[static_cast<size_t>(e) * n + t];
+        if (d > 0) errors[static_cast<size_t>(e)] = std::sqrt(equationSums(e, 2) / d);
+        list.push_back({column.data(), ""});
     }
-    Graph::ArrangeMultiple(holder.get(), -1);
-    if (ErrorPending()) return nullptr;
-    return holder.release();
+    const std::string names = UpperVarText(endogenousNames.empty() ? endogenousText : endogenousNames);
+    std::unique_ptr<Graph> graph(ConstructMultipleResidGraph(list, names, errors, range.Span(), &range.mask, NA));
+    if (ErrorPending() || !DateMembers(*graph, *area.page, range)) return nullptr;
+    return graph.release();
 }
 
 series_list* VAR::MakeEndogenousGroup() {
@@ -135,42 +123,19 @@ viewObject* VAR::ShowEndogenousTable() {
     return sheet.release();
 }
 
-Graph* MakeSeriesLineGraphs(series_list& group, const std::vector<std::string>& names) {
-    if (ErrorPending()) return nullptr;
+Graph* MakeSeriesLineGraphs(std::unique_ptr<series_list> group) {
+    if (ErrorPending() || !group) return nullptr;
     workfile* page = CurrentPage();
     if (!page || !page->pageSample) {
         SetError(kErrorInvalidEndogenousList);
         return nullptr;
     }
-    const sample& over = *page->pageSample;
-    GraphRange range;
-    range.first = over.first;
-    range.last = over.last;
-    range.mask.included.assign(static_cast<size_t>(range.Span()), 0);
-    for (int t = range.first; t <= range.last; ++t)
-        range.mask.included[static_cast<size_t>(t - range.first)] = over.IsIncluded(t) ? 1 : 0;
-    auto holder = std::make_unique<Graph>(0, kLayerFlagMultiple, nullptr);
-    for (int i = 0; i < group.Count(); ++i) {
-        series* member = dynamic_cast<series*>(group.GetMember(i));
-        if (!member) continue;
-        std::vector<double> values(static_cast<size_t>(range.Span()), NA);
-        for (int t = range.first; t <= range.last; ++t)
-            if (over.IsIncluded(t)) values[static_cast<size_t>(t - range.first)] = member->Value(t);
-        const std::string name = i < static_cast<int>(names.size()) ? names[static_cast<size_t>(i)] : std::string();
-        if (!AddRangeLineGraph(*holder, *page, range, values, name, NA)) return nullptr;
-    }
-    Graph::ArrangeMultiple(holder.get(), -1);
+    auto graph = std::make_unique<DynamicMultipleGraph>(group.release(), kLayerLine, 0, *page->pageSample, true);
     if (ErrorPending()) return nullptr;
-    return holder.release();
+    return graph.release();
 }
 
-viewObject* VAR::ShowEndogenousGraph() {
-    std::unique_ptr<series_list> group(MakeEndogenousGroup());
-    if (!group) return nullptr;
-    std::vector<std::string> names;
-    for (const std::string& name : SplitVarWords(endogenousText)) names.push_back(UpperVarText(name));
-    return MakeSeriesLineGraphs(*group, names);
-}
+viewObject* VAR::ShowEndogenousGraph() { return MakeSeriesLineGraphs(std::unique_ptr<series_list>(MakeEndogenousGroup())); }
 
 Graph* MakeArRootsGraph(const std::vector<double>& real, const std::vector<double>& imaginary) {
     // One set of roots without a legend, the circle in the element defaults.

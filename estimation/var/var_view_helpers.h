@@ -4,6 +4,7 @@
 // graphs of a group of series (shared with the system).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,8 @@ series* FindOrMakeSeries(workfile& page, const std::string& name);
 // The text after "=" of the first option starting with N (upper-cased):
 // the group name of a MAKERESIDS; empty when there is none.
 std::string GroupNameOption(const OptionList& options);
-// One line graph of each member over the current page's sample, titled by
-// the names given (by position), arranged as a multiple graph: the
-// endogenous graphs of the VAR and of the system. Null with the error
-// pending.
-Graph* MakeSeriesLineGraphs(series_list& group, const std::vector<std::string>& names);
+// One line graph of each member over the current page's sample, arranged
+// as a multiple graph that keeps the group and follows it: the endogenous
+// graphs of the VAR and of the system. Null with the error pending (a null
+// group is a failure already reported).
+Graph* MakeSeriesLineGraphs(std::unique_ptr<series_list> group);

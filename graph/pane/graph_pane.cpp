@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "graph/graph.h"
+#include "graph/pane/pane_highlight.h"
 #include "graph/pane/render_cancel.h"
 
 namespace {
@@ -126,6 +127,16 @@ void GraphPane::ForgetGraph() {
     armed = dragging = false;
 }
 
+void GraphPane::HaltRendering() {
+    WaitForRenderThread(false);
+    skipNextPaint = true;
+}
+
+void GraphPane::Refresh() {
+    WaitForRenderThread(false);
+    invalid = true;
+}
+
 void GraphPane::RequestCancel() { cancel.store(1, std::memory_order_release); }
 
 void GraphPane::WaitForRenderThread(bool invalidate) {
@@ -154,18 +165,23 @@ GraphPane::PaintOutcome GraphPane::OnPaint(bool programRunning) {
         invalid = false;
         return kPaintSkipped;
     }
-    if (PaintSuppressCount().load() > 0) return kPaintSkipped;
+    if (skipNextPaint || PaintSuppressCount().load() > 0) {
+        skipNextPaint = false;
+        return kPaintSkipped;
+    }
     {
         std::lock_guard<std::mutex> lock(state);
         if (cachedBitmap) {
-            PaneFrame frame;
-            frame.width = width;
-            frame.height = height;
-            frame.pixels = cachedBitmap->CopyPixels();
-            frames.push_back(std::move(frame));
-            invalid = false;
-            return kPaintCopied;
+            shown.width = width;
+            shown.height = height;
+            shown.pixels = cachedBitmap->CopyPixels();
+            shown.partial = false;
         }
+    }
+    if (HasCachedBitmap()) {
+        ShowSelection();
+        invalid = false;
+        return kPaintCopied;
     }
     graph->ResetChainOfRoot();
     renderThroughBitmap = graph->EstimateDrawingCost(1) > kBitmapCost;
@@ -181,6 +197,7 @@ GraphPane::PaintOutcome GraphPane::OnPaint(bool programRunning) {
         }
     }
     invalid = false;
+    renderSelection = selectionShown ? selection : nullptr;
     if (programRunning) {
         cancel.store(0);
         running.store(true, std::memory_order_release);
@@ -203,13 +220,20 @@ void GraphPane::StartRenderThread() {
     });
 }
 
-void GraphPane::PostFrame(platform::DeviceContext* image, bool partial) {
+void GraphPane::PostFrame(platform::DeviceContext* image, bool partial, const GraphObject* highlight) {
     PaneFrame frame;
     frame.width = image->Width();
     frame.height = image->Height();
     frame.partial = partial;
     frame.pixels = image->CopyPixels();
+    // The highlight goes into the frame, never into the kept image, which
+    // later paints copy whatever is selected then.
+    PaneFrame plain;
+    if (!partial) plain = frame;
+    if (!partial && highlight && graph)
+        DrawPaneHighlight(frame.pixels, frame.width, frame.height, PaneDeviceRect(*graph, *highlight, false));
     std::lock_guard<std::mutex> lock(state);
+    if (!partial) shown = std::move(plain);
     if (frames.empty() && firstFrame == std::chrono::steady_clock::time_point{}) firstFrame = std::chrono::steady_clock::now();
     frames.push_back(std::move(frame));
 }
@@ -229,7 +253,7 @@ void GraphPane::RenderGraph() {
     }
     const bool throughBitmap = windowImage == nullptr;
     RenderCancelScope scope(&cancel, [this, image, throughBitmap] {
-        if (throughBitmap) PostFrame(image, true);
+        if (throughBitmap) PostFrame(image, true, nullptr);
     });
     GraphDevice* device = graph->GetDevice();
     device->AttachDC(image);
@@ -241,7 +265,7 @@ void GraphPane::RenderGraph() {
     }
     device->DetachDC();
     const bool cancelled = RenderCancelled();
-    if (!cancelled) PostFrame(image, false);
+    if (!cancelled) PostFrame(image, false, renderSelection);
     if (throughBitmap) {
         const bool keep = !cancelled && graph->EstimateDrawingCost(1) >= kKeepBitmapCost &&
                           bitmapMemoryTotal.load() <= kBitmapMemoryLimit;
@@ -265,8 +289,39 @@ GraphObject* GraphPane::HitTest(int x, int y) {
     return FindObjectAt(graph, gx, gy, false);
 }
 
+void GraphPane::ShowSelection() {
+    PaneFrame frame;
+    {
+        std::lock_guard<std::mutex> lock(state);
+        if (shown.pixels.empty()) return;
+        frame = shown;
+    }
+    if (selectionShown && selection && graph)
+        DrawPaneHighlight(frame.pixels, frame.width, frame.height, PaneDeviceRect(*graph, *selection, false));
+    std::lock_guard<std::mutex> lock(state);
+    frames.push_back(std::move(frame));
+}
+
+void GraphPane::DragTo() {
+    PaneFrame frame;
+    {
+        std::lock_guard<std::mutex> lock(state);
+        if (shown.pixels.empty()) return;
+        frame = shown;
+    }
+    DrawPaneDragRect(frame.pixels, frame.width, frame.height,
+                     Rect{dragLeft, dragTop, dragLeft + dragWidth, dragTop + dragHeight});
+    std::lock_guard<std::mutex> lock(state);
+    frames.push_back(std::move(frame));
+}
+
 void GraphPane::Resize(int newWidth, int newHeight) {
     WaitForRenderThread(false);
+    {
+        // The window's pixels no longer fit it.
+        std::lock_guard<std::mutex> lock(state);
+        shown = PaneFrame{};
+    }
     width = newWidth;
     height = newHeight;
     layoutCurrent = false;

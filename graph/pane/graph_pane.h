@@ -14,7 +14,8 @@
 class Graph;
 class GraphObject;
 
-// A frame the render posts: the window's pixels (0x00RRGGBB, row by row)
+// A frame the render posts: the window's pixels (row by row, red, green and
+// blue in the low 24 bits, the top byte the image's alpha)
 // when the render copied its image there, partial while it runs.
 struct PaneFrame {
     int width = 0;
@@ -76,6 +77,13 @@ public:
     // The shown graph goes away: the render is stopped and waited for, the
     // kept image dropped, and the pane shows nothing.
     void ForgetGraph();
+    // The owner needs the graph quiet (to print it, copy it or close over
+    // it): the render is stopped without a repaint, and the next paint
+    // paints nothing, leaving the area invalid for the one after.
+    void HaltRendering();
+    // The owner asks for the graph to be shown again: the render is
+    // stopped and the window marked for a repaint.
+    void Refresh();
     // Asks the running render to stop without waiting for it.
     void RequestCancel();
     bool IsRendering() const;
@@ -98,12 +106,30 @@ public:
     // was left (by more than one graph unit, else it stays); a click on the
     // object that was already selected deselects it.
     void OnLButtonUp();
-    enum PaneKey { kKeyLeft, kKeyUp, kKeyRight, kKeyDown, kKeyOther };
-    // The arrow keys move the selection by one device pixel; other keys and
-    // keys without a selection do nothing.
-    void OnKeyDown(PaneKey key);
+    enum PaneKey { kKeyLeft, kKeyUp, kKeyRight, kKeyDown, kKeyDelete, kKeyF2, kKeyOther };
+    // The arrow keys move the selection by one device pixel, Delete removes
+    // it and F2 opens its editor (the first press only, not the key's
+    // auto-repeat); other keys and keys without a selection do nothing.
+    void OnKeyDown(PaneKey key, bool repeated = false);
     // Deletes the selected object from its graph.
     void RemoveSelected();
+    // A double click at window pixel (x, y): the object there is edited (the
+    // graph's options when the point hits nothing) and then deselected.
+    // Answers what the editor answered: 1 when it changed something.
+    int OnLButtonDblClk(int x, int y);
+    // The editor of the selection, or of the graph without one, run with
+    // the render stopped; afterwards the graph is laid out again and the
+    // window repainted, since the editor may have changed or removed the
+    // object. Without the window kit's editors, 0 with "not available yet"
+    // pending.
+    int EditSelection();
+    // The right button at window pixel (x, y): without a selection the
+    // object there becomes it; the render is stopped and the highlight shown.
+    // Answers the sub-menu of the shared context menu that the interface
+    // shows at the point: 18 on a single graph; on a multiple graph 50 for
+    // the graph itself (or nothing), 51 for a member graph, 68 for any other
+    // object (text, line, legend).
+    int OnContextMenu(int x, int y);
     GraphObject* Selection() const { return selection; }
     bool SelectionShown() const { return selectionShown; }
     bool IsDragging() const { return dragging; }
@@ -121,7 +147,15 @@ private:
     // The render: lays the graph out and paints it into the kept image or
     // the window image, posting partial frames every 0.05 s.
     void RenderGraph();
-    void PostFrame(platform::DeviceContext* image, bool partial);
+    // A finished frame also becomes the window's pixels under the marks
+    // the pane draws; `highlight` (or null) is drawn over the frame only.
+    void PostFrame(platform::DeviceContext* image, bool partial, const GraphObject* highlight);
+    // Posts the window's pixels again with the selection's highlight when
+    // it is shown (without it otherwise): the render has stopped, so the
+    // graph may be read here.
+    void ShowSelection();
+    // Posts the window's pixels with the drag rectangle where it now is.
+    void DragTo();
     void DeleteCachedBitmap();
     void BeginDrag(int x, int y);
     void EndDrag();
@@ -134,6 +168,7 @@ private:
     int dpi;
     bool invalid = true;
     bool layoutCurrent = false;
+    bool skipNextPaint = false;
     // The kept or in-progress off-screen image, and its byte size.
     std::unique_ptr<platform::DeviceContext> cachedBitmap;
     long long cachedBytes = 0;
@@ -148,6 +183,14 @@ private:
     std::atomic<int> renderCount{0};
     std::vector<PaneFrame> frames;
     std::chrono::steady_clock::time_point firstFrame{};
+    // The graph's pixels on the window (the last finished or copied frame,
+    // without marks), over which the highlight and the drag rectangle are
+    // drawn.
+    PaneFrame shown;
+    // The object whose highlight the running render draws, fixed when the
+    // render starts: the interface thread changes the selection only while
+    // no render runs or after waiting for it.
+    const GraphObject* renderSelection = nullptr;
 
     // Selection and drag state (interface thread only). The drag rectangle
     // is in window pixels; offset runs from the press point to its corner.

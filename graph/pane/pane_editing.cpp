@@ -1,12 +1,20 @@
-// Selecting, dragging, nudging and removing the objects of a graph in its pane.
+// Selecting, dragging, nudging, editing and removing the objects of a graph in its pane.
 #include <cmath>
 #include <cstdlib>
 
+#include "core/text/current_error.h"
 #include "graph/graph.h"
 #include "graph/graph_object.h"
 #include "graph/pane/graph_pane.h"
+#include "graph/pane/pane_edit_access.h"
+#include "graph/pane/pane_highlight.h"
 
 namespace {
+
+GraphObjectEditAccess& EditAccess() {
+    static GraphObjectEditAccess access;
+    return access;
+}
 
 // An object placed by hand keeps its place at the next layout: a text
 // becomes free, a legend takes the position it was left at.
@@ -17,6 +25,14 @@ void TellMoved(GraphObject* object) {
         if (Graph* owner = legend->GetParentGraph()) owner->GetAttributes()->legendPosition = 5;
         legend->StorePosition();
     }
+}
+
+// Whether `object` is `root` or one of its descendants.
+bool Holds(const GraphObject* root, const GraphObject* object) {
+    if (root == object) return true;
+    for (int n = 0; n < root->GetChildCount(); ++n)
+        if (const GraphObject* child = root->GetChild(n); child && Holds(child, object)) return true;
+    return false;
 }
 
 // The attributes of the graph that holds `object`, written back to the
@@ -47,6 +63,9 @@ void GraphPane::OnLButtonDown(int x, int y) {
     moveCount = 0;
     dragged = selection;
     if (selection && graph) {
+        // The rectangle of the object's own position and size, also for a
+        // graph (not its frame): the drop computes the new position from
+        // its corner.
         int32_t absoluteX = 0, absoluteY = 0;
         selection->GetAbsolutePosition(&absoluteX, &absoluteY);
         dragLeft = static_cast<int>(absoluteX * graph->horizontalScale);
@@ -75,6 +94,7 @@ void GraphPane::OnMouseMove(int x, int y) {
     if (!dragging) return;
     dragLeft = x + offsetX;
     dragTop = y + offsetY;
+    DragTo();
 }
 
 void GraphPane::EndDrag() {
@@ -111,13 +131,24 @@ void GraphPane::OnLButtonUp() {
         selection = previousSelection = nullptr;
         selectionShown = false;
         invalid = true;
+        ShowSelection();
     } else if (selection) {
         WaitForRenderThread(true);
+        ShowSelection();
     }
 }
 
-void GraphPane::OnKeyDown(PaneKey key) {
+void GraphPane::OnKeyDown(PaneKey key, bool repeated) {
     if (!selection || !graph || key == kKeyOther) return;
+    if (key == kKeyDelete) {
+        RemoveSelected();
+        return;
+    }
+    if (key == kKeyF2) {
+        // Holding F2 down must not open the editor again behind the first one.
+        if (!repeated) EditSelection();
+        return;
+    }
     if (graph->horizontalScale <= 0 || graph->verticalScale <= 0) return;
     // One device pixel in graph units.
     const auto stepX = static_cast<int32_t>(std::trunc(1 / graph->horizontalScale));
@@ -128,7 +159,7 @@ void GraphPane::OnKeyDown(PaneKey key) {
         case kKeyRight: selection->x += stepX; break;
         case kKeyUp: selection->y -= stepY; break;
         case kKeyDown: selection->y += stepY; break;
-        case kKeyOther: break;
+        case kKeyDelete: case kKeyF2: case kKeyOther: break;
     }
     selection->Relayout();
     TellMoved(selection);
@@ -147,3 +178,52 @@ void GraphPane::RemoveSelected() {
     graph->Relayout();
     Edited();
 }
+
+int GraphPane::EditSelection() {
+    if (!graph) return 0;
+    // The editor changes the graph on this thread: the worker must be done
+    // reading it first.
+    WaitForRenderThread(true);
+    GraphObject* edited = selection ? selection : graph;
+    const auto edit = EditAccess().EditObject;
+    if (!edit) {
+        SetErrorWithChars(kErrorNotAvailableYet, "The graph object editor", "");
+        return 0;
+    }
+    const int changed = edit(edited);
+    // A text emptied in its dialog is removed from the graph: the pane lets
+    // go of an object the graph no longer holds.
+    if (edited != graph && !Holds(graph, edited)) selection = previousSelection = dragged = nullptr;
+    graph->NotifyChanged(0);
+    graph->Relayout();
+    Edited();
+    return changed;
+}
+
+int GraphPane::OnLButtonDblClk(int x, int y) {
+    armed = false;
+    dragging = false;
+    selectionShown = false;
+    selection = HitTest(x, y);
+    const int changed = EditSelection();
+    selection = previousSelection = nullptr;
+    return changed;
+}
+
+int GraphPane::OnContextMenu(int x, int y) {
+    previousSelection = selection;
+    selectionShown = true;
+    if (!selection) selection = HitTest(x, y);
+    // The old highlight is erased with the next paint.
+    if (previousSelection && previousSelection != selection) invalid = true;
+    if (selection) {
+        WaitForRenderThread(true);
+        ShowSelection();
+    }
+    if (!graph || !graph->IsMultiple()) return 18;
+    if (!selection || selection == graph) return 50;
+    return GraphObject::CastToGraph(selection) ? 51 : 68;
+}
+
+void RegisterGraphObjectEditAccess(const GraphObjectEditAccess& access) { EditAccess() = access; }
+const GraphObjectEditAccess& GetGraphObjectEditAccess() { return EditAccess(); }

@@ -539,7 +539,9 @@ Graph* LinkedPagesGraph(const ViewColumns& data) {
         if (lines.values.empty()) continue;
         std::vector<const double*> columns;
         for (const auto& column : lines.values) columns.push_back(column.data());
-        GraphLayer* layer = graph->AddDataLayers(0x10, 0, columns, lines.span, &lines.mask);
+        // Dated lines: each page's points stand at their own dates on the
+        // axis of the first page, whatever their frequency.
+        GraphLayer* layer = graph->AddDataLayers(0x2000010, 0, columns, lines.span, &lines.mask);
         if (!layer) return graph;
         layer->frequency = lines.dates->frequency;
         layer->dateRange = lines.dates;

@@ -8,6 +8,7 @@
 #include "core/text/error_codes_recent.h"
 #include "graph/graph.h"
 #include "graph/graph_templates.h"
+#include "graph/pane/pane_edit_access.h"
 #include "ui/base_window.h"
 #include "ui/graph/element_display_lists.h"
 #include "ui/graph/color_chooser.h"
@@ -510,4 +511,8 @@ void RegisterGraphOptionsSheet() {
     };
     access.RunSortDialog = RunGraphSortDialog;
     RegisterGraphOptionsDialogAccess(access);
+    // The pane's double click and F2 open the dialogs over the command window.
+    GraphObjectEditAccess editing;
+    editing.EditObject = [](GraphObject* object) { return EditGraphObject(object, nullptr); };
+    RegisterGraphObjectEditAccess(editing);
 }

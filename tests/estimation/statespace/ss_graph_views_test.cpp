@@ -37,6 +37,7 @@
 #include "graph/graph_attributes.h"
 #include "graph/graph_layer.h"
 #include "graph/graph_object.h"
+#include "graph/kinds/dynamic_multiple_graph.h"
 #include "output/table/table.h"
 #include "output/views/group_spreadsheet.h"
 #include "ss_fixture.h"
@@ -342,6 +343,11 @@ TEST_F(SSGraphViewsTest, SignalSpreadsheetAndGraphs) {
     ASSERT_NE(graph, nullptr) << ErrorCode();
     EXPECT_EQ(Leaves(graph), 2);
     EXPECT_NEAR(Point(Graph::FirstLeafGraph(graph), 0, 3), std::sin(3 * 0.7) + 0.3, 1e-9);
+    // The graphs keep the signals' group and follow it.
+    auto* following = dynamic_cast<DynamicMultipleGraph*>(graph);
+    ASSERT_NE(following, nullptr);
+    ASSERT_NE(following->GetKeptList(), nullptr);
+    EXPECT_EQ(following->GetKeptList()->Count(), 2);
 }
 
 }  // namespace

@@ -21,6 +21,9 @@
 #include "estimation/system/system_startup.h"
 #include "estimation/var/var_fixture.h"
 #include "estimation/var/var_system_access.h"
+#include "data/lists/var_list.h"
+#include "graph/graph.h"
+#include "graph/kinds/dynamic_multiple_graph.h"
 #include "support/scoped_hook.h"
 
 namespace {
@@ -233,13 +236,13 @@ TEST_F(SystemViewsTest, GroupSheetAndGraphOfAListOfSeries) {
     ASSERT_NE(list, nullptr);
     std::unique_ptr<viewObject> sheet(system->MakeGroupSheet(list.get()));
     EXPECT_NE(sheet, nullptr);
-    std::unique_ptr<Graph> graph(system->MakeGraphOfList(list.get()));
+    std::unique_ptr<Graph> graph(system->MakeGraphOfList(std::unique_ptr<series_list>(system->GetEndogenousList())));
     EXPECT_NE(graph, nullptr);
     EXPECT_EQ(system->MakeGroupSheet(nullptr), nullptr);
     EXPECT_EQ(system->MakeGraphOfList(nullptr), nullptr);
     SetError(kErrorSyntax);
     EXPECT_EQ(system->MakeGroupSheet(list.get()), nullptr);
-    EXPECT_EQ(system->MakeGraphOfList(list.get()), nullptr);
+    EXPECT_EQ(system->MakeGraphOfList(std::move(list)), nullptr);
     ClearError();
 }
 
@@ -308,6 +311,25 @@ TEST_F(SystemViewsTest, GradientAndDerivativeViewsLeaveTheResults) {
             EXPECT_EQ(system->iterationMode, mode);
         }
     }
+}
+
+// ENDOG(G) shows one line graph per endogenous series, in a graph that
+// keeps the system's endogenous group and follows it.
+TEST_F(SystemViewsTest, EndogenousGraphsFollowTheirGroup) {
+    std::unique_ptr<System> system = Made({"y1 = c(1) + c(2)*y2(-1)", "y2 = c(3) + c(4)*y1(-1)"});
+    std::unique_ptr<viewObject> view(system->MakeView(7, 0));
+    auto* graph = dynamic_cast<DynamicMultipleGraph*>(view.get());
+    ASSERT_NE(graph, nullptr) << ErrorCode();
+    ASSERT_NE(graph->GetKeptList(), nullptr);
+    EXPECT_EQ(graph->GetKeptList()->Count(), 2);
+    const char* names[] = {"Y1", "Y2"};
+    int i = 0;
+    for (Graph* leaf = Graph::FirstLeafGraph(graph); leaf; leaf = Graph::NextLeafGraph(), ++i) {
+        ASSERT_LT(i, 2);
+        EXPECT_EQ(leaf->GetElement(0)->name, names[i]);
+        EXPECT_EQ(leaf->GetObservationCount(), kMacroRows);
+    }
+    EXPECT_EQ(i, 2);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/dependency_spec.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "estimation/equation/equation.h"
@@ -28,8 +29,11 @@
 #include "graph/graph.h"
 #include "graph/graph_layer.h"
 #include "graph/graph_object.h"
+#include "graph/kinds/dynamic_multiple_graph.h"
 #include "matrix/objects/matrix_objects.h"
 #include "output/table/table.h"
+#include "data/lists/var_list.h"
+#include "data/samples/vsample.h"
 #include "output/views/group_spreadsheet.h"
 #include "denmark_page.h"
 #include "var_fixture.h"
@@ -74,12 +78,16 @@ TEST_F(VarGraphTest, ResidualGraphShowsEachEquationWithItsStandardError) {
         GrSeries* values = leaf->GetLayer(0)->series[0].get();
         EXPECT_NEAR(values->GetExactValue(0), first[e], 1e-9) << e;
         EXPECT_NEAR(values->GetExactValue(kMacroRows - 3), last[e], 1e-9) << e;
+        // The lines at plus and minus the standard error, then the zero line.
         const std::vector<double> lines = LinePositions(*leaf);
         ASSERT_EQ(lines.size(), 3u);
-        EXPECT_EQ(lines[0], 0.0);
-        EXPECT_NEAR(lines[1], se[e], 1e-10) << e;
-        EXPECT_NEAR(lines[2], -se[e], 1e-10) << e;
+        EXPECT_NEAR(lines[0], se[e], 1e-10) << e;
+        EXPECT_NEAR(lines[1], -se[e], 1e-10) << e;
+        EXPECT_EQ(lines[2], 0.0);
         EXPECT_EQ(GraphTitle(*leaf), titles[e]);
+        // Dated as the page, so that the axis reads the page's observations.
+        ASSERT_NE(leaf->GetLayer(0)->dateRange, nullptr);
+        EXPECT_EQ(leaf->GetLayer(0)->dateRange->count, kMacroRows - 2);
     }
     EXPECT_EQ(e, 3);
     // Before an estimation the view falls back to the specification.
@@ -108,8 +116,14 @@ TEST_F(VarGraphTest, EndogenousViewsWorkBeforeAnEstimationAndGIsTheGraph) {
     std::unique_ptr<viewObject> view(var.MakeView(kVarViewEndogenousGraph, 1));
     auto* graph = dynamic_cast<Graph*>(view.get());
     ASSERT_NE(graph, nullptr) << ErrorCode();
+    // The graph keeps the group it was made from and follows it.
+    auto* following = dynamic_cast<DynamicMultipleGraph*>(graph);
+    ASSERT_NE(following, nullptr);
+    ASSERT_NE(following->GetKeptList(), nullptr);
+    ASSERT_NE(following->GetKeptList()->GetDependency(), nullptr);
+    EXPECT_EQ(following->GetKeptList()->GetDependency()->Viewer(), graph);
     const int columns[] = {0, 2};
-    const char* titles[] = {"Y1", "Y3"};
+    const char* names[] = {"Y1", "Y3"};
     int i = 0;
     for (Graph* leaf = Graph::FirstLeafGraph(graph); leaf; leaf = Graph::NextLeafGraph(), ++i) {
         ASSERT_LT(i, 2);
@@ -117,7 +131,9 @@ TEST_F(VarGraphTest, EndogenousViewsWorkBeforeAnEstimationAndGIsTheGraph) {
         GrSeries* values = leaf->GetLayer(0)->series[0].get();
         for (int t : {0, 100, kMacroRows - 1})
             EXPECT_NEAR(values->GetExactValue(t), kMacroData[t][columns[i]], 1e-9) << i << " " << t;
-        EXPECT_EQ(GraphTitle(*leaf), titles[i]);
+        // Named by the series (in its legend), not titled.
+        EXPECT_EQ(leaf->GetElement(0)->name, names[i]);
+        EXPECT_EQ(GraphTitle(*leaf), "");
         EXPECT_TRUE(LinePositions(*leaf).empty());
     }
     EXPECT_EQ(i, 2);

@@ -72,6 +72,12 @@ TEST(GraphPane, TinyOrSuppressedPanesPaintNothing) {
     EXPECT_TRUE(pane.NeedsRepaint());
     PaintSuppressCount()--;
     EXPECT_EQ(pane.OnPaint(true), GraphPane::kPaintRendered);
+    // A halt skips the next paint only.
+    pane.HaltRendering();
+    pane.Refresh();
+    EXPECT_EQ(pane.OnPaint(true), GraphPane::kPaintSkipped);
+    EXPECT_TRUE(pane.NeedsRepaint());
+    EXPECT_EQ(pane.OnPaint(true), GraphPane::kPaintRendered);
 }
 
 TEST(GraphPane, BackgroundRenderPostsItsFinishedFrame) {

@@ -210,12 +210,16 @@ TEST_F(LinkedPageView, EachPageDrawsItsOwnLineOverTheOtherPagesDates) {
     EXPECT_DOUBLE_EQ(quarterly->series[0]->maximum, 119);
     EXPECT_EQ(both->GetElement(0)->name, "Y");
     EXPECT_EQ(both->GetElement(1)->name, "L");
+    // Both pages draw as dated lines, so that the quarters stand at their
+    // dates on the annual axis rather than spread over it.
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(both->GetLayer(k)->GetTypePair().type, 0x2000010u) << k;
 
     // Without the linked-page kind the link is read at the page's frequency.
     std::unique_ptr<Graph> converted(CreateObjectViewGraph(&group, 0x10, 0, OptionList()));
     ASSERT_TRUE(converted) << ErrorCode();
     EXPECT_EQ(converted->LayerCount(), 1);
     ASSERT_EQ(converted->GetLayer(0)->sample.included.size(), 20u);
+    EXPECT_EQ(converted->GetLayer(0)->GetTypePair().type, 0x10u);
     EXPECT_EQ(converted->GetElement(1)->name, "L");
 
     std::unique_ptr<Graph> lone(CreateObjectViewGraph(link, 0x2000010, 0, OptionList()));

@@ -6,6 +6,7 @@
 
 #include "core/text/current_error.h"
 #include "graph/draw_object.h"
+#include "graph/pane/graph_pane.h"
 #include "graph_sheet_fixture.h"
 #include "ui/graph/graph_element_dialogs.h"
 #include "ui/graph/graph_sheet_support.h"
@@ -61,6 +62,45 @@ TEST_F(ElementDialogTest, TextLabelsClearedCancelledAndMoved) {
     }
     // The dialog showed the position in inches.
     EXPECT_EQ(driver.Transcript().back().TextOf(kTextXEdit), "0.10");
+}
+
+// The pane's gestures reach the same dialogs: a double click on a text
+// opens its dialog, and a text emptied there leaves the graph and the
+// pane's selection; F2 edits the selected text in place.
+TEST_F(ElementDialogTest, ThePaneOpensTheDialogOfTheObjectUnderThePointer) {
+    std::unique_ptr<Graph> graph = MakeGraph(0x10, 2);
+    GrTextObject* kept = graph->AddText("GDP", 0, 0);
+    kept->x = 7200;
+    kept->y = 3600;
+    GrTextObject* emptied = graph->AddText("Note", 0, 0);
+    emptied->x = 14400;
+    emptied->y = 7200;
+    GraphPane pane(graph.get(), 600, 400, 96);
+    pane.OnPaint(true);
+    const auto centre = [&](GraphObject* object, int* x, int* y) {
+        int32_t ax = 0, ay = 0;
+        object->GetAbsolutePosition(&ax, &ay);
+        *x = static_cast<int>((ax + object->width / 2) * graph->horizontalScale);
+        *y = static_cast<int>((ay + object->height / 2) * graph->verticalScale);
+    };
+    int x = 0, y = 0;
+    centre(emptied, &x, &y);
+    driver.Answer("GR_Text", kIdOk, {ControlInput::Text(kTextLabelEdit, "")});
+    EXPECT_EQ(pane.OnLButtonDblClk(x, y), 1);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(TextCount(graph.get()), 1);
+    EXPECT_EQ(pane.Selection(), nullptr);
+
+    pane.OnPaint(true);
+    centre(kept, &x, &y);
+    pane.OnLButtonDown(x, y);
+    pane.OnLButtonUp();
+    ASSERT_EQ(pane.Selection(), kept);
+    driver.Answer("GR_Text", kIdOk, {ControlInput::Text(kTextLabelEdit, "Output")});
+    pane.OnKeyDown(GraphPane::kKeyF2);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(kept->Lines(), std::vector<std::string>{"Output"});
+    EXPECT_EQ(pane.Selection(), kept);
 }
 
 TEST(LineShadeLabelsTest, SideNamesAndWhatThePositionsAre) {
