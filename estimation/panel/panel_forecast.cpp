@@ -24,6 +24,10 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
     values.clear();
     PanelFit fit;
     if (!Fit(fit)) return false;
+    if (fit.iterative) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Forecasts of panel equations with AR terms or formulas", "");
+        return false;
+    }
     // The coefficients of a differenced fit explain changes, not levels.
     if (fit.settings.IsDifferenced()) {
         SetError(kErrorForecastDifferencedPanel);

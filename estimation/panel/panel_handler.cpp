@@ -19,6 +19,7 @@
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/panel/effects_estimates.h"
+#include "estimation/panel/panel_ar.h"
 #include "estimation/panel/estimator_settings.h"
 #include "estimation/panel/panel_data_matrix.h"
 #include "estimation/panel/panel_driver.h"
@@ -230,8 +231,8 @@ bool PanelHandler::CheckSpecificationWords(const std::string& regressionText, co
             SetErrorWithChars(kErrorPanelEquation, "MA and SMA terms are not currently supported", "");
             return false;
         }
-        if (head == "AR" || head == "SAR") {
-            SetErrorWithChars(kErrorNotAvailableYet, "Panel estimation with AR terms", "");
+        if (head == "SAR") {
+            SetErrorWithChars(kErrorNotAvailableYet, "Panel estimation with SAR terms", "");
             return false;
         }
         if (head == "PDL" || (StartsWith(inside, "@SYSPER") && !differenced)) {
@@ -277,10 +278,7 @@ bool PanelHandler::Fit(PanelFit& fit) {
     PanelEqTran options(method);
     options.ParseOptions(&eq.options);
     if (ErrorPending()) return false;
-    if (SpecificationAssignmentSign(eq.specification) != std::string::npos) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Panel estimation of an explicit equation", "");
-        return false;
-    }
+    if (SpecificationAssignmentSign(eq.specification) != std::string::npos) return FitExplicit(fit, options);
     const int effectsCase = options.GetEffectsCase();
     if (ErrorPending()) return false;
     // Only GMM keeps differencing among its options.
@@ -291,7 +289,7 @@ bool PanelHandler::Fit(PanelFit& fit) {
         SetErrorWithChars(kErrorNotAvailableYet, "Panel GMM with a user-specified weighting matrix", "");
         return false;
     }
-    const std::string regression = BuildPanelRegressionText(eq.specification, options);
+    std::string regression = BuildPanelRegressionText(eq.specification, options);
     std::string instrumentText;
     if (instrumented) {
         if (!eq.instruments || TrimmedBlanks(*eq.instruments).empty()) {
@@ -301,6 +299,13 @@ bool PanelHandler::Fit(PanelFit& fit) {
         instrumentText = BuildPanelInstrumentText(*eq.instruments, regression, options);
     }
     if (!CheckSpecificationWords(regression, instrumentText, differenced)) return false;
+    std::vector<int>& arLags = fit.arLags;
+    if (!ExtractPanelArTerms(regression, arLags)) return false;
+    if (!arLags.empty() && instrumented) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Panel instrumental estimation with AR terms", "");
+        return false;
+    }
+    fit.iterative = !arLags.empty();
     std::vector<PanelTerm> regressionTerms, instrumentTerms;
     if (!ParsePanelTerms(regression, false, regressionTerms)) return false;
     if (instrumented && !ParsePanelTerms(instrumentText, true, instrumentTerms)) return false;
@@ -366,6 +371,15 @@ bool PanelHandler::Fit(PanelFit& fit) {
     std::vector<std::vector<double>> instrumentColumns;
     if (instrumentList) instrumentColumns = ListColumns(*instrumentList, count, unusedIndex);
     if (ErrorPending()) return false;
+    // AR terms need every lag of a row in its own cross-section.
+    if (!arLags.empty()) {
+        std::vector<int> crossKeys, periodKeys;
+        PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
+        rows = RowsWithArLags(rows, crossKeys, columns, arLags);
+        for (int t = 0; t < count; ++t) estimationSample.Mask()[t] = 0;
+        for (int t : rows) estimationSample.Mask()[t] = 1;
+        estimationSample.UpdateBounds();
+    }
     // A differenced specification's data keep the observation before each
     // cross-section's first, where the data allow, to difference from; the
     // estimation rows lose the first of every cross-section.
@@ -462,6 +476,7 @@ bool PanelHandler::Fit(PanelFit& fit) {
                 append(listed, "@ISPERIOD(\"" + PanelPeriodLabel(*page_, observations[0]) + "\")");
             }
         }
+        for (int lag : arLags) append(listed, "AR(" + std::to_string(lag) + ")");
         for (const PanelTerm& term : instrumentTerms) append(listedInstruments, term.text);
         const std::string typed = eq.specification;
         std::unique_ptr<std::string> typedInstruments;
@@ -517,6 +532,7 @@ bool PanelHandler::Fit(PanelFit& fit) {
     if (ErrorPending()) return false;
     PanelSpecificationFlags flags;
     flags.hasConstant = fit.hasConstant = constantIndex > 0;
+    flags.hasArTerms = !arLags.empty();
     if (!CheckPanelSpecification(settings, *dataStructure, flags, true)) return false;
     if (instrumented && HasRandomEffects(settings)) {
         SetErrorWithChars(kErrorNotAvailableYet, "Panel random effects estimation with instruments", "");
@@ -532,6 +548,14 @@ bool PanelHandler::Fit(PanelFit& fit) {
     PanelFitResults& results = fit.results;
     PanelFitResults& unweighted = fit.unweighted;
     const bool weighted = fit.weighted = settings.weightType != kWeightNone;
+    if (!arLags.empty()) {
+        std::vector<double> b;
+        if (!PanelArStartValues(columns, *structure, arLags, settings, iteration, options, b) ||
+            !EstimateArPanel(columns, *structure, arLags, settings, iteration, b, weights, results,
+                             weighted ? &unweighted : nullptr, fit.transformedResiduals))
+            return false;
+        return true;
+    }
     if (!EstimateLinearPanel(data, settings, iteration, weights, instrumentWeighting, results,
                              weighted ? &unweighted : nullptr, nullptr))
         return false;

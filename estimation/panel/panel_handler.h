@@ -50,6 +50,12 @@ struct PanelFit {
     // The weights and instrument weighting the estimation left.
     RandomEffectsComponents weights;
     PackedSymMatrix instrumentWeighting;
+    // The lags of the AR terms (empty without), and whether the fit was
+    // iterative (AR terms or a formula): its residuals are then those of
+    // transformedResiduals, and columns hold no regressors of the
+    // coefficients.
+    std::vector<int> arLags;
+    bool iterative = false;
 };
 
 // The output's method title of the coarse method with the settings' weight
@@ -155,6 +161,8 @@ private:
     // Parses, assembles the data and estimates; false with the error
     // pending. The equation's representations are rebuilt on the way.
     bool Fit(PanelFit& fit);
+    // The same for a formula specification (panel_nonlinear_fit.cpp).
+    bool FitExplicit(PanelFit& fit, const PanelEqTran& options);
     void LevelResiduals(const PanelFit& fit, std::vector<double>& residuals) const;
     // The checks of a specification the handler cannot estimate (errors 3,
     // 1301, 1303 and "is not available yet"); false with the error set.

@@ -1,0 +1,184 @@
+// The panel fit of a formula specification (LEFT = RIGHT): the formula's
+// rows over the equation's sample, its derivatives with respect to the
+// coefficients, and the Gauss-Newton fit with the fixed effects of the
+// options.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
+#include "data/samples/sample.h"
+#include "estimation/equation/equation.h"
+#include "estimation/equation/equation_handler.h"
+#include "estimation/equation/method_codes.h"
+#include "estimation/equation/specification_derivatives.h"
+#include "estimation/panel/estimator_settings.h"
+#include "estimation/panel/panel_driver.h"
+#include "estimation/panel/panel_handler.h"
+#include "estimation/panel/panel_nonlinear.h"
+#include "estimation/panel/panel_options.h"
+#include "estimation/panel/panel_sample_structure.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+// The residuals y - f(b) of a compiled formula at its rows, and its
+// derivatives: the analytic ones where the symbolic library forms them,
+// central differences otherwise.
+class FormulaSpec : public PanelIterativeSpec {
+public:
+    FormulaSpec(RPNequation& formula, SpecificationDerivatives& derivatives, std::vector<double*> cells,
+                const std::vector<int>& rows, const std::vector<double>& dependent, bool linear)
+        : formula_(formula), derivatives_(derivatives), cells_(std::move(cells)), rows_(rows),
+          dependent_(dependent), linear_(linear), work_(rows.size()) {}
+
+    int CoefficientCount() const override { return static_cast<int>(cells_.size()); }
+    bool IsLinear() const override { return linear_; }
+
+    bool FillResiduals(const std::vector<double>& b, std::vector<double>& residuals) override {
+        SetCoefficients(b);
+        if (!EvaluateFormulaAtRows(formula_, rows_, work_.data())) return false;
+        for (size_t r = 0; r < rows_.size(); ++r) {
+            if (IsMissing(work_[r])) return MissingAt();
+            residuals[static_cast<size_t>(rows_[r])] = dependent_[static_cast<size_t>(rows_[r])] - work_[r];
+        }
+        return true;
+    }
+
+    bool FillDerivatives(const std::vector<double>& b, const std::vector<double>&,
+                         std::vector<std::vector<double>>& columns) override {
+        SetCoefficients(b);
+        for (size_t j = 0; j < cells_.size(); ++j) {
+            const int i = static_cast<int>(j);
+            bool ok = false;
+            if (derivatives_.Kind(i) != DerivativeCellKind::kNumeric) {
+                ok = derivatives_.EvaluateColumn(i, rows_, work_.data());
+            } else {
+                const double h = std::fmax(std::fabs(*cells_[j]) * 1e-5, 1e-9);
+                ok = NumericDerivativeColumn(formula_, *cells_[j], rows_, h, true, work_.data());
+            }
+            if (!ok) return ErrorPending() ? false : MissingAt();
+            for (size_t r = 0; r < rows_.size(); ++r) {
+                if (IsMissing(work_[r])) return MissingAt();
+                columns[j][static_cast<size_t>(rows_[r])] = work_[r];
+            }
+        }
+        return true;
+    }
+
+private:
+    void SetCoefficients(const std::vector<double>& b) {
+        for (size_t j = 0; j < cells_.size(); ++j) *cells_[j] = b[j];
+    }
+    static bool MissingAt() {
+        SetErrorWithChars(kErrorMissingData, "", "");
+        return false;
+    }
+
+    RPNequation& formula_;
+    SpecificationDerivatives& derivatives_;
+    std::vector<double*> cells_;
+    const std::vector<int>& rows_;
+    const std::vector<double>& dependent_;
+    bool linear_;
+    std::vector<double> work_;
+};
+
+}  // namespace
+
+bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
+    if (ErrorPending()) return false;
+    Equation& eq = equation_;
+    const int method = eq.coarseMethod;
+    if (method != kMethodLS) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Panel instrumental estimation of an explicit equation", "");
+        return false;
+    }
+    const int effectsCase = options.GetEffectsCase();
+    if (ErrorPending()) return false;
+    // The equation's own parser reads the formula, its coefficients and
+    // its representations.
+    eq.estimationEquation.clear();
+    EqHandler handler(eq);
+    if (ErrorPending()) return false;
+    if (handler.HasFormulaArTerms()) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Panel estimation of an explicit equation with AR terms", "");
+        return false;
+    }
+    std::vector<int>& rows = fit.rows;
+    std::vector<double> dependentAtRows;
+    std::vector<double*> cells;
+    LinearFitData linear;
+    bool isLinear = false;
+    if (!handler.ArchFormulaRows(rows, dependentAtRows, cells, linear, isLinear)) return false;
+    RPNequation* formula = handler.Formula();
+    if (!formula || cells.empty()) {
+        SetError(kErrorNoCoefficients);
+        return false;
+    }
+    if (rows.empty()) {
+        SetError(kErrorInsufficientObservations);
+        return false;
+    }
+    const size_t at = SpecificationAssignmentSign(eq.specification);
+    SpecificationDerivatives derivatives;
+    derivatives.Build(eq.specification.substr(0, at), eq.specification.substr(at + 1),
+                      handler.FormulaCoefficientNames(), true);
+    if (ErrorPending()) return false;
+    // A coefficient whose derivative is a number enters as an intercept:
+    // the fixed effects are normalised against it.
+    bool hasConstant = false;
+    for (int j = 0; j < derivatives.Count() && !hasConstant; ++j)
+        hasConstant = derivatives.Kind(j) == DerivativeCellKind::kConstant && derivatives.Text(j) != "0";
+
+    const int count = page_->ObservationCount();
+    fit.method = method;
+    fit.iterative = true;
+    fit.hasConstant = hasConstant;
+    fit.columns.assign(1, std::vector<double>(static_cast<size_t>(count), NA));
+    std::vector<double>& dependent = fit.columns[0];
+    for (size_t r = 0; r < rows.size(); ++r) dependent[static_cast<size_t>(rows[r])] = dependentAtRows[r];
+    fit.estimationSample = std::make_unique<sample>(page_, eq.sampleText.c_str());
+    if (ErrorPending()) return false;
+    sample& estimationSample = *fit.estimationSample;
+    for (int t = 0; t < count; ++t) estimationSample.Mask()[t] = 0;
+    for (int t : rows) estimationSample.Mask()[t] = 1;
+    estimationSample.UpdateBounds();
+    fit.structure.reset(PanelSampleStructure::BuildForRows(*page_, rows));
+    if (!fit.structure) return false;
+    const PanelSampleStructure& structure = *fit.structure;
+
+    TsCxEstimatorSettings& settings = fit.settings;
+    settings.InitFromPanelOptions(structure, effectsCase, options.GetWeightType(), options.gmmWeighting, eq.options);
+    if (ErrorPending()) return false;
+    PanelSpecificationFlags flags;
+    flags.isExplicit = true;
+    flags.hasConstant = hasConstant;
+    if (!CheckPanelSpecification(settings, structure, flags, true)) return false;
+
+    IterationSettings iteration;
+    iteration.maxIterations = std::max(1, std::atoi(options.maxIterationsText.c_str()));
+    iteration.tolerance = std::strtod(options.convergenceText.c_str(), nullptr);
+    if (!(iteration.tolerance > 0)) iteration.tolerance = IterationSettings().tolerance;
+    // The iteration starts from the coefficients' current values.
+    std::vector<double> b;
+    for (double* cell : cells) {
+        if (IsMissing(*cell)) {
+            SetErrorWithChars(kErrorMissingValue, "", "in coefficient vector");
+            return false;
+        }
+        b.push_back(*cell);
+    }
+    fit.weighted = settings.weightType != kWeightNone;
+    FormulaSpec spec(*formula, derivatives, cells, rows, dependent, isLinear);
+    const bool ok = EstimateIterativePanel(spec, structure, dependent, settings, iteration, b, fit.weights,
+                                           fit.results, fit.weighted ? &fit.unweighted : nullptr,
+                                           fit.transformedResiduals);
+    // The coefficient vector holds the estimates (or, after a failure, the
+    // last values tried).
+    for (size_t j = 0; ok && j < cells.size(); ++j) *cells[j] = b[j];
+    return ok;
+}
