@@ -90,10 +90,22 @@ private:
     // Steps until the coefficients settle (one step without iterate);
     // returns the converged flag.
     bool CoefficientPass(bool iterate, int& total);
+    // The objective at b: the sum of squares of r(b) with the fixed
+    // effects swept out and the current weights applied; NA where r cannot
+    // be evaluated (the error cleared when it is an evaluation failure).
+    double Objective(const std::vector<double>& b);
+    // A full Gauss-Newton step can overshoot far from the estimates (and
+    // then oscillate or leave the region where the specification is
+    // defined): the step from b_ to next is halved until the objective no
+    // longer rises, at most 30 times (then the full step stands).
+    bool ControlStep(std::vector<double>& next);
 
     const PanelSampleStructure& structure_;
     PackedSymMatrix instrumentWeighting_;
     std::vector<double> b_;
+    // The divisors of the derivative columns of the last FillRows: kernel
+    // coefficient j is b_j times scale_j.
+    std::vector<double> scale_;
 };
 
 bool PanelEstimatorNLS::FillRows() {
@@ -114,12 +126,63 @@ bool PanelEstimatorNLS::FillRows() {
         }
         pseudo[t] = value;
     }
+    // Every derivative column by its root mean square: the step's moment
+    // matrix then has unit diagonal, whatever the coefficients' scales.
+    scale_.assign(columns.size(), 1.0);
+    for (size_t j = 0; j < columns.size(); ++j) {
+        double squares = 0.0;
+        for (int q = 0; q < n; ++q) squares += columns[j][static_cast<size_t>(observations[q])] *
+                                               columns[j][static_cast<size_t>(observations[q])];
+        const double rms = n > 0 ? std::sqrt(squares / n) : 0.0;
+        if (!(rms > 0.0) || !std::isfinite(rms)) continue;
+        scale_[j] = rms;
+        for (int q = 0; q < n; ++q) columns[j][static_cast<size_t>(observations[q])] /= rms;
+    }
     return true;
 }
 
 bool PanelEstimatorNLS::SolveStep(RealVector& kernelB, PackedSymMatrix& inverse) {
     data.ComputeAllEffectsMeans(settings_);
     return Solve(settings_, kernelB, inverse) > 0 && !ErrorPending();
+}
+
+double PanelEstimatorNLS::Objective(const std::vector<double>& b) {
+    if (ErrorPending()) return NA;
+    PanelLsResids resids(structure_, settings_);
+    std::vector<double> r(residualRow.size(), 0.0);
+    if (!spec.FillResiduals(b, r)) {
+        if (ErrorPending() && IsEvaluationFailure(ErrorCode())) ClearError();
+        return NA;
+    }
+    const int* observations = nullptr;
+    const int n = structure_.GetAllObs(&observations, nullptr);
+    for (int q = 0; q < n; ++q) {
+        const double value = r[static_cast<size_t>(observations[q])];
+        if (IsMissing(value)) return NA;
+        resids.Values()[observations[q]] = value;
+    }
+    resids.ResetMeans(settings_);
+    resids.Vector().ComputeEffectsMeans(settings_, resids.Vector().means);
+    double squares = NA;
+    resids.Vector().TransformedMeanAndSquares(settings_, weights_, true, true, false, nullptr, &squares);
+    return ErrorPending() ? NA : squares;
+}
+
+bool PanelEstimatorNLS::ControlStep(std::vector<double>& next) {
+    const double current = Objective(b_);
+    if (ErrorPending()) return false;
+    if (IsMissing(current)) return true;
+    std::vector<double> trial = next;
+    for (int halving = 0; halving < 30; ++halving) {
+        const double value = Objective(trial);
+        if (ErrorPending()) return false;
+        if (!IsMissing(value) && value <= current * (1.0 + 1e-12)) {
+            next = trial;
+            return true;
+        }
+        for (size_t j = 0; j < trial.size(); ++j) trial[j] = b_[j] + 0.5 * (trial[j] - b_[j]);
+    }
+    return true;
 }
 
 bool PanelEstimatorNLS::CoefficientPass(bool iterate, int& total) {
@@ -135,12 +198,17 @@ bool PanelEstimatorNLS::CoefficientPass(bool iterate, int& total) {
         // pending for the caller.
         if (PumpMessages()) return false;
         if (!FillRows() || !SolveStep(kernelB, inverse)) return false;
+        std::vector<double> next(static_cast<size_t>(k));
+        for (int j = 0; j < k; ++j)
+            next[static_cast<size_t>(j)] = kernelB[order[static_cast<size_t>(j)]] / scale_[static_cast<size_t>(j)];
+        if (!spec.IsLinear() && !ControlStep(next)) return false;
         double change = 0.0;
         for (int j = 0; j < k; ++j) {
-            const double next = kernelB[order[static_cast<size_t>(j)]], previous = b_[static_cast<size_t>(j)];
-            change = std::max(change, std::fabs(next - previous) / Scale(next, previous));
-            b_[static_cast<size_t>(j)] = next;
+            const double previous = b_[static_cast<size_t>(j)];
+            change = std::max(change, std::fabs(next[static_cast<size_t>(j)] - previous) /
+                                          Scale(next[static_cast<size_t>(j)], previous));
         }
+        b_ = next;
         ++count;
         converged = change < iteration.tolerance;
         // A linear specification is solved by its first step.
@@ -175,7 +243,8 @@ bool PanelEstimatorNLS::Run(std::vector<double>& b, PanelFitResults* unweighted,
             const std::vector<double> previous = b_;
             if (!s.noIteration) {
                 if (!FillRows()) return false;
-                for (int j = 0; j < k; ++j) current[order[static_cast<size_t>(j)]] = b_[static_cast<size_t>(j)];
+                for (int j = 0; j < k; ++j)
+                    current[order[static_cast<size_t>(j)]] = b_[static_cast<size_t>(j)] * scale_[static_cast<size_t>(j)];
                 ComputeResiduals(resids, current);
                 resids.ResetMeans(settings_);
                 resids.Vector().ComputeEffectsMeans(settings_, resids.Vector().means);
@@ -199,7 +268,8 @@ bool PanelEstimatorNLS::Run(std::vector<double>& b, PanelFitResults* unweighted,
     // estimates.
     RealVector kernelB;
     if (!kernelB.Allocate(k) || !FillRows() || !SolveStep(kernelB, results_.inverseMoments)) return false;
-    for (int j = 0; j < k; ++j) kernelB[order[static_cast<size_t>(j)]] = b_[static_cast<size_t>(j)];
+    for (int j = 0; j < k; ++j)
+        kernelB[order[static_cast<size_t>(j)]] = b_[static_cast<size_t>(j)] * scale_[static_cast<size_t>(j)];
     PanelLsResids resids(structure_, settings_);
     ComputeStatistics(settings_, kernelB, resids, results_.inverseMoments, results_, true, nullptr);
     ComputeCoefCovariance(results_.covariance, results_.inverseMoments, resids);
@@ -256,8 +326,9 @@ bool PanelEstimatorNLS::Run(std::vector<double>& b, PanelFitResults* unweighted,
         results_.coefficients[a] = b_[static_cast<size_t>(a)];
         for (int c = 0; c <= a; ++c) {
             const int ka = order[static_cast<size_t>(a)], kc = order[static_cast<size_t>(c)];
-            covariance(a, c) = results_.covariance(ka, kc);
-            inverse(a, c) = results_.inverseMoments(ka, kc);
+            const double divisor = scale_[static_cast<size_t>(a)] * scale_[static_cast<size_t>(c)];
+            covariance(a, c) = results_.covariance(ka, kc) / divisor;
+            inverse(a, c) = results_.inverseMoments(ka, kc) / divisor;
         }
     }
     results_.covariance = std::move(covariance);

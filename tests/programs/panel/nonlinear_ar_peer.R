@@ -1,0 +1,59 @@
+# Peer values of tests/programs/panel/nonlinear_ar.prg (R 4, plm's Grunfeld):
+# Gauss-Newton with step halving on the formulas with firm dummies, iterated
+# until the step is below 1e-14 relative (QR solves), the covariance
+# s^2 (G'G)^-1 with n - 13 degrees of freedom; C is the mean of the firm
+# intercepts and the effects their deviations. Run: Rscript nonlinear_ar_peer.R
+fitstats <- function(y, e, firm, k) { n <- length(y); ssr <- sum(e^2); tss <- sum((y-mean(y))^2)
+  ll <- -n/2*(1+log(2*pi)+log(ssr/n)); r2 <- 1-ssr/tss
+  dw <- sum(unlist(tapply(e, firm, function(x) diff(x)^2)))/ssr
+  pairs <- sum(tapply(e, firm, length)-1)
+  cat("r2", r2, "adj", 1-(ssr/(n-k))/(tss/(n-1)), "s", sqrt(ssr/(n-k)), "ssr", ssr, "ll", ll,
+      "aic", -2*ll/n+2*k/n, "sc", -2*ll/n+k*log(n)/n, "hq", -2*ll/n+2*k*log(log(n))/n,
+      "F", (r2/(k-1))/((1-r2)/(n-k)), "dw", dw, "dwscaled", dw*n/(1+pairs), "mean", mean(y), "sd", sd(y), "\n") }
+
+# INV = C(1) + C(2)*VALUE^C(3) + C(4)*CAPITAL with cross-section fixed effects
+library(plm); data(Grunfeld); g <- Grunfeld; options(digits=15)
+D <- model.matrix(~ factor(g$firm) - 1)
+th <- c(rep(-50,10), 0.1, 1, 0.3)   # a_1..a_10, b, h, d
+f <- function(th) D %*% th[1:10] + th[11]*g$value^th[12] + th[13]*g$capital
+for (it in 1:2000) {
+  r <- g$inv - f(th)
+  G <- cbind(D, g$value^th[12], th[11]*g$value^th[12]*log(g$value), g$capital)
+  st <- qr.coef(qr(G), r)
+  lam <- 1; s0 <- sum(r^2)
+  while (sum((g$inv - f(th + lam*st))^2) > s0 && lam > 1e-10) lam <- lam/2
+  th <- th + lam*st
+  if (max(abs(lam*st)/pmax(abs(th),1e-3)) < 1e-14) break
+}
+cat("iterations", it, "\n")
+r <- g$inv - f(th); ssr <- sum(r^2); s2 <- ssr/(200-13)
+G <- cbind(D, g$value^th[12], th[11]*g$value^th[12]*log(g$value), g$capital)
+R <- qr.R(qr(G)); Ri <- backsolve(R, diag(13)); V <- s2*Ri %*% t(Ri); w <- c(rep(0.1,10),0,0,0)
+cat("C1", sum(w*th), sqrt(t(w)%*%V%*%w), "\n")
+for (j in 11:13) cat(j, th[j], sqrt(V[j,j]), "\n")
+cat("effects", th[1]-mean(th[1:10]), th[10]-mean(th[1:10]), "ssr", ssr, "\n")
+fitstats(g$inv, r, g$firm, 13)
+cat("t", th[11]/sqrt(V[11,11]), th[12]/sqrt(V[12,12]), th[13]/sqrt(V[13,13]), sum(w*th)/sqrt(t(w)%*%V%*%w), "\n")
+
+# INV C VALUE CAPITAL AR(1) with cross-section fixed effects
+library(plm); data(Grunfeld); g <- Grunfeld[order(Grunfeld$firm, Grunfeld$year), ]; options(digits=15)
+lagv <- function(x) ave(x, g$firm, FUN = function(v) c(NA, v[-length(v)]))
+g$linv <- lagv(g$inv); g$lval <- lagv(g$value); g$lcap <- lagv(g$capital)
+d <- g[!is.na(g$linv), ]; D <- model.matrix(~ factor(d$firm) - 1)
+th <- c(rep(-50,10), 0.5, 0.1, 0.3)   # a_1..a_10, r, b, c
+f <- function(th) { r <- th[11]; D %*% th[1:10]*(1-r) + r*d$linv + th[12]*(d$value - r*d$lval) + th[13]*(d$capital - r*d$lcap) }
+for (it in 1:2000) {
+  e <- d$inv - f(th); r <- th[11]
+  G <- cbind(D*(1-r), -D %*% th[1:10] + d$linv - th[12]*d$lval - th[13]*d$lcap, d$value - r*d$lval, d$capital - r*d$lcap)
+  st <- qr.coef(qr(G), e); lam <- 1; s0 <- sum(e^2)
+  while (sum((d$inv - f(th + lam*st))^2) > s0 && lam > 1e-10) lam <- lam/2
+  th <- th + lam*st
+  if (max(abs(lam*st)/pmax(abs(th),1e-3)) < 1e-14) break
+}
+e <- d$inv - f(th); ssr <- sum(e^2); s2 <- ssr/(190-13); r <- th[11]
+G <- cbind(D*(1-r), -D %*% th[1:10] + d$linv - th[12]*d$lval - th[13]*d$lcap, d$value - r*d$lval, d$capital - r*d$lcap)
+R <- qr.R(qr(G)); Ri <- backsolve(R, diag(13)); V <- s2*Ri %*% t(Ri); w <- c(rep(0.1,10),0,0,0)
+cat("iterations", it, "\n"); cat("C", sum(w*th), sqrt(t(w)%*%V%*%w), "\n")
+for (j in c(12,13,11)) cat(j, th[j], sqrt(V[j,j]), "\n")
+cat("effects", th[1]-mean(th[1:10]), th[10]-mean(th[1:10]), "ssr", ssr, "\n")
+fitstats(d$inv, e, d$firm, 13)
