@@ -25,7 +25,7 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
     PanelFit fit;
     if (!Fit(fit)) return false;
     if (fit.iterative) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Forecasts of panel equations with AR terms or formulas", "");
+        SetErrorWithChars(kErrorNotAvailableYet, "Forecasting a panel equation with AR terms or a formula", "");
         return false;
     }
     // The coefficients of a differenced fit explain changes, not levels.

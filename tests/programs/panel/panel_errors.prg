@@ -4,6 +4,8 @@
 ' effects tests of an equation without the effects they test, residuals
 ' and forecasts once the page lost its panel structure, ARMA terms among
 ' instruments, the forecast and model of a first-difference GMM equation,
-' and the estimations not built yet (AR terms, formulas, random effects
-' with instruments).
-run(20) panel_errors_body.txt
+' AR terms with period fixed effects, random effects of a formula, a
+' formula without an intercept under fixed effects, and the estimations
+' not built yet (AR terms with instruments, SAR terms, forecasts of an AR
+' equation, random effects with instruments).
+run(30) panel_errors_body.txt
