@@ -28,6 +28,7 @@
 #include "estimation/panel/panel_fit_results.h"
 #include "estimation/panel/panel_gmm_terms.h"
 #include "estimation/panel/panel_options.h"
+#include "estimation/panel/panel_pdl.h"
 #include "estimation/panel/panel_sample_structure.h"
 #include "estimation/panel/panel_transform_spec.h"
 #include "workfile/pages/workbook.h"
@@ -235,9 +236,11 @@ bool PanelHandler::CheckSpecificationWords(const std::string& regressionText, co
             SetErrorWithChars(kErrorNotAvailableYet, "Panel estimation with SAR terms", "");
             return false;
         }
-        if (head == "PDL" || (StartsWith(inside, "@SYSPER") && !differenced)) {
+        if ((head == "PDL" && differenced) || (StartsWith(inside, "@SYSPER") && !differenced)) {
             SetErrorWithChars(kErrorNotAvailableYet,
-                              head == "PDL" ? "Panel estimation with PDL terms" : "Panel estimation with @SYSPER", "");
+                              head == "PDL" ? "Panel estimation with PDL terms and differences"
+                                            : "Panel estimation with @SYSPER",
+                              "");
             return false;
         }
     }
@@ -306,6 +309,9 @@ bool PanelHandler::Fit(PanelFit& fit) {
         return false;
     }
     fit.iterative = !arLags.empty();
+    PDL_list& pdl = fit.pdl;
+    std::vector<std::string> pdlWords;
+    if (!ExtractPanelPdlTerms(regression, pdl, pdlWords)) return false;
     std::vector<PanelTerm> regressionTerms, instrumentTerms;
     if (!ParsePanelTerms(regression, false, regressionTerms)) return false;
     if (instrumented && !ParsePanelTerms(instrumentText, true, instrumentTerms)) return false;
@@ -330,7 +336,7 @@ bool PanelHandler::Fit(PanelFit& fit) {
     fit.regressors = listOfTerms(regressionTerms, regressionTermOf, true);
     series_list* regressors = fit.regressors.get();
     if (ErrorPending()) return false;
-    if (regressors->Count() < 2) {
+    if (regressors->Count() + pdl.CoefficientCount() < 2) {
         SetError(kErrorIncompleteSpecification);
         return false;
     }
@@ -371,6 +377,25 @@ bool PanelHandler::Fit(PanelFit& fit) {
     std::vector<std::vector<double>> instrumentColumns;
     if (instrumentList) instrumentColumns = ListColumns(*instrumentList, count, unusedIndex);
     if (ErrorPending()) return false;
+    // The regressors of PDL terms follow the others; a row needs every lag
+    // of their series in its own cross-section.
+    if (pdl.TermCount() > 0) {
+        std::vector<int> crossKeys, periodKeys;
+        PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
+        const size_t first = columns.size();
+        if (!AppendPanelPdlColumns(pdl, crossKeys, columns)) return false;
+        std::vector<int> kept;
+        for (int t : rows) {
+            bool present = true;
+            for (size_t j = first; j < columns.size() && present; ++j)
+                present = !IsMissing(columns[j][static_cast<size_t>(t)]);
+            if (present) kept.push_back(t);
+        }
+        rows = kept;
+        for (int t = 0; t < count; ++t) estimationSample.Mask()[t] = 0;
+        for (int t : rows) estimationSample.Mask()[t] = 1;
+        estimationSample.UpdateBounds();
+    }
     // AR terms need every lag of a row in its own cross-section.
     if (!arLags.empty()) {
         std::vector<int> crossKeys, periodKeys;
@@ -476,6 +501,7 @@ bool PanelHandler::Fit(PanelFit& fit) {
                 append(listed, "@ISPERIOD(\"" + PanelPeriodLabel(*page_, observations[0]) + "\")");
             }
         }
+        for (const std::string& word : pdlWords) append(listed, word);
         for (int lag : arLags) append(listed, "AR(" + std::to_string(lag) + ")");
         for (const PanelTerm& term : instrumentTerms) append(listedInstruments, term.text);
         const std::string typed = eq.specification;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "estimation/equation/pdl_list.h"
 #include "estimation/panel/estimator_settings.h"
 #include "estimation/panel/panel_fit_results.h"
 #include "estimation/panel/panel_sample_structure.h"
@@ -56,6 +57,9 @@ struct PanelFit {
     // coefficients.
     std::vector<int> arLags;
     bool iterative = false;
+    // The PDL terms; their regressors follow the other regressors in
+    // columns (and coefficients), before the AR coefficients.
+    PDL_list pdl;
 };
 
 // The output's method title of the coarse method with the settings' weight
