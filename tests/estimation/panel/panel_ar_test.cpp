@@ -106,6 +106,52 @@ TEST(PanelArTest, MatchesNlsOfTheQuasiDifferencedEquation) {
     }
 }
 
+// Cross-section weights, one step: the weights from the residuals of the
+// unweighted fit, then the weighted fit to convergence. R 4, Gauss-Newton
+// written from the formulas (QR solves, steps until below 1e-14):
+//   library(plm); data(Grunfeld); g <- Grunfeld[order(Grunfeld$firm, Grunfeld$year), ]
+//   (d, D, the quasi-differenced f(th) with firm intercepts and its gradient Gf(th) as above)
+//   th <- gn(start, 1); e <- d$inv - f(th); s2i <- tapply(e^2, d$firm, mean)
+//   w <- as.vector(1 / sqrt(s2i[as.character(d$firm)])); th <- gn(th, w)   (gn minimises sum(((y - f) w)^2))
+//   V <- s2 (G'G)^-1 of the weighted gradient, s2 = weighted SSR / (190 - 13)
+// The intercept's standard error follows the linear estimator's weighted
+// within convention, not the mean of the firm intercepts, and is left out.
+TEST(PanelArTest, CrossSectionWeightsMatchTheWeightedFit) {
+    ClearError();
+    const std::vector<double> ones(grunfeld::kRows, 1.0);
+    auto column = [](const double* values) { return std::vector<double>(values, values + grunfeld::kRows); };
+    const std::vector<std::vector<double>> columns = {column(grunfeld::kInv), ones, column(grunfeld::kValue),
+                                                      column(grunfeld::kCapital)};
+    const std::vector<int> firms = grunfeld::FirmKeys(), years = grunfeld::YearKeys();
+    const std::vector<int> lags = {1};
+    const std::vector<int> rows = RowsWithArLags(grunfeld::Sample(false), firms, columns, lags);
+    std::unique_ptr<PanelSampleStructure> structure(
+        PanelSampleStructure::BuildFromKeys(grunfeld::kRows, rows, firms.data(), years.data()));
+    TsCxEstimatorSettings settings;
+    settings.InitFromPanelOptions(*structure, 1, kWeightCrossDiagonal, 0, EquationOptions());
+    IterationSettings iteration;
+    iteration.tolerance = 1e-12;
+    std::vector<double> b(4, 0.0);
+    RandomEffectsComponents weights;
+    PanelFitResults results, unweighted;
+    std::vector<double> innovations;
+    ASSERT_TRUE(EstimateArPanel(columns, *structure, lags, settings, iteration, b, weights, results, &unweighted,
+                                innovations))
+        << ErrorCode();
+    const double kCoefficients[] = {24.1672319008523, 0.0633627109233252, 0.213218694448878, 0.770599389463326};
+    const double kErrors[] = {NA, 0.00844551857911928, 0.0345133991314851, 0.0617950888823567};
+    for (int j = 0; j < 4; ++j) {
+        EXPECT_NEAR(results.coefficients[j], kCoefficients[j], 1e-6 * std::fabs(kCoefficients[j])) << j;
+        if (!IsMissing(kErrors[j])) {
+            EXPECT_NEAR(std::sqrt(results.covariance(j, j)), kErrors[j], 1e-6 * kErrors[j]) << j;
+        }
+    }
+    // The unweighted statistics: sum((d$inv - f(th))^2).
+    EXPECT_NEAR(unweighted.statistics[PanelFitResults::kSumSquaredResiduals], 344046.552252073, 1e-6 * 344046.55);
+    EXPECT_NE(results.message.find(" total coef iterations"), std::string::npos) << results.message;
+    ClearError();
+}
+
 TEST(PanelArTest, ReadsTheArWords) {
     struct Case {
         const char* text;
