@@ -701,6 +701,10 @@ void PanelHandler::RunEstimation() {
     auto estimates = std::make_unique<EqEstimates>(&eq, k);
     for (int j = 0; j < k; ++j) estimates->coefficients[static_cast<size_t>(j)] = results.coefficients[j];
     estimates->covariance = results.covariance.Clone();
+    if (fit.pdl.TermCount() > 0 &&
+        !AddPanelLagDistribution(fit.pdl, static_cast<int>(fit.columns.size()) - 1 - fit.pdl.CoefficientCount(),
+                                 results.coefficients, results.covariance, *estimates))
+        return;
     results.StoreSummaryStats(estimates->statistics, method, fit.hasConstant, true);
     if (weighted) {
         estimates->unweighted = std::make_unique<SummaryStatList>();

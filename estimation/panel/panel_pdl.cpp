@@ -5,6 +5,7 @@
 
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
+#include "estimation/equation/equation.h"
 #include "estimation/equation/pdl_list.h"
 #include "estimation/panel/panel_handler.h"
 
@@ -78,5 +79,15 @@ bool AppendPanelPdlColumns(const PDL_list& pdl, const std::vector<int>& crossKey
             start = end;
         }
     }
+    return true;
+}
+
+bool AddPanelLagDistribution(PDL_list& pdl, int firstPosition, const RealVector& b, const PackedSymMatrix& v,
+                             EqEstimates& estimates) {
+    if (ErrorPending()) return false;
+    pdl.SetFirstVariablePosition(firstPosition);
+    std::vector<double> lags;
+    if (!pdl.ComputeLagDistribution(b, v, lags, estimates.lagDistribution)) return false;
+    estimates.coefficients.insert(estimates.coefficients.end(), lags.begin(), lags.end());
     return true;
 }

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+class EqEstimates;
 class PDL_list;
+class PackedSymMatrix;
+class RealVector;
 
 // Removes the words PDL(series, lags, order[, constraint]) from an
 // upper-cased regression text into pdl, in the order written, their texts
@@ -20,3 +23,11 @@ bool ExtractPanelPdlTerms(std::string& text, PDL_list& pdl, std::vector<std::str
 // cross-section). False with the error pending.
 bool AppendPanelPdlColumns(const PDL_list& pdl, const std::vector<int>& crossKeys,
                            std::vector<std::vector<double>>& columns);
+
+// The lag coefficients of the terms appended to the estimates after the
+// estimated coefficients b (covariance v), with their lag distribution
+// (standard errors of the lags, the sum of lags and its standard error),
+// as the equation's output reads them. firstPosition is the index in b of
+// the first PDL coefficient. False with the error pending.
+bool AddPanelLagDistribution(PDL_list& pdl, int firstPosition, const RealVector& b, const PackedSymMatrix& v,
+                             EqEstimates& estimates);

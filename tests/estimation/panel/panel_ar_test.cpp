@@ -9,10 +9,12 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "estimation/equation/method_codes.h"
 #include "estimation/equation/option_records.h"
 #include "estimation/panel/estimator_settings.h"
 #include "estimation/panel/panel_ar.h"
 #include "estimation/panel/panel_fit_results.h"
+#include "estimation/panel/panel_options.h"
 #include "estimation/panel/panel_sample_structure.h"
 #include "estimation/panel/panel_transform_spec.h"
 #include "grunfeld_fixture.h"
@@ -150,6 +152,37 @@ TEST(PanelArTest, CrossSectionWeightsMatchTheWeightedFit) {
     EXPECT_NEAR(unweighted.statistics[PanelFitResults::kSumSquaredResiduals], 344046.552252073, 1e-6 * 344046.55);
     EXPECT_NE(results.message.find(" total coef iterations"), std::string::npos) << results.message;
     ClearError();
+}
+
+// The START fraction scales the linear fit without AR terms (plm's within
+// fit, as the linear estimator's tests check: C -58.7439, value 0.110124,
+// capital 0.310065 over all 200 rows); the AR coefficient starts at 0.
+TEST(PanelArTest, StartValuesScaleThePreliminaryFit) {
+    const std::vector<double> ones(grunfeld::kRows, 1.0);
+    auto column = [](const double* values) { return std::vector<double>(values, values + grunfeld::kRows); };
+    const std::vector<std::vector<double>> columns = {column(grunfeld::kInv), ones, column(grunfeld::kValue),
+                                                      column(grunfeld::kCapital)};
+    std::unique_ptr<PanelSampleStructure> structure(grunfeld::Structure(false));
+    TsCxEstimatorSettings settings;
+    settings.InitFromPanelOptions(*structure, 1, 0, 0, EquationOptions());
+    // lm(inv ~ value + capital + factor(firm), Grunfeld): the mean of the
+    // firm intercepts and the slopes.
+    const double kFit[] = {-58.7439393969251, 0.110123804120719, 0.310065341300139};
+    struct Case {
+        double multiplier;
+        double factor;
+    } const kCases[] = {{1.0, 1.0}, {0.5, 0.5}, {0.0, 0.0}};
+    for (const Case& c : kCases) {
+        ClearError();
+        PanelEqTran options(kMethodLS);
+        options.startMultiplier = c.multiplier;
+        std::vector<double> start;
+        ASSERT_TRUE(PanelArStartValues(columns, *structure, {1}, settings, IterationSettings(), options, start));
+        ASSERT_EQ(start.size(), 4u);
+        for (int j = 0; j < 3; ++j)
+            EXPECT_NEAR(start[static_cast<size_t>(j)], c.factor * kFit[j], 1e-9 * std::fabs(kFit[j])) << c.multiplier;
+        EXPECT_EQ(start[3], 0.0);
+    }
 }
 
 TEST(PanelArTest, ReadsTheArWords) {

@@ -10,7 +10,9 @@
 '   g$z0 <- X %*% i^0; g$z1 <- X %*% i^1; g$z2 <- X %*% i^2
 '   m <- lm(inv ~ value + z0 + z1 + z2 + factor(firm), g); coef(summary(m))[1:5, ]; sum(resid(m)^2)
 ' (the C row is the mean of the firm intercepts:
-'   w <- c(1, 0, 0, 0, 0, rep(0.1, 9)); sum(w * coef(m)); sqrt(t(w) %*% vcov(m) %*% w))
+'   w <- c(1, 0, 0, 0, 0, rep(0.1, 9)); sum(w * coef(m)); sqrt(t(w) %*% vcov(m) %*% w));
+' the lag distribution: b <- coef(m)[3:5]; V <- vcov(m)[3:5, 3:5]; A <- cbind(1, i, i^2);
+'   A %*% b; sqrt(diag(A %*% V %*% t(A))); s <- colSums(A); sum(A %*% b); sqrt(t(s) %*% V %*% s)
 wfcreate(wf=grunfeld) u 200
 read grunfeld_data.txt firm yr inv value capital
 series year = @makedate(yr, "yyyy")
