@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
+#include "estimation/equation/arma_struct.h"
+#include "estimation/equation/equation.h"
 #include "estimation/panel/estimator_settings.h"
 #include "estimation/panel/panel_data_matrix.h"
 #include "estimation/panel/panel_driver.h"
@@ -108,11 +111,13 @@ bool ExtractPanelArTerms(std::string& text, std::vector<int>& lags) {
             return false;
         }
         const std::string argument = inside.substr(3, inside.size() - 4);
-        if (!IsDigits(argument) || std::stoi(argument) < 1) {
+        // A lag past any page (more than six digits) reads as no lag.
+        const int lag = IsDigits(argument) && argument.size() <= 6 ? std::atoi(argument.c_str()) : 0;
+        if (lag < 1) {
             SetError(kErrorNonPositiveArmaTerm);
             return false;
         }
-        lags.push_back(std::stoi(argument));
+        lags.push_back(lag);
         if (lags.size() > 24) {
             SetError(kErrorTooManyArmaTerms);
             return false;
@@ -176,4 +181,24 @@ bool EstimateArPanel(const std::vector<std::vector<double>>& columns, const Pane
     ArSpec spec(columns, structure, lags);
     return EstimateIterativePanel(spec, structure, columns[0], settings, iteration, b, weights, results, unweighted,
                                   innovations);
+}
+
+void StorePanelArRoots(const std::vector<int>& lags, EqEstimates& estimates) {
+    if (ErrorPending() || lags.empty() || estimates.coefficients.size() < lags.size()) return;
+    ARMAstruct arma(1);
+    int written[100] = {};
+    const int p = static_cast<int>(lags.size());
+    std::copy(lags.begin(), lags.end(), written);
+    const int first = static_cast<int>(estimates.coefficients.size()) - p;
+    if (!arma.SetTerms(p, 0, 0, 0, written, first)) {
+        ClearError();
+        return;
+    }
+    for (int i = 0; i < p; ++i)
+        arma.coefficients[static_cast<size_t>(i)] = estimates.coefficients[static_cast<size_t>(first + i)];
+    ArmaRootsTable roots;
+    if (ComputeArmaRoots(arma, false, roots))
+        for (int row = 0; row < 4; ++row) estimates.rootRows[row] = roots.rows[row];
+    else
+        ClearError();
 }

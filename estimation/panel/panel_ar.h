@@ -9,6 +9,7 @@
 
 #include "estimation/equation/iterative_optimizer.h"
 
+class EqEstimates;
 class PanelEqTran;
 class PanelFitResults;
 class PanelSampleStructure;
@@ -47,3 +48,9 @@ bool EstimateArPanel(const std::vector<std::vector<double>>& columns, const Pane
                      const std::vector<int>& lags, const TsCxEstimatorSettings& settings,
                      const IterationSettings& iteration, std::vector<double>& b, RandomEffectsComponents& weights,
                      PanelFitResults& results, PanelFitResults* unweighted, std::vector<double>& innovations);
+
+// The inverted roots of the estimated AR polynomial into the estimates'
+// root rows, as the output shows them under the statistics; the AR
+// coefficients are the last lags.size() estimates. Nothing when the roots
+// cannot be formed.
+void StorePanelArRoots(const std::vector<int>& lags, EqEstimates& estimates);

@@ -705,6 +705,7 @@ void PanelHandler::RunEstimation() {
         !AddPanelLagDistribution(fit.pdl, static_cast<int>(fit.columns.size()) - 1 - fit.pdl.CoefficientCount(),
                                  results.coefficients, results.covariance, *estimates))
         return;
+    if (!fit.arLags.empty()) StorePanelArRoots(fit.arLags, *estimates);
     results.StoreSummaryStats(estimates->statistics, method, fit.hasConstant, true);
     if (weighted) {
         estimates->unweighted = std::make_unique<SummaryStatList>();

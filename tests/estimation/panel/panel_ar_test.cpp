@@ -198,6 +198,7 @@ TEST(PanelArTest, ReadsTheArWords) {
         {"INV C @LEV(AR(1))", "", {}, kErrorIllegalVariableList},
         {"INV C AR(0)", "", {}, kErrorNonPositiveArmaTerm},
         {"INV C AR(X)", "", {}, kErrorNonPositiveArmaTerm},
+        {"INV C AR(99999999999)", "", {}, kErrorNonPositiveArmaTerm},
     };
     for (const Case& c : kWords) {
         ClearError();
