@@ -400,6 +400,15 @@ bool PanelHandler::Fit(PanelFit& fit) {
     if (!arLags.empty()) {
         std::vector<int> crossKeys, periodKeys;
         PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
+        // A member's lag at the start of a cross-section is missing, as
+        // the page's samples read it, not the previous cross-section's
+        // value.
+        sample everything(page_, "@ALL");
+        everything.ExcludeMissing(*regressors, nullptr, 0);
+        if (ErrorPending()) return false;
+        for (int t = 0; t < count; ++t)
+            if (!everything.IsIncluded(t))
+                for (std::vector<double>& column : columns) column[static_cast<size_t>(t)] = NA;
         rows = RowsWithArLags(rows, crossKeys, columns, arLags);
         for (int t = 0; t < count; ++t) estimationSample.Mask()[t] = 0;
         for (int t : rows) estimationSample.Mask()[t] = 1;

@@ -10,6 +10,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
 #include "estimation/panel/estimator_settings.h"
 #include "estimation/panel/panel_data_matrix.h"
 #include "estimation/panel/panel_estimator.h"
@@ -23,7 +24,8 @@ double Scale(double a, double b) { return std::max(0.1, std::fabs(a) + std::fabs
 // The linearised data of one step and the data set over them; built
 // before the estimator base that refers to them.
 struct LinearisedRows {
-    LinearisedRows(PanelIterativeSpec& s, const PanelSampleStructure& structure, const std::vector<double>& y)
+    LinearisedRows(PanelIterativeSpec& s, const PanelSampleStructure& structure, const std::vector<double>& y,
+                   const std::vector<std::vector<double>>* instruments)
         : spec(s), dependentValues(y) {
         const size_t length = static_cast<size_t>(std::max(1, structure.PageLength()));
         dependentValues.resize(length, 0.0);
@@ -33,6 +35,11 @@ struct LinearisedRows {
         std::vector<const double*> x;
         for (const std::vector<double>& column : columns) x.push_back(column.data());
         data.CreateDataMatrices(pseudo.data(), x, &structure);
+        if (instruments && !instruments->empty()) {
+            std::vector<const double*> z;
+            for (const std::vector<double>& column : *instruments) z.push_back(column.data());
+            data.CreateInstrumentMatrix(z, &structure);
+        }
         data.SetDifferenceMode(0);
         if (!ErrorPending()) data.regressors->ColumnOrderByVariable(order);
     }
@@ -47,9 +54,9 @@ struct LinearisedRows {
 class PanelEstimatorNLS : private LinearisedRows, public PanelEstimatorBase {
 public:
     PanelEstimatorNLS(PanelIterativeSpec& spec, const PanelSampleStructure& structure, const std::vector<double>& y,
-                      const TsCxEstimatorSettings& settings, PanelFitResults& results,
-                      RandomEffectsComponents& weights)
-        : LinearisedRows(spec, structure, y),
+                      const std::vector<std::vector<double>>* instruments, const TsCxEstimatorSettings& settings,
+                      PanelFitResults& results, RandomEffectsComponents& weights)
+        : LinearisedRows(spec, structure, y, instruments),
           PanelEstimatorBase(data, settings, results, weights, instrumentWeighting_, true),
           structure_(structure) {}
 
@@ -69,6 +76,9 @@ public:
                                  structure_.PeriodCount(), 1);
         dependent.ComputeEffectsMeans(settings, dependent.means);
         ComputeFitStatistics(settings, b, resids, dependent, results, weighted, positions);
+        // The second stage of the last linearised regression is no
+        // statistic of the specification.
+        if (data.instruments) results.statistics[PanelFitResults::kFSumSquaredResiduals] = NA;
     }
     // Random effects never reach an iterative fit (the admissibility check
     // refuses them).
@@ -143,6 +153,7 @@ bool PanelEstimatorNLS::FillRows() {
 
 bool PanelEstimatorNLS::SolveStep(RealVector& kernelB, PackedSymMatrix& inverse) {
     data.ComputeAllEffectsMeans(settings_);
+    if (data.instruments && !PrepareInstrumentWeighting()) return false;
     return Solve(settings_, kernelB, inverse) > 0 && !ErrorPending();
 }
 
@@ -201,7 +212,9 @@ bool PanelEstimatorNLS::CoefficientPass(bool iterate, int& total) {
         std::vector<double> next(static_cast<size_t>(k));
         for (int j = 0; j < k; ++j)
             next[static_cast<size_t>(j)] = kernelB[order[static_cast<size_t>(j)]] / scale_[static_cast<size_t>(j)];
-        if (!spec.IsLinear() && !ControlStep(next)) return false;
+        // The sum of squares is not the objective of an instrumental fit:
+        // its steps stay whole.
+        if (!spec.IsLinear() && !data.instruments && !ControlStep(next)) return false;
         double change = 0.0;
         for (int j = 0; j < k; ++j) {
             const double previous = b_[static_cast<size_t>(j)];
@@ -363,11 +376,16 @@ bool EstimateIterativePanel(PanelIterativeSpec& spec, const PanelSampleStructure
                             const std::vector<double>& dependent, const TsCxEstimatorSettings& settings,
                             const IterationSettings& iteration, std::vector<double>& b,
                             RandomEffectsComponents& weights, PanelFitResults& results, PanelFitResults* unweighted,
-                            std::vector<double>& residuals) {
+                            std::vector<double>& residuals,
+                            const std::vector<std::vector<double>>* instruments) {
     if (ErrorPending()) return false;
+    if (instruments && settings.HasEstimatedGmmWeights()) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Panel GMM of a formula with estimated weights", "");
+        return false;
+    }
     bool ok = false;
     {
-        PanelEstimatorNLS estimator(spec, structure, dependent, settings, results, weights);
+        PanelEstimatorNLS estimator(spec, structure, dependent, instruments, settings, results, weights);
         estimator.iteration = iteration;
         ok = !ErrorPending() && estimator.Run(b, unweighted, residuals);
     }

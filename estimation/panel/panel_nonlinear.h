@@ -44,7 +44,10 @@ std::string PanelIterativeConvergenceMessage(const TsCxEstimatorSettings& settin
                                              int coefficientIterations, int weightIterations);
 
 // Estimates the specification from b (the starting values in, the
-// estimates out). dependent holds the values the statistics describe (the
+// estimates out). With instruments (their values by page observation, the
+// constant as ones), every step is the instrumental solve of the
+// linearised data with the weighting of the settings that does not depend
+// on residuals (2SLS); estimated GMM weightings are not available yet. dependent holds the values the statistics describe (the
 // dependent variable). results receives b, its covariance, the fixed
 // effects (in the units of the specification: divided by the effect
 // scale), the statistics and the convergence note; unweighted, with a
@@ -55,4 +58,5 @@ bool EstimateIterativePanel(PanelIterativeSpec& spec, const PanelSampleStructure
                             const std::vector<double>& dependent, const TsCxEstimatorSettings& settings,
                             const IterationSettings& iteration, std::vector<double>& b,
                             RandomEffectsComponents& weights, PanelFitResults& results, PanelFitResults* unweighted,
-                            std::vector<double>& residuals);
+                            std::vector<double>& residuals,
+                            const std::vector<std::vector<double>>* instruments = nullptr);

@@ -10,6 +10,8 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
+#include "core/text/text_case.h"
+#include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
@@ -93,8 +95,9 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     if (ErrorPending()) return false;
     Equation& eq = equation_;
     const int method = eq.coarseMethod;
-    if (method != kMethodLS) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Panel instrumental estimation of an explicit equation", "");
+    const bool instrumented = method == kMethodTSLS || method == kMethodGMM;
+    if (instrumented && (!eq.instruments || TrimmedBlanks(*eq.instruments).empty())) {
+        SetError(kErrorNoInstrumentList);
         return false;
     }
     const int effectsCase = options.GetEffectsCase();
@@ -119,6 +122,40 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
         SetError(kErrorNoCoefficients);
         return false;
     }
+    // The instruments as the list estimators read them (C first under
+    // effects), by page observation; rows where one is missing go.
+    const int count = page_->ObservationCount();
+    std::vector<std::vector<double>> instrumentColumns;
+    if (instrumented) {
+        const std::string text = BuildPanelInstrumentText(*eq.instruments, eq.specification, options);
+        std::vector<std::string> words = SpecificationWords(text);
+        for (const std::string& word : words) {
+            const std::string head = word.substr(0, word.find('('));
+            if (word.rfind("@DYN", 0) == 0 || word.rfind("@LEV", 0) == 0 || head == "PDL" || head == "AR" ||
+                head == "MA" || head == "SAR" || head == "SMA" || word.rfind("@SYSPER", 0) == 0) {
+                SetErrorWithChars(kErrorNotAvailableYet, ("Panel instrument " + word + " of a formula").c_str(), "");
+                return false;
+            }
+        }
+        std::unique_ptr<series_list> list = ListOfWords(words);
+        if (ErrorPending()) return false;
+        int constantIndex = -1;
+        instrumentColumns = ListColumns(*list, count, constantIndex);
+        // Missing as the page's samples read them: a lag at the start of a
+        // cross-section has no value.
+        sample present(page_, "@ALL");
+        present.ExcludeMissing(*list, nullptr, 0);
+        if (ErrorPending()) return false;
+        std::vector<int> kept;
+        std::vector<double> keptDependent;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            if (!present.IsIncluded(rows[r])) continue;
+            kept.push_back(rows[r]);
+            keptDependent.push_back(dependentAtRows[r]);
+        }
+        rows = kept;
+        dependentAtRows = keptDependent;
+    }
     if (rows.empty()) {
         SetError(kErrorInsufficientObservations);
         return false;
@@ -134,7 +171,6 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     for (int j = 0; j < derivatives.Count() && !hasConstant; ++j)
         hasConstant = derivatives.Kind(j) == DerivativeCellKind::kConstant && derivatives.Text(j) != "0";
 
-    const int count = page_->ObservationCount();
     fit.method = method;
     fit.iterative = true;
     fit.hasConstant = hasConstant;
@@ -176,7 +212,8 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     FormulaSpec spec(*formula, derivatives, cells, rows, dependent, isLinear);
     const bool ok = EstimateIterativePanel(spec, structure, dependent, settings, iteration, b, fit.weights,
                                            fit.results, fit.weighted ? &fit.unweighted : nullptr,
-                                           fit.transformedResiduals);
+                                           fit.transformedResiduals,
+                                           instrumented ? &instrumentColumns : nullptr);
     // The coefficient vector holds the estimates (or, after a failure, the
     // last values tried).
     for (size_t j = 0; ok && j < cells.size(); ++j) *cells[j] = b[j];

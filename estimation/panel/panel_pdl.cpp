@@ -3,11 +3,16 @@
 // cross-section of the page.
 #include "estimation/panel/panel_pdl.h"
 
+#include "core/numbers/na.h"
+#include "core/objects/current_page.h"
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
+#include "data/samples/sample.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/pdl_list.h"
 #include "estimation/panel/panel_handler.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -59,11 +64,17 @@ bool AppendPanelPdlColumns(const PDL_list& pdl, const std::vector<int>& crossKey
         std::unique_ptr<series_list> list = ListOfWords({pdl.Series(term)});
         if (ErrorPending()) return false;
         int constantIndex = -1;
-        const std::vector<std::vector<double>> values = ListColumns(*list, count, constantIndex);
+        std::vector<std::vector<double>> values = ListColumns(*list, count, constantIndex);
         if (ErrorPending() || values.size() != 1) {
             if (!ErrorPending()) SetError(kErrorIllegalVariableList);
             return false;
         }
+        // A lagged series is missing at the start of each cross-section.
+        sample everything(ActivePageOf(GetCurrentWorkfile()), "@ALL");
+        everything.ExcludeMissing(*list, nullptr, 0);
+        if (ErrorPending()) return false;
+        for (int t = 0; t < count; ++t)
+            if (!everything.IsIncluded(t)) values[0][static_cast<size_t>(t)] = NA;
         const size_t first = columns.size();
         const int powers = pdl.Term(term).coefficientCount;
         for (int p = 0; p < powers; ++p) columns.emplace_back(static_cast<size_t>(count), NA);

@@ -57,3 +57,24 @@ cat("iterations", it, "\n"); cat("C", sum(w*th), sqrt(t(w)%*%V%*%w), "\n")
 for (j in c(12,13,11)) cat(j, th[j], sqrt(V[j,j]), "\n")
 cat("effects", th[1]-mean(th[1:10]), th[10]-mean(th[1:10]), "ssr", ssr, "\n")
 fitstats(d$inv, e, d$firm, 13)
+
+# TSLS(CX=F) INV = C(1) + C(2)*VALUE + C(3)*CAPITAL^C(4) @ VALUE(-1) CAPITAL(-1) CAPITAL:
+# Gauss-Newton on the gradient projected on the instruments (the firm
+# dummies and the three instruments), whole steps, s^2 from the structural residuals
+g <- Grunfeld[order(Grunfeld$firm, Grunfeld$year), ]
+lagv <- function(x) ave(x, g$firm, FUN = function(v) c(NA, v[-length(v)]))
+g$lval <- lagv(g$value); g$lcap <- lagv(g$capital)
+d <- g[!is.na(g$lval), ]; D <- model.matrix(~ factor(d$firm) - 1)
+Z <- cbind(D, d$lval, d$lcap, d$capital); P <- Z %*% solve(crossprod(Z), t(Z))
+f <- function(th) D %*% th[1:10] + th[11]*d$value + th[12]*d$capital^th[13]
+Gf <- function(th) cbind(D, d$value, d$capital^th[13], th[12]*d$capital^th[13]*log(d$capital))
+th <- c(rep(-50,10), 0.1, 0.3, 1)
+for (it in 1:200) { e <- d$inv - f(th); G <- Gf(th); PG <- P %*% G
+  st <- qr.coef(qr(PG), P %*% e); th <- th + st
+  if (max(abs(st)/pmax(abs(th),1e-3)) < 1e-14) break }
+cat("iterations", it, "\n")
+e <- d$inv - f(th); n <- nrow(d); s2 <- sum(e^2)/(n-13); PG <- P %*% Gf(th)
+R <- qr.R(qr(PG)); Ri <- backsolve(R, diag(13)); V <- s2*Ri %*% t(Ri); w <- c(rep(0.1,10),0,0,0)
+cat("C", sum(w*th), sqrt(t(w)%*%V%*%w), "\n"); for (j in 11:13) cat(j, th[j], sqrt(V[j,j]), "\n"); cat("effects", th[1]-mean(th[1:10]), th[10]-mean(th[1:10]), "\n")
+cat("ssr", sum(e^2), "n", n, "\n")
+fitstats(d$inv, e, d$firm, 13)
