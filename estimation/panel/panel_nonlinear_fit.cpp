@@ -160,6 +160,10 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
         SetError(kErrorInsufficientObservations);
         return false;
     }
+    if (fit.setupOnly) {
+        fit.instrumentColumns = static_cast<int>(instrumentColumns.size());
+        return true;
+    }
     const size_t at = SpecificationAssignmentSign(eq.specification);
     SpecificationDerivatives derivatives;
     derivatives.Build(eq.specification.substr(0, at), eq.specification.substr(at + 1),

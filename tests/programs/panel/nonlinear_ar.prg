@@ -5,7 +5,9 @@
 ' effects (from starting values near the estimates: the sum of squares is
 ' nearly flat along C(2) and C(3)), and a list with an AR(1) term and
 ' cross-section fixed effects (from the linear fit without AR terms), and
-' a formula by two-stage least squares with cross-section fixed effects.
+' a formula by two-stage least squares with cross-section fixed effects;
+' last an AR(1) term beside a lagged regressor, whose lag at a firm's
+' first year is missing (so the AR term's lag starts each firm in 1937).
 ' Expected values from R 4 on plm's Grunfeld data: Gauss-Newton on the
 ' formulas with firm dummies, written in R and iterated until its step is
 ' below 1e-14 (Rscript nonlinear_ar_peer.R, beside this file: the
@@ -27,7 +29,8 @@ c(2) = 0.1
 c(3) = 0.3
 c(4) = 1
 equation et.tsls(cx=f, c=1e-9) inv = c(1) + c(2)*value + c(3)*capital^c(4) @ value(-1) capital(-1) capital
-for %e en ea et
+equation el.ls(cx=f, c=1e-9) inv c value(-1) capital ar(1)
+for %e en ea et el
   vector b = {%e}.@coefs
   vector s = {%e}.@stderrs
   for !i = 1 to 4

@@ -78,3 +78,27 @@ R <- qr.R(qr(PG)); Ri <- backsolve(R, diag(13)); V <- s2*Ri %*% t(Ri); w <- c(re
 cat("C", sum(w*th), sqrt(t(w)%*%V%*%w), "\n"); for (j in 11:13) cat(j, th[j], sqrt(V[j,j]), "\n"); cat("effects", th[1]-mean(th[1:10]), th[10]-mean(th[1:10]), "\n")
 cat("ssr", sum(e^2), "n", n, "\n")
 fitstats(d$inv, e, d$firm, 13)
+
+# INV C VALUE(-1) CAPITAL AR(1) with cross-section fixed effects: the lag of VALUE(-1) at a
+# firm's first year is missing, so each firm starts in 1937
+g <- Grunfeld[order(Grunfeld$firm, Grunfeld$year), ]
+lagv <- function(x) ave(x, g$firm, FUN = function(v) c(NA, v[-length(v)]))
+g$linv <- lagv(g$inv); g$lval <- lagv(g$value); g$lcap <- lagv(g$capital)
+g$lval2 <- lagv(g$lval); d <- g[!is.na(g$lval2), ]; D <- model.matrix(~ factor(d$firm) - 1)
+th <- c(rep(-50,10), 0.5, 0.1, 0.3)   # a_1..a_10, r, b, c
+f <- function(th) { r <- th[11]; D %*% th[1:10]*(1-r) + r*d$linv + th[12]*(d$lval - r*d$lval2) + th[13]*(d$capital - r*d$lcap) }
+for (it in 1:2000) {
+  e <- d$inv - f(th); r <- th[11]
+  G <- cbind(D*(1-r), -D %*% th[1:10] + d$linv - th[12]*d$lval2 - th[13]*d$lcap, d$lval - r*d$lval2, d$capital - r*d$lcap)
+  st <- qr.coef(qr(G), e); lam <- 1; s0 <- sum(e^2)
+  while (sum((d$inv - f(th + lam*st))^2) > s0 && lam > 1e-10) lam <- lam/2
+  th <- th + lam*st
+  if (max(abs(lam*st)/pmax(abs(th),1e-3)) < 1e-14) break
+}
+e <- d$inv - f(th); ssr <- sum(e^2); s2 <- ssr/(nrow(d)-13); r <- th[11]
+G <- cbind(D*(1-r), -D %*% th[1:10] + d$linv - th[12]*d$lval2 - th[13]*d$lcap, d$lval - r*d$lval2, d$capital - r*d$lcap)
+R <- qr.R(qr(G)); Ri <- backsolve(R, diag(13)); V <- s2*Ri %*% t(Ri); w <- c(rep(0.1,10),0,0,0)
+cat("iterations", it, "\n"); cat("C", sum(w*th), sqrt(t(w)%*%V%*%w), "\n")
+for (j in c(12,13,11)) cat(j, th[j], sqrt(V[j,j]), "\n")
+cat("effects", th[1]-mean(th[1:10]), th[10]-mean(th[1:10]), "ssr", ssr, "\n")
+fitstats(d$inv, e, d$firm, 13)
