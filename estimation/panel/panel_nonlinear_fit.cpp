@@ -18,11 +18,14 @@
 #include "estimation/equation/method_codes.h"
 #include "estimation/equation/specification_derivatives.h"
 #include "estimation/panel/estimator_settings.h"
+#include "core/objects/current_page.h"
+#include "estimation/panel/panel_ar.h"
 #include "estimation/panel/panel_driver.h"
 #include "estimation/panel/panel_handler.h"
 #include "estimation/panel/panel_nonlinear.h"
 #include "estimation/panel/panel_options.h"
 #include "estimation/panel/panel_sample_structure.h"
+#include "matrix/objects/matrix_objects.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -89,6 +92,105 @@ private:
     std::vector<double> work_;
 };
 
+// A formula with AR terms: u = y - f(b) over the rows and their lags, the
+// residual r(t) = u(t) - sum rho_j u(t - lag_j) at the rows. Coefficients:
+// the formula's, then the AR coefficients.
+class FormulaArSpec : public PanelIterativeSpec {
+public:
+    FormulaArSpec(FormulaSpec& formula, const std::vector<int>& rows, const std::vector<int>& lags,
+                  std::vector<double*> arCells, int pageLength)
+        : formula_(formula), rows_(rows), lags_(lags), arCells_(std::move(arCells)),
+          k_(formula.CoefficientCount()), u_(static_cast<size_t>(pageLength), NA) {
+        derivatives_.assign(static_cast<size_t>(k_), std::vector<double>(static_cast<size_t>(pageLength), NA));
+    }
+
+    int CoefficientCount() const override { return k_ + static_cast<int>(lags_.size()); }
+
+    bool FillResiduals(const std::vector<double>& b, std::vector<double>& residuals) override {
+        if (!Structural(b)) return false;
+        for (int t : rows_) {
+            double r = u_[static_cast<size_t>(t)];
+            for (size_t j = 0; j < lags_.size(); ++j) r -= b[static_cast<size_t>(k_) + j] * u_[static_cast<size_t>(t - lags_[j])];
+            residuals[static_cast<size_t>(t)] = r;
+        }
+        return true;
+    }
+
+    bool FillDerivatives(const std::vector<double>& b, const std::vector<double>& residuals,
+                         std::vector<std::vector<double>>& columns) override {
+        if (!Structural(b) || !formula_.FillDerivatives(Head(b), residuals, derivatives_)) return false;
+        for (int t : rows_) {
+            const size_t at = static_cast<size_t>(t);
+            for (int v = 0; v < k_; ++v) {
+                const std::vector<double>& g = derivatives_[static_cast<size_t>(v)];
+                double value = g[at];
+                for (size_t j = 0; j < lags_.size(); ++j)
+                    value -= b[static_cast<size_t>(k_) + j] * g[static_cast<size_t>(t - lags_[j])];
+                columns[static_cast<size_t>(v)][at] = value;
+            }
+            for (size_t j = 0; j < lags_.size(); ++j)
+                columns[static_cast<size_t>(k_) + j][at] = u_[static_cast<size_t>(t - lags_[j])];
+        }
+        return true;
+    }
+
+    double EffectScale(const std::vector<double>& b) const override {
+        double scale = 1.0;
+        for (size_t j = 0; j < lags_.size(); ++j) scale -= b[static_cast<size_t>(k_) + j];
+        return scale;
+    }
+
+private:
+    std::vector<double> Head(const std::vector<double>& b) const {
+        return std::vector<double>(b.begin(), b.begin() + k_);
+    }
+    // u = y - f at the evaluation rows (the rows and their lags), the AR
+    // cells holding their values.
+    bool Structural(const std::vector<double>& b) {
+        for (size_t j = 0; j < arCells_.size(); ++j) *arCells_[j] = b[static_cast<size_t>(k_) + j];
+        return formula_.FillResiduals(Head(b), u_);
+    }
+
+    FormulaSpec& formula_;
+    const std::vector<int>& rows_;
+    const std::vector<int>& lags_;
+    std::vector<double*> arCells_;
+    int k_;
+    std::vector<double> u_;
+    std::vector<std::vector<double>> derivatives_;
+};
+
+// The AR items of a formula's bracket ("[AR(1)=C(5), AR(2)=C(6)]"): their
+// lags and coefficient cells, in the order written. False with the error
+// set when a cell is no element of a coefficient vector.
+bool ReadFormulaArItems(const std::string& specification, std::vector<int>& lags, std::vector<double*>& cells) {
+    const size_t open = specification.rfind('[');
+    const size_t close = open == std::string::npos ? open : specification.find(']', open);
+    if (close == std::string::npos) return true;
+    std::string items = specification.substr(open + 1, close - open - 1);
+    size_t from = 0;
+    while (from <= items.size()) {
+        const size_t comma = items.find(',', from);
+        const std::string item =
+            UpperAscii(TrimmedBlanks(items.substr(from, comma == std::string::npos ? std::string::npos : comma - from)));
+        from = comma == std::string::npos ? items.size() + 1 : comma + 1;
+        const size_t sign = item.find('=');
+        if (item.rfind("AR(", 0) != 0 || sign == std::string::npos) continue;
+        const int lag = std::atoi(item.c_str() + 3);
+        const std::string coefficientText = TrimmedBlanks(item.substr(sign + 1));
+        const size_t paren = coefficientText.find('(');
+        const int element = paren == std::string::npos ? 0 : std::atoi(coefficientText.c_str() + paren + 1);
+        auto* vector = dynamic_cast<coefficient*>(FindPageObject(coefficientText.substr(0, paren).c_str(), 0));
+        if (lag < 1 || !vector || element < 1 || element > vector->GetLength()) {
+            SetErrorWithChars(kErrorSyntax, "", item.c_str());
+            return false;
+        }
+        lags.push_back(lag);
+        cells.push_back(vector->Data() + element - 1);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
@@ -107,8 +209,11 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     eq.estimationEquation.clear();
     EqHandler handler(eq);
     if (ErrorPending()) return false;
-    if (handler.HasFormulaArTerms()) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Panel estimation of an explicit equation with AR terms", "");
+    std::vector<int>& arLags = fit.arLags;
+    std::vector<double*> arCells;
+    if (handler.HasFormulaArTerms() && !ReadFormulaArItems(eq.specification, arLags, arCells)) return false;
+    if (!arLags.empty() && instrumented) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Panel instrumental estimation with AR terms", "");
         return false;
     }
     std::vector<int>& rows = fit.rows;
@@ -156,6 +261,24 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
         rows = kept;
         dependentAtRows = keptDependent;
     }
+    // With AR terms a row needs its lags among the formula's rows, in its
+    // own cross-section; the formula is evaluated at both.
+    std::vector<int> evaluationRows = rows;
+    if (!arLags.empty()) {
+        std::vector<int> crossKeys, periodKeys;
+        PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
+        std::vector<std::vector<double>> defined(1, std::vector<double>(static_cast<size_t>(count), NA));
+        for (int t : rows) defined[0][static_cast<size_t>(t)] = 1.0;
+        const std::vector<int> kept = RowsWithArLags(rows, crossKeys, defined, arLags);
+        std::vector<double> keptDependent;
+        for (size_t r = 0, q = 0; r < rows.size(); ++r)
+            if (q < kept.size() && rows[r] == kept[q]) {
+                keptDependent.push_back(dependentAtRows[r]);
+                ++q;
+            }
+        rows = kept;
+        dependentAtRows = keptDependent;
+    }
     if (rows.empty()) {
         SetError(kErrorInsufficientObservations);
         return false;
@@ -166,8 +289,13 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     }
     const size_t at = SpecificationAssignmentSign(eq.specification);
     SpecificationDerivatives derivatives;
-    derivatives.Build(eq.specification.substr(0, at), eq.specification.substr(at + 1),
-                      handler.FormulaCoefficientNames(), true);
+    // A bracket of AR terms is no part of the formula.
+    std::string right = eq.specification.substr(at + 1);
+    if (const size_t open = right.rfind('['); open != std::string::npos) {
+        right.resize(open);
+        while (!right.empty() && (right.back() == ' ' || right.back() == '+')) right.pop_back();
+    }
+    derivatives.Build(eq.specification.substr(0, at), right, handler.FormulaCoefficientNames(), true);
     if (ErrorPending()) return false;
     // A coefficient whose derivative is a number enters as an intercept:
     // the fixed effects are normalised against it.
@@ -181,6 +309,20 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     fit.columns.assign(1, std::vector<double>(static_cast<size_t>(count), NA));
     std::vector<double>& dependent = fit.columns[0];
     for (size_t r = 0; r < rows.size(); ++r) dependent[static_cast<size_t>(rows[r])] = dependentAtRows[r];
+    // The dependent values at the lags (the formula's rows before the cut).
+    std::vector<double> evaluationDependent(static_cast<size_t>(count), NA);
+    {
+        std::vector<int> unusedRows;
+        std::vector<double> allDependent;
+        std::vector<double*> unusedCells;
+        LinearFitData unusedLinear;
+        bool unusedFlag = false;
+        if (!arLags.empty()) {
+            if (!handler.ArchFormulaRows(unusedRows, allDependent, unusedCells, unusedLinear, unusedFlag)) return false;
+            for (size_t r = 0; r < unusedRows.size(); ++r)
+                evaluationDependent[static_cast<size_t>(unusedRows[r])] = allDependent[r];
+        }
+    }
     fit.estimationSample = std::make_unique<sample>(page_, eq.sampleText.c_str());
     if (ErrorPending()) return false;
     sample& estimationSample = *fit.estimationSample;
@@ -197,6 +339,7 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     PanelSpecificationFlags flags;
     flags.isExplicit = true;
     flags.hasConstant = hasConstant;
+    flags.hasArTerms = !arLags.empty();
     if (!CheckPanelSpecification(settings, structure, flags, true)) return false;
 
     IterationSettings iteration;
@@ -213,11 +356,29 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
         b.push_back(*cell);
     }
     fit.weighted = settings.weightType != kWeightNone;
-    FormulaSpec spec(*formula, derivatives, cells, rows, dependent, isLinear);
-    const bool ok = EstimateIterativePanel(spec, structure, dependent, settings, iteration, b, fit.weights,
-                                           fit.results, fit.weighted ? &fit.unweighted : nullptr,
-                                           fit.transformedResiduals,
-                                           instrumented ? &instrumentColumns : nullptr);
+    bool ok = false;
+    if (arLags.empty()) {
+        FormulaSpec spec(*formula, derivatives, cells, rows, dependent, isLinear);
+        ok = EstimateIterativePanel(spec, structure, dependent, settings, iteration, b, fit.weights, fit.results,
+                                    fit.weighted ? &fit.unweighted : nullptr, fit.transformedResiduals,
+                                    instrumented ? &instrumentColumns : nullptr);
+    } else {
+        // The formula is evaluated over the rows and their lags.
+        std::vector<char> used(static_cast<size_t>(count), 0);
+        for (int t : rows) {
+            used[static_cast<size_t>(t)] = 1;
+            for (int lag : arLags) used[static_cast<size_t>(t - lag)] = 1;
+        }
+        evaluationRows.clear();
+        for (int t = 0; t < count; ++t)
+            if (used[static_cast<size_t>(t)]) evaluationRows.push_back(t);
+        for (double* cell : arCells) b.push_back(IsMissing(*cell) ? 0.0 : *cell);
+        FormulaSpec structural(*formula, derivatives, cells, evaluationRows, evaluationDependent, false);
+        FormulaArSpec spec(structural, rows, arLags, arCells, count);
+        ok = EstimateIterativePanel(spec, structure, dependent, settings, iteration, b, fit.weights, fit.results,
+                                    fit.weighted ? &fit.unweighted : nullptr, fit.transformedResiduals);
+        for (size_t j = 0; ok && j < arCells.size(); ++j) *arCells[j] = b[cells.size() + j];
+    }
     // The coefficient vector holds the estimates (or, after a failure, the
     // last values tried).
     for (size_t j = 0; ok && j < cells.size(); ++j) *cells[j] = b[j];

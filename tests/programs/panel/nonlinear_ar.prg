@@ -7,7 +7,9 @@
 ' cross-section fixed effects (from the linear fit without AR terms), and
 ' a formula by two-stage least squares with cross-section fixed effects;
 ' last an AR(1) term beside a lagged regressor, whose lag at a firm's
-' first year is missing (so the AR term's lag starts each firm in 1937).
+' first year is missing (so the AR term's lag starts each firm in 1937);
+' and the AR(1) equation again as a formula with its AR term in brackets
+' (the numbers of the list form).
 ' Expected values from R 4 on plm's Grunfeld data: Gauss-Newton on the
 ' formulas with firm dummies, written in R and iterated until its step is
 ' below 1e-14 (Rscript nonlinear_ar_peer.R, beside this file: the
@@ -30,7 +32,9 @@ c(3) = 0.3
 c(4) = 1
 equation et.tsls(cx=f, c=1e-9) inv = c(1) + c(2)*value + c(3)*capital^c(4) @ value(-1) capital(-1) capital
 equation el.ls(cx=f, c=1e-9) inv c value(-1) capital ar(1)
-for %e en ea et el
+c = 0
+equation ex.ls(cx=f, c=1e-9) inv = c(1) + c(2)*value + c(3)*capital + [ar(1)=c(4)]
+for %e en ea et el ex
   vector b = {%e}.@coefs
   vector s = {%e}.@stderrs
   for !i = 1 to 4
