@@ -48,7 +48,8 @@ public:
 // factor(firm), Grunfeld) with the mean of the firm intercepts
 // (within_intercept of plm's within fit); period fixed effects
 // plm(inv ~ value + capital, p, model = "within", effect = "time") with
-// within_intercept(pe), coef(pe), sqrt(diag(vcov(pe))).
+// within_intercept(pe), coef(pe), sqrt(diag(vcov(pe))); two-way the same
+// with effect = "twoways".
 struct Case {
     const char* name;
     int effectsCase;
@@ -58,6 +59,8 @@ struct Case {
      0.310065341300139, 0.0173545027755526},
     {"period", 3, -41.0224978680641, 10.44985279183, 0.116797792110671, 0.00633130242813142, 0.219706578450729,
      0.0322961073169041},
+    {"two-way", 5, -80.1637952455436, 14.8440220759051, 0.117715855082606, 0.0137512830036482, 0.357916273073428,
+     0.0227190108825725},
 };
 
 TEST(PanelNonlinearTest, ReparametrisedLinearFitMatchesTheWithinFit) {
