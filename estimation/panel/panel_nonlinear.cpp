@@ -45,6 +45,8 @@ struct LinearisedRows {
     }
 
     PanelIterativeSpec& spec;
+    // The instrument weighting the estimator base refers to, made before it.
+    PackedSymMatrix instrumentWeighting;
     std::vector<double> dependentValues, pseudo, residualRow;
     std::vector<std::vector<double>> columns;
     PanelEstData data;
@@ -57,7 +59,7 @@ public:
                       const std::vector<std::vector<double>>* instruments, const TsCxEstimatorSettings& settings,
                       PanelFitResults& results, RandomEffectsComponents& weights)
         : LinearisedRows(spec, structure, y, instruments),
-          PanelEstimatorBase(data, settings, results, weights, instrumentWeighting_, true),
+          PanelEstimatorBase(data, settings, results, weights, instrumentWeighting, true),
           structure_(structure) {}
 
     bool Estimate(const RealVector&, const std::vector<int>*) override { return Internal(); }
@@ -111,7 +113,6 @@ private:
     bool ControlStep(std::vector<double>& next);
 
     const PanelSampleStructure& structure_;
-    PackedSymMatrix instrumentWeighting_;
     std::vector<double> b_;
     // The divisors of the derivative columns of the last FillRows: kernel
     // coefficient j is b_j times scale_j.
