@@ -312,6 +312,15 @@ bool PanelHandler::Fit(PanelFit& fit) {
     PDL_list& pdl = fit.pdl;
     std::vector<std::string> pdlWords;
     if (!ExtractPanelPdlTerms(regression, pdl, pdlWords)) return false;
+    // The AR and PDL coefficients are named after the default vector only;
+    // the equation keeps no option it cannot honour.
+    if ((!arLags.empty() || pdl.TermCount() > 0) && options.IsCustomCoefName()) {
+        for (std::string& item : eq.options.items)
+            if (UpperAscii(TrimmedBlanks(item.substr(0, item.find('=')))) == "COEF") item.clear();
+        SetErrorWithChars(kErrorNotAllowed, ("Non-default coefficient vector '" + options.coefName + "'").c_str(),
+                          "with equations containing PDL or ARMA terms");
+        return false;
+    }
     std::vector<PanelTerm> regressionTerms, instrumentTerms;
     if (!ParsePanelTerms(regression, false, regressionTerms)) return false;
     if (instrumented && !ParsePanelTerms(instrumentText, true, instrumentTerms)) return false;

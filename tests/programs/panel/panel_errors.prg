@@ -5,7 +5,8 @@
 ' and forecasts once the page lost its panel structure, ARMA terms among
 ' instruments, the forecast and model of a first-difference GMM equation,
 ' AR terms with period fixed effects, random effects of a formula, a
-' formula without an intercept under fixed effects, and the estimations
+' formula without an intercept under fixed effects, a coefficient vector
+' other than C beside AR terms, and the estimations
 ' not built yet (AR terms with instruments, SAR terms, forecasts of an AR
 ' equation, random effects with instruments).
 run(30) panel_errors_body.txt
