@@ -9,7 +9,8 @@
 ' last an AR(1) term beside a lagged regressor, whose lag at a firm's
 ' first year is missing (so the AR term's lag starts each firm in 1937);
 ' and the AR(1) equation again as a formula with its AR term in brackets
-' (the numbers of the list form).
+' (the numbers of the list form); last the redundant fixed effects test
+' of the AR(1) equation, with its pooled test equation.
 ' Expected values from R 4 on plm's Grunfeld data: Gauss-Newton on the
 ' formulas with firm dummies, written in R and iterated until its step is
 ' below 1e-14 (Rscript nonlinear_ar_peer.R, beside this file: the
@@ -49,3 +50,4 @@ for %e en ea et el ex
   !e10 = fx(10)
   shell echo {%e} effects {!e1} {!e10}
 next
+ea.fixedtest

@@ -102,3 +102,27 @@ cat("iterations", it, "\n"); cat("C", sum(w*th), sqrt(t(w)%*%V%*%w), "\n")
 for (j in c(12,13,11)) cat(j, th[j], sqrt(V[j,j]), "\n")
 cat("effects", th[1]-mean(th[1:10]), th[10]-mean(th[1:10]), "ssr", ssr, "\n")
 fitstats(d$inv, e, d$firm, 13)
+
+# EA.FIXEDTEST: the pooled AR(1) fit (one intercept) and the F and chi-square statistics
+# against the firm-effects fit's sum of squares
+g <- Grunfeld[order(Grunfeld$firm, Grunfeld$year), ]
+lagv <- function(x) ave(x, g$firm, FUN = function(v) c(NA, v[-length(v)]))
+g$linv <- lagv(g$inv); g$lval <- lagv(g$value); g$lcap <- lagv(g$capital)
+d <- g[!is.na(g$linv), ]; D <- matrix(1, nrow(d), 1)
+th <- c(-50, 0.5, 0.1, 0.3)
+f <- function(th) { r <- th[2]; D %*% th[1]*(1-r) + r*d$linv + th[3]*(d$value - r*d$lval) + th[4]*(d$capital - r*d$lcap) }
+for (it in 1:2000) {
+  e <- d$inv - f(th); r <- th[2]
+  G <- cbind(D*(1-r), -D %*% th[1] + d$linv - th[3]*d$lval - th[4]*d$lcap, d$value - r*d$lval, d$capital - r*d$lcap)
+  st <- qr.coef(qr(G), e); lam <- 1; s0 <- sum(e^2)
+  while (sum((d$inv - f(th + lam*st))^2) > s0 && lam > 1e-10) lam <- lam/2
+  th <- th + lam*st
+  if (max(abs(lam*st)/pmax(abs(th),1e-3)) < 1e-14) break
+}
+e <- d$inv - f(th); ssr <- sum(e^2); s2 <- ssr/(190-13); r <- th[2]
+ssr <- sum((d$inv - f(th))^2); ru <- 299024.252722647
+Fs <- ((ssr - ru)/9)/(ru/177); chi <- 190*log(ssr/ru)
+cat("pooled ssr", ssr, "F", Fs, pf(Fs, 9, 177, lower.tail=FALSE), "chi", chi, pchisq(chi, 9, lower.tail=FALSE), "\n")
+e <- d$inv - f(th); r <- th[2]; G <- cbind(D*(1-r), -D %*% th[1] + d$linv - th[3]*d$lval - th[4]*d$lcap, d$value - r*d$lval, d$capital - r*d$lcap); s2 <- sum(e^2)/(190-4); V <- s2*solve(crossprod(G))
+print(cbind(th, sqrt(diag(V))), digits=10)
+fitstats(d$inv, e, d$firm, 4)
