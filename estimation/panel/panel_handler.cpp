@@ -344,6 +344,28 @@ bool PanelHandler::Fit(PanelFit& fit) {
     };
     fit.regressors = listOfTerms(regressionTerms, regressionTermOf, true);
     series_list* regressors = fit.regressors.get();
+    if (!ErrorPending()) RefuseCoefficientMembers(*regressors);
+    // A list whose regressors hold coefficients (Y C(1)+C(2)*X), or whose
+    // only word after the dependent variable is not defined, may be a
+    // formula written without its "=": it is estimated as one, unless the
+    // formula does not read either, when the list's error stands.
+    if (ErrorCode() == kErrorListHasCoefficients || (ErrorCode() == kErrorNotDefined && regressors->Count() <= 1)) {
+        const CurrentErrorRecord first = CurrentError();
+        ClearError();
+        std::vector<std::string> words = SpecificationWords(eq.specification);
+        std::string formula = words.empty() ? std::string() : words[0] + " =";
+        for (size_t w = 1; w < words.size(); ++w) formula += " " + words[w];
+        const std::string typed = eq.specification;
+        eq.specification = formula;
+        const bool ok = words.size() > 1 && FitExplicit(fit, options);
+        eq.specification = typed;
+        if (ok) return true;
+        if (ErrorCode() == kErrorSyntax || ErrorCode() == kErrorNotAFormulaFunction || !ErrorPending()) {
+            ClearError();
+            SetErrorWithText(first.code, first.subject, first.detail);
+        }
+        return false;
+    }
     if (ErrorPending()) return false;
     if (regressors->Count() + pdl.CoefficientCount() < 2) {
         SetError(kErrorIncompleteSpecification);

@@ -93,6 +93,10 @@ class var_list;
 std::vector<std::vector<double>> ListColumns(var_list& list, int count, int& constantIndex);
 // A list of the words, duplicates kept; errors of a word stay pending.
 std::unique_ptr<series_list> ListOfWords(const std::vector<std::string>& words);
+// Error 450 naming the first member (from the second on: the dependent
+// variable is no regressor) that refers to coefficients (C(1)*X); false
+// then.
+bool RefuseCoefficientMembers(var_list& list);
 // The values (one per page observation of the structure) less their fixed
 // effects of the bits (1 cross-section, 2 period, 3 both: the projection
 // on both sets of dummies), in place; 0 off the sample observations.

@@ -25,6 +25,9 @@
 #include "estimation/panel/panel_nonlinear.h"
 #include "estimation/panel/panel_options.h"
 #include "estimation/panel/panel_sample_structure.h"
+#include "expr/eval/rpn_equation.h"
+#include "core/objects/type_codes.h"
+#include "data/lists/var_list.h"
 #include "matrix/objects/matrix_objects.h"
 #include "workfile/pages/workfile.h"
 
@@ -192,6 +195,28 @@ bool ReadFormulaArItems(const std::string& specification, std::vector<int>& lags
 }
 
 }  // namespace
+
+bool RefuseCoefficientMembers(var_list& list) {
+    for (int i = 1; i < list.Count(); ++i) {
+        const VarListEntry& entry = list.Entry(i);
+        if (entry.object->IsSeries() && entry.object->HasName()) continue;
+        const std::string text = UpperAscii(TrimmedBlanks(entry.writtenText.c_str()));
+        if (text == "C") continue;
+        bool refers = entry.object->GetTypeCode() == kTypeCoef;
+        if (!refers) {
+            SavedError kept;
+            RPNequation compiled;
+            compiled.Compile(entry.writtenText.c_str(), 0);
+            if (ErrorPending()) ClearError();
+            else refers = !compiled.coefficients.empty();
+        }
+        if (refers) {
+            SetErrorWithChars(kErrorListHasCoefficients, "", entry.writtenText.c_str());
+            return false;
+        }
+    }
+    return true;
+}
 
 bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     if (ErrorPending()) return false;

@@ -9,8 +9,10 @@
 ' last an AR(1) term beside a lagged regressor, whose lag at a firm's
 ' first year is missing (so the AR term's lag starts each firm in 1937);
 ' and the AR(1) equation again as a formula with its AR term in brackets
-' (the numbers of the list form); last the redundant fixed effects test
-' of the AR(1) equation, with its pooled test equation.
+' (the numbers of the list form); a list whose regressors hold
+' coefficients, estimated as the formula it stands for (the within fit of
+' effects_grunfeld.prg, plm's numbers); last the redundant fixed effects
+' test of the AR(1) equation, with its pooled test equation.
 ' Expected values from R 4 on plm's Grunfeld data: Gauss-Newton on the
 ' formulas with firm dummies, written in R and iterated until its step is
 ' below 1e-14 (Rscript nonlinear_ar_peer.R, beside this file: the
@@ -35,6 +37,7 @@ equation et.tsls(cx=f, c=1e-9) inv = c(1) + c(2)*value + c(3)*capital^c(4) @ val
 equation el.ls(cx=f, c=1e-9) inv c value(-1) capital ar(1)
 c = 0
 equation ex.ls(cx=f, c=1e-9) inv = c(1) + c(2)*value + c(3)*capital + [ar(1)=c(4)]
+equation ef.ls(cx=f) inv c(1)+c(2)*value+c(3)*capital
 for %e en ea et el ex
   vector b = {%e}.@coefs
   vector s = {%e}.@stderrs
