@@ -246,9 +246,11 @@ bool PanelHandler::CheckSpecificationWords(const std::string& regressionText, co
     }
     for (const std::string& word : SpecificationWords(instrumentText)) {
         const std::string head = InsideLevels(word).substr(0, InsideLevels(word).find('('));
-        if (head == "PDL" || (StartsWith(InsideLevels(word), "@SYSPER") && !differenced)) {
+        if ((head == "PDL" && differenced) || (StartsWith(InsideLevels(word), "@SYSPER") && !differenced)) {
             SetErrorWithChars(kErrorNotAvailableYet,
-                              head == "PDL" ? "Panel instruments with PDL terms" : "Panel instruments with @SYSPER", "");
+                              head == "PDL" ? "Panel instruments with PDL terms and differences"
+                                            : "Panel instruments with @SYSPER",
+                              "");
             return false;
         }
     }
@@ -312,6 +314,24 @@ bool PanelHandler::Fit(PanelFit& fit) {
     PDL_list& pdl = fit.pdl;
     std::vector<std::string> pdlWords;
     if (!ExtractPanelPdlTerms(regression, pdl, pdlWords)) return false;
+    // PDL terms among the instruments, and PDL(*): the regressors' PDL
+    // variables as instruments.
+    PDL_list instrumentPdl;
+    std::vector<std::string> instrumentPdlWords;
+    bool pdlWildcard = false;
+    if (instrumented) {
+        std::string kept;
+        for (const std::string& word : SpecificationWords(instrumentText)) {
+            if (word == "PDL(*)") {
+                pdlWildcard = pdl.TermCount() > 0;
+                continue;
+            }
+            if (!kept.empty()) kept += ' ';
+            kept += word;
+        }
+        instrumentText = kept;
+        if (!ExtractPanelPdlTerms(instrumentText, instrumentPdl, instrumentPdlWords)) return false;
+    }
     // The AR and PDL coefficients are named after the default vector only;
     // the equation keeps no option it cannot honour.
     if ((!arLags.empty() || pdl.TermCount() > 0) && options.IsCustomCoefName()) {
@@ -377,7 +397,8 @@ bool PanelHandler::Fit(PanelFit& fit) {
         std::vector<int> unusedTerms;
         levelInstruments = listOfTerms(instrumentTerms, unusedTerms, false);
         if (ErrorPending()) return false;
-        if (instrumentList->Count() == 0) {
+        if (instrumentList->Count() + instrumentPdl.CoefficientCount() + (pdlWildcard ? pdl.CoefficientCount() : 0) ==
+            0) {
             SetError(kErrorNoInstrumentList);
             return false;
         }
@@ -410,16 +431,21 @@ bool PanelHandler::Fit(PanelFit& fit) {
     if (ErrorPending()) return false;
     // The regressors of PDL terms follow the others; a row needs every lag
     // of their series in its own cross-section.
-    if (pdl.TermCount() > 0) {
+    if (pdl.TermCount() > 0 || instrumentPdl.TermCount() > 0) {
         std::vector<int> crossKeys, periodKeys;
         PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
-        const size_t first = columns.size();
-        if (!AppendPanelPdlColumns(pdl, crossKeys, columns)) return false;
+        const size_t first = columns.size(), firstInstrument = instrumentColumns.size();
+        if (!AppendPanelPdlColumns(pdl, crossKeys, columns) ||
+            !AppendPanelPdlColumns(instrumentPdl, crossKeys, instrumentColumns))
+            return false;
+        if (pdlWildcard) instrumentColumns.insert(instrumentColumns.end(), columns.begin() + static_cast<long>(first), columns.end());
         std::vector<int> kept;
         for (int t : rows) {
             bool present = true;
             for (size_t j = first; j < columns.size() && present; ++j)
                 present = !IsMissing(columns[j][static_cast<size_t>(t)]);
+            for (size_t j = firstInstrument; j < instrumentColumns.size() && present; ++j)
+                present = !IsMissing(instrumentColumns[j][static_cast<size_t>(t)]);
             if (present) kept.push_back(t);
         }
         rows = kept;
@@ -544,6 +570,8 @@ bool PanelHandler::Fit(PanelFit& fit) {
         for (const std::string& word : pdlWords) append(listed, word);
         for (int lag : arLags) append(listed, "AR(" + std::to_string(lag) + ")");
         for (const PanelTerm& term : instrumentTerms) append(listedInstruments, term.text);
+        for (const std::string& word : instrumentPdlWords) append(listedInstruments, word);
+        if (pdlWildcard) append(listedInstruments, "PDL(*)");
         const std::string typed = eq.specification;
         std::unique_ptr<std::string> typedInstruments;
         if (eq.instruments) typedInstruments = std::make_unique<std::string>(*eq.instruments);

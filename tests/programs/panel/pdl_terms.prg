@@ -2,7 +2,10 @@
 ' tolerance: 1e-6
 ' A polynomial distributed lag of capital (3 lags, order 2) with
 ' cross-section fixed effects on Grunfeld's panel (plm's data set): the
-' lags stay inside each firm, so the sample starts in 1938.
+' lags stay inside each firm, so the sample starts in 1938. Then the same
+' by TSLS with PDL(*) (the regressors' PDL variables as instruments: the
+' least squares numbers), and with a PDL term of its own among the
+' instruments (Rscript pdl_terms_peer.R, beside this file).
 ' Expected values from R 4, with
 '   library(plm); data(Grunfeld); g <- Grunfeld[order(Grunfeld$firm, Grunfeld$year), ]
 '   L <- function(x, k) ave(x, g$firm, FUN = function(v) if (k == 0) v else c(rep(NA, k), v[seq_len(length(v) - k)]))
@@ -24,4 +27,13 @@ for !i = 1 to 5
   !b = b(!i)
   !s = s(!i)
   shell echo ep {!i} {!b} {!s}
+next
+equation es.tsls(cx=f) inv c value pdl(capital,3,2) @ value pdl(*)
+equation et.tsls(cx=f) inv c value pdl(capital,3,2) @ value(-1) pdl(capital,4,3)
+vector b = et.@coefs
+vector s = et.@stderrs
+for !i = 1 to 5
+  !b = b(!i)
+  !s = s(!i)
+  shell echo et {!i} {!b} {!s}
 next
