@@ -53,8 +53,9 @@ struct PanelFit {
     PackedSymMatrix instrumentWeighting;
     // The lags of the AR terms (empty without), and whether the fit was
     // iterative (AR terms or a formula): its residuals are then those of
-    // transformedResiduals, and columns hold no regressors of the
-    // coefficients.
+    // transformedResiduals, and its fitted values no product of columns
+    // and coefficients (a formula's columns hold the dependent variable
+    // only).
     std::vector<int> arLags;
     bool iterative = false;
     // The PDL terms; their regressors follow the other regressors in
