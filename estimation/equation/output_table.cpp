@@ -257,8 +257,13 @@ void WriteLagDistributions(const Equation& eq, Table& table, int& row, const std
     const EqEstimates& e = *eq.estimates;
     size_t w = 0;
     while (w < labels.size() && labels[w] != "@") ++w;
-    const int regular = static_cast<int>(e.statistics.GetStat(15));
-    size_t coefficient = static_cast<size_t>(regular), data = 0;
+    // The lag coefficients are the last ones, one per label after the
+    // first "@" (panel estimates count their effects among the statistics'
+    // coefficients, so that count cannot place them).
+    size_t lagLabels = 0;
+    for (size_t l = w; l < labels.size(); ++l) lagLabels += labels[l] != "@" ? 1 : 0;
+    const size_t regular = e.coefficients.size() >= lagLabels ? e.coefficients.size() - lagLabels : 0;
+    size_t coefficient = regular, data = 0;
     while (w < labels.size() && labels[w] == "@") {
         ++w;
         std::vector<std::string> names;

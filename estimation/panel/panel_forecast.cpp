@@ -58,6 +58,10 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
     PanelFit fit;
     fit.setupOnly = fromStored;
     if (!Fit(fit)) return false;
+    if (fit.iterative) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Forecasting a panel equation with AR terms or a formula", "");
+        return false;
+    }
     if (!fromStored && fit.settings.IsDifferenced()) {
         SetError(kErrorForecastDifferencedPanel);
         return false;

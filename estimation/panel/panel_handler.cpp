@@ -19,6 +19,7 @@
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/panel/effects_estimates.h"
+#include "estimation/panel/panel_ar.h"
 #include "estimation/panel/estimator_settings.h"
 #include "estimation/panel/panel_data_matrix.h"
 #include "estimation/panel/panel_driver.h"
@@ -27,6 +28,7 @@
 #include "estimation/panel/panel_fit_results.h"
 #include "estimation/panel/panel_gmm_terms.h"
 #include "estimation/panel/panel_options.h"
+#include "estimation/panel/panel_pdl.h"
 #include "estimation/panel/panel_sample_structure.h"
 #include "estimation/panel/panel_transform_spec.h"
 #include "workfile/pages/workbook.h"
@@ -230,21 +232,25 @@ bool PanelHandler::CheckSpecificationWords(const std::string& regressionText, co
             SetErrorWithChars(kErrorPanelEquation, "MA and SMA terms are not currently supported", "");
             return false;
         }
-        if (head == "AR" || head == "SAR") {
-            SetErrorWithChars(kErrorNotAvailableYet, "Panel estimation with AR terms", "");
+        if (head == "SAR") {
+            SetErrorWithChars(kErrorNotAvailableYet, "Panel estimation with SAR terms", "");
             return false;
         }
-        if (head == "PDL" || (StartsWith(inside, "@SYSPER") && !differenced)) {
+        if ((head == "PDL" && differenced) || (StartsWith(inside, "@SYSPER") && !differenced)) {
             SetErrorWithChars(kErrorNotAvailableYet,
-                              head == "PDL" ? "Panel estimation with PDL terms" : "Panel estimation with @SYSPER", "");
+                              head == "PDL" ? "Panel estimation with PDL terms and differences"
+                                            : "Panel estimation with @SYSPER",
+                              "");
             return false;
         }
     }
     for (const std::string& word : SpecificationWords(instrumentText)) {
         const std::string head = InsideLevels(word).substr(0, InsideLevels(word).find('('));
-        if (head == "PDL" || (StartsWith(InsideLevels(word), "@SYSPER") && !differenced)) {
+        if ((head == "PDL" && differenced) || (StartsWith(InsideLevels(word), "@SYSPER") && !differenced)) {
             SetErrorWithChars(kErrorNotAvailableYet,
-                              head == "PDL" ? "Panel instruments with PDL terms" : "Panel instruments with @SYSPER", "");
+                              head == "PDL" ? "Panel instruments with PDL terms and differences"
+                                            : "Panel instruments with @SYSPER",
+                              "");
             return false;
         }
     }
@@ -277,10 +283,7 @@ bool PanelHandler::Fit(PanelFit& fit) {
     PanelEqTran options(method);
     options.ParseOptions(&eq.options);
     if (ErrorPending()) return false;
-    if (SpecificationAssignmentSign(eq.specification) != std::string::npos) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Panel estimation of an explicit equation", "");
-        return false;
-    }
+    if (SpecificationAssignmentSign(eq.specification) != std::string::npos) return FitExplicit(fit, options);
     const int effectsCase = options.GetEffectsCase();
     if (ErrorPending()) return false;
     // Only GMM keeps differencing among its options.
@@ -291,7 +294,7 @@ bool PanelHandler::Fit(PanelFit& fit) {
         SetErrorWithChars(kErrorNotAvailableYet, "Panel GMM with a user-specified weighting matrix", "");
         return false;
     }
-    const std::string regression = BuildPanelRegressionText(eq.specification, options);
+    std::string regression = BuildPanelRegressionText(eq.specification, options);
     std::string instrumentText;
     if (instrumented) {
         if (!eq.instruments || TrimmedBlanks(*eq.instruments).empty()) {
@@ -301,6 +304,43 @@ bool PanelHandler::Fit(PanelFit& fit) {
         instrumentText = BuildPanelInstrumentText(*eq.instruments, regression, options);
     }
     if (!CheckSpecificationWords(regression, instrumentText, differenced)) return false;
+    std::vector<int>& arLags = fit.arLags;
+    if (!ExtractPanelArTerms(regression, arLags)) return false;
+    if (!arLags.empty() && instrumented) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Panel instrumental estimation with AR terms", "");
+        return false;
+    }
+    fit.iterative = !arLags.empty();
+    PDL_list& pdl = fit.pdl;
+    std::vector<std::string> pdlWords;
+    if (!ExtractPanelPdlTerms(regression, pdl, pdlWords)) return false;
+    // PDL terms among the instruments, and PDL(*): the regressors' PDL
+    // variables as instruments.
+    PDL_list instrumentPdl;
+    std::vector<std::string> instrumentPdlWords;
+    bool pdlWildcard = false;
+    if (instrumented) {
+        std::string kept;
+        for (const std::string& word : SpecificationWords(instrumentText)) {
+            if (word == "PDL(*)") {
+                pdlWildcard = pdl.TermCount() > 0;
+                continue;
+            }
+            if (!kept.empty()) kept += ' ';
+            kept += word;
+        }
+        instrumentText = kept;
+        if (!ExtractPanelPdlTerms(instrumentText, instrumentPdl, instrumentPdlWords)) return false;
+    }
+    // The AR and PDL coefficients are named after the default vector only;
+    // the equation keeps no option it cannot honour.
+    if ((!arLags.empty() || pdl.TermCount() > 0) && options.IsCustomCoefName()) {
+        for (std::string& item : eq.options.items)
+            if (UpperAscii(TrimmedBlanks(item.substr(0, item.find('=')))) == "COEF") item.clear();
+        SetErrorWithChars(kErrorNotAllowed, ("Non-default coefficient vector '" + options.coefName + "'").c_str(),
+                          "with equations containing PDL or ARMA terms");
+        return false;
+    }
     std::vector<PanelTerm> regressionTerms, instrumentTerms;
     if (!ParsePanelTerms(regression, false, regressionTerms)) return false;
     if (instrumented && !ParsePanelTerms(instrumentText, true, instrumentTerms)) return false;
@@ -324,8 +364,30 @@ bool PanelHandler::Fit(PanelFit& fit) {
     };
     fit.regressors = listOfTerms(regressionTerms, regressionTermOf, true);
     series_list* regressors = fit.regressors.get();
+    if (!ErrorPending()) RefuseCoefficientMembers(*regressors);
+    // A list whose regressors hold coefficients (Y C(1)+C(2)*X), or whose
+    // only word after the dependent variable is not defined, may be a
+    // formula written without its "=": it is estimated as one, unless the
+    // formula does not read either, when the list's error stands.
+    if (ErrorCode() == kErrorListHasCoefficients || (ErrorCode() == kErrorNotDefined && regressors->Count() <= 1)) {
+        const CurrentErrorRecord first = CurrentError();
+        ClearError();
+        std::vector<std::string> words = SpecificationWords(eq.specification);
+        std::string formula = words.empty() ? std::string() : words[0] + " =";
+        for (size_t w = 1; w < words.size(); ++w) formula += " " + words[w];
+        const std::string typed = eq.specification;
+        eq.specification = formula;
+        const bool ok = words.size() > 1 && FitExplicit(fit, options);
+        eq.specification = typed;
+        if (ok) return true;
+        if (ErrorCode() == kErrorSyntax || ErrorCode() == kErrorNotAFormulaFunction || !ErrorPending()) {
+            ClearError();
+            SetErrorWithText(first.code, first.subject, first.detail);
+        }
+        return false;
+    }
     if (ErrorPending()) return false;
-    if (regressors->Count() < 2) {
+    if (regressors->Count() + pdl.CoefficientCount() < 2) {
         SetError(kErrorIncompleteSpecification);
         return false;
     }
@@ -335,7 +397,8 @@ bool PanelHandler::Fit(PanelFit& fit) {
         std::vector<int> unusedTerms;
         levelInstruments = listOfTerms(instrumentTerms, unusedTerms, false);
         if (ErrorPending()) return false;
-        if (instrumentList->Count() == 0) {
+        if (instrumentList->Count() + instrumentPdl.CoefficientCount() + (pdlWildcard ? pdl.CoefficientCount() : 0) ==
+            0) {
             SetError(kErrorNoInstrumentList);
             return false;
         }
@@ -366,6 +429,48 @@ bool PanelHandler::Fit(PanelFit& fit) {
     std::vector<std::vector<double>> instrumentColumns;
     if (instrumentList) instrumentColumns = ListColumns(*instrumentList, count, unusedIndex);
     if (ErrorPending()) return false;
+    // The regressors of PDL terms follow the others; a row needs every lag
+    // of their series in its own cross-section.
+    if (pdl.TermCount() > 0 || instrumentPdl.TermCount() > 0) {
+        std::vector<int> crossKeys, periodKeys;
+        PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
+        const size_t first = columns.size(), firstInstrument = instrumentColumns.size();
+        if (!AppendPanelPdlColumns(pdl, crossKeys, columns) ||
+            !AppendPanelPdlColumns(instrumentPdl, crossKeys, instrumentColumns))
+            return false;
+        if (pdlWildcard) instrumentColumns.insert(instrumentColumns.end(), columns.begin() + static_cast<long>(first), columns.end());
+        std::vector<int> kept;
+        for (int t : rows) {
+            bool present = true;
+            for (size_t j = first; j < columns.size() && present; ++j)
+                present = !IsMissing(columns[j][static_cast<size_t>(t)]);
+            for (size_t j = firstInstrument; j < instrumentColumns.size() && present; ++j)
+                present = !IsMissing(instrumentColumns[j][static_cast<size_t>(t)]);
+            if (present) kept.push_back(t);
+        }
+        rows = kept;
+        for (int t = 0; t < count; ++t) estimationSample.Mask()[t] = 0;
+        for (int t : rows) estimationSample.Mask()[t] = 1;
+        estimationSample.UpdateBounds();
+    }
+    // AR terms need every lag of a row in its own cross-section.
+    if (!arLags.empty()) {
+        std::vector<int> crossKeys, periodKeys;
+        PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
+        // A member's lag at the start of a cross-section is missing, as
+        // the page's samples read it, not the previous cross-section's
+        // value.
+        sample everything(page_, "@ALL");
+        everything.ExcludeMissing(*regressors, nullptr, 0);
+        if (ErrorPending()) return false;
+        for (int t = 0; t < count; ++t)
+            if (!everything.IsIncluded(t))
+                for (std::vector<double>& column : columns) column[static_cast<size_t>(t)] = NA;
+        rows = RowsWithArLags(rows, crossKeys, columns, arLags);
+        for (int t = 0; t < count; ++t) estimationSample.Mask()[t] = 0;
+        for (int t : rows) estimationSample.Mask()[t] = 1;
+        estimationSample.UpdateBounds();
+    }
     // A differenced specification's data keep the observation before each
     // cross-section's first, where the data allow, to difference from; the
     // estimation rows lose the first of every cross-section.
@@ -462,7 +567,11 @@ bool PanelHandler::Fit(PanelFit& fit) {
                 append(listed, "@ISPERIOD(\"" + PanelPeriodLabel(*page_, observations[0]) + "\")");
             }
         }
+        for (const std::string& word : pdlWords) append(listed, word);
+        for (int lag : arLags) append(listed, "AR(" + std::to_string(lag) + ")");
         for (const PanelTerm& term : instrumentTerms) append(listedInstruments, term.text);
+        for (const std::string& word : instrumentPdlWords) append(listedInstruments, word);
+        if (pdlWildcard) append(listedInstruments, "PDL(*)");
         const std::string typed = eq.specification;
         std::unique_ptr<std::string> typedInstruments;
         if (eq.instruments) typedInstruments = std::make_unique<std::string>(*eq.instruments);
@@ -517,6 +626,7 @@ bool PanelHandler::Fit(PanelFit& fit) {
     if (ErrorPending()) return false;
     PanelSpecificationFlags flags;
     flags.hasConstant = fit.hasConstant = constantIndex > 0;
+    flags.hasArTerms = !arLags.empty();
     if (!CheckPanelSpecification(settings, *dataStructure, flags, true)) return false;
 
     IterationSettings iteration;
@@ -528,6 +638,14 @@ bool PanelHandler::Fit(PanelFit& fit) {
     PanelFitResults& results = fit.results;
     PanelFitResults& unweighted = fit.unweighted;
     const bool weighted = fit.weighted = settings.weightType != kWeightNone;
+    if (!arLags.empty()) {
+        std::vector<double> b;
+        if (!PanelArStartValues(columns, *structure, arLags, settings, iteration, options, b) ||
+            !EstimateArPanel(columns, *structure, arLags, settings, iteration, b, weights, results,
+                             weighted ? &unweighted : nullptr, fit.transformedResiduals))
+            return false;
+        return true;
+    }
     if (!EstimateLinearPanel(data, settings, iteration, weights, instrumentWeighting, results,
                              weighted ? &unweighted : nullptr, nullptr))
         return false;
@@ -657,6 +775,11 @@ void PanelHandler::RunEstimation() {
     auto estimates = std::make_unique<EqEstimates>(&eq, k);
     for (int j = 0; j < k; ++j) estimates->coefficients[static_cast<size_t>(j)] = results.coefficients[j];
     estimates->covariance = results.covariance.Clone();
+    if (fit.pdl.TermCount() > 0 &&
+        !AddPanelLagDistribution(fit.pdl, static_cast<int>(fit.columns.size()) - 1 - fit.pdl.CoefficientCount(),
+                                 results.coefficients, results.covariance, *estimates))
+        return;
+    if (!fit.arLags.empty()) StorePanelArRoots(fit.arLags, *estimates);
     results.StoreSummaryStats(estimates->statistics, method, fit.hasConstant, true);
     if (weighted) {
         estimates->unweighted = std::make_unique<SummaryStatList>();

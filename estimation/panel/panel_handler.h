@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "estimation/equation/pdl_list.h"
 #include "estimation/panel/estimator_settings.h"
 #include "estimation/panel/panel_fit_results.h"
 #include "estimation/panel/panel_sample_structure.h"
@@ -56,6 +57,16 @@ struct PanelFit {
     // The weights and instrument weighting the estimation left.
     RandomEffectsComponents weights;
     PackedSymMatrix instrumentWeighting;
+    // The lags of the AR terms (empty without), and whether the fit was
+    // iterative (AR terms or a formula): its residuals are then those of
+    // transformedResiduals, and its fitted values no product of columns
+    // and coefficients (a formula's columns hold the dependent variable
+    // only).
+    std::vector<int> arLags;
+    bool iterative = false;
+    // The PDL terms; their regressors follow the other regressors in
+    // columns (and coefficients), before the AR coefficients.
+    PDL_list pdl;
 };
 
 // The output's method title of the coarse method with the settings' weight
@@ -89,6 +100,10 @@ class var_list;
 std::vector<std::vector<double>> ListColumns(var_list& list, int count, int& constantIndex);
 // A list of the words, duplicates kept; errors of a word stay pending.
 std::unique_ptr<series_list> ListOfWords(const std::vector<std::string>& words);
+// Error 450 naming the first member (from the second on: the dependent
+// variable is no regressor) that refers to coefficients (C(1)*X); false
+// then.
+bool RefuseCoefficientMembers(var_list& list);
 // The values (one per page observation of the structure) less their fixed
 // effects of the bits (1 cross-section, 2 period, 3 both: the projection
 // on both sets of dummies), in place; 0 off the sample observations.
@@ -172,6 +187,8 @@ private:
     // Parses, assembles the data and estimates; false with the error
     // pending. The equation's representations are rebuilt on the way.
     bool Fit(PanelFit& fit);
+    // The same for a formula specification (panel_nonlinear_fit.cpp).
+    bool FitExplicit(PanelFit& fit, const PanelEqTran& options);
     void LevelResiduals(const PanelFit& fit, std::vector<double>& residuals) const;
     // The checks of a specification the handler cannot estimate (errors 3,
     // 1301, 1303 and "is not available yet"); false with the error set.

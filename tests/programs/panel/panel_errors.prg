@@ -4,5 +4,9 @@
 ' effects tests of an equation without the effects they test, residuals
 ' and forecasts once the page lost its panel structure, ARMA terms among
 ' instruments, the forecast, model and gradients of a first-difference GMM
-' equation, and the estimations not built yet (AR terms, formulas).
-run(20) panel_errors_body.txt
+' equation, AR terms with period fixed effects, random effects of a
+' formula, a formula without an intercept under fixed effects, a
+' coefficient vector other than C beside AR terms, and the estimations
+' not built yet (AR terms with instruments, SAR terms, forecasts of an AR
+' equation).
+run(30) panel_errors_body.txt

@@ -1,0 +1,204 @@
+// AR terms of panel list specifications: u = y - Xb over the rows and
+// their lags, the innovations e(t) = u(t) - sum rho_j u(t - lag_j) within
+// each cross-section, and their Gauss-Newton fit through the iterative
+// panel estimator.
+#include "estimation/panel/panel_ar.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/text/current_error.h"
+#include "estimation/equation/arma_struct.h"
+#include "estimation/equation/equation.h"
+#include "estimation/panel/estimator_settings.h"
+#include "estimation/panel/panel_data_matrix.h"
+#include "estimation/panel/panel_driver.h"
+#include "estimation/panel/panel_fit_results.h"
+#include "estimation/panel/panel_handler.h"
+#include "estimation/panel/panel_nonlinear.h"
+#include "estimation/panel/panel_options.h"
+#include "estimation/panel/panel_sample_structure.h"
+#include "matrix/objects/matrix_objects.h"
+
+namespace {
+
+bool IsDigits(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// The AR-filtered residuals of a list specification. Coefficients: the
+// regressors' (k), then one per AR term.
+class ArSpec : public PanelIterativeSpec {
+public:
+    ArSpec(const std::vector<std::vector<double>>& columns, const PanelSampleStructure& structure,
+           const std::vector<int>& lags)
+        : columns_(columns), structure_(structure), lags_(lags), k_(static_cast<int>(columns.size()) - 1) {}
+
+    int CoefficientCount() const override { return k_ + static_cast<int>(lags_.size()); }
+
+    bool FillResiduals(const std::vector<double>& b, std::vector<double>& residuals) override {
+        const int* observations = nullptr;
+        const int n = structure_.GetAllObs(&observations, nullptr);
+        for (int q = 0; q < n; ++q) {
+            const int t = observations[q];
+            double e = Structural(b, t);
+            for (size_t j = 0; j < lags_.size(); ++j)
+                e -= b[static_cast<size_t>(k_) + j] * Structural(b, t - lags_[j]);
+            residuals[static_cast<size_t>(t)] = e;
+        }
+        return true;
+    }
+
+    bool FillDerivatives(const std::vector<double>& b, const std::vector<double>&,
+                         std::vector<std::vector<double>>& out) override {
+        const int* observations = nullptr;
+        const int n = structure_.GetAllObs(&observations, nullptr);
+        for (int q = 0; q < n; ++q) {
+            const int t = observations[q];
+            const size_t at = static_cast<size_t>(t);
+            for (int v = 0; v < k_; ++v) {
+                const std::vector<double>& x = columns_[static_cast<size_t>(v) + 1];
+                double value = x[at];
+                for (size_t j = 0; j < lags_.size(); ++j)
+                    value -= b[static_cast<size_t>(k_) + j] * x[static_cast<size_t>(t - lags_[j])];
+                out[static_cast<size_t>(v)][at] = value;
+            }
+            for (size_t j = 0; j < lags_.size(); ++j)
+                out[static_cast<size_t>(k_) + j][at] = Structural(b, t - lags_[j]);
+        }
+        return true;
+    }
+
+    double EffectScale(const std::vector<double>& b) const override {
+        double scale = 1.0;
+        for (size_t j = 0; j < lags_.size(); ++j) scale -= b[static_cast<size_t>(k_) + j];
+        return scale;
+    }
+
+private:
+    // u(t) = y(t) - x(t)'b; the rows guarantee t and its lags lie on the
+    // page with every column present.
+    double Structural(const std::vector<double>& b, int t) const {
+        const size_t at = static_cast<size_t>(t);
+        double u = columns_[0][at];
+        for (int v = 0; v < k_; ++v) u -= b[static_cast<size_t>(v)] * columns_[static_cast<size_t>(v) + 1][at];
+        return u;
+    }
+
+    const std::vector<std::vector<double>>& columns_;
+    const PanelSampleStructure& structure_;
+    const std::vector<int>& lags_;
+    int k_;
+};
+
+}  // namespace
+
+bool ExtractPanelArTerms(std::string& text, std::vector<int>& lags) {
+    std::string kept;
+    for (const std::string& word : SpecificationWords(text)) {
+        const bool levels = word.rfind("@LEV(", 0) == 0 && word.back() == ')';
+        const std::string inside = levels ? word.substr(5, word.size() - 6) : word;
+        if (inside.rfind("AR(", 0) != 0 || inside.back() != ')') {
+            if (!kept.empty()) kept += ' ';
+            kept += word;
+            continue;
+        }
+        if (levels) {
+            SetErrorWithChars(kErrorIllegalVariableList, "", ": '@LEV' modifier not allowed with an ARMA term");
+            return false;
+        }
+        const std::string argument = inside.substr(3, inside.size() - 4);
+        // A lag past any page (more than six digits) reads as no lag.
+        const int lag = IsDigits(argument) && argument.size() <= 6 ? std::atoi(argument.c_str()) : 0;
+        if (lag < 1) {
+            SetError(kErrorNonPositiveArmaTerm);
+            return false;
+        }
+        lags.push_back(lag);
+        if (lags.size() > 24) {
+            SetError(kErrorTooManyArmaTerms);
+            return false;
+        }
+    }
+    text = kept;
+    return true;
+}
+
+std::vector<int> RowsWithArLags(const std::vector<int>& rows, const std::vector<int>& crossKeys,
+                                const std::vector<std::vector<double>>& columns, const std::vector<int>& lags) {
+    std::vector<int> kept;
+    const int count = static_cast<int>(crossKeys.size());
+    for (int t : rows) {
+        bool present = true;
+        for (size_t j = 0; j < lags.size() && present; ++j) {
+            const int s = t - lags[j];
+            present = s >= 0 && s < count && crossKeys[static_cast<size_t>(s)] == crossKeys[static_cast<size_t>(t)];
+            for (size_t c = 0; c < columns.size() && present; ++c)
+                present = !IsMissing(columns[c][static_cast<size_t>(s)]);
+        }
+        if (present) kept.push_back(t);
+    }
+    return kept;
+}
+
+bool PanelArStartValues(const std::vector<std::vector<double>>& columns, const PanelSampleStructure& structure,
+                        const std::vector<int>& lags, const TsCxEstimatorSettings& settings,
+                        const IterationSettings& iteration, const PanelEqTran& options, std::vector<double>& start) {
+    if (ErrorPending()) return false;
+    const int k = static_cast<int>(columns.size()) - 1;
+    start.assign(static_cast<size_t>(k) + lags.size(), 0.0);
+    if (options.startMultiplier < 0.0) {
+        // START=U: the coefficient vector's current values.
+        const auto* current = dynamic_cast<const coefficient*>(FindPageObject(options.coefName.c_str(), 0));
+        for (size_t j = 0; current && j < start.size() && static_cast<int>(j) < current->GetLength(); ++j)
+            start[j] = current->Data()[j];
+        return true;
+    }
+    if (options.startMultiplier == 0.0 || k == 0) return true;
+    PanelEstData data;
+    std::vector<const double*> x;
+    for (int v = 1; v <= k; ++v) x.push_back(columns[static_cast<size_t>(v)].data());
+    data.CreateDataMatrices(columns[0].data(), x, &structure);
+    data.SetDifferenceMode(0);
+    RandomEffectsComponents weights;
+    PackedSymMatrix instrumentWeighting;
+    PanelFitResults fit;
+    if (!EstimateLinearPanel(data, settings, iteration, weights, instrumentWeighting, fit, nullptr, nullptr))
+        return false;
+    for (int j = 0; j < k && j < fit.coefficients.length; ++j)
+        start[static_cast<size_t>(j)] = options.startMultiplier * fit.coefficients[j];
+    return true;
+}
+
+bool EstimateArPanel(const std::vector<std::vector<double>>& columns, const PanelSampleStructure& structure,
+                     const std::vector<int>& lags, const TsCxEstimatorSettings& settings,
+                     const IterationSettings& iteration, std::vector<double>& b, RandomEffectsComponents& weights,
+                     PanelFitResults& results, PanelFitResults* unweighted, std::vector<double>& innovations) {
+    if (ErrorPending()) return false;
+    ArSpec spec(columns, structure, lags);
+    return EstimateIterativePanel(spec, structure, columns[0], settings, iteration, b, weights, results, unweighted,
+                                  innovations);
+}
+
+void StorePanelArRoots(const std::vector<int>& lags, EqEstimates& estimates) {
+    if (ErrorPending() || lags.empty() || estimates.coefficients.size() < lags.size()) return;
+    ARMAstruct arma(1);
+    int written[100] = {};
+    const int p = static_cast<int>(lags.size());
+    std::copy(lags.begin(), lags.end(), written);
+    const int first = static_cast<int>(estimates.coefficients.size()) - p;
+    if (!arma.SetTerms(p, 0, 0, 0, written, first)) {
+        ClearError();
+        return;
+    }
+    for (int i = 0; i < p; ++i)
+        arma.coefficients[static_cast<size_t>(i)] = estimates.coefficients[static_cast<size_t>(first + i)];
+    ArmaRootsTable roots;
+    if (ComputeArmaRoots(arma, false, roots))
+        for (int row = 0; row < 4; ++row) estimates.rootRows[row] = roots.rows[row];
+    else
+        ClearError();
+}

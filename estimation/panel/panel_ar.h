@@ -1,0 +1,56 @@
+// AR terms of panel list specifications: the terms read out of the
+// regression text, the estimation rows whose lags lie in their own
+// cross-section, the starting values and the Gauss-Newton fit of the
+// AR-filtered residuals with cross-section fixed effects.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "estimation/equation/iterative_optimizer.h"
+
+class EqEstimates;
+class PanelEqTran;
+class PanelFitResults;
+class PanelSampleStructure;
+class TsCxEstimatorSettings;
+struct RandomEffectsComponents;
+
+// Removes the words AR(p) from an upper-cased regression text, appending
+// their lags in the order written. False with the error set: 3 for an AR
+// term inside @LEV(), 430 for a lag that is not a positive integer, 30 past
+// 24 ARMA terms.
+bool ExtractPanelArTerms(std::string& text, std::vector<int>& lags);
+
+// The rows (ascending page observations) that keep, for every lag, the
+// observation that many places earlier in the same cross-section with
+// every column present there.
+std::vector<int> RowsWithArLags(const std::vector<int>& rows, const std::vector<int>& crossKeys,
+                                const std::vector<std::vector<double>>& columns, const std::vector<int>& lags);
+
+// The starting values of an AR fit (the regressors' coefficients, then
+// the AR coefficients): START=U the coefficient vector's current values;
+// otherwise the linear fit without AR terms times the START fraction (1
+// when absent, NA, negative or above 1), the AR coefficients 0; START=0 all
+// zeros. columns as for EstimateArPanel. False with the error pending.
+bool PanelArStartValues(const std::vector<std::vector<double>>& columns, const PanelSampleStructure& structure,
+                        const std::vector<int>& lags, const TsCxEstimatorSettings& settings,
+                        const IterationSettings& iteration, const PanelEqTran& options, std::vector<double>& start);
+
+// The fit: columns by page observation (0 the dependent variable, then the
+// regressors, the constant as ones), structure over the estimation rows,
+// lags the AR terms. b holds the start and receives the estimates (the
+// regressors', then the AR coefficients); innovations the filtered
+// residuals less their fixed effects (NA off the rows). Only cross-section
+// fixed effects or none reach here (the admissibility check refuses the
+// others). False with the error pending.
+bool EstimateArPanel(const std::vector<std::vector<double>>& columns, const PanelSampleStructure& structure,
+                     const std::vector<int>& lags, const TsCxEstimatorSettings& settings,
+                     const IterationSettings& iteration, std::vector<double>& b, RandomEffectsComponents& weights,
+                     PanelFitResults& results, PanelFitResults* unweighted, std::vector<double>& innovations);
+
+// The inverted roots of the estimated AR polynomial into the estimates'
+// root rows, as the output shows them under the statistics; the AR
+// coefficients are the last lags.size() estimates. Nothing when the roots
+// cannot be formed.
+void StorePanelArRoots(const std::vector<int>& lags, EqEstimates& estimates);

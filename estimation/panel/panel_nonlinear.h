@@ -1,0 +1,62 @@
+// The iterative panel estimator: Gauss-Newton steps on the linearised
+// specification (nonlinear in its coefficients, or linear with AR terms),
+// each step a regression of the linearised data with the settings' fixed
+// effects swept out and their GLS weights, the weights re-estimated in an
+// outer loop around the coefficient steps.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "estimation/equation/iterative_optimizer.h"
+
+class PanelFitResults;
+class PanelSampleStructure;
+class TsCxEstimatorSettings;
+struct RandomEffectsComponents;
+
+// What the estimator evaluates of a specification at coefficients b. All
+// vectors are by page observation; only the structure's observations are
+// read or written.
+class PanelIterativeSpec {
+public:
+    virtual ~PanelIterativeSpec() = default;
+    virtual int CoefficientCount() const = 0;
+    // r(b), the residual of the specification before its fixed effects
+    // (y - f(b), or the AR-filtered residual). False with the error set
+    // when a value cannot be computed.
+    virtual bool FillResiduals(const std::vector<double>& b, std::vector<double>& residuals) = 0;
+    // Per coefficient j, -dr/db_j; residuals holds r(b).
+    virtual bool FillDerivatives(const std::vector<double>& b, const std::vector<double>& residuals,
+                                 std::vector<std::vector<double>>& columns) = 0;
+    // The factor of the fixed effects in r: 1, or 1 - (sum of the AR
+    // coefficients), the filter's value on a constant.
+    virtual double EffectScale(const std::vector<double>& /*b*/) const { return 1.0; }
+    // A specification linear in its coefficients without AR terms: one
+    // step is exact.
+    virtual bool IsLinear() const { return false; }
+};
+
+// The convergence note of an iterative panel fit: "Convergence achieved
+// after 5 iterations", with " coef" or " total coef" for GLS weights and
+// the weight iterations where the weights were iterated.
+std::string PanelIterativeConvergenceMessage(const TsCxEstimatorSettings& settings, bool converged,
+                                             int coefficientIterations, int weightIterations);
+
+// Estimates the specification from b (the starting values in, the
+// estimates out). With instruments (their values by page observation, the
+// constant as ones), every step is the instrumental solve of the
+// linearised data with the weighting of the settings that does not depend
+// on residuals (2SLS); estimated GMM weightings are not available yet. dependent holds the values the statistics describe (the
+// dependent variable). results receives b, its covariance, the fixed
+// effects (in the units of the specification: divided by the effect
+// scale), the statistics and the convergence note; unweighted, with a
+// weight type, the unweighted statistics; residuals the final residuals
+// with their fixed effects removed (NA off the sample). False with the
+// error pending; the weights record is cleared then.
+bool EstimateIterativePanel(PanelIterativeSpec& spec, const PanelSampleStructure& structure,
+                            const std::vector<double>& dependent, const TsCxEstimatorSettings& settings,
+                            const IterationSettings& iteration, std::vector<double>& b,
+                            RandomEffectsComponents& weights, PanelFitResults& results, PanelFitResults* unweighted,
+                            std::vector<double>& residuals,
+                            const std::vector<std::vector<double>>* instruments = nullptr);

@@ -1,0 +1,414 @@
+// The panel fit of a formula specification (LEFT = RIGHT): the formula's
+// rows over the equation's sample, its derivatives with respect to the
+// coefficients, and the Gauss-Newton fit with the fixed effects of the
+// options.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
+#include "core/text/error_codes_recent.h"
+#include "core/text/text_case.h"
+#include "data/groups/series_list.h"
+#include "data/samples/sample.h"
+#include "estimation/equation/equation.h"
+#include "estimation/equation/equation_handler.h"
+#include "estimation/equation/method_codes.h"
+#include "estimation/equation/specification_derivatives.h"
+#include "estimation/panel/estimator_settings.h"
+#include "core/objects/current_page.h"
+#include "estimation/panel/panel_ar.h"
+#include "estimation/panel/panel_driver.h"
+#include "estimation/panel/panel_handler.h"
+#include "estimation/panel/panel_nonlinear.h"
+#include "estimation/panel/panel_options.h"
+#include "estimation/panel/panel_sample_structure.h"
+#include "expr/eval/rpn_equation.h"
+#include "core/objects/type_codes.h"
+#include "data/lists/var_list.h"
+#include "matrix/objects/matrix_objects.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+// The residuals y - f(b) of a compiled formula at its rows, and its
+// derivatives: the analytic ones where the symbolic library forms them,
+// central differences otherwise.
+class FormulaSpec : public PanelIterativeSpec {
+public:
+    FormulaSpec(RPNequation& formula, SpecificationDerivatives& derivatives, std::vector<double*> cells,
+                const std::vector<int>& rows, const std::vector<double>& dependent, bool linear)
+        : formula_(formula), derivatives_(derivatives), cells_(std::move(cells)), rows_(rows),
+          dependent_(dependent), linear_(linear), work_(rows.size()) {}
+
+    int CoefficientCount() const override { return static_cast<int>(cells_.size()); }
+    bool IsLinear() const override { return linear_; }
+
+    bool FillResiduals(const std::vector<double>& b, std::vector<double>& residuals) override {
+        SetCoefficients(b);
+        if (!EvaluateFormulaAtRows(formula_, rows_, work_.data())) return false;
+        for (size_t r = 0; r < rows_.size(); ++r) {
+            if (IsMissing(work_[r])) return MissingAt();
+            residuals[static_cast<size_t>(rows_[r])] = dependent_[static_cast<size_t>(rows_[r])] - work_[r];
+        }
+        return true;
+    }
+
+    bool FillDerivatives(const std::vector<double>& b, const std::vector<double>&,
+                         std::vector<std::vector<double>>& columns) override {
+        SetCoefficients(b);
+        for (size_t j = 0; j < cells_.size(); ++j) {
+            const int i = static_cast<int>(j);
+            bool ok = false;
+            if (derivatives_.Kind(i) != DerivativeCellKind::kNumeric) {
+                ok = derivatives_.EvaluateColumn(i, rows_, work_.data());
+            } else {
+                const double h = std::fmax(std::fabs(*cells_[j]) * 1e-5, 1e-9);
+                ok = NumericDerivativeColumn(formula_, *cells_[j], rows_, h, true, work_.data());
+            }
+            if (!ok) return ErrorPending() ? false : MissingAt();
+            for (size_t r = 0; r < rows_.size(); ++r) {
+                if (IsMissing(work_[r])) return MissingAt();
+                columns[j][static_cast<size_t>(rows_[r])] = work_[r];
+            }
+        }
+        return true;
+    }
+
+private:
+    void SetCoefficients(const std::vector<double>& b) {
+        for (size_t j = 0; j < cells_.size(); ++j) *cells_[j] = b[j];
+    }
+    static bool MissingAt() {
+        SetErrorWithChars(kErrorMissingData, "", "");
+        return false;
+    }
+
+    RPNequation& formula_;
+    SpecificationDerivatives& derivatives_;
+    std::vector<double*> cells_;
+    const std::vector<int>& rows_;
+    const std::vector<double>& dependent_;
+    bool linear_;
+    std::vector<double> work_;
+};
+
+// A formula with AR terms: u = y - f(b) over the rows and their lags, the
+// residual r(t) = u(t) - sum rho_j u(t - lag_j) at the rows. Coefficients:
+// the formula's, then the AR coefficients.
+class FormulaArSpec : public PanelIterativeSpec {
+public:
+    FormulaArSpec(FormulaSpec& formula, const std::vector<int>& rows, const std::vector<int>& lags,
+                  std::vector<double*> arCells, int pageLength)
+        : formula_(formula), rows_(rows), lags_(lags), arCells_(std::move(arCells)),
+          k_(formula.CoefficientCount()), u_(static_cast<size_t>(pageLength), NA) {
+        derivatives_.assign(static_cast<size_t>(k_), std::vector<double>(static_cast<size_t>(pageLength), NA));
+    }
+
+    int CoefficientCount() const override { return k_ + static_cast<int>(lags_.size()); }
+
+    bool FillResiduals(const std::vector<double>& b, std::vector<double>& residuals) override {
+        if (!Structural(b)) return false;
+        for (int t : rows_) {
+            double r = u_[static_cast<size_t>(t)];
+            for (size_t j = 0; j < lags_.size(); ++j) r -= b[static_cast<size_t>(k_) + j] * u_[static_cast<size_t>(t - lags_[j])];
+            residuals[static_cast<size_t>(t)] = r;
+        }
+        return true;
+    }
+
+    bool FillDerivatives(const std::vector<double>& b, const std::vector<double>& residuals,
+                         std::vector<std::vector<double>>& columns) override {
+        if (!Structural(b) || !formula_.FillDerivatives(Head(b), residuals, derivatives_)) return false;
+        for (int t : rows_) {
+            const size_t at = static_cast<size_t>(t);
+            for (int v = 0; v < k_; ++v) {
+                const std::vector<double>& g = derivatives_[static_cast<size_t>(v)];
+                double value = g[at];
+                for (size_t j = 0; j < lags_.size(); ++j)
+                    value -= b[static_cast<size_t>(k_) + j] * g[static_cast<size_t>(t - lags_[j])];
+                columns[static_cast<size_t>(v)][at] = value;
+            }
+            for (size_t j = 0; j < lags_.size(); ++j)
+                columns[static_cast<size_t>(k_) + j][at] = u_[static_cast<size_t>(t - lags_[j])];
+        }
+        return true;
+    }
+
+    double EffectScale(const std::vector<double>& b) const override {
+        double scale = 1.0;
+        for (size_t j = 0; j < lags_.size(); ++j) scale -= b[static_cast<size_t>(k_) + j];
+        return scale;
+    }
+
+private:
+    std::vector<double> Head(const std::vector<double>& b) const {
+        return std::vector<double>(b.begin(), b.begin() + k_);
+    }
+    // u = y - f at the evaluation rows (the rows and their lags), the AR
+    // cells holding their values.
+    bool Structural(const std::vector<double>& b) {
+        for (size_t j = 0; j < arCells_.size(); ++j) *arCells_[j] = b[static_cast<size_t>(k_) + j];
+        return formula_.FillResiduals(Head(b), u_);
+    }
+
+    FormulaSpec& formula_;
+    const std::vector<int>& rows_;
+    const std::vector<int>& lags_;
+    std::vector<double*> arCells_;
+    int k_;
+    std::vector<double> u_;
+    std::vector<std::vector<double>> derivatives_;
+};
+
+// The AR items of a formula's bracket ("[AR(1)=C(5), AR(2)=C(6)]"): their
+// lags and coefficient cells, in the order written. False with the error
+// set when a cell is no element of a coefficient vector.
+bool ReadFormulaArItems(const std::string& specification, std::vector<int>& lags, std::vector<double*>& cells) {
+    const size_t open = specification.rfind('[');
+    const size_t close = open == std::string::npos ? open : specification.find(']', open);
+    if (close == std::string::npos) return true;
+    std::string items = specification.substr(open + 1, close - open - 1);
+    size_t from = 0;
+    while (from <= items.size()) {
+        const size_t comma = items.find(',', from);
+        const std::string item =
+            UpperAscii(TrimmedBlanks(items.substr(from, comma == std::string::npos ? std::string::npos : comma - from)));
+        from = comma == std::string::npos ? items.size() + 1 : comma + 1;
+        const size_t sign = item.find('=');
+        if (item.rfind("AR(", 0) != 0 || sign == std::string::npos) continue;
+        const int lag = std::atoi(item.c_str() + 3);
+        const std::string coefficientText = TrimmedBlanks(item.substr(sign + 1));
+        const size_t paren = coefficientText.find('(');
+        const int element = paren == std::string::npos ? 0 : std::atoi(coefficientText.c_str() + paren + 1);
+        auto* vector = dynamic_cast<coefficient*>(FindPageObject(coefficientText.substr(0, paren).c_str(), 0));
+        if (lag < 1 || !vector || element < 1 || element > vector->GetLength()) {
+            SetErrorWithChars(kErrorSyntax, "", item.c_str());
+            return false;
+        }
+        lags.push_back(lag);
+        cells.push_back(vector->Data() + element - 1);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool RefuseCoefficientMembers(var_list& list) {
+    for (int i = 1; i < list.Count(); ++i) {
+        const VarListEntry& entry = list.Entry(i);
+        if (entry.object->IsSeries() && entry.object->HasName()) continue;
+        const std::string text = UpperAscii(TrimmedBlanks(entry.writtenText.c_str()));
+        if (text == "C") continue;
+        bool refers = entry.object->GetTypeCode() == kTypeCoef;
+        if (!refers) {
+            SavedError kept;
+            RPNequation compiled;
+            compiled.Compile(entry.writtenText.c_str(), 0);
+            if (ErrorPending()) ClearError();
+            else refers = !compiled.coefficients.empty();
+        }
+        if (refers) {
+            SetErrorWithChars(kErrorListHasCoefficients, "", entry.writtenText.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
+    if (ErrorPending()) return false;
+    Equation& eq = equation_;
+    const int method = eq.coarseMethod;
+    const bool instrumented = method == kMethodTSLS || method == kMethodGMM;
+    if (instrumented && (!eq.instruments || TrimmedBlanks(*eq.instruments).empty())) {
+        SetError(kErrorNoInstrumentList);
+        return false;
+    }
+    const int effectsCase = options.GetEffectsCase();
+    if (ErrorPending()) return false;
+    // The equation's own parser reads the formula, its coefficients and
+    // its representations.
+    eq.estimationEquation.clear();
+    EqHandler handler(eq);
+    if (ErrorPending()) return false;
+    std::vector<int>& arLags = fit.arLags;
+    std::vector<double*> arCells;
+    if (handler.HasFormulaArTerms() && !ReadFormulaArItems(eq.specification, arLags, arCells)) return false;
+    if (!arLags.empty() && instrumented) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Panel instrumental estimation with AR terms", "");
+        return false;
+    }
+    std::vector<int>& rows = fit.rows;
+    std::vector<double> dependentAtRows;
+    std::vector<double*> cells;
+    LinearFitData linear;
+    bool isLinear = false;
+    if (!handler.ArchFormulaRows(rows, dependentAtRows, cells, linear, isLinear)) return false;
+    RPNequation* formula = handler.Formula();
+    if (!formula || cells.empty()) {
+        SetError(kErrorNoCoefficients);
+        return false;
+    }
+    // The instruments as the list estimators read them (C first under
+    // effects), by page observation; rows where one is missing go.
+    const int count = page_->ObservationCount();
+    std::vector<std::vector<double>> instrumentColumns;
+    if (instrumented) {
+        const std::string text = BuildPanelInstrumentText(*eq.instruments, eq.specification, options);
+        std::vector<std::string> words = SpecificationWords(text);
+        for (const std::string& word : words) {
+            const std::string head = word.substr(0, word.find('('));
+            if (word.rfind("@DYN", 0) == 0 || word.rfind("@LEV", 0) == 0 || head == "PDL" || head == "AR" ||
+                head == "MA" || head == "SAR" || head == "SMA" || word.rfind("@SYSPER", 0) == 0) {
+                SetErrorWithChars(kErrorNotAvailableYet, ("Panel instrument " + word + " of a formula").c_str(), "");
+                return false;
+            }
+        }
+        std::unique_ptr<series_list> list = ListOfWords(words);
+        if (ErrorPending()) return false;
+        int constantIndex = -1;
+        instrumentColumns = ListColumns(*list, count, constantIndex);
+        // Missing as the page's samples read them: a lag at the start of a
+        // cross-section has no value.
+        sample present(page_, "@ALL");
+        present.ExcludeMissing(*list, nullptr, 0);
+        if (ErrorPending()) return false;
+        std::vector<int> kept;
+        std::vector<double> keptDependent;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            if (!present.IsIncluded(rows[r])) continue;
+            kept.push_back(rows[r]);
+            keptDependent.push_back(dependentAtRows[r]);
+        }
+        rows = kept;
+        dependentAtRows = keptDependent;
+    }
+    // With AR terms a row needs its lags among the formula's rows, in its
+    // own cross-section; the formula is evaluated at both.
+    std::vector<int> evaluationRows = rows;
+    if (!arLags.empty()) {
+        std::vector<int> crossKeys, periodKeys;
+        PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
+        std::vector<std::vector<double>> defined(1, std::vector<double>(static_cast<size_t>(count), NA));
+        for (int t : rows) defined[0][static_cast<size_t>(t)] = 1.0;
+        const std::vector<int> kept = RowsWithArLags(rows, crossKeys, defined, arLags);
+        std::vector<double> keptDependent;
+        for (size_t r = 0, q = 0; r < rows.size(); ++r)
+            if (q < kept.size() && rows[r] == kept[q]) {
+                keptDependent.push_back(dependentAtRows[r]);
+                ++q;
+            }
+        rows = kept;
+        dependentAtRows = keptDependent;
+    }
+    if (rows.empty()) {
+        SetError(kErrorInsufficientObservations);
+        return false;
+    }
+    // Known before a set-up-only fit returns, so that callers that only lay
+    // the data out can tell a formula fit.
+    fit.iterative = true;
+    if (fit.setupOnly) {
+        fit.instrumentColumns = static_cast<int>(instrumentColumns.size());
+        return true;
+    }
+    const size_t at = SpecificationAssignmentSign(eq.specification);
+    SpecificationDerivatives derivatives;
+    // A bracket of AR terms is no part of the formula.
+    std::string right = eq.specification.substr(at + 1);
+    if (const size_t open = right.rfind('['); open != std::string::npos) {
+        right.resize(open);
+        while (!right.empty() && (right.back() == ' ' || right.back() == '+')) right.pop_back();
+    }
+    derivatives.Build(eq.specification.substr(0, at), right, handler.FormulaCoefficientNames(), true);
+    if (ErrorPending()) return false;
+    // A coefficient whose derivative is a number enters as an intercept:
+    // the fixed effects are normalised against it.
+    bool hasConstant = false;
+    for (int j = 0; j < derivatives.Count() && !hasConstant; ++j)
+        hasConstant = derivatives.Kind(j) == DerivativeCellKind::kConstant && derivatives.Text(j) != "0";
+
+    fit.method = method;
+    fit.iterative = true;
+    fit.hasConstant = hasConstant;
+    fit.columns.assign(1, std::vector<double>(static_cast<size_t>(count), NA));
+    std::vector<double>& dependent = fit.columns[0];
+    for (size_t r = 0; r < rows.size(); ++r) dependent[static_cast<size_t>(rows[r])] = dependentAtRows[r];
+    // The dependent values at the lags (the formula's rows before the cut).
+    std::vector<double> evaluationDependent(static_cast<size_t>(count), NA);
+    {
+        std::vector<int> unusedRows;
+        std::vector<double> allDependent;
+        std::vector<double*> unusedCells;
+        LinearFitData unusedLinear;
+        bool unusedFlag = false;
+        if (!arLags.empty()) {
+            if (!handler.ArchFormulaRows(unusedRows, allDependent, unusedCells, unusedLinear, unusedFlag)) return false;
+            for (size_t r = 0; r < unusedRows.size(); ++r)
+                evaluationDependent[static_cast<size_t>(unusedRows[r])] = allDependent[r];
+        }
+    }
+    fit.estimationSample = std::make_unique<sample>(page_, eq.sampleText.c_str());
+    if (ErrorPending()) return false;
+    sample& estimationSample = *fit.estimationSample;
+    for (int t = 0; t < count; ++t) estimationSample.Mask()[t] = 0;
+    for (int t : rows) estimationSample.Mask()[t] = 1;
+    estimationSample.UpdateBounds();
+    fit.structure.reset(PanelSampleStructure::BuildForRows(*page_, rows));
+    if (!fit.structure) return false;
+    const PanelSampleStructure& structure = *fit.structure;
+
+    TsCxEstimatorSettings& settings = fit.settings;
+    settings.InitFromPanelOptions(structure, effectsCase, options.GetWeightType(), options.gmmWeighting, eq.options);
+    if (ErrorPending()) return false;
+    PanelSpecificationFlags flags;
+    flags.isExplicit = true;
+    flags.hasConstant = hasConstant;
+    flags.hasArTerms = !arLags.empty();
+    if (!CheckPanelSpecification(settings, structure, flags, true)) return false;
+
+    IterationSettings iteration;
+    iteration.maxIterations = std::max(1, std::atoi(options.maxIterationsText.c_str()));
+    iteration.tolerance = std::strtod(options.convergenceText.c_str(), nullptr);
+    if (!(iteration.tolerance > 0)) iteration.tolerance = IterationSettings().tolerance;
+    // The iteration starts from the coefficients' current values.
+    std::vector<double> b;
+    for (double* cell : cells) {
+        if (IsMissing(*cell)) {
+            SetErrorWithChars(kErrorMissingValue, "", "in coefficient vector");
+            return false;
+        }
+        b.push_back(*cell);
+    }
+    fit.weighted = settings.weightType != kWeightNone;
+    bool ok = false;
+    if (arLags.empty()) {
+        FormulaSpec spec(*formula, derivatives, cells, rows, dependent, isLinear);
+        ok = EstimateIterativePanel(spec, structure, dependent, settings, iteration, b, fit.weights, fit.results,
+                                    fit.weighted ? &fit.unweighted : nullptr, fit.transformedResiduals,
+                                    instrumented ? &instrumentColumns : nullptr);
+    } else {
+        // The formula is evaluated over the rows and their lags.
+        std::vector<char> used(static_cast<size_t>(count), 0);
+        for (int t : rows) {
+            used[static_cast<size_t>(t)] = 1;
+            for (int lag : arLags) used[static_cast<size_t>(t - lag)] = 1;
+        }
+        evaluationRows.clear();
+        for (int t = 0; t < count; ++t)
+            if (used[static_cast<size_t>(t)]) evaluationRows.push_back(t);
+        for (double* cell : arCells) b.push_back(IsMissing(*cell) ? 0.0 : *cell);
+        FormulaSpec structural(*formula, derivatives, cells, evaluationRows, evaluationDependent, false);
+        FormulaArSpec spec(structural, rows, arLags, arCells, count);
+        ok = EstimateIterativePanel(spec, structure, dependent, settings, iteration, b, fit.weights, fit.results,
+                                    fit.weighted ? &fit.unweighted : nullptr, fit.transformedResiduals);
+        for (size_t j = 0; ok && j < arCells.size(); ++j) *arCells[j] = b[cells.size() + j];
+    }
+    // The coefficient vector holds the estimates (or, after a failure, the
+    // last values tried).
+    for (size_t j = 0; ok && j < cells.size(); ++j) *cells[j] = b[j];
+    return ok;
+}
