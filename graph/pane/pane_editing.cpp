@@ -81,6 +81,22 @@ void GraphPane::BeginDrag(int x, int y) {
     if (!selection) return;
     Graph* asGraph = GraphObject::CastToGraph(selection);
     if (asGraph ? !asGraph->GetParentGraph() : !selection->IsMovable()) return;
+    // A member laid out by its view's arrangement moves only with the rest:
+    // the whole parent is dragged.
+    if (asGraph && !asGraph->IsMultiple() && (asGraph->GetAttributes()->viewArrangement & 1) && dragged == selection) {
+        Graph* parent = asGraph->GetParentGraph();
+        int32_t absoluteX = 0, absoluteY = 0;
+        parent->GetAbsolutePosition(&absoluteX, &absoluteY);
+        const int left = static_cast<int>(absoluteX * graph->horizontalScale);
+        const int top = static_cast<int>(absoluteY * graph->verticalScale);
+        offsetX += left - dragLeft;
+        offsetY += top - dragTop;
+        dragLeft = left;
+        dragTop = top;
+        dragWidth = static_cast<int>(parent->width * graph->horizontalScale);
+        dragHeight = static_cast<int>(parent->height * graph->verticalScale);
+        dragged = parent;
+    }
     ++moveCount;
     // The first move must go 2 pixels, later ones 1, so a shaky click stays a click.
     const int distance = std::abs(x - pressX) + std::abs(y - pressY);
