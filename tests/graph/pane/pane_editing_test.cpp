@@ -202,6 +202,44 @@ TEST_F(PaneEditingTest, ContextMenuBySelection) {
     EXPECT_TRUE(editor.edited.empty());
 }
 
+// A member whose attributes carry the arrangement's bit 0 is laid out with
+// the others: dragging it moves its whole parent, and the member keeps its
+// place in it; a member without the bit moves alone.
+TEST_F(PaneEditingTest, AnArrangedMemberDragsItsParent) {
+    const std::vector<double> a = Wave(30), b = Wave(30);
+    std::unique_ptr<Graph> outer(
+        ConstructMultipleGraph({{a.data(), "A"}, {b.data(), "B"}}, 30, nullptr, 0x10, 0, false));
+    Graph* first = GraphObject::CastToGraph(outer->GetChild(outer->GetChildCount() - 1));
+    ASSERT_NE(first, nullptr);
+    for (bool arranged : {true, false}) {
+        SCOPED_TRACE(arranged ? "arranged" : "free");
+        Graph* member = first;
+        member->GetAttributes()->viewArrangement = arranged ? 1 : 0;
+        GraphPane pane(outer.get(), 600, 300, 96);
+        pane.OnPaint(true);
+        const int32_t outerX = outer->x, memberX = member->x;
+        int32_t ax = 0, ay = 0;
+        member->GetAbsolutePosition(&ax, &ay);
+        const int x = static_cast<int>((ax + member->width - 50) * outer->horizontalScale);
+        const int y = static_cast<int>((ay + member->height - 50) * outer->verticalScale);
+        pane.OnLButtonDown(x, y);
+        ASSERT_EQ(pane.Selection(), member);
+        pane.OnMouseMove(x + 2, y);
+        ASSERT_TRUE(pane.IsDragging());
+        pane.OnMouseMove(x + 30, y);
+        pane.OnLButtonUp();
+        const int32_t moved = static_cast<int32_t>(30 / outer->horizontalScale);
+        if (arranged) {
+            EXPECT_NEAR(outer->x, outerX + moved, 1 / outer->horizontalScale + 1);
+            EXPECT_EQ(member->x, memberX);
+        } else {
+            EXPECT_EQ(outer->x, outerX);
+            EXPECT_NE(member->x, memberX);
+        }
+        outer->x = outerX;
+    }
+}
+
 // The blue pixels of the highlight in a frame: how many, and whether all of
 // them lie in the band around `object` that a highlight may cover.
 struct BluePixels {
