@@ -97,6 +97,8 @@ struct ProgramLineRecord {
     const Program* source = nullptr;
     // The statement's parse tree and compiled form, kept so that the line
     // is parsed once (a line with braces: once for each substituted text).
+    // A subroutine's lines keep theirs in the call's frame instead, since
+    // their names may stand for the variables of one call.
     KeptStatement kept;
     // A line with braces: its text as the last Classify substituted it,
     // and the leading name read from that text.
@@ -203,8 +205,8 @@ private:
         // for the name.
         ProgramVariable* counter = nullptr;
         size_t counterDepth = 0;
-        // IF and WHILE: the 1-based line whose record keeps the
-        // condition's parse tree, 0 where it is read each time.
+        // IF and WHILE: the 1-based line whose kept statement (KeptFor)
+        // holds the condition's parse tree, 0 where it is read each time.
         int keptLine = 0;
         // String FOR: the loop variables and the values not yet taken.
         std::vector<vstring> variables;
@@ -218,6 +220,11 @@ private:
         // Parameters whose argument was a bare program variable: the value
         // goes back to it on return.
         std::vector<std::pair<vstring, vstring>> passedBack;
+        // What the routine's lines keep of their statements for this call,
+        // one slot per line from the routine's first body line, made when
+        // a line first keeps one. The trees point at the symbol records of
+        // the call's own tables, so they go before those do.
+        std::vector<KeptStatement> kept;
         // The page lists of the call: its parameters' aliases and, for a
         // LOCAL routine, its own objects.
         std::shared_ptr<CallScope> scope;
@@ -232,8 +239,14 @@ private:
                              const vstring& argument, int position);
 
     void Classify(ProgramLineRecord& record, const vstring& text);
-    // Parses the statement (once, outside subroutines) and evaluates it.
-    void RunStatement(ProgramLineRecord& record, const vstring& text);
+    // Where the statement of the line at the 1-based index keeps its parse
+    // tree: the record of a main-program line, the running call's slot for
+    // a line of the routine that call runs; null where nothing is kept (a
+    // typed line, a routine line reached outside a call of its routine).
+    KeptStatement* KeptFor(int index);
+    // Parses the statement (once in the main program, once per call in a
+    // subroutine) and evaluates it.
+    void RunStatement(ProgramLineRecord& record, int index, const vstring& text);
     void RunCommand(ProgramLineRecord& record, const vstring& text);
 
     // Pre-scan of one statement.

@@ -47,6 +47,8 @@ bool IsProgramVariableName(const vstring& name) {
 }  // namespace
 
 void ProgramExecutor::PopCallFrame() {
+    // The kept trees point at the records of the call's tables.
+    callStack_.back().kept.clear();
     StatementServices().LeaveCall();
     callStack_.pop_back();
     if (!callStack_.empty() && callStack_.back().scope) callStack_.back().scope->Install();
