@@ -183,7 +183,7 @@ void ProgramExecutor::Classify(ProgramLineRecord& record, const vstring& text) {
         if (found && ((found->IsSeries() && !head.parenthesised) || (found->GetTypeCode() == kTypeGroup && head.parenthesised))) {
             record.type = ProgramLineRecord::kCommand;
             record.prefix = ProgramLineRecord::kGenr;
-            if (KeptStatement* kept = KeptFor(static_cast<int>(&record - lines_.data()) + 1)) *kept = KeptStatement();
+            if (KeptStatement* kept = KeptFor(static_cast<int>(&record - lines_.data()) + 1, false)) *kept = KeptStatement();
         }
     } else if (IsCommandKeyword(head.name.c_str())) {
         record.type = ProgramLineRecord::kCommand;
@@ -196,7 +196,7 @@ void ProgramExecutor::Classify(ProgramLineRecord& record, const vstring& text) {
 
 ProgramVariables& ProgramExecutor::Variables() { return statements_->Variables(); }
 
-KeptStatement* ProgramExecutor::KeptFor(int index) {
+KeptStatement* ProgramExecutor::KeptFor(int index, bool make) {
     if (!program_ || index < 1 || index > LineCount()) return nullptr;
     ProgramLineRecord& record = lines_[static_cast<size_t>(index - 1)];
     if (record.routine == 0) return &record.kept;
@@ -208,7 +208,15 @@ KeptStatement* ProgramExecutor::KeptFor(int index) {
     if (frame.routine != record.routine) return nullptr;
     const RoutineRecord& routine = routines_[static_cast<size_t>(frame.routine - 1)];
     if (index < routine.first || index > routine.last) return nullptr;
-    if (frame.kept.empty()) frame.kept.resize(static_cast<size_t>(routine.last - routine.first + 1));
+    if (frame.kept.empty()) {
+        // A call whose lines each run once would only pay for keeping.
+        if (!make) return nullptr;
+        if (record.seenInCall != frame.serial) {
+            record.seenInCall = frame.serial;
+            return nullptr;
+        }
+        frame.kept.resize(static_cast<size_t>(routine.last - routine.first + 1));
+    }
     return &frame.kept[static_cast<size_t>(index - routine.first)];
 }
 
@@ -217,7 +225,7 @@ void ProgramExecutor::RunStatement(ProgramLineRecord& record, int index, const v
     // a line holding braces or program variables is read anew whenever its
     // substituted text changes. A line that has its tree needs no more of
     // its text.
-    KeptStatement* kept = KeptFor(index);
+    KeptStatement* kept = KeptFor(index, true);
     if (kept && record.reclassify && kept->text.Differs(record.substituted)) {
         *kept = KeptStatement();
         kept->text = record.substituted;
@@ -281,7 +289,7 @@ void ProgramExecutor::Run() {
                 if (ErrorPending() && currentLine_ == index)
                     currentLine_ = record.flow.kind == kStepCall ? record.flow.target : index + 1;
             } else if (program_ && record.classified && !record.reclassify && record.type == ProgramLineRecord::kStatement &&
-                       (kept = record.routine == 0 ? &record.kept : KeptFor(index)) && kept->tree) {
+                       (kept = record.routine == 0 ? &record.kept : KeptFor(index, false)) && kept->tree) {
                 // A statement read before runs from its kept form: its
                 // text is needed only for the status line. The compiled
                 // form comes from the services that made the tree, and
@@ -587,7 +595,7 @@ void ProgramExecutor::Test() {
         done = !entry.valuesLeft;
     } else {
         bool truth = false;
-        KeptStatement* kept = entry.keptLine > 0 ? KeptFor(entry.keptLine) : nullptr;
+        KeptStatement* kept = entry.keptLine > 0 ? KeptFor(entry.keptLine, true) : nullptr;
         if (!Condition(entry.variable, &truth, kept)) return;
         done = !truth;
     }

@@ -100,6 +100,11 @@ struct ProgramLineRecord {
     // A subroutine's lines keep theirs in the call's frame instead, since
     // their names may stand for the variables of one call.
     KeptStatement kept;
+    // The serial number of the last call in which this subroutine line was
+    // asked to keep its statement: a call keeps statements only once one
+    // of its lines runs again (a loop), so a routine that runs each line
+    // once per call reads them as it did without keeping any.
+    unsigned seenInCall = 0;
     // A line with braces: its text as the last Classify substituted it,
     // and the leading name read from that text.
     vstring substituted;
@@ -225,6 +230,8 @@ private:
         // a line first keeps one. The trees point at the symbol records of
         // the call's own tables, so they go before those do.
         std::vector<KeptStatement> kept;
+        // The call's serial number (from 1), unique within the run.
+        unsigned serial = 0;
         // The page lists of the call: its parameters' aliases and, for a
         // LOCAL routine, its own objects.
         std::shared_ptr<CallScope> scope;
@@ -242,8 +249,10 @@ private:
     // Where the statement of the line at the 1-based index keeps its parse
     // tree: the record of a main-program line, the running call's slot for
     // a line of the routine that call runs; null where nothing is kept (a
-    // typed line, a routine line reached outside a call of its routine).
-    KeptStatement* KeptFor(int index);
+    // typed line, a routine line reached outside a call of its routine, a
+    // routine line in a call that has kept nothing yet). With make, a call
+    // makes its slots when one of its lines asks a second time.
+    KeptStatement* KeptFor(int index, bool make);
     // Parses the statement (once in the main program, once per call in a
     // subroutine) and evaluates it.
     void RunStatement(ProgramLineRecord& record, int index, const vstring& text);
@@ -292,6 +301,7 @@ private:
     // Classify's substitution of a line with braces, kept for its storage.
     vstring substitutionScratch_;
     int errorCount_ = 0;
+    unsigned callSerial_ = 0;
     double lastPump_ = 0;
     int linesSincePump_ = 0;
     // StatusOutputOn for a run of kept statements: -1 when it must be asked.

@@ -187,6 +187,7 @@ void ProgramExecutor::Call(ProgramLineRecord& record) {
     entry.line = record.flow.line;
     flowStack_.push_back(std::move(entry));
     frame.routine = routine;
+    frame.serial = ++callSerial_;
     frame.savedRoutine = currentRoutine_;
     frame.returnLine = record.flow.target;
     services.EnterCall(definition.local, bound);
