@@ -165,14 +165,20 @@ EvalResult StatementEvaluator::EvaluateName(ParseNode& node) {
         SetErrorWithText(kErrorNotDefined, symbol.name, EmptyVString());
         return EvalResult();
     }
-    vstring lookupName(symbol.name);
+    // A plain name is looked up as the record holds it (normalised, upper
+    // case), without a copy; a name with replacement parts is looked up as
+    // it substitutes now.
+    vstring substitutedName;
     if (symbol.declaredType != 0) {
-        if (variables_ && !variables_->SubstituteName(lookupName)) return EvalResult();
-        lookupName.MakeUpperAll();
+        substitutedName.Assign(symbol.name);
+        if (variables_ && !variables_->SubstituteName(substitutedName)) return EvalResult();
+        substitutedName.MakeUpperAll();
         // A name that substitutes to a number is that number, which needs
         // no workfile.
-        if (IsNumericText(lookupName.c_str())) return EvalResult::Borrowed(ScalarRing::Next(ToNumber(lookupName)));
+        if (IsNumericText(substitutedName.c_str()))
+            return EvalResult::Borrowed(ScalarRing::Next(ToNumber(substitutedName)));
     }
+    const vstring& lookupName = symbol.declaredType != 0 ? substitutedName : symbol.name;
     if (CheckWorkfileAvailable(1)) return EvalResult();
     if (std::strstr(lookupName.c_str(), "::")) return EvaluateQualifiedName(node, lookupName);
     nobject* found = nullptr;

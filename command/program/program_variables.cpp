@@ -251,8 +251,21 @@ public:
     bool IsEmpty() const { return length_ == 0; }
     char operator[](int k) const { return c_str()[k]; }
     const char* c_str() const { return isLong_ ? long_.c_str() : short_; }
-    // The name as the variable tables compare it.
-    const char* Normalised() const { return NormaliseVariableName(c_str()).c_str(); }
+    // The name as the variable tables compare it. A short name of
+    // printable ASCII bytes is already in that form: trimmed, with no
+    // leading byte to drop, upper case, and no string literal (a "%" or
+    // "!" name).
+    const char* Normalised() const {
+        if (!isLong_) {
+            bool plain = true;
+            for (int k = 0; plain && k < length_; ++k) {
+                const auto c = static_cast<unsigned char>(short_[k]);
+                plain = c > 32 && c < 128 && !(c >= 'a' && c <= 'z');
+            }
+            if (plain && (length_ == 0 || (short_[0] == '%' || short_[0] == '!'))) return short_;
+        }
+        return NormaliseVariableName(c_str()).c_str();
+    }
     operator vstring() const { return isLong_ ? long_ : vstring(short_); }
 
 private:
@@ -269,8 +282,17 @@ bool ReplaceBraceGroups(vstring& text, ProgramVariableTable* table, ProgramVaria
     out.reserve(static_cast<size_t>(text.Length()));
     bool quoted = false;
     const int length = text.Length();
+    const char* bytes = text.c_str();
     for (int i = 0; i < length; ++i) {
-        char c = text[i];
+        // The bytes up to the next quote or brace go over as they are.
+        int plain = i;
+        while (plain < length && bytes[plain] != '"' && bytes[plain] != '{') ++plain;
+        if (plain > i) {
+            out.append(bytes + i, static_cast<size_t>(plain - i));
+            i = plain;
+            if (i == length) break;
+        }
+        char c = bytes[i];
         if (c == '"' && !compatibility) quoted = !quoted;
         if (c != '{' || quoted) {
             out += c;
