@@ -168,17 +168,26 @@ EvalResult StatementEvaluator::EvaluateName(ParseNode& node) {
     // A plain name is looked up as the record holds it (normalised, upper
     // case), without a copy; a name with replacement parts is looked up as
     // it substitutes now.
+    const vstring* lookup = &symbol.name;
     vstring substitutedName;
     if (symbol.declaredType != 0) {
-        substitutedName.Assign(symbol.name);
-        if (variables_ && !variables_->SubstituteName(substitutedName)) return EvalResult();
-        substitutedName.MakeUpperAll();
+        bool numeric = false;
+        if (variables_) {
+            lookup = variables_->SubstitutedLookupName(symbol, &numeric);
+            if (!lookup) return EvalResult();
+        } else {
+            substitutedName.Assign(symbol.name);
+            substitutedName.MakeUpperAll();
+            numeric = IsNumericText(substitutedName.c_str());
+            lookup = &substitutedName;
+        }
         // A name that substitutes to a number is that number, which needs
         // no workfile.
-        if (IsNumericText(substitutedName.c_str()))
-            return EvalResult::Borrowed(ScalarRing::Next(ToNumber(substitutedName)));
+        if (numeric) return EvalResult::Borrowed(ScalarRing::Next(ToNumber(*lookup)));
     }
-    const vstring& lookupName = symbol.declaredType != 0 ? substitutedName : symbol.name;
+    // The text stays while this leaf is evaluated: nothing here substitutes
+    // another name.
+    const vstring& lookupName = *lookup;
     if (CheckWorkfileAvailable(1)) return EvalResult();
     if (std::strstr(lookupName.c_str(), "::")) return EvaluateQualifiedName(node, lookupName);
     nobject* found = nullptr;

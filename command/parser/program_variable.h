@@ -88,6 +88,9 @@ public:
     // Every record bound to the object forgets the binding.
     void ForgetObject(const nobject* target);
     int SlotCount() const { return static_cast<int>(slotCount_); }
+    // A count that grows whenever any table makes or drops a record: a name
+    // resolved while it stays the same still resolves to the same record.
+    static unsigned long long Changes();
     // Calls the visitor for every record.
     template <typename Visit>
     void ForEach(Visit visit) const {

@@ -460,6 +460,105 @@ bool ProgramVariables::SubstitutePercent(vstring& text, ValueQuote quote) {
 
 bool ProgramVariables::SubstituteName(vstring& text) { return SubstituteBraces(text) && SubstitutePercent(text); }
 
+namespace {
+
+// Marks that make a text's substitution read more than its brace groups.
+bool HoldsMark(const char* bytes, int length) {
+    for (int k = 0; k < length; ++k) {
+        const char c = bytes[k];
+        if (c == '%' || c == '!' || c == '"' || c == '{' || c == '}' || c == '\0') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ProgramVariables::ReadSources(const vstring& name, std::vector<NameSource>* sources) const {
+    // Only a name whose groups are all resolved by the program's own table
+    // in one pass, and whose text and values bring no further marks (so
+    // the percent pass leaves the result alone), is kept.
+    if (compatibility || !frames_.empty()) return false;
+    const char* bytes = name.c_str();
+    const int length = name.Length();
+    int from = 0;
+    while (from < length) {
+        int open = from;
+        while (open < length && bytes[open] != '{') ++open;
+        if (HoldsMark(bytes + from, open - from)) return false;
+        if (open == length) break;
+        int close = open + 1;
+        while (close < length && bytes[close] != '}' && bytes[close] != '{') ++close;
+        if (close == length || bytes[close] != '}') return false;
+        vstring inner;
+        inner.AssignFromBytes(bytes + open + 1, close - open - 1);
+        inner.Trim();
+        inner.MakeUpperAll();
+        const ProgramVariable* record = table_.FindName(inner.c_str());
+        if (!record) return false;
+        NameSource source;
+        source.record = record;
+        if (const vstring* text = record->TextValue()) {
+            if (HoldsMark(text->c_str(), text->Length())) return false;
+            source.isString = true;
+            source.text.Assign(*text);
+        } else if (record->ScalarValue() && record->HoldsNumber()) {
+            source.number = record->ScalarValue()->GetValue();
+        } else {
+            return false;
+        }
+        sources->push_back(std::move(source));
+        from = close + 1;
+    }
+    return true;
+}
+
+bool ProgramVariables::SourcesHold(const NameMemo& memo) {
+    for (const NameSource& source : memo.sources) {
+        const ProgramVariable& record = *source.record;
+        if (source.isString) {
+            const vstring* text = record.TextValue();
+            if (!text || text->Differs(source.text)) return false;
+        } else {
+            const Scalar* value = record.ScalarValue();
+            if (!value || !record.HoldsNumber()) return false;
+            // The same bits give the same text (NA included).
+            const double number = value->GetValue();
+            if (std::memcmp(&number, &source.number, sizeof number) != 0) return false;
+        }
+    }
+    return true;
+}
+
+const vstring* ProgramVariables::SubstitutedLookupName(const ProgramVariable& symbol, bool* numeric) {
+    const unsigned long long changes = ProgramVariableTable::Changes();
+    if (!compatibility && frames_.empty()) {
+        auto found = nameMemos_.find(&symbol);
+        // The records a memo names live while the count stays the same.
+        if (found != nameMemos_.end() && found->second.changes == changes && SourcesHold(found->second)) {
+            *numeric = found->second.numeric;
+            return &found->second.name;
+        }
+    }
+    std::vector<NameSource> sources;
+    const bool keep = ReadSources(symbol.name, &sources);
+    vstring& name = keep ? nameMemos_[&symbol].name : unkeptName_;
+    name.Assign(symbol.name);
+    if (!SubstituteName(name)) {
+        if (keep) nameMemos_.erase(&symbol);
+        return nullptr;
+    }
+    name.MakeUpperAll();
+    *numeric = IsNumericText(name.c_str());
+    if (keep) {
+        NameMemo& memo = nameMemos_[&symbol];
+        // Substitution makes no record; the count is read again anyway.
+        memo.changes = ProgramVariableTable::Changes();
+        memo.sources = std::move(sources);
+        memo.numeric = *numeric;
+    }
+    return &name;
+}
+
 bool ProgramVariables::NeedsSubstitution(const char* text, bool withMarks) {
     bool wordStart = true;
     for (const char* p = text; *p; ++p) {
