@@ -170,10 +170,12 @@ EvalResult StatementEvaluator::EvaluateName(ParseNode& node) {
     // it substitutes now.
     const vstring* lookup = &symbol.name;
     vstring substitutedName;
+    bool legal = (symbol.flags & ProgramVariable::kLegalObjectName) != 0;
     if (symbol.declaredType != 0) {
         bool numeric = false;
+        legal = false;
         if (variables_) {
-            lookup = variables_->SubstitutedLookupName(symbol, &numeric);
+            lookup = variables_->SubstitutedLookupName(symbol, &numeric, &legal);
             if (!lookup) return EvalResult();
         } else {
             substitutedName.Assign(symbol.name);
@@ -192,7 +194,10 @@ EvalResult StatementEvaluator::EvaluateName(ParseNode& node) {
     if (std::strstr(lookupName.c_str(), "::")) return EvaluateQualifiedName(node, lookupName);
     nobject* found = nullptr;
     if (!lookupName.IsEmpty()) {
-        if (CheckObjectName(lookupName.c_str(), true) != 0) return EvalResult();
+        if (!legal) {
+            if (CheckObjectName(lookupName.c_str(), true) != 0) return EvalResult();
+            if (symbol.declaredType == 0) symbol.flags |= ProgramVariable::kLegalObjectName;
+        }
         found = FindPageObject(lookupName.c_str(), 0);
     }
     if (found) {

@@ -24,6 +24,9 @@ enum ProgramVariableKind : int {
 struct ProgramVariable {
     // A control variable that has been given a number (also a FOR counter).
     static constexpr unsigned kHoldsNumber = 1u << 8;
+    // The name (one without replacement parts) passed the object-name rule,
+    // which reads nothing but the text: it need not be checked again.
+    static constexpr unsigned kLegalObjectName = 1u << 9;
     // `value` belongs to someone else (a caller's object bound to a
     // parameter) and is never freed here.
     static constexpr unsigned kValueNotOwned = 1u << 16;

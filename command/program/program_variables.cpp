@@ -529,13 +529,15 @@ bool ProgramVariables::SourcesHold(const NameMemo& memo) {
     return true;
 }
 
-const vstring* ProgramVariables::SubstitutedLookupName(const ProgramVariable& symbol, bool* numeric) {
+const vstring* ProgramVariables::SubstitutedLookupName(const ProgramVariable& symbol, bool* numeric, bool* legal) {
+    *legal = false;
     const unsigned long long changes = ProgramVariableTable::Changes();
     if (!compatibility && frames_.empty()) {
         auto found = nameMemos_.find(&symbol);
         // The records a memo names live while the count stays the same.
         if (found != nameMemos_.end() && found->second.changes == changes && SourcesHold(found->second)) {
             *numeric = found->second.numeric;
+            *legal = found->second.legal;
             return &found->second.name;
         }
     }
@@ -555,6 +557,8 @@ const vstring* ProgramVariables::SubstitutedLookupName(const ProgramVariable& sy
         memo.changes = ProgramVariableTable::Changes();
         memo.sources = std::move(sources);
         memo.numeric = *numeric;
+        // Checked quietly here; the caller reports a name that fails.
+        memo.legal = !*numeric && CheckObjectName(name.c_str(), false) == 0;
     }
     return &name;
 }

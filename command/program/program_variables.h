@@ -78,13 +78,15 @@ public:
     // Braces, then percent: what the name of a replacement name stands for.
     bool SubstituteName(vstring& text);
     // The lookup name of a name with replacement parts: its text after
-    // SubstituteName, upper case, and whether that text is a number. Null
+    // SubstituteName, upper case, whether that text is a number, and
+    // whether it is known to pass the object-name rule (false when it was
+    // not checked: the caller checks it). Null
     // with the error set when the substitution fails. The text stays valid
     // until the next call for the same record. A loop line asks for the
     // same name on every pass: a name made of plain characters and brace
     // groups of variables that hold values keeps its answer while no
     // record is made or dropped and those values stay as they were.
-    const vstring* SubstitutedLookupName(const ProgramVariable& symbol, bool* numeric);
+    const vstring* SubstitutedLookupName(const ProgramVariable& symbol, bool* numeric, bool* legal);
     // Whether a word of the text holds "{", or with marks, "!" or "%" after
     // its first character.
     static bool NeedsSubstitution(const char* text, bool withMarks);
@@ -119,6 +121,7 @@ private:
         std::vector<NameSource> sources;
         vstring name;
         bool numeric = false;
+        bool legal = false;
     };
     // Whether each source still holds the value it had.
     static bool SourcesHold(const NameMemo& memo);
