@@ -138,9 +138,7 @@ void ProgramExecutor::Classify(ProgramLineRecord& record, const vstring& text) {
     // record keeps (RunStatement reads it anew when it changed) with the
     // leading name read from it; the same text has the same leading name.
     if (record.reclassify) {
-        vstring& fresh = substitutionScratch_;
-        fresh.Assign(text);
-        StatementServices().Substitute(fresh, false, nullptr);
+        const vstring& fresh = StatementServices().SubstituteLine(&record, text, substitutionScratch_);
         if (!record.substitutedHeadRead || fresh.Differs(record.substituted)) {
             record.substituted.Assign(fresh);
             record.substitutedHead = ReadLeadingName(record.substituted);

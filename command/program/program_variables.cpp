@@ -462,18 +462,21 @@ bool ProgramVariables::SubstituteName(vstring& text) { return SubstituteBraces(t
 
 namespace {
 
-// Marks that make a text's substitution read more than its brace groups.
-bool HoldsMark(const char* bytes, int length) {
+// Marks that make a text's substitution read more than its brace groups:
+// quotes (groups inside them stay), and unless bracesOnly, the percent
+// pass's marks and braces.
+bool HoldsMark(const char* bytes, int length, bool bracesOnly) {
     for (int k = 0; k < length; ++k) {
         const char c = bytes[k];
-        if (c == '%' || c == '!' || c == '"' || c == '{' || c == '}' || c == '\0') return true;
+        if (c == '"' || c == '\0') return true;
+        if (!bracesOnly && (c == '%' || c == '!' || c == '{' || c == '}')) return true;
     }
     return false;
 }
 
 }  // namespace
 
-bool ProgramVariables::ReadSources(const vstring& name, std::vector<NameSource>* sources) const {
+bool ProgramVariables::ReadSources(const vstring& name, bool bracesOnly, std::vector<NameSource>* sources) const {
     // Only a name whose groups are all resolved by the program's own table
     // in one pass, and whose text and values bring no further marks (so
     // the percent pass leaves the result alone), is kept.
@@ -484,7 +487,7 @@ bool ProgramVariables::ReadSources(const vstring& name, std::vector<NameSource>*
     while (from < length) {
         int open = from;
         while (open < length && bytes[open] != '{') ++open;
-        if (HoldsMark(bytes + from, open - from)) return false;
+        if (HoldsMark(bytes + from, open - from, bracesOnly)) return false;
         if (open == length) break;
         int close = open + 1;
         while (close < length && bytes[close] != '}' && bytes[close] != '{') ++close;
@@ -498,7 +501,7 @@ bool ProgramVariables::ReadSources(const vstring& name, std::vector<NameSource>*
         NameSource source;
         source.record = record;
         if (const vstring* text = record->TextValue()) {
-            if (HoldsMark(text->c_str(), text->Length())) return false;
+            if (!bracesOnly && HoldsMark(text->c_str(), text->Length(), false)) return false;
             source.isString = true;
             source.text.Assign(*text);
         } else if (record->ScalarValue() && record->HoldsNumber()) {
@@ -535,14 +538,15 @@ const vstring* ProgramVariables::SubstitutedLookupName(const ProgramVariable& sy
     if (!compatibility && frames_.empty()) {
         auto found = nameMemos_.find(&symbol);
         // The records a memo names live while the count stays the same.
-        if (found != nameMemos_.end() && found->second.changes == changes && SourcesHold(found->second)) {
+        if (found != nameMemos_.end() && found->second.changes == changes && !found->second.source.Differs(symbol.name) &&
+            SourcesHold(found->second)) {
             *numeric = found->second.numeric;
             *legal = found->second.legal;
             return &found->second.name;
         }
     }
     std::vector<NameSource> sources;
-    const bool keep = ReadSources(symbol.name, &sources);
+    const bool keep = ReadSources(symbol.name, false, &sources);
     vstring& name = keep ? nameMemos_[&symbol].name : unkeptName_;
     name.Assign(symbol.name);
     if (!SubstituteName(name)) {
@@ -555,12 +559,37 @@ const vstring* ProgramVariables::SubstitutedLookupName(const ProgramVariable& sy
         NameMemo& memo = nameMemos_[&symbol];
         // Substitution makes no record; the count is read again anyway.
         memo.changes = ProgramVariableTable::Changes();
+        memo.source.Assign(symbol.name);
         memo.sources = std::move(sources);
         memo.numeric = *numeric;
         // Checked quietly here; the caller reports a name that fails.
         memo.legal = !*numeric && CheckObjectName(name.c_str(), false) == 0;
     }
     return &name;
+}
+
+const vstring& ProgramVariables::SubstituteLineBraces(const void* key, const vstring& text, vstring& scratch) {
+    if (!compatibility && frames_.empty()) {
+        auto found = lineMemos_.find(key);
+        if (found != lineMemos_.end() && found->second.changes == ProgramVariableTable::Changes() &&
+            !found->second.source.Differs(text) && SourcesHold(found->second))
+            return found->second.name;
+    }
+    std::vector<NameSource> sources;
+    const bool keep = ReadSources(text, true, &sources);
+    scratch.Assign(text);
+    if (!SubstituteBraces(scratch, 0, nullptr)) {
+        if (keep) lineMemos_.erase(key);
+        return scratch;
+    }
+    if (keep) {
+        NameMemo& memo = lineMemos_[key];
+        memo.changes = ProgramVariableTable::Changes();
+        memo.source.Assign(text);
+        memo.sources = std::move(sources);
+        memo.name.Assign(scratch);
+    }
+    return scratch;
 }
 
 bool ProgramVariables::NeedsSubstitution(const char* text, bool withMarks) {

@@ -87,6 +87,11 @@ public:
     // groups of variables that hold values keeps its answer while no
     // record is made or dropped and those values stay as they were.
     const vstring* SubstitutedLookupName(const ProgramVariable& symbol, bool* numeric, bool* legal);
+    // Brace substitution of a program line that runs again and again, kept
+    // under the key (the line's record) on the same terms: the text, the
+    // substituted copy in scratch or the kept one. On an error the error
+    // is set and scratch holds what was done.
+    const vstring& SubstituteLineBraces(const void* key, const vstring& text, vstring& scratch);
     // Whether a word of the text holds "{", or with marks, "!" or "%" after
     // its first character.
     static bool NeedsSubstitution(const char* text, bool withMarks);
@@ -118,6 +123,8 @@ private:
     struct NameMemo {
         // ProgramVariableTable::Changes() when it was made; 0 for none.
         unsigned long long changes = 0;
+        // The text it was made from (a key may come to stand for another).
+        vstring source;
         std::vector<NameSource> sources;
         vstring name;
         bool numeric = false;
@@ -125,9 +132,12 @@ private:
     };
     // Whether each source still holds the value it had.
     static bool SourcesHold(const NameMemo& memo);
-    // The sources of a name that may be kept, or false when it may not.
-    bool ReadSources(const vstring& name, std::vector<NameSource>* sources) const;
+    // The sources of a text that may be kept, or false when it may not.
+    // bracesOnly: the text has brace substitution alone (a line), so marks
+    // outside the groups and in the values are plain text.
+    bool ReadSources(const vstring& text, bool bracesOnly, std::vector<NameSource>* sources) const;
     std::unordered_map<const ProgramVariable*, NameMemo> nameMemos_;
+    std::unordered_map<const void*, NameMemo> lineMemos_;
     // The answer for a name that is not kept.
     vstring unkeptName_;
 };
