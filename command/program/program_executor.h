@@ -114,6 +114,11 @@ struct ProgramLineRecord {
     // variable, read from the head it belongs to.
     vstring target;
     bool targetRead = false;
+    // A CALL line: the routine's name (upper case) and the argument texts,
+    // read from the text the first time it runs.
+    vstring callName;
+    std::vector<vstring> callArguments;
+    bool callRead = false;
 };
 
 // A subroutine defined by the pre-scan.
@@ -125,6 +130,10 @@ struct RoutineRecord {
     // The SUBROUTINE line (its parameters).
     int definition = 0;
     bool local = false;
+    // The parameters as written ("scalar !x"), read from the SUBROUTINE
+    // line at the first call.
+    std::vector<vstring> parameters;
+    bool parametersRead = false;
 };
 
 class ProgramExecutor {
