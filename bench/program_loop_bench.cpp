@@ -1,7 +1,9 @@
 // A program's FOR !i loop of 10^6 passes over three scalar statements, run
-// as a user runs a program: the plain loop, and the same loop with the
-// third statement naming its target through a string variable in braces.
-// statements/s counts the three statements of every pass.
+// as a user runs a program: the plain loop, the same loop with the third
+// statement naming its target through a string variable in braces, the
+// plain loop inside a subroutine, and the three statements as a subroutine
+// called once per pass. statements/s counts the three statements of every
+// pass.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -27,6 +29,26 @@ const std::string& SubstitutionLoop() {
     return text;
 }
 
+// The plain loop inside a subroutine, whose statements are read in the
+// scope of each call.
+const std::string& SubroutineLoop() {
+    static const std::string text = "subroutine work(scalar !n)\n!s = 0\n!acc = 0\nfor !i = 1 to !n"
+                                    "\n  !s = !s + !i * 0.5\n  !t = (!s) ^ 0.5 / !i\n  !acc = !acc + !t\nnext\nendsub\n"
+                                    "call work(" + std::to_string(kPasses) + ")\n";
+    return text;
+}
+
+// 10^6 / 3 calls of a subroutine of three statements, each call reading
+// them anew: what reading a routine's lines per call costs where nothing
+// is run twice.
+constexpr int kCalls = kPasses / 3;
+const std::string& CallLoop() {
+    static const std::string text = "!s = 0\nsubroutine step(scalar !i)\n!s = !s + !i * 0.5\n!t = (!s) ^ 0.5 / !i\n"
+                                    "!acc = !acc + !t\nendsub\n!acc = 0\nfor !i = 1 to " + std::to_string(kCalls) +
+                                    "\n  call step(!i)\nnext\n";
+    return text;
+}
+
 void Setup() {
     static bool started = false;
     if (started) return;
@@ -35,7 +57,7 @@ void Setup() {
     CreateUndatedPage(nullptr, 10, "LOOP", nullptr);
 }
 
-void RunLoop(benchmark::State& state, const std::string& text) {
+void RunLoop(benchmark::State& state, const std::string& text, double statements = 3.0 * kPasses) {
     Setup();
     for (auto _ : state) {
         if (RunProgramText("loop.prg", text, "") != 0 || ErrorPending()) {
@@ -45,13 +67,18 @@ void RunLoop(benchmark::State& state, const std::string& text) {
         }
     }
     state.counters["statements/s"] =
-        benchmark::Counter(3.0 * kPasses, benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(statements, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_PlainLoop(benchmark::State& state) { RunLoop(state, PlainLoop()); }
 void BM_SubstitutionLoop(benchmark::State& state) { RunLoop(state, SubstitutionLoop()); }
+void BM_SubroutineLoop(benchmark::State& state) { RunLoop(state, SubroutineLoop()); }
+// The statements of the routine only (the CALL lines are not counted).
+void BM_CallLoop(benchmark::State& state) { RunLoop(state, CallLoop(), 3.0 * kCalls); }
 
 }  // namespace
 
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SubstitutionLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubroutineLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CallLoop)->Unit(benchmark::kMillisecond);

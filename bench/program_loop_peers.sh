@@ -2,7 +2,8 @@
 # One run of the program loop benchmark beside its peers: million statements
 # per second of a 10^6-pass loop of three scalar statements, plain and with
 # the target named through a string, in ostrel, R and gretl (each peer only
-# when it is installed).
+# when it is installed); and ostrel's plain loop inside a subroutine, and
+# the three statements as a subroutine called 3.3 x 10^5 times.
 #   bench/program_loop_peers.sh <build dir> [repetitions]
 # The peers are the "loop" group of the shared bench peers
 # (BENCH_PEERS, default ../shared/bench-peers beside the project's root).
@@ -25,16 +26,19 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
     # One repetition gives no aggregates: its own run stands.
     if b.get("aggregate_name") == "median" or (b.get("run_type") == "iteration" and b["run_name"] not in ours):
         # Wall-clock time, as the peers measure (the counter divides by CPU
-        # time): 3 x 10^6 statements per run.
+        # time): 3 x 10^6 statements per run, 10^6 in the calls row.
         seconds = b["real_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
-        ours[b["run_name"]] = 3.0 / seconds
+        ours[b["run_name"]] = (1.0 if b["run_name"] == "BM_CallLoop" else 3.0) / seconds
 peer = {}
 for line in open(sys.argv[2]):
     f = line.split("\t")
     if len(f) >= 4 and f[0].startswith("loop_"):
         passes, statements = (int(x) for x in f[1].split("x"))
         peer.setdefault((f[0], f[2]), []).append(passes * statements / float(f[3]) / 1e6)
-rows = [("plain", "BM_PlainLoop", "loop_scalar"), ("substitution", "BM_SubstitutionLoop", "loop_scalar_subst")]
+# The subroutine row stands beside the peers' plain loop (R's runs inside a
+# function); the calls row has no peer.
+rows = [("plain", "BM_PlainLoop", "loop_scalar"), ("substitution", "BM_SubstitutionLoop", "loop_scalar_subst"),
+        ("subroutine", "BM_SubroutineLoop", "loop_scalar"), ("calls", "BM_CallLoop", None)]
 print("%-14s %10s %10s %10s   (million statements/s, wall clock, median)" % ("loop", "ostrel", "R", "gretl"))
 for name, mine, op in rows:
     cells = [ours.get(mine, float("nan"))]

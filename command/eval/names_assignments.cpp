@@ -165,19 +165,39 @@ EvalResult StatementEvaluator::EvaluateName(ParseNode& node) {
         SetErrorWithText(kErrorNotDefined, symbol.name, EmptyVString());
         return EvalResult();
     }
-    vstring lookupName(symbol.name);
+    // A plain name is looked up as the record holds it (normalised, upper
+    // case), without a copy; a name with replacement parts is looked up as
+    // it substitutes now.
+    const vstring* lookup = &symbol.name;
+    vstring substitutedName;
+    bool legal = (symbol.flags & ProgramVariable::kLegalObjectName) != 0;
     if (symbol.declaredType != 0) {
-        if (variables_ && !variables_->SubstituteName(lookupName)) return EvalResult();
-        lookupName.MakeUpperAll();
+        bool numeric = false;
+        legal = false;
+        if (variables_) {
+            lookup = variables_->SubstitutedLookupName(symbol, &numeric, &legal);
+            if (!lookup) return EvalResult();
+        } else {
+            substitutedName.Assign(symbol.name);
+            substitutedName.MakeUpperAll();
+            numeric = IsNumericText(substitutedName.c_str());
+            lookup = &substitutedName;
+        }
         // A name that substitutes to a number is that number, which needs
         // no workfile.
-        if (IsNumericText(lookupName.c_str())) return EvalResult::Borrowed(ScalarRing::Next(ToNumber(lookupName)));
+        if (numeric) return EvalResult::Borrowed(ScalarRing::Next(ToNumber(*lookup)));
     }
+    // The text stays while this leaf is evaluated: nothing here substitutes
+    // another name.
+    const vstring& lookupName = *lookup;
     if (CheckWorkfileAvailable(1)) return EvalResult();
     if (std::strstr(lookupName.c_str(), "::")) return EvaluateQualifiedName(node, lookupName);
     nobject* found = nullptr;
     if (!lookupName.IsEmpty()) {
-        if (CheckObjectName(lookupName.c_str(), true) != 0) return EvalResult();
+        if (!legal) {
+            if (CheckObjectName(lookupName.c_str(), true) != 0) return EvalResult();
+            if (symbol.declaredType == 0) symbol.flags |= ProgramVariable::kLegalObjectName;
+        }
         found = FindPageObject(lookupName.c_str(), 0);
     }
     if (found) {

@@ -20,6 +20,19 @@ bool IsControlLeaf(const ParseNode& node) {
            node.ChildCount() == 0;
 }
 
+// A leaf that an operator may read in place: a number, or a control
+// variable read without a declaration.
+bool IsOperandLeaf(const ParseNode& node) {
+    return (node.type == kNodeNumber && node.ChildCount() == 0) || (IsControlLeaf(node) && node.extra == 0);
+}
+
+// The number a control variable holds, or null when it holds none (the
+// evaluator then reports it).
+const Scalar* NumberOf(const ProgramVariable& variable) {
+    return variable.kind == kKindControlVariable && variable.HoldsNumber() ? static_cast<const Scalar*>(variable.value)
+                                                                           : nullptr;
+}
+
 }  // namespace
 
 bool ScalarStatement::CompileExpression(const ParseNode& node, int depth) {
@@ -28,21 +41,27 @@ bool ScalarStatement::CompileExpression(const ParseNode& node, int depth) {
     switch (node.type) {
         case kNodeNumber:
             if (node.ChildCount() != 0) return false;
-            steps_.push_back(Step{kPushNumber, node.number, nullptr});
+            steps_.push_back(Step{kPushNumber, kFromStack, node.number, nullptr});
             return true;
         case kNodeName:
             // A declaring leaf on the right would change its record as it
             // is read: the evaluator keeps that case.
             if (!IsControlLeaf(node) || node.extra != 0) return false;
-            steps_.push_back(Step{kPushVariable, 0, node.token});
+            steps_.push_back(Step{kPushVariable, kFromStack, 0, node.token});
             return true;
         case kNodeNegate:
             if (node.ChildCount() != 1 || !CompileExpression(*node.Child(0), depth)) return false;
-            steps_.push_back(Step{kNegate, 0, nullptr});
+            steps_.push_back(Step{kNegate, kFromStack, 0, nullptr});
             return true;
         case '+': case '-': case '*': case '/': case '^': case 1300: {
             if (node.ChildCount() != 2) return false;
-            if (!CompileExpression(*node.Child(0), depth) || !CompileExpression(*node.Child(1), depth + 1)) return false;
+            // A leaf on the right is read by the operator itself; the left
+            // operand is evaluated first either way, as the evaluator does.
+            const ParseNode& right = *node.Child(1);
+            OperandKind operand = kFromStack;
+            if (!CompileExpression(*node.Child(0), depth)) return false;
+            if (IsOperandLeaf(right)) operand = right.type == kNodeNumber ? kFromNumber : kFromVariable;
+            else if (!CompileExpression(right, depth + 1)) return false;
             StepCode code = kAdd;
             switch (node.type) {
                 case '-': code = kSubtract; break;
@@ -51,7 +70,8 @@ bool ScalarStatement::CompileExpression(const ParseNode& node, int depth) {
                 case '^': code = kPower; break;
                 default: break;
             }
-            steps_.push_back(Step{code, 0, nullptr});
+            steps_.push_back(Step{code, operand, operand == kFromNumber ? right.number : 0,
+                                  operand == kFromVariable ? right.token : nullptr});
             return true;
         }
         default: return false;
@@ -84,7 +104,7 @@ bool ScalarStatement::Run(bool statusShown) const {
         switch (step.code) {
             case kPushNumber: stack[top++] = step.number; break;
             case kPushVariable: {
-                const Scalar* value = step.variable->HoldsNumber() ? step.variable->ScalarValue() : nullptr;
+                const Scalar* value = NumberOf(*step.variable);
                 if (!value) return false;
                 stack[top++] = value->GetValue();
                 break;
@@ -95,7 +115,16 @@ bool ScalarStatement::Run(bool statusShown) const {
                 break;
             }
             default: {
-                const double r = stack[--top];
+                double r;
+                if (step.operand == kFromStack) {
+                    r = stack[--top];
+                } else if (step.operand == kFromNumber) {
+                    r = step.number;
+                } else {
+                    const Scalar* value = NumberOf(*step.variable);
+                    if (!value) return false;
+                    r = value->GetValue();
+                }
                 double& l = stack[top - 1];
                 switch (step.code) {
                     case kAdd: l = l + r; break;
@@ -130,7 +159,7 @@ bool ScalarStatement::Run(bool statusShown) const {
         }
     }
     if (targetDeclares_) target_->flags |= ProgramVariable::kHoldsNumber;
-    Scalar* target = target_->HoldsNumber() ? target_->ScalarValue() : nullptr;
+    auto* target = const_cast<Scalar*>(NumberOf(*target_));
     if (!target) return false;
     if (target != listedValue_) {
         if (!target->IsListed()) return false;

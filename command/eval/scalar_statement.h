@@ -34,8 +34,13 @@ public:
 
 private:
     enum StepCode : unsigned char { kPushNumber, kPushVariable, kAdd, kSubtract, kMultiply, kDivide, kPower, kNegate };
+    // Where an operator's right operand comes from: the stack, or (for a
+    // leaf, which then has no push of its own) the step's number or
+    // variable.
+    enum OperandKind : unsigned char { kFromStack, kFromNumber, kFromVariable };
     struct Step {
         StepCode code;
+        OperandKind operand;
         double number;
         ProgramVariable* variable;
     };

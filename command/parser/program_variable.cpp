@@ -89,6 +89,14 @@ unsigned HashVariableName(const char* name) {
     return h;
 }
 
+namespace {
+
+unsigned long long tableChanges = 0;
+
+}  // namespace
+
+unsigned long long ProgramVariableTable::Changes() { return tableChanges; }
+
 ProgramVariableTable::ProgramVariableTable(int slots) { Init(slots); }
 
 ProgramVariableTable::~ProgramVariableTable() {
@@ -122,6 +130,7 @@ ProgramVariable* ProgramVariableTable::Create(const char* name, int kind) {
     }
     ProgramVariable* record = NewParseObject<ProgramVariable>();
     if (!record) return nullptr;
+    ++tableChanges;
     record->name.Assign(NormaliseVariableName(name));
     record->kind = kind;
     if (!record->InitValue()) {
@@ -135,6 +144,7 @@ ProgramVariable* ProgramVariableTable::Create(const char* name, int kind) {
 }
 
 void ProgramVariableTable::Clear() {
+    ++tableChanges;
     for (unsigned i = 0; i < slotCount_; ++i) {
         ProgramVariable* v = heads_[i];
         while (v) {

@@ -24,6 +24,9 @@ enum ProgramVariableKind : int {
 struct ProgramVariable {
     // A control variable that has been given a number (also a FOR counter).
     static constexpr unsigned kHoldsNumber = 1u << 8;
+    // The name (one without replacement parts) passed the object-name rule,
+    // which reads nothing but the text: it need not be checked again.
+    static constexpr unsigned kLegalObjectName = 1u << 9;
     // `value` belongs to someone else (a caller's object bound to a
     // parameter) and is never freed here.
     static constexpr unsigned kValueNotOwned = 1u << 16;
@@ -88,6 +91,9 @@ public:
     // Every record bound to the object forgets the binding.
     void ForgetObject(const nobject* target);
     int SlotCount() const { return static_cast<int>(slotCount_); }
+    // A count that grows whenever any table makes or drops a record: a name
+    // resolved while it stays the same still resolves to the same record.
+    static unsigned long long Changes();
     // Calls the visitor for every record.
     template <typename Visit>
     void ForEach(Visit visit) const {

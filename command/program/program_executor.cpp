@@ -138,9 +138,7 @@ void ProgramExecutor::Classify(ProgramLineRecord& record, const vstring& text) {
     // record keeps (RunStatement reads it anew when it changed) with the
     // leading name read from it; the same text has the same leading name.
     if (record.reclassify) {
-        vstring& fresh = substitutionScratch_;
-        fresh.Assign(text);
-        StatementServices().Substitute(fresh, false, nullptr);
+        const vstring& fresh = StatementServices().SubstituteLine(&record, text, substitutionScratch_);
         if (!record.substitutedHeadRead || fresh.Differs(record.substituted)) {
             record.substituted.Assign(fresh);
             record.substitutedHead = ReadLeadingName(record.substituted);
@@ -183,7 +181,7 @@ void ProgramExecutor::Classify(ProgramLineRecord& record, const vstring& text) {
         if (found && ((found->IsSeries() && !head.parenthesised) || (found->GetTypeCode() == kTypeGroup && head.parenthesised))) {
             record.type = ProgramLineRecord::kCommand;
             record.prefix = ProgramLineRecord::kGenr;
-            record.kept = KeptStatement();
+            if (KeptStatement* kept = KeptFor(static_cast<int>(&record - lines_.data()) + 1, false)) *kept = KeptStatement();
         }
     } else if (IsCommandKeyword(head.name.c_str())) {
         record.type = ProgramLineRecord::kCommand;
@@ -196,19 +194,42 @@ void ProgramExecutor::Classify(ProgramLineRecord& record, const vstring& text) {
 
 ProgramVariables& ProgramExecutor::Variables() { return statements_->Variables(); }
 
-void ProgramExecutor::RunStatement(ProgramLineRecord& record, const vstring& text) {
+KeptStatement* ProgramExecutor::KeptFor(int index, bool make) {
+    if (!program_ || index < 1 || index > LineCount()) return nullptr;
+    ProgramLineRecord& record = lines_[static_cast<size_t>(index - 1)];
+    if (record.routine == 0) return &record.kept;
+    // A routine's names are read in the scope of the call that runs it:
+    // each call reads its lines anew, and keeps what it read for its own
+    // passes.
+    if (callStack_.empty()) return nullptr;
+    CallFrame& frame = callStack_.back();
+    if (frame.routine != record.routine) return nullptr;
+    const RoutineRecord& routine = routines_[static_cast<size_t>(frame.routine - 1)];
+    if (index < routine.first || index > routine.last) return nullptr;
+    if (frame.kept.empty()) {
+        // A call whose lines each run once would only pay for keeping.
+        if (!make) return nullptr;
+        if (record.seenInCall != frame.serial) {
+            record.seenInCall = frame.serial;
+            return nullptr;
+        }
+        frame.kept.resize(static_cast<size_t>(routine.last - routine.first + 1));
+    }
+    return &frame.kept[static_cast<size_t>(index - routine.first)];
+}
+
+void ProgramExecutor::RunStatement(ProgramLineRecord& record, int index, const vstring& text) {
     // A tree is kept only where the text it was read from stays the same:
     // a line holding braces or program variables is read anew whenever its
-    // substituted text changes, and a subroutine's names may stand for the
-    // parameters of one call. A line that has its tree needs no more of its
-    // text.
-    const bool keep = program_ && record.routine == 0;
-    if (keep && record.reclassify && record.kept.text.Differs(record.substituted)) {
-        record.kept = KeptStatement();
-        record.kept.text = record.substituted;
+    // substituted text changes. A line that has its tree needs no more of
+    // its text.
+    KeptStatement* kept = KeptFor(index, true);
+    if (kept && record.reclassify && kept->text.Differs(record.substituted)) {
+        *kept = KeptStatement();
+        kept->text = record.substituted;
     }
-    if (keep && record.kept.tree) {
-        StatementServices().RunStatement(text, &record.kept);
+    if (kept && kept->tree) {
+        StatementServices().RunStatement(text, kept);
         return;
     }
     // An empty statement (a blank or comment line) does nothing.
@@ -222,7 +243,7 @@ void ProgramExecutor::RunStatement(ProgramLineRecord& record, const vstring& tex
         SetError(kErrorModeSyntax);
         return;
     }
-    StatementServices().RunStatement(rest, keep ? &record.kept : nullptr);
+    StatementServices().RunStatement(rest, kept);
 }
 
 void ProgramExecutor::RunCommand(ProgramLineRecord& record, const vstring& text) {
@@ -255,6 +276,7 @@ void ProgramExecutor::Run() {
     while (!ErrorPending() && haltCode == 0 && currentLine_ <= LineCount()) {
         const int index = currentLine_;
         ProgramLineRecord& record = lines_[index - 1];
+        KeptStatement* kept = nullptr;
         try {
             if (record.flow.kind != kStepNone) {
                 if (program_ && record.type != ProgramLineRecord::kStepWord && StatusOutputOn())
@@ -265,7 +287,7 @@ void ProgramExecutor::Run() {
                 if (ErrorPending() && currentLine_ == index)
                     currentLine_ = record.flow.kind == kStepCall ? record.flow.target : index + 1;
             } else if (program_ && record.classified && !record.reclassify && record.type == ProgramLineRecord::kStatement &&
-                       record.routine == 0 && record.kept.tree) {
+                       (kept = record.routine == 0 ? &record.kept : KeptFor(index, false)) && kept->tree) {
                 // A statement read before runs from its kept form: its
                 // text is needed only for the status line. The compiled
                 // form comes from the services that made the tree, and
@@ -276,7 +298,7 @@ void ProgramExecutor::Run() {
                 if (statusShown_ < 0) statusShown_ = StatusOutputOn() ? 1 : 0;
                 const bool statusShown = statusShown_ != 0;
                 if (statusShown) ShowStatusText(DescribeLine(index).c_str());
-                if (record.kept.scalar && record.kept.scalar->Run(statusShown)) {
+                if (kept->scalar && kept->scalar->Run(statusShown)) {
                     // Ran whole, and set no error: unless events were asked
                     // for (a break is then shown below, as for any line),
                     // the next line follows at once.
@@ -284,7 +306,7 @@ void ProgramExecutor::Run() {
                     if (!PumpBetweenLines(false)) continue;
                 } else {
                     statusShown_ = -1;
-                    StatementServices().RunStatement(record.text, &record.kept);
+                    StatementServices().RunStatement(record.text, kept);
                     if (restarted_) {
                         restarted_ = false;
                         currentLine_ = 1;
@@ -303,7 +325,7 @@ void ProgramExecutor::Run() {
                     RunCommand(record, text);
                 } else {
                     if (program_ && StatusOutputOn()) ShowStatusText(DescribeLine(index).c_str());
-                    RunStatement(record, text);
+                    RunStatement(record, index, text);
                 }
                 if (restarted_) {
                     // RUN replaced the records: the new program starts here.
@@ -438,10 +460,9 @@ void ProgramExecutor::Enter(ProgramLineRecord& record) {
     entry.kind = flow.kind;
     vstring rest(AfterFirstWord(record.text));
     // A condition is read once, as a statement is, where its text cannot
-    // change: in the main program (a subroutine's names may stand for the
-    // parameters of one call) and without braces.
-    if ((flow.kind == kStepIf || flow.kind == kStepWhile) && program_ && record.routine == 0 &&
-        IndexOf(rest, '{') < 0 && &record >= lines_.data() && &record < lines_.data() + lines_.size())
+    // change: without braces (in a subroutine, once per call).
+    if ((flow.kind == kStepIf || flow.kind == kStepWhile) && program_ && IndexOf(rest, '{') < 0 &&
+        &record >= lines_.data() && &record < lines_.data() + lines_.size())
         entry.keptLine = static_cast<int>(&record - lines_.data()) + 1;
     if (flow.kind == kStepIf) {
         int then = FindKeyword(rest, "THEN");
@@ -572,8 +593,7 @@ void ProgramExecutor::Test() {
         done = !entry.valuesLeft;
     } else {
         bool truth = false;
-        KeptStatement* kept =
-            entry.keptLine > 0 && entry.keptLine <= LineCount() ? &lines_[static_cast<size_t>(entry.keptLine - 1)].kept : nullptr;
+        KeptStatement* kept = entry.keptLine > 0 ? KeptFor(entry.keptLine, true) : nullptr;
         if (!Condition(entry.variable, &truth, kept)) return;
         done = !truth;
     }

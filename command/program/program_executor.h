@@ -97,7 +97,14 @@ struct ProgramLineRecord {
     const Program* source = nullptr;
     // The statement's parse tree and compiled form, kept so that the line
     // is parsed once (a line with braces: once for each substituted text).
+    // A subroutine's lines keep theirs in the call's frame instead, since
+    // their names may stand for the variables of one call.
     KeptStatement kept;
+    // The serial number of the last call in which this subroutine line was
+    // asked to keep its statement: a call keeps statements only once one
+    // of its lines runs again (a loop), so a routine that runs each line
+    // once per call reads them as it did without keeping any.
+    unsigned seenInCall = 0;
     // A line with braces: its text as the last Classify substituted it,
     // and the leading name read from that text.
     vstring substituted;
@@ -107,6 +114,11 @@ struct ProgramLineRecord {
     // variable, read from the head it belongs to.
     vstring target;
     bool targetRead = false;
+    // A CALL line: the routine's name (upper case) and the argument texts,
+    // read from the text the first time it runs.
+    vstring callName;
+    std::vector<vstring> callArguments;
+    bool callRead = false;
 };
 
 // A subroutine defined by the pre-scan.
@@ -118,6 +130,10 @@ struct RoutineRecord {
     // The SUBROUTINE line (its parameters).
     int definition = 0;
     bool local = false;
+    // The parameters as written ("scalar !x"), read from the SUBROUTINE
+    // line at the first call.
+    std::vector<vstring> parameters;
+    bool parametersRead = false;
 };
 
 class ProgramExecutor {
@@ -203,8 +219,8 @@ private:
         // for the name.
         ProgramVariable* counter = nullptr;
         size_t counterDepth = 0;
-        // IF and WHILE: the 1-based line whose record keeps the
-        // condition's parse tree, 0 where it is read each time.
+        // IF and WHILE: the 1-based line whose kept statement (KeptFor)
+        // holds the condition's parse tree, 0 where it is read each time.
         int keptLine = 0;
         // String FOR: the loop variables and the values not yet taken.
         std::vector<vstring> variables;
@@ -218,6 +234,13 @@ private:
         // Parameters whose argument was a bare program variable: the value
         // goes back to it on return.
         std::vector<std::pair<vstring, vstring>> passedBack;
+        // What the routine's lines keep of their statements for this call,
+        // one slot per line from the routine's first body line, made when
+        // a line first keeps one. The trees point at the symbol records of
+        // the call's own tables, so they go before those do.
+        std::vector<KeptStatement> kept;
+        // The call's serial number (from 1), unique within the run.
+        unsigned serial = 0;
         // The page lists of the call: its parameters' aliases and, for a
         // LOCAL routine, its own objects.
         std::shared_ptr<CallScope> scope;
@@ -232,8 +255,16 @@ private:
                              const vstring& argument, int position);
 
     void Classify(ProgramLineRecord& record, const vstring& text);
-    // Parses the statement (once, outside subroutines) and evaluates it.
-    void RunStatement(ProgramLineRecord& record, const vstring& text);
+    // Where the statement of the line at the 1-based index keeps its parse
+    // tree: the record of a main-program line, the running call's slot for
+    // a line of the routine that call runs; null where nothing is kept (a
+    // typed line, a routine line reached outside a call of its routine, a
+    // routine line in a call that has kept nothing yet). With make, a call
+    // makes its slots when one of its lines asks a second time.
+    KeptStatement* KeptFor(int index, bool make);
+    // Parses the statement (once in the main program, once per call in a
+    // subroutine) and evaluates it.
+    void RunStatement(ProgramLineRecord& record, int index, const vstring& text);
     void RunCommand(ProgramLineRecord& record, const vstring& text);
 
     // Pre-scan of one statement.
@@ -279,6 +310,7 @@ private:
     // Classify's substitution of a line with braces, kept for its storage.
     vstring substitutionScratch_;
     int errorCount_ = 0;
+    unsigned callSerial_ = 0;
     double lastPump_ = 0;
     int linesSincePump_ = 0;
     // StatusOutputOn for a run of kept statements: -1 when it must be asked.

@@ -47,6 +47,8 @@ bool IsProgramVariableName(const vstring& name) {
 }  // namespace
 
 void ProgramExecutor::PopCallFrame() {
+    // The kept trees point at the records of the call's tables.
+    callStack_.back().kept.clear();
     StatementServices().LeaveCall();
     callStack_.pop_back();
     if (!callStack_.empty() && callStack_.back().scope) callStack_.back().scope->Install();
@@ -72,22 +74,29 @@ void ProgramExecutor::SetArguments(const vstring& arguments) {
 }
 
 void ProgramExecutor::Call(ProgramLineRecord& record) {
-    vstring rest(AfterFirstWord(record.text));
-    vstring name(rest);
-    vstring argumentText;
-    int paren = IndexOf(name, '(');
-    if (paren >= 0) {
-        argumentText.AssignSubstring(rest, paren, rest.Length() - paren);
-        StripParentheses(argumentText);
-        name.Truncate(paren);
-    } else {
-        command words(rest);
-        words.ResetCursor();
-        name = words.NextWord();
-        argumentText = words.GetRest();
+    // The line's text never changes: its name and arguments are read once.
+    if (!record.callRead) {
+        vstring rest(AfterFirstWord(record.text));
+        vstring name(rest);
+        vstring argumentText;
+        int paren = IndexOf(name, '(');
+        if (paren >= 0) {
+            argumentText.AssignSubstring(rest, paren, rest.Length() - paren);
+            StripParentheses(argumentText);
+            name.Truncate(paren);
+        } else {
+            command words(rest);
+            words.ResetCursor();
+            name = words.NextWord();
+            argumentText = words.GetRest();
+        }
+        name.Trim();
+        name.MakeUpperAll();
+        record.callName = name;
+        record.callArguments = SplitCommas(argumentText);
+        record.callRead = true;
     }
-    name.Trim();
-    name.MakeUpperAll();
+    const vstring& name = record.callName;
     int routine = 0;
     for (int index = RoutineCount(); index >= 1; --index) {
         if (routines_[index - 1].name.Equals(name)) {
@@ -110,18 +119,21 @@ void ProgramExecutor::Call(ProgramLineRecord& record) {
         SetErrorWithText(kErrorCallsTooDeep, name, limit);
         return;
     }
-    const RoutineRecord& definition = routines_[routine - 1];
+    RoutineRecord& definition = routines_[routine - 1];
     // The parameters: a parenthesised list of type words and names.
-    vstring header(AfterFirstWord(lines_[definition.definition - 1].text));
-    int open = IndexOf(header, '(');
-    std::vector<vstring> parameters;
-    if (open >= 0) {
-        vstring list;
-        list.AssignSubstring(header, open, header.Length() - open);
-        StripParentheses(list);
-        parameters = SplitCommas(list);
+    if (!definition.parametersRead) {
+        vstring header(AfterFirstWord(lines_[definition.definition - 1].text));
+        int open = IndexOf(header, '(');
+        if (open >= 0) {
+            vstring list;
+            list.AssignSubstring(header, open, header.Length() - open);
+            StripParentheses(list);
+            definition.parameters = SplitCommas(list);
+        }
+        definition.parametersRead = true;
     }
-    std::vector<vstring> arguments = SplitCommas(argumentText);
+    const std::vector<vstring>& parameters = definition.parameters;
+    const std::vector<vstring>& arguments = record.callArguments;
     if (arguments.size() < parameters.size()) {
         SetError(kErrorMoreArguments);
         return;
@@ -185,6 +197,7 @@ void ProgramExecutor::Call(ProgramLineRecord& record) {
     entry.line = record.flow.line;
     flowStack_.push_back(std::move(entry));
     frame.routine = routine;
+    frame.serial = ++callSerial_;
     frame.savedRoutine = currentRoutine_;
     frame.returnLine = record.flow.target;
     services.EnterCall(definition.local, bound);

@@ -251,8 +251,21 @@ public:
     bool IsEmpty() const { return length_ == 0; }
     char operator[](int k) const { return c_str()[k]; }
     const char* c_str() const { return isLong_ ? long_.c_str() : short_; }
-    // The name as the variable tables compare it.
-    const char* Normalised() const { return NormaliseVariableName(c_str()).c_str(); }
+    // The name as the variable tables compare it. A short name of
+    // printable ASCII bytes is already in that form: trimmed, with no
+    // leading byte to drop, upper case, and no string literal (a "%" or
+    // "!" name).
+    const char* Normalised() const {
+        if (!isLong_) {
+            bool plain = true;
+            for (int k = 0; plain && k < length_; ++k) {
+                const auto c = static_cast<unsigned char>(short_[k]);
+                plain = c > 32 && c < 128 && !(c >= 'a' && c <= 'z');
+            }
+            if (plain && (length_ == 0 || (short_[0] == '%' || short_[0] == '!'))) return short_;
+        }
+        return NormaliseVariableName(c_str()).c_str();
+    }
     operator vstring() const { return isLong_ ? long_ : vstring(short_); }
 
 private:
@@ -269,8 +282,17 @@ bool ReplaceBraceGroups(vstring& text, ProgramVariableTable* table, ProgramVaria
     out.reserve(static_cast<size_t>(text.Length()));
     bool quoted = false;
     const int length = text.Length();
+    const char* bytes = text.c_str();
     for (int i = 0; i < length; ++i) {
-        char c = text[i];
+        // The bytes up to the next quote or brace go over as they are.
+        int plain = i;
+        while (plain < length && bytes[plain] != '"' && bytes[plain] != '{') ++plain;
+        if (plain > i) {
+            out.append(bytes + i, static_cast<size_t>(plain - i));
+            i = plain;
+            if (i == length) break;
+        }
+        char c = bytes[i];
         if (c == '"' && !compatibility) quoted = !quoted;
         if (c != '{' || quoted) {
             out += c;
@@ -437,6 +459,138 @@ bool ProgramVariables::SubstitutePercent(vstring& text, ValueQuote quote) {
 }
 
 bool ProgramVariables::SubstituteName(vstring& text) { return SubstituteBraces(text) && SubstitutePercent(text); }
+
+namespace {
+
+// Marks that make a text's substitution read more than its brace groups:
+// quotes (groups inside them stay), and unless bracesOnly, the percent
+// pass's marks and braces.
+bool HoldsMark(const char* bytes, int length, bool bracesOnly) {
+    for (int k = 0; k < length; ++k) {
+        const char c = bytes[k];
+        if (c == '"' || c == '\0') return true;
+        if (!bracesOnly && (c == '%' || c == '!' || c == '{' || c == '}')) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ProgramVariables::ReadSources(const vstring& name, bool bracesOnly, std::vector<NameSource>* sources) const {
+    // Only a name whose groups are all resolved by the program's own table
+    // in one pass, and whose text and values bring no further marks (so
+    // the percent pass leaves the result alone), is kept.
+    if (compatibility || !frames_.empty()) return false;
+    const char* bytes = name.c_str();
+    const int length = name.Length();
+    int from = 0;
+    while (from < length) {
+        int open = from;
+        while (open < length && bytes[open] != '{') ++open;
+        if (HoldsMark(bytes + from, open - from, bracesOnly)) return false;
+        if (open == length) break;
+        int close = open + 1;
+        while (close < length && bytes[close] != '}' && bytes[close] != '{') ++close;
+        if (close == length || bytes[close] != '}') return false;
+        vstring inner;
+        inner.AssignFromBytes(bytes + open + 1, close - open - 1);
+        inner.Trim();
+        inner.MakeUpperAll();
+        const ProgramVariable* record = table_.FindName(inner.c_str());
+        if (!record) return false;
+        NameSource source;
+        source.record = record;
+        if (const vstring* text = record->TextValue()) {
+            if (!bracesOnly && HoldsMark(text->c_str(), text->Length(), false)) return false;
+            source.isString = true;
+            source.text.Assign(*text);
+        } else if (record->ScalarValue() && record->HoldsNumber()) {
+            source.number = record->ScalarValue()->GetValue();
+        } else {
+            return false;
+        }
+        sources->push_back(std::move(source));
+        from = close + 1;
+    }
+    return true;
+}
+
+bool ProgramVariables::SourcesHold(const NameMemo& memo) {
+    for (const NameSource& source : memo.sources) {
+        const ProgramVariable& record = *source.record;
+        if (source.isString) {
+            const vstring* text = record.TextValue();
+            if (!text || text->Differs(source.text)) return false;
+        } else {
+            const Scalar* value = record.ScalarValue();
+            if (!value || !record.HoldsNumber()) return false;
+            // The same bits give the same text (NA included).
+            const double number = value->GetValue();
+            if (std::memcmp(&number, &source.number, sizeof number) != 0) return false;
+        }
+    }
+    return true;
+}
+
+const vstring* ProgramVariables::SubstitutedLookupName(const ProgramVariable& symbol, bool* numeric, bool* legal) {
+    *legal = false;
+    const unsigned long long changes = ProgramVariableTable::Changes();
+    if (!compatibility && frames_.empty()) {
+        auto found = nameMemos_.find(&symbol);
+        // The records a memo names live while the count stays the same.
+        if (found != nameMemos_.end() && found->second.changes == changes && !found->second.source.Differs(symbol.name) &&
+            SourcesHold(found->second)) {
+            *numeric = found->second.numeric;
+            *legal = found->second.legal;
+            return &found->second.name;
+        }
+    }
+    std::vector<NameSource> sources;
+    const bool keep = ReadSources(symbol.name, false, &sources);
+    vstring& name = keep ? nameMemos_[&symbol].name : unkeptName_;
+    name.Assign(symbol.name);
+    if (!SubstituteName(name)) {
+        if (keep) nameMemos_.erase(&symbol);
+        return nullptr;
+    }
+    name.MakeUpperAll();
+    *numeric = IsNumericText(name.c_str());
+    if (keep) {
+        NameMemo& memo = nameMemos_[&symbol];
+        // Substitution makes no record; the count is read again anyway.
+        memo.changes = ProgramVariableTable::Changes();
+        memo.source.Assign(symbol.name);
+        memo.sources = std::move(sources);
+        memo.numeric = *numeric;
+        // Checked quietly here; the caller reports a name that fails.
+        memo.legal = !*numeric && CheckObjectName(name.c_str(), false) == 0;
+    }
+    return &name;
+}
+
+const vstring& ProgramVariables::SubstituteLineBraces(const void* key, const vstring& text, vstring& scratch) {
+    if (!compatibility && frames_.empty()) {
+        auto found = lineMemos_.find(key);
+        if (found != lineMemos_.end() && found->second.changes == ProgramVariableTable::Changes() &&
+            !found->second.source.Differs(text) && SourcesHold(found->second))
+            return found->second.name;
+    }
+    std::vector<NameSource> sources;
+    const bool keep = ReadSources(text, true, &sources);
+    scratch.Assign(text);
+    if (!SubstituteBraces(scratch, 0, nullptr)) {
+        if (keep) lineMemos_.erase(key);
+        return scratch;
+    }
+    if (keep) {
+        NameMemo& memo = lineMemos_[key];
+        memo.changes = ProgramVariableTable::Changes();
+        memo.source.Assign(text);
+        memo.sources = std::move(sources);
+        memo.name.Assign(scratch);
+    }
+    return scratch;
+}
 
 bool ProgramVariables::NeedsSubstitution(const char* text, bool withMarks) {
     bool wordStart = true;

@@ -5,6 +5,7 @@
 // of text.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "command/parser/program_variable.h"
@@ -76,6 +77,21 @@ public:
     bool SubstitutePercent(vstring& text, ValueQuote quote = nullptr);
     // Braces, then percent: what the name of a replacement name stands for.
     bool SubstituteName(vstring& text);
+    // The lookup name of a name with replacement parts: its text after
+    // SubstituteName, upper case, whether that text is a number, and
+    // whether it is known to pass the object-name rule (false when it was
+    // not checked: the caller checks it). Null
+    // with the error set when the substitution fails. The text stays valid
+    // until the next call for the same record. A loop line asks for the
+    // same name on every pass: a name made of plain characters and brace
+    // groups of variables that hold values keeps its answer while no
+    // record is made or dropped and those values stay as they were.
+    const vstring* SubstitutedLookupName(const ProgramVariable& symbol, bool* numeric, bool* legal);
+    // Brace substitution of a program line that runs again and again, kept
+    // under the key (the line's record) on the same terms: the text, the
+    // substituted copy in scratch or the kept one. On an error the error
+    // is set and scratch holds what was done.
+    const vstring& SubstituteLineBraces(const void* key, const vstring& text, vstring& scratch);
     // Whether a word of the text holds "{", or with marks, "!" or "%" after
     // its first character.
     static bool NeedsSubstitution(const char* text, bool withMarks);
@@ -95,4 +111,33 @@ private:
     };
     ProgramVariableTable table_;
     std::vector<Frame> frames_;
+
+    // One brace group of a kept lookup name: the variable it read and the
+    // value it had.
+    struct NameSource {
+        const ProgramVariable* record = nullptr;
+        bool isString = false;
+        vstring text;
+        double number = 0;
+    };
+    struct NameMemo {
+        // ProgramVariableTable::Changes() when it was made; 0 for none.
+        unsigned long long changes = 0;
+        // The text it was made from (a key may come to stand for another).
+        vstring source;
+        std::vector<NameSource> sources;
+        vstring name;
+        bool numeric = false;
+        bool legal = false;
+    };
+    // Whether each source still holds the value it had.
+    static bool SourcesHold(const NameMemo& memo);
+    // The sources of a text that may be kept, or false when it may not.
+    // bracesOnly: the text has brace substitution alone (a line), so marks
+    // outside the groups and in the values are plain text.
+    bool ReadSources(const vstring& text, bool bracesOnly, std::vector<NameSource>* sources) const;
+    std::unordered_map<const ProgramVariable*, NameMemo> nameMemos_;
+    std::unordered_map<const void*, NameMemo> lineMemos_;
+    // The answer for a name that is not kept.
+    vstring unkeptName_;
 };

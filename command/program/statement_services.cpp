@@ -34,6 +34,9 @@ public:
     bool EvaluateCondition(const vstring& text, double* value, KeptStatement* kept) override {
         return Statements().EvaluateNumber(text, value, kept);
     }
+    const vstring& SubstituteLine(const void* key, const vstring& text, vstring& scratch) override {
+        return Statements().Variables().SubstituteLineBraces(key, text, scratch);
+    }
     ProgramVariable* CounterRecord(const vstring& name) override {
         if (name.IsEmpty() || name[0] != '!') return nullptr;
         ProgramVariable* record = Statements().Variables().FindVariable(name.c_str());
@@ -102,6 +105,12 @@ bool ProgramStatementServices::AssignString(const vstring& name, const vstring& 
 void ProgramStatementServices::Substitute(vstring& text, bool commandLine, void (*quote)(vstring& value)) {
     ProgramVariables& variables = Statements().Variables();
     if (variables.SubstituteBraces(text, 0, quote) && commandLine) variables.SubstitutePercent(text, quote);
+}
+
+const vstring& ProgramStatementServices::SubstituteLine(const void*, const vstring& text, vstring& scratch) {
+    scratch.Assign(text);
+    Substitute(scratch, false, nullptr);
+    return scratch;
 }
 
 void ProgramStatementServices::RunStatement(const vstring& text, KeptStatement* kept) {

@@ -81,6 +81,13 @@ public:
     // quote function every substituted value is passed through it first,
     // so that a value can be made inert for the text it lands in.
     virtual void Substitute(vstring& text, bool commandLine, void (*quote)(vstring& value));
+    // Brace substitution of a program line (Substitute without commandLine
+    // or quote) that runs again and again: the substituted text, in
+    // scratch or in storage of the services', valid until the next call.
+    // Services may keep the answer under the key (the line's record) while
+    // the variables it read keep their values; the base substitutes a copy
+    // in scratch each time. The error is set when substitution fails.
+    virtual const vstring& SubstituteLine(const void* key, const vstring& text, vstring& scratch);
 
     // Runs a line that is neither a command nor a flow statement. With
     // kept, the parse tree is taken from there when it holds one and stored

@@ -167,4 +167,75 @@ TEST_F(ProgramVariablesTest, ALocalFrameHidesTheProgramsVariables) {
     variables_.PopFrame();
 }
 
+// What a loop line and a name with brace groups give on a second pass,
+// after the change between the passes: a kept answer must follow every
+// value and record it read.
+struct KeptSubstitutionCase {
+    const char* label;
+    const char* text;
+    // A name (the lookup name of a record of that name) or a line.
+    bool name;
+    void (*change)(ProgramVariables& variables);
+    const char* first;
+    const char* second;
+};
+
+const KeptSubstitutionCase kKeptCases[] = {
+    {"nothing changes", "{%x} = {!i} + !t", false, [](ProgramVariables&) {}, "abc = 3 + !t", "abc = 3 + !t"},
+    {"a string value changes", "{%x} = {!i} + !t", false,
+     [](ProgramVariables& v) { v.SetStringVariable("%X", "def"); }, "abc = 3 + !t", "def = 3 + !t"},
+    {"a number changes", "{%x} = {!i} + !t", false, [](ProgramVariables& v) { v.SetControlVariable("!I", 4); },
+     "abc = 3 + !t", "abc = 4 + !t"},
+    {"a number becomes NA", "{%x} = {!i} + !t", false, [](ProgramVariables& v) { v.SetControlVariable("!I", NA); },
+     "abc = 3 + !t", "abc = NA + !t"},
+    {"an unset variable is made", "a{%new}b = 1", false,
+     [](ProgramVariables& v) { v.SetStringVariable("%NEW", "q"); }, "ab = 1", "aqb = 1"},
+    {"a name's string and number change", "{%a}{!i}", true,
+     [](ProgramVariables& v) {
+         v.SetStringVariable("%A", "y");
+         v.SetControlVariable("!I", 12);
+     },
+     "X3", "Y12"},
+    {"a name becomes a number", "{%a}", true, [](ProgramVariables& v) { v.SetStringVariable("%A", "12"); }, "X",
+     "12 numeric"},
+    // The percent pass then puts %X in quoted.
+    {"a name's value holds a mark", "{%a}", true, [](ProgramVariables& v) { v.SetStringVariable("%A", "%x"); }, "X",
+     "\"ABC\""},
+};
+
+TEST_F(ProgramVariablesTest, KeptSubstitutionsFollowTheVariablesTheyRead) {
+    for (const KeptSubstitutionCase& row : kKeptCases) {
+        SetUp();
+        ProgramVariable* symbol = row.name ? variables_.DeclareVariable(row.text, 0) : nullptr;
+        const vstring text(row.text);
+        vstring scratch;
+        // The same key twice: the second pass may answer from what the
+        // first kept.
+        auto pass = [&]() -> std::string {
+            if (!row.name) return variables_.SubstituteLineBraces(&row, text, scratch).c_str();
+            bool numeric = false, legal = false;
+            const vstring* lookup = variables_.SubstitutedLookupName(*symbol, &numeric, &legal);
+            if (!lookup) return "error " + std::to_string(ErrorCode());
+            return std::string(lookup->c_str()) + (numeric ? " numeric" : "");
+        };
+        EXPECT_EQ(pass(), row.first) << row.label;
+        row.change(variables_);
+        EXPECT_EQ(pass(), row.second) << row.label;
+        EXPECT_FALSE(ErrorPending()) << row.label;
+        ClearError();
+    }
+}
+
+TEST_F(ProgramVariablesTest, AKeptLineFollowsTheFramesOfACall) {
+    const vstring text("{%x}");
+    vstring scratch;
+    EXPECT_STREQ(variables_.SubstituteLineBraces(&text, text, scratch).c_str(), "abc");
+    ProgramVariableTable parameters(1);
+    parameters.Create("%X", kKindStringVariable)->TextValue()->Assign("p");
+    variables_.PushFrame(&parameters, nullptr);
+    EXPECT_STREQ(variables_.SubstituteLineBraces(&text, text, scratch).c_str(), "p");
+    variables_.PopFrame();
+    EXPECT_STREQ(variables_.SubstituteLineBraces(&text, text, scratch).c_str(), "abc");
+}
+
 }  // namespace
