@@ -517,6 +517,20 @@ bool SysHandler::SetArchStartingValues() {
         if (!handler.Estimate()) return false;
     }
     if (!EvaluateResiduals()) return false;
+    // Where a mean equation is undefined at the least-squares estimates (an
+    // iteration limit can stop the copy there) the residual is NA: such
+    // observations leave the estimation sample once the fits are done.
+    const int t = static_cast<int>(estimationRows_.size());
+    std::vector<bool> missing(static_cast<size_t>(t), false);
+    bool anyMissing = false;
+    {
+        std::vector<double> e(static_cast<size_t>(n));
+        for (int p = 0; p < t; ++p) {
+            GetResidualColumn(p, e.data());
+            for (double v : e) missing[static_cast<size_t>(p)] = missing[static_cast<size_t>(p)] || IsNA(v);
+            anyMissing = anyMissing || missing[static_cast<size_t>(p)];
+        }
+    }
     std::vector<double> s, q;
     ComputeBackcast(s, q, spec.BackcastWeight(), nullptr);
     // The fits write their coefficients into the page's vectors (the
@@ -541,6 +555,12 @@ bool SysHandler::SetArchStartingValues() {
         for (size_t c = 0; c < kept.size(); ++c) *coefValues_[c] = kept[c];
     }
     if (!fitted) return false;
+    if (anyMissing) {
+        // The checks of the sample run again on what is left (a gap is 432).
+        ExcludeArchPositions(missing);
+        if (!CheckArchSample() || !EvaluateResiduals()) return false;
+        ComputeBackcast(s, q, spec.BackcastWeight(), nullptr);
+    }
     // The sub-estimations leave the process-wide settings as this system's.
     ParseEstimationOptions();
     if (ErrorPending()) return false;
@@ -550,6 +570,48 @@ bool SysHandler::SetArchStartingValues() {
     const size_t first = coefValues_.size() - static_cast<size_t>(varianceCoefCount_);
     for (size_t c = 0; c < values.size(); ++c) *coefValues_[first + c] = values[c];
     return !ErrorPending();
+}
+
+void SysHandler::ExcludeArchPositions(const std::vector<bool>& drop) {
+    std::vector<int> kept, renumbered(estimationRows_.size(), -1);
+    for (size_t p = 0; p < estimationRows_.size(); ++p)
+        if (!drop[p]) {
+            renumbered[p] = static_cast<int>(kept.size());
+            kept.push_back(estimationRows_[p]);
+        }
+    slots_.assign(equations_.size(), std::vector<int>(kept.size(), -1));
+    for (size_t i = 0; i < equations_.size(); ++i) {
+        SystemEquation& equation = equations_[i];
+        std::vector<int> rows, positions;
+        std::vector<double> y;
+        for (int r = 0; r < equation.Count(); ++r) {
+            const int p = equation.positions[static_cast<size_t>(r)];
+            if (drop[static_cast<size_t>(p)]) continue;
+            slots_[i][static_cast<size_t>(renumbered[static_cast<size_t>(p)])] = static_cast<int>(rows.size());
+            rows.push_back(equation.rows[static_cast<size_t>(r)]);
+            positions.push_back(renumbered[static_cast<size_t>(p)]);
+            y.push_back(equation.y[static_cast<size_t>(r)]);
+        }
+        equation.rows = std::move(rows);
+        equation.positions = std::move(positions);
+        equation.y = std::move(y);
+        equation.residuals.assign(equation.rows.size(), 0.0);
+        equation.x.assign(equation.rows.size() * static_cast<size_t>(equation.CoefCount()), 0.0);
+    }
+    estimationRows_ = std::move(kept);
+    archResidualsCurrent_ = false;
+    // The header lines already written describe the sample as it was.
+    if (estimationRows_.empty()) return;
+    int total = 0;
+    for (const SystemEquation& equation : equations_) total += equation.Count();
+    for (std::string& note : system_.results.notes) {
+        if (note.rfind("Sample: ", 0) == 0)
+            note = "Sample: " + page_->FormatObsLabel(estimationRows_.front()) + " " + page_->FormatObsLabel(estimationRows_.back());
+        else if (note.rfind("Included observations: ", 0) == 0)
+            note = "Included observations: " + std::to_string(estimationRows_.size());
+        else if (note.rfind("Total system (", 0) == 0)
+            note = "Total system (balanced) observations " + std::to_string(total);
+    }
 }
 
 // Each equation's residuals at the current coefficients as a temporary

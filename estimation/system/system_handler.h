@@ -181,6 +181,9 @@ private:
     bool CheckArchSample();
     bool CheckNoContemporaneousVariables();
     bool SetArchStartingValues();
+    // Drops the positions marked in `drop` (one flag per position) from
+    // every equation's sample and from the estimation sample.
+    void ExcludeArchPositions(const std::vector<bool>& drop);
     bool MakeArchResidualSeries(std::vector<std::string>& names);
     bool FitUnivariateGarch(const std::vector<std::string>& residuals, ArchUnivariateStart& start);
     bool FitBivariateArch(const std::vector<std::string>& residuals, ArchUnivariateStart& start);
