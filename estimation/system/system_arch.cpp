@@ -227,6 +227,17 @@ void SysHandler::GetResidualColumn(int position, double* out) const {
     }
 }
 
+std::vector<const double*> SysHandler::DirectResidualColumns() const {
+    std::vector<const double*> columns;
+    for (const SystemEquation& equation : equations_) {
+        // An equation with a row at every position has its rows in
+        // position order.
+        if (equation.Count() != static_cast<int>(estimationRows_.size())) return {};
+        columns.push_back(equation.residuals.data());
+    }
+    return columns;
+}
+
 std::vector<double> SysHandler::VarianceCoefficients() const {
     std::vector<double> out(static_cast<size_t>(varianceCoefCount_));
     const size_t first = coefValues_.size() - static_cast<size_t>(varianceCoefCount_);
@@ -247,6 +258,7 @@ void SysHandler::ComputeBackcast(std::vector<double>& s, std::vector<double>& q,
     std::vector<long double> ss(static_cast<size_t>(m), 0.0L), qq(static_cast<size_t>(m), 0.0L);
     std::vector<long double> r(static_cast<size_t>(n), 0.0L), uu(static_cast<size_t>(n), 0.0L);
     std::vector<double> e(static_cast<size_t>(n));
+    const std::vector<const double*> direct = DirectResidualColumns();
     // The weights lambda^p of the backcast fall below 1e-32 after a few
     // hundred observations: the weighted sums stop there (and lambda^T is
     // taken in one power, never by products that sink into subnormals).
@@ -254,7 +266,7 @@ void SysHandler::ComputeBackcast(std::vector<double>& s, std::vector<double>& q,
     const bool weighted = lambda < 1.0;
     double w = 1.0;
     for (int p = 0; p < t; ++p) {
-        GetResidualColumn(p, e.data());
+        ReadResidualColumn(direct, p, e.data());
         const bool inWeights = weighted && w > 1e-32;
         for (int b = 0; b < n; ++b) {
             const double eb = e[static_cast<size_t>(b)];
@@ -345,9 +357,10 @@ double SysHandler::ArchLogLikelihoodByWorkspace(std::vector<double>* perObservat
     const int t = static_cast<int>(estimationRows_.size());
     if (perObservation) perObservation->assign(static_cast<size_t>(t), NA);
     std::vector<double> e(static_cast<size_t>(n));
+    const std::vector<const double*> direct = DirectResidualColumns();
     long double sum = 0;
     for (int p = 0; p < t; ++p) {
-        GetResidualColumn(p, e.data());
+        ReadResidualColumn(direct, p, e.data());
         const double l = spec.ObservationLogLikelihood(e.data(), internal);
         if (perObservation) (*perObservation)[static_cast<size_t>(p)] = l;
         sum += l;
@@ -393,8 +406,9 @@ bool SysHandler::ArchAnalyticScores(bool meanColumns) {
     if (!spec.ExpandCoefficients(internal, estimated)) return false;
     spec.PrepareEvaluation(meanColumns ? u.data() : nullptr);
     std::vector<double> e(static_cast<size_t>(n)), gradient, chained, mean(static_cast<size_t>(n));
+    const std::vector<const double*> direct = DirectResidualColumns();
     for (int p = 0; p < t; ++p) {
-        GetResidualColumn(p, e.data());
+        ReadResidualColumn(direct, p, e.data());
         std::fill(mean.begin(), mean.end(), 0.0);
         const double l = spec.ObservationDerivatives(e.data(), internal, gradient, meanColumns ? mean.data() : nullptr);
         if (!std::isfinite(l) || l == 0.0) {
@@ -780,8 +794,9 @@ bool SysHandler::EstimateArch() {
             ReportMessage("Unable to compute robust standard errors");
         }
     }
-    // The residuals and their covariance at the estimates.
-    ArchObjective();
+    // The residuals and their covariance at the estimates (the robust
+    // covariance moved the presample matrices: they are made again).
+    if (HasOption(system_, "H")) ArchObjective();
     if (!EvaluateResiduals()) return false;
     ComputeResidualCovariance();
     return !ErrorPending();

@@ -19,6 +19,8 @@ inline int PackedIndex(int n, int i, int j) { return j * n - j * (j + 1) / 2 + i
 // the derivatives when asked); with t errors nu is the next parameter and
 // the nu derivative includes the chain through s = (nu - 2)/nu.
 double Density(double* e, double* h, int n, bool studentT, double nu, bool derivatives, double* dnu) {
+    // One normal equation, as the general density would dispatch it.
+    if (!studentT && n == 1) return NormalLogDensity1(e, h, derivatives, true);
     RealVector ev;
     ev.data = e;
     ev.length = n;
@@ -115,11 +117,16 @@ double VechWorkspace::Derivatives(const double* e, const double* internal, doubl
                     }
             }
         }
-        const int lastRow = meanShift ? meanFirst + 2 * m_ : meanFirst;
+        // The rows from groupRow on are blocks of m: one per parameter
+        // group, then the two mean-shift blocks.
+        const int blocks = 1 + p_ + q_ + (meanShift ? 2 : 0);
         for (int k = 1; k <= q_; ++k) {
             const double* lag = Column(now - k);
             const double* beta = internal + m_ * (p_ + k);
-            for (int r = groupRow; r < lastRow; ++r) x[r] += beta[(r - groupRow) % m_] * lag[r];
+            for (int g = 0; g < blocks; ++g) {
+                const int r0 = groupRow + m_ * g;
+                for (int j = 0; j < m_; ++j) x[r0 + j] += beta[j] * lag[r0 + j];
+            }
         }
     }
     for (int j = 0; j < m_; ++j) h_[static_cast<size_t>(j)] = x[hRow + j];
