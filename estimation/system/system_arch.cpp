@@ -265,7 +265,33 @@ void SysHandler::ComputeBackcast(std::vector<double>& s, std::vector<double>& q,
     // With lambda = 1 the presample is the unconditional covariance.
     const bool weighted = lambda < 1.0;
     double w = 1.0;
-    for (int p = 0; p < t; ++p) {
+    if (!direct.empty()) {
+        // Each sum over the residual arrays in observation order: the same
+        // additions as the loop by observation below, element by element.
+        std::vector<double> weights;
+        for (int p = 0; weighted && p < t && w > 1e-32; ++p, w *= lambda) weights.push_back(w);
+        const int cut = static_cast<int>(weights.size());
+        for (int b = 0; b < n; ++b) {
+            const double* eb = direct[static_cast<size_t>(b)];
+            long double level = 0.0L, weightedLevel = 0.0L;
+            for (int p = 0; p < t; ++p) level += eb[p];
+            for (int p = 0; p < cut; ++p) weightedLevel += weights[static_cast<size_t>(p)] * eb[p];
+            r[static_cast<size_t>(b)] = level;
+            uu[static_cast<size_t>(b)] = weightedLevel;
+            for (int a = b; a < n; ++a) {
+                const double* ea = direct[static_cast<size_t>(a)];
+                long double sum = 0.0L, weightedSum = 0.0L;
+                for (int p = 0; p < t; ++p) {
+                    const double product = ea[p] * eb[p];
+                    sum += product;
+                    if (p < cut) weightedSum += weights[static_cast<size_t>(p)] * product;
+                }
+                ss[static_cast<size_t>(PackedIndex(n, a, b))] = sum;
+                qq[static_cast<size_t>(PackedIndex(n, a, b))] = weightedSum;
+            }
+        }
+    }
+    for (int p = 0; direct.empty() && p < t; ++p) {
         ReadResidualColumn(direct, p, e.data());
         const bool inWeights = weighted && w > 1e-32;
         for (int b = 0; b < n; ++b) {
