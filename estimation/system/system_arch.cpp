@@ -227,6 +227,17 @@ void SysHandler::GetResidualColumn(int position, double* out) const {
     }
 }
 
+std::vector<const double*> SysHandler::DirectResidualColumns() const {
+    std::vector<const double*> columns;
+    for (const SystemEquation& equation : equations_) {
+        // An equation with a row at every position has its rows in
+        // position order.
+        if (equation.Count() != static_cast<int>(estimationRows_.size())) return {};
+        columns.push_back(equation.residuals.data());
+    }
+    return columns;
+}
+
 std::vector<double> SysHandler::VarianceCoefficients() const {
     std::vector<double> out(static_cast<size_t>(varianceCoefCount_));
     const size_t first = coefValues_.size() - static_cast<size_t>(varianceCoefCount_);
@@ -247,14 +258,41 @@ void SysHandler::ComputeBackcast(std::vector<double>& s, std::vector<double>& q,
     std::vector<long double> ss(static_cast<size_t>(m), 0.0L), qq(static_cast<size_t>(m), 0.0L);
     std::vector<long double> r(static_cast<size_t>(n), 0.0L), uu(static_cast<size_t>(n), 0.0L);
     std::vector<double> e(static_cast<size_t>(n));
+    const std::vector<const double*> direct = DirectResidualColumns();
     // The weights lambda^p of the backcast fall below 1e-32 after a few
     // hundred observations: the weighted sums stop there (and lambda^T is
     // taken in one power, never by products that sink into subnormals).
     // With lambda = 1 the presample is the unconditional covariance.
     const bool weighted = lambda < 1.0;
     double w = 1.0;
-    for (int p = 0; p < t; ++p) {
-        GetResidualColumn(p, e.data());
+    if (!direct.empty()) {
+        // Each sum over the residual arrays in observation order: the same
+        // additions as the loop by observation below, element by element.
+        std::vector<double> weights;
+        for (int p = 0; weighted && p < t && w > 1e-32; ++p, w *= lambda) weights.push_back(w);
+        const int cut = static_cast<int>(weights.size());
+        for (int b = 0; b < n; ++b) {
+            const double* eb = direct[static_cast<size_t>(b)];
+            long double level = 0.0L, weightedLevel = 0.0L;
+            for (int p = 0; p < t; ++p) level += eb[p];
+            for (int p = 0; p < cut; ++p) weightedLevel += weights[static_cast<size_t>(p)] * eb[p];
+            r[static_cast<size_t>(b)] = level;
+            uu[static_cast<size_t>(b)] = weightedLevel;
+            for (int a = b; a < n; ++a) {
+                const double* ea = direct[static_cast<size_t>(a)];
+                long double sum = 0.0L, weightedSum = 0.0L;
+                for (int p = 0; p < t; ++p) {
+                    const double product = ea[p] * eb[p];
+                    sum += product;
+                    if (p < cut) weightedSum += weights[static_cast<size_t>(p)] * product;
+                }
+                ss[static_cast<size_t>(PackedIndex(n, a, b))] = sum;
+                qq[static_cast<size_t>(PackedIndex(n, a, b))] = weightedSum;
+            }
+        }
+    }
+    for (int p = 0; direct.empty() && p < t; ++p) {
+        ReadResidualColumn(direct, p, e.data());
         const bool inWeights = weighted && w > 1e-32;
         for (int b = 0; b < n; ++b) {
             const double eb = e[static_cast<size_t>(b)];
@@ -345,9 +383,10 @@ double SysHandler::ArchLogLikelihoodByWorkspace(std::vector<double>* perObservat
     const int t = static_cast<int>(estimationRows_.size());
     if (perObservation) perObservation->assign(static_cast<size_t>(t), NA);
     std::vector<double> e(static_cast<size_t>(n));
+    const std::vector<const double*> direct = DirectResidualColumns();
     long double sum = 0;
     for (int p = 0; p < t; ++p) {
-        GetResidualColumn(p, e.data());
+        ReadResidualColumn(direct, p, e.data());
         const double l = spec.ObservationLogLikelihood(e.data(), internal);
         if (perObservation) (*perObservation)[static_cast<size_t>(p)] = l;
         sum += l;
@@ -393,8 +432,9 @@ bool SysHandler::ArchAnalyticScores(bool meanColumns) {
     if (!spec.ExpandCoefficients(internal, estimated)) return false;
     spec.PrepareEvaluation(meanColumns ? u.data() : nullptr);
     std::vector<double> e(static_cast<size_t>(n)), gradient, chained, mean(static_cast<size_t>(n));
+    const std::vector<const double*> direct = DirectResidualColumns();
     for (int p = 0; p < t; ++p) {
-        GetResidualColumn(p, e.data());
+        ReadResidualColumn(direct, p, e.data());
         std::fill(mean.begin(), mean.end(), 0.0);
         const double l = spec.ObservationDerivatives(e.data(), internal, gradient, meanColumns ? mean.data() : nullptr);
         if (!std::isfinite(l) || l == 0.0) {
@@ -517,6 +557,20 @@ bool SysHandler::SetArchStartingValues() {
         if (!handler.Estimate()) return false;
     }
     if (!EvaluateResiduals()) return false;
+    // Where a mean equation is undefined at the least-squares estimates (an
+    // iteration limit can stop the copy there) the residual is NA: such
+    // observations leave the estimation sample once the fits are done.
+    const int t = static_cast<int>(estimationRows_.size());
+    std::vector<bool> missing(static_cast<size_t>(t), false);
+    bool anyMissing = false;
+    {
+        std::vector<double> e(static_cast<size_t>(n));
+        for (int p = 0; p < t; ++p) {
+            GetResidualColumn(p, e.data());
+            for (double v : e) missing[static_cast<size_t>(p)] = missing[static_cast<size_t>(p)] || IsNA(v);
+            anyMissing = anyMissing || missing[static_cast<size_t>(p)];
+        }
+    }
     std::vector<double> s, q;
     ComputeBackcast(s, q, spec.BackcastWeight(), nullptr);
     // The fits write their coefficients into the page's vectors (the
@@ -541,6 +595,12 @@ bool SysHandler::SetArchStartingValues() {
         for (size_t c = 0; c < kept.size(); ++c) *coefValues_[c] = kept[c];
     }
     if (!fitted) return false;
+    if (anyMissing) {
+        // The checks of the sample run again on what is left (a gap is 432).
+        ExcludeArchPositions(missing);
+        if (!CheckArchSample() || !EvaluateResiduals()) return false;
+        ComputeBackcast(s, q, spec.BackcastWeight(), nullptr);
+    }
     // The sub-estimations leave the process-wide settings as this system's.
     ParseEstimationOptions();
     if (ErrorPending()) return false;
@@ -550,6 +610,48 @@ bool SysHandler::SetArchStartingValues() {
     const size_t first = coefValues_.size() - static_cast<size_t>(varianceCoefCount_);
     for (size_t c = 0; c < values.size(); ++c) *coefValues_[first + c] = values[c];
     return !ErrorPending();
+}
+
+void SysHandler::ExcludeArchPositions(const std::vector<bool>& drop) {
+    std::vector<int> kept, renumbered(estimationRows_.size(), -1);
+    for (size_t p = 0; p < estimationRows_.size(); ++p)
+        if (!drop[p]) {
+            renumbered[p] = static_cast<int>(kept.size());
+            kept.push_back(estimationRows_[p]);
+        }
+    slots_.assign(equations_.size(), std::vector<int>(kept.size(), -1));
+    for (size_t i = 0; i < equations_.size(); ++i) {
+        SystemEquation& equation = equations_[i];
+        std::vector<int> rows, positions;
+        std::vector<double> y;
+        for (int r = 0; r < equation.Count(); ++r) {
+            const int p = equation.positions[static_cast<size_t>(r)];
+            if (drop[static_cast<size_t>(p)]) continue;
+            slots_[i][static_cast<size_t>(renumbered[static_cast<size_t>(p)])] = static_cast<int>(rows.size());
+            rows.push_back(equation.rows[static_cast<size_t>(r)]);
+            positions.push_back(renumbered[static_cast<size_t>(p)]);
+            y.push_back(equation.y[static_cast<size_t>(r)]);
+        }
+        equation.rows = std::move(rows);
+        equation.positions = std::move(positions);
+        equation.y = std::move(y);
+        equation.residuals.assign(equation.rows.size(), 0.0);
+        equation.x.assign(equation.rows.size() * static_cast<size_t>(equation.CoefCount()), 0.0);
+    }
+    estimationRows_ = std::move(kept);
+    archResidualsCurrent_ = false;
+    // The header lines already written describe the sample as it was.
+    if (estimationRows_.empty()) return;
+    int total = 0;
+    for (const SystemEquation& equation : equations_) total += equation.Count();
+    for (std::string& note : system_.results.notes) {
+        if (note.rfind("Sample: ", 0) == 0)
+            note = "Sample: " + page_->FormatObsLabel(estimationRows_.front()) + " " + page_->FormatObsLabel(estimationRows_.back());
+        else if (note.rfind("Included observations: ", 0) == 0)
+            note = "Included observations: " + std::to_string(estimationRows_.size());
+        else if (note.rfind("Total system (", 0) == 0)
+            note = "Total system (balanced) observations " + std::to_string(total);
+    }
 }
 
 // Each equation's residuals at the current coefficients as a temporary
@@ -718,8 +820,9 @@ bool SysHandler::EstimateArch() {
             ReportMessage("Unable to compute robust standard errors");
         }
     }
-    // The residuals and their covariance at the estimates.
-    ArchObjective();
+    // The residuals and their covariance at the estimates (the robust
+    // covariance moved the presample matrices: they are made again).
+    if (HasOption(system_, "H")) ArchObjective();
     if (!EvaluateResiduals()) return false;
     ComputeResidualCovariance();
     return !ErrorPending();

@@ -181,6 +181,9 @@ private:
     bool CheckArchSample();
     bool CheckNoContemporaneousVariables();
     bool SetArchStartingValues();
+    // Drops the positions marked in `drop` (one flag per position) from
+    // every equation's sample and from the estimation sample.
+    void ExcludeArchPositions(const std::vector<bool>& drop);
     bool MakeArchResidualSeries(std::vector<std::string>& names);
     bool FitUnivariateGarch(const std::vector<std::string>& residuals, ArchUnivariateStart& start);
     bool FitBivariateArch(const std::vector<std::string>& residuals, ArchUnivariateStart& start);
@@ -191,6 +194,16 @@ private:
     bool ArchResidualsAndPresample();
     bool EstimateArch();
     void GetResidualColumn(int position, double* out) const;
+    // Each equation's residual array when every equation has a row at
+    // every position (row p is position p); empty otherwise. Valid until
+    // the samples change.
+    std::vector<const double*> DirectResidualColumns() const;
+    // The residual vector at a position through those arrays, or through
+    // GetResidualColumn when there are none.
+    void ReadResidualColumn(const std::vector<const double*>& direct, int position, double* out) const {
+        if (direct.empty()) return GetResidualColumn(position, out);
+        for (size_t i = 0; i < direct.size(); ++i) out[i] = direct[i][position];
+    }
     // S = (1/T) sum e e', Q = lambda^T S + (1 - lambda) sum lambda^(t-1)
     // e e' (packed), and the presample residual level u when asked.
     void ComputeBackcast(std::vector<double>& s, std::vector<double>& q, double lambda, std::vector<double>* u);

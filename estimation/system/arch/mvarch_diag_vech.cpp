@@ -241,8 +241,12 @@ void MVArchVarSpecDiagVech2::ChainRule(std::vector<double>& dEstimated, const st
                                        const std::vector<double>& estimated) {
     const int m = M();
     dEstimated.assign(static_cast<size_t>(estimatedCount_), 0.0);
-    std::vector<double> d = dInternal;
+    // Called once per observation: the internal derivatives are read in
+    // place unless variance targeting changes them (in a kept scratch).
+    const double* d = dInternal.data();
     if (params_.varianceTarget) {
+        chainScratch_ = dInternal;
+        d = chainScratch_.data();
         int constantTerm = -1;
         for (int i = 0; i < params_.termCount; ++i)
             if (params_.types[static_cast<size_t>(i)] == kTermConstant) constantTerm = i;
@@ -251,7 +255,7 @@ void MVArchVarSpecDiagVech2::ChainRule(std::vector<double>& dEstimated, const st
                 const int type = params_.types[static_cast<size_t>(i)];
                 if (type != kTermArch && type != kTermGarch) continue;
                 for (int j = 0; j < m; ++j)
-                    d[static_cast<size_t>(i * m + j)] -=
+                    chainScratch_[static_cast<size_t>(i * m + j)] -=
                         unconditional_[static_cast<size_t>(j)] * dInternal[static_cast<size_t>(constantTerm * m + j)];
             }
     }
@@ -260,7 +264,7 @@ void MVArchVarSpecDiagVech2::ChainRule(std::vector<double>& dEstimated, const st
         const int type = params_.types[static_cast<size_t>(i)];
         if (params_.varianceTarget && type == kTermConstant) continue;
         const int kind = params_.kinds[static_cast<size_t>(i)];
-        double* term = d.data() + static_cast<size_t>(i) * static_cast<size_t>(m);
+        const double* term = d + static_cast<size_t>(i) * static_cast<size_t>(m);
         double* out = dEstimated.data() + cursor;
         switch (kind) {
             case 1: {
@@ -277,7 +281,7 @@ void MVArchVarSpecDiagVech2::ChainRule(std::vector<double>& dEstimated, const st
             case 5: {
                 const int r = params_.ranks[static_cast<size_t>(i)];
                 PackedSymMatrix view;
-                view.data = term;
+                view.data = const_cast<double*>(term);  // read only
                 view.order = n_;
                 FactorGradient(out, view, estimated.data() + cursor, r);
                 cursor += CoefficientCountOfKind(5, n_, r);

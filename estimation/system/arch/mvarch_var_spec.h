@@ -184,6 +184,7 @@ private:
     std::vector<int> exogTermName_;  // the regressor of each exogenous term
     std::vector<std::string> kindWords_;  // the matrix-kind line of each term, in parse order
     std::unique_ptr<VechWorkspace> workspace_;
+    std::vector<double> chainScratch_;  // ChainRule's targeted derivatives
 };
 
 class MVArchVarSpecCCC : public MVArchVarSpec {

@@ -19,6 +19,8 @@ inline int PackedIndex(int n, int i, int j) { return j * n - j * (j + 1) / 2 + i
 // the derivatives when asked); with t errors nu is the next parameter and
 // the nu derivative includes the chain through s = (nu - 2)/nu.
 double Density(double* e, double* h, int n, bool studentT, double nu, bool derivatives, double* dnu) {
+    // One normal equation, as the general density would dispatch it.
+    if (!studentT && n == 1) return NormalLogDensity1(e, h, derivatives, true);
     RealVector ev;
     ev.data = e;
     ev.length = n;
@@ -77,9 +79,60 @@ double VechWorkspace::LogLikelihood(const double* e, const double* internal) {
     return Derivatives(e, internal, nullptr, nullptr);
 }
 
+// One equation: the general step below with every packed loop of length
+// one written out (rows: e, e^2, h, the 1 + p + q parameter groups, the two
+// mean-shift blocks), the same operations in the same order.
+double VechWorkspace::ScalarStep(double e, const double* internal, double* gradient, double* meanShift) {
+    const int now = P_ + counter_;
+    double* x = Column(now);
+    const int groups = 1 + p_ + q_, meanRow = 3 + groups;
+    x[0] = e;
+    x[1] = e * e;
+    long double h = internal[0];
+    for (int k = 1; k <= p_; ++k) h += static_cast<long double>(internal[k]) * Column(now - k)[1];
+    for (int k = 1; k <= q_; ++k) h += static_cast<long double>(internal[p_ + k]) * Column(now - k)[2];
+    x[2] = static_cast<double>(h);
+    if (gradient) {
+        x[3] = 1.0;
+        for (int k = 1; k <= p_; ++k) x[3 + k] = Column(now - k)[1];
+        for (int k = 1; k <= q_; ++k) x[3 + p_ + k] = Column(now - k)[2];
+        if (meanShift) {
+            x[meanRow] = x[meanRow + 1] = 0.0;
+            for (int k = 1; k <= p_; ++k) {
+                const double lagged = Column(now - k)[0];
+                x[meanRow] -= internal[k] * lagged;
+                x[meanRow + 1] -= internal[k] * lagged;
+            }
+        }
+        const int last = 3 + groups + (meanShift ? 2 : 0);
+        for (int k = 1; k <= q_; ++k) {
+            const double* lag = Column(now - k);
+            const double beta = internal[p_ + k];
+            for (int r = 3; r < last; ++r) x[r] += beta * lag[r];
+        }
+    }
+    double hv = x[2], ev = e, dnu = 0;
+    const double value = Density(&ev, &hv, 1, t_, t_ ? internal[groups] : 0.0, gradient != nullptr, &dnu);
+    if (!std::isfinite(value)) {
+        failed_ = true;
+        return value;
+    }
+    if (gradient) {
+        for (int g = 0; g < groups; ++g) gradient[g] = hv * x[3 + g];
+        if (t_) gradient[groups] = dnu;
+        if (meanShift) {
+            meanShift[0] = -ev;
+            meanShift[0] += hv * x[meanRow];
+            meanShift[0] += hv * x[meanRow + 1];
+        }
+    }
+    return value;
+}
+
 double VechWorkspace::Derivatives(const double* e, const double* internal, double* gradient, double* meanShift) {
     if (failed_) return 0.0;
     Advance();
+    if (n_ == 1) return ScalarStep(e[0], internal, gradient, meanShift);
     const bool derivatives = gradient != nullptr;
     const int now = P_ + counter_;
     double* x = Column(now);
@@ -115,11 +168,16 @@ double VechWorkspace::Derivatives(const double* e, const double* internal, doubl
                     }
             }
         }
-        const int lastRow = meanShift ? meanFirst + 2 * m_ : meanFirst;
+        // The rows from groupRow on are blocks of m: one per parameter
+        // group, then the two mean-shift blocks.
+        const int blocks = 1 + p_ + q_ + (meanShift ? 2 : 0);
         for (int k = 1; k <= q_; ++k) {
             const double* lag = Column(now - k);
             const double* beta = internal + m_ * (p_ + k);
-            for (int r = groupRow; r < lastRow; ++r) x[r] += beta[(r - groupRow) % m_] * lag[r];
+            for (int g = 0; g < blocks; ++g) {
+                const int r0 = groupRow + m_ * g;
+                for (int j = 0; j < m_; ++j) x[r0 + j] += beta[j] * lag[r0 + j];
+            }
         }
     }
     for (int j = 0; j < m_; ++j) h_[static_cast<size_t>(j)] = x[hRow + j];

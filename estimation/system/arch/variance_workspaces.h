@@ -35,6 +35,7 @@ public:
 private:
     double* Column(int j) { return history_.data() + static_cast<size_t>(j) * static_cast<size_t>(rows_); }
     void Advance();
+    double ScalarStep(double e, const double* internal, double* gradient, double* meanShift);
     int n_, p_, q_, m_, P_, rows_;
     bool t_;
     int counter_ = -1;

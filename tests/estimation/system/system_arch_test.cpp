@@ -59,6 +59,9 @@ TEST_F(SystemArchTest, AnalyticScoresEqualNumericOnes) {
         {{"y1 = c(1)", "y2 = c(2)"}, "@CCC C ARCH(1) GARCH(1)", {"BACKCAST=1"}, {0.2, 0.3, 0.5, 0.1, 0.7, 0.4, 0.1, 0.7, 0.2}},
         {{"y1 = c(1)", "y2 = c(2)", "y3 = c(3)"}, "@DIAGBEKK C(FULLRANK) ARCH(1,DIAG) GARCH(1,DIAG) TDIST", {},
          {0.2, 0.3, 0.1, 1.0, 0.1, 0.1, 0.8, 0.1, 2.0, 0.3, 0.3, 0.3, 0.9, 0.9, 0.9, 8.0}},
+        // One equation takes its own step through the workspace (its ARCH
+        // term at lag 2 only).
+        {{"y1 = c(1)"}, "@DIAGVECH C(INDEF) ARCH(2,INDEF) GARCH(1,INDEF) TDIST", {}, {0.2, 0.3, 0.1, 0.7, 8.0}},
         // A regressor in the mean: numeric mean rows, analytic variance rows.
         {{"y1 = c(1) + c(2)*y3(-1)", "y2 = c(3)"}, "@CCC C(VT) ARCH(1) GARCH(1)", {}, {0.2, 0.05, 0.3, 0.1, 0.7, 0.1, 0.7, 0.2}},
     };
@@ -224,7 +227,8 @@ TEST_F(SystemArchTest, FlexmStartsTheCovariancesFromPairFits) {
         for (int r = 0; r < t; ++r) e->SetValue(r, kMacroData[r][i] - mean);
         Page()->AddObject(e);
     }
-    const char* model = "@DIAGVECH C(INDEF) ARCH(1,INDEF) GARCH(1,INDEF)";
+    const char* vech = "@DIAGVECH C(INDEF) ARCH(1,INDEF) GARCH(1,INDEF)";
+    const char* model = vech;
     auto start = [&](std::initializer_list<const char*> lines, bool flexm) {
         SetCoefficients(std::vector<double>(40, 0.3));
         auto system = Made(lines, model, {flexm ? "FLEXM" : "M=100"});
@@ -253,6 +257,15 @@ TEST_F(SystemArchTest, FlexmStartsTheCovariancesFromPairFits) {
         EXPECT_NE(flexible[at + 1], plain[at + 1]) << term;
     }
     EXPECT_EQ(start({"y1 = c(1)", "y2 = c(2)"}, true), start({"y1 = c(1)", "y2 = c(2)"}, false));
+    // The constant-correlation start has no place for a pair's values (each
+    // equation from its own fit, its variance regressor from its own fit,
+    // the correlations from the residuals): FLEXM leaves it as it is.
+    model = "@CCC C ARCH(1) GARCH(1) EXOG(Y1)";
+    const std::vector<double> cccPlain = start({"y1 = c(1)", "y2 = c(2)", "y3 = c(3)"}, false);
+    EXPECT_EQ(start({"y1 = c(1)", "y2 = c(2)", "y3 = c(3)"}, true), cccPlain);
+    EXPECT_NE(cccPlain[6], 0.0);  // equation 1's EXOG coefficient, after M, A and B
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    model = vech;
 }
 
 }  // namespace
