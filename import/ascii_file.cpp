@@ -144,7 +144,8 @@ AsciiFile::CellRead AsciiFile::ReadCell() {
     size_t a = 0, b = cell_.size();
     while (a < b && (cell_[a] == ' ' || cell_[a] == '\t')) ++a;
     while (b > a && (cell_[b - 1] == ' ' || cell_[b - 1] == '\t')) --b;
-    if (a > 0 || b < cell_.size()) cell_ = cell_.substr(a, b - a);
+    if (b < cell_.size()) cell_.erase(b);
+    if (a > 0) cell_.erase(0, a);
     read.hadCharacters = had;
     read.numeric = had && ParseCellValue(cell_, &value_);
     if (had && !read.numeric && options.dropStrings) {

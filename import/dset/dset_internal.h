@@ -3,9 +3,11 @@
 // and the library's error state.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "import/dset/dset.h"
@@ -51,10 +53,55 @@ struct Cell {
 };
 using Grid = std::vector<std::vector<Cell>>;
 
+// The same cells kept column by column, as a text file's reader fills them:
+// per column the values, the kind bits and where each text lies in the
+// column's one block of text, so a cell costs no allocation of its own. A
+// cell past the end of its column (a short line) is an empty one with no
+// text.
+class ColumnGrid {
+public:
+    // Places a cell; columns grow as needed, cells skipped over stay empty.
+    // value counts only when numeric is set.
+    void Put(size_t row, size_t column, std::string_view text, bool empty, bool numeric, double value,
+             bool date = false);
+    // Counts rows that hold no cell (an empty line) as well.
+    void CoverRows(size_t rows) { rows_ = std::max(rows_, rows); }
+    size_t Rows() const { return rows_; }
+    size_t Width() const { return columns_.size(); }
+
+    bool Empty(size_t row, size_t column) const { return Flags(row, column) & kEmpty; }
+    bool Numeric(size_t row, size_t column) const { return Flags(row, column) & kNumeric; }
+    bool Date(size_t row, size_t column) const { return Flags(row, column) & kDate; }
+    // NA for a cell that is not a number.
+    double Value(size_t row, size_t column) const;
+    // Valid until the next Put into the column.
+    std::string_view Text(size_t row, size_t column) const;
+    // Keeps the rows whose keep byte is set, in their order.
+    void KeepRows(const std::vector<char>& keep);
+
+private:
+    enum : unsigned char { kEmpty = 1, kNumeric = 2, kDate = 4 };
+    struct Cells {
+        std::vector<double> values;
+        std::vector<unsigned char> flags;
+        std::vector<uint64_t> textAt;
+        std::vector<uint32_t> textSize;
+        std::string texts;
+        size_t Size() const { return flags.size(); }
+    };
+    unsigned char Flags(size_t row, size_t column) const {
+        const Cells& cells = columns_[column];
+        return row < cells.Size() ? cells.flags[row] : static_cast<unsigned char>(kEmpty);
+    }
+    std::vector<Cells> columns_;
+    size_t rows_ = 0;
+};
+
 // Cuts a grid into a table by the header count (detected when not given:
 // one line when the first row is text over numbers below), the name
 // position, the names, descriptions and NA text of the spec. resolved
 // receives the settings used (header and name position items).
+void TableFromGrid(const ColumnGrid& grid, TextReadSpec& spec, Table& table);
 void TableFromGrid(const Grid& grid, TextReadSpec& spec, Table& table);
 // The header and name items of the settings used, in the option grammar.
 std::string ResolvedHeaderItems(const TextReadSpec& spec);
@@ -84,7 +131,7 @@ int HtmlTableNames(const std::string& path, std::vector<std::string>& names);
 int HtmlGrid(const std::string& path, int table, Grid& grid);
 // Text files cut by the spec (delimited through the system's text reader),
 // and binary files of fixed-length records.
-int TextGrid(const std::string& path, TextReadSpec& spec, Grid& grid);
+int TextGrid(const std::string& path, TextReadSpec& spec, ColumnGrid& grid);
 int BinaryTable(const std::string& path, TextReadSpec& spec, Table& table);
 int TextSave(const std::string& path, const Table& table);
 
