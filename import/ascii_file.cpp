@@ -2,6 +2,7 @@
 // for a row of names.
 #include "import/ascii_file.h"
 
+#include <cassert>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -147,7 +148,8 @@ AsciiFile::CellRead AsciiFile::ReadCell() {
     if (b < cell_.size()) cell_.erase(b);
     if (a > 0) cell_.erase(0, a);
     read.hadCharacters = had;
-    read.numeric = had && ParseCellValue(cell_, &value_);
+    assert((classify_ || !options.dropStrings) && "dropped strings are told by their class while reading");
+    read.numeric = had && classify_ && ParseCellValue(cell_, &value_);
     if (had && !read.numeric && options.dropStrings) {
         if (Reporting())
             Report("Unrecognized string dropped at line " + std::to_string(line_ + 1) + ", item " +
@@ -222,14 +224,14 @@ bool IsNAWord(const char* p, const char* end) {
 
 }  // namespace
 
-bool AsciiFile::ParseCellValue(const std::string& cellText, double* value) const {
+bool AsciiFile::ParseCellValue(std::string_view cellText, double* value) const {
     const ForeignFileOptions& options = Options();
     *value = NA;
     if (cellText == options.naText || cellText == "NA") return true;
     // Without the number conventions a plain number is read in place; only
     // a text with a D exponent goes the long way.
     if (!options.allowCommas && !options.parenNegate && options.currencyChars.empty()) {
-        const char* p = cellText.c_str();
+        const char* p = cellText.data();
         const char* end = p + cellText.size();
         if (IsNAWord(p, end)) return true;
         // A sign, then a digit or a point: the parser's own end must be the
@@ -241,15 +243,17 @@ bool AsciiFile::ParseCellValue(const std::string& cellText, double* value) const
             const char* stop = result.ptr;
             while (stop < end && (*stop == ' ' || *stop == '\t')) ++stop;
             if (stop == end && result.ptr != p) {
-                if (result.ec != std::errc()) parsed = std::strtod(p, nullptr);
+                // Beyond the range of a double: the C library's infinity or
+                // zero, from a terminated copy (the text may be a view).
+                if (result.ec != std::errc()) parsed = std::strtod(std::string(cellText).c_str(), nullptr);
                 if (IsMissing(parsed)) return false;
                 *value = parsed;
                 return true;
             }
         }
-        if (cellText.find_first_of("Dd") == std::string::npos) return false;
+        if (cellText.find_first_of("Dd") == std::string_view::npos) return false;
     }
-    std::string text = cellText;
+    std::string text(cellText);
     size_t a = 0, b = text.size();
     while (a < b && (currency_[static_cast<unsigned char>(text[a])] || currency_[static_cast<unsigned char>(text[b - 1])])) {
         if (currency_[static_cast<unsigned char>(text[a])]) ++a;

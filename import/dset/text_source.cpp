@@ -153,6 +153,7 @@ int TextGrid(const std::string& path, TextReadSpec& spec, ColumnGrid& grid) {
         }
         GridTarget target;
         AsciiFile reader(options, target);
+        reader.SetClassifyCells(false);
         const int pending = ErrorCode();
         if (!reader.OpenRead(path)) {
             ClearError();
@@ -160,20 +161,25 @@ int TextGrid(const std::string& path, TextReadSpec& spec, ColumnGrid& grid) {
         }
         reader.BeginRead(0);
         const std::string naText = spec.naText.c_str();
+        const long long total = reader.UnreadBytes();
+        // Once the first lines are read the rest of the file is taken to
+        // hold lines of the same length, so the columns grow once.
+        constexpr int kLinesBeforeEstimate = 1000;
+        bool estimated = false;
         for (;;) {
             const int line = reader.LineIndex();
+            if (!estimated && line == kLinesBeforeEstimate) {
+                estimated = true;
+                const long long used = total - reader.UnreadBytes();
+                if (used > 0)
+                    grid.ReserveRows(static_cast<size_t>(static_cast<double>(line) * total / used * 1.05) + 16);
+            }
             const AsciiFile::CellRead read = reader.ReadCell();
             if (read.hadCharacters || !read.endOfFile) {
                 const CellPosition& position = reader.LastPosition();
-                const std::string& text = reader.CellText();
-                bool numeric = read.numeric;
-                double value = numeric ? reader.CellValue() : NA;
-                if (!numeric && !naText.empty() && text == naText) {
-                    numeric = true;
-                    value = NA;
-                }
                 grid.Put(static_cast<size_t>(std::max(position.observation, 0)),
-                         static_cast<size_t>(std::max(position.column, 0)), text, !read.hadCharacters, numeric, value);
+                         static_cast<size_t>(std::max(position.column, 0)), reader.CellText(), !read.hadCharacters,
+                         false, NA);
                 grid.CoverRows(static_cast<size_t>(line) + 1);
             }
             if (read.endOfFile || ErrorPending()) break;
@@ -183,6 +189,16 @@ int TextGrid(const std::string& path, TextReadSpec& spec, ColumnGrid& grid) {
             ClearError();
             return Fail(kDsReadFailed, "Unable to read '" + path + "': " + message);
         }
+        // Numbers, NA and the NA text are told apart once the cells are in,
+        // a column to a thread.
+        grid.ClassifyCells([&](std::string_view text, double* value) {
+            if (reader.ParseCellValue(text, value)) return true;
+            if (!naText.empty() && text == naText) {
+                *value = NA;
+                return true;
+            }
+            return false;
+        });
     }
     // Lines to skip, then empty lines dropped unless kept.
     const size_t rows = grid.Rows();
@@ -246,7 +262,7 @@ std::string ResolvedHeaderItems(const TextReadSpec& spec) {
     return out;
 }
 
-void TableFromGrid(const ColumnGrid& grid, TextReadSpec& spec, Table& table) {
+void TableFromGrid(ColumnGrid& grid, TextReadSpec& spec, Table& table) {
     const size_t width = grid.Width();
     const size_t rows = grid.Rows();
     // Header lines: as given, else one when the first row is all text and a
@@ -319,9 +335,7 @@ void TableFromGrid(const ColumnGrid& grid, TextReadSpec& spec, Table& table) {
         }
         if (!any || numbers) {
             column.format = {any && dates ? kDsElemDate : kDsElemNumber, 0, -1, {}};
-            column.numbers.resize(count);
-            for (size_t r = first; r < last; ++r)
-                column.numbers[r - first] = !grid.Empty(r, k) && grid.Numeric(r, k) ? grid.Value(r, k) : NA;
+            column.numbers = grid.TakeValues(k, first, last);
         } else {
             column.format = {kDsElemText, 0, -1, {}};
             column.texts.resize(count);
