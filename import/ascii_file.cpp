@@ -61,6 +61,15 @@ AsciiFile::CellRead AsciiFile::ReadCell() {
                 had = true;
             }
         }
+        // After a delimiter an ordinary byte only ends the cell: it stays in
+        // the buffer for the next cell instead of going through the
+        // push-back (a NUL byte takes the long way, as the push-back
+        // cannot hold it).
+        if (afterCell && !manyAsOne && !pushBack_) {
+            size_t n = 0;
+            const unsigned char* bytes = BufferedBytes(&n);
+            if (n > 0 && bytes[0] != '\n' && bytes[0] != '\r' && bytes[0] != 0) break;
+        }
         int c = NextChar();
         if (c < 0) {
             ended = true;

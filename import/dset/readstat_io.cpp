@@ -346,9 +346,11 @@ int64_t StataRowCount(const std::string& path) {
     return rows;
 }
 
-// Stata files of many rows are read in two halves at once: their rows have
-// one width, so the second half starts by a seek.
+// Stata files of many rows are read in parts at once, up to four: their
+// rows have one width, so each later part starts by a seek. A part holds at
+// least half this many rows.
 constexpr int64_t kRowsForTwoParts = 200000;
+constexpr unsigned kMostParts = 4;
 
 }  // namespace
 
@@ -362,41 +364,53 @@ int ReadStatLoad(int code, const std::string& path, std::vector<Table>& tables) 
     if (dot != std::string::npos && dot > 0) read.data.name.resize(dot);
     readstat_error_t error = READSTAT_OK;
     const int64_t total = code == kDsFormatStata ? StataRowCount(path) : -1;
-    if (total >= kRowsForTwoParts && std::thread::hardware_concurrency() > 1) {
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (total >= kRowsForTwoParts && cores > 1) {
         // The header and the first row give the columns, sized for every
-        // row; then each half writes its rows in place.
+        // row; then each part writes its rows in place.
         error = ParseRows(code, path, read, 0, 1);
-        const long half = static_cast<long>(total / 2);
-        ReadContext first, second;
-        for (ReadContext* part : {&first, &second}) {
-            part->code = code;
-            part->into = &read.data;
-            part->widths.assign(read.data.columns.size(), 0);
+        const size_t partCount = static_cast<size_t>(
+            std::min<int64_t>({static_cast<int64_t>(std::min(cores, kMostParts)), total / (kRowsForTwoParts / 2)}));
+        std::vector<ReadContext> parts(partCount);
+        for (size_t p = 0; p < partCount; ++p) {
+            parts[p].code = code;
+            parts[p].into = &read.data;
+            parts[p].widths.assign(read.data.columns.size(), 0);
+            // Status texts belong to the interface thread: only the first
+            // part, read there, gives them.
+            parts[p].quiet = p > 0;
         }
-        second.quiet = true;
         if (error == READSTAT_OK) {
             for (Column& column : read.data.columns) {
                 if (column.IsText()) column.texts.assign(static_cast<size_t>(total), std::string());
                 else column.numbers.assign(static_cast<size_t>(total), NA);
             }
-            readstat_error_t secondError = READSTAT_OK;
-            std::thread other(
-                [&]() { secondError = ParseRows(code, path, second, half, static_cast<long>(total - half)); });
-            error = ParseRows(code, path, first, 0, half);
-            other.join();
-            if (error != READSTAT_OK) read.error = first.error;
-            else if (secondError != READSTAT_OK) {
-                error = secondError;
-                read.error = second.error;
+            auto firstRow = [&](size_t p) {
+                return static_cast<long>(total * static_cast<int64_t>(p) / static_cast<int64_t>(partCount));
+            };
+            std::vector<readstat_error_t> errors(partCount, READSTAT_OK);
+            std::vector<std::thread> others;
+            for (size_t p = 1; p < partCount; ++p)
+                others.emplace_back([&, p]() {
+                    errors[p] = ParseRows(code, path, parts[p], firstRow(p), firstRow(p + 1) - firstRow(p));
+                });
+            errors[0] = ParseRows(code, path, parts[0], 0, firstRow(1));
+            for (std::thread& other : others) other.join();
+            for (size_t p = 0; p < partCount && error == READSTAT_OK; ++p) {
+                if (errors[p] != READSTAT_OK) {
+                    error = errors[p];
+                    read.error = parts[p].error;
+                }
             }
         }
         if (error == READSTAT_OK) {
             // The value labels stand behind the data: whichever part read them.
-            if (!first.maps.empty()) read.maps = std::move(first.maps);
-            else if (!second.maps.empty()) read.maps = std::move(second.maps);
+            for (ReadContext& part : parts)
+                if (read.maps.empty() && !part.maps.empty()) read.maps = std::move(part.maps);
             for (size_t k = 0; k < read.data.columns.size(); ++k) {
                 Column& column = read.data.columns[k];
-                if (column.IsText()) column.format.width = std::max({column.format.width, first.widths[k], second.widths[k]});
+                if (!column.IsText()) continue;
+                for (const ReadContext& part : parts) column.format.width = std::max(column.format.width, part.widths[k]);
             }
         }
     } else {
