@@ -1,5 +1,7 @@
 // The cells of a text or sheet source kept column by column before they are
 // cut into a table.
+#include <sys/mman.h>
+
 #include <atomic>
 #include <cassert>
 #include <cstring>
@@ -19,6 +21,16 @@ constexpr size_t kTextBlock = size_t{32} << 20;
 constexpr size_t kFirstTextBlock = size_t{64} << 10;
 
 }  // namespace
+
+void AdviseHugePages(void* start, size_t bytes) {
+    constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(start) + platform::kPageSize - 1) & ~(platform::kPageSize - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(platform::kPageSize - 1);
+    if (to <= from || to - from < kHuge) return;
+#ifdef MADV_HUGEPAGE
+    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}
 
 ColumnGrid::~ColumnGrid() {
     for (const Block& block : blocks_) platform::FreeScratchBlock(block.bytes, block.size);
@@ -47,11 +59,16 @@ const char* ColumnGrid::Keep(std::string_view text) {
 
 void ColumnGrid::ReserveRows(size_t rows) {
     reservedRows_ = std::max(reservedRows_, rows);
+    auto reserve = [&](auto& vector) {
+        if (vector.capacity() >= reservedRows_) return;
+        vector.reserve(reservedRows_);
+        AdviseHugePages(vector.data() + vector.size(), (vector.capacity() - vector.size()) * sizeof(vector[0]));
+    };
     for (Cells& cells : columns_) {
-        cells.values.reserve(reservedRows_);
-        cells.flags.reserve(reservedRows_);
-        cells.textAt.reserve(reservedRows_);
-        cells.textSize.reserve(reservedRows_);
+        reserve(cells.values);
+        reserve(cells.flags);
+        reserve(cells.textAt);
+        reserve(cells.textSize);
     }
 }
 

@@ -122,6 +122,11 @@ private:
     size_t freeSize_ = 0;
 };
 
+// Asks for huge pages behind a large buffer not yet touched (the whole pages
+// inside it, from 2 MB on), so that its first writes fault 2 MB at a time.
+// A hint only: the system may decline it.
+void AdviseHugePages(void* start, size_t bytes);
+
 // Cuts a grid into a table by the header count (detected when not given:
 // one line when the first row is text over numbers below), the name
 // position, the names, descriptions and NA text of the spec. resolved

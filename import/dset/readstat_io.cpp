@@ -382,8 +382,14 @@ int ReadStatLoad(int code, const std::string& path, std::vector<Table>& tables) 
         }
         if (error == READSTAT_OK) {
             for (Column& column : read.data.columns) {
-                if (column.IsText()) column.texts.assign(static_cast<size_t>(total), std::string());
-                else column.numbers.assign(static_cast<size_t>(total), NA);
+                if (column.IsText()) {
+                    column.texts.assign(static_cast<size_t>(total), std::string());
+                } else {
+                    column.numbers.clear();
+                    column.numbers.reserve(static_cast<size_t>(total));
+                    AdviseHugePages(column.numbers.data(), column.numbers.capacity() * sizeof(double));
+                    column.numbers.assign(static_cast<size_t>(total), NA);
+                }
             }
             auto firstRow = [&](size_t p) {
                 return static_cast<long>(total * static_cast<int64_t>(p) / static_cast<int64_t>(partCount));
