@@ -171,8 +171,13 @@ int TextGrid(const std::string& path, TextReadSpec& spec, ColumnGrid& grid) {
             if (!estimated && line == kLinesBeforeEstimate) {
                 estimated = true;
                 const long long used = total - reader.UnreadBytes();
-                if (used > 0)
-                    grid.ReserveRows(static_cast<size_t>(static_cast<double>(line) * total / used * 1.05) + 16);
+                const double rows = static_cast<double>(line) * static_cast<double>(total) / std::max(used, 1LL) * 1.05;
+                // Only a room in proportion to the file: lines that grow
+                // longer later would otherwise ask for far too much.
+                constexpr double kCellBytes = 24;
+                if (used > 0 && rows * static_cast<double>(std::max<size_t>(grid.Width(), 1)) * kCellBytes <=
+                                    4.0 * static_cast<double>(total))
+                    grid.ReserveRows(static_cast<size_t>(rows) + 16);
             }
             const AsciiFile::CellRead read = reader.ReadCell();
             if (read.hadCharacters || !read.endOfFile) {
