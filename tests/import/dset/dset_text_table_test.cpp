@@ -39,6 +39,14 @@ const TextTableCase kTextTableCases[] = {
     {"numbers in the first line", "1,2\n3,4\n", "", {"series01", "series02"}, {{1, 3}, {2, 4}}, {{}, {}}},
     // pd.read_csv(s).iloc[1:3]: x 2 3
     {"observation window", "x\n1\n2\n3\n4\n", "firstobs=2, lastobs=3", {"x"}, {{2, 3}}, {{}}},
+    // pd.read_csv(s): a 1 2, b 'x' 'y'
+    {"CR LF line ends", "a,b\r\n1,x\r\n2,y\r\n", "", {"a", "b"}, {{1, 2}, {}}, {{}, {"x", "y"}}},
+    // pd.read_csv(s).b: 'p, "q"' 'r'
+    {"quoted delimiter and quotes", "a,b\n1,\"p, \"\"q\"\"\"\n2,r\n", "", {"a", "b"}, {{1, 2}, {}},
+     {{}, {"p, \"q\"", "r"}}},
+    // pd.read_csv(s): a 1 2, b NaN 3.0 (a delimiter before the line end)
+    {"empty last field", "a,b\n1,\n2,3\n", "", {"a", "b"}, {{1, 2}, {NA, 3}}, {{}, {}}},
+    {"empty last field, CR LF", "a,b\r\n1,\r\n2,3\r\n", "", {"a", "b"}, {{1, 2}, {NA, 3}}, {{}, {}}},
     // pd.read_csv(s, na_values=['-99']): x NaN 1.0, y 2.0 NaN
     {"NA text", "x,y\n-99,2\n1,-99\n", "na=-99", {"x", "y"}, {{NA, 1}, {2, NA}}, {{}, {}}},
 };
