@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstring>
 #include <new>
+#include <system_error>
 #include <thread>
 
 #include "core/numbers/na.h"
@@ -170,7 +171,11 @@ void ColumnGrid::ClassifyCells(const std::function<bool(std::string_view, double
         for (size_t k = next++; k < columns_.size(); k = next++) classifyColumn(columns_[k]);
     };
     std::vector<std::thread> threads;
-    for (size_t t = 1; t < threadCount; ++t) threads.emplace_back(work);
+    try {
+        for (size_t t = 1; t < threadCount; ++t) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No further thread to be had: the columns left go to those started.
+    }
     work();
     for (std::thread& thread : threads) thread.join();
 }

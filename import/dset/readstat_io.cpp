@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <system_error>
 #include <thread>
 
 #include "core/numbers/na.h"
@@ -621,12 +622,18 @@ int ReadStatLoad(int code, const std::string& path, std::vector<Table>& tables) 
                 return static_cast<long>(total * static_cast<int64_t>(p) / static_cast<int64_t>(partCount));
             };
             std::vector<readstat_error_t> errors(partCount, READSTAT_OK);
+            auto readPart = [&](size_t p) {
+                errors[p] = ParseRows(code, path, parts[p], firstRow(p), firstRow(p + 1) - firstRow(p));
+            };
             std::vector<std::thread> others;
-            for (size_t p = 1; p < partCount; ++p)
-                others.emplace_back([&, p]() {
-                    errors[p] = ParseRows(code, path, parts[p], firstRow(p), firstRow(p + 1) - firstRow(p));
-                });
-            errors[0] = ParseRows(code, path, parts[0], 0, firstRow(1));
+            size_t started = 1;
+            try {
+                for (; started < partCount; ++started) others.emplace_back(readPart, started);
+            } catch (const std::system_error&) {
+                // Parts without a thread of their own are read here.
+            }
+            readPart(0);
+            for (size_t p = started; p < partCount; ++p) readPart(p);
             for (std::thread& other : others) other.join();
             for (size_t p = 0; p < partCount && error == READSTAT_OK; ++p) {
                 if (errors[p] != READSTAT_OK) {
