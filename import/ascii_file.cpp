@@ -2,6 +2,7 @@
 // for a row of names.
 #include "import/ascii_file.h"
 
+#include <cassert>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -59,6 +60,15 @@ AsciiFile::CellRead AsciiFile::ReadCell() {
                 Consume(k);
                 had = true;
             }
+        }
+        // After a delimiter an ordinary byte only ends the cell: it stays in
+        // the buffer for the next cell instead of going through the
+        // push-back (a NUL byte takes the long way, as the push-back
+        // cannot hold it).
+        if (afterCell && !manyAsOne && !pushBack_) {
+            size_t n = 0;
+            const unsigned char* bytes = BufferedBytes(&n);
+            if (n > 0 && bytes[0] != '\n' && bytes[0] != '\r' && bytes[0] != 0) break;
         }
         int c = NextChar();
         if (c < 0) {
@@ -144,9 +154,11 @@ AsciiFile::CellRead AsciiFile::ReadCell() {
     size_t a = 0, b = cell_.size();
     while (a < b && (cell_[a] == ' ' || cell_[a] == '\t')) ++a;
     while (b > a && (cell_[b - 1] == ' ' || cell_[b - 1] == '\t')) --b;
-    if (a > 0 || b < cell_.size()) cell_ = cell_.substr(a, b - a);
+    if (b < cell_.size()) cell_.erase(b);
+    if (a > 0) cell_.erase(0, a);
     read.hadCharacters = had;
-    read.numeric = had && ParseCellValue(cell_, &value_);
+    assert((classify_ || !options.dropStrings) && "dropped strings are told by their class while reading");
+    read.numeric = had && classify_ && ParseCellValue(cell_, &value_);
     if (had && !read.numeric && options.dropStrings) {
         if (Reporting())
             Report("Unrecognized string dropped at line " + std::to_string(line_ + 1) + ", item " +
@@ -221,14 +233,14 @@ bool IsNAWord(const char* p, const char* end) {
 
 }  // namespace
 
-bool AsciiFile::ParseCellValue(const std::string& cellText, double* value) const {
+bool AsciiFile::ParseCellValue(std::string_view cellText, double* value) const {
     const ForeignFileOptions& options = Options();
     *value = NA;
     if (cellText == options.naText || cellText == "NA") return true;
     // Without the number conventions a plain number is read in place; only
     // a text with a D exponent goes the long way.
     if (!options.allowCommas && !options.parenNegate && options.currencyChars.empty()) {
-        const char* p = cellText.c_str();
+        const char* p = cellText.data();
         const char* end = p + cellText.size();
         if (IsNAWord(p, end)) return true;
         // A sign, then a digit or a point: the parser's own end must be the
@@ -240,15 +252,17 @@ bool AsciiFile::ParseCellValue(const std::string& cellText, double* value) const
             const char* stop = result.ptr;
             while (stop < end && (*stop == ' ' || *stop == '\t')) ++stop;
             if (stop == end && result.ptr != p) {
-                if (result.ec != std::errc()) parsed = std::strtod(p, nullptr);
+                // Beyond the range of a double: the C library's infinity or
+                // zero, from a terminated copy (the text may be a view).
+                if (result.ec != std::errc()) parsed = std::strtod(std::string(cellText).c_str(), nullptr);
                 if (IsMissing(parsed)) return false;
                 *value = parsed;
                 return true;
             }
         }
-        if (cellText.find_first_of("Dd") == std::string::npos) return false;
+        if (cellText.find_first_of("Dd") == std::string_view::npos) return false;
     }
-    std::string text = cellText;
+    std::string text(cellText);
     size_t a = 0, b = text.size();
     while (a < b && (currency_[static_cast<unsigned char>(text[a])] || currency_[static_cast<unsigned char>(text[b - 1])])) {
         if (currency_[static_cast<unsigned char>(text[a])]) ++a;

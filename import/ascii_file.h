@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "import/foreign_file.h"
 
@@ -21,7 +22,12 @@ public:
     // Reads one cell into CellText and CellValue and sets its position.
     CellRead ReadCell();
     // Classifies the text as a number or NA (true, value set) or a text.
-    bool ParseCellValue(const std::string& text, double* value) const;
+    // Reads only the options, so threads may call it at once.
+    bool ParseCellValue(std::string_view text, double* value) const;
+    // Off: ReadCell leaves every cell a text (numeric false) for the caller
+    // to classify by ParseCellValue later. Not with dropped strings, which
+    // need the class while reading.
+    void SetClassifyCells(bool classify) { classify_ = classify; }
     const std::string& CellText() const { return cell_; }
     double CellValue() const { return value_; }
     const CellPosition& LastPosition() const { return last_; }
@@ -60,6 +66,7 @@ private:
     std::string cell_;
     double value_;
     int pushBack_ = 0;
+    bool classify_ = true;
     int column_ = 0;
     int line_ = 0;
     long long counter_ = 0;

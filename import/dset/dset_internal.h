@@ -3,9 +3,12 @@
 // and the library's error state.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "import/dset/dset.h"
@@ -51,10 +54,85 @@ struct Cell {
 };
 using Grid = std::vector<std::vector<Cell>>;
 
+// The same cells kept column by column, as a text file's reader fills them:
+// per column the values, the kind bits and where each text lies in the
+// grid's blocks of text, so a cell costs no allocation of its own. A cell
+// past the end of its column (a short line) is an empty one with no text.
+class ColumnGrid {
+public:
+    ColumnGrid() = default;
+    ColumnGrid(const ColumnGrid&) = delete;
+    ColumnGrid& operator=(const ColumnGrid&) = delete;
+    ~ColumnGrid();
+
+    // Places a cell; columns grow as needed, cells skipped over stay empty.
+    // value counts only for a number that is not empty.
+    void Put(size_t row, size_t column, std::string_view text, bool empty, bool numeric, double value,
+             bool date = false);
+    // Counts rows that hold no cell (an empty line) as well.
+    void CoverRows(size_t rows) { rows_ = std::max(rows_, rows); }
+    // Room for this many rows in every column, present and to come.
+    void ReserveRows(size_t rows);
+    size_t Rows() const { return rows_; }
+    size_t Width() const { return columns_.size(); }
+
+    bool Empty(size_t row, size_t column) const { return Flags(row, column) & kEmpty; }
+    bool Numeric(size_t row, size_t column) const { return Flags(row, column) & kNumeric; }
+    bool Date(size_t row, size_t column) const { return Flags(row, column) & kDate; }
+    // The number of a filled number cell, else NA.
+    double Value(size_t row, size_t column) const;
+    // Valid while the grid lives.
+    std::string_view Text(size_t row, size_t column) const;
+    // Keeps the rows whose keep byte is set, in their order.
+    void KeepRows(const std::vector<char>& keep);
+    // Marks each filled cell a number when classify(text, &value) answers
+    // true (value NA for a missing one). Large grids are shared out among
+    // threads by column, so classify must be safe to call at once.
+    void ClassifyCells(const std::function<bool(std::string_view, double*)>& classify);
+    // The values of rows first to last - 1 (as Value gives them), taken out
+    // of the grid: the column reads as empty afterwards.
+    std::vector<double> TakeValues(size_t column, size_t first, size_t last);
+
+private:
+    enum : unsigned char { kEmpty = 1, kNumeric = 2, kDate = 4 };
+    struct Cells {
+        std::vector<double> values;
+        std::vector<unsigned char> flags;
+        std::vector<const char*> textAt;
+        std::vector<uint32_t> textSize;
+        size_t Size() const { return flags.size(); }
+    };
+    unsigned char Flags(size_t row, size_t column) const {
+        const Cells& cells = columns_[column];
+        return row < cells.Size() ? cells.flags[row] : static_cast<unsigned char>(kEmpty);
+    }
+    // A copy of the text in the current block of text, a new block when it
+    // does not fit; blocks never move, so the copies stay where they are.
+    const char* Keep(std::string_view text);
+
+    std::vector<Cells> columns_;
+    size_t rows_ = 0;
+    size_t reservedRows_ = 0;
+    struct Block {
+        char* bytes;
+        size_t size;
+    };
+    std::vector<Block> blocks_;
+    char* free_ = nullptr;
+    size_t freeSize_ = 0;
+};
+
+// Asks for huge pages behind a large buffer not yet touched (the whole pages
+// inside it, from 2 MB on), so that its first writes fault 2 MB at a time.
+// A hint only: the system may decline it.
+void AdviseHugePages(void* start, size_t bytes);
+
 // Cuts a grid into a table by the header count (detected when not given:
 // one line when the first row is text over numbers below), the name
 // position, the names, descriptions and NA text of the spec. resolved
 // receives the settings used (header and name position items).
+// The number columns' values are taken out of the column grid.
+void TableFromGrid(ColumnGrid& grid, TextReadSpec& spec, Table& table);
 void TableFromGrid(const Grid& grid, TextReadSpec& spec, Table& table);
 // The header and name items of the settings used, in the option grammar.
 std::string ResolvedHeaderItems(const TextReadSpec& spec);
@@ -84,7 +162,7 @@ int HtmlTableNames(const std::string& path, std::vector<std::string>& names);
 int HtmlGrid(const std::string& path, int table, Grid& grid);
 // Text files cut by the spec (delimited through the system's text reader),
 // and binary files of fixed-length records.
-int TextGrid(const std::string& path, TextReadSpec& spec, Grid& grid);
+int TextGrid(const std::string& path, TextReadSpec& spec, ColumnGrid& grid);
 int BinaryTable(const std::string& path, TextReadSpec& spec, Table& table);
 int TextSave(const std::string& path, const Table& table);
 

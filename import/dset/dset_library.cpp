@@ -133,7 +133,7 @@ int OpenTextReadTable(DsTable& table, const std::string& options) {
     dset::Table& out = table.table;
     out.modified = ModificationTime(dataset.path);
     if (code == kDsFormatText) {
-        dset::Grid grid;
+        dset::ColumnGrid grid;
         if (int status = dset::TextGrid(dataset.path, spec, grid)) return status;
         dset::TableFromGrid(grid, spec, out);
         out.name = BaseName(dataset.path);

@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <system_error>
 #include <thread>
 
 #include "core/numbers/na.h"
@@ -346,9 +348,220 @@ int64_t StataRowCount(const std::string& path) {
     return rows;
 }
 
-// Stata files of many rows are read in two halves at once: their rows have
-// one width, so the second half starts by a seek.
+// The data rows of a Stata file (releases 117 to 119, low byte first) whose
+// variables are all numbers, read straight from its data section: the rows
+// are fixed records, so no parser is needed between the bytes and the
+// columns. False, with nothing changed, when the file is not of that form
+// or its sections do not tie up; the caller then reads it through
+// ReadStat. Missing values (".", ".a" to ".z") above each type's largest
+// number become NA, as ReadStat marks them.
+uint32_t Bytes4(const unsigned char* b) {
+    return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
+           static_cast<uint32_t>(b[3]) << 24;
+}
+uint64_t Bytes8(const unsigned char* b) { return Bytes4(b) | static_cast<uint64_t>(Bytes4(b + 4)) << 32; }
+
+class StataRows {
+public:
+    bool Read(const std::string& path, int64_t rows, const std::vector<DateScale>& scales, Table& table);
+    // Set (Read false) when the status handler asked to stop.
+    bool cancelled = false;
+
+private:
+    bool Fetch(uint64_t at, void* out, size_t n) {
+        return at <= size_ && n <= size_ - at && ::pread(fd_, out, n, static_cast<off_t>(at)) == static_cast<ssize_t>(n);
+    }
+    bool Expect(uint64_t& at, const char* tag) {
+        const size_t n = std::strlen(tag);
+        char bytes[64];
+        if (n > sizeof bytes || !Fetch(at, bytes, n) || std::memcmp(bytes, tag, n) != 0) return false;
+        at += n;
+        return true;
+    }
+    template <class T>
+    bool Number(uint64_t& at, T* out) {
+        unsigned char bytes[sizeof(T)];
+        if (!Fetch(at, bytes, sizeof bytes)) return false;
+        uint64_t value = 0;
+        for (size_t k = sizeof bytes; k-- > 0;) value = value << 8 | bytes[k];
+        *out = static_cast<T>(value);
+        at += sizeof bytes;
+        return true;
+    }
+    int fd_ = -1;
+    uint64_t size_ = 0;
+};
+
+bool StataRows::Read(const std::string& path, int64_t rows, const std::vector<DateScale>& scales, Table& table) {
+    fd_ = ::open(path.c_str(), O_RDONLY);
+    if (fd_ < 0) return false;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd_};
+    struct stat info;
+    if (fstat(fd_, &info) != 0) return false;
+    size_ = static_cast<uint64_t>(info.st_size);
+    uint64_t at = 0;
+    char release[3];
+    if (!Expect(at, "<stata_dta><header><release>") || !Fetch(at, release, 3)) return false;
+    const int version = (release[0] - '0') * 100 + (release[1] - '0') * 10 + (release[2] - '0');
+    if (version < 117 || version > 119) return false;
+    at += 3;
+    if (!Expect(at, "</release><byteorder>LSF</byteorder><K>")) return false;
+    uint64_t variables = 0, count = 0;
+    if (version == 119) {
+        uint32_t k = 0;
+        if (!Number(at, &k)) return false;
+        variables = k;
+    } else {
+        uint16_t k = 0;
+        if (!Number(at, &k)) return false;
+        variables = k;
+    }
+    if (!Expect(at, "</K><N>")) return false;
+    if (version == 117) {
+        uint32_t n = 0;
+        if (!Number(at, &n)) return false;
+        count = n;
+    } else if (!Number(at, &count)) {
+        return false;
+    }
+    if (variables != table.columns.size() || variables != scales.size() || count != static_cast<uint64_t>(rows))
+        return false;
+    if (!Expect(at, "</N><label>")) return false;
+    uint64_t labelSize = 0;
+    if (version == 117) {
+        uint8_t n = 0;
+        if (!Number(at, &n)) return false;
+        labelSize = n;
+    } else {
+        uint16_t n = 0;
+        if (!Number(at, &n)) return false;
+        labelSize = n;
+    }
+    at += labelSize;
+    if (!Expect(at, "</label><timestamp>")) return false;
+    uint8_t stampSize = 0;
+    if (!Number(at, &stampSize)) return false;
+    at += stampSize;
+    if (!Expect(at, "</timestamp></header><map>")) return false;
+    uint64_t map[14];
+    for (uint64_t& offset : map)
+        if (!Number(at, &offset)) return false;
+    // The variable types: numbers only, each of its fixed width.
+    at = map[2];
+    if (!Expect(at, "<variable_types>")) return false;
+    std::vector<uint16_t> types(variables);
+    std::vector<size_t> offsets(variables);
+    size_t width = 0;
+    for (uint64_t k = 0; k < variables; ++k) {
+        if (!Number(at, &types[k])) return false;
+        offsets[k] = width;
+        switch (types[k]) {
+            case 65530: width += 1; break;  // byte
+            case 65529: width += 2; break;  // int
+            case 65528: width += 4; break;  // long
+            case 65527: width += 4; break;  // float
+            case 65526: width += 8; break;  // double
+            default: return false;          // a text
+        }
+        if (table.columns[k].IsText()) return false;
+    }
+    uint64_t data = map[9];
+    if (!Expect(data, "<data>")) return false;
+    if (width == 0 || count > (size_ - data) / width) return false;
+    uint64_t end = data + count * width;
+    if (!Expect(end, "</data>")) return false;
+
+    std::vector<double*> out(variables);
+    for (uint64_t k = 0; k < variables; ++k) {
+        std::vector<double>& numbers = table.columns[k].numbers;
+        numbers.clear();
+        numbers.reserve(static_cast<size_t>(count));
+        AdviseHugePages(numbers.data(), numbers.capacity() * sizeof(double));
+        numbers.resize(static_cast<size_t>(count));
+        out[k] = numbers.data();
+    }
+    // Blocks of whole rows, decoded a row at a time.
+    const size_t blockRows = std::max<size_t>(1, (size_t{4} << 20) / width);
+    std::vector<unsigned char> block(blockRows * width);
+    uint64_t reported = 0;
+    for (uint64_t row = 0; row < count;) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(blockRows, count - row));
+        if (!Fetch(data + row * width, block.data(), n * width)) return false;
+        for (uint64_t k = 0; k < variables; ++k) {
+            const unsigned char* p = block.data() + offsets[k];
+            double* to = out[k] + row;
+            const DateScale& scale = scales[k];
+            auto put = [&](auto decode) {
+                for (size_t r = 0; r < n; ++r, p += width) {
+                    double x = decode(p);
+                    if (!IsMissing(x) && scale.daysPerUnit != 0) x = scale.zero + x * scale.daysPerUnit;
+                    to[r] = x;
+                }
+            };
+            switch (types[k]) {
+                case 65530:
+                    put([](const unsigned char* b) {
+                        const int8_t v = static_cast<int8_t>(b[0]);
+                        return v > 100 ? NA : static_cast<double>(v);
+                    });
+                    break;
+                case 65529:
+                    put([](const unsigned char* b) {
+                        const int16_t v = static_cast<int16_t>(b[0] | b[1] << 8);
+                        return v > 32740 ? NA : static_cast<double>(v);
+                    });
+                    break;
+                case 65528:
+                    put([](const unsigned char* b) {
+                        const int32_t v = static_cast<int32_t>(Bytes4(b));
+                        return v > 2147483620 ? NA : static_cast<double>(v);
+                    });
+                    break;
+                case 65527:
+                    put([](const unsigned char* b) {
+                        const float v = std::bit_cast<float>(Bytes4(b));
+                        return v > std::bit_cast<float>(0x7effffffu) ? NA : static_cast<double>(v);
+                    });
+                    break;
+                default:
+                    put([](const unsigned char* b) {
+                        const double v = std::bit_cast<double>(Bytes8(b));
+                        return v > std::bit_cast<double>(0x7fdfffffffffffffull) ? NA : v;
+                    });
+                    break;
+            }
+        }
+        row += n;
+        if (row - reported >= 100000 && row < count) {
+            reported = row;
+            if (Status(("Reading row " + std::to_string(row + 1)).c_str())) {
+                cancelled = true;
+                return false;
+            }
+        }
+    }
+    table.rows = static_cast<int64_t>(count);
+    return true;
+}
+
+// Whether every column holds numbers and every value-label set the columns
+// name was read.
+bool NumbersWithTheirMaps(const ReadContext& read) {
+    for (const Column& column : read.data.columns) {
+        if (column.IsText()) return false;
+        if (!column.mapName.empty() && read.maps.find(column.mapName) == read.maps.end()) return false;
+    }
+    return true;
+}
+
+// Stata files of many rows are read in parts at once, up to four: their
+// rows have one width, so each later part starts by a seek. A part holds at
+// least half this many rows.
 constexpr int64_t kRowsForTwoParts = 200000;
+constexpr unsigned kMostParts = 4;
 
 }  // namespace
 
@@ -362,44 +575,84 @@ int ReadStatLoad(int code, const std::string& path, std::vector<Table>& tables) 
     if (dot != std::string::npos && dot > 0) read.data.name.resize(dot);
     readstat_error_t error = READSTAT_OK;
     const int64_t total = code == kDsFormatStata ? StataRowCount(path) : -1;
-    if (total >= kRowsForTwoParts && std::thread::hardware_concurrency() > 1) {
-        // The header and the first row give the columns, sized for every
-        // row; then each half writes its rows in place.
-        error = ParseRows(code, path, read, 0, 1);
-        const long half = static_cast<long>(total / 2);
-        ReadContext first, second;
-        for (ReadContext* part : {&first, &second}) {
-            part->code = code;
-            part->into = &read.data;
-            part->widths.assign(read.data.columns.size(), 0);
+    const unsigned cores = std::thread::hardware_concurrency();
+    bool direct = false;
+    if (total > 0) {
+        // Numbers only: ReadStat reads the header, the first row and the
+        // value labels, the rows come straight from the data section.
+        ReadContext head;
+        head.code = code;
+        head.tables = &tables;
+        head.data.name = read.data.name;
+        StataRows rows;
+        if (ParseRows(code, path, head, 0, 1) == READSTAT_OK && NumbersWithTheirMaps(head) &&
+            rows.Read(path, total, head.scales, head.data)) {
+            read = std::move(head);
+            direct = true;
         }
-        second.quiet = true;
+        if (rows.cancelled) return Fail(kDsCancelled, "Cancelled by the user");
+    }
+    if (!direct && total >= kRowsForTwoParts && cores > 1) {
+        // The header and the first row give the columns, sized for every
+        // row; then each part writes its rows in place.
+        error = ParseRows(code, path, read, 0, 1);
+        const size_t partCount = static_cast<size_t>(
+            std::min<int64_t>({static_cast<int64_t>(std::min(cores, kMostParts)), total / (kRowsForTwoParts / 2)}));
+        std::vector<ReadContext> parts(partCount);
+        for (size_t p = 0; p < partCount; ++p) {
+            parts[p].code = code;
+            parts[p].into = &read.data;
+            parts[p].widths.assign(read.data.columns.size(), 0);
+            // Status texts belong to the interface thread: only the first
+            // part, read there, gives them.
+            parts[p].quiet = p > 0;
+        }
         if (error == READSTAT_OK) {
             for (Column& column : read.data.columns) {
-                if (column.IsText()) column.texts.assign(static_cast<size_t>(total), std::string());
-                else column.numbers.assign(static_cast<size_t>(total), NA);
+                if (column.IsText()) {
+                    column.texts.assign(static_cast<size_t>(total), std::string());
+                } else {
+                    column.numbers.clear();
+                    column.numbers.reserve(static_cast<size_t>(total));
+                    AdviseHugePages(column.numbers.data(), column.numbers.capacity() * sizeof(double));
+                    column.numbers.assign(static_cast<size_t>(total), NA);
+                }
             }
-            readstat_error_t secondError = READSTAT_OK;
-            std::thread other(
-                [&]() { secondError = ParseRows(code, path, second, half, static_cast<long>(total - half)); });
-            error = ParseRows(code, path, first, 0, half);
-            other.join();
-            if (error != READSTAT_OK) read.error = first.error;
-            else if (secondError != READSTAT_OK) {
-                error = secondError;
-                read.error = second.error;
+            auto firstRow = [&](size_t p) {
+                return static_cast<long>(total * static_cast<int64_t>(p) / static_cast<int64_t>(partCount));
+            };
+            std::vector<readstat_error_t> errors(partCount, READSTAT_OK);
+            auto readPart = [&](size_t p) {
+                errors[p] = ParseRows(code, path, parts[p], firstRow(p), firstRow(p + 1) - firstRow(p));
+            };
+            std::vector<std::thread> others;
+            size_t started = 1;
+            try {
+                for (; started < partCount; ++started) others.emplace_back(readPart, started);
+            } catch (const std::system_error&) {
+                // Parts without a thread of their own are read here.
+            }
+            readPart(0);
+            for (size_t p = started; p < partCount; ++p) readPart(p);
+            for (std::thread& other : others) other.join();
+            for (size_t p = 0; p < partCount && error == READSTAT_OK; ++p) {
+                if (errors[p] != READSTAT_OK) {
+                    error = errors[p];
+                    read.error = parts[p].error;
+                }
             }
         }
         if (error == READSTAT_OK) {
             // The value labels stand behind the data: whichever part read them.
-            if (!first.maps.empty()) read.maps = std::move(first.maps);
-            else if (!second.maps.empty()) read.maps = std::move(second.maps);
+            for (ReadContext& part : parts)
+                if (read.maps.empty() && !part.maps.empty()) read.maps = std::move(part.maps);
             for (size_t k = 0; k < read.data.columns.size(); ++k) {
                 Column& column = read.data.columns[k];
-                if (column.IsText()) column.format.width = std::max({column.format.width, first.widths[k], second.widths[k]});
+                if (!column.IsText()) continue;
+                for (const ReadContext& part : parts) column.format.width = std::max(column.format.width, part.widths[k]);
             }
         }
-    } else {
+    } else if (!direct) {
         error = ParseRows(code, path, read, 0, 0);
     }
     if (error == READSTAT_ERROR_USER_ABORT) return Fail(kDsCancelled, "Cancelled by the user");

@@ -36,15 +36,8 @@ public:
     void WriteForeignCell(const CellPosition&, ForeignFile&) override {}
 };
 
-void PutCell(Grid& grid, size_t row, size_t column, Cell cell) {
-    if (grid.size() <= row) grid.resize(row + 1);
-    std::vector<Cell>& cells = grid[row];
-    if (cells.size() <= column) {
-        // A new row is as wide as the one before, most likely.
-        if (cells.empty() && row > 0) cells.reserve(std::max(grid[row - 1].size(), column + 1));
-        cells.resize(column + 1);
-    }
-    cells[column] = std::move(cell);
+void PutCell(ColumnGrid& grid, size_t row, size_t column, const Cell& cell) {
+    grid.Put(row, column, cell.text, cell.empty, cell.numeric, cell.value);
 }
 
 // A field's text as a number or NA (true) or plain text.
@@ -90,7 +83,7 @@ std::string ExpandTabs(const std::string& line, int width) {
     return out;
 }
 
-int LinesGrid(const std::string& path, TextReadSpec& spec, Grid& grid) {
+int LinesGrid(const std::string& path, TextReadSpec& spec, ColumnGrid& grid) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Fail(kDsCannotOpen, "Unable to open '" + path + "'");
     std::string line;
@@ -120,7 +113,7 @@ int LinesGrid(const std::string& path, TextReadSpec& spec, Grid& grid) {
 
 }  // namespace
 
-int TextGrid(const std::string& path, TextReadSpec& spec, Grid& grid) {
+int TextGrid(const std::string& path, TextReadSpec& spec, ColumnGrid& grid) {
     // Cutting the fields another way than the format asks would give the
     // user wrong columns without a word.
     if (spec.fieldType == 2 && !spec.formatText.IsEmpty())
@@ -160,6 +153,7 @@ int TextGrid(const std::string& path, TextReadSpec& spec, Grid& grid) {
         }
         GridTarget target;
         AsciiFile reader(options, target);
+        reader.SetClassifyCells(false);
         const int pending = ErrorCode();
         if (!reader.OpenRead(path)) {
             ClearError();
@@ -167,24 +161,31 @@ int TextGrid(const std::string& path, TextReadSpec& spec, Grid& grid) {
         }
         reader.BeginRead(0);
         const std::string naText = spec.naText.c_str();
+        const long long total = reader.UnreadBytes();
+        // Once the first lines are read the rest of the file is taken to
+        // hold lines of the same length, so the columns grow once.
+        constexpr int kLinesBeforeEstimate = 1000;
+        bool estimated = false;
         for (;;) {
             const int line = reader.LineIndex();
+            if (!estimated && line == kLinesBeforeEstimate) {
+                estimated = true;
+                const long long used = total - reader.UnreadBytes();
+                const double rows = static_cast<double>(line) * static_cast<double>(total) / std::max(used, 1LL) * 1.05;
+                // Only a room in proportion to the file: lines that grow
+                // longer later would otherwise ask for far too much.
+                constexpr double kCellBytes = 24;
+                if (used > 0 && rows * static_cast<double>(std::max<size_t>(grid.Width(), 1)) * kCellBytes <=
+                                    4.0 * static_cast<double>(total))
+                    grid.ReserveRows(static_cast<size_t>(rows) + 16);
+            }
             const AsciiFile::CellRead read = reader.ReadCell();
             if (read.hadCharacters || !read.endOfFile) {
                 const CellPosition& position = reader.LastPosition();
-                Cell cell;
-                cell.text = reader.CellText();
-                cell.empty = !read.hadCharacters;
-                if (read.numeric) {
-                    cell.numeric = true;
-                    cell.value = reader.CellValue();
-                } else if (!naText.empty() && cell.text == naText) {
-                    cell.numeric = true;
-                    cell.value = NA;
-                }
-                PutCell(grid, static_cast<size_t>(std::max(position.observation, 0)),
-                        static_cast<size_t>(std::max(position.column, 0)), cell);
-                if (grid.size() <= static_cast<size_t>(line)) grid.resize(line + 1);
+                grid.Put(static_cast<size_t>(std::max(position.observation, 0)),
+                         static_cast<size_t>(std::max(position.column, 0)), reader.CellText(), !read.hadCharacters,
+                         false, NA);
+                grid.CoverRows(static_cast<size_t>(line) + 1);
             }
             if (read.endOfFile || ErrorPending()) break;
         }
@@ -193,20 +194,39 @@ int TextGrid(const std::string& path, TextReadSpec& spec, Grid& grid) {
             ClearError();
             return Fail(kDsReadFailed, "Unable to read '" + path + "': " + message);
         }
+        // Numbers, NA and the NA text are told apart once the cells are in,
+        // a column to a thread.
+        grid.ClassifyCells([&](std::string_view text, double* value) {
+            if (reader.ParseCellValue(text, value)) return true;
+            if (!naText.empty() && text == naText) {
+                *value = NA;
+                return true;
+            }
+            return false;
+        });
     }
     // Lines to skip, then empty lines dropped unless kept.
+    const size_t rows = grid.Rows();
     const int skip = spec.SkipGiven() ? spec.SkipCount() : 0;
-    if (skip > 0) grid.erase(grid.begin(), grid.begin() + std::min<size_t>(static_cast<size_t>(skip), grid.size()));
-    if (spec.skipEmptyLines) {
-        grid.erase(std::remove_if(grid.begin(), grid.end(),
-                                  [](const std::vector<Cell>& row) {
-                                      return std::all_of(row.begin(), row.end(), [](const Cell& c) { return c.empty; });
-                                  }),
-                   grid.end());
+    std::vector<char> keep(rows, 1);
+    bool dropped = false;
+    for (size_t r = 0; r < rows && r < static_cast<size_t>(std::max(skip, 0)); ++r) {
+        keep[r] = 0;
+        dropped = true;
     }
-    size_t width = 0;
-    for (const auto& row : grid) width = std::max(width, row.size());
-    for (auto& row : grid) row.resize(width);
+    if (spec.skipEmptyLines) {
+        std::vector<char> filled(rows, 0);
+        for (size_t k = 0; k < grid.Width(); ++k)
+            for (size_t r = 0; r < rows; ++r)
+                if (!grid.Empty(r, k)) filled[r] = 1;
+        for (size_t r = 0; r < rows; ++r) {
+            if (keep[r] && !filled[r]) {
+                keep[r] = 0;
+                dropped = true;
+            }
+        }
+    }
+    if (dropped) grid.KeepRows(keep);
     return Ok();
 }
 
@@ -247,57 +267,54 @@ std::string ResolvedHeaderItems(const TextReadSpec& spec) {
     return out;
 }
 
-void TableFromGrid(const Grid& grid, TextReadSpec& spec, Table& table) {
-    size_t width = 0;
-    for (const auto& row : grid) width = std::max(width, row.size());
+void TableFromGrid(ColumnGrid& grid, TextReadSpec& spec, Table& table) {
+    const size_t width = grid.Width();
+    const size_t rows = grid.Rows();
     // Header lines: as given, else one when the first row is all text and a
     // later row holds a number.
     int headers = 0;
     if (spec.HeaderGiven()) {
         headers = std::max(spec.HeaderLines(), 0);
-    } else if (grid.size() >= 2) {
-        bool firstText = !grid[0].empty();
+    } else if (rows >= 2) {
+        bool firstText = true;
         bool anyFirst = false;
-        for (const Cell& cell : grid[0]) {
-            if (cell.numeric) firstText = false;
-            if (!cell.empty) anyFirst = true;
+        for (size_t k = 0; k < width; ++k) {
+            if (grid.Numeric(0, k)) firstText = false;
+            if (!grid.Empty(0, k)) anyFirst = true;
         }
         bool laterNumber = false;
-        for (size_t r = 1; r < grid.size() && !laterNumber; ++r)
-            for (const Cell& cell : grid[r])
-                if (cell.numeric && !cell.empty) laterNumber = true;
+        for (size_t k = 0; k < width && !laterNumber; ++k)
+            for (size_t r = 1; r < rows && !laterNumber; ++r)
+                if (grid.Numeric(r, k) && !grid.Empty(r, k)) laterNumber = true;
         headers = firstText && anyFirst && laterNumber ? 1 : 0;
         spec.HeaderLines() = headers;
         spec.HeaderGiven() = 1;
         if (headers) spec.namePosition = 2;
     }
-    headers = std::min<int>(headers, static_cast<int>(grid.size()));
+    headers = std::min<int>(headers, static_cast<int>(rows));
     size_t first = static_cast<size_t>(headers);
-    size_t last = grid.size();
+    size_t last = rows;
     if (spec.firstObservation > 0) first = std::min(last, first + static_cast<size_t>(spec.firstObservation - 1));
     if (spec.lastObservation >= 1) last = std::min(last, static_cast<size_t>(headers) + spec.lastObservation);
     if (last < first) last = first;
 
     table.columns.assign(width, Column());
     table.rows = static_cast<int64_t>(last - first);
+    const size_t count = last - first;
+    auto join = [](const std::vector<std::string>& parts, size_t from, size_t to) {
+        std::string out;
+        for (size_t p = from; p < to; ++p) {
+            if (parts[p].empty()) continue;
+            if (!out.empty()) out += ' ';
+            out += parts[p];
+        }
+        return out;
+    };
     for (size_t k = 0; k < width; ++k) {
         Column& column = table.columns[k];
-        auto cellAt = [&](size_t r) -> const Cell* { return k < grid[r].size() ? &grid[r][k] : nullptr; };
         // Names and descriptions from the header lines.
         std::vector<std::string> lines;
-        for (int h = 0; h < headers; ++h) {
-            const Cell* cell = cellAt(static_cast<size_t>(h));
-            lines.push_back(cell ? cell->text : "");
-        }
-        auto join = [](const std::vector<std::string>& parts, size_t from, size_t to) {
-            std::string out;
-            for (size_t p = from; p < to; ++p) {
-                if (parts[p].empty()) continue;
-                if (!out.empty()) out += ' ';
-                out += parts[p];
-            }
-            return out;
-        };
+        for (int h = 0; h < headers; ++h) lines.emplace_back(grid.Text(static_cast<size_t>(h), k));
         if (!lines.empty()) {
             switch (spec.namePosition) {
                 case 0: column.name = join(lines, 0, lines.size()); break;
@@ -312,50 +329,39 @@ void TableFromGrid(const Grid& grid, TextReadSpec& spec, Table& table) {
         if (column.name.empty()) {
             column.name = (k + 1 < 10 ? "series0" : "series") + std::to_string(k + 1);
         }
-    }
-    // The type of each column: numbers when every filled cell is a number,
-    // dates when every filled cell is a date, text otherwise. Both passes
-    // go row by row: the rows lie apart in memory, the cells of one row
-    // together.
-    std::vector<unsigned char> numbers(width, 1), dates(width, 1), any(width, 0);
-    for (size_t r = first; r < last; ++r) {
-        const std::vector<Cell>& row = grid[r];
-        for (size_t k = 0; k < row.size(); ++k) {
-            const Cell& cell = row[k];
-            if (cell.empty) continue;
-            any[k] = 1;
-            if (!cell.numeric) numbers[k] = dates[k] = 0;
-            if (!cell.date) dates[k] = 0;
+        // The type: numbers when every filled cell is a number, dates when
+        // every filled cell is a date, text otherwise.
+        bool numbers = true, dates = true, any = false;
+        for (size_t r = first; r < last && (numbers || dates || !any); ++r) {
+            if (grid.Empty(r, k)) continue;
+            any = true;
+            if (!grid.Numeric(r, k)) numbers = dates = false;
+            if (!grid.Date(r, k)) dates = false;
         }
-    }
-    const size_t count = last - first;
-    for (size_t k = 0; k < width; ++k) {
-        Column& column = table.columns[k];
-        if (any[k] && numbers[k]) {
-            column.format = {dates[k] ? kDsElemDate : kDsElemNumber, 0, -1, {}};
-            column.numbers.assign(count, NA);
-        } else if (!any[k]) {
-            column.format = {kDsElemNumber, 0, -1, {}};
-            column.numbers.assign(count, NA);
+        if (!any || numbers) {
+            column.format = {any && dates ? kDsElemDate : kDsElemNumber, 0, -1, {}};
+            column.numbers = grid.TakeValues(k, first, last);
         } else {
             column.format = {kDsElemText, 0, -1, {}};
-            column.texts.assign(count, std::string());
-        }
-    }
-    for (size_t r = first; r < last; ++r) {
-        const std::vector<Cell>& row = grid[r];
-        const size_t at = r - first;
-        for (size_t k = 0; k < row.size(); ++k) {
-            const Cell& cell = row[k];
-            Column& column = table.columns[k];
-            if (column.format.type == kDsElemText) {
-                column.texts[at] = cell.text;
-                column.format.width = std::max(column.format.width, static_cast<int>(cell.text.size()));
-            } else if (!cell.empty && cell.numeric) {
-                column.numbers[at] = cell.value;
+            column.texts.resize(count);
+            for (size_t r = first; r < last; ++r) {
+                const std::string_view text = grid.Text(r, k);
+                column.texts[r - first].assign(text);
+                column.format.width = std::max(column.format.width, static_cast<int>(text.size()));
             }
         }
     }
+}
+
+void TableFromGrid(const Grid& grid, TextReadSpec& spec, Table& table) {
+    ColumnGrid columns;
+    for (size_t r = 0; r < grid.size(); ++r)
+        for (size_t k = 0; k < grid[r].size(); ++k) {
+            const Cell& cell = grid[r][k];
+            columns.Put(r, k, cell.text, cell.empty, cell.numeric, cell.value, cell.date);
+        }
+    columns.CoverRows(grid.size());
+    TableFromGrid(columns, spec, table);
 }
 
 int TextSave(const std::string& path, const Table& table) {

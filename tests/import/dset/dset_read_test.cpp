@@ -63,6 +63,25 @@ TEST(DsReadTest, StataFileWithLabelsAndDates) {
     DsCloseDataset(dataset);
 }
 
+TEST(DsReadTest, StataNumbersOfEveryStorageType) {
+    // /usr/bin/python3 -c "import pandas as pd; print(pd.read_stata('numbers.dta', convert_dates=False))":
+    // the last two rows hold "." and ".a" of each type (make_number_fixtures.py), both NaN.
+    DsDataset* file = Open(kDsFormatStata, Fixture("numbers.dta"));
+    ASSERT_NE(file, nullptr);
+    ReadTable table;
+    ASSERT_EQ(ReadWholeTable(file, "", 0, table), 0) << LibraryMessage();
+    EXPECT_EQ(table.names, (std::vector<std::string>{"b", "i", "l", "f", "d", "day"}));
+    ExpectColumn(table.numbers[0], {1, -5, NA, NA}, "byte");
+    ExpectColumn(table.numbers[1], {300, -300, NA, NA}, "int");
+    ExpectColumn(table.numbers[2], {100000, -7, NA, NA}, "long");
+    ExpectColumn(table.numbers[3], {1.5, -0.25, NA, NA}, "float");
+    ExpectColumn(table.numbers[4], {2.5, 1e300, NA, NA}, "double");
+    // %td days 0 and 14976 from 1 January 1960.
+    EXPECT_EQ(table.types[5], kDsTypeDate);
+    ExpectColumn(table.numbers[5], {k1960, k2001, NA, NA}, "day");
+    DsCloseDataset(file);
+}
+
 TEST(DsReadTest, ExcelWorkbooks) {
     // Rscript -e 'library(readxl); excel_sheets("small.xlsx"); read_excel("small.xlsx", sheet = "Data 1")'
     //    "Data 1" "Second"; x 1.5 -2.25 NA 1e10; n 1 2 3 4; name alpha beta NA "delta d";

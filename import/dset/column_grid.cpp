@@ -1,0 +1,195 @@
+// The cells of a text or sheet source kept column by column before they are
+// cut into a table.
+#include <sys/mman.h>
+
+#include <atomic>
+#include <cassert>
+#include <cstring>
+#include <new>
+#include <system_error>
+#include <thread>
+
+#include "core/numbers/na.h"
+#include "import/dset/dset_internal.h"
+#include "platform/virtual_memory.h"
+
+namespace dset {
+namespace {
+
+// Blocks of text are large enough for huge pages to pay, so a file of
+// hundreds of megabytes of cells faults its texts in 2 MB at a time.
+constexpr size_t kTextBlock = size_t{32} << 20;
+constexpr size_t kFirstTextBlock = size_t{64} << 10;
+
+}  // namespace
+
+void AdviseHugePages(void* start, size_t bytes) {
+    constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(start) + platform::kPageSize - 1) & ~(platform::kPageSize - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(platform::kPageSize - 1);
+    if (to <= from || to - from < kHuge) return;
+#ifdef MADV_HUGEPAGE
+    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}
+
+ColumnGrid::~ColumnGrid() {
+    for (const Block& block : blocks_) platform::FreeScratchBlock(block.bytes, block.size);
+}
+
+const char* ColumnGrid::Keep(std::string_view text) {
+    if (text.empty()) return nullptr;
+    if (text.size() > freeSize_) {
+        // Each block twice the one before up to the large size, so a small
+        // file takes little.
+        const size_t next = blocks_.empty() ? kFirstTextBlock : std::min(kTextBlock, 2 * blocks_.back().size);
+        const size_t size =
+            std::max(next, (text.size() + platform::kPageSize - 1) / platform::kPageSize * platform::kPageSize);
+        char* bytes = static_cast<char*>(platform::AllocateScratchBlock(size));
+        if (!bytes) throw std::bad_alloc();
+        blocks_.push_back({bytes, size});
+        free_ = bytes;
+        freeSize_ = size;
+    }
+    char* at = free_;
+    std::memcpy(at, text.data(), text.size());
+    free_ += text.size();
+    freeSize_ -= text.size();
+    return at;
+}
+
+void ColumnGrid::ReserveRows(size_t rows) {
+    reservedRows_ = std::max(reservedRows_, rows);
+    auto reserve = [&](auto& vector) {
+        if (vector.capacity() >= reservedRows_) return;
+        vector.reserve(reservedRows_);
+        AdviseHugePages(vector.data() + vector.size(), (vector.capacity() - vector.size()) * sizeof(vector[0]));
+    };
+    for (Cells& cells : columns_) {
+        reserve(cells.values);
+        reserve(cells.flags);
+        reserve(cells.textAt);
+        reserve(cells.textSize);
+    }
+}
+
+void ColumnGrid::Put(size_t row, size_t column, std::string_view text, bool empty, bool numeric, double value,
+                     bool date) {
+    if (columns_.size() <= column) {
+        columns_.resize(column + 1);
+        if (reservedRows_) ReserveRows(reservedRows_);
+    }
+    Cells& cells = columns_[column];
+    unsigned char flags = 0;
+    if (empty) flags |= kEmpty;
+    if (numeric) flags |= kNumeric;
+    if (date) flags |= kDate;
+    const double kept = numeric && !empty ? value : NA;
+    assert(text.size() <= UINT32_MAX && "a cell's text is shorter than 4 GB");
+    const char* at = Keep(text);
+    const uint32_t size = static_cast<uint32_t>(text.size());
+    if (cells.Size() == row) {
+        cells.values.push_back(kept);
+        cells.flags.push_back(flags);
+        cells.textAt.push_back(at);
+        cells.textSize.push_back(size);
+    } else {
+        if (cells.Size() < row) {
+            // Cells of the rows skipped over are empty ones without text.
+            cells.values.resize(row + 1, NA);
+            cells.flags.resize(row + 1, kEmpty);
+            cells.textAt.resize(row + 1, nullptr);
+            cells.textSize.resize(row + 1, 0);
+        }
+        // A cell placed again points to its new text; the old bytes stay
+        // unused.
+        cells.values[row] = kept;
+        cells.flags[row] = flags;
+        cells.textAt[row] = at;
+        cells.textSize[row] = size;
+    }
+    rows_ = std::max(rows_, row + 1);
+}
+
+double ColumnGrid::Value(size_t row, size_t column) const {
+    const Cells& cells = columns_[column];
+    return row < cells.Size() ? cells.values[row] : NA;
+}
+
+std::string_view ColumnGrid::Text(size_t row, size_t column) const {
+    const Cells& cells = columns_[column];
+    if (row >= cells.Size() || cells.textSize[row] == 0) return {};
+    return std::string_view(cells.textAt[row], cells.textSize[row]);
+}
+
+void ColumnGrid::KeepRows(const std::vector<char>& keep) {
+    assert(keep.size() == rows_ && "one keep byte per row");
+    for (Cells& cells : columns_) {
+        size_t to = 0;
+        for (size_t row = 0; row < cells.Size(); ++row) {
+            if (!keep[row]) continue;
+            cells.values[to] = cells.values[row];
+            cells.flags[to] = cells.flags[row];
+            cells.textAt[to] = cells.textAt[row];
+            cells.textSize[to] = cells.textSize[row];
+            ++to;
+        }
+        cells.values.resize(to);
+        cells.flags.resize(to);
+        cells.textAt.resize(to);
+        cells.textSize.resize(to);
+    }
+    size_t kept = 0;
+    for (char k : keep) kept += k ? 1 : 0;
+    rows_ = kept;
+}
+
+void ColumnGrid::ClassifyCells(const std::function<bool(std::string_view, double*)>& classify) {
+    auto classifyColumn = [&](Cells& cells) {
+        for (size_t row = 0; row < cells.Size(); ++row) {
+            if (cells.flags[row] & kEmpty) continue;
+            double value = NA;
+            const std::string_view text =
+                cells.textSize[row] ? std::string_view(cells.textAt[row], cells.textSize[row]) : std::string_view();
+            if (!classify(text, &value)) continue;
+            cells.flags[row] |= kNumeric;
+            cells.values[row] = value;
+        }
+    };
+    size_t cellCount = 0;
+    for (const Cells& cells : columns_) cellCount += cells.Size();
+    // Below this many cells a thread costs more than it saves.
+    constexpr size_t kCellsForThreads = 200000;
+    const size_t threadCount =
+        std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), columns_.size(), 8});
+    if (cellCount < kCellsForThreads || threadCount < 2) {
+        for (Cells& cells : columns_) classifyColumn(cells);
+        return;
+    }
+    std::atomic<size_t> next{0};
+    auto work = [&]() {
+        for (size_t k = next++; k < columns_.size(); k = next++) classifyColumn(columns_[k]);
+    };
+    std::vector<std::thread> threads;
+    try {
+        for (size_t t = 1; t < threadCount; ++t) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No further thread to be had: the columns left go to those started.
+    }
+    work();
+    for (std::thread& thread : threads) thread.join();
+}
+
+std::vector<double> ColumnGrid::TakeValues(size_t column, size_t first, size_t last) {
+    assert(first <= last && "a window of rows");
+    Cells& cells = columns_[column];
+    std::vector<double> out = std::move(cells.values);
+    cells = Cells();
+    const size_t end = std::min(out.size(), last);
+    out.resize(end);
+    out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(std::min(first, end)));
+    out.resize(last - first, NA);
+    return out;
+}
+
+}  // namespace dset
