@@ -8,6 +8,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// 256-bit vectors are chosen at run time, on processors that have them.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define OSTREL_WIDE_OLD_VALUES 1
+#include <immintrin.h>
+#endif
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
@@ -504,7 +509,161 @@ bool LoadCompleteRow(GrSeries* series, const float* row, int n) {
 }
 #endif
 
+#if defined(OSTREL_WIDE_OLD_VALUES)
+#pragma GCC push_options
+// No fused multiply-add: the sums must round as the narrow passes round.
+#pragma GCC target("avx2")
+
+// The first pass eight values at a time, in the same eight lanes of sums as
+// SummariseRow (the last group of four adding to lanes 0 to 3), so that its
+// sums are SummariseRow's to the bit. The extremes are those of any order,
+// except which zero a row holding both +0 and -0 reports: that depends on
+// the order of comparison, so such a row is summarised by SummariseRow.
+RowCode SummariseRowWide(const float* row, int n, double* minimum, double* maximum, double* total) {
+    uint32_t naBits;
+    std::memcpy(&naBits, &kOldNA, sizeof naBits);
+    const __m256i na = _mm256_set1_epi32(static_cast<int32_t>(naBits));
+    const __m256i magnitude = _mm256_set1_epi32(0x7FFFFFFF);
+    const __m256i infinity = _mm256_set1_epi32(0x7F800000);
+    __m256i missing = _mm256_setzero_si256(), infinite = _mm256_setzero_si256();
+    __m256 low = _mm256_set1_ps(row[0]), high = low;
+    __m256d sum0123 = _mm256_setzero_pd(), sum4567 = _mm256_setzero_pd();
+    const auto look = [&](__m256 x) __attribute__((always_inline)) {
+        const __m256i bits = _mm256_castps_si256(x);
+        const __m256i size = _mm256_and_si256(bits, magnitude);
+        missing = _mm256_or_si256(missing,
+                                  _mm256_or_si256(_mm256_cmpeq_epi32(bits, na), _mm256_cmpgt_epi32(size, infinity)));
+        infinite = _mm256_or_si256(infinite, _mm256_cmpeq_epi32(size, infinity));
+        low = _mm256_min_ps(low, x);
+        high = _mm256_max_ps(high, x);
+    };
+    int j = 0;
+    for (; j + 8 <= n; j += 8) {
+        const __m256 x = _mm256_loadu_ps(row + j);
+        look(x);
+        sum0123 = _mm256_add_pd(sum0123, _mm256_cvtps_pd(_mm256_castps256_ps128(x)));
+        sum4567 = _mm256_add_pd(sum4567, _mm256_cvtps_pd(_mm256_extractf128_ps(x, 1)));
+    }
+    if (j + 4 <= n) {
+        // The four go to lanes 0 to 3 and leave lanes 4 to 7 as they are.
+        const __m128 four = _mm_loadu_ps(row + j);
+        const __m256 x = _mm256_insertf128_ps(_mm256_set1_ps(row[0]), four, 0);
+        look(x);
+        sum0123 = _mm256_add_pd(sum0123, _mm256_cvtps_pd(four));
+        j += 4;
+    }
+    if (!_mm256_testz_si256(missing, missing)) return RowCode::kMissing;
+    float lows[8], highs[8];
+    double sums[4];
+    _mm256_storeu_ps(lows, low);
+    _mm256_storeu_ps(highs, high);
+    _mm256_storeu_pd(sums, _mm256_add_pd(sum0123, sum4567));
+    bool anyInfinite = !_mm256_testz_si256(infinite, infinite);
+    for (; j < n; ++j) {
+        const float x = row[j];
+        if (IsOldNA(x)) return RowCode::kMissing;
+        anyInfinite = anyInfinite || std::isinf(x);
+        lows[0] = std::min(lows[0], x);
+        highs[0] = std::max(highs[0], x);
+        sums[0] += x;
+    }
+    if (anyInfinite) return RowCode::kInfinite;
+    float lowest = lows[0], highest = highs[0];
+    for (int k = 1; k < 8; ++k) {
+        lowest = std::min(lowest, lows[k]);
+        highest = std::max(highest, highs[k]);
+    }
+    if (lowest == 0 || highest == 0) return SummariseRow(row, n, minimum, maximum, total);
+    *minimum = lowest;
+    *maximum = highest;
+    *total = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    return RowCode::kComplete;
+}
+
+// LoadCompleteRow eight values at a time: the same codes (a group holding a
+// product near a whole number is coded by division) and the squares in the
+// same eight lanes, so that the two agree to the bit.
+bool LoadCompleteRowWide(GrSeries* series, const float* row, int n) {
+    double minimum, maximum, total;
+    const RowCode found = SummariseRowWide(row, n, &minimum, &maximum, &total);
+    if (found != RowCode::kComplete) return false;
+    const double mean = total / n;
+    double step = (maximum - minimum) / kSeriesCodeMax;
+    if (!(step > 0)) step = 1;
+    series->codes.resize(static_cast<size_t>(n));
+    uint16_t* codes = series->codes.data();
+    const __m256d vmean = _mm256_set1_pd(mean), vlow = _mm256_set1_pd(minimum), inverse = _mm256_set1_pd(1 / step);
+    const __m256d nearZero = _mm256_set1_pd(1e-9), nearOne = _mm256_set1_pd(1 - 1e-9), zero = _mm256_setzero_pd();
+    const __m256d vhigh = _mm256_set1_pd(maximum);
+    const __m256d topCode = _mm256_set1_pd(CodeOf(static_cast<float>(maximum), minimum, step));
+    // Lanes 0-3 and 4-7 of the eight sums of squares.
+    __m256d squares0123 = _mm256_setzero_pd(), squares4567 = _mm256_setzero_pd();
+    // Four values from `at`: their squares added to the lanes, their
+    // truncated quotients, and a mask of the lanes that need a division.
+    const auto four = [&](int at, __m256d* squares, __m128i* whole) __attribute__((always_inline)) {
+        const __m256d x = _mm256_cvtps_pd(_mm_loadu_ps(row + at));
+        const __m256d d = _mm256_sub_pd(x, vmean);
+        *squares = _mm256_add_pd(*squares, _mm256_mul_pd(d, d));
+        const __m256d top = _mm256_cmp_pd(x, vhigh, _CMP_EQ_OQ);
+        const __m256d q = _mm256_blendv_pd(_mm256_mul_pd(_mm256_sub_pd(x, vlow), inverse), topCode, top);
+        *whole = _mm256_cvttpd_epi32(q);
+        const __m256d f = _mm256_sub_pd(q, _mm256_cvtepi32_pd(*whole));
+        const __m256d edge = _mm256_or_pd(_mm256_cmp_pd(f, nearZero, _CMP_LT_OS), _mm256_cmp_pd(f, nearOne, _CMP_GT_OS));
+        return _mm256_andnot_pd(top, _mm256_and_pd(_mm256_cmp_pd(q, zero, _CMP_NEQ_UQ), edge));
+    };
+    int j = 0;
+    for (; j + 8 <= n; j += 8) {
+        __m128i first, second;
+        const __m256d near = _mm256_or_pd(four(j, &squares0123, &first), four(j + 4, &squares4567, &second));
+        if (_mm256_movemask_pd(near)) {
+            for (int k = 0; k < 8; ++k) codes[j + k] = CodeOf(row[j + k], minimum, step);
+            continue;
+        }
+        // Codes lie in 0 to 61439, so the unsigned packing never saturates.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(codes + j), _mm_packus_epi32(first, second));
+    }
+    if (j + 4 <= n) {
+        __m128i whole;
+        if (_mm256_movemask_pd(four(j, &squares0123, &whole))) {
+            for (int k = 0; k < 4; ++k) codes[j + k] = CodeOf(row[j + k], minimum, step);
+        } else {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(codes + j), _mm_packus_epi32(whole, whole));
+        }
+        j += 4;
+    }
+    double squares[4];
+    _mm256_storeu_pd(squares, _mm256_add_pd(squares0123, squares4567));
+    for (; j < n; ++j) {
+        squares[0] += (row[j] - mean) * (row[j] - mean);
+        codes[j] = CodeOf(row[j], minimum, step);
+    }
+    series->minimum = minimum;
+    series->maximum = maximum;
+    series->mean = mean;
+    const double sum = (squares[0] + squares[1]) + (squares[2] + squares[3]);
+    series->standardDeviation = std::sqrt(sum / (n > 1 ? n - 1 : 1));
+    return true;
+}
+
+#pragma GCC pop_options
+
+bool wideDecodingAllowed = true;
+
+bool UseWideDecoding() {
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available && wideDecodingAllowed;
+}
+#endif
+
 }  // namespace
+
+void AllowWideOldValueDecoding(bool allowed) {
+#if defined(OSTREL_WIDE_OLD_VALUES)
+    wideDecodingAllowed = allowed;
+#else
+    (void)allowed;
+#endif
+}
 
 void LoadOldValues(GrSeries* series, OldDataBlock& block, int i) {
     const int n = block.observationCount;
@@ -515,7 +674,13 @@ void LoadOldValues(GrSeries* series, OldDataBlock& block, int i) {
     }
     series->observations = series->codeCount = n;
     const float* row = n > 0 ? &block.Value(i, 0) : nullptr;
-#if defined(__SSE2__)
+#if defined(OSTREL_WIDE_OLD_VALUES)
+    if (n > 0 && UseWideDecoding()) {
+        if (LoadCompleteRowWide(series, row, n)) return;
+    } else if (n > 0 && LoadCompleteRow(series, row, n)) {
+        return;
+    }
+#elif defined(__SSE2__)
     if (n > 0 && LoadCompleteRow(series, row, n)) return;
 #endif
     series->codes.assign(static_cast<size_t>(n), kSeriesCodeNA);

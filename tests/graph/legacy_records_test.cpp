@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -369,6 +370,66 @@ TEST_F(LegacyRecordsTest, CompleteRowsCodeEachValueAsTheQuotientsFloor) {
                 EXPECT_EQ(series.codes[static_cast<size_t>(j)], expected) << "n " << n << " row " << i << " at " << j;
             }
         }
+    }
+}
+
+// Rows decoded with 256-bit vectors give the codes and statistics of the
+// 128-bit passes to the bit: the sums in the same lanes, a row holding both
+// zeros reporting the same zero, grid values by division either way.
+TEST_F(LegacyRecordsTest, WideAndNarrowRowCodingAgree) {
+    uint32_t state = 777;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.0f;
+    };
+    struct Row {
+        const char* what;
+        std::vector<float> values;
+    };
+    std::vector<Row> rows;
+    for (int n : {1, 3, 4, 7, 8, 9, 12, 15, 16, 17, 400, 403}) {
+        Row row{"random", {}};
+        for (int j = 0; j < n; ++j) row.values.push_back(-50 + 1e3f * next());
+        rows.push_back(row);
+    }
+    // Zeros of both signs as the extreme, at 0 and 4 (one lane of four, two of eight).
+    rows.push_back({"signed zeros low", {0.0f, 1, 2, 3, -0.0f, 4, 5, 6}});
+    rows.push_back({"signed zeros high", {-0.0f, -1, -2, -3, 0.0f, -4, -5, -6, -1}});
+    rows.push_back({"constant", std::vector<float>(21, 2.5f)});
+    // The maximum many times, and values on the steps' grid.
+    Row grid{"grid", {}};
+    const double step = 1000.0 / 61439;
+    for (int j = 0; j < 99; ++j) grid.values.push_back(j % 5 == 0 ? 1000.0f : static_cast<float>(step * (j * 613 % 61439)));
+    grid.values[1] = 0;
+    rows.push_back(grid);
+    rows.push_back({"infinite", {1, 2, std::numeric_limits<float>::infinity(), 4, 5, 6, 7, 8, 9}});
+    rows.push_back({"missing", {1, 2, 3, 4, 5, 6, 7, 8, kOldNA, 3}});
+
+    struct Restore {
+        ~Restore() { AllowWideOldValueDecoding(true); }
+    } restore;
+    for (const Row& row : rows) {
+        const int n = static_cast<int>(row.values.size());
+        OldDataBlock block;
+        block.seriesCount = 1;
+        block.observationCount = n;
+        block.values.assign(4, 0);
+        block.values.insert(block.values.end(), row.values.begin(), row.values.end());
+        GrSeries narrow, wide;
+        AllowWideOldValueDecoding(false);
+        LoadOldValues(&narrow, block, 0);
+        AllowWideOldValueDecoding(true);
+        LoadOldValues(&wide, block, 0);
+        const auto bits = [](double v) {
+            uint64_t b;
+            std::memcpy(&b, &v, sizeof b);
+            return b;
+        };
+        EXPECT_EQ(bits(wide.minimum), bits(narrow.minimum)) << row.what << " " << n;
+        EXPECT_EQ(bits(wide.maximum), bits(narrow.maximum)) << row.what << " " << n;
+        EXPECT_EQ(bits(wide.mean), bits(narrow.mean)) << row.what << " " << n;
+        EXPECT_EQ(bits(wide.standardDeviation), bits(narrow.standardDeviation)) << row.what << " " << n;
+        EXPECT_EQ(wide.codes, narrow.codes) << row.what << " " << n;
     }
 }
 
