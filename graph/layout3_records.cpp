@@ -518,14 +518,17 @@ bool LoadCompleteRow(GrSeries* series, const float* row, int n) {
 // SummariseRow (the last group of four adding to lanes 0 to 3), so that its
 // sums are SummariseRow's to the bit. The extremes are those of any order,
 // except which zero a row holding both +0 and -0 reports: that depends on
-// the order of comparison, so such a row is summarised by SummariseRow.
+// the order of comparison, so a row with a zero extreme and a -0 is
+// summarised by SummariseRow.
 RowCode SummariseRowWide(const float* row, int n, double* minimum, double* maximum, double* total) {
     uint32_t naBits;
     std::memcpy(&naBits, &kOldNA, sizeof naBits);
     const __m256i na = _mm256_set1_epi32(static_cast<int32_t>(naBits));
     const __m256i magnitude = _mm256_set1_epi32(0x7FFFFFFF);
     const __m256i infinity = _mm256_set1_epi32(0x7F800000);
+    const __m256i minusZero = _mm256_set1_epi32(static_cast<int32_t>(0x80000000u));
     __m256i missing = _mm256_setzero_si256(), infinite = _mm256_setzero_si256();
+    __m256i negativeZero = _mm256_setzero_si256();
     __m256 low = _mm256_set1_ps(row[0]), high = low;
     __m256d sum0123 = _mm256_setzero_pd(), sum4567 = _mm256_setzero_pd();
     const auto look = [&](__m256 x) __attribute__((always_inline)) {
@@ -534,6 +537,7 @@ RowCode SummariseRowWide(const float* row, int n, double* minimum, double* maxim
         missing = _mm256_or_si256(missing,
                                   _mm256_or_si256(_mm256_cmpeq_epi32(bits, na), _mm256_cmpgt_epi32(size, infinity)));
         infinite = _mm256_or_si256(infinite, _mm256_cmpeq_epi32(size, infinity));
+        negativeZero = _mm256_or_si256(negativeZero, _mm256_cmpeq_epi32(bits, minusZero));
         low = _mm256_min_ps(low, x);
         high = _mm256_max_ps(high, x);
     };
@@ -559,10 +563,12 @@ RowCode SummariseRowWide(const float* row, int n, double* minimum, double* maxim
     _mm256_storeu_ps(highs, high);
     _mm256_storeu_pd(sums, _mm256_add_pd(sum0123, sum4567));
     bool anyInfinite = !_mm256_testz_si256(infinite, infinite);
+    bool anyNegativeZero = !_mm256_testz_si256(negativeZero, negativeZero);
     for (; j < n; ++j) {
         const float x = row[j];
         if (IsOldNA(x)) return RowCode::kMissing;
         anyInfinite = anyInfinite || std::isinf(x);
+        anyNegativeZero = anyNegativeZero || (x == 0 && std::signbit(x));
         lows[0] = std::min(lows[0], x);
         highs[0] = std::max(highs[0], x);
         sums[0] += x;
@@ -573,7 +579,7 @@ RowCode SummariseRowWide(const float* row, int n, double* minimum, double* maxim
         lowest = std::min(lowest, lows[k]);
         highest = std::max(highest, highs[k]);
     }
-    if (lowest == 0 || highest == 0) return SummariseRow(row, n, minimum, maximum, total);
+    if (anyNegativeZero && (lowest == 0 || highest == 0)) return SummariseRow(row, n, minimum, maximum, total);
     *minimum = lowest;
     *maximum = highest;
     *total = (sums[0] + sums[1]) + (sums[2] + sums[3]);
