@@ -586,9 +586,12 @@ RowCode SummariseRowWide(const float* row, int n, double* minimum, double* maxim
     return RowCode::kComplete;
 }
 
-// LoadCompleteRow eight values at a time: the same codes (a group holding a
-// product near a whole number is coded by division) and the squares in the
-// same eight lanes, so that the two agree to the bit.
+// LoadCompleteRow eight values at a time: the same codes and the squares in
+// the same eight lanes, so that the two agree to the bit. A product lies
+// within a few units of 1e-11 of the quotient, so its truncation is the
+// quotient's floor wherever the truncations of product - 1e-9 and product
+// + 1e-9 agree (at 0 both are 0); a group where they differ is coded by
+// division. The maximum's own code is placed at the middle of its step.
 bool LoadCompleteRowWide(GrSeries* series, const float* row, int n) {
     double minimum, maximum, total;
     const RowCode found = SummariseRowWide(row, n, &minimum, &maximum, &total);
@@ -599,29 +602,27 @@ bool LoadCompleteRowWide(GrSeries* series, const float* row, int n) {
     series->codes.resize(static_cast<size_t>(n));
     uint16_t* codes = series->codes.data();
     const __m256d vmean = _mm256_set1_pd(mean), vlow = _mm256_set1_pd(minimum), inverse = _mm256_set1_pd(1 / step);
-    const __m256d nearZero = _mm256_set1_pd(1e-9), nearOne = _mm256_set1_pd(1 - 1e-9), zero = _mm256_setzero_pd();
+    const __m256d margin = _mm256_set1_pd(1e-9);
     const __m256d vhigh = _mm256_set1_pd(maximum);
-    const __m256d topCode = _mm256_set1_pd(CodeOf(static_cast<float>(maximum), minimum, step));
+    const __m256d topCode = _mm256_set1_pd(CodeOf(static_cast<float>(maximum), minimum, step) + 0.5);
     // Lanes 0-3 and 4-7 of the eight sums of squares.
     __m256d squares0123 = _mm256_setzero_pd(), squares4567 = _mm256_setzero_pd();
-    // Four values from `at`: their squares added to the lanes, their
-    // truncated quotients, and a mask of the lanes that need a division.
+    // Four values from `at`: their squares added to the lanes, their codes,
+    // and a mask of the lanes whose codes hold (all ones) or need a division.
     const auto four = [&](int at, __m256d* squares, __m128i* whole) __attribute__((always_inline)) {
         const __m256d x = _mm256_cvtps_pd(_mm_loadu_ps(row + at));
         const __m256d d = _mm256_sub_pd(x, vmean);
         *squares = _mm256_add_pd(*squares, _mm256_mul_pd(d, d));
         const __m256d top = _mm256_cmp_pd(x, vhigh, _CMP_EQ_OQ);
         const __m256d q = _mm256_blendv_pd(_mm256_mul_pd(_mm256_sub_pd(x, vlow), inverse), topCode, top);
-        *whole = _mm256_cvttpd_epi32(q);
-        const __m256d f = _mm256_sub_pd(q, _mm256_cvtepi32_pd(*whole));
-        const __m256d edge = _mm256_or_pd(_mm256_cmp_pd(f, nearZero, _CMP_LT_OS), _mm256_cmp_pd(f, nearOne, _CMP_GT_OS));
-        return _mm256_andnot_pd(top, _mm256_and_pd(_mm256_cmp_pd(q, zero, _CMP_NEQ_UQ), edge));
+        *whole = _mm256_cvttpd_epi32(_mm256_add_pd(q, margin));
+        return _mm_cmpeq_epi32(*whole, _mm256_cvttpd_epi32(_mm256_sub_pd(q, margin)));
     };
     int j = 0;
     for (; j + 8 <= n; j += 8) {
         __m128i first, second;
-        const __m256d near = _mm256_or_pd(four(j, &squares0123, &first), four(j + 4, &squares4567, &second));
-        if (_mm256_movemask_pd(near)) {
+        const __m128i hold = _mm_and_si128(four(j, &squares0123, &first), four(j + 4, &squares4567, &second));
+        if (_mm_movemask_epi8(hold) != 0xFFFF) {
             for (int k = 0; k < 8; ++k) codes[j + k] = CodeOf(row[j + k], minimum, step);
             continue;
         }
@@ -630,7 +631,7 @@ bool LoadCompleteRowWide(GrSeries* series, const float* row, int n) {
     }
     if (j + 4 <= n) {
         __m128i whole;
-        if (_mm256_movemask_pd(four(j, &squares0123, &whole))) {
+        if (_mm_movemask_epi8(four(j, &squares0123, &whole)) != 0xFFFF) {
             for (int k = 0; k < 4; ++k) codes[j + k] = CodeOf(row[j + k], minimum, step);
         } else {
             _mm_storel_epi64(reinterpret_cast<__m128i*>(codes + j), _mm_packus_epi32(whole, whole));

@@ -402,6 +402,11 @@ TEST_F(LegacyRecordsTest, WideAndNarrowRowCodingAgree) {
     for (int j = 0; j < 99; ++j) grid.values.push_back(j % 5 == 0 ? 1000.0f : static_cast<float>(step * (j * 613 % 61439)));
     grid.values[1] = 0;
     rows.push_back(grid);
+    // Quotients that are whole numbers where the product with the step's
+    // reciprocal (1 / 49) falls just below them: only division codes them.
+    Row whole{"whole quotients", {0, 61439 * 49.0f}};
+    for (int k = 1; k < 30; ++k) whole.values.push_back(49.0f * k);
+    rows.push_back(whole);
     rows.push_back({"infinite", {1, 2, std::numeric_limits<float>::infinity(), 4, 5, 6, 7, 8, 9}});
     rows.push_back({"missing", {1, 2, 3, 4, 5, 6, 7, 8, kOldNA, 3}});
 
