@@ -32,6 +32,44 @@ namespace {
 
 int Version(diskBuffer* cursor) { return cursor->File() ? cursor->File()->GetVersion() : kWorkfileVersion; }
 
+// The ten series names of a graph, string records that a file writes side
+// by side. When the ten headers lie in the prefix and the texts in one short
+// run inside the file, the run is read once and cut into the texts; else
+// each text is read on its own, as ReadStringRecord reads it, with the
+// error that reading gives.
+void ReadSeriesNames(diskBuffer* cursor, std::vector<std::string>* names) {
+    constexpr int64_t kShortRun = 4096;
+    workIOFile* file = cursor->File();
+    const size_t count = names->size();
+    if (!file || ErrorPending() || cursor->Remaining() < static_cast<int64_t>(count) * kRecordHeaderBytes) {
+        for (std::string& name : *names) name = cursor->ReadStringRecord();
+        return;
+    }
+    std::vector<RecordHeader> headers(count);
+    int64_t first = INT64_MAX, end = 0;
+    for (RecordHeader& header : headers) {
+        header = cursor->ReadRecordHeader();
+        if (header.total < 1) continue;
+        const int64_t start = static_cast<uint32_t>(header.position);
+        first = std::min(first, start);
+        end = std::max(end, start + header.total);
+    }
+    if (ErrorPending()) return;
+    if (end == 0) return;
+    if (end > file->FileSize() || end - first > kShortRun) {
+        for (size_t k = 0; k < count; ++k) (*names)[k] = ReadStringRecordText(file, headers[k]);
+        return;
+    }
+    unsigned char run[kShortRun];
+    if (!file->ReadAt(first, run, end - first)) return;
+    for (size_t k = 0; k < count; ++k) {
+        if (headers[k].total < 1) continue;
+        // The terminator is dropped; a text stops at its first zero.
+        const char* text = reinterpret_cast<const char*>(run + (static_cast<uint32_t>(headers[k].position) - first));
+        (*names)[k].assign(text, strnlen(text, static_cast<size_t>(headers[k].total) - 1));
+    }
+}
+
 float ReadFloatValue(diskBuffer* cursor) {
     const uint32_t bits = cursor->ReadFloat();
     float value;
@@ -107,6 +145,9 @@ GrAttributes* GrAttributes::ConstructFromSettings(const GraphSettings& settings,
     const int c = layer ? layer->SeriesCount() : 0;
     auto* set = new GrAttributes();
     set->TruncateElements(0);
+    // One allocation for the elements coded below, in their order.
+    set->elements.reserve(static_cast<size_t>(c));
+    set->ExtendElements(c);
     set->viewArrangement = 0;
     set->viewOptions = 0;
     set->categoryMethod = 18;
@@ -811,7 +852,7 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
     if (settings->typeCode != 99) {
         // The sample's range is the observation count; its dates are not kept.
         cursor->ReadRecordHeader();
-        for (std::string& name : names) name = cursor->ReadStringRecord();
+        ReadSeriesNames(cursor, &names);
         seriesCount = cursor->ReadShort();
         layer->displayCount = cursor->ReadShort();
         observations = cursor->ReadShort();
@@ -900,6 +941,11 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
             OldDataBlock block;
             block.seriesCount = seriesCount;
             block.observationCount = observations;
+            // The floats of the last block read on this thread are kept for
+            // the next one, so that a file of many graphs neither allocates
+            // nor zero-fills a block per graph (every float is read over).
+            thread_local std::vector<float> spareValues;
+            block.values.swap(spareValues);
             const bool swapped = file->Swapped();
             if (!swapped && std::endian::native == std::endian::little) {
                 // The floats are the file's bytes: read straight into the block.
@@ -934,6 +980,8 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
                 LoadOldValues(series, block, i);
                 if (series->codeCount == observations) series->Rebind(&layer->sample);
             }
+            constexpr size_t kLargestSpare = size_t{1} << 20;
+            if (block.values.capacity() <= kLargestSpare) spareValues.swap(block.values);
         }
     }
     MoveOldLegend();
