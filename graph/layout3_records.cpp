@@ -559,26 +559,24 @@ bool LoadCompleteRow(GrSeries* series, const float* row, int n) {
 // SummariseRow (the last group of four adding to lanes 0 to 3), so that its
 // sums are SummariseRow's to the bit. The extremes are those of any order,
 // except which zero a row holding both +0 and -0 reports: that depends on
-// the order of comparison, so a row with a zero extreme and a -0 is
-// summarised by SummariseRow.
+// the order of comparison, so a row with a -0 is summarised by SummariseRow.
 RowCode SummariseRowWide(const float* row, int n, double* minimum, double* maximum, double* total) {
     uint32_t naBits;
     std::memcpy(&naBits, &kOldNA, sizeof naBits);
     const __m256i na = _mm256_set1_epi32(static_cast<int32_t>(naBits));
     const __m256i magnitude = _mm256_set1_epi32(0x7FFFFFFF);
-    const __m256i infinity = _mm256_set1_epi32(0x7F800000);
+    const __m256i largestFinite = _mm256_set1_epi32(0x7F7FFFFF);
     const __m256i minusZero = _mm256_set1_epi32(static_cast<int32_t>(0x80000000u));
-    __m256i missing = _mm256_setzero_si256(), infinite = _mm256_setzero_si256();
-    __m256i negativeZero = _mm256_setzero_si256();
+    // Lanes holding an NA, a value that is not finite or a -0: such a row is
+    // left to SummariseRow, which tells them apart.
+    __m256i unusual = _mm256_setzero_si256();
     __m256 low = _mm256_set1_ps(row[0]), high = low;
     __m256d sum0123 = _mm256_setzero_pd(), sum4567 = _mm256_setzero_pd();
     const auto look = [&](__m256 x) __attribute__((always_inline)) {
         const __m256i bits = _mm256_castps_si256(x);
-        const __m256i size = _mm256_and_si256(bits, magnitude);
-        missing = _mm256_or_si256(missing,
-                                  _mm256_or_si256(_mm256_cmpeq_epi32(bits, na), _mm256_cmpgt_epi32(size, infinity)));
-        infinite = _mm256_or_si256(infinite, _mm256_cmpeq_epi32(size, infinity));
-        negativeZero = _mm256_or_si256(negativeZero, _mm256_cmpeq_epi32(bits, minusZero));
+        const __m256i odd = _mm256_or_si256(_mm256_cmpeq_epi32(bits, na), _mm256_cmpeq_epi32(bits, minusZero));
+        unusual = _mm256_or_si256(
+            unusual, _mm256_or_si256(odd, _mm256_cmpgt_epi32(_mm256_and_si256(bits, magnitude), largestFinite)));
         low = _mm256_min_ps(low, x);
         high = _mm256_max_ps(high, x);
     };
@@ -597,30 +595,24 @@ RowCode SummariseRowWide(const float* row, int n, double* minimum, double* maxim
         sum0123 = _mm256_add_pd(sum0123, _mm256_cvtps_pd(four));
         j += 4;
     }
-    if (!_mm256_testz_si256(missing, missing)) return RowCode::kMissing;
+    bool odd = !_mm256_testz_si256(unusual, unusual);
+    for (int k = j; k < n && !odd; ++k) odd = IsOldNA(row[k]) || std::isinf(row[k]) || (row[k] == 0 && std::signbit(row[k]));
+    if (odd) return SummariseRow(row, n, minimum, maximum, total);
     float lows[8], highs[8];
     double sums[4];
     _mm256_storeu_ps(lows, low);
     _mm256_storeu_ps(highs, high);
     _mm256_storeu_pd(sums, _mm256_add_pd(sum0123, sum4567));
-    bool anyInfinite = !_mm256_testz_si256(infinite, infinite);
-    bool anyNegativeZero = !_mm256_testz_si256(negativeZero, negativeZero);
     for (; j < n; ++j) {
-        const float x = row[j];
-        if (IsOldNA(x)) return RowCode::kMissing;
-        anyInfinite = anyInfinite || std::isinf(x);
-        anyNegativeZero = anyNegativeZero || (x == 0 && std::signbit(x));
-        lows[0] = std::min(lows[0], x);
-        highs[0] = std::max(highs[0], x);
-        sums[0] += x;
+        lows[0] = std::min(lows[0], row[j]);
+        highs[0] = std::max(highs[0], row[j]);
+        sums[0] += row[j];
     }
-    if (anyInfinite) return RowCode::kInfinite;
     float lowest = lows[0], highest = highs[0];
     for (int k = 1; k < 8; ++k) {
         lowest = std::min(lowest, lows[k]);
         highest = std::max(highest, highs[k]);
     }
-    if (anyNegativeZero && (lowest == 0 || highest == 0)) return SummariseRow(row, n, minimum, maximum, total);
     *minimum = lowest;
     *maximum = highest;
     *total = (sums[0] + sums[1]) + (sums[2] + sums[3]);
