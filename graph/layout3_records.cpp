@@ -1,5 +1,6 @@
 // The layout-3 graph record 22 with its settings record 24, the old legend 21 and the float block of its data, converted into the current graph.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -37,15 +38,15 @@ int Version(diskBuffer* cursor) { return cursor->File() ? cursor->File()->GetVer
 // run inside the file, the run is read once and cut into the texts; else
 // each text is read on its own, as ReadStringRecord reads it, with the
 // error that reading gives.
-void ReadSeriesNames(diskBuffer* cursor, std::vector<std::string>* names) {
+void ReadSeriesNames(diskBuffer* cursor, std::array<std::string, 10>* names) {
     constexpr int64_t kShortRun = 4096;
     workIOFile* file = cursor->File();
-    const size_t count = names->size();
+    constexpr size_t count = std::tuple_size_v<std::array<std::string, 10>>;
     if (!file || ErrorPending() || cursor->Remaining() < static_cast<int64_t>(count) * kRecordHeaderBytes) {
         for (std::string& name : *names) name = cursor->ReadStringRecord();
         return;
     }
-    std::vector<RecordHeader> headers(count);
+    RecordHeader headers[count];
     int64_t first = INT64_MAX, end = 0;
     for (RecordHeader& header : headers) {
         header = cursor->ReadRecordHeader();
@@ -838,7 +839,7 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
         settings = GraphSettings::ConstructFromRecord(&settingsCursor);
         if (ErrorPending()) return;
     }
-    std::vector<std::string> names(10);
+    std::array<std::string, 10> names;
     int seriesCount = 0, observations = 0;
     int cumulated = 0, exponent = 0, scaled = 0;
     if (settings->typeCode != 99) {
