@@ -438,6 +438,50 @@ TEST_F(LegacyRecordsTest, WideAndNarrowRowCodingAgree) {
     }
 }
 
+// A series name is read in one run with the others only where the texts lie
+// close together inside the file: a text far from them is still read, and
+// one past the end of the file is error 512, as for any string record.
+TEST_F(LegacyRecordsTest, SeriesNamesFarApartOrPastTheFile) {
+    const std::vector<unsigned char> original = FileBytes(Fixture("layout3_800021.wf1"));
+    // The header of the string record "Z" (the fourth series' name of SCATTER).
+    size_t at = 0;
+    for (size_t k = 0; k + kRecordHeaderBytes <= original.size() && at == 0; ++k) {
+        const RecordHeader header = GetRecordHeader(original.data() + k);
+        const uint32_t position = static_cast<uint32_t>(header.position);
+        if (header.type == 3 && header.total == 2 && header.bulk == 2 && position + 2 <= original.size() &&
+            original[position] == 'Z' && original[position + 1] == 0)
+            at = k;
+    }
+    ASSERT_NE(at, 0u) << "no name Z in the fixture";
+    const auto readScatter = [](std::vector<unsigned char> bytes) -> std::unique_ptr<Graph> {
+        ClearError();
+        workIOFile stream;
+        if (!stream.OpenForReadFromBytes("names", std::move(bytes))) return nullptr;
+        for (int index = stream.FirstIndex(); index <= stream.LastIndex(); ++index) {
+            const unsigned char* entry = stream.GetDirectoryEntry(index);
+            if (!entry || std::strncmp(reinterpret_cast<const char*>(entry + EntryField::kName), "SCATTER", 30) != 0)
+                continue;
+            diskBuffer cursor(GetRecordHeader(entry + EntryField::kRecord), &stream);
+            return std::unique_ptr<Graph>(Graph::ConstructFromRecord(nullptr, &cursor));
+        }
+        return nullptr;
+    };
+    // The text moved 8 KB past the end of the file's records.
+    std::vector<unsigned char> far = original;
+    const uint32_t moved = static_cast<uint32_t>(far.size() + 8192);
+    far.resize(moved + 2, 0);
+    far[moved] = 'Z';
+    PutLE32(far.data() + at + 10, moved);
+    auto graph = readScatter(far);
+    ASSERT_TRUE(graph && !ErrorPending()) << ErrorCode();
+    EXPECT_EQ(graph->GetAttributes()->GetElement(3, 0)->name, "Z");
+
+    std::vector<unsigned char> past = original;
+    PutLE32(past.data() + at + 10, static_cast<uint32_t>(past.size() - 1));
+    readScatter(past);
+    EXPECT_EQ(ErrorCode(), kErrorRecordLength);
+}
+
 TEST_F(LegacyRecordsTest, ReferenceLines) {
     auto graph = ReadEntry("layout3_800021.wf1", "REFLINES");
     ASSERT_TRUE(graph && !ErrorPending());
