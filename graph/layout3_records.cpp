@@ -1,5 +1,6 @@
 // The layout-3 graph record 22 with its settings record 24, the old legend 21 and the float block of its data, converted into the current graph.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -7,6 +8,11 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+// 256-bit vectors are chosen at run time, on processors that have them.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define OSTREL_WIDE_OLD_VALUES 1
+#include <immintrin.h>
 #endif
 
 #include "core/numbers/na.h"
@@ -26,6 +32,44 @@ using namespace graph_records;
 namespace {
 
 int Version(diskBuffer* cursor) { return cursor->File() ? cursor->File()->GetVersion() : kWorkfileVersion; }
+
+// The ten series names of a graph, string records that a file writes side
+// by side. When the ten headers lie in the prefix and the texts in one short
+// run inside the file, the run is read once and cut into the texts; else
+// each text is read on its own, as ReadStringRecord reads it, with the
+// error that reading gives.
+void ReadSeriesNames(diskBuffer* cursor, std::array<std::string, 10>* names) {
+    constexpr int64_t kShortRun = 4096;
+    workIOFile* file = cursor->File();
+    constexpr size_t count = std::tuple_size_v<std::array<std::string, 10>>;
+    if (!file || ErrorPending() || cursor->Remaining() < static_cast<int64_t>(count) * kRecordHeaderBytes) {
+        for (std::string& name : *names) name = cursor->ReadStringRecord();
+        return;
+    }
+    RecordHeader headers[count];
+    int64_t first = INT64_MAX, end = 0;
+    for (RecordHeader& header : headers) {
+        header = cursor->ReadRecordHeader();
+        if (header.total < 1) continue;
+        const int64_t start = static_cast<uint32_t>(header.position);
+        first = std::min(first, start);
+        end = std::max(end, start + header.total);
+    }
+    if (ErrorPending()) return;
+    if (end == 0) return;
+    if (end > file->FileSize() || end - first > kShortRun) {
+        for (size_t k = 0; k < count; ++k) (*names)[k] = ReadStringRecordText(file, headers[k]);
+        return;
+    }
+    unsigned char run[kShortRun];
+    if (!file->ReadAt(first, run, end - first)) return;
+    for (size_t k = 0; k < count; ++k) {
+        if (headers[k].total < 1) continue;
+        // The terminator is dropped; a text stops at its first zero.
+        const char* text = reinterpret_cast<const char*>(run + (static_cast<uint32_t>(headers[k].position) - first));
+        (*names)[k].assign(text, strnlen(text, static_cast<size_t>(headers[k].total) - 1));
+    }
+}
 
 float ReadFloatValue(diskBuffer* cursor) {
     const uint32_t bits = cursor->ReadFloat();
@@ -102,6 +146,9 @@ GrAttributes* GrAttributes::ConstructFromSettings(const GraphSettings& settings,
     const int c = layer ? layer->SeriesCount() : 0;
     auto* set = new GrAttributes();
     set->TruncateElements(0);
+    // One allocation for the elements coded below, in their order.
+    set->elements.reserve(static_cast<size_t>(c));
+    set->ExtendElements(c);
     set->viewArrangement = 0;
     set->viewOptions = 0;
     set->categoryMethod = 18;
@@ -504,7 +551,160 @@ bool LoadCompleteRow(GrSeries* series, const float* row, int n) {
 }
 #endif
 
+#if defined(OSTREL_WIDE_OLD_VALUES)
+#pragma GCC push_options
+// No fused multiply-add: the sums must round as the narrow passes round.
+#pragma GCC target("avx2")
+
+// The first pass eight values at a time, in the same eight lanes of sums as
+// SummariseRow (the last group of four adding to lanes 0 to 3), so that its
+// sums are SummariseRow's to the bit. The extremes are those of any order,
+// except which zero a row holding both +0 and -0 reports: that depends on
+// the order of comparison, so a row with a -0 is summarised by SummariseRow.
+RowCode SummariseRowWide(const float* row, int n, double* minimum, double* maximum, double* total) {
+    uint32_t naBits;
+    std::memcpy(&naBits, &kOldNA, sizeof naBits);
+    const __m256i na = _mm256_set1_epi32(static_cast<int32_t>(naBits));
+    const __m256i magnitude = _mm256_set1_epi32(0x7FFFFFFF);
+    const __m256i largestFinite = _mm256_set1_epi32(0x7F7FFFFF);
+    const __m256i minusZero = _mm256_set1_epi32(static_cast<int32_t>(0x80000000u));
+    // Lanes holding an NA, a value that is not finite or a -0: such a row is
+    // left to SummariseRow, which tells them apart.
+    __m256i unusual = _mm256_setzero_si256();
+    __m256 low = _mm256_set1_ps(row[0]), high = low;
+    __m256d sum0123 = _mm256_setzero_pd(), sum4567 = _mm256_setzero_pd();
+    const auto look = [&](__m256 x) __attribute__((always_inline)) {
+        const __m256i bits = _mm256_castps_si256(x);
+        const __m256i odd = _mm256_or_si256(_mm256_cmpeq_epi32(bits, na), _mm256_cmpeq_epi32(bits, minusZero));
+        unusual = _mm256_or_si256(
+            unusual, _mm256_or_si256(odd, _mm256_cmpgt_epi32(_mm256_and_si256(bits, magnitude), largestFinite)));
+        low = _mm256_min_ps(low, x);
+        high = _mm256_max_ps(high, x);
+    };
+    int j = 0;
+    for (; j + 8 <= n; j += 8) {
+        const __m256 x = _mm256_loadu_ps(row + j);
+        look(x);
+        sum0123 = _mm256_add_pd(sum0123, _mm256_cvtps_pd(_mm256_castps256_ps128(x)));
+        sum4567 = _mm256_add_pd(sum4567, _mm256_cvtps_pd(_mm256_extractf128_ps(x, 1)));
+    }
+    if (j + 4 <= n) {
+        // The four go to lanes 0 to 3 and leave lanes 4 to 7 as they are.
+        const __m128 four = _mm_loadu_ps(row + j);
+        const __m256 x = _mm256_insertf128_ps(_mm256_set1_ps(row[0]), four, 0);
+        look(x);
+        sum0123 = _mm256_add_pd(sum0123, _mm256_cvtps_pd(four));
+        j += 4;
+    }
+    bool odd = !_mm256_testz_si256(unusual, unusual);
+    for (int k = j; k < n && !odd; ++k) odd = IsOldNA(row[k]) || std::isinf(row[k]) || (row[k] == 0 && std::signbit(row[k]));
+    if (odd) return SummariseRow(row, n, minimum, maximum, total);
+    float lows[8], highs[8];
+    double sums[4];
+    _mm256_storeu_ps(lows, low);
+    _mm256_storeu_ps(highs, high);
+    _mm256_storeu_pd(sums, _mm256_add_pd(sum0123, sum4567));
+    for (; j < n; ++j) {
+        lows[0] = std::min(lows[0], row[j]);
+        highs[0] = std::max(highs[0], row[j]);
+        sums[0] += row[j];
+    }
+    float lowest = lows[0], highest = highs[0];
+    for (int k = 1; k < 8; ++k) {
+        lowest = std::min(lowest, lows[k]);
+        highest = std::max(highest, highs[k]);
+    }
+    *minimum = lowest;
+    *maximum = highest;
+    *total = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    return RowCode::kComplete;
+}
+
+// LoadCompleteRow eight values at a time: the same codes and the squares in
+// the same eight lanes, so that the two agree to the bit. A product lies
+// within a few units of 1e-11 of the quotient, so its truncation is the
+// quotient's floor wherever the truncations of product - 1e-9 and product
+// + 1e-9 agree (at 0 both are 0); a group where they differ is coded by
+// division. The maximum's own code is placed at the middle of its step.
+bool LoadCompleteRowWide(GrSeries* series, const float* row, int n) {
+    double minimum, maximum, total;
+    const RowCode found = SummariseRowWide(row, n, &minimum, &maximum, &total);
+    if (found != RowCode::kComplete) return false;
+    const double mean = total / n;
+    double step = (maximum - minimum) / kSeriesCodeMax;
+    if (!(step > 0)) step = 1;
+    series->codes.resize(static_cast<size_t>(n));
+    uint16_t* codes = series->codes.data();
+    const __m256d vmean = _mm256_set1_pd(mean), vlow = _mm256_set1_pd(minimum), inverse = _mm256_set1_pd(1 / step);
+    const __m256d margin = _mm256_set1_pd(1e-9);
+    const __m256d vhigh = _mm256_set1_pd(maximum);
+    const __m256d topCode = _mm256_set1_pd(CodeOf(static_cast<float>(maximum), minimum, step) + 0.5);
+    // Lanes 0-3 and 4-7 of the eight sums of squares.
+    __m256d squares0123 = _mm256_setzero_pd(), squares4567 = _mm256_setzero_pd();
+    // Four values from `at`: their squares added to the lanes, their codes,
+    // and a mask of the lanes whose codes hold (all ones) or need a division.
+    const auto four = [&](int at, __m256d* squares, __m128i* whole) __attribute__((always_inline)) {
+        const __m256d x = _mm256_cvtps_pd(_mm_loadu_ps(row + at));
+        const __m256d d = _mm256_sub_pd(x, vmean);
+        *squares = _mm256_add_pd(*squares, _mm256_mul_pd(d, d));
+        const __m256d top = _mm256_cmp_pd(x, vhigh, _CMP_EQ_OQ);
+        const __m256d q = _mm256_blendv_pd(_mm256_mul_pd(_mm256_sub_pd(x, vlow), inverse), topCode, top);
+        *whole = _mm256_cvttpd_epi32(_mm256_add_pd(q, margin));
+        return _mm_cmpeq_epi32(*whole, _mm256_cvttpd_epi32(_mm256_sub_pd(q, margin)));
+    };
+    int j = 0;
+    for (; j + 8 <= n; j += 8) {
+        __m128i first, second;
+        const __m128i hold = _mm_and_si128(four(j, &squares0123, &first), four(j + 4, &squares4567, &second));
+        if (_mm_movemask_epi8(hold) != 0xFFFF) {
+            for (int k = 0; k < 8; ++k) codes[j + k] = CodeOf(row[j + k], minimum, step);
+            continue;
+        }
+        // Codes lie in 0 to 61439, so the unsigned packing never saturates.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(codes + j), _mm_packus_epi32(first, second));
+    }
+    if (j + 4 <= n) {
+        __m128i whole;
+        if (_mm_movemask_epi8(four(j, &squares0123, &whole)) != 0xFFFF) {
+            for (int k = 0; k < 4; ++k) codes[j + k] = CodeOf(row[j + k], minimum, step);
+        } else {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(codes + j), _mm_packus_epi32(whole, whole));
+        }
+        j += 4;
+    }
+    double squares[4];
+    _mm256_storeu_pd(squares, _mm256_add_pd(squares0123, squares4567));
+    for (; j < n; ++j) {
+        squares[0] += (row[j] - mean) * (row[j] - mean);
+        codes[j] = CodeOf(row[j], minimum, step);
+    }
+    series->minimum = minimum;
+    series->maximum = maximum;
+    series->mean = mean;
+    const double sum = (squares[0] + squares[1]) + (squares[2] + squares[3]);
+    series->standardDeviation = std::sqrt(sum / (n > 1 ? n - 1 : 1));
+    return true;
+}
+
+#pragma GCC pop_options
+
+bool wideDecodingAllowed = true;
+
+bool UseWideDecoding() {
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available && wideDecodingAllowed;
+}
+#endif
+
 }  // namespace
+
+void AllowWideOldValueDecoding(bool allowed) {
+#if defined(OSTREL_WIDE_OLD_VALUES)
+    wideDecodingAllowed = allowed;
+#else
+    (void)allowed;
+#endif
+}
 
 void LoadOldValues(GrSeries* series, OldDataBlock& block, int i) {
     const int n = block.observationCount;
@@ -515,7 +715,13 @@ void LoadOldValues(GrSeries* series, OldDataBlock& block, int i) {
     }
     series->observations = series->codeCount = n;
     const float* row = n > 0 ? &block.Value(i, 0) : nullptr;
-#if defined(__SSE2__)
+#if defined(OSTREL_WIDE_OLD_VALUES)
+    if (n > 0 && UseWideDecoding()) {
+        if (LoadCompleteRowWide(series, row, n)) return;
+    } else if (n > 0 && LoadCompleteRow(series, row, n)) {
+        return;
+    }
+#elif defined(__SSE2__)
     if (n > 0 && LoadCompleteRow(series, row, n)) return;
 #endif
     series->codes.assign(static_cast<size_t>(n), kSeriesCodeNA);
@@ -633,13 +839,13 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
         settings = GraphSettings::ConstructFromRecord(&settingsCursor);
         if (ErrorPending()) return;
     }
-    std::vector<std::string> names(10);
+    std::array<std::string, 10> names;
     int seriesCount = 0, observations = 0;
     int cumulated = 0, exponent = 0, scaled = 0;
     if (settings->typeCode != 99) {
         // The sample's range is the observation count; its dates are not kept.
         cursor->ReadRecordHeader();
-        for (std::string& name : names) name = cursor->ReadStringRecord();
+        ReadSeriesNames(cursor, &names);
         seriesCount = cursor->ReadShort();
         layer->displayCount = cursor->ReadShort();
         observations = cursor->ReadShort();
@@ -728,6 +934,11 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
             OldDataBlock block;
             block.seriesCount = seriesCount;
             block.observationCount = observations;
+            // The floats of the last block read on this thread are kept for
+            // the next one, so that a file of many graphs neither allocates
+            // nor zero-fills a block per graph (every float is read over).
+            thread_local std::vector<float> spareValues;
+            block.values.swap(spareValues);
             const bool swapped = file->Swapped();
             if (!swapped && std::endian::native == std::endian::little) {
                 // The floats are the file's bytes: read straight into the block.
@@ -762,6 +973,8 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
                 LoadOldValues(series, block, i);
                 if (series->codeCount == observations) series->Rebind(&layer->sample);
             }
+            constexpr size_t kLargestSpare = size_t{1} << 20;
+            if (block.values.capacity() <= kLargestSpare) spareValues.swap(block.values);
         }
     }
     MoveOldLegend();

@@ -90,3 +90,7 @@ void DecumulateOldData(OldDataBlock& block);
 // statistics (the deviation's divisor j - 1, or 1 for a single value); with
 // an error pending one NA code.
 void LoadOldValues(GrSeries* series, OldDataBlock& block, int i);
+// Whether LoadOldValues may code rows with 256-bit vectors where the
+// processor has them (allowed from the start). Both widths give the same
+// codes and statistics to the bit; tests compare them.
+void AllowWideOldValueDecoding(bool allowed);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -370,6 +371,115 @@ TEST_F(LegacyRecordsTest, CompleteRowsCodeEachValueAsTheQuotientsFloor) {
             }
         }
     }
+}
+
+// Rows decoded with 256-bit vectors give the codes and statistics of the
+// 128-bit passes to the bit: the sums in the same lanes, a row holding both
+// zeros reporting the same zero, grid values by division either way.
+TEST_F(LegacyRecordsTest, WideAndNarrowRowCodingAgree) {
+    uint32_t state = 777;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.0f;
+    };
+    struct Row {
+        const char* what;
+        std::vector<float> values;
+    };
+    std::vector<Row> rows;
+    for (int n : {1, 3, 4, 7, 8, 9, 12, 15, 16, 17, 400, 403}) {
+        Row row{"random", {}};
+        for (int j = 0; j < n; ++j) row.values.push_back(-50 + 1e3f * next());
+        rows.push_back(row);
+    }
+    // Zeros of both signs as the extreme, at 0 and 4 (one lane of four, two of eight).
+    rows.push_back({"signed zeros low", {0.0f, 1, 2, 3, -0.0f, 4, 5, 6}});
+    rows.push_back({"signed zeros high", {-0.0f, -1, -2, -3, 0.0f, -4, -5, -6, -1}});
+    rows.push_back({"constant", std::vector<float>(21, 2.5f)});
+    // The maximum many times, and values on the steps' grid.
+    Row grid{"grid", {}};
+    const double step = 1000.0 / 61439;
+    for (int j = 0; j < 99; ++j) grid.values.push_back(j % 5 == 0 ? 1000.0f : static_cast<float>(step * (j * 613 % 61439)));
+    grid.values[1] = 0;
+    rows.push_back(grid);
+    // Quotients that are whole numbers where the product with the step's
+    // reciprocal (1 / 49) falls just below them: only division codes them.
+    Row whole{"whole quotients", {0, 61439 * 49.0f}};
+    for (int k = 1; k < 30; ++k) whole.values.push_back(49.0f * k);
+    rows.push_back(whole);
+    rows.push_back({"infinite", {1, 2, std::numeric_limits<float>::infinity(), 4, 5, 6, 7, 8, 9}});
+    rows.push_back({"missing", {1, 2, 3, 4, 5, 6, 7, 8, kOldNA, 3}});
+
+    struct Restore {
+        ~Restore() { AllowWideOldValueDecoding(true); }
+    } restore;
+    for (const Row& row : rows) {
+        const int n = static_cast<int>(row.values.size());
+        OldDataBlock block;
+        block.seriesCount = 1;
+        block.observationCount = n;
+        block.values.assign(4, 0);
+        block.values.insert(block.values.end(), row.values.begin(), row.values.end());
+        GrSeries narrow, wide;
+        AllowWideOldValueDecoding(false);
+        LoadOldValues(&narrow, block, 0);
+        AllowWideOldValueDecoding(true);
+        LoadOldValues(&wide, block, 0);
+        const auto bits = [](double v) {
+            uint64_t b;
+            std::memcpy(&b, &v, sizeof b);
+            return b;
+        };
+        EXPECT_EQ(bits(wide.minimum), bits(narrow.minimum)) << row.what << " " << n;
+        EXPECT_EQ(bits(wide.maximum), bits(narrow.maximum)) << row.what << " " << n;
+        EXPECT_EQ(bits(wide.mean), bits(narrow.mean)) << row.what << " " << n;
+        EXPECT_EQ(bits(wide.standardDeviation), bits(narrow.standardDeviation)) << row.what << " " << n;
+        EXPECT_EQ(wide.codes, narrow.codes) << row.what << " " << n;
+    }
+}
+
+// A series name is read in one run with the others only where the texts lie
+// close together inside the file: a text far from them is still read, and
+// one past the end of the file is error 512, as for any string record.
+TEST_F(LegacyRecordsTest, SeriesNamesFarApartOrPastTheFile) {
+    const std::vector<unsigned char> original = FileBytes(Fixture("layout3_800021.wf1"));
+    // The header of the string record "Z" (the fourth series' name of SCATTER).
+    size_t at = 0;
+    for (size_t k = 0; k + kRecordHeaderBytes <= original.size() && at == 0; ++k) {
+        const RecordHeader header = GetRecordHeader(original.data() + k);
+        const uint32_t position = static_cast<uint32_t>(header.position);
+        if (header.type == 3 && header.total == 2 && header.bulk == 2 && position + 2 <= original.size() &&
+            original[position] == 'Z' && original[position + 1] == 0)
+            at = k;
+    }
+    ASSERT_NE(at, 0u) << "no name Z in the fixture";
+    const auto readScatter = [](std::vector<unsigned char> bytes) -> std::unique_ptr<Graph> {
+        ClearError();
+        workIOFile stream;
+        if (!stream.OpenForReadFromBytes("names", std::move(bytes))) return nullptr;
+        for (int index = stream.FirstIndex(); index <= stream.LastIndex(); ++index) {
+            const unsigned char* entry = stream.GetDirectoryEntry(index);
+            if (!entry || std::strncmp(reinterpret_cast<const char*>(entry + EntryField::kName), "SCATTER", 30) != 0)
+                continue;
+            diskBuffer cursor(GetRecordHeader(entry + EntryField::kRecord), &stream);
+            return std::unique_ptr<Graph>(Graph::ConstructFromRecord(nullptr, &cursor));
+        }
+        return nullptr;
+    };
+    // The text moved 8 KB past the end of the file's records.
+    std::vector<unsigned char> far = original;
+    const uint32_t moved = static_cast<uint32_t>(far.size() + 8192);
+    far.resize(moved + 2, 0);
+    far[moved] = 'Z';
+    PutLE32(far.data() + at + 10, moved);
+    auto graph = readScatter(far);
+    ASSERT_TRUE(graph && !ErrorPending()) << ErrorCode();
+    EXPECT_EQ(graph->GetAttributes()->GetElement(3, 0)->name, "Z");
+
+    std::vector<unsigned char> past = original;
+    PutLE32(past.data() + at + 10, static_cast<uint32_t>(past.size() - 1));
+    readScatter(past);
+    EXPECT_EQ(ErrorCode(), kErrorRecordLength);
 }
 
 TEST_F(LegacyRecordsTest, ReferenceLines) {
