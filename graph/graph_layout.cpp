@@ -255,8 +255,6 @@ bool Graph::DrawsSharedLegendElsewhere() const {
 
 void Graph::BuildTitlesAndLegend() {
     if (IsMultiple() || GetChildCount() < kFixedChildCount) return;
-    delete children[static_cast<size_t>(kLegendEntry)];
-    children[static_cast<size_t>(kLegendEntry)] = nullptr;
     const Graph* parentGraph = GetParentGraph();
     const bool shared = parentGraph && (parentGraph->attributes->legendFlags & 0x02);
     attributes->legendFlags = static_cast<uint8_t>((attributes->legendFlags & ~0x02) | (shared ? 0x02 : 0));
@@ -265,10 +263,19 @@ void Graph::BuildTitlesAndLegend() {
     const uint32_t kind = type & 0xF0;
     // High-low and error-bar graphs have no legend; with a shared legend
     // only the last member of the parent shows it.
-    if (!(attributes->legendFlags & 0x01) || DrawsSharedLegendElsewhere()) return;
-    if ((type & 0xF) == 0 && (kind == kLayerHighLow || kind == kLayerErrorBar)) return;
+    bool wanted = (attributes->legendFlags & 0x01) && !DrawsSharedLegendElsewhere() &&
+                  !((type & 0xF) == 0 && (kind == kLayerHighLow || kind == kLayerErrorBar));
     int hasLines = 0;
-    if (!CollectLegendEntries(this, &hasLines).empty()) SetChild(kLegendEntry, new Legend(this));
+    wanted = wanted && !CollectLegendEntries(this, &hasLines).empty();
+    // A legend that stays is kept as the object it is: its settings live in
+    // the attributes and its measure is made anew, and a window may hold it
+    // as its selected object.
+    GraphObject*& entry = children[static_cast<size_t>(kLegendEntry)];
+    if (entry && (!wanted || entry->GetKind() != kLegendKind)) {
+        delete entry;
+        entry = nullptr;
+    }
+    if (wanted && !entry) entry = new Legend(this);
 }
 
 void Graph::BuildAxisTitles() {
