@@ -296,8 +296,9 @@ public:
     void BuildAxisTitles();
     // Rebuilds what the layout places from the element names on an ordinary
     // single graph: the axis titles (BuildAxisTitles) and the legend in
-    // fixed entry 7, made anew when the legend is shown and has entries
-    // (never for high-low and error-bar graphs), else left empty. A member
+    // fixed entry 7 when the legend is shown and has entries (never for
+    // high-low and error-bar graphs; one already there is kept), else an
+    // empty entry. A member
     // takes the shared-legend bit from its parent; with it set only the
     // parent's last member keeps a legend.
     void BuildTitlesAndLegend();

@@ -492,8 +492,8 @@ void Graph::FitToDevice() {
         verticalScale = boxHeight / h;
         horizontalScale = verticalScale * rx / ry;
     }
-    GraphPrintSizing& sizing = ThePrintManager().graphSizing;
     if (device->printing) {
+        GraphPrintSizing& sizing = ThePrintManager().graphSizing;
         // A requested scale smaller than the fitted one wins; the page's
         // rectangle shrinks to the graph's size at it, centred.
         const int32_t bottomBefore = box.bottom;
@@ -515,8 +515,11 @@ void Graph::FitToDevice() {
             else box.top = bottomBefore - boxHeightNow;
             box.bottom = box.top + boxHeightNow;
         }
+        // Only a printed graph tells the job where it ended: windows lay
+        // their graphs out on render threads, which must not write the
+        // print manager's settings.
+        if (!sizing.sizeSettingOn) sizing.bottomUsed = box.bottom;
     }
-    if (!sizing.sizeSettingOn) sizing.bottomUsed = box.bottom;
     // The extent's centre goes to the rectangle's centre.
     x += static_cast<int32_t>(((box.left + box.right) / horizontalScale - w) / 2);
     y += static_cast<int32_t>(((box.top + box.bottom) / verticalScale - h) / 2);

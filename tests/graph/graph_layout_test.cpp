@@ -238,6 +238,10 @@ TEST(GraphLayoutTest, ThePrintSettingsSizeAPrintedGraph) {
         } else {
             EXPECT_NEAR(graph.horizontalScale, 540.0 / right, 1e-12) << c.what;
         }
+        // Without the size setting the job learns where the graph ended.
+        if (!c.sizeOn) {
+            EXPECT_EQ(sizing.bottomUsed, device->frameRect.bottom) << c.what;
+        }
         if (c.wantTop >= 0) {
             EXPECT_EQ(device->frameRect.top, c.wantTop) << c.what;
         } else {
