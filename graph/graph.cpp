@@ -110,6 +110,10 @@ void Graph::CopyFrom(const Graph& other) {
         layers.push_back(layer->Clone(this));
     }
     IndexLayers();
+    // Ranges are never changed once made, so the copy may share them.
+    displaySample = other.displaySample;
+    commonSampleOwned = other.commonSampleOwned;
+    commonSample = other.commonSampleOwned ? other.commonSample : (layers.empty() ? nullptr : layers.front()->dateRange);
     obsLabels = other.obsLabels ? std::make_unique<std::vector<std::string>>(*other.obsLabels) : nullptr;
     obsGroupLabels = other.obsGroupLabels;
     for (GraphObject* child : other.children) AddChild(child ? child->CloneInto(this) : nullptr);
@@ -117,6 +121,8 @@ void Graph::CopyFrom(const Graph& other) {
 
 void Graph::Reset() {
     layers.clear();
+    ReleaseCommonSample();
+    displaySample.reset();
     ClearObsLabels();
     seriesTotal = 0;
     for (size_t i = children.size(); i-- > 0;) delete children[i];

@@ -294,6 +294,16 @@ public:
     // with the legend on and neither named, a single element on an axis
     // gives its title. Other graphs keep no axis titles.
     void BuildAxisTitles();
+    // Rebuilds what the layout places from the element names on an ordinary
+    // single graph: the axis titles (BuildAxisTitles) and the legend in
+    // fixed entry 7 when the legend is shown and has entries (never for
+    // high-low and error-bar graphs; one already there is kept), else an
+    // empty entry. A member
+    // takes the shared-legend bit from its parent; with it set only the
+    // parent's last member keeps a legend.
+    void BuildTitlesAndLegend();
+    // Whether the legend of this member is shared and drawn by another member.
+    bool DrawsSharedLegendElsewhere() const;
     void MapToDevice() override;
     // Scales that fit the root's extent, with its margin, into the device rectangle.
     void FitToDevice();
@@ -306,7 +316,21 @@ public:
     int32_t GetHeightCentipoints() { return static_cast<int32_t>(std::lround(GetHeightInches() * 7200)); }
     // Side n (0 left, 1 right, 2 bottom, 3 top) is drawn by the frame code.
     int GetFrameSide(int side) const;
+    // The range the layers share: the first layer's own range when every
+    // layer has its frequency or one of them is undated, else a range of
+    // the graph's own (owned) over their dates, or the display sample's
+    // span, at the finest frequency among them (weekly with any other
+    // frequency gives daily of seven days). Nothing on a multiple graph.
     void ComputeCommonSample();
+    // Null before the first layout, for a multiple graph, and for a graph
+    // whose first layer has no dated range.
+    const vsample* GetCommonSample() const { return commonSample.get(); }
+    int OwnsCommonSample() const { return commonSampleOwned; }
+    // Drops an owned common sample (a layer's new sample makes it stale).
+    void ReleaseCommonSample();
+    // The optional range that restricts the graph's observations; null by default.
+    const vsample* GetDisplaySample() const { return displaySample.get(); }
+    void SetDisplaySample(std::shared_ptr<const vsample> range) { displaySample = std::move(range); }
     // Moves the members so that their extent starts 0.1 inch in; the new height.
     int32_t NormalizeMemberPositions();
     int CountLeafGraphs();
@@ -551,6 +575,9 @@ private:
     std::vector<std::unique_ptr<GraphLayer>> layers;
     std::unique_ptr<std::vector<std::string>> obsLabels;
     ObsGrpLabel obsGroupLabels;
+    std::shared_ptr<const vsample> commonSample;
+    int commonSampleOwned = 0;
+    std::shared_ptr<const vsample> displaySample;
     int seriesTotal = 0;
     int32_t baseResolution = 72;
 };

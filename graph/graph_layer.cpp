@@ -18,6 +18,7 @@ std::unique_ptr<GraphLayer> GraphLayer::MakeBlank(Graph* newGraph) const {
 std::unique_ptr<GraphLayer> GraphLayer::Clone(Graph* newGraph) const {
     auto copy = MakeBlank(newGraph);
     copy->dateRange = dateRange;
+    copy->boundSample = boundSample;
     copy->rangeLabels = rangeLabels;
     copy->crossSections = crossSections;
     copy->index = index;

@@ -10,6 +10,7 @@
 #include "graph/graph_attributes.h"
 
 class Graph;
+class vmatrix;
 class vsample;
 
 // The kinds of a layer's type word (bits 4-7) and its families (bits 0-3).
@@ -70,6 +71,26 @@ public:
     // drawing bodies of the layer kinds override it (the plain layer draws
     // nothing yet).
     virtual void Draw() {}
+
+    // Binding data (layer_data.cpp). The matrix's rows are the series and
+    // its columns the observations the layer's sample includes, in order.
+    // With a data sample the layer's sample is its span of the section
+    // (every section when negative or with allSections), without one the
+    // matrix's columns, all included. Series i is named names[i], or "R"
+    // and its row number as a matrix's sheet shows it. Nothing while an
+    // error is pending; an error stops the binding where it arose.
+    void SetData(vmatrix* matrix, const vsample* dataSample, const std::vector<std::string>* names, int section,
+                 bool allSections = false);
+    // The matrix's rows as the layer's series over `layerSample`, which
+    // replaces the layer's range and dates; a symmetric matrix gives the
+    // rows of its full square form. Rows beyond kMaxLayerSeries are not
+    // bound and leave an error pending; the series before them stay.
+    void SetMatrixData(vmatrix* matrix, const vsample& layerSample);
+    // The layer's observations become those of `newSample` (observations
+    // of the same page as the sample it was bound over): each keeps its
+    // value where the old sample held it and is NA elsewhere. The graph
+    // drops an owned common sample and is laid out again.
+    void SetSample(const vsample& newSample);
 
     int SeriesCount() const { return static_cast<int>(series.size()); }
     // Draws series n of the layer against `axis` (0 left, 1 right, 2 bottom, 3 top).
@@ -152,6 +173,9 @@ public:
     GraphSampleMask sample;
     // The page range the observation axis labels by date (null: numbers).
     std::shared_ptr<const vsample> dateRange;
+    // The sample a matrix was bound over, in the observations of its page
+    // (null for layers built from columns): SetSample maps through it.
+    std::shared_ptr<const vsample> boundSample;
     // On pages whose observations are named by identifiers: the text of
     // each observation of the range (null elsewhere), and the number of
     // cross-sections the range meets.

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/text/current_error.h"
+#include "data/samples/vsample.h"
+#include "output/spool/print_manager.h"
 #include "graph/device/graph_line.h"
 #include "graph/graph.h"
 #include "graph/axes/scale_objects.h"
@@ -182,17 +184,57 @@ GraphDevice* Graph::GetDevice() {
     return root->ownedDevice.get();
 }
 
+void Graph::ReleaseCommonSample() {
+    commonSample.reset();
+    commonSampleOwned = 0;
+}
+
 void Graph::ComputeCommonSample() {
     if (IsMultiple()) return;
-    bool first = true;
+    ReleaseCommonSample();
+    // The combined frequency and the first and last dates of the ranges met.
+    bool started = false, furtherMet = false, combined = false;
+    int combinedFrequency = kFrequencyUndated;
+    DateValue firstDate, lastDate;
+    const auto widen = [&](const vsample& range) {
+        if (range.last < range.first) return;
+        const DateValue start = range.GetPeriodStart(range.first), end = range.GetPeriodDate(range.last, true);
+        if (firstDate.IsMissing() || start.IsBefore(firstDate)) firstDate = start;
+        if (lastDate.IsMissing() || end.IsAfter(lastDate)) lastDate = end;
+    };
+    if (displaySample) {
+        combinedFrequency = displaySample->frequency;
+        widen(*displaySample);
+        started = true;
+    }
+    const GraphLayer* firstWithSample = nullptr;
     for (const auto& layer : layers) {
         if (layer->sample.included.empty()) continue;
-        if (first) {
-            commonFrequency = layer->frequency;
-            first = false;
-        } else if (layer->frequency != 6 && commonFrequency != 6) {
-            commonFrequency = CombineFrequencies(commonFrequency, layer->frequency);
+        if (!firstWithSample) firstWithSample = layer.get();
+        const int layerFrequency = layer->frequency;
+        if (!started) {
+            combinedFrequency = layerFrequency;
+            if (layer->dateRange) widen(*layer->dateRange);
+            started = true;
+            continue;
         }
+        if (!furtherMet) {
+            furtherMet = true;
+            combined = layerFrequency != kFrequencyUndated && combinedFrequency != kFrequencyUndated;
+        }
+        if (combined) {
+            combinedFrequency = CombineFrequencies(combinedFrequency, layerFrequency);
+            if (layer->dateRange) widen(*layer->dateRange);
+        }
+    }
+    commonFrequency = firstWithSample ? firstWithSample->frequency : kFrequencyUndated;
+    if (combined && !firstDate.IsMissing()) {
+        commonSample = displaySample ? std::make_shared<vsample>(combinedFrequency, *displaySample)
+                                     : std::make_shared<vsample>(combinedFrequency, firstDate, lastDate);
+        commonSampleOwned = 1;
+        commonFrequency = combinedFrequency;
+    } else if (firstWithSample) {
+        commonSample = firstWithSample->dateRange;
     }
 }
 
@@ -201,6 +243,39 @@ void Graph::MeasureWithoutTitles(int flag) {
     skipTitleRebuild = flag;
     Measure();
     skipTitleRebuild = previous;
+}
+
+bool Graph::DrawsSharedLegendElsewhere() const {
+    const Graph* parentGraph = GetParentGraph();
+    if (!parentGraph || !(attributes->legendFlags & 0x02)) return false;
+    for (int n = parentGraph->GetChildCount(); n-- > 0;)
+        if (const Graph* member = CastToGraph(parentGraph->GetChild(n))) return member != this;
+    return false;
+}
+
+void Graph::BuildTitlesAndLegend() {
+    if (IsMultiple() || GetChildCount() < kFixedChildCount) return;
+    const Graph* parentGraph = GetParentGraph();
+    const bool shared = parentGraph && (parentGraph->attributes->legendFlags & 0x02);
+    attributes->legendFlags = static_cast<uint8_t>((attributes->legendFlags & ~0x02) | (shared ? 0x02 : 0));
+    BuildAxisTitles();
+    const uint32_t type = attributes->Pair(0).type;
+    const uint32_t kind = type & 0xF0;
+    // High-low and error-bar graphs have no legend; with a shared legend
+    // only the last member of the parent shows it.
+    bool wanted = (attributes->legendFlags & 0x01) && !DrawsSharedLegendElsewhere() &&
+                  !((type & 0xF) == 0 && (kind == kLayerHighLow || kind == kLayerErrorBar));
+    int hasLines = 0;
+    wanted = wanted && !CollectLegendEntries(this, &hasLines).empty();
+    // A legend that stays is kept as the object it is: its settings live in
+    // the attributes and its measure is made anew, and a window may hold it
+    // as its selected object.
+    GraphObject*& entry = children[static_cast<size_t>(kLegendEntry)];
+    if (entry && (!wanted || entry->GetKind() != kLegendKind)) {
+        delete entry;
+        entry = nullptr;
+    }
+    if (wanted && !entry) entry = new Legend(this);
 }
 
 void Graph::BuildAxisTitles() {
@@ -245,7 +320,7 @@ void Graph::BuildAxisTitles() {
     const bool explicitV = namedV.count == 1, explicitH = namedH.count == 1;
     if (explicitV) place(kLeftAxisTitleEntry, namedV.first, 0);
     if (explicitH) place(kBottomAxisTitleEntry, namedH.first, 2);
-    if (!(attributes->legendFlags & 0x01) || explicitV || explicitH) return;
+    if (!(attributes->legendFlags & 0x01) || explicitV || explicitH || DrawsSharedLegendElsewhere()) return;
     // The three-series grouping draws two series against the bottom axis.
     const int horizontalWanted = attributes->Pair(0).type == 0x10000001u ? 2 : 1;
     if (plainV.count == 1) place(kLeftAxisTitleEntry, plainV.first, 0);
@@ -279,6 +354,8 @@ void Graph::Measure() {
         horizontalScale = verticalScale = s;
         frameLineDeviceWidth = axisLineDeviceWidth = 1;
     }
+    // The graph's own font is the one its children's measures start from.
+    SelectDeviceFont(0);
     if (!IsMultiple()) {
         attributes->ClampFrameSize();
         height = GetHeightCentipoints();
@@ -290,7 +367,7 @@ void Graph::Measure() {
     }
     // The scales are chosen before the axis objects measure their labels.
     if (!IsMultiple()) SetupAxes(this);
-    if (!IsMultiple() && !skipTitleRebuild) BuildAxisTitles();
+    if (!IsMultiple() && !skipTitleRebuild && borderIndex < 0) BuildTitlesAndLegend();
     for (GraphObject* child : children)
         if (child) child->Measure();
     if (IsMultiple()) NormalizeMemberPositions();
@@ -374,12 +451,38 @@ void GraphObject::GetAbsolutePosition(int32_t* absoluteX, int32_t* absoluteY) co
     }
 }
 
+namespace {
+
+// The scales, in device units per graph unit, that the print settings ask a
+// printed graph for; 0 and 0 for a graph fitted to its page.
+void RequestedPrintScales(const GraphPrintSizing& sizing, double rx, double ry, double* hs, double* vs) {
+    *hs = *vs = 0;
+    if (sizing.sizeSettingOn) {
+        if (sizing.sizeMode == 4) return;
+        double unitsPerInch = 7200;
+        if (sizing.sizeMode == 3) {
+            const double fraction = PrintManager::ScaleFromPercentText(sizing.percentText.c_str());
+            if (!(fraction > 0)) return;
+            unitsPerInch = 7200 / fraction;
+        }
+        if (sizing.sizeMode == 0) unitsPerInch *= 4.0 / 3;
+        else if (sizing.sizeMode == 2) unitsPerInch *= 0.8333333;
+        *hs = rx / unitsPerInch;
+        *vs = ry / unitsPerInch;
+    } else if (sizing.alternativeScale == 1 && sizing.alternativeFactor > 0) {
+        *hs = rx * sizing.alternativeFactor / 7200;
+        *vs = ry * sizing.alternativeFactor / 7200;
+    }
+}
+
+}  // namespace
+
 void Graph::FitToDevice() {
     GraphDevice* device = GetDevice();
     const double rx = device->GetLogPixelsX(), ry = device->GetLogPixelsY();
     int32_t left, top, w, h;
     GetExtent(&left, &top, &w, &h, 0, 1);
-    const Rect& box = device->frameRect;
+    Rect& box = device->frameRect;
     const double boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
     if (w <= 0 || h <= 0 || boxWidth <= 0 || boxHeight <= 0) return;
     if (static_cast<double>(w) / h > (boxWidth * ry) / (boxHeight * rx)) {
@@ -388,6 +491,34 @@ void Graph::FitToDevice() {
     } else {
         verticalScale = boxHeight / h;
         horizontalScale = verticalScale * rx / ry;
+    }
+    if (device->printing) {
+        GraphPrintSizing& sizing = ThePrintManager().graphSizing;
+        // A requested scale smaller than the fitted one wins; the page's
+        // rectangle shrinks to the graph's size at it, centred.
+        const int32_t bottomBefore = box.bottom;
+        double wantedX = 0, wantedY = 0;
+        RequestedPrintScales(sizing, rx, ry, &wantedX, &wantedY);
+        if (wantedX > 0 && wantedY > 0 && horizontalScale > wantedX && verticalScale > wantedY) {
+            horizontalScale = wantedX;
+            verticalScale = wantedY;
+        }
+        const auto halfX = static_cast<int32_t>(std::trunc(w * horizontalScale - (box.right - box.left))) / 2;
+        const auto halfY = static_cast<int32_t>(std::trunc(h * verticalScale - (box.bottom - box.top))) / 2;
+        box.left -= halfX;
+        box.right += halfX;
+        box.top -= halfY;
+        box.bottom += halfY;
+        if (sizing.sizeSettingOn && sizing.verticalPlacement != 1) {
+            const int32_t boxHeightNow = box.bottom - box.top;
+            if (sizing.verticalPlacement == 0) box.top = 0;
+            else box.top = bottomBefore - boxHeightNow;
+            box.bottom = box.top + boxHeightNow;
+        }
+        // Only a printed graph tells the job where it ended: windows lay
+        // their graphs out on render threads, which must not write the
+        // print manager's settings.
+        if (!sizing.sizeSettingOn) sizing.bottomUsed = box.bottom;
     }
     // The extent's centre goes to the rectangle's centre.
     x += static_cast<int32_t>(((box.left + box.right) / horizontalScale - w) / 2);

@@ -28,18 +28,6 @@ std::string PairText(const std::string& first, const std::string& second) {
     return "(" + first + "," + second + ")";
 }
 
-// The legend font of the graph's attributes on its device: its height in
-// points (10 when unset) at the graph's vertical scale.
-void SelectLegendFont(Graph* graph, GraphDeviceFont* font) {
-    GraphDevice* device = graph->GetDevice();
-    const GrAttributes* set = graph->GetAttributes();
-    const double points = set->legendFont.height != 0 ? std::abs(set->legendFont.height) / 100.0 : 10.0;
-    platform::FontSpec spec;
-    spec.height = -std::max(1, static_cast<int>(std::lround(points * 100 * graph->verticalScale)));
-    font->Create(spec, set->legendTextColor, device);
-    device->MeasureFontMetrics();
-}
-
 }  // namespace
 
 std::vector<LegendEntry> CollectLegendEntries(Graph* graph, int* hasLines) {
@@ -172,8 +160,7 @@ void Legend::Layout(bool drawing) {
     GraphDevice* device = graph->GetDevice();
     const double sx = graph->horizontalScale, sy = graph->verticalScale;
     if (sx <= 0 || sy <= 0) return;
-    GraphDeviceFont font;
-    SelectLegendFont(graph, &font);
+    SelectDeviceFont(0);
     const double lineHeight = device->lineHeight;
     const double h = lineHeight / sy * 0.75 + 1080;
     const int position = set->legendPosition;
@@ -268,7 +255,7 @@ void Legend::Layout(bool drawing) {
         device->LineTo(x0Start, bottom);
         device->LineTo(x0Start, static_cast<int32_t>(y0));
     }
-    font.Select(device);
+    if (deviceFont) deviceFont->Select(device);
     y0 += margin;
     const double offset = (rowDevice - lineHeight + 1) / 2;
     double x0 = x0Start;
@@ -290,7 +277,7 @@ void Legend::Layout(bool drawing) {
                 tracer.MoveTo(at, middle);
                 tracer.AddPoint(at, middle, "");
             }
-            font.Select(device);
+            if (deviceFont) deviceFont->Select(device);
         } else if (style) {
             const auto top = static_cast<int32_t>(y0 + offset + device->internalLeading);
             const auto bottom = static_cast<int32_t>(y0 + offset + lineHeight - device->descent - device->externalLeading + 1);

@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 
+#include "graph/device/graph_device.h"
 #include "graph/graph.h"
 #include "graph/graph_units.h"
 
@@ -18,6 +22,39 @@ GraphObject::~GraphObject() {
     // Last to first, so that a child's destructor never sees a later sibling gone.
     for (size_t i = children.size(); i-- > 0;) delete children[i];
     children.clear();
+}
+
+const uint32_t* GraphObject::GetTextColor() const {
+    static const uint32_t kBlack = 0;
+    return &kBlack;
+}
+
+void GraphObject::SelectDeviceFont(int extra, int escapement) {
+    double xFactor = 0, yFactor = 0;
+    GetDeviceScale(&xFactor, &yFactor);
+    const GraphObject* top = this;
+    while (top->parent) top = top->parent;
+    Graph* root = CastToGraph(const_cast<GraphObject*>(top));
+    GraphDevice* device = root ? root->GetDevice() : nullptr;
+    if (yFactor != 0) {
+        LogFontRecord record;
+        if (const GraphFont* own = GetFont()) own->ToLogFont(&record);
+        int32_t h = static_cast<int32_t>(std::floor(std::abs(static_cast<double>(record.height)) * yFactor + 0.5)) + extra;
+        if (h < 2) h = 1;
+        platform::FontSpec spec;
+        spec.height = -h;
+        spec.weight = record.weight > 0 ? record.weight : 400;
+        spec.escapement = escapement >= 0 ? escapement : record.escapement;
+        spec.italic = record.italic != 0;
+        spec.underline = record.underline != 0;
+        spec.strikeOut = record.strikeOut != 0;
+        if (record.faceName[0]) spec.faceName.assign(record.faceName, strnlen(record.faceName, sizeof record.faceName));
+        if (!deviceFont) deviceFont = std::make_unique<GraphDeviceFont>();
+        deviceFont->Create(spec, *GetTextColor(), device);
+    }
+    if (!device || !deviceFont) return;
+    deviceFont->Select(device);
+    device->MeasureFontMetrics();
 }
 
 int32_t GraphObject::GetScale() const { return parent ? parent->GetScale() : 72; }
@@ -142,6 +179,11 @@ void Legend::Remove() {
     // next layout does not draw a stale object.
     if (Graph* graph = GetParentGraph()) graph->GetAttributes()->SetLegendShown(0);
     RemoveFromParent();
+}
+
+const uint32_t* Legend::GetTextColor() const {
+    const Graph* graph = GetParentGraph();
+    return graph ? &graph->GetAttributes()->legendTextColor : GraphObject::GetTextColor();
 }
 
 const GraphFont* Legend::GetFont() const {

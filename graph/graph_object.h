@@ -9,6 +9,7 @@
 #include "graph/graph_font.h"
 
 class Graph;
+class GraphDeviceFont;
 class diskBuffer;
 class workIOFile;
 struct RecordHeader;
@@ -54,6 +55,17 @@ public:
     virtual void Rescale(int32_t resolution);
     virtual int32_t GetScale() const;
     virtual const GraphFont* GetFont() const;
+    // The colour the object's text is drawn in (0x00BBGGRR); black unless
+    // the kind keeps a colour of its own.
+    virtual const uint32_t* GetTextColor() const;
+    // Realises the object's font (GetFont) on the tree's device and selects
+    // it with the text colour, measuring the device's font metrics: its
+    // height at the outermost graph's vertical device scale, rounded, plus
+    // `extra` device units, at least 1 (a font of height 0 gives 1). The
+    // escapement is the font's own unless one (tenths of a degree, 0 or
+    // above) is given. Before a device mapping (a scale of 0) the font made
+    // last is selected again.
+    void SelectDeviceFont(int extra, int escapement = -1);
     virtual bool IsMovable() const { return parent != nullptr; }
     // A copy attached to `newParent` (not inserted), or null for a kind that
     // cannot be copied.
@@ -125,6 +137,8 @@ protected:
     void CopyCommonInto(GraphObject* copy) const;
 
     GraphFont* font = nullptr;
+    // What SelectDeviceFont made last; owned.
+    std::unique_ptr<GraphDeviceFont> deviceFont;
     GraphObject* parent;
     Graph* scaleGraph = nullptr;
     std::vector<GraphObject*> children;
@@ -140,6 +154,8 @@ public:
     int GetKind() const override { return kLegendKind; }
     void Remove() override;
     const GraphFont* GetFont() const override;
+    // The legend text colour of the graph's attributes.
+    const uint32_t* GetTextColor() const override;
     GraphObject* CloneInto(GraphObject* newParent) const override;
     // Lays the entries out in rows and columns and places the box by the
     // position code; nothing (a zero size) while the legend is hidden or
@@ -200,6 +216,7 @@ public:
     // next layout does not build the title again.
     void Remove() override;
     GraphObject* CloneInto(GraphObject* newParent) const override;
+    const uint32_t* GetTextColor() const override { return &textColor; }
     // Lays the text out (graph_text.cpp): an auto size of 1 adapts the font
     // once; lines end at carriage returns (the character after one is
     // skipped) and at most 30 are used; a width the user set outside 0.2 to

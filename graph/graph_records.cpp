@@ -124,6 +124,13 @@ int32_t ReadCount(diskBuffer* cursor) {
     return count;
 }
 
+// The common part of files before this version held 16-bit coordinates,
+// of files before the second no count of leading empty children, and of
+// files before the third two child slots fewer (the axis titles').
+constexpr int kFirstWideCommonVersion = 800040;
+constexpr int kFirstLeadingEmptyVersion = 800491;
+constexpr int kFirstTitleSlotsVersion = 800489;
+
 bool DepthAllowed(int depth) {
     if (depth <= kMaxRecordDepth) return true;
     SetErrorWithChars(kErrorRecordLength, "", "- graph records nest too deeply");
@@ -137,8 +144,10 @@ bool IsGraphRecordType(int type) {
            type == kRecordGraphLayout4b || type == kRecordGraphLayout4c;
 }
 
-GraphObject* ReadChild(GraphObject* parent, diskBuffer* cursor, int depth) {
+// The child of the header at the cursor; `type` receives the header's record type.
+GraphObject* ReadChild(GraphObject* parent, diskBuffer* cursor, int depth, int* type) {
     const RecordHeader header = cursor->ReadRecordHeader();
+    *type = header.type;
     if (ErrorPending() || header.IsEmpty()) return nullptr;
     // The old legend is a child of layout-3 graphs only.
     const Graph* parentGraph = GraphObject::CastToGraph(parent);
@@ -260,9 +269,15 @@ void GraphObject::WriteCommon(workIOFile* file, std::vector<unsigned char>* out)
 }
 
 void GraphObject::ReadCommon(diskBuffer* cursor, int depth) {
+    const int version = cursor->File() ? cursor->File()->GetVersion() : kWorkfileVersion;
     const int32_t count = ReadCount(cursor);
-    x = cursor->ReadInt();
-    y = cursor->ReadInt();
+    if (version < kFirstWideCommonVersion) {
+        x = cursor->ReadShort();
+        y = cursor->ReadShort();
+    } else {
+        x = cursor->ReadInt();
+        y = cursor->ReadInt();
+    }
     width = cursor->ReadShort();
     height = cursor->ReadShort();
     drawPassFlags = static_cast<uint16_t>(cursor->ReadShort());
@@ -272,16 +287,27 @@ void GraphObject::ReadCommon(diskBuffer* cursor, int depth) {
         delete font;
         font = nullptr;
     }
-    const int leadingEmpty = cursor->ReadByte();
+    const int leadingEmpty = version >= kFirstLeadingEmptyVersion ? cursor->ReadByte() : 0;
     if (ErrorPending() || count <= 0) return;
     if (leadingEmpty > count || !CountFits(cursor, count - leadingEmpty, kRecordHeaderBytes)) return;
     for (size_t i = children.size(); i-- > 0;) delete children[i];
     children.clear();
-    children.reserve(static_cast<size_t>(count));
+    children.reserve(static_cast<size_t>(count) + 2);
     for (int n = 0; n < leadingEmpty; ++n) children.push_back(nullptr);
+    // Where older files lack the two axis-title slots: after the three
+    // axes by default, before a user scale that stands in the third slot,
+    // and nowhere in a multiple graph (whose children are members).
+    int titleSlots = 3;
     for (int n = leadingEmpty; n < count && !ErrorPending(); ++n) {
-        GraphObject* child = ReadChild(this, cursor, depth + 1);
+        int type = 0;
+        GraphObject* child = ReadChild(this, cursor, depth + 1, &type);
+        if (type == kRecordUserScale) titleSlots = 2;
+        else if (IsGraphRecordType(type)) titleSlots = -1;
         children.push_back(child);
+    }
+    if (!ErrorPending() && version < kFirstTitleSlotsVersion && titleSlots >= 1) {
+        const size_t at = std::min(children.size(), static_cast<size_t>(titleSlots));
+        children.insert(children.begin() + static_cast<std::ptrdiff_t>(at), 2, nullptr);
     }
     ResetLeafGraphChain();
 }
@@ -346,9 +372,12 @@ void Graph::WriteRecord(workIOFile* file, RecordHeader* header) {
     RecordBytes bytes;
     WriteCommon(file, &bytes.bytes);
     bytes.Header(WriteAttributesRecord(file, *attributes, 0));
-    bytes.Header(RecordHeader());  // the common sample: the layers keep their own
-    bytes.Header(RecordHeader());  // no display sample
-    bytes.Byte(0);
+    // A common sample that is the first layer's own range is that layer's
+    // to store; only one of the graph's own is written here.
+    const RecordHeader commonHeader = commonSampleOwned ? WriteRangeRecord(file, commonSample.get()) : RecordHeader();
+    bytes.Header(commonHeader);
+    bytes.Header(WriteRangeRecord(file, displaySample.get()));
+    bytes.Byte(commonHeader.IsEmpty() ? 0 : 1);
     bytes.Short(static_cast<int16_t>(baseResolution));
     bytes.Short(static_cast<int16_t>(borderIndex));
     bytes.Short(static_cast<int16_t>(seriesTotal));
@@ -439,9 +468,14 @@ Graph* Graph::ConstructFromRecord(GraphObject* parent, diskBuffer* cursor, int d
         diskBuffer attributeCursor(attributeHeader, cursor->File());
         if (!ErrorPending()) ReadAttributesRecord(&attributeCursor, graph->attributes, 0);
     }
-    cursor->ReadRecordHeader();  // common sample
-    cursor->ReadRecordHeader();  // display sample
-    cursor->ReadByte();
+    const RecordHeader commonHeader = cursor->ReadRecordHeader();
+    const RecordHeader displayHeader = cursor->ReadRecordHeader();
+    const int commonOwned = cursor->ReadByte();
+    if (ErrorPending()) return graph;
+    if (commonOwned && (graph->commonSample = ReadRangeRecord(cursor->File(), commonHeader, -1)))
+        graph->commonSampleOwned = 1;
+    graph->displaySample = ReadRangeRecord(cursor->File(), displayHeader, -1);
+    if (ErrorPending()) return graph;
     graph->baseResolution = cursor->ReadShort();
     if (graph->baseResolution <= 0) graph->baseResolution = 72;
     graph->borderIndex = cursor->ReadShort();

@@ -17,6 +17,7 @@ class GraphObject;
 class UserScaleObject;
 class GrSeries;
 struct GraphSampleMask;
+class vsample;
 
 inline constexpr int kRecordGraphText = 20;
 inline constexpr int kRecordUserScale = 27;
@@ -68,3 +69,12 @@ std::unique_ptr<GraphLayer> ReadLayerRecord(const RecordHeader& header, workIOFi
 // range it must cover exactly; null with the error for any other record.
 std::unique_ptr<GrSeries> ReadLayerSeriesRecord(const RecordHeader& header, workIOFile* file,
                                                 const GraphSampleMask* sample);
+// A regular dated range as a range record (85: its observation count, and
+// its frequency with the first observation's date); an empty header for
+// none, or for a range that a count and a first date do not describe
+// (undated, intraday or multi-step calendars).
+RecordHeader WriteRangeRecord(workIOFile* file, const vsample* range);
+// The range of a range record; null for an empty header, a record of
+// another type, or a range that is not regular. With `observations` above
+// 0 the range must hold that many (0 gives null; below 0 any count).
+std::shared_ptr<const vsample> ReadRangeRecord(workIOFile* file, const RecordHeader& header, int32_t observations);

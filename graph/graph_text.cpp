@@ -10,20 +10,6 @@ namespace {
 
 constexpr size_t kMaxTextLines = 30;
 
-// The text's font on the device, turned by its escapement; the height in
-// points (10 when unset) at the graph's vertical scale.
-void SelectTextFont(const GrTextObject& text, Graph* graph, int escapement, GraphDeviceFont* font) {
-    const GraphFont* own = text.GetOwnFont() ? text.GetOwnFont() : text.GetFont();
-    const double points = own && own->height != 0 ? std::abs(own->height) / 100.0 : 10.0;
-    platform::FontSpec spec;
-    spec.height = -std::max(1, static_cast<int>(std::lround(points * 100 * graph->verticalScale)));
-    spec.escapement = escapement;
-    GraphDevice* device = graph->GetDevice();
-    font->Create(spec, text.textColor, device);
-    font->Select(device);
-    device->MeasureFontMetrics();
-}
-
 int EscapementOf(int positionCode, int current) {
     switch (positionCode) {
     case 0: return 900;
@@ -88,8 +74,8 @@ void GrTextObject::Measure() {
     if (font) font->escapement = static_cast<int16_t>(escapement);
     const int rotation = escapement == 900 ? -1 : escapement == 2700 ? 1 : 0;
     GraphDevice* device = graph->GetDevice();
-    GraphDeviceFont deviceFont;
-    SelectTextFont(*this, graph, 0, &deviceFont);
+    // Upright on the device: the lines are turned as they are drawn.
+    SelectDeviceFont(0, 0);
     const double lineHeight = device->lineHeight;
     const std::vector<std::string> lines = Lines();
     double widest = 0;
@@ -159,8 +145,8 @@ void GrTextObject::Draw() {
     const double sx = graph->horizontalScale, sy = graph->verticalScale;
     const int escapement = font ? font->escapement : 0;
     const int rotation = escapement == 900 ? -1 : escapement == 2700 ? 1 : 0;
-    GraphDeviceFont deviceFont;
-    SelectTextFont(*this, graph, 0, &deviceFont);
+    // Upright on the device: the lines are turned as they are drawn.
+    SelectDeviceFont(0, 0);
     const double lineHeight = device->lineHeight;
     std::vector<double> widths;
     double widest = 0;
@@ -191,7 +177,7 @@ void GrTextObject::Draw() {
     }
     if (rotation == -1) y0 += run;
     device->SetTextColor(textColor);
-    deviceFont.Select(device);
+    if (deviceFont) deviceFont->Select(device);
     for (size_t k = 0; k < lines.size(); ++k) {
         if (widths[k] <= 0) continue;
         const double f = factor < 1 && lines.size() >= 2 && widths[k] < widest ? std::min(1.0, run / widths[k]) : factor;

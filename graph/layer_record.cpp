@@ -33,15 +33,11 @@ bool StorableRange(const vsample& range) {
            range.calendar.outerLength == 0 && range.GetPeriodStart(0).day >= 0;
 }
 
-// The layer's dated range as a range record (85: the observation count and
-// the frequency with the first observation's year, month and day), or an
-// empty header when it has none that can be stored.
-RecordHeader WriteLayerRange(workIOFile* file, const GraphLayer& layer) {
+}  // namespace
+
+RecordHeader WriteRangeRecord(workIOFile* file, const vsample* range) {
     RecordHeader header;
-    const vsample* range = layer.dateRange.get();
-    if (ErrorPending() || !range || !StorableRange(*range) ||
-        static_cast<size_t>(range->count) != layer.sample.included.size())
-        return header;
+    if (ErrorPending() || !range || !StorableRange(*range)) return header;
     RangeDescriptor descriptor;
     descriptor.frequency = static_cast<int16_t>(range->frequency);
     descriptor.periodsPerCycle = static_cast<int16_t>(range->GetPeriodsPerYear());
@@ -58,19 +54,16 @@ RecordHeader WriteLayerRange(workIOFile* file, const GraphLayer& layer) {
     return header;
 }
 
-// The dated range of a stored layer of `observations`; null for an empty
-// header, and for a range of another length or frequency or a date that is
-// none (the layer is then numbered). A record that cannot be read leaves
-// its error pending, as every damaged record of the graph does.
-std::shared_ptr<const vsample> ReadLayerRange(workIOFile* file, const RecordHeader& header, int32_t observations) {
-    if (header.IsEmpty() || header.type != kRecordSampleAll || observations <= 0) return nullptr;
+std::shared_ptr<const vsample> ReadRangeRecord(workIOFile* file, const RecordHeader& header, int32_t observations) {
+    if (header.IsEmpty() || header.type != kRecordSampleAll || observations == 0) return nullptr;
     diskBuffer cursor(header, file);
     if (ErrorPending()) return nullptr;
     const int32_t count = cursor.ReadInt();
     const RangeDescriptor descriptor = cursor.ReadRangeDescriptor();
     if (ErrorPending()) return nullptr;
     int day = 0;
-    if (count != observations || !RegularFrequency(descriptor.frequency) || !YmdToDay(descriptor.startYear, descriptor.startPeriod, descriptor.startDay, false, &day))
+    if (count <= 0 || (observations > 0 && count != observations) || !RegularFrequency(descriptor.frequency) ||
+        !YmdToDay(descriptor.startYear, descriptor.startPeriod, descriptor.startDay, false, &day))
         return nullptr;
     auto range = std::make_shared<vsample>(descriptor.frequency, DateValue(day, 0), DateValue(day, 0));
     if (!StorableRange(*range)) return nullptr;
@@ -79,6 +72,24 @@ std::shared_ptr<const vsample> ReadLayerRange(workIOFile* file, const RecordHead
     auto whole = std::make_shared<vsample>(descriptor.frequency, DateValue(day, 0), last);
     if (whole->count != count) return nullptr;
     return whole;
+}
+
+namespace {
+
+// The layer's dated range (of as many observations as its mask), or an
+// empty header when it has none that can be stored.
+RecordHeader WriteLayerRange(workIOFile* file, const GraphLayer& layer) {
+    const vsample* range = layer.dateRange.get();
+    if (!range || static_cast<size_t>(range->count) != layer.sample.included.size()) return RecordHeader();
+    return WriteRangeRecord(file, range);
+}
+
+// The dated range of a stored layer of `observations`; null for an empty
+// header, and for a range of another length or frequency or a date that is
+// none (the layer is then numbered). A record that cannot be read leaves
+// its error pending, as every damaged record of the graph does.
+std::shared_ptr<const vsample> ReadLayerRange(workIOFile* file, const RecordHeader& header, int32_t observations) {
+    return observations > 0 ? ReadRangeRecord(file, header, observations) : nullptr;
 }
 
 // The series' codes over every observation of the layer's range, NA where

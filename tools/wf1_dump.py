@@ -56,16 +56,23 @@ def string_record(data, header):
     return text.split(b"\0", 1)[0].decode("latin-1")
 
 
-def common_end(data, pos):
+def common_end(data, pos, version):
     """The position after the common part of a graph object record: the
-    child count (int16, or -1 then int32), x, y, width, height, pass flags,
-    the 50-byte packed font, the leading-empty byte and the child headers."""
+    child count (int16, or -1 then int32), x and y (int32; int16 before
+    800040), width, height, pass flags, the 50-byte packed font, from 800491
+    the count of leading empty children (uint8), and the child headers
+    after those."""
     children, = struct.unpack_from("<h", data, pos)
     pos += 2
     if children == -1:
         children, = struct.unpack_from("<i", data, pos)
         pos += 4
-    return pos + 4 + 4 + 2 + 2 + 2 + 50 + 1 + 18 * max(children, 0)
+    pos += (4 + 4 if version >= 800040 else 2 + 2) + 2 + 2 + 2 + 50
+    leading = 0
+    if version >= 800491:
+        leading, = struct.unpack_from("<B", data, pos)
+        pos += 1
+    return pos + 18 * max(children - leading, 0)
 
 
 def old_graph_fields(data, rtype, pos, total, bulk, version):
@@ -75,7 +82,7 @@ def old_graph_fields(data, rtype, pos, total, bulk, version):
     count again before the float block), 46, 56 and 69 (layout 4: the
     attribute record 47, the sample, the resolution and the counts) and 79
     of files before 800550."""
-    at = common_end(data, pos)
+    at = common_end(data, pos, version)
     if rtype == 22:
         settings = record_header(data, at)
         code, = struct.unpack_from("<h", data, settings[3] + 4 + 64 + 2)

@@ -35,6 +35,23 @@ struct PrinterAccess {
 void RegisterPrinterAccess(const PrinterAccess& access);
 const PrinterAccess& GetPrinterAccess();
 
+// How a printed graph is sized on its page. With the size setting on, the
+// mode asks for a scale (0 three quarters of the graph's size, 1 its size,
+// 2 six fifths of it, 3 the percentage text of its size, 4 as large as the
+// page allows) and the vertical placement puts it at the page's top (0),
+// centre (1) or where the job's output stands (any other); with it off an
+// alternative scale of 1 asks for the stored factor of the graph's size.
+// The bottom the graph used on its page is written back.
+struct GraphPrintSizing {
+    int sizeSettingOn = 0;
+    int sizeMode = 4;
+    std::string percentText = "100";
+    int alternativeScale = 0;
+    double alternativeFactor = 1;
+    int verticalPlacement = 1;
+    int bottomUsed = 0;
+};
+
 class PrintManager {
 public:
     PrintManager() = default;
@@ -82,6 +99,8 @@ public:
     int PageRight() const { return pageWidth_ - 36; }
     // The printable width in device units.
     int GetPrintableWidth() const { return PageRight() - PageLeft(); }
+
+    GraphPrintSizing graphSizing;
 
     // Page state.
     int currentX = 0;

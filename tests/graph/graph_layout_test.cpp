@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
+#include "data/dates/date_calendar.h"
+#include "data/samples/vsample.h"
 #include "graph/graph.h"
+#include "output/spool/print_manager.h"
 
 namespace {
 
@@ -104,14 +109,146 @@ TEST(GraphLayoutTest, LayerFrequenciesCombine) {
     };
     for (const Case& c : cases) EXPECT_EQ(CombineFrequencies(c.a, c.b), c.want) << c.a << " " << c.b;
 
-    Graph graph(nullptr);
-    for (int frequency : {3, 2}) {
-        GraphLayer* layer = graph.AddLayer(0x10, 0, 32000);
-        layer->sample.included.assign(4, 1);
-        layer->frequency = frequency;
+}
+
+// A layer of `count` observations of the frequency from the date (year,
+// month, day); an undated layer of `count` for frequency 6.
+void AddDatedLayer(Graph* graph, int frequency, int year, int month, int day, int count) {
+    GraphLayer* layer = graph->AddLayer(0x10, 0, 32000);
+    layer->sample.included.assign(static_cast<size_t>(count), 1);
+    layer->frequency = frequency;
+    if (frequency == kFrequencyUndated) return;
+    int first = 0;
+    ASSERT_TRUE(YmdToDay(year, month, day, false, &first));
+    const vsample start(frequency, DateValue(first, 0), DateValue(first, 0));
+    layer->dateRange = std::make_shared<vsample>(frequency, DateValue(first, 0), start.GetPeriodDate(count - 1, true));
+}
+
+int DayOf(int year, int month, int day) {
+    int number = 0;
+    YmdToDay(year, month, day, false, &number);
+    return number;
+}
+
+TEST(GraphLayoutTest, TheCommonSampleOfTheLayers) {
+    struct Layer {
+        int frequency, year, month, day, count;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Layer> layers;
+        bool display;  // 2000Q1 to 2000Q4 restricts the graph
+        int wantFrequency;
+        bool owned;
+        int wantCount;  // of the common sample; -1 none
+        int wantFirstDay, wantLastDay;
+    } cases[] = {
+        // python3: (date(2000,4,30) - date(2000,1,1)).days + 1 == 121
+        {"weekly and monthly: daily of seven days over both",
+         {{kFrequencyWeekly, 2000, 1, 3, 4}, {kFrequencyMonthly, 2000, 1, 1, 4}}, false, kFrequencyDaily7, true, 121,
+         DayOf(2000, 1, 1), DayOf(2000, 4, 30)},
+        {"annual and quarterly: quarterly from 1990 to 1993Q2",
+         {{kFrequencyQuarterly, 1992, 1, 1, 6}, {kFrequencyAnnual, 1990, 1, 1, 3}}, false, kFrequencyQuarterly, true, 14,
+         DayOf(1990, 1, 1), DayOf(1993, 6, 30)},
+        {"one layer: its own range", {{kFrequencyMonthly, 2000, 1, 1, 4}}, false, kFrequencyMonthly, false, 4,
+         DayOf(2000, 1, 1), DayOf(2000, 4, 30)},
+        {"an undated further layer: not combined",
+         {{kFrequencyMonthly, 2000, 1, 1, 4}, {kFrequencyUndated, 0, 0, 0, 9}}, false, kFrequencyMonthly, false, 4,
+         DayOf(2000, 1, 1), DayOf(2000, 4, 30)},
+        {"the display sample's span at the layer's finer frequency",
+         {{kFrequencyMonthly, 2000, 3, 1, 2}}, true, kFrequencyMonthly, true, 12, DayOf(2000, 1, 1),
+         DayOf(2000, 12, 31)},
+        {"an undated graph has no common range", {{kFrequencyUndated, 0, 0, 0, 5}}, false, kFrequencyUndated, false,
+         -1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Graph graph(nullptr);
+        for (const Layer& l : c.layers) AddDatedLayer(&graph, l.frequency, l.year, l.month, l.day, l.count);
+        if (c.display)
+            graph.SetDisplaySample(std::make_shared<vsample>(kFrequencyQuarterly, DateValue(DayOf(2000, 1, 1), 0),
+                                                             DateValue(DayOf(2000, 12, 31), 0)));
+        graph.ComputeCommonSample();
+        EXPECT_EQ(graph.commonFrequency, c.wantFrequency) << c.what;
+        EXPECT_EQ(graph.OwnsCommonSample(), c.owned ? 1 : 0) << c.what;
+        const vsample* common = graph.GetCommonSample();
+        if (c.wantCount < 0) {
+            EXPECT_EQ(common, nullptr) << c.what;
+            continue;
+        }
+        ASSERT_NE(common, nullptr) << c.what;
+        EXPECT_EQ(common->frequency, c.wantFrequency) << c.what;
+        EXPECT_EQ(common->count, c.wantCount) << c.what;
+        EXPECT_EQ(common->GetPeriodStart(0).day, c.wantFirstDay) << c.what;
+        EXPECT_EQ(common->GetPeriodDate(common->count - 1, true).day, c.wantLastDay) << c.what;
+        if (!c.owned) {
+            EXPECT_EQ(common, graph.GetLayer(0)->dateRange.get()) << c.what;
+        }
     }
-    graph.ComputeCommonSample();
-    EXPECT_EQ(graph.commonFrequency, 5);
+}
+
+TEST(GraphLayoutTest, ThePrintSettingsSizeAPrintedGraph) {
+    // A 4 x 3 inch graph on a printed page of 540 x 720 units at 72 per
+    // inch: fitted, it is 540 units wide (margins included); the size
+    // settings ask for a scale of their own when it is smaller.
+    struct Case {
+        const char* what;
+        int sizeOn, mode;
+        const char* percent;
+        int alternative;
+        double factor;
+        int placement;
+        double wantScale;  // device units per graph unit; 0 fitted
+        int wantTop;       // of the device rectangle; -1 not checked
+    } cases[] = {
+        {"fit to the page", 1, 4, "100", 0, 1, 1, 0, -1},
+        {"its own size", 1, 1, "100", 0, 1, 1, 72.0 / 7200, -1},
+        {"half its size", 1, 3, "50", 0, 1, 1, 72.0 / 14400, -1},
+        {"three quarters", 1, 0, "100", 0, 1, 1, 72.0 / 9600, -1},
+        {"at the top", 1, 1, "100", 0, 1, 0, 72.0 / 7200, 0},
+        {"an alternative factor", 0, 4, "100", 1, 0.5, 1, 72.0 / 14400, -1},
+    };
+    GraphPrintSizing& sizing = ThePrintManager().graphSizing;
+    const GraphPrintSizing saved = sizing;
+    for (const Case& c : cases) {
+        sizing.sizeSettingOn = c.sizeOn;
+        sizing.sizeMode = c.mode;
+        sizing.percentText = c.percent;
+        sizing.alternativeScale = c.alternative;
+        sizing.alternativeFactor = c.factor;
+        sizing.verticalPlacement = c.placement;
+        Graph graph(nullptr);
+        auto measuring = platform::DeviceContext::CreateMeasuring(72);
+        GraphDevice* device = graph.GetDevice();
+        device->AttachDC(measuring.get());
+        device->printing = 1;
+        device->frameRect = Rect{36, 36, 576, 756};
+        graph.Measure();
+        device->DetachDC();
+        int32_t left, top, right, bottom;
+        const int32_t x = graph.x, y = graph.y;
+        graph.GetExtent(&left, &top, &right, &bottom, 0, 1);
+        graph.x = x;
+        graph.y = y;
+        if (c.wantScale > 0) {
+            EXPECT_DOUBLE_EQ(graph.horizontalScale, c.wantScale) << c.what;
+            EXPECT_NEAR(graph.frameRect.right - graph.frameRect.left, 28800 * c.wantScale, 1) << c.what;
+            // The page's rectangle is the graph's extent at that scale, to
+            // the integer halves it grows or shrinks by on each side.
+            EXPECT_NEAR(device->frameRect.right - device->frameRect.left, right * c.wantScale, 2) << c.what;
+        } else {
+            EXPECT_NEAR(graph.horizontalScale, 540.0 / right, 1e-12) << c.what;
+        }
+        // Without the size setting the job learns where the graph ended.
+        if (!c.sizeOn) {
+            EXPECT_EQ(sizing.bottomUsed, device->frameRect.bottom) << c.what;
+        }
+        if (c.wantTop >= 0) {
+            EXPECT_EQ(device->frameRect.top, c.wantTop) << c.what;
+        } else {
+            EXPECT_NEAR((device->frameRect.top + device->frameRect.bottom) / 2.0, 396, 1) << c.what;
+        }
+    }
+    sizing = saved;
 }
 
 TEST(GraphLayoutTest, MembersAreNormalisedATenthOfAnInchIn) {

@@ -112,9 +112,62 @@ TEST(Legend, ItLiesBelowOrBesideTheGraphAndHidesWithoutEntries) {
         g->GetElement(0)->name = "";
         g->GetElement(1)->name = "";
     });
-    auto* legend = dynamic_cast<Legend*>(unnamed.GetChild(kLegendEntry));
-    ASSERT_NE(legend, nullptr);
-    EXPECT_EQ(legend->width, 0);
+    // Without entries the layout makes no legend.
+    EXPECT_EQ(unnamed.GetChild(kLegendEntry), nullptr);
+}
+
+TEST(Legend, TheLayoutMakesALegendWhereOneIsShown) {
+    const std::vector<std::vector<double>> two{{1, 3, 2, 5}, {2, 2, 3, 3}};
+    struct Case {
+        const char* what;
+        uint32_t type;
+        bool shown;
+        bool wantLegend;
+    } cases[] = {
+        {"named lines", kLayerLine, true, true},
+        {"the legend switched off", kLayerLine, false, false},
+        {"high-low bars have none", kLayerHighLow, true, false},
+        {"error bars have none", kLayerErrorBar, true, false},
+        {"an XY graph names its Y", kLayerXY, true, true},
+    };
+    for (const Case& c : cases) {
+        Graph graph(nullptr);
+        DrawLayer(&graph, c.type, two, [&](Graph* g, GraphLayer*) {
+            g->GetElement(0)->name = "A";
+            g->GetElement(1)->name = "B";
+            g->GetAttributes()->SetLegendShown(c.shown ? 1 : 0);
+        });
+        const GraphObject* legend = graph.GetChild(kLegendEntry);
+        EXPECT_EQ(legend != nullptr, c.wantLegend) << c.what;
+        if (legend) {
+            EXPECT_EQ(legend->GetKind(), kLegendKind) << c.what;
+        }
+    }
+}
+
+TEST(Legend, ASharedLegendIsShownByTheLastMemberOnly) {
+    Graph root(0, 0x10, nullptr);
+    root.GetAttributes()->legendFlags |= 0x02;
+    const std::vector<double> values{1, 2, 3};
+    std::vector<Graph*> members;
+    for (int i = 0; i < 3; ++i) {
+        auto* member = new Graph(&root);
+        root.AddChild(member);
+        member->AddDataLayers(kLayerLine, 0, {values.data()}, 3, nullptr);
+        member->PrepareLayers();
+        member->GetElement(0)->name = "S" + std::to_string(i);
+        member->GetAttributes()->SetLegendShown(1);
+        members.push_back(member);
+    }
+    root.UpdateLayout();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(members[static_cast<size_t>(i)]->GetChild(kLegendEntry) != nullptr, i == 2) << i;
+        EXPECT_TRUE(members[static_cast<size_t>(i)]->GetAttributes()->legendFlags & 0x02) << i;
+    }
+    // Without the parent's bit every member keeps its own.
+    root.GetAttributes()->legendFlags &= static_cast<uint8_t>(~0x02);
+    root.UpdateLayout();
+    for (int i = 0; i < 3; ++i) EXPECT_NE(members[static_cast<size_t>(i)]->GetChild(kLegendEntry), nullptr) << i;
 }
 
 TEST(Legend, AKeyIsDashedExactlyWhenItsSeriesIs) {

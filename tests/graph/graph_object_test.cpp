@@ -165,4 +165,55 @@ TEST(GraphTreeTest, AGraphIsAWorkfileObjectWithAFrozenCopy) {
     EXPECT_EQ(multiple.GetChildCount(), 0);
 }
 
+
+TEST(GraphObjectFonts, TheDeviceFontFollowsTheObjectsFontAndTheScale) {
+    // Height |h| x the vertical device scale, rounded, plus the extra; at
+    // least 1. A text without a font of its own takes the graph's.
+    struct Case {
+        const char* what;
+        bool ownFont;
+        int32_t height;  // graph units
+        int16_t fontIndexFromBold;
+        int extra;
+        double scale;
+        int32_t wantHeight;
+        int wantWeight;
+    } cases[] = {
+        {"a font of height 0 gives 1", true, 0, 0, 0, 0.02, -1, 400},
+        {"12 points at 0.02 with 2 extra", true, -1200, 0, 2, 0.02, -26, 400},
+        {"rounded to the nearest", true, -1000, 0, 0, 0.0125, -13, 400},
+        {"the graph's font, bold", false, -1000, 1, 0, 0.01, -10, 700},
+    };
+    for (const Case& c : cases) {
+        Graph graph(nullptr);
+        auto measuring = platform::DeviceContext::CreateMeasuring(96);
+        graph.GetDevice()->AttachDC(measuring.get());
+        graph.verticalScale = c.scale;
+        GrTextObject* text = graph.AddText("label", 0, 1);
+        LogFontRecord record = GlobalDefaultLogFont();
+        record.weight = c.fontIndexFromBold ? 700 : 400;
+        GraphFont font;
+        font.SetFromLogFont(record);
+        font.height = c.height;
+        if (c.ownFont) text->SetOwnFont(font);
+        else graph.SetOwnFont(font);
+        text->textColor = 0x0000FF;
+        text->SelectDeviceFont(c.extra);
+        EXPECT_EQ(measuring->Font().height, c.wantHeight) << c.what;
+        EXPECT_EQ(measuring->Font().weight, c.wantWeight) << c.what;
+        EXPECT_EQ(measuring->Font().faceName, "Arial") << c.what;
+        graph.GetDevice()->DetachDC();
+    }
+    // Before a device mapping nothing new is made: the font selected stays.
+    Graph graph(nullptr);
+    auto measuring = platform::DeviceContext::CreateMeasuring(96);
+    graph.GetDevice()->AttachDC(measuring.get());
+    platform::FontSpec before;
+    before.height = -33;
+    measuring->SelectFont(before);
+    graph.AddText("label", 0, 1)->SelectDeviceFont(0);
+    EXPECT_EQ(measuring->Font().height, -33);
+    graph.GetDevice()->DetachDC();
+}
+
 }  // namespace

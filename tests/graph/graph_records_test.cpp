@@ -481,6 +481,76 @@ TEST(GraphRecordsTest, LayersKeepTheDatesOfTheirRange) {
     std::remove(path.c_str());
 }
 
+TEST(GraphRecordsTest, TheGraphKeepsItsCommonAndDisplaySamples) {
+    // A weekly and a monthly layer: their common sample is the graph's own,
+    // daily of seven days from 2000-01-01 to 2000-04-30 (121 days); the
+    // display sample is the first half of 2000 by quarters.
+    ClearError();
+    Graph graph(nullptr);
+    const auto dayOf = [](int year, int month, int day) {
+        int number = 0;
+        YmdToDay(year, month, day, false, &number);
+        return number;
+    };
+    struct Layer {
+        int frequency, year, month, day;
+    } layerRanges[] = {{kFrequencyWeekly, 2000, 1, 3}, {kFrequencyMonthly, 2000, 1, 1}};
+    for (const Layer& l : layerRanges) {
+        AddSeriesLayer(&graph, kLayerLine, 1);
+        GraphLayer* layer = graph.GetLayer(graph.LayerCount() - 1);
+        const vsample start(l.frequency, DateValue(dayOf(l.year, l.month, l.day), 0), DateValue(dayOf(l.year, l.month, l.day), 0));
+        layer->dateRange = std::make_shared<vsample>(l.frequency, start.GetPeriodStart(0), start.GetPeriodDate(4, true));
+        layer->frequency = l.frequency;
+    }
+    graph.SetDisplaySample(std::make_shared<vsample>(kFrequencyQuarterly, DateValue(dayOf(2000, 1, 1), 0),
+                                                     DateValue(dayOf(2000, 6, 30), 0)));
+    graph.ComputeCommonSample();
+    ASSERT_EQ(graph.OwnsCommonSample(), 1);
+    const std::string pid = std::to_string(getpid());
+    const std::string first = TempPath("graph_samples_first_") + pid + ".wf1",
+                      second = TempPath("graph_samples_second_") + pid + ".wf1";
+    const RecordHeader header = SaveGraph(graph, first);
+    auto reloaded = LoadGraph(first, header);
+    ASSERT_FALSE(ErrorPending()) << CurrentError().code;
+    ASSERT_EQ(reloaded->OwnsCommonSample(), 1);
+    const vsample* common = reloaded->GetCommonSample();
+    ASSERT_NE(common, nullptr);
+    EXPECT_EQ(common->frequency, graph.GetCommonSample()->frequency);
+    EXPECT_EQ(common->count, graph.GetCommonSample()->count);
+    EXPECT_EQ(common->GetPeriodStart(0).day, graph.GetCommonSample()->GetPeriodStart(0).day);
+    const vsample* display = reloaded->GetDisplaySample();
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->frequency, kFrequencyQuarterly);
+    EXPECT_EQ(display->count, 2);
+    EXPECT_EQ(display->GetPeriodStart(0).day, dayOf(2000, 1, 1));
+    const RecordHeader again = SaveGraph(*reloaded, second);
+    const std::vector<unsigned char> a = FileBytes(first), b = FileBytes(second);
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_TRUE(std::equal(a.begin() + 148, a.end(), b.begin() + 148));
+    if (std::system("command -v python3 > /dev/null 2>&1") == 0) {
+        const std::string listing =
+            Capture(std::string("python3 ") + OSTREL_GRAPH_RECORD_DUMPER + " " + second + " " + std::to_string(again.type) +
+                    " " + std::to_string(again.total) + " " + std::to_string(again.bulk) + " " +
+                    std::to_string(again.position));
+        EXPECT_NE(listing.find("samples common=" + std::to_string(common->count) +
+                               " obs freq=5 from 2000-01-01 owned=1 display=2 obs freq=1 from 2000-01-01"),
+                  std::string::npos)
+            << listing;
+    }
+    // A graph whose common sample is its first layer's range stores none.
+    Graph single(nullptr);
+    AddSeriesLayer(&single, kLayerLine, 1);
+    single.GetLayer(0)->dateRange = graph.GetLayer(1)->dateRange;
+    single.GetLayer(0)->frequency = kFrequencyMonthly;
+    single.ComputeCommonSample();
+    auto singleBack = LoadGraph(first, SaveGraph(single, first));
+    EXPECT_EQ(singleBack->OwnsCommonSample(), 0);
+    EXPECT_EQ(singleBack->GetCommonSample(), nullptr);
+    EXPECT_EQ(singleBack->GetDisplaySample(), nullptr);
+    std::remove(first.c_str());
+    std::remove(second.c_str());
+}
+
 TEST(GraphRecordsTest, LinesCopyOnlyWhereTheirPositionsMeanSomething) {
     Graph source(nullptr);
     AddSeriesLayer(&source, 0x10, 1);

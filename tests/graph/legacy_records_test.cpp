@@ -199,6 +199,29 @@ TEST_F(LegacyRecordsTest, Layout4TypeWordsPresetsAndLabels) {
     EXPECT_EQ(*labelled->GetObsLabels(), (std::vector<std::string>{"first", "second", "third", "fourth"}));
 }
 
+TEST_F(LegacyRecordsTest, FilesBefore800489GetTheTwoTitleSlots) {
+    // SLOTS: seven empty children and a line; the two slots go in after the
+    // third child, so the line stands after the legend's entry. SCALESLOTS:
+    // a user scale as third child takes the slots before it and becomes
+    // the observation scale of entry 4.
+    struct Case {
+        const char* entry;
+        int count, lineAt, scaleAt;
+    } cases[] = {{"SLOTS", 10, 9, -1}, {"SCALESLOTS", 9, 8, 4}};
+    for (const Case& c : cases) {
+        auto graph = ReadEntry("layout4_800486.wf1", c.entry);
+        ASSERT_TRUE(graph && !ErrorPending()) << c.entry << " " << ErrorCode();
+        EXPECT_EQ(graph->GetChildCount(), c.count) << c.entry;
+        const GraphObject* line = graph->GetChild(c.lineAt);
+        ASSERT_NE(line, nullptr) << c.entry;
+        EXPECT_EQ(line->GetKind(), kDrawObjKind) << c.entry;
+        if (c.scaleAt >= 0) {
+            ASSERT_NE(graph->GetChild(c.scaleAt), nullptr) << c.entry;
+            EXPECT_EQ(graph->GetChild(c.scaleAt)->GetKind(), kUserScaleKind) << c.entry;
+        }
+    }
+}
+
 TEST_F(LegacyRecordsTest, OldTypeWords) {
     const struct {
         int32_t word;

@@ -174,13 +174,23 @@ def dump_child(data, header, out, indent):
         out.append("%srecord %d" % (indent, header[0]))
 
 
+def range_text(data, header):
+    """A range record 85: its observation count, frequency and first date."""
+    if header is None or header[1] <= 0:
+        return "none"
+    r = Reader(data, header)
+    count, frequency, _periods, _kind, year, period, day = r.take("ihhhiii")
+    return "%d obs freq=%d from %d-%02d-%02d" % (count, frequency, year, period, day)
+
+
 def dump_graph(data, header, out, indent=""):
     r = Reader(data, header)
     count, x, y, width, height, passes, font_text, children = common(r)
     attributes = r.header()
-    r.header()
-    r.header()
-    r.take("Bhh")
+    common_sample = r.header()
+    display_sample = r.header()
+    owned = r.take("B")
+    r.take("hh")
     r.take("hhhh")
     r.take("hhhh")
     r.take("ff")
@@ -190,6 +200,9 @@ def dump_graph(data, header, out, indent=""):
     layer_headers = [r.header() for _ in range(layers)]
     out.append("%sgraph children=%d x=%d y=%d width=%d height=%d passes=%d font=%s layers=%d" %
                (indent, count, x, y, width, height, passes, font_text, layers))
+    if common_sample[1] > 0 or display_sample[1] > 0:
+        out.append("%s  samples common=%s owned=%d display=%s" %
+                   (indent, range_text(data, common_sample), owned, range_text(data, display_sample)))
     if attributes[1] > 0:
         dump_attributes(data, attributes, out, indent + "  ")
     for child in children:

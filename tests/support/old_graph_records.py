@@ -154,10 +154,18 @@ class Workfile:
             handle.write(self.data)
 
 
-def common(children=(), x=0, y=0, width=0, height=0, passes=1, own_font=ZERO_FONT):
-    """The common part of every object record: children, place, size, pass flags, font."""
-    r = Record().short(len(children)).int(x).int(y).short(width).short(height).short(passes)
-    r.raw(own_font).byte(0)
+def common(v, children=(), x=0, y=0, width=0, height=0, passes=1, own_font=ZERO_FONT):
+    """The common part of every object record of version v: children, place
+    (16-bit before 800040), size, pass flags, font, and from 800491 the count
+    of leading empty children."""
+    r = Record().short(len(children))
+    if v < 800040:
+        r.short(x).short(y)
+    else:
+        r.int(x).int(y)
+    r.short(width).short(height).short(passes).raw(own_font)
+    if v >= 800491:
+        r.byte(0)
     for child in children:
         r.header(child)
     return r
@@ -248,7 +256,7 @@ def layer_80(w, series, observations, index=0):
 def graph_79(w, attributes, floats=(0.0, 0.0, 0.0), arrangement=(-1, -1, -1, 1), layers=(), children=(),
              layer_count=None):
     v = w.version
-    r = common(children)
+    r = common(w.version, children)
     r.header(attributes).header(EMPTY).header(EMPTY)
     r.short(72).short(-1).short(0).short(0).short(0).short(0).byte(0)
     r.float(floats[0]).float(floats[1]).float(floats[2]).float(0)
@@ -269,7 +277,7 @@ def graph_79(w, attributes, floats=(0.0, 0.0, 0.0), arrangement=(-1, -1, -1, 1),
 
 def text_scale_72(w, labels, count=None):
     v = w.version
-    r = common()
+    r = common(w.version)
     if v < 800040:
         r.short(0).short(0).short(0)
     r.int(len(labels) if count is None else count)
@@ -345,13 +353,30 @@ TYPE_PAIR_OF_OLD_WORD = {0x102: (0x20000061, 0)}
 
 
 def graph_46(w, attributes, series=(), observations=0, children=()):
-    r = common(children)
+    r = common(w.version, children)
     r.header(attributes).header(EMPTY)
     r.short(72).short(len(series)).short(len(series)).int(observations)
     r.float(0).float(0).float(0).float(0).float(0).float(0)
     for s in series:
         r.header(s)
     return w.record(46, r.b)
+
+
+def line_28(w, position=2.0):
+    """Record 28, a line at a position on the left axis, in the fields of the file's version."""
+    r = common(w.version, passes=2).double(position).double(position).byte(0).byte(0).byte(1)
+    if w.version > 800424:
+        r.byte(0).byte(1).int(0xE0E0E0).int(0)
+    return w.record(28, r.b)
+
+
+def user_scale_27(w, origin=0.0, step=1.0, count=4):
+    """Record 27, a user scale of count steps."""
+    r = common(w.version)
+    if w.version < 800040:
+        r.short(0).short(0).short(0)
+    r.short(0).double(origin).double(step).double(count * step).float(0.0)
+    return w.record(27, r.b)
 
 
 # --- records 22, 24 and 21 ------------------------------------------------------------
@@ -373,7 +398,7 @@ def settings_24(w, flags=0x40 | 0x200, type_code=1, first_line=-1, kind_code=0, 
 
 
 def legend_21(w, x=0, y=0, position_flag=None, boxed=1, columns=b"2", own_font=ZERO_FONT):
-    r = common(x=x, y=y, own_font=own_font).short(1).short(1).short(0)
+    r = common(w.version, x=x, y=y, own_font=own_font).short(1).short(1).short(0)
     if w.version <= 800039:
         for k in range(6):
             r.short(1 if k == position_flag else 0)
@@ -397,7 +422,7 @@ def data_block(values, minima=None, maxima=None, offsets=None, scales=None):
 def graph_22(w, settings, names=(), values=(), flags=(0, 0, 0), stored=(NA, NA), children=(), resolution=72,
              series_count=None, observation_count=None, bulk=None, multiple=False, arrangement=(0,) * 6):
     v = w.version
-    r = common(children)
+    r = common(w.version, children)
     r.header(settings)
     if not multiple:
         r.header(EMPTY)
@@ -469,6 +494,11 @@ def write_fixtures(folder):
             labels = text_scale_72(w, ["first", "second", "third", "fourth"])
             attrs = attributes_47(w, old_type=0x10)
             w.entry("LABELS", graph_46(w, attrs, children=[labels]))
+            # Two child slots fewer than today: they come back after the
+            # third child, or after a user scale standing in the third.
+            w.entry("SLOTS", graph_46(w, attributes_47(w, old_type=0x10), children=[EMPTY] * 7 + [line_28(w)]))
+            scale_children = [EMPTY, EMPTY, user_scale_27(w), EMPTY, EMPTY, EMPTY, line_28(w)]
+            w.entry("SCALESLOTS", graph_46(w, attributes_47(w, old_type=0x10), children=scale_children))
         w.finish(os.path.join(folder, "layout4_%d.wf1" % version))
     # An object's attribute set as record 47 in the chain of its main
     # record: the main record (a string) names at offset 14 an 18-byte link
@@ -566,7 +596,8 @@ def read_bench(path):
         if rtype != 22:
             continue
         children, = struct.unpack_from("<h", data, pos)
-        at = pos + 2 + 4 + 4 + 2 + 2 + 2 + 50 + 1 + 18 * children + 18 + 18 + 18 * 10
+        # The common part of 800021: 16-bit place, no count of leading empty children.
+        at = pos + 2 + 2 + 2 + 2 + 2 + 2 + 50 + 18 * children + 18 + 18 + 18 * 10
         s, _, _ = struct.unpack_from("<hhh", data, at)
         n, = struct.unpack_from("<i", data, pos + total - bulk - 4)
         block = numpy.frombuffer(data, dtype="<f4", count=(n + 4) * s, offset=pos + total - bulk)
