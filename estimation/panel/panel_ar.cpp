@@ -183,6 +183,14 @@ bool EstimateArPanel(const std::vector<std::vector<double>>& columns, const Pane
                                   innovations);
 }
 
+bool ArPanelDerivatives(const std::vector<std::vector<double>>& columns, const PanelSampleStructure& structure,
+                        const std::vector<int>& lags, int fixedBits, const std::vector<double>& b,
+                        std::vector<std::vector<double>>& derivatives, std::vector<std::vector<double>>& gradients) {
+    if (ErrorPending()) return false;
+    ArSpec spec(columns, structure, lags);
+    return PanelIterativeDerivatives(spec, structure, fixedBits, static_cast<int>(lags.size()), b, derivatives, gradients);
+}
+
 void StorePanelArRoots(const std::vector<int>& lags, EqEstimates& estimates) {
     if (ErrorPending() || lags.empty() || estimates.coefficients.size() < lags.size()) return;
     ARMAstruct arma(1);

@@ -49,6 +49,12 @@ bool EstimateArPanel(const std::vector<std::vector<double>>& columns, const Pane
                      const IterationSettings& iteration, std::vector<double>& b, RandomEffectsComponents& weights,
                      PanelFitResults& results, PanelFitResults* unweighted, std::vector<double>& innovations);
 
+// PanelIterativeDerivatives of the AR fit at b (the regressors', then the
+// AR coefficients); columns, structure and lags as for EstimateArPanel.
+bool ArPanelDerivatives(const std::vector<std::vector<double>>& columns, const PanelSampleStructure& structure,
+                        const std::vector<int>& lags, int fixedBits, const std::vector<double>& b,
+                        std::vector<std::vector<double>>& derivatives, std::vector<std::vector<double>>& gradients);
+
 // The inverted roots of the estimated AR polynomial into the estimates'
 // root rows, as the output shows them under the statistics; the AR
 // coefficients are the last lags.size() estimates. Nothing when the roots

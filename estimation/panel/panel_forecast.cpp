@@ -33,7 +33,7 @@ const TsCxEqEstimates* StoredEffectsOf(const Equation& equation) {
 }  // namespace
 
 bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<double>* standardErrors,
-                                   bool insertActuals) {
+                                   bool insertActuals, bool dynamic, bool ignoreAr) {
     values.clear();
     if (ErrorPending()) return false;
     Equation& eq = equation_;
@@ -58,8 +58,9 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
     PanelFit fit;
     fit.setupOnly = fromStored;
     if (!Fit(fit)) return false;
-    if (fit.iterative) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Forecasting a panel equation with AR terms or a formula", "");
+    if (fit.iterative && standardErrors) {
+        SetErrorWithChars(kErrorNotAvailableYet,
+                          "Standard errors of forecasts of panel equations with AR terms or a formula", "");
         return false;
     }
     if (!fromStored && fit.settings.IsDifferenced()) {
@@ -83,8 +84,12 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
     }
     const PackedSymMatrix& covariance = fromStored ? eq.estimates->covariance : fit.results.covariance;
     const int k = static_cast<int>(coefficients.size());
-    // The regressors of the specification must be the estimated ones.
-    if (static_cast<int>(fit.columns.size()) != k + 1 || covariance.order != k) {
+    const int arCount = static_cast<int>(fit.arLags.size());
+    // The regressors of the specification must be the estimated ones (a
+    // formula's columns hold its dependent side only).
+    const bool formula = fit.iterative && SpecificationAssignmentSign(eq.specification) != std::string::npos;
+    if ((!formula && static_cast<int>(fit.columns.size()) != k - arCount + 1) || covariance.order != k ||
+        k < arCount) {
         SetError(kErrorInternal);
         return false;
     }
@@ -109,8 +114,11 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
         }
         series target(kSeriesStored);
         for (int t = 0; t < count; ++t) target.SetValue(t, 0.0);
+        // The AR terms of an iterative fit read the residuals, and so the
+        // effects, of observations before the forecast sample too.
+        const sample* range = fit.iterative ? nullptr : &forecastSample;
         for (const FixedEffectSpec* spec : {crossFixed, periodFixed})
-            if (spec && !spec->ApplyByName(*page_, target, &forecastSample, NA, 1.0, 1.0)) return false;
+            if (spec && !spec->ApplyByName(*page_, target, range, NA, 1.0, 1.0)) return false;
         for (int t = 0; t < count; ++t) effects[static_cast<size_t>(t)] = target.Value(t);
     } else {
         if (fit.settings.fixedBits == 3 && !fit.settings.balanced) {
@@ -144,6 +152,10 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
             effects[static_cast<size_t>(t)] = e;
         }
     }
+
+    if (fit.iterative)
+        return IterativeForecast(fit, formula, coefficients, effects, forecastSample, insertActuals, dynamic,
+                                 ignoreAr, values);
 
     values.assign(static_cast<size_t>(count), NA);
     for (int t = 0; t < count; ++t) {
@@ -181,6 +193,75 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
     return true;
 }
 
+bool PanelHandler::IterativeForecast(const PanelFit& fit, bool formula, const std::vector<double>& coefficients,
+                                     const std::vector<double>& effects, const sample& forecastSample,
+                                     bool insertActuals, bool dynamic, bool ignoreAr, std::vector<double>& values) {
+    if (ErrorPending()) return false;
+    const int count = page_->ObservationCount();
+    const size_t arCount = fit.arLags.size();
+    const size_t k = coefficients.size() - arCount;
+    // actual: the dependent side; fitted: the structural part (the formula
+    // or x'b) with the fixed effects.
+    std::vector<double> actual, fitted;
+    if (formula) {
+        if (!FormulaSides(coefficients, actual, fitted)) return false;
+    } else {
+        actual = fit.columns[0];
+        fitted.assign(static_cast<size_t>(count), 0.0);
+        for (int t = 0; t < count; ++t) {
+            double y = 0.0;
+            for (size_t j = 0; j < k && !IsMissing(y); ++j) {
+                const double x = fit.columns[j + 1][static_cast<size_t>(t)];
+                y = IsMissing(x) ? NA : y + coefficients[j] * x;
+            }
+            fitted[static_cast<size_t>(t)] = y;
+        }
+    }
+    actual.resize(static_cast<size_t>(count), NA);
+    fitted.resize(static_cast<size_t>(count), NA);
+    for (int t = 0; t < count; ++t) {
+        const double e = effects[static_cast<size_t>(t)];
+        double& f = fitted[static_cast<size_t>(t)];
+        f = IsMissing(f) || IsMissing(e) ? NA : f + e;
+    }
+
+    std::vector<int> crossKeys, periodKeys;
+    PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
+    // u: the structural residuals, actual ones before a cross-section's
+    // first forecast observation and, for a dynamic forecast, the
+    // forecast's own from there on. Observations of a cross-section are
+    // consecutive on the page, so lag l of t is t - l when that is in the
+    // same cross-section.
+    std::vector<double> u(static_cast<size_t>(count), NA);
+    for (int t = 0; t < count; ++t) {
+        const double a = actual[static_cast<size_t>(t)], f = fitted[static_cast<size_t>(t)];
+        u[static_cast<size_t>(t)] = IsMissing(a) || IsMissing(f) ? NA : a - f;
+    }
+    values.assign(static_cast<size_t>(count), NA);
+    for (int t = 0; t < count; ++t) {
+        if (!forecastSample.IsIncluded(t)) {
+            if (insertActuals) values[static_cast<size_t>(t)] = actual[static_cast<size_t>(t)];
+            continue;
+        }
+        double y = fitted[static_cast<size_t>(t)];
+        double ar = 0.0;
+        for (size_t j = 0; j < arCount && !ignoreAr && !IsMissing(y); ++j) {
+            const int s = t - fit.arLags[j];
+            const double lagged = s < 0 || crossKeys[static_cast<size_t>(s)] != crossKeys[static_cast<size_t>(t)]
+                                      ? NA
+                                      : u[static_cast<size_t>(s)];
+            y = IsMissing(lagged) ? NA : y;
+            if (!IsMissing(lagged)) ar += coefficients[k + j] * lagged;
+        }
+        if (!IsMissing(y)) y += ar;
+        values[static_cast<size_t>(t)] = y;
+        // Later observations of a dynamic forecast read this one's forecast
+        // residual (the innovation set to 0), not the actual one.
+        if (dynamic && !ignoreAr) u[static_cast<size_t>(t)] = IsMissing(y) ? NA : ar;
+    }
+    return true;
+}
+
 namespace {
 
 // The values into the page's series of the name, made when absent.
@@ -198,7 +279,7 @@ void StoreForecastSeries(workfile& page, const std::string& name, const std::vec
 
 }  // namespace
 
-viewObject* ForecastPanelEquation(Equation& equation, int /*procedureCode*/, const std::string& words,
+viewObject* ForecastPanelEquation(Equation& equation, int procedureCode, const std::string& words,
                                   const OptionList& options) {
     if (ErrorPending()) return nullptr;
     const std::vector<std::string> names = SpecificationWords(words);
@@ -220,8 +301,9 @@ viewObject* ForecastPanelEquation(Equation& equation, int /*procedureCode*/, con
         PanelHandler handler(equation);
         // F=A or F=NA, read as the single-equation forecast reads it.
         ForecastOptions record;
-        record.ReadCommand(false, words, options);
-        if (!handler.ComputeForecast(values, names.size() > 1 ? &standardErrors : nullptr, record.insertActuals != 0))
+        record.ReadCommand(procedureCode == kEquationProcFit, words, options);
+        if (!handler.ComputeForecast(values, names.size() > 1 ? &standardErrors : nullptr, record.insertActuals != 0,
+                                     record.dynamic != 0, record.structural != 0))
             return nullptr;
     }
     StoreForecastSeries(*page, UpperAscii(names[0]), values);

@@ -639,6 +639,9 @@ bool PanelHandler::Fit(PanelFit& fit) {
     PanelFitResults& unweighted = fit.unweighted;
     const bool weighted = fit.weighted = settings.weightType != kWeightNone;
     if (!arLags.empty()) {
+        if (fit.derivativesAt)
+            return ArPanelDerivatives(columns, *structure, arLags, settings.fixedBits, *fit.derivativesAt,
+                                      fit.derivatives, fit.gradients);
         std::vector<double> b;
         if (!PanelArStartValues(columns, *structure, arLags, settings, iteration, options, b) ||
             !EstimateArPanel(columns, *structure, arLags, settings, iteration, b, weights, results,

@@ -54,6 +54,12 @@ struct PanelFit {
     // specification's order (0 off the estimation rows).
     bool withGradients = false;
     std::vector<std::vector<double>> gradients;
+    // Set before the fit: an iterative fit is not estimated; its
+    // derivatives (-dr/db, one page-length column per coefficient) and
+    // gradient contributions are formed at these coefficients instead (the
+    // stored estimates; PanelIterativeDerivatives).
+    const std::vector<double>* derivativesAt = nullptr;
+    std::vector<std::vector<double>> derivatives;
     // The weights and instrument weighting the estimation left.
     RandomEffectsComponents weights;
     PackedSymMatrix instrumentWeighting;
@@ -147,8 +153,18 @@ public:
     // "not available yet" for a weighted fit.
     // insertActuals: outside the forecast sample the dependent variable's
     // actual values (F=A), else NA (F=NA).
+    // AR terms and formulas: the fitted value is the formula (or x'b) at
+    // the stored coefficients plus the fixed effects, and the AR terms add
+    // sum rho_j u(t - lag_j), u the structural residual y - fitted, the
+    // lags taken in the observation's own cross-section only (NA before
+    // its first observation). dynamic (FORECAST): from each
+    // cross-section's first forecast observation on, u is the forecast's
+    // own (the innovations set to 0), so the recursion restarts in every
+    // cross-section; otherwise (FIT) the actual residuals. ignoreAr (S):
+    // the structural part alone. Standard errors of these forecasts are
+    // "not available yet".
     bool ComputeForecast(std::vector<double>& values, std::vector<double>* standardErrors = nullptr,
-                         bool insertActuals = true);
+                         bool insertActuals = true, bool dynamic = true, bool ignoreAr = false);
 
     // The data set-up of an estimation without the estimation: the number
     // of columns of the instrument matrix (dynamic instruments one per
@@ -190,6 +206,19 @@ private:
     // The same for a formula specification (panel_nonlinear_fit.cpp).
     bool FitExplicit(PanelFit& fit, const PanelEqTran& options);
     void LevelResiduals(const PanelFit& fit, std::vector<double>& residuals) const;
+    // A formula fit's two sides at the coefficients (the formula's, then
+    // its AR coefficients, written into their cells) by page observation:
+    // left the dependent side where the formula's data are present over the
+    // whole page, right the formula wherever it evaluates (NA elsewhere).
+    // False with the error pending (panel_nonlinear_fit.cpp).
+    // ComputeForecast of an iterative fit from its coefficients and the
+    // fixed effects of every page observation (formula: the specification
+    // has the form LEFT = RIGHT).
+    bool IterativeForecast(const PanelFit& fit, bool formula, const std::vector<double>& coefficients,
+                           const std::vector<double>& effects, const sample& forecastSample, bool insertActuals,
+                           bool dynamic, bool ignoreAr, std::vector<double>& values);
+    bool FormulaSides(const std::vector<double>& coefficients, std::vector<double>& left,
+                      std::vector<double>& right);
     // The checks of a specification the handler cannot estimate (errors 3,
     // 1301, 1303 and "is not available yet"); false with the error set.
     bool CheckSpecificationWords(const std::string& regressionText, const std::string& instrumentText,

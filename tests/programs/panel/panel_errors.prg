@@ -7,6 +7,6 @@
 ' equation, AR terms with period fixed effects, random effects of a
 ' formula, a formula without an intercept under fixed effects, a
 ' coefficient vector other than C beside AR terms, and the estimations
-' not built yet (AR terms with instruments, SAR terms, forecasts of an AR
-' equation).
+' not built yet (AR terms with instruments, SAR terms, the forecast
+' standard errors of an AR equation, the gradients of a weighted one).
 run(30) panel_errors_body.txt
