@@ -9,7 +9,9 @@
 ' estimates plus the firm effects. MAKEDERIVS gives the quasi-differenced
 ' regressors and the lagged residual (the firm effect removed), MAKEGRADS
 ' the within-firm contributions -2 e x, which add up to 0 at the
-' estimates. Expected values from R 4: Rscript iterative_forecast_peer.R
+' estimates. The same AR(1) equation written as a formula with its AR
+' term in brackets forecasts the same values, and FORECAST(S) leaves the
+' AR term out (the firm's fitted value alone). Expected values from R 4: Rscript iterative_forecast_peer.R
 ' (beside this file; Gauss-Newton on the formulas with firm dummies, then
 ' the forecasts written from their formulas).
 wfcreate(wf=grunfeld) u 200
@@ -40,6 +42,20 @@ smpl if yr >= 1950
 !s = @sum(yd)
 smpl @all
 shell echo forecast {!d16} {!d20} {!d196} {!d200} {!s}
+c = 0
+output(t) /tmp/ostrel-panel-iterative-forecast
+equation ex.ls(cx=f, c=1e-12) inv = c(1) + c(2)*value + c(3)*capital + [ar(1)=c(4)]
+output off
+smpl if yr >= 1950
+ex.forecast yx
+ea.forecast(s) ys
+!x = @max(@abs(yd - yx)) < 1e-6
+smpl @all
+ex.fit yg
+!g = @max(@abs(ya - yg)) < 1e-6
+vector vs = @convert(ys)
+!s16 = vs(16)
+shell echo formula-ar {!x} {!g} structural {!s16}
 ea.makederivs d1 d2 d3 d4
 for %d d1 d2 d3 d4
   series z = @nan({%d}, -1)

@@ -27,6 +27,7 @@ cat("ar fit", fit[c(2, 96, 200)], "sum", sum(fit, na.rm=TRUE), "nas", sum(is.na(
 dyn <- rep(NA, 200)
 for (i in 1:10) { rows <- which(g$firm == i); uh <- u[rows[g$year[rows] == 1949]]
   for (t in rows[g$year[rows] >= 1950]) { uh <- r*uh; dyn[t] <- m[t] + uh } }
+cat("structural", m[16], "\n")
 cat("ar forecast", dyn[c(16, 20, 196, 200)], "sum", sum(dyn, na.rm=TRUE), "\n")
 # MAKEDERIVS: -de/db, the quasi-differenced regressors and u(t-1); GRADS: -2 e~ x~, both within-firm demeaned
 e <- as.vector(d$inv - f(th)); dm <- function(x) x - ave(x, d$firm)
