@@ -129,6 +129,13 @@ bool PanelHandler::ComputeGradientColumns(bool gradient, std::vector<std::vector
                           "");
         return false;
     }
+    // The gradients of an instrumental fit are those of its projected
+    // residuals, which these contributions are not.
+    if (fit.iterative && gradient && eq.coarseMethod == kMethodTSLS) {
+        SetErrorWithChars(kErrorNotAvailableYet,
+                          "Gradients of panel instrumental estimation with AR terms or a formula", "");
+        return false;
+    }
     const int count = page_->ObservationCount();
     const size_t k = fit.iterative ? fit.derivatives.size() : fit.columns.empty() ? 0 : fit.columns.size() - 1;
     if (k == 0) {

@@ -388,13 +388,6 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     if (arLags.empty()) {
         FormulaSpec spec(*formula, derivatives, cells, rows, dependent, isLinear);
         if (fit.derivativesAt) {
-            // The gradients of an instrumental fit are those of its
-            // weighted moments, which these columns do not form.
-            if (instrumented) {
-                SetErrorWithChars(kErrorNotAvailableYet, "Gradients of panel instrumental estimation of a formula",
-                                  "");
-                return false;
-            }
             return PanelIterativeDerivatives(spec, structure, settings.fixedBits, 0, *fit.derivativesAt,
                                              fit.derivatives, fit.gradients);
         }

@@ -9,5 +9,5 @@
 ' coefficient vector other than C beside AR terms, and the estimations
 ' not built yet (AR terms with instruments in a formula, SAR terms, the
 ' forecast standard errors of an AR equation, the gradients of a weighted
-' one); AR terms of a first-difference GMM equation are not allowed.
+' or an instrumental one); AR terms of a first-difference GMM equation are not allowed.
 run(30) panel_errors_body.txt
