@@ -1,6 +1,7 @@
 // Forecasts of panel equations: the fitted values of the stored estimates
 // with the stored fixed effects of each observation's cross-section and
 // period, into the series FORECAST and FIT name.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -58,9 +59,8 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
     PanelFit fit;
     fit.setupOnly = fromStored;
     if (!Fit(fit)) return false;
-    if (fit.iterative && standardErrors) {
-        SetErrorWithChars(kErrorNotAvailableYet,
-                          "Standard errors of forecasts of panel equations with AR terms or a formula", "");
+    if (fit.iterative && standardErrors && SpecificationAssignmentSign(eq.specification) != std::string::npos) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Standard errors of forecasts of formula panel equations", "");
         return false;
     }
     if (!fromStored && fit.settings.IsDifferenced()) {
@@ -154,8 +154,14 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
     }
 
     if (fit.iterative)
+    if (fit.iterative) {
+        const double s = fromStored ? eq.estimates->statistics.GetStat(4) : fit.results.RegressionSE();
+        std::vector<double> u;
         return IterativeForecast(fit, formula, coefficients, effects, forecastSample, insertActuals, dynamic,
-                                 ignoreAr, values);
+                                 ignoreAr, values, u) &&
+               (!standardErrors || IterativeForecastErrors(fit, coefficients, covariance, s, forecastSample, dynamic,
+                                                           ignoreAr, values, u, *standardErrors));
+    }
 
     values.assign(static_cast<size_t>(count), NA);
     for (int t = 0; t < count; ++t) {
@@ -195,7 +201,8 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
 
 bool PanelHandler::IterativeForecast(const PanelFit& fit, bool formula, const std::vector<double>& coefficients,
                                      const std::vector<double>& effects, const sample& forecastSample,
-                                     bool insertActuals, bool dynamic, bool ignoreAr, std::vector<double>& values) {
+                                     bool insertActuals, bool dynamic, bool ignoreAr, std::vector<double>& values,
+                                     std::vector<double>& u) {
     if (ErrorPending()) return false;
     const int count = page_->ObservationCount();
     const size_t arCount = fit.arLags.size();
@@ -232,7 +239,7 @@ bool PanelHandler::IterativeForecast(const PanelFit& fit, bool formula, const st
     // forecast's own from there on. Observations of a cross-section are
     // consecutive on the page, so lag l of t is t - l when that is in the
     // same cross-section.
-    std::vector<double> u(static_cast<size_t>(count), NA);
+    u.assign(static_cast<size_t>(count), NA);
     for (int t = 0; t < count; ++t) {
         const double a = actual[static_cast<size_t>(t)], f = fitted[static_cast<size_t>(t)];
         u[static_cast<size_t>(t)] = IsMissing(a) || IsMissing(f) ? NA : a - f;
@@ -259,6 +266,93 @@ bool PanelHandler::IterativeForecast(const PanelFit& fit, bool formula, const st
         // residual (the innovation set to 0), not the actual one.
         if (dynamic && !ignoreAr) u[static_cast<size_t>(t)] = IsMissing(y) ? NA : ar;
     }
+    return true;
+}
+
+bool PanelHandler::IterativeForecastErrors(const PanelFit& fit, const std::vector<double>& coefficients,
+                                           const PackedSymMatrix& covariance, double s, const sample& forecastSample,
+                                           bool dynamic, bool ignoreAr, const std::vector<double>& values,
+                                           const std::vector<double>& u, std::vector<double>& standardErrors) {
+    if (ErrorPending()) return false;
+    const int count = page_->ObservationCount();
+    const size_t arCount = fit.arLags.size();
+    const size_t k = coefficients.size() - arCount;
+    standardErrors.assign(static_cast<size_t>(count), NA);
+    if (IsMissing(s)) return true;
+    std::vector<int> crossKeys, periodKeys;
+    PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
+    auto lagOf = [&](int t, int lag) {
+        const int from = t - lag;
+        return from >= 0 && crossKeys[static_cast<size_t>(from)] == crossKeys[static_cast<size_t>(t)] ? from : -1;
+    };
+    // The AR polynomial phi(1..P) of the AR coefficients by lag.
+    int order = 0;
+    for (int lag : fit.arLags) order = std::max(order, lag);
+    std::vector<double> phi(static_cast<size_t>(order) + 1, 0.0);
+    for (size_t j = 0; j < arCount; ++j) phi[static_cast<size_t>(fit.arLags[j])] += coefficients[k + j];
+
+    // The coefficient part c(t) = x'Vx, x the regressors filtered by the
+    // AR terms with the lagged residuals in the AR coefficients' places.
+    const size_t order2 = static_cast<size_t>(covariance.order);
+    std::vector<double> c(static_cast<size_t>(count), NA), x(order2, 0.0);
+    for (int t = 0; t < count; ++t) {
+        if (!forecastSample.IsIncluded(t) || IsMissing(values[static_cast<size_t>(t)])) continue;
+        bool present = true;
+        for (size_t j = 0; j < k && present; ++j) {
+            double value = fit.columns[j + 1][static_cast<size_t>(t)];
+            for (size_t i = 0; i < arCount && !ignoreAr && present; ++i) {
+                const int from = lagOf(t, fit.arLags[i]);
+                const double lagged = from < 0 ? NA : fit.columns[j + 1][static_cast<size_t>(from)];
+                present = !IsMissing(lagged);
+                if (present) value -= coefficients[k + i] * lagged;
+            }
+            present = present && !IsMissing(value);
+            x[j] = value;
+        }
+        for (size_t i = 0; i < arCount && present; ++i) {
+            const int from = lagOf(t, fit.arLags[i]);
+            x[k + i] = ignoreAr ? 0.0 : from < 0 ? NA : u[static_cast<size_t>(from)];
+            present = !IsMissing(x[k + i]);
+        }
+        if (!present) continue;
+        double quadratic = 0.0;
+        for (size_t i = 0; i < order2; ++i)
+            for (size_t j = 0; j < order2; ++j)
+                quadratic += x[i] * covariance(static_cast<int>(i), static_cast<int>(j)) * x[j];
+        c[static_cast<size_t>(t)] = quadratic;
+    }
+
+    // The innovation part: within each cross-section, with the horizon h
+    // counted from its first forecast observation, psi(0) = 1 and psi(h) =
+    // sum over i = 1..min(h, P) of psi(h - i) phi(i); the variance at
+    // horizon h is the sum over j = 0..h of psi(j)^2 (c + s^2) at horizon
+    // h - j. A static forecast (FIT) and FORECAST(S) stay at h = 0.
+    std::vector<int> section;  // the forecast observations of the current cross-section
+    std::vector<double> psi;
+    auto finish = [&]() {
+        psi.assign(section.size(), 0.0);
+        for (size_t h = 0; h < section.size(); ++h) {
+            psi[h] = h == 0 ? 1.0 : 0.0;
+            for (size_t i = 1; h > 0 && i <= h && i < phi.size(); ++i) psi[h] += psi[h - i] * phi[i];
+        }
+        const bool recursive = dynamic && !ignoreAr;
+        for (size_t h = 0; h < section.size(); ++h) {
+            double variance = 0.0;
+            bool present = true;
+            for (size_t j = 0; j <= (recursive ? h : 0) && present; ++j) {
+                const double part = c[static_cast<size_t>(section[h - j])];
+                present = !IsMissing(part);
+                variance += psi[j] * psi[j] * (part + s * s);
+            }
+            if (present) standardErrors[static_cast<size_t>(section[h])] = std::sqrt(variance);
+        }
+        section.clear();
+    };
+    for (int t = 0; t < count; ++t) {
+        if (t > 0 && crossKeys[static_cast<size_t>(t)] != crossKeys[static_cast<size_t>(t) - 1]) finish();
+        if (forecastSample.IsIncluded(t)) section.push_back(t);
+    }
+    finish();
     return true;
 }
 

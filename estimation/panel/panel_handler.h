@@ -213,10 +213,21 @@ private:
     // False with the error pending (panel_nonlinear_fit.cpp).
     // ComputeForecast of an iterative fit from its coefficients and the
     // fixed effects of every page observation (formula: the specification
-    // has the form LEFT = RIGHT).
+    // has the form LEFT = RIGHT); u receives the structural residuals the
+    // AR terms read (the forecast's own from each cross-section's first
+    // forecast observation on in a dynamic forecast).
     bool IterativeForecast(const PanelFit& fit, bool formula, const std::vector<double>& coefficients,
                            const std::vector<double>& effects, const sample& forecastSample, bool insertActuals,
-                           bool dynamic, bool ignoreAr, std::vector<double>& values);
+                           bool dynamic, bool ignoreAr, std::vector<double>& values, std::vector<double>& u);
+    // The forecast standard errors of a list fit with AR terms (values the
+    // forecast): sqrt of the coefficient part x'Vx, x the AR-filtered
+    // regressors and the lagged residuals, plus s^2, accumulated through
+    // the psi weights of the AR polynomial from each cross-section's first
+    // forecast observation in a dynamic forecast.
+    bool IterativeForecastErrors(const PanelFit& fit, const std::vector<double>& coefficients,
+                                 const PackedSymMatrix& covariance, double s, const sample& forecastSample,
+                                 bool dynamic, bool ignoreAr, const std::vector<double>& values,
+                                 const std::vector<double>& u, std::vector<double>& standardErrors);
     bool FormulaSides(const std::vector<double>& coefficients, std::vector<double>& left,
                       std::vector<double>& right);
     // The checks of a specification the handler cannot estimate (errors 3,

@@ -11,7 +11,10 @@
 ' the within-firm contributions -2 e x, which add up to 0 at the
 ' estimates. The same AR(1) equation written as a formula with its AR
 ' term in brackets forecasts the same values, and FORECAST(S) leaves the
-' AR term out (the firm's fitted value alone). Expected values from R 4: Rscript iterative_forecast_peer.R
+' AR term out (the firm's fitted value alone). The forecast standard
+' errors add to x'Vx (x the AR-filtered regressors and the lagged
+' residual) the innovation variance, carried through rho^2 from each
+' firm's first forecast year; FIT's are those of one step. Expected values from R 4: Rscript iterative_forecast_peer.R
 ' (beside this file; Gauss-Newton on the formulas with firm dummies, then
 ' the forecasts written from their formulas).
 wfcreate(wf=grunfeld) u 200
@@ -31,9 +34,22 @@ vector va = @convert(za)
 !n = @nas(ya)
 shell echo fit {!a2} {!a96} {!a200} {!s} {!n}
 smpl if yr >= 1950
-ea.forecast yd
+ea.forecast yd sd
 smpl @all
 vector vd = @convert(yd)
+series zs = @nan(sd, -1)
+vector vsd = @convert(zs)
+!e16 = vsd(16)
+!e20 = vsd(20)
+!e196 = vsd(196)
+!e200 = vsd(200)
+shell echo forecast-se {!e16} {!e20} {!e196} {!e200}
+ea.fit yh sh
+series zs = @nan(sh, -1)
+vector vsh = @convert(zs)
+!h2 = vsh(2)
+!h200 = vsh(200)
+shell echo fit-se {!h2} {!h200}
 !d16 = vd(16)
 !d20 = vd(20)
 !d196 = vd(196)

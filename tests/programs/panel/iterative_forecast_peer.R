@@ -29,6 +29,21 @@ for (i in 1:10) { rows <- which(g$firm == i); uh <- u[rows[g$year[rows] == 1949]
   for (t in rows[g$year[rows] >= 1950]) { uh <- r*uh; dyn[t] <- m[t] + uh } }
 cat("structural", m[16], "\n")
 cat("ar forecast", dyn[c(16, 20, 196, 200)], "sum", sum(dyn, na.rm=TRUE), "\n")
+# Forecast standard errors: V of (C, VALUE, CAPITAL, AR(1)) from the covariance
+# s^2 (G'G)^-1 of the 13 parameters (C the mean of the firm intercepts), the
+# coefficient part x'Vx with x = (1 - r, value - r value(-1), capital - r capital(-1),
+# u(t-1)), u(t-1) the forecast's own residual after 1950; the variance at
+# horizon h is the sum over j of r^(2j) (c + s^2) at horizon h - j; FIT: h = 0.
+e <- as.vector(d$inv - f(th)); s2 <- sum(e^2)/(190-13); G <- Gm(th)
+Ri <- backsolve(qr.R(qr(G)), diag(13)); V13 <- s2*Ri %*% t(Ri)
+A <- rbind(c(rep(0.1,10),0,0,0), c(rep(0,11),1,0), c(rep(0,12),1), c(rep(0,10),1,0,0)); V <- A %*% V13 %*% t(A)
+uf <- u; for (t in which(g$year >= 1950)) uf[t] <- dyn[t] - m[t]
+cpart <- function(t, uu) { x <- c(1 - r, g$value[t] - r*g$value[t-1], g$capital[t] - r*g$capital[t-1], uu[t-1]); sum(x * (V %*% x)) }
+se <- rep(NA, 200)
+for (i in 1:10) { rows <- which(g$firm == i & g$year >= 1950)
+  for (h in seq_along(rows)) se[rows[h]] <- sqrt(sum(sapply(1:h, function(q) r^(2*(h-q)) * (cpart(rows[q], uf) + s2)))) }
+cat("ar forecast se", se[c(16, 20, 196, 200)], "\n")
+cat("ar fit se", sqrt(cpart(2, u) + s2), sqrt(cpart(200, u) + s2), "\n")
 # MAKEDERIVS: -de/db, the quasi-differenced regressors and u(t-1); GRADS: -2 e~ x~, both within-firm demeaned
 e <- as.vector(d$inv - f(th)); dm <- function(x) x - ave(x, d$firm)
 X <- cbind(1 - r, d$value - r*d$lval, d$capital - r*d$lcap, lagv(u)[!is.na(g$linv)])
