@@ -59,10 +59,6 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
     PanelFit fit;
     fit.setupOnly = fromStored;
     if (!Fit(fit)) return false;
-    if (fit.iterative && standardErrors && SpecificationAssignmentSign(eq.specification) != std::string::npos) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Standard errors of forecasts of formula panel equations", "");
-        return false;
-    }
     if (!fromStored && fit.settings.IsDifferenced()) {
         SetError(kErrorForecastDifferencedPanel);
         return false;
@@ -157,10 +153,11 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
     if (fit.iterative) {
         const double s = fromStored ? eq.estimates->statistics.GetStat(4) : fit.results.RegressionSE();
         std::vector<double> u;
+        std::vector<std::vector<double>> regressors(standardErrors ? 1 : 0);
         return IterativeForecast(fit, formula, coefficients, effects, forecastSample, insertActuals, dynamic,
-                                 ignoreAr, values, u) &&
+                                 ignoreAr, values, u, regressors) &&
                (!standardErrors || IterativeForecastErrors(fit, coefficients, covariance, s, forecastSample, dynamic,
-                                                           ignoreAr, values, u, *standardErrors));
+                                                           ignoreAr, values, u, regressors, *standardErrors));
     }
 
     values.assign(static_cast<size_t>(count), NA);
@@ -202,7 +199,7 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
 bool PanelHandler::IterativeForecast(const PanelFit& fit, bool formula, const std::vector<double>& coefficients,
                                      const std::vector<double>& effects, const sample& forecastSample,
                                      bool insertActuals, bool dynamic, bool ignoreAr, std::vector<double>& values,
-                                     std::vector<double>& u) {
+                                     std::vector<double>& u, std::vector<std::vector<double>>& regressors) {
     if (ErrorPending()) return false;
     const int count = page_->ObservationCount();
     const size_t arCount = fit.arLags.size();
@@ -211,8 +208,11 @@ bool PanelHandler::IterativeForecast(const PanelFit& fit, bool formula, const st
     // or x'b) with the fixed effects.
     std::vector<double> actual, fitted;
     if (formula) {
-        if (!FormulaSides(coefficients, actual, fitted)) return false;
+        const bool wanted = !regressors.empty();
+        regressors.clear();
+        if (!FormulaSides(coefficients, actual, fitted, wanted ? &regressors : nullptr)) return false;
     } else {
+        if (!regressors.empty()) regressors.assign(fit.columns.begin() + 1, fit.columns.end());
         actual = fit.columns[0];
         fitted.assign(static_cast<size_t>(count), 0.0);
         for (int t = 0; t < count; ++t) {
@@ -272,11 +272,17 @@ bool PanelHandler::IterativeForecast(const PanelFit& fit, bool formula, const st
 bool PanelHandler::IterativeForecastErrors(const PanelFit& fit, const std::vector<double>& coefficients,
                                            const PackedSymMatrix& covariance, double s, const sample& forecastSample,
                                            bool dynamic, bool ignoreAr, const std::vector<double>& values,
-                                           const std::vector<double>& u, std::vector<double>& standardErrors) {
+                                           const std::vector<double>& u,
+                                           const std::vector<std::vector<double>>& regressors,
+                                           std::vector<double>& standardErrors) {
     if (ErrorPending()) return false;
     const int count = page_->ObservationCount();
     const size_t arCount = fit.arLags.size();
     const size_t k = coefficients.size() - arCount;
+    if (regressors.size() != k || static_cast<size_t>(covariance.order) != k + arCount) {
+        SetError(kErrorInternal);
+        return false;
+    }
     standardErrors.assign(static_cast<size_t>(count), NA);
     if (IsMissing(s)) return true;
     std::vector<int> crossKeys, periodKeys;
@@ -299,10 +305,10 @@ bool PanelHandler::IterativeForecastErrors(const PanelFit& fit, const std::vecto
         if (!forecastSample.IsIncluded(t) || IsMissing(values[static_cast<size_t>(t)])) continue;
         bool present = true;
         for (size_t j = 0; j < k && present; ++j) {
-            double value = fit.columns[j + 1][static_cast<size_t>(t)];
+            double value = regressors[j][static_cast<size_t>(t)];
             for (size_t i = 0; i < arCount && !ignoreAr && present; ++i) {
                 const int from = lagOf(t, fit.arLags[i]);
-                const double lagged = from < 0 ? NA : fit.columns[j + 1][static_cast<size_t>(from)];
+                const double lagged = from < 0 ? NA : regressors[j][static_cast<size_t>(from)];
                 present = !IsMissing(lagged);
                 if (present) value -= coefficients[k + i] * lagged;
             }

@@ -161,8 +161,8 @@ public:
     // cross-section's first forecast observation on, u is the forecast's
     // own (the innovations set to 0), so the recursion restarts in every
     // cross-section; otherwise (FIT) the actual residuals. ignoreAr (S):
-    // the structural part alone. Standard errors of these forecasts are
-    // "not available yet".
+    // the structural part alone. Their standard errors add the AR terms'
+    // share (IterativeForecastErrors).
     bool ComputeForecast(std::vector<double>& values, std::vector<double>* standardErrors = nullptr,
                          bool insertActuals = true, bool dynamic = true, bool ignoreAr = false);
 
@@ -215,21 +215,28 @@ private:
     // fixed effects of every page observation (formula: the specification
     // has the form LEFT = RIGHT); u receives the structural residuals the
     // AR terms read (the forecast's own from each cross-section's first
-    // forecast observation on in a dynamic forecast).
+    // forecast observation on in a dynamic forecast), regressors the
+    // columns the fitted value is linear in at the coefficients (a list's
+    // regressors, a formula's derivatives) when asked for (not empty).
     bool IterativeForecast(const PanelFit& fit, bool formula, const std::vector<double>& coefficients,
                            const std::vector<double>& effects, const sample& forecastSample, bool insertActuals,
-                           bool dynamic, bool ignoreAr, std::vector<double>& values, std::vector<double>& u);
-    // The forecast standard errors of a list fit with AR terms (values the
-    // forecast): sqrt of the coefficient part x'Vx, x the AR-filtered
-    // regressors and the lagged residuals, plus s^2, accumulated through
+                           bool dynamic, bool ignoreAr, std::vector<double>& values, std::vector<double>& u,
+                           std::vector<std::vector<double>>& regressors);
+    // The forecast standard errors of an iterative fit (values the
+    // forecast, regressors as IterativeForecast leaves them): sqrt of the
+    // coefficient part x'Vx, x the AR-filtered regressors and the lagged
+    // residuals, plus s^2, accumulated through
     // the psi weights of the AR polynomial from each cross-section's first
     // forecast observation in a dynamic forecast.
     bool IterativeForecastErrors(const PanelFit& fit, const std::vector<double>& coefficients,
                                  const PackedSymMatrix& covariance, double s, const sample& forecastSample,
                                  bool dynamic, bool ignoreAr, const std::vector<double>& values,
-                                 const std::vector<double>& u, std::vector<double>& standardErrors);
+                                 const std::vector<double>& u, const std::vector<std::vector<double>>& regressors,
+                                 std::vector<double>& standardErrors);
+    // With derivatives, also df/db_j of the formula's coefficients (not the
+    // AR ones) wherever the formula has a value.
     bool FormulaSides(const std::vector<double>& coefficients, std::vector<double>& left,
-                      std::vector<double>& right);
+                      std::vector<double>& right, std::vector<std::vector<double>>* derivatives = nullptr);
     // The checks of a specification the handler cannot estimate (errors 3,
     // 1301, 1303 and "is not available yet"); false with the error set.
     bool CheckSpecificationWords(const std::string& regressionText, const std::string& instrumentText,

@@ -422,7 +422,7 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
 }
 
 bool PanelHandler::FormulaSides(const std::vector<double>& coefficients, std::vector<double>& left,
-                                std::vector<double>& right) {
+                                std::vector<double>& right, std::vector<std::vector<double>>* derivatives) {
     left.clear();
     right.clear();
     if (ErrorPending()) return false;
@@ -458,5 +458,23 @@ bool PanelHandler::FormulaSides(const std::vector<double>& coefficients, std::ve
     std::vector<int> everyRow(static_cast<size_t>(count));
     for (int t = 0; t < count; ++t) everyRow[static_cast<size_t>(t)] = t;
     right.assign(static_cast<size_t>(count), NA);
-    return count == 0 || EvaluateFormulaAtRows(*formula, everyRow, right.data());
+    if (count > 0 && !EvaluateFormulaAtRows(*formula, everyRow, right.data())) return false;
+    if (!derivatives) return true;
+    // Central differences with one extrapolation, where the formula has a
+    // value.
+    std::vector<int> defined;
+    for (int t = 0; t < count; ++t)
+        if (!IsMissing(right[static_cast<size_t>(t)])) defined.push_back(t);
+    derivatives->assign(cells.size(), std::vector<double>(static_cast<size_t>(count), NA));
+    std::vector<double> work(defined.size());
+    for (size_t j = 0; j < cells.size() && !defined.empty(); ++j) {
+        const double h = std::fmax(std::fabs(*cells[j]) * 1e-5, 1e-9);
+        if (!NumericDerivativeColumn(*formula, *cells[j], defined, h, true, work.data())) {
+            if (ErrorPending()) return false;
+            continue;
+        }
+        for (size_t r = 0; r < defined.size(); ++r)
+            (*derivatives)[j][static_cast<size_t>(defined[r])] = work[r];
+    }
+    return true;
 }

@@ -14,7 +14,8 @@
 ' AR term out (the firm's fitted value alone). The forecast standard
 ' errors add to x'Vx (x the AR-filtered regressors and the lagged
 ' residual) the innovation variance, carried through rho^2 from each
-' firm's first forecast year; FIT's are those of one step. Expected values from R 4: Rscript iterative_forecast_peer.R
+' firm's first forecast year; FIT's are those of one step, and a
+' formula's x holds its derivatives. Expected values from R 4: Rscript iterative_forecast_peer.R
 ' (beside this file; Gauss-Newton on the formulas with firm dummies, then
 ' the forecasts written from their formulas).
 wfcreate(wf=grunfeld) u 200
@@ -95,12 +96,17 @@ c(4) = 0.3
 output(t) /tmp/ostrel-panel-iterative-forecast
 equation en.ls(cx=f, c=1e-12) inv = c(1) + c(2)*value^c(3) + c(4)*capital
 output off
-en.fit yn
+en.fit yn sn
 vector vn = @convert(yn)
 !n1 = vn(1)
 !n96 = vn(96)
 !n200 = vn(200)
 shell echo formula {!n1} {!n96} {!n200}
+vector vsn = @convert(sn)
+!n1 = vsn(1)
+!n96 = vsn(96)
+!n200 = vsn(200)
+shell echo formula-se {!n1} {!n96} {!n200}
 en.makederivs e1 e2 e3 e4
 for %d e1 e2 e3 e4
   vector vz = @convert({%d})

@@ -66,3 +66,10 @@ nf <- fn(th)
 cat("formula fit", nf[c(1, 96, 200)], "sum", sum(nf), "\n")
 dv <- cbind(1, g$value^th[12], th[11]*g$value^th[12]*log(g$value), g$capital)
 cat("formula derivs", dv[96, ], "\n")
+# Forecast standard errors: sqrt(x'Vx + s^2), x the derivatives of the formula,
+# V of (C(1), C(2), C(3), C(4)) with C(1) the mean of the firm intercepts
+e <- as.vector(g$inv - nf); s2 <- sum(e^2)/(200-13)
+G <- cbind(D, g$value^th[12], th[11]*g$value^th[12]*log(g$value), g$capital)
+Ri <- backsolve(qr.R(qr(G)), diag(13)); V13 <- s2*Ri %*% t(Ri)
+A <- rbind(c(rep(0.1,10),0,0,0), c(rep(0,10),1,0,0), c(rep(0,11),1,0), c(rep(0,12),1)); V <- A %*% V13 %*% t(A)
+cat("formula se", sapply(c(1, 96, 200), function(t) sqrt(sum(dv[t, ] * (V %*% dv[t, ])) + s2)), "\n")
