@@ -118,10 +118,11 @@ bool PanelHandler::ComputeGradientColumns(bool gradient, std::vector<std::vector
         return false;
     }
     // An iterative fit is not estimated again: its columns are formed at
-    // the stored estimates (a linear fit lays its regressors out, and its
-    // gradients come from the estimation).
+    // the stored estimates (a linear fit lays its regressors out for the
+    // derivatives, and its gradients come from the estimation).
     PanelFit fit;
     fit.withGradients = gradient;
+    fit.setupOnly = !gradient;
     fit.derivativesAt = &eq.estimates->coefficients;
     if (!Fit(fit)) return false;
     if (fit.iterative && fit.weighted) {

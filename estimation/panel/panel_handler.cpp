@@ -554,7 +554,9 @@ bool PanelHandler::Fit(PanelFit& fit) {
     }
     data.SetDifferenceMode(transformation);
     if (ErrorPending()) return false;
-    if (fit.setupOnly) {
+    // The derivatives of an iterative fit need its settings, which a
+    // set-up alone does not read.
+    if (fit.setupOnly && !(fit.iterative && fit.derivativesAt)) {
         fit.instrumentColumns = data.instruments ? data.instruments->ColumnCount() : 0;
         return true;
     }

@@ -311,7 +311,7 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     // Known before a set-up-only fit returns, so that callers that only lay
     // the data out can tell a formula fit.
     fit.iterative = true;
-    if (fit.setupOnly) {
+    if (fit.setupOnly && !fit.derivativesAt) {
         fit.instrumentColumns = static_cast<int>(instrumentColumns.size());
         return true;
     }
