@@ -176,11 +176,52 @@ bool PanelArStartValues(const std::vector<std::vector<double>>& columns, const P
 bool EstimateArPanel(const std::vector<std::vector<double>>& columns, const PanelSampleStructure& structure,
                      const std::vector<int>& lags, const TsCxEstimatorSettings& settings,
                      const IterationSettings& iteration, std::vector<double>& b, RandomEffectsComponents& weights,
-                     PanelFitResults& results, PanelFitResults* unweighted, std::vector<double>& innovations) {
+                     PanelFitResults& results, PanelFitResults* unweighted, std::vector<double>& innovations,
+                     const std::vector<std::vector<double>>* instruments) {
     if (ErrorPending()) return false;
     ArSpec spec(columns, structure, lags);
     return EstimateIterativePanel(spec, structure, columns[0], settings, iteration, b, weights, results, unweighted,
-                                  innovations);
+                                  innovations, instruments);
+}
+
+bool AppendLaggedInstruments(const std::vector<std::vector<double>>& columns, const std::vector<int>& crossKeys,
+                             const std::vector<int>& rows, const std::vector<int>& lags, const PanelEqTran& options,
+                             std::vector<std::vector<double>>& instruments) {
+    if (ErrorPending()) return false;
+    if (!options.laggedRegressorInstruments) return true;
+    const size_t count = crossKeys.size();
+    auto same = [&rows](const std::vector<double>& a, const std::vector<double>& b) {
+        for (int row : rows) {
+            const size_t t = static_cast<size_t>(row);
+            if (t >= a.size() || t >= b.size()) return false;
+            const bool missing = IsMissing(a[t]);
+            if (missing != IsMissing(b[t]) || (!missing && a[t] != b[t])) return false;
+        }
+        return true;
+    };
+    for (const std::vector<double>& column : columns) {
+        bool constant = true;
+        for (int row : rows) constant = constant && column[static_cast<size_t>(row)] == 1.0;
+        if (constant) continue;
+        for (int lag : lags) {
+            std::vector<double> lagged(count, NA);
+            for (size_t t = static_cast<size_t>(lag); t < count && t < column.size(); ++t)
+                if (crossKeys[t - static_cast<size_t>(lag)] == crossKeys[t])
+                    lagged[t] = column[t - static_cast<size_t>(lag)];
+            bool repeated = false;
+            for (const std::vector<double>& present : instruments) repeated = repeated || same(present, lagged);
+            if (!repeated) instruments.push_back(std::move(lagged));
+        }
+    }
+    return true;
+}
+
+bool ArPanelDerivatives(const std::vector<std::vector<double>>& columns, const PanelSampleStructure& structure,
+                        const std::vector<int>& lags, int fixedBits, const std::vector<double>& b,
+                        std::vector<std::vector<double>>& derivatives, std::vector<std::vector<double>>& gradients) {
+    if (ErrorPending()) return false;
+    ArSpec spec(columns, structure, lags);
+    return PanelIterativeDerivatives(spec, structure, fixedBits, static_cast<int>(lags.size()), b, derivatives, gradients);
 }
 
 void StorePanelArRoots(const std::vector<int>& lags, EqEstimates& estimates) {

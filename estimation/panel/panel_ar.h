@@ -47,7 +47,26 @@ bool PanelArStartValues(const std::vector<std::vector<double>>& columns, const P
 bool EstimateArPanel(const std::vector<std::vector<double>>& columns, const PanelSampleStructure& structure,
                      const std::vector<int>& lags, const TsCxEstimatorSettings& settings,
                      const IterationSettings& iteration, std::vector<double>& b, RandomEffectsComponents& weights,
-                     PanelFitResults& results, PanelFitResults* unweighted, std::vector<double>& innovations);
+                     PanelFitResults& results, PanelFitResults* unweighted, std::vector<double>& innovations,
+                     const std::vector<std::vector<double>>* instruments = nullptr);
+
+// The lagged exogenous instruments of an instrumental fit with AR terms
+// (unless NOEXINST): every member of the list (columns: the dependent
+// variable first) lagged by each AR lag within its own cross-section (NA
+// before it), appended to instruments; a constant, and a column that
+// repeats an instrument already there, add nothing (a repeated column
+// would make the instruments' moments singular; columns are compared at
+// the rows). False with the error
+// pending.
+bool AppendLaggedInstruments(const std::vector<std::vector<double>>& columns, const std::vector<int>& crossKeys,
+                             const std::vector<int>& rows, const std::vector<int>& lags, const PanelEqTran& options,
+                             std::vector<std::vector<double>>& instruments);
+
+// PanelIterativeDerivatives of the AR fit at b (the regressors', then the
+// AR coefficients); columns, structure and lags as for EstimateArPanel.
+bool ArPanelDerivatives(const std::vector<std::vector<double>>& columns, const PanelSampleStructure& structure,
+                        const std::vector<int>& lags, int fixedBits, const std::vector<double>& b,
+                        std::vector<std::vector<double>>& derivatives, std::vector<std::vector<double>>& gradients);
 
 // The inverted roots of the estimated AR polynomial into the estimates'
 // root rows, as the output shows them under the statistics; the AR

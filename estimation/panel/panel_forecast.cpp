@@ -1,6 +1,7 @@
 // Forecasts of panel equations: the fitted values of the stored estimates
 // with the stored fixed effects of each observation's cross-section and
 // period, into the series FORECAST and FIT name.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -33,7 +34,7 @@ const TsCxEqEstimates* StoredEffectsOf(const Equation& equation) {
 }  // namespace
 
 bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<double>* standardErrors,
-                                   bool insertActuals) {
+                                   bool insertActuals, bool dynamic, bool ignoreAr) {
     values.clear();
     if (ErrorPending()) return false;
     Equation& eq = equation_;
@@ -58,10 +59,6 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
     PanelFit fit;
     fit.setupOnly = fromStored;
     if (!Fit(fit)) return false;
-    if (fit.iterative) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Forecasting a panel equation with AR terms or a formula", "");
-        return false;
-    }
     if (!fromStored && fit.settings.IsDifferenced()) {
         SetError(kErrorForecastDifferencedPanel);
         return false;
@@ -83,8 +80,12 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
     }
     const PackedSymMatrix& covariance = fromStored ? eq.estimates->covariance : fit.results.covariance;
     const int k = static_cast<int>(coefficients.size());
-    // The regressors of the specification must be the estimated ones.
-    if (static_cast<int>(fit.columns.size()) != k + 1 || covariance.order != k) {
+    const int arCount = static_cast<int>(fit.arLags.size());
+    // The regressors of the specification must be the estimated ones (a
+    // formula's columns hold its dependent side only).
+    const bool formula = fit.iterative && SpecificationAssignmentSign(eq.specification) != std::string::npos;
+    if ((!formula && static_cast<int>(fit.columns.size()) != k - arCount + 1) || covariance.order != k ||
+        k < arCount) {
         SetError(kErrorInternal);
         return false;
     }
@@ -109,8 +110,11 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
         }
         series target(kSeriesStored);
         for (int t = 0; t < count; ++t) target.SetValue(t, 0.0);
+        // The AR terms of an iterative fit read the residuals, and so the
+        // effects, of observations before the forecast sample too.
+        const sample* range = fit.iterative ? nullptr : &forecastSample;
         for (const FixedEffectSpec* spec : {crossFixed, periodFixed})
-            if (spec && !spec->ApplyByName(*page_, target, &forecastSample, NA, 1.0, 1.0)) return false;
+            if (spec && !spec->ApplyByName(*page_, target, range, NA, 1.0, 1.0)) return false;
         for (int t = 0; t < count; ++t) effects[static_cast<size_t>(t)] = target.Value(t);
     } else {
         if (fit.settings.fixedBits == 3 && !fit.settings.balanced) {
@@ -143,6 +147,17 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
             }
             effects[static_cast<size_t>(t)] = e;
         }
+    }
+
+    if (fit.iterative)
+    if (fit.iterative) {
+        const double s = fromStored ? eq.estimates->statistics.GetStat(4) : fit.results.RegressionSE();
+        std::vector<double> u;
+        std::vector<std::vector<double>> regressors(standardErrors ? 1 : 0);
+        return IterativeForecast(fit, formula, coefficients, effects, forecastSample, insertActuals, dynamic,
+                                 ignoreAr, values, u, regressors) &&
+               (!standardErrors || IterativeForecastErrors(fit, coefficients, covariance, s, forecastSample, dynamic,
+                                                           ignoreAr, values, u, regressors, *standardErrors));
     }
 
     values.assign(static_cast<size_t>(count), NA);
@@ -181,6 +196,172 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
     return true;
 }
 
+bool PanelHandler::IterativeForecast(const PanelFit& fit, bool formula, const std::vector<double>& coefficients,
+                                     const std::vector<double>& effects, const sample& forecastSample,
+                                     bool insertActuals, bool dynamic, bool ignoreAr, std::vector<double>& values,
+                                     std::vector<double>& u, std::vector<std::vector<double>>& regressors) {
+    if (ErrorPending()) return false;
+    const int count = page_->ObservationCount();
+    const size_t arCount = fit.arLags.size();
+    const size_t k = coefficients.size() - arCount;
+    // actual: the dependent side; fitted: the structural part (the formula
+    // or x'b) with the fixed effects.
+    std::vector<double> actual, fitted;
+    if (formula) {
+        const bool wanted = !regressors.empty();
+        regressors.clear();
+        if (!FormulaSides(coefficients, actual, fitted, wanted ? &regressors : nullptr)) return false;
+    } else {
+        if (!regressors.empty()) regressors.assign(fit.columns.begin() + 1, fit.columns.end());
+        actual = fit.columns[0];
+        fitted.assign(static_cast<size_t>(count), 0.0);
+        for (int t = 0; t < count; ++t) {
+            double y = 0.0;
+            for (size_t j = 0; j < k && !IsMissing(y); ++j) {
+                const double x = fit.columns[j + 1][static_cast<size_t>(t)];
+                y = IsMissing(x) ? NA : y + coefficients[j] * x;
+            }
+            fitted[static_cast<size_t>(t)] = y;
+        }
+    }
+    actual.resize(static_cast<size_t>(count), NA);
+    fitted.resize(static_cast<size_t>(count), NA);
+    for (int t = 0; t < count; ++t) {
+        const double e = effects[static_cast<size_t>(t)];
+        double& f = fitted[static_cast<size_t>(t)];
+        f = IsMissing(f) || IsMissing(e) ? NA : f + e;
+    }
+
+    std::vector<int> crossKeys, periodKeys;
+    PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
+    // u: the structural residuals, actual ones before a cross-section's
+    // first forecast observation and, for a dynamic forecast, the
+    // forecast's own from there on. Observations of a cross-section are
+    // consecutive on the page, so lag l of t is t - l when that is in the
+    // same cross-section.
+    u.assign(static_cast<size_t>(count), NA);
+    for (int t = 0; t < count; ++t) {
+        const double a = actual[static_cast<size_t>(t)], f = fitted[static_cast<size_t>(t)];
+        u[static_cast<size_t>(t)] = IsMissing(a) || IsMissing(f) ? NA : a - f;
+    }
+    values.assign(static_cast<size_t>(count), NA);
+    for (int t = 0; t < count; ++t) {
+        if (!forecastSample.IsIncluded(t)) {
+            if (insertActuals) values[static_cast<size_t>(t)] = actual[static_cast<size_t>(t)];
+            continue;
+        }
+        double y = fitted[static_cast<size_t>(t)];
+        double ar = 0.0;
+        for (size_t j = 0; j < arCount && !ignoreAr && !IsMissing(y); ++j) {
+            const int s = t - fit.arLags[j];
+            const double lagged = s < 0 || crossKeys[static_cast<size_t>(s)] != crossKeys[static_cast<size_t>(t)]
+                                      ? NA
+                                      : u[static_cast<size_t>(s)];
+            y = IsMissing(lagged) ? NA : y;
+            if (!IsMissing(lagged)) ar += coefficients[k + j] * lagged;
+        }
+        if (!IsMissing(y)) y += ar;
+        values[static_cast<size_t>(t)] = y;
+        // Later observations of a dynamic forecast read this one's forecast
+        // residual (the innovation set to 0), not the actual one.
+        if (dynamic && !ignoreAr) u[static_cast<size_t>(t)] = IsMissing(y) ? NA : ar;
+    }
+    return true;
+}
+
+bool PanelHandler::IterativeForecastErrors(const PanelFit& fit, const std::vector<double>& coefficients,
+                                           const PackedSymMatrix& covariance, double s, const sample& forecastSample,
+                                           bool dynamic, bool ignoreAr, const std::vector<double>& values,
+                                           const std::vector<double>& u,
+                                           const std::vector<std::vector<double>>& regressors,
+                                           std::vector<double>& standardErrors) {
+    if (ErrorPending()) return false;
+    const int count = page_->ObservationCount();
+    const size_t arCount = fit.arLags.size();
+    const size_t k = coefficients.size() - arCount;
+    if (regressors.size() != k || static_cast<size_t>(covariance.order) != k + arCount) {
+        SetError(kErrorInternal);
+        return false;
+    }
+    standardErrors.assign(static_cast<size_t>(count), NA);
+    if (IsMissing(s)) return true;
+    std::vector<int> crossKeys, periodKeys;
+    PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
+    auto lagOf = [&](int t, int lag) {
+        const int from = t - lag;
+        return from >= 0 && crossKeys[static_cast<size_t>(from)] == crossKeys[static_cast<size_t>(t)] ? from : -1;
+    };
+    // The AR polynomial phi(1..P) of the AR coefficients by lag.
+    int order = 0;
+    for (int lag : fit.arLags) order = std::max(order, lag);
+    std::vector<double> phi(static_cast<size_t>(order) + 1, 0.0);
+    for (size_t j = 0; j < arCount; ++j) phi[static_cast<size_t>(fit.arLags[j])] += coefficients[k + j];
+
+    // The coefficient part c(t) = x'Vx, x the regressors filtered by the
+    // AR terms with the lagged residuals in the AR coefficients' places.
+    const size_t order2 = static_cast<size_t>(covariance.order);
+    std::vector<double> c(static_cast<size_t>(count), NA), x(order2, 0.0);
+    for (int t = 0; t < count; ++t) {
+        if (!forecastSample.IsIncluded(t) || IsMissing(values[static_cast<size_t>(t)])) continue;
+        bool present = true;
+        for (size_t j = 0; j < k && present; ++j) {
+            double value = regressors[j][static_cast<size_t>(t)];
+            for (size_t i = 0; i < arCount && !ignoreAr && present; ++i) {
+                const int from = lagOf(t, fit.arLags[i]);
+                const double lagged = from < 0 ? NA : regressors[j][static_cast<size_t>(from)];
+                present = !IsMissing(lagged);
+                if (present) value -= coefficients[k + i] * lagged;
+            }
+            present = present && !IsMissing(value);
+            x[j] = value;
+        }
+        for (size_t i = 0; i < arCount && present; ++i) {
+            const int from = lagOf(t, fit.arLags[i]);
+            x[k + i] = ignoreAr ? 0.0 : from < 0 ? NA : u[static_cast<size_t>(from)];
+            present = !IsMissing(x[k + i]);
+        }
+        if (!present) continue;
+        double quadratic = 0.0;
+        for (size_t i = 0; i < order2; ++i)
+            for (size_t j = 0; j < order2; ++j)
+                quadratic += x[i] * covariance(static_cast<int>(i), static_cast<int>(j)) * x[j];
+        c[static_cast<size_t>(t)] = quadratic;
+    }
+
+    // The innovation part: within each cross-section, with the horizon h
+    // counted from its first forecast observation, psi(0) = 1 and psi(h) =
+    // sum over i = 1..min(h, P) of psi(h - i) phi(i); the variance at
+    // horizon h is the sum over j = 0..h of psi(j)^2 (c + s^2) at horizon
+    // h - j. A static forecast (FIT) and FORECAST(S) stay at h = 0.
+    std::vector<int> section;  // the forecast observations of the current cross-section
+    std::vector<double> psi;
+    auto finish = [&]() {
+        psi.assign(section.size(), 0.0);
+        for (size_t h = 0; h < section.size(); ++h) {
+            psi[h] = h == 0 ? 1.0 : 0.0;
+            for (size_t i = 1; h > 0 && i <= h && i < phi.size(); ++i) psi[h] += psi[h - i] * phi[i];
+        }
+        const bool recursive = dynamic && !ignoreAr;
+        for (size_t h = 0; h < section.size(); ++h) {
+            double variance = 0.0;
+            bool present = true;
+            for (size_t j = 0; j <= (recursive ? h : 0) && present; ++j) {
+                const double part = c[static_cast<size_t>(section[h - j])];
+                present = !IsMissing(part);
+                variance += psi[j] * psi[j] * (part + s * s);
+            }
+            if (present) standardErrors[static_cast<size_t>(section[h])] = std::sqrt(variance);
+        }
+        section.clear();
+    };
+    for (int t = 0; t < count; ++t) {
+        if (t > 0 && crossKeys[static_cast<size_t>(t)] != crossKeys[static_cast<size_t>(t) - 1]) finish();
+        if (forecastSample.IsIncluded(t)) section.push_back(t);
+    }
+    finish();
+    return true;
+}
+
 namespace {
 
 // The values into the page's series of the name, made when absent.
@@ -198,7 +379,7 @@ void StoreForecastSeries(workfile& page, const std::string& name, const std::vec
 
 }  // namespace
 
-viewObject* ForecastPanelEquation(Equation& equation, int /*procedureCode*/, const std::string& words,
+viewObject* ForecastPanelEquation(Equation& equation, int procedureCode, const std::string& words,
                                   const OptionList& options) {
     if (ErrorPending()) return nullptr;
     const std::vector<std::string> names = SpecificationWords(words);
@@ -220,8 +401,9 @@ viewObject* ForecastPanelEquation(Equation& equation, int /*procedureCode*/, con
         PanelHandler handler(equation);
         // F=A or F=NA, read as the single-equation forecast reads it.
         ForecastOptions record;
-        record.ReadCommand(false, words, options);
-        if (!handler.ComputeForecast(values, names.size() > 1 ? &standardErrors : nullptr, record.insertActuals != 0))
+        record.ReadCommand(procedureCode == kEquationProcFit, words, options);
+        if (!handler.ComputeForecast(values, names.size() > 1 ? &standardErrors : nullptr, record.insertActuals != 0,
+                                     record.dynamic != 0, record.structural != 0))
             return nullptr;
     }
     StoreForecastSeries(*page, UpperAscii(names[0]), values);

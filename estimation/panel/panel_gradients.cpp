@@ -117,19 +117,36 @@ bool PanelHandler::ComputeGradientColumns(bool gradient, std::vector<std::vector
         SetErrorWithChars(kErrorNotWithThisMethod, "", "(GMM equation)");
         return false;
     }
+    // An iterative fit is not estimated again: its columns are formed at
+    // the stored estimates (a linear fit lays its regressors out for the
+    // derivatives, and its gradients come from the estimation).
     PanelFit fit;
     fit.withGradients = gradient;
     fit.setupOnly = !gradient;
+    fit.derivativesAt = &eq.estimates->coefficients;
     if (!Fit(fit)) return false;
+    if (fit.iterative && fit.weighted) {
+        SetErrorWithChars(kErrorNotAvailableYet, "Gradients of weighted panel estimation with AR terms or a formula",
+                          "");
+        return false;
+    }
+    // The gradients of an instrumental fit are those of its projected
+    // residuals, which these contributions are not.
+    if (fit.iterative && gradient && eq.coarseMethod == kMethodTSLS) {
+        SetErrorWithChars(kErrorNotAvailableYet,
+                          "Gradients of panel instrumental estimation with AR terms or a formula", "");
+        return false;
+    }
     const int count = page_->ObservationCount();
-    const size_t k = fit.columns.empty() ? 0 : fit.columns.size() - 1;
+    const size_t k = fit.iterative ? fit.derivatives.size() : fit.columns.empty() ? 0 : fit.columns.size() - 1;
     if (k == 0) {
         SetErrorWithChars(kErrorNoCoefficients, "", "in regression portion of specification");
         return false;
     }
     columns.assign(k, std::vector<double>(static_cast<size_t>(count), NA));
     for (size_t j = 0; j < k; ++j) {
-        const std::vector<double>& source = gradient ? fit.gradients[j] : fit.columns[j + 1];
+        const std::vector<double>& source =
+            gradient ? fit.gradients[j] : fit.iterative ? fit.derivatives[j] : fit.columns[j + 1];
         for (int t : fit.rows)
             if (static_cast<size_t>(t) < source.size())
                 columns[j][static_cast<size_t>(t)] = source[static_cast<size_t>(t)];

@@ -306,8 +306,10 @@ bool PanelHandler::Fit(PanelFit& fit) {
     if (!CheckSpecificationWords(regression, instrumentText, differenced)) return false;
     std::vector<int>& arLags = fit.arLags;
     if (!ExtractPanelArTerms(regression, arLags)) return false;
-    if (!arLags.empty() && instrumented) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Panel instrumental estimation with AR terms", "");
+    // The AR filter reads the lagged residuals in levels, which a
+    // differenced or deviation model no longer has.
+    if (!arLags.empty() && differenced) {
+        SetErrorWithChars(kErrorNotAllowed, "AR terms", "with first difference or orthogonal deviation models.");
         return false;
     }
     fit.iterative = !arLags.empty();
@@ -467,6 +469,17 @@ bool PanelHandler::Fit(PanelFit& fit) {
             if (!everything.IsIncluded(t))
                 for (std::vector<double>& column : columns) column[static_cast<size_t>(t)] = NA;
         rows = RowsWithArLags(rows, crossKeys, columns, arLags);
+        if (instrumented && !AppendLaggedInstruments(columns, crossKeys, rows, arLags, options, instrumentColumns))
+            return false;
+        // A row needs every instrument, the lagged ones included.
+        std::vector<int> kept;
+        for (int t : rows) {
+            bool present = true;
+            for (size_t a = 0; a < instrumentColumns.size() && present; ++a)
+                present = !IsMissing(instrumentColumns[a][static_cast<size_t>(t)]);
+            if (present) kept.push_back(t);
+        }
+        rows = kept;
         for (int t = 0; t < count; ++t) estimationSample.Mask()[t] = 0;
         for (int t : rows) estimationSample.Mask()[t] = 1;
         estimationSample.UpdateBounds();
@@ -541,7 +554,9 @@ bool PanelHandler::Fit(PanelFit& fit) {
     }
     data.SetDifferenceMode(transformation);
     if (ErrorPending()) return false;
-    if (fit.setupOnly) {
+    // The derivatives of an iterative fit need its settings, which a
+    // set-up alone does not read.
+    if (fit.setupOnly && !(fit.iterative && fit.derivativesAt)) {
         fit.instrumentColumns = data.instruments ? data.instruments->ColumnCount() : 0;
         return true;
     }
@@ -639,10 +654,14 @@ bool PanelHandler::Fit(PanelFit& fit) {
     PanelFitResults& unweighted = fit.unweighted;
     const bool weighted = fit.weighted = settings.weightType != kWeightNone;
     if (!arLags.empty()) {
+        if (fit.derivativesAt)
+            return ArPanelDerivatives(columns, *structure, arLags, settings.fixedBits, *fit.derivativesAt,
+                                      fit.derivatives, fit.gradients);
         std::vector<double> b;
         if (!PanelArStartValues(columns, *structure, arLags, settings, iteration, options, b) ||
             !EstimateArPanel(columns, *structure, arLags, settings, iteration, b, weights, results,
-                             weighted ? &unweighted : nullptr, fit.transformedResiduals))
+                             weighted ? &unweighted : nullptr, fit.transformedResiduals,
+                             instrumented ? &instrumentColumns : nullptr))
             return false;
         return true;
     }

@@ -54,6 +54,12 @@ struct PanelFit {
     // specification's order (0 off the estimation rows).
     bool withGradients = false;
     std::vector<std::vector<double>> gradients;
+    // Set before the fit: an iterative fit is not estimated; its
+    // derivatives (-dr/db, one page-length column per coefficient) and
+    // gradient contributions are formed at these coefficients instead (the
+    // stored estimates; PanelIterativeDerivatives).
+    const std::vector<double>* derivativesAt = nullptr;
+    std::vector<std::vector<double>> derivatives;
     // The weights and instrument weighting the estimation left.
     RandomEffectsComponents weights;
     PackedSymMatrix instrumentWeighting;
@@ -147,8 +153,18 @@ public:
     // "not available yet" for a weighted fit.
     // insertActuals: outside the forecast sample the dependent variable's
     // actual values (F=A), else NA (F=NA).
+    // AR terms and formulas: the fitted value is the formula (or x'b) at
+    // the stored coefficients plus the fixed effects, and the AR terms add
+    // sum rho_j u(t - lag_j), u the structural residual y - fitted, the
+    // lags taken in the observation's own cross-section only (NA before
+    // its first observation). dynamic (FORECAST): from each
+    // cross-section's first forecast observation on, u is the forecast's
+    // own (the innovations set to 0), so the recursion restarts in every
+    // cross-section; otherwise (FIT) the actual residuals. ignoreAr (S):
+    // the structural part alone. Their standard errors add the AR terms'
+    // share (IterativeForecastErrors).
     bool ComputeForecast(std::vector<double>& values, std::vector<double>* standardErrors = nullptr,
-                         bool insertActuals = true);
+                         bool insertActuals = true, bool dynamic = true, bool ignoreAr = false);
 
     // The data set-up of an estimation without the estimation: the number
     // of columns of the instrument matrix (dynamic instruments one per
@@ -190,6 +206,37 @@ private:
     // The same for a formula specification (panel_nonlinear_fit.cpp).
     bool FitExplicit(PanelFit& fit, const PanelEqTran& options);
     void LevelResiduals(const PanelFit& fit, std::vector<double>& residuals) const;
+    // A formula fit's two sides at the coefficients (the formula's, then
+    // its AR coefficients, written into their cells) by page observation:
+    // left the dependent side where the formula's data are present over the
+    // whole page, right the formula wherever it evaluates (NA elsewhere).
+    // False with the error pending (panel_nonlinear_fit.cpp).
+    // ComputeForecast of an iterative fit from its coefficients and the
+    // fixed effects of every page observation (formula: the specification
+    // has the form LEFT = RIGHT); u receives the structural residuals the
+    // AR terms read (the forecast's own from each cross-section's first
+    // forecast observation on in a dynamic forecast), regressors the
+    // columns the fitted value is linear in at the coefficients (a list's
+    // regressors, a formula's derivatives) when asked for (not empty).
+    bool IterativeForecast(const PanelFit& fit, bool formula, const std::vector<double>& coefficients,
+                           const std::vector<double>& effects, const sample& forecastSample, bool insertActuals,
+                           bool dynamic, bool ignoreAr, std::vector<double>& values, std::vector<double>& u,
+                           std::vector<std::vector<double>>& regressors);
+    // The forecast standard errors of an iterative fit (values the
+    // forecast, regressors as IterativeForecast leaves them): sqrt of the
+    // coefficient part x'Vx, x the AR-filtered regressors and the lagged
+    // residuals, plus s^2, accumulated through
+    // the psi weights of the AR polynomial from each cross-section's first
+    // forecast observation in a dynamic forecast.
+    bool IterativeForecastErrors(const PanelFit& fit, const std::vector<double>& coefficients,
+                                 const PackedSymMatrix& covariance, double s, const sample& forecastSample,
+                                 bool dynamic, bool ignoreAr, const std::vector<double>& values,
+                                 const std::vector<double>& u, const std::vector<std::vector<double>>& regressors,
+                                 std::vector<double>& standardErrors);
+    // With derivatives, also df/db_j of the formula's coefficients (not the
+    // AR ones) wherever the formula has a value.
+    bool FormulaSides(const std::vector<double>& coefficients, std::vector<double>& left,
+                      std::vector<double>& right, std::vector<std::vector<double>>* derivatives = nullptr);
     // The checks of a specification the handler cannot estimate (errors 3,
     // 1301, 1303 and "is not available yet"); false with the error set.
     bool CheckSpecificationWords(const std::string& regressionText, const std::string& instrumentText,

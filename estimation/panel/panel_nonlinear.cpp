@@ -15,6 +15,7 @@
 #include "estimation/panel/panel_data_matrix.h"
 #include "estimation/panel/panel_estimator.h"
 #include "estimation/panel/panel_fit_results.h"
+#include "estimation/panel/panel_handler.h"
 #include "estimation/panel/panel_sample_structure.h"
 
 namespace {
@@ -392,4 +393,58 @@ bool EstimateIterativePanel(PanelIterativeSpec& spec, const PanelSampleStructure
     }
     if (!ok) weights.Clear();
     return ok && !ErrorPending();
+}
+
+bool PanelIterativeDerivatives(PanelIterativeSpec& spec, const PanelSampleStructure& structure, int fixedBits,
+                               int arCount, const std::vector<double>& b, std::vector<std::vector<double>>& derivatives,
+                               std::vector<std::vector<double>>& gradients) {
+    derivatives.clear();
+    gradients.clear();
+    if (ErrorPending()) return false;
+    const size_t length = static_cast<size_t>(std::max(1, structure.PageLength()));
+    const size_t k = static_cast<size_t>(spec.CoefficientCount());
+    if (b.size() != k) {
+        SetError(kErrorInternal);
+        return false;
+    }
+    const int* observations = nullptr;
+    const int n = structure.GetAllObs(&observations, nullptr);
+    std::vector<double> residuals(length, 0.0);
+    derivatives.assign(k, std::vector<double>(length, 0.0));
+    if (!spec.FillResiduals(b, residuals) || !spec.FillDerivatives(b, residuals, derivatives)) return false;
+    // The swept values are read at the structure's observations only.
+    auto sweep = [&](std::vector<double> values, std::vector<double>& out) {
+        if (fixedBits != 0 && !SweepFixedEffects(structure, fixedBits, values)) return false;
+        out = std::move(values);
+        return true;
+    };
+    std::vector<double> e;
+    if (!sweep(residuals, e)) return false;
+    const double scale = spec.EffectScale(b);
+    for (size_t j = k - std::min(k, static_cast<size_t>(arCount)); j < k && fixedBits != 0; ++j) {
+        if (scale == 0.0) {
+            SetError(kErrorInternal);
+            return false;
+        }
+        for (int q = 0; q < n; ++q) {
+            const size_t t = static_cast<size_t>(observations[q]);
+            derivatives[j][t] -= (residuals[t] - e[t]) / scale;
+        }
+    }
+    gradients.assign(k, std::vector<double>(length, 0.0));
+    for (size_t j = 0; j < k; ++j) {
+        std::vector<double> x;
+        if (!sweep(derivatives[j], x)) return false;
+        for (int q = 0; q < n; ++q) {
+            const size_t t = static_cast<size_t>(observations[q]);
+            gradients[j][t] = -2.0 * e[t] * x[t];
+        }
+    }
+    // Off the observations the derivatives are not defined.
+    std::vector<char> on(length, 0);
+    for (int q = 0; q < n; ++q) on[static_cast<size_t>(observations[q])] = 1;
+    for (std::vector<double>& column : derivatives)
+        for (size_t t = 0; t < length; ++t)
+            if (!on[t]) column[t] = NA;
+    return true;
 }

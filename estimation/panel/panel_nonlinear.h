@@ -60,3 +60,18 @@ bool EstimateIterativePanel(PanelIterativeSpec& spec, const PanelSampleStructure
                             RandomEffectsComponents& weights, PanelFitResults& results, PanelFitResults* unweighted,
                             std::vector<double>& residuals,
                             const std::vector<std::vector<double>>* instruments = nullptr);
+
+// The derivative columns -dr/db_j of the specification at b, one
+// page-length column per coefficient (NA off the structure's
+// observations), and the gradient contributions -2 e(t) x~_j(t) of the sum
+// of squared residuals, e the residuals r(b) and x~ the derivatives, both
+// with the fixed effects of the bits (1 cross-section, 2 period) swept
+// out: at the estimates the fixed effects are the group means of r, so
+// that the contributions add up to the gradient of the concentrated
+// objective. The last arCount coefficients are AR coefficients: their
+// derivatives, the lagged structural residuals, lose the fixed effects too
+// (at the estimates an observation's effect is the group mean of r over
+// the effect scale). Unweighted fits only. False with the error pending.
+bool PanelIterativeDerivatives(PanelIterativeSpec& spec, const PanelSampleStructure& structure, int fixedBits,
+                               int arCount, const std::vector<double>& b, std::vector<std::vector<double>>& derivatives,
+                               std::vector<std::vector<double>>& gradients);

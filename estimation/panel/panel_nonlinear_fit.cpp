@@ -311,7 +311,7 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     // Known before a set-up-only fit returns, so that callers that only lay
     // the data out can tell a formula fit.
     fit.iterative = true;
-    if (fit.setupOnly) {
+    if (fit.setupOnly && !fit.derivativesAt) {
         fit.instrumentColumns = static_cast<int>(instrumentColumns.size());
         return true;
     }
@@ -387,6 +387,10 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     bool ok = false;
     if (arLags.empty()) {
         FormulaSpec spec(*formula, derivatives, cells, rows, dependent, isLinear);
+        if (fit.derivativesAt) {
+            return PanelIterativeDerivatives(spec, structure, settings.fixedBits, 0, *fit.derivativesAt,
+                                             fit.derivatives, fit.gradients);
+        }
         ok = EstimateIterativePanel(spec, structure, dependent, settings, iteration, b, fit.weights, fit.results,
                                     fit.weighted ? &fit.unweighted : nullptr, fit.transformedResiduals,
                                     instrumented ? &instrumentColumns : nullptr);
@@ -403,6 +407,10 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
         for (double* cell : arCells) b.push_back(IsMissing(*cell) ? 0.0 : *cell);
         FormulaSpec structural(*formula, derivatives, cells, evaluationRows, evaluationDependent, false);
         FormulaArSpec spec(structural, rows, arLags, arCells, count);
+        if (fit.derivativesAt)
+            return PanelIterativeDerivatives(spec, structure, settings.fixedBits, static_cast<int>(arLags.size()),
+                                             *fit.derivativesAt,
+                                             fit.derivatives, fit.gradients);
         ok = EstimateIterativePanel(spec, structure, dependent, settings, iteration, b, fit.weights, fit.results,
                                     fit.weighted ? &fit.unweighted : nullptr, fit.transformedResiduals);
         for (size_t j = 0; ok && j < arCells.size(); ++j) *arCells[j] = b[cells.size() + j];
@@ -411,4 +419,62 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     // last values tried).
     for (size_t j = 0; ok && j < cells.size(); ++j) *cells[j] = b[j];
     return ok;
+}
+
+bool PanelHandler::FormulaSides(const std::vector<double>& coefficients, std::vector<double>& left,
+                                std::vector<double>& right, std::vector<std::vector<double>>* derivatives) {
+    left.clear();
+    right.clear();
+    if (ErrorPending()) return false;
+    Equation& eq = equation_;
+    const int count = page_->ObservationCount();
+    // The handler reads its rows over the equation's sample: over the whole
+    // page here, so that the actual values of every observation a forecast
+    // or its lags reach are known.
+    const std::string kept = eq.sampleText;
+    eq.sampleText = "@ALL";
+    eq.estimationEquation.clear();
+    EqHandler handler(eq);
+    eq.sampleText = kept;
+    if (ErrorPending()) return false;
+    std::vector<int> arLags;
+    std::vector<double*> arCells;
+    if (handler.HasFormulaArTerms() && !ReadFormulaArItems(eq.specification, arLags, arCells)) return false;
+    std::vector<int> rows;
+    std::vector<double> dependentAtRows;
+    std::vector<double*> cells;
+    LinearFitData linear;
+    bool isLinear = false;
+    if (!handler.ArchFormulaRows(rows, dependentAtRows, cells, linear, isLinear)) return false;
+    RPNequation* formula = handler.Formula();
+    if (!formula || cells.size() + arCells.size() != coefficients.size()) {
+        SetError(kErrorInternal);
+        return false;
+    }
+    for (size_t j = 0; j < cells.size(); ++j) *cells[j] = coefficients[j];
+    for (size_t j = 0; j < arCells.size(); ++j) *arCells[j] = coefficients[cells.size() + j];
+    left.assign(static_cast<size_t>(count), NA);
+    for (size_t r = 0; r < rows.size(); ++r) left[static_cast<size_t>(rows[r])] = dependentAtRows[r];
+    std::vector<int> everyRow(static_cast<size_t>(count));
+    for (int t = 0; t < count; ++t) everyRow[static_cast<size_t>(t)] = t;
+    right.assign(static_cast<size_t>(count), NA);
+    if (count > 0 && !EvaluateFormulaAtRows(*formula, everyRow, right.data())) return false;
+    if (!derivatives) return true;
+    // Central differences with one extrapolation, where the formula has a
+    // value.
+    std::vector<int> defined;
+    for (int t = 0; t < count; ++t)
+        if (!IsMissing(right[static_cast<size_t>(t)])) defined.push_back(t);
+    derivatives->assign(cells.size(), std::vector<double>(static_cast<size_t>(count), NA));
+    std::vector<double> work(defined.size());
+    for (size_t j = 0; j < cells.size() && !defined.empty(); ++j) {
+        const double h = std::fmax(std::fabs(*cells[j]) * 1e-5, 1e-9);
+        if (!NumericDerivativeColumn(*formula, *cells[j], defined, h, true, work.data())) {
+            if (ErrorPending()) return false;
+            continue;
+        }
+        for (size_t r = 0; r < defined.size(); ++r)
+            (*derivatives)[j][static_cast<size_t>(defined[r])] = work[r];
+    }
+    return true;
 }

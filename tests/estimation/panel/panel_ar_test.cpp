@@ -238,4 +238,45 @@ TEST(PanelArTest, RowsKeepTheirLagsInTheirCrossSection) {
     EXPECT_EQ(RowsWithArLags(every, keys, columns, {1, 3}), (std::vector<int>{3, 7}));
 }
 
+TEST(PanelArTest, LaggedInstrumentsStayInTheirCrossSection) {
+    // Two cross-sections of three periods: the dependent variable, a
+    // constant and x; the instruments already hold x lagged once.
+    const std::vector<int> keys = {0, 0, 0, 1, 1, 1};
+    const std::vector<int> rows = {1, 2, 4, 5};
+    const std::vector<std::vector<double>> columns = {
+        {10, 11, 12, 20, 21, 22}, {1, 1, 1, 1, 1, 1}, {1, 2, 3, 4, 5, 6}};
+    const std::vector<double> xLagged = {NA, 1, 2, NA, 4, 5};
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::vector<std::vector<double>> expected;  // appended after xLagged
+    };
+    const Case cases[] = {
+        // The constant adds nothing, x(-1) is there already: only y(-1),
+        // NA at each cross-section's first period, not the previous one's
+        // last value.
+        {"lagged list", {"CX=F"}, {{NA, 10, 11, NA, 20, 21}}},
+        {"NOEXINST", {"CX=F", "NOEXINST"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelEqTran options(kMethodTSLS);
+        EquationOptions list;
+        for (size_t i = 0; i < c.options.size(); ++i) list.items[i] = c.options[i];
+        options.ParseOptions(&list);
+        ASSERT_FALSE(ErrorPending());
+        std::vector<std::vector<double>> instruments = {xLagged};
+        ASSERT_TRUE(AppendLaggedInstruments(columns, keys, rows, {1}, options, instruments));
+        ASSERT_EQ(instruments.size(), c.expected.size() + 1);
+        for (size_t a = 0; a < c.expected.size(); ++a)
+            for (size_t t = 0; t < keys.size(); ++t) {
+                const double want = c.expected[a][t], got = instruments[a + 1][t];
+                EXPECT_EQ(IsMissing(want), IsMissing(got)) << t;
+                if (!IsMissing(want)) {
+                    EXPECT_EQ(got, want) << t;
+                }
+            }
+    }
+}
+
 }  // namespace
