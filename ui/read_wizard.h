@@ -335,6 +335,8 @@ public:
     // A click in the column-name strip at x pixels: that column becomes
     // the selected one and its info is shown.
     void ClickColumnHeader(int x);
+    // A click in the preview list picks its column as the strip would.
+    void ClickPreviewList(int x) { ClickColumnHeader(x); }
 
 protected:
     int SelectedColumn() const override { return column_; }

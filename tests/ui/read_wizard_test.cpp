@@ -559,6 +559,9 @@ TEST_F(ReadWizardTest, PreviewRowsAreDrawnWithTheirColoursBreaksAndHatch) {
     platform::DeviceContext* row = last->ItemPicture(kWizPreview, 0);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->PixelAt(2 * cw + 1, row->Height() - 1), preview_colour::kButtonShadow);
+    // A click in the list itself picks the column under it.
+    last->ClickPreviewList(1);
+    EXPECT_EQ(last->ControlText(kWizColumnName), "a");
 
     ASSERT_TRUE(last->Click(kWizBack));
     ASSERT_TRUE(sheet.Page(1)->Click(kWizBack));
