@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
 #include "core/numbers/display_format.h"
 #include "core/numbers/na.h"
@@ -20,6 +21,7 @@
 #include "core/text/specification_text.h"
 #include "core/text/vstring.h"
 #include "data/dates/date_value.h"
+#include "data/groups/series_list.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "data/valmaps/valmap.h"
@@ -629,6 +631,21 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
     if (dated != 1) dates = madeSeries.front();
     DetectDateStructure(dates);
     ClearError();
+
+    // Someone at the screen sees the new series at once, as a group in a
+    // window of its own (the window keeps the untitled group).
+    if (!IsProgramRunning() && GetObjectWindowAccess().ShowWindow) {
+        ShowStatus("Making window...");
+        auto group = std::make_unique<series_list>(static_cast<int>(std::max<size_t>(madeSeries.size(), 1)));
+        for (series* s : madeSeries) {
+            ListItemSettings settings;
+            settings.duplicates = false;
+            group->AddItem(s->GetNameChars(), settings);
+            if (ErrorPending()) break;
+        }
+        if (ErrorPending()) ClearError();
+        else FinishNewObject(group.release(), nullptr, false, true, nullptr, nullptr, true);
+    }
 
     ShowStatus("");
     // The series carry the source's time when it is known and earlier.

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/objects/current_page.h"
+#include "core/objects/program_objects_access.h"
+#include "data/groups/series_list.h"
 #include "data/series/series.h"
 #include "import/dataset_dialog_access.h"
 #include "import/dataset_read.h"
@@ -17,6 +19,7 @@
 #include "import/text_read_preview.h"
 #include "import/text_read_spec.h"
 #include "support/scoped_home.h"
+#include "support/scoped_hook.h"
 #include "ui/dataset_dialogs.h"
 #include "ui_fixture.h"
 #include "workfile/pages/workfile.h"
@@ -37,12 +40,25 @@ protected:
         ASSERT_EQ(DsOpenDataset(&dataset_, kDsFormatText, path_.c_str(), 0, 0, "", "", "", 10, 30, nullptr), 0);
         spec_.Reset(kDsFormatText);
         preview_ = std::make_unique<TextReadPreview>(dataset_);
+        // Windows opened on objects: the members of each group shown.
+        Shown().clear();
+        ObjectWindowAccess windows;
+        windows.ShowWindow = [](nobject* object, TBaseWindow*, int) {
+            if (auto* group = dynamic_cast<series_list*>(object))
+                Shown().push_back(group->GetMemberListText(false, false));
+        };
+        windows_.emplace(windows);
     }
     void TearDown() override {
+        windows_.reset();
         preview_.reset();
         if (dataset_) DsCloseDataset(dataset_);
         RegisterDatasetDialogAccess(DatasetDialogAccess{});
         KitTest::TearDown();
+    }
+    static std::vector<std::string>& Shown() {
+        static std::vector<std::string> shown;
+        return shown;
     }
     static std::vector<double> Values(const char* name) {
         std::vector<double> values;
@@ -58,6 +74,7 @@ protected:
     DsDataset* dataset_ = nullptr;
     TextReadSpec spec_;
     std::unique_ptr<TextReadPreview> preview_;
+    std::optional<ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess>> windows_;
 };
 
 // The page as pandas reads the file with the options chosen:
@@ -79,6 +96,9 @@ TEST_F(ReadWizardTest, FinishGivesTheOptionStringOfTheChoices) {
     ASSERT_NE(t, nullptr);
     EXPECT_STREQ(t->GetText(0).c_str(), "x");
     EXPECT_STREQ(t->GetText(1).c_str(), "y;z");
+    // The new series open in a window, as an untitled group of them.
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], "A B T ");
     // The wizard's pages in order, with their titles.
     ASSERT_GE(driver.Transcript().size(), 2u);
     const ShownDialog& wizard = driver.Transcript()[0];
