@@ -322,6 +322,13 @@ public:
     void BindAll(int slot);
     void ReleaseAllBindings();
     const sample* SolveSample() const { return solveSample_.get(); }
+    // Whether a stochastic solve solves the alternate scenario in every
+    // repetition: asked for, another scenario than the active one, and not
+    // the list's first entry ("Actuals", whose values serve unchanged).
+    bool SolvesAlternateStochastically() const {
+        return options.stochastic && options.WithAlternate() && scenarios.alternate &&
+               scenarios.alternate != scenarios.active && scenarios.alternate != scenarios.At(0);
+    }
     // The estimation sample of the innovations: the option's text, else
     // every observation before a solve sample that starts at the page's
     // 10th observation or later, else "@ALL".
