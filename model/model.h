@@ -386,6 +386,11 @@ private:
     ModSeries* ResolveVariable(const std::string& name);
     void SetExclusionSamples();
     void PrepareDataActive();
+    // The ARMA part of each ARMA equation's error over the solve sample,
+    // from the residuals of its structural formula at the data (nothing for
+    // a structural solve); and the parts set back to 0 after the solve.
+    void PrepareArmaComponents();
+    void ZeroArmaParts();
     void BeginSolveLog(RPNsolver& solver);
     bool LogTerminated();
     void SolvePeriodByPeriod(RPNsolver& solver);

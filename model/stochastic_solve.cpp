@@ -121,7 +121,16 @@ bool Model::PrepareStochasticSimulation(StochasticRun& run) {
     for (int i = 0; i < n; ++i) {
         ModEquation& equation = *run.stochastic[static_cast<size_t>(i)];
         if (!equation.endogenous->slots[kSlotActual]) continue;
+        // An ARMA equation is shocked by the innovations of its error.
+        if (!equation.armaInnovations.empty()) {
+            for (int t = first; t <= last; ++t)
+                if (window.IsIncluded(t) && static_cast<size_t>(t) < equation.armaInnovations.size())
+                    residuals[static_cast<size_t>(i) * periods + (t - first)] = equation.armaInnovations[static_cast<size_t>(t)];
+            continue;
+        }
         if (!EnsureImplicitForm(equation)) return false;
+        if (equation.armaScalar >= 0 && static_cast<size_t>(equation.armaScalar) < equation.implicit.equation->scalarValues.size())
+            equation.implicit.equation->scalarValues[static_cast<size_t>(equation.armaScalar)] = 0.0;
         if (!PrepareModFormula(equation.implicit)) {
             ClearError();
             continue;
@@ -402,8 +411,16 @@ void Model::RestoreEstimatedCoefficients() {
 }
 
 void Model::ResetRepetition(StochasticRun& run) {
-    (void)run;
     if (options.coefficientUncertainty) DrawSimulationCoefficients();
+    // A dynamic solve filters each ARMA equation's draws from a fresh
+    // history, with the lag polynomials of the coefficients drawn.
+    for (ModEquation* equation : run.stochastic) {
+        if (!equation->arma || equation->armaComponent.empty() || !options.dynamic) continue;
+        equation->arma->LoadLagPolynomials(equation->formula.equation->scalarValues);
+        const size_t places = static_cast<size_t>(equation->arma->MaxLag()) + 1;
+        equation->armaErrors.assign(places, 0.0);
+        equation->armaShocks.assign(places, 0.0);
+    }
     // Shocked exogenous variables: base + z se at every period of the solve
     // sample whose standard error is a positive number.
     for (auto& variable : variables) {
@@ -452,7 +469,9 @@ void Model::RunRepetition(StochasticRun& run, RPNsolver& solver) {
             const int scalar = run.innovationScalar[static_cast<size_t>(i)];
             if (scalar < 0) continue;
             ModEquation& equation = *run.stochastic[static_cast<size_t>(i)];
-            const double value = run.draws[static_cast<size_t>(k) * n + i];
+            double value = run.draws[static_cast<size_t>(k) * n + i];
+            if (!equation.armaErrors.empty())
+                value = FilterArmaInnovation(*equation.arma, equation.armaErrors, equation.armaShocks, value);
             equation.formula.equation->scalarValues[static_cast<size_t>(scalar)] = value;
             if (equation.implicit.equation && equation.implicit.equation->scalarValues.size() > static_cast<size_t>(scalar))
                 equation.implicit.equation->scalarValues[static_cast<size_t>(scalar)] = value;
