@@ -19,6 +19,7 @@
 #include "model/scenario.h"
 #include "model/solve_options.h"
 
+class Graph;
 class RPNsolver;
 struct StochasticRun;
 class TextObject;
@@ -182,6 +183,15 @@ public:
     // MAKEGROUP (and TABLE): "name [@ALL|@ENDOG|@EXOG|@ADDFACTOR|names]"
     // stored in the page under the name.
     void ProcMakeGroup(const std::string& argument, const OptionList& options);
+    // The graph of the request (model_graph.cpp), owned by the caller: one
+    // per variable, per series type (the first 20 variables) or per series,
+    // a multiple graph when there are several, bands around stochastic
+    // means. Null with error 6 for a missing level, mean or deviation
+    // operand, or when no variable is chosen.
+    Graph* MakeOutputGraph(const ModOutputRequest& request);
+    // MAKEGRAPH (and GRAPH): "name [@ALL|@ENDOG|@EXOG|@ADDFACTOR|names]"
+    // stored in the page under the name.
+    void ProcMakeGraph(const std::string& argument, const OptionList& options);
     // The series of the variables and types that the "Select Series"
     // dialog chooses on the remembered selection request, each followed by
     // a blank; with existingOnly only the series the page holds. Empty on
