@@ -174,6 +174,19 @@ public:
     // (1039 without a word, 182 for a name that is no variable, 1019 for one
     // that is not endogenous).
     void Unlink(const std::string& argument);
+    // --- equation view (model_equation_view.cpp) -------------------------------------
+    // "Equations: n", then "    Errors: k" when entries are in error.
+    std::string EquationViewHeader() const;
+    // The entry's place in the list, -1 when it is not there.
+    int EntryPosition(const ModNode* entry) const;
+    // Takes the entry out of the list and deletes it with its equations;
+    // the caller compiles the rest again (FinishCompile). False when the
+    // entry is not in the list.
+    bool DeleteEntry(ModNode* entry);
+    // Reads a link's equations afresh from the object it names (an entry in
+    // error when the object is gone); false for an entry that is no link.
+    // The caller compiles again.
+    bool RefreshLink(ModNode& entry);
     // --- output (model_output.cpp) ---------------------------------------------------
     // The group of the request's series of its variables (owned by the
     // caller): by variable, or in blocks by series type; deviations as
@@ -465,6 +478,10 @@ std::string FormatRepetitionRange(int attempts, int successes, int last);
 // The failures a stochastic solve of R repetitions allows after the
 // attempts so far: min(ceil(R f) at least 1, trunc(2 max(attempts, 50) f + 2)).
 int AllowedRepetitionFailures(int repetitions, int attempts, double failureFraction);
+
+// The question before an entry is deleted: "Delete \"text\" from model ?",
+// a text of more than 40 characters named by its first 32 and "..".
+std::string DeleteEntryQuestion(const std::string& text);
 
 // The reader of record type 35 for the object factory.
 object* ReadModelRecord(workIOFile* file, const RecordHeader& header);

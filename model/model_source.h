@@ -121,6 +121,15 @@ public:
     // order of first appearance: "y  =  F( x, z )" in lower case.
     void BuildDisplayText();
     void DeleteEquations() { equations.clear(); }
+    // The equation view's line of the entry (model_equation_view.cpp): the
+    // kind (kModError for an entry without equations), the name column (the
+    // link name, else the first 21 characters of the text in lower case in
+    // double quotes) and the description: a comment's text after its first
+    // character; "Eq<n>:" ("Eq<n>.." for several equations), the column
+    // code 1, 8 and the display text; or the error message, " in  " and the
+    // quoted text. A description past capacity - 1 characters is cut to
+    // capacity - 4 followed by " ..".
+    void FormatListEntry(int* kind, std::string* name, std::string* description, size_t capacity) const;
 
     std::string text;
     std::string errorMessage;

@@ -1,0 +1,138 @@
+// The equation view's pane of a model: its list lines, header and the
+// commands on the selected entries.
+#include "ui/model_equation_pane.h"
+
+#include "core/objects/nobject.h"
+#include "core/text/current_error.h"
+#include "core/text/text_case.h"
+#include "model/model.h"
+#include "ui/base_window.h"
+#include "ui/dialog.h"
+#include "ui/message_box.h"
+#include "ui/nob_window.h"
+#include "ui/window_registry.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+// The longest description a list line carries.
+constexpr size_t kDescriptionCapacity = 256;
+
+}  // namespace
+
+bool EquationHeaderShowsScenario(int leftWidth, int rightWidth, int clientWidth) {
+    return leftWidth + 10 < clientWidth - rightWidth - 6;
+}
+
+TModEqSpecWindow::TModEqSpecWindow(TBaseWindow* owner, Model* model, viewObject* view, const DeviceMetrics& metrics)
+    : TListSubWindow(owner, view, metrics), model_(model) {
+    // Entries are shown as they are written, not lower-cased.
+    SetLowerCaseNames(false);
+    RefreshItems();
+}
+
+void TModEqSpecWindow::RefreshItems() {
+    std::vector<ListEntry> items;
+    if (model_)
+        for (const auto& entry : model_->entries) {
+            ListEntry item;
+            entry->FormatListEntry(&item.listCode, &item.name, &item.description, kDescriptionCapacity);
+            // Entries in error are drawn red.
+            if (item.listCode == kModError) item.colour = CanvasRgb(255, 0, 0);
+            items.push_back(std::move(item));
+        }
+    SetItems(std::move(items));
+}
+
+std::string TModEqSpecWindow::HeaderLeft() const { return model_ ? model_->EquationViewHeader() : std::string(); }
+
+std::string TModEqSpecWindow::HeaderRight() const {
+    return model_ && model_->scenarios.active ? model_->scenarios.active->name : std::string();
+}
+
+void TModEqSpecWindow::DrawHeader(Canvas& canvas) {
+    const CanvasColour colour = CanvasRgb(0, 0, 0);
+    const UiRect clip = MakeRect(0, 0, ClientWidth(), HeaderHeight());
+    const std::string left = HeaderLeft(), right = HeaderRight();
+    canvas.Text(6, 2, left, colour, clip);
+    const int leftWidth = metrics_.TextWidth(font_, left.c_str(), static_cast<int>(left.size()));
+    const int rightWidth = metrics_.TextWidth(font_, right.c_str(), static_cast<int>(right.size()));
+    if (EquationHeaderShowsScenario(leftWidth, rightWidth, ClientWidth()))
+        canvas.Text(ClientWidth() - rightWidth - 6, 3, right, colour, clip);
+}
+
+std::vector<ModNode*> TModEqSpecWindow::SelectedEntries() {
+    std::vector<ModNode*> chosen;
+    if (!model_) return chosen;
+    for (int index : SelectedIndexes())
+        if (index >= 0 && static_cast<size_t>(index) < model_->entries.size())
+            chosen.push_back(model_->entries[static_cast<size_t>(index)].get());
+    return chosen;
+}
+
+void TModEqSpecWindow::OpenItem(int) { OnCommand(kModEqProperties); }
+
+void TModEqSpecWindow::DeleteSelection() { OnCommand(kModEqDelete); }
+
+void TModEqSpecWindow::OnCommand(int number) {
+    if (!model_) return;
+    switch (number) {
+        case kModEqProperties:
+        case kModEqInsert:
+            // The property sheet and the line dialog are not built yet.
+            if (!ErrorPending()) SetErrorWithChars(kErrorNotAvailableYet, number ? "Insert" : "Properties", "");
+            break;
+        case kModEqDelete: DeleteSelected(); break;
+        case kModEqOpen: OpenSelected(); break;
+        case kModEqUpdateLinks: RefreshSelectedLinks(false); break;
+        case kModEqBreakLinks: RefreshSelectedLinks(true); break;
+        default: return;
+    }
+    ShowError();
+    RefreshItems();
+    Redraw();
+    UpdateStaleWindows(0);
+}
+
+void TModEqSpecWindow::DeleteSelected() {
+    bool all = false, deleted = false;
+    for (ModNode* entry : SelectedEntries()) {
+        if (!all) {
+            const int answer = ShowMsgDialog("MSG_QUESTION_YANC", DeleteEntryQuestion(entry->text).c_str(), 0, 0);
+            if (answer == kIdCancel || answer < 0) break;
+            if (answer == kIdNo) continue;
+            all = answer == kIdYesToAll;
+        }
+        deleted = model_->DeleteEntry(entry) || deleted;
+    }
+    if (!deleted) return;
+    ShowError();
+    model_->FinishCompile(true);
+    model_->MarkModified();
+}
+
+void TModEqSpecWindow::OpenSelected() {
+    const std::vector<ModNode*> chosen = SelectedEntries();
+    if (chosen.empty()) return;
+    const ModNode& entry = *chosen.front();
+    if (entry.linkName.empty()) {
+        // Inline equations and comments are edited through the line dialog.
+        SetErrorWithChars(kErrorNotAvailableYet, "Editing a line", "");
+        return;
+    }
+    const std::string name = UpperAscii(entry.text.size() > 1 ? entry.text.substr(1) : std::string());
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    nobject* found = page ? page->FindObject(name.c_str(), 0, true) : nullptr;
+    if (found && !ErrorPending()) ShowObjectWindow(found, nullptr, 0);
+}
+
+void TModEqSpecWindow::RefreshSelectedLinks(bool breakLinks) {
+    bool changed = false;
+    for (ModNode* entry : SelectedEntries()) {
+        if (entry->linkName.empty()) continue;
+        if (breakLinks) model_->BreakLink(*entry);
+        else model_->RefreshLink(*entry);
+        changed = true;
+    }
+    if (changed) model_->FinishCompile(true);
+}
