@@ -174,6 +174,9 @@ public:
     // (1039 without a word, 182 for a name that is no variable, 1019 for one
     // that is not endogenous).
     void Unlink(const std::string& argument);
+    // Adds the name to the active scenario's overrides (or takes it out)
+    // and sets the variables' override bits again.
+    void SetOverridden(const std::string& name, bool on);
     // --- equation view (model_equation_view.cpp) -------------------------------------
     // "Equations: n", then "    Errors: k" when entries are in error.
     std::string EquationViewHeader() const;

@@ -15,6 +15,7 @@ struct ModelMergeRecord {
 };
 
 class Model;
+class ModSeries;
 struct ModOutputRequest;
 struct SolvePageData;
 
@@ -42,6 +43,10 @@ struct ModelDialogAccess {
     // Clears the selection of the current workfile's window, selects the
     // page objects of the blank-separated names and redraws the window.
     void (*SelectInWorkfileWindow)(const std::string& names) = nullptr;
+    // The "Properties" sheet of an exogenous variable (its override in the
+    // active scenario, its standard error); changes reach the model at
+    // once. 1 on OK, 0 on Cancel (the caller puts its state back).
+    int (*RunExogenousSheet)(Model& model, ModSeries& variable) = nullptr;
 };
 void RegisterModelDialogAccess(const ModelDialogAccess& access);
 const ModelDialogAccess& GetModelDialogAccess();

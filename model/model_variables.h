@@ -78,6 +78,12 @@ public:
     // Exogenous variables and add factors: the actual series, the active
     // (must exist) and, with the alternate, the alternate slot.
     void PrepareExogenous(const ModelSolveSpec& spec);
+    // The exogenous variable's "Properties" sheet through the window kit:
+    // on Cancel its override bits, its standard-error text and the active
+    // scenario's override list are put back; then the standard-error text
+    // loses its blanks and control characters and is upper-cased, "NA"
+    // becoming empty. The button (0 without the kit).
+    int ShowExogenousProperties();
     // Copies the label of the actual series with " (" + scenario + ")".
     void LabelSolutionSeries(int n, series* target);
 

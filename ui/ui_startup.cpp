@@ -27,6 +27,7 @@
 #include "ui/tabulation_dialog.h"
 #include "ui/model_merge_dialog.h"
 #include "ui/model_series_select_dialog.h"
+#include "ui/model_exogenous_sheet.h"
 #include "ui/model_solve_sheet.h"
 #include "ui/model_window.h"
 #include "ui/ui_startup.h"
@@ -175,6 +176,7 @@ void StartUi(DialogMode mode) {
     RegisterModelMergeDialogWithTheKit();
     RegisterModelSeriesSelectDialogWithTheKit();
     RegisterModelSolveSheetWithTheKit();
+    RegisterModelExogenousSheetWithTheKit();
     RegisterModelWindowWithTheKit();
     RegisterResampleDialogWithTheKit();
     RegisterTramoSheetWithTheKit();
