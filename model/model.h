@@ -174,6 +174,28 @@ public:
     // (1039 without a word, 182 for a name that is no variable, 1019 for one
     // that is not endogenous).
     void Unlink(const std::string& argument);
+    // The equation's "Properties" sheet (model_properties.cpp) on its start
+    // page, browsing the entry's equations when one is given. On Cancel
+    // after a change the scenario's lists, the tracked and traced lists,
+    // the entry's text and each equation's identity flag, innovation scale
+    // and add factor are put back. The button (0 without the kit).
+    int ShowEquationProperties(ModEquation& equation, int startPage, ModNode* entry);
+    // The text of the sheet's equation box: for an estimated link "Type:
+    // NAME estimated on date - time" and a blank line, the formula in lower
+    // case, the coefficients of a link ("  @coef(i) = value") and the
+    // estimated S.E. (10 significant digits).
+    std::string EquationPropertiesText(const ModEquation& equation) const;
+    // The S.D. box: a number, or NA (in any case), stores that value; any
+    // other text stores NA.
+    static double ParseInnovationScale(const std::string& text);
+    // The tracked and traced flags of an endogenous variable's equation,
+    // through the model's lists (turning tracking off for one variable
+    // while all are tracked lists every other one).
+    void SetTracked(const std::string& name, bool on);
+    void SetTraced(const std::string& name, bool on);
+    // The active scenario's exclude of the variable over the sample text
+    // (on), or none (off); an unbalanced sample changes nothing (false).
+    bool SetExcluded(const std::string& name, const std::string& sampleText, bool on);
     // Adds the name to the active scenario's overrides (or takes it out)
     // and sets the variables' override bits again.
     void SetOverridden(const std::string& name, bool on);

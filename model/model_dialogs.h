@@ -15,8 +15,24 @@ struct ModelMergeRecord {
 };
 
 class Model;
+class ModNode;
 class ModSeries;
+struct ModEquation;
 struct ModOutputRequest;
+
+// The state the three pages of an equation's "Properties" sheet share: the
+// entry whose equations it browses (none when opened for a variable), the
+// equation shown and its place, and what was changed.
+struct ModEqSheetState {
+    Model* model = nullptr;
+    ModNode* entry = nullptr;
+    ModEquation* current = nullptr;
+    int position = 0;
+    int startPage = 0;  // 0 "Equation", 1 "Endogenous", 2 "Add Factors"
+    int changed = 0;
+    int equationChanged = 0;
+    int addFactorChanged = 0;
+};
 struct SolvePageData;
 
 // RunMergeDialog: 1 on OK with the record edited, 0 on Cancel (the record
@@ -47,6 +63,12 @@ struct ModelDialogAccess {
     // active scenario, its standard error); changes reach the model at
     // once. 1 on OK, 0 on Cancel (the caller puts its state back).
     int (*RunExogenousSheet)(Model& model, ModSeries& variable) = nullptr;
+    // The equation's "Properties" sheet over the shared state; 1 on OK, 0
+    // on Cancel (the model puts its saved state back).
+    int (*RunEquationSheet)(ModEqSheetState& state) = nullptr;
+    // The line dialog ("Mod_SpecEdit" to edit an entry, "Mod_SpecInsert"
+    // to insert lines) on the text; 1 on OK with the text edited.
+    int (*RunLineEditDialog)(const char* templateName, std::string& text) = nullptr;
 };
 void RegisterModelDialogAccess(const ModelDialogAccess& access);
 const ModelDialogAccess& GetModelDialogAccess();

@@ -1,8 +1,14 @@
-// What the property sheets of model variables change in the model: the
-// active scenario's overrides, and the exogenous sheet's state put back on
-// Cancel.
+// What the property sheets of model equations and variables change in the
+// model (overrides, excludes, tracking and tracing, the S.D. box, the
+// equation box's text), and the state they put back on Cancel.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <string>
+#include <vector>
 
+#include "core/numbers/na.h"
+#include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "model/model.h"
 #include "model/model_dialogs.h"
@@ -35,5 +41,151 @@ int ModSeries::ShowExogenousProperties() {
         if (static_cast<unsigned char>(c) > ' ') cleaned += c;
     cleaned = UpperAscii(cleaned);
     exogenousStandardError = cleaned == "NA" ? std::string() : cleaned;
+    return button;
+}
+
+namespace {
+
+std::string FormatG10(double value) {
+    if (IsMissing(value)) return "NA";
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.10g", value);
+    return buffer;
+}
+
+const char* SourceTypeName(int type) {
+    switch (type) {
+        case kModLinkEquation: return "Equation";
+        case kModLinkSystem: return "System";
+        case kModLinkVar: return "Var";
+        case kModLinkPool: return "Pool";
+        case kModLinkModel: return "Model";
+        default: return "Object";
+    }
+}
+
+}  // namespace
+
+double Model::ParseInnovationScale(const std::string& text) {
+    const std::string trimmed = TrimmedBlanks(text);
+    if (EqualsNoCase(trimmed, "NA")) return NA;
+    char* end = nullptr;
+    const double value = std::strtod(trimmed.c_str(), &end);
+    return !trimmed.empty() && end == trimmed.c_str() + trimmed.size() ? value : NA;
+}
+
+std::string Model::EquationPropertiesText(const ModEquation& equation) const {
+    std::string text;
+    const bool linked = !equation.sourceName.empty();
+    if (equation.estimationTime != 0 && linked) {
+        const std::time_t stamp = static_cast<std::time_t>(equation.estimationTime);
+        std::tm local{};
+        localtime_r(&stamp, &local);
+        char date[16], clock[16];
+        std::strftime(date, sizeof date, "%m/%d/%y", &local);
+        std::strftime(clock, sizeof clock, "%H:%M", &local);
+        text += std::string(SourceTypeName(equation.sourceType)) + ": " + equation.sourceName + " estimated on " + date +
+                " - " + clock + "\r\n\r\n";
+    }
+    text += LowerAsciiOutsideQuotes(equation.text) + "\r\n";
+    if (linked)
+        for (size_t i = 0; i < equation.coefficients.size(); ++i)
+            text += "\r\n  @coef(" + std::to_string(i + 1) + ") = " + FormatG10(equation.coefficients[i]);
+    if (!IsMissing(equation.estimatedInnovationScale))
+        text += "\r\n\r\n  Estimated S.E. = " + FormatG10(equation.estimatedInnovationScale);
+    return text;
+}
+
+void Model::SetTracked(const std::string& name, bool on) {
+    const std::string upper = UpperAscii(name);
+    if (options.trackAll && !on) {
+        // Tracking all but one: the others are listed.
+        options.trackAll = 0;
+        options.trackedList.clear();
+        for (const ModEquation* equation : equations_)
+            if (equation->endogenous && !EqualsNoCase(equation->endogenous->name, upper))
+                options.trackedList += (options.trackedList.empty() ? "" : " ") + equation->endogenous->name;
+    } else if (!options.trackAll) {
+        EditNameList(upper, options.trackedList, !on);
+    }
+    SetEquationFlags();
+    MarkModified();
+}
+
+void Model::SetTraced(const std::string& name, bool on) {
+    EditNameList(UpperAscii(name), options.tracedList, !on);
+    SetEquationFlags();
+    MarkModified();
+}
+
+bool Model::SetExcluded(const std::string& name, const std::string& sampleText, bool on) {
+    Scenario* scenario = scenarios.active;
+    if (!scenario) return false;
+    int depth = 0;
+    for (char c : sampleText) depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+    if (depth != 0) return false;
+    const std::string upper = UpperAscii(name);
+    const std::string word = TrimmedBlanks(sampleText).empty() ? upper : upper + "(" + TrimmedBlanks(sampleText) + ")";
+    if (!EditNameList(on ? word : upper, scenario->excludes, !on)) return false;
+    MarkModified();
+    return true;
+}
+
+int Model::ShowEquationProperties(ModEquation& equation, int startPage, ModNode* entry) {
+    const auto run = GetModelDialogAccess().RunEquationSheet;
+    if (!run) return 0;
+    // What Cancel puts back.
+    Scenario* scenario = scenarios.active;
+    const std::string excludes = scenario ? scenario->excludes : "", overrides = scenario ? scenario->overrides : "";
+    const std::string tracked = options.trackedList, traced = options.tracedList;
+    const int trackAll = options.trackAll;
+    const std::string entryText = entry ? entry->text : std::string();
+    struct Saved {
+        ModEquation* equation;
+        int identity, addFactorType;
+        double scale;
+        std::string addFactor;
+    };
+    std::vector<Saved> saved;
+    auto keep = [&](ModEquation* e) {
+        saved.push_back({e, e->identity, e->addFactorType, e->innovationScale, e->addFactor ? e->addFactor->name : ""});
+    };
+    if (entry) for (auto& e : entry->equations) keep(e.get());
+    else keep(&equation);
+    ModEqSheetState state;
+    state.model = this;
+    state.entry = entry;
+    state.current = entry && !entry->equations.empty() ? entry->equations.front().get() : &equation;
+    if (entry)
+        for (size_t i = 0; i < entry->equations.size(); ++i)
+            if (entry->equations[i].get() == &equation) state.current = &equation, state.position = static_cast<int>(i);
+    state.startPage = startPage;
+    const int button = run(state);
+    if (!state.changed) return button;
+    if (button != 1) {
+        SavedError set;
+        if (scenario) scenario->excludes = excludes, scenario->overrides = overrides;
+        options.trackedList = tracked;
+        options.tracedList = traced;
+        options.trackAll = trackAll;
+        const int at = EntryPosition(entry);
+        if (entry && at >= 0 && entry->text != entryText) {
+            EditLines(at, false, entryText);
+        } else {
+            for (const Saved& s : saved) {
+                s.equation->identity = s.identity;
+                s.equation->innovationScale = s.scale;
+                if ((s.equation->addFactor ? s.equation->addFactor->name : "") != s.addFactor ||
+                    s.equation->addFactorType != s.addFactorType) {
+                    s.equation->addFactorType = s.addFactorType;
+                    SetAddFactorName(*s.equation, s.addFactor);
+                    ClearError();
+                }
+            }
+            FinishCompile(false);
+        }
+        SetEquationFlags();
+    }
+    MarkModified();
     return button;
 }

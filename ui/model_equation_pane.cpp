@@ -2,10 +2,13 @@
 // commands on the selected entries.
 #include "ui/model_equation_pane.h"
 
+#include <algorithm>
+
 #include "core/objects/nobject.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "model/model.h"
+#include "model/model_dialogs.h"
 #include "ui/base_window.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
@@ -77,11 +80,8 @@ void TModEqSpecWindow::DeleteSelection() { OnCommand(kModEqDelete); }
 void TModEqSpecWindow::OnCommand(int number) {
     if (!model_) return;
     switch (number) {
-        case kModEqProperties:
-        case kModEqInsert:
-            // The property sheet and the line dialog are not built yet.
-            if (!ErrorPending()) SetErrorWithChars(kErrorNotAvailableYet, number ? "Insert" : "Properties", "");
-            break;
+        case kModEqProperties: ShowProperties(); break;
+        case kModEqInsert: InsertLines(); break;
         case kModEqDelete: DeleteSelected(); break;
         case kModEqOpen: OpenSelected(); break;
         case kModEqUpdateLinks: RefreshSelectedLinks(false); break;
@@ -92,6 +92,36 @@ void TModEqSpecWindow::OnCommand(int number) {
     RefreshItems();
     Redraw();
     UpdateStaleWindows(0);
+}
+
+int TModEqSpecWindow::SelectionPosition() {
+    const std::vector<ModNode*> chosen = SelectedEntries();
+    return chosen.empty() ? 32000 : model_->EntryPosition(chosen.front());
+}
+
+void TModEqSpecWindow::ShowProperties() {
+    const std::vector<ModNode*> chosen = SelectedEntries();
+    if (chosen.empty()) return;
+    ModNode* entry = chosen.front();
+    if (!entry->equations.empty()) model_->ShowEquationProperties(*entry->equations.front(), 0, entry);
+    else EditLine(*entry);
+}
+
+void TModEqSpecWindow::InsertLines() {
+    const auto run = GetModelDialogAccess().RunLineEditDialog;
+    std::string text;
+    if (!run || !run("Mod_SpecInsert", text)) return;
+    model_->EditLines(std::max(SelectionPosition(), 0), true, text);
+    model_->MarkModified();
+}
+
+void TModEqSpecWindow::EditLine(ModNode& entry) {
+    const auto run = GetModelDialogAccess().RunLineEditDialog;
+    const int at = model_->EntryPosition(&entry);
+    std::string text = entry.text;
+    if (!run || at < 0 || !run("Mod_SpecEdit", text)) return;
+    model_->EditLines(at, false, text);
+    model_->MarkModified();
 }
 
 void TModEqSpecWindow::DeleteSelected() {
@@ -117,7 +147,7 @@ void TModEqSpecWindow::OpenSelected() {
     const ModNode& entry = *chosen.front();
     if (entry.linkName.empty()) {
         // Inline equations and comments are edited through the line dialog.
-        SetErrorWithChars(kErrorNotAvailableYet, "Editing a line", "");
+        EditLine(*chosen.front());
         return;
     }
     const std::string name = UpperAscii(entry.text.size() > 1 ? entry.text.substr(1) : std::string());

@@ -50,6 +50,13 @@ protected:
     void DeleteSelection() override;
 
 private:
+    // The position of the first selected entry, 32000 (the end) without one.
+    int SelectionPosition();
+    // An entry with equations opens its first equation's property sheet;
+    // one without is edited through the line dialog.
+    void ShowProperties();
+    void InsertLines();
+    void EditLine(ModNode& entry);
     void DeleteSelected();
     void OpenSelected();
     void RefreshSelectedLinks(bool breakLinks);

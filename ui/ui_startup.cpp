@@ -27,6 +27,7 @@
 #include "ui/tabulation_dialog.h"
 #include "ui/model_merge_dialog.h"
 #include "ui/model_series_select_dialog.h"
+#include "ui/model_equation_sheet.h"
 #include "ui/model_exogenous_sheet.h"
 #include "ui/model_solve_sheet.h"
 #include "ui/model_window.h"
@@ -177,6 +178,7 @@ void StartUi(DialogMode mode) {
     RegisterModelSeriesSelectDialogWithTheKit();
     RegisterModelSolveSheetWithTheKit();
     RegisterModelExogenousSheetWithTheKit();
+    RegisterModelEquationSheetWithTheKit();
     RegisterModelWindowWithTheKit();
     RegisterResampleDialogWithTheKit();
     RegisterTramoSheetWithTheKit();
