@@ -12,6 +12,7 @@
 #include "core/text/text_case.h"
 #include "model/model.h"
 #include "model/model_dialogs.h"
+#include "workfile/pages/workfile.h"
 
 void Model::SetOverridden(const std::string& name, bool on) {
     Scenario* scenario = scenarios.active;
@@ -188,4 +189,19 @@ int Model::ShowEquationProperties(ModEquation& equation, int startPage, ModNode*
     }
     MarkModified();
     return button;
+}
+
+void ModSeries::FormatListEntry(std::string* nameOut, int* iconOut, std::string* description, size_t capacity) const {
+    *nameOut = name;
+    *iconOut = kind == kModEndogenous ? 200 : kind == kModExogenous ? 201 : kind == kModAddFactor ? 202 : 199;
+    if (!description) return;
+    std::string text = equation && equation->index >= 0 ? "Eq" + std::to_string(equation->index + 1) + "  " : "Exog  ";
+    text += std::string(1, '\x01') + std::string(1, '\x08');
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    nobject* found = page ? page->FindObject(name.c_str(), 0, false) : nullptr;
+    if (found) {
+        const std::string described = found->GetDescriptionText().c_str();
+        text += !described.empty() ? described : std::string(found->GetDisplayNameField().c_str());
+    }
+    *description = capacity > 0 && text.size() > capacity - 1 ? text.substr(0, capacity - 1) : text;
 }

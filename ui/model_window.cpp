@@ -18,6 +18,7 @@
 #include "ui/menu_commands.h"
 #include "ui/message_box.h"
 #include "ui/model_equation_pane.h"
+#include "ui/model_variables_pane.h"
 #include "ui/shell_frame.h"
 #include "ui/text/text_pane.h"
 #include "ui/window_registry.h"
@@ -144,6 +145,7 @@ TSubWindow* TModelWindow::MakeViewPane(viewObject* view) {
     // The equations are listed one entry a line, with the entries'
     // commands.
     if (view && view->GetViewCode() == kModelViewEquations && model_) return new TModEqSpecWindow(this, model_, view);
+    if (view && view->GetViewCode() == kModelViewVariables && model_) return new TModSerWindow(this, model_, view);
     return TNOBWindow::MakeViewPane(view);
 }
 

@@ -28,6 +28,7 @@
 #include "ui/model_merge_dialog.h"
 #include "ui/model_series_select_dialog.h"
 #include "ui/model_equation_sheet.h"
+#include "ui/model_variables_pane.h"
 #include "ui/model_exogenous_sheet.h"
 #include "ui/model_solve_sheet.h"
 #include "ui/model_window.h"
@@ -179,6 +180,7 @@ void StartUi(DialogMode mode) {
     RegisterModelSolveSheetWithTheKit();
     RegisterModelExogenousSheetWithTheKit();
     RegisterModelEquationSheetWithTheKit();
+    RegisterModelVariablesPaneWithTheKit();
     RegisterModelWindowWithTheKit();
     RegisterResampleDialogWithTheKit();
     RegisterTramoSheetWithTheKit();
