@@ -49,6 +49,10 @@ enum ModelViewCode : int {
     // The scenario and solve option sheets of the menu (no view).
     kModelViewScenarioSheet = 31,
     kModelViewSolveSheet = 32,
+    // The add-factor dialogs of the menu (no view).
+    kModelViewAddAssign = 36,
+    kModelViewAddSet = 37,
+    kModelViewAddOverrides = 38,
     kModelProcSolve = 201,
     kModelProcSolveOptions = 202,
     kModelProcAppend = 203,
@@ -284,6 +288,20 @@ public:
     // ignored and its error cleared. The model is compiled again at the end.
     void ApplyAddLinesFromText(ModNode& entry, const std::string& text, bool keepLine);
     void ProcAddAssign(const std::string& argument, const OptionList& options);
+    // The menu's add-factor dialogs over every equation: assignment, values,
+    // and the active scenario's overrides (1028, 1736 shown for a
+    // write-protected or built-in scenario). Errors are shown at the end.
+    void AddFactorAssignDialog();
+    void AddFactorSetDialog();
+    void AddFactorOverridesDialog();
+    // The "Add Factor Initialization" dialog of the equation's add factor:
+    // its active series over the sample set to zero or the baseline, then
+    // optionally so that the equation has no residual at the actuals or
+    // active values, or so that the model solves a target for a
+    // trajectory. A missing baseline series stays pending for the caller.
+    void InitAddFactorDialog(ModEquation& equation);
+    // The solve options' sample text, else the current page's.
+    std::string SampleTextForDialogs();
     void ProcAddInit(const std::string& argument, const OptionList& options);
     // CONTROL: "control target trajectory"; the control's values, period by
     // period over the solve sample, at which the solved target equals the

@@ -35,6 +35,50 @@ struct ModEqSheetState {
 };
 struct SolvePageData;
 
+// The add-factor dialogs' records, one flag per radio button or check box.
+// "Add Factor Assignment" of every equation.
+struct AddAssignRecord {
+    int allEquations = 0;
+    int stochasticOnly = 1;
+    int none = 0;
+    int interceptShift = 1;
+    int variableShift = 0;
+    int keepTypes = 1;
+    int createSeries = 1;
+};
+// "Set Add Factors": the value and which factors of the active scenario.
+struct AddSetRecord {
+    int zero = 1;
+    int noResidualActuals = 0;
+    int noResidualActives = 0;
+    int equalBaseline = 0;
+    int allActive = 1;
+    int activeOverrides = 0;
+    int allBaseline = 0;
+    std::string sampleText = "@ALL";  // at most 511 characters
+    int noOverrides = 1;
+    std::string scenario;
+};
+// "Add Factor Overrides" of the active scenario.
+struct AddOverrideRecord {
+    int overrideNone = 1;
+    int overrideAll = 0;
+    int createSeries = 1;
+};
+// "Add Factor Initialization" of one equation's add factor.
+struct AddInitRecord {
+    int zero = 1;
+    int baseline = 0;
+    int noResidualActuals = 0;
+    int noResidualActives = 0;
+    int target = 0;
+    std::string targetVariable;  // at most 23 characters
+    std::string trajectory;      // at most 23 characters
+    std::string sampleText;      // at most 255 characters
+    std::string factorName;
+    int baselineAllowed = 0;
+};
+
 // RunMergeDialog: 1 on OK with the record edited, 0 on Cancel (the record
 // unchanged). RunSeriesSelectDialog: the "Select Series" dialog on a
 // request of the selection mode (types, variables, class, statistic) with
@@ -69,6 +113,12 @@ struct ModelDialogAccess {
     // The line dialog ("Mod_SpecEdit" to edit an entry, "Mod_SpecInsert"
     // to insert lines) on the text; 1 on OK with the text edited.
     int (*RunLineEditDialog)(const char* templateName, std::string& text) = nullptr;
+    // The add-factor dialogs on their records; 1 on OK with the record
+    // edited, 0 on Cancel.
+    int (*RunAddAssignDialog)(AddAssignRecord& record) = nullptr;
+    int (*RunAddSetDialog)(AddSetRecord& record) = nullptr;
+    int (*RunAddOverrideDialog)(AddOverrideRecord& record) = nullptr;
+    int (*RunAddInitDialog)(AddInitRecord& record) = nullptr;
 };
 void RegisterModelDialogAccess(const ModelDialogAccess& access);
 const ModelDialogAccess& GetModelDialogAccess();

@@ -176,6 +176,9 @@ viewObject* Model::BuildView(int code, int* madeCode) {
         case kModelViewDeleteSeries: DeleteSeries(); return nullptr;
         case kModelViewScenarioSheet: RunSolveSheet(0, false); return nullptr;
         case kModelViewSolveSheet: RunSolveSheet(0, true); return nullptr;
+        case kModelViewAddAssign: AddFactorAssignDialog(); return nullptr;
+        case kModelViewAddSet: AddFactorSetDialog(); return nullptr;
+        case kModelViewAddOverrides: AddFactorOverridesDialog(); return nullptr;
         default: return nullptr;
     }
 }

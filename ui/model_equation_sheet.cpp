@@ -335,8 +335,9 @@ public:
     }
     bool OnCommand(int id) override {
         if (id != kEqInitAddFactorButton) return TPropertyPage::OnCommand(id);
-        SetErrorWithChars(kErrorNotAvailableYet, "The add factor initialisation dialog", "");
+        if (ModEquation* equation = current()) model().InitAddFactorDialog(*equation);
         ShowPendingError();
+        Refill();
         return true;
     }
 

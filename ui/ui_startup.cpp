@@ -29,6 +29,7 @@
 #include "ui/model_series_select_dialog.h"
 #include "ui/model_equation_sheet.h"
 #include "ui/model_variables_pane.h"
+#include "ui/model_add_factor_dialogs.h"
 #include "ui/model_exogenous_sheet.h"
 #include "ui/model_solve_sheet.h"
 #include "ui/model_window.h"
@@ -181,6 +182,7 @@ void StartUi(DialogMode mode) {
     RegisterModelExogenousSheetWithTheKit();
     RegisterModelEquationSheetWithTheKit();
     RegisterModelVariablesPaneWithTheKit();
+    RegisterModelAddFactorDialogsWithTheKit();
     RegisterModelWindowWithTheKit();
     RegisterResampleDialogWithTheKit();
     RegisterTramoSheetWithTheKit();
