@@ -31,6 +31,11 @@ struct ModOutputRequest;
 class workIOFile;
 struct RecordHeader;
 
+// What an output dialog of the variables view makes.
+constexpr int kOutputPurposeGroup = 0;
+constexpr int kOutputPurposeGraph = 1;
+constexpr int kOutputPurposeOpen = 2;
+
 // The view and procedure codes of a model.
 enum ModelViewCode : int {
     kModelViewEquations = 0,
@@ -300,6 +305,15 @@ public:
     // active values, or so that the model solves a target for a
     // trajectory. A missing baseline series stays pending for the caller.
     void InitAddFactorDialog(ModEquation& equation);
+    // The output dialogs of the variables view on the selected variables
+    // (none: all), each from its own remembered request: a group or table
+    // (its default view the dated table on annual, quarterly and monthly
+    // pages), a graph, or the chosen series (null without a selection; the
+    // one series itself when only one is chosen). The caller opens and
+    // owns what is returned; null on Cancel or an error, left pending.
+    nobject* OutputDialog(int purpose, const std::vector<ModSeries*>& selected);
+    // The request a dialog of the purpose opens with.
+    ModOutputRequest OutputRequestForDialog(int purpose, const std::vector<ModSeries*>& selected) const;
     // The solve options' sample text, else the current page's.
     std::string SampleTextForDialogs();
     void ProcAddInit(const std::string& argument, const OptionList& options);
@@ -502,6 +516,9 @@ private:
     std::vector<std::string> solveNotes_;
     std::unique_ptr<ModelBlockStructure> block_;
     std::unique_ptr<sample> solveSample_, requestedSample_;
+    // The remembered choices of the output dialogs, by purpose (not stored
+    // with the model).
+    ModOutputRequest outputRequests_[3];
     std::set<std::string> createdSeries_;
     // The variables by name.
     std::unordered_map<std::string, ModSeries*> variableIndex_;

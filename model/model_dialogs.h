@@ -119,6 +119,9 @@ struct ModelDialogAccess {
     int (*RunAddSetDialog)(AddSetRecord& record) = nullptr;
     int (*RunAddOverrideDialog)(AddOverrideRecord& record) = nullptr;
     int (*RunAddInitDialog)(AddInitRecord& record) = nullptr;
+    // The output dialog of the template ("Mod_MakeGroup", "Mod_MakeGraph",
+    // "Mod_MakeOpen") on a request; 1 on OK with the request edited.
+    int (*RunOutputDialog)(const Model& model, ModOutputRequest& request, const char* templateName) = nullptr;
 };
 void RegisterModelDialogAccess(const ModelDialogAccess& access);
 const ModelDialogAccess& GetModelDialogAccess();

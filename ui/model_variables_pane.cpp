@@ -231,9 +231,14 @@ void TModSerWindow::OnCommand(int index) {
             break;
         case kModSerMakeGroup:
         case kModSerMakeGraph:
-        case kModSerOpenSeries:
-            SetErrorWithChars(kErrorNotAvailableYet, "The model's output dialogs", "");
+        case kModSerOpenSeries: {
+            const int purpose = index == kModSerMakeGroup ? kOutputPurposeGroup
+                                : index == kModSerMakeGraph ? kOutputPurposeGraph : kOutputPurposeOpen;
+            // A series of the page opens as itself; what the dialog made
+            // opens untitled.
+            if (nobject* made = model_->OutputDialog(purpose, chosen)) ShowObjectWindow(made, nullptr, made->HasName() ? 0 : 1);
             break;
+        }
         case kModSerOpenLink: OpenLink(); break;
         case kModSerStore: model_->StoreSeries(); break;
         case kModSerDelete: model_->DeleteSeries(); break;

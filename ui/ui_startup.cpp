@@ -30,6 +30,7 @@
 #include "ui/model_equation_sheet.h"
 #include "ui/model_variables_pane.h"
 #include "ui/model_add_factor_dialogs.h"
+#include "ui/model_output_dialog.h"
 #include "ui/model_exogenous_sheet.h"
 #include "ui/model_solve_sheet.h"
 #include "ui/model_window.h"
@@ -183,6 +184,7 @@ void StartUi(DialogMode mode) {
     RegisterModelEquationSheetWithTheKit();
     RegisterModelVariablesPaneWithTheKit();
     RegisterModelAddFactorDialogsWithTheKit();
+    RegisterModelOutputDialogWithTheKit();
     RegisterModelWindowWithTheKit();
     RegisterResampleDialogWithTheKit();
     RegisterTramoSheetWithTheKit();
