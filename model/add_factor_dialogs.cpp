@@ -1,6 +1,8 @@
 // The add-factor dialogs: assignment, values and overrides over every
-// equation, and the initialisation of one equation's add factor. The
-// dialogs run through the window kit's hook; the work is the model's.
+// equation, and the initialisation of one equation's add factor; and the
+// control search's dialog, which an add factor's initialisation also
+// serves. The dialogs run through the window kit's hook; the work is the
+// model's.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -129,4 +131,27 @@ void Model::InitAddFactorDialog(ModEquation& equation) {
     else if (record.target)
         ControlProc(factor->name + " " + record.targetVariable + " " + record.trajectory);
     if (!ErrorPending()) ShowStatusText(("Add Factor " + record.factorName + " initialized").c_str());
+}
+
+void Model::RunControlDialog(ModSeries* variable) {
+    const auto run = GetModelDialogAccess().RunLeverSearchDialog;
+    if (ErrorPending() || !run || !EnsureCompiled()) return;
+    LeverSearchRecord record;
+    if (variable) (variable->kind == kModEndogenous ? record.target : record.control) = variable->name;
+    record.trajectory = record.target;
+    record.sampleText = SampleTextForDialogs();
+    if (record.sampleText.empty()) record.sampleText = "@ALL";
+    if (!run(record)) return;
+    const std::string control = UpperAscii(TrimmedBlanks(record.control));
+    const std::string target = UpperAscii(TrimmedBlanks(record.target));
+    const std::string trajectory = TrimmedBlanks(record.trajectory);
+    const char* missing = target.empty()       ? " No Target Variable specified."
+                          : control.empty()    ? " No Control Variable specified."
+                          : trajectory.empty() ? " No Trajectory Series specified."
+                                               : nullptr;
+    if (missing) {
+        SetErrorWithChars(kErrorIncompleteSpecificationPeriod, missing, "");
+        return;
+    }
+    ControlProc(control + " " + target + " " + trajectory);
 }

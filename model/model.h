@@ -321,6 +321,10 @@ public:
     // period over the solve sample, at which the solved target equals the
     // trajectory.
     void ControlProc(const std::string& argument);
+    // The "Solve Control Variable" dialog from a variable (its name the
+    // control when it is not endogenous, else the target), then the search
+    // of CONTROL; errors stay pending.
+    void RunControlDialog(ModSeries* variable);
     // A control that acts on the target with a lag of b periods is searched
     // at each sample period i for the trajectory's value at i + b (the lag
     // is found first; an interactive search asks before it goes on).

@@ -65,6 +65,13 @@ struct AddOverrideRecord {
     int overrideAll = 0;
     int createSeries = 1;
 };
+// "Solve Control Variable": the search's names and sample.
+struct LeverSearchRecord {
+    std::string target;      // at most 23 characters
+    std::string trajectory;  // at most 23 characters
+    std::string control;     // at most 23 characters
+    std::string sampleText;  // at most 255 characters
+};
 // "Add Factor Initialization" of one equation's add factor.
 struct AddInitRecord {
     int zero = 1;
@@ -119,6 +126,7 @@ struct ModelDialogAccess {
     int (*RunAddSetDialog)(AddSetRecord& record) = nullptr;
     int (*RunAddOverrideDialog)(AddOverrideRecord& record) = nullptr;
     int (*RunAddInitDialog)(AddInitRecord& record) = nullptr;
+    int (*RunLeverSearchDialog)(LeverSearchRecord& record) = nullptr;
     // The output dialog of the template ("Mod_MakeGroup", "Mod_MakeGraph",
     // "Mod_MakeOpen") on a request; 1 on OK with the request edited.
     int (*RunOutputDialog)(const Model& model, ModOutputRequest& request, const char* templateName) = nullptr;

@@ -79,6 +79,19 @@ void RegisterTemplates() {
         AddButtons(add, 212, 210);
         RegisterDialogTemplate("Mod_FactorInit", "Add Factor Initialization", 376, 240, add.rows);
     }
+    {
+        ControlRows add;
+        add(0xFFFF, K::kStatic, "Solve for values of Control Variable:", 8, 10, 220, 14);
+        add(kLeverControlEdit, K::kEdit, "", 232, 8, 130, 18);
+        add(0xFFFF, K::kStatic, "so model solves the Target Variable:", 8, 34, 220, 14);
+        add(kLeverTargetEdit, K::kEdit, "", 232, 32, 130, 18);
+        add(0xFFFF, K::kStatic, "to the values of the Trajectory Series:", 8, 58, 220, 14);
+        add(kLeverTrajectoryEdit, K::kEdit, "", 232, 56, 130, 18);
+        add(0xFFFF, K::kGroupBox, "Sample", 8, 82, 354, 40);
+        add(kLeverSampleEdit, K::kEdit, "", 16, 98, 338, 18);
+        AddButtons(add, 206, 130);
+        RegisterDialogTemplate("Mod_LeverSearch", "Solve Control Variable", 370, 160, add.rows);
+    }
 }
 
 // A dialog over flag and text fields of a record it edits in place (the
@@ -231,6 +244,16 @@ int RunInit(AddInitRecord& record) {
     return RunDialogOnCopy(record, [](AddInitRecord* r) { return new InitDialog(r); });
 }
 
+int RunLeverSearch(LeverSearchRecord& record) {
+    return RunDialogOnCopy(record, [](LeverSearchRecord* r) {
+        return new FieldDialog("Mod_LeverSearch", {},
+                               {{kLeverControlEdit, &r->control, 23},
+                                {kLeverTargetEdit, &r->target, 23},
+                                {kLeverTrajectoryEdit, &r->trajectory, 23},
+                                {kLeverSampleEdit, &r->sampleText, 255}});
+    });
+}
+
 }  // namespace
 
 void RegisterModelAddFactorDialogsWithTheKit() {
@@ -240,5 +263,6 @@ void RegisterModelAddFactorDialogsWithTheKit() {
     access.RunAddSetDialog = RunSet;
     access.RunAddOverrideDialog = RunOverride;
     access.RunAddInitDialog = RunInit;
+    access.RunLeverSearchDialog = RunLeverSearch;
     RegisterModelDialogAccess(access);
 }

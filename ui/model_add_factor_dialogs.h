@@ -1,7 +1,8 @@
 // The model's add-factor dialogs through the window kit: "Add Factor
 // Assignment" (MOD_GLOBALAFASSIGN), "Set Add Factors" (MOD_GLOBALAFSET),
 // "Add Factor Overrides" (MOD_GLOBALAFOVERRIDE) and "Add Factor
-// Initialization" (Mod_FactorInit), each on its record.
+// Initialization" (Mod_FactorInit), with the control search's "Solve Control
+// Variable" (Mod_LeverSearch), each on its record.
 #pragma once
 
 // Assignment.
@@ -34,6 +35,11 @@ constexpr int kAfInitTargetEdit = 2505;
 constexpr int kAfInitTrajectoryEdit = 2506;
 constexpr int kAfInitActives = 2507;
 constexpr int kAfInitBaseline = 2508;
+// Control search.
+constexpr int kLeverControlEdit = 2503;
+constexpr int kLeverSampleEdit = 2504;
+constexpr int kLeverTargetEdit = 2505;
+constexpr int kLeverTrajectoryEdit = 2506;
 
 // Registers the templates and the dialogs' entries of the model's hook.
 void RegisterModelAddFactorDialogsWithTheKit();

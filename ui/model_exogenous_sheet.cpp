@@ -90,7 +90,7 @@ public:
             return true;
         }
         if (id == kExogControlButton) {
-            SetErrorWithChars(kErrorNotAvailableYet, "The control search dialog", "");
+            model_.RunControlDialog(&variable_);
             ShowPendingError();
             return true;
         }

@@ -2,7 +2,8 @@
 // its defaults (identities skipped, baseline series made) and removal;
 // overrides refused in the baseline and set in a scenario of its own; the
 // values dialog's texts and zero values; and one equation's initialisation
-// to the baseline and to no residual at the actuals.
+// to the baseline and to no residual at the actuals; the control search's
+// dialog.
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,14 +59,15 @@ protected:
         return variable ? variable->equation : nullptr;
     }
     // The text of a control of the last dialog of the template.
-    std::string ShownText(const std::string& templateName, int id) {
-        std::string text;
+    std::string ShownText(const std::string& templateName, int id) { return Shown(templateName, id).text; }
+    DialogControl Shown(const std::string& templateName, int id) {
+        DialogControl found;
         for (const ShownDialog& shown : driver.Transcript())
             if (shown.templateName == templateName)
                 for (const ShownDialog::Page& page : shown.pages)
                     for (const DialogControl& control : page.controls)
-                        if (control.id == id) text = control.text;
-        return text;
+                        if (control.id == id) found = control;
+        return found;
     }
     bool MessageShown(const std::string& words) {
         for (const ShownDialog& shown : driver.Transcript())
@@ -181,6 +183,30 @@ TEST_F(ModelAddFactorDialogsTest, InitialisingOneAddFactor) {
     model_->InitAddFactorDialog(*equation);
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
     for (int t = 1; t < kLength; ++t) EXPECT_NEAR(active->Data()[t], 0.1 * t, 1e-10) << t;
+    EXPECT_EQ(driver.PendingAnswers(), 0u);
+}
+
+// From the control's page the dialog has the control filled in; the
+// target must be typed. With y = 0.5 y(-1) + x and the trajectory
+// yt = 3 + 0.5 t, x_t = yt_t - 0.5 yt_(t-1) = 1.75 + 0.25 t once the
+// solution follows the trajectory.
+TEST_F(ModelAddFactorDialogsTest, ControlSearchFromTheDialog) {
+    series* trajectory = new series("YT", 1, 1, kSeriesStored);
+    for (int t = 0; t < kLength; ++t) trajectory->Data()[t] = 3 + 0.5 * t;
+    ModSeries* x = model_->FindVariable("X");
+    ASSERT_NE(x, nullptr);
+
+    driver.Answer("Mod_LeverSearch", kIdOk);
+    model_->RunControlDialog(x);
+    EXPECT_EQ(ErrorCode(), kErrorIncompleteSpecificationPeriod);
+    EXPECT_EQ(Shown("Mod_LeverSearch", kLeverControlEdit).text, "X");
+    ClearError();
+
+    driver.Answer("Mod_LeverSearch", kIdOk,
+                  {ControlInput::Text(kLeverTargetEdit, "y"), ControlInput::Text(kLeverTrajectoryEdit, "yt")});
+    model_->RunControlDialog(x);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode() << model_->log.Text();
+    for (int t = 2; t < kLength; ++t) EXPECT_NEAR(Series("X")->Data()[t], 1.75 + 0.25 * t, 1e-8) << t;
     EXPECT_EQ(driver.PendingAnswers(), 0u);
 }
 
