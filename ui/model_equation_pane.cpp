@@ -3,14 +3,17 @@
 #include "ui/model_equation_pane.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "core/objects/nobject.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "model/model.h"
 #include "model/model_dialogs.h"
+#include "platform/clipboard.h"
 #include "ui/base_window.h"
 #include "ui/dialog.h"
+#include "ui/holder_window.h"
 #include "ui/message_box.h"
 #include "ui/nob_window.h"
 #include "ui/window_registry.h"
@@ -113,6 +116,46 @@ void TModEqSpecWindow::InsertLines() {
     if (!run || !run("Mod_SpecInsert", text)) return;
     model_->EditLines(std::max(SelectionPosition(), 0), true, text);
     model_->MarkModified();
+}
+
+void TModEqSpecWindow::Paste() {
+    if (!model_) return;
+    int at = SelectionPosition();
+    TWFWindow* window = CurrentWorkfileWindow();
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    const std::vector<std::string> selected = window ? window->Selection() : std::vector<std::string>();
+    if (selected.empty() || !page) {
+        const std::string text = platform::GetClipboardText();
+        if (!text.empty()) model_->EditLines(std::max(at, 0), true, text);
+    } else {
+        bool all = false, inserted = false;
+        for (const std::string& name : selected) {
+            nobject* found = page->FindObject(name.c_str(), 0, false);
+            if (!found || static_cast<const void*>(found) == static_cast<const void*>(model_) ||
+                !IsModelLinkType(found->GetTypeCode()))
+                continue;
+            const std::string upper = UpperAscii(name);
+            if (!all) {
+                std::string type = LowerAscii(found->GetTypeName().c_str());
+                if (!type.empty()) type[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
+                const std::string question = "Insert link to " + type + ": " + upper + " into model?";
+                const int answer = ShowMsgDialog("MSG_QUESTION_YANC", question.c_str(), 0, 0);
+                if (answer == kIdCancel || answer < 0) break;
+                if (answer == kIdNo) continue;
+                all = answer == kIdYesToAll;
+            }
+            at = model_->InsertSourceLine(":" + upper, at);
+            inserted = true;
+            if (!all) model_->FinishCompile(true);
+        }
+        if (all && inserted) model_->FinishCompile(true);
+        if (inserted) model_->MarkModified();
+    }
+    ShowError();
+    ClearError();
+    RefreshItems();
+    Redraw();
+    UpdateStaleWindows(0);
 }
 
 void TModEqSpecWindow::EditLine(ModNode& entry) {

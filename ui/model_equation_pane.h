@@ -41,6 +41,10 @@ public:
     // The header's left text (the counts) and right text (the scenario).
     std::string HeaderLeft() const;
     std::string HeaderRight() const;
+    // Links to the objects selected in the workfile's window (each asked
+    // for, Yes to All asks no more), else the clipboard's lines, inserted
+    // at the selected entry (the end without one).
+    void Paste() override;
 
 protected:
     void RefreshItems() override;

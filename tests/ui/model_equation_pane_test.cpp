@@ -7,6 +7,7 @@
 #include "core/text/current_error.h"
 #include "data/series/series.h"
 #include "model/model.h"
+#include "platform/clipboard.h"
 #include "ui/dialog.h"
 #include "ui/model_equation_pane.h"
 #include "ui_fixture.h"
@@ -108,6 +109,24 @@ TEST_F(ModelEquationPaneTest, DeletingWithYesToAllCancelAndALongName) {
             EXPECT_EQ(Questions()[2], "Delete \"" + longLine.substr(0, 32) + "..\" from model ?");
         }
     }
+}
+
+// Without a workfile window to take links from, paste inserts the
+// clipboard's lines before the selected entry.
+TEST_F(ModelEquationPaneTest, PasteInsertsTheClipboardLinesAtTheSelection) {
+    auto model = Compiled("y = 2*x\r\nz = y + x\r\n");
+    TModEqSpecWindow pane(nullptr, model.get(), nullptr);
+    pane.SelectNames({pane.Items()[1].name});
+    ASSERT_EQ(pane.SelectedEntries().size(), 1u);
+    ASSERT_TRUE(platform::SetClipboardText("w = z + 1"));
+    pane.Paste();
+    EXPECT_FALSE(ErrorPending());
+    ASSERT_EQ(model->entries.size(), 3u);
+    EXPECT_EQ(model->entries[1]->text, "w = z + 1");
+    EXPECT_EQ(pane.Items().size(), 3u);
+    ASSERT_NE(model->FindVariable("W"), nullptr);
+    EXPECT_EQ(model->FindVariable("W")->kind, kModEndogenous);
+    platform::SetClipboardText("");
 }
 
 }  // namespace
