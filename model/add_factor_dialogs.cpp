@@ -31,7 +31,7 @@ void ShowAndClearError() {
 }  // namespace
 
 std::string Model::SampleTextForDialogs() {
-    if (solveSample_) return solveSample_->GetText(false).c_str();
+    if (!options.solveSample.empty()) return options.solveSample;
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     if (page && page->pageSample) return page->pageSample->GetText(false).c_str();
     return std::string();
@@ -129,7 +129,7 @@ void Model::InitAddFactorDialog(ModEquation& equation) {
     if (record.noResidualActuals || record.noResidualActives)
         InitAddFactorNoResidual(equation, window, record.noResidualActuals != 0, kSlotActive);
     else if (record.target)
-        ControlProc(factor->name + " " + record.targetVariable + " " + record.trajectory);
+        SearchOverSample(factor->name + " " + record.targetVariable + " " + record.trajectory, text);
     if (!ErrorPending()) ShowStatusText(("Add Factor " + record.factorName + " initialized").c_str());
 }
 
@@ -153,5 +153,14 @@ void Model::RunControlDialog(ModSeries* variable) {
         SetErrorWithChars(kErrorIncompleteSpecificationPeriod, missing, "");
         return;
     }
-    ControlProc(control + " " + target + " " + trajectory);
+    SearchOverSample(control + " " + target + " " + trajectory, record.sampleText);
+}
+
+void Model::SearchOverSample(const std::string& argument, const std::string& sampleText) {
+    // The search solves over the solve options' sample, which stands in
+    // for the dialog's while it runs.
+    const std::string saved = options.solveSample;
+    if (!TrimmedBlanks(sampleText).empty()) options.solveSample = UpperAscii(TrimmedBlanks(sampleText));
+    ControlProc(argument);
+    options.solveSample = saved;
 }

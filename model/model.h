@@ -325,6 +325,9 @@ public:
     // control when it is not endogenous, else the target), then the search
     // of CONTROL; errors stay pending.
     void RunControlDialog(ModSeries* variable);
+    // CONTROL's search over the sample of the text (empty: the solve
+    // options' sample).
+    void SearchOverSample(const std::string& argument, const std::string& sampleText);
     // A control that acts on the target with a lag of b periods is searched
     // at each sample period i for the trajectory's value at i + b (the lag
     // is found first; an interactive search asks before it goes on).

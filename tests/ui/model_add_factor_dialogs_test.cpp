@@ -202,11 +202,16 @@ TEST_F(ModelAddFactorDialogsTest, ControlSearchFromTheDialog) {
     EXPECT_EQ(Shown("Mod_LeverSearch", kLeverControlEdit).text, "X");
     ClearError();
 
+    // Over the dialog's sample (observations 3 to 8) only: the first
+    // period starts from the actual y.
     driver.Answer("Mod_LeverSearch", kIdOk,
-                  {ControlInput::Text(kLeverTargetEdit, "y"), ControlInput::Text(kLeverTrajectoryEdit, "yt")});
+                  {ControlInput::Text(kLeverTargetEdit, "y"), ControlInput::Text(kLeverTrajectoryEdit, "yt"),
+                   ControlInput::Text(kLeverSampleEdit, "3 8")});
     model_->RunControlDialog(x);
     ASSERT_FALSE(ErrorPending()) << ErrorCode() << model_->log.Text();
-    for (int t = 2; t < kLength; ++t) EXPECT_NEAR(Series("X")->Data()[t], 1.75 + 0.25 * t, 1e-8) << t;
+    for (int t = 0; t < 2; ++t) EXPECT_EQ(Series("X")->Data()[t], 1 + 0.25 * t) << t;
+    for (int t = 3; t < kLength; ++t) EXPECT_NEAR(Series("X")->Data()[t], 1.75 + 0.25 * t, 1e-8) << t;
+    EXPECT_TRUE(model_->options.solveSample.empty());
     EXPECT_EQ(driver.PendingAnswers(), 0u);
 }
 
