@@ -58,6 +58,10 @@ void ModEquation::ReleaseAttachments() {
     exclusion[1].reset();
     exclusionData[0] = exclusionData[1] = nullptr;
     innovationIndex = -1;
+    armaComponent.clear();
+    armaInnovations.clear();
+    armaErrors.clear();
+    armaShocks.clear();
 }
 
 bool ModEquation::IsExcludedAt(int obs, bool alternate) const {

@@ -19,6 +19,7 @@
 #include "model/scenario.h"
 #include "model/solve_options.h"
 
+class Graph;
 class RPNsolver;
 struct StochasticRun;
 class TextObject;
@@ -29,6 +30,11 @@ class series_list;
 struct ModOutputRequest;
 class workIOFile;
 struct RecordHeader;
+
+// What an output dialog of the variables view makes.
+constexpr int kOutputPurposeGroup = 0;
+constexpr int kOutputPurposeGraph = 1;
+constexpr int kOutputPurposeOpen = 2;
 
 // The view and procedure codes of a model.
 enum ModelViewCode : int {
@@ -48,6 +54,10 @@ enum ModelViewCode : int {
     // The scenario and solve option sheets of the menu (no view).
     kModelViewScenarioSheet = 31,
     kModelViewSolveSheet = 32,
+    // The add-factor dialogs of the menu (no view).
+    kModelViewAddAssign = 36,
+    kModelViewAddSet = 37,
+    kModelViewAddOverrides = 38,
     kModelProcSolve = 201,
     kModelProcSolveOptions = 202,
     kModelProcAppend = 203,
@@ -173,6 +183,44 @@ public:
     // (1039 without a word, 182 for a name that is no variable, 1019 for one
     // that is not endogenous).
     void Unlink(const std::string& argument);
+    // The equation's "Properties" sheet (model_properties.cpp) on its start
+    // page, browsing the entry's equations when one is given. On Cancel
+    // after a change the scenario's lists, the tracked and traced lists,
+    // the entry's text and each equation's identity flag, innovation scale
+    // and add factor are put back. The button (0 without the kit).
+    int ShowEquationProperties(ModEquation& equation, int startPage, ModNode* entry);
+    // The text of the sheet's equation box: for an estimated link "Type:
+    // NAME estimated on date - time" and a blank line, the formula in lower
+    // case, the coefficients of a link ("  @coef(i) = value") and the
+    // estimated S.E. (10 significant digits).
+    std::string EquationPropertiesText(const ModEquation& equation) const;
+    // The S.D. box: a number, or NA (in any case), stores that value; any
+    // other text stores NA.
+    static double ParseInnovationScale(const std::string& text);
+    // The tracked and traced flags of an endogenous variable's equation,
+    // through the model's lists (turning tracking off for one variable
+    // while all are tracked lists every other one).
+    void SetTracked(const std::string& name, bool on);
+    void SetTraced(const std::string& name, bool on);
+    // The active scenario's exclude of the variable over the sample text
+    // (on), or none (off); an unbalanced sample changes nothing (false).
+    bool SetExcluded(const std::string& name, const std::string& sampleText, bool on);
+    // Adds the name to the active scenario's overrides (or takes it out)
+    // and sets the variables' override bits again.
+    void SetOverridden(const std::string& name, bool on);
+    // --- equation view (model_equation_view.cpp) -------------------------------------
+    // "Equations: n", then "    Errors: k" when entries are in error.
+    std::string EquationViewHeader() const;
+    // The entry's place in the list, -1 when it is not there.
+    int EntryPosition(const ModNode* entry) const;
+    // Takes the entry out of the list and deletes it with its equations;
+    // the caller compiles the rest again (FinishCompile). False when the
+    // entry is not in the list.
+    bool DeleteEntry(ModNode* entry);
+    // Reads a link's equations afresh from the object it names (an entry in
+    // error when the object is gone); false for an entry that is no link.
+    // The caller compiles again.
+    bool RefreshLink(ModNode& entry);
     // --- output (model_output.cpp) ---------------------------------------------------
     // The group of the request's series of its variables (owned by the
     // caller): by variable, or in blocks by series type; deviations as
@@ -182,6 +230,15 @@ public:
     // MAKEGROUP (and TABLE): "name [@ALL|@ENDOG|@EXOG|@ADDFACTOR|names]"
     // stored in the page under the name.
     void ProcMakeGroup(const std::string& argument, const OptionList& options);
+    // The graph of the request (model_graph.cpp), owned by the caller: one
+    // per variable, per series type (the first 20 variables) or per series,
+    // a multiple graph when there are several, bands around stochastic
+    // means. Null with error 6 for a missing level, mean or deviation
+    // operand, or when no variable is chosen.
+    Graph* MakeOutputGraph(const ModOutputRequest& request);
+    // MAKEGRAPH (and GRAPH): "name [@ALL|@ENDOG|@EXOG|@ADDFACTOR|names]"
+    // stored in the page under the name.
+    void ProcMakeGraph(const std::string& argument, const OptionList& options);
     // The series of the variables and types that the "Select Series"
     // dialog chooses on the remembered selection request, each followed by
     // a blank; with existingOnly only the series the page holds. Empty on
@@ -236,11 +293,41 @@ public:
     // ignored and its error cleared. The model is compiled again at the end.
     void ApplyAddLinesFromText(ModNode& entry, const std::string& text, bool keepLine);
     void ProcAddAssign(const std::string& argument, const OptionList& options);
+    // The menu's add-factor dialogs over every equation: assignment, values,
+    // and the active scenario's overrides (1028, 1736 shown for a
+    // write-protected or built-in scenario). Errors are shown at the end.
+    void AddFactorAssignDialog();
+    void AddFactorSetDialog();
+    void AddFactorOverridesDialog();
+    // The "Add Factor Initialization" dialog of the equation's add factor:
+    // its active series over the sample set to zero or the baseline, then
+    // optionally so that the equation has no residual at the actuals or
+    // active values, or so that the model solves a target for a
+    // trajectory. A missing baseline series stays pending for the caller.
+    void InitAddFactorDialog(ModEquation& equation);
+    // The output dialogs of the variables view on the selected variables
+    // (none: all), each from its own remembered request: a group or table
+    // (its default view the dated table on annual, quarterly and monthly
+    // pages), a graph, or the chosen series (null without a selection; the
+    // one series itself when only one is chosen). The caller opens and
+    // owns what is returned; null on Cancel or an error, left pending.
+    nobject* OutputDialog(int purpose, const std::vector<ModSeries*>& selected);
+    // The request a dialog of the purpose opens with.
+    ModOutputRequest OutputRequestForDialog(int purpose, const std::vector<ModSeries*>& selected) const;
+    // The solve options' sample text, else the current page's.
+    std::string SampleTextForDialogs();
     void ProcAddInit(const std::string& argument, const OptionList& options);
     // CONTROL: "control target trajectory"; the control's values, period by
     // period over the solve sample, at which the solved target equals the
     // trajectory.
     void ControlProc(const std::string& argument);
+    // The "Solve Control Variable" dialog from a variable (its name the
+    // control when it is not endogenous, else the target), then the search
+    // of CONTROL; errors stay pending.
+    void RunControlDialog(ModSeries* variable);
+    // CONTROL's search over the sample of the text (empty: the solve
+    // options' sample).
+    void SearchOverSample(const std::string& argument, const std::string& sampleText);
     // A control that acts on the target with a lag of b periods is searched
     // at each sample period i for the trajectory's value at i + b (the lag
     // is found first; an interactive search asks before it goes on).
@@ -322,6 +409,13 @@ public:
     void BindAll(int slot);
     void ReleaseAllBindings();
     const sample* SolveSample() const { return solveSample_.get(); }
+    // Whether a stochastic solve solves the alternate scenario in every
+    // repetition: asked for, another scenario than the active one, and not
+    // the list's first entry ("Actuals", whose values serve unchanged).
+    bool SolvesAlternateStochastically() const {
+        return options.stochastic && options.WithAlternate() && scenarios.alternate &&
+               scenarios.alternate != scenarios.active && scenarios.alternate != scenarios.At(0);
+    }
     // The estimation sample of the innovations: the option's text, else
     // every observation before a solve sample that starts at the page's
     // 10th observation or later, else "@ALL".
@@ -379,6 +473,11 @@ private:
     ModSeries* ResolveVariable(const std::string& name);
     void SetExclusionSamples();
     void PrepareDataActive();
+    // The ARMA part of each ARMA equation's error over the solve sample,
+    // from the residuals of its structural formula at the data (nothing for
+    // a structural solve); and the parts set back to 0 after the solve.
+    void PrepareArmaComponents();
+    void ZeroArmaParts();
     void BeginSolveLog(RPNsolver& solver);
     bool LogTerminated();
     void SolvePeriodByPeriod(RPNsolver& solver);
@@ -424,6 +523,9 @@ private:
     std::vector<std::string> solveNotes_;
     std::unique_ptr<ModelBlockStructure> block_;
     std::unique_ptr<sample> solveSample_, requestedSample_;
+    // The remembered choices of the output dialogs, by purpose (not stored
+    // with the model).
+    ModOutputRequest outputRequests_[3];
     std::set<std::string> createdSeries_;
     // The variables by name.
     std::unordered_map<std::string, ModSeries*> variableIndex_;
@@ -443,6 +545,10 @@ std::string FormatRepetitionRange(int attempts, int successes, int last);
 // The failures a stochastic solve of R repetitions allows after the
 // attempts so far: min(ceil(R f) at least 1, trunc(2 max(attempts, 50) f + 2)).
 int AllowedRepetitionFailures(int repetitions, int attempts, double failureFraction);
+
+// The question before an entry is deleted: "Delete \"text\" from model ?",
+// a text of more than 40 characters named by its first 32 and "..".
+std::string DeleteEntryQuestion(const std::string& text);
 
 // The reader of record type 35 for the object factory.
 object* ReadModelRecord(workIOFile* file, const RecordHeader& header);

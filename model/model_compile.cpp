@@ -274,7 +274,7 @@ void Model::CompileInlineEquation(ModNode& entry) {
     entry.equations.push_back(std::move(equation));
     made.text = UpperAsciiOutsideQuotes(text);
     made.identity = identity ? 1 : 0;
-    CompileFormula(made.formula, made.text, true);
+    if (SplitArmaBracket(made.text, made.arma)) CompileFormula(made.formula, made.text, true);
     CheckEndogenous(entry);
     MarkEntryError(entry);
 }
@@ -367,7 +367,7 @@ void Model::ExpandLink(ModNode& entry) {
         made.coefficientFactor = factor;
         made.text = UpperAsciiOutsideQuotes(lines[i]);
         if (compiling_) ++progress_;
-        if (CompileFormula(made.formula, made.text, true)) {
+        if (SplitArmaBracket(made.text, made.arma) && CompileFormula(made.formula, made.text, true)) {
             ScalarTable& values = made.formula.equation->scalarValues;
             for (size_t k = 0; k < values.size() && k < coefficients.size(); ++k) values[k] = coefficients[k];
         }
@@ -400,6 +400,7 @@ void Model::CopyLinkedModel(ModNode& entry, Model& other) {
             ModEquation& made = *equation;
             entry.equations.push_back(std::move(equation));
             made.text = source.text;
+            if (source.arma) made.arma = std::make_unique<ModArmaTerms>(*source.arma);
             made.coefficients = source.coefficients;
             made.identity = source.identity;
             made.sourceType = source.sourceType;
@@ -720,6 +721,33 @@ void Model::FinishCompile(bool retry) {
                 values[k] = equation->coefficients[k];
             equation->formula = std::move(formula);
             equation->implicit = ModFormula();
+        }
+    // An equation with ARMA terms solves its structural formula plus their
+    // part of the error, a scalar of its own that the solve sets at every
+    // observation it evaluates.
+    for (auto& entry : entries)
+        for (auto& equation : entry->equations) {
+            equation->armaScalar = -1;
+            if (!equation->arma || !equation->formula.equation) continue;
+            const size_t equals = TopLevelEquals(equation->text);
+            if (equals == std::string::npos) continue;
+            const size_t scalar =
+                std::max(equation->coefficients.size(), equation->formula.equation->scalarValues.size());
+            const std::string text = equation->text.substr(0, equals) + "= (" + equation->text.substr(equals + 1) +
+                                     ") + @COEF(" + std::to_string(scalar + 1) + ")";
+            ModFormula formula;
+            if (!CompileFormula(formula, text, true, equation.get())) {
+                MarkEntryError(*entry);
+                break;
+            }
+            ScalarTable& values = formula.equation->scalarValues;
+            values.resize(std::max(values.size(), scalar + 1), 0.0);
+            for (size_t k = 0; k < equation->coefficients.size(); ++k) values[k] = equation->coefficients[k];
+            values[scalar] = 0.0;
+            equation->formula = std::move(formula);
+            equation->implicit = ModFormula();
+            equation->solveText = text;
+            equation->armaScalar = static_cast<int>(scalar);
         }
     // The compiled equation array.
     equations_.clear();

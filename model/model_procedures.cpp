@@ -82,11 +82,6 @@ bool IsNumericWord(const std::string& text, double* value) {
     return !text.empty() && end && *end == '\0';
 }
 
-viewObject* NotAvailable(const char* what) {
-    SetErrorWithChars(kErrorNotAvailableYet, what, "");
-    return nullptr;
-}
-
 }  // namespace
 
 // Words split at blanks outside quotes and brackets.
@@ -181,6 +176,9 @@ viewObject* Model::BuildView(int code, int* madeCode) {
         case kModelViewDeleteSeries: DeleteSeries(); return nullptr;
         case kModelViewScenarioSheet: RunSolveSheet(0, false); return nullptr;
         case kModelViewSolveSheet: RunSolveSheet(0, true); return nullptr;
+        case kModelViewAddAssign: AddFactorAssignDialog(); return nullptr;
+        case kModelViewAddSet: AddFactorSetDialog(); return nullptr;
+        case kModelViewAddOverrides: AddFactorOverridesDialog(); return nullptr;
         default: return nullptr;
     }
 }
@@ -237,7 +235,7 @@ viewObject* Model::RunProc(int* code, const OptionList& list, const vstring& arg
         case kModelProcTrack: TrackProc(argument); return nullptr;
         case kModelProcSetTrace: SetTraceProc(argument); return nullptr;
         case kModelProcInnov: InnovProc(argument); return nullptr;
-        case kModelProcMakeGraph: return NotAvailable("MAKEGRAPH of models");
+        case kModelProcMakeGraph: ProcMakeGraph(CleanArgument(argument), list); return nullptr;
         case kModelProcMakeGroup: ProcMakeGroup(CleanArgument(argument), list); return nullptr;
         case kModelProcMerge: Merge(CleanArgument(argument), list); return nullptr;
         case kModelProcControl: ControlProc(CleanArgument(argument)); return nullptr;

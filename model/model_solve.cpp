@@ -132,12 +132,17 @@ public:
         *largestLead = std::max(*largestLead, 0);
     }
     bool InPage(int obs, int offset) override { return IsSameCrossSectionOf(GetCurrentPage(), obs, offset); }
-    double Evaluate(int i, int obs) override { return Equation(i).formula.equation->Evaluate(obs); }
+    double Evaluate(int i, int obs) override {
+        ModEquation& equation = Equation(i);
+        SetArmaPart(equation, equation.formula, obs);
+        return equation.formula.equation->Evaluate(obs);
+    }
     double EvaluateImplicit(int i, int obs) override {
         // The numeric Jacobian reads implicit forms of explicit equations
         // too: they are compiled and bound on first need.
         ModEquation& equation = Equation(i);
         if (!equation.implicit.prepared && !PrepareEquation(i, true)) return NA;
+        SetArmaPart(equation, equation.implicit, obs);
         return equation.implicit.equation->Evaluate(obs);
     }
     bool IsFixed(int i, int obs) override { return Equation(i).IsExcludedAt(obs, model_.solvingAlternate != 0); }
@@ -154,6 +159,14 @@ public:
 
 private:
     ModEquation& Equation(int i) { return *model_.CompiledEquation(i); }
+    // The ARMA part of the error at the observation evaluated (a forward
+    // solution evaluates every period of a pass).
+    static void SetArmaPart(ModEquation& equation, ModFormula& formula, int obs) {
+        if (equation.armaScalar < 0) return;
+        ScalarTable& values = formula.equation->scalarValues;
+        if (static_cast<size_t>(equation.armaScalar) < values.size())
+            values[static_cast<size_t>(equation.armaScalar)] = equation.ArmaAt(obs);
+    }
     static bool Prepare(ModFormula& formula) { return PrepareModFormula(formula); }
     Model& model_;
 };
@@ -269,6 +282,50 @@ void Model::PrepareDataActive() {
         else variable->PrepareExogenous(options);
     }
     if (!ErrorPending()) BindAll(kSlotActive);
+    PrepareArmaComponents();
+}
+
+void Model::PrepareArmaComponents() {
+    if (ErrorPending() || !solveSample_ || options.structural) return;
+    bool any = false;
+    for (ModEquation* equation : equations_) any = any || equation->armaScalar >= 0;
+    if (!any) return;
+    // The residuals of the structural formulas at the data.
+    BindAll(kSlotActual);
+    const int last = solveSample_->last;
+    for (ModEquation* equation : equations_) {
+        if (equation->armaScalar < 0 || !equation->arma) continue;
+        equation->arma->LoadLagPolynomials(equation->formula.equation->scalarValues);
+        if (!EnsureImplicitForm(*equation) || !PrepareModFormula(equation->implicit)) break;
+        RPNequation& implicit = *equation->implicit.equation;
+        if (static_cast<size_t>(equation->armaScalar) < implicit.scalarValues.size())
+            implicit.scalarValues[static_cast<size_t>(equation->armaScalar)] = 0.0;
+        std::vector<double> residuals(static_cast<size_t>(std::max(last + 1, 0)), NA);
+        for (int t = 0; t <= last; ++t) {
+            const double r = implicit.Evaluate(t);
+            if (ErrorPending()) {
+                if (ErrorCode() == kErrorUserBreak) break;
+                ClearError();
+                continue;
+            }
+            residuals[static_cast<size_t>(t)] = r;
+        }
+        if (ErrorPending()) break;
+        equation->armaInnovations = ArmaInnovations(*equation->arma, residuals);
+        equation->armaComponent = ArmaComponent(*equation->arma, residuals, equation->armaInnovations,
+                                                solveSample_->first, last, options.dynamic != 0);
+    }
+    if (ErrorPending()) return;
+    BindAll(kSlotActive);
+}
+
+void Model::ZeroArmaParts() {
+    for (ModEquation* equation : equations_) {
+        if (equation->armaScalar < 0) continue;
+        for (ModFormula* formula : {&equation->formula, &equation->implicit})
+            if (formula->equation && static_cast<size_t>(equation->armaScalar) < formula->equation->scalarValues.size())
+                formula->equation->scalarValues[static_cast<size_t>(equation->armaScalar)] = 0.0;
+    }
 }
 
 void Model::BeginSolveLog(RPNsolver& solver) {
@@ -515,6 +572,7 @@ void Model::Solve() {
     solver.reset();
     ReleaseStochasticSimulation(run);
     for (ModEquation* equation : equations_) equation->ReleaseAttachments();
+    ZeroArmaParts();
     ShowStatusText("");
     ClearSolveSamples();
     ReleaseAllBindings();
@@ -698,6 +756,7 @@ void Model::SolveForControl(ModSeries& control, ModSeries& target, series& traje
         SavedError kept;
         solver.reset();
         for (ModEquation* equation : equations_) equation->ReleaseAttachments();
+        ZeroArmaParts();
         if (x) x->MarkModified();
         ClearSolveSamples();
         ReleaseAllBindings();

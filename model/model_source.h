@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/model_arma.h"
+
 class ModSeries;
 class ModNode;
 class RPNequation;
@@ -94,6 +96,19 @@ struct ModEquation {
     // The lower Cholesky factor of their covariance (k x k, row-major) that
     // coefficient uncertainty draws with; empty when the object gives none.
     std::vector<double> coefficientFactor;
+    // The ARMA terms of the equation's error (null without). Their part of
+    // the error enters the formula as the scalar armaScalar, set from
+    // armaComponent at each observation the solve evaluates (0 when that is
+    // empty); armaInnovations are the innovations of the data. A stochastic
+    // repetition filters its draws through armaErrors and armaShocks (place
+    // k holding lag k). All but the terms live for one solve.
+    std::unique_ptr<ModArmaTerms> arma;
+    int armaScalar = -1;
+    std::vector<double> armaComponent, armaInnovations, armaErrors, armaShocks;
+    // The ARMA part at an observation (0 outside the solve's values).
+    double ArmaAt(int obs) const {
+        return obs >= 0 && static_cast<size_t>(obs) < armaComponent.size() ? armaComponent[static_cast<size_t>(obs)] : 0.0;
+    }
 };
 
 class ModNode {
@@ -106,6 +121,15 @@ public:
     // order of first appearance: "y  =  F( x, z )" in lower case.
     void BuildDisplayText();
     void DeleteEquations() { equations.clear(); }
+    // The equation view's line of the entry (model_equation_view.cpp): the
+    // kind (kModError for an entry without equations), the name column (the
+    // link name, else the first 21 characters of the text in lower case in
+    // double quotes) and the description: a comment's text after its first
+    // character; "Eq<n>:" ("Eq<n>.." for several equations), the column
+    // code 1, 8 and the display text; or the error message, " in  " and the
+    // quoted text. A description past capacity - 1 characters is cut to
+    // capacity - 4 followed by " ..".
+    void FormatListEntry(int* kind, std::string* name, std::string* description, size_t capacity) const;
 
     std::string text;
     std::string errorMessage;

@@ -268,6 +268,19 @@ void Model::BreakLink(ModNode& entry) {
         equation->text = SubstitutedText(equation->text, equation->coefficients);
         equation->owner = inline_.get();
         inline_->text = equation->text;
+        if (equation->arma) {
+            // The ARMA bracket is written with its values too, and the terms
+            // hold them from now on.
+            ModArmaTerms& arma = *equation->arma;
+            arma.text = arma.SubstitutedText(equation->coefficients);
+            for (ModArmaTerms::Term& term : arma.terms)
+                if (term.coefficient >= 0) {
+                    const size_t k = static_cast<size_t>(term.coefficient);
+                    term.value = k < equation->coefficients.size() ? equation->coefficients[k] : NA;
+                    term.coefficient = -1;
+                }
+            inline_->text += " + " + arma.text;
+        }
         inline_->equations.push_back(std::move(equation));
         inline_->BuildDisplayText();
         made.push_back(std::move(inline_));

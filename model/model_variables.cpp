@@ -211,4 +211,13 @@ void ModSeries::PrepareExogenous(const ModelSolveSpec& spec) {
     SetSlot(1, base, baseTemporary);
     NewTemporarySlot(kSlotActive, base);
     SetSlot(2, deviation, false);
+    // The alternate scenario draws around its own values (slot 7) with the
+    // same deviates.
+    if (model->SolvesAlternateStochastically() && slots[kSlotAlternate]) {
+        series* alternateBase = slots[kSlotAlternate];
+        const bool alternateTemporary = temporarySlot[kSlotAlternate];
+        temporarySlot[kSlotAlternate] = false;
+        SetSlot(kSlotAlternate + 1, alternateBase, alternateTemporary);
+        NewTemporarySlot(kSlotAlternate, alternateBase);
+    }
 }

@@ -78,6 +78,17 @@ public:
     // Exogenous variables and add factors: the actual series, the active
     // (must exist) and, with the alternate, the alternate slot.
     void PrepareExogenous(const ModelSolveSpec& spec);
+    // The variables view's line: the name, the icon code (200 endogenous,
+    // 201 exogenous, 202 add factor, 199 other) and "Eq<n>  " (or "Exog  "),
+    // the column code 1, 8 and the actual series' description or display
+    // name, cut to capacity - 1 characters.
+    void FormatListEntry(std::string* nameOut, int* iconOut, std::string* description, size_t capacity) const;
+    // The exogenous variable's "Properties" sheet through the window kit:
+    // on Cancel its override bits, its standard-error text and the active
+    // scenario's override list are put back; then the standard-error text
+    // loses its blanks and control characters and is upper-cased, "NA"
+    // becoming empty. The button (0 without the kit).
+    int ShowExogenousProperties();
     // Copies the label of the actual series with " (" + scenario + ")".
     void LabelSolutionSeries(int n, series* target);
 

@@ -27,11 +27,21 @@ struct StochasticRun {
     SimulationInnov generator;
     std::vector<double> draws;
     std::vector<int> included;  // the solve sample's observations
-    // Welford's running mean and sum of squared deviations, per tracked
-    // equation and included observation.
-    std::vector<double> mean, squares;
-    std::vector<std::unique_ptr<QuantileFilter>> trackers;
+    // The groups of statistics: 0 the active scenario, 1 the alternate, 2
+    // the deviations active less alternate. The alternate is solved in
+    // every repetition, with the same draws, when its group is on; with
+    // deviations alone it is the actual series (an alternate "Actuals").
+    static constexpr int kGroups = 3;
+    bool group[kGroups] = {true, false, false};
+    bool solveAlternate = false;
+    // Welford's running mean and sum of squared deviations, per group,
+    // tracked equation and included observation.
+    std::vector<double> mean[kGroups], squares[kGroups];
+    std::vector<std::unique_ptr<QuantileFilter>> trackers[kGroups];
     workfile* repetitionPage = nullptr;
-    std::vector<series*> repetitionSeries;
+    // The series of the page of repetitions, per tracked equation: the
+    // active levels, and the alternate levels when the alternate is solved
+    // or deviations are asked.
+    std::vector<series*> repetitionSeries, alternateRepetitionSeries;
 };
 

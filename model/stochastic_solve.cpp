@@ -81,8 +81,11 @@ bool Model::PrepareStochasticSimulation(StochasticRun& run) {
                                                        equation->coefficients.size() * equation->coefficients.size())
                 AddSolveNote("\tCoefficient covariance of " + equation->sourceName +
                              " not available - coefficients held at their estimates");
-    if (options.WithAlternate() && scenarios.alternate != scenarios.active)
-        AddSolveNote("\tThe alternate scenario is not solved stochastically yet");
+    run.solveAlternate = SolvesAlternateStochastically();
+    run.group[1] = run.solveAlternate;
+    // Deviations from an alternate that is the active scenario itself are
+    // zero by construction: none are made.
+    run.group[2] = options.track[6] && scenarios.alternate && scenarios.alternate != scenarios.active;
     AddSolveNote(std::string("Calculating") + (diagonal ? " Diagonal" : "") +
                  (bootstrap ? " Bootstrap Innovations" : " Innovation Covariance Matrix"));
     const std::string estimation = EstimationSampleText();
@@ -118,7 +121,16 @@ bool Model::PrepareStochasticSimulation(StochasticRun& run) {
     for (int i = 0; i < n; ++i) {
         ModEquation& equation = *run.stochastic[static_cast<size_t>(i)];
         if (!equation.endogenous->slots[kSlotActual]) continue;
+        // An ARMA equation is shocked by the innovations of its error.
+        if (!equation.armaInnovations.empty()) {
+            for (int t = first; t <= last; ++t)
+                if (window.IsIncluded(t) && static_cast<size_t>(t) < equation.armaInnovations.size())
+                    residuals[static_cast<size_t>(i) * periods + (t - first)] = equation.armaInnovations[static_cast<size_t>(t)];
+            continue;
+        }
         if (!EnsureImplicitForm(equation)) return false;
+        if (equation.armaScalar >= 0 && static_cast<size_t>(equation.armaScalar) < equation.implicit.equation->scalarValues.size())
+            equation.implicit.equation->scalarValues[static_cast<size_t>(equation.armaScalar)] = 0.0;
         if (!PrepareModFormula(equation.implicit)) {
             ClearError();
             continue;
@@ -286,25 +298,32 @@ bool Model::FinishStochasticPreparation(StochasticRun& run) {
         for (size_t k = 0; k < equation->coefficients.size(); ++k) implicitValues[k] = equation->coefficients[k];
         implicitValues[scalar] = 0.0;
     }
-    // Accumulators, trackers and the result series of tracked variables.
+    // Accumulators, trackers and the result series of tracked variables,
+    // per group: slots 6g + 1 (mean), 6g + 2 (s.d.), 6g + 3 and 6g + 4
+    // (upper and lower bound).
     const size_t cells = run.tracked.size() * run.included.size();
-    run.mean.assign(cells, 0.0);
-    run.squares.assign(cells, 0.0);
     const double p = options.tailProbability / 2;
-    for (ModEquation* equation : run.tracked) {
-        ModSeries* variable = equation->endogenous;
-        variable->FindSlotSeries(1, true, true);
-        if (options.track[1]) variable->FindSlotSeries(2, true, true);
-        if (options.track[2]) {
-            variable->FindSlotSeries(3, true, true);
-            variable->FindSlotSeries(4, true, true);
-            run.trackers.push_back(CreateQuantileTracker(!options.fullSampleQuantiles,
-                                                         solveSample_->last - solveSample_->first + 1, p,
-                                                         options.repetitions));
-        } else {
-            run.trackers.emplace_back();
+    for (int g = 0; g < StochasticRun::kGroups; ++g) {
+        run.mean[g].assign(run.group[g] ? cells : 0, 0.0);
+        run.squares[g].assign(run.group[g] ? cells : 0, 0.0);
+        run.trackers[g].clear();
+        if (!run.group[g]) continue;
+        const bool deviation = options.track[3 * g + 1] != 0, bounds = options.track[3 * g + 2] != 0;
+        for (ModEquation* equation : run.tracked) {
+            ModSeries* variable = equation->endogenous;
+            variable->FindSlotSeries(6 * g + 1, true, true);
+            if (deviation) variable->FindSlotSeries(6 * g + 2, true, true);
+            if (bounds) {
+                variable->FindSlotSeries(6 * g + 3, true, true);
+                variable->FindSlotSeries(6 * g + 4, true, true);
+                run.trackers[g].push_back(CreateQuantileTracker(!options.fullSampleQuantiles,
+                                                                solveSample_->last - solveSample_->first + 1, p,
+                                                                options.repetitions));
+            } else {
+                run.trackers[g].emplace_back();
+            }
+            if (ErrorPending()) return false;
         }
-        if (ErrorPending()) return false;
     }
     CreateRepetitionPage(run);
     return !ErrorPending();
@@ -338,15 +357,22 @@ void Model::CreateRepetitionPage(StochasticRun& run) {
             repid->Data()[row] = rep + 1;
             obsid->Data()[row] = dated ? previous->GetObservationDate(run.included[static_cast<size_t>(k)], false) : k + 1;
         }
+    const bool alternateList = (run.solveAlternate || run.group[2]) && scenarios.alternate != scenarios.active;
     for (ModEquation* equation : run.tracked) {
         const std::string name = equation->endogenous->name + (scenarios.active ? scenarios.active->aliasSuffix : "");
         run.repetitionSeries.push_back(new series(name.c_str(), 1, 1, kSeriesStored));
+        if (!alternateList) continue;
+        // An alternate "Actuals" keeps the actual values under the
+        // variable's own name.
+        const std::string other = equation->endogenous->name + scenarios.alternate->aliasSuffix;
+        run.alternateRepetitionSeries.push_back(new series(other.c_str(), 1, 1, kSeriesStored));
     }
     if (ErrorPending()) {
         SavedError kept;
         book->DeletePage(made->GetNameChars());
         book->SetActivePage(previous);
         run.repetitionSeries.clear();
+        run.alternateRepetitionSeries.clear();
         return;
     }
     run.repetitionPage = made;
@@ -385,8 +411,16 @@ void Model::RestoreEstimatedCoefficients() {
 }
 
 void Model::ResetRepetition(StochasticRun& run) {
-    (void)run;
     if (options.coefficientUncertainty) DrawSimulationCoefficients();
+    // A dynamic solve filters each ARMA equation's draws from a fresh
+    // history, with the lag polynomials of the coefficients drawn.
+    for (ModEquation* equation : run.stochastic) {
+        if (!equation->arma || equation->armaComponent.empty() || !options.dynamic) continue;
+        equation->arma->LoadLagPolynomials(equation->formula.equation->scalarValues);
+        const size_t places = static_cast<size_t>(equation->arma->MaxLag()) + 1;
+        equation->armaErrors.assign(places, 0.0);
+        equation->armaShocks.assign(places, 0.0);
+    }
     // Shocked exogenous variables: base + z se at every period of the solve
     // sample whose standard error is a positive number.
     for (auto& variable : variables) {
@@ -394,10 +428,14 @@ void Model::ResetRepetition(StochasticRun& run) {
         const series* base = variable->slots[1];
         const series* deviation = variable->slots[2];
         if (variable->kind != kModExogenous || !working || !base || !deviation || working == base) continue;
+        series* alternate = run.solveAlternate && variable->temporarySlot[kSlotAlternate] ? variable->slots[kSlotAlternate] : nullptr;
+        const series* alternateBase = alternate ? variable->slots[kSlotAlternate + 1] : nullptr;
         for (int t = solveSample_->first; t <= solveSample_->last; ++t) {
             const double se = t < deviation->GetLength() ? deviation->Data()[t] : NA;
             if (IsMissing(se) || !(se > 0)) continue;
-            working->Data()[t] = CurrentRndGen().Normal() * se + base->Data()[t];
+            const double z = CurrentRndGen().Normal();
+            working->Data()[t] = z * se + base->Data()[t];
+            if (alternate && alternateBase) alternate->Data()[t] = z * se + alternateBase->Data()[t];
         }
     }
     for (ModEquation* equation : equations_) {
@@ -410,6 +448,10 @@ void Model::ResetRepetition(StochasticRun& run) {
         const int length = std::min(working->GetLength(), actual->GetLength());
         for (int t = 0; t < length; ++t)
             if (!excluded || options.initExcludedFromActuals || !excluded->IsIncluded(t)) working->Data()[t] = actual->Data()[t];
+        series* alternate = run.solveAlternate ? variable->slots[kSlotAlternate] : nullptr;
+        if (alternate && alternate != actual)
+            std::copy(actual->Data(), actual->Data() + std::min(alternate->GetLength(), actual->GetLength()),
+                      alternate->Data());
     }
 }
 
@@ -427,12 +469,24 @@ void Model::RunRepetition(StochasticRun& run, RPNsolver& solver) {
             const int scalar = run.innovationScalar[static_cast<size_t>(i)];
             if (scalar < 0) continue;
             ModEquation& equation = *run.stochastic[static_cast<size_t>(i)];
-            const double value = run.draws[static_cast<size_t>(k) * n + i];
+            double value = run.draws[static_cast<size_t>(k) * n + i];
+            if (!equation.armaErrors.empty())
+                value = FilterArmaInnovation(*equation.arma, equation.armaErrors, equation.armaShocks, value);
             equation.formula.equation->scalarValues[static_cast<size_t>(scalar)] = value;
             if (equation.implicit.equation && equation.implicit.equation->scalarValues.size() > static_cast<size_t>(scalar))
                 equation.implicit.equation->scalarValues[static_cast<size_t>(scalar)] = value;
         }
-        solver.Solve(run.included[static_cast<size_t>(k)], 1, 0);
+        const int t = run.included[static_cast<size_t>(k)];
+        if (!run.solveAlternate) {
+            solver.Solve(t, 1, 0);
+            continue;
+        }
+        // Both scenarios see the same draws at every period.
+        BindAll(kSlotActive);
+        solver.Solve(t, 1, 0);
+        if (ErrorPending()) return;
+        BindAll(kSlotAlternate);
+        solver.Solve(t, 1, 0);
     }
 }
 
@@ -440,17 +494,29 @@ void Model::AccumulateRepetition(StochasticRun& run, int success) {
     const size_t periods = run.included.size();
     const double count = success + 1;
     for (size_t e = 0; e < run.tracked.size(); ++e) {
-        const series* level = run.tracked[e]->endogenous->slots[kSlotActive];
+        ModSeries* variable = run.tracked[e]->endogenous;
+        const series* level = variable->slots[kSlotActive];
+        // The alternate's level: solved, or the actual values.
+        const series* other = run.solveAlternate ? variable->slots[kSlotAlternate] : variable->slots[kSlotActual];
         series* keep = e < run.repetitionSeries.size() ? run.repetitionSeries[e] : nullptr;
+        series* keepOther = e < run.alternateRepetitionSeries.size() ? run.alternateRepetitionSeries[e] : nullptr;
         for (size_t k = 0; k < periods; ++k) {
             const int t = run.included[k];
             const double x = level->Data()[t];
-            double& mean = run.mean[e * periods + k];
-            const double delta = x - mean;
-            mean += delta / count;
-            run.squares[e * periods + k] += delta * (x - mean);
-            if (run.trackers[e]) run.trackers[e]->Add(t - solveSample_->first, x);
-            if (keep) keep->Data()[static_cast<size_t>(success) * periods + k] = x;
+            const double y = other && t < other->GetLength() ? other->Data()[t] : NA;
+            const double values[StochasticRun::kGroups] = {x, y, IsMissing(x) || IsMissing(y) ? NA : x - y};
+            for (int g = 0; g < StochasticRun::kGroups; ++g) {
+                if (!run.group[g]) continue;
+                const double v = values[g];
+                double& mean = run.mean[g][e * periods + k];
+                const double delta = v - mean;
+                mean += delta / count;
+                run.squares[g][e * periods + k] += delta * (v - mean);
+                if (run.trackers[g][e]) run.trackers[g][e]->Add(t - solveSample_->first, v);
+            }
+            const size_t row = static_cast<size_t>(success) * periods + k;
+            if (keep) keep->Data()[row] = x;
+            if (keepOther) keepOther->Data()[row] = y;
         }
     }
 }
@@ -458,31 +524,36 @@ void Model::AccumulateRepetition(StochasticRun& run, int success) {
 void Model::FinishStochasticStatistics(StochasticRun& run, int successes) {
     SavedError kept;
     const size_t periods = run.included.size();
-    for (size_t e = 0; e < run.tracked.size(); ++e) {
-        ModSeries* variable = run.tracked[e]->endogenous;
-        series* mean = variable->slots[1];
-        series* deviation = options.track[1] ? variable->slots[2] : nullptr;
-        series* upper = options.track[2] ? variable->slots[3] : nullptr;
-        series* lower = options.track[2] ? variable->slots[4] : nullptr;
-        if (const series* actual = variable->slots[kSlotActual]; actual && mean)
-            for (int t = 0; t < solveSample_->first && t < mean->GetLength(); ++t) mean->Data()[t] = actual->Data()[t];
-        for (size_t k = 0; k < periods; ++k) {
-            const int t = run.included[k];
-            const bool any = successes > 0;
-            if (mean) mean->Data()[t] = any ? run.mean[e * periods + k] : NA;
-            if (deviation) {
-                const double v = any ? run.squares[e * periods + k] / successes : NA;
-                deviation->Data()[t] = !IsMissing(v) && v >= 0 ? std::sqrt(v) : NA;
+    for (int g = 0; g < StochasticRun::kGroups; ++g) {
+        if (!run.group[g]) continue;
+        const int base = 6 * g;
+        for (size_t e = 0; e < run.tracked.size(); ++e) {
+            ModSeries* variable = run.tracked[e]->endogenous;
+            series* mean = variable->slots[base + 1];
+            series* deviation = options.track[3 * g + 1] ? variable->slots[base + 2] : nullptr;
+            series* upper = options.track[3 * g + 2] ? variable->slots[base + 3] : nullptr;
+            series* lower = options.track[3 * g + 2] ? variable->slots[base + 4] : nullptr;
+            if (const series* actual = variable->slots[kSlotActual]; actual && mean && g < 2)
+                for (int t = 0; t < solveSample_->first && t < mean->GetLength(); ++t) mean->Data()[t] = actual->Data()[t];
+            QuantileFilter* tracker = run.trackers[g][e].get();
+            for (size_t k = 0; k < periods; ++k) {
+                const int t = run.included[k];
+                const bool any = successes > 0;
+                if (mean) mean->Data()[t] = any ? run.mean[g][e * periods + k] : NA;
+                if (deviation) {
+                    const double v = any ? run.squares[g][e * periods + k] / successes : NA;
+                    deviation->Data()[t] = !IsMissing(v) && v >= 0 ? std::sqrt(v) : NA;
+                }
+                if (upper && lower) {
+                    double high = NA, low = NA;
+                    if (any && tracker) tracker->GetBounds(t - solveSample_->first, &high, &low);
+                    upper->Data()[t] = high;
+                    lower->Data()[t] = low;
+                }
             }
-            if (upper && lower) {
-                double high = NA, low = NA;
-                if (any && run.trackers[e]) run.trackers[e]->GetBounds(t - solveSample_->first, &high, &low);
-                upper->Data()[t] = high;
-                lower->Data()[t] = low;
-            }
+            for (int slot = base + 1; slot <= base + 4; ++slot)
+                if (variable->slots[slot] && !variable->temporarySlot[slot]) variable->slots[slot]->MarkModified();
         }
-        for (int slot = 1; slot <= 4; ++slot)
-            if (variable->slots[slot] && !variable->temporarySlot[slot]) variable->slots[slot]->MarkModified();
     }
 }
 
@@ -493,7 +564,10 @@ void Model::SolveStochastic(RPNsolver& solver, StochasticRun& run) {
     // else every 100.
     constexpr int kFiftyIntervalFrom = 5000, kHundredIntervalFrom = 5 * kFiftyIntervalFrom;
     int interval = r <= kFiftyIntervalFrom ? 25 : r <= kHundredIntervalFrom ? 50 : 100;
-    LogMessage("Scenario: " + scenarios.active->name);
+    if (options.WithAlternate() && scenarios.alternate && scenarios.alternate != scenarios.active)
+        LogMessage("Scenarios: " + scenarios.active->name + " & " + scenarios.alternate->name);
+    else
+        LogMessage("Scenario: " + scenarios.active->name);
     LogMessage("Solve begin " + ClockText());
     int attempts = 0, successes = 0, sinceAttempts = 0, sinceSuccesses = 0;
     double lastStatus = 0, lastLine = Seconds();
@@ -539,6 +613,7 @@ void Model::SolveStochastic(RPNsolver& solver, StochasticRun& run) {
     if (run.repetitionPage) {
         SavedError kept;
         for (series* s : run.repetitionSeries) s->MarkModified();
+        for (series* s : run.alternateRepetitionSeries) s->MarkModified();
     }
 }
 

@@ -17,6 +17,8 @@
 #include "ui/holder_window.h"
 #include "ui/menu_commands.h"
 #include "ui/message_box.h"
+#include "ui/model_equation_pane.h"
+#include "ui/model_variables_pane.h"
 #include "ui/shell_frame.h"
 #include "ui/text/text_pane.h"
 #include "ui/window_registry.h"
@@ -140,6 +142,10 @@ TSubWindow* TModelWindow::MakeViewPane(viewObject* view) {
         if (source && source->Client().IsModified()) typed = source->Client().Text();
         return new TModelSourcePane(this, text, std::move(typed));
     }
+    // The equations are listed one entry a line, with the entries'
+    // commands.
+    if (view && view->GetViewCode() == kModelViewEquations && model_) return new TModEqSpecWindow(this, model_, view);
+    if (view && view->GetViewCode() == kModelViewVariables && model_) return new TModSerWindow(this, model_, view);
     return TNOBWindow::MakeViewPane(view);
 }
 

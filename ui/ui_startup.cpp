@@ -27,6 +27,11 @@
 #include "ui/tabulation_dialog.h"
 #include "ui/model_merge_dialog.h"
 #include "ui/model_series_select_dialog.h"
+#include "ui/model_equation_sheet.h"
+#include "ui/model_variables_pane.h"
+#include "ui/model_add_factor_dialogs.h"
+#include "ui/model_output_dialog.h"
+#include "ui/model_exogenous_sheet.h"
 #include "ui/model_solve_sheet.h"
 #include "ui/model_window.h"
 #include "ui/ui_startup.h"
@@ -175,6 +180,11 @@ void StartUi(DialogMode mode) {
     RegisterModelMergeDialogWithTheKit();
     RegisterModelSeriesSelectDialogWithTheKit();
     RegisterModelSolveSheetWithTheKit();
+    RegisterModelExogenousSheetWithTheKit();
+    RegisterModelEquationSheetWithTheKit();
+    RegisterModelVariablesPaneWithTheKit();
+    RegisterModelAddFactorDialogsWithTheKit();
+    RegisterModelOutputDialogWithTheKit();
     RegisterModelWindowWithTheKit();
     RegisterResampleDialogWithTheKit();
     RegisterTramoSheetWithTheKit();

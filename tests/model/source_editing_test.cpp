@@ -176,3 +176,35 @@ TEST_F(SourceEditingTest, AnEntryEditedIntoSeveralLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// The equation view's update of a link reads the linked model again; its
+// deletion of an entry frees the variable the entry solved for.
+TEST_F(SourceEditingTest, RefreshingALinkAndDeletingAnEntry) {
+    auto inner = Compiled({"u = 0.5*x"});
+    Model* linked = inner.get();
+    inner->SetNameText("INNER");
+    Page()->AddObject(inner.release());
+    auto model = Compiled({":INNER", "z = u + x"});
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_EQ(model->CompiledCount(), 2);
+    linked->Invalidate();
+    linked->SetText("u = 0.5*x\r\nw = u - x\r\n");
+    ModNode& link = *model->entries[0];
+    ASSERT_TRUE(model->RefreshLink(link));
+    model->FinishCompile(true);
+    EXPECT_EQ(model->CompiledCount(), 3);
+    ASSERT_NE(model->FindVariable("W"), nullptr);
+    EXPECT_EQ(model->FindVariable("W")->kind, kModEndogenous);
+    EXPECT_FALSE(model->RefreshLink(*model->entries[1])) << "an inline entry is no link";
+    ASSERT_TRUE(model->DeleteEntry(model->entries[0].get()));
+    model->FinishCompile(true);
+    EXPECT_EQ(model->CompiledCount(), 1);
+    ASSERT_NE(model->FindVariable("U"), nullptr);
+    EXPECT_NE(model->FindVariable("U")->kind, kModEndogenous);
+    EXPECT_EQ(DeleteEntryQuestion(std::string(41, 'a')), "Delete \"" + std::string(32, 'a') + "..\" from model ?");
+    EXPECT_EQ(DeleteEntryQuestion(std::string(40, 'a')), "Delete \"" + std::string(40, 'a') + "\" from model ?");
+}
+
+}  // namespace

@@ -321,3 +321,71 @@ TEST_F(StochasticSolveTest, ASimultaneousBlockSolvesEveryRepetition) {
 }
 
 }  // namespace
+
+namespace {
+
+// The alternate solved along with the active scenario sees the same draws:
+// with X raised by 1 in the alternate, the deviation of the linear model is
+// deterministic, -(1, 1.5, 1.75) at horizons 1..3 (sum of 0.5^j, j < h, by
+// hand), with no spread at all, while each scenario keeps the closed-form
+// variance above.
+TEST_F(StochasticSolveTest, TheAlternateAndTheDeviationsShareTheDraws) {
+    Build(0, 1);
+    std::vector<double> raised(12, 1.0);
+    raised[0] = NA;
+    MakeSeries("X_1", raised);
+    auto model = Compiled({"y = 0.5*y(-1) + x"});
+    Proc(*model, kModelProcScenario, {"C"}, "Scenario 1");
+    model->scenarios.alternate->overrides = "X";
+    model->SetEquationFlags();
+    ASSERT_EQ(model->scenarios.active->name, "Baseline");
+    CurrentRndGen().Seed(4242);
+    SetSample(9, 11);
+    const int r = 20000;
+    Proc(*model, kModelProcStochastic, {"R=20000", "P=REPS"}, "");
+    model->SolveWithOptions(Options({"S=S", "A=T"}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << model->log.Text();
+    const double variance[3] = {1.75, 2.1875, 2.296875};
+    const double shift[3] = {1, 1.5, 1.75};
+    for (int h = 1; h <= 3; ++h) {
+        const int t = 8 + h;
+        const double mean = -0.7890625 * std::pow(0.5, h), v = variance[h - 1];
+        EXPECT_NEAR(At("Y_0M", t), mean, 3 * std::sqrt(v / r)) << h;
+        EXPECT_NEAR(At("Y_1M", t), mean + shift[h - 1], 3 * std::sqrt(v / r)) << h;
+        const double s = At("Y_1S", t);
+        EXPECT_NEAR(s * s, v, 3 * v * std::sqrt(2.0 / r)) << h;
+        EXPECT_NEAR(At("Y_0_1M", t), -shift[h - 1], 1e-12) << h;
+        EXPECT_NEAR(At("Y_0_1S", t), 0.0, 1e-7) << h;
+    }
+    const std::string text = model->log.Text();
+    EXPECT_NE(text.find("Scenarios: Baseline & Scenario 1"), std::string::npos) << text;
+    // The page of repetitions keeps both levels, one row per repetition and
+    // observation.
+    auto* book = dynamic_cast<workbook*>(GetCurrentWorkfile());
+    workfile* reps = book ? book->FindPage("REPS") : nullptr;
+    ASSERT_NE(reps, nullptr);
+    auto* active = dynamic_cast<series*>(reps->FindObject("Y_0", 0, false));
+    auto* alternate = dynamic_cast<series*>(reps->FindObject("Y_1", 0, false));
+    ASSERT_TRUE(active && alternate);
+    for (int row : {0, 4, 3 * r - 1}) EXPECT_NEAR(alternate->Data()[row] - active->Data()[row], shift[row % 3], 1e-12);
+}
+
+// An alternate "Actuals" is not solved: the deviations are the repetition
+// levels less the actual values, and no alternate statistics are made.
+TEST_F(StochasticSolveTest, DeviationsFromActualsWithoutAlternateStatistics) {
+    Build(0, 1);
+    auto model = Compiled({"y = 0.5*y(-1) + x"});
+    model->scenarios.alternate = model->scenarios.At(0);
+    SetSample(9, 11);
+    Proc(*model, kModelProcStochastic, {"R=50"}, "");
+    model->SolveWithOptions(Options({"S=S", "A=T"}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << model->log.Text();
+    for (int t = 9; t <= 11; ++t) {
+        EXPECT_NEAR(At("Y_0ACM", t), At("Y_0M", t) - At("Y", t), 1e-12) << t;
+        EXPECT_NEAR(At("Y_0ACS", t), At("Y_0S", t), 1e-12) << t;
+    }
+    EXPECT_EQ(Page()->FindObject("YM", 0, false), nullptr);
+    EXPECT_EQ(Page()->FindObject("YS", 0, false), nullptr);
+}
+
+}  // namespace

@@ -56,7 +56,10 @@ const char* ListIconName(int listCode) {
 }
 
 TListSubWindow::TListSubWindow(TBaseWindow* owner, const DeviceMetrics& metrics)
-    : TSubWindow(owner, nullptr), metrics_(metrics) {
+    : TListSubWindow(owner, nullptr, metrics) {}
+
+TListSubWindow::TListSubWindow(TBaseWindow* owner, viewObject* view, const DeviceMetrics& metrics)
+    : TSubWindow(owner, view), metrics_(metrics) {
     UpdateMetrics(metrics_.MakeFont(SettingObjectListFont()));
 }
 

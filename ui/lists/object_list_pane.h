@@ -52,6 +52,9 @@ Table* ListTable(const std::vector<ListEntry>& items, bool lowerCase);
 class TListSubWindow : public TSubWindow, public InputTarget {
 public:
     TListSubWindow(TBaseWindow* owner, const DeviceMetrics& metrics = ScreenMetrics());
+    // A list that is the pane of an object's view (which the window may
+    // hand to it to own).
+    TListSubWindow(TBaseWindow* owner, viewObject* view, const DeviceMetrics& metrics);
 
     // --- items and selection -------------------------------------------------------------------
     // The items; the selection keeps the names that are still listed.

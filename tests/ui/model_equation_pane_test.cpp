@@ -1,0 +1,132 @@
+// The equation view of models: the list line of each kind of entry, the
+// header, and deleting entries through the question with Yes to All,
+// Cancel and a long entry's name, answered by the scripted driver.
+#include <string>
+#include <vector>
+
+#include "core/text/current_error.h"
+#include "data/series/series.h"
+#include "model/model.h"
+#include "platform/clipboard.h"
+#include "ui/dialog.h"
+#include "ui/model_equation_pane.h"
+#include "ui_fixture.h"
+#include "workfile/pages/page_creation.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+class ModelEquationPaneTest : public uitest::KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        CreateUndatedPage(nullptr, 5, nullptr, nullptr);
+        new series("X", 1, 1, kSeriesStored);
+        ASSERT_FALSE(ErrorPending());
+    }
+    void TearDown() override {
+        ClearError();
+        while (OpenWorkbookCount() > 0) delete OpenWorkbookAt(OpenWorkbookCount() - 1);
+        SetCurrentWorkfile(nullptr);
+        KitTest::TearDown();
+    }
+    static std::unique_ptr<Model> Compiled(const std::string& text) {
+        auto model = std::make_unique<Model>();
+        model->SetText(text.c_str());
+        model->CompileSource();
+        ClearError();
+        return model;
+    }
+    // The texts of the questions the driver was shown.
+    std::vector<std::string> Questions() {
+        std::vector<std::string> texts;
+        for (const ShownDialog& shown : driver.Transcript())
+            for (const ShownDialog::Page& page : shown.pages)
+                for (const DialogControl& control : page.controls)
+                    if (control.text.rfind("Delete ", 0) == 0) texts.push_back(control.text);
+        return texts;
+    }
+};
+
+TEST_F(ModelEquationPaneTest, ListLinesAndHeader) {
+    auto model = Compiled("y = 2*x\r\n'a note\r\n:nothere\r\nz = y + x\r\n");
+    TModEqSpecWindow pane(nullptr, model.get(), nullptr);
+    const std::vector<ListEntry>& items = pane.Items();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].name, "\"y = 2*x \"");
+    EXPECT_EQ(items[0].description, std::string("Eq1:\x01\x08") + model->entries[0]->displayText);
+    EXPECT_EQ(items[1].listCode, kModComment);
+    EXPECT_EQ(items[1].description, "a note");
+    EXPECT_EQ(items[2].listCode, kModError);
+    EXPECT_EQ(items[2].name, "nothere");
+    EXPECT_NE(items[2].description.find(" in  \":nothere \""), std::string::npos) << items[2].description;
+    EXPECT_EQ(items[3].description.substr(0, 4), "Eq2:");
+    EXPECT_EQ(pane.HeaderLeft(), "Equations: 2    Errors: 1");
+    EXPECT_EQ(pane.HeaderRight(), "Baseline");
+    // The scenario's name only when both texts fit.
+    EXPECT_TRUE(EquationHeaderShowsScenario(100, 50, 200));
+    EXPECT_FALSE(EquationHeaderShowsScenario(100, 50, 166));
+    // A description is cut to the capacity less 4 and " ..", a comment to
+    // the capacity less 1.
+    int kind = 0;
+    std::string name, description;
+    model->entries[0]->FormatListEntry(&kind, &name, &description, 8);
+    EXPECT_EQ(description, "Eq1: ..");
+    model->entries[1]->FormatListEntry(&kind, &name, &description, 5);
+    EXPECT_EQ(description, "a no");
+}
+
+TEST_F(ModelEquationPaneTest, DeletingWithYesToAllCancelAndALongName) {
+    const std::string longLine = "w = x + x + x + x + x + x + x + x + x + x + x";  // 45 characters
+    struct {
+        std::vector<int> answers;
+        size_t questions;
+        size_t left;  // entries kept
+    } cases[] = {
+        {{kIdYesToAll}, 1, 0},
+        // Cancel on the second keeps the second and third; the first is
+        // still deleted and the rest compiled again.
+        {{kIdYes, kIdCancel}, 2, 2},
+        {{kIdNo, kIdYes, kIdNo}, 3, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answers.size());
+        driver.ClearTranscript();
+        auto model = Compiled("y = 2*x\r\nz = y + x\r\n" + longLine + "\r\n");
+        ASSERT_EQ(model->CompiledCount(), 3);
+        TModEqSpecWindow pane(nullptr, model.get(), nullptr);
+        pane.SelectAll();
+        for (int answer : c.answers) driver.Answer("MSG_QUESTION_YANC", answer);
+        pane.OnCommand(kModEqDelete);
+        EXPECT_FALSE(ErrorPending()) << ErrorCode();
+        EXPECT_EQ(Questions().size(), c.questions);
+        EXPECT_EQ(model->entries.size(), c.left);
+        EXPECT_EQ(model->CompiledCount(), static_cast<int>(c.left));
+        EXPECT_EQ(pane.Items().size(), c.left);
+        if (c.questions == 3) {
+            EXPECT_EQ(Questions()[0], "Delete \"y = 2*x\" from model ?");
+            EXPECT_EQ(Questions()[2], "Delete \"" + longLine.substr(0, 32) + "..\" from model ?");
+        }
+    }
+}
+
+// Without a workfile window to take links from, paste inserts the
+// clipboard's lines before the selected entry.
+TEST_F(ModelEquationPaneTest, PasteInsertsTheClipboardLinesAtTheSelection) {
+    auto model = Compiled("y = 2*x\r\nz = y + x\r\n");
+    TModEqSpecWindow pane(nullptr, model.get(), nullptr);
+    pane.SelectNames({pane.Items()[1].name});
+    ASSERT_EQ(pane.SelectedEntries().size(), 1u);
+    ASSERT_TRUE(platform::SetClipboardText("w = z + 1"));
+    pane.Paste();
+    EXPECT_FALSE(ErrorPending());
+    ASSERT_EQ(model->entries.size(), 3u);
+    EXPECT_EQ(model->entries[1]->text, "w = z + 1");
+    EXPECT_EQ(pane.Items().size(), 3u);
+    ASSERT_NE(model->FindVariable("W"), nullptr);
+    EXPECT_EQ(model->FindVariable("W")->kind, kModEndogenous);
+    platform::SetClipboardText("");
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// The output dialogs of the variables view: a group of the actuals of the
+// selected variable, the choices remembered for the next dialog, opening
+// one series as itself, the graph template's own statistics, and a
+// transform refused beside standard errors.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/text/current_error.h"
+#include "data/groups/series_list.h"
+#include "data/series/series.h"
+#include "model/model.h"
+#include "model/model_dialogs.h"
+#include "model/model_output.h"
+#include "ui/dialog.h"
+#include "ui/model_output_dialog.h"
+#include "ui/model_series_select_dialog.h"
+#include "ui_fixture.h"
+#include "workfile/pages/page_creation.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+class ModelOutputDialogTest : public uitest::KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        RegisterModelOutputDialogWithTheKit();
+        CreateUndatedPage(nullptr, 5, nullptr, nullptr);
+        x_ = new series("X", 1, 1, kSeriesStored);
+        y_ = new series("Y", 1, 1, kSeriesStored);
+        ASSERT_FALSE(ErrorPending());
+        model_ = std::make_unique<Model>();
+        model_->SetText("y = 2*x\r\n");
+        model_->CompileSource();
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    }
+    void TearDown() override {
+        ClearError();
+        model_.reset();
+        while (OpenWorkbookCount() > 0) delete OpenWorkbookAt(OpenWorkbookCount() - 1);
+        SetCurrentWorkfile(nullptr);
+        KitTest::TearDown();
+    }
+    // The control as the last dialog of the template showed it.
+    DialogControl Shown(const std::string& templateName, int id) {
+        DialogControl found;
+        for (const ShownDialog& shown : driver.Transcript())
+            if (shown.templateName == templateName)
+                for (const ShownDialog::Page& page : shown.pages)
+                    for (const DialogControl& control : page.controls)
+                        if (control.id == id) found = control;
+        return found;
+    }
+    std::unique_ptr<Model> model_;
+    series* x_ = nullptr;
+    series* y_ = nullptr;
+};
+
+TEST_F(ModelOutputDialogTest, GroupOfTheSelectedActualsAndTheChoicesRemembered) {
+    ModSeries* y = model_->FindVariable("Y");
+    ASSERT_NE(y, nullptr);
+    driver.Answer("Mod_MakeGroup", kIdOk,
+                  {ControlInput::Value(kSelectActualsCheck, 1), ControlInput::Value(kSelectActiveCheck, 0)});
+    std::unique_ptr<nobject> made(model_->OutputDialog(kOutputPurposeGroup, {y}));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    ASSERT_NE(made, nullptr);
+    auto* group = static_cast<series_list*>(made.get());
+    ASSERT_EQ(group->Count(), 1);
+    EXPECT_EQ(group->GetMemberSeries(0), y_);
+    EXPECT_EQ(Shown("Mod_MakeGroup", kSelectNamesEdit).text, "y");
+    EXPECT_EQ(Shown("Mod_MakeGroup", kSelectListedRadio).value, 1);
+    EXPECT_FALSE(Shown("Mod_MakeGroup", kOutputEachOwnRadio).visible);
+
+    // The next group dialog starts from these choices; the graph's does not.
+    driver.Answer("Mod_MakeGroup", kIdCancel);
+    EXPECT_EQ(model_->OutputDialog(kOutputPurposeGroup, {}), nullptr);
+    EXPECT_EQ(Shown("Mod_MakeGroup", kSelectActualsCheck).value, 1);
+    EXPECT_EQ(Shown("Mod_MakeGroup", kSelectAllRadio).value, 1);
+    driver.Answer("Mod_MakeGraph", kIdCancel);
+    EXPECT_EQ(model_->OutputDialog(kOutputPurposeGraph, {}), nullptr);
+    EXPECT_EQ(Shown("Mod_MakeGraph", kSelectActualsCheck).value, 0);
+    EXPECT_EQ(Shown("Mod_MakeGraph", kSelectStatisticCombo).items.size(), 4u);
+    EXPECT_TRUE(Shown("Mod_MakeGraph", kOutputEachOwnRadio).visible);
+    EXPECT_EQ(driver.PendingAnswers(), 0u);
+}
+
+TEST_F(ModelOutputDialogTest, OpeningOneSeriesGivesTheSeriesItself) {
+    // Without a selection nothing is asked.
+    EXPECT_EQ(model_->OutputDialog(kOutputPurposeOpen, {}), nullptr);
+    EXPECT_TRUE(driver.Transcript().empty());
+    driver.Answer("Mod_MakeOpen", kIdOk,
+                  {ControlInput::Value(kSelectActualsCheck, 1), ControlInput::Value(kSelectActiveCheck, 0)});
+    EXPECT_EQ(model_->OutputDialog(kOutputPurposeOpen, {model_->FindVariable("X")}), x_);
+    EXPECT_FALSE(Shown("Mod_MakeOpen", kSelectClassCombo).visible);
+}
+
+TEST_F(ModelOutputDialogTest, ATransformIsRefusedBesideStandardErrors) {
+    const auto run = GetModelDialogAccess().RunOutputDialog;
+    ASSERT_NE(run, nullptr);
+    ModOutputRequest request = model_->OutputRequestForDialog(kOutputPurposeGroup, {});
+    driver.Answer("Mod_MakeGroup", kIdOk,
+                  {ControlInput::Value(kSelectStatisticCombo, 2), ControlInput::Value(kOutputTransformCombo, 3)});
+    driver.Answer("MSG_EXCLAMATION", kIdOk);
+    ASSERT_EQ(run(*model_, request, "Mod_MakeGroup"), 1);
+    EXPECT_EQ(request.statistic, 2);
+    EXPECT_EQ(request.transform, 0);
+
+    request.statistic = 0;
+    driver.Answer("Mod_MakeGroup", kIdOk,
+                  {ControlInput::Value(kOutputTransformCombo, 1), ControlInput::Value(kSelectStatisticCombo, 3)});
+    driver.Answer("MSG_EXCLAMATION", kIdOk);
+    ASSERT_EQ(run(*model_, request, "Mod_MakeGroup"), 1);
+    EXPECT_EQ(request.transform, 1);
+    EXPECT_EQ(request.statistic, 1);
+    EXPECT_EQ(driver.PendingAnswers(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// The variables view of models: the list and its header, the sort and
+// filter dialog (blanks dropped, Cancel keeps the settings) and the
+// dependency dialog (Down only from an endogenous reference), answered by
+// the scripted driver.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/text/current_error.h"
+#include "data/series/series.h"
+#include "model/model.h"
+#include "ui/dialog.h"
+#include "ui/model_variables_pane.h"
+#include "ui_fixture.h"
+#include "workfile/pages/page_creation.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+class ModelVariablesPaneTest : public uitest::KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        RegisterModelVariablesPaneWithTheKit();
+        CreateUndatedPage(nullptr, 5, nullptr, nullptr);
+        new series("X", 1, 1, kSeriesStored);
+        new series("W", 1, 1, kSeriesStored);
+        ASSERT_FALSE(ErrorPending());
+        model_ = std::make_unique<Model>();
+        model_->SetText("y = 2*x\r\nz = y + w\r\n");
+        model_->CompileSource();
+        ASSERT_FALSE(ErrorPending());
+    }
+    void TearDown() override {
+        ClearError();
+        model_.reset();
+        while (OpenWorkbookCount() > 0) delete OpenWorkbookAt(OpenWorkbookCount() - 1);
+        SetCurrentWorkfile(nullptr);
+        KitTest::TearDown();
+    }
+    static std::vector<std::string> Names(const TModSerWindow& pane) {
+        std::vector<std::string> names;
+        for (const ListEntry& item : pane.Items()) names.push_back(item.name);
+        return names;
+    }
+    std::unique_ptr<Model> model_;
+};
+
+TEST_F(ModelVariablesPaneTest, ListAndHeader) {
+    TModSerWindow pane(nullptr, model_.get(), nullptr);
+    ASSERT_EQ(pane.Items().size(), 4u);
+    EXPECT_EQ(pane.HeaderFilter(), "All Model Variables");
+    EXPECT_EQ(pane.HeaderCounts(), "Variables: 4  (Endog = 2 , Exog = 2 , Adds = 0)");
+    for (const ListEntry& item : pane.Items()) {
+        const ModSeries* variable = model_->FindVariable(item.name);
+        ASSERT_NE(variable, nullptr) << item.name;
+        const bool endogenous = variable->kind == kModEndogenous;
+        EXPECT_EQ(item.listCode, endogenous ? 200 : 201) << item.name;
+        EXPECT_EQ(item.description.substr(0, 4), endogenous ? (item.name == "Y" ? "Eq1 " : "Eq2 ") : "Exog")
+            << item.name;
+    }
+}
+
+TEST_F(ModelVariablesPaneTest, SortDialogStoresTheFilterWithoutBlanksAndCancelKeepsIt) {
+    TModSerWindow pane(nullptr, model_.get(), nullptr);
+    driver.Answer("Mod_SortOrder", kIdOk, {ControlInput::Text(kSortFilterEdit, " Y* ")});
+    pane.OnCommand(kModSerSort);
+    EXPECT_EQ(model_->variableFilter, "Y*");
+    EXPECT_EQ(pane.HeaderFilter(), "All Variables with Names Matching Y*");
+    EXPECT_EQ(Names(pane), std::vector<std::string>({"Y"}));
+
+    driver.Answer("Mod_SortOrder", kIdCancel, {ControlInput::Text(kSortFilterEdit, "Z")});
+    pane.OnCommand(kModSerSort);
+    EXPECT_EQ(model_->variableFilter, "Y*");
+
+    // An empty filter shows everything again.
+    driver.Answer("Mod_SortOrder", kIdOk, {ControlInput::Text(kSortFilterEdit, "  ")});
+    pane.OnCommand(kModSerSort);
+    EXPECT_EQ(model_->variableFilter, "*");
+    EXPECT_EQ(pane.Items().size(), 4u);
+    EXPECT_EQ(driver.PendingAnswers(), 0u);
+}
+
+TEST_F(ModelVariablesPaneTest, DependencyDialogModes) {
+    ModSeries* z = model_->FindVariable("Z");
+    ModSeries* x = model_->FindVariable("X");
+    ASSERT_TRUE(z && x);
+
+    driver.Answer("MOD_SER_DEP", kDependsDownButton);
+    EXPECT_EQ(RunModelDependencyDialog(*model_, z), 1);
+    EXPECT_EQ(model_->variableDependencyMode, 1);
+    EXPECT_EQ(model_->variableReference, "Z");
+    TModSerWindow pane(nullptr, model_.get(), nullptr);
+    EXPECT_EQ(pane.HeaderFilter(), "Variables in the Z Equation");
+
+    // From an exogenous reference Down is not offered; Up lists what
+    // depends on it.
+    driver.Answer("MOD_SER_DEP", kDependsDownButton);
+    EXPECT_EQ(RunModelDependencyDialog(*model_, x), 0);
+    ClearError();
+    EXPECT_EQ(model_->variableDependencyMode, 1);
+    EXPECT_EQ(model_->variableReference, "Z");
+
+    driver.Answer("MOD_SER_DEP", kDependsUpButton);
+    EXPECT_EQ(RunModelDependencyDialog(*model_, x), 1);
+    EXPECT_EQ(model_->variableDependencyMode, 2);
+    EXPECT_EQ(model_->variableReference, "X");
+    std::vector<std::string> up;
+    for (const ModSeries* variable : model_->VariableDisplayList()) up.push_back(variable->name);
+    EXPECT_EQ(up, std::vector<std::string>({"Y"}));
+
+    // Choosing another reference and cancelling puts both back.
+    driver.Answer("MOD_SER_DEP", kIdCancel, {ControlInput::Value(kDependsReferenceCombo, 0)});
+    EXPECT_EQ(RunModelDependencyDialog(*model_, nullptr), 0);
+    EXPECT_EQ(model_->variableDependencyMode, 2);
+    EXPECT_EQ(model_->variableReference, "X");
+
+    driver.Answer("MOD_SER_DEP", kDependsAllButton);
+    EXPECT_EQ(RunModelDependencyDialog(*model_, nullptr), 1);
+    EXPECT_EQ(model_->variableDependencyMode, 0);
+    EXPECT_EQ(driver.PendingAnswers(), 0u);
+}
+
+TEST_F(ModelVariablesPaneTest, OpeningTheLinkOfAnExogenousVariableIsAnError) {
+    TModSerWindow pane(nullptr, model_.get(), nullptr);
+    pane.SelectNames({"X"});
+    ASSERT_EQ(pane.SelectedVariables().size(), 1u);
+    pane.OnCommand(kModSerOpenLink);
+    bool shown = false;
+    for (const ShownDialog& dialog : driver.Transcript())
+        for (const ShownDialog::Page& page : dialog.pages)
+            for (const DialogControl& control : page.controls)
+                if (control.text.find("Exogenous variables do not have an equation") != std::string::npos) shown = true;
+    EXPECT_TRUE(shown);
+}
+
+}  // namespace

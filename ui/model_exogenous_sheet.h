@@ -1,0 +1,15 @@
+// The "Properties" sheet of a model's exogenous variable: its override in
+// the active scenario (with "Set Override = Actual") and its forecast
+// standard error for stochastic solves.
+#pragma once
+
+constexpr int kExogScenarioLabel = 2344;
+constexpr int kExogActualLabel = 2350;
+constexpr int kExogOverrideLabel = 2351;
+constexpr int kExogOverrideCheck = 2352;
+constexpr int kExogSetOverrideButton = 2353;
+constexpr int kExogControlButton = 2360;
+constexpr int kExogStandardErrorEdit = 2361;
+
+// Registers the page's template and the sheet in the model library's hook.
+void RegisterModelExogenousSheetWithTheKit();
