@@ -103,8 +103,9 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
             stored->periodSpec && !stored->periodSpec->IsRandom() ? stored->periodSpec.get() : nullptr;
         // The effects of two-way fixed effects on unbalanced data are not
         // the group means the values add.
-        const PanelSampleStructure& s = *fit.structure;
-        if (crossFixed && periodFixed && s.ObservationCount() != s.CrossSectionCount() * s.PeriodCount()) {
+        const PanelSampleStructure* s = fit.structure.get();
+        if (crossFixed && periodFixed &&
+            (!s || s->ObservationCount() != s->CrossSectionCount() * s->PeriodCount())) {
             SetErrorWithChars(kErrorNotAvailableYet, "Forecasts of unbalanced two-way fixed effects equations", "");
             return false;
         }

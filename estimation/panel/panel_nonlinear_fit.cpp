@@ -313,7 +313,9 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     fit.iterative = true;
     if (fit.setupOnly && !fit.derivativesAt) {
         fit.instrumentColumns = static_cast<int>(instrumentColumns.size());
-        return true;
+        // Forecasts from stored effects ask the sample's shape.
+        fit.structure.reset(PanelSampleStructure::BuildForRows(*page_, rows));
+        return fit.structure != nullptr;
     }
     const size_t at = SpecificationAssignmentSign(eq.specification);
     SpecificationDerivatives derivatives;
