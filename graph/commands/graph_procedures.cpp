@@ -8,6 +8,7 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "graph/graph.h"
+#include "graph/pane/graph_pane.h"
 
 namespace {
 
@@ -58,6 +59,9 @@ viewObject* Graph::RunProc(int* code, const OptionList& options, const vstring& 
 
 viewObject* Graph::ExecuteProc(int* code, const OptionList& options, const vstring& arguments) {
     if (*code < 0) *code = Header() ? GetCurrentViewCode() : 0;
+    // A command may remove or rebuild what a pane shows or has selected:
+    // the panes stop drawing and forget their selections first.
+    WaitForGraphRender(this);
     switch (*code) {
     case kGraphProcMetafile: ExecuteMetafileProc(arguments, options); break;
     case kGraphProcPostScript: ExecutePostScriptProc(arguments, options); break;

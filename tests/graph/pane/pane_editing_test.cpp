@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "graph/graph.h"
 #include "graph/graph_object.h"
@@ -146,6 +147,31 @@ TEST_F(PaneEditingTest, AnEditThatRemovesTheTextLeavesNoSelectionBehind) {
     pane.OnKeyDown(GraphPane::kKeyRight);
     pane.RemoveSelected();
     EXPECT_EQ(graph->GetChildCount(), children - 1);
+}
+
+// A command typed on the graph (here LEGEND -DISPLAY, which drops the
+// legend) may take away what the pane had selected.
+TEST_F(PaneEditingTest, ACommandOnTheGraphClearsThePanesSelection) {
+    const std::vector<double> values = Wave(40);
+    auto graph = LineGraph(values);
+    GrTextObject* text = graph->AddText("Note", 0, 0);
+    text->x = 7200;
+    text->y = 3600;
+    GraphPane pane(graph.get(), 384, 288, 96);
+    pane.OnPaint(true);
+    int x = 0, y = 0;
+    CentreOf(*graph, text, &x, &y);
+    pane.OnLButtonDown(x, y);
+    pane.OnLButtonUp();
+    ASSERT_EQ(pane.Selection(), text);
+
+    OptionList options;
+    options.Add("-display");
+    int code = graph->ViewCodeFromWord("LEGEND");
+    graph->RunProc(&code, options, vstring(""));
+    EXPECT_EQ(pane.Selection(), nullptr);
+    EXPECT_TRUE(pane.NeedsRepaint());
+    EXPECT_EQ(pane.OnPaint(true), GraphPane::kPaintRendered);
 }
 
 TEST_F(PaneEditingTest, ContextMenuBySelection) {
