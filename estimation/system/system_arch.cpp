@@ -712,20 +712,25 @@ bool SysHandler::FitUnivariateGarch(const std::vector<std::string>& residuals, A
     return !ErrorPending();
 }
 
-// FLEXM: the system's model fitted to every pair of residual series; their
-// off-diagonal constant, first ARCH and first GARCH elements complete the
-// diagonal of the squared univariate roots. The constant-correlation model
-// takes its correlations from the residual covariance and reads no pair.
+// FLEXM: the system's model fitted to every pair of residual series. For
+// the VECH models their off-diagonal constant, first ARCH and first GARCH
+// elements complete the diagonal of the squared univariate roots; the
+// constant-correlation model's only pair coefficient is the correlation,
+// which then starts from the pair's estimate instead of the residuals'.
 bool SysHandler::FitBivariateArch(const std::vector<std::string>& residuals, ArchUnivariateStart& start) {
-    if (!dynamic_cast<MVArchVarSpecDiagVech2*>(archVarSpec_.get())) return true;
+    const bool ccc = dynamic_cast<MVArchVarSpecCCC*>(archVarSpec_.get()) != nullptr;
     const int n = static_cast<int>(equations_.size());
     const int m = n * (n + 1) / 2;
-    start.pairs.assign(static_cast<size_t>(3 * m), 0.0);
-    for (int c = 0; c < 3; ++c)
-        for (int i = 0; i < n; ++i) {
-            const double root = start.roots[static_cast<size_t>(3 * i + c)];
-            start.pairs[static_cast<size_t>(c * m + PackedIndex(n, i, i))] = root * root;
-        }
+    if (ccc) {
+        start.correlations.assign(static_cast<size_t>(n * (n - 1) / 2), NA);
+    } else {
+        start.pairs.assign(static_cast<size_t>(3 * m), 0.0);
+        for (int c = 0; c < 3; ++c)
+            for (int i = 0; i < n; ++i) {
+                const double root = start.roots[static_cast<size_t>(3 * i + c)];
+                start.pairs[static_cast<size_t>(c * m + PackedIndex(n, i, i))] = root * root;
+            }
+    }
     // The system's options less those with a value, but for the
     // convergence and the backcast; fast numeric derivatives in the first
     // free slot.
@@ -746,8 +751,9 @@ bool SysHandler::FitBivariateArch(const std::vector<std::string>& residuals, Arc
     }
     if (slot >= 0) options[slot] = "DERIV=FN";
     const std::string sample = ArchSampleText();
+    size_t pairNumber = 0;
     for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n; ++j) {
+        for (int j = i + 1; j < n; ++j, ++pairNumber) {
             if (PumpMessages() != 0) return false;
             auto pair = std::make_unique<System>(1, nullptr);
             pair->AppendLineChars((residuals[static_cast<size_t>(i)] + " = C(1)").c_str());
@@ -762,15 +768,20 @@ bool SysHandler::FitBivariateArch(const std::vector<std::string>& residuals, Arc
                 if (!handler.Estimate()) return false;
             }
             std::unique_ptr<MVArchVarSpec> fitted = pair->MakeArchVarSpec();
-            auto* vech = dynamic_cast<MVArchVarSpecDiagVech2*>(fitted.get());
-            if (!vech) return false;
-            vech->SetPresample(pair->results.archSampleCov, pair->results.archPresampleCov);
-            const int w = vech->EstimatedCount();
+            if (!fitted) return false;
+            const int w = fitted->EstimatedCount();
             const std::vector<double>& all = pair->results.coefValues;
             if (w > static_cast<int>(all.size())) {
                 SetError(kErrorInternal);
                 return false;
             }
+            if (auto* correlation = dynamic_cast<MVArchVarSpecCCC*>(fitted.get())) {
+                start.correlations[pairNumber] = correlation->PairCorrelation(std::vector<double>(all.end() - w, all.end()));
+                continue;
+            }
+            auto* vech = dynamic_cast<MVArchVarSpecDiagVech2*>(fitted.get());
+            if (!vech) return false;
+            vech->SetPresample(pair->results.archSampleCov, pair->results.archPresampleCov);
             std::vector<double> internal;
             if (!vech->ExpandCoefficients(internal, std::vector<double>(all.end() - w, all.end()))) return false;
             const std::vector<double> leading = vech->LeadingMatrices(internal);

@@ -38,12 +38,15 @@ struct ArchHistory {
 // With FLEXM the bivariate fits of every pair of equations add `pairs`:
 // three packed n x n matrices one after the other (constant, first ARCH,
 // first GARCH), the diagonal the squared roots and element (i, j) that of
-// the fit of equations i and j; empty without them.
+// the fit of equations i and j; empty without them. The constant-correlation
+// model's only pair coefficient is its correlation: `correlations` holds
+// the pair fits' ones in the order (1,2), (1,3), ..., (n-1,n).
 struct ArchUnivariateStart {
     std::vector<double> roots;
     std::vector<double> regressors;
     int regressorCount = 0;
     std::vector<double> pairs;
+    std::vector<double> correlations;
 };
 
 // One row of a coefficient table: value, standard error, z-statistic,
@@ -217,6 +220,9 @@ public:
     std::vector<std::string> ExogNames() const override { return individual_; }
     std::vector<std::string> CommonExogNames() const override { return common_; }
     const CccParams& Params() const { return params_; }
+    // The correlation R(1,2) of a two-equation model's estimated
+    // coefficients (NA when they are too few).
+    double PairCorrelation(const std::vector<double>& estimated) const;
 
 private:
     // Internal parameters per equation: M, the ARCH, TARCH and GARCH lags

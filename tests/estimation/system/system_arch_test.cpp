@@ -243,7 +243,7 @@ TEST_F(SystemArchTest, FlexmStartsTheCovariancesFromPairFits) {
     auto pair = Made({"e1 = c(1)", "e3 = c(2)"}, model);
     OptionList options;
     options.items[0] = "DERIV=FN";
-    const std::string text = model;
+    std::string text = model;
     ASSERT_TRUE(pair->EstimateByProc(kSystemARCH, &options, &text)) << ErrorCode();
     const std::vector<double> fit = pair->results.coefValues;
     const std::vector<double> plain = start({"y1 = c(1)", "y2 = c(2)", "y3 = c(3)"}, false);
@@ -257,13 +257,25 @@ TEST_F(SystemArchTest, FlexmStartsTheCovariancesFromPairFits) {
         EXPECT_NE(flexible[at + 1], plain[at + 1]) << term;
     }
     EXPECT_EQ(start({"y1 = c(1)", "y2 = c(2)"}, true), start({"y1 = c(1)", "y2 = c(2)"}, false));
-    // The constant-correlation start has no place for a pair's values (each
-    // equation from its own fit, its variance regressor from its own fit,
-    // the correlations from the residuals): FLEXM leaves it as it is.
+    // The constant-correlation model's pair coefficient is its correlation:
+    // R(1,3) starts at that of the pair fit of E1 and E3 (each pair's last
+    // coefficient), the equation blocks, their variance regressor included,
+    // stay those of the univariate fits.
     model = "@CCC C ARCH(1) GARCH(1) EXOG(Y1)";
+    SetCoefficients(std::vector<double>(40, 0.3));
+    auto cccPair = Made({"e1 = c(1)", "e3 = c(2)"}, model);
+    text = model;
+    ASSERT_TRUE(cccPair->EstimateByProc(kSystemARCH, &options, &text)) << ErrorCode();
+    const double pairCorrelation = cccPair->results.coefValues.back();
     const std::vector<double> cccPlain = start({"y1 = c(1)", "y2 = c(2)", "y3 = c(3)"}, false);
-    EXPECT_EQ(start({"y1 = c(1)", "y2 = c(2)", "y3 = c(3)"}, true), cccPlain);
+    const std::vector<double> cccFlexible = start({"y1 = c(1)", "y2 = c(2)", "y3 = c(3)"}, true);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    // Three blocks of M, A, B and X from 3, then R(1,2), R(1,3), R(2,3).
+    for (size_t c = 0; c < 15; ++c) EXPECT_EQ(cccFlexible[c], cccPlain[c]) << c;
     EXPECT_NE(cccPlain[6], 0.0);  // equation 1's EXOG coefficient, after M, A and B
+    EXPECT_NEAR(cccFlexible[16], pairCorrelation, 1e-9);
+    EXPECT_GT(std::fabs(cccFlexible[16] - cccPlain[16]), 1e-6);
+    for (size_t c : {15u, 17u}) EXPECT_NE(cccFlexible[c], cccPlain[c]) << c;
     EXPECT_FALSE(ErrorPending()) << ErrorCode();
     model = vech;
 }
