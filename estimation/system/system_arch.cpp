@@ -385,6 +385,9 @@ double SysHandler::ArchLogLikelihoodByWorkspace(std::vector<double>* perObservat
     std::vector<double> e(static_cast<size_t>(n));
     const std::vector<const double*> direct = DirectResidualColumns();
     long double sum = 0;
+    if (n == 1 && !direct.empty() &&
+        spec.OneEquationPass(direct[0], t, internal, perObservation ? perObservation->data() : nullptr, &sum))
+        return ErrorPending() ? kUnusable : static_cast<double>(sum);
     for (int p = 0; p < t; ++p) {
         ReadResidualColumn(direct, p, e.data());
         const double l = spec.ObservationLogLikelihood(e.data(), internal);
@@ -433,6 +436,15 @@ bool SysHandler::ArchAnalyticScores(bool meanColumns) {
     spec.PrepareEvaluation(meanColumns ? u.data() : nullptr);
     std::vector<double> e(static_cast<size_t>(n)), gradient, chained, mean(static_cast<size_t>(n));
     const std::vector<const double*> direct = DirectResidualColumns();
+    if (n == 1 && !direct.empty() && static_cast<int>(internal.size()) == varianceCoefCount_) {
+        std::vector<double*> rows(static_cast<size_t>(varianceCoefCount_));
+        for (int c = 0; c < varianceCoefCount_; ++c)
+            rows[static_cast<size_t>(c)] = scoreMatrix_.data() + static_cast<size_t>(km + c) * static_cast<size_t>(t);
+        double* meanRow = meanColumns
+            ? scoreMatrix_.data() + static_cast<size_t>(equations_[0].coefficients[0]) * static_cast<size_t>(t)
+            : nullptr;
+        if (spec.OneEquationScores(direct[0], t, internal, rows.data(), meanRow)) return !ErrorPending();
+    }
     for (int p = 0; p < t; ++p) {
         ReadResidualColumn(direct, p, e.data());
         std::fill(mean.begin(), mean.end(), 0.0);
@@ -804,11 +816,35 @@ bool SysHandler::EstimateArch() {
     // The criterion of this run is 5/6 of the user's; the user's own value
     // is never changed, so nothing has to be scaled back afterwards.
     settings.tolerance = tolerance_ * 0.8333333333333334;
+    // The optimiser comes back to a point it has just left (a longer step
+    // that fell is taken back to the plain one): the value of each of the
+    // last two points is kept with its coefficients. The handler's state
+    // follows the coefficients by itself, so an answer from here leaves
+    // nothing behind.
+    struct Remembered {
+        std::vector<double> at;
+        double value = 0;
+    };
+    Remembered remembered[2];
+    int newest = 0;
+    std::vector<double> point(static_cast<size_t>(k));
     IterativeOptimizer optimizer(
         client,
-        [this](OptimizerClient&, double* value) {
+        [&](OptimizerClient&, double* value) {
+            for (int c = 0; c < k; ++c) point[static_cast<size_t>(c)] = *coefValues_[static_cast<size_t>(c)];
+            for (const Remembered& r : remembered)
+                if (r.at == point) {
+                    *value = IsNA(r.value) ? -std::numeric_limits<double>::max() : r.value;
+                    return r.value;
+                }
             const double l = ArchObjective();
             *value = IsNA(l) ? -std::numeric_limits<double>::max() : l;
+            // A break (NA) is not remembered: the next call asks again.
+            if (!IsNA(l)) {
+                newest ^= 1;
+                remembered[newest].at = point;
+                remembered[newest].value = l;
+            }
             return l;
         },
         [this](OptimizerClient&, BorderedMatrix& matrix) { ArchGradientInfo(matrix); }, settings);
