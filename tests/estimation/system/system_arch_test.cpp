@@ -3,6 +3,7 @@
 // backcast presample) against central differences of the likelihood, the
 // unusable value of t errors with nu <= 2, and the option S that keeps the
 // coefficients as the starting values.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -212,6 +213,36 @@ TEST_F(SystemArchTest, LikelihoodGraphRunsOverTheEstimationSample) {
     for (int p = 0; p < drawn.observations; ++p) sum += drawn.GetExactValue(p);
     EXPECT_NEAR(sum, system->results.logLikelihood, 1e-9 * std::fabs(system->results.logLikelihood));
     EXPECT_EQ(graph->GetAttributes()->GetElement(0, 0)->name, "Likelihood Contribution");
+}
+
+// A robust step that cannot be made (a coefficient with no effect makes
+// the expected Hessian singular) says so among the header's notes, claims
+// no robust standard errors, and leaves the optimiser's covariance; the
+// same model with every coefficient in use gets the robust covariance.
+TEST_F(SystemArchTest, FailedRobustCovarianceSaysSo) {
+    const char* model = "@diagvech c(indef) arch(1,indef) garch(1,indef)";
+    auto plain = Made({"y1 = c(1)"}, model, {"H", "C=1E-10"});
+    ASSERT_TRUE(plain->EstimateWithStoredSettings()) << ErrorCode();
+    // The variance text is read through an upper-cased copy.
+    EXPECT_EQ(plain->archSpecText, model);
+    auto has = [](const System& system, const std::string& note) {
+        return std::find(system.results.notes.begin(), system.results.notes.end(), note) != system.results.notes.end();
+    };
+    EXPECT_TRUE(has(*plain, "Bollerslev-Wooldridge robust standard errors & covariance"));
+    EXPECT_FALSE(has(*plain, "Unable to compute robust standard errors"));
+    const std::vector<double> v = plain->results.coefValues;
+    ASSERT_EQ(v.size(), 4u);
+    SetCoefficients({v[0], 0.0, v[1], v[2], v[3]});
+    auto dead = Made({"y1 = c(1) + 0*c(2)"}, model, {"H", "S", "C=1E-10"});
+    ASSERT_TRUE(dead->EstimateWithStoredSettings()) << ErrorCode();
+    EXPECT_FALSE(has(*dead, "Bollerslev-Wooldridge robust standard errors & covariance"));
+    EXPECT_TRUE(has(*dead, "Unable to compute robust standard errors"));
+    // The optimiser's covariance of a singular curvature is NA throughout.
+    ASSERT_EQ(dead->results.coefCovariance.size(), 25u);
+    for (double c : dead->results.coefCovariance) EXPECT_TRUE(IsNA(c));
+    // The estimates are the plain model's.
+    EXPECT_NEAR(dead->results.coefValues[0], v[0], 1e-6);
+    EXPECT_NEAR(dead->results.coefValues[4], v[3], 1e-6);
 }
 
 // FLEXM with three equations: the off-diagonal elements of M, A and B
