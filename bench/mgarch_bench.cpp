@@ -125,7 +125,10 @@ void BM_ArchEstimateOneEquation(benchmark::State& state) {
             ClearError();
             break;
         }
-        benchmark::DoNotOptimize(system.results.logLikelihood);
+        // Through a const reference: the library's non-const form may
+        // hand a double through an integer register and store back garbage.
+        const double& logLikelihood = system.results.logLikelihood;
+        benchmark::DoNotOptimize(logLikelihood);
     }
 }
 

@@ -3,6 +3,11 @@
 # same one-equation data (bench/mgarch_bench.cpp says how they are made)
 # beside BM_ArchEstimateOneEquation. Prints milliseconds.
 #   bench/mgarch_peers.sh <build dir> [repetitions]
+# Load-independent counts: callgrind over one estimation
+#   valgrind --tool=callgrind --toggle-collect='System::EstimateByProc*' \
+#     <build dir>/bench/mgarch_bench --benchmark_filter=OneEquation/2000 --benchmark_min_time=0.001
+# (the first one loads the BLAS library, about 12 M instructions), and over
+# gretlcli -b with the loop run 1 and 6 times, the difference over 5.
 set -e
 build=${1:?build directory}
 reps=${2:-3}

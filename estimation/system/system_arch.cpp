@@ -385,6 +385,9 @@ double SysHandler::ArchLogLikelihoodByWorkspace(std::vector<double>* perObservat
     std::vector<double> e(static_cast<size_t>(n));
     const std::vector<const double*> direct = DirectResidualColumns();
     long double sum = 0;
+    if (n == 1 && !direct.empty() &&
+        spec.OneEquationPass(direct[0], t, internal, perObservation ? perObservation->data() : nullptr, &sum))
+        return ErrorPending() ? kUnusable : static_cast<double>(sum);
     for (int p = 0; p < t; ++p) {
         ReadResidualColumn(direct, p, e.data());
         const double l = spec.ObservationLogLikelihood(e.data(), internal);
@@ -433,6 +436,15 @@ bool SysHandler::ArchAnalyticScores(bool meanColumns) {
     spec.PrepareEvaluation(meanColumns ? u.data() : nullptr);
     std::vector<double> e(static_cast<size_t>(n)), gradient, chained, mean(static_cast<size_t>(n));
     const std::vector<const double*> direct = DirectResidualColumns();
+    if (n == 1 && !direct.empty() && static_cast<int>(internal.size()) == varianceCoefCount_) {
+        std::vector<double*> rows(static_cast<size_t>(varianceCoefCount_));
+        for (int c = 0; c < varianceCoefCount_; ++c)
+            rows[static_cast<size_t>(c)] = scoreMatrix_.data() + static_cast<size_t>(km + c) * static_cast<size_t>(t);
+        double* meanRow = meanColumns
+            ? scoreMatrix_.data() + static_cast<size_t>(equations_[0].coefficients[0]) * static_cast<size_t>(t)
+            : nullptr;
+        if (spec.OneEquationScores(direct[0], t, internal, rows.data(), meanRow)) return !ErrorPending();
+    }
     for (int p = 0; p < t; ++p) {
         ReadResidualColumn(direct, p, e.data());
         std::fill(mean.begin(), mean.end(), 0.0);
@@ -712,20 +724,25 @@ bool SysHandler::FitUnivariateGarch(const std::vector<std::string>& residuals, A
     return !ErrorPending();
 }
 
-// FLEXM: the system's model fitted to every pair of residual series; their
-// off-diagonal constant, first ARCH and first GARCH elements complete the
-// diagonal of the squared univariate roots. The constant-correlation model
-// takes its correlations from the residual covariance and reads no pair.
+// FLEXM: the system's model fitted to every pair of residual series. For
+// the VECH models their off-diagonal constant, first ARCH and first GARCH
+// elements complete the diagonal of the squared univariate roots; the
+// constant-correlation model's only pair coefficient is the correlation,
+// which then starts from the pair's estimate instead of the residuals'.
 bool SysHandler::FitBivariateArch(const std::vector<std::string>& residuals, ArchUnivariateStart& start) {
-    if (!dynamic_cast<MVArchVarSpecDiagVech2*>(archVarSpec_.get())) return true;
+    const bool ccc = dynamic_cast<MVArchVarSpecCCC*>(archVarSpec_.get()) != nullptr;
     const int n = static_cast<int>(equations_.size());
     const int m = n * (n + 1) / 2;
-    start.pairs.assign(static_cast<size_t>(3 * m), 0.0);
-    for (int c = 0; c < 3; ++c)
-        for (int i = 0; i < n; ++i) {
-            const double root = start.roots[static_cast<size_t>(3 * i + c)];
-            start.pairs[static_cast<size_t>(c * m + PackedIndex(n, i, i))] = root * root;
-        }
+    if (ccc) {
+        start.correlations.assign(static_cast<size_t>(n * (n - 1) / 2), NA);
+    } else {
+        start.pairs.assign(static_cast<size_t>(3 * m), 0.0);
+        for (int c = 0; c < 3; ++c)
+            for (int i = 0; i < n; ++i) {
+                const double root = start.roots[static_cast<size_t>(3 * i + c)];
+                start.pairs[static_cast<size_t>(c * m + PackedIndex(n, i, i))] = root * root;
+            }
+    }
     // The system's options less those with a value, but for the
     // convergence and the backcast; fast numeric derivatives in the first
     // free slot.
@@ -746,8 +763,9 @@ bool SysHandler::FitBivariateArch(const std::vector<std::string>& residuals, Arc
     }
     if (slot >= 0) options[slot] = "DERIV=FN";
     const std::string sample = ArchSampleText();
+    size_t pairNumber = 0;
     for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n; ++j) {
+        for (int j = i + 1; j < n; ++j, ++pairNumber) {
             if (PumpMessages() != 0) return false;
             auto pair = std::make_unique<System>(1, nullptr);
             pair->AppendLineChars((residuals[static_cast<size_t>(i)] + " = C(1)").c_str());
@@ -762,15 +780,20 @@ bool SysHandler::FitBivariateArch(const std::vector<std::string>& residuals, Arc
                 if (!handler.Estimate()) return false;
             }
             std::unique_ptr<MVArchVarSpec> fitted = pair->MakeArchVarSpec();
-            auto* vech = dynamic_cast<MVArchVarSpecDiagVech2*>(fitted.get());
-            if (!vech) return false;
-            vech->SetPresample(pair->results.archSampleCov, pair->results.archPresampleCov);
-            const int w = vech->EstimatedCount();
+            if (!fitted) return false;
+            const int w = fitted->EstimatedCount();
             const std::vector<double>& all = pair->results.coefValues;
             if (w > static_cast<int>(all.size())) {
                 SetError(kErrorInternal);
                 return false;
             }
+            if (auto* correlation = dynamic_cast<MVArchVarSpecCCC*>(fitted.get())) {
+                start.correlations[pairNumber] = correlation->PairCorrelation(std::vector<double>(all.end() - w, all.end()));
+                continue;
+            }
+            auto* vech = dynamic_cast<MVArchVarSpecDiagVech2*>(fitted.get());
+            if (!vech) return false;
+            vech->SetPresample(pair->results.archSampleCov, pair->results.archPresampleCov);
             std::vector<double> internal;
             if (!vech->ExpandCoefficients(internal, std::vector<double>(all.end() - w, all.end()))) return false;
             const std::vector<double> leading = vech->LeadingMatrices(internal);
@@ -793,11 +816,35 @@ bool SysHandler::EstimateArch() {
     // The criterion of this run is 5/6 of the user's; the user's own value
     // is never changed, so nothing has to be scaled back afterwards.
     settings.tolerance = tolerance_ * 0.8333333333333334;
+    // The optimiser comes back to a point it has just left (a longer step
+    // that fell is taken back to the plain one): the value of each of the
+    // last two points is kept with its coefficients. The handler's state
+    // follows the coefficients by itself, so an answer from here leaves
+    // nothing behind.
+    struct Remembered {
+        std::vector<double> at;
+        double value = 0;
+    };
+    Remembered remembered[2];
+    int newest = 0;
+    std::vector<double> point(static_cast<size_t>(k));
     IterativeOptimizer optimizer(
         client,
-        [this](OptimizerClient&, double* value) {
+        [&](OptimizerClient&, double* value) {
+            for (int c = 0; c < k; ++c) point[static_cast<size_t>(c)] = *coefValues_[static_cast<size_t>(c)];
+            for (const Remembered& r : remembered)
+                if (r.at == point) {
+                    *value = IsNA(r.value) ? -std::numeric_limits<double>::max() : r.value;
+                    return r.value;
+                }
             const double l = ArchObjective();
             *value = IsNA(l) ? -std::numeric_limits<double>::max() : l;
+            // A break (NA) is not remembered: the next call asks again.
+            if (!IsNA(l)) {
+                newest ^= 1;
+                remembered[newest].at = point;
+                remembered[newest].value = l;
+            }
             return l;
         },
         [this](OptimizerClient&, BorderedMatrix& matrix) { ArchGradientInfo(matrix); }, settings);

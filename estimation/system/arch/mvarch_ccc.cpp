@@ -115,6 +115,14 @@ void MVArchVarSpecCCC::CountCoefficients() {
     estimatedCount_ = internalCount_ - (params_.constant ? 0 : n_);
 }
 
+double MVArchVarSpecCCC::PairCorrelation(const std::vector<double>& estimated) const {
+    // The correlation follows the equation blocks and common regressors;
+    // only the degrees of freedom come after it.
+    const size_t after = params_.studentT ? 2 : 1;
+    if (n_ != 2 || estimated.size() != static_cast<size_t>(estimatedCount_) || estimated.size() < after) return NA;
+    return estimated[estimated.size() - after];
+}
+
 bool MVArchVarSpecCCC::ExpandCoefficients(std::vector<double>& internal, const std::vector<double>& estimated) {
     if (ErrorPending()) return false;
     internal.assign(static_cast<size_t>(internalCount_), 0.0);
@@ -202,8 +210,17 @@ void MVArchVarSpecCCC::StartingValues(std::vector<double>& out, const ArchUnivar
             }
         out[k++] = largest;
     }
+    // The pair fits' correlations where FLEXM gave them, else those of the
+    // residual covariance.
+    const size_t pairCount = static_cast<size_t>(n_) * static_cast<size_t>(n_ - 1) / 2;
+    const bool fromPairs = earlier && earlier->correlations.size() == pairCount;
+    size_t pair = 0;
     for (int a = 0; a < n_; ++a)
-        for (int b = a + 1; b < n_; ++b) {
+        for (int b = a + 1; b < n_; ++b, ++pair) {
+            if (fromPairs && !IsNA(earlier->correlations[pair])) {
+                out[k++] = earlier->correlations[pair];
+                continue;
+            }
             const double paa = unconditional_[static_cast<size_t>(PackedIndex(n_, a, a))];
             const double pbb = unconditional_[static_cast<size_t>(PackedIndex(n_, b, b))];
             out[k++] = unconditional_[static_cast<size_t>(PackedIndex(n_, b, a))] / std::sqrt(paa * pbb);

@@ -471,6 +471,26 @@ double MVArchVarSpecDiagVech2::ObservationLogLikelihood(const double* residuals,
     return workspace_->LogLikelihood(residuals, internal.data());
 }
 
+bool MVArchVarSpecDiagVech2::OneEquationPass(const double* residuals, int t, const std::vector<double>& internal,
+                                             double* perObservation, long double* sum) {
+    if (n_ != 1 || params_.studentT || !workspace_) return false;
+    *sum = workspace_->NormalScalarPass(residuals, t, internal.data(), perObservation);
+    return true;
+}
+
+bool MVArchVarSpecDiagVech2::OneEquationScores(const double* residuals, int t, const std::vector<double>& internal,
+                                               double* const* rows, double* mean) {
+    if (n_ != 1 || params_.studentT || params_.varianceTarget || !workspace_ || estimatedCount_ != internalCount_) return false;
+    // Scalar, diagonal and indefinite terms of one equation are their own
+    // internal parameter; a factor term is not.
+    for (int i = 0; i < params_.termCount; ++i) {
+        const int kind = params_.kinds[static_cast<size_t>(i)];
+        if (kind != 1 && kind != 2 && kind != 6) return false;
+    }
+    workspace_->NormalScalarScores(residuals, t, internal.data(), rows, mean);
+    return true;
+}
+
 double MVArchVarSpecDiagVech2::ObservationDerivatives(const double* residuals, const std::vector<double>& internal,
                                                       std::vector<double>& gradient, double* meanShift) {
     gradient.assign(internal.size(), 0.0);

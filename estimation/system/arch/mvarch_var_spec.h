@@ -38,12 +38,15 @@ struct ArchHistory {
 // With FLEXM the bivariate fits of every pair of equations add `pairs`:
 // three packed n x n matrices one after the other (constant, first ARCH,
 // first GARCH), the diagonal the squared roots and element (i, j) that of
-// the fit of equations i and j; empty without them.
+// the fit of equations i and j; empty without them. The constant-correlation
+// model's only pair coefficient is its correlation: `correlations` holds
+// the pair fits' ones in the order (1,2), (1,3), ..., (n-1,n).
 struct ArchUnivariateStart {
     std::vector<double> roots;
     std::vector<double> regressors;
     int regressorCount = 0;
     std::vector<double> pairs;
+    std::vector<double> correlations;
 };
 
 // One row of a coefficient table: value, standard error, z-statistic,
@@ -93,10 +96,28 @@ public:
     // presample residual level u when mean derivatives are wanted).
     virtual void PrepareEvaluation(const double* presampleResiduals) = 0;
     virtual double ObservationLogLikelihood(const double* residuals, const std::vector<double>& internal) = 0;
+    // After PrepareEvaluation: the sum of ObservationLogLikelihood over the
+    // t residuals of a one-equation model in one loop, when the model has
+    // one for it (the contributions into perObservation when given); false
+    // to go observation by observation.
+    virtual bool OneEquationPass(const double* /*residuals*/, int /*t*/, const std::vector<double>& /*internal*/,
+                                 double* /*perObservation*/, long double* /*sum*/) {
+        return false;
+    }
     // The log density; fills the internal-parameter gradient and, when
     // given, the derivatives with respect to a shift of each equation's mean.
     virtual double ObservationDerivatives(const double* residuals, const std::vector<double>& internal,
                                           std::vector<double>& gradient, double* meanShift) = 0;
+
+    // After PrepareEvaluation: the scores of a one-equation model in the
+    // estimated coefficients in one loop, when the model has one for it and
+    // its coefficients are its internal parameters (ChainRule copies):
+    // rows[c][at] for coefficient c, mean[at] (when given) for the mean
+    // shift. False to go observation by observation.
+    virtual bool OneEquationScores(const double* /*residuals*/, int /*t*/, const std::vector<double>& /*internal*/,
+                                   double* const* /*rows*/, double* /*mean*/) {
+        return false;
+    }
 
     // The substituted coefficients with delta-method standard errors from
     // the covariance (row-major, EstimatedCount square) of the estimated ones.
@@ -157,6 +178,10 @@ public:
                                int position) override;
     void PrepareEvaluation(const double* presampleResiduals) override;
     double ObservationLogLikelihood(const double* residuals, const std::vector<double>& internal) override;
+    bool OneEquationPass(const double* residuals, int t, const std::vector<double>& internal, double* perObservation,
+                         long double* sum) override;
+    bool OneEquationScores(const double* residuals, int t, const std::vector<double>& internal, double* const* rows,
+                           double* mean) override;
     double ObservationDerivatives(const double* residuals, const std::vector<double>& internal,
                                   std::vector<double>& gradient, double* meanShift) override;
     std::vector<ArchCoefficientRow> CoefficientTable(const std::vector<double>& estimated,
@@ -217,6 +242,9 @@ public:
     std::vector<std::string> ExogNames() const override { return individual_; }
     std::vector<std::string> CommonExogNames() const override { return common_; }
     const CccParams& Params() const { return params_; }
+    // The correlation R(1,2) of a two-equation model's estimated
+    // coefficients (NA when they are too few).
+    double PairCorrelation(const std::vector<double>& estimated) const;
 
 private:
     // Internal parameters per equation: M, the ARCH, TARCH and GARCH lags

@@ -129,6 +129,122 @@ double VechWorkspace::ScalarStep(double e, const double* internal, double* gradi
     return value;
 }
 
+long double VechWorkspace::NormalScalarPass(const double* e, int t, const double* internal, double* perObservation) {
+    // The lagged squares and variances in two rings (slot (start + k) & 15
+    // holds lag k), read from the primed presample columns.
+    constexpr int kRing = 16;
+    if (P_ >= kRing) {
+        // Orders are below 10; anything longer takes the steps one by one.
+        long double total = 0;
+        for (int at = 0; at < t; ++at) {
+            const double value = LogLikelihood(e + at, internal);
+            if (perObservation) perObservation[at] = value;
+            total += value;
+        }
+        failed_ = true;
+        return total;
+    }
+    double squares[kRing], variances[kRing];
+    for (int k = 1; k <= P_; ++k) {
+        squares[k] = Column(P_ - k)[1];
+        variances[k] = Column(P_ - k)[2];
+    }
+    const double* alpha = internal + 1;
+    const double* beta = internal + 1 + p_;
+    int start = 0;
+    long double sum = 0;
+    for (int at = 0; at < t && !failed_; ++at) {
+        long double h = internal[0];
+        for (int k = 1; k <= p_; ++k) h += static_cast<long double>(alpha[k - 1]) * squares[(start + k) & (kRing - 1)];
+        for (int k = 1; k <= q_; ++k) h += static_cast<long double>(beta[k - 1]) * variances[(start + k) & (kRing - 1)];
+        double hv = static_cast<double>(h), ev = e[at];
+        const double value = NormalLogDensity1(&ev, &hv, false, true);
+        if (!std::isfinite(value)) failed_ = true;
+        if (perObservation) perObservation[at] = value;
+        sum += value;
+        // Lag 1 of the next observation is this one.
+        start = (start - 1) & (kRing - 1);
+        squares[(start + 1) & (kRing - 1)] = e[at] * e[at];
+        variances[(start + 1) & (kRing - 1)] = hv;
+        if (failed_ && perObservation)
+            for (int rest = at + 1; rest < t; ++rest) perObservation[rest] = 0.0;
+    }
+    failed_ = true;
+    return sum;
+}
+
+void VechWorkspace::NormalScalarScores(const double* e, int t, const double* internal, double* const* rows, double* mean) {
+    const int groups = 1 + p_ + q_, meanRow = 3 + groups;
+    constexpr int kRing = 16;
+    if (P_ >= kRing) {
+        std::vector<double> gradient(static_cast<size_t>(groups));
+        for (int at = 0; at < t; ++at) {
+            double shift = 0.0;
+            const double value = Derivatives(e + at, internal, gradient.data(), mean ? &shift : nullptr);
+            const bool none = !std::isfinite(value) || value == 0.0;
+            for (int g = 0; g < groups; ++g) rows[g][at] = none ? 0.0 : gradient[static_cast<size_t>(g)];
+            if (mean) mean[at] = none ? 0.0 : shift;
+        }
+        failed_ = true;
+        return;
+    }
+    // Whole history columns in a ring: slot (start + k) & 15 holds lag k,
+    // the presample ones copied from the primed columns.
+    ring_.assign(static_cast<size_t>(kRing) * static_cast<size_t>(rows_), 0.0);
+    auto slot = [&](int s) { return ring_.data() + static_cast<size_t>(s & (kRing - 1)) * static_cast<size_t>(rows_); };
+    for (int k = 1; k <= P_; ++k) std::memcpy(slot(k), Column(P_ - k), sizeof(double) * static_cast<size_t>(rows_));
+    const int last = 3 + groups + (mean ? 2 : 0);
+    int start = 0;
+    bool failed = false;
+    for (int at = 0; at < t; ++at, start = (start - 1) & (kRing - 1)) {
+        if (failed) {
+            for (int g = 0; g < groups; ++g) rows[g][at] = 0.0;
+            if (mean) mean[at] = 0.0;
+            continue;
+        }
+        double* x = slot(start);
+        const double ev0 = e[at];
+        x[0] = ev0;
+        x[1] = ev0 * ev0;
+        long double h = internal[0];
+        for (int k = 1; k <= p_; ++k) h += static_cast<long double>(internal[k]) * slot(start + k)[1];
+        for (int k = 1; k <= q_; ++k) h += static_cast<long double>(internal[p_ + k]) * slot(start + k)[2];
+        x[2] = static_cast<double>(h);
+        x[3] = 1.0;
+        for (int k = 1; k <= p_; ++k) x[3 + k] = slot(start + k)[1];
+        for (int k = 1; k <= q_; ++k) x[3 + p_ + k] = slot(start + k)[2];
+        if (mean) {
+            x[meanRow] = x[meanRow + 1] = 0.0;
+            for (int k = 1; k <= p_; ++k) {
+                const double lagged = slot(start + k)[0];
+                x[meanRow] -= internal[k] * lagged;
+                x[meanRow + 1] -= internal[k] * lagged;
+            }
+        }
+        for (int k = 1; k <= q_; ++k) {
+            const double* lag = slot(start + k);
+            const double beta = internal[p_ + k];
+            for (int r = 3; r < last; ++r) x[r] += beta * lag[r];
+        }
+        double hv = x[2], ev = ev0;
+        const double value = NormalLogDensity1(&ev, &hv, true, true);
+        if (!std::isfinite(value)) failed = true;
+        if (failed || value == 0.0) {
+            for (int g = 0; g < groups; ++g) rows[g][at] = 0.0;
+            if (mean) mean[at] = 0.0;
+            continue;
+        }
+        for (int g = 0; g < groups; ++g) rows[g][at] = hv * x[3 + g];
+        if (mean) {
+            double shift = -ev;
+            shift += hv * x[meanRow];
+            shift += hv * x[meanRow + 1];
+            mean[at] = shift;
+        }
+    }
+    failed_ = true;
+}
+
 double VechWorkspace::Derivatives(const double* e, const double* internal, double* gradient, double* meanShift) {
     if (failed_) return 0.0;
     Advance();

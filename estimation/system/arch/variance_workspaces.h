@@ -31,6 +31,18 @@ public:
     // meanShift is given, the n derivatives with respect to the equations'
     // mean shifts.
     double Derivatives(const double* e, const double* internal, double* gradient, double* meanShift);
+    // One equation with normal errors: the sum of LogLikelihood over the t
+    // residuals e from the primed state (the contributions into
+    // perObservation when given), the same operations in the same order
+    // without a call per observation. The pass leaves the workspace to be
+    // primed again.
+    long double NormalScalarPass(const double* e, int t, const double* internal, double* perObservation);
+    // The same pass with derivatives: rows[g][at] receives observation at's
+    // derivative in internal parameter g, and mean[at], when given, the one
+    // in the mean shift (prime with the presample level then); zeros where
+    // Derivatives' caller would take none (a density that is not finite, from
+    // there on, or exactly 0).
+    void NormalScalarScores(const double* e, int t, const double* internal, double* const* rows, double* mean);
 
 private:
     double* Column(int j) { return history_.data() + static_cast<size_t>(j) * static_cast<size_t>(rows_); }
@@ -40,7 +52,7 @@ private:
     bool t_;
     int counter_ = -1;
     bool failed_ = false, meanBlocks_ = false;
-    std::vector<double> history_, h_, e_;
+    std::vector<double> history_, h_, e_, ring_;
 };
 
 class CccWorkspace {

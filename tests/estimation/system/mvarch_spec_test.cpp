@@ -292,3 +292,89 @@ TEST(VarianceWorkspacesTest, AnalyticScoresEqualNumericOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+bool SameBits(double a, double b) { return DoubleBits(a) == DoubleBits(b); }
+
+struct OnePassCase {
+    const char* text;
+    std::vector<double> estimated;
+    bool fusedScores;  // the model's coefficients are its internal parameters
+    bool fails;        // a variance turns negative within the path
+};
+
+// One equation's whole-pass loops give bit for bit what the calls one
+// observation at a time give (the contributions, their sum in the same
+// order, the scores with and without the mean shift), over a path longer
+// than the history's roll and the pass's ring, and after a variance that
+// turns negative (every later contribution 0). Models whose coefficients
+// are not their internal parameters keep the step-by-step scores.
+TEST(VarianceWorkspacesTest, OneEquationPassesEqualTheStepByStepOnes) {
+    const OnePassCase cases[] = {
+        {"@DIAGVECH C(INDEF) ARCH(1,INDEF) GARCH(1,INDEF)", {0.1, 0.2, 0.7}, true, false},
+        {"@DIAGVECH C ARCH(1,DIAG) ARCH(2,SCALAR) GARCH(1,DIAG) GARCH(2,INDEF)", {0.1, 0.15, 0.05, 0.5, 0.2}, true, false},
+        {"@DIAGVECH C(INDEF) ARCH(2,INDEF) GARCH(1,INDEF)", {0.1, 0.2, 0.6}, false, false},
+        {"@DIAGVECH C(FULLRANK) ARCH(1,INDEF) GARCH(1,INDEF)", {0.3, 0.2, 0.7}, false, false},
+        {"@DIAGVECH C(INDEF) ARCH(1,INDEF) GARCH(1,INDEF)", {-0.1, 0.1, 0.9}, true, true},
+    };
+    const auto path = Path(1);
+    std::vector<double> e(path.size());
+    for (size_t t = 0; t < path.size(); ++t) e[t] = path[t][0];
+    const int t = static_cast<int>(e.size());
+    const double u = 0.3;  // the presample residual level of the mean shifts
+    for (const OnePassCase& c : cases) {
+        ClearError();
+        auto spec = Ready(c.text, 1, {1.2});
+        ASSERT_EQ(spec->EstimatedCount(), static_cast<int>(c.estimated.size())) << c.text;
+        std::vector<double> internal;
+        ASSERT_TRUE(spec->ExpandCoefficients(internal, c.estimated)) << c.text;
+        // The likelihood.
+        spec->PrepareEvaluation(nullptr);
+        std::vector<double> stepwise(e.size());
+        long double stepSum = 0;
+        for (int p = 0; p < t; ++p) stepSum += stepwise[static_cast<size_t>(p)] = spec->ObservationLogLikelihood(&e[static_cast<size_t>(p)], internal);
+        spec->PrepareEvaluation(nullptr);
+        std::vector<double> fused(e.size(), -1.0);
+        long double fusedSum = 0;
+        ASSERT_TRUE(spec->OneEquationPass(e.data(), t, internal, fused.data(), &fusedSum)) << c.text;
+        bool failed = false;
+        for (int p = 0; p < t; ++p) {
+            EXPECT_TRUE(SameBits(fused[static_cast<size_t>(p)], stepwise[static_cast<size_t>(p)])) << c.text << " at " << p;
+            failed = failed || !std::isfinite(stepwise[static_cast<size_t>(p)]);
+        }
+        EXPECT_EQ(failed, c.fails) << c.text;
+        EXPECT_TRUE(SameBits(static_cast<double>(fusedSum), static_cast<double>(stepSum))) << c.text;
+        // The scores, without and with the mean shift.
+        const int k = spec->EstimatedCount();
+        for (bool withMean : {false, true}) {
+            std::vector<double> expected(static_cast<size_t>((k + 1) * t), 0.0), got(expected.size(), -1.0);
+            spec->PrepareEvaluation(withMean ? &u : nullptr);
+            std::vector<double> gradient, chained;
+            for (int p = 0; p < t; ++p) {
+                double mean = 0.0;
+                const double l = spec->ObservationDerivatives(&e[static_cast<size_t>(p)], internal, gradient, withMean ? &mean : nullptr);
+                if (!std::isfinite(l) || l == 0.0) {
+                    std::fill(gradient.begin(), gradient.end(), 0.0);
+                    mean = 0.0;
+                }
+                spec->ChainRule(chained, gradient, c.estimated);
+                for (int j = 0; j < k; ++j) expected[static_cast<size_t>(j * t + p)] = chained[static_cast<size_t>(j)];
+                expected[static_cast<size_t>(k * t + p)] = withMean ? mean : -1.0;
+            }
+            spec->PrepareEvaluation(withMean ? &u : nullptr);
+            std::vector<double*> rows;
+            for (int j = 0; j < k; ++j) rows.push_back(got.data() + static_cast<size_t>(j * t));
+            const bool fusedScores = spec->OneEquationScores(e.data(), t, internal, rows.data(),
+                                                             withMean ? got.data() + static_cast<size_t>(k * t) : nullptr);
+            EXPECT_EQ(fusedScores, c.fusedScores) << c.text;
+            if (!fusedScores) continue;
+            for (size_t at = 0; at < expected.size(); ++at)
+                EXPECT_TRUE(SameBits(got[at], expected[at])) << c.text << (withMean ? " with" : " without")
+                                                             << " the mean, entry " << at << ": " << got[at] << " " << expected[at];
+        }
+    }
+    ClearError();
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 // backcast presample) against central differences of the likelihood, the
 // unusable value of t errors with nu <= 2, and the option S that keeps the
 // coefficients as the starting values.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -214,6 +215,36 @@ TEST_F(SystemArchTest, LikelihoodGraphRunsOverTheEstimationSample) {
     EXPECT_EQ(graph->GetAttributes()->GetElement(0, 0)->name, "Likelihood Contribution");
 }
 
+// A robust step that cannot be made (a coefficient with no effect makes
+// the expected Hessian singular) says so among the header's notes, claims
+// no robust standard errors, and leaves the optimiser's covariance; the
+// same model with every coefficient in use gets the robust covariance.
+TEST_F(SystemArchTest, FailedRobustCovarianceSaysSo) {
+    const char* model = "@diagvech c(indef) arch(1,indef) garch(1,indef)";
+    auto plain = Made({"y1 = c(1)"}, model, {"H", "C=1E-10"});
+    ASSERT_TRUE(plain->EstimateWithStoredSettings()) << ErrorCode();
+    // The variance text is read through an upper-cased copy.
+    EXPECT_EQ(plain->archSpecText, model);
+    auto has = [](const System& system, const std::string& note) {
+        return std::find(system.results.notes.begin(), system.results.notes.end(), note) != system.results.notes.end();
+    };
+    EXPECT_TRUE(has(*plain, "Bollerslev-Wooldridge robust standard errors & covariance"));
+    EXPECT_FALSE(has(*plain, "Unable to compute robust standard errors"));
+    const std::vector<double> v = plain->results.coefValues;
+    ASSERT_EQ(v.size(), 4u);
+    SetCoefficients({v[0], 0.0, v[1], v[2], v[3]});
+    auto dead = Made({"y1 = c(1) + 0*c(2)"}, model, {"H", "S", "C=1E-10"});
+    ASSERT_TRUE(dead->EstimateWithStoredSettings()) << ErrorCode();
+    EXPECT_FALSE(has(*dead, "Bollerslev-Wooldridge robust standard errors & covariance"));
+    EXPECT_TRUE(has(*dead, "Unable to compute robust standard errors"));
+    // The optimiser's covariance of a singular curvature is NA throughout.
+    ASSERT_EQ(dead->results.coefCovariance.size(), 25u);
+    for (double c : dead->results.coefCovariance) EXPECT_TRUE(IsNA(c));
+    // The estimates are the plain model's.
+    EXPECT_NEAR(dead->results.coefValues[0], v[0], 1e-6);
+    EXPECT_NEAR(dead->results.coefValues[4], v[3], 1e-6);
+}
+
 // FLEXM with three equations: the off-diagonal elements of M, A and B
 // start at those of the same model fitted to each pair of residual series
 // (here E1 and E3: element (3, 1)); their diagonals stay the univariate
@@ -243,7 +274,7 @@ TEST_F(SystemArchTest, FlexmStartsTheCovariancesFromPairFits) {
     auto pair = Made({"e1 = c(1)", "e3 = c(2)"}, model);
     OptionList options;
     options.items[0] = "DERIV=FN";
-    const std::string text = model;
+    std::string text = model;
     ASSERT_TRUE(pair->EstimateByProc(kSystemARCH, &options, &text)) << ErrorCode();
     const std::vector<double> fit = pair->results.coefValues;
     const std::vector<double> plain = start({"y1 = c(1)", "y2 = c(2)", "y3 = c(3)"}, false);
@@ -257,13 +288,25 @@ TEST_F(SystemArchTest, FlexmStartsTheCovariancesFromPairFits) {
         EXPECT_NE(flexible[at + 1], plain[at + 1]) << term;
     }
     EXPECT_EQ(start({"y1 = c(1)", "y2 = c(2)"}, true), start({"y1 = c(1)", "y2 = c(2)"}, false));
-    // The constant-correlation start has no place for a pair's values (each
-    // equation from its own fit, its variance regressor from its own fit,
-    // the correlations from the residuals): FLEXM leaves it as it is.
+    // The constant-correlation model's pair coefficient is its correlation:
+    // R(1,3) starts at that of the pair fit of E1 and E3 (each pair's last
+    // coefficient), the equation blocks, their variance regressor included,
+    // stay those of the univariate fits.
     model = "@CCC C ARCH(1) GARCH(1) EXOG(Y1)";
+    SetCoefficients(std::vector<double>(40, 0.3));
+    auto cccPair = Made({"e1 = c(1)", "e3 = c(2)"}, model);
+    text = model;
+    ASSERT_TRUE(cccPair->EstimateByProc(kSystemARCH, &options, &text)) << ErrorCode();
+    const double pairCorrelation = cccPair->results.coefValues.back();
     const std::vector<double> cccPlain = start({"y1 = c(1)", "y2 = c(2)", "y3 = c(3)"}, false);
-    EXPECT_EQ(start({"y1 = c(1)", "y2 = c(2)", "y3 = c(3)"}, true), cccPlain);
+    const std::vector<double> cccFlexible = start({"y1 = c(1)", "y2 = c(2)", "y3 = c(3)"}, true);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    // Three blocks of M, A, B and X from 3, then R(1,2), R(1,3), R(2,3).
+    for (size_t c = 0; c < 15; ++c) EXPECT_EQ(cccFlexible[c], cccPlain[c]) << c;
     EXPECT_NE(cccPlain[6], 0.0);  // equation 1's EXOG coefficient, after M, A and B
+    EXPECT_NEAR(cccFlexible[16], pairCorrelation, 1e-9);
+    EXPECT_GT(std::fabs(cccFlexible[16] - cccPlain[16]), 1e-6);
+    for (size_t c : {15u, 17u}) EXPECT_NE(cccFlexible[c], cccPlain[c]) << c;
     EXPECT_FALSE(ErrorPending()) << ErrorCode();
     model = vech;
 }
