@@ -446,6 +446,12 @@ bool PoolHandler::BuildSample() {
     const size_t rowCount = rows.size();
     const bool consecutive = rows.back() - rows.front() + 1 == static_cast<int>(rowCount);
     std::vector<unsigned char> cell(static_cast<size_t>(n) * rowCount, 1);
+    // The values are gathered on the way, item v of cross-section i at
+    // row r into gathered_[v n R + i R + r]: when every sample row stays
+    // a period, this is the stacked block and the series are read once.
+    const size_t itemCount = columns_.empty() ? 0 : columns_.front().size();
+    gathered_.reset(new double[itemCount * static_cast<size_t>(n) * rowCount]);
+    gatheredRows_ = rowCount;
     // Item by item, each along its values.
     for (int i = 0; i < n; ++i) {
         unsigned char* present = cell.data() + static_cast<size_t>(i) * rowCount;
@@ -453,13 +459,12 @@ bool PoolHandler::BuildSample() {
         for (size_t v = 0; v < items.size(); ++v) {
             const int deepest = v < regressionItems ? order : 0;
             const double* x = items[v];
-            if (deepest == 0 && consecutive) {
-                const double* run = x + rows.front();
-                for (size_t r = 0; r < rowCount; ++r) present[r] &= static_cast<unsigned char>(!IsNA(run[r]));
-                continue;
-            }
+            double* out = gathered_.get() + (v * static_cast<size_t>(n) + static_cast<size_t>(i)) * rowCount;
+            if (consecutive) std::copy(x + rows.front(), x + rows.front() + rowCount, out);
+            else
+                for (size_t r = 0; r < rowCount; ++r) out[r] = x[rows[r]];
             if (deepest == 0) {
-                for (size_t r = 0; r < rowCount; ++r) present[r] &= static_cast<unsigned char>(!IsNA(x[rows[r]]));
+                for (size_t r = 0; r < rowCount; ++r) present[r] &= static_cast<unsigned char>(!IsNA(out[r]));
                 continue;
             }
             for (size_t r = 0; r < rowCount; ++r) {
@@ -560,15 +565,7 @@ bool PoolHandler::Prepare() {
     const int n = CrossSectionCount(), periods = PeriodCount();
     const size_t cellCount = static_cast<size_t>(n) * periods;
     const size_t itemCount = columns_.front().size();
-    // The rows share one block, each cell written once (0 where invalid):
-    // no zero fill ahead of the values.
     cellCount_ = cellCount;
-    stackedValues_.reset(new double[itemCount * cellCount]);
-    stacked_.resize(itemCount);
-    for (size_t v = 0; v < itemCount; ++v) stacked_[v] = stackedValues_.get() + v * cellCount;
-    // Periods of consecutive page rows are read as a run.
-    const int firstRow = periodRows_.front();
-    const bool consecutive = periodRows_.back() - firstRow + 1 == periods;
     std::vector<int> crossKeys(cellCount), periodKeys(cellCount);
     for (int i = 0; i < n; ++i) {
         const size_t first = static_cast<size_t>(i) * periods;
@@ -576,19 +573,43 @@ bool PoolHandler::Prepare() {
             crossKeys[first + t] = i;
             periodKeys[first + t] = t;
         }
-        // Item by item: each row written along its cells.
-        const unsigned char* valid = valid_.data() + first;
-        for (size_t v = 0; v < itemCount; ++v) {
-            const double* x = columns_[static_cast<size_t>(i)][v];
-            double* out = stacked_[v] + first;
-            if (consecutive) {
-                const double* run = x + firstRow;
-                for (int t = 0; t < periods; ++t) out[t] = valid[t] ? run[t] : 0.0;
-            } else {
-                for (int t = 0; t < periods; ++t) out[t] = valid[t] ? x[periodRows_[static_cast<size_t>(t)]] : 0.0;
+    }
+    if (gathered_ && gatheredRows_ == static_cast<size_t>(periods)) {
+        // Every sample row is a period: the values gathered with the
+        // sample are the rows, made 0 at the invalid cells.
+        stackedValues_ = std::move(gathered_);
+        if (cells_.size() != cellCount)
+            for (size_t v = 0; v < itemCount; ++v) {
+                double* row = stackedValues_.get() + v * cellCount;
+                for (size_t c = 0; c < cellCount; ++c)
+                    if (!valid_[c]) row[c] = 0.0;
+            }
+    } else {
+        // The rows share one block, each cell written once (0 where
+        // invalid): no zero fill ahead of the values. Periods of
+        // consecutive page rows are read as a run.
+        gathered_.reset();
+        stackedValues_.reset(new double[itemCount * cellCount]);
+        const int firstRow = periodRows_.front();
+        const bool consecutive = periodRows_.back() - firstRow + 1 == periods;
+        for (int i = 0; i < n; ++i) {
+            const size_t first = static_cast<size_t>(i) * periods;
+            const unsigned char* valid = valid_.data() + first;
+            for (size_t v = 0; v < itemCount; ++v) {
+                const double* x = columns_[static_cast<size_t>(i)][v];
+                double* out = stackedValues_.get() + v * cellCount + first;
+                if (consecutive) {
+                    const double* run = x + firstRow;
+                    for (int t = 0; t < periods; ++t) out[t] = valid[t] ? run[t] : 0.0;
+                } else {
+                    for (int t = 0; t < periods; ++t) out[t] = valid[t] ? x[periodRows_[static_cast<size_t>(t)]] : 0.0;
+                }
             }
         }
     }
+    gathered_.reset();
+    stacked_.resize(itemCount);
+    for (size_t v = 0; v < itemCount; ++v) stacked_[v] = stackedValues_.get() + v * cellCount;
     structure_.reset(
         PanelSampleStructure::BuildFromKeys(static_cast<int>(cellCount), cells_, crossKeys.data(), periodKeys.data()));
     if (!structure_) return false;

@@ -156,6 +156,11 @@ private:
     std::unique_ptr<double[]> stackedValues_;
     std::vector<double*> stacked_;
     size_t cellCount_ = 0;
+    // The items over the sample rows, gathered while the sample is built
+    // (gatheredRows_ rows per cross-section); taken as the stacked block
+    // when every row is a period.
+    std::unique_ptr<double[]> gathered_;
+    size_t gatheredRows_ = 0;
     std::vector<std::vector<double>> instrumentRows_;
     std::vector<PoolArInstrument> instruments_;
     std::vector<int> cells_;
