@@ -350,14 +350,32 @@ bool PoolHandler::ReadData() {
     columns_.clear();
     ownedColumns_.clear();
     // Every cross-section's words, then their series in one look-up.
+    // A word without "@" (no @INGRP to substitute) is its pieces between
+    // the "?"s, split once, with the identifier between them.
+    std::vector<std::vector<std::string>> pieces(items.size());
+    for (size_t k = 0; k < items.size(); ++k) {
+        const std::string& item = items[k];
+        if (item.find('@') != std::string::npos) continue;
+        size_t from = 0;
+        for (size_t at = item.find('?'); at != std::string::npos; from = at + 1, at = item.find('?', from))
+            pieces[k].push_back(item.substr(from, at - from));
+        pieces[k].push_back(item.substr(from));
+    }
     std::vector<std::string> names;
     names.reserve(identifiers_.size() * items.size());
     for (const std::string& identifier : identifiers_)
-        for (std::string item : items) {
-            SubstituteCrossSection(pool_, item, identifier, true, true);
-            if (ErrorPending()) return false;
-            for (char& c : item) c = UpperAscii(c);
-            names.push_back(std::move(item));
+        for (size_t k = 0; k < items.size(); ++k) {
+            std::string name;
+            if (!pieces[k].empty()) {
+                name = pieces[k].front();
+                for (size_t p = 1; p < pieces[k].size(); ++p) name += identifier + pieces[k][p];
+            } else {
+                name = items[k];
+                SubstituteCrossSection(pool_, name, identifier, true, true);
+                if (ErrorPending()) return false;
+            }
+            for (char& c : name) c = UpperAscii(c);
+            names.push_back(std::move(name));
         }
     const std::vector<series*> found = FindStoredSeries(*page_, names, items.size());
     columns_.reserve(identifiers_.size());
