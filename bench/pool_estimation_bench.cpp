@@ -6,10 +6,16 @@
 // cross-section SUR over N = 50 cross-sections of T = 1,000 periods with
 // every eleventh observation of the odd cross-sections missing.
 // pool_estimation_peers.sh runs the same fits on plm, gretl's panel
-// command and systemfit, with the peak memory of each process.
+// command and systemfit, with the peak memory of each process. With
+// OSTREL_POOL_BENCH_DUMP set, each benchmark prints the coefficients,
+// their covariance and the statistics of its last fit as hexadecimal
+// floats, so that a change to the road can be shown to leave every bit of
+// the results as it was.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,46 +90,52 @@ private:
     std::string identifiers_;
 };
 
+void DumpEstimates(const char* title, const Pool& pool) {
+    if (!std::getenv("OSTREL_POOL_BENCH_DUMP") || !pool.estimates) return;
+    const EqEstimates& e = *pool.estimates;
+    std::printf("%s\n", title);
+    for (double b : e.coefficients) std::printf(" %a", b);
+    std::printf("\n");
+    for (int a = 0; a < e.covariance.order; ++a)
+        for (int b = 0; b <= a; ++b) std::printf(" %a", e.covariance(a, b));
+    std::printf("\n");
+    for (int k = 0; k < e.statistics.Count(); ++k)
+        std::printf(" %d:%a", e.statistics.At(k).code, e.statistics.At(k).value);
+    std::printf("\n");
+}
+
 const char kSpecification[] = "Y_? C X1_? X2_? X3_? X4_? X5_? X6_? X7_? X8_? X9_? X10_?";
 
-void Estimate(benchmark::State& state, const PoolPage& page, const char* option) {
+// One fit per iteration under the options (one or two, blank-separated
+// words of the option list).
+void Estimate(benchmark::State& state, const PoolPage& page, const std::vector<const char*>& words, const std::string& title) {
+    std::unique_ptr<Pool> last;
     for (auto _ : state) {
         ClearError();
-        Pool pool(page.Identifiers());
+        auto pool = std::make_unique<Pool>(page.Identifiers());
         OptionList options;
-        if (*option) options.Add(option);
-        EstimatePoolCommand(pool, false, options, kSpecification);
-        if (ErrorPending() || !pool.estimated) state.SkipWithError(("pool estimation failed: error " + std::to_string(ErrorCode())).c_str());
-        benchmark::DoNotOptimize(pool.estimates.get());
+        for (const char* word : words) options.Add(word);
+        EstimatePoolCommand(*pool, false, options, kSpecification);
+        if (ErrorPending() || !pool->estimated) state.SkipWithError(("pool estimation failed: error " + std::to_string(ErrorCode())).c_str());
+        benchmark::DoNotOptimize(pool->estimates.get());
+        last = std::move(pool);
     }
+    if (last) DumpEstimates(title.c_str(), *last);
 }
 
 // range(0): 0 pooled, 1 CX=F, 2 CX=R, 3 WGT=CXDIAG with ITER=SIM, 4
 // WGT=PERSUR, 5 COV=CXWHITE.
 void PoolEstimation(benchmark::State& state) {
     static PoolPage page(1000, 50, false);
-    static const char* const kOptions[] = {"", "CX=F", "CX=R", "WGT=CXDIAG", "WGT=PERSUR", "COV=CXWHITE"};
-    const int kind = static_cast<int>(state.range(0));
-    if (kind != 3) {
-        Estimate(state, page, kOptions[kind]);
-        return;
-    }
-    for (auto _ : state) {
-        ClearError();
-        Pool pool(page.Identifiers());
-        OptionList options;
-        options.Add("WGT=CXDIAG");
-        options.Add("ITER=SIM");
-        EstimatePoolCommand(pool, false, options, kSpecification);
-        if (ErrorPending() || !pool.estimated) state.SkipWithError(("pool estimation failed: error " + std::to_string(ErrorCode())).c_str());
-        benchmark::DoNotOptimize(pool.estimates.get());
-    }
+    static const std::vector<const char*> kOptions[] = {{}, {"CX=F"}, {"CX=R"}, {"WGT=CXDIAG", "ITER=SIM"},
+                                                        {"WGT=PERSUR"}, {"COV=CXWHITE"}};
+    Estimate(state, page, kOptions[state.range(0)], "PoolEstimation/kind:" + std::to_string(state.range(0)));
 }
 BENCHMARK(PoolEstimation)->ArgName("kind")->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 void PoolCrossSectionSur(benchmark::State& state) {
     static PoolPage page(50, 1000, true);
-    Estimate(state, page, "WGT=CXSUR");
+    Estimate(state, page, {"WGT=CXSUR"}, "PoolCrossSectionSur");
 }
 BENCHMARK(PoolCrossSectionSur)->Unit(benchmark::kMillisecond);
 

@@ -10,17 +10,21 @@
 # random, pggls pooling for period SUR, vcovHC arellano by time), gretl
 # (ols, panel --fixed-effects, --random-effects, --unit-weights --iterate,
 # ols --cluster=time) and systemfit (SUR with the slopes restricted equal).
-# Medians in milliseconds for Ostrel and plm/systemfit, the fastest
-# repetition for gretl; each tool's peak resident memory from /usr/bin/time.
-# Usage: pool_estimation_peers.sh BUILD_DIR [repetitions]
+# plm and systemfit run once (medians of the repetitions); Ostrel and
+# gretl alternate over several rounds, so that both meet the same load:
+# each round gives Ostrel's fastest repetition and gretl's, and the last
+# lines give the median and the minimum of the rounds' figures, and the
+# ratio of Ostrel's to gretl's (pooled to ols, CX=F to --fixed-effects,
+# CX=R to --random-effects, ITER=SIM to --unit-weights --iterate, CXWHITE
+# to --cluster=t). Each tool's peak resident memory from /usr/bin/time.
+# Usage: pool_estimation_peers.sh BUILD_DIR [repetitions] [rounds]
 # Every process runs with glibc's huge-page advice for its allocations, as
 # the shared peers do: page faults on fresh memory are costly here, and
 # each estimation allocates its stacked data anew.
 set -e
 export GLIBC_TUNABLES=glibc.malloc.hugetlb=1
-build=$1; reps=${2:-3}; work=$(mktemp -d)
-OPENBLAS_NUM_THREADS=1 /usr/bin/time -f "ostrel peak %M KB" "$build/bench/pool_estimation_bench" \
-    --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true 2>&1 | grep -E "median|peak"
+build=$1; reps=${2:-3}; rounds=${3:-5}; work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 OPENBLAS_NUM_THREADS=1 /usr/bin/time -f "R peak %M KB" Rscript - "$reps" "$work" <<'RS' 2>&1
 suppressMessages({library(plm); library(sandwich); library(systemfit)})
 args <- commandArgs(TRUE); reps <- as.integer(args[1]); work <- args[2]
@@ -74,8 +78,39 @@ loop i = 1..$reps --quiet
   ols y const X --cluster=t --quiet
   best[5] = xmin(best[5], \$stopwatch)
 endloop
-printf "gretl pooled %.0f ms, fixed %.0f ms, random %.0f ms, iterated unit weights %.0f ms, clustered by period %.0f ms\n", \
+printf "gretl pooled %.1f ms, fixed %.1f ms, random %.1f ms, iterated unit weights %.1f ms, clustered by period %.1f ms\n", \
   best[1]*1000, best[2]*1000, best[3]*1000, best[4]*1000, best[5]*1000
 GI
-OPENBLAS_NUM_THREADS=1 /usr/bin/time -f "gretl peak %M KB" gretlcli -b "$work/run.inp" 2>&1 | grep -E "^gretl"
-rm -rf "$work"
+# Rounds: Ostrel's benchmarks, then gretl's fits, each the fastest of its
+# repetitions, in milliseconds.
+round=1
+while [ "$round" -le "$rounds" ]; do
+  OPENBLAS_NUM_THREADS=1 /usr/bin/time -o "$work/ostrel_peak" -f "%M" "$build/bench/pool_estimation_bench" \
+      --benchmark_repetitions="$reps" --benchmark_format=csv 2>/dev/null |
+    awk -F, -v round="$round" '/^"Pool/ && $1 !~ /_(mean|median|stddev|cv)"$/ { name = $1; gsub(/"/, "", name); ms = $3 + 0;
+        if ($5 == "us") ms /= 1000; if ($5 == "s") ms *= 1000;
+        if (!(name in best) || ms < best[name]) best[name] = ms }
+      END { for (name in best) printf "ostrel %d %s %.2f\n", round, name, best[name] }' >> "$work/rounds"
+  OPENBLAS_NUM_THREADS=1 /usr/bin/time -o "$work/gretl_peak" -f "%M" gretlcli -b "$work/run.inp" 2>/dev/null |
+    awk -v round="$round" '/^gretl pooled/ { gsub(/,/, ""); printf "gretl %d ols %s\ngretl %d fixed %s\ngretl %d random %s\ngretl %d iterated %s\ngretl %d cluster %s\n",
+        round, $3, round, $6, round, $9, round, $14, round, $19 }' >> "$work/rounds"
+  round=$((round + 1))
+done
+echo "ostrel peak $(cat "$work/ostrel_peak") KB, gretl peak $(cat "$work/gretl_peak") KB"
+sort -k3,3 -k1,1 -k4,4n "$work/rounds" | awk '
+  { key = $1 " " $3; n[key]++; v[key, n[key]] = $4 }
+  END {
+    for (key in n) {
+      m = n[key]
+      for (i = 1; i <= m; i++) for (j = i + 1; j <= m; j++) if (v[key, j] < v[key, i]) { t = v[key, i]; v[key, i] = v[key, j]; v[key, j] = t }
+      med = m % 2 ? v[key, (m + 1) / 2] : (v[key, m / 2] + v[key, m / 2 + 1]) / 2
+      median[key] = med; minimum[key] = v[key, 1]
+      printf "%s: median %.1f ms, min %.1f ms over %d rounds\n", key, med, v[key, 1], m
+    }
+    split("PoolEstimation/kind:0 ols PoolEstimation/kind:1 fixed PoolEstimation/kind:2 random PoolEstimation/kind:3 iterated PoolEstimation/kind:5 cluster", pairs, " ")
+    for (i = 1; i < 10; i += 2) {
+      a = "ostrel " pairs[i]; b = "gretl " pairs[i + 1]
+      if ((a in median) && (b in median) && median[b] > 0)
+        printf "ratio %s / gretl %s: %.2f (medians), %.2f (minimums)\n", pairs[i], pairs[i + 1], median[a] / median[b], minimum[a] / minimum[b]
+    }
+  }' | sort

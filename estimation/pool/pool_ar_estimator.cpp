@@ -65,7 +65,7 @@ struct PoolArRows {
     // Item v of cross-section i at page row r; NA before the page.
     double Value(int i, int v, int r) const {
         if (r < 0) return NA;
-        return (*p.columns)[static_cast<size_t>(i)][static_cast<size_t>(v)][static_cast<size_t>(r)];
+        return (*p.columns)[static_cast<size_t>(i)][static_cast<size_t>(v)][r];
     }
 
     const PoolArProblem& p;

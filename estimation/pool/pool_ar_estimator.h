@@ -33,7 +33,7 @@ struct PoolArProblem {
     // columns[i][v]: cross-section i's page-length values of item v; item 0
     // is the dependent variable, then the common and the cross-section
     // specific regressors.
-    const std::vector<std::vector<std::vector<double>>>* columns = nullptr;
+    const std::vector<std::vector<const double*>>* columns = nullptr;
     int commonCount = 0, crossCount = 0;
     std::vector<int> commonLags, crossLags;  // the AR orders, as written
     std::vector<PoolArInstrument> instruments;

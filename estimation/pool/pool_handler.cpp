@@ -4,7 +4,6 @@
 #include "estimation/pool/pool_handler.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -254,61 +253,87 @@ int PoolHandler::ArOrder() const {
 
 namespace {
 
+// Upper-case letters, digits, "_" and "$", not beginning with a digit.
 bool IsPlainName(const std::string& word) {
-    return !word.empty() && !std::isdigit(static_cast<unsigned char>(word[0])) &&
-           word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_$") == std::string::npos;
+    if (word.empty() || (word[0] >= '0' && word[0] <= '9')) return false;
+    for (char c : word)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$')) return false;
+    return true;
 }
 
-// The stored series of plain names, found in one walk of the page's
-// sorted list in name order: a binary search per name costs a cache miss
-// per step on a page of many series. Entries stay null for names not found
-// this way (an alias, another type, not sorted), which the caller looks up
-// as usual.
-std::vector<series*> FindStoredSeries(workfile& page, const std::vector<std::string>& names) {
+// The stored series of plain names, found in walks of the page's sorted
+// list in name order: a binary search per name costs a cache miss per step
+// on a page of many series. names[i * itemCount + k] is item k of
+// cross-section i. The names of one item over the cross-sections are
+// walked together: they mostly sort as the cross-sections do under the
+// first item, so one sort of the cross-sections serves every item that
+// keeps that order (checked; another item sorts its own). Entries stay
+// null for names not found this way (an alias, another type, not sorted),
+// which the caller looks up as usual.
+std::vector<series*> FindStoredSeries(workfile& page, const std::vector<std::string>& names, size_t itemCount) {
     std::vector<series*> found(names.size(), nullptr);
     objectList* list = page.objects;
-    if (!list || !list->IsSorted()) return found;
+    if (!list || !list->IsSorted() || itemCount == 0) return found;
+    const size_t crossSections = names.size() / itemCount;
     // Plain names hold no lower-case letter; with their letters lowered
     // their bytes sort as the object names compare (the characters between
-    // "Z" and "a" come before letters), so one byte compare serves.
-    std::vector<std::pair<std::string, size_t>> keys;
-    keys.reserve(names.size());
+    // "Z" and "a" come before letters), so one byte compare serves. An
+    // empty key marks a name that is not looked up here.
+    std::vector<std::string> keys(names.size());
     for (size_t k = 0; k < names.size(); ++k) {
-        if (!IsPlainName(names[k])) continue;
-        std::string key = names[k];
+        if (names[k] == "C" || !IsPlainName(names[k])) continue;
+        std::string& key = keys[k];
+        key = names[k];
         for (char& c : key)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-        keys.emplace_back(std::move(key), k);
     }
-    std::sort(keys.begin(), keys.end());
-    std::vector<size_t> order;
-    order.reserve(keys.size());
-    for (const auto& key : keys) order.push_back(key.second);
+    std::vector<size_t> crossOrder(crossSections);
+    for (size_t i = 0; i < crossSections; ++i) crossOrder[i] = i;
+    std::sort(crossOrder.begin(), crossOrder.end(),
+              [&keys, itemCount](size_t a, size_t b) { return keys[a * itemCount] < keys[b * itemCount]; });
     const int count = list->Count();
     auto before = [list](int position, const std::string& name) {
         return CompareObjectNames(list->At(position)->GetNameChars(), name.c_str()) < 0;
     };
-    int low = 0;
-    for (size_t k : order) {
-        const std::string& name = names[k];
-        // Gallop from the last position, then halve: the first entry not
-        // before the name.
-        int step = 1, high = low;
-        while (high < count && before(high, name)) {
-            low = high + 1;
-            high += step;
-            step *= 2;
+    std::vector<size_t> run;
+    run.reserve(crossSections);
+    for (size_t item = 0; item < itemCount; ++item) {
+        run.clear();
+        for (size_t i : crossOrder)
+            if (!keys[i * itemCount + item].empty()) run.push_back(i * itemCount + item);
+        const bool sorted = std::is_sorted(run.begin(), run.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
+        if (!sorted) std::sort(run.begin(), run.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
+        int low = 0;
+        size_t previous = names.size();
+        for (size_t k : run) {
+            const std::string& name = names[k];
+            // A name without the cross-section in it is the same for all.
+            if (previous < names.size() && keys[previous] == keys[k]) {
+                found[k] = found[previous];
+                continue;
+            }
+            previous = k;
+            // Gallop from the last position, then halve: the first entry
+            // not before the name.
+            int step = 1, high = low;
+            while (high < count && before(high, name)) {
+                low = high + 1;
+                high += step;
+                step *= 2;
+            }
+            if (high > count) high = count;
+            while (low < high) {
+                const int middle = low + (high - low) / 2;
+                if (before(middle, name)) low = middle + 1;
+                else high = middle;
+            }
+            if (low >= count) break;
+            object* candidate = list->At(low);
+            if (CompareObjectNames(candidate->GetNameChars(), name.c_str()) != 0) continue;
+            // The next name of the run comes after this entry.
+            ++low;
+            if (candidate->IsSeries()) found[k] = dynamic_cast<series*>(candidate);
         }
-        if (high > count) high = count;
-        while (low < high) {
-            const int middle = low + (high - low) / 2;
-            if (before(middle, name)) low = middle + 1;
-            else high = middle;
-        }
-        if (low >= count) break;
-        object* candidate = list->At(low);
-        if (CompareObjectNames(candidate->GetNameChars(), name.c_str()) != 0 || !candidate->IsSeries()) continue;
-        found[k] = dynamic_cast<series*>(candidate);
     }
     return found;
 }
@@ -323,25 +348,43 @@ bool PoolHandler::ReadData() {
         items.insert(items.end(), part->begin(), part->end());
     const int length = page_->ObservationCount();
     columns_.clear();
+    ownedColumns_.clear();
     // Every cross-section's words, then their series in one look-up.
-    std::vector<std::string> written, names;
-    written.reserve(identifiers_.size() * items.size());
+    // A word without "@" (no @INGRP to substitute) is its pieces between
+    // the "?"s, split once, with the identifier between them.
+    std::vector<std::vector<std::string>> pieces(items.size());
+    for (size_t k = 0; k < items.size(); ++k) {
+        const std::string& item = items[k];
+        if (item.find('@') != std::string::npos) continue;
+        size_t from = 0;
+        for (size_t at = item.find('?'); at != std::string::npos; from = at + 1, at = item.find('?', from))
+            pieces[k].push_back(item.substr(from, at - from));
+        pieces[k].push_back(item.substr(from));
+    }
+    std::vector<std::string> names;
     names.reserve(identifiers_.size() * items.size());
     for (const std::string& identifier : identifiers_)
-        for (std::string item : items) {
-            SubstituteCrossSection(pool_, item, identifier, true, true);
-            if (ErrorPending()) return false;
-            names.push_back(UpperAscii(item));
-            written.push_back(std::move(item));
+        for (size_t k = 0; k < items.size(); ++k) {
+            std::string name;
+            if (!pieces[k].empty()) {
+                name = pieces[k].front();
+                for (size_t p = 1; p < pieces[k].size(); ++p) name += identifier + pieces[k][p];
+            } else {
+                name = items[k];
+                SubstituteCrossSection(pool_, name, identifier, true, true);
+                if (ErrorPending()) return false;
+            }
+            for (char& c : name) c = UpperAscii(c);
+            names.push_back(std::move(name));
         }
-    const std::vector<series*> found = FindStoredSeries(*page_, names);
+    const std::vector<series*> found = FindStoredSeries(*page_, names, items.size());
+    columns_.reserve(identifiers_.size());
     for (size_t i = 0; i < identifiers_.size(); ++i) {
         const size_t first = i * items.size();
-        const auto from = static_cast<ptrdiff_t>(first), to = static_cast<ptrdiff_t>(first + items.size());
-        if (ReadStoredSeries(std::vector<std::string>(names.begin() + from, names.begin() + to), length,
-                             found.data() + first))
-            continue;
-        const std::vector<std::string> substituted(written.begin() + from, written.begin() + to);
+        if (ReadStoredSeries(names.data() + first, items.size(), length, found.data() + first)) continue;
+        // The list reads the words as substituted, before upper-casing.
+        std::vector<std::string> substituted = items;
+        for (std::string& item : substituted) SubstituteCrossSection(pool_, item, identifiers_[i], true, true);
         if (ErrorPending()) return false;
         std::unique_ptr<series_list> list = ListOfWords(substituted);
         if (ErrorPending()) return false;
@@ -352,24 +395,36 @@ bool PoolHandler::ReadData() {
                     return false;
                 }
         int constantIndex = -1;
-        columns_.push_back(ListColumns(*list, length, constantIndex));
+        std::vector<std::vector<double>> evaluated = ListColumns(*list, length, constantIndex);
         if (ErrorPending()) return false;
+        std::vector<const double*> pointers;
+        for (std::vector<double>& column : evaluated) {
+            ownedColumns_.push_back(std::move(column));
+            pointers.push_back(ownedColumns_.back().data());
+        }
+        columns_.push_back(std::move(pointers));
     }
     return true;
 }
 
-bool PoolHandler::ReadStoredSeries(const std::vector<std::string>& words, int length, series* const* prefound) {
+bool PoolHandler::ReadStoredSeries(const std::string* words, size_t count, int length, series* const* prefound) {
     // The common case of plain names of stored series (and C) is read
     // without building a list; anything else goes through the list.
-    std::vector<std::vector<double>> values;
-    for (size_t k = 0; k < words.size(); ++k) {
+    std::vector<const double*> values;
+    values.reserve(count);
+    for (size_t k = 0; k < count; ++k) {
         const std::string& word = words[k];
         if (word == "C") {
-            values.emplace_back(static_cast<size_t>(length), 1.0);
+            // One column of ones serves every cross-section.
+            if (pageOnes_.size() != static_cast<size_t>(length)) pageOnes_.assign(static_cast<size_t>(length), 1.0);
+            values.push_back(pageOnes_.data());
             continue;
         }
-        if (!IsPlainName(word)) return false;
-        series* found = prefound && prefound[k] ? prefound[k] : page_->FindSeries(word.c_str(), false, false);
+        series* found = prefound ? prefound[k] : nullptr;
+        if (!found) {
+            if (!IsPlainName(word)) return false;
+            found = page_->FindSeries(word.c_str(), false, false);
+        }
         if (!found || found->Kind() != kSeriesStored || found->Count() < length) {
             if (ErrorPending()) ClearError();
             return false;
@@ -378,9 +433,8 @@ bool PoolHandler::ReadStoredSeries(const std::vector<std::string>& words, int le
             SetError(kErrorResidNotAllowed);
             return false;
         }
-        // A stored series holds its values in one block: copied at once.
-        const double* stored = found->Data();
-        values.emplace_back(stored, stored + length);
+        // A stored series holds its values in one block, read in place.
+        values.push_back(found->Data());
     }
     columns_.push_back(std::move(values));
     return true;
@@ -406,15 +460,32 @@ bool PoolHandler::BuildSample() {
     const int order = ArOrder();
     const size_t regressionItems =
         1 + words_.common.size() + words_.crossSection.size() + words_.period.size();
-    std::vector<std::vector<unsigned char>> cell(static_cast<size_t>(n), std::vector<unsigned char>(rows.size(), 1));
+    // cell[i R + r]: cross-section i at sample row r, R rows.
+    const size_t rowCount = rows.size();
+    const bool consecutive = rows.back() - rows.front() + 1 == static_cast<int>(rowCount);
+    std::vector<unsigned char> cell(static_cast<size_t>(n) * rowCount, 1);
+    // The values are gathered on the way, item v of cross-section i at
+    // row r into gathered_[v n R + i R + r]: when every sample row stays
+    // a period, this is the stacked block and the series are read once.
+    const size_t itemCount = columns_.empty() ? 0 : columns_.front().size();
+    gathered_.reset(new double[itemCount * static_cast<size_t>(n) * rowCount]);
+    gatheredRows_ = rowCount;
     // Item by item, each along its values.
     for (int i = 0; i < n; ++i) {
-        std::vector<unsigned char>& present = cell[static_cast<size_t>(i)];
-        const std::vector<std::vector<double>>& items = columns_[static_cast<size_t>(i)];
+        unsigned char* present = cell.data() + static_cast<size_t>(i) * rowCount;
+        const std::vector<const double*>& items = columns_[static_cast<size_t>(i)];
         for (size_t v = 0; v < items.size(); ++v) {
             const int deepest = v < regressionItems ? order : 0;
-            const double* x = items[v].data();
-            for (size_t r = 0; r < rows.size(); ++r) {
+            const double* x = items[v];
+            double* out = gathered_.get() + (v * static_cast<size_t>(n) + static_cast<size_t>(i)) * rowCount;
+            if (consecutive) std::copy(x + rows.front(), x + rows.front() + rowCount, out);
+            else
+                for (size_t r = 0; r < rowCount; ++r) out[r] = x[rows[r]];
+            if (deepest == 0) {
+                for (size_t r = 0; r < rowCount; ++r) present[r] &= static_cast<unsigned char>(!IsNA(out[r]));
+                continue;
+            }
+            for (size_t r = 0; r < rowCount; ++r) {
                 if (!present[r]) continue;
                 for (int lag = 0; lag <= deepest; ++lag)
                     if (rows[r] - lag < 0 || IsNA(x[rows[r] - lag])) {
@@ -424,24 +495,31 @@ bool PoolHandler::BuildSample() {
             }
         }
     }
+    // Whether each sample row has a valid cross-section.
+    std::vector<unsigned char> anyValid(rowCount, 0);
+    for (int i = 0; i < n; ++i) {
+        const unsigned char* present = cell.data() + static_cast<size_t>(i) * rowCount;
+        for (size_t r = 0; r < rowCount; ++r) anyValid[r] |= present[r];
+    }
     if (balancedOption_) {
-        bool any = false;
-        for (size_t r = 0; r < rows.size(); ++r) {
-            bool all = true;
-            for (int i = 0; i < n; ++i) all = all && cell[static_cast<size_t>(i)][r];
-            for (int i = 0; i < n; ++i) cell[static_cast<size_t>(i)][r] = all;
-            any = any || all;
+        std::vector<unsigned char> all(rowCount, 1);
+        for (int i = 0; i < n; ++i) {
+            const unsigned char* present = cell.data() + static_cast<size_t>(i) * rowCount;
+            for (size_t r = 0; r < rowCount; ++r) all[r] &= present[r];
         }
-        if (!any) {
+        if (std::find(all.begin(), all.end(), 1) == all.end()) {
             SetErrorWithChars(kErrorNoValidObservations, "", "in balanced sample");
             return false;
         }
+        for (int i = 0; i < n; ++i) std::copy(all.begin(), all.end(), cell.begin() + static_cast<ptrdiff_t>(i * rowCount));
+        anyValid = all;
     } else {
         std::string kept;
         bool dropped = false;
         for (int i = 0; i < n; ++i) {
-            const auto& flags = cell[static_cast<size_t>(i)];
-            if (std::find(flags.begin(), flags.end(), 1) != flags.end()) kept += identifiers_[static_cast<size_t>(i)] + " ";
+            const auto first = cell.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(i) * rowCount);
+            if (std::find(first, first + static_cast<ptrdiff_t>(rowCount), 1) != first + static_cast<ptrdiff_t>(rowCount))
+                kept += identifiers_[static_cast<size_t>(i)] + " ";
             else dropped = true;
         }
         if (dropped) {
@@ -454,23 +532,24 @@ bool PoolHandler::BuildSample() {
     // valid.
     periodRows_.clear();
     std::vector<size_t> periodIndex;
-    for (size_t r = 0; r < rows.size(); ++r) {
-        bool any = false;
-        for (int i = 0; i < n; ++i) any = any || cell[static_cast<size_t>(i)][r];
-        if (any) {
+    for (size_t r = 0; r < rowCount; ++r)
+        if (anyValid[r]) {
             periodRows_.push_back(rows[r]);
             periodIndex.push_back(r);
         }
-    }
     const int periods = PeriodCount();
     valid_.assign(static_cast<size_t>(n) * periods, 0);
     cells_.clear();
-    for (int i = 0; i < n; ++i)
+    cells_.reserve(valid_.size());
+    for (int i = 0; i < n; ++i) {
+        const unsigned char* present = cell.data() + static_cast<size_t>(i) * rowCount;
+        unsigned char* out = valid_.data() + static_cast<size_t>(i) * periods;
         for (int t = 0; t < periods; ++t)
-            if (cell[static_cast<size_t>(i)][periodIndex[static_cast<size_t>(t)]]) {
-                valid_[static_cast<size_t>(i) * periods + t] = 1;
+            if (present[periodIndex[static_cast<size_t>(t)]]) {
+                out[t] = 1;
                 cells_.push_back(i * periods + t);
             }
+    }
     return true;
 }
 
@@ -504,9 +583,7 @@ bool PoolHandler::Prepare() {
     const int n = CrossSectionCount(), periods = PeriodCount();
     const size_t cellCount = static_cast<size_t>(n) * periods;
     const size_t itemCount = columns_.front().size();
-    // Each row made zero in place (copying a zero row costs a second pass).
-    stacked_.resize(itemCount);
-    for (std::vector<double>& row : stacked_) row.assign(cellCount, 0.0);
+    cellCount_ = cellCount;
     std::vector<int> crossKeys(cellCount), periodKeys(cellCount);
     for (int i = 0; i < n; ++i) {
         const size_t first = static_cast<size_t>(i) * periods;
@@ -514,15 +591,43 @@ bool PoolHandler::Prepare() {
             crossKeys[first + t] = i;
             periodKeys[first + t] = t;
         }
-        // Item by item: each row written along its cells.
-        const unsigned char* valid = valid_.data() + first;
-        for (size_t v = 0; v < itemCount; ++v) {
-            const double* x = columns_[static_cast<size_t>(i)][v].data();
-            double* out = stacked_[v].data() + first;
-            for (int t = 0; t < periods; ++t)
-                if (valid[t]) out[t] = x[periodRows_[static_cast<size_t>(t)]];
+    }
+    if (gathered_ && gatheredRows_ == static_cast<size_t>(periods)) {
+        // Every sample row is a period: the values gathered with the
+        // sample are the rows, made 0 at the invalid cells.
+        stackedValues_ = std::move(gathered_);
+        if (cells_.size() != cellCount)
+            for (size_t v = 0; v < itemCount; ++v) {
+                double* row = stackedValues_.get() + v * cellCount;
+                for (size_t c = 0; c < cellCount; ++c)
+                    if (!valid_[c]) row[c] = 0.0;
+            }
+    } else {
+        // The rows share one block, each cell written once (0 where
+        // invalid): no zero fill ahead of the values. Periods of
+        // consecutive page rows are read as a run.
+        gathered_.reset();
+        stackedValues_.reset(new double[itemCount * cellCount]);
+        const int firstRow = periodRows_.front();
+        const bool consecutive = periodRows_.back() - firstRow + 1 == periods;
+        for (int i = 0; i < n; ++i) {
+            const size_t first = static_cast<size_t>(i) * periods;
+            const unsigned char* valid = valid_.data() + first;
+            for (size_t v = 0; v < itemCount; ++v) {
+                const double* x = columns_[static_cast<size_t>(i)][v];
+                double* out = stackedValues_.get() + v * cellCount + first;
+                if (consecutive) {
+                    const double* run = x + firstRow;
+                    for (int t = 0; t < periods; ++t) out[t] = valid[t] ? run[t] : 0.0;
+                } else {
+                    for (int t = 0; t < periods; ++t) out[t] = valid[t] ? x[periodRows_[static_cast<size_t>(t)]] : 0.0;
+                }
+            }
         }
     }
+    gathered_.reset();
+    stacked_.resize(itemCount);
+    for (size_t v = 0; v < itemCount; ++v) stacked_[v] = stackedValues_.get() + v * cellCount;
     structure_.reset(
         PanelSampleStructure::BuildFromKeys(static_cast<int>(cellCount), cells_, crossKeys.data(), periodKeys.data()));
     if (!structure_) return false;
@@ -541,8 +646,8 @@ bool PoolHandler::Prepare() {
         for (int c : cells_) ones_[static_cast<size_t>(c)] = 1.0;
         x.push_back(ones_.data());
     }
-    for (int v = 1; v <= kc + ks + kp; ++v) x.push_back(stacked_[static_cast<size_t>(v)].data());
-    data_->CreateDataMatrices(stacked_[0].data(), x, structure_.get());
+    for (int v = 1; v <= kc + ks + kp; ++v) x.push_back(stacked_[static_cast<size_t>(v)]);
+    data_->CreateDataMatrices(stacked_[0], x, structure_.get());
     for (int v = kc; v < kc + ks; ++v) data_->regressors->SetVariable(v + folded, kColumnCrossSection, 0, 0);
     for (int v = kc + ks; v < kc + ks + kp; ++v) data_->regressors->SetVariable(v + folded, kColumnPeriod, 0, 0);
     if (tsls_) {
@@ -552,8 +657,7 @@ bool PoolHandler::Prepare() {
             for (int c : cells_) {
                 const int row = periodRows_[static_cast<size_t>(c % periods)] - instruments_[z].lag;
                 instrumentRows_[z][static_cast<size_t>(c)] =
-                    columns_[static_cast<size_t>(c / periods)][static_cast<size_t>(instruments_[z].column)]
-                            [static_cast<size_t>(row)];
+                    columns_[static_cast<size_t>(c / periods)][static_cast<size_t>(instruments_[z].column)][row];
             }
         std::vector<const double*> z;
         for (const std::vector<double>& row : instrumentRows_) z.push_back(row.data());
@@ -761,7 +865,7 @@ bool PoolHandler::FitAr(const IterationSettings& iteration) {
 
 bool PoolHandler::FindCollinearCommon() {
     if (ErrorPending()) return false;
-    const size_t cellCount = stacked_.empty() ? 0 : stacked_[0].size();
+    const size_t cellCount = stacked_.empty() ? 0 : cellCount_;
     // Each common regressor net of the fixed effects, less its projection
     // on the kept ones before it: what is left of a collinear one is
     // rounding.
@@ -992,11 +1096,10 @@ void PoolHandler::ArInnovations(const std::vector<double>& b, std::vector<double
     const int arStart = kc + ks * n;
     auto structural = [&](int i, int r) {
         if (r < 0) return NA;
-        const std::vector<std::vector<double>>& items = columns_[static_cast<size_t>(i)];
-        double u = items[0][static_cast<size_t>(r)];
-        for (int v = 0; v < kc; ++v) u -= b[static_cast<size_t>(v)] * items[static_cast<size_t>(1 + v)][static_cast<size_t>(r)];
-        for (int v = 0; v < ks; ++v)
-            u -= b[static_cast<size_t>(kc + v * n + i)] * items[static_cast<size_t>(1 + kc + v)][static_cast<size_t>(r)];
+        const std::vector<const double*>& items = columns_[static_cast<size_t>(i)];
+        double u = items[0][r];
+        for (int v = 0; v < kc; ++v) u -= b[static_cast<size_t>(v)] * items[static_cast<size_t>(1 + v)][r];
+        for (int v = 0; v < ks; ++v) u -= b[static_cast<size_t>(kc + v * n + i)] * items[static_cast<size_t>(1 + kc + v)][r];
         return u;
     };
     for (int c : cells_) {

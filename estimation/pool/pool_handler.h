@@ -107,7 +107,7 @@ private:
     // series; false (nothing appended) otherwise, error 406 for RESID.
     // found[w], when given and not null, is word w's series, looked up
     // beforehand.
-    bool ReadStoredSeries(const std::vector<std::string>& words, int length, series* const* found);
+    bool ReadStoredSeries(const std::string* words, size_t count, int length, series* const* found);
     bool BuildSample();
     // The instruments: the listed ones, then (with AR terms, unless
     // NOEXINST) the dependent variable and the regressors at the AR lags.
@@ -142,11 +142,26 @@ private:
     std::vector<std::string> identifiers_;
     PoolWordLists words_;
     // columns_[i][v]: cross-section i's page-length values of item v
-    // (dependent, regressors, instruments in the order of words_).
-    std::vector<std::vector<std::vector<double>>> columns_;
+    // (dependent, regressors, instruments in the order of words_). A
+    // stored series is read in place (its block lives as long as the page
+    // keeps its length, beyond any handler); C and evaluated expressions
+    // point into ownedColumns_.
+    std::vector<std::vector<const double*>> columns_;
+    std::vector<std::vector<double>> ownedColumns_;
+    std::vector<double> pageOnes_;  // C over the page, for every cross-section
     std::vector<int> periodRows_;
     std::vector<unsigned char> valid_;
-    std::vector<std::vector<double>> stacked_, instrumentRows_;
+    // stacked_[v]: item v over the cells i T + t, cellCount_ of them, in
+    // the one block stackedValues_.
+    std::unique_ptr<double[]> stackedValues_;
+    std::vector<double*> stacked_;
+    size_t cellCount_ = 0;
+    // The items over the sample rows, gathered while the sample is built
+    // (gatheredRows_ rows per cross-section); taken as the stacked block
+    // when every row is a period.
+    std::unique_ptr<double[]> gathered_;
+    size_t gatheredRows_ = 0;
+    std::vector<std::vector<double>> instrumentRows_;
     std::vector<PoolArInstrument> instruments_;
     std::vector<int> cells_;
     std::unique_ptr<PanelSampleStructure> structure_;

@@ -321,4 +321,57 @@ TEST_F(PoolEstimationTest, EllipseOfTheCoefficientsWithACovariance) {
     ClearError();
 }
 
+// The handler finds a pool's series by their names in page order and reads
+// them in place: the same values under other names give the same fit to
+// the bit, whether an item's names sort as the cross-sections do or not
+// (YA < YAB < YAC but ABX < ACX < AX), one series serves every
+// cross-section (Z), an expression goes through the series list, and the
+// sample skips a row or loses a period (Z missing at the fifth row).
+TEST_F(PoolEstimationTest, SameFitWhateverTheNamesAndTheirOrder) {
+    const double z[kRows] = {0.5, -1, 2, 0.25, NA, 3};
+    for (const char* id : {"US", "JP", "UK"}) AddSeries((std::string("Z") + id).c_str(), z);
+    AddSeries("Z", z);
+    const char* const from[] = {"US", "JP", "UK"};
+    const char* const to[] = {"A", "AB", "AC"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string x = std::string("X") + from[i], y = std::string("Y") + from[i];
+        std::vector<double> values(kRows);
+        for (int r = 0; r < kRows; ++r) values[static_cast<size_t>(r)] = Series(x.c_str())->Value(r);
+        AddSeries((std::string(to[i]) + "X").c_str(), values.data());
+        for (int r = 0; r < kRows; ++r) values[static_cast<size_t>(r)] = Series(y.c_str())->Value(r);
+        AddSeries((std::string("Y") + to[i]).c_str(), values.data());
+    }
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    const struct {
+        const char* option;
+        const char* sample;  // empty: the page's
+    } cases[] = {{"", ""}, {"CX=F", ""}, {"", "1 2 4 6"}, {"WGT=CXDIAG", "1 3 5 6"}};
+    for (const auto& c : cases) {
+        Pool named("US JP UK"), renamed("A AB AC");
+        OptionList options;
+        if (*c.option) options.Add(c.option);
+        EstimatePoolCommand(named, false, options, "Y? C X? Z?");
+        EstimatePoolCommand(renamed, false, options, "Y? C ?X*1 Z");
+        if (*c.sample) {
+            for (Pool* pool : {&named, &renamed}) {
+                pool->sampleText = c.sample;
+                EstimatePool(*pool);
+            }
+        }
+        ASSERT_FALSE(ErrorPending()) << c.option << " " << c.sample << ": " << ErrorCode();
+        ASSERT_TRUE(named.estimated && renamed.estimated);
+        EXPECT_EQ(named.estimates->coefficients, renamed.estimates->coefficients) << c.option << " " << c.sample;
+        // Every statistic, the observation counts among them.
+        const SummaryStatList& a = named.estimates->statistics;
+        const SummaryStatList& b = renamed.estimates->statistics;
+        ASSERT_EQ(a.Count(), b.Count());
+        for (int k = 0; k < a.Count(); ++k) {
+            EXPECT_EQ(a.At(k).code, b.At(k).code);
+            if (!IsNA(a.At(k).value) || !IsNA(b.At(k).value)) {
+                EXPECT_EQ(a.At(k).value, b.At(k).value) << c.option << " " << c.sample << " code " << a.At(k).code;
+            }
+        }
+    }
+}
+
 }  // namespace
