@@ -13,6 +13,7 @@
 #include <ctime>
 #include <memory>
 
+#include "command/commands/object_routing.h"
 #include "core/numbers/display_format.h"
 #include "core/numbers/na.h"
 #include "core/objects/modification_stamp.h"
@@ -633,18 +634,21 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
     ClearError();
 
     // Someone at the screen sees the new series at once, as a group in a
-    // window of its own (the window keeps the untitled group).
-    if (!IsProgramRunning() && GetObjectWindowAccess().ShowWindow) {
+    // window of its own; the window keeps the untitled group, and without a
+    // window it goes.
+    const ObjectRoutingWindowAccess& windows = GetObjectRoutingWindowAccess();
+    if (!IsProgramRunning() && windows.ShowObjectWindow && !madeSeries.empty()) {
         ShowStatus("Making window...");
-        auto group = std::make_unique<series_list>(static_cast<int>(std::max<size_t>(madeSeries.size(), 1)));
+        auto group = std::make_unique<series_list>(static_cast<int>(madeSeries.size()));
         for (series* s : madeSeries) {
             ListItemSettings settings;
             settings.duplicates = false;
             group->AddItem(s->GetNameChars(), settings);
             if (ErrorPending()) break;
         }
-        if (ErrorPending()) ClearError();
-        else FinishNewObject(group.release(), nullptr, false, true, nullptr, nullptr, true);
+        if (!ErrorPending() && windows.ShowObjectWindow(group.get(), nullptr, 1)) group.release();
+        // The page is read: a window that could not open is no failure of it.
+        ClearError();
     }
 
     ShowStatus("");

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "command/commands/object_routing.h"
 #include "core/objects/current_page.h"
-#include "core/objects/program_objects_access.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
 #include "import/dataset_dialog_access.h"
@@ -40,12 +40,14 @@ protected:
         ASSERT_EQ(DsOpenDataset(&dataset_, kDsFormatText, path_.c_str(), 0, 0, "", "", "", 10, 30, nullptr), 0);
         spec_.Reset(kDsFormatText);
         preview_ = std::make_unique<TextReadPreview>(dataset_);
-        // Windows opened on objects: the members of each group shown.
+        // Windows opened on objects: the members of each group shown (no
+        // window opens, so the group stays the reader's to free).
         Shown().clear();
-        ObjectWindowAccess windows;
-        windows.ShowWindow = [](nobject* object, TBaseWindow*, int) {
+        ObjectRoutingWindowAccess windows;
+        windows.ShowObjectWindow = [](nobject* object, viewObject*, int) -> TBaseWindow* {
             if (auto* group = dynamic_cast<series_list*>(object))
                 Shown().push_back(group->GetMemberListText(false, false));
+            return nullptr;
         };
         windows_.emplace(windows);
     }
@@ -74,7 +76,7 @@ protected:
     DsDataset* dataset_ = nullptr;
     TextReadSpec spec_;
     std::unique_ptr<TextReadPreview> preview_;
-    std::optional<ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess>> windows_;
+    std::optional<ScopedHook<RegisterObjectRoutingWindowAccess, GetObjectRoutingWindowAccess>> windows_;
 };
 
 // The page as pandas reads the file with the options chosen:
