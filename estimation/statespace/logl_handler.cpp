@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "core/numbers/na.h"
@@ -24,6 +25,9 @@
 #include "data/series/series.h"
 #include "estimation/statespace/logl_object.h"
 #include "estimation/statespace/ss_specification.h"
+#include "expr/eval/rpn_equation.h"
+#include "expr/eval/series_reads.h"
+#include "matrix/objects/matrix_objects.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
@@ -33,6 +37,9 @@ constexpr double kWorst = -DBL_MAX;
 const double kDefaultRelativeStep = std::sqrt(std::ldexp(1.0, -52));
 constexpr double kDefaultMinimumStep = 1e-10;
 constexpr double kStepFloor = 1e-9;
+// Passes kept for repetition: the base point and the two last points
+// tried are all the optimiser returns to.
+constexpr size_t kKeptPasses = 3;
 
 // A sample object as the expression layer reads samples.
 class SampleView final : public ObservationSample {
@@ -102,6 +109,7 @@ MLEobjHandler::MLEobjHandler(MLEobject& owner) : object(owner) {
     if (ErrorPending()) return;
     ReadEvaluationStatements();
     object.ApplyEstimationOptions();
+    PlanRepeatablePasses();
     PrepareSample();
     PrepareCoefficients();
     ReadDerivativeStatements();
@@ -298,11 +306,154 @@ void MLEobjHandler::ReadDerivativeStatements() {
     }
 }
 
-bool MLEobjHandler::EvaluateFormulas() {
+void MLEobjHandler::PlanRepeatablePasses() {
+    repeatable_ = false;
+    written_.clear();
+    inputs_.clear();
+    kept_.clear();
+    shown_ = -1;
+    if (ErrorPending()) return;
+    RPNEquationList& formulas = object.Equations();
+    const int count = formulas.Count();
+    std::vector<nobject*> targets(static_cast<size_t>(count), nullptr);
+    for (int i = 0; i < count; ++i) {
+        const RPNequation& formula = *formulas.At(i);
+        if (formula.targetKind != kTargetNumericSeries || formula.series.empty() || formula.series[0].lag != 0 ||
+            CodeIsVolatile(formula) || !formula.specialFunctions.empty() || !formula.windowOperands.empty() ||
+            !formula.auxiliaries.empty() || formula.arma)
+            return;
+        auto* target = dynamic_cast<nvMatrix*>(formula.series[0].object);
+        if (!target) return;
+        targets[static_cast<size_t>(i)] = target;
+        if (std::find(written_.begin(), written_.end(), target) == written_.end()) written_.push_back(target);
+    }
+    // A formula before the given one that writes the series, or -1.
+    auto writer = [&](const nobject* object, int before) {
+        for (int j = 0; j < before; ++j)
+            if (targets[static_cast<size_t>(j)] == object) return j;
+        return -1;
+    };
+    for (int i = 0; i < count; ++i) {
+        const RPNequation& formula = *formulas.At(i);
+        const std::vector<SlotReadKind> reads = SeriesSlotReads(formula);
+        for (size_t s = 0; s < reads.size(); ++s) {
+            if (reads[s] == SlotReadKind::kNone) continue;
+            nobject* read = formula.series[s].object;
+            const int lag = formula.series[s].lag;
+            const bool written = std::find(targets.begin(), targets.end(), read) != targets.end();
+            if (!written) {
+                if (read && std::find(inputs_.begin(), inputs_.end(), read) == inputs_.end()) inputs_.push_back(read);
+                continue;
+            }
+            if (reads[s] == SlotReadKind::kByReference) return;
+            // By observation, a lag reads what this pass wrote at an earlier
+            // observation (or what no pass writes, outside the sample), and
+            // the current observation must have been written by an earlier
+            // formula; a lead reads the previous pass. By equation, an
+            // earlier formula has written every observation, and a formula
+            // sees only its own earlier observations.
+            const bool settled = byEquation ? writer(read, i) >= 0 || (targets[static_cast<size_t>(i)] == read && lag < 0)
+                                            : lag < 0 || (lag == 0 && writer(read, i) >= 0);
+            if (!settled) return;
+        }
+    }
+    repeatable_ = count > 0;
+}
+
+std::vector<double> MLEobjHandler::PassKey() const {
+    std::vector<double> key;
+    RPNEquationList& formulas = object.Equations();
+    for (int i = 0; i < formulas.Count(); ++i) {
+        const RPNequation& formula = *formulas.At(i);
+        for (const double* value : formula.coefficientPointers) key.push_back(value ? *value : NA);
+        for (size_t s = 0; s < formula.scalarValues.size(); ++s) key.push_back(formula.scalarValues[s]);
+    }
+    return key;
+}
+
+std::vector<ModificationStamp> MLEobjHandler::InputStamps() const {
+    std::vector<ModificationStamp> stamps;
+    for (const nobject* input : inputs_) stamps.push_back(input->GetModificationStamp());
+    return stamps;
+}
+
+namespace {
+
+// Bit patterns compared, so that a point is the same point only when every
+// value is the same double.
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+bool SameStamps(const std::vector<ModificationStamp>& a, const std::vector<ModificationStamp>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].time != b[i].time || a[i].sequence != b[i].sequence) return false;
+    return true;
+}
+
+}  // namespace
+
+bool MLEobjHandler::RestoreKeptPass() {
+    if (!repeatable_ || kept_.empty()) return false;
+    const std::vector<double> key = PassKey();
+    const std::vector<ModificationStamp> stamps = InputStamps();
+    for (size_t e = 0; e < kept_.size(); ++e) {
+        KeptPass& pass = kept_[e];
+        if (!SameBits(pass.key, key) || !SameStamps(pass.inputs, stamps)) continue;
+        pass.lastUse = ++useClock_;
+        if (shown_ != static_cast<int>(e)) {
+            const size_t n = rows.size();
+            for (size_t w = 0; w < written_.size(); ++w) {
+                double* data = written_[w]->Data();
+                const int length = written_[w]->GetLength();
+                for (size_t r = 0; r < n; ++r)
+                    if (data && rows[r] < length) data[rows[r]] = pass.values[w * n + r];
+            }
+            shown_ = static_cast<int>(e);
+        }
+        // The series are stamped as a pass stamps them.
+        for (nvMatrix* target : written_) target->MarkModified();
+        return true;
+    }
+    return false;
+}
+
+void MLEobjHandler::KeepPass() {
+    if (!repeatable_) return;
+    size_t slot = kept_.size();
+    if (slot >= kKeptPasses) {
+        slot = 0;
+        for (size_t e = 1; e < kept_.size(); ++e)
+            if (kept_[e].lastUse < kept_[slot].lastUse) slot = e;
+    } else {
+        kept_.emplace_back();
+    }
+    KeptPass& pass = kept_[slot];
+    pass.key = PassKey();
+    pass.inputs = InputStamps();
+    pass.lastUse = ++useClock_;
+    const size_t n = rows.size();
+    pass.values.assign(written_.size() * n, NA);
+    for (size_t w = 0; w < written_.size(); ++w) {
+        const double* data = written_[w]->Data();
+        const int length = written_[w]->GetLength();
+        for (size_t r = 0; r < n; ++r)
+            if (data && rows[r] < length) pass.values[w * n + r] = data[rows[r]];
+    }
+    shown_ = static_cast<int>(slot);
+}
+
+bool MLEobjHandler::EvaluateFormulas(bool keep) {
     if (ErrorPending()) return false;
+    if (RestoreKeptPass()) return true;
+    shown_ = -1;
     SampleView view(*sample_);
     object.Equations().EvaluateSample(&view, byEquation);
-    if (!ErrorPending()) return true;
+    if (!ErrorPending()) {
+        if (keep) KeepPass();
+        return true;
+    }
     // An evaluation error stops the pass, so the series may hold values of
     // an earlier one past it: the evaluation has failed as a whole. The
     // first failure is kept for the message of a failed estimation.
@@ -346,11 +497,11 @@ void MLEobjHandler::NumericDerivative(int i, const std::vector<double>& base, st
     std::vector<double> up, down;
     auto difference = [&](double step, std::vector<double>& d) {
         b = b0 + step;
-        bool evaluated = EvaluateFormulas();
+        bool evaluated = EvaluateFormulas(false);
         Contributions(up);
         if (!oneSided) {
             b = b0 - step;
-            evaluated = EvaluateFormulas() && evaluated;
+            evaluated = EvaluateFormulas(false) && evaluated;
             Contributions(down);
         }
         b = b0;

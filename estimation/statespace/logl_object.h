@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/modification_stamp.h"
 #include "estimation/equation/iterative_optimizer.h"
 #include "expr/symbolic/rpn_equation_list.h"
 
 class Table;
 class coef_list;
+class nvMatrix;
 class sample;
 class series;
 class series_list;
@@ -166,9 +168,40 @@ private:
     void PrepareCoefficients();
     void ReadDerivativeStatements();
     // Every formula over the sample; false (the error cleared and kept in
-    // the failure text) when the formulas could not be evaluated.
-    bool EvaluateFormulas();
+    // the failure text) when the formulas could not be evaluated. A
+    // repeatable pass is kept with keep (a point the optimiser may return
+    // to), and a kept pass at the current point is restored, not evaluated.
+    bool EvaluateFormulas(bool keep = true);
     void Contributions(std::vector<double>& out) const;
+
+    // A pass of the formulas is repeatable when its values follow from the
+    // coefficients and from series that no formula writes: every formula
+    // assigns a series at its own observation, reads no written series at a
+    // lead or before the pass has written it there, and draws no random
+    // numbers. The values of the last such passes are kept, so that an
+    // evaluation at a point already evaluated (the optimiser's base point
+    // before a gradient, the return to it afterwards, a step length tried
+    // again) restores them instead of evaluating again.
+    struct KeptPass {
+        std::vector<double> key;     // every coefficient and parameter the formulas read
+        std::vector<double> values;  // the written series at the included observations, series-major
+        std::vector<ModificationStamp> inputs;
+        unsigned lastUse = 0;
+    };
+    void PlanRepeatablePasses();
+    std::vector<double> PassKey() const;
+    std::vector<ModificationStamp> InputStamps() const;
+    // True when the series now hold the values of a kept pass at the
+    // current point (restored when they held another).
+    bool RestoreKeptPass();
+    void KeepPass();
+
+    bool repeatable_ = false;
+    std::vector<nvMatrix*> written_;  // the series the formulas assign, once each
+    std::vector<nobject*> inputs_;    // the series they read and do not assign
+    std::vector<KeptPass> kept_;
+    int shown_ = -1;  // the kept pass the written series hold, or -1
+    unsigned useClock_ = 0;
 
     std::vector<double*> parameters_;
     std::unique_ptr<sample> sample_;
