@@ -449,7 +449,12 @@ bool MLEobjHandler::EvaluateFormulas(bool keep) {
     if (RestoreKeptPass()) return true;
     shown_ = -1;
     SampleView view(*sample_);
-    object.Equations().EvaluateSample(&view, byEquation);
+    // One formula evaluated by observation is the same computation as by
+    // equation, whose loop has less to do per observation; special
+    // functions are computed again only in the loop by observation.
+    RPNEquationList& formulas = object.Equations();
+    const bool single = byEquation || (formulas.Count() == 1 && formulas.At(0)->specialFunctions.empty());
+    formulas.EvaluateSample(&view, single);
     if (!ErrorPending()) {
         if (keep) KeepPass();
         return true;
@@ -465,7 +470,9 @@ bool MLEobjHandler::EvaluateFormulas(bool keep) {
 
 void MLEobjHandler::Contributions(std::vector<double>& out) const {
     out.resize(rows.size());
-    for (size_t t = 0; t < rows.size(); ++t) out[t] = likelihood->Value(rows[t]);
+    const double* values = likelihood->Data();
+    const int count = likelihood->Count();
+    for (size_t t = 0; t < rows.size(); ++t) out[t] = values && rows[t] < count ? values[rows[t]] : NA;
 }
 
 double MLEobjHandler::EvaluateObjective() {
@@ -474,8 +481,10 @@ double MLEobjHandler::EvaluateObjective() {
     const bool evaluated = EvaluateFormulas();
     if (PumpMessages() == kErrorUserBreak || ErrorPending()) return kWorst;
     double sum = 0.0;
+    const double* values = likelihood->Data();
+    const int count = likelihood->Count();
     for (int t : rows) {
-        const double value = likelihood->Value(t);
+        const double value = values && t < count ? values[t] : NA;
         if (!evaluated || IsMissing(value)) {
             if (firstFailure_.empty())
                 firstFailure_ = "observation " + std::string(sample_->FormatObsLabel(t).c_str()) +
@@ -494,7 +503,8 @@ void MLEobjHandler::NumericDerivative(int i, const std::vector<double>& base, st
     if (optimizer && optimizer->Iteration() > 2 && optimizer->ConvergenceMeasure() < 0.2 &&
         static_cast<int>(optimizer->Step().size()) > i)
         h = std::max(0.1 * h, 0.5 * std::fabs(optimizer->Step()[static_cast<size_t>(i)]));
-    std::vector<double> up, down;
+    std::vector<double>& up = scratchUp_;
+    std::vector<double>& down = scratchDown_;
     auto difference = [&](double step, std::vector<double>& d) {
         b = b0 + step;
         bool evaluated = EvaluateFormulas(false);
@@ -512,7 +522,7 @@ void MLEobjHandler::NumericDerivative(int i, const std::vector<double>& base, st
     difference(h, out);
     if (object.fastDerivatives) return;
     // Accurate: Richardson extrapolation with the half step.
-    std::vector<double> half;
+    std::vector<double>& half = scratchHalf_;
     difference(h / 2.0, half);
     for (size_t t = 0; t < rows.size(); ++t) out[t] = 4.0 / 3.0 * half[t] - 1.0 / 3.0 * out[t];
 }
@@ -523,7 +533,8 @@ bool MLEobjHandler::ComputeGradients(std::vector<double>& gradients) {
     gradients.assign(static_cast<size_t>(k) * n, 0.0);
     EvaluateFormulas();
     if (ErrorPending()) return false;
-    std::vector<double> base, column;
+    std::vector<double>& base = scratchBase_;
+    std::vector<double>& column = scratchColumn_;
     Contributions(base);
     for (int i = 0; i < k; ++i) {
         if (PumpMessages() == kErrorUserBreak) return false;
@@ -540,7 +551,7 @@ bool MLEobjHandler::ComputeGradients(std::vector<double>& gradients) {
 }
 
 void MLEobjHandler::GradientCrossProduct(BorderedMatrix& matrix) {
-    std::vector<double> g;
+    std::vector<double>& g = scratchGradients_;
     if (!ComputeGradients(g)) return;
     const size_t n = rows.size();
     matrix(0, 0) = static_cast<double>(n);

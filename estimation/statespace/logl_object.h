@@ -203,6 +203,10 @@ private:
     int shown_ = -1;  // the kept pass the written series hold, or -1
     unsigned useClock_ = 0;
 
+    // Work vectors of n (k n for the gradients) values, kept between
+    // gradients so that each one does not take fresh pages.
+    std::vector<double> scratchBase_, scratchColumn_, scratchUp_, scratchDown_, scratchHalf_, scratchGradients_;
+
     std::vector<double*> parameters_;
     std::unique_ptr<sample> sample_;
     std::vector<std::string> temporaries_;
