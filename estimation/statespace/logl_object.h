@@ -149,6 +149,9 @@ public:
     bool ComputeGradients(std::vector<double>& gradients);
     // S = G G' with the border row of ones.
     void GradientCrossProduct(BorderedMatrix& matrix);
+    // Whether the values of a pass follow from the coefficients alone, so
+    // that a point evaluated again is restored from a kept pass.
+    bool RepeatablePasses() const { return repeatable_; }
     void Estimate();
 
     MLEobject& object;
