@@ -307,7 +307,7 @@ void MLEobjHandler::ReadDerivativeStatements() {
 }
 
 void MLEobjHandler::PlanRepeatablePasses() {
-    repeatable_ = false;
+    repeatable_ = eitherOrder_ = false;
     written_.clear();
     inputs_.clear();
     kept_.clear();
@@ -333,6 +333,7 @@ void MLEobjHandler::PlanRepeatablePasses() {
             if (targets[static_cast<size_t>(j)] == object) return j;
         return -1;
     };
+    bool eitherOrder = true;
     for (int i = 0; i < count; ++i) {
         const RPNequation& formula = *formulas.At(i);
         const std::vector<SlotReadKind> reads = SeriesSlotReads(formula);
@@ -355,9 +356,17 @@ void MLEobjHandler::PlanRepeatablePasses() {
             const bool settled = byEquation ? writer(read, i) >= 0 || (targets[static_cast<size_t>(i)] == read && lag < 0)
                                             : lag < 0 || (lag == 0 && writer(read, i) >= 0);
             if (!settled) return;
+            // Either order reads the same values when every formula that
+            // writes the series comes before (at the observation or a lag)
+            // or is this one (at a lag).
+            int last = -1;
+            for (int j = 0; j < count; ++j)
+                if (targets[static_cast<size_t>(j)] == read) last = j;
+            if (!((lag <= 0 && last < i) || (lag < 0 && last <= i))) eitherOrder = false;
         }
     }
     repeatable_ = count > 0;
+    eitherOrder_ = repeatable_ && eitherOrder;
 }
 
 std::vector<double> MLEobjHandler::PassKey() const {
@@ -449,11 +458,13 @@ bool MLEobjHandler::EvaluateFormulas(bool keep) {
     if (RestoreKeptPass()) return true;
     shown_ = -1;
     SampleView view(*sample_);
-    // One formula evaluated by observation is the same computation as by
-    // equation, whose loop has less to do per observation; special
-    // functions are computed again only in the loop by observation.
+    // Formulas that read the same values in either order (one formula
+    // among them) are evaluated by equation, whose loop has less to do
+    // per observation; special functions are computed again only in the
+    // loop by observation.
     RPNEquationList& formulas = object.Equations();
-    const bool single = byEquation || (formulas.Count() == 1 && formulas.At(0)->specialFunctions.empty());
+    const bool single = byEquation || eitherOrder_ ||
+                        (formulas.Count() == 1 && formulas.At(0)->specialFunctions.empty());
     formulas.EvaluateSample(&view, single);
     if (!ErrorPending()) {
         if (keep) KeepPass();

@@ -200,6 +200,8 @@ private:
     void KeepPass();
 
     bool repeatable_ = false;
+    // Repeatable, and by observation the same values as by equation.
+    bool eitherOrder_ = false;
     std::vector<nvMatrix*> written_;  // the series the formulas assign, once each
     std::vector<nobject*> inputs_;    // the series they read and do not assign
     std::vector<KeptPass> kept_;

@@ -518,3 +518,27 @@ TEST_F(LoglTest, UpdateCoefNeedsEstimatesAndACopyOwnsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoglTest, ARecursionThroughALaterFormulaIsEvaluatedByObservation) {
+    // By observation Z_t = 0.5 Z_(t-1) + y_t - c1 through W = Z; by
+    // equation Z would read the W of the previous pass (here 1).
+    std::vector<double> ones(50, 1.0);
+    AddSeries("Z", ones);
+    AddSeries("W", ones);
+    Page()->pageSample->SetFromText("2 50", 0, false);
+    auto o = Logl("@logl LL\r\nZ = 0.5*W(-1) + Y - C(1)\r\nW = Z\r\nLL = log(@dnorm(Z/C(3))) - log(C(3))\r\n");
+    MLEobjHandler handler(*o);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    handler.EvaluateObjective();
+    auto* z = dynamic_cast<series*>(Page()->FindObject("Z", 0, false));
+    auto* y = dynamic_cast<series*>(Page()->FindObject("Y", 0, false));
+    double expected = 1.0;  // Z at the first observation, outside the sample
+    for (int t = 1; t < 50; ++t) {
+        expected = 0.5 * expected + y->Value(t) - 0.5;
+        ASSERT_NEAR(z->Value(t), expected, 1e-12) << t;
+    }
+}
+
+}  // namespace
