@@ -547,8 +547,14 @@ viewObject* MLEobject::RunProc(int* code, const OptionList& options, const vstri
         case kLoglML: {
             const std::vector<std::string> items = OptionItems(options);
             EstimateWithOptions(&items);
-            *code = estimated && !ErrorPending() ? kLoglOutput : -1;
-            return nullptr;
+            if (!estimated || ErrorPending()) {
+                *code = -1;
+                return nullptr;
+            }
+            // The output, which an open window shows in place of the view
+            // it had.
+            *code = kLoglOutput;
+            return MakeView(kLoglOutput, 0);
         }
         case kLoglAppend: {
             // Edits in the window first, so that the line joins them.

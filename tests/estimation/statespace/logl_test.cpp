@@ -542,3 +542,26 @@ TEST_F(LoglTest, ARecursionThroughALaterFormulaIsEvaluatedByObservation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoglTest, MLGivesTheOutputForAnOpenWindow) {
+    auto o = Logl(kNormal);
+    int code = 201;
+    OptionList options;
+    std::unique_ptr<viewObject> view(o->RunProc(&code, options, vstring("")));
+    ASSERT_TRUE(o->IsEstimated()) << ErrorCode();
+    EXPECT_EQ(code, 1);
+    auto* table = dynamic_cast<Table*>(view.get());
+    ASSERT_NE(table, nullptr);
+    EXPECT_STREQ(table->GetCellText(0, 1, 0)->c_str(), "Method: Maximum Likelihood (Marquardt)");
+    // A failed estimation gives no view.
+    auto bad = Logl("@logl LL\r\nLL = log(X - 1) + C(1)\r\n");
+    code = 201;
+    std::unique_ptr<viewObject> none(bad->RunProc(&code, options, vstring("")));
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(code, -1);
+    ClearError();
+}
+
+}  // namespace
