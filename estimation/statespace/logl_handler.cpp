@@ -403,29 +403,100 @@ bool SameStamps(const std::vector<ModificationStamp>& a, const std::vector<Modif
 
 }  // namespace
 
-bool MLEobjHandler::RestoreKeptPass() {
-    if (!repeatable_ || kept_.empty()) return false;
+int MLEobjHandler::FindKeptPass() const {
+    if (!repeatable_ || kept_.empty()) return -1;
     const std::vector<double> key = PassKey();
     const std::vector<ModificationStamp> stamps = InputStamps();
-    for (size_t e = 0; e < kept_.size(); ++e) {
-        KeptPass& pass = kept_[e];
-        if (!SameBits(pass.key, key) || !SameStamps(pass.inputs, stamps)) continue;
-        pass.lastUse = ++useClock_;
-        if (shown_ != static_cast<int>(e)) {
-            const size_t n = rows.size();
-            for (size_t w = 0; w < written_.size(); ++w) {
-                double* data = written_[w]->Data();
-                const int length = written_[w]->GetLength();
-                for (size_t r = 0; r < n; ++r)
-                    if (data && rows[r] < length) data[rows[r]] = pass.values[w * n + r];
-            }
-            shown_ = static_cast<int>(e);
+    for (size_t e = 0; e < kept_.size(); ++e)
+        if (SameBits(kept_[e].key, key) && SameStamps(kept_[e].inputs, stamps)) return static_cast<int>(e);
+    return -1;
+}
+
+void MLEobjHandler::ShowKeptPass(int entry) {
+    KeptPass& pass = kept_[static_cast<size_t>(entry)];
+    pass.lastUse = ++useClock_;
+    if (shown_ != entry) {
+        const size_t n = rows.size();
+        for (size_t w = 0; w < written_.size(); ++w) {
+            double* data = written_[w]->Data();
+            const int length = written_[w]->GetLength();
+            for (size_t r = 0; r < n; ++r)
+                if (data && rows[r] < length) data[rows[r]] = pass.values[w * n + r];
         }
-        // The series are stamped as a pass stamps them.
-        for (nvMatrix* target : written_) target->MarkModified();
-        return true;
+        shown_ = entry;
     }
-    return false;
+    // The series are stamped as a pass stamps them.
+    for (nvMatrix* target : written_) target->MarkModified();
+}
+
+bool MLEobjHandler::RestoreKeptPass() {
+    const int entry = FindKeptPass();
+    if (entry < 0) return false;
+    ShowKeptPass(entry);
+    return true;
+}
+
+void MLEobjHandler::PlanMovedFormulas() {
+    movedPlanned_ = true;
+    moved_.clear();
+    if (!repeatable_ || !(byEquation || eitherOrder_) || !likelihood) return;
+    RPNEquationList& formulas = object.Equations();
+    const int count = formulas.Count();
+    std::vector<nobject*> targets(static_cast<size_t>(count));
+    std::vector<std::vector<SlotReadKind>> reads(static_cast<size_t>(count));
+    for (int f = 0; f < count; ++f) {
+        targets[static_cast<size_t>(f)] = formulas.At(f)->series[0].object;
+        reads[static_cast<size_t>(f)] = SeriesSlotReads(*formulas.At(f));
+    }
+    auto readsTarget = [&](int reader, int writer) {
+        const RPNequation& formula = *formulas.At(reader);
+        for (size_t slot = 0; slot < formula.series.size(); ++slot)
+            if (reads[static_cast<size_t>(reader)][slot] != SlotReadKind::kNone &&
+                formula.series[slot].object == targets[static_cast<size_t>(writer)])
+                return true;
+        return false;
+    };
+    // Which coefficients each formula's values follow, directly or through
+    // the series of the formulas before it.
+    std::vector<std::vector<char>> moves(static_cast<size_t>(count), std::vector<char>(static_cast<size_t>(k), 0));
+    std::vector<char> direct(static_cast<size_t>(k), 0);
+    for (int f = 0; f < count; ++f) {
+        std::vector<char>& row = moves[static_cast<size_t>(f)];
+        for (const double* pointer : formulas.At(f)->coefficientPointers)
+            for (int i = 0; i < k; ++i)
+                if (pointer == parameters_[static_cast<size_t>(i)]) row[static_cast<size_t>(i)] = direct[static_cast<size_t>(i)] = 1;
+        for (int g = 0; g < f; ++g)
+            if (readsTarget(f, g))
+                for (int i = 0; i < k; ++i) row[static_cast<size_t>(i)] |= moves[static_cast<size_t>(g)][static_cast<size_t>(i)];
+    }
+    // A coefficient that no formula reads where it is estimated means the
+    // formulas read it some other way: every formula is evaluated.
+    for (int i = 0; i < k; ++i)
+        if (!direct[static_cast<size_t>(i)]) return;
+    // Which formulas the likelihood series follows.
+    std::vector<char> feeds(static_cast<size_t>(count), 0);
+    for (int f = count - 1; f >= 0; --f) {
+        bool used = targets[static_cast<size_t>(f)] == likelihood;
+        for (int h = f + 1; h < count && !used; ++h) used = feeds[static_cast<size_t>(h)] && readsTarget(h, f);
+        feeds[static_cast<size_t>(f)] = used ? 1 : 0;
+    }
+    moved_.assign(static_cast<size_t>(k), {});
+    for (int i = 0; i < k; ++i)
+        for (int f = 0; f < count; ++f)
+            if (moves[static_cast<size_t>(f)][static_cast<size_t>(i)] && feeds[static_cast<size_t>(f)])
+                moved_[static_cast<size_t>(i)].push_back(f);
+}
+
+bool MLEobjHandler::EvaluateSomeFormulas(const std::vector<int>& which) {
+    if (ErrorPending()) return false;
+    shown_ = -1;
+    SampleView view(*sample_);
+    RPNEquationList& formulas = object.Equations();
+    for (int f : which) {
+        if (ErrorPending()) break;
+        formulas.EvaluateIntoSeries(f, &view);
+    }
+    return FinishPass();
 }
 
 void MLEobjHandler::KeepPass() {
@@ -466,10 +537,13 @@ bool MLEobjHandler::EvaluateFormulas(bool keep) {
     const bool single = byEquation || eitherOrder_ ||
                         (formulas.Count() == 1 && formulas.At(0)->specialFunctions.empty());
     formulas.EvaluateSample(&view, single);
-    if (!ErrorPending()) {
-        if (keep) KeepPass();
-        return true;
-    }
+    const bool evaluated = FinishPass();
+    if (evaluated && keep) KeepPass();
+    return evaluated;
+}
+
+bool MLEobjHandler::FinishPass() {
+    if (!ErrorPending()) return true;
     // An evaluation error stops the pass, so the series may hold values of
     // an earlier one past it: the evaluation has failed as a whole. The
     // first failure is kept for the message of a failed estimation.
@@ -516,13 +590,25 @@ void MLEobjHandler::NumericDerivative(int i, const std::vector<double>& base, st
         h = std::max(0.1 * h, 0.5 * std::fabs(optimizer->Step()[static_cast<size_t>(i)]));
     std::vector<double>& up = scratchUp_;
     std::vector<double>& down = scratchDown_;
+    // Formulas whose values do not follow the coefficient keep those of the
+    // base point, which a kept pass holds: only the others are evaluated.
+    if (!movedPlanned_) PlanMovedFormulas();
+    const int baseEntry = moved_.empty() ? -1 : FindKeptPass();
+    const std::vector<int>* some = nullptr;
+    if (baseEntry >= 0 && static_cast<int>(moved_[static_cast<size_t>(i)].size()) < object.Equations().Count())
+        some = &moved_[static_cast<size_t>(i)];
+    auto pass = [&]() {
+        if (!some) return EvaluateFormulas(false);
+        ShowKeptPass(baseEntry);
+        return EvaluateSomeFormulas(*some);
+    };
     auto difference = [&](double step, std::vector<double>& d) {
         b = b0 + step;
-        bool evaluated = EvaluateFormulas(false);
+        bool evaluated = pass();
         Contributions(up);
         if (!oneSided) {
             b = b0 - step;
-            evaluated = EvaluateFormulas(false) && evaluated;
+            evaluated = pass() && evaluated;
             Contributions(down);
         }
         b = b0;

@@ -194,11 +194,26 @@ private:
     void PlanRepeatablePasses();
     std::vector<double> PassKey() const;
     std::vector<ModificationStamp> InputStamps() const;
+    // The kept pass at the current point, or -1.
+    int FindKeptPass() const;
+    // The written series given the values of kept pass entry.
+    void ShowKeptPass(int entry);
     // True when the series now hold the values of a kept pass at the
     // current point (restored when they held another).
     bool RestoreKeptPass();
+    // The error of a pass cleared into the failure text; false when there
+    // was one.
+    bool FinishPass();
+    // For each coefficient, the formulas (in order) whose values follow it
+    // and that the likelihood series follows; empty when every formula is
+    // evaluated for each (by observation, or passes not repeatable).
+    void PlanMovedFormulas();
+    // The formulas given, by equation, over the sample.
+    bool EvaluateSomeFormulas(const std::vector<int>& which);
     void KeepPass();
 
+    std::vector<std::vector<int>> moved_;
+    bool movedPlanned_ = false;
     bool repeatable_ = false;
     // Repeatable, and by observation the same values as by equation.
     bool eitherOrder_ = false;

@@ -565,3 +565,37 @@ TEST_F(LoglTest, MLGivesTheOutputForAnOpenWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoglTest, KeptAndPartialPassesGiveTheValuesOfFullOnes) {
+    // The same formulas, once with a zero times a draw: the draw makes
+    // every pass a full one, and the gradients and estimates must not see
+    // the difference. Z follows C(1) and C(2), S only C(3), and Q follows
+    // C(2) without reaching the likelihood.
+    std::vector<double> empty(50, NA);
+    for (const char* name : {"Z", "S", "Q"}) AddSeries(name, empty);
+    const std::string rest = "S = C(3) + 0*X\r\nQ = C(2)*X^2\r\nLL = log(@dnorm(Z/S)) - log(S)\r\n";
+    for (const char* order : {"", "@byeqn\r\n"}) {
+        std::vector<double> gradients[2], estimates[2];
+        for (int full = 0; full < 2; ++full) {
+            Start();
+            auto o = Logl(std::string("@logl LL\r\n") + order + "Z = Y - C(1) - C(2)*X" + (full ? " + 0*@nrnd" : "") +
+                          "\r\n" + rest);
+            {
+                MLEobjHandler handler(*o);
+                ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << GetErrorMessage().c_str();
+                EXPECT_EQ(handler.RepeatablePasses(), full == 0) << order;
+                ASSERT_TRUE(handler.ComputeGradients(gradients[full]));
+            }
+            o->EstimateWithOptions(nullptr);
+            ASSERT_TRUE(o->IsEstimated()) << ErrorCode();
+            estimates[full] = o->estimates;
+            estimates[full].push_back(o->logLikelihood);
+        }
+        EXPECT_EQ(gradients[0], gradients[1]) << order;
+        EXPECT_EQ(estimates[0], estimates[1]) << order;
+    }
+}
+
+}  // namespace
