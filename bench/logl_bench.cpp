@@ -3,7 +3,10 @@
 // observation and by equation, with numeric and with user-supplied
 // derivatives, from c = (0.5, 1.5, 1) every iteration. bench/logl_peers.sh
 // runs it beside gretl's mle on the same data (x_t = sin(t) + t/10^4, y_t
-// = 1 + 2 x_t + 0.5 cos(3t) + 0.3 sin(7t), t = 1..n).
+// = 1 + 2 x_t + 0.5 cos(3t) + 0.3 sin(7t), t = 1..n). Built alone in a
+// configured build folder:
+//   cmake -DOSTREL_BUILD_BENCH=ON build && ninja -C build logl_bench
+//   bench/logl_peers.sh build
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "core/numbers/na.h"
@@ -24,6 +25,9 @@
 #include "data/series/series.h"
 #include "estimation/statespace/logl_object.h"
 #include "estimation/statespace/ss_specification.h"
+#include "expr/eval/rpn_equation.h"
+#include "expr/eval/series_reads.h"
+#include "matrix/objects/matrix_objects.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
@@ -33,6 +37,9 @@ constexpr double kWorst = -DBL_MAX;
 const double kDefaultRelativeStep = std::sqrt(std::ldexp(1.0, -52));
 constexpr double kDefaultMinimumStep = 1e-10;
 constexpr double kStepFloor = 1e-9;
+// Passes kept for repetition: the base point and the two last points
+// tried are all the optimiser returns to.
+constexpr size_t kKeptPasses = 3;
 
 // A sample object as the expression layer reads samples.
 class SampleView final : public ObservationSample {
@@ -102,6 +109,7 @@ MLEobjHandler::MLEobjHandler(MLEobject& owner) : object(owner) {
     if (ErrorPending()) return;
     ReadEvaluationStatements();
     object.ApplyEstimationOptions();
+    PlanRepeatablePasses();
     PrepareSample();
     PrepareCoefficients();
     ReadDerivativeStatements();
@@ -298,10 +306,243 @@ void MLEobjHandler::ReadDerivativeStatements() {
     }
 }
 
-bool MLEobjHandler::EvaluateFormulas() {
+void MLEobjHandler::PlanRepeatablePasses() {
+    repeatable_ = eitherOrder_ = false;
+    written_.clear();
+    inputs_.clear();
+    kept_.clear();
+    shown_ = -1;
+    if (ErrorPending()) return;
+    RPNEquationList& formulas = object.Equations();
+    const int count = formulas.Count();
+    std::vector<nobject*> targets(static_cast<size_t>(count), nullptr);
+    for (int i = 0; i < count; ++i) {
+        const RPNequation& formula = *formulas.At(i);
+        if (formula.targetKind != kTargetNumericSeries || formula.series.empty() || formula.series[0].lag != 0 ||
+            CodeIsVolatile(formula) || !formula.specialFunctions.empty() || !formula.windowOperands.empty() ||
+            !formula.auxiliaries.empty() || formula.arma)
+            return;
+        auto* target = dynamic_cast<nvMatrix*>(formula.series[0].object);
+        if (!target) return;
+        targets[static_cast<size_t>(i)] = target;
+        if (std::find(written_.begin(), written_.end(), target) == written_.end()) written_.push_back(target);
+    }
+    // A formula before the given one that writes the series, or -1.
+    auto writer = [&](const nobject* object, int before) {
+        for (int j = 0; j < before; ++j)
+            if (targets[static_cast<size_t>(j)] == object) return j;
+        return -1;
+    };
+    bool eitherOrder = true;
+    for (int i = 0; i < count; ++i) {
+        const RPNequation& formula = *formulas.At(i);
+        const std::vector<SlotReadKind> reads = SeriesSlotReads(formula);
+        for (size_t s = 0; s < reads.size(); ++s) {
+            if (reads[s] == SlotReadKind::kNone) continue;
+            nobject* read = formula.series[s].object;
+            const int lag = formula.series[s].lag;
+            const bool written = std::find(targets.begin(), targets.end(), read) != targets.end();
+            if (!written) {
+                if (read && std::find(inputs_.begin(), inputs_.end(), read) == inputs_.end()) inputs_.push_back(read);
+                continue;
+            }
+            if (reads[s] == SlotReadKind::kByReference) return;
+            // By observation, a lag reads what this pass wrote at an earlier
+            // observation (or what no pass writes, outside the sample), and
+            // the current observation must have been written by an earlier
+            // formula; a lead reads the previous pass. By equation, an
+            // earlier formula has written every observation, and a formula
+            // sees only its own earlier observations.
+            const bool settled = byEquation ? writer(read, i) >= 0 || (targets[static_cast<size_t>(i)] == read && lag < 0)
+                                            : lag < 0 || (lag == 0 && writer(read, i) >= 0);
+            if (!settled) return;
+            // Either order reads the same values when every formula that
+            // writes the series comes before (at the observation or a lag)
+            // or is this one (at a lag).
+            int last = -1;
+            for (int j = 0; j < count; ++j)
+                if (targets[static_cast<size_t>(j)] == read) last = j;
+            if (!((lag <= 0 && last < i) || (lag < 0 && last <= i))) eitherOrder = false;
+        }
+    }
+    repeatable_ = count > 0;
+    eitherOrder_ = repeatable_ && eitherOrder;
+}
+
+std::vector<double> MLEobjHandler::PassKey() const {
+    std::vector<double> key;
+    RPNEquationList& formulas = object.Equations();
+    for (int i = 0; i < formulas.Count(); ++i) {
+        const RPNequation& formula = *formulas.At(i);
+        for (const double* value : formula.coefficientPointers) key.push_back(value ? *value : NA);
+        for (size_t s = 0; s < formula.scalarValues.size(); ++s) key.push_back(formula.scalarValues[s]);
+    }
+    return key;
+}
+
+std::vector<ModificationStamp> MLEobjHandler::InputStamps() const {
+    std::vector<ModificationStamp> stamps;
+    for (const nobject* input : inputs_) stamps.push_back(input->GetModificationStamp());
+    return stamps;
+}
+
+namespace {
+
+// Bit patterns compared, so that a point is the same point only when every
+// value is the same double.
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+bool SameStamps(const std::vector<ModificationStamp>& a, const std::vector<ModificationStamp>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].time != b[i].time || a[i].sequence != b[i].sequence) return false;
+    return true;
+}
+
+}  // namespace
+
+int MLEobjHandler::FindKeptPass() const {
+    if (!repeatable_ || kept_.empty()) return -1;
+    const std::vector<double> key = PassKey();
+    const std::vector<ModificationStamp> stamps = InputStamps();
+    for (size_t e = 0; e < kept_.size(); ++e)
+        if (SameBits(kept_[e].key, key) && SameStamps(kept_[e].inputs, stamps)) return static_cast<int>(e);
+    return -1;
+}
+
+void MLEobjHandler::ShowKeptPass(int entry) {
+    KeptPass& pass = kept_[static_cast<size_t>(entry)];
+    pass.lastUse = ++useClock_;
+    if (shown_ != entry) {
+        const size_t n = rows.size();
+        for (size_t w = 0; w < written_.size(); ++w) {
+            double* data = written_[w]->Data();
+            const int length = written_[w]->GetLength();
+            for (size_t r = 0; r < n; ++r)
+                if (data && rows[r] < length) data[rows[r]] = pass.values[w * n + r];
+        }
+        shown_ = entry;
+    }
+    // The series are stamped as a pass stamps them.
+    for (nvMatrix* target : written_) target->MarkModified();
+}
+
+bool MLEobjHandler::RestoreKeptPass() {
+    const int entry = FindKeptPass();
+    if (entry < 0) return false;
+    ShowKeptPass(entry);
+    return true;
+}
+
+void MLEobjHandler::PlanMovedFormulas() {
+    movedPlanned_ = true;
+    moved_.clear();
+    if (!repeatable_ || !(byEquation || eitherOrder_) || !likelihood) return;
+    RPNEquationList& formulas = object.Equations();
+    const int count = formulas.Count();
+    std::vector<nobject*> targets(static_cast<size_t>(count));
+    std::vector<std::vector<SlotReadKind>> reads(static_cast<size_t>(count));
+    for (int f = 0; f < count; ++f) {
+        targets[static_cast<size_t>(f)] = formulas.At(f)->series[0].object;
+        reads[static_cast<size_t>(f)] = SeriesSlotReads(*formulas.At(f));
+    }
+    auto readsTarget = [&](int reader, int writer) {
+        const RPNequation& formula = *formulas.At(reader);
+        for (size_t slot = 0; slot < formula.series.size(); ++slot)
+            if (reads[static_cast<size_t>(reader)][slot] != SlotReadKind::kNone &&
+                formula.series[slot].object == targets[static_cast<size_t>(writer)])
+                return true;
+        return false;
+    };
+    // Which coefficients each formula's values follow, directly or through
+    // the series of the formulas before it.
+    std::vector<std::vector<char>> moves(static_cast<size_t>(count), std::vector<char>(static_cast<size_t>(k), 0));
+    std::vector<char> direct(static_cast<size_t>(k), 0);
+    for (int f = 0; f < count; ++f) {
+        std::vector<char>& row = moves[static_cast<size_t>(f)];
+        for (const double* pointer : formulas.At(f)->coefficientPointers)
+            for (int i = 0; i < k; ++i)
+                if (pointer == parameters_[static_cast<size_t>(i)]) row[static_cast<size_t>(i)] = direct[static_cast<size_t>(i)] = 1;
+        for (int g = 0; g < f; ++g)
+            if (readsTarget(f, g))
+                for (int i = 0; i < k; ++i) row[static_cast<size_t>(i)] |= moves[static_cast<size_t>(g)][static_cast<size_t>(i)];
+    }
+    // A coefficient that no formula reads where it is estimated means the
+    // formulas read it some other way: every formula is evaluated.
+    for (int i = 0; i < k; ++i)
+        if (!direct[static_cast<size_t>(i)]) return;
+    // Which formulas the likelihood series follows.
+    std::vector<char> feeds(static_cast<size_t>(count), 0);
+    for (int f = count - 1; f >= 0; --f) {
+        bool used = targets[static_cast<size_t>(f)] == likelihood;
+        for (int h = f + 1; h < count && !used; ++h) used = feeds[static_cast<size_t>(h)] && readsTarget(h, f);
+        feeds[static_cast<size_t>(f)] = used ? 1 : 0;
+    }
+    moved_.assign(static_cast<size_t>(k), {});
+    for (int i = 0; i < k; ++i)
+        for (int f = 0; f < count; ++f)
+            if (moves[static_cast<size_t>(f)][static_cast<size_t>(i)] && feeds[static_cast<size_t>(f)])
+                moved_[static_cast<size_t>(i)].push_back(f);
+}
+
+bool MLEobjHandler::EvaluateSomeFormulas(const std::vector<int>& which) {
     if (ErrorPending()) return false;
+    shown_ = -1;
     SampleView view(*sample_);
-    object.Equations().EvaluateSample(&view, byEquation);
+    RPNEquationList& formulas = object.Equations();
+    for (int f : which) {
+        if (ErrorPending()) break;
+        formulas.EvaluateIntoSeries(f, &view);
+    }
+    return FinishPass();
+}
+
+void MLEobjHandler::KeepPass() {
+    if (!repeatable_) return;
+    size_t slot = kept_.size();
+    if (slot >= kKeptPasses) {
+        slot = 0;
+        for (size_t e = 1; e < kept_.size(); ++e)
+            if (kept_[e].lastUse < kept_[slot].lastUse) slot = e;
+    } else {
+        kept_.emplace_back();
+    }
+    KeptPass& pass = kept_[slot];
+    pass.key = PassKey();
+    pass.inputs = InputStamps();
+    pass.lastUse = ++useClock_;
+    const size_t n = rows.size();
+    pass.values.assign(written_.size() * n, NA);
+    for (size_t w = 0; w < written_.size(); ++w) {
+        const double* data = written_[w]->Data();
+        const int length = written_[w]->GetLength();
+        for (size_t r = 0; r < n; ++r)
+            if (data && rows[r] < length) pass.values[w * n + r] = data[rows[r]];
+    }
+    shown_ = static_cast<int>(slot);
+}
+
+bool MLEobjHandler::EvaluateFormulas(bool keep) {
+    if (ErrorPending()) return false;
+    if (RestoreKeptPass()) return true;
+    shown_ = -1;
+    SampleView view(*sample_);
+    // Formulas that read the same values in either order (one formula
+    // among them) are evaluated by equation, whose loop has less to do
+    // per observation; special functions are computed again only in the
+    // loop by observation.
+    RPNEquationList& formulas = object.Equations();
+    const bool single = byEquation || eitherOrder_ ||
+                        (formulas.Count() == 1 && formulas.At(0)->specialFunctions.empty());
+    formulas.EvaluateSample(&view, single);
+    const bool evaluated = FinishPass();
+    if (evaluated && keep) KeepPass();
+    return evaluated;
+}
+
+bool MLEobjHandler::FinishPass() {
     if (!ErrorPending()) return true;
     // An evaluation error stops the pass, so the series may hold values of
     // an earlier one past it: the evaluation has failed as a whole. The
@@ -314,7 +555,9 @@ bool MLEobjHandler::EvaluateFormulas() {
 
 void MLEobjHandler::Contributions(std::vector<double>& out) const {
     out.resize(rows.size());
-    for (size_t t = 0; t < rows.size(); ++t) out[t] = likelihood->Value(rows[t]);
+    const double* values = likelihood->Data();
+    const int count = likelihood->Count();
+    for (size_t t = 0; t < rows.size(); ++t) out[t] = values && rows[t] < count ? values[rows[t]] : NA;
 }
 
 double MLEobjHandler::EvaluateObjective() {
@@ -323,8 +566,10 @@ double MLEobjHandler::EvaluateObjective() {
     const bool evaluated = EvaluateFormulas();
     if (PumpMessages() == kErrorUserBreak || ErrorPending()) return kWorst;
     double sum = 0.0;
+    const double* values = likelihood->Data();
+    const int count = likelihood->Count();
     for (int t : rows) {
-        const double value = likelihood->Value(t);
+        const double value = values && t < count ? values[t] : NA;
         if (!evaluated || IsMissing(value)) {
             if (firstFailure_.empty())
                 firstFailure_ = "observation " + std::string(sample_->FormatObsLabel(t).c_str()) +
@@ -343,14 +588,27 @@ void MLEobjHandler::NumericDerivative(int i, const std::vector<double>& base, st
     if (optimizer && optimizer->Iteration() > 2 && optimizer->ConvergenceMeasure() < 0.2 &&
         static_cast<int>(optimizer->Step().size()) > i)
         h = std::max(0.1 * h, 0.5 * std::fabs(optimizer->Step()[static_cast<size_t>(i)]));
-    std::vector<double> up, down;
+    std::vector<double>& up = scratchUp_;
+    std::vector<double>& down = scratchDown_;
+    // Formulas whose values do not follow the coefficient keep those of the
+    // base point, which a kept pass holds: only the others are evaluated.
+    if (!movedPlanned_) PlanMovedFormulas();
+    const int baseEntry = moved_.empty() ? -1 : FindKeptPass();
+    const std::vector<int>* some = nullptr;
+    if (baseEntry >= 0 && static_cast<int>(moved_[static_cast<size_t>(i)].size()) < object.Equations().Count())
+        some = &moved_[static_cast<size_t>(i)];
+    auto pass = [&]() {
+        if (!some) return EvaluateFormulas(false);
+        ShowKeptPass(baseEntry);
+        return EvaluateSomeFormulas(*some);
+    };
     auto difference = [&](double step, std::vector<double>& d) {
         b = b0 + step;
-        bool evaluated = EvaluateFormulas();
+        bool evaluated = pass();
         Contributions(up);
         if (!oneSided) {
             b = b0 - step;
-            evaluated = EvaluateFormulas() && evaluated;
+            evaluated = pass() && evaluated;
             Contributions(down);
         }
         b = b0;
@@ -361,7 +619,7 @@ void MLEobjHandler::NumericDerivative(int i, const std::vector<double>& base, st
     difference(h, out);
     if (object.fastDerivatives) return;
     // Accurate: Richardson extrapolation with the half step.
-    std::vector<double> half;
+    std::vector<double>& half = scratchHalf_;
     difference(h / 2.0, half);
     for (size_t t = 0; t < rows.size(); ++t) out[t] = 4.0 / 3.0 * half[t] - 1.0 / 3.0 * out[t];
 }
@@ -372,7 +630,8 @@ bool MLEobjHandler::ComputeGradients(std::vector<double>& gradients) {
     gradients.assign(static_cast<size_t>(k) * n, 0.0);
     EvaluateFormulas();
     if (ErrorPending()) return false;
-    std::vector<double> base, column;
+    std::vector<double>& base = scratchBase_;
+    std::vector<double>& column = scratchColumn_;
     Contributions(base);
     for (int i = 0; i < k; ++i) {
         if (PumpMessages() == kErrorUserBreak) return false;
@@ -389,7 +648,7 @@ bool MLEobjHandler::ComputeGradients(std::vector<double>& gradients) {
 }
 
 void MLEobjHandler::GradientCrossProduct(BorderedMatrix& matrix) {
-    std::vector<double> g;
+    std::vector<double>& g = scratchGradients_;
     if (!ComputeGradients(g)) return;
     const size_t n = rows.size();
     matrix(0, 0) = static_cast<double>(n);

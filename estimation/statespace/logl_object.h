@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/modification_stamp.h"
 #include "estimation/equation/iterative_optimizer.h"
 #include "expr/symbolic/rpn_equation_list.h"
 
 class Table;
 class coef_list;
+class nvMatrix;
 class sample;
 class series;
 class series_list;
@@ -147,6 +149,9 @@ public:
     bool ComputeGradients(std::vector<double>& gradients);
     // S = G G' with the border row of ones.
     void GradientCrossProduct(BorderedMatrix& matrix);
+    // Whether the values of a pass follow from the coefficients alone, so
+    // that a point evaluated again is restored from a kept pass.
+    bool RepeatablePasses() const { return repeatable_; }
     void Estimate();
 
     MLEobject& object;
@@ -166,9 +171,61 @@ private:
     void PrepareCoefficients();
     void ReadDerivativeStatements();
     // Every formula over the sample; false (the error cleared and kept in
-    // the failure text) when the formulas could not be evaluated.
-    bool EvaluateFormulas();
+    // the failure text) when the formulas could not be evaluated. A
+    // repeatable pass is kept with keep (a point the optimiser may return
+    // to), and a kept pass at the current point is restored, not evaluated.
+    bool EvaluateFormulas(bool keep = true);
     void Contributions(std::vector<double>& out) const;
+
+    // A pass of the formulas is repeatable when its values follow from the
+    // coefficients and from series that no formula writes: every formula
+    // assigns a series at its own observation, reads no written series at a
+    // lead or before the pass has written it there, and draws no random
+    // numbers. The values of the last such passes are kept, so that an
+    // evaluation at a point already evaluated (the optimiser's base point
+    // before a gradient, the return to it afterwards, a step length tried
+    // again) restores them instead of evaluating again.
+    struct KeptPass {
+        std::vector<double> key;     // every coefficient and parameter the formulas read
+        std::vector<double> values;  // the written series at the included observations, series-major
+        std::vector<ModificationStamp> inputs;
+        unsigned lastUse = 0;
+    };
+    void PlanRepeatablePasses();
+    std::vector<double> PassKey() const;
+    std::vector<ModificationStamp> InputStamps() const;
+    // The kept pass at the current point, or -1.
+    int FindKeptPass() const;
+    // The written series given the values of kept pass entry.
+    void ShowKeptPass(int entry);
+    // True when the series now hold the values of a kept pass at the
+    // current point (restored when they held another).
+    bool RestoreKeptPass();
+    // The error of a pass cleared into the failure text; false when there
+    // was one.
+    bool FinishPass();
+    // For each coefficient, the formulas (in order) whose values follow it
+    // and that the likelihood series follows; empty when every formula is
+    // evaluated for each (by observation, or passes not repeatable).
+    void PlanMovedFormulas();
+    // The formulas given, by equation, over the sample.
+    bool EvaluateSomeFormulas(const std::vector<int>& which);
+    void KeepPass();
+
+    std::vector<std::vector<int>> moved_;
+    bool movedPlanned_ = false;
+    bool repeatable_ = false;
+    // Repeatable, and by observation the same values as by equation.
+    bool eitherOrder_ = false;
+    std::vector<nvMatrix*> written_;  // the series the formulas assign, once each
+    std::vector<nobject*> inputs_;    // the series they read and do not assign
+    std::vector<KeptPass> kept_;
+    int shown_ = -1;  // the kept pass the written series hold, or -1
+    unsigned useClock_ = 0;
+
+    // Work vectors of n (k n for the gradients) values, kept between
+    // gradients so that each one does not take fresh pages.
+    std::vector<double> scratchBase_, scratchColumn_, scratchUp_, scratchDown_, scratchHalf_, scratchGradients_;
 
     std::vector<double*> parameters_;
     std::unique_ptr<sample> sample_;

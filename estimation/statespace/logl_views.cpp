@@ -471,7 +471,13 @@ viewObject* MLEobject::MakeView(int viewCode, int flag) {
     const bool wasEstimated = estimated != 0;
     const bool allowed = viewCode == kLoglSpec || viewCode == kLoglCheckDeriv || viewCode == kLoglGrad ||
                          viewCode == 10 || viewCode == kLoglGradSummary || viewCode == 199;
-    if (!estimated && !allowed) viewCode = kLoglSpec;
+    if (!estimated && !allowed) {
+        // Said, not only left undone: the error is shown and the text is
+        // the view.
+        Invalid();
+        ShowError();
+        viewCode = kLoglSpec;
+    }
     viewObject* view = nullptr;
     switch (viewCode) {
         case kLoglOutput: view = MakeOutputTable(); break;
@@ -496,6 +502,15 @@ viewObject* MLEobject::MakeView(int viewCode, int flag) {
             view = MakeOutputTable();
             break;
         }
+        case kLoglUpdateCoef:
+            // The window's menu command: no view of its own, the output
+            // stays.
+            PutEstimatesInCoefs(false);
+            if (ErrorPending()) break;
+            ShowStatusText("Coefficient vector has been updated from LogL.");
+            view = MakeOutputTable();
+            viewCode = kLoglOutput;
+            break;
         case kLoglCovariance: {
             auto table = std::make_unique<DenseTable>(k + 1, k + 2, 110, 0);
             table->SetTextCharsAndFlags(0, 0, "Coefficient Covariance Matrix", kLeft);
@@ -532,8 +547,14 @@ viewObject* MLEobject::RunProc(int* code, const OptionList& options, const vstri
         case kLoglML: {
             const std::vector<std::string> items = OptionItems(options);
             EstimateWithOptions(&items);
-            *code = estimated && !ErrorPending() ? kLoglOutput : -1;
-            return nullptr;
+            if (!estimated || ErrorPending()) {
+                *code = -1;
+                return nullptr;
+            }
+            // The output, which an open window shows in place of the view
+            // it had.
+            *code = kLoglOutput;
+            return MakeView(kLoglOutput, 0);
         }
         case kLoglAppend: {
             // Edits in the window first, so that the line joins them.

@@ -731,8 +731,14 @@ viewObject* StateSpace::RunProc(int* code, const OptionList& options, const vstr
         case kSSProcML: {
             const std::vector<std::string> items = OptionItems(options);
             EstimateML(&items);
-            *code = estimated && !ErrorPending() ? kSSViewOutput : -1;
-            return nullptr;
+            if (!estimated || ErrorPending()) {
+                *code = -1;
+                return nullptr;
+            }
+            // The output, which an open window shows in place of the view
+            // it had.
+            *code = kSSViewOutput;
+            return MakeView(kSSViewOutput, 0);
         }
         case kSSProcAppend:
             AppendLine(arguments.c_str());

@@ -377,3 +377,225 @@ TEST_F(LoglTest, OutputTableOfAnEstimatedObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoglTest, RepeatablePassesAreThoseThatReadOnlyWhatThePassHasWritten) {
+    std::vector<double> ones(50, 1.0);
+    AddSeries("Z", ones);
+    AddSeries("W", ones);
+    const char* ll = "LL = log(@dnorm(Z)) - log(C(2))\r\n";
+    const struct {
+        std::string text;
+        bool repeatable;
+    } cases[] = {
+        {kNormal, true},
+        // Z written before it is read, at the observation or at a lag.
+        {std::string("@logl LL\r\nZ = (Y - C(1))/C(2)\r\n") + ll, true},
+        {"@logl LL\r\nZ = (Y - C(1))/C(2)\r\nLL = log(@dnorm(Z(-1))) - log(C(2))\r\n", true},
+        // Read before it is written: the previous pass's values.
+        {std::string("@logl LL\r\n") + ll + "Z = (Y - C(1))/C(2)\r\n", false},
+        {std::string("@logl LL\r\n@byeqn\r\n") + ll + "Z = (Y - C(1))/C(2)\r\n", false},
+        // By equation an earlier formula has written every observation,
+        // leads included; by observation a lead is still the previous pass.
+        {"@logl LL\r\n@byeqn\r\nZ = (Y - C(1))/C(2)\r\nLL = log(@dnorm(Z(1))) - log(C(2))\r\n", true},
+        {"@logl LL\r\nZ = (Y - C(1))/C(2)\r\nLL = log(@dnorm(Z(1))) - log(C(2))\r\n", false},
+        // A recursion on its own earlier observations, and on its own value.
+        {"@logl LL\r\nW = 0.5*W(-1) + Y - C(1)\r\nLL = log(@dnorm(W/C(2))) - log(C(2))\r\n", true},
+        {"@logl LL\r\nLL = log(@dnorm((Y - C(1))/C(2))) - log(C(2)) + 0*LL\r\n", false},
+        // Draws, a whole-sample statistic and a dynamic lag.
+        {"@logl LL\r\nLL = log(@dnorm((Y - C(1) + 0*@nrnd)/C(2))) - log(C(2))\r\n", false},
+        {"@logl LL\r\nLL = log(@dnorm((Y - C(1) - @mean(X))/C(2))) - log(C(2))\r\n", false},
+        {"@logl LL\r\nZ = (Y - C(1))/C(2)\r\nLL = log(@dnorm(Z(0*X - 1))) - log(C(2))\r\n", false},
+    };
+    // Inside the page's ends, so that the lags and leads exist.
+    Page()->pageSample->SetFromText("2 49", 0, false);
+    for (const auto& c : cases) {
+        Start();
+        Coef(2) = 1.0;
+        auto o = Logl(c.text);
+        MLEobjHandler handler(*o);
+        ASSERT_FALSE(ErrorPending()) << c.text << " " << ErrorCode() << " " << GetErrorMessage().c_str();
+        EXPECT_EQ(handler.RepeatablePasses(), c.repeatable) << c.text;
+    }
+}
+
+TEST_F(LoglTest, AKeptPassIsNotUsedOnceItsDataHaveChanged) {
+    auto o = Logl(kNormal);
+    MLEobjHandler handler(*o);
+    ASSERT_TRUE(handler.RepeatablePasses()) << ErrorCode();
+    const double before = handler.EvaluateObjective();
+    // The same point after Y has moved by 1 at the first observation:
+    // contribution -(z^2)/2 changes with z = y - 0.5 - 1.5 x.
+    auto* y = dynamic_cast<series*>(Page()->FindObject("Y", 0, false));
+    const double z = y->Value(0) - 0.5 - 1.5 * (std::sin(1.0) + 0.1);
+    y->SetValue(0, y->Value(0) + 1);
+    y->MarkModified();
+    const double after = handler.EvaluateObjective();
+    EXPECT_NEAR(after - before, -0.5 * ((z + 1) * (z + 1) - z * z), 1e-12);
+}
+
+TEST_F(LoglTest, DrawsAreDrawnAgainAtTheSamePoint) {
+    std::vector<double> empty(50, NA);
+    AddSeries("E", empty);
+    auto o = Logl("@logl LL\r\nE = @nrnd\r\nLL = log(@dnorm((Y - C(1) - C(2)*X - E)/C(3))) - log(C(3))\r\n");
+    MLEobjHandler handler(*o);
+    ASSERT_FALSE(handler.RepeatablePasses()) << ErrorCode();
+    auto* e = dynamic_cast<series*>(Page()->FindObject("E", 0, false));
+    handler.EvaluateObjective();
+    const double first = e->Value(3);
+    handler.EvaluateObjective();
+    EXPECT_NE(e->Value(3), first);
+}
+
+TEST_F(LoglTest, CheckDerivShowsUserAndNumericSums) {
+    std::vector<double> empty(50, NA);
+    for (const char* name : {"Z", "D1", "D2", "D3"}) AddSeries(name, empty);
+    auto o = Logl(
+        "@logl LL\r\nZ = (Y - C(1) - C(2)*X)/C(3)\r\nLL = log(@dnorm(Z)) - log(C(3))\r\n"
+        "D1 = Z/C(3)\r\nD2 = Z*X/C(3)\r\n@deriv C(1) D1 C(2) D2\r\n");
+    std::unique_ptr<viewObject> view(o->MakeView(4, 0));
+    auto* table = dynamic_cast<Table*>(view.get());
+    ASSERT_NE(table, nullptr) << ErrorCode();
+    auto cell = [&](int column, int row) {
+        vstring* text = table->GetCellText(column, row, 0);
+        return text ? std::string(text->c_str()) : std::string();
+    };
+    auto trimmed = [&](int column, int row) {
+        std::string s = cell(column, row);
+        s.erase(0, s.find_first_not_of(' '));
+        return s;
+    };
+    EXPECT_EQ(cell(0, 0), "Log-Likelihood derivative testing");
+    EXPECT_EQ(cell(0, 2), "Two-sided accurate numeric derivatives");
+    EXPECT_EQ(cell(0, 3), "Evaluated at current parameters (invalid estimates)");
+    // Coefficient rows: the derivative series' name, or none.
+    EXPECT_EQ(trimmed(1, 6), "D1");
+    EXPECT_EQ(trimmed(1, 8), "");
+    // The sums over the observations at (0.5, 1.5, 1): d/db0 = z, whose sum
+    // is sum(y - 0.5 - 1.5 x); the numeric and user columns agree, C(3)
+    // has no user sum.
+    double sum = 0;
+    for (int t = 1; t <= 50; ++t) {
+        const double x = std::sin(t) + t / 10.0;
+        sum += 1 + 2 * x + 0.5 * std::cos(3.0 * t) + 0.3 * std::sin(7.0 * t) - 0.5 - 1.5 * x;
+    }
+    int first = -1;
+    for (int row = 9; row < table->GetRowCount() && first < 0; ++row)
+        if (trimmed(0, row) == "C(1)") first = row;
+    ASSERT_GT(first, 0);
+    EXPECT_NEAR(std::atof(cell(1, first).c_str()), sum, 1e-6 * std::fabs(sum));
+    EXPECT_NEAR(std::atof(cell(2, first).c_str()), sum, 1e-6 * std::fabs(sum));
+}
+
+TEST_F(LoglTest, UpdateCoefNeedsEstimatesAndACopyOwnsThem) {
+    auto o = Logl(kNormal);
+    int code = 9;
+    OptionList options;
+    o->RunProc(&code, options, vstring(""));
+    EXPECT_EQ(ErrorCode(), 635);
+    ClearError();
+    // The window's menu shows the error and the text instead.
+    std::unique_ptr<viewObject> text(o->MakeView(9, 0));
+    EXPECT_FALSE(ErrorPending());
+    EXPECT_NE(dynamic_cast<TextObject*>(text.get()), nullptr);
+    o->EstimateWithOptions(nullptr);
+    ASSERT_TRUE(o->IsEstimated());
+    // From the menu of an estimated object it writes the estimates.
+    Coef(2) = 0;
+    std::unique_ptr<viewObject> output(o->MakeView(9, 0));
+    EXPECT_EQ(Coef(2), o->estimates[1]) << ErrorCode();
+    std::unique_ptr<nobject> copied(o->Copy(vstring("")));
+    auto* copy = dynamic_cast<MLEobject*>(copied.get());
+    ASSERT_NE(copy, nullptr) << ErrorCode();
+    const std::vector<double> estimates = o->estimates;
+    o->ClearEstimates();
+    EXPECT_TRUE(copy->IsEstimated());
+    EXPECT_EQ(copy->estimates, estimates);
+    std::unique_ptr<object> c2(copy->GetDataMember("C(2)"));
+    ASSERT_NE(dynamic_cast<Scalar*>(c2.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<Scalar*>(c2.get())->GetValue(), estimates[1]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoglTest, ARecursionThroughALaterFormulaIsEvaluatedByObservation) {
+    // By observation Z_t = 0.5 Z_(t-1) + y_t - c1 through W = Z; by
+    // equation Z would read the W of the previous pass (here 1).
+    std::vector<double> ones(50, 1.0);
+    AddSeries("Z", ones);
+    AddSeries("W", ones);
+    Page()->pageSample->SetFromText("2 50", 0, false);
+    auto o = Logl("@logl LL\r\nZ = 0.5*W(-1) + Y - C(1)\r\nW = Z\r\nLL = log(@dnorm(Z/C(3))) - log(C(3))\r\n");
+    MLEobjHandler handler(*o);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    handler.EvaluateObjective();
+    auto* z = dynamic_cast<series*>(Page()->FindObject("Z", 0, false));
+    auto* y = dynamic_cast<series*>(Page()->FindObject("Y", 0, false));
+    double expected = 1.0;  // Z at the first observation, outside the sample
+    for (int t = 1; t < 50; ++t) {
+        expected = 0.5 * expected + y->Value(t) - 0.5;
+        ASSERT_NEAR(z->Value(t), expected, 1e-12) << t;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoglTest, MLGivesTheOutputForAnOpenWindow) {
+    auto o = Logl(kNormal);
+    int code = 201;
+    OptionList options;
+    std::unique_ptr<viewObject> view(o->RunProc(&code, options, vstring("")));
+    ASSERT_TRUE(o->IsEstimated()) << ErrorCode();
+    EXPECT_EQ(code, 1);
+    auto* table = dynamic_cast<Table*>(view.get());
+    ASSERT_NE(table, nullptr);
+    EXPECT_STREQ(table->GetCellText(0, 1, 0)->c_str(), "Method: Maximum Likelihood (Marquardt)");
+    // A failed estimation gives no view.
+    auto bad = Logl("@logl LL\r\nLL = log(X - 1) + C(1)\r\n");
+    code = 201;
+    std::unique_ptr<viewObject> none(bad->RunProc(&code, options, vstring("")));
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(code, -1);
+    ClearError();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoglTest, KeptAndPartialPassesGiveTheValuesOfFullOnes) {
+    // The same formulas, once with a zero times a draw: the draw makes
+    // every pass a full one, and the gradients and estimates must not see
+    // the difference. Z follows C(1) and C(2), S only C(3), and Q follows
+    // C(2) without reaching the likelihood.
+    std::vector<double> empty(50, NA);
+    for (const char* name : {"Z", "S", "Q"}) AddSeries(name, empty);
+    const std::string rest = "S = C(3) + 0*X\r\nQ = C(2)*X^2\r\nLL = log(@dnorm(Z/S)) - log(S)\r\n";
+    for (const char* order : {"", "@byeqn\r\n"}) {
+        std::vector<double> gradients[2], estimates[2];
+        for (int full = 0; full < 2; ++full) {
+            Start();
+            auto o = Logl(std::string("@logl LL\r\n") + order + "Z = Y - C(1) - C(2)*X" + (full ? " + 0*@nrnd" : "") +
+                          "\r\n" + rest);
+            {
+                MLEobjHandler handler(*o);
+                ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << GetErrorMessage().c_str();
+                EXPECT_EQ(handler.RepeatablePasses(), full == 0) << order;
+                ASSERT_TRUE(handler.ComputeGradients(gradients[full]));
+            }
+            o->EstimateWithOptions(nullptr);
+            ASSERT_TRUE(o->IsEstimated()) << ErrorCode();
+            estimates[full] = o->estimates;
+            estimates[full].push_back(o->logLikelihood);
+        }
+        EXPECT_EQ(gradients[0], gradients[1]) << order;
+        EXPECT_EQ(estimates[0], estimates[1]) << order;
+    }
+}
+
+}  // namespace

@@ -13,8 +13,10 @@
 //   ar1 0.74489984321621727, ma1 0.32058798781236181, intercept
 //   579.05545519103657170, sigma2 0.47493983883971225, loglik -103.24526062639276
 #include <cmath>
+#include <cstdlib>
 
 #include "core/numbers/na.h"
+#include "output/table/table.h"
 #include "ss_fixture.h"
 
 namespace {
@@ -235,6 +237,58 @@ TEST_F(SSEstimationTest, SampleWithAGapIsRefused) {
     ASSERT_TRUE(shorter.Ready()) << ErrorCode();
     EXPECT_EQ(shorter.observations, 19);
     EXPECT_EQ(shorter.first, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Nile with the variances fixed at Durbin and Koopman's estimates: no
+// coefficient, so the filter alone. statsmodels 0.13.5 (/usr/bin/python3):
+//   m = UnobservedComponents(y, 'llevel'); m.ssm.initialize_known([0],
+//   [[1e6*max(1, H, Q)]]); m.loglikelihood_burn = 0; m.loglike([15099, 1469.1])
+//   -645.1835518825; with y[4] = nan: -639.2743727145
+TEST_F(SSEstimationTest, WithoutCoefficientsTheFilterAloneAndItsOutput) {
+    MakePage(100);
+    series* nile = AddSeries("NILE", NileData());
+    const struct {
+        bool gap;
+        double logL;
+        int used;  // observations with a signal
+    } cases[] = {{false, -645.1835518825, 100}, {true, -639.2743727145, 99}};
+    for (const auto& c : cases) {
+        nile->SetValue(4, c.gap ? NA : NileData()[4]);
+        auto ss = Spec("@signal NILE = SV1 + [VAR = 15099]\r\n@state SV1 = SV1(-1) + [VAR = 1469.1]\r\n");
+        ss->EstimateML(nullptr);
+        ASSERT_TRUE(ss->IsEstimated()) << ErrorCode() << " " << CurrentError().detail.c_str();
+        EXPECT_EQ(ss->k, 0);
+        EXPECT_NEAR(ss->logLikelihood, c.logL, 1e-8);
+        EXPECT_EQ(ss->messages.front(), "Method: Kalman filter");
+        bool valid = false, partial = false;
+        for (const std::string& line : ss->messages) {
+            valid |= line == "Valid observations: 99";
+            partial |= line.rfind("Partial observations", 0) == 0;
+        }
+        EXPECT_EQ(valid, c.gap);
+        EXPECT_FALSE(partial);
+        std::unique_ptr<Table> table(ss->MakeOutputTable());
+        ASSERT_NE(table, nullptr) << ErrorCode();
+        bool coefficientBlock = false;
+        double akaike = NA;
+        for (int row = 0; row < table->GetRowCount(); ++row)
+            for (int column = 0; column < 5; ++column) {
+                vstring* text = table->GetCellText(column, row, 0);
+                if (!text) continue;
+                std::string cell = text->c_str();
+                cell.erase(0, cell.find_first_not_of(' '));
+                coefficientBlock |= cell == "Coefficient";
+                if (cell == "Akaike info criterion") akaike = std::atof(table->GetCellText(column + 1, row, 0)->c_str());
+            }
+        EXPECT_FALSE(coefficientBlock);
+        // (2k - 2 log L) / N with k = 0 and N the observations with a
+        // signal; the table shows 5 digits.
+        EXPECT_NEAR(akaike, -2 * c.logL / c.used, 1e-4 * akaike);
+    }
 }
 
 }  // namespace
