@@ -401,6 +401,20 @@ void LoadCompleteValues(GrSeries* series, const float* row, int n) {
 // What the first pass over a row found.
 enum class RowCode { kComplete, kMissing, kInfinite };
 
+// A row of 4-byte floats at any address: a row decoded where the mapped file
+// holds it need not be aligned as floats are, so single values are copied
+// out and groups are loaded unaligned.
+struct OldRow {
+    const unsigned char* bytes;
+    float operator[](int j) const {
+        float value;
+        std::memcpy(&value, bytes + 4 * static_cast<ptrdiff_t>(j), sizeof value);
+        return value;
+    }
+    // Only for the unaligned loads of the vector passes.
+    const float* operator+(int j) const { return reinterpret_cast<const float*>(bytes + 4 * static_cast<ptrdiff_t>(j)); }
+};
+
 // The code of one value: floor((x - minimum) / step) at most the highest code
 // (the quotient of an infinite value is NaN and codes to 0).
 inline uint16_t CodeOf(float x, double minimum, double step) {
@@ -413,7 +427,7 @@ inline uint16_t CodeOf(float x, double minimum, double step) {
 // (1e-37 or not a number) or an infinite one, and else its extremes and its
 // sum, in the four lanes the scalar pass uses (lane k sums values j with
 // j mod 4 = k), so that both give the same sums.
-RowCode SummariseRow(const float* row, int n, double* minimum, double* maximum, double* total) {
+RowCode SummariseRow(OldRow row, int n, double* minimum, double* maximum, double* total) {
     uint32_t naBits;
     std::memcpy(&naBits, &kOldNA, sizeof naBits);
     const __m128i na = _mm_set1_epi32(static_cast<int32_t>(naBits));
@@ -475,7 +489,7 @@ RowCode SummariseRow(const float* row, int n, double* minimum, double* maximum, 
 // multiply by the reciprocal of the step; that product is within a few units
 // of 1e-11 of the quotient, so its floor is the quotient's unless it lies
 // within 1e-9 of a whole number, and such groups are coded by division.
-bool LoadCompleteRow(GrSeries* series, const float* row, int n) {
+bool LoadCompleteRow(GrSeries* series, OldRow row, int n) {
     double minimum, maximum, total;
     const RowCode found = SummariseRow(row, n, &minimum, &maximum, &total);
     if (found != RowCode::kComplete) return false;
@@ -561,7 +575,7 @@ bool LoadCompleteRow(GrSeries* series, const float* row, int n) {
 // sums are SummariseRow's to the bit. The extremes are those of any order,
 // except which zero a row holding both +0 and -0 reports: that depends on
 // the order of comparison, so a row with a -0 is summarised by SummariseRow.
-RowCode SummariseRowWide(const float* row, int n, double* minimum, double* maximum, double* total) {
+RowCode SummariseRowWide(OldRow row, int n, double* minimum, double* maximum, double* total) {
     uint32_t naBits;
     std::memcpy(&naBits, &kOldNA, sizeof naBits);
     const __m256i na = _mm256_set1_epi32(static_cast<int32_t>(naBits));
@@ -626,7 +640,7 @@ RowCode SummariseRowWide(const float* row, int n, double* minimum, double* maxim
 // quotient's floor wherever the truncations of product - 1e-9 and product
 // + 1e-9 agree (at 0 both are 0); a group where they differ is coded by
 // division. The maximum's own code is placed at the middle of its step.
-bool LoadCompleteRowWide(GrSeries* series, const float* row, int n) {
+bool LoadCompleteRowWide(GrSeries* series, OldRow row, int n) {
     double minimum, maximum, total;
     const RowCode found = SummariseRowWide(row, n, &minimum, &maximum, &total);
     if (found != RowCode::kComplete) return false;
@@ -696,6 +710,23 @@ bool UseWideDecoding() {
 }
 #endif
 
+// A row of n > 0 values at any address coded by the vector passes when it
+// is complete (no NA, nothing infinite); false, with the series untouched,
+// where the general pass must code it.
+bool LoadCompleteRowAnywhere(GrSeries* series, const unsigned char* row, int n) {
+#if defined(OSTREL_WIDE_OLD_VALUES)
+    if (UseWideDecoding()) return LoadCompleteRowWide(series, OldRow{row}, n);
+    return LoadCompleteRow(series, OldRow{row}, n);
+#elif defined(__SSE2__)
+    return LoadCompleteRow(series, OldRow{row}, n);
+#else
+    (void)series;
+    (void)row;
+    (void)n;
+    return false;
+#endif
+}
+
 }  // namespace
 
 void AllowWideOldValueDecoding(bool allowed) {
@@ -715,15 +746,7 @@ void LoadOldValues(GrSeries* series, OldDataBlock& block, int i) {
     }
     series->observations = series->codeCount = n;
     const float* row = n > 0 ? &block.Value(i, 0) : nullptr;
-#if defined(OSTREL_WIDE_OLD_VALUES)
-    if (n > 0 && UseWideDecoding()) {
-        if (LoadCompleteRowWide(series, row, n)) return;
-    } else if (n > 0 && LoadCompleteRow(series, row, n)) {
-        return;
-    }
-#elif defined(__SSE2__)
-    if (n > 0 && LoadCompleteRow(series, row, n)) return;
-#endif
+    if (n > 0 && LoadCompleteRowAnywhere(series, reinterpret_cast<const unsigned char*>(row), n)) return;
     series->codes.assign(static_cast<size_t>(n), kSeriesCodeNA);
     if (n > 0 && !HasOldNA(row, n)) {
         LoadCompleteValues(series, row, n);
@@ -940,6 +963,10 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
             thread_local std::vector<float> spareValues;
             block.values.swap(spareValues);
             const bool swapped = file->Swapped();
+            // Unchanged floats in the file's own order are coded where the
+            // mapped file holds them; the block is filled only for a row the
+            // vector passes leave to the general one.
+            const unsigned char* inPlace = nullptr;
             if (!swapped && std::endian::native == std::endian::little) {
                 // The floats are the file's bytes: read straight into the block.
                 const int64_t start =
@@ -948,8 +975,11 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
                     SetErrorWithChars(kErrorRecordLength, "", "- impossible record length");
                     return;
                 }
-                block.values.resize(static_cast<size_t>(needed / 4));
-                if (needed > 0 && !file->ReadAt(start, block.values.data(), needed)) return;
+                if (!scaled && !exponent && !cumulated) inPlace = file->BytesAt(start, needed);
+                if (!inPlace) {
+                    block.values.resize(static_cast<size_t>(needed / 4));
+                    if (!file->ReadAt(start, block.values.data(), needed)) return;
+                }
             } else {
                 std::vector<unsigned char> bytes;
                 if (!LoadRecordBytes(file, cursor->Header(), cursor->Header().PrefixLength(), needed, &bytes)) return;
@@ -968,9 +998,20 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
             if (exponent) ExpOldData(block);
             if (cumulated) DecumulateOldData(block);
             layer->sample.included.assign(static_cast<size_t>(observations), 1);
+            bool filled = inPlace == nullptr;
             for (int i = 0; i < seriesCount; ++i) {
                 GrSeries* series = layer->series[static_cast<size_t>(i)].get();
-                LoadOldValues(series, block, i);
+                const int64_t rowStart = 4 * (4 * static_cast<int64_t>(seriesCount) + static_cast<int64_t>(i) * observations);
+                series->observations = series->codeCount = observations;
+                if (!inPlace || observations == 0 || ErrorPending() ||
+                    !LoadCompleteRowAnywhere(series, inPlace + rowStart, observations)) {
+                    if (!filled) {
+                        block.values.resize(static_cast<size_t>(needed / 4));
+                        std::memcpy(block.values.data(), inPlace, static_cast<size_t>(needed));
+                        filled = true;
+                    }
+                    LoadOldValues(series, block, i);
+                }
                 if (series->codeCount == observations) series->Rebind(&layer->sample);
             }
             constexpr size_t kLargestSpare = size_t{1} << 20;
