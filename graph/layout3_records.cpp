@@ -71,6 +71,25 @@ void ReadSeriesNames(diskBuffer* cursor, std::array<std::string, 10>* names) {
     }
 }
 
+// Consecutive 16-bit fields in file order: where the record holds them all
+// they are taken in one read and converted from the file's byte order, else
+// one by one, so that a short record stops with its error where a field
+// reading alone stops.
+template <size_t N>
+void ReadShorts(diskBuffer* cursor, int16_t (&fields)[N]) {
+    if (cursor->Remaining() < static_cast<int64_t>(2 * N)) {
+        for (int16_t& field : fields) field = cursor->ReadShort();
+        return;
+    }
+    unsigned char raw[2 * N];
+    if (!cursor->ReadBytes(raw, static_cast<int>(2 * N))) return;
+    const bool swapped = cursor->File() && cursor->File()->Swapped();
+    for (size_t k = 0; k < N; ++k) {
+        if (swapped) std::swap(raw[2 * k], raw[2 * k + 1]);
+        fields[k] = GetLE16(raw + 2 * k);
+    }
+}
+
 float ReadFloatValue(diskBuffer* cursor) {
     const uint32_t bits = cursor->ReadFloat();
     float value;
@@ -124,15 +143,18 @@ std::unique_ptr<GraphSettings> GraphSettings::ConstructFromRecord(diskBuffer* cu
     cursor->ReadBytes(flagBytes, 4);
     settings->flags = GetLE32u(flagBytes);
     for (auto& text : settings->limitTexts) cursor->ReadBytes(text, 16);
-    settings->userRange = cursor->ReadShort();
-    settings->typeCode = cursor->ReadShort();
-    settings->stacked = cursor->ReadShort();
-    for (int k = 0; k < 5; ++k) cursor->ReadShort();
-    settings->ticksIn = cursor->ReadShort();
-    settings->ticksBoth = cursor->ReadShort();
-    settings->referenceLineMode = cursor->ReadShort();
-    settings->includeRange = cursor->ReadShort();
-    for (int16_t& pattern : settings->linePatterns) pattern = cursor->ReadShort();
+    // Range, type and stacked flags, five spares, tick flags, reference-line
+    // mode, include-range flag, ten line patterns.
+    int16_t fields[22];
+    ReadShorts(cursor, fields);
+    settings->userRange = fields[0];
+    settings->typeCode = fields[1];
+    settings->stacked = fields[2];
+    settings->ticksIn = fields[8];
+    settings->ticksBoth = fields[9];
+    settings->referenceLineMode = fields[10];
+    settings->includeRange = fields[11];
+    std::copy(fields + 12, fields + 22, settings->linePatterns.begin());
     if (Version(cursor) > 800013) {
         settings->elementKindCode = cursor->ReadShort();
         settings->firstLineElement = cursor->ReadShort();
@@ -869,13 +891,16 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
         // The sample's range is the observation count; its dates are not kept.
         cursor->ReadRecordHeader();
         ReadSeriesNames(cursor, &names);
-        seriesCount = cursor->ReadShort();
-        layer->displayCount = cursor->ReadShort();
-        observations = cursor->ReadShort();
-        cumulated = cursor->ReadShort();
-        exponent = cursor->ReadShort();
-        scaled = cursor->ReadShort();
-        cursor->ReadShort();
+        // Series and display counts, observations, the cumulated, exponent
+        // and scaling flags, a spare.
+        int16_t counts[7];
+        ReadShorts(cursor, counts);
+        seriesCount = counts[0];
+        layer->displayCount = counts[1];
+        observations = counts[2];
+        cumulated = counts[3];
+        exponent = counts[4];
+        scaled = counts[5];
         storedValues[0] = ReadFloatValue(cursor);
         storedValues[1] = ReadFloatValue(cursor);
         if (ErrorPending()) return;
@@ -884,6 +909,7 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
             return;
         }
     }
+    layer->series.reserve(static_cast<size_t>(seriesCount));
     for (int i = 0; i < seriesCount; ++i) layer->series.push_back(std::make_unique<GrSeries>());
     IndexLayers();
     GrAttributes::ConstructFromSettings(*settings, this);

@@ -630,6 +630,21 @@ TEST_F(LegacyRecordsTest, DamagedRecordsEndInAnError) {
     }
 }
 
+// The graph records' fuzz target starts from these fixtures: a seed written
+// by an older writer stops at the first field that moved and never reaches
+// the readers behind it.
+TEST_F(LegacyRecordsTest, TheFuzzSeedsAreTheFixtures) {
+    const std::string seeds = std::string(OSTREL_OLD_GRAPH_RECORDS) + "/../../../../fuzz/corpus/graph_legacy";
+    int compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(OSTREL_OLD_GRAPH_RECORDS)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".wf1") continue;
+        EXPECT_TRUE(FileBytes(seeds + "/" + name) == FileBytes(entry.path().string())) << name;
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
+}
+
 TEST_F(LegacyRecordsTest, ConvertedGraphsSaveInTheCurrentRecords) {
     const struct {
         const char* file;
