@@ -601,19 +601,17 @@ RowCode SummariseRowWide(OldRow row, int n, double* minimum, double* maximum, do
     uint32_t naBits;
     std::memcpy(&naBits, &kOldNA, sizeof naBits);
     const __m256i na = _mm256_set1_epi32(static_cast<int32_t>(naBits));
-    const __m256i magnitude = _mm256_set1_epi32(0x7FFFFFFF);
-    const __m256i largestFinite = _mm256_set1_epi32(0x7F7FFFFF);
     const __m256i minusZero = _mm256_set1_epi32(static_cast<int32_t>(0x80000000u));
-    // Lanes holding an NA, a value that is not finite or a -0: such a row is
+    // Lanes holding an NA or a -0; a value that is not finite makes the sum
+    // not finite (finite floats cannot overflow a double sum). Such a row is
     // left to SummariseRow, which tells them apart.
     __m256i unusual = _mm256_setzero_si256();
     __m256 low = _mm256_set1_ps(row[0]), high = low;
     __m256d sum0123 = _mm256_setzero_pd(), sum4567 = _mm256_setzero_pd();
     const auto look = [&](__m256 x) __attribute__((always_inline)) {
         const __m256i bits = _mm256_castps_si256(x);
-        const __m256i odd = _mm256_or_si256(_mm256_cmpeq_epi32(bits, na), _mm256_cmpeq_epi32(bits, minusZero));
-        unusual = _mm256_or_si256(
-            unusual, _mm256_or_si256(odd, _mm256_cmpgt_epi32(_mm256_and_si256(bits, magnitude), largestFinite)));
+        unusual = _mm256_or_si256(unusual,
+                                  _mm256_or_si256(_mm256_cmpeq_epi32(bits, na), _mm256_cmpeq_epi32(bits, minusZero)));
         low = _mm256_min_ps(low, x);
         high = _mm256_max_ps(high, x);
     };
@@ -650,9 +648,11 @@ RowCode SummariseRowWide(OldRow row, int n, double* minimum, double* maximum, do
         lowest = std::min(lowest, lows[k]);
         highest = std::max(highest, highs[k]);
     }
+    const double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    if (!std::isfinite(sum)) return SummariseRow(row, n, minimum, maximum, total);
     *minimum = lowest;
     *maximum = highest;
-    *total = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    *total = sum;
     return RowCode::kComplete;
 }
 
@@ -689,6 +689,23 @@ bool LoadCompleteRowWide(GrSeries* series, OldRow row, int n) {
         return _mm_cmpeq_epi32(*whole, _mm256_cvttpd_epi32(_mm256_sub_pd(q, margin)));
     };
     int j = 0;
+    // Sixteen at a time, then eight: the squares join their lanes in the
+    // order of the values either way (each call is a statement of its own,
+    // so no order of evaluation can change the sums).
+    for (; j + 16 <= n; j += 16) {
+        __m128i codes0, codes1, codes2, codes3;
+        const __m128i hold0 = four(j, &squares0123, &codes0);
+        const __m128i hold1 = four(j + 4, &squares4567, &codes1);
+        const __m128i hold2 = four(j + 8, &squares0123, &codes2);
+        const __m128i hold3 = four(j + 12, &squares4567, &codes3);
+        const __m128i hold = _mm_and_si128(_mm_and_si128(hold0, hold1), _mm_and_si128(hold2, hold3));
+        if (_mm_movemask_epi8(hold) != 0xFFFF) {
+            for (int k = 0; k < 16; ++k) codes[j + k] = CodeOf(row[j + k], minimum, step);
+            continue;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(codes + j), _mm_packus_epi32(codes0, codes1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(codes + j + 8), _mm_packus_epi32(codes2, codes3));
+    }
     for (; j + 8 <= n; j += 8) {
         __m128i first, second;
         const __m128i hold = _mm_and_si128(four(j, &squares0123, &first), four(j + 4, &squares4567, &second));

@@ -452,6 +452,10 @@ TEST_F(LegacyRecordsTest, WideAndNarrowRowCodingAgree) {
     rows.push_back(whole);
     rows.push_back({"infinite", {1, 2, std::numeric_limits<float>::infinity(), 4, 5, 6, 7, 8, 9}});
     rows.push_back({"missing", {1, 2, 3, 4, 5, 6, 7, 8, kOldNA, 3}});
+    // Values that are not finite, found by the sum they make.
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    rows.push_back({"not a number", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, nan, 13, 14, 15, 16, 17}});
+    rows.push_back({"both infinities", {1, inf, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, -inf, 15, 16}});
 
     struct Restore {
         ~Restore() { AllowWideOldValueDecoding(true); }
