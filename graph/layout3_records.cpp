@@ -82,7 +82,10 @@ void ReadShorts(diskBuffer* cursor, int16_t (&fields)[N]) {
         return;
     }
     unsigned char raw[2 * N];
-    if (!cursor->ReadBytes(raw, static_cast<int>(2 * N))) return;
+    if (!cursor->ReadBytes(raw, static_cast<int>(2 * N))) {
+        std::fill(fields, fields + N, int16_t{0});
+        return;
+    }
     const bool swapped = cursor->File() && cursor->File()->Swapped();
     for (size_t k = 0; k < N; ++k) {
         if (swapped) std::swap(raw[2 * k], raw[2 * k + 1]);
@@ -434,7 +437,9 @@ struct OldRow {
         return value;
     }
     // Only for the unaligned loads of the vector passes.
-    const float* operator+(int j) const { return reinterpret_cast<const float*>(bytes + 4 * static_cast<ptrdiff_t>(j)); }
+    const float* operator+(int j) const {
+        return reinterpret_cast<const float*>(bytes + 4 * static_cast<ptrdiff_t>(j));
+    }
 };
 
 // The code of one value: floor((x - minimum) / step) at most the highest code
@@ -1011,7 +1016,8 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
             // vector passes leave to the general one.
             const unsigned char* inPlace = nullptr;
             if (!swapped && std::endian::native == std::endian::little) {
-                // The floats are the file's bytes: read straight into the block.
+                // The floats are the file's bytes: coded where they lie, or
+                // read straight into the block.
                 const int64_t start =
                     static_cast<int64_t>(static_cast<uint32_t>(cursor->Header().position)) + cursor->Header().PrefixLength();
                 if (needed > file->FileSize() - start) {
@@ -1044,7 +1050,8 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
             bool filled = inPlace == nullptr;
             for (int i = 0; i < seriesCount; ++i) {
                 GrSeries* series = layer->series[static_cast<size_t>(i)].get();
-                const int64_t rowStart = 4 * (4 * static_cast<int64_t>(seriesCount) + static_cast<int64_t>(i) * observations);
+                const int64_t rowStart =
+                    4 * (4 * static_cast<int64_t>(seriesCount) + static_cast<int64_t>(i) * observations);
                 series->observations = series->codeCount = observations;
                 if (!inPlace || observations == 0 || ErrorPending() ||
                     !LoadCompleteRowAnywhere(series, inPlace + rowStart, observations)) {

@@ -1,4 +1,4 @@
-// Graphs stored in the older record layouts: records 79 and 78 before 800550, the layout-4 records 46 and 47 (also 47 attached to another object), the layout-3 records 22, 24 and 21 with their float blocks, damaged records, and the converted graphs saved in the current records.
+// Graphs stored in the older record layouts: records 79 and 78 before 800550, the layout-4 records 46 and 47 (also 47 attached to another object), the layout-3 records 22, 24 and 21 with their float blocks, blocks coded where the file lies in memory, damaged records, the fuzz seeds, and the converted graphs saved in the current records.
 //
 // The files under tests/graph/data/old_records are written by
 // tests/support/old_graph_records.py (`old_graph_records.py tests/graph/data/old_records`)
