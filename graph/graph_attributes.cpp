@@ -19,11 +19,19 @@ constexpr int kFillGrayCycle[] = {3, 7, 10, 12, 2, 5, 9, 15};
 // The global set is being built: its own elements take the fixed defaults.
 bool buildingGlobalDefaults = false;
 
+// The default face at the height. The font table only grows and its entries
+// never change, so the index the face interned to first stays its index:
+// it is looked up once rather than compared by name for every new set.
 GraphFont FontOfHeight(int32_t height) {
-    LogFontRecord record = GlobalDefaultLogFont();
-    record.height = height;
+    static const int16_t index = [] {
+        GraphFont font;
+        font.SetFromLogFont(GlobalDefaultLogFont());
+        return font.index;
+    }();
     GraphFont font;
-    font.SetFromLogFont(record);
+    font.index = index;
+    font.height = height;
+    font.escapement = static_cast<int16_t>(GlobalDefaultLogFont().escapement);
     return font;
 }
 

@@ -71,6 +71,28 @@ void ReadSeriesNames(diskBuffer* cursor, std::array<std::string, 10>* names) {
     }
 }
 
+// Consecutive 16-bit fields in file order: where the record holds them all
+// they are taken in one read and converted from the file's byte order, else
+// one by one, so that a short record stops with its error where a field
+// reading alone stops.
+template <size_t N>
+void ReadShorts(diskBuffer* cursor, int16_t (&fields)[N]) {
+    if (cursor->Remaining() < static_cast<int64_t>(2 * N)) {
+        for (int16_t& field : fields) field = cursor->ReadShort();
+        return;
+    }
+    unsigned char raw[2 * N];
+    if (!cursor->ReadBytes(raw, static_cast<int>(2 * N))) {
+        std::fill(fields, fields + N, int16_t{0});
+        return;
+    }
+    const bool swapped = cursor->File() && cursor->File()->Swapped();
+    for (size_t k = 0; k < N; ++k) {
+        if (swapped) std::swap(raw[2 * k], raw[2 * k + 1]);
+        fields[k] = GetLE16(raw + 2 * k);
+    }
+}
+
 float ReadFloatValue(diskBuffer* cursor) {
     const uint32_t bits = cursor->ReadFloat();
     float value;
@@ -124,15 +146,18 @@ std::unique_ptr<GraphSettings> GraphSettings::ConstructFromRecord(diskBuffer* cu
     cursor->ReadBytes(flagBytes, 4);
     settings->flags = GetLE32u(flagBytes);
     for (auto& text : settings->limitTexts) cursor->ReadBytes(text, 16);
-    settings->userRange = cursor->ReadShort();
-    settings->typeCode = cursor->ReadShort();
-    settings->stacked = cursor->ReadShort();
-    for (int k = 0; k < 5; ++k) cursor->ReadShort();
-    settings->ticksIn = cursor->ReadShort();
-    settings->ticksBoth = cursor->ReadShort();
-    settings->referenceLineMode = cursor->ReadShort();
-    settings->includeRange = cursor->ReadShort();
-    for (int16_t& pattern : settings->linePatterns) pattern = cursor->ReadShort();
+    // Range, type and stacked flags, five spares, tick flags, reference-line
+    // mode, include-range flag, ten line patterns.
+    int16_t fields[22];
+    ReadShorts(cursor, fields);
+    settings->userRange = fields[0];
+    settings->typeCode = fields[1];
+    settings->stacked = fields[2];
+    settings->ticksIn = fields[8];
+    settings->ticksBoth = fields[9];
+    settings->referenceLineMode = fields[10];
+    settings->includeRange = fields[11];
+    std::copy(fields + 12, fields + 22, settings->linePatterns.begin());
     if (Version(cursor) > 800013) {
         settings->elementKindCode = cursor->ReadShort();
         settings->firstLineElement = cursor->ReadShort();
@@ -401,6 +426,22 @@ void LoadCompleteValues(GrSeries* series, const float* row, int n) {
 // What the first pass over a row found.
 enum class RowCode { kComplete, kMissing, kInfinite };
 
+// A row of 4-byte floats at any address: a row decoded where the mapped file
+// holds it need not be aligned as floats are, so single values are copied
+// out and groups are loaded unaligned.
+struct OldRow {
+    const unsigned char* bytes;
+    float operator[](int j) const {
+        float value;
+        std::memcpy(&value, bytes + 4 * static_cast<ptrdiff_t>(j), sizeof value);
+        return value;
+    }
+    // Only for the unaligned loads of the vector passes.
+    const float* operator+(int j) const {
+        return reinterpret_cast<const float*>(bytes + 4 * static_cast<ptrdiff_t>(j));
+    }
+};
+
 // The code of one value: floor((x - minimum) / step) at most the highest code
 // (the quotient of an infinite value is NaN and codes to 0).
 inline uint16_t CodeOf(float x, double minimum, double step) {
@@ -413,7 +454,7 @@ inline uint16_t CodeOf(float x, double minimum, double step) {
 // (1e-37 or not a number) or an infinite one, and else its extremes and its
 // sum, in the four lanes the scalar pass uses (lane k sums values j with
 // j mod 4 = k), so that both give the same sums.
-RowCode SummariseRow(const float* row, int n, double* minimum, double* maximum, double* total) {
+RowCode SummariseRow(OldRow row, int n, double* minimum, double* maximum, double* total) {
     uint32_t naBits;
     std::memcpy(&naBits, &kOldNA, sizeof naBits);
     const __m128i na = _mm_set1_epi32(static_cast<int32_t>(naBits));
@@ -475,7 +516,7 @@ RowCode SummariseRow(const float* row, int n, double* minimum, double* maximum, 
 // multiply by the reciprocal of the step; that product is within a few units
 // of 1e-11 of the quotient, so its floor is the quotient's unless it lies
 // within 1e-9 of a whole number, and such groups are coded by division.
-bool LoadCompleteRow(GrSeries* series, const float* row, int n) {
+bool LoadCompleteRow(GrSeries* series, OldRow row, int n) {
     double minimum, maximum, total;
     const RowCode found = SummariseRow(row, n, &minimum, &maximum, &total);
     if (found != RowCode::kComplete) return false;
@@ -561,23 +602,21 @@ bool LoadCompleteRow(GrSeries* series, const float* row, int n) {
 // sums are SummariseRow's to the bit. The extremes are those of any order,
 // except which zero a row holding both +0 and -0 reports: that depends on
 // the order of comparison, so a row with a -0 is summarised by SummariseRow.
-RowCode SummariseRowWide(const float* row, int n, double* minimum, double* maximum, double* total) {
+RowCode SummariseRowWide(OldRow row, int n, double* minimum, double* maximum, double* total) {
     uint32_t naBits;
     std::memcpy(&naBits, &kOldNA, sizeof naBits);
     const __m256i na = _mm256_set1_epi32(static_cast<int32_t>(naBits));
-    const __m256i magnitude = _mm256_set1_epi32(0x7FFFFFFF);
-    const __m256i largestFinite = _mm256_set1_epi32(0x7F7FFFFF);
     const __m256i minusZero = _mm256_set1_epi32(static_cast<int32_t>(0x80000000u));
-    // Lanes holding an NA, a value that is not finite or a -0: such a row is
+    // Lanes holding an NA or a -0; a value that is not finite makes the sum
+    // not finite (finite floats cannot overflow a double sum). Such a row is
     // left to SummariseRow, which tells them apart.
     __m256i unusual = _mm256_setzero_si256();
     __m256 low = _mm256_set1_ps(row[0]), high = low;
     __m256d sum0123 = _mm256_setzero_pd(), sum4567 = _mm256_setzero_pd();
     const auto look = [&](__m256 x) __attribute__((always_inline)) {
         const __m256i bits = _mm256_castps_si256(x);
-        const __m256i odd = _mm256_or_si256(_mm256_cmpeq_epi32(bits, na), _mm256_cmpeq_epi32(bits, minusZero));
-        unusual = _mm256_or_si256(
-            unusual, _mm256_or_si256(odd, _mm256_cmpgt_epi32(_mm256_and_si256(bits, magnitude), largestFinite)));
+        unusual = _mm256_or_si256(unusual,
+                                  _mm256_or_si256(_mm256_cmpeq_epi32(bits, na), _mm256_cmpeq_epi32(bits, minusZero)));
         low = _mm256_min_ps(low, x);
         high = _mm256_max_ps(high, x);
     };
@@ -614,9 +653,11 @@ RowCode SummariseRowWide(const float* row, int n, double* minimum, double* maxim
         lowest = std::min(lowest, lows[k]);
         highest = std::max(highest, highs[k]);
     }
+    const double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    if (!std::isfinite(sum)) return SummariseRow(row, n, minimum, maximum, total);
     *minimum = lowest;
     *maximum = highest;
-    *total = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    *total = sum;
     return RowCode::kComplete;
 }
 
@@ -626,7 +667,7 @@ RowCode SummariseRowWide(const float* row, int n, double* minimum, double* maxim
 // quotient's floor wherever the truncations of product - 1e-9 and product
 // + 1e-9 agree (at 0 both are 0); a group where they differ is coded by
 // division. The maximum's own code is placed at the middle of its step.
-bool LoadCompleteRowWide(GrSeries* series, const float* row, int n) {
+bool LoadCompleteRowWide(GrSeries* series, OldRow row, int n) {
     double minimum, maximum, total;
     const RowCode found = SummariseRowWide(row, n, &minimum, &maximum, &total);
     if (found != RowCode::kComplete) return false;
@@ -653,6 +694,23 @@ bool LoadCompleteRowWide(GrSeries* series, const float* row, int n) {
         return _mm_cmpeq_epi32(*whole, _mm256_cvttpd_epi32(_mm256_sub_pd(q, margin)));
     };
     int j = 0;
+    // Sixteen at a time, then eight: the squares join their lanes in the
+    // order of the values either way (each call is a statement of its own,
+    // so no order of evaluation can change the sums).
+    for (; j + 16 <= n; j += 16) {
+        __m128i codes0, codes1, codes2, codes3;
+        const __m128i hold0 = four(j, &squares0123, &codes0);
+        const __m128i hold1 = four(j + 4, &squares4567, &codes1);
+        const __m128i hold2 = four(j + 8, &squares0123, &codes2);
+        const __m128i hold3 = four(j + 12, &squares4567, &codes3);
+        const __m128i hold = _mm_and_si128(_mm_and_si128(hold0, hold1), _mm_and_si128(hold2, hold3));
+        if (_mm_movemask_epi8(hold) != 0xFFFF) {
+            for (int k = 0; k < 16; ++k) codes[j + k] = CodeOf(row[j + k], minimum, step);
+            continue;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(codes + j), _mm_packus_epi32(codes0, codes1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(codes + j + 8), _mm_packus_epi32(codes2, codes3));
+    }
     for (; j + 8 <= n; j += 8) {
         __m128i first, second;
         const __m128i hold = _mm_and_si128(four(j, &squares0123, &first), four(j + 4, &squares4567, &second));
@@ -696,6 +754,23 @@ bool UseWideDecoding() {
 }
 #endif
 
+// A row of n > 0 values at any address coded by the vector passes when it
+// is complete (no NA, nothing infinite); false, with the series untouched,
+// where the general pass must code it.
+bool LoadCompleteRowAnywhere(GrSeries* series, const unsigned char* row, int n) {
+#if defined(OSTREL_WIDE_OLD_VALUES)
+    if (UseWideDecoding()) return LoadCompleteRowWide(series, OldRow{row}, n);
+    return LoadCompleteRow(series, OldRow{row}, n);
+#elif defined(__SSE2__)
+    return LoadCompleteRow(series, OldRow{row}, n);
+#else
+    (void)series;
+    (void)row;
+    (void)n;
+    return false;
+#endif
+}
+
 }  // namespace
 
 void AllowWideOldValueDecoding(bool allowed) {
@@ -715,15 +790,7 @@ void LoadOldValues(GrSeries* series, OldDataBlock& block, int i) {
     }
     series->observations = series->codeCount = n;
     const float* row = n > 0 ? &block.Value(i, 0) : nullptr;
-#if defined(OSTREL_WIDE_OLD_VALUES)
-    if (n > 0 && UseWideDecoding()) {
-        if (LoadCompleteRowWide(series, row, n)) return;
-    } else if (n > 0 && LoadCompleteRow(series, row, n)) {
-        return;
-    }
-#elif defined(__SSE2__)
-    if (n > 0 && LoadCompleteRow(series, row, n)) return;
-#endif
+    if (n > 0 && LoadCompleteRowAnywhere(series, reinterpret_cast<const unsigned char*>(row), n)) return;
     series->codes.assign(static_cast<size_t>(n), kSeriesCodeNA);
     if (n > 0 && !HasOldNA(row, n)) {
         LoadCompleteValues(series, row, n);
@@ -846,13 +913,16 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
         // The sample's range is the observation count; its dates are not kept.
         cursor->ReadRecordHeader();
         ReadSeriesNames(cursor, &names);
-        seriesCount = cursor->ReadShort();
-        layer->displayCount = cursor->ReadShort();
-        observations = cursor->ReadShort();
-        cumulated = cursor->ReadShort();
-        exponent = cursor->ReadShort();
-        scaled = cursor->ReadShort();
-        cursor->ReadShort();
+        // Series and display counts, observations, the cumulated, exponent
+        // and scaling flags, a spare.
+        int16_t counts[7];
+        ReadShorts(cursor, counts);
+        seriesCount = counts[0];
+        layer->displayCount = counts[1];
+        observations = counts[2];
+        cumulated = counts[3];
+        exponent = counts[4];
+        scaled = counts[5];
         storedValues[0] = ReadFloatValue(cursor);
         storedValues[1] = ReadFloatValue(cursor);
         if (ErrorPending()) return;
@@ -861,6 +931,7 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
             return;
         }
     }
+    layer->series.reserve(static_cast<size_t>(seriesCount));
     for (int i = 0; i < seriesCount; ++i) layer->series.push_back(std::make_unique<GrSeries>());
     IndexLayers();
     GrAttributes::ConstructFromSettings(*settings, this);
@@ -940,16 +1011,24 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
             thread_local std::vector<float> spareValues;
             block.values.swap(spareValues);
             const bool swapped = file->Swapped();
+            // Unchanged floats in the file's own order are coded where the
+            // mapped file holds them; the block is filled only for a row the
+            // vector passes leave to the general one.
+            const unsigned char* inPlace = nullptr;
             if (!swapped && std::endian::native == std::endian::little) {
-                // The floats are the file's bytes: read straight into the block.
+                // The floats are the file's bytes: coded where they lie, or
+                // read straight into the block.
                 const int64_t start =
                     static_cast<int64_t>(static_cast<uint32_t>(cursor->Header().position)) + cursor->Header().PrefixLength();
                 if (needed > file->FileSize() - start) {
                     SetErrorWithChars(kErrorRecordLength, "", "- impossible record length");
                     return;
                 }
-                block.values.resize(static_cast<size_t>(needed / 4));
-                if (needed > 0 && !file->ReadAt(start, block.values.data(), needed)) return;
+                if (!scaled && !exponent && !cumulated) inPlace = file->BytesAt(start, needed);
+                if (!inPlace) {
+                    block.values.resize(static_cast<size_t>(needed / 4));
+                    if (!file->ReadAt(start, block.values.data(), needed)) return;
+                }
             } else {
                 std::vector<unsigned char> bytes;
                 if (!LoadRecordBytes(file, cursor->Header(), cursor->Header().PrefixLength(), needed, &bytes)) return;
@@ -968,9 +1047,21 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
             if (exponent) ExpOldData(block);
             if (cumulated) DecumulateOldData(block);
             layer->sample.included.assign(static_cast<size_t>(observations), 1);
+            bool filled = inPlace == nullptr;
             for (int i = 0; i < seriesCount; ++i) {
                 GrSeries* series = layer->series[static_cast<size_t>(i)].get();
-                LoadOldValues(series, block, i);
+                const int64_t rowStart =
+                    4 * (4 * static_cast<int64_t>(seriesCount) + static_cast<int64_t>(i) * observations);
+                series->observations = series->codeCount = observations;
+                if (!inPlace || observations == 0 || ErrorPending() ||
+                    !LoadCompleteRowAnywhere(series, inPlace + rowStart, observations)) {
+                    if (!filled) {
+                        block.values.resize(static_cast<size_t>(needed / 4));
+                        std::memcpy(block.values.data(), inPlace, static_cast<size_t>(needed));
+                        filled = true;
+                    }
+                    LoadOldValues(series, block, i);
+                }
                 if (series->codeCount == observations) series->Rebind(&layer->sample);
             }
             constexpr size_t kLargestSpare = size_t{1} << 20;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <unordered_map>
 #include <vector>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,8 +21,8 @@ int64_t writeFaultBudget = -1;
 
 void SetFileError(int code, const std::string& path) { SetErrorWithChars(code, path.c_str(), ""); }
 
-// Files opened for reading keep a window of the bytes after their last
-// short read: records are read field group by field group in file order, and
+// Files opened for reading that the system would not map keep a window of
+// the bytes after their last short read: records are read field group by field group in file order, and
 // one read of the window serves the many small ones that follow it. Files
 // opened for writing have none, so a window never holds stale bytes.
 constexpr int64_t kWindowBytes = 64 * 1024;
@@ -76,9 +77,22 @@ bool RandomAccessFile::OpenRead(const std::string& path) {
         return false;
     }
     size_ = info.st_size;
+    // Mapping reserves addresses only; pages are read as they are touched.
+    if (size_ > 0) {
+        void* mapped = ::mmap(nullptr, static_cast<size_t>(size_), PROT_READ, MAP_PRIVATE, fd_, 0);
+        if (mapped != MAP_FAILED) {
+            mapping_ = static_cast<const unsigned char*>(mapped);
+            mappedSize_ = size_;
+        }
+    }
     std::lock_guard<std::mutex> hold(windowLock);
     Windows()[this] = ReadWindow();
     return true;
+}
+
+const unsigned char* RandomAccessFile::MappedBytes(int64_t position, int64_t n) const {
+    if (!mapping_ || n < 0 || position < 0 || position > mappedSize_ || n > mappedSize_ - position) return nullptr;
+    return mapping_ + position;
 }
 
 bool RandomAccessFile::Create(const std::string& path) {
@@ -95,6 +109,9 @@ bool RandomAccessFile::Create(const std::string& path) {
 }
 
 void RandomAccessFile::Close() {
+    if (mapping_) ::munmap(const_cast<unsigned char*>(mapping_), static_cast<size_t>(mappedSize_));
+    mapping_ = nullptr;
+    mappedSize_ = 0;
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     std::lock_guard<std::mutex> hold(windowLock);
@@ -112,6 +129,11 @@ bool RandomAccessFile::ReadAt(int64_t position, void* buffer, int64_t n) {
         return false;
     }
     auto* out = static_cast<char*>(buffer);
+    // A mapped file gives its bytes with one copy and no call into the system.
+    if (const unsigned char* mapped = MappedBytes(position, n)) {
+        if (n > 0) std::memcpy(out, mapped, static_cast<size_t>(n));
+        return true;
+    }
     if (n < kWindowBytes) {
         std::lock_guard<std::mutex> hold(windowLock);
         auto found = Windows().find(this);

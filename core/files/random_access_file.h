@@ -28,8 +28,19 @@ public:
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
 
-    // Exactly n bytes at the position; a read past the end is 49.
+    // Exactly n bytes at the position; a read past the end is 49. A file
+    // opened for reading is read from its mapping (MappedBytes) when it has
+    // one.
     bool ReadAt(int64_t position, void* buffer, int64_t n);
+    // The n bytes at the position where they lie in a read-only mapping of
+    // the whole file, made when the file is opened for reading: no copy is
+    // made. Null, with no error set, for a file opened for writing, a file
+    // the system would not map or a range outside the file. The bytes stay
+    // valid until Close. A file cut short by another program while it is
+    // mapped stops this one (SIGBUS) when bytes past the new end are
+    // touched, as it does any reader of a mapped file; our own saves replace
+    // a file by renaming and never cut it.
+    const unsigned char* MappedBytes(int64_t position, int64_t n) const;
     bool WriteAt(int64_t position, const void* buffer, int64_t n);
     // The size of the file (at open, grown by the writes since).
     int64_t Size() const { return size_; }
@@ -40,6 +51,8 @@ public:
 private:
     int fd_ = -1;
     int64_t size_ = 0;
+    const unsigned char* mapping_ = nullptr;  // files opened for reading
+    int64_t mappedSize_ = 0;
     std::string path_;
 };
 

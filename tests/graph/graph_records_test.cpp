@@ -29,7 +29,22 @@
 
 namespace {
 
-std::string TempPath(const char* name) { return ::testing::TempDir() + name; }
+// Files of these tests go to a folder of their own, made once per process
+// (ctest runs every test in a process of its own) and removed at exit.
+std::string TempPath(const std::string& name) {
+    static const struct Folder {
+        std::string path;
+        Folder() {
+            std::string pattern = ::testing::TempDir() + "ostrel-graph-records-XXXXXX";
+            path = ::mkdtemp(pattern.data()) ? pattern : ::testing::TempDir();
+        }
+        ~Folder() {
+            std::error_code ignored;
+            if (path != ::testing::TempDir()) std::filesystem::remove_all(path, ignored);
+        }
+    } folder;
+    return folder.path + "/" + name;
+}
 
 std::vector<unsigned char> FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,4 +1,4 @@
-// Graphs stored in the older record layouts: records 79 and 78 before 800550, the layout-4 records 46 and 47 (also 47 attached to another object), the layout-3 records 22, 24 and 21 with their float blocks, damaged records, and the converted graphs saved in the current records.
+// Graphs stored in the older record layouts: records 79 and 78 before 800550, the layout-4 records 46 and 47 (also 47 attached to another object), the layout-3 records 22, 24 and 21 with their float blocks, blocks coded where the file lies in memory, damaged records, the fuzz seeds, and the converted graphs saved in the current records.
 //
 // The files under tests/graph/data/old_records are written by
 // tests/support/old_graph_records.py (`old_graph_records.py tests/graph/data/old_records`)
@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
@@ -30,6 +33,23 @@
 namespace {
 
 std::string Fixture(const char* name) { return std::string(OSTREL_OLD_GRAPH_RECORDS) + "/" + name; }
+
+// Files of these tests go to a folder of their own, made once per process
+// (ctest runs every test in a process of its own) and removed at exit.
+std::string TempPath(const std::string& name) {
+    static const struct Folder {
+        std::string path;
+        Folder() {
+            std::string pattern = ::testing::TempDir() + "ostrel-legacy-records-XXXXXX";
+            path = ::mkdtemp(pattern.data()) ? pattern : ::testing::TempDir();
+        }
+        ~Folder() {
+            std::error_code ignored;
+            if (path != ::testing::TempDir()) std::filesystem::remove_all(path, ignored);
+        }
+    } folder;
+    return folder.path + "/" + name;
+}
 
 // The graph of the named directory entry of an old file, read as the
 // object factory reads it; the error, if any, is left pending.
@@ -432,6 +452,10 @@ TEST_F(LegacyRecordsTest, WideAndNarrowRowCodingAgree) {
     rows.push_back(whole);
     rows.push_back({"infinite", {1, 2, std::numeric_limits<float>::infinity(), 4, 5, 6, 7, 8, 9}});
     rows.push_back({"missing", {1, 2, 3, 4, 5, 6, 7, 8, kOldNA, 3}});
+    // Values that are not finite, found by the sum they make.
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    rows.push_back({"not a number", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, nan, 13, 14, 15, 16, 17}});
+    rows.push_back({"both infinities", {1, inf, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, -inf, 15, 16}});
 
     struct Restore {
         ~Restore() { AllowWideOldValueDecoding(true); }
@@ -505,6 +529,64 @@ TEST_F(LegacyRecordsTest, SeriesNamesFarApartOrPastTheFile) {
     EXPECT_EQ(ErrorCode(), kErrorRecordLength);
 }
 
+// The float block is coded where the file lies in memory (a mapped file, or
+// the bytes a stream was opened on); a row with an NA among complete rows
+// is coded by the general pass from a copy. Both give what a copied block
+// gives, from the file as from memory.
+TEST_F(LegacyRecordsTest, BlocksCodedWhereTheFileLiesMatchCopiedOnes) {
+    std::vector<unsigned char> bytes = FileBytes(Fixture("layout3_800021.wf1"));
+    // SCATTER's values, its second series 2, 1, 0: the 1 becomes NA.
+    const float values[] = {1, 2, 3, 2, 1, 0};
+    size_t at = 0;
+    for (size_t k = 0; k + sizeof values <= bytes.size() && at == 0; ++k)
+        if (std::memcmp(bytes.data() + k, values, sizeof values) == 0) at = k;
+    ASSERT_NE(at, 0u) << "no SCATTER block in the fixture";
+    std::memcpy(bytes.data() + at + 4 * sizeof(float), &kOldNA, sizeof kOldNA);
+    const std::string path = TempPath("blocks_in_place.wf1");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    const auto readScatter = [](workIOFile& stream) -> std::unique_ptr<Graph> {
+        for (int index = stream.FirstIndex(); index <= stream.LastIndex(); ++index) {
+            const unsigned char* entry = stream.GetDirectoryEntry(index);
+            if (!entry || std::strncmp(reinterpret_cast<const char*>(entry + EntryField::kName), "SCATTER", 30) != 0)
+                continue;
+            diskBuffer cursor(GetRecordHeader(entry + EntryField::kRecord), &stream);
+            return std::unique_ptr<Graph>(Graph::ConstructFromRecord(nullptr, &cursor));
+        }
+        return nullptr;
+    };
+    // numpy 1.24 on x = float32 rows, NA dropped: x.min(), x.max(), x.mean(),
+    // x.std(ddof=1), numpy.floor((x - min) / ((max - min) / 61439)).
+    const struct {
+        int series;
+        double min, max, mean, sd;
+        std::vector<uint16_t> codes;
+    } kRows[] = {
+        {0, 1.0, 3.0, 2.0, 1.0, {0, 30719, 61439}},
+        {1, 0.0, 2.0, 1.0, 1.4142135623730951, {61439, 61440, 0}},
+        {2, 5.0, 7.0, 6.0, 1.0, {0, 30719, 61439}},
+        {3, 0.0, 1.0, 0.3333333333333333, 0.5773502691896258, {0, 0, 61439}},
+    };
+    for (const bool fromMemory : {false, true}) {
+        ClearError();
+        workIOFile stream;
+        ASSERT_TRUE(fromMemory ? stream.OpenForReadFromBytes("scatter", bytes) : stream.OpenForRead(path));
+        auto graph = readScatter(stream);
+        ASSERT_TRUE(graph && !ErrorPending()) << ErrorCode();
+        for (const auto& row : kRows) {
+            const GrSeries& series = *graph->GetLayer(0)->series[static_cast<size_t>(row.series)];
+            EXPECT_EQ(series.codeCount, 3);
+            EXPECT_DOUBLE_EQ(series.minimum, row.min) << row.series << (fromMemory ? " memory" : " file");
+            EXPECT_DOUBLE_EQ(series.maximum, row.max) << row.series;
+            EXPECT_DOUBLE_EQ(series.mean, row.mean) << row.series;
+            EXPECT_DOUBLE_EQ(series.standardDeviation, row.sd) << row.series;
+            EXPECT_EQ(series.codes, row.codes) << row.series << (fromMemory ? " memory" : " file");
+        }
+    }
+}
+
 TEST_F(LegacyRecordsTest, ReferenceLines) {
     auto graph = ReadEntry("layout3_800021.wf1", "REFLINES");
     ASSERT_TRUE(graph && !ErrorPending());
@@ -552,6 +634,21 @@ TEST_F(LegacyRecordsTest, DamagedRecordsEndInAnError) {
     }
 }
 
+// The graph records' fuzz target starts from these fixtures: a seed written
+// by an older writer stops at the first field that moved and never reaches
+// the readers behind it.
+TEST_F(LegacyRecordsTest, TheFuzzSeedsAreTheFixtures) {
+    const std::string seeds = std::string(OSTREL_OLD_GRAPH_RECORDS) + "/../../../../fuzz/corpus/graph_legacy";
+    int compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(OSTREL_OLD_GRAPH_RECORDS)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".wf1") continue;
+        EXPECT_TRUE(FileBytes(seeds + "/" + name) == FileBytes(entry.path().string())) << name;
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
+}
+
 TEST_F(LegacyRecordsTest, ConvertedGraphsSaveInTheCurrentRecords) {
     const struct {
         const char* file;
@@ -564,8 +661,8 @@ TEST_F(LegacyRecordsTest, ConvertedGraphsSaveInTheCurrentRecords) {
     for (const auto& row : kRows) {
         auto graph = ReadEntry(row.file, row.entry);
         ASSERT_TRUE(graph && !ErrorPending()) << row.entry;
-        const std::string first = ::testing::TempDir() + "legacy_first.wf1";
-        const std::string second = ::testing::TempDir() + "legacy_second.wf1";
+        const std::string first = TempPath("legacy_first.wf1");
+        const std::string second = TempPath("legacy_second.wf1");
         const RecordHeader header = SaveGraph(*graph, first);
         ASSERT_FALSE(ErrorPending()) << row.entry;
         EXPECT_EQ(header.type, 79) << row.entry;

@@ -30,6 +30,11 @@ bool MemorySpecification::ReadAt(int64_t position, void* buffer, int64_t n) {
     return true;
 }
 
+const unsigned char* MemorySpecification::BytesAt(int64_t position, int64_t n) const {
+    if (n < 0 || position < 0 || position > GetSize() || n > GetSize() - position) return nullptr;
+    return bytes_.data() + position;
+}
+
 bool MemorySpecification::WriteAt(int64_t, const void*, int64_t) {
     if (!ErrorPending()) SetErrorWithChars(kErrorFileWrite, path_.c_str(), "- a stream read from memory");
     return false;

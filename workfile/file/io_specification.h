@@ -32,6 +32,10 @@ public:
     // Exactly n bytes at the position, inside the stream (49 otherwise).
     virtual bool ReadAt(int64_t position, void* buffer, int64_t n) = 0;
     virtual bool WriteAt(int64_t position, const void* buffer, int64_t n) = 0;
+    // The n bytes at the position where the stream holds them in memory,
+    // valid until Close; null (no error) where it does not, and the caller
+    // reads with ReadAt.
+    virtual const unsigned char* BytesAt(int64_t, int64_t) const { return nullptr; }
     // The length of the stream.
     virtual int64_t GetSize() const = 0;
     // Flushes what was written to its medium.
@@ -59,6 +63,7 @@ public:
     bool WriteAt(int64_t position, const void* buffer, int64_t n) override {
         return file_.WriteAt(position, buffer, n);
     }
+    const unsigned char* BytesAt(int64_t position, int64_t n) const override { return file_.MappedBytes(position, n); }
     int64_t GetSize() const override { return file_.Size(); }
     bool Sync() override { return file_.Sync(); }
     void Close() override { file_.Close(); }
@@ -73,6 +78,7 @@ public:
     MemorySpecification(const std::string& name, std::vector<unsigned char> bytes);
     bool ReadAt(int64_t position, void* buffer, int64_t n) override;
     bool WriteAt(int64_t position, const void* buffer, int64_t n) override;
+    const unsigned char* BytesAt(int64_t position, int64_t n) const override;
     int64_t GetSize() const override { return static_cast<int64_t>(bytes_.size()); }
 
 private:

@@ -64,6 +64,11 @@ bool workIOFile::ReadAt(int64_t position, void* buffer, int64_t n) {
     return stream_->ReadAt(position, buffer, n);
 }
 
+const unsigned char* workIOFile::BytesAt(int64_t position, int64_t n) const {
+    if (ErrorPending() || !stream_ || writing_) return nullptr;
+    return stream_->BytesAt(position, n);
+}
+
 bool workIOFile::ReadRecordHeaderAt(int64_t position, RecordHeader* header) {
     unsigned char bytes[kRecordHeaderBytes];
     *header = RecordHeader();

@@ -101,6 +101,12 @@ public:
     int32_t AppendRecordHeader(const RecordHeader& header);
     // Exactly n bytes at the position, within the file: 49 otherwise.
     bool ReadAt(int64_t position, void* buffer, int64_t n);
+    // The n bytes at the position where a file opened for reading lies
+    // mapped in memory (or the bytes of OpenForReadFromBytes), valid while
+    // the file is open: a large block read at once needs no copy. Null with
+    // no error where they are not in memory, also while an error is
+    // pending: the caller then reads with ReadAt.
+    const unsigned char* BytesAt(int64_t position, int64_t n) const;
     // A record header stored at the position, converted for the byte order.
     bool ReadRecordHeaderAt(int64_t position, RecordHeader* header);
     int64_t FileSize() const;

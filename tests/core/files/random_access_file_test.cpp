@@ -1,14 +1,18 @@
-// Reading at absolute positions: short reads served from the read window in any order and across its edges, long
-// reads, the end of the file, and a file written while it is open.
+// Reading at absolute positions: short reads in any order and across the read window's edges, long reads, the end
+// of the file, a file written while it is open, and the bytes of a file mapped for reading.
 #include "core/files/random_access_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/text/current_error.h"
 
@@ -66,6 +70,43 @@ TEST(RandomAccessFileTest, AFileBeingWrittenReadsWhatWasLastWritten) {
     ASSERT_TRUE(file.ReadAt(10, got, 8));
     for (int k = 0; k < 8; ++k) EXPECT_EQ(got[k], changed[k]);
     file.Close();
+    std::remove(path.c_str());
+}
+
+// A file opened for reading lies mapped: the bytes of a range inside it are
+// the file's, a range past its end or a file being written gives none (and
+// no error), and Close lets the mapping go.
+TEST(RandomAccessFileTest, MappedBytesAreTheFilesInsideItOnly) {
+    ClearError();
+    std::string path = ::testing::TempDir() + "random_access_mapped_XXXXXX";
+    const int descriptor = ::mkstemp(path.data());
+    ASSERT_GE(descriptor, 0);
+    ::close(descriptor);
+    const std::vector<char> bytes = Pattern(5000);
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    RandomAccessFile file;
+    ASSERT_TRUE(file.OpenRead(path));
+    const struct {
+        int64_t position, length;
+        bool inside;
+    } kRanges[] = {{0, 5000, true}, {4999, 1, true}, {5000, 0, true}, {1, 4999, true},
+                   {4999, 2, false}, {5001, 0, false}, {-1, 2, false}, {10, -1, false}};
+    for (const auto& range : kRanges) {
+        const unsigned char* mapped = file.MappedBytes(range.position, range.length);
+        EXPECT_EQ(mapped != nullptr, range.inside) << range.position << " " << range.length;
+        if (mapped && range.length > 0) {
+            EXPECT_EQ(std::memcmp(mapped, bytes.data() + range.position, static_cast<size_t>(range.length)), 0)
+                << range.position;
+        }
+    }
+    EXPECT_FALSE(ErrorPending());
+    file.Close();
+    EXPECT_EQ(file.MappedBytes(0, 1), nullptr);
+    RandomAccessFile written;
+    ASSERT_TRUE(written.Create(path));
+    ASSERT_TRUE(written.WriteAt(0, bytes.data(), 100));
+    EXPECT_EQ(written.MappedBytes(0, 1), nullptr) << "a file being written is read with ReadAt";
+    written.Close();
     std::remove(path.c_str());
 }
 
