@@ -146,6 +146,8 @@ TEST_F(ModelOutputTest, AGroupOnAnAnnualQuarterlyOrMonthlyPageOpensAsItsDatedTab
         {kFrequencyQuarterly, "1990Q1", "1992Q4", kGroupViewDatedTable},
         {kFrequencyAnnual, "1990", "2001", kGroupViewDatedTable},
         {kFrequencySemiannual, "1990S1", "1995S2", 0},
+        // A weekly page lays no table out by year: the spreadsheet.
+        {kFrequencyWeekly, "1/1/1990", "3/19/1990", 0},
         {kFrequencyUndated, nullptr, nullptr, 0},
     };
     for (const auto& c : cases) {
