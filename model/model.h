@@ -507,6 +507,9 @@ private:
     void DrawSimulationCoefficients();
     void RestoreEstimatedCoefficients();
     void RunRepetition(StochasticRun& run, RPNsolver& solver);
+    // Whether a repetition takes from the generator only its innovations'
+    // normal draws (so that several repetitions' draws can be made at once).
+    bool DrawsOnlyInnovations(const StochasticRun& run) const;
     void AccumulateRepetition(StochasticRun& run, int success);
     void FinishStochasticStatistics(StochasticRun& run, int successes);
     void SolveStochastic(RPNsolver& solver, StochasticRun& run);

@@ -11,6 +11,7 @@
 #include "core/objects/nobject.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
+#include "data/samples/sample.h"
 #include "data/series/graph_view_access.h"
 #include "data/series/series.h"
 #include "data/series/series_display.h"
@@ -149,7 +150,7 @@ const std::string& PlusMinusSuffix() {
 // One line graph of the lines, titled, styled: colour and line pattern
 // from counters that start at 0 and skip 1, width 0.75 points and no
 // symbol; a band's two lines the preset style 1.
-Graph* BuildLineGraph(const std::vector<GraphLine>& lines, const std::string& title) {
+Graph* BuildLineGraph(const std::vector<GraphLine>& lines, const std::string& title, const sample& over) {
     std::vector<std::unique_ptr<series>> made;
     std::vector<series*> members;
     for (const GraphLine& line : lines) {
@@ -160,7 +161,7 @@ Graph* BuildLineGraph(const std::vector<GraphLine>& lines, const std::string& ti
         members.push_back(member.get());
         made.push_back(std::move(member));
     }
-    Graph* graph = MakeSeriesLineGraph(members, kGraphViewLine);
+    Graph* graph = MakeSeriesLineGraph(members, kGraphViewLine, 0, &over);
     if (!graph || ErrorPending()) {
         delete graph;
         return nullptr;
@@ -221,6 +222,15 @@ private:
 
 Graph* Model::MakeOutputGraph(const ModOutputRequest& request) {
     if (ErrorPending()) return nullptr;
+    // The graphs run over the page's sample, or the request's own.
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page || !page->pageSample) {
+        SetError(kErrorIncompleteInBatch);
+        return nullptr;
+    }
+    sample graphSample(*page->pageSample);
+    if (!request.sample.empty()) graphSample.SetFromText(request.sample.c_str(), 0, false);
+    if (ErrorPending()) return nullptr;
     std::vector<ModSeries*> chosen = request.SelectVariables(*this);
     if (ErrorPending() || chosen.empty()) return nullptr;
     const int types[kTypeCount] = {request.actuals, request.active, request.alternate, request.deviations,
@@ -254,7 +264,7 @@ Graph* Model::MakeOutputGraph(const ModOutputRequest& request) {
                         bandSuffix = PlusMinusSuffix();
                 }
                 if (ErrorPending()) break;
-                collector->Add(BuildLineGraph(lines, TypeLabel(*this, type) + transformSuffix + bandSuffix));
+                collector->Add(BuildLineGraph(lines, TypeLabel(*this, type) + transformSuffix + bandSuffix, graphSample));
             }
         } else if (request.groupByVariable && typeCount > 1) {
             // One graph per variable, every selected type in it.
@@ -293,7 +303,7 @@ Graph* Model::MakeOutputGraph(const ModOutputRequest& request) {
                     }
                 }
                 if (ErrorPending() || lines.empty()) break;
-                collector->Add(BuildLineGraph(lines, VariableDisplayName(*variable) + transformSuffix + bandSuffix));
+                collector->Add(BuildLineGraph(lines, VariableDisplayName(*variable) + transformSuffix + bandSuffix, graphSample));
             }
         } else {
             // One graph per series.
@@ -316,7 +326,7 @@ Graph* Model::MakeOutputGraph(const ModOutputRequest& request) {
                     std::string title;
                     if (oneDimensional) title = (typeCount == 1 ? name : TypeLabel(*this, type)) + transformSuffix + bandSuffix;
                     else title = name + transformSuffix + bandSuffix + " (" + TypeLabel(*this, type) + ")";
-                    Graph* graph = BuildLineGraph(lines, title);
+                    Graph* graph = BuildLineGraph(lines, title, graphSample);
                     if (graph) graph->SetOption(13, 0);
                     collector->Add(graph);
                 }

@@ -45,6 +45,9 @@ struct ModOutputRequest {
     // rate, 5 one-year % change (kept for the group's report).
     int transform = 0;
     std::string names;
+    // The graph's sample text (the page's sample when empty); only the
+    // graph dialog edits it.
+    std::string sample;
     std::string objectName;
 
     // "object-name [@ALL | @ENDOG | @EXOG | @ADDFACTOR | names]" with the

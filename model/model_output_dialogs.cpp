@@ -12,6 +12,7 @@
 #include "data/groups/series_list.h"
 #include "data/dates/date_calendar.h"
 #include "data/lists/group_report_spec.h"
+#include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "graph/graph.h"
 #include "model/model.h"
@@ -47,6 +48,10 @@ ModOutputRequest Model::OutputRequestForDialog(int purpose, const std::vector<Mo
     request.allVariables = names.empty() ? 1 : 0;
     request.activePosition = scenarios.IndexOf(scenarios.active);
     request.alternatePosition = std::max(1, scenarios.IndexOf(scenarios.alternate));
+    // The graph's sample starts as the page's, shown as the user types it.
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (page && page->pageSample) request.sample = FormatSampleTextForDisplay("", false).c_str();
+    else request.sample = options.solveSample;
     return request;
 }
 
@@ -70,6 +75,7 @@ nobject* Model::OutputDialog(int purpose, const std::vector<ModSeries*>& selecte
     ModOutputRequest& remembered = outputRequests_[purpose];
     remembered = request;
     remembered.names.clear();
+    remembered.sample.clear();
     remembered.objectName.clear();
     if (purpose == kOutputPurposeGraph) return MakeOutputGraph(request);
     series_list* group = MakeOutputGroup(request);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
@@ -118,18 +119,30 @@ public:
         if (!model_.EnsureImplicitForm(equation)) return false;
         return Prepare(equation.implicit);
     }
+    // The solvers choose the evaluators at every equation of every period.
+    // A formula keeps the evaluator of its check mode from one choice (or
+    // preparation) to the next, so only a change of mode chooses again.
     void SelectEvaluators(int i, bool checked) override {
         ModEquation& equation = Equation(i);
-        if (equation.formula.equation) equation.formula.equation->SelectEvaluator(checked);
-        if (equation.implicit.equation) equation.implicit.equation->SelectEvaluator(checked);
+        for (RPNequation* formula : {equation.formula.equation.get(), equation.implicit.equation.get()})
+            if (formula && (!formula->evaluator || formula->checkFlag != (checked ? 1 : 0)))
+                formula->SelectEvaluator(checked);
     }
+    // A formula's lags are fixed by its code: scanned once per formula for
+    // the solve.
     void LagRange(int i, int* smallestLag, int* largestLead) override {
         *smallestLag = *largestLead = 0;
         const RPNequation* formula = Equation(i).formula.equation.get();
         if (!formula) return;
-        formula->ScanLagRange(smallestLag, largestLead);
-        *smallestLag = std::min(*smallestLag, 0);
-        *largestLead = std::max(*largestLead, 0);
+        if (lagRanges_.size() <= static_cast<size_t>(i)) lagRanges_.resize(static_cast<size_t>(i) + 1);
+        ScannedLags& scanned = lagRanges_[static_cast<size_t>(i)];
+        if (scanned.formula != formula) {
+            int lag = 0, lead = 0;
+            formula->ScanLagRange(&lag, &lead);
+            scanned = {formula, std::min(lag, 0), std::max(lead, 0)};
+        }
+        *smallestLag = scanned.lag;
+        *largestLead = scanned.lead;
     }
     bool InPage(int obs, int offset) override { return IsSameCrossSectionOf(GetCurrentPage(), obs, offset); }
     double Evaluate(int i, int obs) override {
@@ -168,7 +181,13 @@ private:
             values[static_cast<size_t>(equation.armaScalar)] = equation.ArmaAt(obs);
     }
     static bool Prepare(ModFormula& formula) { return PrepareModFormula(formula); }
+    struct ScannedLags {
+        const RPNequation* formula = nullptr;
+        int lag = 0;
+        int lead = 0;
+    };
     Model& model_;
+    std::vector<ScannedLags> lagRanges_;
 };
 
 void Model::SolveWithOptions(const OptionList& list) {

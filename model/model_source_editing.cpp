@@ -164,10 +164,19 @@ void Model::ApplyKeywordLine(const std::string& line) {
         return;
     }
     // @POSTFIX, @PREFIX, ASSIGN and @ASSIGN: "@ALL suffix" sets the
-    // alias suffix; other pairs are ignored.
+    // alias suffix; other pairs are ignored. The suffix passes the checks
+    // of the scenario pages (error 871 leaves it as it was): a suffix such
+    // as "_A" would name the scenario's series like add factors.
     for (size_t k = 0; k + 1 < words.size() && !ErrorPending(); k += 2) {
-        const std::string first = UpperAscii(words[k]), second = UpperAscii(words[k + 1]);
-        if (first == "@ALL" && !second.empty() && second.size() <= 5) active->aliasSuffix = second;
+        const std::string first = UpperAscii(words[k]);
+        std::string second = UpperAscii(words[k + 1]);
+        if (first != "@ALL" || second.empty()) continue;
+        const std::string typed = second;
+        if (!ValidateAliasSuffix(second, true)) {
+            SetErrorWithChars(kErrorIllegalScenarioAlias, "", typed.c_str());
+            return;
+        }
+        active->aliasSuffix = second;
     }
 }
 

@@ -57,8 +57,11 @@ bool SimulationInnov::SetCovariance(const std::vector<double>& covariance, int n
     return true;
 }
 
-void SimulationInnov::DrawRepetition(RndGen& generator, int periods, std::vector<double>& out) {
-    out.assign(static_cast<size_t>(n_) * std::max(periods, 0), 0.0);
+void SimulationInnov::DrawRepetition(RndGen& generator, int periods, std::vector<double>& out, int repetitions) {
+    // The repetitions' periods are one run of columns, in the generator's
+    // order either way.
+    periods = std::max(periods, 0) * std::max(repetitions, 1);
+    out.assign(static_cast<size_t>(n_) * periods, 0.0);
     if (bootstrap_) {
         auto pick = [&](int count) {
             const int index = static_cast<int>(generator.Uniform() * count);

@@ -29,8 +29,9 @@ public:
     // (n x periods, column-major): r standard normal deviates per period in
     // the generator's order, multiplied by F in one matrix product; for the
     // bootstrap, uniform deviates per period choosing residuals,
-    // floor(U count).
-    void DrawRepetition(RndGen& generator, int periods, std::vector<double>& out);
+    // floor(U count). Several repetitions follow one another in out, each
+    // drawn as if alone (one product serves them all).
+    void DrawRepetition(RndGen& generator, int periods, std::vector<double>& out, int repetitions = 1);
 
 private:
     int n_ = 0;

@@ -24,7 +24,26 @@ struct StochasticRun {
     std::vector<ModFormula> savedFormulas;
     std::vector<std::string> savedSolveText;
     std::vector<int> innovationScalar;
+    // Per stochastic equation, where a repetition's periods write its
+    // innovation (the formula's and the implicit form's scalar, null for
+    // none) and the equation when it filters the innovation through its
+    // ARMA terms: gathered at the start of each repetition, so that the
+    // period loop reads arrays rather than the equations.
+    std::vector<double*> innovationTargets;
+    std::vector<ModEquation*> armaFiltered;
     SimulationInnov generator;
+    // The normal draws of several repetitions are made in one product when
+    // nothing else takes numbers from the generator during a repetition
+    // (no coefficient draws, shocked exogenous variables or random
+    // functions in the formulas), so that the order of the generator's
+    // numbers stays that of one repetition at a time. A batch is never
+    // larger than the repetitions that must still be attempted, so a run
+    // that ends normally leaves the generator where repetition-wise draws
+    // would; only a break or missing data ends one with draws unused.
+    bool batchDraws = false;
+    int plannedBatch = 1;
+    int batchLeft = 0;
+    size_t batchAt = 0;
     std::vector<double> draws;
     std::vector<int> included;  // the solve sample's observations
     // The groups of statistics: 0 the active scenario, 1 the alternate, 2

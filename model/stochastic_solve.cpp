@@ -460,21 +460,46 @@ void Model::RunRepetition(StochasticRun& run, RPNsolver& solver) {
     ResetRepetition(run);
     const int periods = static_cast<int>(run.included.size());
     const int n = run.generator.Size();
-    run.generator.DrawRepetition(CurrentRndGen(), periods, run.draws);
+    const size_t perRepetition = static_cast<size_t>(n) * static_cast<size_t>(std::max(periods, 0));
+    if (run.batchDraws) {
+        if (run.batchLeft <= 0) {
+            run.batchLeft = std::max(run.plannedBatch, 1);
+            run.batchAt = 0;
+            run.generator.DrawRepetition(CurrentRndGen(), periods, run.draws, run.batchLeft);
+        }
+        --run.batchLeft;
+    } else {
+        run.batchAt = 0;
+        run.generator.DrawRepetition(CurrentRndGen(), periods, run.draws);
+    }
+    const double* repetitionDraws = run.draws.data() + run.batchAt * perRepetition;
+    if (run.batchDraws) ++run.batchAt;
     std::vector<int> order(static_cast<size_t>(periods));
     for (int k = 0; k < periods; ++k) order[static_cast<size_t>(k)] = options.dynamic ? k : periods - 1 - k;
+    // The scalar tables stay where they are while the periods are solved.
+    run.innovationTargets.assign(2 * static_cast<size_t>(n), nullptr);
+    run.armaFiltered.assign(static_cast<size_t>(n), nullptr);
+    for (int i = 0; i < n && i < static_cast<int>(run.innovationScalar.size()); ++i) {
+        const int scalar = run.innovationScalar[static_cast<size_t>(i)];
+        if (scalar < 0) continue;
+        ModEquation& equation = *run.stochastic[static_cast<size_t>(i)];
+        const size_t at = static_cast<size_t>(scalar);
+        run.innovationTargets[2 * static_cast<size_t>(i)] = &equation.formula.equation->scalarValues[at];
+        if (equation.implicit.equation && equation.implicit.equation->scalarValues.size() > at)
+            run.innovationTargets[2 * static_cast<size_t>(i) + 1] = &equation.implicit.equation->scalarValues[at];
+        if (!equation.armaErrors.empty()) run.armaFiltered[static_cast<size_t>(i)] = &equation;
+    }
     for (int k : order) {
         if (PumpMessages() == kErrorUserBreak || ErrorPending()) return;
+        const double* draws = repetitionDraws + static_cast<size_t>(k) * n;
         for (int i = 0; i < n; ++i) {
-            const int scalar = run.innovationScalar[static_cast<size_t>(i)];
-            if (scalar < 0) continue;
-            ModEquation& equation = *run.stochastic[static_cast<size_t>(i)];
-            double value = run.draws[static_cast<size_t>(k) * n + i];
-            if (!equation.armaErrors.empty())
-                value = FilterArmaInnovation(*equation.arma, equation.armaErrors, equation.armaShocks, value);
-            equation.formula.equation->scalarValues[static_cast<size_t>(scalar)] = value;
-            if (equation.implicit.equation && equation.implicit.equation->scalarValues.size() > static_cast<size_t>(scalar))
-                equation.implicit.equation->scalarValues[static_cast<size_t>(scalar)] = value;
+            double* const* target = run.innovationTargets.data() + 2 * static_cast<size_t>(i);
+            if (!target[0]) continue;
+            double value = draws[i];
+            if (ModEquation* filtered = run.armaFiltered[static_cast<size_t>(i)])
+                value = FilterArmaInnovation(*filtered->arma, filtered->armaErrors, filtered->armaShocks, value);
+            *target[0] = value;
+            if (target[1]) *target[1] = value;
         }
         const int t = run.included[static_cast<size_t>(k)];
         if (!run.solveAlternate) {
@@ -557,6 +582,22 @@ void Model::FinishStochasticStatistics(StochasticRun& run, int successes) {
     }
 }
 
+bool Model::DrawsOnlyInnovations(const StochasticRun& run) const {
+    if (run.generator.IsBootstrap() || options.coefficientUncertainty) return false;
+    for (const auto& variable : variables) {
+        // An exogenous variable shocked by its standard error, as a
+        // repetition's reset draws it.
+        const series* working = variable->slots[kSlotActive];
+        if (variable->kind == kModExogenous && working && variable->slots[1] && variable->slots[2] &&
+            working != variable->slots[1])
+            return false;
+    }
+    for (const ModEquation* equation : equations_)
+        for (const ModFormula* formula : {&equation->formula, &equation->implicit})
+            if (formula->equation && formula->equation->drawCount > 0) return false;
+    return true;
+}
+
 void Model::SolveStochastic(RPNsolver& solver, StochasticRun& run) {
     if (ErrorPending()) return;
     const int r = options.repetitions;
@@ -571,10 +612,16 @@ void Model::SolveStochastic(RPNsolver& solver, StochasticRun& run) {
     LogMessage("Solve begin " + ClockText());
     int attempts = 0, successes = 0, sinceAttempts = 0, sinceSuccesses = 0;
     double lastStatus = 0, lastLine = Seconds();
+    run.batchDraws = DrawsOnlyInnovations(run);
+    run.batchLeft = 0;
     for (;;) {
         if (successes >= r) break;
         const int allowed = AllowedRepetitionFailures(r, attempts, options.failureFraction);
         if (attempts - successes >= allowed || ErrorPending()) break;
+        // As many repetitions as will surely be attempted: all could fail
+        // without ending the loop early, or succeed without passing R.
+        constexpr int kDrawBatch = 10;
+        run.plannedBatch = std::min({kDrawBatch, r - successes, allowed - (attempts - successes)});
         ++attempts;
         ++sinceAttempts;
         if (Seconds() - lastStatus > 0.1) {

@@ -118,39 +118,50 @@ void TModEqSpecWindow::InsertLines() {
     model_->MarkModified();
 }
 
-void TModEqSpecWindow::Paste() {
-    if (!model_) return;
-    int at = SelectionPosition();
+void PasteModelLinks(Model& model, int position) {
     TWFWindow* window = CurrentWorkfileWindow();
     workfile* page = ActivePageOf(GetCurrentWorkfile());
-    const std::vector<std::string> selected = window ? window->Selection() : std::vector<std::string>();
+    const std::vector<std::string> selected =
+        window && window->HolderPage() == page ? window->Selection() : std::vector<std::string>();
     if (selected.empty() || !page) {
-        const std::string text = platform::GetClipboardText();
-        if (!text.empty()) model_->EditLines(std::max(at, 0), true, text);
-    } else {
-        bool all = false, inserted = false;
-        for (const std::string& name : selected) {
-            nobject* found = page->FindObject(name.c_str(), 0, false);
-            if (!found || static_cast<const void*>(found) == static_cast<const void*>(model_) ||
-                !IsModelLinkType(found->GetTypeCode()))
-                continue;
-            const std::string upper = UpperAscii(name);
-            if (!all) {
-                std::string type = LowerAscii(found->GetTypeName().c_str());
-                if (!type.empty()) type[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
-                const std::string question = "Insert link to " + type + ": " + upper + " into model?";
-                const int answer = ShowMsgDialog("MSG_QUESTION_YANC", question.c_str(), 0, 0);
-                if (answer == kIdCancel || answer < 0) break;
-                if (answer == kIdNo) continue;
-                all = answer == kIdYesToAll;
-            }
-            at = model_->InsertSourceLine(":" + upper, at);
-            inserted = true;
-            if (!all) model_->FinishCompile(true);
-        }
-        if (all && inserted) model_->FinishCompile(true);
-        if (inserted) model_->MarkModified();
+        // Without objects to link, the clipboard's lines go through the
+        // insert dialog first.
+        std::string text = platform::GetClipboardText();
+        const auto run = GetModelDialogAccess().RunLineEditDialog;
+        if (text.empty() || !run || !run("Mod_SpecInsert", text)) return;
+        model.EditLines(position < 1 ? 0 : position, true, text);
+        model.MarkModified();
+        return;
     }
+    bool all = false, inserted = false;
+    for (const std::string& name : selected) {
+        nobject* found = page->FindObject(name.c_str(), 0, false);
+        if (!found || static_cast<const void*>(found) == static_cast<const void*>(&model) ||
+            !IsModelLinkType(found->GetTypeCode()))
+            continue;
+        const std::string upper = UpperAscii(name);
+        if (!all) {
+            std::string type = LowerAscii(found->GetTypeName().c_str());
+            if (!type.empty()) type[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
+            const std::string question = "Insert link to " + type + ": " + upper + " into model?";
+            const int answer = ShowMsgDialog("MSG_QUESTION_YANC", question.c_str(), 0, 0);
+            if (answer == kIdCancel || answer < 0) break;
+            if (answer == kIdNo) continue;
+            all = answer == kIdYesToAll;
+        }
+        position = model.InsertSourceLine(":" + upper, position);
+        inserted = true;
+        // A plain Yes shows each link compiled at once; Yes to All compiles
+        // once at the end.
+        if (!all) model.FinishCompile(true);
+    }
+    if (all && inserted) model.FinishCompile(true);
+    if (inserted) model.MarkModified();
+}
+
+void TModEqSpecWindow::Paste() {
+    if (!model_) return;
+    PasteModelLinks(*model_, SelectionPosition());
     ShowError();
     ClearError();
     RefreshItems();

@@ -27,6 +27,13 @@ enum ModEqSpecCommand {
 // 6.
 bool EquationHeaderShowsScenario(int leftWidth, int rightWidth, int clientWidth);
 
+// Paste into a model's panes: links to the objects a model can link that
+// are selected in the current page's workfile window (each asked for, Yes
+// to All asks no more), inserted at the position (past the end appends);
+// without such a selection the clipboard's lines, edited first in the
+// insert dialog. Errors stay pending.
+void PasteModelLinks(Model& model, int position);
+
 class TModEqSpecWindow : public TListSubWindow {
 public:
     // The pane takes the view of the equations over (it may own it).
@@ -41,9 +48,7 @@ public:
     // The header's left text (the counts) and right text (the scenario).
     std::string HeaderLeft() const;
     std::string HeaderRight() const;
-    // Links to the objects selected in the workfile's window (each asked
-    // for, Yes to All asks no more), else the clipboard's lines, inserted
-    // at the selected entry (the end without one).
+    // PasteModelLinks at the selected entry (the end without one).
     void Paste() override;
 
 protected:

@@ -64,9 +64,15 @@ void RegisterTemplates() {
         add(kOutputBySeriesTypeRadio, K::kRadioButton, "Group by series type", 8, 240, 170, 16);
         add(kOutputByVariableRadio, K::kRadioButton, "Group by variable", 8, 258, 170, 16);
         add(kOutputEachOwnRadio, K::kRadioButton, "Each series in its own graph", 8, 276, 170, 16);
-        add(kIdOk, K::kDefaultButton, "OK", 200, 272, 75, 23);
-        add(kIdCancel, K::kButton, "Cancel", 281, 272, 75, 23);
-        RegisterDialogTemplate(name, caption, 364, 302, add.rows);
+        const bool graph = std::string(name) == "Mod_MakeGraph";
+        if (graph) {
+            add(0xFFFF, K::kGroupBox, "Sample", 186, 236, 170, 34);
+            add(kOutputSampleEdit, K::kEdit, "", 192, 250, 158, 16);
+        }
+        const int buttonsAt = graph ? 280 : 272;
+        add(kIdOk, K::kDefaultButton, "OK", 200, buttonsAt, 75, 23);
+        add(kIdCancel, K::kButton, "Cancel", 281, buttonsAt, 75, 23);
+        RegisterDialogTemplate(name, caption, 364, graph ? 310 : 302, add.rows);
     }
 }
 
@@ -101,6 +107,7 @@ public:
         SetControlValue(kSelectListedRadio, request_->allVariables ? 0 : 1);
         // Names are shown as typed in lower case.
         SetControlText(kSelectNamesEdit, LowerAscii(request_->names));
+        if (graph_) SetControlText(kOutputSampleEdit, request_->sample);
         if (!graph_) ShowControl(kOutputEachOwnRadio, kShowHide);
         if (open_)
             for (int id : {kSelectAllRadio, kSelectListedRadio, kSelectNamesEdit, kSelectClassCombo, kSelectStatisticCombo,
@@ -115,6 +122,7 @@ public:
         std::string names = ControlText(kSelectNamesEdit);
         if (names.size() > 32000) names.resize(32000);
         request_->names = names;
+        if (graph_) request_->sample = ControlText(kOutputSampleEdit);
         return true;
     }
 

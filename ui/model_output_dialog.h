@@ -9,6 +9,8 @@ constexpr int kOutputBySeriesTypeRadio = 2412;
 constexpr int kOutputByVariableRadio = 2413;
 constexpr int kOutputEachOwnRadio = 2415;
 constexpr int kOutputTransformCombo = 1602;
+// The graph's sample ("Mod_MakeGraph" only).
+constexpr int kOutputSampleEdit = 2409;
 
 // Registers the templates and the dialog's entry of the model's hook.
 void RegisterModelOutputDialogWithTheKit();

@@ -13,6 +13,7 @@
 #include "ui/control_rows.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
+#include "ui/model_equation_pane.h"
 #include "ui/nob_window.h"
 #include "ui/window_registry.h"
 #include "workfile/pages/workfile.h"
@@ -249,6 +250,23 @@ void TModSerWindow::OnCommand(int index) {
         ShowError(nullptr);
         ClearError();
     }
+    RefreshItems();
+    Redraw();
+    UpdateStaleWindows(0);
+}
+
+void TModSerWindow::Copy() {
+    if (!model_) return;
+    model_->SelectSeriesInWorkfile();
+    ShowError(nullptr);
+    ClearError();
+}
+
+void TModSerWindow::Paste() {
+    if (!model_) return;
+    PasteModelLinks(*model_, 32000);
+    ShowError(nullptr);
+    ClearError();
     RefreshItems();
     Redraw();
     UpdateStaleWindows(0);

@@ -57,6 +57,10 @@ public:
     // The header's lines: the filter and the counts.
     std::string HeaderFilter() const;
     std::string HeaderCounts() const;
+    // Copy selects the chosen series in the workfile's window; paste adds
+    // links at the end of the model's entries (PasteModelLinks).
+    void Copy() override;
+    void Paste() override;
 
 protected:
     void RefreshItems() override;

@@ -246,14 +246,14 @@ viewObject* GroupGraphView(series_list* shown, int viewCode) {
 
 }  // namespace
 
-Graph* MakeSeriesLineGraph(const std::vector<series*>& members, int viewCode, uint32_t flags) {
+Graph* MakeSeriesLineGraph(const std::vector<series*>& members, int viewCode, uint32_t flags, const sample* over) {
     if (ErrorPending()) return nullptr;
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     if (!page || !page->pageSample) {
         SetError(kErrorIncompleteInBatch);
         return nullptr;
     }
-    const sample& pageSample = *page->pageSample;
+    const sample& pageSample = over ? *over : *page->pageSample;
     const int first = pageSample.first, last = pageSample.last;
     const int span = last >= first ? last - first + 1 : 0;
     GraphSampleMask mask;

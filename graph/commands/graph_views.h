@@ -5,6 +5,7 @@
 #include <vector>
 
 class Graph;
+class sample;
 class series;
 class series_list;
 
@@ -12,8 +13,10 @@ class series_list;
 // SPIKE) over the current sample, its observation axis labelled by the
 // page's dates. The caller owns it; null (or a graph with an error
 // pending, which the caller deletes) on failure. With flag 0x800000 the
-// observations run down the left axis.
-Graph* MakeSeriesLineGraph(const std::vector<series*>& members, int viewCode, uint32_t flags = 0);
+// observations run down the left axis. A sample of the page given as
+// over takes the place of the current one.
+Graph* MakeSeriesLineGraph(const std::vector<series*>& members, int viewCode, uint32_t flags = 0,
+                           const sample* over = nullptr);
 Graph* MakeGroupLineGraph(series_list* group, int viewCode);
 
 // Registers the MakeGraph command handler and the graph views of series and groups.

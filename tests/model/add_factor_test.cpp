@@ -137,6 +137,43 @@ TEST_F(AddFactorTest, NoResidualsAtActualsMakeAStaticSolveReproduceThem) {
     EXPECT_NE(Series("Y_A"), nullptr);
 }
 
+// ADDINIT's V= by its first letter: N makes the residual zero at the
+// actuals (e_t = 0.1 t), A (as ACT) at the active values, here the
+// solution series Y_0 = Y + 1 with X its own, which adds 1 - 0.5 x 1 to
+// each residual (by hand); without Y_0 there are no active values.
+TEST_F(AddFactorTest, NoResidualsAtTheActualsOrAtTheActives) {
+    const struct {
+        const char* option;
+        bool activeSeries;  // Y_0 made before ADDINIT
+        double shift;       // Y_A - 0.1 t
+        int error;
+    } cases[] = {
+        {"V=N", false, 0.0, 0},
+        {"V=ACT", true, 0.5, 0},
+        {"V=A", false, 0.0, kErrorNotDefined},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        delete Series("Y_0");
+        delete Series("Y_A");
+        if (c.activeSeries) {
+            std::vector<double> active;
+            for (int t = 0; t < 12; ++t) active.push_back(Series("Y")->Data()[t] + 1);
+            MakeSeries("Y_0", active);
+        }
+        auto model = Klein();
+        Proc(*model, kModelProcAddAssign, {}, "y");
+        SetSample(1, 11);
+        Proc(*model, kModelProcAddInit, {c.option}, "y");
+        EXPECT_EQ(ErrorCode(), c.error) << ErrorCode();
+        if (c.error) {
+            ClearError();
+            continue;
+        }
+        for (int t = 1; t <= 11; ++t) EXPECT_NEAR(Series("Y_A")->Data()[t], 0.1 * t + c.shift, 1e-12) << t;
+    }
+}
+
 TEST_F(AddFactorTest, TheTwoTypesShiftTheRightSideOrTheVariable) {
     // LOG(W) = 0.1 + 0.5 X: an intercept (type 1) factor enters inside the
     // logarithm, a variable (type 2) factor is added to W itself.

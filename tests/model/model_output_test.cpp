@@ -95,6 +95,48 @@ TEST_F(ModelOutputTest, MakeGroupCollectsTheRequestedSeries) {
     for (int t = 0; t < 12; ++t) EXPECT_NEAR(values->Data()[t], (2.5 + t) - (3 + 0.5 * t), 1e-14) << t;
 }
 
+// What a request keeps of its types: percent deviations need the
+// deterministic solutions, actuals beside an Actuals scenario would repeat
+// them, a scenario compared with itself has no deviations, no type at all
+// is the active one; and the label mode that follows.
+TEST(ModOutputRequestNormalise, TypesDroppedAndTheLabelMode) {
+    const struct {
+        const char* what;
+        // actuals, active, alternate, deviations, percent deviations
+        int in[5];
+        int statistic, activePosition, alternatePosition;
+        bool bySeriesType, graph;
+        int out[5];
+        int typeCount, labelMode;
+    } cases[] = {
+        {"S=M drops % deviations", {0, 1, 1, 0, 1}, 1, 1, 2, false, false, {0, 1, 1, 0, 0}, 2, 1},
+        {"deterministic keeps them", {0, 1, 1, 0, 1}, 0, 1, 2, true, false, {0, 1, 1, 0, 1}, 3, 2},
+        {"actuals beside Actuals", {1, 1, 0, 0, 0}, 0, 0, 1, false, false, {0, 1, 0, 0, 0}, 1, 0},
+        {"compared with itself", {1, 0, 1, 1, 1}, 0, 2, 2, false, false, {1, 1, 0, 0, 0}, 2, 1},
+        {"no type", {0, 0, 0, 0, 0}, 0, 1, 2, false, false, {0, 1, 0, 0, 0}, 1, 0},
+        {"graph by series type", {1, 1, 0, 1, 0}, 0, 1, 2, true, true, {1, 1, 0, 1, 0}, 3, 2},
+        {"graph by variable", {1, 1, 0, 0, 0}, 0, 1, 2, false, true, {1, 1, 0, 0, 0}, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModOutputRequest request;
+        int* flags[5] = {&request.actuals, &request.active, &request.alternate, &request.deviations,
+                         &request.percentDeviations};
+        for (int k = 0; k < 5; ++k) *flags[k] = c.in[k];
+        request.statistic = c.statistic;
+        request.activePosition = c.activePosition;
+        request.alternatePosition = c.alternatePosition;
+        request.groupBySeriesType = c.bySeriesType ? 1 : 0;
+        request.groupByVariable = c.bySeriesType ? 0 : 1;
+        request.names = "y z";
+        request.Normalise(c.graph);
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(*flags[k], c.out[k]) << k;
+        EXPECT_EQ(request.typeCount, c.typeCount);
+        EXPECT_EQ(request.labelMode, c.labelMode);
+        EXPECT_EQ(request.names, "Y Z");
+    }
+}
+
 TEST_F(ModelOutputTest, AGroupOnAnAnnualQuarterlyOrMonthlyPageOpensAsItsDatedTable) {
     const struct {
         int frequency;
@@ -104,6 +146,8 @@ TEST_F(ModelOutputTest, AGroupOnAnAnnualQuarterlyOrMonthlyPageOpensAsItsDatedTab
         {kFrequencyQuarterly, "1990Q1", "1992Q4", kGroupViewDatedTable},
         {kFrequencyAnnual, "1990", "2001", kGroupViewDatedTable},
         {kFrequencySemiannual, "1990S1", "1995S2", 0},
+        // A weekly page lays no table out by year: the spreadsheet.
+        {kFrequencyWeekly, "1/1/1990", "3/19/1990", 0},
         {kFrequencyUndated, nullptr, nullptr, 0},
     };
     for (const auto& c : cases) {

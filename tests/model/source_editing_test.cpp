@@ -38,10 +38,13 @@ TEST_F(SourceEditingTest, KeywordLines) {
         {{"@EXCLUDE 5 Y"}, "", "Y(\"5 5\")", nullptr, 0},
         {{"@EXCLUDE 2 4 Y Z", "@EXCLUDE Y"}, "", "Z(\"2 4\")  Y", nullptr, 0},
         {{"@EXCLUDE Y", "@EXCLUDE 1 2 3 Z"}, "", "Y", nullptr, kErrorIllegalSample},
-        // "@ALL suffix" with at most five characters.
-        {{"ASSIGN @ALL _ABCDE"}, "", "", nullptr, 0},
-        {{"@ASSIGN @ALL _ABCD"}, "", "", "_ABCD", 0},
+        // "@ALL suffix" under the scenario pages' rules: at most four
+        // characters with the underscore, never the add factors' "_A".
+        {{"@ASSIGN @ALL _ABC"}, "", "", "_ABC", 0},
         {{"@PREFIX @ALL _P @ALL"}, "", "", "_P", 0},
+        {{"@POSTFIX @ALL q"}, "", "", "_Q", 0},
+        {{"ASSIGN @ALL _ABCD"}, "", "", nullptr, kErrorIllegalScenarioAlias},
+        {{"ASSIGN @ALL _a"}, "", "", nullptr, kErrorIllegalScenarioAlias},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines[0]);

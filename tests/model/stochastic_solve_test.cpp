@@ -370,6 +370,69 @@ TEST_F(StochasticSolveTest, TheAlternateAndTheDeviationsShareTheDraws) {
     for (int row : {0, 4, 3 * r - 1}) EXPECT_NEAR(alternate->Data()[row] - active->Data()[row], shift[row % 3], 1e-12);
 }
 
+// An object's coefficients that cannot be drawn (estimates without a
+// factor of their covariance) stay at their estimates under C=T, and the
+// log names the object.
+TEST_F(StochasticSolveTest, CoefficientsWithoutAFactorAreNamedInTheLog) {
+    Build(0, 1);
+    auto model = Compiled({"y = 0.5*y(-1) + x"});
+    Proc(*model, kModelProcScenario, {}, "Scenario 1");
+    ModEquation& equation = *model->CompiledEquation(0);
+    equation.sourceName = "EQ1";
+    equation.coefficients = {0.5};
+    equation.coefficientFactor.clear();
+    SetSample(9, 11);
+    const char* note = "\tCoefficient covariance of EQ1 not available - coefficients held at their estimates";
+    for (const char* option : {"C=T", "C=F"}) {
+        SCOPED_TRACE(option);
+        Proc(*model, kModelProcStochastic, {"R=10", option}, "");
+        model->SolveWithOptions(Options({"S=M"}));
+        ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << model->log.Text();
+        const std::string text = model->log.Text();
+        EXPECT_EQ(text.find(note) != std::string::npos, option[2] == 'T') << text;
+    }
+}
+
+// Several repetitions' normal draws made in one product are those of the
+// repetitions drawn one at a time, in the generator's order; a solve that
+// draws them together (nothing else draws) gives the statistics of one
+// that cannot (coefficient draws asked of a model without any), and leaves
+// the generator at the same place.
+TEST_F(StochasticSolveTest, DrawsMadeTogetherKeepTheGeneratorsOrder) {
+    SimulationInnov generator;
+    ASSERT_TRUE(generator.SetCovariance({2, 0.5, 0.5, 1}, 2));
+    std::unique_ptr<RndGen> source(CreateRndGen(kRndGenMTwister02));
+    source->Seed(11);
+    std::vector<double> together, one, apart;
+    generator.DrawRepetition(*source, 4, together, 3);
+    const double nextTogether = source->Uniform();
+    source->Seed(11);
+    for (int k = 0; k < 3; ++k) {
+        generator.DrawRepetition(*source, 4, one);
+        apart.insert(apart.end(), one.begin(), one.end());
+    }
+    ASSERT_EQ(together.size(), apart.size());
+    for (size_t k = 0; k < apart.size(); ++k) EXPECT_DOUBLE_EQ(together[k], apart[k]) << k;
+    EXPECT_EQ(source->Uniform(), nextTogether);
+
+    Build(0, 1);
+    auto model = Compiled({"y = 0.5*y(-1) + x"});
+    Proc(*model, kModelProcScenario, {}, "Scenario 1");
+    SetSample(9, 11);
+    std::vector<double> stats[2];
+    double next[2];
+    for (int separately = 0; separately < 2; ++separately) {
+        CurrentRndGen().Seed(77);
+        Proc(*model, kModelProcStochastic, {"R=37", separately ? "C=T" : "C=F"}, "");
+        model->SolveWithOptions(Options({"S=S"}));
+        ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << model->log.Text();
+        for (int t = 9; t <= 11; ++t) stats[separately].insert(stats[separately].end(), {At("Y_1M", t), At("Y_1S", t)});
+        next[separately] = CurrentRndGen().Uniform();
+    }
+    for (size_t k = 0; k < stats[0].size(); ++k) EXPECT_DOUBLE_EQ(stats[0][k], stats[1][k]) << k;
+    EXPECT_EQ(next[0], next[1]);
+}
+
 // An alternate "Actuals" is not solved: the deviations are the repetition
 // levels less the actual values, and no alternate statistics are made.
 TEST_F(StochasticSolveTest, DeviationsFromActualsWithoutAlternateStatistics) {

@@ -1,6 +1,7 @@
 // The equation view of models: the list line of each kind of entry, the
-// header, and deleting entries through the question with Yes to All,
-// Cancel and a long entry's name, answered by the scripted driver.
+// header, deleting entries through the question with Yes to All, Cancel
+// and a long entry's name, and paste of links or of the clipboard's lines,
+// answered by the scripted driver.
 #include <string>
 #include <vector>
 
@@ -9,7 +10,10 @@
 #include "model/model.h"
 #include "platform/clipboard.h"
 #include "ui/dialog.h"
+#include "ui/holder_window.h"
 #include "ui/model_equation_pane.h"
+#include "ui/model_equation_sheet.h"
+#include "ui/model_variables_pane.h"
 #include "ui_fixture.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"
@@ -21,6 +25,7 @@ class ModelEquationPaneTest : public uitest::KitTest {
 protected:
     void SetUp() override {
         KitTest::SetUp();
+        RegisterModelEquationSheetWithTheKit();
         CreateUndatedPage(nullptr, 5, nullptr, nullptr);
         new series("X", 1, 1, kSeriesStored);
         ASSERT_FALSE(ErrorPending());
@@ -111,21 +116,90 @@ TEST_F(ModelEquationPaneTest, DeletingWithYesToAllCancelAndALongName) {
     }
 }
 
-// Without a workfile window to take links from, paste inserts the
-// clipboard's lines before the selected entry.
+// Without objects selected in the workfile's window, paste takes the
+// clipboard's lines through the insert dialog, before the selected entry.
 TEST_F(ModelEquationPaneTest, PasteInsertsTheClipboardLinesAtTheSelection) {
     auto model = Compiled("y = 2*x\r\nz = y + x\r\n");
     TModEqSpecWindow pane(nullptr, model.get(), nullptr);
     pane.SelectNames({pane.Items()[1].name});
     ASSERT_EQ(pane.SelectedEntries().size(), 1u);
     ASSERT_TRUE(platform::SetClipboardText("w = z + 1"));
+    // Cancel in the dialog inserts nothing; OK the lines as edited there.
+    driver.Answer("Mod_SpecInsert", kIdCancel);
+    pane.Paste();
+    EXPECT_EQ(model->entries.size(), 2u);
+    driver.Answer("Mod_SpecInsert", kIdOk);
     pane.Paste();
     EXPECT_FALSE(ErrorPending());
+    EXPECT_EQ(driver.PendingAnswers(), 0u);
     ASSERT_EQ(model->entries.size(), 3u);
     EXPECT_EQ(model->entries[1]->text, "w = z + 1");
     EXPECT_EQ(pane.Items().size(), 3u);
     ASSERT_NE(model->FindVariable("W"), nullptr);
     EXPECT_EQ(model->FindVariable("W")->kind, kModEndogenous);
+    platform::SetClipboardText("");
+}
+
+// With objects selected in the workfile's window, paste links those a model
+// can link (not the series, not the model itself), asking for each until
+// Yes to All; the equation view inserts them at its selected entry, the
+// variables view at the end.
+TEST_F(ModelEquationPaneTest, PasteLinksTheObjectsSelectedInTheWorkfileWindow) {
+    for (const char* name : {"M2", "M3"}) {
+        auto linked = Compiled(std::string(name == std::string("M2") ? "q = 3*x" : "r = x + 1") + "\r\n");
+        linked->SetNameText(name);
+        ActivePageOf(GetCurrentWorkfile())->AddObject(linked.release());
+    }
+    auto* window = new TWFWindow(GetCurrentWorkbook());
+    ASSERT_TRUE(window->CreateFrame(true));
+    ASSERT_TRUE(platform::SetClipboardText("w = z + 1"));
+    const struct {
+        std::vector<int> answers;
+        size_t questions;
+        std::vector<std::string> linked;  // the entries inserted, in order
+        bool variablesView;
+    } cases[] = {
+        {{kIdYes, kIdYes}, 2, {":M2", ":M3"}, false},
+        {{kIdYesToAll}, 1, {":M2", ":M3"}, false},
+        {{kIdNo, kIdYes}, 2, {":M3"}, false},
+        {{kIdCancel}, 1, {}, false},
+        {{kIdYesToAll}, 1, {":M2", ":M3"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.answers) + (c.variablesView ? " variables view" : ""));
+        driver.ClearTranscript();
+        auto* model = Compiled("y = 2*x\r\nz = y + x\r\n").release();
+        model->SetNameText("MAIN");
+        ActivePageOf(GetCurrentWorkfile())->AddObject(model);
+        window->Select({"X", "MAIN", "M2", "M3"});
+        ASSERT_EQ(window->Selection().size(), 4u);
+        for (int answer : c.answers) driver.Answer("MSG_QUESTION_YANC", answer);
+        size_t at = 2;
+        if (c.variablesView) {
+            TModSerWindow pane(nullptr, model, nullptr);
+            pane.Paste();
+        } else {
+            TModEqSpecWindow pane(nullptr, model, nullptr);
+            pane.SelectNames({pane.Items()[1].name});
+            pane.Paste();
+            at = 1;
+        }
+        EXPECT_FALSE(ErrorPending()) << ErrorCode();
+        EXPECT_EQ(driver.PendingAnswers(), 0u);
+        std::vector<std::string> asked;
+        for (const ShownDialog& shown : driver.Transcript())
+            for (const ShownDialog::Page& page : shown.pages)
+                for (const DialogControl& control : page.controls)
+                    if (control.text.rfind("Insert link to ", 0) == 0) asked.push_back(control.text);
+        ASSERT_EQ(asked.size(), c.questions);
+        EXPECT_EQ(asked[0], "Insert link to Model: M2 into model?");
+        ASSERT_EQ(model->entries.size(), 2 + c.linked.size());
+        for (size_t k = 0; k < c.linked.size(); ++k) EXPECT_EQ(model->entries[at + k]->text, c.linked[k]) << k;
+        // The linked models' equations are compiled into this one.
+        EXPECT_EQ(model->CompiledCount(), static_cast<int>(2 + c.linked.size()));
+        ActivePageOf(GetCurrentWorkfile())->RemoveObject("MAIN", 0, false);
+    }
+    window->DestroyAndUnregister();
     platform::SetClipboardText("");
 }
 

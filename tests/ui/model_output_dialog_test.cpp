@@ -1,14 +1,16 @@
 // The output dialogs of the variables view: a group of the actuals of the
 // selected variable, the choices remembered for the next dialog, opening
-// one series as itself, the graph template's own statistics, and a
-// transform refused beside standard errors.
+// one series as itself, the graph template's own statistics and sample,
+// and a transform refused beside standard errors.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
+#include "data/samples/sample.h"
 #include "data/series/series.h"
+#include "graph/graph.h"
 #include "model/model.h"
 #include "model/model_dialogs.h"
 #include "model/model_output.h"
@@ -115,6 +117,45 @@ TEST_F(ModelOutputDialogTest, ATransformIsRefusedBesideStandardErrors) {
     EXPECT_EQ(request.transform, 1);
     EXPECT_EQ(request.statistic, 1);
     EXPECT_EQ(driver.PendingAnswers(), 0u);
+}
+
+// Only the graph dialog has a sample: it shows the page's, and the graph
+// runs over the one typed; a sample that does not read makes no graph.
+TEST_F(ModelOutputDialogTest, TheGraphDialogsSampleChoosesTheGraphsObservations) {
+    ActivePageOf(GetCurrentWorkfile())->pageSample->SetFromText("1 4", 0, false);
+    ASSERT_FALSE(ErrorPending());
+    const struct {
+        const char* typed;
+        int observations;  // -1: no graph, the sample's error pending
+    } cases[] = {
+        {nullptr, 4},  // as shown: the page's sample
+        {"2 4", 3},
+        {"2 zz", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "as shown");
+        driver.ClearTranscript();
+        // The actual series: nothing has been solved.
+        std::vector<ControlInput> inputs = {ControlInput::Value(kSelectActualsCheck, 1),
+                                            ControlInput::Value(kSelectActiveCheck, 0)};
+        if (c.typed) inputs.push_back(ControlInput::Text(kOutputSampleEdit, c.typed));
+        driver.Answer("Mod_MakeGraph", kIdOk, inputs);
+        std::unique_ptr<nobject> made(model_->OutputDialog(kOutputPurposeGraph, {model_->FindVariable("Y")}));
+        EXPECT_EQ(Shown("Mod_MakeGraph", kOutputSampleEdit).text, "1 4");
+        if (c.observations < 0) {
+            EXPECT_EQ(made, nullptr);
+            EXPECT_EQ(ErrorCode(), kErrorInSample) << ErrorCode();
+            ClearError();
+            continue;
+        }
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        auto* graph = dynamic_cast<Graph*>(made.get());
+        ASSERT_NE(graph, nullptr);
+        EXPECT_EQ(graph->GetObservationCount(), c.observations);
+    }
+    driver.Answer("Mod_MakeGroup", kIdCancel);
+    model_->OutputDialog(kOutputPurposeGroup, {});
+    EXPECT_EQ(Shown("Mod_MakeGroup", kOutputSampleEdit).id, 0);
 }
 
 }  // namespace

@@ -47,6 +47,17 @@ protected:
     std::unique_ptr<Model> model_;
 };
 
+// Twelve variables, five endogenous, six exogenous and one add factor: the
+// counts line in the header.
+TEST_F(ModelVariablesPaneTest, TheCountsOfTwelveVariables) {
+    Model model;
+    model.SetText("y1 = x1 + x2\r\ny2 = y1 + x3\r\ny3 = y2 + x4\r\ny4 = y3 + x5\r\ny5 = y4 + x6\r\n@ADD Y1 Y1_A\r\n");
+    model.CompileSource();
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    TModSerWindow pane(nullptr, &model, nullptr);
+    EXPECT_EQ(pane.HeaderCounts(), "Variables: 12  (Endog = 5 , Exog = 6 , Adds = 1)");
+}
+
 TEST_F(ModelVariablesPaneTest, ListAndHeader) {
     TModSerWindow pane(nullptr, model_.get(), nullptr);
     ASSERT_EQ(pane.Items().size(), 4u);

@@ -57,11 +57,17 @@ pageselect reps
 !n = @obs(repid)
 shell echo repetition rows: {!n}
 ' CONTROL: government spending G such that output X follows X + 1 over
-' 1932-1939; solving again reproduces that path.
+' 1932-1939; solving again reproduces that path. G at 1932 against scipy
+' 1.10's brentq on that one period: X(g) of the reduced form with 1931's
+' actual values behind it and the residuals of the lstsq fits as add
+' factors, brentq(lambda g: X(g) - (X1932 + 1), -100, 100, xtol=1e-14)
+' gives 5.173089207979692.
 pageselect untitled
 smpl 1932 1939
 series xt = x + 1
 klein.control g x xt
+!g = @elem(g, "1932")
+shell echo G at 1932: {!g}
 klein.solve(d=d, g=n, z=n)
 !m = @max(@abs(x_0 - xt))
 !ok = !m < 1e-8
