@@ -130,12 +130,7 @@ void Model::ApplyAddLinesFromText(ModNode& entry, const std::string& text, bool 
         // The old equations' variables are free again before the new text
         // claims them; the add factors come back only through the lines
         // that follow.
-        for (auto& equation : entry.equations)
-            for (ModSeries* variable : {equation->endogenous, equation->addFactor})
-                if (variable && variable->equation == equation.get()) {
-                    variable->kind = kModUnclassified;
-                    variable->equation = nullptr;
-                }
+        entry.ReleaseVariables();
         entry.text = lines[0];
         ClassifyEntry(entry);
         next = 1;

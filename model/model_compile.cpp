@@ -292,12 +292,7 @@ void Model::ExpandLink(ModNode& entry) {
     for (size_t i = 0; i < entries.size();) {
         if (entries[i].get() != &entry && EqualsNoCase(entries[i]->text, entry.text)) {
             // Its variables stop naming its equations before they go.
-            for (auto& equation : entries[i]->equations)
-                for (ModSeries* variable : {equation->endogenous, equation->addFactor})
-                    if (variable && variable->equation == equation.get()) {
-                        variable->kind = kModUnclassified;
-                        variable->equation = nullptr;
-                    }
+            entries[i]->ReleaseVariables();
             entries.erase(entries.begin() + static_cast<long>(i));
             continue;
         }
@@ -470,6 +465,15 @@ bool Model::MarkEntryError(ModNode& entry) {
     entry.equations.clear();
     if (code == kErrorUserBreak && compiling_) SetError(kErrorUserBreak);
     return true;
+}
+
+void ModNode::ReleaseVariables() {
+    for (auto& equation : equations)
+        for (ModSeries* variable : {equation->endogenous, equation->addFactor})
+            if (variable && variable->equation == equation.get()) {
+                variable->kind = kModUnclassified;
+                variable->equation = nullptr;
+            }
 }
 
 void ModNode::BuildDisplayText() {

@@ -52,24 +52,14 @@ bool Model::DeleteEntry(ModNode* entry) {
     const int at = EntryPosition(entry);
     if (at < 0) return false;
     // Its variables stop naming its equations before they go.
-    for (auto& equation : entry->equations)
-        for (ModSeries* variable : {equation->endogenous, equation->addFactor})
-            if (variable && variable->equation == equation.get()) {
-                variable->kind = kModUnclassified;
-                variable->equation = nullptr;
-            }
+    entry->ReleaseVariables();
     entries.erase(entries.begin() + at);
     return true;
 }
 
 bool Model::RefreshLink(ModNode& entry) {
     if (entry.linkName.empty() || EntryPosition(&entry) < 0) return false;
-    for (auto& equation : entry.equations)
-        for (ModSeries* variable : {equation->endogenous, equation->addFactor})
-            if (variable && variable->equation == equation.get()) {
-                variable->kind = kModUnclassified;
-                variable->equation = nullptr;
-            }
+    entry.ReleaseVariables();
     entry.DeleteEquations();
     entry.errorMessage.clear();
     entry.text = ":" + entry.linkName;

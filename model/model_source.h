@@ -121,6 +121,9 @@ public:
     // order of first appearance: "y  =  F( x, z )" in lower case.
     void BuildDisplayText();
     void DeleteEquations() { equations.clear(); }
+    // Its variables stop naming its equations and are unclassified again,
+    // before the equations go or are made anew.
+    void ReleaseVariables();
     // The equation view's line of the entry (model_equation_view.cpp): the
     // kind (kModError for an entry without equations), the name column (the
     // link name, else the first 21 characters of the text in lower case in

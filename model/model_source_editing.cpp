@@ -322,12 +322,7 @@ void Model::EditLines(int position, bool insert, const std::string& text) {
     size_t next = 0;
     if (!insert && !lines.empty()) {
         ModNode& entry = *entries[static_cast<size_t>(position)];
-        for (auto& equation : entry.equations)
-            for (ModSeries* variable : {equation->endogenous, equation->addFactor})
-                if (variable && variable->equation == equation.get()) {
-                    variable->kind = kModUnclassified;
-                    variable->equation = nullptr;
-                }
+        entry.ReleaseVariables();
         entry.DeleteEquations();
         entry.errorMessage.clear();
         entry.linkName.clear();
