@@ -177,11 +177,11 @@ bool EstimateArPanel(const std::vector<std::vector<double>>& columns, const Pane
                      const std::vector<int>& lags, const TsCxEstimatorSettings& settings,
                      const IterationSettings& iteration, std::vector<double>& b, RandomEffectsComponents& weights,
                      PanelFitResults& results, PanelFitResults* unweighted, std::vector<double>& innovations,
-                     const std::vector<std::vector<double>>* instruments) {
+                     const std::vector<std::vector<double>>* instruments, PanelIterativeGradients* gradients) {
     if (ErrorPending()) return false;
     ArSpec spec(columns, structure, lags);
     return EstimateIterativePanel(spec, structure, columns[0], settings, iteration, b, weights, results, unweighted,
-                                  innovations, instruments);
+                                  innovations, instruments, gradients);
 }
 
 bool AppendLaggedInstruments(const std::vector<std::vector<double>>& columns, const std::vector<int>& crossKeys,

@@ -14,6 +14,7 @@ class PanelEqTran;
 class PanelFitResults;
 class PanelSampleStructure;
 class TsCxEstimatorSettings;
+struct PanelIterativeGradients;
 struct RandomEffectsComponents;
 
 // Removes the words AR(p) from an upper-cased regression text, appending
@@ -48,7 +49,8 @@ bool EstimateArPanel(const std::vector<std::vector<double>>& columns, const Pane
                      const std::vector<int>& lags, const TsCxEstimatorSettings& settings,
                      const IterationSettings& iteration, std::vector<double>& b, RandomEffectsComponents& weights,
                      PanelFitResults& results, PanelFitResults* unweighted, std::vector<double>& innovations,
-                     const std::vector<std::vector<double>>* instruments = nullptr);
+                     const std::vector<std::vector<double>>* instruments = nullptr,
+                     PanelIterativeGradients* gradients = nullptr);
 
 // The lagged exogenous instruments of an instrumental fit with AR terms
 // (unless NOEXINST): every member of the list (columns: the dependent

@@ -27,6 +27,7 @@
 #include "estimation/panel/panel_estimator.h"
 #include "estimation/panel/panel_fit_results.h"
 #include "estimation/panel/panel_gmm_terms.h"
+#include "estimation/panel/panel_nonlinear.h"
 #include "estimation/panel/panel_options.h"
 #include "estimation/panel/panel_pdl.h"
 #include "estimation/panel/panel_sample_structure.h"
@@ -657,14 +658,29 @@ bool PanelHandler::Fit(PanelFit& fit) {
         if (fit.derivativesAt)
             return ArPanelDerivatives(columns, *structure, arLags, settings.fixedBits, *fit.derivativesAt,
                                       fit.derivatives, fit.gradients);
+        fit.iteratesCoefficients = true;
         std::vector<double> b;
-        if (!PanelArStartValues(columns, *structure, arLags, settings, iteration, options, b) ||
-            !EstimateArPanel(columns, *structure, arLags, settings, iteration, b, weights, results,
-                             weighted ? &unweighted : nullptr, fit.transformedResiduals,
-                             instrumented ? &instrumentColumns : nullptr))
+        PanelIterativeGradients gradients;
+        gradients.at = fit.gradientsAt;
+        if (fit.gradientsAt) b = *fit.gradientsAt;
+        else if (!PanelArStartValues(columns, *structure, arLags, settings, iteration, options, b))
             return false;
+        if (options.showOptions) {
+            std::vector<std::string> names;
+            for (size_t j = 0; j < b.size(); ++j) names.push_back(options.coefName + "(" + std::to_string(j + 1) + ")");
+            fit.settingsNotes = PanelEstimationSettingsNotes(iteration.tolerance, "", names, b);
+        }
+        if (!EstimateArPanel(columns, *structure, arLags, settings, iteration, b, weights, results,
+                             weighted ? &unweighted : nullptr, fit.transformedResiduals,
+                             instrumented ? &instrumentColumns : nullptr, fit.withGradients ? &gradients : nullptr))
+            return false;
+        if (fit.withGradients) fit.gradients = std::move(gradients.columns);
         return true;
     }
+    // A linear fit starts from nothing: only its weight iteration has a
+    // setting to show.
+    if (options.showOptions && settings.IteratesWeights())
+        fit.settingsNotes = PanelEstimationSettingsNotes(iteration.tolerance, "", {}, {});
     if (!EstimateLinearPanel(data, settings, iteration, weights, instrumentWeighting, results,
                              weighted ? &unweighted : nullptr, nullptr))
         return false;
@@ -823,11 +839,24 @@ void PanelHandler::RunEstimation() {
         estimates->AddNote(TsCxEstimatorSettings::GmmWeightName(settings.gmmWeighting) +
                            " instrument weighting matrix");
     if (settings.HasGlsWeights() && !settings.noIteration) {
+        const bool stepping = fit.iteratesCoefficients;
         switch (settings.iterationMode) {
             case 0:
-            case 3: estimates->AddNote("Linear estimation after one-step weighting matrix"); break;
+                estimates->AddNote(stepping ? "Iterate coefficients after one-step weighting matrix"
+                                            : "Linear estimation after one-step weighting matrix");
+                break;
             case 1:
-            case 2: estimates->AddNote("Iterate weights to convergence"); break;
+                estimates->AddNote(stepping ? "Simultaneous weighting matrix & coefficient iteration"
+                                            : "Iterate weights to convergence");
+                break;
+            case 2:
+                estimates->AddNote(stepping ? "Sequential weighting matrix & coefficient iteration"
+                                            : "Iterate weights to convergence");
+                break;
+            case 3:
+                estimates->AddNote(stepping ? "One-step final coefficients after one-step weighting matrix"
+                                            : "Linear estimation after one-step weighting matrix");
+                break;
             default: break;
         }
     }
@@ -842,6 +871,7 @@ void PanelHandler::RunEstimation() {
         estimates->AddNote(TsCxEstimatorSettings::CovarianceMethodName(settings.covarianceMethod) +
                            " standard errors & covariance" +
                            (settings.dfCorrection ? " (d.f. corrected)" : " (no d.f. correction)"));
+    for (const std::string& note : fit.settingsNotes) estimates->AddNote(note);
     if (!results.message.empty()) estimates->AddNote(results.message);
     if (ErrorPending()) return;
 

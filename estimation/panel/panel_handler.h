@@ -59,6 +59,12 @@ struct PanelFit {
     // gradient contributions are formed at these coefficients instead (the
     // stored estimates; PanelIterativeDerivatives).
     const std::vector<double>* derivativesAt = nullptr;
+    // Set before the fit with withGradients: an iterative fit starts from
+    // these coefficients (the stored estimates), and its gradient
+    // contributions are formed at them with the weights and instrument
+    // weighting the estimation leaves (a formula's coefficient vector then
+    // holds them).
+    const std::vector<double>* gradientsAt = nullptr;
     std::vector<std::vector<double>> derivatives;
     // The weights and instrument weighting the estimation left.
     RandomEffectsComponents weights;
@@ -70,6 +76,12 @@ struct PanelFit {
     // only).
     std::vector<int> arLags;
     bool iterative = false;
+    // Whether the fit steps its coefficients (AR terms or a formula that is
+    // not linear in them) rather than solving once per weighting.
+    bool iteratesCoefficients = false;
+    // The estimation-settings notes the options ask for (SHOWOPTS), in the
+    // order the output shows them; empty without.
+    std::vector<std::string> settingsNotes;
     // The PDL terms; their regressors follow the other regressors in
     // columns (and coefficients), before the AR coefficients.
     PDL_list pdl;

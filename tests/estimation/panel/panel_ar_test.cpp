@@ -14,6 +14,7 @@
 #include "estimation/panel/estimator_settings.h"
 #include "estimation/panel/panel_ar.h"
 #include "estimation/panel/panel_fit_results.h"
+#include "estimation/panel/panel_nonlinear.h"
 #include "estimation/panel/panel_options.h"
 #include "estimation/panel/panel_sample_structure.h"
 #include "estimation/panel/panel_transform_spec.h"
@@ -151,6 +152,65 @@ TEST(PanelArTest, CrossSectionWeightsMatchTheWeightedFit) {
     // The unweighted statistics: sum((d$inv - f(th))^2).
     EXPECT_NEAR(unweighted.statistics[PanelFitResults::kSumSquaredResiduals], 344046.552252073, 1e-6 * 344046.55);
     EXPECT_NE(results.message.find(" total coef iterations"), std::string::npos) << results.message;
+    ClearError();
+}
+
+// The gradient contributions of the weighted fit at its estimates: -2 e~ x~
+// of the transformed linearised data, e the AR-filtered residuals and x the
+// derivative columns (C's is 1 - rho), both less their firm means (x~ with
+// the overall mean added back) and weighted by the firm's s / s_i (s^2 the
+// first stage's mean square, the scale of the GLS weights). R 4, after the
+// weighted fit of the test above:
+//   e <- d$inv - f(th); X <- cbind(1 - r, G[, 12], G[, 13], G[, 11]); es <- e - ave(e, d$firm)
+//   gr <- sapply(1:4, function(j) -2 * w^2 * es * (X[, j] - ave(X[, j], d$firm) + mean(X[, j])))
+//   (gr * mean(s2i))[c(1, 96, 190), ]; colSums(gr)
+TEST(PanelArTest, GradientsOfTheWeightedFitAreThoseOfItsTransformedData) {
+    ClearError();
+    const std::vector<double> ones(grunfeld::kRows, 1.0);
+    auto column = [](const double* values) { return std::vector<double>(values, values + grunfeld::kRows); };
+    const std::vector<std::vector<double>> columns = {column(grunfeld::kInv), ones, column(grunfeld::kValue),
+                                                      column(grunfeld::kCapital)};
+    const std::vector<int> firms = grunfeld::FirmKeys(), years = grunfeld::YearKeys();
+    const std::vector<int> lags = {1};
+    const std::vector<int> rows = RowsWithArLags(grunfeld::Sample(false), firms, columns, lags);
+    std::unique_ptr<PanelSampleStructure> structure(
+        PanelSampleStructure::BuildFromKeys(grunfeld::kRows, rows, firms.data(), years.data()));
+    TsCxEstimatorSettings settings;
+    settings.InitFromPanelOptions(*structure, 1, kWeightCrossDiagonal, 0, EquationOptions());
+    IterationSettings iteration;
+    iteration.tolerance = 1e-12;
+    std::vector<double> b(4, 0.0);
+    RandomEffectsComponents weights;
+    PanelFitResults results;
+    std::vector<double> innovations;
+    PanelIterativeGradients gradients;
+    ASSERT_TRUE(EstimateArPanel(columns, *structure, lags, settings, iteration, b, weights, results, nullptr,
+                                innovations, nullptr, &gradients))
+        << ErrorCode();
+    ASSERT_EQ(gradients.columns.size(), 4u);
+    struct Row {
+        int position;  // among the 190 rows
+        double values[4];
+    } const kRows[] = {
+        {0, {10.4166141823271, 66311.1577376693, -4847.35132378179, -2537.192449191251}},
+        {95, {-17.7264850210754, -16393.2591028518, -5084.83333281274, 467.600237086024}},
+        {189, {502.6236458156973, 604091.6911878044, 203949.58444912679, -9312.154952230652}},
+    };
+    for (const Row& row : kRows) {
+        const size_t t = static_cast<size_t>(rows[static_cast<size_t>(row.position)]);
+        for (size_t j = 0; j < 4; ++j)
+            EXPECT_NEAR(gradients.columns[j][t], row.values[j], 1e-6 * std::fabs(row.values[j]) + 1e-9)
+                << row.position << " " << j;
+    }
+    // At the estimates every coefficient's contributions add up to 0.
+    for (size_t j = 0; j < 4; ++j) {
+        double sum = 0.0, scale = 0.0;
+        for (int t : rows) {
+            sum += gradients.columns[j][static_cast<size_t>(t)];
+            scale += std::fabs(gradients.columns[j][static_cast<size_t>(t)]);
+        }
+        EXPECT_LT(std::fabs(sum), 1e-8 * scale) << j;
+    }
     ClearError();
 }
 
