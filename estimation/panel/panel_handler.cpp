@@ -237,21 +237,14 @@ bool PanelHandler::CheckSpecificationWords(const std::string& regressionText, co
             SetErrorWithChars(kErrorNotAvailableYet, "Panel estimation with SAR terms", "");
             return false;
         }
-        if ((head == "PDL" && differenced) || (StartsWith(inside, "@SYSPER") && !differenced)) {
-            SetErrorWithChars(kErrorNotAvailableYet,
-                              head == "PDL" ? "Panel estimation with PDL terms and differences"
-                                            : "Panel estimation with @SYSPER",
-                              "");
+        if (StartsWith(inside, "@SYSPER") && !differenced) {
+            SetErrorWithChars(kErrorNotAvailableYet, "Panel estimation with @SYSPER", "");
             return false;
         }
     }
     for (const std::string& word : SpecificationWords(instrumentText)) {
-        const std::string head = InsideLevels(word).substr(0, InsideLevels(word).find('('));
-        if ((head == "PDL" && differenced) || (StartsWith(InsideLevels(word), "@SYSPER") && !differenced)) {
-            SetErrorWithChars(kErrorNotAvailableYet,
-                              head == "PDL" ? "Panel instruments with PDL terms and differences"
-                                            : "Panel instruments with @SYSPER",
-                              "");
+        if (StartsWith(InsideLevels(word), "@SYSPER") && !differenced) {
+            SetErrorWithChars(kErrorNotAvailableYet, "Panel instruments with @SYSPER", "");
             return false;
         }
     }
@@ -504,6 +497,18 @@ bool PanelHandler::Fit(PanelFit& fit) {
                 checked.push_back(&instrumentColumns[static_cast<size_t>(a)]);
                 shifts.push_back(instrumentList->Entry(a).shift);
             }
+        // The PDL variables were formed inside each cross-section: they
+        // are differenced too, and need their value at the observation
+        // differenced from.
+        for (size_t j = static_cast<size_t>(regressors->Count()); j < columns.size(); ++j) {
+            checked.push_back(&columns[j]);
+            shifts.push_back(0);
+        }
+        for (size_t a = instrumentList ? static_cast<size_t>(instrumentList->Count()) : 0; a < instrumentColumns.size();
+             ++a) {
+            checked.push_back(&instrumentColumns[a]);
+            shifts.push_back(0);
+        }
         const std::vector<int> levelRows = rows;
         DifferencedSampleRows(levelRows, crossKeys, checked, shifts, dataRows, rows);
         for (int t = 0; t < count; ++t) estimationSample.Mask()[t] = 0;
@@ -546,6 +551,11 @@ bool PanelHandler::Fit(PanelFit& fit) {
         if (term.periodDummy) data.regressors->SetVariable(j - 1, kColumnPeriod, 0, 0);
         if (!term.levels && transformation) data.regressors->SetDifferenceKind(j - 1, transformation);
     }
+    for (size_t j = static_cast<size_t>(regressors->Count()); transformation && j < columns.size(); ++j)
+        data.regressors->SetDifferenceKind(static_cast<int>(j) - 1, transformation);
+    for (size_t a = instrumentList ? static_cast<size_t>(instrumentList->Count()) : 0;
+         transformation && a < instrumentColumns.size(); ++a)
+        data.instruments->SetDifferenceKind(static_cast<int>(a), transformation);
     for (int a = 0; instrumentList && a < instrumentList->Count(); ++a) {
         const PanelTerm& term = instrumentTerms[static_cast<size_t>(instrumentTermOf[static_cast<size_t>(a)])];
         if (term.dynamic && method == kMethodGMM && transformation)
@@ -629,6 +639,11 @@ bool PanelHandler::Fit(PanelFit& fit) {
                     if (word == "C" && !term.periodDummy) continue;
                     text += "*" + (term.levels ? word : wrap + word + ")");
                 }
+            }
+            for (int p = 1; p <= pdl.CoefficientCount(); ++p) {
+                text += coefficient == 0 ? " " : " + ";
+                text += options.coefName + "(" + std::to_string(++coefficient) + ")*" + wrap + "PDL" +
+                        (p < 10 ? "0" : "") + std::to_string(p) + ")";
             }
             eq.estimationEquation = text;
             eq.estimationIsSpecification = false;
