@@ -63,15 +63,9 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
         SetError(kErrorForecastDifferencedPanel);
         return false;
     }
-    PanelEqTran options(eq.coarseMethod);
-    options.ParseOptions(&eq.options);
-    if (ErrorPending()) return false;
-    const bool weighted = fromStored ? options.GetWeightType() != kWeightNone : fit.weighted;
-    if (ErrorPending()) return false;
-    if (standardErrors && weighted) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Standard errors of weighted panel forecasts", "");
-        return false;
-    }
+    // A weighted fit's innovation variance is its S.E. of regression
+    // squared, as for an unweighted one: the weights scale to the average
+    // group's variance, and its statistics are the weighted ones.
     std::vector<double> coefficients = eq.estimates->coefficients;
     if (!fromStored) {
         coefficients.assign(static_cast<size_t>(fit.results.coefficients.length), NA);
@@ -149,7 +143,6 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
         }
     }
 
-    if (fit.iterative)
     if (fit.iterative) {
         const double s = fromStored ? eq.estimates->statistics.GetStat(4) : fit.results.RegressionSE();
         std::vector<double> u;

@@ -159,10 +159,10 @@ public:
     // x'b plus the fixed effects of the observation's cross-section and
     // period (NA where a regressor is missing or the group was not
     // estimated), by page observation; false with the error pending.
-    // With standardErrors, also the forecast standard errors of an
-    // unweighted fit: sqrt(s^2 + x'Vx), s the S.E. of regression and V the
-    // coefficient covariance (the fixed effects taken as known); error
-    // "not available yet" for a weighted fit.
+    // With standardErrors, also the forecast standard errors:
+    // sqrt(s^2 + x'Vx), s the S.E. of regression (of a weighted fit its
+    // weighted one) and V the coefficient covariance (the fixed effects
+    // taken as known).
     // insertActuals: outside the forecast sample the dependent variable's
     // actual values (F=A), else NA (F=NA).
     // AR terms and formulas: the fitted value is the formula (or x'b) at
