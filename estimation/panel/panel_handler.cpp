@@ -233,10 +233,6 @@ bool PanelHandler::CheckSpecificationWords(const std::string& regressionText, co
             SetErrorWithChars(kErrorPanelEquation, "MA and SMA terms are not currently supported", "");
             return false;
         }
-        if (head == "SAR") {
-            SetErrorWithChars(kErrorNotAvailableYet, "Panel estimation with SAR terms", "");
-            return false;
-        }
         if (StartsWith(inside, "@SYSPER") && !differenced) {
             SetErrorWithChars(kErrorNotAvailableYet, "Panel estimation with @SYSPER", "");
             return false;
@@ -299,14 +295,15 @@ bool PanelHandler::Fit(PanelFit& fit) {
     }
     if (!CheckSpecificationWords(regression, instrumentText, differenced)) return false;
     std::vector<int>& arLags = fit.arLags;
-    if (!ExtractPanelArTerms(regression, arLags)) return false;
+    if (!ExtractPanelArTerms(regression, arLags, &fit.sarLags)) return false;
+    const PanelArFilter filter = fit.ArFilter();
     // The AR filter reads the lagged residuals in levels, which a
     // differenced or deviation model no longer has.
-    if (!arLags.empty() && differenced) {
+    if (!filter.Empty() && differenced) {
         SetErrorWithChars(kErrorNotAllowed, "AR terms", "with first difference or orthogonal deviation models.");
         return false;
     }
-    fit.iterative = !arLags.empty();
+    fit.iterative = !filter.Empty();
     PDL_list& pdl = fit.pdl;
     std::vector<std::string> pdlWords;
     if (!ExtractPanelPdlTerms(regression, pdl, pdlWords)) return false;
@@ -330,7 +327,7 @@ bool PanelHandler::Fit(PanelFit& fit) {
     }
     // The AR and PDL coefficients are named after the default vector only;
     // the equation keeps no option it cannot honour.
-    if ((!arLags.empty() || pdl.TermCount() > 0) && options.IsCustomCoefName()) {
+    if ((!filter.Empty() || pdl.TermCount() > 0) && options.IsCustomCoefName()) {
         for (std::string& item : eq.options.items)
             if (UpperAscii(TrimmedBlanks(item.substr(0, item.find('=')))) == "COEF") item.clear();
         SetErrorWithChars(kErrorNotAllowed, ("Non-default coefficient vector '" + options.coefName + "'").c_str(),
@@ -450,7 +447,7 @@ bool PanelHandler::Fit(PanelFit& fit) {
         estimationSample.UpdateBounds();
     }
     // AR terms need every lag of a row in its own cross-section.
-    if (!arLags.empty()) {
+    if (!filter.Empty()) {
         std::vector<int> crossKeys, periodKeys;
         PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
         // A member's lag at the start of a cross-section is missing, as
@@ -462,8 +459,9 @@ bool PanelHandler::Fit(PanelFit& fit) {
         for (int t = 0; t < count; ++t)
             if (!everything.IsIncluded(t))
                 for (std::vector<double>& column : columns) column[static_cast<size_t>(t)] = NA;
-        rows = RowsWithArLags(rows, crossKeys, columns, arLags);
-        if (instrumented && !AppendLaggedInstruments(columns, crossKeys, rows, arLags, options, instrumentColumns))
+        rows = RowsWithArLags(rows, crossKeys, columns, filter.Lags());
+        if (instrumented &&
+            !AppendLaggedInstruments(columns, crossKeys, rows, filter.Lags(), options, instrumentColumns))
             return false;
         // A row needs every instrument, the lagged ones included.
         std::vector<int> kept;
@@ -595,6 +593,7 @@ bool PanelHandler::Fit(PanelFit& fit) {
         }
         for (const std::string& word : pdlWords) append(listed, word);
         for (int lag : arLags) append(listed, "AR(" + std::to_string(lag) + ")");
+        for (int lag : fit.sarLags) append(listed, "SAR(" + std::to_string(lag) + ")");
         for (const PanelTerm& term : instrumentTerms) append(listedInstruments, term.text);
         for (const std::string& word : instrumentPdlWords) append(listedInstruments, word);
         if (pdlWildcard) append(listedInstruments, "PDL(*)");
@@ -657,7 +656,7 @@ bool PanelHandler::Fit(PanelFit& fit) {
     if (ErrorPending()) return false;
     PanelSpecificationFlags flags;
     flags.hasConstant = fit.hasConstant = constantIndex > 0;
-    flags.hasArTerms = !arLags.empty();
+    flags.hasArTerms = !filter.Empty();
     if (!CheckPanelSpecification(settings, *dataStructure, flags, true)) return false;
 
     IterationSettings iteration;
@@ -669,23 +668,23 @@ bool PanelHandler::Fit(PanelFit& fit) {
     PanelFitResults& results = fit.results;
     PanelFitResults& unweighted = fit.unweighted;
     const bool weighted = fit.weighted = settings.weightType != kWeightNone;
-    if (!arLags.empty()) {
+    if (!filter.Empty()) {
         if (fit.derivativesAt)
-            return ArPanelDerivatives(columns, *structure, arLags, settings.fixedBits, *fit.derivativesAt,
+            return ArPanelDerivatives(columns, *structure, filter, settings.fixedBits, *fit.derivativesAt,
                                       fit.derivatives, fit.gradients);
         fit.iteratesCoefficients = true;
         std::vector<double> b;
         PanelIterativeGradients gradients;
         gradients.at = fit.gradientsAt;
         if (fit.gradientsAt) b = *fit.gradientsAt;
-        else if (!PanelArStartValues(columns, *structure, arLags, settings, iteration, options, b))
+        else if (!PanelArStartValues(columns, *structure, filter, settings, iteration, options, b))
             return false;
         if (options.showOptions) {
             std::vector<std::string> names;
             for (size_t j = 0; j < b.size(); ++j) names.push_back(options.coefName + "(" + std::to_string(j + 1) + ")");
             fit.settingsNotes = PanelEstimationSettingsNotes(iteration.tolerance, "", names, b);
         }
-        if (!EstimateArPanel(columns, *structure, arLags, settings, iteration, b, weights, results,
+        if (!EstimateArPanel(columns, *structure, filter, settings, iteration, b, weights, results,
                              weighted ? &unweighted : nullptr, fit.transformedResiduals,
                              instrumented ? &instrumentColumns : nullptr, fit.withGradients ? &gradients : nullptr))
             return false;
@@ -829,7 +828,7 @@ void PanelHandler::RunEstimation() {
         !AddPanelLagDistribution(fit.pdl, static_cast<int>(fit.columns.size()) - 1 - fit.pdl.CoefficientCount(),
                                  results.coefficients, results.covariance, *estimates))
         return;
-    if (!fit.arLags.empty()) StorePanelArRoots(fit.arLags, *estimates);
+    if (!fit.ArFilter().Empty()) StorePanelArRoots(fit.ArFilter(), *estimates);
     results.StoreSummaryStats(estimates->statistics, method, fit.hasConstant, true);
     if (weighted) {
         estimates->unweighted = std::make_unique<SummaryStatList>();

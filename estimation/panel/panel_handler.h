@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "estimation/equation/pdl_list.h"
+#include "estimation/panel/panel_ar.h"
 #include "estimation/panel/estimator_settings.h"
 #include "estimation/panel/panel_fit_results.h"
 #include "estimation/panel/panel_sample_structure.h"
@@ -75,6 +76,10 @@ struct PanelFit {
     // and coefficients (a formula's columns hold the dependent variable
     // only).
     std::vector<int> arLags;
+    // The lags of SAR terms of a list (empty without); their coefficients
+    // follow the AR coefficients.
+    std::vector<int> sarLags;
+    PanelArFilter ArFilter() const { return PanelArFilter(arLags, sarLags); }
     bool iterative = false;
     // Whether the fit steps its coefficients (AR terms or a formula that is
     // not linear in them) rather than solving once per weighting.

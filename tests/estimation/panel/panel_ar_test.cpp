@@ -237,7 +237,7 @@ TEST(PanelArTest, StartValuesScaleThePreliminaryFit) {
         PanelEqTran options(kMethodLS);
         options.startMultiplier = c.multiplier;
         std::vector<double> start;
-        ASSERT_TRUE(PanelArStartValues(columns, *structure, {1}, settings, IterationSettings(), options, start));
+        ASSERT_TRUE(PanelArStartValues(columns, *structure, std::vector<int>{1}, settings, IterationSettings(), options, start));
         ASSERT_EQ(start.size(), 4u);
         for (int j = 0; j < 3; ++j)
             EXPECT_NEAR(start[static_cast<size_t>(j)], c.factor * kFit[j], 1e-9 * std::fabs(kFit[j])) << c.multiplier;
@@ -249,22 +249,25 @@ TEST(PanelArTest, ReadsTheArWords) {
     struct Case {
         const char* text;
         const char* kept;
-        std::vector<int> lags;
+        std::vector<int> lags, seasonal;
         int error;
     } const kWords[] = {
-        {"INV C VALUE AR(1) AR(3)", "INV C VALUE", {1, 3}, 0},
-        {"INV AR(2) C", "INV C", {2}, 0},
-        {"INV C AR(12)", "INV C", {12}, 0},
-        {"INV C @LEV(AR(1))", "", {}, kErrorIllegalVariableList},
-        {"INV C AR(0)", "", {}, kErrorNonPositiveArmaTerm},
-        {"INV C AR(X)", "", {}, kErrorNonPositiveArmaTerm},
-        {"INV C AR(99999999999)", "", {}, kErrorNonPositiveArmaTerm},
+        {"INV C VALUE AR(1) AR(3)", "INV C VALUE", {1, 3}, {}, 0},
+        {"INV AR(2) C", "INV C", {2}, {}, 0},
+        {"INV C AR(12)", "INV C", {12}, {}, 0},
+        {"INV C SAR(4) AR(1)", "INV C", {1}, {4}, 0},
+        {"INV C @LEV(AR(1))", "", {}, {}, kErrorIllegalVariableList},
+        {"INV C @LEV(SAR(4))", "", {}, {}, kErrorIllegalVariableList},
+        {"INV C AR(0)", "", {}, {}, kErrorNonPositiveArmaTerm},
+        {"INV C SAR(0)", "", {}, {}, kErrorNonPositiveArmaTerm},
+        {"INV C AR(X)", "", {}, {}, kErrorNonPositiveArmaTerm},
+        {"INV C AR(99999999999)", "", {}, {}, kErrorNonPositiveArmaTerm},
     };
     for (const Case& c : kWords) {
         ClearError();
         std::string text = c.text;
-        std::vector<int> lags;
-        const bool ok = ExtractPanelArTerms(text, lags);
+        std::vector<int> lags, seasonal;
+        const bool ok = ExtractPanelArTerms(text, lags, &seasonal);
         EXPECT_EQ(ok, c.error == 0) << c.text;
         if (c.error) {
             EXPECT_EQ(ErrorCode(), c.error) << c.text;
@@ -272,6 +275,29 @@ TEST(PanelArTest, ReadsTheArWords) {
         }
         EXPECT_EQ(text, c.kept) << c.text;
         EXPECT_EQ(lags, c.lags) << c.text;
+        EXPECT_EQ(seasonal, c.seasonal) << c.text;
+    }
+    // 24 terms read, SAR terms among them; the 25th is too many.
+    {
+        std::string mixed = "Y C SAR(4)";
+        for (int lag = 1; lag <= 24; ++lag) mixed += " AR(" + std::to_string(lag) + ")";
+        std::vector<int> lags, seasonal;
+        ClearError();
+        EXPECT_FALSE(ExtractPanelArTerms(mixed, lags, &seasonal));
+        EXPECT_EQ(ErrorCode(), kErrorTooManyArmaTerms);
+    }
+    // The expanded polynomial of AR(1) AR(2) SAR(4): the product terms
+    // carry the minus sign of (1 - a L)(1 - b L^4).
+    {
+        const PanelArFilter filter({1, 2}, {4});
+        const double theta[] = {0.5, 0.2, 0.3};
+        std::vector<double> byLag(7, 0.0);
+        for (const PanelArFilter::Term& term : filter.Terms())
+            byLag[static_cast<size_t>(term.lag)] += PanelArFilter::Coefficient(term, theta);
+        const std::vector<double> expected = {0.0, 0.5, 0.2, 0.0, 0.3, -0.15, -0.06};
+        for (size_t lag = 0; lag < expected.size(); ++lag) EXPECT_NEAR(byLag[lag], expected[lag], 1e-15) << lag;
+        EXPECT_EQ(filter.Lags(), (std::vector<int>{1, 2, 4, 5, 6}));
+        EXPECT_NEAR(filter.ValueAtOne(theta), (1 - 0.5 - 0.2) * (1 - 0.3), 1e-15);
     }
     // 24 terms read; the 25th is too many.
     std::string text = "Y C";

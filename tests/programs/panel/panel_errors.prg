@@ -7,7 +7,6 @@
 ' equation, AR terms with period fixed effects, random effects of a
 ' formula, a formula without an intercept under fixed effects, a
 ' coefficient vector other than C beside AR terms, a formula with an AR
-' term and fewer instruments than coefficients, and SAR terms, which are
-' not built yet; AR terms of a first-difference GMM equation are not
-' allowed.
+' term and fewer instruments than coefficients, a SAR term in a formula's
+' bracket; AR terms of a first-difference GMM equation are not allowed.
 run(30) panel_errors_body.txt
