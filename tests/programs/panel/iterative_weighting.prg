@@ -8,7 +8,11 @@
 ' data in 1935, before the instruments start); then the gradient
 ' contributions of a cross-section weighted AR fit and of an instrumental
 ' formula, -2 e x of their transformed linearised data, at three
-' observations. Expected values from R 4, written from the formulas
+' observations; last the weighted AR fit with one-step final coefficients
+' (ITER=ONEB) and with the weights and coefficients iterated in turn
+' (ITER=SEQ), their header notes and estimates (C's standard error, by
+' the weighted within convention, is left out).
+' Expected values from R 4, written from the formulas
 ' (Rscript iterative_weighting_peer.R, beside this file); the Durbin-Watson
 ' statistic as the panel output scales it (n / (1 + pairs within firms)).
 wfcreate(wf=grunfeld) u 200
@@ -45,5 +49,26 @@ for %g w t
       !d = {%g}4(!o)
       shell echo {%g} {!o} {!a} {!b} {!c} {!d}
     endif
+  next
+next
+output(t) /tmp/ostrel-panel-iterative-weighting
+equation eb.ls(cx=f, wgt=cxdiag, iter=oneb, c=1e-10) inv c value capital ar(1)
+equation eq.ls(cx=f, wgt=cxdiag, iter=seq, c=1e-10) inv c value capital ar(1)
+output off
+shell rm -f /tmp/ostrel-panel-iterative-weighting*
+for %e eb eq
+  freeze(tb_{%e}) {%e}.output
+  for !r = 8 to 10
+    %a = tb_{%e}(!r,1)
+    shell echo {%e} {%a}
+  next
+  vector b = {%e}.@coefs
+  vector s = {%e}.@stderrs
+  !c = b(1)
+  shell echo {%e} 1 {!c}
+  for !i = 2 to 4
+    !b = b(!i)
+    !s = s(!i)
+    shell echo {%e} {!i} {!b} {!s}
   next
 next

@@ -80,3 +80,30 @@ X <- cbind(1, G[,11], G[,12], G[,13])
 Xhat <- sapply(1:4, function(j) mean(X[,j]) + Pz %*% sw(X[,j]))
 gr <- -2 * Xhat * sw(e)
 print(gr[c(1, 95, 190),], digits=15)   # page observations 2, 100, 200
+
+# LS(CX=F, WGT=CXDIAG) INV C VALUE CAPITAL AR(1) with ITER=ONEB: the
+# unweighted fit to convergence, the weights from its residuals, one
+# weighted Gauss-Newton step (C the mean of the stepped firm intercepts);
+# the standard errors with the firm intercepts concentrated out at the
+# stepped coefficients. ITER=SEQ: the weights re-estimated from the current
+# residuals (firm means out), the weighted fit to convergence, until the
+# coefficients settle.
+d <- g[!is.na(g$linv), ]; D <- model.matrix(~ factor(d$firm) - 1)
+f <- function(th) { r <- th[11]; D %*% th[1:10]*(1-r) + r*d$linv + th[12]*(d$value - r*d$lval) + th[13]*(d$capital - r*d$lcap) }
+Gf <- function(th) { r <- th[11]; cbind(D*(1-r), -D %*% th[1:10] + d$linv - th[12]*d$lval - th[13]*d$lcap, d$value - r*d$lval, d$capital - r*d$lcap) }
+gnw <- function(th, w, steps = 5000) { for (it in 1:steps) { e <- (d$inv - f(th))*w; G <- Gf(th)*w
+  st <- qr.coef(qr(G), e); lam <- 1; s0 <- sum(e^2)
+  while (sum(((d$inv - f(th + lam*st))*w)^2) > s0 && lam > 1e-10) lam <- lam/2
+  th <- th + lam*st; if (max(abs(lam*st)/pmax(abs(th),1e-3)) < 1e-14) break }; th }
+se <- function(th, w) { e <- (d$inv - f(th))*w; G <- Gf(th)*w; R <- qr.R(qr(G)); Ri <- backsolve(R, diag(13))
+  sqrt(diag(sum(e^2)/(190-13)*Ri %*% t(Ri))) }
+th <- gnw(c(rep(-50,10), 0.5, 0.1, 0.3), 1); e <- d$inv - f(th); s2i <- tapply(e^2, d$firm, mean)
+w <- as.vector(1/sqrt(s2i[as.character(d$firm)])); th <- gnw(th, w, 1)
+cat("oneb C", mean(th[1:10]), "coefficients", th[12], th[13], th[11], "\n")
+r <- th[11]; q <- d$inv - r*d$linv - th[12]*(d$value - r*d$lval) - th[13]*(d$capital - r*d$lcap)
+th[1:10] <- tapply(q, d$firm, mean)/(1-r); cat("oneb se", se(th, w)[c(12, 13, 11)], "\n")
+th <- gnw(c(rep(-50,10), 0.5, 0.1, 0.3), 1)
+for (k in 1:500) { e <- d$inv - f(th); s2i <- tapply((e - ave(e, d$firm))^2, d$firm, mean)
+  w <- as.vector(1/sqrt(s2i[as.character(d$firm)])); tn <- gnw(th, w)
+  done <- max(abs(tn - th)/pmax(abs(tn) + abs(th), 0.1)) < 1e-13; th <- tn; if (done) break }
+cat("seq C", mean(th[1:10]), "coefficients", th[12], th[13], th[11], "se", se(th, w)[c(12, 13, 11)], "\n")
