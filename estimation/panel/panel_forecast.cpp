@@ -95,10 +95,14 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
             stored->crossSpec && !stored->crossSpec->IsRandom() ? stored->crossSpec.get() : nullptr;
         const FixedEffectSpec* periodFixed =
             stored->periodSpec && !stored->periodSpec->IsRandom() ? stored->periodSpec.get() : nullptr;
-        // The effects of two-way fixed effects on unbalanced data are not
-        // the group means the values add.
+        // The effects of two-way fixed effects on unbalanced data are the
+        // exact projection only for unweighted fits.
         const PanelSampleStructure& s = *fit.structure;
-        if (crossFixed && periodFixed && s.ObservationCount() != s.CrossSectionCount() * s.PeriodCount()) {
+        PanelEqTran options(eq.coarseMethod);
+        options.ParseOptions(&eq.options);
+        if (ErrorPending()) return false;
+        if (crossFixed && periodFixed && s.ObservationCount() != s.CrossSectionCount() * s.PeriodCount() &&
+            options.GetWeightType() != kWeightNone) {
             SetErrorWithChars(kErrorNotAvailableYet, "Forecasts of unbalanced two-way fixed effects equations", "");
             return false;
         }
@@ -111,7 +115,7 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
             if (spec && !spec->ApplyByName(*page_, target, range, NA, 1.0, 1.0)) return false;
         for (int t = 0; t < count; ++t) effects[static_cast<size_t>(t)] = target.Value(t);
     } else {
-        if (fit.settings.fixedBits == 3 && !fit.settings.balanced) {
+        if (fit.settings.fixedBits == 3 && !fit.settings.balanced && fit.settings.weightType != kWeightNone) {
             SetErrorWithChars(kErrorNotAvailableYet, "Forecasts of unbalanced two-way fixed effects equations", "");
             return false;
         }
