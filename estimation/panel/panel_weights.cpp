@@ -191,6 +191,7 @@ bool ExactTwoWayEffects(const PanelSampleStructure& s, const double* r, std::vec
     const bool eliminateCross = s.CrossSectionCount() >= s.PeriodCount();
     const int na = eliminateCross ? s.CrossSectionCount() : s.PeriodCount();
     const int nb = eliminateCross ? s.PeriodCount() : s.CrossSectionCount();
+    if (n < 1 || na < 1 || nb < 1) return false;
     auto groupA = [&](int t) { return eliminateCross ? s.CrossSectionOf(t) : s.PeriodOf(t); };
     auto groupB = [&](int t) { return eliminateCross ? s.PeriodOf(t) : s.CrossSectionOf(t); };
     std::vector<double> countA(static_cast<size_t>(na), 0.0), sumA(static_cast<size_t>(na), 0.0);
