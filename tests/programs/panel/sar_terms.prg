@@ -5,7 +5,8 @@
 ' (1 - r L)(1 - s L^3), so the innovations read the residuals four years
 ' back inside each firm and the sample starts in 1939. The representations
 ' write both terms in the bracket, the static fit adds the filtered lags of
-' the actual residuals. Expected values from R 4, Gauss-Newton on the
+' the actual residuals, and its standard error sqrt(x'Vx + s^2) differentiates
+' the product of both terms. Expected values from R 4, Gauss-Newton on the
 ' expanded quasi-differenced equation with firm intercepts
 ' (Rscript sar_terms_peer.R, beside this file).
 wfcreate(wf=grunfeld) u 200
@@ -31,7 +32,8 @@ vector fx = es.@effects
 !e10 = fx(10)
 shell echo es effects {!e1} {!e10}
 es.representations
-es.fit yf
+es.fit yf ys
 !f40 = yf(40)
 !r40 = resid(40)
-shell echo es fit {!f40} {!r40}
+!s40 = ys(40)
+shell echo es fit {!f40} {!r40} {!s40}

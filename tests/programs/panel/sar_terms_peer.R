@@ -32,3 +32,11 @@ cat("ssr", ssr, "s", sqrt(ssr/(n-14)), "effects", th[1]-mean(th[1:10]), th[10]-m
 
 
 cat("row32", d$firm[32], d$year[32], "resid", e[32], "fit", d$inv[32] - e[32], "\n")
+# The static fit's standard error there: sqrt(x'Vx + s^2), x the
+# derivatives of the fitted value with respect to C, value, capital, AR(1)
+# and SAR(3) (the firm effects taken as known), V the covariance of those
+# coefficients (C the mean of the firm intercepts)
+J <- rbind(c(rep(0.1, 10), 0, 0, 0, 0), diag(14)[c(13, 14, 11, 12), ])
+Vo <- J %*% V %*% t(J); r <- th[11]; s <- th[12]
+x <- c((1 - r)*(1 - s), G[32, 13], G[32, 14], G[32, 11], G[32, 12])
+cat("fit se", sqrt(t(x) %*% Vo %*% x + ssr/(n - 14)), "\n")
