@@ -11,7 +11,11 @@
 ' observations; last the weighted AR fit with one-step final coefficients
 ' (ITER=ONEB) and with the weights and coefficients iterated in turn
 ' (ITER=SEQ), their header notes and estimates (C's standard error, by
-' the weighted within convention, is left out).
+' the weighted within convention, is left out); then the settings notes of
+' SHOWOPTS with a derivative option: a nonlinear formula names its
+' derivatives and starting values, one linear in its coefficients is
+' marked linear and has no starting values to show, and a linear list
+' with iterated weights shows the tolerance alone.
 ' Expected values from R 4, written from the formulas
 ' (Rscript iterative_weighting_peer.R, beside this file); the Durbin-Watson
 ' statistic as the panel output scales it (n / (1 + pairs within firms)).
@@ -70,5 +74,22 @@ for %e eb eq
     !b = b(!i)
     !s = s(!i)
     shell echo {%e} {!i} {!b} {!s}
+  next
+next
+c(1) = 20
+c(2) = 1e-6
+c(3) = 2.3
+c(4) = 0.3
+output(t) /tmp/ostrel-panel-iterative-weighting
+equation sn.ls(cx=f, showopts, deriv=aa) inv = c(1) + c(2)*value^c(3) + c(4)*capital
+equation sl.ls(cx=f, showopts, deriv=aa) inv = c(1) + c(2)*value + c(4)*capital
+equation sw.ls(cx=f, wgt=cxdiag, iter=seq, showopts) inv c value capital
+output off
+shell rm -f /tmp/ostrel-panel-iterative-weighting*
+for %e sn sl sw
+  freeze(tb_{%e}) {%e}.output
+  for !r = 8 to 9
+    %a = tb_{%e}(!r,1)
+    shell echo {%e} {%a}
   next
 next
