@@ -359,6 +359,47 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     for (int j = 0; j < derivatives.Count() && !hasConstant; ++j)
         hasConstant = derivatives.Kind(j) == DerivativeCellKind::kConstant && derivatives.Text(j) != "0";
 
+    // A formula linear in its coefficients with AR terms takes, unless
+    // NOEXINST, the dependent variable and every regressor it multiplies a
+    // coefficient by (the derivatives that are not constants) lagged by each
+    // AR lag among its instruments, as a list does; a row then needs them
+    // too.
+    if (instrumented && isLinear && !arLags.empty() && options.laggedRegressorInstruments) {
+        std::vector<std::vector<double>> lagged(1, std::vector<double>(static_cast<size_t>(count), NA));
+        for (size_t r = 0; r < formulaRows.size(); ++r)
+            lagged[0][static_cast<size_t>(formulaRows[r])] = formulaDependent[r];
+        std::vector<double> work(formulaRows.size());
+        for (int j = 0; j < derivatives.Count(); ++j) {
+            if (derivatives.Kind(j) == DerivativeCellKind::kConstant) continue;
+            if (!derivatives.EvaluateColumn(j, formulaRows, work.data())) {
+                if (ErrorPending()) return false;
+                continue;
+            }
+            std::vector<double> column(static_cast<size_t>(count), NA);
+            for (size_t r = 0; r < formulaRows.size(); ++r) column[static_cast<size_t>(formulaRows[r])] = work[r];
+            lagged.push_back(std::move(column));
+        }
+        std::vector<int> crossKeys, periodKeys;
+        PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
+        if (!AppendLaggedInstruments(lagged, crossKeys, rows, arLags, options, instrumentColumns)) return false;
+        std::vector<int> kept;
+        std::vector<double> keptDependent;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            bool present = true;
+            for (size_t a = 0; a < instrumentColumns.size() && present; ++a)
+                present = !IsMissing(instrumentColumns[a][static_cast<size_t>(rows[r])]);
+            if (!present) continue;
+            kept.push_back(rows[r]);
+            keptDependent.push_back(dependentAtRows[r]);
+        }
+        rows = kept;
+        dependentAtRows = keptDependent;
+        if (rows.empty()) {
+            SetError(kErrorInsufficientObservations);
+            return false;
+        }
+    }
+
     fit.method = method;
     fit.iterative = true;
     fit.hasConstant = hasConstant;

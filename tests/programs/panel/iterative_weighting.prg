@@ -5,7 +5,9 @@
 ' 2SLS residuals (White period: the moments clustered by firm), showing
 ' its estimation settings; a formula with an AR term by two-stage least
 ' squares with firm effects (the lag of the AR term reads the formula's
-' data in 1935, before the instruments start); then the gradient
+' data in 1935, before the instruments start), once with NOEXINST and once
+' with the lagged dependent variable and regressors added to instruments
+' that alone would not identify it; then the gradient
 ' contributions of a cross-section weighted AR fit and of an instrumental
 ' formula, -2 e x of their transformed linearised data, at three
 ' observations; last the weighted AR fit with one-step final coefficients
@@ -28,11 +30,13 @@ c(2) = 0.1
 c(3) = 1
 equation eg.gmm(gmm=perwhite, c=1e-10, showopts) inv = c(1) + c(2)*(value + c(3)*capital) @ c value(-1) capital(-1) capital
 c = 0
-equation ea.tsls(cx=f, c=1e-10) inv = c(1) + c(2)*value + c(3)*capital + [ar(1)=c(4)] @ value capital value(-1) inv(-1)
+equation ea.tsls(cx=f, c=1e-10, noexinst) inv = c(1) + c(2)*value + c(3)*capital + [ar(1)=c(4)] @ value capital value(-1) inv(-1)
 vector fx = ea.@effects
 !e1 = fx(1)
 !e10 = fx(10)
 shell echo ea effects {!e1} {!e10}
+c = 0
+equation el.tsls(cx=f, c=1e-10) inv = c(1) + c(2)*value + c(3)*capital + [ar(1)=c(4)] @ value capital
 output(t) /tmp/ostrel-panel-iterative-weighting
 equation ew.ls(cx=f, wgt=cxdiag, c=1e-10) inv c value capital ar(1)
 c(1) = -50

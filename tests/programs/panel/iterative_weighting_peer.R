@@ -43,6 +43,18 @@ cat("C", sum(w*th), sqrt(t(w)%*%V%*%w), sum(w*th)/sqrt(t(w)%*%V%*%w), "\n")
 for (j in c(12,13,11)) cat(j, th[j], sqrt(V[j,j]), th[j]/sqrt(V[j,j]), "\n")
 cat("effects", th[1]-mean(th[1:10]), th[10]-mean(th[1:10]), "\n")
 fitstats(d$inv, e, d$firm, 13)
+iv <- function(Z) { P <- Z %*% solve(crossprod(Z), t(Z)); th <- c(rep(-50,10), 0.5, 0.1, 0.3)
+  for (it in 1:500) { e <- d$inv - f(th); PG <- P %*% Gf(th)
+    st <- qr.coef(qr(PG), P %*% e); th <- th + st
+    if (max(abs(st)/pmax(abs(th),1e-3)) < 1e-14) break }
+  e <- as.vector(d$inv - f(th)); s2 <- sum(e^2)/(n-13); PG <- P %*% Gf(th)
+  R <- qr.R(qr(PG)); Ri <- backsolve(R, diag(13)); V <- s2*Ri %*% t(Ri); w <- c(rep(0.1,10),0,0,0)
+  cat("C", sum(w*th), sqrt(t(w)%*%V%*%w), "\n")
+  for (j in c(12,13,11)) cat(j, th[j], sqrt(V[j,j]), "\n")
+  fitstats(d$inv, e, d$firm, 13) }
+# The same formula @ VALUE CAPITAL without NOEXINST: INV(-1), VALUE(-1) and
+# CAPITAL(-1) join the instruments (rank 15)
+iv(cbind(D, d$value, d$capital, d$linv, d$lval, d$lcap))
 
 # MAKEGRADS of LS(CX=F, WGT=CXDIAG) INV C VALUE CAPITAL AR(1): the weighted
 # fit (weights 1/s_i from the unweighted fit's residuals, one step), then
