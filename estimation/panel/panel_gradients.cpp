@@ -107,7 +107,7 @@ bool PanelEstimatorBase::GradientContributions(const RealVector& b, std::vector<
 }
 
 bool PanelHandler::ComputeGradientColumns(bool gradient, std::vector<std::vector<double>>& columns,
-                                          int& observations) {
+                                          int& observations, std::vector<std::string>* notes) {
     columns.clear();
     observations = 0;
     if (ErrorPending()) return false;
@@ -130,6 +130,7 @@ bool PanelHandler::ComputeGradientColumns(bool gradient, std::vector<std::vector
     fit.setupOnly = !gradient;
     fit.derivativesAt = &eq.estimates->coefficients;
     if (!Fit(fit)) return false;
+    if (notes) *notes = fit.derivativeNotes;
     // The contributions formed at the stored estimates above are those of
     // an unweighted least-squares fit. A weighted fit needs its GLS
     // weights, and an instrumental one its projection on the instruments:
@@ -172,8 +173,9 @@ constexpr uint32_t kCentre = 4;
 Table* PanelHandler::ShowGradients() {
     if (ErrorPending()) return nullptr;
     std::vector<std::vector<double>> columns;
+    std::vector<std::string> derivativeNotes;
     int n = 0;
-    if (!ComputeGradientColumns(true, columns, n)) return nullptr;
+    if (!ComputeGradientColumns(true, columns, n, &derivativeNotes)) return nullptr;
     if (n == 0) {
         SetError(kErrorInsufficientObservations);
         return nullptr;
@@ -225,6 +227,7 @@ Table* PanelHandler::ShowGradients() {
     line("Method: " + (eq.estimates->panelMethodTitle.empty() ? eq.MethodTitleText(false)
                                                                : eq.estimates->panelMethodTitle));
     wrapped("Specification: " + UpperAscii(eq.specification));
+    for (const std::string& note : derivativeNotes) line(note);
     table->SetRowRule(row++);
     table->SetTextCharsAndFlags(0, row, eq.labelText ? "Variable" : "Coefficient", kCentre);
     table->SetTextCharsAndFlags(1, row, "Sum   ", kRight);

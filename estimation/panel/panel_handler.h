@@ -87,6 +87,10 @@ struct PanelFit {
     // The estimation-settings notes the options ask for (SHOWOPTS), in the
     // order the output shows them; empty without.
     std::vector<std::string> settingsNotes;
+    // A formula's derivative lines of the gradients view: how its
+    // derivatives are computed and whether it is linear in its
+    // coefficients; empty for a list.
+    std::vector<std::string> derivativeNotes;
     // The PDL terms; their regressors follow the other regressors in
     // columns (and coefficients), before the AR coefficients.
     PDL_list pdl;
@@ -210,7 +214,9 @@ public:
     // one page-length column per coefficient, NA off the estimation rows,
     // with the number of those rows. False with the error pending: 53 when
     // the equation is not estimated, 77 for GMM.
-    bool ComputeGradientColumns(bool gradient, std::vector<std::vector<double>>& columns, int& observations);
+    // notes, when given, receives the fit's derivative lines.
+    bool ComputeGradientColumns(bool gradient, std::vector<std::vector<double>>& columns, int& observations,
+                                std::vector<std::string>* notes = nullptr);
     // GRADS: the sums and means of the gradient contributions by
     // coefficient. A new table owned by the caller; null with the error
     // pending (29 without observations).

@@ -444,15 +444,24 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     }
     fit.weighted = settings.weightType != kWeightNone;
     fit.iteratesCoefficients = !isLinear || !arLags.empty();
+    int analytic = 0;
+    for (int j = 0; j < derivatives.Count(); ++j)
+        if (derivatives.Kind(j) != DerivativeCellKind::kNumeric) ++analytic;
+    const std::string speed = options.fastDerivatives ? "fast " : "accurate ";
+    fit.derivativeNotes.clear();
+    if (analytic > 0) {
+        fit.derivativeNotes.push_back("Computed using analytic derivatives");
+        if (analytic < derivatives.Count())
+            fit.derivativeNotes.push_back("Use " + speed + "numeric derivatives where necessary");
+    } else {
+        fit.derivativeNotes.push_back("Computed using " + speed + "numeric derivatives");
+    }
+    if (isLinear) fit.derivativeNotes.push_back("Equation specification is linear");
     if (options.showOptions) {
         // The derivatives are named when the options choose them: analytic
         // where the symbolic library formed every one.
         std::string derivs;
         if (!eq.options.Value("DERIV").empty()) {
-            int analytic = 0;
-            for (int j = 0; j < derivatives.Count(); ++j)
-                if (derivatives.Kind(j) != DerivativeCellKind::kNumeric) ++analytic;
-            const std::string speed = options.fastDerivatives ? "fast " : "accurate ";
             derivs = analytic == derivatives.Count() ? "analytic"
                      : analytic == 0                ? speed + "numeric"
                                                     : speed + "mixed";
