@@ -332,17 +332,6 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
         rows = kept;
         dependentAtRows = keptDependent;
     }
-    if (rows.empty()) {
-        SetError(kErrorInsufficientObservations);
-        return false;
-    }
-    // Known before a set-up-only fit returns, so that callers that only lay
-    // the data out can tell a formula fit.
-    fit.iterative = true;
-    if (fit.setupOnly && !fit.derivativesAt) {
-        fit.instrumentColumns = static_cast<int>(instrumentColumns.size());
-        return true;
-    }
     const size_t at = SpecificationAssignmentSign(eq.specification);
     SpecificationDerivatives derivatives;
     // A bracket of AR terms is no part of the formula.
@@ -353,12 +342,6 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     }
     derivatives.Build(eq.specification.substr(0, at), right, handler.FormulaCoefficientNames(), true);
     if (ErrorPending()) return false;
-    // A coefficient whose derivative is a number enters as an intercept:
-    // the fixed effects are normalised against it.
-    bool hasConstant = false;
-    for (int j = 0; j < derivatives.Count() && !hasConstant; ++j)
-        hasConstant = derivatives.Kind(j) == DerivativeCellKind::kConstant && derivatives.Text(j) != "0";
-
     // A formula linear in its coefficients with AR terms takes, unless
     // NOEXINST, the dependent variable and every regressor it multiplies a
     // coefficient by (the derivatives that are not constants) lagged by each
@@ -394,11 +377,23 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
         }
         rows = kept;
         dependentAtRows = keptDependent;
-        if (rows.empty()) {
-            SetError(kErrorInsufficientObservations);
-            return false;
-        }
     }
+    if (rows.empty()) {
+        SetError(kErrorInsufficientObservations);
+        return false;
+    }
+    // Known before a set-up-only fit returns, so that callers that only lay
+    // the data out can tell a formula fit.
+    fit.iterative = true;
+    if (fit.setupOnly && !fit.derivativesAt) {
+        fit.instrumentColumns = static_cast<int>(instrumentColumns.size());
+        return true;
+    }
+    // A coefficient whose derivative is a number enters as an intercept:
+    // the fixed effects are normalised against it.
+    bool hasConstant = false;
+    for (int j = 0; j < derivatives.Count() && !hasConstant; ++j)
+        hasConstant = derivatives.Kind(j) == DerivativeCellKind::kConstant && derivatives.Text(j) != "0";
 
     fit.method = method;
     fit.iterative = true;
