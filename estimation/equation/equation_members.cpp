@@ -586,12 +586,18 @@ TextObject* Equation::ShowRepresentations() {
             line("");
         }
         if (estimated && estimates) {
+            const PanelHandlerAccess& panel = GetPanelHandlerAccess();
+            const bool effects = !estimates->panelMethodTitle.empty() && panel.PanelSubstitutionText;
+            auto substituted = [&](bool transformed) {
+                const std::string text = ForecastingText(transformed, false);
+                return effects ? panel.PanelSubstitutionText(*this, text) : text;
+            };
             line("Substituted Coefficients:");
             line(rule);
-            line(ForecastingText(false, false));
+            line(substituted(false));
             line("");
             if (substitutedFormulaText) {
-                line(ForecastingText(true, false));
+                line(substituted(true));
                 line("");
             }
         }

@@ -371,8 +371,12 @@ Table* FillOutputTable(const Equation& eq, int& row, Table* table, const OutputT
     if (!eq.labelText && eq.coarseMethod != kMethodArch) Wrapped(*table, row, UpperAscii(eq.EstimationEquationText()));
     if ((eq.coarseMethod == kMethodTSLS || eq.coarseMethod == kMethodGMM) && eq.instruments) {
         Wrapped(*table, row, "Instrument list: " + UpperAscii(*eq.instruments));
-        // ARMA terms bring their own lagged instruments unless NOEXINST.
-        if (!e.rootRows[0].empty() || !e.rootRows[2].empty())
+        // ARMA terms bring their own lagged instruments unless NOEXINST;
+        // a panel formula brings them only when it is linear in its
+        // coefficients, which its estimates do not record, so the line is
+        // left out rather than risk a false one.
+        const bool panelFormula = !e.panelMethodTitle.empty() && !eq.labelText;
+        if ((!e.rootRows[0].empty() || !e.rootRows[2].empty()) && !panelFormula)
             Wrapped(*table, row,
                     std::string("Lagged dependent variable & regressors ") + (eq.options.Has("NOEXINST") ? "not " : "") +
                         "added to instrument list");

@@ -41,6 +41,9 @@ struct PanelHandlerAccess {
     // effects; false with the error pending (639, subject "Equation",
     // without effects).
     bool (*PanelEffectsVector)(Equation& equation, std::vector<double>& values) = nullptr;
+    // The substituted-coefficients line of an equation with panel
+    // estimates: the effects it forecasts with written into the text.
+    std::string (*PanelSubstitutionText)(Equation& equation, const std::string& text) = nullptr;
     bool (*ComputePanelResiduals)(Equation& equation, std::vector<double>& residuals) = nullptr;
     // FORECAST and FIT of an equation with panel estimates (the procedure
     // code, the words after it and the options, as Equation::Forecast

@@ -30,23 +30,25 @@ bool IsDigits(const std::string& text) {
 }
 
 // The AR-filtered residuals of a list specification. Coefficients: the
-// regressors' (k), then one per AR term.
+// regressors' (k), then the filter's parameters.
 class ArSpec : public PanelIterativeSpec {
 public:
     ArSpec(const std::vector<std::vector<double>>& columns, const PanelSampleStructure& structure,
-           const std::vector<int>& lags)
-        : columns_(columns), structure_(structure), lags_(lags), k_(static_cast<int>(columns.size()) - 1) {}
+           const PanelArFilter& filter)
+        : columns_(columns), structure_(structure), filter_(filter), terms_(filter.Terms()),
+          k_(static_cast<int>(columns.size()) - 1) {}
 
-    int CoefficientCount() const override { return k_ + static_cast<int>(lags_.size()); }
+    int CoefficientCount() const override { return k_ + static_cast<int>(filter_.ParameterCount()); }
 
     bool FillResiduals(const std::vector<double>& b, std::vector<double>& residuals) override {
+        const double* theta = b.data() + k_;
         const int* observations = nullptr;
         const int n = structure_.GetAllObs(&observations, nullptr);
         for (int q = 0; q < n; ++q) {
             const int t = observations[q];
             double e = Structural(b, t);
-            for (size_t j = 0; j < lags_.size(); ++j)
-                e -= b[static_cast<size_t>(k_) + j] * Structural(b, t - lags_[j]);
+            for (const PanelArFilter::Term& term : terms_)
+                e -= PanelArFilter::Coefficient(term, theta) * Structural(b, t - term.lag);
             residuals[static_cast<size_t>(t)] = e;
         }
         return true;
@@ -54,6 +56,8 @@ public:
 
     bool FillDerivatives(const std::vector<double>& b, const std::vector<double>&,
                          std::vector<std::vector<double>>& out) override {
+        const double* theta = b.data() + k_;
+        const int parameters = static_cast<int>(filter_.ParameterCount());
         const int* observations = nullptr;
         const int n = structure_.GetAllObs(&observations, nullptr);
         for (int q = 0; q < n; ++q) {
@@ -62,21 +66,25 @@ public:
             for (int v = 0; v < k_; ++v) {
                 const std::vector<double>& x = columns_[static_cast<size_t>(v) + 1];
                 double value = x[at];
-                for (size_t j = 0; j < lags_.size(); ++j)
-                    value -= b[static_cast<size_t>(k_) + j] * x[static_cast<size_t>(t - lags_[j])];
+                for (const PanelArFilter::Term& term : terms_)
+                    value -= PanelArFilter::Coefficient(term, theta) * x[static_cast<size_t>(t - term.lag)];
                 out[static_cast<size_t>(v)][at] = value;
             }
-            for (size_t j = 0; j < lags_.size(); ++j)
-                out[static_cast<size_t>(k_) + j][at] = Structural(b, t - lags_[j]);
+            // -dr/dtheta_i: the lagged structural residuals of the terms
+            // that hold theta_i, each times the term's other factor.
+            for (int i = 0; i < parameters; ++i) {
+                double value = 0.0;
+                for (const PanelArFilter::Term& term : terms_) {
+                    const double d = PanelArFilter::CoefficientDerivative(term, theta, i);
+                    if (d != 0.0) value += d * Structural(b, t - term.lag);
+                }
+                out[static_cast<size_t>(k_ + i)][at] = value;
+            }
         }
         return true;
     }
 
-    double EffectScale(const std::vector<double>& b) const override {
-        double scale = 1.0;
-        for (size_t j = 0; j < lags_.size(); ++j) scale -= b[static_cast<size_t>(k_) + j];
-        return scale;
-    }
+    double EffectScale(const std::vector<double>& b) const override { return filter_.ValueAtOne(b.data() + k_); }
 
 private:
     // u(t) = y(t) - x(t)'b; the rows guarantee t and its lags lie on the
@@ -90,18 +98,47 @@ private:
 
     const std::vector<std::vector<double>>& columns_;
     const PanelSampleStructure& structure_;
-    const std::vector<int>& lags_;
+    const PanelArFilter& filter_;
+    std::vector<PanelArFilter::Term> terms_;
     int k_;
 };
 
 }  // namespace
 
-bool ExtractPanelArTerms(std::string& text, std::vector<int>& lags) {
+std::vector<PanelArFilter::Term> PanelArFilter::Terms() const {
+    std::vector<Term> terms;
+    const int p = static_cast<int>(arLags.size());
+    for (int i = 0; i < p; ++i) terms.push_back({arLags[static_cast<size_t>(i)], i, -1, 1.0});
+    for (size_t j = 0; j < seasonalLags.size(); ++j)
+        terms.push_back({seasonalLags[j], p + static_cast<int>(j), -1, 1.0});
+    // (1 - a L^p)(1 - b L^s) = 1 - a L^p - b L^s + ab L^(p+s).
+    for (int i = 0; i < p; ++i)
+        for (size_t j = 0; j < seasonalLags.size(); ++j)
+            terms.push_back({arLags[static_cast<size_t>(i)] + seasonalLags[j], i, p + static_cast<int>(j), -1.0});
+    return terms;
+}
+
+std::vector<int> PanelArFilter::Lags() const {
+    std::vector<int> lags;
+    for (const Term& term : Terms()) lags.push_back(term.lag);
+    std::sort(lags.begin(), lags.end());
+    lags.erase(std::unique(lags.begin(), lags.end()), lags.end());
+    return lags;
+}
+
+double PanelArFilter::ValueAtOne(const double* theta) const {
+    double value = 1.0;
+    for (const Term& term : Terms()) value -= Coefficient(term, theta);
+    return value;
+}
+
+bool ExtractPanelArTerms(std::string& text, std::vector<int>& lags, std::vector<int>* seasonalLags) {
     std::string kept;
     for (const std::string& word : SpecificationWords(text)) {
         const bool levels = word.rfind("@LEV(", 0) == 0 && word.back() == ')';
         const std::string inside = levels ? word.substr(5, word.size() - 6) : word;
-        if (inside.rfind("AR(", 0) != 0 || inside.back() != ')') {
+        const bool seasonal = seasonalLags && inside.rfind("SAR(", 0) == 0;
+        if ((inside.rfind("AR(", 0) != 0 && !seasonal) || inside.back() != ')') {
             if (!kept.empty()) kept += ' ';
             kept += word;
             continue;
@@ -110,15 +147,16 @@ bool ExtractPanelArTerms(std::string& text, std::vector<int>& lags) {
             SetErrorWithChars(kErrorIllegalVariableList, "", ": '@LEV' modifier not allowed with an ARMA term");
             return false;
         }
-        const std::string argument = inside.substr(3, inside.size() - 4);
+        const size_t open = seasonal ? 4 : 3;
+        const std::string argument = inside.substr(open, inside.size() - open - 1);
         // A lag past any page (more than six digits) reads as no lag.
         const int lag = IsDigits(argument) && argument.size() <= 6 ? std::atoi(argument.c_str()) : 0;
         if (lag < 1) {
             SetError(kErrorNonPositiveArmaTerm);
             return false;
         }
-        lags.push_back(lag);
-        if (lags.size() > 24) {
+        (seasonal ? *seasonalLags : lags).push_back(lag);
+        if (lags.size() + (seasonalLags ? seasonalLags->size() : 0) > 24) {
             SetError(kErrorTooManyArmaTerms);
             return false;
         }
@@ -145,11 +183,11 @@ std::vector<int> RowsWithArLags(const std::vector<int>& rows, const std::vector<
 }
 
 bool PanelArStartValues(const std::vector<std::vector<double>>& columns, const PanelSampleStructure& structure,
-                        const std::vector<int>& lags, const TsCxEstimatorSettings& settings,
+                        const PanelArFilter& lags, const TsCxEstimatorSettings& settings,
                         const IterationSettings& iteration, const PanelEqTran& options, std::vector<double>& start) {
     if (ErrorPending()) return false;
     const int k = static_cast<int>(columns.size()) - 1;
-    start.assign(static_cast<size_t>(k) + lags.size(), 0.0);
+    start.assign(static_cast<size_t>(k) + lags.ParameterCount(), 0.0);
     if (options.startMultiplier < 0.0) {
         // START=U: the coefficient vector's current values.
         const auto* current = dynamic_cast<const coefficient*>(FindPageObject(options.coefName.c_str(), 0));
@@ -174,14 +212,14 @@ bool PanelArStartValues(const std::vector<std::vector<double>>& columns, const P
 }
 
 bool EstimateArPanel(const std::vector<std::vector<double>>& columns, const PanelSampleStructure& structure,
-                     const std::vector<int>& lags, const TsCxEstimatorSettings& settings,
+                     const PanelArFilter& lags, const TsCxEstimatorSettings& settings,
                      const IterationSettings& iteration, std::vector<double>& b, RandomEffectsComponents& weights,
                      PanelFitResults& results, PanelFitResults* unweighted, std::vector<double>& innovations,
-                     const std::vector<std::vector<double>>* instruments) {
+                     const std::vector<std::vector<double>>* instruments, PanelIterativeGradients* gradients) {
     if (ErrorPending()) return false;
     ArSpec spec(columns, structure, lags);
     return EstimateIterativePanel(spec, structure, columns[0], settings, iteration, b, weights, results, unweighted,
-                                  innovations, instruments);
+                                  innovations, instruments, gradients);
 }
 
 bool AppendLaggedInstruments(const std::vector<std::vector<double>>& columns, const std::vector<int>& crossKeys,
@@ -217,26 +255,29 @@ bool AppendLaggedInstruments(const std::vector<std::vector<double>>& columns, co
 }
 
 bool ArPanelDerivatives(const std::vector<std::vector<double>>& columns, const PanelSampleStructure& structure,
-                        const std::vector<int>& lags, int fixedBits, const std::vector<double>& b,
+                        const PanelArFilter& lags, int fixedBits, const std::vector<double>& b,
                         std::vector<std::vector<double>>& derivatives, std::vector<std::vector<double>>& gradients) {
     if (ErrorPending()) return false;
     ArSpec spec(columns, structure, lags);
-    return PanelIterativeDerivatives(spec, structure, fixedBits, static_cast<int>(lags.size()), b, derivatives, gradients);
+    return PanelIterativeDerivatives(spec, structure, fixedBits, static_cast<int>(lags.ParameterCount()), b,
+                                     derivatives, gradients);
 }
 
-void StorePanelArRoots(const std::vector<int>& lags, EqEstimates& estimates) {
-    if (ErrorPending() || lags.empty() || estimates.coefficients.size() < lags.size()) return;
+void StorePanelArRoots(const PanelArFilter& lags, EqEstimates& estimates) {
+    const size_t count = lags.ParameterCount();
+    if (ErrorPending() || count == 0 || estimates.coefficients.size() < count) return;
     ARMAstruct arma(1);
     int written[100] = {};
-    const int p = static_cast<int>(lags.size());
-    std::copy(lags.begin(), lags.end(), written);
-    const int first = static_cast<int>(estimates.coefficients.size()) - p;
-    if (!arma.SetTerms(p, 0, 0, 0, written, first)) {
+    const int p = static_cast<int>(lags.arLags.size()), sp = static_cast<int>(lags.seasonalLags.size());
+    std::copy(lags.arLags.begin(), lags.arLags.end(), written);
+    std::copy(lags.seasonalLags.begin(), lags.seasonalLags.end(), written + 50);
+    const int first = static_cast<int>(estimates.coefficients.size() - count);
+    if (!arma.SetTerms(p, 0, sp, 0, written, first)) {
         ClearError();
         return;
     }
-    for (int i = 0; i < p; ++i)
-        arma.coefficients[static_cast<size_t>(i)] = estimates.coefficients[static_cast<size_t>(first + i)];
+    for (size_t i = 0; i < count && i < arma.coefficients.size(); ++i)
+        arma.coefficients[i] = estimates.coefficients[static_cast<size_t>(first) + i];
     ArmaRootsTable roots;
     if (ComputeArmaRoots(arma, false, roots))
         for (int row = 0; row < 4; ++row) estimates.rootRows[row] = roots.rows[row];

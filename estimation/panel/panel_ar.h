@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "estimation/equation/iterative_optimizer.h"
@@ -14,13 +15,51 @@ class PanelEqTran;
 class PanelFitResults;
 class PanelSampleStructure;
 class TsCxEstimatorSettings;
+struct PanelIterativeGradients;
 struct RandomEffectsComponents;
 
-// Removes the words AR(p) from an upper-cased regression text, appending
-// their lags in the order written. False with the error set: 3 for an AR
-// term inside @LEV(), 430 for a lag that is not a positive integer, 30 past
-// 24 ARMA terms.
-bool ExtractPanelArTerms(std::string& text, std::vector<int>& lags);
+// The AR polynomial of a panel equation's AR and SAR terms,
+// (1 - sum_i rho_i L^p_i)(1 - sum_j phi_j L^s_j), whose parameters theta are
+// the AR coefficients in the order written, then the SAR coefficients. The
+// residual it makes of u is r(t) = u(t) - sum over its terms of c u(t - lag).
+struct PanelArFilter {
+    PanelArFilter() = default;
+    // A list of AR lags alone converts, so that AR-only callers pass it.
+    PanelArFilter(std::vector<int> ar, std::vector<int> seasonal = {})  // NOLINT(google-explicit-constructor)
+        : arLags(std::move(ar)), seasonalLags(std::move(seasonal)) {}
+    std::vector<int> arLags, seasonalLags;
+
+    size_t ParameterCount() const { return arLags.size() + seasonalLags.size(); }
+    bool Empty() const { return arLags.empty() && seasonalLags.empty(); }
+    // One term c L^lag of the expanded polynomial: c is sign times
+    // theta[first], times theta[second] when second is not -1.
+    struct Term {
+        int lag;
+        int first, second;
+        double sign;
+    };
+    // The AR and SAR terms, then one product term for every pair of them.
+    std::vector<Term> Terms() const;
+    // The distinct lags of the terms, ascending.
+    std::vector<int> Lags() const;
+    static double Coefficient(const Term& term, const double* theta) {
+        return term.sign * theta[term.first] * (term.second < 0 ? 1.0 : theta[term.second]);
+    }
+    // dc/dtheta_i of a term (0 when the term does not hold theta_i).
+    static double CoefficientDerivative(const Term& term, const double* theta, int i) {
+        if (term.first == i) return term.sign * (term.second < 0 ? 1.0 : theta[term.second]);
+        if (term.second == i) return term.sign * theta[term.first];
+        return 0.0;
+    }
+    // The polynomial's value at 1 (the factor of a constant): 1 - sum c.
+    double ValueAtOne(const double* theta) const;
+};
+
+// Removes the words AR(p) and SAR(s) from an upper-cased regression text,
+// appending their lags in the order written. False with the error set: 3
+// for an ARMA term inside @LEV(), 430 for a lag that is not a positive
+// integer, 30 past 24 ARMA terms.
+bool ExtractPanelArTerms(std::string& text, std::vector<int>& lags, std::vector<int>* seasonalLags = nullptr);
 
 // The rows (ascending page observations) that keep, for every lag, the
 // observation that many places earlier in the same cross-section with
@@ -34,7 +73,7 @@ std::vector<int> RowsWithArLags(const std::vector<int>& rows, const std::vector<
 // when absent, NA, negative or above 1), the AR coefficients 0; START=0 all
 // zeros. columns as for EstimateArPanel. False with the error pending.
 bool PanelArStartValues(const std::vector<std::vector<double>>& columns, const PanelSampleStructure& structure,
-                        const std::vector<int>& lags, const TsCxEstimatorSettings& settings,
+                        const PanelArFilter& lags, const TsCxEstimatorSettings& settings,
                         const IterationSettings& iteration, const PanelEqTran& options, std::vector<double>& start);
 
 // The fit: columns by page observation (0 the dependent variable, then the
@@ -45,10 +84,11 @@ bool PanelArStartValues(const std::vector<std::vector<double>>& columns, const P
 // fixed effects or none reach here (the admissibility check refuses the
 // others). False with the error pending.
 bool EstimateArPanel(const std::vector<std::vector<double>>& columns, const PanelSampleStructure& structure,
-                     const std::vector<int>& lags, const TsCxEstimatorSettings& settings,
+                     const PanelArFilter& lags, const TsCxEstimatorSettings& settings,
                      const IterationSettings& iteration, std::vector<double>& b, RandomEffectsComponents& weights,
                      PanelFitResults& results, PanelFitResults* unweighted, std::vector<double>& innovations,
-                     const std::vector<std::vector<double>>* instruments = nullptr);
+                     const std::vector<std::vector<double>>* instruments = nullptr,
+                     PanelIterativeGradients* gradients = nullptr);
 
 // The lagged exogenous instruments of an instrumental fit with AR terms
 // (unless NOEXINST): every member of the list (columns: the dependent
@@ -65,11 +105,11 @@ bool AppendLaggedInstruments(const std::vector<std::vector<double>>& columns, co
 // PanelIterativeDerivatives of the AR fit at b (the regressors', then the
 // AR coefficients); columns, structure and lags as for EstimateArPanel.
 bool ArPanelDerivatives(const std::vector<std::vector<double>>& columns, const PanelSampleStructure& structure,
-                        const std::vector<int>& lags, int fixedBits, const std::vector<double>& b,
+                        const PanelArFilter& lags, int fixedBits, const std::vector<double>& b,
                         std::vector<std::vector<double>>& derivatives, std::vector<std::vector<double>>& gradients);
 
 // The inverted roots of the estimated AR polynomial into the estimates'
 // root rows, as the output shows them under the statistics; the AR
 // coefficients are the last lags.size() estimates. Nothing when the roots
 // cannot be formed.
-void StorePanelArRoots(const std::vector<int>& lags, EqEstimates& estimates);
+void StorePanelArRoots(const PanelArFilter& lags, EqEstimates& estimates);

@@ -14,6 +14,7 @@
 #include "estimation/equation/equation.h"
 #include "estimation/panel/effects_estimates.h"
 #include "estimation/panel/panel_handler.h"
+#include "estimation/panel/panel_options.h"
 #include "output/table/dense_table.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workfile.h"
@@ -172,4 +173,46 @@ viewObject* ShowPanelEffects(Equation& equation, bool period) {
     }
     if (!spec) return nullptr;
     return spec->MakeTable(period, page);
+}
+
+std::string AddPanelEffectsBracket(const std::string& text, int crossEffect, int periodEffect) {
+    const bool cross = crossEffect == kCrossFixed || crossEffect == kCrossRandom;
+    const bool period = crossEffect != kCrossFirstDifference && crossEffect != kCrossOrthogonal &&
+                        (periodEffect == kPeriodFixed || periodEffect == kPeriodRandom);
+    if (!cross && !period) return text;
+    // The head ends before the "+" (and its blank) that opens the first
+    // bracket; the ARMA terms follow the effects.
+    size_t cut = text.size();
+    const size_t bracket = text.find('[');
+    if (bracket != std::string::npos) {
+        const size_t plus = text.rfind('+', bracket);
+        cut = plus == std::string::npos ? bracket : plus;
+        if (cut > 0 && text[cut - 1] == ' ') --cut;
+    }
+    std::string result = text.substr(0, cut);
+    if (cross) {
+        result += crossEffect == kCrossRandom ? " + [CX=R" : " + [CX=F";
+        if (!period) result += "]";
+    }
+    if (period) {
+        result += cross ? ", PER=" : " + [PER=";
+        result += periodEffect == kPeriodRandom ? "R]" : "F]";
+    }
+    const std::string rest = text.substr(cut);
+    if (!rest.empty()) {
+        if (rest[0] != ' ') result += ' ';
+        result += rest;
+    }
+    return result;
+}
+
+std::string PanelSubstitutionText(Equation& equation, const std::string& text) {
+    if (ErrorPending()) return text;
+    PanelEqTran options(equation.coarseMethod);
+    options.ParseOptions(&equation.options);
+    if (ErrorPending()) {
+        ClearError();
+        return text;
+    }
+    return AddPanelEffectsBracket(text, options.crossEffect, options.periodEffect);
 }

@@ -38,3 +38,13 @@ viewObject* ShowPanelEffects(Equation& equation, bool period);
 // they were read from a file that kept none). False
 // with the error pending (639 with the subject "Equation" without effects).
 bool PanelEffectsVector(Equation& equation, std::vector<double>& values);
+
+// The substituted-coefficients line of an equation with panel effects: the
+// effects a forecast adds, written as a bracket before the AR bracket (or
+// at the end), "Y = 1.2 + 0.3*X + [CX=F, PER=R] + [AR(1)=0.5]". The text
+// comes back unchanged without fixed or random effects; differenced
+// equations carry their period dummies as regressors.
+std::string AddPanelEffectsBracket(const std::string& text, int crossEffect, int periodEffect);
+// The same for the equation's own effects options; the text unchanged
+// when they do not parse.
+std::string PanelSubstitutionText(Equation& equation, const std::string& text);

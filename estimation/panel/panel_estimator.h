@@ -159,6 +159,11 @@ protected:
     void ComputeTransformedResiduals(PanelLsResids& resids, const RealVector& b);
     // The second-stage sum of squares: of y - Z W Z'X b, fixed effects swept.
     double SecondStageSquares(const RealVector& b);
+    // The gradient contributions at b of the data set's objective, as
+    // PanelEstimatorLS::MakeGradientSeries describes them; an iterative fit
+    // calls it on its linearised data, whose residuals at b are those of
+    // the specification.
+    bool GradientContributions(const RealVector& b, std::vector<std::vector<double>>& gradients, bool keepWeights);
     // The least-squares (or instrumental) solve of the settings' transform.
     int Solve(const TsCxEstimatorSettings& settings, RealVector& b, PackedSymMatrix& inverse);
     // A regression with another effects case (no weights) and its

@@ -63,15 +63,9 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
         SetError(kErrorForecastDifferencedPanel);
         return false;
     }
-    PanelEqTran options(eq.coarseMethod);
-    options.ParseOptions(&eq.options);
-    if (ErrorPending()) return false;
-    const bool weighted = fromStored ? options.GetWeightType() != kWeightNone : fit.weighted;
-    if (ErrorPending()) return false;
-    if (standardErrors && weighted) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Standard errors of weighted panel forecasts", "");
-        return false;
-    }
+    // A weighted fit's innovation variance is its S.E. of regression
+    // squared, as for an unweighted one: the weights scale to the average
+    // group's variance, and its statistics are the weighted ones.
     std::vector<double> coefficients = eq.estimates->coefficients;
     if (!fromStored) {
         coefficients.assign(static_cast<size_t>(fit.results.coefficients.length), NA);
@@ -80,7 +74,7 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
     }
     const PackedSymMatrix& covariance = fromStored ? eq.estimates->covariance : fit.results.covariance;
     const int k = static_cast<int>(coefficients.size());
-    const int arCount = static_cast<int>(fit.arLags.size());
+    const int arCount = static_cast<int>(fit.ArFilter().ParameterCount());
     // The regressors of the specification must be the estimated ones (a
     // formula's columns hold its dependent side only).
     const bool formula = fit.iterative && SpecificationAssignmentSign(eq.specification) != std::string::npos;
@@ -101,11 +95,15 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
             stored->crossSpec && !stored->crossSpec->IsRandom() ? stored->crossSpec.get() : nullptr;
         const FixedEffectSpec* periodFixed =
             stored->periodSpec && !stored->periodSpec->IsRandom() ? stored->periodSpec.get() : nullptr;
-        // The effects of two-way fixed effects on unbalanced data are not
-        // the group means the values add.
+        // The effects of two-way fixed effects on unbalanced data are the
+        // exact projection only for unweighted fits.
         const PanelSampleStructure* s = fit.structure.get();
+        PanelEqTran options(eq.coarseMethod);
+        options.ParseOptions(&eq.options);
+        if (ErrorPending()) return false;
         if (crossFixed && periodFixed &&
-            (!s || s->ObservationCount() != s->CrossSectionCount() * s->PeriodCount())) {
+            (!s || (s->ObservationCount() != s->CrossSectionCount() * s->PeriodCount() &&
+                    options.GetWeightType() != kWeightNone))) {
             SetErrorWithChars(kErrorNotAvailableYet, "Forecasts of unbalanced two-way fixed effects equations", "");
             return false;
         }
@@ -118,7 +116,7 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
             if (spec && !spec->ApplyByName(*page_, target, range, NA, 1.0, 1.0)) return false;
         for (int t = 0; t < count; ++t) effects[static_cast<size_t>(t)] = target.Value(t);
     } else {
-        if (fit.settings.fixedBits == 3 && !fit.settings.balanced) {
+        if (fit.settings.fixedBits == 3 && !fit.settings.balanced && fit.settings.weightType != kWeightNone) {
             SetErrorWithChars(kErrorNotAvailableYet, "Forecasts of unbalanced two-way fixed effects equations", "");
             return false;
         }
@@ -150,7 +148,6 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
         }
     }
 
-    if (fit.iterative)
     if (fit.iterative) {
         const double s = fromStored ? eq.estimates->statistics.GetStat(4) : fit.results.RegressionSE();
         std::vector<double> u;
@@ -203,8 +200,11 @@ bool PanelHandler::IterativeForecast(const PanelFit& fit, bool formula, const st
                                      std::vector<double>& u, std::vector<std::vector<double>>& regressors) {
     if (ErrorPending()) return false;
     const int count = page_->ObservationCount();
-    const size_t arCount = fit.arLags.size();
+    const PanelArFilter filter = fit.ArFilter();
+    const std::vector<PanelArFilter::Term> terms = filter.Terms();
+    const size_t arCount = filter.ParameterCount();
     const size_t k = coefficients.size() - arCount;
+    const double* theta = coefficients.data() + k;
     // actual: the dependent side; fitted: the structural part (the formula
     // or x'b) with the fixed effects.
     std::vector<double> actual, fitted;
@@ -253,13 +253,13 @@ bool PanelHandler::IterativeForecast(const PanelFit& fit, bool formula, const st
         }
         double y = fitted[static_cast<size_t>(t)];
         double ar = 0.0;
-        for (size_t j = 0; j < arCount && !ignoreAr && !IsMissing(y); ++j) {
-            const int s = t - fit.arLags[j];
+        for (size_t j = 0; j < terms.size() && !ignoreAr && !IsMissing(y); ++j) {
+            const int s = t - terms[j].lag;
             const double lagged = s < 0 || crossKeys[static_cast<size_t>(s)] != crossKeys[static_cast<size_t>(t)]
                                       ? NA
                                       : u[static_cast<size_t>(s)];
             y = IsMissing(lagged) ? NA : y;
-            if (!IsMissing(lagged)) ar += coefficients[k + j] * lagged;
+            if (!IsMissing(lagged)) ar += PanelArFilter::Coefficient(terms[j], theta) * lagged;
         }
         if (!IsMissing(y)) y += ar;
         values[static_cast<size_t>(t)] = y;
@@ -278,8 +278,11 @@ bool PanelHandler::IterativeForecastErrors(const PanelFit& fit, const std::vecto
                                            std::vector<double>& standardErrors) {
     if (ErrorPending()) return false;
     const int count = page_->ObservationCount();
-    const size_t arCount = fit.arLags.size();
+    const PanelArFilter filter = fit.ArFilter();
+    const std::vector<PanelArFilter::Term> terms = filter.Terms();
+    const size_t arCount = filter.ParameterCount();
     const size_t k = coefficients.size() - arCount;
+    const double* theta = coefficients.data() + k;
     if (regressors.size() != k || static_cast<size_t>(covariance.order) != k + arCount) {
         SetError(kErrorInternal);
         return false;
@@ -292,11 +295,12 @@ bool PanelHandler::IterativeForecastErrors(const PanelFit& fit, const std::vecto
         const int from = t - lag;
         return from >= 0 && crossKeys[static_cast<size_t>(from)] == crossKeys[static_cast<size_t>(t)] ? from : -1;
     };
-    // The AR polynomial phi(1..P) of the AR coefficients by lag.
+    // The AR polynomial phi(1..P) by lag, the SAR products expanded.
     int order = 0;
-    for (int lag : fit.arLags) order = std::max(order, lag);
+    for (const PanelArFilter::Term& term : terms) order = std::max(order, term.lag);
     std::vector<double> phi(static_cast<size_t>(order) + 1, 0.0);
-    for (size_t j = 0; j < arCount; ++j) phi[static_cast<size_t>(fit.arLags[j])] += coefficients[k + j];
+    for (const PanelArFilter::Term& term : terms)
+        phi[static_cast<size_t>(term.lag)] += PanelArFilter::Coefficient(term, theta);
 
     // The coefficient part c(t) = x'Vx, x the regressors filtered by the
     // AR terms with the lagged residuals in the AR coefficients' places.
@@ -307,19 +311,27 @@ bool PanelHandler::IterativeForecastErrors(const PanelFit& fit, const std::vecto
         bool present = true;
         for (size_t j = 0; j < k && present; ++j) {
             double value = regressors[j][static_cast<size_t>(t)];
-            for (size_t i = 0; i < arCount && !ignoreAr && present; ++i) {
-                const int from = lagOf(t, fit.arLags[i]);
+            for (size_t i = 0; i < terms.size() && !ignoreAr && present; ++i) {
+                const int from = lagOf(t, terms[i].lag);
                 const double lagged = from < 0 ? NA : regressors[j][static_cast<size_t>(from)];
                 present = !IsMissing(lagged);
-                if (present) value -= coefficients[k + i] * lagged;
+                if (present) value -= PanelArFilter::Coefficient(terms[i], theta) * lagged;
             }
             present = present && !IsMissing(value);
             x[j] = value;
         }
+        // An AR parameter's place: the lagged residuals of the terms that
+        // hold it, each times the term's other factor.
         for (size_t i = 0; i < arCount && present; ++i) {
-            const int from = lagOf(t, fit.arLags[i]);
-            x[k + i] = ignoreAr ? 0.0 : from < 0 ? NA : u[static_cast<size_t>(from)];
-            present = !IsMissing(x[k + i]);
+            x[k + i] = 0.0;
+            for (size_t j = 0; j < terms.size() && present && !ignoreAr; ++j) {
+                const double d = PanelArFilter::CoefficientDerivative(terms[j], theta, static_cast<int>(i));
+                if (d == 0.0) continue;
+                const int from = lagOf(t, terms[j].lag);
+                const double lagged = from < 0 ? NA : u[static_cast<size_t>(from)];
+                present = !IsMissing(lagged);
+                if (present) x[k + i] += d * lagged;
+            }
         }
         if (!present) continue;
         double quadratic = 0.0;

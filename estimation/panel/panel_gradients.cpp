@@ -21,12 +21,17 @@
 #include "workfile/pages/workfile.h"
 
 bool PanelEstimatorLS::MakeGradientSeries(std::vector<std::vector<double>>& gradients, bool keepWeights) {
+    return GradientContributions(results_.coefficients, gradients, keepWeights);
+}
+
+bool PanelEstimatorBase::GradientContributions(const RealVector& b, std::vector<std::vector<double>>& gradients,
+                                               bool keepWeights) {
     gradients.clear();
     if (ErrorPending()) return false;
     const PanelSampleStructure& s = data_.dependent->Structure();
     const int length = std::max(1, s.PageLength());
     PanelLsResids resids(s, settings_);
-    ComputeResiduals(resids, results_.coefficients);
+    ComputeResiduals(resids, b);
     resids.ResetMeans(settings_);
     resids.Vector().ComputeEffectsMeans(settings_, resids.Vector().means);
     data_.AllocateMeans(settings_.fixedBits | settings_.randomBits);
@@ -102,7 +107,7 @@ bool PanelEstimatorLS::MakeGradientSeries(std::vector<std::vector<double>>& grad
 }
 
 bool PanelHandler::ComputeGradientColumns(bool gradient, std::vector<std::vector<double>>& columns,
-                                          int& observations) {
+                                          int& observations, std::vector<std::string>* notes) {
     columns.clear();
     observations = 0;
     if (ErrorPending()) return false;
@@ -125,17 +130,19 @@ bool PanelHandler::ComputeGradientColumns(bool gradient, std::vector<std::vector
     fit.setupOnly = !gradient;
     fit.derivativesAt = &eq.estimates->coefficients;
     if (!Fit(fit)) return false;
-    if (fit.iterative && fit.weighted) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Gradients of weighted panel estimation with AR terms or a formula",
-                          "");
-        return false;
-    }
-    // The gradients of an instrumental fit are those of its projected
-    // residuals, which these contributions are not.
-    if (fit.iterative && gradient && eq.coarseMethod == kMethodTSLS) {
-        SetErrorWithChars(kErrorNotAvailableYet,
-                          "Gradients of panel instrumental estimation with AR terms or a formula", "");
-        return false;
+    if (notes) *notes = fit.derivativeNotes;
+    // The contributions formed at the stored estimates above are those of
+    // an unweighted least-squares fit. A weighted fit needs its GLS
+    // weights, and an instrumental one its projection on the instruments:
+    // the estimation runs again from the stored estimates to leave them,
+    // and the contributions are formed at the stored estimates with them.
+    if (fit.iterative && gradient && (fit.weighted || eq.coarseMethod == kMethodTSLS)) {
+        PanelFit again;
+        again.withGradients = true;
+        again.gradientsAt = &eq.estimates->coefficients;
+        if (!Fit(again)) return false;
+        fit.gradients = std::move(again.gradients);
+        fit.derivatives.assign(fit.gradients.size(), {});
     }
     const int count = page_->ObservationCount();
     const size_t k = fit.iterative ? fit.derivatives.size() : fit.columns.empty() ? 0 : fit.columns.size() - 1;
@@ -166,8 +173,9 @@ constexpr uint32_t kCentre = 4;
 Table* PanelHandler::ShowGradients() {
     if (ErrorPending()) return nullptr;
     std::vector<std::vector<double>> columns;
+    std::vector<std::string> derivativeNotes;
     int n = 0;
-    if (!ComputeGradientColumns(true, columns, n)) return nullptr;
+    if (!ComputeGradientColumns(true, columns, n, &derivativeNotes)) return nullptr;
     if (n == 0) {
         SetError(kErrorInsufficientObservations);
         return nullptr;
@@ -219,6 +227,7 @@ Table* PanelHandler::ShowGradients() {
     line("Method: " + (eq.estimates->panelMethodTitle.empty() ? eq.MethodTitleText(false)
                                                                : eq.estimates->panelMethodTitle));
     wrapped("Specification: " + UpperAscii(eq.specification));
+    for (const std::string& note : derivativeNotes) line(note);
     table->SetRowRule(row++);
     table->SetTextCharsAndFlags(0, row, eq.labelText ? "Variable" : "Coefficient", kCentre);
     table->SetTextCharsAndFlags(1, row, "Sum   ", kRight);

@@ -27,6 +27,7 @@
 #include "estimation/panel/panel_estimator.h"
 #include "estimation/panel/panel_fit_results.h"
 #include "estimation/panel/panel_gmm_terms.h"
+#include "estimation/panel/panel_nonlinear.h"
 #include "estimation/panel/panel_options.h"
 #include "estimation/panel/panel_pdl.h"
 #include "estimation/panel/panel_sample_structure.h"
@@ -232,25 +233,14 @@ bool PanelHandler::CheckSpecificationWords(const std::string& regressionText, co
             SetErrorWithChars(kErrorPanelEquation, "MA and SMA terms are not currently supported", "");
             return false;
         }
-        if (head == "SAR") {
-            SetErrorWithChars(kErrorNotAvailableYet, "Panel estimation with SAR terms", "");
-            return false;
-        }
-        if ((head == "PDL" && differenced) || (StartsWith(inside, "@SYSPER") && !differenced)) {
-            SetErrorWithChars(kErrorNotAvailableYet,
-                              head == "PDL" ? "Panel estimation with PDL terms and differences"
-                                            : "Panel estimation with @SYSPER",
-                              "");
+        if (StartsWith(inside, "@SYSPER") && !differenced) {
+            SetErrorWithChars(kErrorNotAvailableYet, "Panel estimation with @SYSPER", "");
             return false;
         }
     }
     for (const std::string& word : SpecificationWords(instrumentText)) {
-        const std::string head = InsideLevels(word).substr(0, InsideLevels(word).find('('));
-        if ((head == "PDL" && differenced) || (StartsWith(InsideLevels(word), "@SYSPER") && !differenced)) {
-            SetErrorWithChars(kErrorNotAvailableYet,
-                              head == "PDL" ? "Panel instruments with PDL terms and differences"
-                                            : "Panel instruments with @SYSPER",
-                              "");
+        if (StartsWith(InsideLevels(word), "@SYSPER") && !differenced) {
+            SetErrorWithChars(kErrorNotAvailableYet, "Panel instruments with @SYSPER", "");
             return false;
         }
     }
@@ -305,14 +295,15 @@ bool PanelHandler::Fit(PanelFit& fit) {
     }
     if (!CheckSpecificationWords(regression, instrumentText, differenced)) return false;
     std::vector<int>& arLags = fit.arLags;
-    if (!ExtractPanelArTerms(regression, arLags)) return false;
+    if (!ExtractPanelArTerms(regression, arLags, &fit.sarLags)) return false;
+    const PanelArFilter filter = fit.ArFilter();
     // The AR filter reads the lagged residuals in levels, which a
     // differenced or deviation model no longer has.
-    if (!arLags.empty() && differenced) {
+    if (!filter.Empty() && differenced) {
         SetErrorWithChars(kErrorNotAllowed, "AR terms", "with first difference or orthogonal deviation models.");
         return false;
     }
-    fit.iterative = !arLags.empty();
+    fit.iterative = !filter.Empty();
     PDL_list& pdl = fit.pdl;
     std::vector<std::string> pdlWords;
     if (!ExtractPanelPdlTerms(regression, pdl, pdlWords)) return false;
@@ -336,7 +327,7 @@ bool PanelHandler::Fit(PanelFit& fit) {
     }
     // The AR and PDL coefficients are named after the default vector only;
     // the equation keeps no option it cannot honour.
-    if ((!arLags.empty() || pdl.TermCount() > 0) && options.IsCustomCoefName()) {
+    if ((!filter.Empty() || pdl.TermCount() > 0) && options.IsCustomCoefName()) {
         for (std::string& item : eq.options.items)
             if (UpperAscii(TrimmedBlanks(item.substr(0, item.find('=')))) == "COEF") item.clear();
         SetErrorWithChars(kErrorNotAllowed, ("Non-default coefficient vector '" + options.coefName + "'").c_str(),
@@ -456,7 +447,7 @@ bool PanelHandler::Fit(PanelFit& fit) {
         estimationSample.UpdateBounds();
     }
     // AR terms need every lag of a row in its own cross-section.
-    if (!arLags.empty()) {
+    if (!filter.Empty()) {
         std::vector<int> crossKeys, periodKeys;
         PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
         // A member's lag at the start of a cross-section is missing, as
@@ -468,8 +459,9 @@ bool PanelHandler::Fit(PanelFit& fit) {
         for (int t = 0; t < count; ++t)
             if (!everything.IsIncluded(t))
                 for (std::vector<double>& column : columns) column[static_cast<size_t>(t)] = NA;
-        rows = RowsWithArLags(rows, crossKeys, columns, arLags);
-        if (instrumented && !AppendLaggedInstruments(columns, crossKeys, rows, arLags, options, instrumentColumns))
+        rows = RowsWithArLags(rows, crossKeys, columns, filter.Lags());
+        if (instrumented &&
+            !AppendLaggedInstruments(columns, crossKeys, rows, filter.Lags(), options, instrumentColumns))
             return false;
         // A row needs every instrument, the lagged ones included.
         std::vector<int> kept;
@@ -503,6 +495,18 @@ bool PanelHandler::Fit(PanelFit& fit) {
                 checked.push_back(&instrumentColumns[static_cast<size_t>(a)]);
                 shifts.push_back(instrumentList->Entry(a).shift);
             }
+        // The PDL variables were formed inside each cross-section: they
+        // are differenced too, and need their value at the observation
+        // differenced from.
+        for (size_t j = static_cast<size_t>(regressors->Count()); j < columns.size(); ++j) {
+            checked.push_back(&columns[j]);
+            shifts.push_back(0);
+        }
+        for (size_t a = instrumentList ? static_cast<size_t>(instrumentList->Count()) : 0; a < instrumentColumns.size();
+             ++a) {
+            checked.push_back(&instrumentColumns[a]);
+            shifts.push_back(0);
+        }
         const std::vector<int> levelRows = rows;
         DifferencedSampleRows(levelRows, crossKeys, checked, shifts, dataRows, rows);
         for (int t = 0; t < count; ++t) estimationSample.Mask()[t] = 0;
@@ -545,6 +549,11 @@ bool PanelHandler::Fit(PanelFit& fit) {
         if (term.periodDummy) data.regressors->SetVariable(j - 1, kColumnPeriod, 0, 0);
         if (!term.levels && transformation) data.regressors->SetDifferenceKind(j - 1, transformation);
     }
+    for (size_t j = static_cast<size_t>(regressors->Count()); transformation && j < columns.size(); ++j)
+        data.regressors->SetDifferenceKind(static_cast<int>(j) - 1, transformation);
+    for (size_t a = instrumentList ? static_cast<size_t>(instrumentList->Count()) : 0;
+         transformation && a < instrumentColumns.size(); ++a)
+        data.instruments->SetDifferenceKind(static_cast<int>(a), transformation);
     for (int a = 0; instrumentList && a < instrumentList->Count(); ++a) {
         const PanelTerm& term = instrumentTerms[static_cast<size_t>(instrumentTermOf[static_cast<size_t>(a)])];
         if (term.dynamic && method == kMethodGMM && transformation)
@@ -584,6 +593,7 @@ bool PanelHandler::Fit(PanelFit& fit) {
         }
         for (const std::string& word : pdlWords) append(listed, word);
         for (int lag : arLags) append(listed, "AR(" + std::to_string(lag) + ")");
+        for (int lag : fit.sarLags) append(listed, "SAR(" + std::to_string(lag) + ")");
         for (const PanelTerm& term : instrumentTerms) append(listedInstruments, term.text);
         for (const std::string& word : instrumentPdlWords) append(listedInstruments, word);
         if (pdlWildcard) append(listedInstruments, "PDL(*)");
@@ -629,6 +639,11 @@ bool PanelHandler::Fit(PanelFit& fit) {
                     text += "*" + (term.levels ? word : wrap + word + ")");
                 }
             }
+            for (int p = 1; p <= pdl.CoefficientCount(); ++p) {
+                text += coefficient == 0 ? " " : " + ";
+                text += options.coefName + "(" + std::to_string(++coefficient) + ")*" + wrap + "PDL" +
+                        (p < 10 ? "0" : "") + std::to_string(p) + ")";
+            }
             eq.estimationEquation = text;
             eq.estimationIsSpecification = false;
             eq.forecastingIsEstimation = true;
@@ -641,7 +656,7 @@ bool PanelHandler::Fit(PanelFit& fit) {
     if (ErrorPending()) return false;
     PanelSpecificationFlags flags;
     flags.hasConstant = fit.hasConstant = constantIndex > 0;
-    flags.hasArTerms = !arLags.empty();
+    flags.hasArTerms = !filter.Empty();
     if (!CheckPanelSpecification(settings, *dataStructure, flags, true)) return false;
 
     IterationSettings iteration;
@@ -653,18 +668,33 @@ bool PanelHandler::Fit(PanelFit& fit) {
     PanelFitResults& results = fit.results;
     PanelFitResults& unweighted = fit.unweighted;
     const bool weighted = fit.weighted = settings.weightType != kWeightNone;
-    if (!arLags.empty()) {
+    if (!filter.Empty()) {
         if (fit.derivativesAt)
-            return ArPanelDerivatives(columns, *structure, arLags, settings.fixedBits, *fit.derivativesAt,
+            return ArPanelDerivatives(columns, *structure, filter, settings.fixedBits, *fit.derivativesAt,
                                       fit.derivatives, fit.gradients);
+        fit.iteratesCoefficients = true;
         std::vector<double> b;
-        if (!PanelArStartValues(columns, *structure, arLags, settings, iteration, options, b) ||
-            !EstimateArPanel(columns, *structure, arLags, settings, iteration, b, weights, results,
-                             weighted ? &unweighted : nullptr, fit.transformedResiduals,
-                             instrumented ? &instrumentColumns : nullptr))
+        PanelIterativeGradients gradients;
+        gradients.at = fit.gradientsAt;
+        if (fit.gradientsAt) b = *fit.gradientsAt;
+        else if (!PanelArStartValues(columns, *structure, filter, settings, iteration, options, b))
             return false;
+        if (options.showOptions) {
+            std::vector<std::string> names;
+            for (size_t j = 0; j < b.size(); ++j) names.push_back(options.coefName + "(" + std::to_string(j + 1) + ")");
+            fit.settingsNotes = PanelEstimationSettingsNotes(iteration.tolerance, "", names, b);
+        }
+        if (!EstimateArPanel(columns, *structure, filter, settings, iteration, b, weights, results,
+                             weighted ? &unweighted : nullptr, fit.transformedResiduals,
+                             instrumented ? &instrumentColumns : nullptr, fit.withGradients ? &gradients : nullptr))
+            return false;
+        if (fit.withGradients) fit.gradients = std::move(gradients.columns);
         return true;
     }
+    // A linear fit starts from nothing: only its weight iteration has a
+    // setting to show.
+    if (options.showOptions && settings.IteratesWeights())
+        fit.settingsNotes = PanelEstimationSettingsNotes(iteration.tolerance, "", {}, {});
     if (!EstimateLinearPanel(data, settings, iteration, weights, instrumentWeighting, results,
                              weighted ? &unweighted : nullptr, nullptr))
         return false;
@@ -798,7 +828,7 @@ void PanelHandler::RunEstimation() {
         !AddPanelLagDistribution(fit.pdl, static_cast<int>(fit.columns.size()) - 1 - fit.pdl.CoefficientCount(),
                                  results.coefficients, results.covariance, *estimates))
         return;
-    if (!fit.arLags.empty()) StorePanelArRoots(fit.arLags, *estimates);
+    if (!fit.ArFilter().Empty()) StorePanelArRoots(fit.ArFilter(), *estimates);
     results.StoreSummaryStats(estimates->statistics, method, fit.hasConstant, true);
     if (weighted) {
         estimates->unweighted = std::make_unique<SummaryStatList>();
@@ -823,11 +853,24 @@ void PanelHandler::RunEstimation() {
         estimates->AddNote(TsCxEstimatorSettings::GmmWeightName(settings.gmmWeighting) +
                            " instrument weighting matrix");
     if (settings.HasGlsWeights() && !settings.noIteration) {
+        const bool stepping = fit.iteratesCoefficients;
         switch (settings.iterationMode) {
             case 0:
-            case 3: estimates->AddNote("Linear estimation after one-step weighting matrix"); break;
+                estimates->AddNote(stepping ? "Iterate coefficients after one-step weighting matrix"
+                                            : "Linear estimation after one-step weighting matrix");
+                break;
             case 1:
-            case 2: estimates->AddNote("Iterate weights to convergence"); break;
+                estimates->AddNote(stepping ? "Simultaneous weighting matrix & coefficient iteration"
+                                            : "Iterate weights to convergence");
+                break;
+            case 2:
+                estimates->AddNote(stepping ? "Sequential weighting matrix & coefficient iteration"
+                                            : "Iterate weights to convergence");
+                break;
+            case 3:
+                estimates->AddNote(stepping ? "One-step final coefficients after one-step weighting matrix"
+                                            : "Linear estimation after one-step weighting matrix");
+                break;
             default: break;
         }
     }
@@ -842,6 +885,7 @@ void PanelHandler::RunEstimation() {
         estimates->AddNote(TsCxEstimatorSettings::CovarianceMethodName(settings.covarianceMethod) +
                            " standard errors & covariance" +
                            (settings.dfCorrection ? " (d.f. corrected)" : " (no d.f. correction)"));
+    for (const std::string& note : fit.settingsNotes) estimates->AddNote(note);
     if (!results.message.empty()) estimates->AddNote(results.message);
     if (ErrorPending()) return;
 

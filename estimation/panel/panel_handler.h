@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "estimation/equation/pdl_list.h"
+#include "estimation/panel/panel_ar.h"
 #include "estimation/panel/estimator_settings.h"
 #include "estimation/panel/panel_fit_results.h"
 #include "estimation/panel/panel_sample_structure.h"
@@ -59,6 +60,12 @@ struct PanelFit {
     // gradient contributions are formed at these coefficients instead (the
     // stored estimates; PanelIterativeDerivatives).
     const std::vector<double>* derivativesAt = nullptr;
+    // Set before the fit with withGradients: an iterative fit starts from
+    // these coefficients (the stored estimates), and its gradient
+    // contributions are formed at them with the weights and instrument
+    // weighting the estimation leaves (a formula's coefficient vector then
+    // holds them).
+    const std::vector<double>* gradientsAt = nullptr;
     std::vector<std::vector<double>> derivatives;
     // The weights and instrument weighting the estimation left.
     RandomEffectsComponents weights;
@@ -69,7 +76,21 @@ struct PanelFit {
     // and coefficients (a formula's columns hold the dependent variable
     // only).
     std::vector<int> arLags;
+    // The lags of SAR terms of a list (empty without); their coefficients
+    // follow the AR coefficients.
+    std::vector<int> sarLags;
+    PanelArFilter ArFilter() const { return PanelArFilter(arLags, sarLags); }
     bool iterative = false;
+    // Whether the fit steps its coefficients (AR terms or a formula that is
+    // not linear in them) rather than solving once per weighting.
+    bool iteratesCoefficients = false;
+    // The estimation-settings notes the options ask for (SHOWOPTS), in the
+    // order the output shows them; empty without.
+    std::vector<std::string> settingsNotes;
+    // A formula's derivative lines of the gradients view: how its
+    // derivatives are computed and whether it is linear in its
+    // coefficients; empty for a list.
+    std::vector<std::string> derivativeNotes;
     // The PDL terms; their regressors follow the other regressors in
     // columns (and coefficients), before the AR coefficients.
     PDL_list pdl;
@@ -147,10 +168,10 @@ public:
     // x'b plus the fixed effects of the observation's cross-section and
     // period (NA where a regressor is missing or the group was not
     // estimated), by page observation; false with the error pending.
-    // With standardErrors, also the forecast standard errors of an
-    // unweighted fit: sqrt(s^2 + x'Vx), s the S.E. of regression and V the
-    // coefficient covariance (the fixed effects taken as known); error
-    // "not available yet" for a weighted fit.
+    // With standardErrors, also the forecast standard errors:
+    // sqrt(s^2 + x'Vx), s the S.E. of regression (of a weighted fit its
+    // weighted one) and V the coefficient covariance (the fixed effects
+    // taken as known).
     // insertActuals: outside the forecast sample the dependent variable's
     // actual values (F=A), else NA (F=NA).
     // AR terms and formulas: the fitted value is the formula (or x'b) at
@@ -193,7 +214,9 @@ public:
     // one page-length column per coefficient, NA off the estimation rows,
     // with the number of those rows. False with the error pending: 53 when
     // the equation is not estimated, 77 for GMM.
-    bool ComputeGradientColumns(bool gradient, std::vector<std::vector<double>>& columns, int& observations);
+    // notes, when given, receives the fit's derivative lines.
+    bool ComputeGradientColumns(bool gradient, std::vector<std::vector<double>>& columns, int& observations,
+                                std::vector<std::string>* notes = nullptr);
     // GRADS: the sums and means of the gradient contributions by
     // coefficient. A new table owned by the caller; null with the error
     // pending (29 without observations).

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
@@ -89,6 +90,9 @@ public:
     bool EstimateTwoWayComponents(PanelLsResids&, const PackedSymMatrix&) override { return Internal(); }
 
     bool Run(std::vector<double>& b, PanelFitResults* unweighted, std::vector<double>& residuals);
+    // The contributions of the request with the weights in place; b_ moves
+    // to the request's coefficients.
+    bool Gradients(PanelIterativeGradients& request);
 
 private:
     static bool Internal() {
@@ -114,6 +118,9 @@ private:
     bool ControlStep(std::vector<double>& next);
 
     const PanelSampleStructure& structure_;
+    // Set once the instrument weighting was estimated from residuals: the
+    // steps keep it instead of the 2SLS weighting of the first stage.
+    bool estimatedWeighting_ = false;
     std::vector<double> b_;
     // The divisors of the derivative columns of the last FillRows: kernel
     // coefficient j is b_j times scale_j.
@@ -155,7 +162,7 @@ bool PanelEstimatorNLS::FillRows() {
 
 bool PanelEstimatorNLS::SolveStep(RealVector& kernelB, PackedSymMatrix& inverse) {
     data.ComputeAllEffectsMeans(settings_);
-    if (data.instruments && !PrepareInstrumentWeighting()) return false;
+    if (data.instruments && !estimatedWeighting_ && !PrepareInstrumentWeighting()) return false;
     return Solve(settings_, kernelB, inverse) > 0 && !ErrorPending();
 }
 
@@ -240,13 +247,16 @@ bool PanelEstimatorNLS::Run(std::vector<double>& b, PanelFitResults* unweighted,
     b_ = b;
     const TsCxEstimatorSettings& s = settings_;
     const bool gls = s.HasGlsWeights();
+    // A GMM weighting estimated from residuals is re-estimated between the
+    // coefficient stages as GLS weights are, from the 2SLS first stage.
+    const bool gmm = data.instruments && s.HasEstimatedGmmWeights();
     // With the simultaneous mode the first pass takes one step only: the
     // weights and coefficients then move together.
     int total = 0, weightIterations = 0;
-    const bool first = CoefficientPass(!(gls && s.iterationMode == 1), total);
+    const bool first = CoefficientPass(!((gls || gmm) && s.iterationMode == 1), total);
     if (ErrorPending()) return false;
     bool converged = first;
-    if (gls) {
+    if (gls || gmm) {
         const bool sequential = s.iterationMode == 2 || s.iterationMode == 0;
         const int limit = s.IteratesWeights() ? std::max(1, iteration.maxIterations) : 1;
         bool settled = false, last = true;
@@ -263,7 +273,15 @@ bool PanelEstimatorNLS::Run(std::vector<double>& b, PanelFitResults* unweighted,
                 ComputeResiduals(resids, current);
                 resids.ResetMeans(settings_);
                 resids.Vector().ComputeEffectsMeans(settings_, resids.Vector().means);
-                ComputeWeights(resids, results_.inverseMoments);
+                if (gls) ComputeWeights(resids, results_.inverseMoments);
+                if (gmm && !ErrorPending()) {
+                    // The moments' weighting from the residuals, transformed
+                    // with the weights just estimated.
+                    data.ComputeAllEffectsMeans(settings_);
+                    if (ComputeInstrumentWeighting(s.gmmWeighting, resids) <= 0 && !ErrorPending())
+                        SetError(kErrorInternal);
+                    estimatedWeighting_ = true;
+                }
                 if (ErrorPending()) return false;
             }
             ++weightIterations;
@@ -359,7 +377,52 @@ bool PanelEstimatorNLS::Run(std::vector<double>& b, PanelFitResults* unweighted,
     return true;
 }
 
+bool PanelEstimatorNLS::Gradients(PanelIterativeGradients& request) {
+    if (ErrorPending()) return false;
+    const int k = RegressorCount();
+    if (request.at) {
+        if (static_cast<int>(request.at->size()) != k) return Internal();
+        b_ = *request.at;
+    }
+    // The linearised data at b: their residuals y* - X*b are r(b), and
+    // the derivative columns carry the scale of FillRows, undone below.
+    RealVector kernelB;
+    if (!kernelB.Allocate(k) || !FillRows()) return false;
+    for (int j = 0; j < k; ++j)
+        kernelB[order[static_cast<size_t>(j)]] = b_[static_cast<size_t>(j)] * scale_[static_cast<size_t>(j)];
+    std::vector<std::vector<double>> kernel;
+    if (!GradientContributions(kernelB, kernel, true)) return false;
+    request.columns.assign(static_cast<size_t>(k), {});
+    for (int j = 0; j < k; ++j) {
+        std::vector<double>& column = request.columns[static_cast<size_t>(j)];
+        column = std::move(kernel[static_cast<size_t>(order[static_cast<size_t>(j)])]);
+        for (double& value : column) value *= scale_[static_cast<size_t>(j)];
+    }
+    return !ErrorPending();
+}
+
 }  // namespace
+
+std::vector<std::string> PanelEstimationSettingsNotes(double tolerance, const std::string& derivatives,
+                                                      const std::vector<std::string>& names,
+                                                      const std::vector<double>& start) {
+    auto number = [](double value) {
+        if (IsMissing(value)) return std::string("NA");
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%.8g", value);
+        return std::string(buffer);
+    };
+    std::vector<std::string> notes;
+    std::string line = "Estimation settings: tol=" + number(tolerance);
+    if (!derivatives.empty()) line += ", derivs=" + derivatives;
+    notes.push_back(line);
+    if (names.empty()) return notes;
+    std::string values = "Initial Values: ";
+    for (size_t j = 0; j < names.size() && j < start.size(); ++j)
+        values += (j > 0 ? ", " : "") + names[j] + "=" + number(start[j]);
+    notes.push_back(values);
+    return notes;
+}
 
 std::string PanelIterativeConvergenceMessage(const TsCxEstimatorSettings& settings, bool converged,
                                              int coefficientIterations, int weightIterations) {
@@ -379,17 +442,15 @@ bool EstimateIterativePanel(PanelIterativeSpec& spec, const PanelSampleStructure
                             const IterationSettings& iteration, std::vector<double>& b,
                             RandomEffectsComponents& weights, PanelFitResults& results, PanelFitResults* unweighted,
                             std::vector<double>& residuals,
-                            const std::vector<std::vector<double>>* instruments) {
+                            const std::vector<std::vector<double>>* instruments,
+                            PanelIterativeGradients* gradients) {
     if (ErrorPending()) return false;
-    if (instruments && settings.HasEstimatedGmmWeights()) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Panel GMM of a formula with estimated weights", "");
-        return false;
-    }
     bool ok = false;
     {
         PanelEstimatorNLS estimator(spec, structure, dependent, instruments, settings, results, weights);
         estimator.iteration = iteration;
         ok = !ErrorPending() && estimator.Run(b, unweighted, residuals);
+        if (ok && gradients) ok = estimator.Gradients(*gradients);
     }
     if (!ok) weights.Clear();
     return ok && !ErrorPending();

@@ -43,12 +43,36 @@ public:
 std::string PanelIterativeConvergenceMessage(const TsCxEstimatorSettings& settings, bool converged,
                                              int coefficientIterations, int weightIterations);
 
+// A request for the gradient contributions of an iterative fit's
+// objective, formed after the estimation with the weights and instrument
+// weighting it leaves: at the given coefficients (the stored estimates of
+// a view; null: at the new estimates), -2 e~(t) x~_j(t) of the linearised
+// data transformed as the estimation transforms them (fixed effects
+// swept, GLS weights applied), or with instruments -2 (Z~ W Z~'X~)_j(t)
+// e~(t). One page-length column per coefficient in the specification's
+// order, 0 off the structure's observations.
+struct PanelIterativeGradients {
+    const std::vector<double>* at = nullptr;
+    std::vector<std::vector<double>> columns;
+};
+
+// The notes of the estimation settings an estimation shows when its
+// options ask for them (SHOWOPTS): "Estimation settings: tol=" with the
+// tolerance in 8 significant digits and, when derivatives is not empty,
+// ", derivs=" and it; then, when names are given, "Initial Values: " with
+// name=value for every starting value, joined by ", ".
+std::vector<std::string> PanelEstimationSettingsNotes(double tolerance, const std::string& derivatives,
+                                                      const std::vector<std::string>& names,
+                                                      const std::vector<double>& start);
+
 // Estimates the specification from b (the starting values in, the
 // estimates out). With instruments (their values by page observation, the
 // constant as ones), every step is the instrumental solve of the
-// linearised data with the weighting of the settings that does not depend
-// on residuals (2SLS); estimated GMM weightings are not available yet. dependent holds the values the statistics describe (the
-// dependent variable). results receives b, its covariance, the fixed
+// linearised data: with 2SLS weighting for the first stage, then, for a GMM
+// weighting estimated from residuals, with that weighting re-estimated at
+// each weight iteration (once unless the iteration mode iterates weights).
+// dependent holds the values the statistics describe (the dependent
+// variable). results receives b, its covariance, the fixed
 // effects (in the units of the specification: divided by the effect
 // scale), the statistics and the convergence note; unweighted, with a
 // weight type, the unweighted statistics; residuals the final residuals
@@ -59,7 +83,8 @@ bool EstimateIterativePanel(PanelIterativeSpec& spec, const PanelSampleStructure
                             const IterationSettings& iteration, std::vector<double>& b,
                             RandomEffectsComponents& weights, PanelFitResults& results, PanelFitResults* unweighted,
                             std::vector<double>& residuals,
-                            const std::vector<std::vector<double>>* instruments = nullptr);
+                            const std::vector<std::vector<double>>* instruments = nullptr,
+                            PanelIterativeGradients* gradients = nullptr);
 
 // The derivative columns -dr/db_j of the specification at b, one
 // page-length column per coefficient (NA off the structure's

@@ -166,7 +166,8 @@ private:
 // The AR items of a formula's bracket ("[AR(1)=C(5), AR(2)=C(6)]"): their
 // lags and coefficient cells, in the order written. False with the error
 // set when a cell is no element of a coefficient vector.
-bool ReadFormulaArItems(const std::string& specification, std::vector<int>& lags, std::vector<double*>& cells) {
+bool ReadFormulaArItems(const std::string& specification, std::vector<int>& lags, std::vector<double*>& cells,
+                        std::vector<std::string>* names = nullptr) {
     const size_t open = specification.rfind('[');
     const size_t close = open == std::string::npos ? open : specification.find(']', open);
     if (close == std::string::npos) return true;
@@ -190,8 +191,33 @@ bool ReadFormulaArItems(const std::string& specification, std::vector<int>& lags
         }
         lags.push_back(lag);
         cells.push_back(vector->Data() + element - 1);
+        if (names) names->push_back(coefficientText);
     }
     return true;
+}
+
+// The formula's rows and dependent values over the equation's sample where
+// the formula's own data are present: the handler of an instrumental
+// equation also drops the rows where an instrument is missing (reading a
+// lag across cross-sections), which an AR term's lag does not need.
+bool FormulaDataRows(Equation& eq, std::vector<int>& rows, std::vector<double>& dependent) {
+    rows.clear();
+    dependent.clear();
+    if (ErrorPending()) return false;
+    std::unique_ptr<std::string> instruments = std::move(eq.instruments);
+    const std::string text = eq.estimationEquation;
+    eq.estimationEquation.clear();
+    bool ok = false;
+    {
+        EqHandler plain(eq);
+        std::vector<double*> cells;
+        LinearFitData linear;
+        bool isLinear = false;
+        ok = !ErrorPending() && plain.ArchFormulaRows(rows, dependent, cells, linear, isLinear);
+    }
+    eq.instruments = std::move(instruments);
+    eq.estimationEquation = text;
+    return ok;
 }
 
 }  // namespace
@@ -236,11 +262,8 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     if (ErrorPending()) return false;
     std::vector<int>& arLags = fit.arLags;
     std::vector<double*> arCells;
-    if (handler.HasFormulaArTerms() && !ReadFormulaArItems(eq.specification, arLags, arCells)) return false;
-    if (!arLags.empty() && instrumented) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Panel instrumental estimation with AR terms", "");
-        return false;
-    }
+    std::vector<std::string> arNames;
+    if (handler.HasFormulaArTerms() && !ReadFormulaArItems(eq.specification, arLags, arCells, &arNames)) return false;
     std::vector<int>& rows = fit.rows;
     std::vector<double> dependentAtRows;
     std::vector<double*> cells;
@@ -255,6 +278,11 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     // The instruments as the list estimators read them (C first under
     // effects), by page observation; rows where one is missing go.
     const int count = page_->ObservationCount();
+    // An AR term's lag needs the formula's values there, not the
+    // instruments: the instruments are read at the estimation rows only.
+    std::vector<int> formulaRows = rows;
+    std::vector<double> formulaDependent = dependentAtRows;
+    if (instrumented && !arLags.empty() && !FormulaDataRows(eq, formulaRows, formulaDependent)) return false;
     std::vector<std::vector<double>> instrumentColumns;
     if (instrumented) {
         const std::string text = BuildPanelInstrumentText(*eq.instruments, eq.specification, options);
@@ -293,7 +321,7 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
         std::vector<int> crossKeys, periodKeys;
         PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
         std::vector<std::vector<double>> defined(1, std::vector<double>(static_cast<size_t>(count), NA));
-        for (int t : rows) defined[0][static_cast<size_t>(t)] = 1.0;
+        for (int t : formulaRows) defined[0][static_cast<size_t>(t)] = 1.0;
         const std::vector<int> kept = RowsWithArLags(rows, crossKeys, defined, arLags);
         std::vector<double> keptDependent;
         for (size_t r = 0, q = 0; r < rows.size(); ++r)
@@ -301,6 +329,52 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
                 keptDependent.push_back(dependentAtRows[r]);
                 ++q;
             }
+        rows = kept;
+        dependentAtRows = keptDependent;
+    }
+    const size_t at = SpecificationAssignmentSign(eq.specification);
+    SpecificationDerivatives derivatives;
+    // A bracket of AR terms is no part of the formula.
+    std::string right = eq.specification.substr(at + 1);
+    if (const size_t open = right.rfind('['); open != std::string::npos) {
+        right.resize(open);
+        while (!right.empty() && (right.back() == ' ' || right.back() == '+')) right.pop_back();
+    }
+    derivatives.Build(eq.specification.substr(0, at), right, handler.FormulaCoefficientNames(), true);
+    if (ErrorPending()) return false;
+    // A formula linear in its coefficients with AR terms takes, unless
+    // NOEXINST, the dependent variable and every regressor it multiplies a
+    // coefficient by (the derivatives that are not constants) lagged by each
+    // AR lag among its instruments, as a list does; a row then needs them
+    // too.
+    if (instrumented && isLinear && !arLags.empty() && options.laggedRegressorInstruments) {
+        std::vector<std::vector<double>> lagged(1, std::vector<double>(static_cast<size_t>(count), NA));
+        for (size_t r = 0; r < formulaRows.size(); ++r)
+            lagged[0][static_cast<size_t>(formulaRows[r])] = formulaDependent[r];
+        std::vector<double> work(formulaRows.size());
+        for (int j = 0; j < derivatives.Count(); ++j) {
+            if (derivatives.Kind(j) == DerivativeCellKind::kConstant) continue;
+            if (!derivatives.EvaluateColumn(j, formulaRows, work.data())) {
+                if (ErrorPending()) return false;
+                continue;
+            }
+            std::vector<double> column(static_cast<size_t>(count), NA);
+            for (size_t r = 0; r < formulaRows.size(); ++r) column[static_cast<size_t>(formulaRows[r])] = work[r];
+            lagged.push_back(std::move(column));
+        }
+        std::vector<int> crossKeys, periodKeys;
+        PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
+        if (!AppendLaggedInstruments(lagged, crossKeys, rows, arLags, options, instrumentColumns)) return false;
+        std::vector<int> kept;
+        std::vector<double> keptDependent;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            bool present = true;
+            for (size_t a = 0; a < instrumentColumns.size() && present; ++a)
+                present = !IsMissing(instrumentColumns[a][static_cast<size_t>(rows[r])]);
+            if (!present) continue;
+            kept.push_back(rows[r]);
+            keptDependent.push_back(dependentAtRows[r]);
+        }
         rows = kept;
         dependentAtRows = keptDependent;
     }
@@ -317,16 +391,6 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
         fit.structure.reset(PanelSampleStructure::BuildForRows(*page_, rows));
         return fit.structure != nullptr;
     }
-    const size_t at = SpecificationAssignmentSign(eq.specification);
-    SpecificationDerivatives derivatives;
-    // A bracket of AR terms is no part of the formula.
-    std::string right = eq.specification.substr(at + 1);
-    if (const size_t open = right.rfind('['); open != std::string::npos) {
-        right.resize(open);
-        while (!right.empty() && (right.back() == ' ' || right.back() == '+')) right.pop_back();
-    }
-    derivatives.Build(eq.specification.substr(0, at), right, handler.FormulaCoefficientNames(), true);
-    if (ErrorPending()) return false;
     // A coefficient whose derivative is a number enters as an intercept:
     // the fixed effects are normalised against it.
     bool hasConstant = false;
@@ -341,18 +405,8 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     for (size_t r = 0; r < rows.size(); ++r) dependent[static_cast<size_t>(rows[r])] = dependentAtRows[r];
     // The dependent values at the lags (the formula's rows before the cut).
     std::vector<double> evaluationDependent(static_cast<size_t>(count), NA);
-    {
-        std::vector<int> unusedRows;
-        std::vector<double> allDependent;
-        std::vector<double*> unusedCells;
-        LinearFitData unusedLinear;
-        bool unusedFlag = false;
-        if (!arLags.empty()) {
-            if (!handler.ArchFormulaRows(unusedRows, allDependent, unusedCells, unusedLinear, unusedFlag)) return false;
-            for (size_t r = 0; r < unusedRows.size(); ++r)
-                evaluationDependent[static_cast<size_t>(unusedRows[r])] = allDependent[r];
-        }
-    }
+    for (size_t r = 0; !arLags.empty() && r < formulaRows.size(); ++r)
+        evaluationDependent[static_cast<size_t>(formulaRows[r])] = formulaDependent[r];
     fit.estimationSample = std::make_unique<sample>(page_, eq.sampleText.c_str());
     if (ErrorPending()) return false;
     sample& estimationSample = *fit.estimationSample;
@@ -386,6 +440,43 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
         b.push_back(*cell);
     }
     fit.weighted = settings.weightType != kWeightNone;
+    fit.iteratesCoefficients = !isLinear || !arLags.empty();
+    int analytic = 0;
+    for (int j = 0; j < derivatives.Count(); ++j)
+        if (derivatives.Kind(j) != DerivativeCellKind::kNumeric) ++analytic;
+    const std::string speed = options.fastDerivatives ? "fast " : "accurate ";
+    fit.derivativeNotes.clear();
+    if (analytic > 0) {
+        fit.derivativeNotes.push_back("Computed using analytic derivatives");
+        if (analytic < derivatives.Count())
+            fit.derivativeNotes.push_back("Use " + speed + "numeric derivatives where necessary");
+    } else {
+        fit.derivativeNotes.push_back("Computed using " + speed + "numeric derivatives");
+    }
+    if (isLinear) fit.derivativeNotes.push_back("Equation specification is linear");
+    if (options.showOptions) {
+        // The derivatives are named when the options choose them: analytic
+        // where the symbolic library formed every one.
+        std::string derivs;
+        if (!eq.options.Value("DERIV").empty()) {
+            derivs = analytic == derivatives.Count() ? "analytic"
+                     : analytic == 0                ? speed + "numeric"
+                                                    : speed + "mixed";
+            if (isLinear) derivs += " (linear)";
+        }
+        std::vector<std::string> names;
+        std::vector<double> start = b;
+        if (!isLinear || !arLags.empty()) {
+            names = handler.FormulaCoefficientNames();
+            names.resize(cells.size());
+            names.insert(names.end(), arNames.begin(), arNames.end());
+            for (double* cell : arCells) start.push_back(IsMissing(*cell) ? 0.0 : *cell);
+        }
+        fit.settingsNotes = PanelEstimationSettingsNotes(iteration.tolerance, derivs, names, start);
+    }
+    PanelIterativeGradients gradients;
+    gradients.at = fit.gradientsAt;
+    PanelIterativeGradients* request = fit.withGradients ? &gradients : nullptr;
     bool ok = false;
     if (arLags.empty()) {
         FormulaSpec spec(*formula, derivatives, cells, rows, dependent, isLinear);
@@ -393,9 +484,10 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
             return PanelIterativeDerivatives(spec, structure, settings.fixedBits, 0, *fit.derivativesAt,
                                              fit.derivatives, fit.gradients);
         }
+        if (fit.gradientsAt && fit.gradientsAt->size() == b.size()) b = *fit.gradientsAt;
         ok = EstimateIterativePanel(spec, structure, dependent, settings, iteration, b, fit.weights, fit.results,
                                     fit.weighted ? &fit.unweighted : nullptr, fit.transformedResiduals,
-                                    instrumented ? &instrumentColumns : nullptr);
+                                    instrumented ? &instrumentColumns : nullptr, request);
     } else {
         // The formula is evaluated over the rows and their lags.
         std::vector<char> used(static_cast<size_t>(count), 0);
@@ -407,6 +499,7 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
         for (int t = 0; t < count; ++t)
             if (used[static_cast<size_t>(t)]) evaluationRows.push_back(t);
         for (double* cell : arCells) b.push_back(IsMissing(*cell) ? 0.0 : *cell);
+        if (fit.gradientsAt && fit.gradientsAt->size() == b.size()) b = *fit.gradientsAt;
         FormulaSpec structural(*formula, derivatives, cells, evaluationRows, evaluationDependent, false);
         FormulaArSpec spec(structural, rows, arLags, arCells, count);
         if (fit.derivativesAt)
@@ -414,8 +507,14 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
                                              *fit.derivativesAt,
                                              fit.derivatives, fit.gradients);
         ok = EstimateIterativePanel(spec, structure, dependent, settings, iteration, b, fit.weights, fit.results,
-                                    fit.weighted ? &fit.unweighted : nullptr, fit.transformedResiduals);
+                                    fit.weighted ? &fit.unweighted : nullptr, fit.transformedResiduals,
+                                    instrumented ? &instrumentColumns : nullptr, request);
+        if (ok && request && gradients.at) b = *gradients.at;
         for (size_t j = 0; ok && j < arCells.size(); ++j) *arCells[j] = b[cells.size() + j];
+    }
+    if (ok && request) {
+        if (gradients.at && arLags.empty()) b = *gradients.at;
+        fit.gradients = std::move(gradients.columns);
     }
     // The coefficient vector holds the estimates (or, after a failure, the
     // last values tried).

@@ -34,6 +34,7 @@ void StartPanel() {
     access.ShowPanelGradients = ShowPanelGradients;
     access.PanelGradientColumns = PanelGradientColumns;
     access.PanelEffectsVector = PanelEffectsVector;
+    access.PanelSubstitutionText = PanelSubstitutionText;
     RegisterPanelHandlerAccess(access);
     RegisterEffectsEstimatesRecords();
     RegisterPanelUnitRootViews();

@@ -172,6 +172,95 @@ bool PanelEstimatorLS::EstimateTwoWayComponents(PanelLsResids& resids, const Pac
     return true;
 }
 
+namespace {
+
+// The two-way fixed effects of unbalanced data: the projection of the
+// residuals r (by page observation) on both sets of group dummies, which
+// group means do not give once groups miss observations. The groups of the
+// larger dimension are eliminated; the smaller one's effects solve
+//   n_b g_b - sum_a n_ab / n_a sum_b' n_ab' g_b' = sum over b of (r - mean_a r)
+// with its first effect held at 0 (the system has rank one less than its
+// order on a connected panel), the larger one's are then mean_a(r - g);
+// last both shift so that the cross-section effects average zero over the
+// observations, as group means of residuals with zero mean do. False when
+// the panel falls apart into unconnected pieces (a pivot vanishes).
+bool ExactTwoWayEffects(const PanelSampleStructure& s, const double* r, std::vector<double>& cross,
+                        std::vector<double>& period) {
+    const int* observations = nullptr;
+    const int n = s.GetAllObs(&observations, nullptr);
+    const bool eliminateCross = s.CrossSectionCount() >= s.PeriodCount();
+    const int na = eliminateCross ? s.CrossSectionCount() : s.PeriodCount();
+    const int nb = eliminateCross ? s.PeriodCount() : s.CrossSectionCount();
+    if (n < 1 || na < 1 || nb < 1) return false;
+    auto groupA = [&](int t) { return eliminateCross ? s.CrossSectionOf(t) : s.PeriodOf(t); };
+    auto groupB = [&](int t) { return eliminateCross ? s.PeriodOf(t) : s.CrossSectionOf(t); };
+    std::vector<double> countA(static_cast<size_t>(na), 0.0), sumA(static_cast<size_t>(na), 0.0);
+    std::vector<std::vector<int>> membersA(static_cast<size_t>(na));
+    for (int q = 0; q < n; ++q) {
+        const int t = observations[q];
+        const size_t a = static_cast<size_t>(groupA(t));
+        countA[a] += 1.0;
+        sumA[a] += r[t];
+        membersA[a].push_back(groupB(t));
+    }
+    const size_t m = static_cast<size_t>(nb);
+    std::vector<double> matrix(m * m, 0.0), rhs(m, 0.0);
+    for (int q = 0; q < n; ++q) {
+        const int t = observations[q];
+        const size_t a = static_cast<size_t>(groupA(t)), b = static_cast<size_t>(groupB(t));
+        matrix[b * m + b] += 1.0;
+        rhs[b] += r[t] - sumA[a] / countA[a];
+    }
+    for (size_t a = 0; a < static_cast<size_t>(na); ++a)
+        for (int b : membersA[a])
+            for (int c : membersA[a]) matrix[static_cast<size_t>(b) * m + static_cast<size_t>(c)] -= 1.0 / countA[a];
+    // Gaussian elimination with partial pivoting on the system without the
+    // first unknown and equation.
+    const size_t k = m - 1;
+    std::vector<double> reduced(k * (k + 1), 0.0);
+    for (size_t i = 0; i < k; ++i) {
+        for (size_t j = 0; j < k; ++j) reduced[i * (k + 1) + j] = matrix[(i + 1) * m + (j + 1)];
+        reduced[i * (k + 1) + k] = rhs[i + 1];
+    }
+    double scale = 0.0;
+    for (size_t i = 0; i < m; ++i) scale = std::max(scale, std::fabs(matrix[i * m + i]));
+    for (size_t col = 0; col < k; ++col) {
+        size_t pivot = col;
+        for (size_t i = col + 1; i < k; ++i)
+            if (std::fabs(reduced[i * (k + 1) + col]) > std::fabs(reduced[pivot * (k + 1) + col])) pivot = i;
+        if (!(std::fabs(reduced[pivot * (k + 1) + col]) > 1e-12 * scale)) return false;
+        if (pivot != col)
+            for (size_t j = 0; j <= k; ++j) std::swap(reduced[col * (k + 1) + j], reduced[pivot * (k + 1) + j]);
+        for (size_t i = col + 1; i < k; ++i) {
+            const double factor = reduced[i * (k + 1) + col] / reduced[col * (k + 1) + col];
+            if (factor == 0.0) continue;
+            for (size_t j = col; j <= k; ++j) reduced[i * (k + 1) + j] -= factor * reduced[col * (k + 1) + j];
+        }
+    }
+    std::vector<double> gb(m, 0.0);
+    for (size_t i = k; i-- > 0;) {
+        double value = reduced[i * (k + 1) + k];
+        for (size_t j = i + 1; j < k; ++j) value -= reduced[i * (k + 1) + j] * gb[j + 1];
+        gb[i + 1] = value / reduced[i * (k + 1) + i];
+    }
+    std::vector<double> ga(static_cast<size_t>(na), 0.0);
+    for (int q = 0; q < n; ++q) {
+        const int t = observations[q];
+        ga[static_cast<size_t>(groupA(t))] += r[t] - gb[static_cast<size_t>(groupB(t))];
+    }
+    for (size_t a = 0; a < ga.size(); ++a) ga[a] = countA[a] > 0 ? ga[a] / countA[a] : NA;
+    cross = eliminateCross ? ga : gb;
+    period = eliminateCross ? gb : ga;
+    double shift = 0.0;
+    for (int q = 0; q < n; ++q) shift += cross[static_cast<size_t>(s.CrossSectionOf(observations[q]))];
+    shift /= std::max(1, n);
+    for (double& value : cross) value -= shift;
+    for (double& value : period) value += shift;
+    return true;
+}
+
+}  // namespace
+
 void PanelEstimatorBase::ComputeEffects(RealVector& effects, PanelLsResids& resids) {
     if (ErrorPending()) return;
     const PanelSampleStructure& s = data_.dependent->Structure();
@@ -187,6 +276,16 @@ void PanelEstimatorBase::ComputeEffects(RealVector& effects, PanelLsResids& resi
     };
     if (settings_.fixedBits & 1) copyMeans(means.crossSection, n, nullptr, 1, 0.0);
     if (settings_.fixedBits & 2) copyMeans(means.period, t, nullptr, 2, 0.0);
+    // Unbalanced two-way fixed effects of an unweighted fit: the exact
+    // projection, so that the effects reproduce the fit's residuals.
+    if (settings_.fixedBits == 3 && settings_.randomBits == 0 && !settings_.balanced &&
+        settings_.weightType == kWeightNone && effects.length >= n + t) {
+        std::vector<double> cross, period;
+        if (ExactTwoWayEffects(s, resids.Values(), cross, period)) {
+            for (int g = 0; g < n; ++g) effects[g] = cross[static_cast<size_t>(g)];
+            for (int g = 0; g < t; ++g) effects[n + g] = period[static_cast<size_t>(g)];
+        }
+    }
     if (settings_.randomBits == 0) return;
     // 1 - (1 - theta)^2 of the group's factor.
     auto shrink = [](const RandomEffectsComponents& w, int dimension, int g) {

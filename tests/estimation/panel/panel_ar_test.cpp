@@ -14,6 +14,7 @@
 #include "estimation/panel/estimator_settings.h"
 #include "estimation/panel/panel_ar.h"
 #include "estimation/panel/panel_fit_results.h"
+#include "estimation/panel/panel_nonlinear.h"
 #include "estimation/panel/panel_options.h"
 #include "estimation/panel/panel_sample_structure.h"
 #include "estimation/panel/panel_transform_spec.h"
@@ -154,6 +155,65 @@ TEST(PanelArTest, CrossSectionWeightsMatchTheWeightedFit) {
     ClearError();
 }
 
+// The gradient contributions of the weighted fit at its estimates: -2 e~ x~
+// of the transformed linearised data, e the AR-filtered residuals and x the
+// derivative columns (C's is 1 - rho), both less their firm means (x~ with
+// the overall mean added back) and weighted by the firm's s / s_i (s^2 the
+// first stage's mean square, the scale of the GLS weights). R 4, after the
+// weighted fit of the test above:
+//   e <- d$inv - f(th); X <- cbind(1 - r, G[, 12], G[, 13], G[, 11]); es <- e - ave(e, d$firm)
+//   gr <- sapply(1:4, function(j) -2 * w^2 * es * (X[, j] - ave(X[, j], d$firm) + mean(X[, j])))
+//   (gr * mean(s2i))[c(1, 96, 190), ]; colSums(gr)
+TEST(PanelArTest, GradientsOfTheWeightedFitAreThoseOfItsTransformedData) {
+    ClearError();
+    const std::vector<double> ones(grunfeld::kRows, 1.0);
+    auto column = [](const double* values) { return std::vector<double>(values, values + grunfeld::kRows); };
+    const std::vector<std::vector<double>> columns = {column(grunfeld::kInv), ones, column(grunfeld::kValue),
+                                                      column(grunfeld::kCapital)};
+    const std::vector<int> firms = grunfeld::FirmKeys(), years = grunfeld::YearKeys();
+    const std::vector<int> lags = {1};
+    const std::vector<int> rows = RowsWithArLags(grunfeld::Sample(false), firms, columns, lags);
+    std::unique_ptr<PanelSampleStructure> structure(
+        PanelSampleStructure::BuildFromKeys(grunfeld::kRows, rows, firms.data(), years.data()));
+    TsCxEstimatorSettings settings;
+    settings.InitFromPanelOptions(*structure, 1, kWeightCrossDiagonal, 0, EquationOptions());
+    IterationSettings iteration;
+    iteration.tolerance = 1e-12;
+    std::vector<double> b(4, 0.0);
+    RandomEffectsComponents weights;
+    PanelFitResults results;
+    std::vector<double> innovations;
+    PanelIterativeGradients gradients;
+    ASSERT_TRUE(EstimateArPanel(columns, *structure, lags, settings, iteration, b, weights, results, nullptr,
+                                innovations, nullptr, &gradients))
+        << ErrorCode();
+    ASSERT_EQ(gradients.columns.size(), 4u);
+    struct Row {
+        int position;  // among the 190 rows
+        double values[4];
+    } const kRows[] = {
+        {0, {10.4166141823271, 66311.1577376693, -4847.35132378179, -2537.192449191251}},
+        {95, {-17.7264850210754, -16393.2591028518, -5084.83333281274, 467.600237086024}},
+        {189, {502.6236458156973, 604091.6911878044, 203949.58444912679, -9312.154952230652}},
+    };
+    for (const Row& row : kRows) {
+        const size_t t = static_cast<size_t>(rows[static_cast<size_t>(row.position)]);
+        for (size_t j = 0; j < 4; ++j)
+            EXPECT_NEAR(gradients.columns[j][t], row.values[j], 1e-6 * std::fabs(row.values[j]) + 1e-9)
+                << row.position << " " << j;
+    }
+    // At the estimates every coefficient's contributions add up to 0.
+    for (size_t j = 0; j < 4; ++j) {
+        double sum = 0.0, scale = 0.0;
+        for (int t : rows) {
+            sum += gradients.columns[j][static_cast<size_t>(t)];
+            scale += std::fabs(gradients.columns[j][static_cast<size_t>(t)]);
+        }
+        EXPECT_LT(std::fabs(sum), 1e-8 * scale) << j;
+    }
+    ClearError();
+}
+
 // The START fraction scales the linear fit without AR terms (plm's within
 // fit, as the linear estimator's tests check: C -58.7439, value 0.110124,
 // capital 0.310065 over all 200 rows); the AR coefficient starts at 0.
@@ -177,7 +237,7 @@ TEST(PanelArTest, StartValuesScaleThePreliminaryFit) {
         PanelEqTran options(kMethodLS);
         options.startMultiplier = c.multiplier;
         std::vector<double> start;
-        ASSERT_TRUE(PanelArStartValues(columns, *structure, {1}, settings, IterationSettings(), options, start));
+        ASSERT_TRUE(PanelArStartValues(columns, *structure, std::vector<int>{1}, settings, IterationSettings(), options, start));
         ASSERT_EQ(start.size(), 4u);
         for (int j = 0; j < 3; ++j)
             EXPECT_NEAR(start[static_cast<size_t>(j)], c.factor * kFit[j], 1e-9 * std::fabs(kFit[j])) << c.multiplier;
@@ -189,22 +249,25 @@ TEST(PanelArTest, ReadsTheArWords) {
     struct Case {
         const char* text;
         const char* kept;
-        std::vector<int> lags;
+        std::vector<int> lags, seasonal;
         int error;
     } const kWords[] = {
-        {"INV C VALUE AR(1) AR(3)", "INV C VALUE", {1, 3}, 0},
-        {"INV AR(2) C", "INV C", {2}, 0},
-        {"INV C AR(12)", "INV C", {12}, 0},
-        {"INV C @LEV(AR(1))", "", {}, kErrorIllegalVariableList},
-        {"INV C AR(0)", "", {}, kErrorNonPositiveArmaTerm},
-        {"INV C AR(X)", "", {}, kErrorNonPositiveArmaTerm},
-        {"INV C AR(99999999999)", "", {}, kErrorNonPositiveArmaTerm},
+        {"INV C VALUE AR(1) AR(3)", "INV C VALUE", {1, 3}, {}, 0},
+        {"INV AR(2) C", "INV C", {2}, {}, 0},
+        {"INV C AR(12)", "INV C", {12}, {}, 0},
+        {"INV C SAR(4) AR(1)", "INV C", {1}, {4}, 0},
+        {"INV C @LEV(AR(1))", "", {}, {}, kErrorIllegalVariableList},
+        {"INV C @LEV(SAR(4))", "", {}, {}, kErrorIllegalVariableList},
+        {"INV C AR(0)", "", {}, {}, kErrorNonPositiveArmaTerm},
+        {"INV C SAR(0)", "", {}, {}, kErrorNonPositiveArmaTerm},
+        {"INV C AR(X)", "", {}, {}, kErrorNonPositiveArmaTerm},
+        {"INV C AR(99999999999)", "", {}, {}, kErrorNonPositiveArmaTerm},
     };
     for (const Case& c : kWords) {
         ClearError();
         std::string text = c.text;
-        std::vector<int> lags;
-        const bool ok = ExtractPanelArTerms(text, lags);
+        std::vector<int> lags, seasonal;
+        const bool ok = ExtractPanelArTerms(text, lags, &seasonal);
         EXPECT_EQ(ok, c.error == 0) << c.text;
         if (c.error) {
             EXPECT_EQ(ErrorCode(), c.error) << c.text;
@@ -212,6 +275,29 @@ TEST(PanelArTest, ReadsTheArWords) {
         }
         EXPECT_EQ(text, c.kept) << c.text;
         EXPECT_EQ(lags, c.lags) << c.text;
+        EXPECT_EQ(seasonal, c.seasonal) << c.text;
+    }
+    // 24 terms read, SAR terms among them; the 25th is too many.
+    {
+        std::string mixed = "Y C SAR(4)";
+        for (int lag = 1; lag <= 24; ++lag) mixed += " AR(" + std::to_string(lag) + ")";
+        std::vector<int> lags, seasonal;
+        ClearError();
+        EXPECT_FALSE(ExtractPanelArTerms(mixed, lags, &seasonal));
+        EXPECT_EQ(ErrorCode(), kErrorTooManyArmaTerms);
+    }
+    // The expanded polynomial of AR(1) AR(2) SAR(4): the product terms
+    // carry the minus sign of (1 - a L)(1 - b L^4).
+    {
+        const PanelArFilter filter({1, 2}, {4});
+        const double theta[] = {0.5, 0.2, 0.3};
+        std::vector<double> byLag(7, 0.0);
+        for (const PanelArFilter::Term& term : filter.Terms())
+            byLag[static_cast<size_t>(term.lag)] += PanelArFilter::Coefficient(term, theta);
+        const std::vector<double> expected = {0.0, 0.5, 0.2, 0.0, 0.3, -0.15, -0.06};
+        for (size_t lag = 0; lag < expected.size(); ++lag) EXPECT_NEAR(byLag[lag], expected[lag], 1e-15) << lag;
+        EXPECT_EQ(filter.Lags(), (std::vector<int>{1, 2, 4, 5, 6}));
+        EXPECT_NEAR(filter.ValueAtOne(theta), (1 - 0.5 - 0.2) * (1 - 0.3), 1e-15);
     }
     // 24 terms read; the 25th is too many.
     std::string text = "Y C";

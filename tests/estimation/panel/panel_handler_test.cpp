@@ -8,6 +8,7 @@
 
 #include "core/text/current_error.h"
 #include "estimation/equation/method_codes.h"
+#include "estimation/panel/panel_effects_view.h"
 #include "estimation/panel/panel_handler.h"
 #include "estimation/panel/panel_options.h"
 
@@ -66,6 +67,22 @@ TEST(PanelHandlerTest, InstrumentTexts) {
         ASSERT_FALSE(ErrorPending()) << c.specification;
         EXPECT_EQ(BuildPanelInstrumentText(c.specification, "Y X", options), c.expected) << c.specification;
     }
+}
+
+TEST(PanelHandlerTest, EffectsBracketOfTheSubstitutedCoefficients) {
+    const struct {
+        int cross, period;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {kCrossFixed, kPeriodRandom, "Y = C(1) + C(2)*X + [AR(1)=C(3)]", "Y = C(1) + C(2)*X + [CX=F, PER=R] + [AR(1)=C(3)]"},
+        {kCrossRandom, kPeriodNone, "Y = 1.5 + 2*X", "Y = 1.5 + 2*X + [CX=R]"},
+        {kCrossNone, kPeriodFixed, "Y = 1.5 + 2*X", "Y = 1.5 + 2*X + [PER=F]"},
+        {kCrossNone, kPeriodFixed, "Y = 1.5 + 2*X+[AR(1)=0.5,AR(2)=0.1]", "Y = 1.5 + 2*X + [PER=F] +[AR(1)=0.5,AR(2)=0.1]"},
+        {kCrossNone, kPeriodNone, "Y = 1.5 + 2*X + [AR(1)=0.5]", "Y = 1.5 + 2*X + [AR(1)=0.5]"},
+        {kCrossFirstDifference, kPeriodFixed, "@DADJ(Y) = 2*@DADJ(X)", "@DADJ(Y) = 2*@DADJ(X)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AddPanelEffectsBracket(c.text, c.cross, c.period), c.expected) << c.text;
 }
 
 TEST(PanelHandlerTest, WordsKeepParenthesisedArguments) {

@@ -6,8 +6,7 @@
 ' instruments, the forecast, model and gradients of a first-difference GMM
 ' equation, AR terms with period fixed effects, random effects of a
 ' formula, a formula without an intercept under fixed effects, a
-' coefficient vector other than C beside AR terms, and the estimations
-' not built yet (AR terms with instruments in a formula, SAR terms, the
-' forecast standard errors and gradients of a weighted AR equation, the
-' gradients of an instrumental one); AR terms of a first-difference GMM equation are not allowed.
+' coefficient vector other than C beside AR terms, a formula with an AR
+' term and fewer instruments than coefficients, a SAR term in a formula's
+' bracket; AR terms of a first-difference GMM equation are not allowed.
 run(30) panel_errors_body.txt

@@ -16,6 +16,11 @@
 ' A forecast over the first firm alone keeps the actual INV of the other
 ' 180 observations (F=A, the default), or leaves them NA with F=NA; the
 ' first firm's forecasts are those above (sum(predict(f)[1:20]) = 12161.8).
+' Last a pooled fit with cross-section weights: its forecasts and their
+' standard errors sqrt(s^2 + x'Vx), s the weighted S.E. of regression:
+'   e <- resid(lm(inv ~ value + capital, Grunfeld)); s2i <- tapply(e^2, Grunfeld$firm, mean)
+'   w2 <- mean(e^2) / s2i[as.character(Grunfeld$firm)]; m <- lm(inv ~ value + capital, Grunfeld, weights = w2)
+'   V <- vcov(m); fitted(m)[c(1, 96, 200)]; sqrt(rowSums((X %*% V) * X) + summary(m)$sigma^2)[c(1, 96, 200)]
 wfcreate(wf=grunfeld) u 200
 read grunfeld_data.txt firm yr inv value capital
 series year = @makedate(yr, "yyyy")
@@ -54,3 +59,15 @@ smpl if firm = 1
 !s1 = @sum(ya)
 smpl @all
 shell echo {!d} {!n} {!s1}
+output(t) /tmp/ostrel-panel-forecast-weighted
+equation ew.ls(wgt=cxdiag) inv c value capital
+output off
+shell rm -f /tmp/ostrel-panel-forecast-weighted*
+ew.forecast yw sw
+!f1 = yw(1)
+!f96 = yw(96)
+!f200 = yw(200)
+!s1 = sw(1)
+!s96 = sw(96)
+!s200 = sw(200)
+shell echo {!f1} {!f96} {!f200} {!s1} {!s96} {!s200}

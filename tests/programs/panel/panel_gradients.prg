@@ -3,7 +3,8 @@
 ' transformed fit at each observation (for cross-section fixed effects the
 ' within residual times the regressor less its firm mean plus its overall
 ' mean), whose sums vanish at the estimates (the GRADS view shows them
-' by coefficient); MAKEDERIVS gives the regressors themselves. Expected values from R:
+' by coefficient, and for a formula how its derivatives are formed and
+' whether it is linear); MAKEDERIVS gives the regressors themselves. Expected values from R:
 '   data(Grunfeld, package = "plm"); f <- lm(inv ~ value + capital + factor(firm), Grunfeld)
 '   e <- resid(f); v <- Grunfeld$value - ave(Grunfeld$value, Grunfeld$firm) + mean(Grunfeld$value)
 '   -2 * e[1]; -2 * e[1] * v[1]; -2 * e[96] * v[96]
@@ -44,6 +45,21 @@ shell echo {%b}/{%c}
 for !r = 6 to 10
   %a = tg(!r,1)
   shell echo {%a}
+next
+c = 0
+c(2) = 0.1
+c(3) = 1
+c(4) = 0.3
+output(t) /tmp/ostrel-panel-gradients
+equation fn.ls(cx=f) inv = c(1) + c(2)*value^c(3) + c(4)*capital
+equation fl.ls(cx=f) inv = c(1) + c(2)*value + c(4)*capital
+output off
+for %e fn fl
+  freeze(tg_{%e}) {%e}.grads
+  for !r = 4 to 6
+    %a = tg_{%e}(!r,1)
+    shell echo {%e} {%a}
+  next
 next
 shell rm -f /tmp/ostrel-panel-gradients*
 value(1) = 4000

@@ -9,6 +9,9 @@
 '   t <- lm(inv ~ value + capital + factor(firm) + factor(year), g); coef(t)[2:3]; sum(resid(t)^2)
 '   p <- pdata.frame(g, index = c("firm", "year"))
 '   re <- plm(inv ~ value + capital, p, model = "random", random.dfcor = 3); coef(re)
+' The two-way equation's forecasts add the firm and year effects of that
+' projection, also at the observations left out:
+'   predict(t, newdata = Grunfeld)[c(1, 13, 96, 200)]; sum(predict(t, newdata = Grunfeld))
 ' mask: Date: \d\d/\d\d/\d\d   Time: \d\d:\d\d
 ' mask: =+\nVariable[\s\S]*?Substituted Coefficients:\n[^\n]*\n[^\n]*\n\n
 wfcreate(wf=grunfeld) u 200
@@ -22,6 +25,13 @@ output(t) /tmp/ostrel-panel-unbalanced
 equation tw.ls(cx=f, per=f) inv c value capital
 equation re.ls(cx=r) inv c value capital
 output off
+tw.forecast yt
+!f1 = yt(1)
+!f13 = yt(13)
+!f96 = yt(96)
+!f200 = yt(200)
+!fs = @sum(yt)
+shell echo {!f1} {!f13} {!f96} {!f200} {!fs}
 show tw
 tw.makeresids rt
 !q = @sumsq(rt)
