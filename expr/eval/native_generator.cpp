@@ -1321,9 +1321,11 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
     return true;
 }
 
-// The deepest stack a translation through the assembler takes: its cells
-// stay within the frame's first pages.
+// The deepest stack a translation through the assembler takes (the
+// compiler refuses deeper formulas): its cells stay within the frame's first
+// pages.
 constexpr int kDirectStackLimit = 256;
+static_assert(kEvaluationStackCells <= kDirectStackLimit);
 
 // The range entry of a formula without a packed form, written straight
 // through the assembler with the registers of DirectFrame: the same body

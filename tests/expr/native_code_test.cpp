@@ -91,6 +91,8 @@ const char* const kFormulas[] = {
     "C(1)+C(2)*X+C(3)*Y",
     "SC*X+SC",
     "X*Y+(X*Z+(Y*Z+(X*X+(Y*Y+(Z*Z+(X*Y+(Y*Z+(X*Z+Y))))))))",
+    // Twenty values deep, calls among them: more values than registers.
+    "X+(Y*(Z-(LOG(X)/(Y+(Z*(EXP(Y)-(X+(Y(-1)*(Z/(X+(SQR(X)-(Y*(Z+(X/(Y-(Z*(X(1)+(Y-(Z*(X*Y))))))))))))))))))))",
     "1+X*(-0.5+X*(0.25+X*(-0.125+X*(0.0625+X*(-0.03125+X*(0.015625+X*(-0.0078125+X*(0.00390625+X*(-0.001953125)))))))))",
     "@SIN(X)+@COS(Y)",
     "@ATAN(X)-@FLOOR(Y)+@CEILING(Z)",
