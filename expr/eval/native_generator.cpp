@@ -457,8 +457,10 @@ private:
     // A call of a plain function of the SysV ABI with the arguments in the
     // operands (registers, immediates, or for the assembler's translation
     // the formula's cell of the frame) and the result, if any, into ret.
+    // Through the assembler, the registers in dying (a mask of vector
+    // registers) are not needed after the call and are not restored.
     void Invoke(const void* function, const FuncSignature& signature, std::initializer_list<Operand> args,
-                const Operand& ret) {
+                const Operand& ret, uint32_t dying = 0) {
         if (compiler_) {
             InvokeNode* call;
             compiler_->invoke(&call, imm(reinterpret_cast<uint64_t>(function)), signature);
@@ -471,15 +473,20 @@ private:
             if (!ret.isNone()) call->setRet(0, ret.as<BaseReg>());
             return;
         }
-        DirectCall(function, args, ret);
+        DirectCall(function, args, ret, dying);
     }
     // The call through the assembler: every register in use is saved in the
-    // frame, the arguments are loaded from the saved copies (so that no
-    // argument register overwrites another argument before it is read),
-    // and the registers in use come back after the call, but for the result.
-    void DirectCall(const void* function, std::initializer_list<Operand> args, const Operand& ret) {
-        const uint32_t usedXmm = DirectFrame::kValueRegisters & ~direct_->freeXmm;
-        const uint32_t usedGp = DirectFrame::kScratchRegisters & ~direct_->freeGp;
+    // frame (but the result's, which is written before it is read), the
+    // arguments are loaded from their registers or, where an earlier
+    // argument has taken the register, from the saved copies, and the
+    // registers still needed come back after the call.
+    void DirectCall(const void* function, std::initializer_list<Operand> args, const Operand& ret, uint32_t dying) {
+        const bool vectorResult = ret.isReg() && ret.as<BaseReg>().isVec();
+        const uint32_t result = ret.isReg() ? ret.id() : 32;
+        uint32_t usedXmm = DirectFrame::kValueRegisters & ~direct_->freeXmm;
+        uint32_t usedGp = DirectFrame::kScratchRegisters & ~direct_->freeGp;
+        if (vectorResult) usedXmm &= ~(1u << result);
+        else if (result < 32) usedGp &= ~(1u << result);
         auto savedXmm = [](uint32_t id) { return x86::xmmword_ptr(x86::rsp, DirectFrame::kSavedXmm + 16 * static_cast<int32_t>(id)); };
         auto savedGp = [](uint32_t id) { return x86::qword_ptr(x86::rsp, DirectFrame::kSavedGp + 8 * static_cast<int32_t>(id)); };
         for (uint32_t id = 0; id < 16; ++id) {
@@ -487,13 +494,14 @@ private:
             if (usedGp & (1u << id)) cc_.mov(savedGp(id), x86::gpq(id));
         }
         static const x86::Gp kIntegerArgs[] = {x86::rdi, x86::rsi, x86::rdx, x86::rcx, x86::r8, x86::r9};
-        uint32_t nextXmm = 0, nextGp = 0;
+        uint32_t nextXmm = 0, nextGp = 0, takenXmm = 0;
         for (const Operand& arg : args) {
             if (arg.isReg() && arg.as<BaseReg>().isVec()) {
                 const x86::Xmm into = x86::xmm(nextXmm++);
                 const uint32_t id = arg.id();
-                if (usedXmm & (1u << id)) cc_.movupd(into, savedXmm(id));
+                if (takenXmm & (1u << id)) cc_.movupd(into, savedXmm(id));
                 else if (id != into.id()) cc_.movapd(into, x86::xmm(id));
+                takenXmm |= 1u << into.id();
                 continue;
             }
             if (nextGp >= 6) {
@@ -508,31 +516,24 @@ private:
         }
         cc_.mov(x86::rax, imm(reinterpret_cast<uint64_t>(function)));
         cc_.call(x86::rax);
-        uint32_t result = 32;
-        if (ret.isReg()) {
-            result = ret.id();
-            if (ret.as<BaseReg>().isVec()) {
-                if (result != 0) cc_.movapd(x86::xmm(result), x86::xmm0);
-            } else if (result != 0) {
-                cc_.mov(x86::gpd(result), x86::eax);
-            }
-        }
-        const bool vectorResult = ret.isReg() && ret.as<BaseReg>().isVec();
+        if (vectorResult && result != 0) cc_.movapd(x86::xmm(result), x86::xmm0);
+        else if (!vectorResult && result < 32 && result != 0) cc_.mov(x86::gpd(result), x86::eax);
         for (uint32_t id = 0; id < 16; ++id) {
-            if ((usedXmm & (1u << id)) && !(vectorResult && id == result)) cc_.movupd(x86::xmm(id), savedXmm(id));
-            if ((usedGp & (1u << id)) && !(!vectorResult && id == result)) cc_.mov(x86::gpq(id), savedGp(id));
+            if (usedXmm & ~dying & (1u << id)) cc_.movupd(x86::xmm(id), savedXmm(id));
+            if (usedGp & (1u << id)) cc_.mov(x86::gpq(id), savedGp(id));
         }
     }
+    static uint32_t Bit(x86::Xmm x) { return 1u << x.id(); }
 
     x86::Xmm Call1(const void* function, x86::Xmm a) {
         x86::Xmm r = Fresh();
-        Invoke(function, FuncSignatureT<double, double>(CallConvId::kHost), {a}, r);
+        Invoke(function, FuncSignatureT<double, double>(CallConvId::kHost), {a}, r, Bit(a));
         Drop(a);
         return r;
     }
     x86::Xmm Call2(const void* function, x86::Xmm a, x86::Xmm b) {
         x86::Xmm r = Fresh();
-        Invoke(function, FuncSignatureT<double, double, double>(CallConvId::kHost), {a, b}, r);
+        Invoke(function, FuncSignatureT<double, double, double>(CallConvId::kHost), {a, b}, r, Bit(a) | Bit(b));
         Drop(a);
         Drop(b);
         return r;
@@ -577,7 +578,7 @@ private:
         cc_.jmp(done);
         cc_.bind(slow);
         Invoke(reinterpret_cast<const void*>(&FormulaDivide), FuncSignatureT<double, double, double>(CallConvId::kHost),
-               {a, b}, r);
+               {a, b}, r, Bit(a) | Bit(b));
         cc_.bind(done);
         Drop(a);
         Drop(b);
@@ -937,7 +938,8 @@ private:
             x86::Xmm a = LoadSeries(at[1]), b = LoadSeries(at[2]);
             x86::Xmm r = Fresh();
             Invoke(reinterpret_cast<const void*>(&LogRatio),
-                   FuncSignatureT<double, double, double, RPNequation*>(CallConvId::kHost), {a, b, eqReg_}, r);
+                   FuncSignatureT<double, double, double, RPNequation*>(CallConvId::kHost), {a, b, eqReg_}, r,
+                   Bit(a) | Bit(b));
             Drop(a);
             Drop(b);
             Push(r);
