@@ -1394,9 +1394,72 @@ bool EmitRangeDirect(x86::Assembler& a, DirectFrame& frame, RPNequation& eq, Nat
     for (int i = 5; i >= 0; --i) a.pop(kSaved[i]);
     a.ret();
     if (frame.failed) return false;
-    a.embedConstPool(frame.constantLabel, *frame.constants);
     *made = entry;
     return true;
+}
+
+// The main entry of a range formula written through the assembler: the body
+// once, for the observation in esi, with the result in xmm0; NA at once
+// while an error is pending. A call costs the body and a short frame, not
+// the range entry's set-up and loop around a single observation.
+bool EmitMainDirect(x86::Assembler& a, DirectFrame& frame, RPNequation& eq, NativeCode& native, Label* made) {
+    if (eq.stackDepth > kDirectStackLimit) return false;
+    Translator translator(a, frame, eq, native);
+    translator.Survey();
+    if (translator.GeneralCalls()) return false;
+    // Five pushes and the return address leave rsp on a multiple of 16.
+    const int32_t frameSize = (DirectFrame::kCells + (eq.stackDepth + 2) * 8 + 15) / 16 * 16;
+    static const x86::Gp kSaved[] = {x86::rbx, x86::r12, x86::r13, x86::r14, x86::r15};
+    const Label entry = a.newLabel(), missing = a.newLabel(), leave = a.newLabel();
+    a.align(AlignMode::kCode, 16);
+    a.bind(entry);
+    for (const x86::Gp& reg : kSaved) a.push(reg);
+    a.sub(x86::rsp, frameSize);
+    a.mov(x86::qword_ptr(x86::rsp, DirectFrame::kFormula), x86::rdi);
+    a.movsxd(x86::rbx, x86::esi);
+    a.mov(x86::rax, imm(reinterpret_cast<uint64_t>(&native.bindings)));
+    a.mov(x86::r12, x86::qword_ptr(x86::rax, offsetof(NativeBindings, slots)));
+    a.mov(x86::r13, x86::qword_ptr(x86::rax, offsetof(NativeBindings, coefficients)));
+    a.mov(x86::r14, x86::qword_ptr(x86::rax, offsetof(NativeBindings, scalars)));
+    a.mov(x86::r15, imm(reinterpret_cast<uint64_t>(&CurrentError().code)));
+    translator.UseDirectBases();
+    a.cmp(x86::dword_ptr(x86::r15), 0);
+    a.jne(missing);
+    const x86::Xmm result = x86::xmm15;
+    if (!translator.EmitBody(x86::qword_ptr(x86::rsp, DirectFrame::kFormula), x86::ebx, x86::rbx, result, missing))
+        return false;
+    a.movapd(x86::xmm0, result);
+    a.jmp(leave);
+    a.bind(missing);
+    translator.LoadConstant(x86::xmm0, NA);
+    a.bind(leave);
+    a.add(x86::rsp, frameSize);
+    for (int i = 4; i >= 0; --i) a.pop(kSaved[i]);
+    a.ret();
+    if (frame.failed) return false;
+    *made = entry;
+    return true;
+}
+
+// The main entry of a range formula: written through the assembler where
+// its registers suffice, else a call of the range entry for the one
+// observation. The code's constants for the assembler follow it.
+Label EmitMainOfRange(x86::Assembler& a, Workspace& workspace, RPNequation& eq, NativeCode& native, Label rangeEntry,
+                      DirectFrame* rangeFrame) {
+    DirectFrame frame;
+    if (rangeFrame) {
+        frame.constants = rangeFrame->constants;
+        frame.constantLabel = rangeFrame->constantLabel;
+    } else {
+        workspace.constantZone.reset();
+        workspace.constants.reset(&workspace.constantZone);
+        frame.constants = &workspace.constants;
+        frame.constantLabel = a.newLabel();
+    }
+    Label main;
+    if (!EmitMainDirect(a, frame, eq, native, &main)) main = EmitMainThroughRange(a, rangeEntry);
+    a.embedConstPool(frame.constantLabel, *frame.constants);
+    return main;
 }
 
 }  // namespace
@@ -1492,7 +1555,8 @@ std::unique_ptr<NativeCode> GenerateNativeCode(RPNequation& eq) {
         const bool written = EmitRangeDirect(assembler, frame, eq, *native, &rangeLabel);
         if (ErrorPending()) return nullptr;
         if (written && handler.error == kErrorOk) {
-            const Label mainLabel = EmitMainThroughRange(assembler, rangeLabel);
+            const Label mainLabel = EmitMainOfRange(assembler, workspace, eq, *native, rangeLabel, &frame);
+            if (ErrorPending()) return nullptr;
             const Label checkingLabel = EmitChecking(assembler, *native, mainLabel);
             if (handler.error != kErrorOk) return Failed(handler.error);
             native->packedLanes = 1;
@@ -1520,7 +1584,9 @@ std::unique_ptr<NativeCode> GenerateNativeCode(RPNequation& eq) {
     // The two fixed entries follow the compiled functions.
     if (code.attach(&assembler) != kErrorOk) return Failed(handler.error);
     const Label rangeLabel = rangeFunction ? rangeFunction->label() : Label();
-    const Label mainLabel = rangeFunction ? EmitMainThroughRange(assembler, rangeLabel) : mainFunction->label();
+    const Label mainLabel =
+        rangeFunction ? EmitMainOfRange(assembler, workspace, eq, *native, rangeLabel, nullptr) : mainFunction->label();
+    if (ErrorPending()) return nullptr;
     const Label checkingLabel = EmitChecking(assembler, *native, mainLabel);
     if (handler.error != kErrorOk) return Failed(handler.error);
     return Install(std::move(native), code, rangeLabel, mainLabel, checkingLabel);
