@@ -475,11 +475,11 @@ private:
         }
         DirectCall(function, args, ret, dying);
     }
-    // The call through the assembler: every register in use is saved in the
-    // frame (but the result's, which is written before it is read), the
-    // arguments are loaded from their registers or, where an earlier
-    // argument has taken the register, from the saved copies, and the
-    // registers still needed come back after the call.
+    // The call through the assembler: the registers in use that the code
+    // needs after the call are saved in the frame and come back after it;
+    // the arguments are loaded from their registers or, where an earlier
+    // argument has taken the register, from a saved copy. The result's
+    // register is written before it is read, and is not saved.
     void DirectCall(const void* function, std::initializer_list<Operand> args, const Operand& ret, uint32_t dying) {
         const bool vectorResult = ret.isReg() && ret.as<BaseReg>().isVec();
         const uint32_t result = ret.isReg() ? ret.id() : 32;
@@ -487,6 +487,16 @@ private:
         uint32_t usedGp = DirectFrame::kScratchRegisters & ~direct_->freeGp;
         if (vectorResult) usedXmm &= ~(1u << result);
         else if (result < 32) usedGp &= ~(1u << result);
+        // A dying argument is saved only where an earlier argument takes its
+        // register.
+        uint32_t overwritten = 0, taken = 0, destination = 0;
+        for (const Operand& arg : args) {
+            if (!arg.isReg() || !arg.as<BaseReg>().isVec()) continue;
+            if (taken & (1u << arg.id())) overwritten |= 1u << arg.id();
+            taken |= 1u << destination++;
+        }
+        const uint32_t restored = usedXmm & ~dying;
+        usedXmm &= ~dying | overwritten;
         auto savedXmm = [](uint32_t id) { return x86::xmmword_ptr(x86::rsp, DirectFrame::kSavedXmm + 16 * static_cast<int32_t>(id)); };
         auto savedGp = [](uint32_t id) { return x86::qword_ptr(x86::rsp, DirectFrame::kSavedGp + 8 * static_cast<int32_t>(id)); };
         for (uint32_t id = 0; id < 16; ++id) {
@@ -519,7 +529,7 @@ private:
         if (vectorResult && result != 0) cc_.movapd(x86::xmm(result), x86::xmm0);
         else if (!vectorResult && result < 32 && result != 0) cc_.mov(x86::gpd(result), x86::eax);
         for (uint32_t id = 0; id < 16; ++id) {
-            if (usedXmm & ~dying & (1u << id)) cc_.movupd(x86::xmm(id), savedXmm(id));
+            if (restored & (1u << id)) cc_.movupd(x86::xmm(id), savedXmm(id));
             if (usedGp & (1u << id)) cc_.mov(x86::gpq(id), savedGp(id));
         }
     }
