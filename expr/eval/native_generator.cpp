@@ -14,6 +14,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <math.h>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
@@ -247,11 +248,36 @@ public:
         cells_ = compiler_->newStack(static_cast<uint32_t>((eq_.stackDepth + 2) * 8), 16);
     }
 
-    // The bases of a translation through the assembler, in the registers
-    // its loop has loaded (see DirectFrame).
-    void UseDirectBases() {
-        coefficientTable_ = x86::r13;
-        scalarTable_ = x86::r14;
+    // Loads the bases of a translation through the assembler (see
+    // DirectFrame): the slot table into r12, the coefficient and scalar
+    // tables into r13 and r14 where the code reads them, and where it does
+    // not, the data pointers of its first series slots instead, which the
+    // loads then read without the slot table.
+    void LoadDirectBases() {
+        cc_.mov(x86::rax, imm(reinterpret_cast<uint64_t>(&native_.bindings)));
+        cc_.mov(x86::r12, x86::qword_ptr(x86::rax, offsetof(NativeBindings, slots)));
+        std::vector<x86::Gp> spare;
+        if (coefficients_) {
+            coefficientTable_ = x86::r13;
+            cc_.mov(x86::r13, x86::qword_ptr(x86::rax, offsetof(NativeBindings, coefficients)));
+        } else {
+            spare.push_back(x86::r13);
+        }
+        if (scalars_) {
+            scalarTable_ = x86::r14;
+            cc_.mov(x86::r14, x86::qword_ptr(x86::rax, offsetof(NativeBindings, scalars)));
+        } else {
+            spare.push_back(x86::r14);
+        }
+        slotPointers_.assign(eq_.series.size(), x86::Gp());
+        for (size_t i = 0; i < spare.size() && i < usedSlots_.size(); ++i) {
+            const int64_t offset = static_cast<int64_t>(usedSlots_[i]) * static_cast<int64_t>(sizeof(SeriesSlot)) +
+                                   static_cast<int64_t>(SlotDataOffset());
+            if (offset > INT32_MAX) break;
+            cc_.mov(spare[i], x86::qword_ptr(x86::r12, static_cast<int32_t>(offset)));
+            slotPointers_[static_cast<size_t>(usedSlots_[i])] = spare[i];
+        }
+        cc_.mov(x86::r15, imm(reinterpret_cast<uint64_t>(&CurrentError().code)));
         errorCode_ = x86::r15;
         cells_ = x86::qword_ptr(x86::rsp, DirectFrame::kCells);
     }
@@ -419,11 +445,14 @@ private:
         const int lag = eq_.series[static_cast<size_t>(slot)].lag;
         const int64_t displacement = static_cast<int64_t>(lag) * 8;
         if (direct_) {
+            if (displacement < INT32_MIN || displacement > INT32_MAX) direct_->failed = true;
+            const x86::Gp cached = slotPointers_[static_cast<size_t>(slot)];
+            if (cached.isValid()) return x86::qword_ptr(cached, t64_, 3, static_cast<int32_t>(displacement));
             // The data pointer from the slot table, into rax, which nothing
             // else holds between here and the instruction that reads it.
             const int64_t offset = static_cast<int64_t>(slot) * static_cast<int64_t>(sizeof(SeriesSlot)) +
                                    static_cast<int64_t>(SlotDataOffset());
-            if (offset > INT32_MAX || displacement < INT32_MIN || displacement > INT32_MAX) direct_->failed = true;
+            if (offset > INT32_MAX) direct_->failed = true;
             cc_.mov(x86::rax, x86::qword_ptr(x86::r12, static_cast<int32_t>(offset)));
             return x86::qword_ptr(x86::rax, t64_, 3, static_cast<int32_t>(displacement));
         }
@@ -538,6 +567,27 @@ private:
     x86::Xmm Call1(const void* function, x86::Xmm a) {
         x86::Xmm r = Fresh();
         Invoke(function, FuncSignatureT<double, double>(CallConvId::kHost), {a}, r, Bit(a));
+        Drop(a);
+        return r;
+    }
+    // The logarithm: a finite positive argument calls the library's log
+    // itself, which is all FormulaLog does with it; zero, negatives,
+    // infinities and NA go through FormulaLog, which sets their errors.
+    x86::Xmm Log(x86::Xmm a) {
+        Label slow = cc_.newLabel(), done = cc_.newLabel();
+        x86::Xmm r = Fresh();
+        cc_.ucomisd(a, Zero());
+        cc_.jbe(slow);
+        cc_.ucomisd(a, DoubleConst(std::numeric_limits<double>::max()));
+        cc_.ja(slow);
+        double (*const libraryLog)(double) = &::log;
+        Invoke(reinterpret_cast<const void*>(libraryLog), FuncSignatureT<double, double>(CallConvId::kHost), {a}, r,
+               Bit(a));
+        cc_.jmp(done);
+        cc_.bind(slow);
+        Invoke(reinterpret_cast<const void*>(&FormulaLog), FuncSignatureT<double, double>(CallConvId::kHost), {a}, r,
+               Bit(a));
+        cc_.bind(done);
         Drop(a);
         return r;
     }
@@ -894,7 +944,7 @@ private:
             return true;
         }
         case OP_PUSH_LOG_SERIES:
-            Push(Call1(reinterpret_cast<const void*>(&FormulaLog), LoadSeries(at[1])));
+            Push(Log(LoadSeries(at[1])));
             return true;
         case OP_ADD_SERIES: {
             x86::Xmm a = Pop();
@@ -996,7 +1046,7 @@ private:
             return true;
         }
         case OP_LOG:
-            Push(Call1(reinterpret_cast<const void*>(&FormulaLog), Pop()));
+            Push(Log(Pop()));
             return true;
         case OP_SQR:
             Push(Call1(reinterpret_cast<const void*>(&FormulaSqrt), Pop()));
@@ -1370,12 +1420,7 @@ bool EmitRangeDirect(x86::Assembler& a, DirectFrame& frame, RPNequation& eq, Nat
     a.shl(x86::rbp, 3);
     a.neg(x86::rbp);
     a.add(x86::rbp, x86::rcx);
-    a.mov(x86::rax, imm(reinterpret_cast<uint64_t>(&native.bindings)));
-    a.mov(x86::r12, x86::qword_ptr(x86::rax, offsetof(NativeBindings, slots)));
-    a.mov(x86::r13, x86::qword_ptr(x86::rax, offsetof(NativeBindings, coefficients)));
-    a.mov(x86::r14, x86::qword_ptr(x86::rax, offsetof(NativeBindings, scalars)));
-    a.mov(x86::r15, imm(reinterpret_cast<uint64_t>(&CurrentError().code)));
-    translator.UseDirectBases();
+    translator.LoadDirectBases();
     // A number with no error pending is stored and the loop goes on at once;
     // any other result is stored and the loop stops when an error is left.
     const x86::Xmm result = x86::xmm15;
@@ -1427,12 +1472,7 @@ bool EmitMainDirect(x86::Assembler& a, DirectFrame& frame, RPNequation& eq, Nati
     a.sub(x86::rsp, frameSize);
     a.mov(x86::qword_ptr(x86::rsp, DirectFrame::kFormula), x86::rdi);
     a.movsxd(x86::rbx, x86::esi);
-    a.mov(x86::rax, imm(reinterpret_cast<uint64_t>(&native.bindings)));
-    a.mov(x86::r12, x86::qword_ptr(x86::rax, offsetof(NativeBindings, slots)));
-    a.mov(x86::r13, x86::qword_ptr(x86::rax, offsetof(NativeBindings, coefficients)));
-    a.mov(x86::r14, x86::qword_ptr(x86::rax, offsetof(NativeBindings, scalars)));
-    a.mov(x86::r15, imm(reinterpret_cast<uint64_t>(&CurrentError().code)));
-    translator.UseDirectBases();
+    translator.LoadDirectBases();
     a.cmp(x86::dword_ptr(x86::r15), 0);
     a.jne(missing);
     const x86::Xmm result = x86::xmm15;
