@@ -1,6 +1,8 @@
 // The generator of machine code for formulas: translates RPN code into x86-64
-// SSE2 scalar code through asmjit's Compiler, whose register allocation holds
-// the numeric stack, with the interpreter's values, errors and NA rules.
+// SSE2 scalar code with the interpreter's values, errors and NA rules,
+// straight through asmjit's Assembler with fixed registers for formulas
+// whose calls are all of elementary functions, else through its Compiler,
+// whose register allocation holds the numeric stack.
 #include "expr/eval/native_code.h"
 
 #if defined(__x86_64__)
@@ -153,9 +155,10 @@ int LoadedSlots(const int32_t* at, int32_t* slots) {
 // rsi, rdi, r8 ... r11, all of which a call may change, so a call saves the
 // ones in use in the frame and loads them back after it. The loop keeps the
 // observation in rbx, the output base in rbp, the series slots in r12, the
-// coefficient and scalar tables in r13 and r14 and the pending error's
-// address in r15; rax is the scratch of a call's address and of a series'
-// data pointer. The frame (from rsp): the saved vector registers, the saved
+// coefficient and scalar tables in r13 and r14 (where the code reads none,
+// the data pointers of its first series) and the pending error's address in
+// r15; rax is the scratch of a call's address and of a series' data
+// pointer. The frame (from rsp): the saved vector registers, the saved
 // scratch registers, the formula, the last observation, then the stack's
 // cells. A translation that runs out of registers marks itself failed and
 // the compiler translates the formula instead.
