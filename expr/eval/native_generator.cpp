@@ -377,9 +377,13 @@ public:
     bool Failed() const { return direct_ && direct_->failed; }
 
 private:
+    // An entry is a register, a cell of the frame, or a constant not yet
+    // loaded (it takes a register only where it is used).
     struct Entry {
         bool inRegister;
         x86::Xmm reg;
+        bool constant = false;
+        double value = 0;
     };
 
     static bool IsInline(int32_t op) {
@@ -411,12 +415,14 @@ private:
 
     void Push(x86::Xmm x) { stack_.push_back({true, x}); }
     void PushCell() { stack_.push_back({false, x86::Xmm()}); }
+    void PushConstant(double value) { stack_.push_back({false, x86::Xmm(), true, value}); }
     x86::Xmm Pop() {
         Entry e = stack_.back();
         stack_.pop_back();
         if (e.inRegister) return e.reg;
         x86::Xmm x = Fresh();
-        cc_.movsd(x, Cell(static_cast<int>(stack_.size()) + 1));
+        if (e.constant) LoadConstant(x, e.value);
+        else cc_.movsd(x, Cell(static_cast<int>(stack_.size()) + 1));
         return x;
     }
     // Stores the top n entries in their cells.
@@ -424,11 +430,26 @@ private:
         const int size = static_cast<int>(stack_.size());
         for (int i = std::max(size - n, 0); i < size; ++i) {
             Entry& e = stack_[static_cast<size_t>(i)];
+            if (e.constant) {
+                e.reg = Fresh();
+                LoadConstant(e.reg, e.value);
+                e.inRegister = true;
+                e.constant = false;
+            }
             if (!e.inRegister) continue;
             cc_.movsd(Cell(i + 1), e.reg);
             Drop(e.reg);
             e.inRegister = false;
         }
+    }
+    // Whether the entry below the top is a constant that is a number and the
+    // top is not a constant: a sum or product with it may then read the
+    // constant from memory into the top's register. Both operations are
+    // commutative to the bit when one operand is not a NaN (a NaN operand's
+    // bits are the result's whichever side it is on).
+    bool ConstantBelowTop() const {
+        const size_t size = stack_.size();
+        return size >= 2 && stack_[size - 2].constant && !std::isnan(stack_[size - 2].value) && !stack_[size - 1].constant;
     }
 
     // Jumps when the cell's value counts as NA (its exponent bits all ones).
@@ -972,12 +993,9 @@ private:
         case OP_PUSH_SCALAR:
             Push(LoadScalar(at[1]));
             return true;
-        case OP_PUSH_CONST: {
-            x86::Xmm x = Fresh();
-            LoadConstant(x, ReadInlineDouble(at + 1));
-            Push(x);
+        case OP_PUSH_CONST:
+            PushConstant(ReadInlineDouble(at + 1));
             return true;
-        }
         case OP_MUL_CONST: {
             x86::Xmm a = Pop();
             cc_.mulsd(a, DoubleConst(ReadInlineDouble(at + 1)));
@@ -1058,6 +1076,15 @@ private:
             Push(Call1(reinterpret_cast<const void*>(&FormulaExp), Pop()));
             return true;
         case OP_ADD: case OP_SUB: case OP_RSUB: case OP_MUL: {
+            if ((op == OP_ADD || op == OP_MUL) && ConstantBelowTop()) {
+                x86::Xmm b = Pop();
+                const double a = stack_.back().value;
+                stack_.pop_back();
+                if (op == OP_ADD) cc_.addsd(b, DoubleConst(a));
+                else cc_.mulsd(b, DoubleConst(a));
+                Push(b);
+                return true;
+            }
             x86::Xmm b = Pop();
             x86::Xmm a = Pop();
             if (op == OP_ADD) cc_.addsd(a, b);
