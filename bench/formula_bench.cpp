@@ -11,6 +11,7 @@
 // normal, z uniform on (0.5, 2) with a random sign.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -210,17 +211,23 @@ void HandLoop(benchmark::State& state) {
     SetCounter(state);
 }
 
+// The smallest time of the repetitions beside their median: on a loaded
+// machine the fastest run is the one least disturbed.
+double Smallest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
 // Arguments: 0 log and lag, 1 squared difference over an absolute value,
 // 2 the 10-term polynomial, 3 the @RECODE condition.
-BENCHMARK(Interpreter)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ObservationInterpreter)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(NativeRange)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(NativeObservation)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(NativeRangeEntry)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(NativeRangeEntrySSE2)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(NativeRangeEntryScalar)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(NativeMainEntry)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Translation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(HandLoop)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+#define FORMULA_BENCHMARK(name) \
+    BENCHMARK(name)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", Smallest)
+FORMULA_BENCHMARK(Interpreter);
+FORMULA_BENCHMARK(ObservationInterpreter);
+FORMULA_BENCHMARK(NativeRange);
+FORMULA_BENCHMARK(NativeObservation);
+FORMULA_BENCHMARK(NativeRangeEntry);
+FORMULA_BENCHMARK(NativeRangeEntrySSE2);
+FORMULA_BENCHMARK(NativeRangeEntryScalar);
+FORMULA_BENCHMARK(NativeMainEntry);
+BENCHMARK(Translation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->ComputeStatistics("min", Smallest);
+FORMULA_BENCHMARK(HandLoop);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The generator of machine code for formulas: translates RPN code into x86-64
-// SSE2 scalar code through asmjit's Compiler, whose register allocation holds
-// the numeric stack, with the interpreter's values, errors and NA rules.
+// SSE2 scalar code with the interpreter's values, errors and NA rules,
+// straight through asmjit's Assembler with fixed registers for formulas
+// whose calls are all of elementary functions, else through its Compiler,
+// whose register allocation holds the numeric stack.
 #include "expr/eval/native_code.h"
 
 #if defined(__x86_64__)
@@ -8,10 +10,13 @@
 #include <asmjit/x86.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
+#include <math.h>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
@@ -52,6 +57,9 @@ struct Workspace {
     CodeHolder code;
     x86::Compiler compiler;
     x86::Assembler assembler;
+    // The constants of code written straight through the assembler.
+    Zone constantZone{4096};
+    ConstPool constants{&constantZone};
 };
 Workspace*& TranslationWorkspace() {
     static Workspace* workspace = new Workspace();
@@ -141,6 +149,34 @@ int LoadedSlots(const int32_t* at, int32_t* slots) {
     }
 }
 
+// The state of a translation written straight through the assembler, with
+// no register allocation: the formula's values take the physical registers
+// xmm0 ... xmm14 (xmm15 holds the result) and the scratch registers rcx, rdx,
+// rsi, rdi, r8 ... r11, all of which a call may change, so a call saves the
+// ones in use in the frame and loads them back after it. The loop keeps the
+// observation in rbx, the output base in rbp, the series slots in r12, the
+// coefficient and scalar tables in r13 and r14 (where the code reads none,
+// the data pointers of its first series) and the pending error's address in
+// r15; rax is the scratch of a call's address and of a series' data
+// pointer. The frame (from rsp): the saved vector registers, the saved
+// scratch registers, the formula, the last observation, then the stack's
+// cells. A translation that runs out of registers marks itself failed and
+// the compiler translates the formula instead.
+struct DirectFrame {
+    static constexpr int32_t kSavedXmm = 0;
+    static constexpr int32_t kSavedGp = 16 * 16;
+    static constexpr int32_t kFormula = kSavedGp + 16 * 8;
+    static constexpr int32_t kLast = kFormula + 8;
+    static constexpr int32_t kCells = kLast + 8;
+    static constexpr uint32_t kValueRegisters = 0x7FFF;  // xmm0 ... xmm14
+    static constexpr uint32_t kScratchRegisters = (1u << 1) | (1u << 2) | (1u << 6) | (1u << 7) | (0xFu << 8);
+    ConstPool* constants = nullptr;
+    Label constantLabel;
+    uint32_t freeXmm = kValueRegisters;
+    uint32_t freeGp = kScratchRegisters;
+    bool failed = false;
+};
+
 // One translation of a formula's code into the body of an evaluation at
 // observation t, emitted into a function under construction. The numeric
 // stack is a list of entries, each a virtual register or a cell of the
@@ -148,7 +184,10 @@ int LoadedSlots(const int32_t* at, int32_t* slots) {
 // cells: texts, references, and the numbers around them).
 class Translator {
 public:
-    Translator(x86::Compiler& cc, RPNequation& eq, NativeCode& native) : cc_(cc), eq_(eq), native_(native) {}
+    Translator(x86::Compiler& cc, RPNequation& eq, NativeCode& native)
+        : cc_(*cc.as<x86::Emitter>()), compiler_(&cc), eq_(eq), native_(native) {}
+    Translator(x86::Assembler& a, DirectFrame& frame, RPNequation& eq, NativeCode& native)
+        : cc_(*a.as<x86::Emitter>()), direct_(&frame), eq_(eq), native_(native) {}
 
     // What a formula needs from its code: general calls (which need the
     // evaluation's start) and the series pointers to load.
@@ -178,20 +217,21 @@ public:
     // Loads the base pointers once: the bindings, the series pointers, the
     // coefficient and scalar tables.
     void LoadBases() {
-        bindings_ = NewRegister<x86::Gp>(cc_, TypeId::kUIntPtr);
+        assert(compiler_ && "the bases of a translation through the assembler are fixed registers");
+        bindings_ = NewRegister<x86::Gp>(*compiler_, TypeId::kUIntPtr);
         cc_.mov(bindings_, imm(reinterpret_cast<uint64_t>(&native_.bindings)));
         slotPointers_.assign(eq_.series.size(), x86::Gp());
         if (!usedSlots_.empty()) {
-            x86::Gp slots = NewRegister<x86::Gp>(cc_, TypeId::kUIntPtr);
+            x86::Gp slots = NewRegister<x86::Gp>(*compiler_, TypeId::kUIntPtr);
             cc_.mov(slots, x86::qword_ptr(bindings_, offsetof(NativeBindings, slots)));
             for (int s : usedSlots_) {
-                x86::Gp data = NewRegister<x86::Gp>(cc_, TypeId::kUIntPtr);
+                x86::Gp data = NewRegister<x86::Gp>(*compiler_, TypeId::kUIntPtr);
                 const int64_t offset = static_cast<int64_t>(s) * static_cast<int64_t>(sizeof(SeriesSlot)) +
                                        static_cast<int64_t>(SlotDataOffset());
                 if (offset <= INT32_MAX) {
                     cc_.mov(data, x86::qword_ptr(slots, static_cast<int32_t>(offset)));
                 } else {
-                    x86::Gp at = NewRegister<x86::Gp>(cc_, TypeId::kUIntPtr);
+                    x86::Gp at = NewRegister<x86::Gp>(*compiler_, TypeId::kUIntPtr);
                     cc_.mov(at, imm(offset));
                     cc_.mov(data, x86::qword_ptr(slots, at));
                 }
@@ -199,16 +239,50 @@ public:
             }
         }
         if (coefficients_) {
-            coefficientTable_ = NewRegister<x86::Gp>(cc_, TypeId::kUIntPtr);
+            coefficientTable_ = NewRegister<x86::Gp>(*compiler_, TypeId::kUIntPtr);
             cc_.mov(coefficientTable_, x86::qword_ptr(bindings_, offsetof(NativeBindings, coefficients)));
         }
         if (scalars_) {
-            scalarTable_ = NewRegister<x86::Gp>(cc_, TypeId::kUIntPtr);
+            scalarTable_ = NewRegister<x86::Gp>(*compiler_, TypeId::kUIntPtr);
             cc_.mov(scalarTable_, x86::qword_ptr(bindings_, offsetof(NativeBindings, scalars)));
         }
-        errorCode_ = NewRegister<x86::Gp>(cc_, TypeId::kUIntPtr);
+        errorCode_ = NewRegister<x86::Gp>(*compiler_, TypeId::kUIntPtr);
         cc_.mov(errorCode_, imm(reinterpret_cast<uint64_t>(&CurrentError().code)));
-        cells_ = cc_.newStack(static_cast<uint32_t>((eq_.stackDepth + 2) * 8), 16);
+        cells_ = compiler_->newStack(static_cast<uint32_t>((eq_.stackDepth + 2) * 8), 16);
+    }
+
+    // Loads the bases of a translation through the assembler (see
+    // DirectFrame): the slot table into r12, the coefficient and scalar
+    // tables into r13 and r14 where the code reads them, and where it does
+    // not, the data pointers of its first series slots instead, which the
+    // loads then read without the slot table.
+    void LoadDirectBases() {
+        cc_.mov(x86::rax, imm(reinterpret_cast<uint64_t>(&native_.bindings)));
+        cc_.mov(x86::r12, x86::qword_ptr(x86::rax, offsetof(NativeBindings, slots)));
+        std::vector<x86::Gp> spare;
+        if (coefficients_) {
+            coefficientTable_ = x86::r13;
+            cc_.mov(x86::r13, x86::qword_ptr(x86::rax, offsetof(NativeBindings, coefficients)));
+        } else {
+            spare.push_back(x86::r13);
+        }
+        if (scalars_) {
+            scalarTable_ = x86::r14;
+            cc_.mov(x86::r14, x86::qword_ptr(x86::rax, offsetof(NativeBindings, scalars)));
+        } else {
+            spare.push_back(x86::r14);
+        }
+        slotPointers_.assign(eq_.series.size(), x86::Gp());
+        for (size_t i = 0; i < spare.size() && i < usedSlots_.size(); ++i) {
+            const int64_t offset = static_cast<int64_t>(usedSlots_[i]) * static_cast<int64_t>(sizeof(SeriesSlot)) +
+                                   static_cast<int64_t>(SlotDataOffset());
+            if (offset > INT32_MAX) break;
+            cc_.mov(spare[i], x86::qword_ptr(x86::r12, static_cast<int32_t>(offset)));
+            slotPointers_[static_cast<size_t>(usedSlots_[i])] = spare[i];
+        }
+        cc_.mov(x86::r15, imm(reinterpret_cast<uint64_t>(&CurrentError().code)));
+        errorCode_ = x86::r15;
+        cells_ = x86::qword_ptr(x86::rsp, DirectFrame::kCells);
     }
 
     x86::Gp ErrorCodeAddress() const { return errorCode_; }
@@ -231,18 +305,15 @@ public:
     // there, and only the other results (through the interpreter's end) fall
     // through, so that the caller tests for a pending error on that road
     // alone.
-    bool EmitBody(x86::Gp eq, x86::Gp t32, x86::Gp t64, x86::Xmm result, Label refused, Label fast = Label()) {
+    bool EmitBody(const Operand& eq, x86::Gp t32, x86::Gp t64, x86::Xmm result, Label refused, Label fast = Label()) {
         eqReg_ = eq;
         t32_ = t32;
         t64_ = t64;
         refused_ = refused;
         stack_.clear();
-        if (calls_) {
-            InvokeNode* call;
-            cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(&RPNBeginEvaluation)),
-                       FuncSignatureT<void, RPNequation*>(CallConvId::kHost));
-            call->setArg(0, eqReg_);
-        }
+        if (calls_)
+            Invoke(reinterpret_cast<const void*>(&RPNBeginEvaluation), FuncSignatureT<void, RPNequation*>(CallConvId::kHost),
+                   {eqReg_}, Operand());
         const std::vector<int32_t>& code = eq_.code;
         const int end = code[0];
         int pc = kCodeHeaderWords;
@@ -275,11 +346,8 @@ public:
         if (eq_.targetKind == kTargetAlphaSeries) {
             Flush(static_cast<int>(stack_.size()));
             x86::Gp cell = CellAddress(static_cast<int>(stack_.size()));
-            InvokeNode* call;
-            cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(&RPNFinishTextResult)),
-                       FuncSignatureT<double, const FormulaCell*>(CallConvId::kHost));
-            call->setArg(0, cell);
-            call->setRet(0, result);
+            Invoke(reinterpret_cast<const void*>(&RPNFinishTextResult),
+                   FuncSignatureT<double, const FormulaCell*>(CallConvId::kHost), {cell}, result);
             DropGp(cell);
             return true;
         }
@@ -298,23 +366,24 @@ public:
         cc_.jne(slow);
         cc_.jmp(done);
         cc_.bind(slow);
-        {
-            InvokeNode* call;
-            cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(&FinishResult)),
-                       FuncSignatureT<double, double>(CallConvId::kHost));
-            call->setArg(0, result);
-            call->setRet(0, result);
-        }
+        Invoke(reinterpret_cast<const void*>(&FinishResult), FuncSignatureT<double, double>(CallConvId::kHost), {result},
+               result);
         if (!fast.isValid()) cc_.bind(done);
-        return true;
+        return !Failed();
     }
 
-    void LoadConstant(x86::Xmm into, double value) { cc_.movsd(into, cc_.newDoubleConst(ConstPoolScope::kLocal, value)); }
+    void LoadConstant(x86::Xmm into, double value) { cc_.movsd(into, DoubleConst(value)); }
+    // Whether a translation through the assembler ran out of registers.
+    bool Failed() const { return direct_ && direct_->failed; }
 
 private:
+    // An entry is a register, a cell of the frame, or a constant not yet
+    // loaded (it takes a register only where it is used).
     struct Entry {
         bool inRegister;
         x86::Xmm reg;
+        bool constant = false;
+        double value = 0;
     };
 
     static bool IsInline(int32_t op) {
@@ -346,12 +415,14 @@ private:
 
     void Push(x86::Xmm x) { stack_.push_back({true, x}); }
     void PushCell() { stack_.push_back({false, x86::Xmm()}); }
+    void PushConstant(double value) { stack_.push_back({false, x86::Xmm(), true, value}); }
     x86::Xmm Pop() {
         Entry e = stack_.back();
         stack_.pop_back();
         if (e.inRegister) return e.reg;
         x86::Xmm x = Fresh();
-        cc_.movsd(x, Cell(static_cast<int>(stack_.size()) + 1));
+        if (e.constant) LoadConstant(x, e.value);
+        else cc_.movsd(x, Cell(static_cast<int>(stack_.size()) + 1));
         return x;
     }
     // Stores the top n entries in their cells.
@@ -359,11 +430,26 @@ private:
         const int size = static_cast<int>(stack_.size());
         for (int i = std::max(size - n, 0); i < size; ++i) {
             Entry& e = stack_[static_cast<size_t>(i)];
+            if (e.constant) {
+                e.reg = Fresh();
+                LoadConstant(e.reg, e.value);
+                e.inRegister = true;
+                e.constant = false;
+            }
             if (!e.inRegister) continue;
             cc_.movsd(Cell(i + 1), e.reg);
             Drop(e.reg);
             e.inRegister = false;
         }
+    }
+    // Whether the entry below the top is a constant that is a number and the
+    // top is not a constant: a sum or product with it may then read the
+    // constant from memory into the top's register. Both operations are
+    // commutative to the bit when one operand is not a NaN (a NaN operand's
+    // bits are the result's whichever side it is on).
+    bool ConstantBelowTop() const {
+        const size_t size = stack_.size();
+        return size >= 2 && stack_[size - 2].constant && !std::isnan(stack_[size - 2].value) && !stack_[size - 1].constant;
     }
 
     // Jumps when the cell's value counts as NA (its exponent bits all ones).
@@ -381,11 +467,23 @@ private:
 
     x86::Mem SeriesValue(int32_t slot) {
         const int lag = eq_.series[static_cast<size_t>(slot)].lag;
-        x86::Gp data = slotPointers_[static_cast<size_t>(slot)];
         const int64_t displacement = static_cast<int64_t>(lag) * 8;
+        if (direct_) {
+            if (displacement < INT32_MIN || displacement > INT32_MAX) direct_->failed = true;
+            const x86::Gp cached = slotPointers_[static_cast<size_t>(slot)];
+            if (cached.isValid()) return x86::qword_ptr(cached, t64_, 3, static_cast<int32_t>(displacement));
+            // The data pointer from the slot table, into rax, which nothing
+            // else holds between here and the instruction that reads it.
+            const int64_t offset = static_cast<int64_t>(slot) * static_cast<int64_t>(sizeof(SeriesSlot)) +
+                                   static_cast<int64_t>(SlotDataOffset());
+            if (offset > INT32_MAX) direct_->failed = true;
+            cc_.mov(x86::rax, x86::qword_ptr(x86::r12, static_cast<int32_t>(offset)));
+            return x86::qword_ptr(x86::rax, t64_, 3, static_cast<int32_t>(displacement));
+        }
+        x86::Gp data = slotPointers_[static_cast<size_t>(slot)];
         if (displacement >= INT32_MIN && displacement <= INT32_MAX)
             return x86::qword_ptr(data, t64_, 3, static_cast<int32_t>(displacement));
-        x86::Gp index = NewRegister<x86::Gp>(cc_, TypeId::kInt64);
+        x86::Gp index = NewRegister<x86::Gp>(*compiler_, TypeId::kInt64);
         cc_.mov(index, imm(static_cast<int64_t>(lag)));
         cc_.add(index, t64_);
         return x86::qword_ptr(data, index, 3);
@@ -409,23 +507,117 @@ private:
         return x;
     }
 
+    // A call of a plain function of the SysV ABI with the arguments in the
+    // operands (registers, immediates, or for the assembler's translation
+    // the formula's cell of the frame) and the result, if any, into ret.
+    // Through the assembler, the registers in dying (a mask of vector
+    // registers) are not needed after the call and are not restored.
+    void Invoke(const void* function, const FuncSignature& signature, std::initializer_list<Operand> args,
+                const Operand& ret, uint32_t dying = 0) {
+        if (compiler_) {
+            InvokeNode* call;
+            compiler_->invoke(&call, imm(reinterpret_cast<uint64_t>(function)), signature);
+            size_t index = 0;
+            for (const Operand& arg : args) {
+                if (arg.isImm()) call->setArg(index, arg.as<Imm>());
+                else call->setArg(index, arg.as<BaseReg>());
+                ++index;
+            }
+            if (!ret.isNone()) call->setRet(0, ret.as<BaseReg>());
+            return;
+        }
+        DirectCall(function, args, ret, dying);
+    }
+    // The call through the assembler: the registers in use that the code
+    // needs after the call are saved in the frame and come back after it;
+    // the arguments are loaded from their registers or, where an earlier
+    // argument has taken the register, from a saved copy. The result's
+    // register is written before it is read, and is not saved.
+    void DirectCall(const void* function, std::initializer_list<Operand> args, const Operand& ret, uint32_t dying) {
+        const bool vectorResult = ret.isReg() && ret.as<BaseReg>().isVec();
+        const uint32_t result = ret.isReg() ? ret.id() : 32;
+        uint32_t usedXmm = DirectFrame::kValueRegisters & ~direct_->freeXmm;
+        uint32_t usedGp = DirectFrame::kScratchRegisters & ~direct_->freeGp;
+        if (vectorResult) usedXmm &= ~(1u << result);
+        else if (result < 32) usedGp &= ~(1u << result);
+        // A dying argument is saved only where an earlier argument takes its
+        // register.
+        uint32_t overwritten = 0, taken = 0, destination = 0;
+        for (const Operand& arg : args) {
+            if (!arg.isReg() || !arg.as<BaseReg>().isVec()) continue;
+            if (taken & (1u << arg.id())) overwritten |= 1u << arg.id();
+            taken |= 1u << destination++;
+        }
+        const uint32_t restored = usedXmm & ~dying;
+        usedXmm &= ~dying | overwritten;
+        auto savedXmm = [](uint32_t id) { return x86::xmmword_ptr(x86::rsp, DirectFrame::kSavedXmm + 16 * static_cast<int32_t>(id)); };
+        auto savedGp = [](uint32_t id) { return x86::qword_ptr(x86::rsp, DirectFrame::kSavedGp + 8 * static_cast<int32_t>(id)); };
+        for (uint32_t id = 0; id < 16; ++id) {
+            if (usedXmm & (1u << id)) cc_.movupd(savedXmm(id), x86::xmm(id));
+            if (usedGp & (1u << id)) cc_.mov(savedGp(id), x86::gpq(id));
+        }
+        static const x86::Gp kIntegerArgs[] = {x86::rdi, x86::rsi, x86::rdx, x86::rcx, x86::r8, x86::r9};
+        uint32_t nextXmm = 0, nextGp = 0, takenXmm = 0;
+        for (const Operand& arg : args) {
+            if (arg.isReg() && arg.as<BaseReg>().isVec()) {
+                const x86::Xmm into = x86::xmm(nextXmm++);
+                const uint32_t id = arg.id();
+                if (takenXmm & (1u << id)) cc_.movupd(into, savedXmm(id));
+                else if (id != into.id()) cc_.movapd(into, x86::xmm(id));
+                takenXmm |= 1u << into.id();
+                continue;
+            }
+            if (nextGp >= 6) {
+                direct_->failed = true;
+                return;
+            }
+            const x86::Gp into = kIntegerArgs[nextGp++];
+            if (arg.isImm()) cc_.mov(into, arg.as<Imm>());
+            else if (arg.isMem()) cc_.mov(into, arg.as<x86::Mem>());
+            else if (usedGp & (1u << arg.id())) cc_.mov(into, savedGp(arg.id()));
+            else cc_.mov(into, x86::gpq(arg.id()));
+        }
+        cc_.mov(x86::rax, imm(reinterpret_cast<uint64_t>(function)));
+        cc_.call(x86::rax);
+        if (vectorResult && result != 0) cc_.movapd(x86::xmm(result), x86::xmm0);
+        else if (!vectorResult && result < 32 && result != 0) cc_.mov(x86::gpd(result), x86::eax);
+        for (uint32_t id = 0; id < 16; ++id) {
+            if (restored & (1u << id)) cc_.movupd(x86::xmm(id), savedXmm(id));
+            if (usedGp & (1u << id)) cc_.mov(x86::gpq(id), savedGp(id));
+        }
+    }
+    static uint32_t Bit(x86::Xmm x) { return 1u << x.id(); }
+
     x86::Xmm Call1(const void* function, x86::Xmm a) {
-        InvokeNode* call;
-        cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(function)), FuncSignatureT<double, double>(CallConvId::kHost));
-        call->setArg(0, a);
         x86::Xmm r = Fresh();
-        call->setRet(0, r);
+        Invoke(function, FuncSignatureT<double, double>(CallConvId::kHost), {a}, r, Bit(a));
+        Drop(a);
+        return r;
+    }
+    // The logarithm: a finite positive argument calls the library's log
+    // itself, which is all FormulaLog does with it; zero, negatives,
+    // infinities and NA go through FormulaLog, which sets their errors.
+    x86::Xmm Log(x86::Xmm a) {
+        Label slow = cc_.newLabel(), done = cc_.newLabel();
+        x86::Xmm r = Fresh();
+        cc_.ucomisd(a, Zero());
+        cc_.jbe(slow);
+        cc_.ucomisd(a, DoubleConst(std::numeric_limits<double>::max()));
+        cc_.ja(slow);
+        double (*const libraryLog)(double) = &::log;
+        Invoke(reinterpret_cast<const void*>(libraryLog), FuncSignatureT<double, double>(CallConvId::kHost), {a}, r,
+               Bit(a));
+        cc_.jmp(done);
+        cc_.bind(slow);
+        Invoke(reinterpret_cast<const void*>(&FormulaLog), FuncSignatureT<double, double>(CallConvId::kHost), {a}, r,
+               Bit(a));
+        cc_.bind(done);
         Drop(a);
         return r;
     }
     x86::Xmm Call2(const void* function, x86::Xmm a, x86::Xmm b) {
-        InvokeNode* call;
-        cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(function)),
-                   FuncSignatureT<double, double, double>(CallConvId::kHost));
-        call->setArg(0, a);
-        call->setArg(1, b);
         x86::Xmm r = Fresh();
-        call->setRet(0, r);
+        Invoke(function, FuncSignatureT<double, double, double>(CallConvId::kHost), {a, b}, r, Bit(a) | Bit(b));
         Drop(a);
         Drop(b);
         return r;
@@ -446,7 +638,16 @@ private:
         Drop(t);
         cc_.jp(to);
     }
-    x86::Mem Zero() { return cc_.newDoubleConst(ConstPoolScope::kLocal, 0.0); }
+    x86::Mem Zero() { return DoubleConst(0.0); }
+
+    // A constant of the code's own pool (the formula's code may move).
+    x86::Mem Constant(const void* data, size_t size) {
+        if (compiler_) return compiler_->newConst(ConstPoolScope::kLocal, data, size);
+        size_t offset = 0;
+        if (direct_->constants->add(data, size, offset) != kErrorOk) direct_->failed = true;
+        return x86::ptr(direct_->constantLabel, static_cast<int32_t>(offset), static_cast<uint32_t>(size));
+    }
+    x86::Mem DoubleConst(double value) { return Constant(&value, sizeof value); }
 
     // a / b with FormulaDivide's rules. A quotient that is a number of a
     // divisor that is a number is the body's result too (the dividend is
@@ -460,14 +661,8 @@ private:
         JumpUnlessNumbers(r, b, slow);
         cc_.jmp(done);
         cc_.bind(slow);
-        {
-            InvokeNode* call;
-            cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(&FormulaDivide)),
-                       FuncSignatureT<double, double, double>(CallConvId::kHost));
-            call->setArg(0, a);
-            call->setArg(1, b);
-            call->setRet(0, r);
-        }
+        Invoke(reinterpret_cast<const void*>(&FormulaDivide), FuncSignatureT<double, double, double>(CallConvId::kHost),
+               {a, b}, r, Bit(a) | Bit(b));
         cc_.bind(done);
         Drop(a);
         Drop(b);
@@ -477,7 +672,7 @@ private:
     // a divided by a finite, non-zero constant: NA for an NA a.
     x86::Xmm DivideByConstant(x86::Xmm a, double divisor) {
         x86::Xmm number = NumberMask(a);
-        cc_.divsd(a, cc_.newDoubleConst(ConstPoolScope::kLocal, divisor));
+        cc_.divsd(a, DoubleConst(divisor));
         return SelectOrNA(number, a);
     }
 
@@ -487,26 +682,71 @@ private:
     // 16 aligned bytes).
     x86::Mem Pair(uint64_t bits) {
         const uint64_t pair[2] = {bits, bits};
-        return cc_.newConst(ConstPoolScope::kLocal, pair, 16);
+        return Constant(pair, 16);
     }
     // Registers whose value is used up return to a pool and carry the next
     // values: the compiler's register allocation takes time in proportion
     // to the virtual registers it tracks, and the stack needs few at once.
     // A register is taken from the pool only to be written first.
+    // Through the assembler the pool is the physical registers; when none
+    // is free, the deepest value of the stack held in one goes to its cell.
     x86::Xmm Fresh() {
-        if (freeXmm_.empty()) return NewRegister<x86::Xmm>(cc_, TypeId::kInt32x4);
+        if (direct_) {
+            if (direct_->freeXmm == 0) {
+                for (size_t i = 0; i < stack_.size(); ++i) {
+                    Entry& e = stack_[i];
+                    if (!e.inRegister) continue;
+                    cc_.movsd(Cell(static_cast<int>(i) + 1), e.reg);
+                    e.inRegister = false;
+                    return e.reg;
+                }
+                direct_->failed = true;
+                return x86::xmm0;
+            }
+            const uint32_t id = Support::ctz(direct_->freeXmm);
+            direct_->freeXmm &= ~(1u << id);
+            return x86::xmm(id);
+        }
+        if (freeXmm_.empty()) return NewRegister<x86::Xmm>(*compiler_, TypeId::kInt32x4);
         x86::Xmm x = freeXmm_.back();
         freeXmm_.pop_back();
         return x;
     }
-    void Drop(x86::Xmm x) { freeXmm_.push_back(x); }
+    void Drop(x86::Xmm x) {
+        if (direct_) {
+            const uint32_t bit = 1u << x.id();
+            if (!(bit & DirectFrame::kValueRegisters)) return;
+            if (direct_->freeXmm & bit) direct_->failed = true;
+            direct_->freeXmm |= bit;
+            return;
+        }
+        freeXmm_.push_back(x);
+    }
     x86::Gp FreshGp() {
-        if (freeGp_.empty()) return NewRegister<x86::Gp>(cc_, TypeId::kUInt64);
+        if (direct_) {
+            if (direct_->freeGp == 0) {
+                direct_->failed = true;
+                return x86::rcx;
+            }
+            const uint32_t id = Support::ctz(direct_->freeGp);
+            direct_->freeGp &= ~(1u << id);
+            return x86::gpq(id);
+        }
+        if (freeGp_.empty()) return NewRegister<x86::Gp>(*compiler_, TypeId::kUInt64);
         x86::Gp x = freeGp_.back();
         freeGp_.pop_back();
         return x;
     }
-    void DropGp(x86::Gp x) { freeGp_.push_back(x.r64()); }
+    void DropGp(x86::Gp x) {
+        if (direct_) {
+            const uint32_t bit = 1u << x.id();
+            if (!(bit & DirectFrame::kScratchRegisters)) return;
+            if (direct_->freeGp & bit) direct_->failed = true;
+            direct_->freeGp |= bit;
+            return;
+        }
+        freeGp_.push_back(x.r64());
+    }
     // Copies are of the whole register: a copy of the low double alone
     // (movsd) keeps the rest of the destination, so the allocator would keep
     // its old value alive, around the loop of a range entry and across
@@ -655,13 +895,9 @@ private:
         const int base = static_cast<int>(stack_.size()) - arity + 1;
         if (function->general) {
             x86::Gp cells = CellAddress(base);
-            InvokeNode* call;
-            cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(function->general)),
-                       FuncSignatureT<void, FormulaCell*, int32_t, RPNequation*, int>(CallConvId::kHost));
-            call->setArg(0, cells);
-            call->setArg(1, imm(op));
-            call->setArg(2, eqReg_);
-            call->setArg(3, t32_);
+            Invoke(reinterpret_cast<const void*>(function->general),
+                   FuncSignatureT<void, FormulaCell*, int32_t, RPNequation*, int>(CallConvId::kHost),
+                   {cells, imm(op), eqReg_, t32_}, Operand());
             DropGp(cells);
             stack_.resize(static_cast<size_t>(base - 1));
             PushCell();
@@ -677,11 +913,8 @@ private:
             for (int i = 0; i < arity; ++i) JumpIfMissingCell(base + i, na);
         {
             x86::Gp cells = CellAddress(base);
-            InvokeNode* call;
-            cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(function->body)),
-                       FuncSignatureT<double, const double*>(CallConvId::kHost));
-            call->setArg(0, cells);
-            call->setRet(0, r);
+            Invoke(reinterpret_cast<const void*>(function->body), FuncSignatureT<double, const double*>(CallConvId::kHost),
+                   {cells}, r);
             DropGp(cells);
         }
         cc_.jmp(done);
@@ -704,15 +937,10 @@ private:
         Flush(pops);
         const int depth = static_cast<int>(stack_.size());
         x86::Gp top = CellAddress(depth);
-        InvokeNode* call;
-        cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(&ExecuteInstruction)),
-                   FuncSignatureT<int, RPNequation*, int32_t, FormulaCell*, int>(CallConvId::kHost));
-        call->setArg(0, eqReg_);
-        call->setArg(1, imm(codeIndex));
-        call->setArg(2, top);
-        call->setArg(3, t32_);
         x86::Gp ran = FreshGp().r32();
-        call->setRet(0, ran);
+        Invoke(reinterpret_cast<const void*>(&ExecuteInstruction),
+               FuncSignatureT<int, RPNequation*, int32_t, FormulaCell*, int>(CallConvId::kHost),
+               {eqReg_, imm(codeIndex), top, t32_}, ran);
         DropGp(top);
         cc_.test(ran, ran);
         cc_.jz(refused_);
@@ -740,7 +968,7 @@ private:
             return true;
         }
         case OP_PUSH_LOG_SERIES:
-            Push(Call1(reinterpret_cast<const void*>(&FormulaLog), LoadSeries(at[1])));
+            Push(Log(LoadSeries(at[1])));
             return true;
         case OP_ADD_SERIES: {
             x86::Xmm a = Pop();
@@ -765,15 +993,12 @@ private:
         case OP_PUSH_SCALAR:
             Push(LoadScalar(at[1]));
             return true;
-        case OP_PUSH_CONST: {
-            x86::Xmm x = Fresh();
-            LoadConstant(x, ReadInlineDouble(at + 1));
-            Push(x);
+        case OP_PUSH_CONST:
+            PushConstant(ReadInlineDouble(at + 1));
             return true;
-        }
         case OP_MUL_CONST: {
             x86::Xmm a = Pop();
-            cc_.mulsd(a, cc_.newDoubleConst(ConstPoolScope::kLocal, ReadInlineDouble(at + 1)));
+            cc_.mulsd(a, DoubleConst(ReadInlineDouble(at + 1)));
             Push(a);
             return true;
         }
@@ -792,14 +1017,10 @@ private:
             return true;
         case OP_PUSH_LOG_RATIO: {
             x86::Xmm a = LoadSeries(at[1]), b = LoadSeries(at[2]);
-            InvokeNode* call;
-            cc_.invoke(&call, imm(reinterpret_cast<uint64_t>(&LogRatio)),
-                       FuncSignatureT<double, double, double, RPNequation*>(CallConvId::kHost));
-            call->setArg(0, a);
-            call->setArg(1, b);
-            call->setArg(2, eqReg_);
             x86::Xmm r = Fresh();
-            call->setRet(0, r);
+            Invoke(reinterpret_cast<const void*>(&LogRatio),
+                   FuncSignatureT<double, double, double, RPNequation*>(CallConvId::kHost), {a, b, eqReg_}, r,
+                   Bit(a) | Bit(b));
             Drop(a);
             Drop(b);
             Push(r);
@@ -835,18 +1056,18 @@ private:
         }
         case OP_NEG: {
             x86::Xmm a = Pop();
-            cc_.xorpd(a, cc_.newConst(ConstPoolScope::kLocal, &kSignBits, 16));
+            cc_.xorpd(a, Constant(&kSignBits, 16));
             Push(a);
             return true;
         }
         case OP_ABS: {
             x86::Xmm a = Pop();
-            cc_.andpd(a, cc_.newConst(ConstPoolScope::kLocal, &kMagnitudeBits, 16));
+            cc_.andpd(a, Constant(&kMagnitudeBits, 16));
             Push(a);
             return true;
         }
         case OP_LOG:
-            Push(Call1(reinterpret_cast<const void*>(&FormulaLog), Pop()));
+            Push(Log(Pop()));
             return true;
         case OP_SQR:
             Push(Call1(reinterpret_cast<const void*>(&FormulaSqrt), Pop()));
@@ -855,6 +1076,15 @@ private:
             Push(Call1(reinterpret_cast<const void*>(&FormulaExp), Pop()));
             return true;
         case OP_ADD: case OP_SUB: case OP_RSUB: case OP_MUL: {
+            if ((op == OP_ADD || op == OP_MUL) && ConstantBelowTop()) {
+                x86::Xmm b = Pop();
+                const double a = stack_.back().value;
+                stack_.pop_back();
+                if (op == OP_ADD) cc_.addsd(b, DoubleConst(a));
+                else cc_.mulsd(b, DoubleConst(a));
+                Push(b);
+                return true;
+            }
             x86::Xmm b = Pop();
             x86::Xmm a = Pop();
             if (op == OP_ADD) cc_.addsd(a, b);
@@ -936,7 +1166,11 @@ private:
     static constexpr uint64_t kSignBits[2] = {0x8000000000000000ULL, 0};
     static constexpr uint64_t kMagnitudeBits[2] = {0x7FFFFFFFFFFFFFFFULL, ~0ULL};
 
-    x86::Compiler& cc_;
+    // The instructions go through cc_, to the compiler or to the assembler;
+    // exactly one of compiler_ and direct_ is set.
+    x86::Emitter& cc_;
+    x86::Compiler* compiler_ = nullptr;
+    DirectFrame* direct_ = nullptr;
     RPNequation& eq_;
     NativeCode& native_;
     bool calls_ = false;
@@ -947,7 +1181,8 @@ private:
     std::vector<x86::Gp> slotPointers_;
     x86::Gp bindings_, coefficientTable_, scalarTable_, errorCode_;
     x86::Mem cells_;
-    x86::Gp eqReg_, t32_, t64_;
+    Operand eqReg_;
+    x86::Gp t32_, t64_;
     Label refused_;
     std::vector<Entry> stack_;
     std::vector<x86::Xmm> freeXmm_;
@@ -1178,6 +1413,135 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
     return true;
 }
 
+// The deepest stack a translation through the assembler takes (the
+// compiler refuses deeper formulas): its cells stay within the frame's first
+// pages.
+constexpr int kDirectStackLimit = 256;
+static_assert(kEvaluationStackCells <= kDirectStackLimit);
+
+// The range entry of a formula without a packed form, written straight
+// through the assembler with the registers of DirectFrame: the same body
+// and the same loop as EmitRange's scalar form, without the compiler's
+// register allocation, which was most of a translation's time. Returns
+// false when the formula needs more registers than it has (the compiler
+// then translates it) or when the translation sets an error.
+bool EmitRangeDirect(x86::Assembler& a, DirectFrame& frame, RPNequation& eq, NativeCode& native, Label* made) {
+    if (eq.stackDepth > kDirectStackLimit) return false;
+    Translator translator(a, frame, eq, native);
+    translator.Survey();
+    if (translator.GeneralCalls()) return false;
+    // Six pushes and the return address leave rsp 8 below a multiple of 16:
+    // the frame's size restores the alignment the calls need.
+    int32_t frameSize = DirectFrame::kCells + (eq.stackDepth + 2) * 8;
+    frameSize = (frameSize + 15) / 16 * 16 + 8;
+    static const x86::Gp kSaved[] = {x86::rbx, x86::rbp, x86::r12, x86::r13, x86::r14, x86::r15};
+    const Label entry = a.newLabel();
+    a.align(AlignMode::kCode, 16);
+    a.bind(entry);
+    for (const x86::Gp& reg : kSaved) a.push(reg);
+    a.sub(x86::rsp, frameSize);
+    // range(equation rdi, first esi, last edx, out rcx); out[t - first] is
+    // rbp[t].
+    a.mov(x86::qword_ptr(x86::rsp, DirectFrame::kFormula), x86::rdi);
+    a.movsxd(x86::rbx, x86::esi);
+    a.movsxd(x86::rax, x86::edx);
+    a.mov(x86::qword_ptr(x86::rsp, DirectFrame::kLast), x86::rax);
+    a.mov(x86::rbp, x86::rbx);
+    a.shl(x86::rbp, 3);
+    a.neg(x86::rbp);
+    a.add(x86::rbp, x86::rcx);
+    translator.LoadDirectBases();
+    // A number with no error pending is stored and the loop goes on at once;
+    // any other result is stored and the loop stops when an error is left.
+    const x86::Xmm result = x86::xmm15;
+    Label loop = a.newLabel(), finished = a.newLabel(), store = a.newLabel(), refused = a.newLabel(),
+          fast = a.newLabel();
+    a.bind(loop);
+    a.cmp(x86::rbx, x86::qword_ptr(x86::rsp, DirectFrame::kLast));
+    a.jg(finished);
+    if (!translator.EmitBody(x86::qword_ptr(x86::rsp, DirectFrame::kFormula), x86::ebx, x86::rbx, result, refused, fast))
+        return false;
+    a.jmp(store);
+    a.bind(fast);
+    a.movsd(x86::qword_ptr(x86::rbp, x86::rbx, 3), result);
+    a.inc(x86::rbx);
+    a.jmp(loop);
+    a.bind(refused);
+    translator.LoadConstant(result, NA);
+    a.bind(store);
+    a.movsd(x86::qword_ptr(x86::rbp, x86::rbx, 3), result);
+    a.inc(x86::rbx);
+    a.cmp(x86::dword_ptr(x86::r15), 0);
+    a.je(loop);
+    a.bind(finished);
+    a.mov(x86::eax, x86::ebx);
+    a.add(x86::rsp, frameSize);
+    for (int i = 5; i >= 0; --i) a.pop(kSaved[i]);
+    a.ret();
+    if (frame.failed) return false;
+    *made = entry;
+    return true;
+}
+
+// The main entry of a range formula written through the assembler: the body
+// once, for the observation in esi, with the result in xmm0; NA at once
+// while an error is pending. A call costs the body and a short frame, not
+// the range entry's set-up and loop around a single observation.
+bool EmitMainDirect(x86::Assembler& a, DirectFrame& frame, RPNequation& eq, NativeCode& native, Label* made) {
+    if (eq.stackDepth > kDirectStackLimit) return false;
+    Translator translator(a, frame, eq, native);
+    translator.Survey();
+    if (translator.GeneralCalls()) return false;
+    // Five pushes and the return address leave rsp on a multiple of 16.
+    const int32_t frameSize = (DirectFrame::kCells + (eq.stackDepth + 2) * 8 + 15) / 16 * 16;
+    static const x86::Gp kSaved[] = {x86::rbx, x86::r12, x86::r13, x86::r14, x86::r15};
+    const Label entry = a.newLabel(), missing = a.newLabel(), leave = a.newLabel();
+    a.align(AlignMode::kCode, 16);
+    a.bind(entry);
+    for (const x86::Gp& reg : kSaved) a.push(reg);
+    a.sub(x86::rsp, frameSize);
+    a.mov(x86::qword_ptr(x86::rsp, DirectFrame::kFormula), x86::rdi);
+    a.movsxd(x86::rbx, x86::esi);
+    translator.LoadDirectBases();
+    a.cmp(x86::dword_ptr(x86::r15), 0);
+    a.jne(missing);
+    const x86::Xmm result = x86::xmm15;
+    if (!translator.EmitBody(x86::qword_ptr(x86::rsp, DirectFrame::kFormula), x86::ebx, x86::rbx, result, missing))
+        return false;
+    a.movapd(x86::xmm0, result);
+    a.jmp(leave);
+    a.bind(missing);
+    translator.LoadConstant(x86::xmm0, NA);
+    a.bind(leave);
+    a.add(x86::rsp, frameSize);
+    for (int i = 4; i >= 0; --i) a.pop(kSaved[i]);
+    a.ret();
+    if (frame.failed) return false;
+    *made = entry;
+    return true;
+}
+
+// The main entry of a range formula: written through the assembler where
+// its registers suffice, else a call of the range entry for the one
+// observation. The code's constants for the assembler follow it.
+Label EmitMainOfRange(x86::Assembler& a, Workspace& workspace, RPNequation& eq, NativeCode& native, Label rangeEntry,
+                      DirectFrame* rangeFrame) {
+    DirectFrame frame;
+    if (rangeFrame) {
+        frame.constants = rangeFrame->constants;
+        frame.constantLabel = rangeFrame->constantLabel;
+    } else {
+        workspace.constantZone.reset();
+        workspace.constants.reset(&workspace.constantZone);
+        frame.constants = &workspace.constants;
+        frame.constantLabel = a.newLabel();
+    }
+    Label main;
+    if (!EmitMainDirect(a, frame, eq, native, &main)) main = EmitMainThroughRange(a, rangeEntry);
+    a.embedConstPool(frame.constantLabel, *frame.constants);
+    return main;
+}
+
 }  // namespace
 
 bool NativeCodeSupported() { return true; }
@@ -1189,6 +1553,36 @@ NativeCode::~NativeCode() {
     Runtime().release(block);
     --liveBlocks;
 }
+
+namespace {
+
+// Running out of memory while translating or for the executable block is
+// the allocator's error; any other failure of the generator leaves the
+// formula to the interpreter without one.
+std::unique_ptr<NativeCode> Failed(Error error) {
+    if (error == asmjit::kErrorOutOfMemory || error == asmjit::kErrorTooLarge) SetError(::kErrorOutOfMemory);
+    return nullptr;
+}
+
+// Copies the finished code into an executable block of the runtime and
+// points the entries at it.
+std::unique_ptr<NativeCode> Install(std::unique_ptr<NativeCode> native, CodeHolder& code, const Label& rangeLabel,
+                                    const Label& mainLabel, const Label& checkingLabel) {
+    void* block = nullptr;
+    const Error added = Runtime().add(&block, &code);
+    if (added != kErrorOk || !block) return Failed(added != kErrorOk ? added : asmjit::kErrorOutOfMemory);
+    native->block = block;
+    ++liveBlocks;
+    char* start = static_cast<char*>(block);
+    native->main = reinterpret_cast<RPNEvaluator>(start + code.labelOffsetFromBase(mainLabel));
+    native->checking = reinterpret_cast<RPNEvaluator>(start + code.labelOffsetFromBase(checkingLabel));
+    if (rangeLabel.isValid())
+        native->range = reinterpret_cast<RPNRangeEvaluator>(start + code.labelOffsetFromBase(rangeLabel));
+    if (!native->checking) return nullptr;
+    return native;
+}
+
+}  // namespace
 
 std::unique_ptr<NativeCode> GenerateNativeCode(RPNequation& eq) {
     if (ErrorPending()) return nullptr;
@@ -1203,9 +1597,10 @@ std::unique_ptr<NativeCode> GenerateNativeCode(RPNequation& eq) {
     Workspace& workspace = *TranslationWorkspace();
     CodeHolder& code = workspace.code;
     x86::Compiler& cc = workspace.compiler;
+    x86::Assembler& assembler = workspace.assembler;
     RecordingErrorHandler handler;
     if (code.init(runtime.environment()) != kErrorOk) return nullptr;
-    // Every way out detaches the compiler and empties the holder, keeping
+    // Every way out detaches the emitters and empties the holder, keeping
     // their memory for the next translation unless the code was very large.
     struct Reset {
         CodeHolder& code;
@@ -1218,7 +1613,6 @@ std::unique_ptr<NativeCode> GenerateNativeCode(RPNequation& eq) {
         }
     } reset{code};
     code.setErrorHandler(&handler);
-    if (code.attach(&cc) != kErrorOk) return nullptr;
     // A formula whose calls are all of elementary functions gets a range
     // entry, through which its main entry runs too; the others a main entry
     // of its own.
@@ -1228,6 +1622,34 @@ std::unique_ptr<NativeCode> GenerateNativeCode(RPNequation& eq) {
         survey.Survey();
         rangeForm = rangeForm && !survey.GeneralCalls();
     }
+    // A range formula with no packed form is written straight through the
+    // assembler where its registers suffice; the others by the compiler.
+    if (rangeForm && PackedLanesFor(eq) == 1) {
+        if (code.attach(&assembler) != kErrorOk) return nullptr;
+        workspace.constantZone.reset();
+        workspace.constants.reset(&workspace.constantZone);
+        DirectFrame frame;
+        frame.constants = &workspace.constants;
+        frame.constantLabel = assembler.newLabel();
+        Label rangeLabel;
+        const bool written = EmitRangeDirect(assembler, frame, eq, *native, &rangeLabel);
+        if (ErrorPending()) return nullptr;
+        if (written && handler.error == kErrorOk) {
+            const Label mainLabel = EmitMainOfRange(assembler, workspace, eq, *native, rangeLabel, &frame);
+            if (ErrorPending()) return nullptr;
+            const Label checkingLabel = EmitChecking(assembler, *native, mainLabel);
+            if (handler.error != kErrorOk) return Failed(handler.error);
+            native->packedLanes = 1;
+            return Install(std::move(native), code, rangeLabel, mainLabel, checkingLabel);
+        }
+        if (handler.error == asmjit::kErrorOutOfMemory) return Failed(handler.error);
+        // Out of registers: the compiler translates it, from a clean holder.
+        code.reset(ResetPolicy::kSoft);
+        handler.error = kErrorOk;
+        if (code.init(runtime.environment()) != kErrorOk) return nullptr;
+        code.setErrorHandler(&handler);
+    }
+    if (code.attach(&cc) != kErrorOk) return nullptr;
     FuncNode* mainFunction = nullptr;
     FuncNode* rangeFunction = nullptr;
     if (rangeForm) {
@@ -1235,36 +1657,19 @@ std::unique_ptr<NativeCode> GenerateNativeCode(RPNequation& eq) {
     } else if (!EmitMain(cc, eq, *native, &mainFunction) || ErrorPending()) {
         return nullptr;
     }
-    // Running out of memory while translating or for the executable block
-    // is the allocator's error; any other failure of the generator leaves
-    // the formula to the interpreter without one.
-    auto failed = [](Error error) {
-        if (error == asmjit::kErrorOutOfMemory || error == asmjit::kErrorTooLarge) SetError(::kErrorOutOfMemory);
-        return nullptr;
-    };
-    if (handler.error != kErrorOk) return failed(handler.error);
+    if (handler.error != kErrorOk) return Failed(handler.error);
     const Error finalized = cc.finalize();
     if (finalized != kErrorOk || handler.error != kErrorOk)
-        return failed(finalized != kErrorOk ? finalized : handler.error);
+        return Failed(finalized != kErrorOk ? finalized : handler.error);
     // The two fixed entries follow the compiled functions.
-    x86::Assembler& assembler = workspace.assembler;
-    if (code.attach(&assembler) != kErrorOk) return failed(handler.error);
-    const Label mainLabel = rangeFunction ? EmitMainThroughRange(assembler, rangeFunction->label()) : mainFunction->label();
+    if (code.attach(&assembler) != kErrorOk) return Failed(handler.error);
+    const Label rangeLabel = rangeFunction ? rangeFunction->label() : Label();
+    const Label mainLabel =
+        rangeFunction ? EmitMainOfRange(assembler, workspace, eq, *native, rangeLabel, nullptr) : mainFunction->label();
+    if (ErrorPending()) return nullptr;
     const Label checkingLabel = EmitChecking(assembler, *native, mainLabel);
-    if (handler.error != kErrorOk) return failed(handler.error);
-
-    void* block = nullptr;
-    const Error added = runtime.add(&block, &code);
-    if (added != kErrorOk || !block) return failed(added != kErrorOk ? added : asmjit::kErrorOutOfMemory);
-    native->block = block;
-    ++liveBlocks;
-    char* start = static_cast<char*>(block);
-    native->main = reinterpret_cast<RPNEvaluator>(start + code.labelOffsetFromBase(mainLabel));
-    native->checking = reinterpret_cast<RPNEvaluator>(start + code.labelOffsetFromBase(checkingLabel));
-    if (rangeFunction)
-        native->range = reinterpret_cast<RPNRangeEvaluator>(start + code.labelOffsetFromBase(rangeFunction->label()));
-    if (!native->checking) return nullptr;
-    return native;
+    if (handler.error != kErrorOk) return Failed(handler.error);
+    return Install(std::move(native), code, rangeLabel, mainLabel, checkingLabel);
 }
 
 #else

@@ -18,6 +18,35 @@
 #include "expr/eval/window_functions.h"
 #include "matrix/objects/matrix_objects.h"
 
+namespace {
+
+// The target's values before a long run, kept against a user break. One
+// buffer serves every run and keeps its largest size: a fresh allocation of
+// a long series' size for each run cost more in page faults than the run
+// itself. A run that starts while another holds it (an assignment made
+// while a break is looked for) takes a buffer of its own.
+class SavedTargetValues {
+public:
+    SavedTargetValues() : values_(busy_ ? &own_ : &shared_) {
+        if (values_ == &shared_) busy_ = true;
+    }
+    ~SavedTargetValues() {
+        if (values_ == &shared_) busy_ = false;
+    }
+    SavedTargetValues(const SavedTargetValues&) = delete;
+    SavedTargetValues& operator=(const SavedTargetValues&) = delete;
+    void Keep(const double* from, const double* to) { values_->assign(from, to); }
+    void Restore(double* into) const { std::copy(values_->begin(), values_->end(), into); }
+
+private:
+    static inline std::vector<double> shared_;
+    static inline bool busy_ = false;
+    std::vector<double> own_;
+    std::vector<double>* values_;
+};
+
+}  // namespace
+
 nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationSample* sample, nobject* target,
                                          int flags) {
     if (ErrorPending()) return nullptr;
@@ -121,8 +150,8 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     // completes or changes nothing.
     constexpr int kBreakInterval = 1 << 14;
     const bool watchBreak = last - first + 1 > kBreakInterval;
-    std::vector<double> before;
-    if (watchBreak) before.assign(out + first + lagT, out + last + lagT + 1);
+    SavedTargetValues before;
+    if (watchBreak) before.Keep(out + first + lagT, out + last + lagT + 1);
     int sinceCheck = 0;
     bool broken = false;
     auto breakSeen = [&](int observations) {
@@ -244,7 +273,7 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     if (broken) {
         // The break is what the statement reports, not an error of the
         // observations before it.
-        std::copy(before.begin(), before.end(), out + first + lagT);
+        before.Restore(out + first + lagT);
         kept.Raise();
         ClearError();
         SetError(kErrorUserBreak);

@@ -91,6 +91,8 @@ const char* const kFormulas[] = {
     "C(1)+C(2)*X+C(3)*Y",
     "SC*X+SC",
     "X*Y+(X*Z+(Y*Z+(X*X+(Y*Y+(Z*Z+(X*Y+(Y*Z+(X*Z+Y))))))))",
+    // Twenty values deep, calls among them: more values than registers.
+    "X+(Y*(Z-(LOG(X)/(Y+(Z*(EXP(Y)-(X+(Y(-1)*(Z/(X+(SQR(X)-(Y*(Z+(X/(Y-(Z*(X(1)+(Y-(Z*(X*Y))))))))))))))))))))",
     "1+X*(-0.5+X*(0.25+X*(-0.125+X*(0.0625+X*(-0.03125+X*(0.015625+X*(-0.0078125+X*(0.00390625+X*(-0.001953125)))))))))",
     "@SIN(X)+@COS(Y)",
     "@ATAN(X)-@FLOOR(Y)+@CEILING(Z)",
@@ -611,7 +613,8 @@ TEST_F(NativeFormulaCode, CodePagesAreNeverWritableAndExecutable) {
         std::vector<std::unique_ptr<RPNequation>> formulas;
         for (int i = 0; i < 10000; ++i) {
             auto eq = std::make_unique<RPNequation>();
-            const std::string text = "X*" + std::to_string(i) + "+Y(-" + std::to_string(i % 7) + ")";
+            // Every other formula has no packed form: both ways of writing code.
+            const std::string text = (i % 2 ? "X*" : "LOG(X)*") + std::to_string(i) + "+Y(-" + std::to_string(i % 7) + ")";
             eq->Compile(text.c_str(), kCompileResultDecidesKind);
             ASSERT_TRUE(eq->PrepareEvaluation(true));
             eq->SelectEvaluator(true);
@@ -635,17 +638,47 @@ TEST_F(NativeFormulaCode, CodePagesAreNeverWritableAndExecutable) {
 // A hundred thousand translations and releases leave no block behind (the
 // sanitizer build checks the heap).
 TEST_F(NativeFormulaCode, TranslationsAndReleasesLeakNothing) {
-    RPNequation eq;
-    eq.Compile("LOG(X)+@MOVAV(Y, 3)*@LEN(A(-1))+C(1)", kCompileResultDecidesKind);
-    ASSERT_EQ(ErrorCode(), 0);
-    ASSERT_TRUE(eq.PrepareEvaluation(true));
-    eq.ReleaseNativeCode();
+    // A formula with general calls, one with a packed form and one without.
+    RPNequation formulas[3];
+    const char* const texts[] = {"LOG(X)+@MOVAV(Y, 3)*@LEN(A(-1))+C(1)", "X*Y-Z(-1)/4", "LOG(X)+Y/Z-C(1)"};
+    for (int k = 0; k < 3; ++k) {
+        formulas[k].Compile(texts[k], kCompileResultDecidesKind);
+        ASSERT_EQ(ErrorCode(), 0);
+        ASSERT_TRUE(formulas[k].PrepareEvaluation(true));
+        formulas[k].ReleaseNativeCode();
+    }
     const int before = LiveNativeCodeBlocks();
     for (int i = 0; i < 100000; ++i) {
-        std::unique_ptr<NativeCode> code = GenerateNativeCode(eq);
+        std::unique_ptr<NativeCode> code = GenerateNativeCode(formulas[i % 3]);
         ASSERT_NE(code, nullptr);
     }
     EXPECT_EQ(LiveNativeCodeBlocks(), before);
+}
+
+// The code reads its constants from its own block: with the formula's code
+// overwritten after the translation, every entry still gives the values of
+// the code it was made from.
+TEST_F(NativeFormulaCode, TheCodeKeepsItsOwnConstants) {
+    for (const char* text : {"X*2.5+1.25/Y-0.75", "LOG(X)*2.5+1.25/Y-0.75"}) {
+        SCOPED_TRACE(text);
+        RPNequation eq;
+        Prepare(eq, text);
+        if (HasFatalFailure()) return;
+        eq.SelectEvaluator(false);
+        std::vector<Outcome> reference;
+        for (int obs = 0; obs < 200; ++obs) reference.push_back(Observe(RPNEvaluate, eq, obs));
+        const std::vector<int32_t> code = eq.code;
+        std::fill(eq.code.begin() + kCodeHeaderWords, eq.code.begin() + eq.code[0], 0x7FF00001);
+        std::vector<double> ranged(200, 0.0);
+        ASSERT_NE(eq.native->range, nullptr);
+        // Each call stops after an observation that fails (Y is 0 at 17).
+        for (int next = 0; next < 200; ClearError()) next = eq.native->range(&eq, next, 199, ranged.data() + next);
+        for (int obs = 0; obs < 200; ++obs) {
+            ASSERT_EQ(Observe(eq.native->main, eq, obs), reference[static_cast<size_t>(obs)]) << "obs " << obs;
+            ASSERT_EQ(DoubleBits(ranged[static_cast<size_t>(obs)]), reference[static_cast<size_t>(obs)].bits) << "obs " << obs;
+        }
+        eq.code = code;
+    }
 }
 
 // Translations share the generator's memory: a formula long enough that its

@@ -34,4 +34,13 @@ stom(s, vs)
 !i = vs(7)
 !j = @isna(vs(10))
 shell echo {!g} {!h} {!i} {!j}
+'' A logarithm runs one observation at a time: l is NA at 1 (x(-1) is),
+' log(2) + 0.5 at 2 and log(3) + 1 at 3 (python3: math.log(2) + 0.5,
+' math.log(3) + 1 give 1.1931471805599454 and 2.09861228866811).
+series l = log(x) + 0.5*x(-1)
+stom(l, vl)
+!k = @isna(vl(1))
+!l = vl(2)
+!m = vl(3)
+shell echo {!k} {!l} {!m}
 series q = 1/(x - 3)
