@@ -185,8 +185,44 @@ const unsigned char* ProduceDoubles(const void* source, int64_t offset, unsigned
     }
     return out;
 }
+// All ones when x is 0, else 0 (32 bits).
+inline uint32_t ZeroMask32(uint32_t x) { return 0 - (((x - 1) & ~x) >> 31); }
+
+// The n values as floats in the file's form, on a little-endian host: the
+// same choices as StoredFloatBits. False when a value is out of the float's
+// range (the piece is then incomplete). Missing values are converted as 0
+// and then replaced, so that no NaN passes through the conversion (a
+// signalling one would raise the invalid-operation flag). Out of line for
+// the same reason as StoreDoublesLE.
+[[gnu::noinline]] bool StoreFloatsLE(const double* __restrict values, unsigned char* __restrict out, int64_t n) {
+    uint32_t outOfRange = 0;
+    auto one = [&](int64_t k) {
+        uint64_t wide;
+        std::memcpy(&wide, values + k, sizeof wide);
+        const uint64_t missingWide = ZeroMask((wide & kExponentBits) ^ kExponentBits);
+        const float narrowed = static_cast<float>(std::bit_cast<double>(wide & ~missingWide));
+        uint32_t bits;
+        std::memcpy(&bits, &narrowed, sizeof bits);
+        const uint32_t missing = static_cast<uint32_t>(missingWide);
+        outOfRange |= ZeroMask32((bits & 0x7F800000u) ^ 0x7F800000u);
+        // The neighbour toward zero of the stored NA's bits (as StoredFloatBits).
+        bits -= ZeroMask32(bits ^ kStoredNAFloatBits) & 1u;
+        bits = (bits & ~missing) | (kStoredNAFloatBits & missing);
+        std::memcpy(out + 4 * k, &bits, sizeof bits);
+    };
+    int64_t k = 0;
+    for (; k + kBlockValues <= n; k += kBlockValues)
+        for (int64_t j = 0; j < kBlockValues; ++j) one(k + j);
+    for (; k < n; ++k) one(k);
+    return outOfRange == 0;
+}
+
 const unsigned char* ProduceFloats(const void* source, int64_t offset, unsigned char* out, int64_t n) {
     const double* values = static_cast<const double*>(source) + offset / 4;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!StoreFloatsLE(values, out, n / 4)) SetError(kErrorSinglePrecisionRange);
+        return out;
+    }
     for (int64_t k = 0; k < n / 4; ++k) {
         if (ErrorPending()) return out;
         PutLE32(out + 4 * k, StoredFloatBits(values[k]));
