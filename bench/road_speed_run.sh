@@ -12,27 +12,38 @@
 # -DOSTREL_BUILD_BENCH=ON, then build program_loop_bench workfile_io_bench
 # match_rank_bench page_sample_bench sort_quantile_bench equation_ls_bench
 # formula_bench and ostrel).
-set -e
 build=$(cd "${1:?build directory}" && pwd)
 reps=${2:-3}
 here=$(cd "$(dirname "$0")" && pwd)
+# The shared peers beside the project's root, or beside the folder of
+# worktrees a checkout may sit in.
+if [ -z "${BENCH_PEERS:-}" ]; then
+    for folder in "$here/../../shared/bench-peers" "$here/../../../shared/bench-peers"; do
+        if [ -d "$folder" ]; then BENCH_PEERS=$(cd "$folder" && pwd); break; fi
+    done
+fi
+export BENCH_PEERS PEERS="${PEERS:-$BENCH_PEERS}"
+# A row that fails says so and the run goes on with the next.
 row() {
     printf '\n== %s  (load average: %s)\n' "$1" "$(cut -d' ' -f1-3 /proc/loadavg)"
 }
+run() {
+    "$@" || echo "(failed: $*)"
+}
 row "program loops"
-sh "$here/program_loop_peers.sh" "$build" "$reps"
+run sh "$here/program_loop_peers.sh" "$build" "$reps"
 row "workfile save and open in process (MB/s of values)"
-sh "$here/workfile_io_run.sh" "$build" "$reps"
+run sh "$here/workfile_io_run.sh" "$build" "$reps"
 row "workfile open as a fresh process"
-sh "$here/workfile_open_process.sh" "$build" "$reps"
+run sh "$here/workfile_open_process.sh" "$build" "$reps"
 row "match merge and ranks"
-/usr/bin/python3 "$here/match_rank_peers.py" "$build" "$reps"
+run /usr/bin/python3 "$here/match_rank_peers.py" "$build" "$reps"
 row "page SORT and sort of doubles"
-/usr/bin/python3 "$here/sort_peers.py" "$build" "$reps"
+run /usr/bin/python3 "$here/sort_peers.py" "$build" "$reps"
 row "least squares"
-sh "$here/equation_ls_peers.sh" "$build" "$reps"
+run sh "$here/equation_ls_peers.sh" "$build" "$reps"
 row "the whole least-squares job"
-sh "$here/equation_ls_job.sh" "$build" "$reps"
+run sh "$here/equation_ls_job.sh" "$build" "$reps"
 row "series formulas"
-sh "$here/formula_peers.sh" "$build" "$reps"
+run sh "$here/formula_peers.sh" "$build" "$reps"
 row "end"

@@ -54,13 +54,13 @@ def main():
     rng = np.random.default_rng(88172645)
     frame = pd.DataFrame({"key": rng.random(N), "other": np.arange(N, dtype=np.float64)})
     values = rng.random(N)
+    page_sort = ostrel(build, "page_sample_bench", "BM_PageSort", reps)
+    sort = ostrel(build, "sort_quantile_bench", "BM_SortDoubles$", reps)
     rows = [
-        ("page SORT 10^7", ostrel(build, "page_sample_bench", "BM_PageSort", reps), "pandas sort_values",
+        ("page SORT 10^7", page_sort, "pandas sort_values",
          median_ms(lambda: frame.sort_values("key", kind="stable"), reps)),
-        ("sort 10^7 doubles", ostrel(build, "sort_quantile_bench", "BM_SortDoubles$", reps), "R radix",
-         r_radix_ms(reps)),
-        ("sort 10^7 doubles", float("nan"), "numpy stable",
-         median_ms(lambda: np.sort(values, kind="stable"), reps)),
+        ("sort 10^7 doubles", sort, "R radix", r_radix_ms(reps)),
+        ("sort 10^7 doubles", sort, "numpy stable", median_ms(lambda: np.sort(values, kind="stable"), reps)),
     ]
     print("op\tostrel_ms\tpeer\tpeer_ms\tratio")
     for op, ours, peer, theirs in rows:
