@@ -130,14 +130,20 @@ inline void ForEachValue(int64_t n, Step step) {
 
 // Whether any of the n values is stored otherwise than as its own bits: a
 // missing value (NaN or an infinity), or a value with the stored NA's bits.
+// Only the top bits of two terms are gathered per value and tested once at
+// the end: (bits & exponent) + one exponent step reaches the sign bit
+// exactly when the exponent is all ones, and (x - 1) & ~x has its top bit
+// set exactly when x is 0.
 bool AnyValueChanges(const double* __restrict values, int64_t n) {
+    constexpr uint64_t kExponentStep = 0x0010000000000000ULL;
     uint64_t hits = 0;
     ForEachValue(n, [&](int64_t k) {
         uint64_t bits;
         std::memcpy(&bits, values + k, sizeof bits);
-        hits |= ZeroMask((bits & kExponentBits) ^ kExponentBits) | ZeroMask(bits ^ kStoredNABits);
+        const uint64_t same = bits ^ kStoredNABits;
+        hits |= ((bits & kExponentBits) + kExponentStep) | ((same - 1) & ~same);
     });
-    return hits != 0;
+    return (hits >> 63) != 0;
 }
 
 // The n values as the file stores them, on a little-endian host: the same
