@@ -1,6 +1,8 @@
 // Saving and opening a workfile page of 10^7 observations x 10 series,
 // plain (double precision) and compressed, in MB/s of the 8 x 10^8 bytes of
-// values. bench/workfile_io_run.sh runs it beside the peers' plain copy of
+// the ten series' values (the file is 9.6 x 10^8 bytes: a page also stores
+// its RESID and constant series, counted here as overhead).
+// bench/workfile_io_run.sh runs it beside the peers' plain copy of
 // the same bytes and numpy.save/numpy.load of the same array.
 //
 // Save: the full save (temporary file, fsync, rename). Write: the same
@@ -15,6 +17,8 @@
 #include <cstdio>
 #include <random>
 #include <string>
+
+#include <unistd.h>
 
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
@@ -33,9 +37,10 @@ constexpr int kObservations = 10000000;
 constexpr int kSeries = 10;
 constexpr double kValueBytes = 8.0 * kObservations * kSeries;
 
+// A name of this process's own, so that runs side by side do not share files.
 std::string PathFor(const char* name) {
     const char* folder = std::getenv("TMPDIR");
-    return std::string(folder && *folder ? folder : "/tmp") + "/" + name;
+    return std::string(folder && *folder ? folder : "/tmp") + "/" + std::to_string(::getpid()) + "-" + name;
 }
 
 // One page per kind of data, made once.
@@ -84,6 +89,7 @@ void Save(benchmark::State& state, bool decimal, const char* option, bool sync) 
         if (!save()) state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kValueBytes));
+    std::remove(path.c_str());
 }
 
 void Open(benchmark::State& state, bool decimal, const char* option) {

@@ -8,5 +8,10 @@ build=${1:-build}
 reps=${2:-2}
 root=$(cd "$(dirname "$0")/.." && pwd)
 peers=${PEERS:-$root/../shared/bench-peers}
-"$build/bench/workfile_io_bench"
-/usr/bin/python3 "$peers/peers_features.py" io "$reps"
+work=$(mktemp -d "${TMPDIR:-/tmp}/ostrel-io-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+TMPDIR=$work "$build/bench/workfile_io_bench"
+# The peers' seconds as MB/s of the same 8 x 10^8 bytes (the CSV rows: of
+# 8 x 10^6), one line per repetition.
+W2_TMP=$work /usr/bin/python3 "$peers/peers_features.py" io "$reps" 2> /dev/null |
+    awk -F'\t' '{ printf "%-14s %-7s %8.0f MB/s\n", $1, $3, $2 / $4 / 1e6 }'

@@ -187,6 +187,19 @@ bool RandomAccessFile::WriteAt(int64_t position, const void* buffer, int64_t n) 
     return true;
 }
 
+void RandomAccessFile::Reserve(int64_t position, int64_t n) {
+    if (fd_ < 0 || position < 0 || n <= 0) return;
+    // Only a hint: a file system without it, or a full disk, is left to
+    // the writes that follow, which report what goes wrong.
+    (void)::fallocate(fd_, FALLOC_FL_KEEP_SIZE, position, n);
+}
+
+void RandomAccessFile::Unreserve() {
+    // Truncating to the size it has frees the blocks allocated past the
+    // end (punching a hole there does nothing on some file systems).
+    if (fd_ >= 0) (void)::ftruncate(fd_, size_);
+}
+
 bool RandomAccessFile::Sync() {
     if (ErrorPending()) return false;
     if (fd_ < 0 || ::fsync(fd_) != 0) {

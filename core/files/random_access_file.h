@@ -42,6 +42,16 @@ public:
     // a file by renaming and never cut it.
     const unsigned char* MappedBytes(int64_t position, int64_t n) const;
     bool WriteAt(int64_t position, const void* buffer, int64_t n);
+    // Allocates the n bytes at the position before they are written,
+    // without changing the file's size. Bytes written into reserved blocks
+    // cost the file system one allocation instead of one per page, and
+    // closing or replacing the file does not force their write-out to the
+    // disk (as it would for a file truncated and rewritten, or renamed over
+    // another, with delayed allocation). Unreserve frees the reserved blocks
+    // past the end of the file that were never written. Failures of both
+    // are ignored.
+    void Reserve(int64_t position, int64_t n);
+    void Unreserve();
     // The size of the file (at open, grown by the writes since).
     int64_t Size() const { return size_; }
     // Flushes the file's data to the disk: 48 when that fails.

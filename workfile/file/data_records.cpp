@@ -130,14 +130,20 @@ inline void ForEachValue(int64_t n, Step step) {
 
 // Whether any of the n values is stored otherwise than as its own bits: a
 // missing value (NaN or an infinity), or a value with the stored NA's bits.
+// Only the top bits of two terms are gathered per value and tested once at
+// the end: (bits & exponent) + one exponent step reaches the sign bit
+// exactly when the exponent is all ones, and (x - 1) & ~x has its top bit
+// set exactly when x is 0.
 bool AnyValueChanges(const double* __restrict values, int64_t n) {
+    constexpr uint64_t kExponentStep = 0x0010000000000000ULL;
     uint64_t hits = 0;
     ForEachValue(n, [&](int64_t k) {
         uint64_t bits;
         std::memcpy(&bits, values + k, sizeof bits);
-        hits |= ZeroMask((bits & kExponentBits) ^ kExponentBits) | ZeroMask(bits ^ kStoredNABits);
+        const uint64_t same = bits ^ kStoredNABits;
+        hits |= ((bits & kExponentBits) + kExponentStep) | ((same - 1) & ~same);
     });
-    return hits != 0;
+    return (hits >> 63) != 0;
 }
 
 // The n values as the file stores them, on a little-endian host: the same
@@ -185,8 +191,44 @@ const unsigned char* ProduceDoubles(const void* source, int64_t offset, unsigned
     }
     return out;
 }
+// All ones when x is 0, else 0 (32 bits).
+inline uint32_t ZeroMask32(uint32_t x) { return 0 - (((x - 1) & ~x) >> 31); }
+
+// The n values as floats in the file's form, on a little-endian host: the
+// same choices as StoredFloatBits. False when a value is out of the float's
+// range (the piece is then incomplete). Missing values are converted as 0
+// and then replaced, so that no NaN passes through the conversion (a
+// signalling one would raise the invalid-operation flag). Out of line for
+// the same reason as StoreDoublesLE.
+[[gnu::noinline]] bool StoreFloatsLE(const double* __restrict values, unsigned char* __restrict out, int64_t n) {
+    uint32_t outOfRange = 0;
+    auto one = [&](int64_t k) {
+        uint64_t wide;
+        std::memcpy(&wide, values + k, sizeof wide);
+        const uint64_t missingWide = ZeroMask((wide & kExponentBits) ^ kExponentBits);
+        const float narrowed = static_cast<float>(std::bit_cast<double>(wide & ~missingWide));
+        uint32_t bits;
+        std::memcpy(&bits, &narrowed, sizeof bits);
+        const uint32_t missing = static_cast<uint32_t>(missingWide);
+        outOfRange |= ZeroMask32((bits & 0x7F800000u) ^ 0x7F800000u);
+        // The neighbour toward zero of the stored NA's bits (as StoredFloatBits).
+        bits -= ZeroMask32(bits ^ kStoredNAFloatBits) & 1u;
+        bits = (bits & ~missing) | (kStoredNAFloatBits & missing);
+        std::memcpy(out + 4 * k, &bits, sizeof bits);
+    };
+    int64_t k = 0;
+    for (; k + kBlockValues <= n; k += kBlockValues)
+        for (int64_t j = 0; j < kBlockValues; ++j) one(k + j);
+    for (; k < n; ++k) one(k);
+    return outOfRange == 0;
+}
+
 const unsigned char* ProduceFloats(const void* source, int64_t offset, unsigned char* out, int64_t n) {
     const double* values = static_cast<const double*>(source) + offset / 4;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!StoreFloatsLE(values, out, n / 4)) SetError(kErrorSinglePrecisionRange);
+        return out;
+    }
     for (int64_t k = 0; k < n / 4; ++k) {
         if (ErrorPending()) return out;
         PutLE32(out + 4 * k, StoredFloatBits(values[k]));

@@ -38,6 +38,11 @@ public:
     virtual const unsigned char* BytesAt(int64_t, int64_t) const { return nullptr; }
     // The length of the stream.
     virtual int64_t GetSize() const = 0;
+    // Room for n bytes at the position ahead of the writes that fill it,
+    // and the room past the last write given back (hints: nothing for
+    // streams that are not files).
+    virtual void Reserve(int64_t, int64_t) {}
+    virtual void Unreserve() {}
     // Flushes what was written to its medium.
     virtual bool Sync() { return true; }
     virtual void Close() {}
@@ -65,6 +70,8 @@ public:
     }
     const unsigned char* BytesAt(int64_t position, int64_t n) const override { return file_.MappedBytes(position, n); }
     int64_t GetSize() const override { return file_.Size(); }
+    void Reserve(int64_t position, int64_t n) override { file_.Reserve(position, n); }
+    void Unreserve() override { file_.Unreserve(); }
     bool Sync() override { return file_.Sync(); }
     void Close() override { file_.Close(); }
 

@@ -13,6 +13,10 @@ namespace {
 
 int live = 0;  // workIOFile objects alive
 
+// The least room reserved at once: a file of small records makes one call
+// per megabyte, or per eighth of what it holds when that is more.
+constexpr int64_t kReserveStepBytes = 1 << 20;
+
 // Compares the stored magic, up to its terminator inside the 32 bytes,
 // with a known one, without regard to case.
 bool MagicIs(const unsigned char* stored, const char* magic) {
@@ -50,9 +54,17 @@ bool workIOFile::FitsPositions(int64_t end) {
 bool workIOFile::WriteAt(int64_t position, const void* bytes, int64_t n) {
     if (ErrorPending()) return false;
     if (!FitsPositions(position + n)) return false;
+    ReserveThrough(position + n);
     if (!stream_ || !stream_->WriteAt(position, bytes, n)) return false;
     end_ = std::max(end_, position + n);
     return true;
+}
+
+void workIOFile::ReserveThrough(int64_t end) {
+    if (!stream_ || end <= reserved_) return;
+    const int64_t upTo = std::max(end, reserved_ + std::max(kReserveStepBytes, reserved_ / 8));
+    stream_->Reserve(reserved_, upTo - reserved_);
+    reserved_ = upTo;
 }
 
 bool workIOFile::ReadAt(int64_t position, void* buffer, int64_t n) {
@@ -90,6 +102,7 @@ bool workIOFile::CreateForWrite(const std::string& path, int entries, bool compr
     stream_ = std::move(file);
     pagePosition_ = 0;
     end_ = 0;
+    reserved_ = 0;
     return BeginPage(entries);
 }
 
@@ -109,6 +122,7 @@ bool workIOFile::CreateForRecord(DatabaseRecordStore* store, const std::string& 
     }
     pagePosition_ = 0;
     end_ = 0;
+    reserved_ = 0;
     return BeginPage(1);
 }
 
@@ -205,6 +219,8 @@ int workIOFile::WriteRecordInPieces(RecordHeader* header, int type, const void* 
     if (total == 0) return 0;
     if (!FitsPositions(end_ + total)) return 0;
     const int64_t position = end_;
+    // The whole record's room at once, not grown piece by piece.
+    ReserveThrough(position + total);
     if (prefixLength > 0 && !WriteAt(position, prefix, prefixLength)) return 0;
     constexpr int64_t kPiece = 1 << 20;
     pieces_.resize(static_cast<size_t>(std::min(kPiece, std::max<int64_t>(bulkLength, 1))));
@@ -230,6 +246,8 @@ int32_t workIOFile::AppendRecordHeader(const RecordHeader& header) {
 
 bool workIOFile::Finish(bool sync) {
     if (ErrorPending()) return false;
+    if (stream_ && reserved_ > end_) stream_->Unreserve();
+    reserved_ = end_;
     if (sync && stream_ && !stream_->Sync()) return false;
     Close();
     return true;

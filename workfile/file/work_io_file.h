@@ -136,6 +136,9 @@ private:
     // Refuses a file that would pass the 32-bit positions (error 412).
     bool FitsPositions(int64_t end);
     bool WriteAt(int64_t position, const void* bytes, int64_t n);
+    // Reserves the stream's room up to end ahead of the writes (see
+    // reserved_).
+    void ReserveThrough(int64_t end);
 
     // The database variant: the one entry lives in header bytes 48-111.
     void CopyEntryIntoHeader();
@@ -155,6 +158,11 @@ private:
     int64_t pagePosition_ = 0;  // where the current page header lies
     int64_t nextPage_ = 0;
     int64_t end_ = 0;           // end of stream while writing
+    // The stream's room is reserved ahead of the writes up to here: every
+    // byte of a written file lies in reserved room, so that the file system
+    // never defers an allocation (which it would force out to the disk when
+    // the file is closed); Finish gives back what lies past the end.
+    int64_t reserved_ = 0;
     bool lastPage_ = false;
     bool compressed_ = false;
     int version_ = kWorkfileVersion;

@@ -1,9 +1,12 @@
 // The page's records as they lie in the file (structure record, compressed
 // series values, group record), and what a reader does with files that are
 // not workfiles, are damaged, or hold objects it cannot build.
+#include <bit>
+#include <cfenv>
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -520,6 +523,62 @@ TEST_F(WorkfileFileTest, PlainSeriesBulksHoldTheFieldByFieldEncoding) {
         delete opened;
         SetCurrentWorkfile(nullptr);
     }
+}
+
+
+TEST_F(WorkfileFileTest, SinglePrecisionBulksHoldTheFieldByFieldEncoding) {
+    // Each value's four stored bytes, little-endian, over more than one
+    // write piece (1 MB = 262,144 floats). Expected bits from numpy 1.24.2:
+    //   np.float64(v).astype(np.float32).view(np.uint32)
+    // with every missing pattern stored as the float NA 0x02081CEA and a
+    // value whose float has those bits moved one step toward zero.
+    const float clash = std::bit_cast<float>(0x02081CEAu);
+    struct Case {
+        double value;
+        uint32_t stored;
+    };
+    const Case cases[] = {
+        {NA, 0x02081CEAu},
+        {std::nan("7"), 0x02081CEAu},
+        {-std::nan(""), 0x02081CEAu},
+        {std::numeric_limits<double>::signaling_NaN(), 0x02081CEAu},
+        {INFINITY, 0x02081CEAu},
+        {-INFINITY, 0x02081CEAu},
+        {static_cast<double>(clash), 0x02081CE9u},
+        {1e-37, 0x02081CE9u},  // rounds to the float NA's bits
+        {-static_cast<double>(clash), 0x82081CEAu},
+        {3.4028234663852886e38, 0x7F7FFFFFu},
+        {1e-46, 0x00000000u},
+        {-1e-46, 0x80000000u},
+        {1.4e-45, 0x00000001u},
+        {-0.0, 0x80000000u},
+        {3.25, 0x40500000u},
+        {0.1, 0x3DCCCCCDu},
+        {-123456.789, 0xC7F12065u},
+    };
+    const int n = 300000;
+    workbook* book = NewWorkfile(kFrequencyUndated, "1", std::to_string(n).c_str());
+    auto* column = new series("FLOATS", 1, 1, kSeriesStored);
+    for (int k = 0; k < n; ++k) column->Data()[k] = cases[k % std::size(cases)].value;
+    const OptionList options = Options("1");
+    const std::string path = PathOf("floats.wf1");
+    // No NaN goes through the conversion: the save raises no invalid flag
+    // that a later check of the floating-point status would report.
+    std::feclearexcept(FE_ALL_EXCEPT);
+    ASSERT_TRUE(SaveWorkfile(book, path, &options, false)) << ErrorCode();
+    EXPECT_FALSE(std::fetestexcept(FE_INVALID));
+    const std::vector<unsigned char> b = Bytes(path);
+    const Located record = RecordOf(b, "FLOATS");
+    ASSERT_EQ(record.type, 10);
+    ASSERT_EQ(record.bulk, 4 * n);
+    const size_t bulk = static_cast<size_t>(record.position + record.total - record.bulk);
+    for (int k = 0; k < n; ++k) {
+        const unsigned char* p = b.data() + bulk + 4 * static_cast<size_t>(k);
+        const uint32_t stored = p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+        ASSERT_EQ(stored, cases[k % std::size(cases)].stored) << "value " << k;
+    }
+    delete book;
+    SetCurrentWorkfile(nullptr);
 }
 
 }  // namespace

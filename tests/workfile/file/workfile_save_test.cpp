@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -218,6 +219,24 @@ TEST_F(WorkfileFileTest, ASecondSaveOfAnOpenedFileIsTheFirstByteForByte) {
         delete opened;
         SetCurrentWorkfile(nullptr);
     }
+}
+
+TEST_F(WorkfileFileTest, ASavedFileKeepsNoRoomPastItsEnd) {
+    // The writer reserves the file's room ahead of its writes (a long
+    // series at once, small records a megabyte at a time); what was reserved
+    // past the last byte must be given back, or every save would leave up
+    // to an eighth of the file's size allocated on the disk for nothing.
+    workbook* book = NewWorkfile(kFrequencyUndated, "1", "300000");
+    auto* longSeries = new series("LONG", 1, 1, kSeriesStored);
+    for (int k = 0; k < 300000; ++k) longSeries->Data()[k] = 0.5 * k;
+    const OptionList options = Options("2");
+    const std::string path = PathOf("room.wf1");
+    ASSERT_TRUE(SaveWorkfile(book, path, &options, false)) << ErrorCode();
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_GT(info.st_size, 8 * 300000);
+    const int64_t blockRounded = (static_cast<int64_t>(info.st_size) + 4095) / 4096 * 4096;
+    EXPECT_LE(static_cast<int64_t>(info.st_blocks) * 512, blockRounded + 4096) << "size " << info.st_size;
 }
 
 TEST_F(WorkfileFileTest, AWriteThatFailsHalfWayLeavesTheOldFileIntact) {

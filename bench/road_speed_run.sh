@@ -1,0 +1,49 @@
+#!/bin/sh
+# Every everyday-road benchmark beside its peers, one after the other in one
+# run, so that all figures share the machine's state: the program loops,
+# workfile save and open (in process and as a fresh process), match merge,
+# page SORT and the sort of doubles, least squares (the estimation and the
+# whole job) and the series formulas against the hand-written loop. Before
+# each row the load average is printed, so that figures taken under load are
+# seen as such. Writes everything to standard output; bench/ROAD_SPEED.md
+# holds the figures of past runs.
+#   bench/road_speed_run.sh <build dir with the benchmarks> [repetitions]
+# The build needs the benchmark targets (configure with
+# -DOSTREL_BUILD_BENCH=ON, then build program_loop_bench workfile_io_bench
+# match_rank_bench page_sample_bench sort_quantile_bench equation_ls_bench
+# formula_bench and ostrel).
+build=$(cd "${1:?build directory}" && pwd)
+reps=${2:-3}
+here=$(cd "$(dirname "$0")" && pwd)
+# The shared peers beside the project's root, or beside the folder of
+# worktrees a checkout may sit in.
+if [ -z "${BENCH_PEERS:-}" ]; then
+    for folder in "$here/../../shared/bench-peers" "$here/../../../shared/bench-peers"; do
+        if [ -d "$folder" ]; then BENCH_PEERS=$(cd "$folder" && pwd); break; fi
+    done
+fi
+export BENCH_PEERS PEERS="${PEERS:-$BENCH_PEERS}"
+# A row that fails says so and the run goes on with the next.
+row() {
+    printf '\n== %s  (load average: %s)\n' "$1" "$(cut -d' ' -f1-3 /proc/loadavg)"
+}
+run() {
+    "$@" || echo "(failed: $*)"
+}
+row "program loops"
+run sh "$here/program_loop_peers.sh" "$build" "$reps"
+row "workfile save and open in process (MB/s of values)"
+run sh "$here/workfile_io_run.sh" "$build" "$reps"
+row "workfile open as a fresh process"
+run sh "$here/workfile_open_process.sh" "$build" "$reps"
+row "match merge and ranks"
+run /usr/bin/python3 "$here/match_rank_peers.py" "$build" "$reps"
+row "page SORT and sort of doubles"
+run /usr/bin/python3 "$here/sort_peers.py" "$build" "$reps"
+row "least squares"
+run sh "$here/equation_ls_peers.sh" "$build" "$reps"
+row "the whole least-squares job"
+run sh "$here/equation_ls_job.sh" "$build" "$reps"
+row "series formulas"
+run sh "$here/formula_peers.sh" "$build" "$reps"
+row "end"
