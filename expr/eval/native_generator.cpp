@@ -586,7 +586,10 @@ private:
             if (usedGp & (1u << id)) cc_.mov(x86::gpq(id), savedGp(id));
         }
     }
-    static uint32_t Bit(x86::Xmm x) { return 1u << x.id(); }
+    // The register's bit among the physical registers the direct writer
+    // tracks; the compiler's virtual registers have none (it ignores the
+    // mask).
+    static uint32_t Bit(x86::Xmm x) { return x.id() < 32 ? 1u << x.id() : 0u; }
 
     x86::Xmm Call1(const void* function, x86::Xmm a) {
         x86::Xmm r = Fresh();
