@@ -260,10 +260,9 @@ private:
     // AR ones) wherever the formula has a value.
     bool FormulaSides(const std::vector<double>& coefficients, std::vector<double>& left,
                       std::vector<double>& right, std::vector<std::vector<double>>* derivatives = nullptr);
-    // The checks of a specification the handler cannot estimate (errors 3,
-    // 1301, 1303 and "is not available yet"); false with the error set.
-    bool CheckSpecificationWords(const std::string& regressionText, const std::string& instrumentText,
-                                 bool differenced);
+    // The checks of a regression text the handler cannot estimate (errors
+    // 3 and 1303); false with the error set.
+    bool CheckSpecificationWords(const std::string& regressionText);
 
     Equation& equation_;
     workfile* page_ = nullptr;
