@@ -184,8 +184,10 @@ public:
     // cross-section; otherwise (FIT) the actual residuals. ignoreAr (S):
     // the structural part alone. Their standard errors add the AR terms'
     // share (IterativeForecastErrors).
+    // sampleText: the forecast sample (the page's current sample when null).
     bool ComputeForecast(std::vector<double>& values, std::vector<double>* standardErrors = nullptr,
-                         bool insertActuals = true, bool dynamic = true, bool ignoreAr = false);
+                         bool insertActuals = true, bool dynamic = true, bool ignoreAr = false,
+                         const std::string* sampleText = nullptr);
 
     // The data set-up of an estimation without the estimation: the number
     // of columns of the instrument matrix (dynamic instruments one per

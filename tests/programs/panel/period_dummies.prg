@@ -11,7 +11,11 @@
 '     1935 -23.5749677 (31.254081582) ... 1954 -35.8898383 (35.726905590)
 '   s0 <- summary(lm(inv ~ value + capital + factor(year), g))
 '     R2 0.81698910, adjusted 0.79539793, F 37.839032, SSR 1712971.7
-'   predict(f, newdata=g)[20]: 1106.56304722
+'   predict(f, newdata=g)[20]: 1106.56304722, its standard error
+'   p <- predict(f, newdata=g[20,], se.fit=TRUE); sqrt(p$se.fit^2 + p$residual.scale^2)
+'   111.575770438 (a third name, the variance of ARCH equations, is
+'   ignored as ordinary equations ignore it; without a name a program's
+'   FORECAST is incomplete, error 80).
 '   library(AER); h <- transform(g, lag_v=ave(value, firm, FUN=function(v) c(NA, head(v, -1))))
 '   coef(summary(ivreg(inv ~ value + capital + factor(year) - 1 |
 '     lag_v + capital + factor(year) - 1, data=h)))[1:3, ]
@@ -23,10 +27,11 @@ series year = @makedate(yr, "yyyy")
 pagestruct firm @date(year)
 equation ep.ls inv value capital @sysper
 smpl 1950 1954
-ep.forecast yf
+ep.forecast yf yse yvar
 smpl @all
 !f = yf(20)
-shell echo forecast {!f}
+!s = yse(20)
+shell echo forecast {!f} {!s}
 output(t) /tmp/ostrel-panel-period-dummies
 equation eq.tsls inv value capital @sysper @ value(-1) capital @sysper
 output off
@@ -38,3 +43,4 @@ for !i = 1 to 3
   !s = s(!i)
   shell echo tsls {!i} {!b} {!s}
 next
+ep.forecast
