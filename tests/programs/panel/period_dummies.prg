@@ -16,6 +16,13 @@
 '   111.575770438 (a third name, the variance of ARCH equations, is
 '   ignored as ordinary equations ignore it; without a name a program's
 '   FORECAST is incomplete, error 80).
+'   Under firm fixed effects the dummies take the constant's place: the
+'   slopes are the two-way ones and each year's coefficient is that year's
+'   mean of inv - xb (the firm effects average 0):
+'   t <- lm(inv ~ value + capital + factor(firm) + factor(year), g); b <- coef(t)[2:3]
+'     value 0.1177158551, capital 0.3579162731
+'   tapply(g$inv - b[1]*g$value - b[2]*g$capital, g$year, mean)[c(1, 20)]
+'     1935 -32.83631669, 1954 -126.36253778
 '   library(AER); h <- transform(g, lag_v=ave(value, firm, FUN=function(v) c(NA, head(v, -1))))
 '   coef(summary(ivreg(inv ~ value + capital + factor(year) - 1 |
 '     lag_v + capital + factor(year) - 1, data=h)))[1:3, ]
@@ -34,6 +41,7 @@ smpl @all
 shell echo forecast {!f} {!s}
 output(t) /tmp/ostrel-panel-period-dummies
 equation eq.tsls inv value capital @sysper @ value(-1) capital @sysper
+equation ef.ls(cx=f) inv value capital @sysper
 output off
 shell rm -f /tmp/ostrel-panel-period-dummies*
 vector b = eq.@coefs
@@ -43,4 +51,10 @@ for !i = 1 to 3
   !s = s(!i)
   shell echo tsls {!i} {!b} {!s}
 next
+vector b = ef.@coefs
+!b1 = b(1)
+!b2 = b(2)
+!b3 = b(3)
+!b22 = b(22)
+shell echo fixed {!b1} {!b2} {!b3} {!b22}
 ep.forecast
