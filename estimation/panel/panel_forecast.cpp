@@ -8,6 +8,7 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
+#include "command/command_processor.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes_recent.h"
 #include "core/text/text_case.h"
@@ -15,6 +16,7 @@
 #include "data/series/series.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
+#include "estimation/equation/forecast_dialog_access.h"
 #include "estimation/equation/forecast_handler.h"
 #include "estimation/panel/effects_estimates.h"
 #include "estimation/panel/panel_forecast.h"
@@ -34,7 +36,7 @@ const TsCxEqEstimates* StoredEffectsOf(const Equation& equation) {
 }  // namespace
 
 bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<double>* standardErrors,
-                                   bool insertActuals, bool dynamic, bool ignoreAr) {
+                                   bool insertActuals, bool dynamic, bool ignoreAr, const std::string* sampleText) {
     values.clear();
     if (ErrorPending()) return false;
     Equation& eq = equation_;
@@ -84,7 +86,7 @@ bool PanelHandler::ComputeForecast(std::vector<double>& values, std::vector<doub
         return false;
     }
     const int count = page_->ObservationCount();
-    sample forecastSample(page_, CurrentPageSampleText().c_str());
+    sample forecastSample(page_, sampleText ? sampleText->c_str() : CurrentPageSampleText().c_str());
     if (ErrorPending()) return false;
 
     // The fixed effects of each forecast observation (random effects are
@@ -395,13 +397,32 @@ void StoreForecastSeries(workfile& page, const std::string& name, const std::vec
 viewObject* ForecastPanelEquation(Equation& equation, int procedureCode, const std::string& words,
                                   const OptionList& options) {
     if (ErrorPending()) return nullptr;
-    const std::vector<std::string> names = SpecificationWords(words);
-    if (names.empty()) {
-        SetErrorWithChars(kErrorNotAvailableYet, "The forecast dialog of panel equations", "");
-        return nullptr;
+    // The names and options as the single-equation forecast reads them: a
+    // third name (the variance of an ARCH equation, which a panel equation
+    // never is) is dropped by the form analysis there and here alike.
+    ForecastOptions record;
+    record.ReadCommand(procedureCode == kEquationProcFit, words, options);
+    // Without a name, a command that may open its dialog asks for the
+    // names and the sample; a batch command cannot.
+    if (record.forecastName.empty() && CanShowDialog() && GetForecastDialogAccess().Run) {
+        record.AnalyseForm(equation);
+        if (ErrorPending()) return nullptr;
+        for (;;) {
+            if (!GetForecastDialogAccess().Run(equation, record)) {
+                SetError(kErrorSilent);
+                return nullptr;
+            }
+            record.forecastName = TrimmedBlanks(UpperAscii(record.forecastName));
+            record.seName = TrimmedBlanks(UpperAscii(record.seName));
+            record.sampleText = TrimmedBlanks(record.sampleText);
+            if (record.forecastName.empty()) SetError(kErrorForecastNameMissing);
+            else if (record.sampleText.empty()) SetError(kErrorSampleNotSpecified);
+            else break;
+            ShowError();
+        }
     }
-    if (names.size() > 2) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Further outputs of panel forecasts", "");
+    if (record.forecastName.empty() || record.sampleText.empty()) {
+        SetError(kErrorIncompleteInBatch);
         return nullptr;
     }
     workfile* page = ActivePageOf(GetCurrentWorkfile());
@@ -409,18 +430,16 @@ viewObject* ForecastPanelEquation(Equation& equation, int procedureCode, const s
         SetErrorWithChars(kErrorPanelStructureRequired, "This panel equation view or procedure requires a", "");
         return nullptr;
     }
+    const bool withErrors = !record.seName.empty();
     std::vector<double> values, standardErrors;
     {
         PanelHandler handler(equation);
-        // F=A or F=NA, read as the single-equation forecast reads it.
-        ForecastOptions record;
-        record.ReadCommand(procedureCode == kEquationProcFit, words, options);
-        if (!handler.ComputeForecast(values, names.size() > 1 ? &standardErrors : nullptr, record.insertActuals != 0,
-                                     record.dynamic != 0, record.structural != 0))
+        if (!handler.ComputeForecast(values, withErrors ? &standardErrors : nullptr, record.insertActuals != 0,
+                                     record.dynamic != 0, record.structural != 0, &record.sampleText))
             return nullptr;
     }
-    StoreForecastSeries(*page, UpperAscii(names[0]), values);
-    if (names.size() > 1) StoreForecastSeries(*page, UpperAscii(names[1]), standardErrors);
+    StoreForecastSeries(*page, UpperAscii(record.forecastName), values);
+    if (withErrors) StoreForecastSeries(*page, UpperAscii(record.seName), standardErrors);
     return nullptr;
 }
 

@@ -13,9 +13,11 @@ class viewObject;
 
 // FORECAST and FIT: the fitted values with the fixed effects into the
 // series the first word names (made when absent), over the page's current
-// sample, and the forecast standard errors of an unweighted fit into the
-// second; the dialog is not built (no word is "not available yet").
-// Always null; the error pending on failure.
+// sample, and the forecast standard errors into the second; a third name
+// is ignored. Without a name the forecast dialog asks for the names and
+// the sample where a dialog may open (Cancel: the silent error), and a
+// batch command fails with error 80. Always null; the error pending on
+// failure.
 viewObject* ForecastPanelEquation(Equation& equation, int procedureCode, const std::string& words,
                                   const OptionList& options);
 // The level residuals of the equation's panel estimates by page

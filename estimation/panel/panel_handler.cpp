@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
@@ -117,6 +118,32 @@ private:
     int count_ = 0;
 };
 
+// The column of ones of each period-dummy member replaced by one column per
+// period of the structure, in the structure's period order: 1 at every page
+// observation of that period, 0 elsewhere (so a forecast outside the sample
+// reads its period's dummy too).
+void ExpandPeriodDummyColumns(const std::vector<PanelTerm>& terms, const std::vector<int>& termOf,
+                              const PanelSampleStructure& structure, const std::vector<int>& periodKeys,
+                              std::vector<std::vector<double>>& columns) {
+    for (size_t member = termOf.size(); member-- > 0;) {
+        if (!terms[static_cast<size_t>(termOf[member])].periodDummy || member >= columns.size()) continue;
+        const size_t count = columns[member].size();
+        std::vector<std::vector<double>> dummies;
+        for (int t = 0; t < structure.PeriodCount(); ++t) {
+            const int* observations = nullptr;
+            if (structure.GetPeriodObs(t, &observations, nullptr, nullptr) < 1) continue;
+            const int key = periodKeys[static_cast<size_t>(observations[0])];
+            std::vector<double> dummy(count, 0.0);
+            for (size_t o = 0; o < count && o < periodKeys.size(); ++o)
+                if (periodKeys[o] == key) dummy[o] = 1.0;
+            dummies.push_back(std::move(dummy));
+        }
+        columns.erase(columns.begin() + static_cast<long>(member));
+        columns.insert(columns.begin() + static_cast<long>(member), std::make_move_iterator(dummies.begin()),
+                       std::make_move_iterator(dummies.end()));
+    }
+}
+
 }  // namespace
 
 std::vector<std::vector<double>> ListColumns(var_list& list, int count, int& constantIndex) {
@@ -212,8 +239,7 @@ PanelHandler::~PanelHandler() = default;
 PanelFit::PanelFit() = default;
 PanelFit::~PanelFit() = default;
 
-bool PanelHandler::CheckSpecificationWords(const std::string& regressionText, const std::string& instrumentText,
-                                           bool differenced) {
+bool PanelHandler::CheckSpecificationWords(const std::string& regressionText) {
     for (const std::string& word : SpecificationWords(regressionText)) {
         const std::string inside = InsideLevels(word);
         if (StartsWith(inside, "@DYN") && EndsWith(inside, ')')) {
@@ -231,16 +257,6 @@ bool PanelHandler::CheckSpecificationWords(const std::string& regressionText, co
         const std::string head = inside.substr(0, inside.find('('));
         if (head == "MA" || head == "SMA") {
             SetErrorWithChars(kErrorPanelEquation, "MA and SMA terms are not currently supported", "");
-            return false;
-        }
-        if (StartsWith(inside, "@SYSPER") && !differenced) {
-            SetErrorWithChars(kErrorNotAvailableYet, "Panel estimation with @SYSPER", "");
-            return false;
-        }
-    }
-    for (const std::string& word : SpecificationWords(instrumentText)) {
-        if (StartsWith(InsideLevels(word), "@SYSPER") && !differenced) {
-            SetErrorWithChars(kErrorNotAvailableYet, "Panel instruments with @SYSPER", "");
             return false;
         }
     }
@@ -293,7 +309,7 @@ bool PanelHandler::Fit(PanelFit& fit) {
         }
         instrumentText = BuildPanelInstrumentText(*eq.instruments, regression, options);
     }
-    if (!CheckSpecificationWords(regression, instrumentText, differenced)) return false;
+    if (!CheckSpecificationWords(regression)) return false;
     std::vector<int>& arLags = fit.arLags;
     if (!ExtractPanelArTerms(regression, arLags, &fit.sarLags)) return false;
     const PanelArFilter filter = fit.ArFilter();
@@ -526,6 +542,16 @@ bool PanelHandler::Fit(PanelFit& fit) {
         if (!fit.dataStructure) return false;
     }
     PanelSampleStructure* dataStructure = differenced ? fit.dataStructure.get() : structure;
+    // Undifferenced data have no period-specific columns: the period
+    // dummies become ordinary regressors and instruments, one per period of
+    // the sample, so that every later step (residuals, AR filtering,
+    // forecasts) meets one data column per coefficient.
+    if (!differenced) {
+        std::vector<int> crossKeys, periodKeys;
+        PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
+        ExpandPeriodDummyColumns(regressionTerms, regressionTermOf, *structure, periodKeys, columns);
+        ExpandPeriodDummyColumns(instrumentTerms, instrumentTermOf, *structure, periodKeys, instrumentColumns);
+    }
     PanelEstData data;
     std::vector<const double*> x;
     for (size_t j = 1; j < columns.size(); ++j) x.push_back(columns[j].data());
@@ -546,7 +572,7 @@ bool PanelHandler::Fit(PanelFit& fit) {
     }
     for (int j = 1; j < regressors->Count(); ++j) {
         const PanelTerm& term = regressionTerms[static_cast<size_t>(regressionTermOf[static_cast<size_t>(j)])];
-        if (term.periodDummy) data.regressors->SetVariable(j - 1, kColumnPeriod, 0, 0);
+        if (term.periodDummy && differenced) data.regressors->SetVariable(j - 1, kColumnPeriod, 0, 0);
         if (!term.levels && transformation) data.regressors->SetDifferenceKind(j - 1, transformation);
     }
     for (size_t j = static_cast<size_t>(regressors->Count()); transformation && j < columns.size(); ++j)
@@ -558,7 +584,7 @@ bool PanelHandler::Fit(PanelFit& fit) {
         const PanelTerm& term = instrumentTerms[static_cast<size_t>(instrumentTermOf[static_cast<size_t>(a)])];
         if (term.dynamic && method == kMethodGMM && transformation)
             data.instruments->SetVariable(a, kColumnDynamic, term.lagStart, term.lagEnd);
-        else if (term.periodDummy) data.instruments->SetVariable(a, kColumnPeriod, 0, 0);
+        else if (term.periodDummy && differenced) data.instruments->SetVariable(a, kColumnPeriod, 0, 0);
         if (!term.levels && transformation) data.instruments->SetDifferenceKind(a, transformation);
     }
     data.SetDifferenceMode(transformation);

@@ -184,8 +184,10 @@ public:
     // cross-section; otherwise (FIT) the actual residuals. ignoreAr (S):
     // the structural part alone. Their standard errors add the AR terms'
     // share (IterativeForecastErrors).
+    // sampleText: the forecast sample (the page's current sample when null).
     bool ComputeForecast(std::vector<double>& values, std::vector<double>* standardErrors = nullptr,
-                         bool insertActuals = true, bool dynamic = true, bool ignoreAr = false);
+                         bool insertActuals = true, bool dynamic = true, bool ignoreAr = false,
+                         const std::string* sampleText = nullptr);
 
     // The data set-up of an estimation without the estimation: the number
     // of columns of the instrument matrix (dynamic instruments one per
@@ -260,10 +262,9 @@ private:
     // AR ones) wherever the formula has a value.
     bool FormulaSides(const std::vector<double>& coefficients, std::vector<double>& left,
                       std::vector<double>& right, std::vector<std::vector<double>>* derivatives = nullptr);
-    // The checks of a specification the handler cannot estimate (errors 3,
-    // 1301, 1303 and "is not available yet"); false with the error set.
-    bool CheckSpecificationWords(const std::string& regressionText, const std::string& instrumentText,
-                                 bool differenced);
+    // The checks of a regression text the handler cannot estimate (errors
+    // 3 and 1303); false with the error set.
+    bool CheckSpecificationWords(const std::string& regressionText);
 
     Equation& equation_;
     workfile* page_ = nullptr;

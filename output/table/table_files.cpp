@@ -83,6 +83,13 @@ TextObject* Table::ToText(int firstColumn, int lastColumn, int firstRow, int las
                 const size_t lead = text.find_first_not_of(' ');
                 if (!(style & kRowRule) && textEnd > 0 && lead != std::string::npos && at + lead <= textEnd)
                     at = textEnd + 1 - lead;
+                // Leading blanks only place a text: written out, they would
+                // erase the end of a text that overflowed its column (a
+                // root ".01-.87i" cut to ".01-.8" by the blanks before the next).
+                if (!(style & kRowRule) && lead != std::string::npos && lead > 0) {
+                    at += lead;
+                    text.erase(0, lead);
+                }
                 if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
                 line.replace(at, text.size(), text);
                 textEnd = at + text.size();

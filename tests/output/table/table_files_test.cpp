@@ -100,6 +100,20 @@ TEST_F(TableFilesTest, TextsThatFillTheirColumnsKeepABlankBetweenThem) {
               "====================\n    2 -0.0581 -0.0331 1.5800\nlabel  Mean\n====================\n");
 }
 
+// A text longer than its column runs on into the next one; the blanks
+// that lead the next text place it and never erase that overflow (the
+// roots row of an equation: ".01-.87i" once lost its "7i").
+TEST_F(TableFilesTest, LeadingBlanksDoNotEraseAnOverflowingText) {
+    DenseTable table(3, 2, 50, 0);
+    table.SetTextChars(0, 0, "   .01-.87i");
+    table.SetTextChars(1, 0, "   .01+.87i");
+    table.SetTextChars(2, 0, "  x");
+    table.SetTextChars(0, 1, "abcdefg");
+    table.SetTextChars(1, 1, "       h");
+    EXPECT_EQ(Text(table.ToText(-1, -1, -1, -1, 0)),
+              "===============\n   .01-.87i .01+.87i x\nabcdefg     h\n===============\n");
+}
+
 TEST_F(TableFilesTest, SaveOptionsAreCheckedBeforeAnythingIsWritten) {
     ScopedHome home;
     DenseSheet table(3, 3, 100, 0);
