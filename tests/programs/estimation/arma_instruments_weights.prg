@@ -1,5 +1,7 @@
 ' mask: Date: \d\d/\d\d/\d\d   Time: \d\d:\d\d
 ' tolerance: 1e-6
+' mask: after \d+ iterations
+' (the iteration counts follow the processor's last bits, as the BLAS kernels round)
 ' ARMA terms with instruments and with weights on the 40 rows of
 ' tests/estimation/equation/equation_data.h: TSLS with an AR term (the
 ' lagged dependent variable and regressor join the instruments), the same

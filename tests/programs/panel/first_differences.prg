@@ -1,4 +1,6 @@
 ' tolerance: 1e-6
+' mask: J-statistic +\S+
+' (an exactly identified fit's J-statistic is round-off, about 1e-29)
 ' mask: Date: \d\d/\d\d/\d\d   Time: \d\d:\d\d
 ' GMM in first differences on Grunfeld's panel with the regressors as their
 ' own instruments: least squares on the differenced data. The first year
