@@ -81,6 +81,10 @@ bool RPNCompiler::ReadLeftSide() {
             const std::vector<nobject*>& made = inner.CreatedSeries();
             createdSeries_.insert(createdSeries_.end(), made.begin(), made.end());
         }
+        // The equation belongs to the first variable on its left, whatever
+        // becomes its target (that variable, the automatic series of the
+        // whole left side, or the zero series of an implicit form).
+        if (!ErrorPending() && !leftSide_->series.empty()) eq_.SetOwner(leftSide_->series[0].object, false);
         usable = !ErrorPending() && (leftSide_->coefficients.empty() || !(flags_ & kCompileImplicitForms));
         ClearError();
     }

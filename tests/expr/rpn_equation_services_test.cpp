@@ -14,6 +14,7 @@
 #include "core/text/error_codes_recent.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/compiler/rpn_compiler.h"
+#include "expr/expr_startup.h"
 #include "tests/expr/formula_page.h"
 
 namespace {
@@ -21,6 +22,9 @@ namespace {
 class RPNequationServicesTest : public ::testing::Test {
 protected:
     RPNequationServicesTest() : page_(kFrequencyAnnual, "2001", 5) {
+        // As the program runs: automatic series (of a whole left side) can
+        // be made.
+        StartExpr();
         x_ = page_.AddSeries("X", {1.5, 2.0, -0.5, 4.0, 3.0});
         page_.AddSeries("Y", {0.5, 1.0, 1.5, 2.0, 2.5});
         page_.AddSeries("I", {0, 1, 1, 2, 1});
@@ -209,7 +213,12 @@ TEST_F(RPNequationServicesTest, TheOwnerIsTheTargetOrTheFirstObjectRead) {
     } rows[] = {
         {"Y = X + 1", kCompileAssignment, "Y"},
         {"X(-1) * Y", 0, "X"},
+        // The whole left side is an automatic series, the target; the
+        // owner is still its first variable.
         {"Y + X = 3", kCompileAssignment | kCompileImplicitForms, "Y"},
+        // A coefficient on the left: an implicit form against the zero
+        // series.
+        {"Y + C(1) = X", kCompileAssignment | kCompileImplicitForms, "Y"},
         {"LOG(Y) = X", kCompileAssignment | kCompileNormalise, "Y"},
         {"2 + C(1)", 0, nullptr},
     };
