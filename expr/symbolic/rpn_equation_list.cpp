@@ -9,6 +9,7 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
+#include "core/objects/object.h"
 #include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/command.h"
@@ -76,6 +77,8 @@ RPNEquationList::RPNEquationList() { equations_.reserve(30); }
 
 RPNEquationList::~RPNEquationList() = default;
 
+void RPNEquationList::SetAuxiliary(std::unique_ptr<object> auxiliary) { auxiliary_ = std::move(auxiliary); }
+
 void RPNEquationList::Clear() {
     equations_.clear();
     sides_.clear();
@@ -84,6 +87,7 @@ void RPNEquationList::Clear() {
     endogenous_.reset();
     jacobian_.reset();
     incompleteJacobian_ = false;
+    auxiliary_.reset();
 }
 
 RPNequation* RPNEquationList::AddEquation(const vstring& line, int flags) {
@@ -414,6 +418,7 @@ void RPNModel::ParseAndCheck(int flags, RPNEquationList* target) {
 
 series_list* RPNModel::GetEndogenousList() {
     if (ErrorPending()) return nullptr;
+    if (expanded_) return expanded_->GetEndogenousList();
     ParseAndCheck(kSystemEquationFlags, nullptr);
     if (ErrorPending()) return nullptr;
     series_list* list = equations_.BuildEndogenousList();

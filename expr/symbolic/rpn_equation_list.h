@@ -19,6 +19,7 @@ class SymbolicMatrix;
 class coef_list;
 class series_list;
 class nobject;
+class object;
 
 // Flags of AddEquation beside the compiler's own: a line needs no "=".
 constexpr int kEquationNoEqualsNeeded = 0x1000;
@@ -68,7 +69,8 @@ public:
     RPNEquationList(const RPNEquationList&) = delete;
     RPNEquationList& operator=(const RPNEquationList&) = delete;
 
-    // Deletes every equation, the dependent variables and the Jacobian.
+    // Deletes every equation, the dependent variables, the Jacobian and the
+    // auxiliary object.
     void Clear();
     int Count() const { return static_cast<int>(equations_.size()); }
     RPNequation* At(int i) const { return equations_[static_cast<size_t>(i)].get(); }
@@ -85,6 +87,11 @@ public:
     // owned).
     void SetModelVariableList(nobject* list) { modelVariables_ = list; }
     nobject* ModelVariableList() const { return modelVariables_; }
+    // An object the owner gives the list to keep while its equations live
+    // (a structure they read); the list deletes it on Clear, on a new one
+    // and with itself.
+    void SetAuxiliary(std::unique_ptr<object> auxiliary);
+    object* Auxiliary() const { return auxiliary_.get(); }
 
     // --- evaluation (each returns at once on a pending error and stops at
     // the first one) ---------------------------------------------------------------
@@ -233,6 +240,7 @@ private:
     std::unique_ptr<SymbolicMatrix> jacobian_;
     bool incompleteJacobian_ = false;
     nobject* modelVariables_ = nullptr;
+    std::unique_ptr<object> auxiliary_;
 };
 
 // A multi-equation specification: a text object whose specification lines
@@ -259,7 +267,8 @@ public:
     // caller) of its equations' dependent series: error 84 without an
     // equation, 416 "Equation(s) specified without dependent variable(s)"
     // when no equation has one. Objects built on a specification give their
-    // own.
+    // own. Once an expanded specification has been built, the list is its
+    // (the specification as it was expanded, references already read).
     virtual series_list* GetEndogenousList();
     // Runs every line whose first word, upper-cased, is PARAM or @PARAM as
     // a parameter statement (ParseParamStatement: pairs of a coefficient

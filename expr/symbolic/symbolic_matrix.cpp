@@ -274,6 +274,20 @@ bool SymbolicMatrix::CellsConstant(const std::vector<int>& cells) const {
     return true;
 }
 
+bool SymbolicMatrix::IsColumnConstant(int column) const {
+    for (int row = 0; row < rows_; ++row) {
+        const int kind = GetCellKind(CellIndex(column, row));
+        if (kind != kKindConstant && kind != kPriorityCoefficients) return false;
+    }
+    return true;
+}
+
+bool SymbolicMatrix::AllColumnsConstant() const {
+    for (int column = 0; column < columns_; ++column)
+        if (!IsColumnConstant(column)) return false;
+    return true;
+}
+
 void SymbolicMatrix::EvaluateFormula(int number, int t) {
     RPNequation* formula = formulas_->At(number);
     double value = NA;

@@ -107,6 +107,12 @@ public:
     bool AllFormulasConstant() const;
     bool IsAllConstant() const;
     bool CellsConstant(const std::vector<int>& cells) const;
+    // Whether every cell of the column is set and of kind constant or
+    // coefficients only: a Jacobian column whose values do not change from
+    // one observation to the next, so that a solver evaluates it once. The
+    // second: whether every column is so (true for a matrix of no column).
+    bool IsColumnConstant(int column) const;
+    bool AllColumnsConstant() const;
     int FormulaCount() const;
     // The distinct symbols that the formula cells read, sorted by text, as
     // a brace list ("{C(1), X, X(-1)}"); "{}" without formulas, empty while

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
+#include "core/objects/object.h"
 #include "core/objects/record_reader_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
@@ -577,6 +579,61 @@ TEST_F(RPNModelTest, EquationReferencesReadTheNamedSpecificationsWithTheirOption
         }
         ClearError();
     }
+}
+
+// A specification holder whose text the test changes after it was read.
+class ChangingSpecification : public nobject {
+public:
+    int GetTypeCode() const override { return kTypeSystem; }
+    vstring* GetSpecificationText() override { return new vstring(text.c_str()); }
+    std::string text = "Y1 = C(1)*X\r\n";
+};
+
+TEST_F(RPNModelTest, OnceExpandedTheEndogenousListIsTheExpandedSpecifications) {
+    auto* held = page_.Add(new ChangingSpecification(), "HELD");
+    ReferencingModel model;
+    model.SetText(":HELD\r\nY2 = Y1 + X\r\n");
+    model.ParseAndCheck(kSystemEquationFlags, nullptr);
+    ASSERT_EQ(ErrorCode(), 0);
+    model.BuildExpandedSpecification();
+    // The referenced specification now names another variable; the
+    // expanded specification keeps what was read.
+    held->text = "X = C(1)\r\n";
+    std::unique_ptr<series_list> list(model.GetEndogenousList());
+    ASSERT_NE(list, nullptr) << ErrorCode();
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Entry(0).object, FindPageObject("Y1", 44));
+    EXPECT_EQ(list->Entry(1).object, FindPageObject("Y2", 44));
+    ReferencingModel fresh;
+    fresh.SetText(":HELD\r\nY2 = Y1 + X\r\n");
+    std::unique_ptr<series_list> freshList(fresh.GetEndogenousList());
+    ASSERT_NE(freshList, nullptr) << ErrorCode();
+    EXPECT_EQ(freshList->Entry(0).object, FindPageObject("X", 44));
+}
+
+// An object that tells when it is deleted.
+class DeletionProbe : public object {
+public:
+    explicit DeletionProbe(int* deletions) : deletions_(deletions) {}
+    ~DeletionProbe() override { ++*deletions_; }
+
+private:
+    int* deletions_;
+};
+
+TEST_F(RPNModelTest, TheAuxiliaryObjectGoesWithTheList) {
+    int deletions = 0;
+    {
+        RPNEquationList list;
+        list.SetAuxiliary(std::make_unique<DeletionProbe>(&deletions));
+        list.SetAuxiliary(std::make_unique<DeletionProbe>(&deletions));
+        EXPECT_EQ(deletions, 1);  // the first, replaced
+        list.Clear();
+        EXPECT_EQ(deletions, 2);
+        EXPECT_EQ(list.Auxiliary(), nullptr);
+        list.SetAuxiliary(std::make_unique<DeletionProbe>(&deletions));
+    }
+    EXPECT_EQ(deletions, 3);
 }
 
 // The sparse Jacobian of a model: analytic entries equal numeric ones,

@@ -130,6 +130,34 @@ TEST_F(SymbolicMatrixTest, EvaluationSkipsCoefficientCellsAfterTheFirstObservati
     EXPECT_EQ(m.Value(0), 15);
 }
 
+// A column is constant when every cell is a number or reads coefficients
+// only; an unset cell, a series or a random draw makes it vary.
+TEST_F(SymbolicMatrixTest, ColumnsOfConstantsAndCoefficientFormulas) {
+    const struct {
+        const char* cells[2];  // the column's two rows; null: left unset
+        bool constant;
+    } rows[] = {
+        {{"1/3", "C(1)^2"}, true},
+        {{"C(1)*C(2)", "4"}, true},
+        {{"C(1)", "C(2)*X"}, false},
+        {{"2", nullptr}, false},
+        {{"NRND", "1"}, false},
+    };
+    const int n = static_cast<int>(sizeof rows / sizeof rows[0]);
+    SymbolicMatrix m(n, 2, nullptr);
+    for (int column = 0; column < n; ++column)
+        for (int row = 0; row < 2; ++row)
+            if (const char* text = rows[column].cells[row]) m.SetCellFromText(text, m.CellIndex(column, row), table_, 0);
+    ASSERT_EQ(ErrorCode(), 0);
+    for (int column = 0; column < n; ++column) EXPECT_EQ(m.IsColumnConstant(column), rows[column].constant) << column;
+    EXPECT_FALSE(m.AllColumnsConstant());
+    SymbolicMatrix firstTwo(2, 2, nullptr);
+    for (int column = 0; column < 2; ++column)
+        for (int row = 0; row < 2; ++row)
+            firstTwo.SetCellFromText(rows[column].cells[row], firstTwo.CellIndex(column, row), table_, 0);
+    EXPECT_TRUE(firstTwo.AllColumnsConstant());
+}
+
 TEST_F(SymbolicMatrixTest, ConstructorsGiveTheirShapes) {
     std::unique_ptr<SymbolicMatrix> symmetric(SymbolicMatrix::ConstructSymmetric(3, nullptr));
     EXPECT_EQ(symmetric->CellCount(), 6);
