@@ -69,6 +69,11 @@ constexpr double kMinimumStep = 1e-7;
 
 }  // namespace
 
+void ShareEquationContext(RPNequation& derived, RPNequation& equation) {
+    derived.SetCoefficientVector(equation.coefficientCount, equation.scalarValues);
+    derived.modelNode = equation.modelNode;
+}
+
 bool UseAnalyticDerivative(int derivativeSize, int equationSize) {
     return derivativeSize <= 200 && (derivativeSize <= 30 || derivativeSize <= 3 * equationSize);
 }
@@ -220,6 +225,7 @@ RPNequation* RPNEquationList::Residual(int i) {
             residual.reset();
             return nullptr;
         }
+        ShareEquationContext(*residual, *At(i));
     }
     return residual.get();
 }

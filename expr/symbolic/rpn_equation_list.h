@@ -57,6 +57,11 @@ using JacobianEntryRows = std::vector<std::vector<JacobianEntryFormula>>;
 // added to its detail.
 std::unique_ptr<RPNequation> CompileDerivativeText(const std::string& text);
 
+// A formula derived from an equation (a derivative, its residual) reads
+// the equation's @COEF values, shared, so that values stored into either
+// later are read by both, and answers with the equation's model node.
+void ShareEquationContext(RPNequation& derived, RPNequation& equation);
+
 // An analytic derivative is kept when it has at most 200 nodes and either
 // at most 30 or at most three times as many as its equation; a larger one
 // costs more to evaluate than a numeric derivative and is left to it.
@@ -192,8 +197,9 @@ public:
     // differentiated with respect to its row's variables; an entry is used
     // when its expression is sound, its derivative could be formed and it is
     // small enough (UseAnalyticDerivative), else it is left numeric. With
-    // compile each used entry is compiled as well (an entry that fails to
-    // compile is an error, its text added to the detail). Error 636 as
+    // compile each used entry is compiled as well, reading its equation's
+    // @COEF values and model node (ShareEquationContext); an entry that
+    // fails to compile is an error, its text added to the detail. Error 636 as
     // EnsureEndogenousList; a user break stops between rows. The status bar
     // shows which equation is analysed while status output is on.
     bool ModelJacobian(const std::vector<std::vector<JacobianColumn>>& columns, const std::vector<int>& order,

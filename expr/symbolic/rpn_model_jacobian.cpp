@@ -92,6 +92,7 @@ bool RPNEquationList::ModelJacobian(const std::vector<std::vector<JacobianColumn
             entry.flags = flags;
             if (!compile) continue;
             entry.formula = CompileDerivativeText(entry.text);
+            if (entry.formula) ShareEquationContext(*entry.formula, *At(e));
         }
         for (mathexpr h : {derivative, variables, equation}) mathexpr_destroy(h);
     }

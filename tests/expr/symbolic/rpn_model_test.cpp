@@ -692,6 +692,47 @@ TEST_F(RPNModelTest, SparseModelJacobianEntriesEqualNumericDerivatives) {
         << CurrentError().detail.c_str();
 }
 
+// Equations that read @COEF values (as models linked to estimated equations
+// do): the derivative formulas and the numeric cells read the equation's
+// own values, and its model node.
+TEST_F(RPNModelTest, DerivativesOfAnEquationReadItsScalarValuesAndNode) {
+    RPNModel model;
+    model.SetText("Y1 = @COEF(1)*X*Y2 + Y2^2\r\nY2 = @COEF(2) + X*Y1\r\n");
+    model.ParseAndCheck(kSystemEquationFlags, nullptr);
+    ASSERT_EQ(ErrorCode(), 0);
+    RPNEquationList& list = model.Equations();
+    list.At(0)->StoreCoefficient(0, 1.5);
+    list.At(1)->StoreCoefficient(1, 0.7);
+    class Node : public EquationModelNode {
+    public:
+        bool IsTraced() const override { return true; }
+        bool IsLeftOutOfSystemJacobian() const override { return false; }
+        bool IsFixedAt(int) const override { return false; }
+    } node;
+    list.At(0)->modelNode = &node;
+    const std::vector<std::vector<JacobianColumn>> columns = {{{"Y1", 0}, {"Y2", 0}}, {{"Y1", 0}}};
+    JacobianEntryRows entries;
+    ASSERT_TRUE(list.ModelJacobian(columns, {0, 1}, true, entries));
+    ASSERT_TRUE(entries[0][1].Analytic() && entries[1][0].Analytic());
+    EXPECT_TRUE(entries[0][1].formula->IsVariableTraced());
+    const double x[] = {0.5, 0.8, 1.1, 0.9, 1.4, 0.7}, y2[] = {1.1, 0.9, 1.6, 1.25, 1.05, 0.8};
+    for (int t = 0; t < 6; ++t) {
+        // The implicit forms Y1 - (c1 X Y2 + Y2^2) and Y2 - (c2 + X Y1).
+        const double expected[2] = {-(1.5 * x[t] + 2 * y2[t]), -x[t]};
+        std::vector<std::vector<double>> numeric;
+        ASSERT_TRUE(list.NumericJacobianCells(columns, {0, 1}, {}, t, numeric));
+        RPNequation* formulas[2] = {entries[0][1].formula.get(), entries[1][0].formula.get()};
+        const double numericValues[2] = {numeric[0][1], numeric[1][0]};
+        for (int k = 0; k < 2; ++k) {
+            ASSERT_TRUE(formulas[k]->PrepareEvaluation(true));
+            formulas[k]->SelectEvaluator(true);
+            EXPECT_NEAR(formulas[k]->Evaluate(t), expected[k], 1e-12) << t << " " << k;
+            EXPECT_NEAR(numericValues[k], expected[k], 1e-7) << t << " " << k;
+        }
+    }
+    EXPECT_EQ(ErrorCode(), 0);
+}
+
 // A specification saved in a workfile file comes back as its text alone:
 // the list is rebuilt from the text when it is needed.
 class RPNModelRecordTest : public ::testing::Test {
