@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <utility>
 
 #include "core/numbers/na.h"
 #include "core/objects/class_info.h"
@@ -35,6 +36,8 @@
 #include "matrix/objects/scalar.h"
 #include "numerics/special/normal_family.h"
 #include "output/table/dense_table.h"
+#include "output/views/labeled_matrix_table.h"
+#include "output/views/vstring_matrix_table.h"
 
 namespace {
 
@@ -402,21 +405,24 @@ std::vector<std::string> UpperNames(const std::vector<std::string>& names) {
     return upper;
 }
 
-// A matrix with its row and column labels under a title (no row labels:
-// one unlabelled row).
+std::string JoinedLabels(const std::vector<std::string>& labels) {
+    std::string joined;
+    for (const std::string& label : labels) joined += (joined.empty() ? "" : " ") + label;
+    return joined;
+}
+
+// A matrix view with its row and column labels under a title (no row
+// labels: one unlabelled row). The view owns a matrix object of its own,
+// so it stays valid whatever happens to the object's results later.
 Table* LabeledSSTable(const char* title, const std::vector<std::string>& rowLabels,
                       const std::vector<std::string>& columnLabels, const SSMatrix& values) {
     if (ErrorPending()) return nullptr;
-    auto table = std::make_unique<DenseTable>(values.columns + 1, values.rows + 1, 120, 0);
+    auto shown = std::make_unique<Matrix>(values.columns, values.rows);
     if (ErrorPending()) return nullptr;
-    table->SetTitle(vstring(title));
-    for (int j = 0; j < values.columns; ++j)
-        table->SetTextCharsAndFlags(j + 1, 0, j < static_cast<int>(columnLabels.size()) ? columnLabels[static_cast<size_t>(j)].c_str() : "", 2);
-    for (int i = 0; i < values.rows; ++i) {
-        table->SetTextCharsAndFlags(0, i + 1, i < static_cast<int>(rowLabels.size()) ? rowLabels[static_cast<size_t>(i)].c_str() : "", 0);
-        for (int j = 0; j < values.columns; ++j) table->SetNumberSpecAndFlags(j + 1, i + 1, values(i, j), -9, 2);
-    }
-    return table.release();
+    for (int i = 0; i < values.rows; ++i)
+        for (int j = 0; j < values.columns; ++j) *shown->ElementAt(j, i) = values(i, j);
+    return new LabeledMatrixTable(shown.release(), JoinedLabels(rowLabels), JoinedLabels(columnLabels), vstring(title),
+                                  true);
 }
 
 }  // namespace
@@ -565,17 +571,19 @@ Table* StateSpace::MakeStructureView(bool coefficientsView, bool description, co
     if (description) {
         model.EvaluateAt(0);
         ClearError();
-        auto table = std::make_unique<DenseTable>(columns + 1, rows + 1, 120, 0);
-        table->SetTitle(vstring(title.c_str()));
-        for (int j = 0; j < columns; ++j) table->SetTextCharsAndFlags(j + 1, 0, columnLabels[static_cast<size_t>(j)].c_str(), 2);
-        for (int i = 0; i < rows; ++i) {
-            table->SetTextCharsAndFlags(0, i + 1, rowLabels[static_cast<size_t>(i)].c_str(), 0);
+        std::vector<std::string> texts(static_cast<size_t>(rows) * static_cast<size_t>(columns));
+        for (int i = 0; i < rows; ++i)
             for (int j = 0; j < columns; ++j) {
                 int cell = 0;
                 SymbolicMatrix* matrix = cellOf(i, j, &cell);
-                table->SetTextCharsAndFlags(j + 1, i + 1, matrix->GetCellText(cell).c_str(), 2);
+                texts[static_cast<size_t>(i) * static_cast<size_t>(columns) + static_cast<size_t>(j)] =
+                    matrix->GetCellText(cell).c_str();
             }
-        }
+        auto table = std::make_unique<VStringMatrixTable>(rows, columns, std::move(texts), JoinedLabels(rowLabels),
+                                                          JoinedLabels(columnLabels), vstring(title.c_str()));
+        // Formulas can be long: each column as wide as its longest text, to
+        // 35 characters.
+        table->AutoFitColumnWidths(350);
         return table.release();
     }
     const bool constant = coefficientsView ? model.IsInterceptConstant() && model.IsCoefficientConstant()
