@@ -21,6 +21,7 @@
 #include "core/text/temp_strings.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
+#include "data/dates/date_calendar.h"
 #include "estimation/equation/wald_dialog_access.h"
 #include "estimation/statespace/sample_obs_dialog.h"
 #include "estimation/statespace/ss_forecast.h"
@@ -39,6 +40,8 @@
 #include "output/table/dense_table.h"
 #include "output/views/labeled_matrix_table.h"
 #include "output/views/vstring_matrix_table.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -626,7 +629,12 @@ Table* StateSpace::MakeStructureView(bool coefficientsView, bool description, co
             at = AskSampleObservation(handler.first);
             if (at < 0) return nullptr;
         }
-        title += "(t = " + PageObservationLabel(at) + ")";
+        // A date is quoted, as it would be typed; an undated page's number
+        // stands alone.
+        workfile* page = ActivePageOf(GetCurrentWorkfile());
+        const bool dated = page && page->GetFrequency() != kFrequencyUndated;
+        const std::string label = PageObservationLabel(at);
+        title += "(t = " + (dated ? "\"" + label + "\"" : label) + ")";
     }
     model.EvaluateAt(at - handler.first);
     if (ErrorPending()) return nullptr;
