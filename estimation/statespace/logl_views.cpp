@@ -31,6 +31,7 @@
 #include "matrix/objects/scalar.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
 #include "output/table/dense_table.h"
+#include "output/views/labeled_matrix_table.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
@@ -512,15 +513,15 @@ viewObject* MLEobject::MakeView(int viewCode, int flag) {
             viewCode = kLoglOutput;
             break;
         case kLoglCovariance: {
-            auto table = std::make_unique<DenseTable>(k + 1, k + 2, 110, 0);
-            table->SetTextCharsAndFlags(0, 0, "Coefficient Covariance Matrix", kLeft);
+            // The view owns its copy of the covariance.
+            auto shown = std::make_unique<Matrix>(k, k);
+            if (ErrorPending()) break;
+            std::string names;
             for (int i = 0; i < k; ++i) {
-                table->SetTextCharsAndFlags(i + 1, 1, coefficientNames[static_cast<size_t>(i)].c_str(), kRight);
-                table->SetTextCharsAndFlags(0, i + 2, coefficientNames[static_cast<size_t>(i)].c_str(), kLeft);
-                for (int j = 0; j < k; ++j)
-                    table->SetNumberSpecAndFlags(j + 1, i + 2, covariance[static_cast<size_t>(i * k + j)], -9, kRight);
+                names += (i ? " " : "") + UpperAscii(coefficientNames[static_cast<size_t>(i)]);
+                for (int j = 0; j < k; ++j) *shown->ElementAt(j, i) = covariance[static_cast<size_t>(i * k + j)];
             }
-            view = table.release();
+            view = new LabeledMatrixTable(shown.release(), names, names, vstring("Coefficient Covariance Matrix"), true);
             break;
         }
         default: {

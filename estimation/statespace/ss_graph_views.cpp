@@ -307,13 +307,8 @@ viewObject* StateSpace::MakeGradientView(bool table) {
 
 viewObject* StateSpace::MakeSignalView(bool graphs) {
     if (ErrorPending()) return nullptr;
-    const std::vector<std::string> signals = ScannedSignalNames();
-    if (ErrorPending()) return nullptr;
-    auto group = std::make_unique<series_list>(std::max(static_cast<int>(signals.size()), 1));
-    for (const std::string& signal : signals) {
-        group->AddSeriesName(signal.c_str(), true);
-        if (ErrorPending()) return nullptr;
-    }
+    std::unique_ptr<series_list> group(MakeSignalGroup());
+    if (!group) return nullptr;
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     if (!page) {
         SetError(kErrorNoWorkfile);

@@ -197,16 +197,26 @@ void StateSpace::MakeGradients(const std::string& namesText, const OptionList& o
     FinishOutputGroup(group.release(), GroupNameOption(options));
 }
 
-void StateSpace::MakeEndogGroup(const std::string& name) {
-    if (ErrorPending()) return;
+series_list* StateSpace::MakeSignalGroup() {
+    if (ErrorPending()) return nullptr;
     const std::vector<std::string> signals = ScannedSignalNames();
-    if (ErrorPending()) return;
+    if (ErrorPending()) return nullptr;
     auto group = std::make_unique<series_list>(std::max(static_cast<int>(signals.size()), 1));
     for (const std::string& signal : signals) {
-        group->AddSeriesName(signal.c_str(), true);
-        if (ErrorPending()) return;
+        // A signal may be an expression such as LOG(Y), and the same one may
+        // stand twice; an expression with blanks is one item.
+        const std::string item = signal.find(' ') == std::string::npos ? signal : "(" + signal + ")";
+        group->AddItems(item.c_str(), false, true, 1, false, nullptr);
+        if (ErrorPending()) return nullptr;
     }
-    FinishOutputGroup(group.release(), UpperAscii(TrimSpecText(name)));
+    return group.release();
+}
+
+void StateSpace::MakeEndogGroup(const std::string& name) {
+    if (ErrorPending()) return;
+    series_list* group = MakeSignalGroup();
+    if (!group) return;
+    FinishOutputGroup(group, UpperAscii(TrimSpecText(name)));
 }
 
 void StateSpace::UpdateCoefficients() {

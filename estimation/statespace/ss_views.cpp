@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <utility>
 
 #include "core/numbers/na.h"
 #include "core/objects/class_info.h"
@@ -20,6 +21,7 @@
 #include "core/text/temp_strings.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
+#include "data/dates/date_calendar.h"
 #include "estimation/equation/wald_dialog_access.h"
 #include "estimation/statespace/sample_obs_dialog.h"
 #include "estimation/statespace/ss_forecast.h"
@@ -33,8 +35,13 @@
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/member_text.h"
 #include "matrix/objects/scalar.h"
+#include "numerics/sampling/test_statistic_probabilities.h"
 #include "numerics/special/normal_family.h"
 #include "output/table/dense_table.h"
+#include "output/views/labeled_matrix_table.h"
+#include "output/views/vstring_matrix_table.h"
+#include "workfile/pages/workbook.h"
+#include "workfile/pages/workfile.h"
 
 namespace {
 
@@ -346,51 +353,77 @@ Table* StateSpace::MakeOutputTable() {
         SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", "");
         return nullptr;
     }
-    const int rows = 2 + static_cast<int>(messages.size()) + (k > 0 ? k + 3 : 0) + finalState.rows + 3 + 6;
+    // Room for every block and for information lines wrapped over several
+    // rows; the rows left over are hidden.
+    const int rows = k + 7 * (m + n + nename + nevar) + 40 + 2 * static_cast<int>(messages.size());
     auto table = std::make_unique<DenseTable>(5, rows, 110, 0);
     if (ErrorPending()) return nullptr;
+    table->SetColumnWidth(0, 180);
+    table->SetColumnWidth(4, 90);
     constexpr unsigned kLeft = 0, kRight = 2;
     int row = 0;
-    table->SetTextCharsAndFlags(0, row++, (" Sspace: " + std::string(GetNameChars())).c_str(), kLeft);
-    for (const std::string& message : messages) table->SetTextCharsAndFlags(0, row++, (" " + message).c_str(), kLeft);
-    table->SetRowStyle(row++, kRowRule);
+    const std::string name = UpperAscii(GetNameChars());
+    table->SetTextCharsAndFlags(0, row++, ("Sspace: " + (name.empty() ? std::string("Untitled") : name)).c_str(), kLeft);
+    bool first = true;
+    for (const std::string& message : messages) {
+        if (message.empty()) continue;
+        table->WriteWrappedText(row, vstring(message.c_str()));
+        ++row;
+        // The estimation's date and time follow the method line.
+        if (first)
+            table->SetTextCharsAndFlags(0, row++, FormatDateTimeHeader(static_cast<time_t>(estimationTime)).c_str(), kLeft);
+        first = false;
+    }
+    // Estimates with their standard errors: a negative variance counts as
+    // 0 (no z-statistic), an NA one gives NA.
     auto block = [&](const char* heads[4], const std::vector<std::string>& names, const SSMatrix& values,
                      const SSMatrix& variances) {
+        table->SetRowStyle(row++, kRowRule);
         for (int c = 0; c < 4; ++c) table->SetTextCharsAndFlags(c + 1, row, heads[c], kRight);
         ++row;
         table->SetRowStyle(row++, kRowRule);
         for (int i = 0; i < values.rows; ++i) {
             const double b = values(i, 0);
-            const double v = variances.Present() ? variances(i, i) : NA;
-            const double se = IsMissing(v) || v < 0 ? NA : std::sqrt(v);
-            const double z = !IsMissing(se) && se > 0 ? b / se : NA;
-            const double p = IsMissing(z) ? NA : 2.0 * NormalCdf(-std::fabs(z), 0);
-            table->SetTextCharsAndFlags(0, row, i < static_cast<int>(names.size()) ? names[static_cast<size_t>(i)].c_str() : "", kLeft);
-            table->SetNumberSpecAndFlags(1, row, b, -7, kRight);
-            table->SetNumberSpecAndFlags(2, row, se, -7, kRight);
-            table->SetNumberSpecAndFlags(3, row, z, -7, kRight);
-            table->SetNumberSpecAndFlags(4, row, p, 4, kRight);
+            const double v = variances.Present() && i < variances.rows ? variances(i, i) : NA;
+            const double se = IsMissing(v) ? NA : v < 0 ? 0.0 : std::sqrt(v);
+            double z = NA;
+            const double p = ZStatProbability(b, se, &z, 0);
+            const std::string label = i < static_cast<int>(names.size()) ? UpperAscii(names[static_cast<size_t>(i)]) : "";
+            table->SetTextCharsAndFlags(0, row, label.c_str(), kLeft);
+            table->SetNumberSpecAndFlags(1, row, b, -9, kRight);
+            table->SetNumberSpecAndFlags(2, row, se, -9, kRight);
+            table->SetNumberSpecAndFlags(3, row, z, -9, kRight);
+            table->SetNumberSpecAndFlags(4, row, p, 6.4, kRight);
             ++row;
         }
-        table->SetRowStyle(row++, kRowRule);
     };
     if (k > 0) {
-        const char* heads[4] = {"Coefficient", "Std. Error", "z-Statistic", "Prob."};
+        const char* heads[4] = {"Coefficient", "Std. Error", "z-Statistic", "Prob.  "};
         block(heads, coefficientNames, coefficients, coefficientCovariance);
     }
-    const char* stateHeads[4] = {"Final State", "Root MSE", "z-Statistic", "Prob."};
+    const char* stateHeads[4] = {"Final State", "Root MSE", "z-Statistic", "Prob.  "};
     block(stateHeads, stateNames, finalState, finalStateVariance);
+    table->SetRowStyle(row++, kRowRule);
     const struct {
-        const char* label;
-        double value;
-    } summary[] = {{"Log likelihood", logLikelihood}, {"Akaike info criterion", GetAkaike()},
-                   {"Schwarz criterion", GetSchwarz()}, {"Hannan-Quinn criter.", GetHannanQuinn()},
-                   {"Parameters", static_cast<double>(k)}, {"Diffuse priors", static_cast<double>(ndiffuse)}};
-    for (const auto& item : summary) {
-        table->SetTextCharsAndFlags(0, row, item.label, kLeft);
-        table->SetNumberSpecAndFlags(1, row, item.value, -7, kRight);
+        const char* left;
+        double leftValue;
+        double spec;
+        const char* right;
+        double rightValue;
+    } summary[] = {
+        {"Log likelihood", logLikelihood, -9, "     Akaike info criterion", GetAkaike()},
+        {"Parameters", static_cast<double>(k), 7, "     Schwarz criterion", GetSchwarz()},
+        {"Diffuse priors", static_cast<double>(ndiffuse), 7, "     Hannan-Quinn criter.", GetHannanQuinn()},
+    };
+    for (const auto& line : summary) {
+        table->SetTextCharsAndFlags(0, row, line.left, kLeft);
+        table->SetNumberSpecAndFlags(1, row, line.leftValue, line.spec, kRight);
+        table->SetTextCharsAndFlags(2, row, line.right, kLeft);
+        table->SetNumberSpecAndFlags(4, row, line.rightValue, -9, kRight);
         ++row;
     }
+    table->SetRowStyle(row++, kRowRule);
+    table->HideRowsFrom(row);
     return table.release();
 }
 
@@ -402,21 +435,24 @@ std::vector<std::string> UpperNames(const std::vector<std::string>& names) {
     return upper;
 }
 
-// A matrix with its row and column labels under a title (no row labels:
-// one unlabelled row).
+std::string JoinedLabels(const std::vector<std::string>& labels) {
+    std::string joined;
+    for (const std::string& label : labels) joined += (joined.empty() ? "" : " ") + label;
+    return joined;
+}
+
+// A matrix view with its row and column labels under a title (no row
+// labels: one unlabelled row). The view owns a matrix object of its own,
+// so it stays valid whatever happens to the object's results later.
 Table* LabeledSSTable(const char* title, const std::vector<std::string>& rowLabels,
                       const std::vector<std::string>& columnLabels, const SSMatrix& values) {
     if (ErrorPending()) return nullptr;
-    auto table = std::make_unique<DenseTable>(values.columns + 1, values.rows + 1, 120, 0);
+    auto shown = std::make_unique<Matrix>(values.columns, values.rows);
     if (ErrorPending()) return nullptr;
-    table->SetTitle(vstring(title));
-    for (int j = 0; j < values.columns; ++j)
-        table->SetTextCharsAndFlags(j + 1, 0, j < static_cast<int>(columnLabels.size()) ? columnLabels[static_cast<size_t>(j)].c_str() : "", 2);
-    for (int i = 0; i < values.rows; ++i) {
-        table->SetTextCharsAndFlags(0, i + 1, i < static_cast<int>(rowLabels.size()) ? rowLabels[static_cast<size_t>(i)].c_str() : "", 0);
-        for (int j = 0; j < values.columns; ++j) table->SetNumberSpecAndFlags(j + 1, i + 1, values(i, j), -9, 2);
-    }
-    return table.release();
+    for (int i = 0; i < values.rows; ++i)
+        for (int j = 0; j < values.columns; ++j) *shown->ElementAt(j, i) = values(i, j);
+    return new LabeledMatrixTable(shown.release(), JoinedLabels(rowLabels), JoinedLabels(columnLabels), vstring(title),
+                                  true);
 }
 
 }  // namespace
@@ -565,17 +601,19 @@ Table* StateSpace::MakeStructureView(bool coefficientsView, bool description, co
     if (description) {
         model.EvaluateAt(0);
         ClearError();
-        auto table = std::make_unique<DenseTable>(columns + 1, rows + 1, 120, 0);
-        table->SetTitle(vstring(title.c_str()));
-        for (int j = 0; j < columns; ++j) table->SetTextCharsAndFlags(j + 1, 0, columnLabels[static_cast<size_t>(j)].c_str(), 2);
-        for (int i = 0; i < rows; ++i) {
-            table->SetTextCharsAndFlags(0, i + 1, rowLabels[static_cast<size_t>(i)].c_str(), 0);
+        std::vector<std::string> texts(static_cast<size_t>(rows) * static_cast<size_t>(columns));
+        for (int i = 0; i < rows; ++i)
             for (int j = 0; j < columns; ++j) {
                 int cell = 0;
                 SymbolicMatrix* matrix = cellOf(i, j, &cell);
-                table->SetTextCharsAndFlags(j + 1, i + 1, matrix->GetCellText(cell).c_str(), 2);
+                texts[static_cast<size_t>(i) * static_cast<size_t>(columns) + static_cast<size_t>(j)] =
+                    matrix->GetCellText(cell).c_str();
             }
-        }
+        auto table = std::make_unique<VStringMatrixTable>(rows, columns, std::move(texts), JoinedLabels(rowLabels),
+                                                          JoinedLabels(columnLabels), vstring(title.c_str()));
+        // Formulas can be long: each column as wide as its longest text, to
+        // 35 characters.
+        table->AutoFitColumnWidths(350);
         return table.release();
     }
     const bool constant = coefficientsView ? model.IsInterceptConstant() && model.IsCoefficientConstant()
@@ -591,7 +629,12 @@ Table* StateSpace::MakeStructureView(bool coefficientsView, bool description, co
             at = AskSampleObservation(handler.first);
             if (at < 0) return nullptr;
         }
-        title += "(t = " + PageObservationLabel(at) + ")";
+        // A date is quoted, as it would be typed; an undated page's number
+        // stands alone.
+        workfile* page = ActivePageOf(GetCurrentWorkfile());
+        const bool dated = page && page->GetFrequency() != kFrequencyUndated;
+        const std::string label = PageObservationLabel(at);
+        title += "(t = " + (dated ? "\"" + label + "\"" : label) + ")";
     }
     model.EvaluateAt(at - handler.first);
     if (ErrorPending()) return nullptr;

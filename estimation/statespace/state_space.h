@@ -14,6 +14,7 @@
 
 class SSHandler;
 class Table;
+class series_list;
 
 // A row-major matrix of results; absent when it has no rows.
 struct SSMatrix {
@@ -136,6 +137,9 @@ public:
     // respect to each parameter; names past the given ones from "GRAD".
     void MakeGradients(const std::string& namesText, const OptionList& options);
     // MAKEENDOG: the group of the signal series.
+    // The group of the signal series (expressions among them) from a fresh
+    // scan of the text; the caller owns it. Null with the error set.
+    series_list* MakeSignalGroup();
     void MakeEndogGroup(const std::string& name);
     // UPDATECOEF: the estimates written into the coefficient objects.
     void UpdateCoefficients();

@@ -49,6 +49,27 @@ TEST_F(SSEstimationTest, NileMaximumLikelihoodAndOpgCovariance) {
     EXPECT_EQ(ss->nused, 100);
     // The coefficient objects hold the last accepted point.
     EXPECT_EQ(Coef(1), ss->coefficients(0, 0));
+    // In the output a negative variance shows a standard error of 0 (and no
+    // z-statistic), an NA one NA (cells of NA show nothing).
+    ss->coefficientCovariance(0, 0) = -1.0;
+    ss->coefficientCovariance(1, 1) = NA;
+    std::unique_ptr<Table> table(ss->MakeOutputTable());
+    ASSERT_NE(table, nullptr) << ErrorCode();
+    auto text = [&](int column, int row) {
+        vstring* cell = table->GetCellText(column, row, 0);
+        std::string shown = cell ? cell->c_str() : "";
+        shown.erase(0, shown.find_first_not_of(' '));
+        return shown;
+    };
+    int first = -1;
+    for (int row = 0; row < table->GetRowCount() && first < 0; ++row)
+        if (text(0, row) == "C(1)") first = row;
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(std::atof(text(2, first).c_str()), 0.0) << text(2, first);
+    EXPECT_EQ(text(3, first), "");
+    EXPECT_EQ(text(0, first + 1), "C(2)");
+    EXPECT_EQ(text(2, first + 1), "");
+    EXPECT_NE(text(1, first + 1), "");
 }
 
 TEST_F(SSEstimationTest, LakeHuronArmaWithStationaryPrior) {
@@ -282,7 +303,17 @@ TEST_F(SSEstimationTest, WithoutCoefficientsTheFilterAloneAndItsOutput) {
                 std::string cell = text->c_str();
                 cell.erase(0, cell.find_first_not_of(' '));
                 coefficientBlock |= cell == "Coefficient";
-                if (cell == "Akaike info criterion") akaike = std::atof(table->GetCellText(column + 1, row, 0)->c_str());
+                // The criteria stand beside the log likelihood, their
+                // values in the last column.
+                if (cell == "Akaike info criterion") {
+                    EXPECT_EQ(column, 2);
+                    vstring* value = table->GetCellText(4, row, 0);
+                    ASSERT_NE(value, nullptr);
+                    akaike = std::atof(value->c_str());
+                    vstring* logL = table->GetCellText(1, row, 0);
+                    ASSERT_NE(logL, nullptr);
+                    EXPECT_NEAR(std::atof(logL->c_str()), c.logL, 1e-6 * std::fabs(c.logL));
+                }
             }
         EXPECT_FALSE(coefficientBlock);
         // (2k - 2 log L) / N with k = 0 and N the observations with a

@@ -351,3 +351,26 @@ TEST_F(SSGraphViewsTest, SignalSpreadsheetAndGraphs) {
 }
 
 }  // namespace
+
+namespace {
+
+// A signal written as an expression is a member of the signals' group (it
+// was refused as an illegal name), and one written twice stays twice.
+TEST_F(SSGraphViewsTest, SignalGroupHoldsExpressionsAndRepeats) {
+    MakePage(10);
+    std::vector<double> y;
+    for (int t = 0; t < 10; ++t) y.push_back(10.0 + t);
+    AddSeries("Y", y);
+    ss_ = Spec("@signal LOG(Y) = SV1 + [VAR = 1]\r\n@signal Y = 2*SV1 + [VAR = 1]\r\n@signal Y = SV1 + [VAR = 3]\r\n"
+               "@state SV1 = SV1(-1) + [VAR = 1]\r\n");
+    std::unique_ptr<series_list> group(ss_->MakeSignalGroup());
+    ASSERT_NE(group, nullptr) << ErrorCode();
+    EXPECT_EQ(group->Count(), 3);
+    std::unique_ptr<viewObject> graphs(ss_->MakeSignalView(true));
+    Graph* graph = AsGraph(graphs.get());
+    ASSERT_NE(graph, nullptr) << ErrorCode();
+    ASSERT_EQ(Leaves(graph), 3);
+    EXPECT_NEAR(Point(Graph::FirstLeafGraph(graph), 0, 4), std::log(14.0), 1e-12);
+}
+
+}  // namespace

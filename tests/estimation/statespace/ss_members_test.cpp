@@ -28,6 +28,7 @@
 #include "core/objects/option_list.h"
 #include "estimation/statespace/ss_output_selection.h"
 #include "output/table/table.h"
+#include "output/views/vstring_matrix_table.h"
 #include "ss_fixture.h"
 
 namespace {
@@ -344,6 +345,13 @@ TEST_F(SSViewsTest, StructureOfATimeVaryingModel) {
     EXPECT_EQ(std::string(covariance->GetTitle().c_str()), "Structural Covariance Values ");
     std::unique_ptr<Table> text(ss_->MakeStructureView(true, true, ""));
     ASSERT_NE(text, nullptr) << ErrorCode();
+    // The description holds the formulas: the loading of the signal on the
+    // state is the series X, the transition the constant.
+    auto* grid = dynamic_cast<VStringMatrixTable*>(text.get());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->Text(1, 1), "X");
+    EXPECT_EQ(grid->Text(1, 0), "0.5");
+    EXPECT_EQ(grid->Text(0, 1), "0");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 ' tolerance: 1e-4
+' mask: Date: .*
 ' The Nile local level model with its variances fixed at Durbin and
 ' Koopman's estimates has no coefficient: ML runs the filter alone and the
 ' output has no coefficient block. One missing flow gives the line of valid

@@ -1,5 +1,6 @@
 ' tolerance: 1e-3
 ' mask: Convergence achieved after [0-9]+ iterations
+' mask: Date: .*
 ' The estimation output of the Nile local level model with the log
 ' variances as coefficients. Expected numbers from statsmodels 0.13.5
 ' (/usr/bin/python3): UnobservedComponents(y, 'llevel') with

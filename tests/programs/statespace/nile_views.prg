@@ -13,6 +13,10 @@
 ' The likelihood object: the normal regression of logl_output.prg, WALD
 ' C(2) = 1.9 with the exact b1 2.00343323534 and gretl's OPG error
 ' 0.0379814260008: ((b1 - 1.9)/se)^2 = 7.416136, chi2.sf(., 1) = 0.006464.
+' Its coefficient covariance, numpy inv(G'G) of the analytic scores
+' (z/s, z x/s, (z^2 - 1)/s) at the exact maximum: 0.013659053823
+' -0.003825940093 0.000729242354 / 0.001442598428 -0.000363745983 /
+' 0.003414520148.
 wfcreate u 100
 vector(100) v
 v.fill(o=1) 1120, 1160, 963, 1210, 1160, 1160, 813, 1230, 1370, 1140, 995, 935, 1110, 994, 1020, 960, 1180, 799, 958, 1140, 1100, 1210, 1150, 1250, 1260, 1220, 1030, 1100, 774, 840, 874, 694, 940, 833, 701, 916, 692, 1020, 1050, 969, 831, 726, 456, 824, 702, 1120, 1100, 832, 764, 821
@@ -25,6 +29,11 @@ ss1.append @state sv1 = sv1(-1) + [var = exp(c(2))]
 ss1.append @param c(1) 9 c(2) 7
 ss1.ml
 show ss1.wald c(1)=9, c(2)=7
+' The matrix views: labelled matrices, and the formulas of the system.
+show ss1.coefcov
+show ss1.structure(c)
+show ss1.residcov
+show ss1.statefinal(c)
 ' The graph views made and kept as graphs.
 freeze(g1) ss1.resids
 freeze(g2) ss1.stategraph(t=smooth)
@@ -46,6 +55,7 @@ l1.append @logl ll
 l1.append ll = log(@dnorm((y - c(1) - c(2)*x)/c(3))) - log(c(3))
 l1.ml(c=1e-10)
 show l1.wald c(2)=1.9
+show l1.coefcov
 freeze(g7) l1.grads(g)
 freeze(g8) l1.ellipse
 ' A graph type the signals do not have.
