@@ -289,10 +289,6 @@ bool PanelHandler::Fit(PanelFit& fit) {
     const bool differenced = effectsCase >= 9;
     const int transformation = effectsCase == 9 || effectsCase == 11 ? 1 : differenced ? 2 : 0;
     const bool instrumented = method == kMethodTSLS || method == kMethodGMM;
-    if (method == kMethodGMM && options.gmmWeighting == 9) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Panel GMM with a user-specified weighting matrix", "");
-        return false;
-    }
     std::string regression = BuildPanelRegressionText(eq.specification, options);
     std::string instrumentText;
     if (instrumented) {
