@@ -33,3 +33,4 @@ for !i = 1 to 3
   !b = b(!i)
   shell echo el {!i} {!b}
 next
+shell rm -f /tmp/ostrel-panel-formula-instruments*
