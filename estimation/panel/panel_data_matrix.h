@@ -133,6 +133,10 @@ public:
     // out (K x L) := B'C, C the blocks of other.
     void CrossProductWith(const PanelDataMatrix& other, RealMatrix& out, PanelTransformSpec* spec,
                           PanelTransformSpec* otherSpec) const;
+    // Both of the above in one pass over the blocks: square := B'B and
+    // with (K x L) := B'C.
+    void CrossProductAndWith(PackedSymMatrix& square, const PanelDataMatrix& other, RealMatrix& with,
+                             PanelTransformSpec* spec, PanelTransformSpec* otherSpec) const;
     // out := sum over the groups of B' S B, the groups those of the
     // dimension other than d, S of the order of d's group count.
     void SurCrossProduct(PackedSymMatrix& out, int d, const PackedSymMatrix& s, PanelTransformSpec* spec) const;

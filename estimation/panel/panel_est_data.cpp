@@ -73,8 +73,7 @@ int PanelEstData::SolveLeastSquares(RealVector& coefficients, PackedSymMatrix& i
     if (ErrorPending()) return 0;
     PackedSymMatrix a;
     RealMatrix xy;
-    regressors->CrossProduct(a, xSpec);
-    regressors->CrossProductWith(*dependent, xy, xSpec, ySpec);
+    regressors->CrossProductAndWith(a, *dependent, xy, xSpec, ySpec);
     if (ErrorPending()) return 0;
     return SolveNormalEquations(a, xy.Column(0), coefficients, inverse);
 }

@@ -64,12 +64,10 @@ int InvertSymmetricDropCollinear(const PackedSymMatrix& a, PackedSymMatrix& out,
 bool PanelEstimatorBase::PrepareInstrumentWeighting() {
     if (ErrorPending()) return false;
     const int gmm = settings_.gmmWeighting;
-    if (gmm == 9) {
-        SetErrorWithChars(kErrorNotAvailableYet, "User-specified GMM weighting", "");
-        return false;
-    }
+    // A user weighting has no source: no option text selects it, and its
+    // moment matrix refuses it as an internal error.
     const bool differenced = settings_.GetTransformation() == 1;
-    const int type = differenced && (gmm == 8 || gmm == 2) ? 8 : 0;
+    const int type = gmm == 9 ? 9 : differenced && (gmm == 8 || gmm == 2) ? 8 : 0;
     PanelLsResids resids(data_.dependent->Structure(), settings_);
     return ComputeInstrumentWeighting(type, resids) > 0;
 }

@@ -118,32 +118,6 @@ private:
     int count_ = 0;
 };
 
-// The column of ones of each period-dummy member replaced by one column per
-// period of the structure, in the structure's period order: 1 at every page
-// observation of that period, 0 elsewhere (so a forecast outside the sample
-// reads its period's dummy too).
-void ExpandPeriodDummyColumns(const std::vector<PanelTerm>& terms, const std::vector<int>& termOf,
-                              const PanelSampleStructure& structure, const std::vector<int>& periodKeys,
-                              std::vector<std::vector<double>>& columns) {
-    for (size_t member = termOf.size(); member-- > 0;) {
-        if (!terms[static_cast<size_t>(termOf[member])].periodDummy || member >= columns.size()) continue;
-        const size_t count = columns[member].size();
-        std::vector<std::vector<double>> dummies;
-        for (int t = 0; t < structure.PeriodCount(); ++t) {
-            const int* observations = nullptr;
-            if (structure.GetPeriodObs(t, &observations, nullptr, nullptr) < 1) continue;
-            const int key = periodKeys[static_cast<size_t>(observations[0])];
-            std::vector<double> dummy(count, 0.0);
-            for (size_t o = 0; o < count && o < periodKeys.size(); ++o)
-                if (periodKeys[o] == key) dummy[o] = 1.0;
-            dummies.push_back(std::move(dummy));
-        }
-        columns.erase(columns.begin() + static_cast<long>(member));
-        columns.insert(columns.begin() + static_cast<long>(member), std::make_move_iterator(dummies.begin()),
-                       std::make_move_iterator(dummies.end()));
-    }
-}
-
 }  // namespace
 
 std::vector<std::vector<double>> ListColumns(var_list& list, int count, int& constantIndex) {
@@ -170,10 +144,29 @@ std::unique_ptr<series_list> ListOfWords(const std::vector<std::string>& words) 
     return list;
 }
 
-namespace {
-
-
-}  // namespace
+// The dummies are page-long, so a forecast outside the sample reads its
+// period's dummy too.
+void ExpandPeriodDummyColumns(const std::vector<PanelTerm>& terms, const std::vector<int>& termOf,
+                              const PanelSampleStructure& structure, const std::vector<int>& periodKeys,
+                              std::vector<std::vector<double>>& columns) {
+    for (size_t member = termOf.size(); member-- > 0;) {
+        if (!terms[static_cast<size_t>(termOf[member])].periodDummy || member >= columns.size()) continue;
+        const size_t count = columns[member].size();
+        std::vector<std::vector<double>> dummies;
+        for (int t = 0; t < structure.PeriodCount(); ++t) {
+            const int* observations = nullptr;
+            if (structure.GetPeriodObs(t, &observations, nullptr, nullptr) < 1) continue;
+            const int key = periodKeys[static_cast<size_t>(observations[0])];
+            std::vector<double> dummy(count, 0.0);
+            for (size_t o = 0; o < count && o < periodKeys.size(); ++o)
+                if (periodKeys[o] == key) dummy[o] = 1.0;
+            dummies.push_back(std::move(dummy));
+        }
+        columns.erase(columns.begin() + static_cast<long>(member));
+        columns.insert(columns.begin() + static_cast<long>(member), std::make_move_iterator(dummies.begin()),
+                       std::make_move_iterator(dummies.end()));
+    }
+}
 
 std::string PanelMethodTitle(int coarseMethod, const TsCxEstimatorSettings& settings) {
     const bool egls = settings.weightType != kWeightNone;
@@ -296,10 +289,6 @@ bool PanelHandler::Fit(PanelFit& fit) {
     const bool differenced = effectsCase >= 9;
     const int transformation = effectsCase == 9 || effectsCase == 11 ? 1 : differenced ? 2 : 0;
     const bool instrumented = method == kMethodTSLS || method == kMethodGMM;
-    if (method == kMethodGMM && options.gmmWeighting == 9) {
-        SetErrorWithChars(kErrorNotAvailableYet, "Panel GMM with a user-specified weighting matrix", "");
-        return false;
-    }
     std::string regression = BuildPanelRegressionText(eq.specification, options);
     std::string instrumentText;
     if (instrumented) {

@@ -19,6 +19,7 @@
 class Equation;
 class FixedEffectSpec;
 class PanelEqTran;
+struct PanelTerm;
 class Table;
 class sample;
 class series_list;
@@ -127,6 +128,12 @@ class var_list;
 std::vector<std::vector<double>> ListColumns(var_list& list, int count, int& constantIndex);
 // A list of the words, duplicates kept; errors of a word stay pending.
 std::unique_ptr<series_list> ListOfWords(const std::vector<std::string>& words);
+// The column of ones of each period-dummy member (termOf gives each
+// member's term) replaced by one column per period of the structure, in its
+// period order: 1 at every page observation of that period, 0 elsewhere.
+void ExpandPeriodDummyColumns(const std::vector<PanelTerm>& terms, const std::vector<int>& termOf,
+                              const PanelSampleStructure& structure, const std::vector<int>& periodKeys,
+                              std::vector<std::vector<double>>& columns);
 // Error 450 naming the first member (from the second on: the dependent
 // variable is no regressor) that refers to coefficients (C(1)*X); false
 // then.

@@ -102,6 +102,48 @@ void PanelDataMatrix::CrossProductWith(const PanelDataMatrix& other, RealMatrix&
     flush(used);
 }
 
+void PanelDataMatrix::CrossProductAndWith(PackedSymMatrix& square, const PanelDataMatrix& other, RealMatrix& with,
+                                          PanelTransformSpec* spec, PanelTransformSpec* otherSpec) const {
+    if (ErrorPending()) return;
+    const int k = ColumnCount(), l = other.ColumnCount();
+    if (!PrepareSymmetric(square, k)) return;
+    if ((with.rows != k || with.columns != l) && !with.Allocate(k, l)) return;
+    with.Fill(0.0);
+    const int dimension = spec ? spec->SpecDimension(1) : 1;
+    const bool spread = (spec && spec->HasSur()) || (otherSpec && otherSpec->HasSur());
+    const int groupRows = spread ? structure_->OtherGroupCount(dimension)
+                                 : (dimension == 1 ? structure_->LargestCrossSection() : structure_->LargestPeriod());
+    const int bufferRows = BufferRows(std::max(1, groupRows), std::max(k, l));
+    RealMatrix left, right, full;
+    if (k == 0 || l == 0 || !left.Allocate(bufferRows, k) || !right.Allocate(bufferRows, l) || !full.Allocate(k, k))
+        return;
+    full.Fill(0.0);
+    const double one = 1.0;
+    auto flush = [&](int rows) {
+        if (rows <= 0) return;
+        dsyrk_("L", "T", &k, &rows, &one, left.data, &left.ld, &one, full.data, &full.ld, 1, 1);
+        dgemm_("T", "N", &k, &l, &rows, &one, left.data, &left.ld, right.data, &right.ld, &one, with.data, &with.ld, 1,
+               1);
+    };
+    int used = 0;
+    const int groups = structure_->GroupCount(dimension);
+    for (int g = 0; g < groups; ++g) {
+        if (g % kPumpInterval == kPumpInterval - 1 && PumpMessages()) break;
+        if (used + groupRows > bufferRows) {
+            flush(used);
+            used = 0;
+        }
+        RealMatrix leftView = left.RowSlice(IndexRange(used, bufferRows - 1));
+        RealMatrix rightView = right.RowSlice(IndexRange(used, bufferRows - 1));
+        const int rows = FillBlock(dimension, g, leftView, spec, spread);
+        other.FillBlock(dimension, g, rightView, otherSpec, spread);
+        if (ErrorPending()) return;
+        used += rows;
+    }
+    flush(used);
+    PackLower(square, full);
+}
+
 void PanelDataMatrix::SurCrossProduct(PackedSymMatrix& out, int d, const PackedSymMatrix& s,
                                       PanelTransformSpec* spec) const {
     if (ErrorPending()) return;

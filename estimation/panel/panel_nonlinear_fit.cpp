@@ -21,9 +21,11 @@
 #include "core/objects/current_page.h"
 #include "estimation/panel/panel_ar.h"
 #include "estimation/panel/panel_driver.h"
+#include "estimation/panel/panel_gmm_terms.h"
 #include "estimation/panel/panel_handler.h"
 #include "estimation/panel/panel_nonlinear.h"
 #include "estimation/panel/panel_options.h"
+#include "estimation/panel/panel_pdl.h"
 #include "estimation/panel/panel_sample_structure.h"
 #include "expr/eval/rpn_equation.h"
 #include "core/objects/type_codes.h"
@@ -32,6 +34,17 @@
 #include "workfile/pages/workfile.h"
 
 namespace {
+
+// The equation's own parser reads the formula, its coefficients and its
+// representations; it leaves an equation whose texts hold panel words to
+// the panel handler, so it is shown the formula without the instruments,
+// which the panel handler reads itself.
+std::unique_ptr<EqHandler> FormulaHandler(Equation& eq) {
+    std::unique_ptr<std::string> instruments = std::move(eq.instruments);
+    auto handler = std::make_unique<EqHandler>(eq);
+    eq.instruments = std::move(instruments);
+    return handler;
+}
 
 // The residuals y - f(b) of a compiled formula at its rows, and its
 // derivatives: the analytic ones where the symbolic library forms them,
@@ -258,8 +271,9 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     // The equation's own parser reads the formula, its coefficients and
     // its representations.
     eq.estimationEquation.clear();
-    EqHandler handler(eq);
+    std::unique_ptr<EqHandler> formulaHandler = FormulaHandler(eq);
     if (ErrorPending()) return false;
+    EqHandler& handler = *formulaHandler;
     std::vector<int>& arLags = fit.arLags;
     std::vector<double*> arCells;
     std::vector<std::string> arNames;
@@ -284,34 +298,64 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     std::vector<double> formulaDependent = dependentAtRows;
     if (instrumented && !arLags.empty() && !FormulaDataRows(eq, formulaRows, formulaDependent)) return false;
     std::vector<std::vector<double>> instrumentColumns;
+    // The instrument terms with the term of every list member: period
+    // dummies become one column per period once the rows are known.
+    std::vector<PanelTerm> instrumentTerms;
+    std::vector<int> instrumentTermOf;
     if (instrumented) {
-        const std::string text = BuildPanelInstrumentText(*eq.instruments, eq.specification, options);
-        std::vector<std::string> words = SpecificationWords(text);
-        for (const std::string& word : words) {
-            const std::string head = word.substr(0, word.find('('));
-            if (word.rfind("@DYN", 0) == 0 || word.rfind("@LEV", 0) == 0 || head == "PDL" || head == "AR" ||
-                head == "MA" || head == "SAR" || head == "SMA" || word.rfind("@SYSPER", 0) == 0) {
-                SetErrorWithChars(kErrorNotAvailableYet, ("Panel instrument " + word + " of a formula").c_str(), "");
-                return false;
-            }
+        std::string text = BuildPanelInstrumentText(*eq.instruments, eq.specification, options);
+        // A formula holds no PDL terms for PDL(*) to copy.
+        std::string kept;
+        for (const std::string& word : SpecificationWords(text)) {
+            if (word == "PDL(*)") continue;
+            if (!kept.empty()) kept += ' ';
+            kept += word;
         }
-        std::unique_ptr<series_list> list = ListOfWords(words);
+        text = kept;
+        PDL_list instrumentPdl;
+        std::vector<std::string> pdlWords;
+        if (!ExtractPanelPdlTerms(text, instrumentPdl, pdlWords)) return false;
+        if (!ParsePanelTerms(text, true, instrumentTerms)) return false;
+        auto list = std::make_unique<series_list>(30);
+        ListItemSettings settings;
+        settings.duplicates = true;
+        for (size_t i = 0; i < instrumentTerms.size() && !ErrorPending(); ++i) {
+            // Only differenced models keep their lagged-level instruments,
+            // and the specification check refuses those for a formula.
+            if (instrumentTerms[i].dynamic) continue;
+            list->AddItem(instrumentTerms[i].text.c_str(), settings);
+            while (static_cast<int>(instrumentTermOf.size()) < list->Count())
+                instrumentTermOf.push_back(static_cast<int>(i));
+        }
         if (ErrorPending()) return false;
         int constantIndex = -1;
         instrumentColumns = ListColumns(*list, count, constantIndex);
+        if (instrumentPdl.TermCount() > 0) {
+            std::vector<int> crossKeys, periodKeys;
+            PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
+            if (!AppendPanelPdlColumns(instrumentPdl, crossKeys, instrumentColumns)) return false;
+        }
+        if (instrumentColumns.empty()) {
+            SetError(kErrorNoInstrumentList);
+            return false;
+        }
         // Missing as the page's samples read them: a lag at the start of a
-        // cross-section has no value.
+        // cross-section has no value (nor has a PDL variable there).
         sample present(page_, "@ALL");
         present.ExcludeMissing(*list, nullptr, 0);
         if (ErrorPending()) return false;
-        std::vector<int> kept;
+        std::vector<int> keptRows;
         std::vector<double> keptDependent;
         for (size_t r = 0; r < rows.size(); ++r) {
             if (!present.IsIncluded(rows[r])) continue;
-            kept.push_back(rows[r]);
+            bool complete = true;
+            for (size_t a = static_cast<size_t>(list->Count()); a < instrumentColumns.size() && complete; ++a)
+                complete = !IsMissing(instrumentColumns[a][static_cast<size_t>(rows[r])]);
+            if (!complete) continue;
+            keptRows.push_back(rows[r]);
             keptDependent.push_back(dependentAtRows[r]);
         }
-        rows = kept;
+        rows = keptRows;
         dependentAtRows = keptDependent;
     }
     // With AR terms a row needs its lags among the formula's rows, in its
@@ -381,6 +425,14 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     if (rows.empty()) {
         SetError(kErrorInsufficientObservations);
         return false;
+    }
+    // Period dummies of the periods the rows hold.
+    if (std::any_of(instrumentTerms.begin(), instrumentTerms.end(), [](const PanelTerm& t) { return t.periodDummy; })) {
+        std::unique_ptr<PanelSampleStructure> periods(PanelSampleStructure::BuildForRows(*page_, rows));
+        if (!periods) return false;
+        std::vector<int> crossKeys, periodKeys;
+        PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
+        ExpandPeriodDummyColumns(instrumentTerms, instrumentTermOf, *periods, periodKeys, instrumentColumns);
     }
     // Known before a set-up-only fit returns, so that callers that only lay
     // the data out can tell a formula fit.
@@ -535,9 +587,10 @@ bool PanelHandler::FormulaSides(const std::vector<double>& coefficients, std::ve
     const std::string kept = eq.sampleText;
     eq.sampleText = "@ALL";
     eq.estimationEquation.clear();
-    EqHandler handler(eq);
+    std::unique_ptr<EqHandler> formulaHandler = FormulaHandler(eq);
     eq.sampleText = kept;
     if (ErrorPending()) return false;
+    EqHandler& handler = *formulaHandler;
     std::vector<int> arLags;
     std::vector<double*> arCells;
     if (handler.HasFormulaArTerms() && !ReadFormulaArItems(eq.specification, arLags, arCells)) return false;

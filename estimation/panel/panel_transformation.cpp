@@ -31,28 +31,44 @@ void PanelDataMatrix::ApplyRowTransform(int dimension, int group, RealMatrix& bl
     if (alternative && spec.alternativeDimension != 1 && crossMeans) crossMeans = spec.alternativeMeans;
     if (alternative && spec.alternativeDimension != 2 && periodMeans) periodMeans = spec.alternativeMeans;
     const int columns = ColumnCount();
+    // Each part of the transformation is one pass over the rows, in the
+    // order the parts apply, so that every value takes the same operations
+    // in the same order as a row-by-row evaluation while the passes leave
+    // the tests of which parts apply out of the row loops.
+    const bool byCross = dimension == 1;
+    auto crossOf = [&](int r) { return byCross ? group : ordinals[r]; };
+    auto periodOf = [&](int r) { return byCross ? ordinals[r] : group; };
     for (int i = 0; i < columns; ++i) {
         double* x = &block(0, i);
-        for (int r = 0; r < count; ++r) {
-            const int c = dimension == 1 ? group : ordinals[r];
-            const int t = dimension == 1 ? ordinals[r] : group;
-            double h = x[r];
-            if (crossMeans) h -= (*crossMeans)(i, c);
-            if (periodMeans) h -= (*periodMeans)(i, t);
-            if (spec.overallMeans) {
-                if (!alternative) h += (*spec.overallMeans)[i];
-                else h += (*spec.alternativeOverall)(i, spec.alternativeDimension == 1 ? c : t);
-            }
-            if (spec.quasiCrossMeans)
-                h -= (spec.balanced ? spec.crossTheta : (*spec.crossThetas)[c]) * (*spec.quasiCrossMeans)(i, c);
-            if (spec.quasiPeriodMeans)
-                h -= (spec.balanced ? spec.periodTheta : (*spec.periodThetas)[t]) * (*spec.quasiPeriodMeans)(i, t);
-            if (spec.quasiOverallMeans) h += spec.overallTheta * (*spec.quasiOverallMeans)[i];
-            if (spec.added) h += (*spec.added)[i];
-            if (spec.crossWeights) h *= (*spec.crossWeights)[c];
-            if (spec.periodWeights) h *= (*spec.periodWeights)[t];
-            x[r] = h;
+        if (crossMeans)
+            for (int r = 0; r < count; ++r) x[r] -= (*crossMeans)(i, crossOf(r));
+        if (periodMeans)
+            for (int r = 0; r < count; ++r) x[r] -= (*periodMeans)(i, periodOf(r));
+        if (spec.overallMeans) {
+            if (!alternative)
+                for (int r = 0; r < count; ++r) x[r] += (*spec.overallMeans)[i];
+            else
+                for (int r = 0; r < count; ++r)
+                    x[r] += (*spec.alternativeOverall)(i, spec.alternativeDimension == 1 ? crossOf(r) : periodOf(r));
         }
+        if (spec.quasiCrossMeans)
+            for (int r = 0; r < count; ++r) {
+                const int c = crossOf(r);
+                x[r] -= (spec.balanced ? spec.crossTheta : (*spec.crossThetas)[c]) * (*spec.quasiCrossMeans)(i, c);
+            }
+        if (spec.quasiPeriodMeans)
+            for (int r = 0; r < count; ++r) {
+                const int t = periodOf(r);
+                x[r] -= (spec.balanced ? spec.periodTheta : (*spec.periodThetas)[t]) * (*spec.quasiPeriodMeans)(i, t);
+            }
+        if (spec.quasiOverallMeans)
+            for (int r = 0; r < count; ++r) x[r] += spec.overallTheta * (*spec.quasiOverallMeans)[i];
+        if (spec.added)
+            for (int r = 0; r < count; ++r) x[r] += (*spec.added)[i];
+        if (spec.crossWeights)
+            for (int r = 0; r < count; ++r) x[r] *= (*spec.crossWeights)[crossOf(r)];
+        if (spec.periodWeights)
+            for (int r = 0; r < count; ++r) x[r] *= (*spec.periodWeights)[periodOf(r)];
     }
 }
 

@@ -42,20 +42,29 @@ void PanelDataMatrix::AddProductByObservation(const RealMatrix& b, const PanelDa
     if (!block.Allocate(std::max(1, periods), std::max(1, columns)) ||
         !otherBlock.Allocate(std::max(1, periods), std::max(1, other.ColumnCount())))
         return;
+    // Rows are laid out by period only where a SUR step mixes them; else
+    // row q of a block is the cross-section's q-th observation.
+    const bool spread = (spec && spec->HasSur()) || (otherSpec && otherSpec->HasSur());
+    std::vector<double> fitted(static_cast<size_t>(std::max(1, periods)));
     for (int i = 0; i < structure_->CrossSectionCount(); ++i) {
-        FillBlock(1, i, block, spec, true);
-        other.FillBlock(1, i, otherBlock, otherSpec, true);
+        FillBlock(1, i, block, spec, spread);
+        other.FillBlock(1, i, otherBlock, otherSpec, spread);
         if (ErrorPending()) return;
         const int* obs = nullptr;
         const int* periodOf = nullptr;
         const int count = structure_->GetCrossSectionObs(i, &obs, &periodOf, nullptr);
-        for (int j = 0; j < b.rows; ++j)
-            for (int q = 0; q < count; ++q) {
-                const int s = periodOf[q];
-                double fitted = 0.0;
-                for (int c = 0; c < columns; ++c) fitted += b(j, c) * block(s, c);
-                result(j, obs[q]) = fitted + otherBlock(s, j);
+        auto row = [&](int q) { return spread ? periodOf[q] : q; };
+        for (int j = 0; j < b.rows; ++j) {
+            // Column by column, so that each row's sum runs over the
+            // columns in order while the rows are read in sequence.
+            std::fill_n(fitted.begin(), count, 0.0);
+            for (int c = 0; c < columns; ++c) {
+                const double coefficient = b(j, c);
+                const double* x = &block(0, c);
+                for (int q = 0; q < count; ++q) fitted[static_cast<size_t>(q)] += coefficient * x[row(q)];
             }
+            for (int q = 0; q < count; ++q) result(j, obs[q]) = fitted[static_cast<size_t>(q)] + otherBlock(row(q), j);
+        }
     }
 }
 

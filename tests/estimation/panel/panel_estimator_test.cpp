@@ -370,6 +370,21 @@ TEST(PanelEstimatorTest, FailuresOfARun) {
         EXPECT_EQ(ErrorCode(), kErrorGlsWeightsNotSaved);
         ClearError();
     }
+    // A user instrument weighting, which no option text selects, is an
+    // internal error rather than a silent 2SLS fit.
+    {
+        GrunfeldRun run(0, 0);
+        std::vector<double> squared(grunfeld::kRows);
+        for (int i = 0; i < grunfeld::kRows; ++i)
+            squared[static_cast<size_t>(i)] = grunfeld::kCapital[i] * grunfeld::kCapital[i];
+        run.data.CreateInstrumentMatrix({Ones().data(), grunfeld::kCapital, grunfeld::kValue, squared.data()},
+                                        run.structure.get());
+        run.data.SetDifferenceMode(0);
+        run.settings.gmmWeighting = 9;
+        EXPECT_FALSE(run.Run());
+        EXPECT_EQ(ErrorCode(), kErrorInternal);
+        ClearError();
+    }
     // G = K for the between estimator: three firms and three coefficients.
     {
         std::vector<int> rows;
