@@ -316,6 +316,11 @@ public:
     int32_t GetHeightCentipoints() { return static_cast<int32_t>(std::lround(GetHeightInches() * 7200)); }
     // Side n (0 left, 1 right, 2 bottom, 3 top) is drawn by the frame code.
     int GetFrameSide(int side) const;
+    // The indent between the frame and the data in device units (graph
+    // units with `unscaled`): 0.05 inch per step of the indent code, at the
+    // size factor; X from the horizontal code, Y from the vertical one.
+    int32_t GetIndentX(int unscaled);
+    int32_t GetIndentY(int unscaled);
     // The range the layers share: the first layer's own range when every
     // layer has its frequency or one of them is undated, else a range of
     // the graph's own (owned) over their dates, or the display sample's

@@ -57,7 +57,9 @@ void Graph::DrawBackground() {
     if (!parent) {
         const uint32_t colour = noBackground && device->kind > kDeviceWmf ? 0xFFFFFF : attributes->backgroundColor;
         const bool skip = noBackground && (device->printing || device->kind == kDeviceEmf || device->kind == kDeviceWmf);
-        if (!skip) device->FillRect(device->frameRect, colour);
+        // The background fades (0x4000 light, 0x8000 dark toward the top)
+        // make the device's frame a gradient.
+        if (!skip) device->FillFrameBackground(colour, attributes->attributeFlags & 0xF000, nullptr);
     }
     if (IsMultiple()) {
         for (GraphObject* child : children)
@@ -65,7 +67,12 @@ void Graph::DrawBackground() {
         return;
     }
     if ((attributes->Pair(0).type & 0xF) == 3) return;
-    if (!(attributes->plotFillColor & 0x10000000)) device->FillRect(GrownByOne(frameRect), attributes->plotFillColor);
+    if (!(attributes->plotFillColor & 0x10000000)) {
+        // The plot area fades light (0x1000) or dark (0x2000) toward its top.
+        const uint16_t fade = attributes->attributeFlags & 0x3000;
+        if (fade) device->GradientFillRect(GrownByOne(frameRect), attributes->plotFillColor, (fade & 0x1000) ? 1 : 0, 0);
+        else device->FillRect(GrownByOne(frameRect), attributes->plotFillColor);
+    }
     DrawFrame();
 }
 
@@ -89,7 +96,22 @@ void Graph::DrawContents() {
         if (child && !(child->drawPassFlags & kDrawLast)) child->Draw();
     }
     if (!IsMultiple()) {
-        device->SetClipRect(frameRect.left, frameRect.top, frameRect.right + 1, frameRect.bottom + 1);
+        Rect clip = frameRect;
+        Graph* owner = BorderOwner();
+        if (owner != this) {
+            // Along its axis a border graph draws no further than its
+            // owner's data: the owner's frame less its indent, 2 pixels spare.
+            if (owner->ElementAxis(borderIndex) < 2) {
+                const int32_t in = owner->GetIndentY(0) - 2;
+                clip.top = owner->frameRect.top + in;
+                clip.bottom = owner->frameRect.bottom - in;
+            } else {
+                const int32_t in = owner->GetIndentX(0) - 2;
+                clip.left = owner->frameRect.left + in;
+                clip.right = owner->frameRect.right - in;
+            }
+        }
+        device->SetClipRect(clip.left, clip.top, clip.right + 1, clip.bottom + 1);
         clipToFrame = 1;
     }
     DrawLayers();
@@ -131,21 +153,24 @@ void Graph::DrawFrame() {
 }
 
 void Graph::DrawGridLine(int32_t gridX, int32_t gridY) {
-    GraphDevice* device = GetDevice();
-    GraphPen pen(platform::kPenSolid, std::max(1, static_cast<int>(GetLineWidthPoints(attributes->gridLineWidth) * 100 * horizontalScale + 0.5)),
-                 attributes->gridColor, device);
-    pen.Select(device);
+    // The grid's own colour, width and dash pattern, the faint default
+    // (a thin black dotted line) drawn grey.
+    GraphLine line;
+    line.ConstructForLine(this, attributes->gridColor, GetLineWidthPoints(attributes->gridLineWidth),
+                          attributes->gridLinePattern & 0x7F, 0x80, 0, 1, 0);
+    // A border graph's grid lines run up to its owner's frame.
+    const Rect& owner = BorderOwner()->frameRect;
     if (gridX != 0) {
         const int32_t m = std::max<int32_t>(2, static_cast<int32_t>(0.01 * (frameRect.right - frameRect.left)));
         if (gridX > frameRect.left + m && gridX < frameRect.right - m) {
-            device->MoveTo(gridX, frameRect.top);
-            device->LineTo(gridX, frameRect.bottom + 1);
+            line.MoveTo(gridX, borderIndex >= 0 ? owner.top : frameRect.top);
+            line.LineTo(gridX, frameRect.bottom + 1);
         }
     } else {
         const int32_t m = std::max<int32_t>(2, static_cast<int32_t>(0.01 * (frameRect.bottom - frameRect.top)));
         if (gridY > frameRect.top + m && gridY < frameRect.bottom - m) {
-            device->MoveTo(frameRect.left, gridY);
-            device->LineTo(frameRect.right + 1, gridY);
+            line.MoveTo(frameRect.left, gridY);
+            line.LineTo((borderIndex >= 0 ? owner.right : frameRect.right) + 1, gridY);
         }
     }
 }
@@ -203,8 +228,7 @@ void Graph::ComputeBarLayout(int* slotCount, int* observationCount, double* slot
     const bool rot = IsRotated();
     const double scaleAlong = rot ? verticalScale : horizontalScale;
     const int indentCode = rot ? attributes->verticalIndent : attributes->horizontalIndent;
-    double s = GetSizeFactor() * GetScale() * indentCode * 5 * scaleAlong;
-    s = std::trunc(s);
+    double s = rot ? GetIndentY(0) : GetIndentX(0);
     const double length = rot ? frameRect.bottom - frameRect.top : frameRect.right - frameRect.left;
     const double across = rot ? frameRect.right - frameRect.left : frameRect.bottom - frameRect.top;
     const bool bothSidesDrawn = rot ? (GetFrameSide(2) && GetFrameSide(3)) : (GetFrameSide(0) && GetFrameSide(1));

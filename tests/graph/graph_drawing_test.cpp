@@ -126,6 +126,80 @@ TEST(GraphDrawingTest, GridLinesKeepClearOfTheFrameEdges) {
     EXPECT_EQ(image->PixelAt(midX, frame.top + mv + 1), 0x0000FFu);
 }
 
+// A line graph of hidden series, ticks and labels, drawn at 96 dpi: what
+// is left is the background, the plot fill, the frame and the grid.
+Graph* BareGraph(Graph* graph) {
+    LineGraph(graph, 0x10, 1, 20);
+    graph->GetElement(0)->linePattern |= 0x80;
+    for (GraphAxisAttributes& axis : graph->GetAttributes()->axes) {
+        axis.tickMarks = 3;
+        axis.flags |= 0x01;
+    }
+    graph->GetAttributes()->labelInterval = 20;
+    graph->GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(384, 288, 96));
+    return graph;
+}
+
+TEST(GraphDrawingTest, FadesRunLightOrDarkTowardTheTop) {
+    struct Case {
+        const char* what;
+        uint16_t fade;
+        bool background;  // looked at outside the frame, else inside it
+        int topAgainstBottom;  // sign of (grey at the top - grey at the bottom)
+    } cases[] = {
+        {"no fade", 0, false, 0},
+        {"plot area light at the top (FILLFADE(LTOP))", 0x1000, false, 1},
+        {"plot area dark at the top (FILLFADE(DTOP))", 0x2000, false, -1},
+        {"background light at the top (BACKFADE(LTOP))", 0x4000, true, 1},
+        {"background dark at the top (BACKFADE(DTOP))", 0x8000, true, -1},
+        {"a plot fade leaves the background flat", 0x1000, true, 0},
+    };
+    for (const Case& c : cases) {
+        Graph graph(nullptr);
+        BareGraph(&graph);
+        GrAttributes* set = graph.GetAttributes();
+        set->backgroundColor = 0x3080C0;
+        set->plotFillColor = 0xC08030;
+        set->attributeFlags = static_cast<uint16_t>((set->attributeFlags & 0x0FFF) | c.fade);
+        graph.Draw();
+        platform::DeviceContext* image = graph.GetDevice()->GetDC();
+        image->Flush();
+        const Rect frame = graph.frameRect;
+        const int x = c.background ? 1 : frame.left + 4;
+        const int top = c.background ? 1 : frame.top + 3, bottom = c.background ? 286 : frame.bottom - 3;
+        const int difference = ColorToGrayLevel(image->PixelAt(x, top)) - ColorToGrayLevel(image->PixelAt(x, bottom));
+        EXPECT_EQ((difference > 0) - (difference < 0), c.topAgainstBottom) << c.what << ": " << difference;
+    }
+}
+
+TEST(GraphDrawingTest, GridLinesFollowTheGridPattern) {
+    struct Case {
+        const char* what;
+        uint8_t pattern;
+        bool gaps;
+    } cases[] = {
+        {"solid", 0, false},
+        {"dashed (GRIDPAT(DASH2))", 2, true},
+        {"dotted", 1, true},
+    };
+    for (const Case& c : cases) {
+        Graph graph(nullptr);
+        BareGraph(&graph);
+        graph.GetAttributes()->gridColor = 0x0000FF;
+        graph.GetAttributes()->gridLinePattern = c.pattern;
+        graph.Draw();
+        const Rect frame = graph.frameRect;
+        const int y = (frame.top + frame.bottom) / 2;
+        graph.DrawGridLine(0, y);
+        platform::DeviceContext* image = graph.GetDevice()->GetDC();
+        image->Flush();
+        int drawn = 0, clear = 0;
+        for (int x = frame.left + 10; x < frame.right - 10; ++x) (image->PixelAt(x, y) == 0x0000FFu ? drawn : clear)++;
+        EXPECT_GT(drawn, 0) << c.what;
+        EXPECT_EQ(clear > 0, c.gaps) << c.what << ": " << clear << " clear pixels";
+    }
+}
+
 std::string Capture(const std::string& command) {
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
