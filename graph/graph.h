@@ -355,6 +355,20 @@ public:
     // Observations times series over the leaves' layers; with `full` the
     // fixed costs of graphs and layers that decide background rendering.
     long EstimateDrawingCost(int full);
+    // The device draws a window: neither printing nor a file.
+    int IsOnScreen();
+    // Both vertical axes (left and right) or both horizontal ones are in use.
+    int HasDualScales() const;
+    // No dual scales, or the first series drawn apart from the lines (0x1000).
+    int IsSingleScale() const;
+    // A multiple graph whose every leaf is a box plot (0 for a single graph).
+    int AllMembersBoxPlots();
+    // The graph is a box plot, or any leaf of it is.
+    int AnyBoxPlot();
+    // Whether the first layer holds a value (a box with observations for box plots).
+    int FirstLayerHasData();
+    // The series total of a single graph, the largest over the leaves of a multiple one.
+    int GetMaxSeriesTotal();
     int MaxElementsPerObservation() const;
     // Slots of bars along the category axis and the gaps between groups.
     void ComputeBarLayout(int* slotCount, int* observationCount, double* slotWidth, double* gapWidth,

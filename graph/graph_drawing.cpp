@@ -6,6 +6,7 @@
 #include "core/text/error_codes.h"
 #include "graph/device/graph_line.h"
 #include "graph/graph.h"
+#include "graph/layers/box_plot_layer.h"
 
 namespace {
 
@@ -191,6 +192,63 @@ long Graph::EstimateDrawingCost(int full) {
         }
     }
     return cost;
+}
+
+int Graph::IsOnScreen() {
+    const GraphDevice* device = GetDevice();
+    return !device->printing && device->kind == kDeviceWindow ? 1 : 0;
+}
+
+int Graph::HasDualScales() const {
+    const auto used = [&](int axis) { return attributes->axes[static_cast<size_t>(axis)].useCount > 0; };
+    return (used(0) && used(1)) || (used(2) && used(3)) ? 1 : 0;
+}
+
+int Graph::IsSingleScale() const { return !HasDualScales() || (attributes->Pair(0).type & 0x1000) ? 1 : 0; }
+
+namespace {
+
+bool IsBoxPlotKind(const GrAttributes& set) { return ((set.Pair(0).type >> 20) & 0xFF) == 5; }
+
+}  // namespace
+
+int Graph::AllMembersBoxPlots() {
+    if (!IsMultiple()) return 0;
+    bool any = false;
+    for (Graph* leaf = FirstLeafGraph(this); leaf; leaf = NextLeafGraph()) {
+        if (!IsBoxPlotKind(*leaf->attributes)) return 0;
+        any = true;
+    }
+    return any ? 1 : 0;
+}
+
+int Graph::AnyBoxPlot() {
+    if (IsBoxPlotKind(*attributes)) return 1;
+    if (!IsMultiple()) return 0;
+    for (Graph* leaf = FirstLeafGraph(this); leaf; leaf = NextLeafGraph())
+        if (IsBoxPlotKind(*leaf->attributes)) return 1;
+    return 0;
+}
+
+int Graph::FirstLayerHasData() {
+    GraphLayer* layer = GetLayer(0);
+    if (!layer) return 0;
+    if (auto* boxes = dynamic_cast<BoxPlotLayer*>(layer)) {
+        for (const BPelement& box : boxes->boxes)
+            if (box.count > 0) return 1;
+        return 0;
+    }
+    for (const auto& entry : layer->series)
+        for (int32_t k = 0; k < entry->codeCount; ++k)
+            if (entry->codes[static_cast<size_t>(k)] != kSeriesCodeNA) return 1;
+    return 0;
+}
+
+int Graph::GetMaxSeriesTotal() {
+    if (!IsMultiple()) return seriesTotal;
+    int most = 0;
+    for (Graph* leaf = FirstLeafGraph(this); leaf; leaf = NextLeafGraph()) most = std::max(most, leaf->seriesTotal);
+    return most;
 }
 
 int Graph::MaxElementsPerObservation() const {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/numbers/na.h"
 #include "graph/device/colour_conversion.h"
 #include "graph/graph.h"
 
@@ -197,6 +198,91 @@ TEST(GraphDrawingTest, GridLinesFollowTheGridPattern) {
         for (int x = frame.left + 10; x < frame.right - 10; ++x) (image->PixelAt(x, y) == 0x0000FFu ? drawn : clear)++;
         EXPECT_GT(drawn, 0) << c.what;
         EXPECT_EQ(clear > 0, c.gaps) << c.what << ": " << clear << " clear pixels";
+    }
+}
+
+TEST(GraphDrawingTest, DualScalesAndTheScreen) {
+    struct Case {
+        const char* what;
+        std::array<int, 4> used;  // left, right, bottom, top
+        uint32_t type;
+        int dual, single;
+    } cases[] = {
+        {"left only", {1, 0, 1, 0}, 0x10, 0, 1},
+        {"left and right", {1, 1, 1, 0}, 0x10, 1, 0},
+        {"bottom and top", {1, 0, 1, 1}, 0x1, 1, 0},
+        {"left and right, first series apart from the lines", {1, 1, 1, 0}, 0x1020, 1, 1},
+    };
+    for (const Case& c : cases) {
+        Graph graph(nullptr);
+        LineGraph(&graph, c.type, 2, 5);
+        for (int axis = 0; axis < 4; ++axis) graph.GetAttributes()->axes[static_cast<size_t>(axis)].useCount = c.used[axis];
+        EXPECT_EQ(graph.HasDualScales(), c.dual) << c.what;
+        EXPECT_EQ(graph.IsSingleScale(), c.single) << c.what;
+    }
+    Graph graph(nullptr);
+    GraphDevice* device = graph.GetDevice();
+    EXPECT_EQ(graph.IsOnScreen(), 1);
+    device->printing = 1;
+    EXPECT_EQ(graph.IsOnScreen(), 0);
+    device->printing = 0;
+    device->kind = kDevicePng;
+    EXPECT_EQ(graph.IsOnScreen(), 0);
+    device->kind = kDeviceWindow;
+}
+
+TEST(GraphDrawingTest, MembersThatAreBoxPlotsAndTheLargestSeriesTotal) {
+    constexpr uint32_t kBoxPlot = 0x500000;
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> members;  // empty: a single graph of the first type
+        uint32_t single;
+        int all, any;
+    } cases[] = {
+        {"every member a box plot", {kBoxPlot, kBoxPlot}, 0, 1, 1},
+        {"one member a box plot", {0x10, kBoxPlot}, 0, 0, 1},
+        {"no box plot", {0x10, 0x20}, 0, 0, 0},
+        {"a single box plot", {}, kBoxPlot, 0, 1},
+        {"a single line graph", {}, 0x10, 0, 0},
+    };
+    for (const Case& c : cases) {
+        if (c.members.empty()) {
+            Graph graph(nullptr);
+            graph.GetAttributes()->SetType(c.single, 0, 0);
+            EXPECT_EQ(graph.AllMembersBoxPlots(), c.all) << c.what;
+            EXPECT_EQ(graph.AnyBoxPlot(), c.any) << c.what;
+            continue;
+        }
+        Graph multiple(0, 0x10, nullptr);
+        for (uint32_t type : c.members) {
+            auto* member = new Graph(&multiple);
+            multiple.AddChild(member);
+            member->GetAttributes()->SetType(type, 0, 0);
+        }
+        EXPECT_EQ(multiple.AllMembersBoxPlots(), c.all) << c.what;
+        EXPECT_EQ(multiple.AnyBoxPlot(), c.any) << c.what;
+    }
+    Graph multiple(0, 0x10, nullptr);
+    for (int series : {1, 3, 2}) {
+        auto* member = new Graph(&multiple);
+        multiple.AddChild(member);
+        LineGraph(member, 0x10, series, 5);
+    }
+    EXPECT_EQ(multiple.GetMaxSeriesTotal(), 3);
+    Graph single(nullptr);
+    EXPECT_EQ(LineGraph(&single, 0x10, 2, 5)->GetMaxSeriesTotal(), 2);
+}
+
+TEST(GraphDrawingTest, TheFirstLayerHasDataWhenAValueIsThere) {
+    Graph empty(nullptr);
+    EXPECT_EQ(empty.FirstLayerHasData(), 0) << "no layer";
+    std::vector<double> missing(4, NA);
+    std::vector<double> one = missing;
+    one[2] = 5;
+    for (const auto& [values, want] : {std::pair{missing, 0}, std::pair{one, 1}}) {
+        Graph graph(nullptr);
+        graph.AddDataLayers(0x10, 0, {values.data()}, 4, nullptr);
+        EXPECT_EQ(graph.FirstLayerHasData(), want);
     }
 }
 
