@@ -17,12 +17,7 @@ Rect ExchangedPlot(const Graph* graph, int rotated) {
     return plot;
 }
 
-int32_t DirectionInset(Graph* graph, bool horizontal) {
-    const GrAttributes* attributes = graph->GetAttributes();
-    const int code = horizontal ? attributes->horizontalIndent : attributes->verticalIndent;
-    const double scale = horizontal ? graph->horizontalScale : graph->verticalScale;
-    return static_cast<int32_t>(std::trunc(graph->GetSizeFactor() * graph->GetScale() * code * 5 * scale));
-}
+int32_t DirectionInset(Graph* graph, bool horizontal) { return horizontal ? graph->GetIndentX(0) : graph->GetIndentY(0); }
 
 int32_t ValueInset(Graph* graph, int rotated) { return DirectionInset(graph, rotated != 0); }
 
