@@ -62,7 +62,9 @@ double LayerValue(GraphLayer* layer, int k, int observation) {
 
 void InitFillPainter(GraphBar* painter, Graph* graph, int element, int rotated) {
     const GraphElementStyle* style = graph->GetElement(element);
-    painter->Init(graph->GetDevice(), style->fillColor, static_cast<int8_t>(style->fillGray), style->fillHatch, 1);
+    // A graph drawn without colour shades its fills by their grey levels.
+    painter->Init(graph->GetDevice(), style->fillColor, static_cast<int8_t>(style->fillGray), style->fillHatch,
+                  graph->DrawsInColour() ? 1 : 0);
     painter->swapXY = rotated;
 }
 
