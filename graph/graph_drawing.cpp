@@ -4,6 +4,7 @@
 
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "graph/device/colour_conversion.h"
 #include "graph/device/graph_line.h"
 #include "graph/graph.h"
 #include "graph/layers/box_plot_layer.h"
@@ -133,7 +134,8 @@ void Graph::DrawLayers() {
 
 void Graph::DrawFrame() {
     GraphDevice* device = GetDevice();
-    GraphPen pen(platform::kPenSolid, frameLineDeviceWidth, attributes->frameColor, device);
+    const uint32_t colour = DrawsInColour() ? attributes->frameColor : ColorToGray(attributes->frameColor);
+    GraphPen pen(platform::kPenSolid, frameLineDeviceWidth, colour, device);
     pen.Select(device);
     const int32_t a = device->printing ? 1 : pen.width;
     const bool left = GetFrameSide(0), right = GetFrameSide(1), bottom = GetFrameSide(2), top = GetFrameSide(3);
