@@ -359,7 +359,8 @@ public:
     int IsOnScreen();
     // Both vertical axes (left and right) or both horizontal ones are in use.
     int HasDualScales() const;
-    // No dual scales, or the first series drawn apart from the lines (0x1000).
+    // No dual scales, or a mixed graph (0x1000: its first series a bar, area
+    // or spike, the others lines).
     int IsSingleScale() const;
     // A multiple graph whose every leaf is a box plot (0 for a single graph).
     int AllMembersBoxPlots();
