@@ -40,20 +40,6 @@ bool TakesBorders(const GraphTypePair& pair) {
     }
 }
 
-bool FirstLayerHasData(Graph* graph) {
-    GraphLayer* layer = graph->GetLayer(0);
-    if (!layer) return false;
-    if (auto* boxes = dynamic_cast<BoxPlotLayer*>(layer)) {
-        for (const BPelement& box : boxes->boxes)
-            if (box.count > 0) return true;
-        return false;
-    }
-    for (const auto& entry : layer->series)
-        for (int32_t k = 0; k < entry->codeCount; ++k)
-            if (entry->codes[static_cast<size_t>(k)] != kSeriesCodeNA) return true;
-    return false;
-}
-
 // Makes the page current for as long as it lives and puts the page that was
 // current back on every way out.
 class CurrentPageSwitch {
@@ -104,7 +90,7 @@ Graph* MakeLinkSourceBorder(uint32_t kind, const AxisBorderColumn& column, const
         // One unusable link does not stop the borders of the others.
         ClearError();
     }
-    if (border && !FirstLayerHasData(border)) {
+    if (border && !border->FirstLayerHasData()) {
         delete border;
         border = nullptr;
     }
@@ -189,7 +175,7 @@ int Graph::AddAxisBorders(uint32_t flags, uint32_t kind, const std::vector<AxisB
             ClearError();
             continue;
         }
-        if (!FirstLayerHasData(border)) {
+        if (!border->FirstLayerHasData()) {
             delete border;
             continue;
         }

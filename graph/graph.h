@@ -316,6 +316,11 @@ public:
     int32_t GetHeightCentipoints() { return static_cast<int32_t>(std::lround(GetHeightInches() * 7200)); }
     // Side n (0 left, 1 right, 2 bottom, 3 top) is drawn by the frame code.
     int GetFrameSide(int side) const;
+    // The indent between the frame and the data in device units (graph
+    // units with `unscaled`): 0.05 inch per step of the indent code, at the
+    // size factor; X from the horizontal code, Y from the vertical one.
+    int32_t GetIndentX(int unscaled);
+    int32_t GetIndentY(int unscaled);
     // The range the layers share: the first layer's own range when every
     // layer has its frequency or one of them is undated, else a range of
     // the graph's own (owned) over their dates, or the display sample's
@@ -350,6 +355,21 @@ public:
     // Observations times series over the leaves' layers; with `full` the
     // fixed costs of graphs and layers that decide background rendering.
     long EstimateDrawingCost(int full);
+    // The device draws a window: neither printing nor a file.
+    int IsOnScreen();
+    // Both vertical axes (left and right) or both horizontal ones are in use.
+    int HasDualScales() const;
+    // No dual scales, or a mixed graph (0x1000: its first series a bar, area
+    // or spike, the others lines).
+    int IsSingleScale() const;
+    // A multiple graph whose every leaf is a box plot (0 for a single graph).
+    int AllMembersBoxPlots();
+    // The graph is a box plot, or any leaf of it is.
+    int AnyBoxPlot();
+    // Whether the first layer holds a value (a box with observations for box plots).
+    int FirstLayerHasData();
+    // The series total of a single graph, the largest over the leaves of a multiple one.
+    int GetMaxSeriesTotal();
     int MaxElementsPerObservation() const;
     // Slots of bars along the category axis and the gaps between groups.
     void ComputeBarLayout(int* slotCount, int* observationCount, double* slotWidth, double* gapWidth,

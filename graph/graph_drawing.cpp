@@ -4,8 +4,10 @@
 
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "graph/device/colour_conversion.h"
 #include "graph/device/graph_line.h"
 #include "graph/graph.h"
+#include "graph/layers/box_plot_layer.h"
 
 namespace {
 
@@ -57,7 +59,9 @@ void Graph::DrawBackground() {
     if (!parent) {
         const uint32_t colour = noBackground && device->kind > kDeviceWmf ? 0xFFFFFF : attributes->backgroundColor;
         const bool skip = noBackground && (device->printing || device->kind == kDeviceEmf || device->kind == kDeviceWmf);
-        if (!skip) device->FillRect(device->frameRect, colour);
+        // The background fades (0x4000 light, 0x8000 dark toward the top)
+        // make the device's frame a gradient.
+        if (!skip) device->FillFrameBackground(colour, attributes->attributeFlags & 0xF000, nullptr);
     }
     if (IsMultiple()) {
         for (GraphObject* child : children)
@@ -65,7 +69,12 @@ void Graph::DrawBackground() {
         return;
     }
     if ((attributes->Pair(0).type & 0xF) == 3) return;
-    if (!(attributes->plotFillColor & 0x10000000)) device->FillRect(GrownByOne(frameRect), attributes->plotFillColor);
+    if (!(attributes->plotFillColor & 0x10000000)) {
+        // The plot area fades light (0x1000) or dark (0x2000) toward its top.
+        const uint16_t fade = attributes->attributeFlags & 0x3000;
+        if (fade) device->GradientFillRect(GrownByOne(frameRect), attributes->plotFillColor, (fade & 0x1000) ? 1 : 0, 0);
+        else device->FillRect(GrownByOne(frameRect), attributes->plotFillColor);
+    }
     DrawFrame();
 }
 
@@ -89,7 +98,22 @@ void Graph::DrawContents() {
         if (child && !(child->drawPassFlags & kDrawLast)) child->Draw();
     }
     if (!IsMultiple()) {
-        device->SetClipRect(frameRect.left, frameRect.top, frameRect.right + 1, frameRect.bottom + 1);
+        Rect clip = frameRect;
+        Graph* owner = BorderOwner();
+        if (owner != this) {
+            // Along its axis a border graph draws no further than its
+            // owner's data: the owner's frame less its indent, 2 pixels spare.
+            if (owner->ElementAxis(borderIndex) < 2) {
+                const int32_t in = owner->GetIndentY(0) - 2;
+                clip.top = owner->frameRect.top + in;
+                clip.bottom = owner->frameRect.bottom - in;
+            } else {
+                const int32_t in = owner->GetIndentX(0) - 2;
+                clip.left = owner->frameRect.left + in;
+                clip.right = owner->frameRect.right - in;
+            }
+        }
+        device->SetClipRect(clip.left, clip.top, clip.right + 1, clip.bottom + 1);
         clipToFrame = 1;
     }
     DrawLayers();
@@ -110,7 +134,8 @@ void Graph::DrawLayers() {
 
 void Graph::DrawFrame() {
     GraphDevice* device = GetDevice();
-    GraphPen pen(platform::kPenSolid, frameLineDeviceWidth, attributes->frameColor, device);
+    const uint32_t colour = DrawsInColour() ? attributes->frameColor : ColorToGray(attributes->frameColor);
+    GraphPen pen(platform::kPenSolid, frameLineDeviceWidth, colour, device);
     pen.Select(device);
     const int32_t a = device->printing ? 1 : pen.width;
     const bool left = GetFrameSide(0), right = GetFrameSide(1), bottom = GetFrameSide(2), top = GetFrameSide(3);
@@ -131,21 +156,24 @@ void Graph::DrawFrame() {
 }
 
 void Graph::DrawGridLine(int32_t gridX, int32_t gridY) {
-    GraphDevice* device = GetDevice();
-    GraphPen pen(platform::kPenSolid, std::max(1, static_cast<int>(GetLineWidthPoints(attributes->gridLineWidth) * 100 * horizontalScale + 0.5)),
-                 attributes->gridColor, device);
-    pen.Select(device);
+    // The grid's own colour, width and dash pattern, the faint default
+    // (a thin black dotted line) drawn grey.
+    GraphLine line;
+    line.ConstructForLine(this, attributes->gridColor, GetLineWidthPoints(attributes->gridLineWidth),
+                          attributes->gridLinePattern & 0x7F, 0x80, 0, 1, 0);
+    // A border graph's grid lines run up to its owner's frame.
+    const Rect& owner = BorderOwner()->frameRect;
     if (gridX != 0) {
         const int32_t m = std::max<int32_t>(2, static_cast<int32_t>(0.01 * (frameRect.right - frameRect.left)));
         if (gridX > frameRect.left + m && gridX < frameRect.right - m) {
-            device->MoveTo(gridX, frameRect.top);
-            device->LineTo(gridX, frameRect.bottom + 1);
+            line.MoveTo(gridX, borderIndex >= 0 ? owner.top : frameRect.top);
+            line.LineTo(gridX, frameRect.bottom + 1);
         }
     } else {
         const int32_t m = std::max<int32_t>(2, static_cast<int32_t>(0.01 * (frameRect.bottom - frameRect.top)));
         if (gridY > frameRect.top + m && gridY < frameRect.bottom - m) {
-            device->MoveTo(frameRect.left, gridY);
-            device->LineTo(frameRect.right + 1, gridY);
+            line.MoveTo(frameRect.left, gridY);
+            line.LineTo((borderIndex >= 0 ? owner.right : frameRect.right) + 1, gridY);
         }
     }
 }
@@ -166,6 +194,63 @@ long Graph::EstimateDrawingCost(int full) {
         }
     }
     return cost;
+}
+
+int Graph::IsOnScreen() {
+    const GraphDevice* device = GetDevice();
+    return !device->printing && device->kind == kDeviceWindow ? 1 : 0;
+}
+
+int Graph::HasDualScales() const {
+    const auto used = [&](int axis) { return attributes->axes[static_cast<size_t>(axis)].useCount > 0; };
+    return (used(0) && used(1)) || (used(2) && used(3)) ? 1 : 0;
+}
+
+int Graph::IsSingleScale() const { return !HasDualScales() || (attributes->Pair(0).type & 0x1000) ? 1 : 0; }
+
+namespace {
+
+bool IsBoxPlotKind(const GrAttributes& set) { return ((set.Pair(0).type >> 20) & 0xFF) == 5; }
+
+}  // namespace
+
+int Graph::AllMembersBoxPlots() {
+    if (!IsMultiple()) return 0;
+    bool any = false;
+    for (Graph* leaf = FirstLeafGraph(this); leaf; leaf = NextLeafGraph()) {
+        if (!IsBoxPlotKind(*leaf->attributes)) return 0;
+        any = true;
+    }
+    return any ? 1 : 0;
+}
+
+int Graph::AnyBoxPlot() {
+    if (IsBoxPlotKind(*attributes)) return 1;
+    if (!IsMultiple()) return 0;
+    for (Graph* leaf = FirstLeafGraph(this); leaf; leaf = NextLeafGraph())
+        if (IsBoxPlotKind(*leaf->attributes)) return 1;
+    return 0;
+}
+
+int Graph::FirstLayerHasData() {
+    GraphLayer* layer = GetLayer(0);
+    if (!layer) return 0;
+    if (auto* boxes = dynamic_cast<BoxPlotLayer*>(layer)) {
+        for (const BPelement& box : boxes->boxes)
+            if (box.count > 0) return 1;
+        return 0;
+    }
+    for (const auto& entry : layer->series)
+        for (int32_t k = 0; k < entry->codeCount; ++k)
+            if (entry->codes[static_cast<size_t>(k)] != kSeriesCodeNA) return 1;
+    return 0;
+}
+
+int Graph::GetMaxSeriesTotal() {
+    if (!IsMultiple()) return seriesTotal;
+    int most = 0;
+    for (Graph* leaf = FirstLeafGraph(this); leaf; leaf = NextLeafGraph()) most = std::max(most, leaf->seriesTotal);
+    return most;
 }
 
 int Graph::MaxElementsPerObservation() const {
@@ -203,8 +288,7 @@ void Graph::ComputeBarLayout(int* slotCount, int* observationCount, double* slot
     const bool rot = IsRotated();
     const double scaleAlong = rot ? verticalScale : horizontalScale;
     const int indentCode = rot ? attributes->verticalIndent : attributes->horizontalIndent;
-    double s = GetSizeFactor() * GetScale() * indentCode * 5 * scaleAlong;
-    s = std::trunc(s);
+    double s = rot ? GetIndentY(0) : GetIndentX(0);
     const double length = rot ? frameRect.bottom - frameRect.top : frameRect.right - frameRect.left;
     const double across = rot ? frameRect.right - frameRect.left : frameRect.bottom - frameRect.top;
     const bool bothSidesDrawn = rot ? (GetFrameSide(2) && GetFrameSide(3)) : (GetFrameSide(0) && GetFrameSide(1));

@@ -104,6 +104,16 @@ int Graph::GetFrameSide(int side) const {
     }
 }
 
+int32_t Graph::GetIndentX(int unscaled) {
+    const double scale = unscaled ? 1 : horizontalScale;
+    return static_cast<int32_t>(std::trunc(GetSizeFactor() * GetScale() * attributes->horizontalIndent * 5 * scale));
+}
+
+int32_t Graph::GetIndentY(int unscaled) {
+    const double scale = unscaled ? 1 : verticalScale;
+    return static_cast<int32_t>(std::trunc(GetSizeFactor() * GetScale() * attributes->verticalIndent * 5 * scale));
+}
+
 int Graph::GetObservationCount() {
     if (layers.empty()) return 0;
     const GraphSampleMask& sample = layers.front()->sample;

@@ -82,6 +82,8 @@ void GraphLine::ConstructForElement(Graph* graph, const GraphElementStyle& eleme
 void GraphLine::ConstructForLine(Graph* graph, ColorRef colour, double widthPoints_, int patternCode, int symbolCode,
                                  double symbolSize, int greyDefault, int penStyle) {
     device = graph->GetDevice();
+    // A graph drawn without colour draws its lines in greys.
+    if (!graph->DrawsInColour()) colour = ColorToGray(colour);
     if (greyDefault && colour == 0 && widthPoints_ <= 0.5 && patternCode == 1)
         colour = device->kind == kDeviceWindow && !device->printing ? 0xC0C0C0 : 0x808080;
     widthPoints = static_cast<float>(widthPoints_);

@@ -17,12 +17,7 @@ Rect ExchangedPlot(const Graph* graph, int rotated) {
     return plot;
 }
 
-int32_t DirectionInset(Graph* graph, bool horizontal) {
-    const GrAttributes* attributes = graph->GetAttributes();
-    const int code = horizontal ? attributes->horizontalIndent : attributes->verticalIndent;
-    const double scale = horizontal ? graph->horizontalScale : graph->verticalScale;
-    return static_cast<int32_t>(std::trunc(graph->GetSizeFactor() * graph->GetScale() * code * 5 * scale));
-}
+int32_t DirectionInset(Graph* graph, bool horizontal) { return horizontal ? graph->GetIndentX(0) : graph->GetIndentY(0); }
 
 int32_t ValueInset(Graph* graph, int rotated) { return DirectionInset(graph, rotated != 0); }
 
@@ -67,7 +62,9 @@ double LayerValue(GraphLayer* layer, int k, int observation) {
 
 void InitFillPainter(GraphBar* painter, Graph* graph, int element, int rotated) {
     const GraphElementStyle* style = graph->GetElement(element);
-    painter->Init(graph->GetDevice(), style->fillColor, static_cast<int8_t>(style->fillGray), style->fillHatch, 1);
+    // A graph drawn without colour shades its fills by their grey levels.
+    painter->Init(graph->GetDevice(), style->fillColor, static_cast<int8_t>(style->fillGray), style->fillHatch,
+                  graph->DrawsInColour() ? 1 : 0);
     painter->swapXY = rotated;
 }
 

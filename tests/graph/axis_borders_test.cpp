@@ -90,6 +90,42 @@ TEST_F(AxisBordersTest, AScatterGetsABoxPlotBelowForXAndLeftForY) {
     EXPECT_EQ(Graph::NextLeafGraph(), nullptr);
 }
 
+// A layer that notes the clip its graph draws its layers under.
+class ClipProbe : public GraphLayer {
+public:
+    ClipProbe(Graph* graph, Rect* seen) : GraphLayer(graph, 5), seen(seen) {}
+    void Draw() override { *seen = graph->GetDevice()->GetDC()->ClipRect(); }
+    Rect* seen;
+};
+
+TEST_F(AxisBordersTest, ABorderClipsAlongItsAxisToTheOwnersDataLessTwoPixels) {
+    auto owner = Owner(kLayerXY, {kX, kY});
+    ASSERT_EQ(owner->AddAxisBorders(0, 0x100000, {Column(kX, "X"), Column(kY, "Y")}, nullptr, 0), 2);
+    owner->GetAttributes()->horizontalIndent = 4;
+    owner->GetAttributes()->verticalIndent = 2;
+    owner->GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(480, 400, 96));
+    owner->UpdateLayout();
+    Graph* below = SlotGraph(*owner, 2);
+    Graph* left = SlotGraph(*owner, 0);
+    ASSERT_TRUE(below && left);
+    Rect belowClip{}, leftClip{};
+    below->InsertLayer(std::make_unique<ClipProbe>(below, &belowClip), kLayerLine, 0, below->LayerCount());
+    left->InsertLayer(std::make_unique<ClipProbe>(left, &leftClip), kLayerLine, 0, left->LayerCount());
+    owner->Draw();
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    const Rect frame = owner->frameRect;
+    const int32_t inX = owner->GetIndentX(0), inY = owner->GetIndentY(0);
+    ASSERT_GT(inX, 2);
+    ASSERT_GT(inY, 2);
+    // The bottom border: the owner's frame less its horizontal indent across,
+    // its own frame up and down; the left border the other way round.
+    EXPECT_EQ(belowClip.left, frame.left + inX - 2);
+    EXPECT_EQ(belowClip.top, below->frameRect.top);
+    EXPECT_EQ(leftClip.top, frame.top + inY - 2);
+    EXPECT_EQ(leftClip.left, left->frameRect.left);
+    EXPECT_EQ(leftClip.bottom - leftClip.top, (frame.bottom - inY + 2) - (frame.top + inY - 2) + 2);
+}
+
 TEST_F(AxisBordersTest, OwnersOfOtherKindsTakeNone) {
     struct Case {
         uint32_t type;

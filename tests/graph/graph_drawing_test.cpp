@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/numbers/na.h"
 #include "graph/device/colour_conversion.h"
 #include "graph/graph.h"
 
@@ -124,6 +125,165 @@ TEST(GraphDrawingTest, GridLinesKeepClearOfTheFrameEdges) {
     EXPECT_EQ(image->PixelAt(frame.right - m - 1, midY), 0x0000FFu);
     const int32_t mv = std::max<int32_t>(2, static_cast<int32_t>(0.01 * (frame.bottom - frame.top)));
     EXPECT_EQ(image->PixelAt(midX, frame.top + mv + 1), 0x0000FFu);
+}
+
+// A line graph of hidden series, ticks and labels, drawn at 96 dpi: what
+// is left is the background, the plot fill, the frame and the grid.
+Graph* BareGraph(Graph* graph) {
+    LineGraph(graph, 0x10, 1, 20);
+    graph->GetElement(0)->linePattern |= 0x80;
+    for (GraphAxisAttributes& axis : graph->GetAttributes()->axes) {
+        axis.tickMarks = 3;
+        axis.flags |= 0x01;
+    }
+    graph->GetAttributes()->labelInterval = 20;
+    graph->GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(384, 288, 96));
+    return graph;
+}
+
+TEST(GraphDrawingTest, FadesRunLightOrDarkTowardTheTop) {
+    struct Case {
+        const char* what;
+        uint16_t fade;
+        bool background;  // looked at outside the frame, else inside it
+        int topAgainstBottom;  // sign of (grey at the top - grey at the bottom)
+    } cases[] = {
+        {"no fade", 0, false, 0},
+        {"plot area light at the top (FILLFADE(LTOP))", 0x1000, false, 1},
+        {"plot area dark at the top (FILLFADE(DTOP))", 0x2000, false, -1},
+        {"background light at the top (BACKFADE(LTOP))", 0x4000, true, 1},
+        {"background dark at the top (BACKFADE(DTOP))", 0x8000, true, -1},
+        {"a plot fade leaves the background flat", 0x1000, true, 0},
+    };
+    for (const Case& c : cases) {
+        Graph graph(nullptr);
+        BareGraph(&graph);
+        GrAttributes* set = graph.GetAttributes();
+        set->backgroundColor = 0x3080C0;
+        set->plotFillColor = 0xC08030;
+        set->attributeFlags = static_cast<uint16_t>((set->attributeFlags & 0x0FFF) | c.fade);
+        graph.Draw();
+        platform::DeviceContext* image = graph.GetDevice()->GetDC();
+        image->Flush();
+        const Rect frame = graph.frameRect;
+        const int x = c.background ? 1 : frame.left + 4;
+        const int top = c.background ? 1 : frame.top + 3, bottom = c.background ? 286 : frame.bottom - 3;
+        const int difference = ColorToGrayLevel(image->PixelAt(x, top)) - ColorToGrayLevel(image->PixelAt(x, bottom));
+        EXPECT_EQ((difference > 0) - (difference < 0), c.topAgainstBottom) << c.what << ": " << difference;
+    }
+}
+
+TEST(GraphDrawingTest, GridLinesFollowTheGridPattern) {
+    struct Case {
+        const char* what;
+        uint8_t pattern;
+        bool gaps;
+    } cases[] = {
+        {"solid", 0, false},
+        {"dashed (GRIDPAT(DASH2))", 2, true},
+        {"dotted", 1, true},
+    };
+    for (const Case& c : cases) {
+        Graph graph(nullptr);
+        BareGraph(&graph);
+        graph.GetAttributes()->gridColor = 0x0000FF;
+        graph.GetAttributes()->gridLinePattern = c.pattern;
+        graph.Draw();
+        const Rect frame = graph.frameRect;
+        const int y = (frame.top + frame.bottom) / 2;
+        graph.DrawGridLine(0, y);
+        platform::DeviceContext* image = graph.GetDevice()->GetDC();
+        image->Flush();
+        int drawn = 0, clear = 0;
+        for (int x = frame.left + 10; x < frame.right - 10; ++x) (image->PixelAt(x, y) == 0x0000FFu ? drawn : clear)++;
+        EXPECT_GT(drawn, 0) << c.what;
+        EXPECT_EQ(clear > 0, c.gaps) << c.what << ": " << clear << " clear pixels";
+    }
+}
+
+TEST(GraphDrawingTest, DualScalesAndTheScreen) {
+    struct Case {
+        const char* what;
+        std::array<int, 4> used;  // left, right, bottom, top
+        uint32_t type;
+        int dual, single;
+    } cases[] = {
+        {"left only", {1, 0, 1, 0}, 0x10, 0, 1},
+        {"left and right", {1, 1, 1, 0}, 0x10, 1, 0},
+        {"bottom and top", {1, 0, 1, 1}, 0x1, 1, 0},
+        {"left and right, first series apart from the lines", {1, 1, 1, 0}, 0x1020, 1, 1},
+    };
+    for (const Case& c : cases) {
+        Graph graph(nullptr);
+        LineGraph(&graph, c.type, 2, 5);
+        for (int axis = 0; axis < 4; ++axis) graph.GetAttributes()->axes[static_cast<size_t>(axis)].useCount = c.used[axis];
+        EXPECT_EQ(graph.HasDualScales(), c.dual) << c.what;
+        EXPECT_EQ(graph.IsSingleScale(), c.single) << c.what;
+    }
+    Graph graph(nullptr);
+    GraphDevice* device = graph.GetDevice();
+    EXPECT_EQ(graph.IsOnScreen(), 1);
+    device->printing = 1;
+    EXPECT_EQ(graph.IsOnScreen(), 0);
+    device->printing = 0;
+    device->kind = kDevicePng;
+    EXPECT_EQ(graph.IsOnScreen(), 0);
+    device->kind = kDeviceWindow;
+}
+
+TEST(GraphDrawingTest, MembersThatAreBoxPlotsAndTheLargestSeriesTotal) {
+    constexpr uint32_t kBoxPlot = 0x500000;
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> members;  // empty: a single graph of the first type
+        uint32_t single;
+        int all, any;
+    } cases[] = {
+        {"every member a box plot", {kBoxPlot, kBoxPlot}, 0, 1, 1},
+        {"one member a box plot", {0x10, kBoxPlot}, 0, 0, 1},
+        {"no box plot", {0x10, 0x20}, 0, 0, 0},
+        {"a single box plot", {}, kBoxPlot, 0, 1},
+        {"a single line graph", {}, 0x10, 0, 0},
+    };
+    for (const Case& c : cases) {
+        if (c.members.empty()) {
+            Graph graph(nullptr);
+            graph.GetAttributes()->SetType(c.single, 0, 0);
+            EXPECT_EQ(graph.AllMembersBoxPlots(), c.all) << c.what;
+            EXPECT_EQ(graph.AnyBoxPlot(), c.any) << c.what;
+            continue;
+        }
+        Graph multiple(0, 0x10, nullptr);
+        for (uint32_t type : c.members) {
+            auto* member = new Graph(&multiple);
+            multiple.AddChild(member);
+            member->GetAttributes()->SetType(type, 0, 0);
+        }
+        EXPECT_EQ(multiple.AllMembersBoxPlots(), c.all) << c.what;
+        EXPECT_EQ(multiple.AnyBoxPlot(), c.any) << c.what;
+    }
+    Graph multiple(0, 0x10, nullptr);
+    for (int series : {1, 3, 2}) {
+        auto* member = new Graph(&multiple);
+        multiple.AddChild(member);
+        LineGraph(member, 0x10, series, 5);
+    }
+    EXPECT_EQ(multiple.GetMaxSeriesTotal(), 3);
+    Graph single(nullptr);
+    EXPECT_EQ(LineGraph(&single, 0x10, 2, 5)->GetMaxSeriesTotal(), 2);
+}
+
+TEST(GraphDrawingTest, TheFirstLayerHasDataWhenAValueIsThere) {
+    Graph empty(nullptr);
+    EXPECT_EQ(empty.FirstLayerHasData(), 0) << "no layer";
+    std::vector<double> missing(4, NA);
+    std::vector<double> one = missing;
+    one[2] = 5;
+    for (const auto& [values, want] : {std::pair{missing, 0}, std::pair{one, 1}}) {
+        Graph graph(nullptr);
+        graph.AddDataLayers(0x10, 0, {values.data()}, 4, nullptr);
+        EXPECT_EQ(graph.FirstLayerHasData(), want);
+    }
 }
 
 std::string Capture(const std::string& command) {

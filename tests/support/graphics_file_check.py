@@ -15,7 +15,11 @@ breaks its format:
     EMF   format=emf signature=0x464D4520 bytes_ok=1 records_ok=1 records=N
           last=14 frame=L,T,R,B
 
-Usage: graphics_file_check.py FILE
+    BMP pixels, with X,Y arguments (0,0 the top left): pixel_X_Y=RRGGBB;
+    with X,Y:X2,Y2 the first against the second by the sum of their
+    channels: compare_X_Y=lighter, darker or same
+
+Usage: graphics_file_check.py FILE [X,Y ...]
 """
 import struct
 import sys
@@ -84,6 +88,17 @@ def bmp(data):
     header, width, height, planes, bits = struct.unpack_from("<IiiHH", data, 14)
     ppm_x, ppm_y = struct.unpack_from("<ii", data, 38)
     return {"format": "bmp", "width": width, "height": height, "bits": bits, "ppm_x": ppm_x, "ppm_y": ppm_y}
+
+
+def bmp_pixel(data, x, y):
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+    if bits not in (24, 32) or not (0 <= x < width and 0 <= y < abs(height)):
+        fail("no pixel %d,%d in a %d-bit %d x %d bitmap" % (x, y, bits, width, abs(height)))
+    stride = (width * bits // 8 + 3) // 4 * 4
+    row = y if height < 0 else height - 1 - y
+    b, g, r = struct.unpack_from("<3B", data, offset + row * stride + x * bits // 8)
+    return "%02X%02X%02X" % (r, g, b)
 
 
 def wmf(data):
@@ -158,6 +173,17 @@ def main():
         fail("unknown format")
     for key, value in facts.items():
         print("%s=%s" % (key, value))
+    for point in sys.argv[2:]:
+        if facts["format"] != "bmp":
+            fail("pixels are read from bitmaps only")
+        points = [tuple(int(v) for v in p.split(",")) for p in point.split(":")]
+        colours = [bmp_pixel(data, x, y) for x, y in points]
+        if len(points) == 1:
+            print("pixel_%d_%d=%s" % (points[0] + (colours[0],)))
+            continue
+        first, second = (sum(int(c[k:k + 2], 16) for k in (0, 2, 4)) for c in colours[:2])
+        verdict = "lighter" if first > second else "darker" if first < second else "same"
+        print("compare_%d_%d=%s" % (points[0] + (verdict,)))
 
 
 if __name__ == "__main__":

@@ -49,6 +49,33 @@ TEST(GraphTracersTest, ThinBlackDottedLinesAreGreyByDefault) {
     }
 }
 
+TEST(GraphTracersTest, TheLinesAndFrameOfAGraphWithoutColourAreGrey) {
+    struct Case {
+        int colourBit;
+        ColorRef colour, expected;
+    } cases[] = {
+        {1, kRed, kRed},
+        {0, kRed, 0x414141},  // the grey of pure red: (3 x 255) / 10 - 128 = -52, k = 11, 11 x -52 / 9 + 128 = 65
+        {0, 0xFFFFFF, 0xFFFFFF},
+    };
+    for (const Case& c : cases) {
+        DrawnGraph drawn;
+        GrAttributes* set = drawn.graph.GetAttributes();
+        set->attributeFlags = static_cast<uint16_t>(c.colourBit ? set->attributeFlags | 0x10 : set->attributeFlags & ~0x10);
+        GraphLine line;
+        line.ConstructForLine(&drawn.graph, c.colour, 1, 0, 0x80, 1, 1, 0x200);
+        EXPECT_EQ(line.pen.colour, c.expected) << std::hex << c.colour << " colour bit " << c.colourBit;
+        set->frameColor = c.colour;
+        set->frameCode = 1;
+        drawn.graph.frameRect = Rect{10, 10, 50, 50};
+        drawn.graph.frameLineDeviceWidth = 1;
+        drawn.graph.DrawFrame();
+        // A 1-pixel left side lies one pixel left of the frame.
+        EXPECT_EQ(drawn.graph.GetDevice()->GetDC()->PixelAt(9, 30), c.expected)
+            << std::hex << c.colour << " colour bit " << c.colourBit;
+    }
+}
+
 TEST(GraphTracersTest, ElementsFollowTheColourAndLineOptions) {
     // (colour bit, solid-lines flag, patterns flag, pattern) -> (solid, colour).
     struct Case {

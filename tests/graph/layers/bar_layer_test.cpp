@@ -25,6 +25,28 @@ TEST(BarLayer, ABarOfZeroDrawsNothingAndOthersRiseFromZero) {
     EXPECT_EQ(third.second, Coord(&graph, 0, 0));
 }
 
+TEST(BarLayer, AGraphWithoutColourShadesItsBarsByTheirGreyLevels) {
+    struct Case {
+        const char* what;
+        bool colour;
+        int level;
+        uint32_t fill;
+    } cases[] = {
+        {"in colour the fill colour", true, 4, kRed},
+        {"without colour level 4", false, 4, 0xBFBFBF},  // 255 - 16 x 4
+        {"without colour level -2", false, -2, 0xEFEFEF},  // 255 + 8 x -2
+    };
+    for (const Case& c : cases) {
+        Graph graph(nullptr);
+        DrawLayer(&graph, kLayerBar, {{2, 3}}, [&](Graph* g, GraphLayer*) {
+            GrAttributes* set = g->GetAttributes();
+            set->attributeFlags = static_cast<uint16_t>(c.colour ? set->attributeFlags | 0x0010 : set->attributeFlags & ~0x0010);
+            set->GetElement(0, 0)->fillGray = static_cast<uint8_t>(static_cast<int8_t>(c.level));
+        });
+        EXPECT_EQ(ColumnRuns(&graph, c.fill).size(), 2u) << c.what;
+    }
+}
+
 TEST(BarLayer, LogBarsRiseFromTheBottomEdgeAndInvertedOnesHangFromTheTop) {
     struct Case {
         int scale;
