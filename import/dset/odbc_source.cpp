@@ -61,6 +61,7 @@ int ReadResult(SQLHSTMT statement, Table& table) {
     SQLSMALLINT columns = 0;
     SQLNumResultCols(statement, &columns);
     std::vector<SQLSMALLINT> types(columns);
+    std::vector<SQLULEN> declared(columns, 0);
     table.columns.assign(columns, Column());
     for (SQLSMALLINT k = 0; k < columns; ++k) {
         SQLCHAR name[256] = {};
@@ -71,6 +72,7 @@ int ReadResult(SQLHSTMT statement, Table& table) {
         Column& column = table.columns[k];
         column.name = reinterpret_cast<char*>(name);
         types[k] = type;
+        declared[k] = size;
         switch (type) {
             case SQL_SMALLINT: case SQL_INTEGER: case SQL_TINYINT: case SQL_BIGINT: case SQL_REAL:
             case SQL_FLOAT: case SQL_DOUBLE: case SQL_NUMERIC: case SQL_DECIMAL: case SQL_BIT:
@@ -125,6 +127,16 @@ int ReadResult(SQLHSTMT statement, Table& table) {
     }
     if (r != SQL_NO_DATA && !Succeeded(r))
         return Fail(kDsOdbcFailed, "The rows cannot be read: " + Diagnostic(SQL_HANDLE_STMT, statement));
+    // A text column is as wide as its widest value, unless the source
+    // declares it narrower: some sources (SQLite) keep values longer than
+    // their column's declared size, and a reader that trusts the declaration
+    // then finds them cut and widens its own store.
+    for (SQLSMALLINT k = 0; k < columns; ++k) {
+        Column& column = table.columns[k];
+        if (column.format.type == kDsElemText && declared[k] > 0 &&
+            declared[k] < static_cast<SQLULEN>(column.format.width))
+            column.format.width = static_cast<int>(declared[k]);
+    }
     return Ok();
 }
 

@@ -254,6 +254,38 @@ TEST_F(DatasetPageTest, OdbcTablesAndQueriesThroughTheSqliteDriver) {
     EXPECT_EQ(SeriesNames().size(), 2u);
 }
 
+// A source may keep texts longer than their column's declared size; the
+// series starts at the declared width and widens to the longest text, or
+// stops at the maximum length with error 1733:
+//   sqlite3 widths.db '.schema people'   -> CREATE TABLE people (code varchar(3), n integer);
+//   sqlite3 widths.db 'select * from people'  -> abcdef|1  ab|2  abcdefghij|3
+TEST_F(DatasetPageTest, TextsLongerThanTheirDeclaredWidthWidenTheSeries) {
+    struct Case {
+        int longest;
+        int width;
+        std::vector<std::string> texts;
+        int error;
+    };
+    const Case cases[] = {
+        {1000, 10, {"abcdef", "ab", "abcdefghij"}, 0},
+        {8, 8, {"abcdef", "ab", "abcdefgh"}, 1733},
+    };
+    const std::string source = "\"DRIVER=SQLite3;Database=" + Fixture("widths.db") + "\"";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.longest);
+        SetGlobalMaximumAlphaLength(c.longest);
+        ClearError();
+        ExecuteCommandText(("wfopen(type=odbc) " + source + " people").c_str(), false);
+        EXPECT_EQ(ErrorCode(), c.error) << GetErrorMessage().c_str();
+        ClearError();
+        ASSERT_NE(Series("CODE"), nullptr);
+        EXPECT_EQ(Texts("CODE"), c.texts);
+        EXPECT_EQ(static_cast<seriesAlpha*>(Series("CODE"))->MaxLength(), c.width);
+        ExpectValues(Values("N"), {1, 2, 3}, "N");
+        Run("wfclose(noerr)");
+    }
+}
+
 TEST_F(DatasetPageTest, NoPathReadsFromOdbc) {
     ClearError();
     ReadDatasetIntoWorkbook("", nullptr, nullptr);
