@@ -32,7 +32,7 @@ const DsFormatAttr kFormats[] = {
     {kDsFormatBinary, "Binary file", "binary", "bin", kFile | kDsTextReadOptions},
     {kDsFormatDat, "Data file", "dat", "dat", kFile | kDsWritable | kDsTextReadOptions},
     {kDsFormatOdbc, "ODBC data source", "odbc", "",
-     kDsSeveralTables | kDsSqlSelect | kDsQuerySource | kDsNoDefaultExtension},
+     kDsSeveralTables | kDsWritable | kDsSqlSelect | kDsQuerySource | kDsNoDefaultExtension},
 };
 constexpr int kFormatCount = static_cast<int>(sizeof kFormats / sizeof kFormats[0]);
 
@@ -287,10 +287,13 @@ int DsOpenDataset(DsDataset** out, int code, const char* path, int mode, int wri
     dataset->mode = mode;
     dataset->writing = writing || mode != 0;
     if (code == kDsFormatOdbc) {
-        if (dataset->writing) return dset::Fail(kDsNotWritable, "ODBC sources are read only");
+        // A source always exists: a create adds its tables as the other
+        // write modes do, and the tables are made when the dataset closes.
         std::string source = dataset->path.empty() && server ? server : dataset->path;
         if (int status = dset::OdbcConnect(dataset->odbc, source, user ? user : "", password, timeout1))
             return status;
+        if (dataset->writing)
+            if (int status = dset::OdbcTables(*dataset->odbc, dataset->sheets)) return status;
         *out = dataset.release();
         return kDsOk;
     }
@@ -333,7 +336,8 @@ int DsCloseDataset(DsDataset* h) {
     if (!h) return kDsOk;
     int status = kDsOk;
     if (h->writing && h->dirty) {
-        if (IsReadStat(h->code)) status = dset::ReadStatSave(h->code, h->path, h->tables);
+        if (h->odbc) status = dset::OdbcSave(*h->odbc, h->tables, h->sheets);
+        else if (IsReadStat(h->code)) status = dset::ReadStatSave(h->code, h->path, h->tables);
         else if (h->code == kDsFormatExcelXml) status = dset::XlsxSave(h->path, h->tables);
         else {
             const dset::Table* data = FindTable(*h, "", 0);
@@ -419,6 +423,13 @@ int DsOpenTable(DsTable** out, DsDataset* h, const char* text, int kind, int mod
         const dset::Table* existing = FindTable(*h, tableText, kind);
         if (mode == 1 && existing && !tableText.empty() && Lower1252(existing->name) == Lower1252(tableText))
             return dset::Fail(kDsTableExists, "Table '" + tableText + "' already exists");
+        if (h->odbc) {
+            if (tableText.empty() || tableText == "<data table>") return dset::Fail(kDsBadArgument, "No table name given");
+            // The source's own tables, as listed when the dataset was counted.
+            for (const std::string& name : h->sheets)
+                if (mode == 1 && Lower1252(name) == Lower1252(tableText))
+                    return dset::Fail(kDsTableExists, "Table '" + tableText + "' already exists");
+        }
         // A file of one data table takes no second one beside it.
         const DsFormatAttr* attr = DsGetFormatAttr(h->code);
         if (mode == 1 && kind == 0 && attr && !(attr->flags & kDsSeveralTables) && FindTable(*h, "", 0))

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <ctime>
@@ -431,6 +432,69 @@ TEST_F(DatasetWriteTest, FailedReplaceKeepsTheOriginalFile) {
     EXPECT_EQ(ErrorCode(), 1708);
     ClearError();
     EXPECT_EQ(FileBytes(book), sheets);
+}
+
+// The rows of a query as the sqlite3 shell prints them ("a|b", NULL empty),
+// read by SQLite itself.
+std::vector<std::string> SqliteRows(const std::string& database, const std::string& query) {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {"cannot open " + database};
+    }
+    char* failure = nullptr;
+    auto collect = [](void* out, int n, char** values, char**) {
+        std::string row;
+        for (int k = 0; k < n; ++k) row += (k ? "|" : "") + std::string(values[k] ? values[k] : "");
+        static_cast<std::vector<std::string>*>(out)->push_back(row);
+        return 0;
+    };
+    if (sqlite3_exec(db, query.c_str(), collect, &rows, &failure) != SQLITE_OK) rows = {failure ? failure : "failed"};
+    sqlite3_free(failure);
+    sqlite3_close(db);
+    return rows;
+}
+
+// WFSAVE to an ODBC source makes the page's table and its map's table
+// there; a program replaces them unless MODE=CREATE, and a write that
+// fails on the way leaves the source as it was. What the sqlite3 shell
+// prints of the written file:
+//   sqlite3 out.db "select name from sqlite_master order by name"  -> m untitled
+//   sqlite3 out.db 'select * from untitled'  -> 1.0|t1|1.5  2.0|t2|3.0  3.0|t3|  4.0|t4|6.0
+//   sqlite3 out.db 'select * from m'  -> 1.0|one  2.0|two  3.0|three
+TEST_F(DatasetWriteTest, OdbcSourcesTakeThePageAsTablesOfTheirOwn) {
+    const std::string database = PathOf("out.db");
+    const std::string target = " \"DRIVER=SQLite3;Database=" + database + "\"";
+    const std::string source = "wfsave(type=odbc)" + target;
+    ASSERT_EQ(Run(source), 0) << message;
+    const char* tables = "select name from sqlite_master order by name";
+    EXPECT_EQ(SqliteRows(database, tables), (std::vector<std::string>{"m", "untitled"}));
+    EXPECT_EQ(SqliteRows(database, "select * from untitled"),
+              (std::vector<std::string>{"1.0|t1|1.5", "2.0|t2|3.0", "3.0|t3|", "4.0|t4|6.0"}));
+    EXPECT_EQ(SqliteRows(database, "select * from m"), (std::vector<std::string>{"1.0|one", "2.0|two", "3.0|three"}));
+
+    // A program replaces the table, or with MODE=CREATE leaves it.
+    ASSERT_EQ(Run(source + " @keep x"), 0) << message;
+    const std::vector<std::string> xOnly{"1.5", "3.0", "", "6.0"};
+    EXPECT_EQ(SqliteRows(database, "select * from untitled"), xOnly);
+    ClearError();
+    ExecuteCommandText(("wfsave(type=odbc, mode=create)" + target + " @keep s").c_str(), false);
+    EXPECT_EQ(ErrorCode(), 1708);
+    EXPECT_NE(Detail().find("'untitled' already exists"), std::string::npos) << Detail();
+    ClearError();
+    EXPECT_EQ(SqliteRows(database, "select * from untitled"), xOnly);
+
+    // The source refuses the map's table ("sqlite_" names are its own) after
+    // the data table was replaced: neither reaches it.
+    RunProgramText("internal.prg", "valmap sqlite_m\nsqlite_m.append 1 a\ng.map sqlite_m\n");
+    ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+    ExecuteCommandText((source + " @keep g").c_str(), false);
+    EXPECT_EQ(ErrorCode(), 1708);
+    EXPECT_NE(Detail().find("sqlite_"), std::string::npos) << Detail();
+    ClearError();
+    EXPECT_EQ(SqliteRows(database, "select * from untitled"), xOnly);
+    EXPECT_EQ(SqliteRows(database, tables), (std::vector<std::string>{"m", "untitled"}));
 }
 
 // PAGESAVE to a csv: the text pandas reads back,
