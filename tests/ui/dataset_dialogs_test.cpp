@@ -5,6 +5,7 @@
 // name a write proposes.
 #include "ui/dataset_dialogs.h"
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "import/dataset_spec.h"
 #include "import/dset/dset.h"
 #include "support/scoped_home.h"
+#include "tests/import/dset/dset_test_support.h"
+#include "ui/message_box.h"
 #include "ui/read_wizard.h"
 #include "ui/status_bar.h"
 #include "ui_fixture.h"
@@ -243,6 +246,59 @@ TEST_F(DatasetDialogsTest, AWriteTableIsNamedFromThePage) {
     EXPECT_EQ(dialog.ControlText(kDtableEdit), "sales");
     EXPECT_FALSE(dialog.Control(kDtableCombo).enabled);
     ClearError();
+}
+
+// A save to an ODBC source from the command window asks for its table,
+// proposing the page's name, and asks before it replaces a table that
+// exists: No keeps the library's message as the error, Cancel is silent,
+// both leave the table; Yes replaces it. What the sqlite3 shell prints:
+//   sqlite3 out.db 'select * from sales'  -> 0.5 1.5 2.5 3.5, then 5.0 15.0 25.0 35.0
+TEST_F(DatasetDialogsTest, ASaveToAnOdbcSourceNamesItsTableAndAsksBeforeReplacingIt) {
+    ASSERT_NE(CreatePage(nullptr, kFrequencyUndated, "1", "4", 1, "Sales", nullptr), nullptr);
+    auto* x = new series("X", 1, 1, kSeriesStored);
+    for (int i = 0; i < 4; ++i) x->SetValue(i, i + 0.5);
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    const std::string database = home_.Root() + "/out.db";
+    const std::string source = "\"DRIVER=SQLite3;Database=" + database + "\"";
+    vstring options[DatasetSpec::kMaxOptions];
+    options[0].AssignFromChars("TYPE=ODBC");
+    driver.Answer("DST_WRITETABLE", kIdOk);
+    driver.Answer("Write specification", kIdOk);
+    WriteWorkfileToDataset(source.c_str(), options);
+    ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+    const std::vector<std::string> first{"0.5", "1.5", "2.5", "3.5"};
+    EXPECT_EQ(SqliteRows(database, "select * from sales"), first);
+
+    for (int i = 0; i < 4; ++i) x->SetValue(i, 10 * (i + 0.5));
+    struct Case {
+        int answer;
+        int error;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {kIdNo, 1708, first},
+        {kIdCancel, 999, first},
+        {kIdYes, 0, {"5.0", "15.0", "25.0", "35.0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        driver.Answer("DST_WRITETABLE", kIdOk);
+        driver.Answer("Write specification", kIdOk);
+        driver.Answer("MSG_QUESTION_YANC", c.answer);
+        WriteWorkfileToDataset(source.c_str(), options);
+        EXPECT_EQ(ErrorCode(), c.error) << GetErrorMessage().c_str();
+        if (c.error == 1708) {
+            EXPECT_STREQ(CurrentError().detail.c_str(), "Table 'sales' already exists");
+        }
+        ClearError();
+        const ShownDialog& question = driver.Transcript().back();
+        EXPECT_EQ(question.templateName, "MSG_QUESTION_YANC");
+        // The box wraps its text at its width.
+        std::string asked = question.TextOf(kMessageTextId);
+        asked.erase(std::remove(asked.begin(), asked.end(), '\n'), asked.end());
+        EXPECT_EQ(asked, "Table 'sales' already exists in '" + source.substr(1, source.size() - 2) + "'. Overwrite table?");
+        EXPECT_EQ(SqliteRows(database, "select * from sales"), c.rows);
+    }
 }
 
 }  // namespace

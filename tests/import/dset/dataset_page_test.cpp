@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <ctime>
@@ -432,28 +431,6 @@ TEST_F(DatasetWriteTest, FailedReplaceKeepsTheOriginalFile) {
     EXPECT_EQ(ErrorCode(), 1708);
     ClearError();
     EXPECT_EQ(FileBytes(book), sheets);
-}
-
-// The rows of a query as the sqlite3 shell prints them ("a|b", NULL empty),
-// read by SQLite itself.
-std::vector<std::string> SqliteRows(const std::string& database, const std::string& query) {
-    std::vector<std::string> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return {"cannot open " + database};
-    }
-    char* failure = nullptr;
-    auto collect = [](void* out, int n, char** values, char**) {
-        std::string row;
-        for (int k = 0; k < n; ++k) row += (k ? "|" : "") + std::string(values[k] ? values[k] : "");
-        static_cast<std::vector<std::string>*>(out)->push_back(row);
-        return 0;
-    };
-    if (sqlite3_exec(db, query.c_str(), collect, &rows, &failure) != SQLITE_OK) rows = {failure ? failure : "failed"};
-    sqlite3_free(failure);
-    sqlite3_close(db);
-    return rows;
 }
 
 // WFSAVE to an ODBC source makes the page's table and its map's table
