@@ -134,6 +134,7 @@ void CListCtrl_Dtable::Fill(Datatable_r& table, std::vector<unsigned char>* sele
         types_.push_back(type);
     }
     SetRows(std::move(rows));
+    table_ = n >= 0 ? &table : nullptr;
     if (selection) selection->resize(static_cast<size_t>(std::max(n, 0)), 0);
     SetChecks(selection, [this](int item) {
         const int type = types_[static_cast<size_t>(item)];
@@ -151,9 +152,21 @@ void CListCtrl_Dtable::FillRows(const std::vector<std::string>& names, const std
     }
     types_ = types;
     types_.resize(names.size(), 2);
+    table_ = nullptr;
     SetRows(std::move(rows));
     if (selection) selection->resize(names.size(), 0);
     SetChecks(selection, nullptr);
+}
+
+bool CListCtrl_Dtable::SortOrder(int column, bool ascending, std::vector<int>* order) {
+    if (!table_ || !table_->handle || column < 0 || column > 2) return false;
+    order->assign(static_cast<size_t>(RowCount()), 0);
+    if (DsGetVarSortOrder(table_->handle, order->data(), RowCount(), column, ascending ? 0 : 1) != 0) {
+        // The library's complaint is told; the rows stay in the table's order.
+        ReportDatasetError(-1);
+        for (int k = 0; k < RowCount(); ++k) (*order)[static_cast<size_t>(k)] = k;
+    }
+    return true;
 }
 
 std::string SelectionCountText(int selected, int total, const std::string& caption) {
@@ -481,6 +494,7 @@ void DtableDialog::FireTimer() {
 }
 
 void DtableDialog::RefreshPreview() {
+    previewList_.ForgetTable();
     preview_.reset();
     const std::string text = result_.Text();
     auto table = std::make_unique<Datatable_r>(dataset_);

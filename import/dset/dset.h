@@ -155,7 +155,9 @@ int DsGetVarCount(DsTable* h, int* n);
 int DsGetVar(DsTable* h, int index, char* name, int nameSize, char* label, int labelSize, char* mapName,
              int mapSize, DsVarFormat* format);
 int DsDecodeVarFormat(int* type, int* width, const DsVarFormat* format);
-int DsGetVarSortOrder(DsTable* h, int order, int* n, int* column, int* descending);
+// The table's n variables ordered by their name (column 0), type (1) or
+// label (2), descending when asked: order[i] is the variable shown i-th.
+int DsGetVarSortOrder(DsTable* h, int* order, int n, int column, int descending);
 
 int DsReadRow(DsTable* h, int* more);
 // Reads the element of the current row. Text: at most width - 1 bytes and a

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/numbers/na.h"
+#include "core/numbers/sorting.h"
 #include "core/text/text_case.h"
 #include "import/dset/dset_internal.h"
 #include "import/text_read_spec.h"
@@ -537,9 +538,32 @@ int DsDecodeVarFormat(int* type, int* width, const DsVarFormat* format) {
     return kDsOk;
 }
 
-int DsGetVarSortOrder(DsTable* h, int, int* n, int*, int*) {
-    if (!h) return dset::Fail(kDsBadArgument, "No table");
-    *n = 0;  // no source gives a sort order
+int DsGetVarSortOrder(DsTable* h, int* order, int n, int column, int descending) {
+    if (!h || !order) return dset::Fail(kDsBadArgument, "No table");
+    const std::vector<dset::Column>& columns = h->Read().columns;
+    if (n != static_cast<int>(columns.size())) return dset::Fail(kDsBadArgument, "The order has room for another count of variables");
+    if (column < 0 || column > 2) return dset::Fail(kDsBadArgument, "Variables sort by name, type or label");
+    std::vector<int> sorted(columns.size());
+    for (size_t k = 0; k < sorted.size(); ++k) sorted[k] = static_cast<int>(k);
+    // Names and labels in the user's collation, types by kind and then width;
+    // equal keys keep the table's order either way.
+    auto compare = [&](int a, int b) {
+        const dset::Column& x = columns[static_cast<size_t>(a)];
+        const dset::Column& y = columns[static_cast<size_t>(b)];
+        if (column == 1) {
+            int typeX = 0, typeY = 0, widthX = 0, widthY = 0;
+            DsDecodeVarFormat(&typeX, &widthX, &x.format);
+            DsDecodeVarFormat(&typeY, &widthY, &y.format);
+            return typeX != typeY ? (typeX < typeY ? -1 : 1) : widthX != widthY ? (widthX < widthY ? -1 : 1) : 0;
+        }
+        const std::string& textX = column == 0 ? x.name : x.label;
+        const std::string& textY = column == 0 ? y.name : y.label;
+        return CompareTextLocale(textX.c_str(), static_cast<int>(textX.size()), textY.c_str(),
+                                 static_cast<int>(textY.size()));
+    };
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](int a, int b) { return descending ? compare(b, a) < 0 : compare(a, b) < 0; });
+    std::copy(sorted.begin(), sorted.end(), order);
     return kDsOk;
 }
 

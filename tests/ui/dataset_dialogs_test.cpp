@@ -90,6 +90,43 @@ TEST_F(DatasetDialogsTest, SelectWithAPatternMarksOnlyTheTickedTypes) {
     EXPECT_EQ(page->List().Cell(0, 1).rfind("Char(", 0), 0u);
 }
 
+// A click on the name header sorts the columns as the library orders
+// their names (in the user's collation, case aside), a second click the
+// other way and a third back to the table's order; a box ticked in a sorted
+// list is its column's.
+TEST_F(DatasetDialogsTest, ColumnsSortInTheLibrarysOrderOfTheirNames) {
+    DatasetSpec spec(vstring(csv_.c_str()), nullptr);
+    Dataset_r dataset(spec);
+    ASSERT_TRUE(dataset.Open(0));
+    Datatable_r table(dataset);
+    ASSERT_TRUE(table.Open("", 0, 0));
+    table.selected.assign(4, 0);
+    TPropertySheet sheet(nullptr, "Table read specification");
+    auto* page = new Data_VarselPage(&sheet, table);
+    sheet.AddPage(page);
+    ASSERT_EQ(page->Initialise(), 1);
+    CListCtrl_Dtable& list = page->List();
+    struct Case {
+        int state;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {1, {"alpha", "amount", "Apple", "beta"}},
+        {2, {"beta", "Apple", "amount", "alpha"}},
+        {0, {"alpha", "amount", "beta", "Apple"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(list.OnColumnClick(0), c.state);
+        std::vector<std::string> shown;
+        for (int position = 0; position < list.RowCount(); ++position) shown.push_back(list.Cell(list.ItemAt(position), 0));
+        EXPECT_EQ(shown, c.names) << c.state;
+        EXPECT_FALSE(ErrorPending());
+    }
+    list.OnColumnClick(0);
+    ASSERT_TRUE(page->SelectValue(kDsetList, 2));
+    EXPECT_EQ(Marks(table), (std::vector<unsigned char>{0, 0, 0, 1}));
+}
+
 TEST_F(DatasetDialogsTest, TheReadSheetChoosesTheColumnsOfAnInteractiveRead) {
     // The read wizard of the text file first, its choices as detected.
     for (int button : {kWizNext, kWizNext, kWizFinish}) driver.Answer("ASCII Read", button);
