@@ -465,8 +465,9 @@ void Dataset_r::ChooseReadTable() {
         }
     }
     if (choose) {
-        // Binary tables are cut by the library's own detection (the wizard
-        // has no binary page).
+        // Binary files are cut by the library's own detection: the wizard's
+        // binary page needs an explicit format, which the library does not
+        // read.
         if (own >= kDsFormatText && own <= kDsFormatExcelXml) return;
         std::string chosen;
         if (!dialogAccess.RunTableDialog(*this, 1, spec.table.c_str(), &chosen)) {
