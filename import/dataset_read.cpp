@@ -486,7 +486,20 @@ void Dataset_r::BuildSelectQuery() {
         return;
     Datatable_rdata table(*this);
     if (!table.Open(tableText, 0, 0)) return;
-    table.MarkColumnsByName(spec.keepList.c_str(), spec.dropList.c_str(), 0);
+    if (Interactive() && !spec.clausesGiven) {
+        // The columns of the query are the ones ticked in the read sheet.
+        if (table.ColumnCount() < 0) return;
+        table.selected.assign(table.selected.size(), 0);
+        table.MarkColumnsByName("*", "", 1);
+        int choice = spec.mapChoice;
+        if (ErrorPending()) return;
+        if (!dialogAccess.RunReadSheet(*this, table, &choice)) {
+            if (!ErrorPending()) SetError(kErrorSilent);
+            return;
+        }
+    } else {
+        table.MarkColumnsByName(spec.keepList.c_str(), spec.dropList.c_str(), 0);
+    }
     if (!table.BuildColumnInfo()) return;
     std::string columns;
     for (const OXColumnInfo& info : table.columns) {

@@ -449,6 +449,8 @@ void DtableDialog::ApplyMode() {
 }
 
 bool DtableDialog::OnCommand(int id) {
+    // OK takes the edit as it stands, though the typing never rested.
+    if (id == kIdOk) FireTimer();
     if (id == kDtableBuildQuery) {
         char query[8192] = {};
         if (DsBuildSqlQuery(dataset_.handle, query, sizeof query) == 0) {

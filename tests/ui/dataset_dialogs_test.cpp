@@ -152,6 +152,40 @@ TEST_F(DatasetDialogsTest, TheReadSheetChoosesTheColumnsOfAnInteractiveRead) {
     ClearError();
 }
 
+// From the command window an ODBC source asks for its table (typed, and
+// taken by OK before the typing rested) and then for its columns; the page
+// holds the ticked ones:
+//   sqlite3 small.db 'select x, name from prices'  -> 1.5|alpha  -2.25|beta  |  10000000000.0|delta d
+TEST_F(DatasetDialogsTest, AnOdbcReadAsksForItsTableAndThenItsColumns) {
+    const std::string source = "\"DRIVER=SQLite3;Database=" + Fixture("small.db") + "\"";
+    vstring options[DatasetSpec::kMaxOptions];
+    options[0].AssignFromChars("TYPE=ODBC");
+    driver.Answer("DST_READTABLE", kIdOk,
+                  {ControlInput::Value(kDtableTextMode, 1), ControlInput::Text(kDtableEdit, "prices")});
+    // Row 1 is n.
+    driver.Answer("Table read specification", kIdOk, {ControlInput::Value(kDsetList, 1)});
+    ReadDatasetIntoWorkbook(source.c_str(), options, nullptr);
+    ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->FindObject("N", 0, false), nullptr);
+    auto* x = static_cast<series*>(page->FindObject("X", 0, false));
+    auto* name = static_cast<series*>(page->FindObject("NAME", 0, false));
+    ASSERT_NE(x, nullptr);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(x->Value(0), 1.5);
+    EXPECT_EQ(x->Value(1), -2.25);
+    EXPECT_TRUE(IsNA(x->Value(2)));
+    EXPECT_EQ(x->Value(3), 1e10);
+    EXPECT_STREQ(name->GetText(3).c_str(), "delta d");
+
+    driver.Answer("DST_READTABLE", kIdOk, {ControlInput::Value(kDtableTextMode, 1), ControlInput::Text(kDtableEdit, "prices")});
+    driver.Answer("Table read specification", kIdCancel);
+    ReadDatasetIntoWorkbook(source.c_str(), options, nullptr);
+    EXPECT_EQ(ErrorCode(), 999);
+    ClearError();
+}
+
 // labelled.sav holds one map table (GRADE's labels): "None" on the map
 // page reads the series without it, the choice left as it starts
 // (attached to the chosen series) brings it.
