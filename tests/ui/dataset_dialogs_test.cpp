@@ -304,6 +304,18 @@ TEST_F(DatasetDialogsTest, TheWriteSheetChoosesTheSeriesAndSampleOfAnInteractive
     DsCloseDataset(dataset);
 }
 
+// A page without series or maps has nothing to offer the write sheet.
+TEST_F(DatasetDialogsTest, AnInteractiveSaveOfAnEmptyPageSaysThereIsNothingToWrite) {
+    ASSERT_NE(CreatePage(nullptr, kFrequencyUndated, "1", "4", 1, "Sales", nullptr), nullptr);
+    ClearError();
+    const std::string path = home_.Root() + "/empty.dta";
+    WriteWorkfileToDataset(path.c_str(), nullptr);
+    EXPECT_EQ(ErrorCode(), 1708);
+    EXPECT_STREQ(CurrentError().detail.c_str(), "There are no valid series or maps in the workfile");
+    ClearError();
+    EXPECT_FALSE(std::ifstream(path).good());
+}
+
 TEST_F(DatasetDialogsTest, AWriteTableIsNamedFromThePage) {
     ASSERT_NE(CreatePage(nullptr, kFrequencyUndated, "1", "4", 1, "Sales", nullptr), nullptr);
     ClearError();

@@ -252,6 +252,13 @@ TEST_F(DatasetPageTest, OdbcTablesAndQueriesThroughTheSqliteDriver) {
     ExpectValues(Values("N"), {3, 4}, "N");
     ExpectValues(Values("X"), {NA, 1e10}, "X");
     EXPECT_EQ(SeriesNames().size(), 2u);
+    // A source without tables (the driver makes the database empty).
+    Run("wfclose(noerr)");
+    ClearError();
+    ExecuteCommandText(("wfopen(type=odbc) \"DRIVER=SQLite3;Database=" + PathOf("empty.db") + "\"").c_str(), false);
+    EXPECT_EQ(ErrorCode(), 1708);
+    EXPECT_EQ(Detail(), "Dataset does not contains any tables");
+    ClearError();
 }
 
 // A source may keep texts longer than their column's declared size; the
