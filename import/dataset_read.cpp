@@ -7,6 +7,7 @@
 #include "import/dataset_read.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -632,8 +633,18 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
     bool cut = false;
     ShowStatus("Reading series data: row ");
     if (!table.ReadRows(madeSeries, &cut)) return nullptr;
+    // Formats look at every value: a long page says how far it is every
+    // half second and answers a user break.
     ShowStatus("Setting series formats...");
-    for (series* s : madeSeries) ChooseDisplayFormat(s);
+    auto shown = std::chrono::steady_clock::now();
+    for (size_t k = 0; k < madeSeries.size(); ++k) {
+        ChooseDisplayFormat(madeSeries[k]);
+        const auto now = std::chrono::steady_clock::now();
+        if (now - shown < std::chrono::milliseconds(500)) continue;
+        shown = now;
+        ShowStatus("Setting series formats... (" + std::to_string(100 * (k + 1) / madeSeries.size()) + "% done)");
+        if (PumpMessages() == kErrorUserBreak) return nullptr;
+    }
 
     // Dating: the one series with a date format, else the first.
     series* dates = nullptr;
