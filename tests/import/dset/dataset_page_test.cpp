@@ -387,9 +387,9 @@ TEST_F(DatasetWriteTest, AMapOfBothKindsIsWrittenAsANumericAndACharacterTable) {
 
 // A format without maps writes a mapped series as its labels in 24
 // characters:
-//   Rscript -e 'library(foreign); print(read.xport("out.xpt"))'
-//   -> g one two three 4 (pandas' read_sas counts 3 rows: it takes the last
-//   row of 24 characters in the 80-byte padding for padding)
+//   Rscript -e 'library(foreign); print(read.xport("out.xpt")); print(lookup.xport("out.xpt")$DATASET$width)'
+//   -> g one two three 4; 24 (pandas' read_sas counts 3 rows: it takes the
+//   last row of 24 characters in the 80-byte padding for padding)
 TEST_F(DatasetWriteTest, MappedSeriesWithoutMapTablesAreWrittenAsLabels) {
     const std::string path = PathOf("out.xpt");
     ASSERT_EQ(Run("wfsave " + path + " @keep g"), 0) << message;
@@ -397,6 +397,15 @@ TEST_F(DatasetWriteTest, MappedSeriesWithoutMapTablesAreWrittenAsLabels) {
     ASSERT_EQ(table.names.size(), 1u);
     EXPECT_EQ(table.types[0], kDsTypeText);
     EXPECT_EQ(table.texts[0], (std::vector<std::string>{"one", "two", "three", "4"}));
+    DsDataset* dataset = nullptr;
+    ASSERT_EQ(DsOpenDataset(&dataset, kDsFormatSasTransport, path.c_str(), 0, 0, "", "", "", 10, 30, nullptr), 0);
+    DsTable* data = nullptr;
+    ASSERT_EQ(DsOpenTable(&data, dataset, "<data table>", 0, 0), 0) << LibraryMessage();
+    DsVarFormat format{};
+    ASSERT_EQ(DsGetVar(data, 0, nullptr, 0, nullptr, 0, nullptr, 0, &format), 0);
+    EXPECT_EQ(format.width, 24);
+    DsCloseTable(data);
+    DsCloseDataset(dataset);
 }
 
 TEST_F(DatasetWriteTest, SampleAndSelectionErrors) {
