@@ -406,12 +406,16 @@ int DtableDialog::OnInitDialog() {
     previewList_.InsertColumn("Type", 60);
     previewList_.InsertColumn("Description", read_ ? 180 : 165);
     tables_.clear();
+    std::vector<int> indices;  // of the listed tables among all the dataset's
     const int shown = std::min(dataset_.tableCount, 32767);
     for (int i = 0; i < shown; ++i) {
         std::string name, description;
         int kind = 0;
         if (!dataset_.GetTableInfo(i, &name, &description, &kind)) break;
-        if (kind == 0 || kind == 2) tables_.push_back(name);
+        if (kind == 0 || kind == 2) {
+            tables_.push_back(name);
+            indices.push_back(i);
+        }
     }
     ClearError();
     std::string status = "Dataset contains " + std::to_string(dataset_.tableCount) + " table" +
@@ -422,7 +426,9 @@ int DtableDialog::OnInitDialog() {
     int defaultTable = 0;
     if (dataset_.handle && DsGetDefaultTable(dataset_.handle, &defaultTable) != 0) defaultTable = 0;
     if (!tables_.empty()) {
-        SetControlValue(kDtableCombo, std::min<int>(defaultTable, static_cast<int>(tables_.size()) - 1));
+        // The default table is counted among all tables, maps included.
+        const auto at = std::find(indices.begin(), indices.end(), defaultTable);
+        SetControlValue(kDtableCombo, at == indices.end() ? 0 : static_cast<int>(at - indices.begin()));
         result_.comboText = tables_[static_cast<size_t>(Control(kDtableCombo).value)];
         SetControlText(kDtableCombo, result_.comboText);
     }
