@@ -126,7 +126,8 @@ void CListCtrl_Dtable::Fill(Datatable_r& table, std::vector<unsigned char>* sele
         }
         int type = 0, width = 0;
         DsDecodeVarFormat(&type, &width, &format);
-        std::string typeText = type == kDsTypeText   ? "Char(" + (width > 0 ? std::to_string(width) : std::string("?")) + ")"
+        std::string typeText = type == kDsTypeText && format.type == kDsElemLongText ? "Text"
+                               : type == kDsTypeText ? "Char(" + (width > 0 ? std::to_string(width) : std::string("?")) + ")"
                                : type == kDsTypeNumber ? "Num"
                                : type == kDsTypeDate   ? "Date"
                                                        : "Binary";

@@ -79,6 +79,7 @@ static_assert(offsetof(DsFormatAttr, flags) == 32, "the flags word of a format's
 // Element formats and variable format records begin with their type.
 enum DsElementType {
     kDsElemText = 2,     // width next: the buffer's size in bytes with its NUL
+    kDsElemLongText = 3, // variable formats only: a text of no declared width (read as kDsElemText)
     kDsElemNumber = 20,  // a double
     kDsElemDate = 30,    // a double: days from 1 January of year 1, with the time as fraction
     kDsElemBytes = 40,   // width next: raw bytes

@@ -27,7 +27,9 @@ struct Column {
     std::vector<double> numbers;
     std::vector<std::string> texts;
 
-    bool IsText() const { return format.type == kDsElemText || format.type == kDsElemBytes; }
+    bool IsText() const {
+        return format.type == kDsElemText || format.type == kDsElemLongText || format.type == kDsElemBytes;
+    }
 };
 
 // A data table (kind 0) or a value map (kind 1: columns "value" and

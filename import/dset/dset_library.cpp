@@ -530,7 +530,8 @@ int DsGetVar(DsTable* h, int index, char* name, int nameSize, char* label, int l
 int DsDecodeVarFormat(int* type, int* width, const DsVarFormat* format) {
     if (!format) return dset::Fail(kDsBadArgument, "No format");
     switch (format->type) {
-        case kDsElemText: *type = kDsTypeText; *width = format->width; break;
+        case kDsElemText:
+        case kDsElemLongText: *type = kDsTypeText; *width = format->width; break;
         case kDsElemNumber: *type = kDsTypeNumber; *width = 12; break;
         case kDsElemDate: *type = kDsTypeDate; *width = 20; break;
         default: *type = kDsTypeUnusable; *width = format->width; break;

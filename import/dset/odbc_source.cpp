@@ -82,6 +82,10 @@ int ReadResult(SQLHSTMT statement, Table& table) {
             case SQL_TYPE_DATE: case SQL_TYPE_TIMESTAMP: case SQL_DATE: case SQL_TIMESTAMP:
                 column.format = {kDsElemDate, 0, -1, {}};
                 break;
+            case SQL_LONGVARCHAR: case SQL_WLONGVARCHAR:
+                // A long text declares no width of its own.
+                column.format = {kDsElemLongText, 0, -1, {}};
+                break;
             default:
                 column.format = {kDsElemText, 0, -1, {}};
                 break;

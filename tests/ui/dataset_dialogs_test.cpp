@@ -219,8 +219,13 @@ TEST_F(DatasetDialogsTest, TheTablePreviewWaitsForTheTypingToRestAndEmptiesOnARe
     ASSERT_EQ(dialog.Initialise(), 1);
     EXPECT_EQ(dialog.Control(kDtableCombo).items.size(), 2u);
     EXPECT_EQ(result.listMode, 1);
-    // sqlite3 small.db '.schema prices' -> x real, n integer, name text
+    // sqlite3 small.db '.schema prices' -> x real, n integer, name text: a
+    // text of no declared width shows as "Text".
     EXPECT_EQ(dialog.ControlText(kDtableCount), "3 columns found");
+    ASSERT_EQ(dialog.Preview().RowCount(), 3);
+    EXPECT_EQ(dialog.Preview().Cell(0, 1), "Num");
+    EXPECT_EQ(dialog.Preview().Cell(2, 0), "name");
+    EXPECT_EQ(dialog.Preview().Cell(2, 1), "Text");
     EXPECT_EQ(TheStatusBar().Message(), "Dataset contains 2 tables");
 
     // Text mode previews the edit, empty so far.
