@@ -169,9 +169,11 @@ std::string SqlType(const Column& column) {
 int SaveTable(OdbcConnection& link, const Table& table, const std::vector<std::string>& existing) {
     if (table.name.empty()) return Fail(kDsBadArgument, "No table name given");
     const std::string quoted = QuotedIdentifier(table.name);
+    // The table goes under the name the source gave it, which may differ in
+    // case from the one asked for.
     for (const std::string& name : existing)
         if (Lower1252(name) == Lower1252(table.name)) {
-            if (int status = Execute(link.connection, "DROP TABLE " + quoted)) return status;
+            if (int status = Execute(link.connection, "DROP TABLE " + QuotedIdentifier(name))) return status;
             break;
         }
     std::string create = "CREATE TABLE " + quoted + " (";
