@@ -197,6 +197,19 @@ TEST_F(DatasetPageTest, FirstOfQuarterDatesGetAQuarterFormatAndDateThePage) {
     ExpectValues(Values("V"), {1, 2, 3, 4, 5}, "V");
 }
 
+// Dates reach an ODBC source as ISO timestamps, the days pandas reads from
+// the same file:
+//   /usr/bin/python3 -c "import pandas as pd; print(pd.read_stata('quarters.dta'))"
+//   -> when 2000-01-01 2000-04-01 2000-07-01 2000-10-01 2001-01-01, v 1..5
+TEST_F(DatasetPageTest, DatesReachAnOdbcSourceAsIsoTimestamps) {
+    ASSERT_EQ(Run("wfopen " + Fixture("quarters.dta")), 0) << message;
+    const std::string database = PathOf("dates.db");
+    ASSERT_EQ(Run("wfsave(type=odbc) \"DRIVER=SQLite3;Database=" + database + "\" dates"), 0) << message;
+    EXPECT_EQ(SqliteRows(database, "select * from dates"),
+              (std::vector<std::string>{"1.0|2000-01-01", "2.0|2000-04-01", "3.0|2000-07-01", "4.0|2000-10-01",
+                                        "5.0|2001-01-01"}));
+}
+
 // Numbers get the decimals they need: x of small.dta needs 2 (-2.25), n none.
 TEST_F(DatasetPageTest, NumberFormatsFollowTheDecimalsOfTheValues) {
     ASSERT_EQ(Run("wfopen " + Fixture("sales.dta")), 0) << message;
