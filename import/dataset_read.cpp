@@ -159,6 +159,7 @@ int Dataset::CountTables() {
     for (int i = 0; i < tableCount; ++i) {
         std::string name, description;
         int kind = 0;
+        ShowStatus("Analyzing dataset: reading table description " + std::to_string(i + 1));
         if (!GetTableInfo(i, &name, &description, &kind)) return 0;
         if (kind >= 0 && kind <= 2) ++kindCount[kind];
     }
@@ -288,6 +289,7 @@ std::vector<series*> Datatable_r::CreateSeries(const std::string& path, bool his
     for (const OXColumnInfo& info : columns) {
         const bool text = info.type == kDsTypeText;
         const int width = info.width;
+        ShowStatus("Creating series " + std::to_string(made.size() + 1));
         nobject* stored = StoreUnderReadName(page, info.name, text ? "ALPHA" : "SER", [text, width]() -> nobject* {
             if (text) return new seriesAlpha(width);
             return new series(kSeriesStored);
@@ -604,6 +606,7 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
     int mapsMade = 0;
     for (const std::string& mapName : chosenMaps) {
         const std::string upper = Upper(mapName);
+        ShowStatus("Creating map " + std::to_string(mapsMade + 1));
         nobject* map = StoreUnderReadName(page, upper, "MAP", []() -> nobject* { return new ValMap(); });
         if (!map) return nullptr;
         const std::string finalName = map->GetNameChars();
@@ -617,6 +620,7 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
     if (mapsMade) ShowStatus("Created " + std::to_string(mapsMade) + " maps");
     for (size_t k = 0; k < table.columns.size(); ++k) {
         if (table.columns[k].mapName.empty()) continue;
+        ShowStatus("Assigning map " + std::to_string(k + 1));
         const std::string upper = Upper(table.columns[k].mapName);
         std::string target = upper;
         bool chosen = false;
@@ -711,7 +715,8 @@ void Dataset_r::ReadValueMaps() {
         // APPEND would enter them, but straight from the cells, so that a
         // quote inside a label stays as it is.
         std::vector<char> buffer(4096);
-        for (;;) {
+        for (int row = 1;; ++row) {
+            ShowStatus("Reading " + mapName + " map data: row " + std::to_string(row));
             int more = 0;
             if (!Report(DsReadRow(table.handle, &more))) return;
             if (!more) break;
