@@ -716,7 +716,7 @@ void Dataset_r::ReadValueMaps() {
         // quote inside a label stays as it is.
         std::vector<char> buffer(4096);
         for (int row = 1;; ++row) {
-            ShowStatus("Reading " + mapName + " map data: row " + std::to_string(row));
+            if (row % 1000 == 1) ShowStatus("Reading " + mapName + " map data: row " + std::to_string(row));
             int more = 0;
             if (!Report(DsReadRow(table.handle, &more))) return;
             if (!more) break;
