@@ -7,6 +7,7 @@
 #include "import/dataset_read.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -158,6 +159,7 @@ int Dataset::CountTables() {
     for (int i = 0; i < tableCount; ++i) {
         std::string name, description;
         int kind = 0;
+        ShowStatus("Analyzing dataset: reading table description " + std::to_string(i + 1));
         if (!GetTableInfo(i, &name, &description, &kind)) return 0;
         if (kind >= 0 && kind <= 2) ++kindCount[kind];
     }
@@ -287,6 +289,7 @@ std::vector<series*> Datatable_r::CreateSeries(const std::string& path, bool his
     for (const OXColumnInfo& info : columns) {
         const bool text = info.type == kDsTypeText;
         const int width = info.width;
+        ShowStatus("Creating series " + std::to_string(made.size() + 1));
         nobject* stored = StoreUnderReadName(page, info.name, text ? "ALPHA" : "SER", [text, width]() -> nobject* {
             if (text) return new seriesAlpha(width);
             return new series(kSeriesStored);
@@ -465,8 +468,9 @@ void Dataset_r::ChooseReadTable() {
         }
     }
     if (choose) {
-        // Binary tables are cut by the library's own detection (the wizard
-        // has no binary page).
+        // Binary files are cut by the library's own detection: the wizard's
+        // binary page needs an explicit format, which the library does not
+        // read.
         if (own >= kDsFormatText && own <= kDsFormatExcelXml) return;
         std::string chosen;
         if (!dialogAccess.RunTableDialog(*this, 1, spec.table.c_str(), &chosen)) {
@@ -485,7 +489,20 @@ void Dataset_r::BuildSelectQuery() {
         return;
     Datatable_rdata table(*this);
     if (!table.Open(tableText, 0, 0)) return;
-    table.MarkColumnsByName(spec.keepList.c_str(), spec.dropList.c_str(), 0);
+    if (Interactive() && !spec.clausesGiven) {
+        // The columns of the query are the ones ticked in the read sheet.
+        if (table.ColumnCount() < 0) return;
+        table.selected.assign(table.selected.size(), 0);
+        table.MarkColumnsByName("*", "", 1);
+        int choice = spec.mapChoice;
+        if (ErrorPending()) return;
+        if (!dialogAccess.RunReadSheet(*this, table, &choice)) {
+            if (!ErrorPending()) SetError(kErrorSilent);
+            return;
+        }
+    } else {
+        table.MarkColumnsByName(spec.keepList.c_str(), spec.dropList.c_str(), 0);
+    }
     if (!table.BuildColumnInfo()) return;
     std::string columns;
     for (const OXColumnInfo& info : table.columns) {
@@ -589,6 +606,7 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
     int mapsMade = 0;
     for (const std::string& mapName : chosenMaps) {
         const std::string upper = Upper(mapName);
+        ShowStatus("Creating map " + std::to_string(mapsMade + 1));
         nobject* map = StoreUnderReadName(page, upper, "MAP", []() -> nobject* { return new ValMap(); });
         if (!map) return nullptr;
         const std::string finalName = map->GetNameChars();
@@ -602,6 +620,7 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
     if (mapsMade) ShowStatus("Created " + std::to_string(mapsMade) + " maps");
     for (size_t k = 0; k < table.columns.size(); ++k) {
         if (table.columns[k].mapName.empty()) continue;
+        ShowStatus("Assigning map " + std::to_string(k + 1));
         const std::string upper = Upper(table.columns[k].mapName);
         std::string target = upper;
         bool chosen = false;
@@ -618,8 +637,18 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
     bool cut = false;
     ShowStatus("Reading series data: row ");
     if (!table.ReadRows(madeSeries, &cut)) return nullptr;
+    // Formats look at every value: a long page says how far it is every
+    // half second and answers a user break.
     ShowStatus("Setting series formats...");
-    for (series* s : madeSeries) ChooseDisplayFormat(s);
+    auto shown = std::chrono::steady_clock::now();
+    for (size_t k = 0; k < madeSeries.size(); ++k) {
+        ChooseDisplayFormat(madeSeries[k]);
+        const auto now = std::chrono::steady_clock::now();
+        if (now - shown < std::chrono::milliseconds(500)) continue;
+        shown = now;
+        ShowStatus("Setting series formats... (" + std::to_string(100 * (k + 1) / madeSeries.size()) + "% done)");
+        if (PumpMessages() == kErrorUserBreak) return nullptr;
+    }
 
     // Dating: the one series with a date format, else the first.
     series* dates = nullptr;
@@ -686,7 +715,8 @@ void Dataset_r::ReadValueMaps() {
         // APPEND would enter them, but straight from the cells, so that a
         // quote inside a label stays as it is.
         std::vector<char> buffer(4096);
-        for (;;) {
+        for (int row = 1;; ++row) {
+            if (row % 1000 == 1) ShowStatus("Reading " + mapName + " map data: row " + std::to_string(row));
             int more = 0;
             if (!Report(DsReadRow(table.handle, &more))) return;
             if (!more) break;

@@ -16,6 +16,7 @@
 #include "expr/eval/rpn_equation.h"
 #include "expr/symbolic/math_expr.h"
 #include "import/dataset_read.h"
+#include "workfile/pages/helper_wf.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -37,12 +38,6 @@ struct SymbolicScope {
     }
 };
 
-// The window: a temporary undated page of W observations that is not part
-// of any workfile and goes when the selection ends.
-struct WindowPage {
-    workfile* page = nullptr;
-    ~WindowPage() { delete page; }
-};
 
 // The syntax error of a faulty condition, its text as the detail: a text
 // of the form <"..."> is cut to the part between, and a leading "syntax
@@ -133,15 +128,16 @@ bool Datatable_rdata::EvaluateSelection(const std::string& condition) {
         if (info.type == kDsTypeText) info.width = GlobalMaximumAlphaLength();
 
     const int window = largestLag + largestLead + 1;
-    WindowPage helper;
-    helper.page = new workfile();
-    if (!helper.page->InitPage(kFrequencyUndated, "1", std::to_string(window).c_str(), 1, 1)) return false;
+    // The window: a helper page of W undated observations, in no workbook,
+    // that goes when the selection ends.
+    HelperWF helper(kFrequencyUndated, "1", std::to_string(window).c_str());
+    if (!helper.Valid()) return false;
     std::vector<series*> made;
     mask.clear();
     int64_t evaluated = 0;
     int64_t kept = 0;
     {
-        CurrentPageScope current(helper.page);
+        CurrentPageScope current(&helper);
         std::swap(columns, windowColumns);
         made = CreateSeries("", false);
         std::swap(columns, windowColumns);

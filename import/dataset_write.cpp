@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/file_prompt_access.h"
 #include "core/files/paths.h"
 #include "core/numbers/display_format.h"
 #include "core/numbers/na.h"
@@ -45,6 +46,11 @@ std::string Lower(std::string text) {
 
 bool Report(int status) { return status == 0 || ReportDatasetError(status) != 0; }
 
+// Answers of the message boxes.
+constexpr int kAnswerCancel = 2;
+constexpr int kAnswerYes = 6;
+constexpr int kAnswerYesToAll = 160;
+
 // A dataset open for writing; the overwrite flag of the specification
 // decides whether a program may replace what exists.
 class Dataset_w : public Dataset {
@@ -60,6 +66,10 @@ public:
     }
     int MayReplace() const override { return spec.overwrite; }
     bool committed = false;
+    // Interactive: the user is asked before a table is replaced; Yes to All
+    // answers for the tables that follow.
+    bool interactive = false;
+    bool replaceAll = false;
 };
 
 // One value map to write and the table names of its forms.
@@ -85,12 +95,46 @@ std::string LabelText(series* s, int i) {
 
 bool IsDateSeries(series* s) { return !s->IsTextValued() && s->displayFormat.Mode() >= DisplayFormat::kModePeriod; }
 
-// Opens a table for creation; a table that exists is replaced when a
-// program may replace it (else the library's error stays).
+// Whether a table that exists is replaced. A program goes by the overwrite
+// flag. Someone at the screen is asked with the library's message; No
+// leaves that message as the error, Cancel ends the write silently.
+bool MayReplaceTable(Dataset_w& dataset) {
+    const FilePromptAccess& prompt = GetFilePromptAccess();
+    if (!dataset.interactive || !prompt.ShowMsgDialog) return dataset.MayReplace() != 0;
+    if (dataset.replaceAll) return true;
+    char message[1024] = {};
+    int code = 0;
+    DsGetErrMsg(message, sizeof message, &code);
+    std::string text = message;
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    ClearError();
+    DsClearError();
+    const int answer =
+        prompt.ShowMsgDialog("MSG_QUESTION_YANC", (text + " in '" + dataset.spec.path.c_str() + "'. Overwrite table?").c_str(), 0);
+    if (answer == kAnswerYes || answer == kAnswerYesToAll) {
+        dataset.replaceAll = answer == kAnswerYesToAll;
+        return true;
+    }
+    if (answer == kAnswerCancel) {
+        ClearError();
+        SetError(kErrorSilent);
+    } else {
+        SetErrorWithChars(kErrorDatasetLibrary, "", text.c_str());
+    }
+    return false;
+}
+
+// Opens a table for creation; a table that exists is replaced when allowed
+// (else the library's error, or the user's Cancel, stays).
 bool OpenForCreation(Dataset_w& dataset, DsTable** table, const std::string& name, int kind) {
     int status = DsOpenTable(table, dataset.handle, name.c_str(), kind, 1);
-    if (status == kDsTableExists && dataset.MayReplace()) status = DsOpenTable(table, dataset.handle, name.c_str(), kind, 3);
-    return Report(status);
+    if (status != kDsTableExists) return Report(status);
+    if (!MayReplaceTable(dataset)) {
+        if (!ErrorPending()) Report(status);
+        return false;
+    }
+    DsClearError();
+    return Report(DsOpenTable(table, dataset.handle, name.c_str(), kind, 3));
 }
 
 bool WriteMapTable(Dataset_w& dataset, const MapToWrite& item, unsigned forms, bool native,
@@ -307,6 +351,7 @@ void WriteWorkfileToDataset(const char* text, const vstring* options) {
     const bool withDialogs = interactive && dialogs.RunWriteSheet && dialogs.RunTableDialog;
 
     Dataset_w dataset(spec);
+    dataset.interactive = interactive;
     const uint32_t flags = dataset.FormatFlags();
     const bool several = (flags & kDsSeveralTables) != 0;
     if (!dataset.Open(several ? 2 : 1)) {

@@ -69,8 +69,9 @@ LIBRARIES = [
         sqlite3_last_insert_rowid sqlite3_open_v2 sqlite3_prepare_v2 sqlite3_reset
         sqlite3_result_int sqlite3_step sqlite3_value_text sqlite3_wal_checkpoint_v2"""),
     ("odbc", "OdbcLibrary", ["odbc"], ["sql.h", "sqlext.h"], """
-        SQLAllocHandle SQLDescribeCol SQLDisconnect SQLDriverConnect SQLExecDirect SQLFetch SQLFreeHandle
-        SQLGetData SQLGetDiagRec SQLNumResultCols SQLSetConnectAttr SQLSetEnvAttr SQLTables"""),
+        SQLAllocHandle SQLBindParameter SQLDescribeCol SQLDisconnect SQLDriverConnect SQLEndTran SQLExecDirect
+        SQLExecute SQLFetch SQLFreeHandle SQLGetData SQLGetDiagRec SQLNumResultCols SQLPrepare SQLSetConnectAttr
+        SQLSetEnvAttr SQLTables"""),
     ("readstat", "ReadStatLibrary", [], ["readstat.h"], """
         readstat_add_label_set readstat_add_variable readstat_begin_row readstat_begin_writing_dta
         readstat_begin_writing_sav readstat_begin_writing_xport readstat_double_value readstat_end_row

@@ -126,7 +126,8 @@ void CListCtrl_Dtable::Fill(Datatable_r& table, std::vector<unsigned char>* sele
         }
         int type = 0, width = 0;
         DsDecodeVarFormat(&type, &width, &format);
-        std::string typeText = type == kDsTypeText   ? "Char(" + (width > 0 ? std::to_string(width) : std::string("?")) + ")"
+        std::string typeText = type == kDsTypeText && format.type == kDsElemLongText ? "Text"
+                               : type == kDsTypeText ? "Char(" + (width > 0 ? std::to_string(width) : std::string("?")) + ")"
                                : type == kDsTypeNumber ? "Num"
                                : type == kDsTypeDate   ? "Date"
                                                        : "Binary";
@@ -134,6 +135,7 @@ void CListCtrl_Dtable::Fill(Datatable_r& table, std::vector<unsigned char>* sele
         types_.push_back(type);
     }
     SetRows(std::move(rows));
+    table_ = n >= 0 ? &table : nullptr;
     if (selection) selection->resize(static_cast<size_t>(std::max(n, 0)), 0);
     SetChecks(selection, [this](int item) {
         const int type = types_[static_cast<size_t>(item)];
@@ -151,9 +153,21 @@ void CListCtrl_Dtable::FillRows(const std::vector<std::string>& names, const std
     }
     types_ = types;
     types_.resize(names.size(), 2);
+    table_ = nullptr;
     SetRows(std::move(rows));
     if (selection) selection->resize(names.size(), 0);
     SetChecks(selection, nullptr);
+}
+
+bool CListCtrl_Dtable::SortOrder(int column, bool ascending, std::vector<int>* order) {
+    if (!table_ || !table_->handle || column < 0 || column > 2) return false;
+    order->assign(static_cast<size_t>(RowCount()), 0);
+    if (DsGetVarSortOrder(table_->handle, order->data(), RowCount(), column, ascending ? 0 : 1) != 0) {
+        // The library's complaint is told; the rows stay in the table's order.
+        ReportDatasetError(-1);
+        for (int k = 0; k < RowCount(); ++k) (*order)[static_cast<size_t>(k)] = k;
+    }
+    return true;
 }
 
 std::string SelectionCountText(int selected, int total, const std::string& caption) {
@@ -393,12 +407,16 @@ int DtableDialog::OnInitDialog() {
     previewList_.InsertColumn("Type", 60);
     previewList_.InsertColumn("Description", read_ ? 180 : 165);
     tables_.clear();
+    std::vector<int> indices;  // of the listed tables among all the dataset's
     const int shown = std::min(dataset_.tableCount, 32767);
     for (int i = 0; i < shown; ++i) {
         std::string name, description;
         int kind = 0;
         if (!dataset_.GetTableInfo(i, &name, &description, &kind)) break;
-        if (kind == 0 || kind == 2) tables_.push_back(name);
+        if (kind == 0 || kind == 2) {
+            tables_.push_back(name);
+            indices.push_back(i);
+        }
     }
     ClearError();
     std::string status = "Dataset contains " + std::to_string(dataset_.tableCount) + " table" +
@@ -409,7 +427,9 @@ int DtableDialog::OnInitDialog() {
     int defaultTable = 0;
     if (dataset_.handle && DsGetDefaultTable(dataset_.handle, &defaultTable) != 0) defaultTable = 0;
     if (!tables_.empty()) {
-        SetControlValue(kDtableCombo, std::min<int>(defaultTable, static_cast<int>(tables_.size()) - 1));
+        // The default table is counted among all tables, maps included.
+        const auto at = std::find(indices.begin(), indices.end(), defaultTable);
+        SetControlValue(kDtableCombo, at == indices.end() ? 0 : static_cast<int>(at - indices.begin()));
         result_.comboText = tables_[static_cast<size_t>(Control(kDtableCombo).value)];
         SetControlText(kDtableCombo, result_.comboText);
     }
@@ -436,6 +456,8 @@ void DtableDialog::ApplyMode() {
 }
 
 bool DtableDialog::OnCommand(int id) {
+    // OK takes the edit as it stands, though the typing never rested.
+    if (id == kIdOk) FireTimer();
     if (id == kDtableBuildQuery) {
         char query[8192] = {};
         if (DsBuildSqlQuery(dataset_.handle, query, sizeof query) == 0) {
@@ -481,6 +503,7 @@ void DtableDialog::FireTimer() {
 }
 
 void DtableDialog::RefreshPreview() {
+    previewList_.ForgetTable();
     preview_.reset();
     const std::string text = result_.Text();
     auto table = std::make_unique<Datatable_r>(dataset_);

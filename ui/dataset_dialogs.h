@@ -65,9 +65,17 @@ public:
     void FillRows(const std::vector<std::string>& names, const std::vector<int>& types,
                   const std::vector<std::string>& descriptions, std::vector<unsigned char>* selection);
     const std::vector<int>& Types() const { return types_; }
+    // The table goes before the list: its rows keep their texts, and sort
+    // in the text order.
+    void ForgetTable() { table_ = nullptr; }
+
+protected:
+    // The columns of a table sort in the order the library gives.
+    bool SortOrder(int column, bool ascending, std::vector<int>* order) override;
 
 private:
     std::vector<int> types_;
+    Datatable_r* table_ = nullptr;
 };
 
 // The count text of a list page: "3 of 10 variables selected".

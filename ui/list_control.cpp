@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/text/current_error.h"
 #include "ui/event_driver.h"
 #include "ui/status_bar.h"
 
@@ -13,7 +14,8 @@ const std::string kEmpty;
 
 void CListCtrlEx::SetRows(std::vector<std::vector<std::string>> rows) {
     rows_ = std::move(rows);
-    ResetSort();
+    // The order follows the rows whatever is pending.
+    Unsort();
     editItem_ = editColumn_ = -1;
 }
 
@@ -51,13 +53,13 @@ bool CListCtrlEx::SetCheck(int item, bool checked) {
 }
 
 int CListCtrlEx::CheckedCount() const {
-    if (!checks_) return 0;
+    if (!checks_ || ErrorPending()) return 0;
     return static_cast<int>(std::count_if(checks_->begin(), checks_->end(), [](unsigned char b) { return b != 0; }));
 }
 
 void CListCtrlEx::SortBy(int column, bool ascending) {
     if (column < 0 || column >= static_cast<int>(columns_.size())) {
-        ResetSort();
+        Unsort();
         return;
     }
     std::vector<int> order;
@@ -73,13 +75,17 @@ void CListCtrlEx::SortBy(int column, bool ascending) {
 }
 
 void CListCtrlEx::ResetSort() {
+    if (!ErrorPending()) Unsort();
+}
+
+void CListCtrlEx::Unsort() {
     order_.resize(rows_.size());
     std::iota(order_.begin(), order_.end(), 0);
     sortColumn_ = -1;
 }
 
 bool CListCtrlEx::BeginEdit(int item, int column) {
-    if (column != editableColumn_ || item < 0 || item >= RowCount()) return false;
+    if (ErrorPending() || column != editableColumn_ || item < 0 || item >= RowCount()) return false;
     editItem_ = item;
     editColumn_ = column;
     return true;
@@ -107,10 +113,10 @@ const std::string* CListCtrlEx::EditedText(int item, int column) const {
 }
 
 int CListCtrlEx::OnColumnClick(int column) {
-    if (rows_.empty() || column < 0 || column >= static_cast<int>(columns_.size())) return sortState_;
+    if (ErrorPending() || rows_.empty() || column < 0 || column >= static_cast<int>(columns_.size())) return sortState_;
     const int previous = sortColumn_;
     int state = column == previous ? (sortState_ + 1) % 3 : 1;
-    if (state == 0) ResetSort();
+    if (state == 0) Unsort();
     else SortBy(column, state == 1);
     if (sortColumn_ < 0) state = 0;
     headerImages_.resize(columns_.size(), 0);

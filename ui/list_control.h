@@ -45,7 +45,8 @@ public:
     // may give its own order (SortOrder). Resets to the item order when the
     // column does not exist.
     void SortBy(int column, bool ascending);
-    // Back to the item order.
+    // Back to the item order (nothing while an error is pending; neither
+    // does a header click, an edit or the count of checks then).
     void ResetSort();
     int SortColumn() const { return sortColumn_; }
 
@@ -91,6 +92,7 @@ protected:
     virtual bool SortOrder(int /*column*/, bool /*ascending*/, std::vector<int>* /*order*/) { return false; }
 
 private:
+    void Unsort();
     std::vector<Column> columns_;
     std::vector<std::vector<std::string>> rows_;
     std::vector<int> order_;

@@ -79,6 +79,7 @@ static_assert(offsetof(DsFormatAttr, flags) == 32, "the flags word of a format's
 // Element formats and variable format records begin with their type.
 enum DsElementType {
     kDsElemText = 2,     // width next: the buffer's size in bytes with its NUL
+    kDsElemLongText = 3, // variable formats only: a text of no declared width (read as kDsElemText)
     kDsElemNumber = 20,  // a double
     kDsElemDate = 30,    // a double: days from 1 January of year 1, with the time as fraction
     kDsElemBytes = 40,   // width next: raw bytes
@@ -155,7 +156,9 @@ int DsGetVarCount(DsTable* h, int* n);
 int DsGetVar(DsTable* h, int index, char* name, int nameSize, char* label, int labelSize, char* mapName,
              int mapSize, DsVarFormat* format);
 int DsDecodeVarFormat(int* type, int* width, const DsVarFormat* format);
-int DsGetVarSortOrder(DsTable* h, int order, int* n, int* column, int* descending);
+// The table's n variables ordered by their name (column 0), type (1) or
+// label (2), descending when asked: order[i] is the variable shown i-th.
+int DsGetVarSortOrder(DsTable* h, int* order, int n, int column, int descending);
 
 int DsReadRow(DsTable* h, int* more);
 // Reads the element of the current row. Text: at most width - 1 bytes and a

@@ -8,5 +8,7 @@ namespace dset {
 
 // "YYYY-MM-DD" with an optional " HH:MM:SS" (or "T"); false for other texts.
 bool DayFromIsoText(const std::string& text, double* day);
+// "YYYY-MM-DD", with " HH:MM:SS" when the day has a time of day.
+std::string IsoTextFromDay(double day);
 
 }  // namespace dset

@@ -27,7 +27,9 @@ struct Column {
     std::vector<double> numbers;
     std::vector<std::string> texts;
 
-    bool IsText() const { return format.type == kDsElemText || format.type == kDsElemBytes; }
+    bool IsText() const {
+        return format.type == kDsElemText || format.type == kDsElemLongText || format.type == kDsElemBytes;
+    }
 };
 
 // A data table (kind 0) or a value map (kind 1: columns "value" and
@@ -178,6 +180,9 @@ int OdbcConnect(OdbcPointer& out, const std::string& source, const std::string& 
 void OdbcDisconnect(OdbcConnection* connection);
 int OdbcTables(OdbcConnection& connection, std::vector<std::string>& names);
 int OdbcQuery(OdbcConnection& connection, const std::string& sql, Table& table);
+// Creates the tables in one transaction, each replacing the one of its name
+// among existing (the caller asked to); rolled back whole on a failure.
+int OdbcSave(OdbcConnection& connection, const std::vector<Table>& tables, const std::vector<std::string>& existing);
 // A query typed as the table text runs as typed; a name becomes
 // SELECT * FROM "name" with inner quotes doubled.
 std::string QuotedIdentifier(const std::string& name);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/numbers/na.h"
+#include "core/numbers/sorting.h"
 #include "core/text/text_case.h"
 #include "import/dset/dset_internal.h"
 #include "import/text_read_spec.h"
@@ -32,7 +33,7 @@ const DsFormatAttr kFormats[] = {
     {kDsFormatBinary, "Binary file", "binary", "bin", kFile | kDsTextReadOptions},
     {kDsFormatDat, "Data file", "dat", "dat", kFile | kDsWritable | kDsTextReadOptions},
     {kDsFormatOdbc, "ODBC data source", "odbc", "",
-     kDsSeveralTables | kDsSqlSelect | kDsQuerySource | kDsNoDefaultExtension},
+     kDsSeveralTables | kDsWritable | kDsSqlSelect | kDsQuerySource | kDsNoDefaultExtension},
 };
 constexpr int kFormatCount = static_cast<int>(sizeof kFormats / sizeof kFormats[0]);
 
@@ -287,10 +288,13 @@ int DsOpenDataset(DsDataset** out, int code, const char* path, int mode, int wri
     dataset->mode = mode;
     dataset->writing = writing || mode != 0;
     if (code == kDsFormatOdbc) {
-        if (dataset->writing) return dset::Fail(kDsNotWritable, "ODBC sources are read only");
+        // A source always exists: a create adds its tables as the other
+        // write modes do, and the tables are made when the dataset closes.
         std::string source = dataset->path.empty() && server ? server : dataset->path;
         if (int status = dset::OdbcConnect(dataset->odbc, source, user ? user : "", password, timeout1))
             return status;
+        if (dataset->writing)
+            if (int status = dset::OdbcTables(*dataset->odbc, dataset->sheets)) return status;
         *out = dataset.release();
         return kDsOk;
     }
@@ -333,7 +337,8 @@ int DsCloseDataset(DsDataset* h) {
     if (!h) return kDsOk;
     int status = kDsOk;
     if (h->writing && h->dirty) {
-        if (IsReadStat(h->code)) status = dset::ReadStatSave(h->code, h->path, h->tables);
+        if (h->odbc) status = dset::OdbcSave(*h->odbc, h->tables, h->sheets);
+        else if (IsReadStat(h->code)) status = dset::ReadStatSave(h->code, h->path, h->tables);
         else if (h->code == kDsFormatExcelXml) status = dset::XlsxSave(h->path, h->tables);
         else {
             const dset::Table* data = FindTable(*h, "", 0);
@@ -419,6 +424,13 @@ int DsOpenTable(DsTable** out, DsDataset* h, const char* text, int kind, int mod
         const dset::Table* existing = FindTable(*h, tableText, kind);
         if (mode == 1 && existing && !tableText.empty() && Lower1252(existing->name) == Lower1252(tableText))
             return dset::Fail(kDsTableExists, "Table '" + tableText + "' already exists");
+        if (h->odbc) {
+            if (tableText.empty() || tableText == "<data table>") return dset::Fail(kDsBadArgument, "No table name given");
+            // The source's own tables, as listed when the dataset was counted.
+            for (const std::string& name : h->sheets)
+                if (mode == 1 && Lower1252(name) == Lower1252(tableText))
+                    return dset::Fail(kDsTableExists, "Table '" + tableText + "' already exists");
+        }
         // A file of one data table takes no second one beside it.
         const DsFormatAttr* attr = DsGetFormatAttr(h->code);
         if (mode == 1 && kind == 0 && attr && !(attr->flags & kDsSeveralTables) && FindTable(*h, "", 0))
@@ -518,7 +530,8 @@ int DsGetVar(DsTable* h, int index, char* name, int nameSize, char* label, int l
 int DsDecodeVarFormat(int* type, int* width, const DsVarFormat* format) {
     if (!format) return dset::Fail(kDsBadArgument, "No format");
     switch (format->type) {
-        case kDsElemText: *type = kDsTypeText; *width = format->width; break;
+        case kDsElemText:
+        case kDsElemLongText: *type = kDsTypeText; *width = format->width; break;
         case kDsElemNumber: *type = kDsTypeNumber; *width = 12; break;
         case kDsElemDate: *type = kDsTypeDate; *width = 20; break;
         default: *type = kDsTypeUnusable; *width = format->width; break;
@@ -526,9 +539,32 @@ int DsDecodeVarFormat(int* type, int* width, const DsVarFormat* format) {
     return kDsOk;
 }
 
-int DsGetVarSortOrder(DsTable* h, int, int* n, int*, int*) {
-    if (!h) return dset::Fail(kDsBadArgument, "No table");
-    *n = 0;  // no source gives a sort order
+int DsGetVarSortOrder(DsTable* h, int* order, int n, int column, int descending) {
+    if (!h || !order) return dset::Fail(kDsBadArgument, "No table");
+    const std::vector<dset::Column>& columns = h->Read().columns;
+    if (n != static_cast<int>(columns.size())) return dset::Fail(kDsBadArgument, "The order has room for another count of variables");
+    if (column < 0 || column > 2) return dset::Fail(kDsBadArgument, "Variables sort by name, type or label");
+    std::vector<int> sorted(columns.size());
+    for (size_t k = 0; k < sorted.size(); ++k) sorted[k] = static_cast<int>(k);
+    // Names and labels in the user's collation, types by kind and then width;
+    // equal keys keep the table's order either way.
+    auto compare = [&](int a, int b) {
+        const dset::Column& x = columns[static_cast<size_t>(a)];
+        const dset::Column& y = columns[static_cast<size_t>(b)];
+        if (column == 1) {
+            int typeX = 0, typeY = 0, widthX = 0, widthY = 0;
+            DsDecodeVarFormat(&typeX, &widthX, &x.format);
+            DsDecodeVarFormat(&typeY, &widthY, &y.format);
+            return typeX != typeY ? (typeX < typeY ? -1 : 1) : widthX != widthY ? (widthX < widthY ? -1 : 1) : 0;
+        }
+        const std::string& textX = column == 0 ? x.name : x.label;
+        const std::string& textY = column == 0 ? y.name : y.label;
+        return CompareTextLocale(textX.c_str(), static_cast<int>(textX.size()), textY.c_str(),
+                                 static_cast<int>(textY.size()));
+    };
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](int a, int b) { return descending ? compare(b, a) < 0 : compare(a, b) < 0; });
+    std::copy(sorted.begin(), sorted.end(), order);
     return kDsOk;
 }
 

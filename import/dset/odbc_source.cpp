@@ -1,7 +1,8 @@
 // ODBC data sources through unixODBC: the connection (the password goes to
-// the driver only), the list of tables, and a query's rows read into a
-// table. Names from the user are quoted identifiers, never spliced into SQL
-// as they stand; a query typed as the table text runs as typed.
+// the driver only), the list of tables, a query's rows read into a table,
+// and the tables of a write created in one transaction. Names from the user
+// are quoted identifiers and values are bound parameters, never spliced
+// into SQL as they stand; a query typed as the table text runs as typed.
 #include <sql.h>
 #include <sqlext.h>
 
@@ -61,6 +62,7 @@ int ReadResult(SQLHSTMT statement, Table& table) {
     SQLSMALLINT columns = 0;
     SQLNumResultCols(statement, &columns);
     std::vector<SQLSMALLINT> types(columns);
+    std::vector<SQLULEN> declared(columns, 0);
     table.columns.assign(columns, Column());
     for (SQLSMALLINT k = 0; k < columns; ++k) {
         SQLCHAR name[256] = {};
@@ -71,6 +73,7 @@ int ReadResult(SQLHSTMT statement, Table& table) {
         Column& column = table.columns[k];
         column.name = reinterpret_cast<char*>(name);
         types[k] = type;
+        declared[k] = size;
         switch (type) {
             case SQL_SMALLINT: case SQL_INTEGER: case SQL_TINYINT: case SQL_BIGINT: case SQL_REAL:
             case SQL_FLOAT: case SQL_DOUBLE: case SQL_NUMERIC: case SQL_DECIMAL: case SQL_BIT:
@@ -78,6 +81,10 @@ int ReadResult(SQLHSTMT statement, Table& table) {
                 break;
             case SQL_TYPE_DATE: case SQL_TYPE_TIMESTAMP: case SQL_DATE: case SQL_TIMESTAMP:
                 column.format = {kDsElemDate, 0, -1, {}};
+                break;
+            case SQL_LONGVARCHAR: case SQL_WLONGVARCHAR:
+                // A long text declares no width of its own.
+                column.format = {kDsElemLongText, 0, -1, {}};
                 break;
             default:
                 column.format = {kDsElemText, 0, -1, {}};
@@ -125,10 +132,120 @@ int ReadResult(SQLHSTMT statement, Table& table) {
     }
     if (r != SQL_NO_DATA && !Succeeded(r))
         return Fail(kDsOdbcFailed, "The rows cannot be read: " + Diagnostic(SQL_HANDLE_STMT, statement));
+    // A text column is as wide as its widest value, unless the source
+    // declares it narrower: some sources (SQLite) keep values longer than
+    // their column's declared size, and a reader that trusts the declaration
+    // then finds them cut and widens its own store.
+    for (SQLSMALLINT k = 0; k < columns; ++k) {
+        Column& column = table.columns[k];
+        if (column.format.type == kDsElemText && declared[k] > 0 &&
+            declared[k] < static_cast<SQLULEN>(column.format.width))
+            column.format.width = static_cast<int>(declared[k]);
+    }
+    return Ok();
+}
+
+// Runs one statement of a write; the driver's message on failure.
+int Execute(SQLHDBC connection, const std::string& sql) {
+    SQLHSTMT statement;
+    SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement);
+    const SQLRETURN r = SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
+    std::string message = Succeeded(r) ? "" : Diagnostic(SQL_HANDLE_STMT, statement);
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    return Succeeded(r) ? Ok() : Fail(kDsOdbcFailed, "The table cannot be written: " + message);
+}
+
+// The column's SQL type: dates as timestamps holding ISO texts, texts as
+// wide as their widest value.
+std::string SqlType(const Column& column) {
+    if (column.format.type == kDsElemDate) return "TIMESTAMP";
+    if (column.IsText()) return "VARCHAR(" + std::to_string(std::max(1, column.format.width)) + ")";
+    return "FLOAT";
+}
+
+// One table: the one of the same name goes first (the caller asked to
+// replace it), then the new one is created and its rows inserted through
+// one prepared statement.
+int SaveTable(OdbcConnection& link, const Table& table, const std::vector<std::string>& existing) {
+    if (table.name.empty()) return Fail(kDsBadArgument, "No table name given");
+    const std::string quoted = QuotedIdentifier(table.name);
+    // The table goes under the name the source gave it, which may differ in
+    // case from the one asked for.
+    for (const std::string& name : existing)
+        if (Lower1252(name) == Lower1252(table.name)) {
+            if (int status = Execute(link.connection, "DROP TABLE " + QuotedIdentifier(name))) return status;
+            break;
+        }
+    std::string create = "CREATE TABLE " + quoted + " (";
+    std::string insert = "INSERT INTO " + quoted + " VALUES (";
+    for (size_t k = 0; k < table.columns.size(); ++k) {
+        create += (k ? ", " : "") + QuotedIdentifier(table.columns[k].name) + " " + SqlType(table.columns[k]);
+        insert += k ? ", ?" : "?";
+    }
+    if (int status = Execute(link.connection, create + ")")) return status;
+    SQLHSTMT statement;
+    SQLAllocHandle(SQL_HANDLE_STMT, link.connection, &statement);
+    auto failed = [&](const char* what) {
+        std::string message = Diagnostic(SQL_HANDLE_STMT, statement);
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        return Fail(kDsOdbcFailed, std::string(what) + message);
+    };
+    if (!Succeeded(SQLPrepare(statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>((insert + ")").c_str())), SQL_NTS)))
+        return failed("The rows cannot be written: ");
+    const size_t n = table.columns.size();
+    std::vector<double> numbers(n);
+    std::vector<std::string> texts(n);
+    std::vector<SQLLEN> lengths(n);
+    for (int64_t row = 0; row < table.rows; ++row) {
+        const size_t r = static_cast<size_t>(row);
+        for (size_t k = 0; k < n; ++k) {
+            const Column& column = table.columns[k];
+            const SQLUSMALLINT parameter = static_cast<SQLUSMALLINT>(k + 1);
+            SQLRETURN bound;
+            if (column.IsText() || column.format.type == kDsElemDate) {
+                texts[k] = column.IsText() ? (r < column.texts.size() ? column.texts[r] : "")
+                                           : (IsMissing(column.numbers[r]) ? "" : IsoTextFromDay(column.numbers[r]));
+                // An empty text is a missing value, as the writer flagged it.
+                lengths[k] = texts[k].empty() ? SQL_NULL_DATA : static_cast<SQLLEN>(texts[k].size());
+                bound = SQLBindParameter(statement, parameter, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                         std::max<SQLULEN>(1, texts[k].size()), 0, texts[k].data(),
+                                         static_cast<SQLLEN>(texts[k].size()), &lengths[k]);
+            } else {
+                numbers[k] = column.numbers[r];
+                lengths[k] = IsMissing(numbers[k]) || !std::isfinite(numbers[k]) ? SQL_NULL_DATA : 0;
+                bound = SQLBindParameter(statement, parameter, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0,
+                                         &numbers[k], 0, &lengths[k]);
+            }
+            if (!Succeeded(bound)) return failed("The rows cannot be written: ");
+        }
+        if (!Succeeded(SQLExecute(statement))) return failed("The rows cannot be written: ");
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
     return Ok();
 }
 
 }  // namespace
+
+int OdbcSave(OdbcConnection& link, const std::vector<Table>& tables, const std::vector<std::string>& existing) {
+    // One transaction: a write that fails on the way leaves the source as
+    // it was, the tables it replaces included.
+    if (!Succeeded(SQLSetConnectAttr(link.connection, SQL_ATTR_AUTOCOMMIT,
+                                     reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_AUTOCOMMIT_OFF)), 0)))
+        return Fail(kDsOdbcFailed, "The source cannot take a write as one transaction: " +
+                                       Diagnostic(SQL_HANDLE_DBC, link.connection));
+    int status = Ok();
+    for (const Table& table : tables)
+        if ((status = SaveTable(link, table, existing)) != 0) break;
+    if (status == 0 && !Succeeded(SQLEndTran(SQL_HANDLE_DBC, link.connection, SQL_COMMIT)))
+        status = Fail(kDsOdbcFailed, "The write cannot be committed: " + Diagnostic(SQL_HANDLE_DBC, link.connection));
+    if (status != 0) {
+        // The failure's message stays the one the library holds.
+        SQLEndTran(SQL_HANDLE_DBC, link.connection, SQL_ROLLBACK);
+    }
+    SQLSetConnectAttr(link.connection, SQL_ATTR_AUTOCOMMIT,
+                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_AUTOCOMMIT_ON)), 0);
+    return status;
+}
 
 std::string QuotedIdentifier(const std::string& name) {
     std::string out = "\"";

@@ -8,6 +8,9 @@
 extern "C" OSTREL_STUB_RESULT(SQLAllocHandle) SQLAllocHandle(OSTREL_STUB_PARAMETER(SQLAllocHandle, 0) a0, OSTREL_STUB_PARAMETER(SQLAllocHandle, 1) a1, OSTREL_STUB_PARAMETER(SQLAllocHandle, 2) a2) OSTREL_STUB_NOEXCEPT(SQLAllocHandle) {
     return OSTREL_LOADED_FUNCTION(::platform::OdbcLibrary(), SQLAllocHandle)(a0, a1, a2);
 }
+extern "C" OSTREL_STUB_RESULT(SQLBindParameter) SQLBindParameter(OSTREL_STUB_PARAMETER(SQLBindParameter, 0) a0, OSTREL_STUB_PARAMETER(SQLBindParameter, 1) a1, OSTREL_STUB_PARAMETER(SQLBindParameter, 2) a2, OSTREL_STUB_PARAMETER(SQLBindParameter, 3) a3, OSTREL_STUB_PARAMETER(SQLBindParameter, 4) a4, OSTREL_STUB_PARAMETER(SQLBindParameter, 5) a5, OSTREL_STUB_PARAMETER(SQLBindParameter, 6) a6, OSTREL_STUB_PARAMETER(SQLBindParameter, 7) a7, OSTREL_STUB_PARAMETER(SQLBindParameter, 8) a8, OSTREL_STUB_PARAMETER(SQLBindParameter, 9) a9) OSTREL_STUB_NOEXCEPT(SQLBindParameter) {
+    return OSTREL_LOADED_FUNCTION(::platform::OdbcLibrary(), SQLBindParameter)(a0, a1, a2, a3, a4, a5, a6, a7, a8, a9);
+}
 extern "C" OSTREL_STUB_RESULT(SQLDescribeCol) SQLDescribeCol(OSTREL_STUB_PARAMETER(SQLDescribeCol, 0) a0, OSTREL_STUB_PARAMETER(SQLDescribeCol, 1) a1, OSTREL_STUB_PARAMETER(SQLDescribeCol, 2) a2, OSTREL_STUB_PARAMETER(SQLDescribeCol, 3) a3, OSTREL_STUB_PARAMETER(SQLDescribeCol, 4) a4, OSTREL_STUB_PARAMETER(SQLDescribeCol, 5) a5, OSTREL_STUB_PARAMETER(SQLDescribeCol, 6) a6, OSTREL_STUB_PARAMETER(SQLDescribeCol, 7) a7, OSTREL_STUB_PARAMETER(SQLDescribeCol, 8) a8) OSTREL_STUB_NOEXCEPT(SQLDescribeCol) {
     return OSTREL_LOADED_FUNCTION(::platform::OdbcLibrary(), SQLDescribeCol)(a0, a1, a2, a3, a4, a5, a6, a7, a8);
 }
@@ -17,8 +20,14 @@ extern "C" OSTREL_STUB_RESULT(SQLDisconnect) SQLDisconnect(OSTREL_STUB_PARAMETER
 extern "C" OSTREL_STUB_RESULT(SQLDriverConnect) SQLDriverConnect(OSTREL_STUB_PARAMETER(SQLDriverConnect, 0) a0, OSTREL_STUB_PARAMETER(SQLDriverConnect, 1) a1, OSTREL_STUB_PARAMETER(SQLDriverConnect, 2) a2, OSTREL_STUB_PARAMETER(SQLDriverConnect, 3) a3, OSTREL_STUB_PARAMETER(SQLDriverConnect, 4) a4, OSTREL_STUB_PARAMETER(SQLDriverConnect, 5) a5, OSTREL_STUB_PARAMETER(SQLDriverConnect, 6) a6, OSTREL_STUB_PARAMETER(SQLDriverConnect, 7) a7) OSTREL_STUB_NOEXCEPT(SQLDriverConnect) {
     return OSTREL_LOADED_FUNCTION(::platform::OdbcLibrary(), SQLDriverConnect)(a0, a1, a2, a3, a4, a5, a6, a7);
 }
+extern "C" OSTREL_STUB_RESULT(SQLEndTran) SQLEndTran(OSTREL_STUB_PARAMETER(SQLEndTran, 0) a0, OSTREL_STUB_PARAMETER(SQLEndTran, 1) a1, OSTREL_STUB_PARAMETER(SQLEndTran, 2) a2) OSTREL_STUB_NOEXCEPT(SQLEndTran) {
+    return OSTREL_LOADED_FUNCTION(::platform::OdbcLibrary(), SQLEndTran)(a0, a1, a2);
+}
 extern "C" OSTREL_STUB_RESULT(SQLExecDirect) SQLExecDirect(OSTREL_STUB_PARAMETER(SQLExecDirect, 0) a0, OSTREL_STUB_PARAMETER(SQLExecDirect, 1) a1, OSTREL_STUB_PARAMETER(SQLExecDirect, 2) a2) OSTREL_STUB_NOEXCEPT(SQLExecDirect) {
     return OSTREL_LOADED_FUNCTION(::platform::OdbcLibrary(), SQLExecDirect)(a0, a1, a2);
+}
+extern "C" OSTREL_STUB_RESULT(SQLExecute) SQLExecute(OSTREL_STUB_PARAMETER(SQLExecute, 0) a0) OSTREL_STUB_NOEXCEPT(SQLExecute) {
+    return OSTREL_LOADED_FUNCTION(::platform::OdbcLibrary(), SQLExecute)(a0);
 }
 extern "C" OSTREL_STUB_RESULT(SQLFetch) SQLFetch(OSTREL_STUB_PARAMETER(SQLFetch, 0) a0) OSTREL_STUB_NOEXCEPT(SQLFetch) {
     return OSTREL_LOADED_FUNCTION(::platform::OdbcLibrary(), SQLFetch)(a0);
@@ -34,6 +43,9 @@ extern "C" OSTREL_STUB_RESULT(SQLGetDiagRec) SQLGetDiagRec(OSTREL_STUB_PARAMETER
 }
 extern "C" OSTREL_STUB_RESULT(SQLNumResultCols) SQLNumResultCols(OSTREL_STUB_PARAMETER(SQLNumResultCols, 0) a0, OSTREL_STUB_PARAMETER(SQLNumResultCols, 1) a1) OSTREL_STUB_NOEXCEPT(SQLNumResultCols) {
     return OSTREL_LOADED_FUNCTION(::platform::OdbcLibrary(), SQLNumResultCols)(a0, a1);
+}
+extern "C" OSTREL_STUB_RESULT(SQLPrepare) SQLPrepare(OSTREL_STUB_PARAMETER(SQLPrepare, 0) a0, OSTREL_STUB_PARAMETER(SQLPrepare, 1) a1, OSTREL_STUB_PARAMETER(SQLPrepare, 2) a2) OSTREL_STUB_NOEXCEPT(SQLPrepare) {
+    return OSTREL_LOADED_FUNCTION(::platform::OdbcLibrary(), SQLPrepare)(a0, a1, a2);
 }
 extern "C" OSTREL_STUB_RESULT(SQLSetConnectAttr) SQLSetConnectAttr(OSTREL_STUB_PARAMETER(SQLSetConnectAttr, 0) a0, OSTREL_STUB_PARAMETER(SQLSetConnectAttr, 1) a1, OSTREL_STUB_PARAMETER(SQLSetConnectAttr, 2) a2, OSTREL_STUB_PARAMETER(SQLSetConnectAttr, 3) a3) OSTREL_STUB_NOEXCEPT(SQLSetConnectAttr) {
     return OSTREL_LOADED_FUNCTION(::platform::OdbcLibrary(), SQLSetConnectAttr)(a0, a1, a2, a3);

@@ -5,6 +5,7 @@
 // name a write proposes.
 #include "ui/dataset_dialogs.h"
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "import/dataset_spec.h"
 #include "import/dset/dset.h"
 #include "support/scoped_home.h"
+#include "tests/import/dset/dset_test_support.h"
+#include "ui/message_box.h"
 #include "ui/read_wizard.h"
 #include "ui/status_bar.h"
 #include "ui_fixture.h"
@@ -87,6 +90,43 @@ TEST_F(DatasetDialogsTest, SelectWithAPatternMarksOnlyTheTickedTypes) {
     EXPECT_EQ(page->List().Cell(0, 1).rfind("Char(", 0), 0u);
 }
 
+// A click on the name header sorts the columns as the library orders
+// their names (in the user's collation, case aside), a second click the
+// other way and a third back to the table's order; a box ticked in a sorted
+// list is its column's.
+TEST_F(DatasetDialogsTest, ColumnsSortInTheLibrarysOrderOfTheirNames) {
+    DatasetSpec spec(vstring(csv_.c_str()), nullptr);
+    Dataset_r dataset(spec);
+    ASSERT_TRUE(dataset.Open(0));
+    Datatable_r table(dataset);
+    ASSERT_TRUE(table.Open("", 0, 0));
+    table.selected.assign(4, 0);
+    TPropertySheet sheet(nullptr, "Table read specification");
+    auto* page = new Data_VarselPage(&sheet, table);
+    sheet.AddPage(page);
+    ASSERT_EQ(page->Initialise(), 1);
+    CListCtrl_Dtable& list = page->List();
+    struct Case {
+        int state;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {1, {"alpha", "amount", "Apple", "beta"}},
+        {2, {"beta", "Apple", "amount", "alpha"}},
+        {0, {"alpha", "amount", "beta", "Apple"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(list.OnColumnClick(0), c.state);
+        std::vector<std::string> shown;
+        for (int position = 0; position < list.RowCount(); ++position) shown.push_back(list.Cell(list.ItemAt(position), 0));
+        EXPECT_EQ(shown, c.names) << c.state;
+        EXPECT_FALSE(ErrorPending());
+    }
+    list.OnColumnClick(0);
+    ASSERT_TRUE(page->SelectValue(kDsetList, 2));
+    EXPECT_EQ(Marks(table), (std::vector<unsigned char>{0, 0, 0, 1}));
+}
+
 TEST_F(DatasetDialogsTest, TheReadSheetChoosesTheColumnsOfAnInteractiveRead) {
     // The read wizard of the text file first, its choices as detected.
     for (int button : {kWizNext, kWizNext, kWizFinish}) driver.Answer("ASCII Read", button);
@@ -108,6 +148,40 @@ TEST_F(DatasetDialogsTest, TheReadSheetChoosesTheColumnsOfAnInteractiveRead) {
     for (int button : {kWizNext, kWizNext, kWizFinish}) driver.Answer("ASCII Read", button);
     driver.Answer("Table read specification", kIdCancel);
     ReadDatasetIntoWorkbook(csv_.c_str(), nullptr, nullptr);
+    EXPECT_EQ(ErrorCode(), 999);
+    ClearError();
+}
+
+// From the command window an ODBC source asks for its table (typed, and
+// taken by OK before the typing rested) and then for its columns; the page
+// holds the ticked ones:
+//   sqlite3 small.db 'select x, name from prices'  -> 1.5|alpha  -2.25|beta  |  10000000000.0|delta d
+TEST_F(DatasetDialogsTest, AnOdbcReadAsksForItsTableAndThenItsColumns) {
+    const std::string source = "\"DRIVER=SQLite3;Database=" + Fixture("small.db") + "\"";
+    vstring options[DatasetSpec::kMaxOptions];
+    options[0].AssignFromChars("TYPE=ODBC");
+    driver.Answer("DST_READTABLE", kIdOk,
+                  {ControlInput::Value(kDtableTextMode, 1), ControlInput::Text(kDtableEdit, "prices")});
+    // Row 1 is n.
+    driver.Answer("Table read specification", kIdOk, {ControlInput::Value(kDsetList, 1)});
+    ReadDatasetIntoWorkbook(source.c_str(), options, nullptr);
+    ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->FindObject("N", 0, false), nullptr);
+    auto* x = static_cast<series*>(page->FindObject("X", 0, false));
+    auto* name = static_cast<series*>(page->FindObject("NAME", 0, false));
+    ASSERT_NE(x, nullptr);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(x->Value(0), 1.5);
+    EXPECT_EQ(x->Value(1), -2.25);
+    EXPECT_TRUE(IsNA(x->Value(2)));
+    EXPECT_EQ(x->Value(3), 1e10);
+    EXPECT_STREQ(name->GetText(3).c_str(), "delta d");
+
+    driver.Answer("DST_READTABLE", kIdOk, {ControlInput::Value(kDtableTextMode, 1), ControlInput::Text(kDtableEdit, "prices")});
+    driver.Answer("Table read specification", kIdCancel);
+    ReadDatasetIntoWorkbook(source.c_str(), options, nullptr);
     EXPECT_EQ(ErrorCode(), 999);
     ClearError();
 }
@@ -145,8 +219,13 @@ TEST_F(DatasetDialogsTest, TheTablePreviewWaitsForTheTypingToRestAndEmptiesOnARe
     ASSERT_EQ(dialog.Initialise(), 1);
     EXPECT_EQ(dialog.Control(kDtableCombo).items.size(), 2u);
     EXPECT_EQ(result.listMode, 1);
-    // sqlite3 small.db '.schema prices' -> x real, n integer, name text
+    // sqlite3 small.db '.schema prices' -> x real, n integer, name text: a
+    // text of no declared width shows as "Text".
     EXPECT_EQ(dialog.ControlText(kDtableCount), "3 columns found");
+    ASSERT_EQ(dialog.Preview().RowCount(), 3);
+    EXPECT_EQ(dialog.Preview().Cell(0, 1), "Num");
+    EXPECT_EQ(dialog.Preview().Cell(2, 0), "name");
+    EXPECT_EQ(dialog.Preview().Cell(2, 1), "Text");
     EXPECT_EQ(TheStatusBar().Message(), "Dataset contains 2 tables");
 
     // Text mode previews the edit, empty so far.
@@ -230,6 +309,18 @@ TEST_F(DatasetDialogsTest, TheWriteSheetChoosesTheSeriesAndSampleOfAnInteractive
     DsCloseDataset(dataset);
 }
 
+// A page without series or maps has nothing to offer the write sheet.
+TEST_F(DatasetDialogsTest, AnInteractiveSaveOfAnEmptyPageSaysThereIsNothingToWrite) {
+    ASSERT_NE(CreatePage(nullptr, kFrequencyUndated, "1", "4", 1, "Sales", nullptr), nullptr);
+    ClearError();
+    const std::string path = home_.Root() + "/empty.dta";
+    WriteWorkfileToDataset(path.c_str(), nullptr);
+    EXPECT_EQ(ErrorCode(), 1708);
+    EXPECT_STREQ(CurrentError().detail.c_str(), "There are no valid series or maps in the workfile");
+    ClearError();
+    EXPECT_FALSE(std::ifstream(path).good());
+}
+
 TEST_F(DatasetDialogsTest, AWriteTableIsNamedFromThePage) {
     ASSERT_NE(CreatePage(nullptr, kFrequencyUndated, "1", "4", 1, "Sales", nullptr), nullptr);
     ClearError();
@@ -243,6 +334,59 @@ TEST_F(DatasetDialogsTest, AWriteTableIsNamedFromThePage) {
     EXPECT_EQ(dialog.ControlText(kDtableEdit), "sales");
     EXPECT_FALSE(dialog.Control(kDtableCombo).enabled);
     ClearError();
+}
+
+// A save to an ODBC source from the command window asks for its table,
+// proposing the page's name, and asks before it replaces a table that
+// exists: No keeps the library's message as the error, Cancel is silent,
+// both leave the table; Yes replaces it. What the sqlite3 shell prints:
+//   sqlite3 out.db 'select * from sales'  -> 0.5 1.5 2.5 3.5, then 5.0 15.0 25.0 35.0
+TEST_F(DatasetDialogsTest, ASaveToAnOdbcSourceNamesItsTableAndAsksBeforeReplacingIt) {
+    ASSERT_NE(CreatePage(nullptr, kFrequencyUndated, "1", "4", 1, "Sales", nullptr), nullptr);
+    auto* x = new series("X", 1, 1, kSeriesStored);
+    for (int i = 0; i < 4; ++i) x->SetValue(i, i + 0.5);
+    ASSERT_FALSE(ErrorPending()) << GetErrorMessage().c_str();
+    const std::string database = home_.Root() + "/out.db";
+    const std::string source = "\"DRIVER=SQLite3;Database=" + database + "\"";
+    vstring options[DatasetSpec::kMaxOptions];
+    options[0].AssignFromChars("TYPE=ODBC");
+    driver.Answer("DST_WRITETABLE", kIdOk);
+    driver.Answer("Write specification", kIdOk);
+    WriteWorkfileToDataset(source.c_str(), options);
+    ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+    const std::vector<std::string> first{"0.5", "1.5", "2.5", "3.5"};
+    EXPECT_EQ(SqliteRows(database, "select * from sales"), first);
+
+    for (int i = 0; i < 4; ++i) x->SetValue(i, 10 * (i + 0.5));
+    struct Case {
+        int answer;
+        int error;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {kIdNo, 1708, first},
+        {kIdCancel, 999, first},
+        {kIdYes, 0, {"5.0", "15.0", "25.0", "35.0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        driver.Answer("DST_WRITETABLE", kIdOk);
+        driver.Answer("Write specification", kIdOk);
+        driver.Answer("MSG_QUESTION_YANC", c.answer);
+        WriteWorkfileToDataset(source.c_str(), options);
+        EXPECT_EQ(ErrorCode(), c.error) << GetErrorMessage().c_str();
+        if (c.error == 1708) {
+            EXPECT_STREQ(CurrentError().detail.c_str(), "Table 'sales' already exists");
+        }
+        ClearError();
+        const ShownDialog& question = driver.Transcript().back();
+        EXPECT_EQ(question.templateName, "MSG_QUESTION_YANC");
+        // The box wraps its text at its width.
+        std::string asked = question.TextOf(kMessageTextId);
+        asked.erase(std::remove(asked.begin(), asked.end(), '\n'), asked.end());
+        EXPECT_EQ(asked, "Table 'sales' already exists in '" + source.substr(1, source.size() - 2) + "'. Overwrite table?");
+        EXPECT_EQ(SqliteRows(database, "select * from sales"), c.rows);
+    }
 }
 
 }  // namespace

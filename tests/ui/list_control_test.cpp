@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text/current_error.h"
 #include "ui/event_driver.h"
 #include "ui/status_bar.h"
 
@@ -145,6 +146,25 @@ TEST(ListControlTest, TheEditorMovesByRowsAndStaysInsideTheList) {
     }
     // Each move committed the text of the cell it left.
     EXPECT_EQ(list.EditedCells().size(), 3u);
+}
+
+// A pending error is not the list's to lose: a header click, an edit, the
+// count of checks and a reset leave the list as it is.
+TEST(ListControlTest, APendingErrorLeavesTheListAsItIs) {
+    std::vector<unsigned char> checks{1, 0, 1};
+    CListCtrlEx list = MakeList(&checks);
+    list.SetEditableColumn(1);
+    list.SortBy(0, true);
+    SetError(kErrorSyntax);
+    EXPECT_EQ(list.OnColumnClick(1), 0);
+    EXPECT_EQ(Order(list), (std::vector<int>{2, 0, 1}));
+    list.ResetSort();
+    EXPECT_EQ(Order(list), (std::vector<int>{2, 0, 1}));
+    EXPECT_FALSE(list.BeginEdit(0, 1));
+    EXPECT_EQ(list.CheckedCount(), 0);
+    ClearError();
+    EXPECT_EQ(list.CheckedCount(), 2);
+    EXPECT_TRUE(list.BeginEdit(0, 1));
 }
 
 }  // namespace

@@ -197,6 +197,19 @@ TEST_F(DatasetPageTest, FirstOfQuarterDatesGetAQuarterFormatAndDateThePage) {
     ExpectValues(Values("V"), {1, 2, 3, 4, 5}, "V");
 }
 
+// Dates reach an ODBC source as ISO timestamps, the days pandas reads from
+// the same file:
+//   /usr/bin/python3 -c "import pandas as pd; print(pd.read_stata('quarters.dta'))"
+//   -> when 2000-01-01 2000-04-01 2000-07-01 2000-10-01 2001-01-01, v 1..5
+TEST_F(DatasetPageTest, DatesReachAnOdbcSourceAsIsoTimestamps) {
+    ASSERT_EQ(Run("wfopen " + Fixture("quarters.dta")), 0) << message;
+    const std::string database = PathOf("dates.db");
+    ASSERT_EQ(Run("wfsave(type=odbc) \"DRIVER=SQLite3;Database=" + database + "\" dates"), 0) << message;
+    EXPECT_EQ(SqliteRows(database, "select * from dates"),
+              (std::vector<std::string>{"1.0|2000-01-01", "2.0|2000-04-01", "3.0|2000-07-01", "4.0|2000-10-01",
+                                        "5.0|2001-01-01"}));
+}
+
 // Numbers get the decimals they need: x of small.dta needs 2 (-2.25), n none.
 TEST_F(DatasetPageTest, NumberFormatsFollowTheDecimalsOfTheValues) {
     ASSERT_EQ(Run("wfopen " + Fixture("sales.dta")), 0) << message;
@@ -252,6 +265,45 @@ TEST_F(DatasetPageTest, OdbcTablesAndQueriesThroughTheSqliteDriver) {
     ExpectValues(Values("N"), {3, 4}, "N");
     ExpectValues(Values("X"), {NA, 1e10}, "X");
     EXPECT_EQ(SeriesNames().size(), 2u);
+    // A source without tables (the driver makes the database empty).
+    Run("wfclose(noerr)");
+    ClearError();
+    ExecuteCommandText(("wfopen(type=odbc) \"DRIVER=SQLite3;Database=" + PathOf("empty.db") + "\"").c_str(), false);
+    EXPECT_EQ(ErrorCode(), 1708);
+    EXPECT_EQ(Detail(), "Dataset does not contains any tables");
+    ClearError();
+}
+
+// A source may keep texts longer than their column's declared size; the
+// series starts at the declared width and widens to the longest text, or
+// stops at the maximum length with error 1733:
+//   sqlite3 widths.db '.schema people'   -> CREATE TABLE people (code varchar(3), n integer);
+//   sqlite3 widths.db 'select * from people'  -> abcdef|1  ab|2  abcdefghij|3
+TEST_F(DatasetPageTest, TextsLongerThanTheirDeclaredWidthWidenTheSeries) {
+    struct Case {
+        int longest;
+        int width;
+        std::vector<std::string> texts;
+        int error;
+    };
+    const Case cases[] = {
+        {1000, 10, {"abcdef", "ab", "abcdefghij"}, 0},
+        {8, 8, {"abcdef", "ab", "abcdefgh"}, 1733},
+    };
+    const std::string source = "\"DRIVER=SQLite3;Database=" + Fixture("widths.db") + "\"";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.longest);
+        SetGlobalMaximumAlphaLength(c.longest);
+        ClearError();
+        ExecuteCommandText(("wfopen(type=odbc) " + source + " people").c_str(), false);
+        EXPECT_EQ(ErrorCode(), c.error) << GetErrorMessage().c_str();
+        ClearError();
+        ASSERT_NE(Series("CODE"), nullptr);
+        EXPECT_EQ(Texts("CODE"), c.texts);
+        EXPECT_EQ(static_cast<seriesAlpha*>(Series("CODE"))->MaxLength(), c.width);
+        ExpectValues(Values("N"), {1, 2, 3}, "N");
+        Run("wfclose(noerr)");
+    }
 }
 
 TEST_F(DatasetPageTest, NoPathReadsFromOdbc) {
@@ -348,9 +400,9 @@ TEST_F(DatasetWriteTest, AMapOfBothKindsIsWrittenAsANumericAndACharacterTable) {
 
 // A format without maps writes a mapped series as its labels in 24
 // characters:
-//   Rscript -e 'library(foreign); print(read.xport("out.xpt"))'
-//   -> g one two three 4 (pandas' read_sas counts 3 rows: it takes the last
-//   row of 24 characters in the 80-byte padding for padding)
+//   Rscript -e 'library(foreign); print(read.xport("out.xpt")); print(lookup.xport("out.xpt")$DATASET$width)'
+//   -> g one two three 4; 24 (pandas' read_sas counts 3 rows: it takes the
+//   last row of 24 characters in the 80-byte padding for padding)
 TEST_F(DatasetWriteTest, MappedSeriesWithoutMapTablesAreWrittenAsLabels) {
     const std::string path = PathOf("out.xpt");
     ASSERT_EQ(Run("wfsave " + path + " @keep g"), 0) << message;
@@ -358,6 +410,15 @@ TEST_F(DatasetWriteTest, MappedSeriesWithoutMapTablesAreWrittenAsLabels) {
     ASSERT_EQ(table.names.size(), 1u);
     EXPECT_EQ(table.types[0], kDsTypeText);
     EXPECT_EQ(table.texts[0], (std::vector<std::string>{"one", "two", "three", "4"}));
+    DsDataset* dataset = nullptr;
+    ASSERT_EQ(DsOpenDataset(&dataset, kDsFormatSasTransport, path.c_str(), 0, 0, "", "", "", 10, 30, nullptr), 0);
+    DsTable* data = nullptr;
+    ASSERT_EQ(DsOpenTable(&data, dataset, "<data table>", 0, 0), 0) << LibraryMessage();
+    DsVarFormat format{};
+    ASSERT_EQ(DsGetVar(data, 0, nullptr, 0, nullptr, 0, nullptr, 0, &format), 0);
+    EXPECT_EQ(format.width, 24);
+    DsCloseTable(data);
+    DsCloseDataset(dataset);
 }
 
 TEST_F(DatasetWriteTest, SampleAndSelectionErrors) {
@@ -399,6 +460,47 @@ TEST_F(DatasetWriteTest, FailedReplaceKeepsTheOriginalFile) {
     EXPECT_EQ(ErrorCode(), 1708);
     ClearError();
     EXPECT_EQ(FileBytes(book), sheets);
+}
+
+// WFSAVE to an ODBC source makes the page's table and its map's table
+// there; a program replaces them unless MODE=CREATE, and a write that
+// fails on the way leaves the source as it was. What the sqlite3 shell
+// prints of the written file:
+//   sqlite3 out.db "select name from sqlite_master order by name"  -> m untitled
+//   sqlite3 out.db 'select * from untitled'  -> 1.0|t1|1.5  2.0|t2|3.0  3.0|t3|  4.0|t4|6.0
+//   sqlite3 out.db 'select * from m'  -> 1.0|one  2.0|two  3.0|three
+TEST_F(DatasetWriteTest, OdbcSourcesTakeThePageAsTablesOfTheirOwn) {
+    const std::string database = PathOf("out.db");
+    const std::string target = " \"DRIVER=SQLite3;Database=" + database + "\"";
+    const std::string source = "wfsave(type=odbc)" + target;
+    ASSERT_EQ(Run(source), 0) << message;
+    const char* tables = "select name from sqlite_master order by name";
+    EXPECT_EQ(SqliteRows(database, tables), (std::vector<std::string>{"m", "untitled"}));
+    EXPECT_EQ(SqliteRows(database, "select * from untitled"),
+              (std::vector<std::string>{"1.0|t1|1.5", "2.0|t2|3.0", "3.0|t3|", "4.0|t4|6.0"}));
+    EXPECT_EQ(SqliteRows(database, "select * from m"), (std::vector<std::string>{"1.0|one", "2.0|two", "3.0|three"}));
+
+    // A program replaces the table, or with MODE=CREATE leaves it.
+    ASSERT_EQ(Run(source + " @keep x"), 0) << message;
+    const std::vector<std::string> xOnly{"1.5", "3.0", "", "6.0"};
+    EXPECT_EQ(SqliteRows(database, "select * from untitled"), xOnly);
+    ClearError();
+    ExecuteCommandText(("wfsave(type=odbc, mode=create)" + target + " @keep s").c_str(), false);
+    EXPECT_EQ(ErrorCode(), 1708);
+    EXPECT_NE(Detail().find("'untitled' already exists"), std::string::npos) << Detail();
+    ClearError();
+    EXPECT_EQ(SqliteRows(database, "select * from untitled"), xOnly);
+
+    // The source refuses the map's table ("sqlite_" names are its own) after
+    // the data table was replaced: neither reaches it.
+    RunProgramText("internal.prg", "valmap sqlite_m\nsqlite_m.append 1 a\ng.map sqlite_m\n");
+    ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+    ExecuteCommandText((source + " @keep g").c_str(), false);
+    EXPECT_EQ(ErrorCode(), 1708);
+    EXPECT_NE(Detail().find("sqlite_"), std::string::npos) << Detail();
+    ClearError();
+    EXPECT_EQ(SqliteRows(database, "select * from untitled"), xOnly);
+    EXPECT_EQ(SqliteRows(database, tables), (std::vector<std::string>{"m", "untitled"}));
 }
 
 // PAGESAVE to a csv: the text pandas reads back,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "import/dset/dset.h"
+#include "import/dset/dset_dates.h"
 #include "tests/import/dset/dset_test_support.h"
 
 namespace {
@@ -84,6 +85,20 @@ TEST(DsOdbcLoginTest, PasswordNeverReachesTheMessage) {
     EXPECT_EQ(DsOpenDataset(&dataset, kDsFormatOdbc, "DSN=none;PWD=typed-Pw", 0, 0, "", "", "", 1, 1, nullptr),
               kDsOdbcFailed);
     EXPECT_EQ(LibraryMessage().find("typed-Pw"), std::string::npos) << LibraryMessage();
+}
+
+// Dates go to a source as ISO texts and come back as the same days: a time
+// of day only when there is one, a time that rounds to midnight as the next
+// day.
+TEST(DsOdbcDatesTest, IsoTextsAndDaysRoundTrip) {
+    for (const char* text : {"2000-01-01", "1999-12-31 23:59:59", "2024-02-29 12:00:00", "0001-01-01"}) {
+        double day = 0;
+        ASSERT_TRUE(dset::DayFromIsoText(text, &day)) << text;
+        EXPECT_EQ(dset::IsoTextFromDay(day), text);
+    }
+    double day = 0;
+    ASSERT_TRUE(dset::DayFromIsoText("1999-12-31", &day));
+    EXPECT_EQ(dset::IsoTextFromDay(day + 86399.6 / 86400), "2000-01-01");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdint>
 #include <string>
@@ -84,4 +85,26 @@ inline void ExpectColumn(const std::vector<double>& got, const std::vector<doubl
         if (IsMissing(want[k])) EXPECT_TRUE(IsMissing(got[k])) << what << " [" << k << "] = " << got[k];
         else EXPECT_DOUBLE_EQ(got[k], want[k]) << what << " [" << k << "]";
     }
+}
+
+// The rows of a query as the sqlite3 shell prints them ("a|b", NULL empty),
+// read by SQLite itself.
+inline std::vector<std::string> SqliteRows(const std::string& database, const std::string& query) {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {"cannot open " + database};
+    }
+    char* failure = nullptr;
+    auto collect = [](void* out, int n, char** values, char**) {
+        std::string row;
+        for (int k = 0; k < n; ++k) row += (k ? "|" : "") + std::string(values[k] ? values[k] : "");
+        static_cast<std::vector<std::string>*>(out)->push_back(row);
+        return 0;
+    };
+    if (sqlite3_exec(db, query.c_str(), collect, &rows, &failure) != SQLITE_OK) rows = {failure ? failure : "failed"};
+    sqlite3_free(failure);
+    sqlite3_close(db);
+    return rows;
 }
