@@ -242,6 +242,8 @@ object* Pool::GetPoolDataMember(const std::string& typed) {
             return Scalar::ConstructValue(static_cast<double>(EstimationIdentifierList().size()));
         case kPoolMemberRegressionObservations: return Scalar::ConstructValue(sampleCount == -1 ? NA : sampleCount);
         case kPoolMemberTotalObservations: return Scalar::ConstructValue(GetEstimateStat(16, false));
+        case kPoolMemberPeriods: return Scalar::ConstructValue(effectsPeriods);
+        case kPoolMemberResidualCovariance: return ResidualCovarianceMatrix(0);
         case kPoolMemberEffects: {
             if (effectsCase == 0) {
                 SetError(kErrorPoolNotEffectsSpec);
