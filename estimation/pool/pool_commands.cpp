@@ -187,6 +187,9 @@ viewObject* Pool::MakeView(int viewCode, int flag) {
         case 12: return ViewConfidenceEllipse("", OptionList());
         case 20: return ViewSpreadsheet("");
         case 10: return RequireEstimated(*this) ? ViewWaldTest("") : nullptr;
+        // The panel tests of the menu ask for their series in their dialogs.
+        case 11: return PoolUnitRootView(*this, "", OptionList());
+        case 13: return PoolCointegrationView(*this, "", OptionList());
         // The menu's procedures: each asks for what it needs and shows no
         // view of its own.
         case 14: PoolMakeGroup(*this, "", ""); return nullptr;
@@ -205,10 +208,9 @@ viewObject* Pool::MakeView(int viewCode, int flag) {
         case 19:
             if (RequireEstimated(*this)) RunMakeModelProc(*this, OptionList());
             return nullptr;
-        default:
-            if (viewCode > 33) return nullptr;
-            NotAvailableYet("This pool view");
-            return nullptr;
+        // Menu codes with no view of their own (8, 30 to 32) and the
+        // common views above 33 show nothing here.
+        default: return nullptr;
     }
 }
 

@@ -16,7 +16,9 @@
 #include "estimation/pool/pool_def_screen.h"
 #include "output/table/table.h"
 #include "typed_session.h"
+#include "ui/panel_coint_dialog.h"
 #include "ui/panel_options_page.h"
+#include "ui/panel_unit_root_dialog.h"
 #include "ui/pool_estimate_dialog.h"
 #include "ui/pool_window.h"
 #include "ui/text/text_pane.h"
@@ -307,6 +309,51 @@ TEST_F(PoolWindowTest, TheSheetStoresItsChoices) {
     EXPECT_TRUE(weightingGreyed);
     EXPECT_FALSE(derivativesOpen);
     EXPECT_EQ(P()->effectsCase, 0) << "Cancel stores nothing";
+}
+
+// The window's menu entries of the panel tests open their dialogs, the
+// pool series asked there; entries without a view show nothing and leave
+// no error.
+TEST_F(PoolWindowTest, TheMenuTestsAskForTheirSeries) {
+    TPoolWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        int code;
+        const char* dialog;
+        std::vector<ControlInput> inputs;
+        int answer;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {11, "POOL_UROOT", {}, kIdCancel, nullptr},
+        {11,
+         "POOL_UROOT",
+         {ControlInput::Text(kPurPoolSeriesEdit, "x?"), ControlInput::Value(kPurTestList, 6)},
+         kIdOk,
+         "Series: XUS, XJP"},
+        {13, "POOL_COINT", {}, kIdCancel, nullptr},
+        {30, nullptr, {}, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        frontend.ClearTranscript();
+        Shown().clear();
+        if (c.dialog) frontend.Answer(c.dialog, c.answer, c.inputs);
+        window->ShowViewCode(c.code, 0);
+        EXPECT_FALSE(ErrorPending()) << ErrorCode();
+        ClearError();
+        EXPECT_TRUE(Shown().empty()) << Shown().front();
+        EXPECT_EQ(frontend.PendingAnswers(), 0u);
+        EXPECT_EQ(frontend.Transcript().size(), c.dialog ? 1u : 0u);
+        if (!c.shown) continue;
+        auto* table = window->Pane() ? dynamic_cast<Table*>(window->Pane()->View()) : nullptr;
+        ASSERT_NE(table, nullptr);
+        std::string cells;
+        for (int row = 0; row < table->GetRowCount(); ++row)
+            for (int column = 0; column < table->GetColumnCount(); ++column)
+                if (vstring* text = table->GetCellText(column, row, 0)) cells += std::string(text->c_str()) + "|";
+        EXPECT_NE(cells.find(c.shown), std::string::npos) << cells;
+    }
 }
 
 }  // namespace
