@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
+#include "data/series/series.h"
 #include "estimation/equation/method_codes.h"
 #include "estimation/pool/pool.h"
 #include "matrix/objects/scalar.h"
@@ -309,6 +311,38 @@ TEST_F(PoolWindowTest, TheSheetStoresItsChoices) {
     EXPECT_TRUE(weightingGreyed);
     EXPECT_FALSE(derivativesOpen);
     EXPECT_EQ(P()->effectsCase, 0) << "Cancel stores nothing";
+}
+
+// GENR without a text asks for the equation and its sample in the "Genr"
+// dialog; an equation that fails is shown and asked again with its text,
+// and the one that computes fills every cross-section over that sample.
+TEST_F(PoolWindowTest, GenrWithoutTextAsksUntilTheEquationComputes) {
+    constexpr int kEquationEdit = 778, kSampleEdit = 779;
+    frontend.ClearTranscript();
+    frontend.Answer("Genr", kIdOk, {ControlInput::Text(kEquationEdit, "z? = x? * (2")});
+    frontend.Answer("Genr", kIdOk,
+                    {ControlInput::Text(kEquationEdit, "z? = x? * 2"), ControlInput::Text(kSampleEdit, "1991 1992")});
+    EXPECT_NE(Type("p.genr"), "") << "the failed equation is shown";
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    ASSERT_EQ(frontend.Transcript().size(), 2u);
+    EXPECT_EQ(frontend.Transcript()[1].TextOf(kEquationEdit), "Z? = X? * (2");
+    // xus = t + 1 and xjp = (t - 4)^2 for t = 0 .. 9 from 1990.
+    const struct {
+        const char* name;
+        double values[4];
+    } expected[] = {{"ZUS", {NA, 4, 6, NA}}, {"ZJP", {NA, 18, 8, NA}}};
+    for (const auto& e : expected) {
+        auto* z = dynamic_cast<series*>(FindPageObject(e.name, 0));
+        ASSERT_NE(z, nullptr) << e.name;
+        for (int t = 0; t < 4; ++t) {
+            if (IsMissing(e.values[t])) EXPECT_TRUE(IsMissing(z->Value(t))) << e.name << " " << t;
+            else EXPECT_EQ(z->Value(t), e.values[t]) << e.name << " " << t;
+        }
+    }
+    // Cancel computes nothing.
+    frontend.Answer("Genr", kIdCancel, {ControlInput::Text(kEquationEdit, "w? = 1")});
+    EXPECT_EQ(Type("p.genr"), "");
+    EXPECT_EQ(FindPageObject("WUS", 0), nullptr);
 }
 
 // The window's menu entries of the panel tests open their dialogs, the
