@@ -38,6 +38,13 @@ constexpr KeywordEntry kPoolWords[] = {
     kEndOfKeywords,
 };
 
+// UPDATECOEFS: the estimates into the coefficient vectors, said on the
+// status bar.
+void UpdatePoolCoefficients(Pool& pool) {
+    pool.UpdateCoefs(0);
+    if (!ErrorPending()) ShowStatusText("Coefficient vector has been updated from Pool equation.");
+}
+
 bool NotAvailableYet(const char* what) {
     SetErrorWithChars(kErrorNotAvailableYet, what, "(pool objects)");
     return false;
@@ -118,7 +125,8 @@ viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& a
         case 26: return ViewOmittedVariablesTest(text);
         case 27: return ViewRedundantVariablesTest(text);
         case 33:
-            if (RequireEstimated(*this)) UpdateCoefs(0);
+            if (RequireEstimated(*this)) UpdatePoolCoefficients(*this);
+            if (!ErrorPending()) *code = 1;
             return nullptr;
         case 201:
         case 202:
@@ -203,7 +211,7 @@ viewObject* Pool::MakeView(int viewCode, int flag) {
         case 24: MakeResidualSeries("", OptionList()); return nullptr;
         case 25: PoolMakeStatistics(*this, "", OptionList()); return nullptr;
         case 33:
-            if (RequireEstimated(*this)) UpdateCoefs(0);
+            if (RequireEstimated(*this)) UpdatePoolCoefficients(*this);
             return nullptr;
         case 19:
             if (RequireEstimated(*this)) RunMakeModelProc(*this, OptionList());

@@ -313,6 +313,22 @@ TEST_F(PoolWindowTest, TheSheetStoresItsChoices) {
     EXPECT_EQ(P()->effectsCase, 0) << "Cancel stores nothing";
 }
 
+// UPDATECOEFS writes the estimates into C and says so on the status bar.
+TEST_F(PoolWindowTest, UpdateCoefsSaysSoOnTheStatusBar) {
+    ASSERT_EQ(Type("p.ls y? c x?"), "");
+    ASSERT_EQ(Type("c = 0"), "");
+    frontend.ClearWindowsAndStatus();
+    EXPECT_EQ(Type("p.updatecoefs"), "");
+    bool said = false;
+    for (const std::string& line : frontend.StatusLines())
+        said = said || line.find("Coefficient vector has been updated from Pool equation.") != std::string::npos;
+    EXPECT_TRUE(said);
+    ASSERT_EQ(Type("scalar c2 = c(2)"), "");
+    auto* value = dynamic_cast<Scalar*>(FindPageObject("C2", 0));
+    ASSERT_NE(value, nullptr);
+    EXPECT_DOUBLE_EQ(value->GetValue(), Coefficient(2));
+}
+
 // GENR without a text asks for the equation and its sample in the "Genr"
 // dialog; an equation that fails is shown and asked again with its text,
 // and the one that computes fills every cross-section over that sample.
