@@ -202,6 +202,8 @@ viewObject* Pool::MakeView(int viewCode, int flag) {
         // view of its own.
         case 14: PoolMakeGroup(*this, "", ""); return nullptr;
         case 15: PoolStoreOrFetch(*this, false, "", OptionList()); return nullptr;
+        // The window shows the identifier screen after this when its
+        // spreadsheet was shown.
         case 16: PoolDeleteSeries(*this, ""); return nullptr;
         case 17: MakeSystem("", OptionList()); return nullptr;
         case 18: PoolGenr(*this, ""); return nullptr;

@@ -360,6 +360,10 @@ viewObject* Pool::ViewSpreadsheet(const std::string& typed) {
     // Item k of cross-section i at k N + i; a series without "?" stands in
     // every cross-section's row, lags as written.
     auto members = std::make_unique<series_list>(static_cast<int>(items.size() * identifiers.size()) + 1);
+    // The members follow their series as a group does: a series deleted
+    // while the sheet is shown leaves a placeholder in its place, never a
+    // pointer to what is gone.
+    members->MakeDependencySpec("", 0, ActivePageOf(GetCurrentWorkfile()));
     ListItemSettings settings;
     settings.duplicates = true;
     settings.constant = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/chosen_view.h"
 #include "core/objects/current_page.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
@@ -18,6 +19,7 @@
 #include "estimation/pool/pool_def_screen.h"
 #include "output/table/table.h"
 #include "typed_session.h"
+#include "ui/message_box.h"
 #include "ui/panel_coint_dialog.h"
 #include "ui/panel_options_page.h"
 #include "ui/panel_unit_root_dialog.h"
@@ -359,6 +361,42 @@ TEST_F(PoolWindowTest, GenrWithoutTextAsksUntilTheEquationComputes) {
     frontend.Answer("Genr", kIdCancel, {ControlInput::Text(kEquationEdit, "w? = 1")});
     EXPECT_EQ(Type("p.genr"), "");
     EXPECT_EQ(FindPageObject("WUS", 0), nullptr);
+}
+
+// Deleting the series a shown spreadsheet lists: typed, the sheet keeps
+// standing on placeholders while it gives way; from the menu, the window
+// shows the identifier screen. Either way the series are gone.
+TEST_F(PoolWindowTest, DeletingTheSeriesOfTheShownSheet) {
+    TPoolWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        const char* name;
+        const char* series;
+        bool menu;
+    };
+    const Case cases[] = {{"typed", "x?", false}, {"menu", "y?", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Type(std::string("show p.sheet ") + c.series), "");
+        ASSERT_NE(window->Pane(), nullptr);
+        ASSERT_NE(dynamic_cast<Table*>(window->Pane()->View()), nullptr) << "the sheet is shown";
+        if (c.menu) {
+            frontend.Answer("POOL_LIST", kIdOk, {ControlInput::Text(kOneEditId, c.series)});
+            // As the window's menu chooses it.
+            ChosenViewScope chosen;
+            window->ShowViewCode(16, 0);
+            EXPECT_FALSE(ErrorPending()) << ErrorCode();
+            EXPECT_EQ(frontend.PendingAnswers(), 0u);
+            EXPECT_NE(window->ScreenPane(), nullptr) << "the identifier screen replaces the sheet";
+        } else {
+            EXPECT_EQ(Type(std::string("p.delete ") + c.series), "");
+        }
+        const std::string base(1, static_cast<char>(c.series[0] - 'a' + 'A'));
+        EXPECT_EQ(FindPageObject((base + "US").c_str(), 0), nullptr);
+        EXPECT_EQ(FindPageObject((base + "JP").c_str(), 0), nullptr);
+        if (window->Pane()) window->Pane()->Redraw();
+        window->ShowViewCode(0, 0);
+    }
 }
 
 // The window's menu entries of the panel tests open their dialogs, the
