@@ -6,6 +6,7 @@
 #include "estimation/pool/pool.h"
 #include "estimation/pool/pool_def_screen.h"
 #include "estimation/pool/pool_window_access.h"
+#include "output/views/pool_spreadsheet.h"
 #include "ui/equation_window.h"
 #include "ui/pool_estimate_dialog.h"
 #include "ui/text/text_pane.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kPoolViewScreen = 0;
 constexpr int kPoolViewResults = 1;
+constexpr int kPoolMenuDelete = 16;
 
 TNOBWindow* MakePoolWindow(nobject* object, workbook* book) {
     auto* pool = dynamic_cast<Pool*>(object);
@@ -40,6 +42,13 @@ TTextSubWindow* TPoolWindow::ScreenPane() {
 TSubWindow* TPoolWindow::MakeViewPane(viewObject* view) {
     if (auto* screen = dynamic_cast<PoolDefScreen*>(view)) return new TTextSubWindow(this, screen, false, false);
     return TNOBWindow::MakeViewPane(view);
+}
+
+TSubWindow* TPoolWindow::ShowViewCode(int code, int keepOptions) {
+    const bool sheetShown = Pane() && dynamic_cast<PoolSpreadSheet*>(Pane()->View());
+    TSubWindow* shown = TNOBWindow::ShowViewCode(code, keepOptions);
+    if (code != kPoolMenuDelete || !sheetShown || ErrorPending() || !IsOpenWindow(this)) return shown;
+    return TNOBWindow::ShowViewCode(kPoolViewScreen, keepOptions);
 }
 
 void TPoolWindow::Estimate() {

@@ -23,6 +23,9 @@ public:
     void Estimate() override;
     // The identifier screen gets an editable text pane.
     TSubWindow* MakeViewPane(viewObject* view) override;
+    // As every object window's; the menu's DELETE of pool series (code 16)
+    // then shows the identifier screen when the spreadsheet was shown.
+    TSubWindow* ShowViewCode(int code, int keepOptions) override;
 
     // The pane of the pool's open identifier screen while the window shows
     // it, else null.

@@ -150,6 +150,11 @@ bool IsMathWarning(int code) { return code >= 60 && code <= 70; }
 
 void RunGenr(const vstring& assignment) { RunGenrOver(assignment, nullptr); }
 
+void RunGenrOverSample(const vstring& assignment, const sample& over) {
+    SampleObjectView view(over);
+    RunGenrOver(assignment, &view);
+}
+
 void RunGenrOver(const vstring& assignment, const ObservationSample* over) {
     if (ErrorPending()) return;
     vstring text;

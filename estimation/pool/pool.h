@@ -13,6 +13,7 @@
 class diskBuffer;
 struct RandomEffectsComponents;
 class Table;
+class TriangularMatrix;
 
 // One named group of identifiers; the name is compared exactly.
 struct PoolGroupDef {
@@ -118,6 +119,9 @@ public:
     // cross-sections, each product summed over the shared periods and
     // divided by the larger of the two observation counts.
     Table* ViewResidualCovariance(int which);
+    // The same matrix as a new symmetric matrix object the caller owns
+    // (@RESIDCOV).
+    TriangularMatrix* ResidualCovarianceMatrix(int which);
     // MAKERESIDS: one series per estimated cross-section named by the
     // text's "?" pattern (RESID? without one), NA off its estimation cells;
     // with the option N=name also a group of them under that name.

@@ -38,6 +38,13 @@ constexpr KeywordEntry kPoolWords[] = {
     kEndOfKeywords,
 };
 
+// UPDATECOEFS: the estimates into the coefficient vectors, said on the
+// status bar.
+void UpdatePoolCoefficients(Pool& pool) {
+    pool.UpdateCoefs(0);
+    if (!ErrorPending()) ShowStatusText("Coefficient vector has been updated from Pool equation.");
+}
+
 bool NotAvailableYet(const char* what) {
     SetErrorWithChars(kErrorNotAvailableYet, what, "(pool objects)");
     return false;
@@ -118,7 +125,8 @@ viewObject* Pool::RunProc(int* code, const OptionList& options, const vstring& a
         case 26: return ViewOmittedVariablesTest(text);
         case 27: return ViewRedundantVariablesTest(text);
         case 33:
-            if (RequireEstimated(*this)) UpdateCoefs(0);
+            if (RequireEstimated(*this)) UpdatePoolCoefficients(*this);
+            if (!ErrorPending()) *code = 1;
             return nullptr;
         case 201:
         case 202:
@@ -187,10 +195,15 @@ viewObject* Pool::MakeView(int viewCode, int flag) {
         case 12: return ViewConfidenceEllipse("", OptionList());
         case 20: return ViewSpreadsheet("");
         case 10: return RequireEstimated(*this) ? ViewWaldTest("") : nullptr;
+        // The panel tests of the menu ask for their series in their dialogs.
+        case 11: return PoolUnitRootView(*this, "", OptionList());
+        case 13: return PoolCointegrationView(*this, "", OptionList());
         // The menu's procedures: each asks for what it needs and shows no
         // view of its own.
         case 14: PoolMakeGroup(*this, "", ""); return nullptr;
         case 15: PoolStoreOrFetch(*this, false, "", OptionList()); return nullptr;
+        // The window shows the identifier screen after this when its
+        // spreadsheet was shown.
         case 16: PoolDeleteSeries(*this, ""); return nullptr;
         case 17: MakeSystem("", OptionList()); return nullptr;
         case 18: PoolGenr(*this, ""); return nullptr;
@@ -200,15 +213,14 @@ viewObject* Pool::MakeView(int viewCode, int flag) {
         case 24: MakeResidualSeries("", OptionList()); return nullptr;
         case 25: PoolMakeStatistics(*this, "", OptionList()); return nullptr;
         case 33:
-            if (RequireEstimated(*this)) UpdateCoefs(0);
+            if (RequireEstimated(*this)) UpdatePoolCoefficients(*this);
             return nullptr;
         case 19:
             if (RequireEstimated(*this)) RunMakeModelProc(*this, OptionList());
             return nullptr;
-        default:
-            if (viewCode > 33) return nullptr;
-            NotAvailableYet("This pool view");
-            return nullptr;
+        // Menu codes with no view of their own (8, 30 to 32) and the
+        // common views above 33 show nothing here.
+        default: return nullptr;
     }
 }
 
@@ -242,6 +254,8 @@ object* Pool::GetPoolDataMember(const std::string& typed) {
             return Scalar::ConstructValue(static_cast<double>(EstimationIdentifierList().size()));
         case kPoolMemberRegressionObservations: return Scalar::ConstructValue(sampleCount == -1 ? NA : sampleCount);
         case kPoolMemberTotalObservations: return Scalar::ConstructValue(GetEstimateStat(16, false));
+        case kPoolMemberPeriods: return Scalar::ConstructValue(effectsPeriods);
+        case kPoolMemberResidualCovariance: return ResidualCovarianceMatrix(0);
         case kPoolMemberEffects: {
             if (effectsCase == 0) {
                 SetError(kErrorPoolNotEffectsSpec);

@@ -22,7 +22,9 @@ const ObjectClassInfo& PoolClassInfo();
 // GENR: the assignment computed once per cross-section, "?" and @INGRP
 // substituted. Arithmetic errors (60 to 70) of one cross-section do not
 // stop the others; the first is pending at the end. Nothing without
-// identifiers; error 80 without a text.
+// identifiers. Without a text the GENR dialog asks for the equation and
+// its sample, again after an error that stopped it (error 80 where no
+// dialog can be shown).
 void PoolGenr(Pool& pool, const std::string& text);
 // DELETE: every expanded pool series (names checked first, ExpandPoolSeriesNames).
 void PoolDeleteSeries(Pool& pool, const std::string& text);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <ctime>
 #include <string>
 #include <utility>
@@ -523,7 +524,9 @@ bool PoolHandler::BuildSample() {
             else dropped = true;
         }
         if (dropped) {
-            if (!kept.empty()) pool_.estimationIdentifierText = kept;
+            // Empty when no cross-section is left: the estimate operation
+            // then reports too few observations.
+            pool_.estimationIdentifierText = kept;
             SetError(kErrorNoValidObservations);
             return false;
         }
@@ -1141,22 +1144,45 @@ void PoolHandler::LinearResiduals(const std::vector<double>& coefficients, std::
 void EstimatePool(Pool& pool) {
     if (ErrorPending()) return;
     pool.CommitOpenScreen();
-    pool.estimationIdentifierText.clear();
+    pool.estimationIdentifierText = pool.identifierText;
     {
         PoolHandler handler(pool, false);
         if (handler.RunEstimation()) return;
     }
     // Cross-sections without observations were left out of the estimation
-    // identifiers: once more on the others.
-    if (ErrorCode() != kErrorNoValidObservations || pool.estimationIdentifierText.empty()) return;
+    // identifiers: once more on the others. A balanced sample that is
+    // empty keeps every identifier and fails again with its own detail.
+    if (ErrorCode() != kErrorNoValidObservations) return;
     ClearError();
+    if (PoolWords(pool.estimationIdentifierText).empty()) {
+        SetError(kErrorInsufficientObservations);
+        return;
+    }
     PoolHandler handler(pool, true);
     if (!handler.RunEstimation()) return;
     pool.estimates->AddNote("Cross sections without valid observations dropped");
 }
 
+namespace {
+
+void EstimatePoolOverCommand(Pool& pool, bool tsls, const OptionList& options, const std::string& text);
+
+}  // namespace
+
 void EstimatePoolCommand(Pool& pool, bool tsls, const OptionList& options, const std::string& text) {
     if (ErrorPending()) return;
+    // A command that fails leaves the estimates it found in place: the
+    // whole estimated state is kept and moved back, error and all.
+    std::unique_ptr<Pool> kept(pool.estimated ? pool.DuplicatePool(nullptr) : nullptr);
+    EstimatePoolOverCommand(pool, tsls, options, text);
+    if (!ErrorPending() || !kept) return;
+    SavedError saved;
+    kept->DuplicatePool(&pool);
+}
+
+namespace {
+
+void EstimatePoolOverCommand(Pool& pool, bool tsls, const OptionList& options, const std::string& text) {
     pool.fineMethod = pool.coarseMethod = tsls ? kMethodTSLS : kMethodLS;
     // Effects and weights come from the options of this command alone.
     pool.effectsCase = 0;
@@ -1192,3 +1218,5 @@ void EstimatePoolCommand(Pool& pool, bool tsls, const OptionList& options, const
             }
     EstimatePool(pool);
 }
+
+}  // namespace

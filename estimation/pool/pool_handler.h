@@ -177,11 +177,13 @@ private:
 
 // The estimation of a pool over its stored specification, options and
 // sample: when some cross-sections have no observation the estimation runs
-// once more on the others. On success the pool is estimated; on failure
-// it is unestimated and the error pending.
+// once more on the others (error 29 when none has any). On success the
+// pool is estimated; on failure it is unestimated and the error pending.
 void EstimatePool(Pool& pool);
 
 // LS and TSLS of a pool: the typed text (empty: the stored specification)
 // becomes the pool's specification, the options and the current page's
 // sample are stored with it, and the pool is estimated (EstimatePool).
+// When that fails, a pool estimated before is put back as it was, with the
+// error left pending.
 void EstimatePoolCommand(Pool& pool, bool tsls, const OptionList& options, const std::string& text);

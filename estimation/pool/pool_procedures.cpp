@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "command/commands/sample_commands.h"
+#include "workfile/pages/workbook.h"
+#include "command/program/execution_mode.h"
+#include "command/commands/command_dialog_access.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/object_names.h"
@@ -91,12 +94,13 @@ PoolStatSettings& PoolStatRecord() {
     return record;
 }
 
-void PoolGenr(Pool& pool, const std::string& text) {
-    if (ErrorPending() || pool.IdentifierList().empty()) return;
-    if (text.empty()) {
-        SetErrorWithChars(kErrorIncompleteInBatch, "GENR", "");
-        return;
-    }
+namespace {
+
+// The assignment computed for every cross-section over the sample (the
+// page's current one when null). Arithmetic errors (60 to 70) leave a
+// series computed: the other cross-sections are computed still, and the
+// first such error is pending at the end. Any other error stops the loop.
+void GenrEveryCrossSection(Pool& pool, const std::string& text, const sample* over) {
     // Typed in any case: @INGRP and the names are read in upper case, texts
     // in quotes as they stand.
     const std::string upper = UpperAsciiOutsideQuotes(text);
@@ -105,17 +109,52 @@ void PoolGenr(Pool& pool, const std::string& text) {
         std::string assignment = upper;
         SubstituteCrossSection(pool, assignment, identifier, true, true);
         if (ErrorPending()) return;
-        RunGenr(vstring(assignment.c_str()));
+        if (over) RunGenrOverSample(vstring(assignment.c_str()), *over);
+        else RunGenr(vstring(assignment.c_str()));
         if (!ErrorPending()) continue;
         const int code = CurrentError().code;
-        // An arithmetic error of some observations leaves the series computed:
-        // the other cross-sections are computed still, and the first such
-        // error is reported at the end.
         if (!IsMathWarning(code)) return;
         if (!firstMathError) firstMathError = code;
         ClearError();
     }
     if (firstMathError) SetError(firstMathError);
+    if (!StatusOutputOn()) return;
+    if (GetObjectWindowAccess().RepaintStaleWindows) GetObjectWindowAccess().RepaintStaleWindows();
+    if (!ErrorPending()) ShowStatusText("Pool variables successfully computed");
+}
+
+}  // namespace
+
+void PoolGenr(Pool& pool, const std::string& text) {
+    if (ErrorPending() || pool.IdentifierList().empty()) return;
+    if (!TrimmedBlanks(text).empty()) {
+        GenrEveryCrossSection(pool, text, nullptr);
+        return;
+    }
+    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+    if (!CanShowDialog() || !dialogs.RunGenrDialog) {
+        SetErrorWithChars(kErrorIncompleteInBatch, "GENR", "");
+        return;
+    }
+    // The dialog asks again, over what was typed, until the equation
+    // computes (arithmetic errors of some observations count as computed)
+    // or the user cancels.
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    vstring equation, sampleText;
+    for (;;) {
+        if (sampleText.Trimmed().IsEmpty() && page && page->pageSample)
+            sampleText.AssignFromChars(page->pageSample->GetText(false).c_str());
+        if (!dialogs.RunGenrDialog(equation, sampleText) || equation.Trimmed().IsEmpty()) return;
+        std::unique_ptr<sample> over;
+        if (!sampleText.Trimmed().IsEmpty()) {
+            over = std::make_unique<sample>(page, "");
+            over->SetFromText(sampleText.Trimmed().c_str(), 0, false);
+            if (ErrorPending()) return;
+        }
+        GenrEveryCrossSection(pool, equation.c_str(), over.get());
+        if (!ErrorPending() || IsMathWarning(CurrentError().code)) return;
+        ShowError();
+    }
 }
 
 void PoolDeleteSeries(Pool& pool, const std::string& text) {

@@ -2,6 +2,7 @@
 // covariance and correlation across cross-sections, MAKERESIDS, and the
 // representations (the estimation command and the equation of every
 // cross-section), the residual graph and the confidence ellipses.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +31,7 @@
 #include "graph/gr_series.h"
 #include "graph/graph.h"
 #include "graph/graph_layer.h"
+#include "matrix/objects/matrix_objects.h"
 #include "output/table/dense_table.h"
 #include "output/views/pool_spreadsheet.h"
 #include "workfile/pages/workbook.h"
@@ -70,18 +72,21 @@ viewObject* MakeOwnedGroupSheet(std::unique_ptr<series_list> group) {
     return sheet.release();
 }
 
-Table* Pool::ViewResidualCovariance(int which) {
-    if (ErrorPending() || !RequirePoolEstimates(*this)) return nullptr;
-    PoolHandler handler(*this, true);
+namespace {
+
+// The residual covariance (which 0) or correlation (1) across the handler's
+// cross-sections, row-major n x n: each product summed over the periods
+// both share and divided by the larger of their two observation counts
+// (the diagonal by its own count); NA where a count, or for a correlation
+// a variance, is zero.
+bool ResidualCovarianceOf(Pool& pool, PoolHandler& handler, int which, std::vector<double>& s) {
     std::vector<double> e;
-    if (!EstimatedResiduals(*this, handler, e)) return nullptr;
+    if (!EstimatedResiduals(pool, handler, e)) return false;
     const int n = handler.CrossSectionCount(), t = handler.PeriodCount();
     std::vector<int> counts(static_cast<size_t>(n), 0);
     for (int i = 0; i < n; ++i)
-        for (int s = 0; s < t; ++s) counts[static_cast<size_t>(i)] += handler.IsValid(i, s);
-    // Products over the periods both cross-sections share, divided by the
-    // larger of their counts (the diagonal by its own count).
-    std::vector<double> s(static_cast<size_t>(n) * n, 0.0);
+        for (int p = 0; p < t; ++p) counts[static_cast<size_t>(i)] += handler.IsValid(i, p);
+    s.assign(static_cast<size_t>(n) * n, 0.0);
     for (int i = 0; i < n; ++i)
         for (int j = 0; j <= i; ++j) {
             double sum = 0.0;
@@ -91,15 +96,38 @@ Table* Pool::ViewResidualCovariance(int which) {
             const int divisor = std::max(counts[static_cast<size_t>(i)], counts[static_cast<size_t>(j)]);
             s[static_cast<size_t>(i) * n + j] = s[static_cast<size_t>(j) * n + i] = divisor > 0 ? sum / divisor : NA;
         }
-    if (which == 1)
+    if (which == 1) {
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
                 if (i == j) continue;
                 const double d = std::sqrt(s[static_cast<size_t>(i) * n + i] * s[static_cast<size_t>(j) * n + j]);
                 s[static_cast<size_t>(i) * n + j] = d > 0 ? s[static_cast<size_t>(i) * n + j] / d : NA;
             }
-    if (which == 1)
         for (int i = 0; i < n; ++i) s[static_cast<size_t>(i) * n + i] = 1.0;
+    }
+    return true;
+}
+
+}  // namespace
+
+TriangularMatrix* Pool::ResidualCovarianceMatrix(int which) {
+    if (ErrorPending() || !RequirePoolEstimates(*this)) return nullptr;
+    PoolHandler handler(*this, true);
+    std::vector<double> s;
+    if (!ResidualCovarianceOf(*this, handler, which, s)) return nullptr;
+    const int n = handler.CrossSectionCount();
+    auto matrix = std::make_unique<TriangularMatrix>(n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j <= i; ++j) *matrix->At(i, j) = s[static_cast<size_t>(i) * n + j];
+    return matrix.release();
+}
+
+Table* Pool::ViewResidualCovariance(int which) {
+    if (ErrorPending() || !RequirePoolEstimates(*this)) return nullptr;
+    PoolHandler handler(*this, true);
+    std::vector<double> s;
+    if (!ResidualCovarianceOf(*this, handler, which, s)) return nullptr;
+    const int n = handler.CrossSectionCount();
     auto table = std::make_unique<DenseTable>(n + 1, n + 3, 110, 0);
     table->SetTitle(vstring(which == 1 ? "Residual Correlation Matrix" : "Residual Covariance Matrix"));
     table->SetColumnWidth(0, 100);
@@ -332,6 +360,10 @@ viewObject* Pool::ViewSpreadsheet(const std::string& typed) {
     // Item k of cross-section i at k N + i; a series without "?" stands in
     // every cross-section's row, lags as written.
     auto members = std::make_unique<series_list>(static_cast<int>(items.size() * identifiers.size()) + 1);
+    // The members follow their series as a group does: a series deleted
+    // while the sheet is shown leaves a placeholder in its place, never a
+    // pointer to what is gone.
+    members->MakeDependencySpec("", 0, ActivePageOf(GetCurrentWorkfile()));
     ListItemSettings settings;
     settings.duplicates = true;
     settings.constant = false;

@@ -7,16 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "core/numbers/na.h"
+#include "core/objects/chosen_view.h"
 #include "core/objects/current_page.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
+#include "data/series/series.h"
 #include "estimation/equation/method_codes.h"
 #include "estimation/pool/pool.h"
 #include "matrix/objects/scalar.h"
 #include "estimation/pool/pool_def_screen.h"
 #include "output/table/table.h"
 #include "typed_session.h"
+#include "ui/message_box.h"
+#include "ui/panel_coint_dialog.h"
 #include "ui/panel_options_page.h"
+#include "ui/panel_unit_root_dialog.h"
 #include "ui/pool_estimate_dialog.h"
 #include "ui/pool_window.h"
 #include "ui/text/text_pane.h"
@@ -307,6 +313,135 @@ TEST_F(PoolWindowTest, TheSheetStoresItsChoices) {
     EXPECT_TRUE(weightingGreyed);
     EXPECT_FALSE(derivativesOpen);
     EXPECT_EQ(P()->effectsCase, 0) << "Cancel stores nothing";
+}
+
+// UPDATECOEFS writes the estimates into C and says so on the status bar.
+TEST_F(PoolWindowTest, UpdateCoefsSaysSoOnTheStatusBar) {
+    ASSERT_EQ(Type("p.ls y? c x?"), "");
+    ASSERT_EQ(Type("c = 0"), "");
+    frontend.ClearWindowsAndStatus();
+    EXPECT_EQ(Type("p.updatecoefs"), "");
+    bool said = false;
+    for (const std::string& line : frontend.StatusLines())
+        said = said || line.find("Coefficient vector has been updated from Pool equation.") != std::string::npos;
+    EXPECT_TRUE(said);
+    ASSERT_EQ(Type("scalar c2 = c(2)"), "");
+    auto* value = dynamic_cast<Scalar*>(FindPageObject("C2", 0));
+    ASSERT_NE(value, nullptr);
+    EXPECT_DOUBLE_EQ(value->GetValue(), Coefficient(2));
+}
+
+// GENR without a text asks for the equation and its sample in the "Genr"
+// dialog; an equation that fails is shown and asked again with its text,
+// and the one that computes fills every cross-section over that sample.
+TEST_F(PoolWindowTest, GenrWithoutTextAsksUntilTheEquationComputes) {
+    constexpr int kEquationEdit = 778, kSampleEdit = 779;
+    frontend.ClearTranscript();
+    frontend.Answer("Genr", kIdOk, {ControlInput::Text(kEquationEdit, "z? = x? * (2")});
+    frontend.Answer("Genr", kIdOk,
+                    {ControlInput::Text(kEquationEdit, "z? = x? * 2"), ControlInput::Text(kSampleEdit, "1991 1992")});
+    EXPECT_NE(Type("p.genr"), "") << "the failed equation is shown";
+    EXPECT_EQ(frontend.PendingAnswers(), 0u);
+    ASSERT_EQ(frontend.Transcript().size(), 2u);
+    EXPECT_EQ(frontend.Transcript()[1].TextOf(kEquationEdit), "Z? = X? * (2");
+    // xus = t + 1 and xjp = (t - 4)^2 for t = 0 .. 9 from 1990.
+    const struct {
+        const char* name;
+        double values[4];
+    } expected[] = {{"ZUS", {NA, 4, 6, NA}}, {"ZJP", {NA, 18, 8, NA}}};
+    for (const auto& e : expected) {
+        auto* z = dynamic_cast<series*>(FindPageObject(e.name, 0));
+        ASSERT_NE(z, nullptr) << e.name;
+        for (int t = 0; t < 4; ++t) {
+            if (IsMissing(e.values[t])) EXPECT_TRUE(IsMissing(z->Value(t))) << e.name << " " << t;
+            else EXPECT_EQ(z->Value(t), e.values[t]) << e.name << " " << t;
+        }
+    }
+    // Cancel computes nothing.
+    frontend.Answer("Genr", kIdCancel, {ControlInput::Text(kEquationEdit, "w? = 1")});
+    EXPECT_EQ(Type("p.genr"), "");
+    EXPECT_EQ(FindPageObject("WUS", 0), nullptr);
+}
+
+// Deleting the series a shown spreadsheet lists: typed, the sheet keeps
+// standing on placeholders while it gives way; from the menu, the window
+// shows the identifier screen. Either way the series are gone.
+TEST_F(PoolWindowTest, DeletingTheSeriesOfTheShownSheet) {
+    TPoolWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        const char* name;
+        const char* series;
+        bool menu;
+    };
+    const Case cases[] = {{"typed", "x?", false}, {"menu", "y?", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Type(std::string("show p.sheet ") + c.series), "");
+        ASSERT_NE(window->Pane(), nullptr);
+        ASSERT_NE(dynamic_cast<Table*>(window->Pane()->View()), nullptr) << "the sheet is shown";
+        if (c.menu) {
+            frontend.Answer("POOL_LIST", kIdOk, {ControlInput::Text(kOneEditId, c.series)});
+            // As the window's menu chooses it.
+            ChosenViewScope chosen;
+            window->ShowViewCode(16, 0);
+            EXPECT_FALSE(ErrorPending()) << ErrorCode();
+            EXPECT_EQ(frontend.PendingAnswers(), 0u);
+            EXPECT_NE(window->ScreenPane(), nullptr) << "the identifier screen replaces the sheet";
+        } else {
+            EXPECT_EQ(Type(std::string("p.delete ") + c.series), "");
+        }
+        const std::string base(1, static_cast<char>(c.series[0] - 'a' + 'A'));
+        EXPECT_EQ(FindPageObject((base + "US").c_str(), 0), nullptr);
+        EXPECT_EQ(FindPageObject((base + "JP").c_str(), 0), nullptr);
+        if (window->Pane()) window->Pane()->Redraw();
+        window->ShowViewCode(0, 0);
+    }
+}
+
+// The window's menu entries of the panel tests open their dialogs, the
+// pool series asked there; entries without a view show nothing and leave
+// no error.
+TEST_F(PoolWindowTest, TheMenuTestsAskForTheirSeries) {
+    TPoolWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        int code;
+        const char* dialog;
+        std::vector<ControlInput> inputs;
+        int answer;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {11, "POOL_UROOT", {}, kIdCancel, nullptr},
+        {11,
+         "POOL_UROOT",
+         {ControlInput::Text(kPurPoolSeriesEdit, "x?"), ControlInput::Value(kPurTestList, 6)},
+         kIdOk,
+         "Series: XUS, XJP"},
+        {13, "POOL_COINT", {}, kIdCancel, nullptr},
+        {30, nullptr, {}, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        frontend.ClearTranscript();
+        Shown().clear();
+        if (c.dialog) frontend.Answer(c.dialog, c.answer, c.inputs);
+        window->ShowViewCode(c.code, 0);
+        EXPECT_FALSE(ErrorPending()) << ErrorCode();
+        ClearError();
+        EXPECT_TRUE(Shown().empty()) << Shown().front();
+        EXPECT_EQ(frontend.PendingAnswers(), 0u);
+        EXPECT_EQ(frontend.Transcript().size(), c.dialog ? 1u : 0u);
+        if (!c.shown) continue;
+        auto* table = window->Pane() ? dynamic_cast<Table*>(window->Pane()->View()) : nullptr;
+        ASSERT_NE(table, nullptr);
+        std::string cells;
+        for (int row = 0; row < table->GetRowCount(); ++row)
+            for (int column = 0; column < table->GetColumnCount(); ++column)
+                if (vstring* text = table->GetCellText(column, row, 0)) cells += std::string(text->c_str()) + "|";
+        EXPECT_NE(cells.find(c.shown), std::string::npos) << cells;
+    }
 }
 
 }  // namespace

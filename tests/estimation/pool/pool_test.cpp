@@ -245,6 +245,9 @@ TEST_F(PoolTest, KeywordDispatch) {
         // MAKEGROUP takes the list remembered from the specification the
         // estimation stored, whose YUS does not exist.
         {14, kErrorNotDefined},
+        // Menu codes without a view of their own show nothing and say so
+        // by no error.
+        {8, 0}, {30, 0}, {32, 0},
     };
     for (const auto& m : menu) {
         std::unique_ptr<viewObject> shown(pool->MakeView(m.code, 0));

@@ -4,7 +4,9 @@
 ' whose JP series hold no data, each error logged while the run goes on:
 ' the first estimation drops JP and estimates on US and UK; option B
 ' leaves no balanced sample; TSLS without instruments, period-specific AR
-' terms, RESID among the series; cross-section fixed effects put C into a
+' terms, RESID among the series, each failure leaving the first estimate
+' in place; a pool whose one cross-section has no data (error 29);
+' cross-section fixed effects put C into a
 ' specification without it; a pool of three cross-sections with one
 ' cross-section specific regressor and fixed effects has 5 coefficients
 ' and 3 effects; the notes of cross-section weights (one-step and

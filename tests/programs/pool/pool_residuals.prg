@@ -5,7 +5,9 @@
 ' the diagonal; MAKERESIDS makes RESIDUS and RESIDKR, NA where KR has no
 ' observation; the representations write every cross-section's equation;
 ' MAKERESIDS(N=RGROUP) R_? names its series R_US and R_KR and keeps their
-' group; RESIDS shows the residuals as columns Res-US and Res-KR (R's e above).
+' group; @RESIDCOV is the covariance as a matrix and @NPERS the 20 years of
+' the estimation; RESIDS shows the residuals as columns Res-US and Res-KR
+' (R's e above).
 ' Expected values from R:
 '   t <- 0:19; k <- 5:19; x <- c(t, k + 3); y <- c(2 + 0.5*t + 0.05*t^2, 1 + 0.1*k^1.5)
 '   f <- lm(y ~ x); e <- resid(f); eu <- e[1:20]; ek <- e[21:35]; coef(f)
@@ -33,6 +35,11 @@ s.makeresids(n=rgroup) r_?
 %m = rgroup.@seriesname(2)
 !d = r_kr(6)
 shell echo {!n} {%m} {!d}
+sym v = s.@residcov
+!e = v(2,1)
+!f = v(2,2)
+!p = s.@npers
+shell echo {!e} {!f} {!p}
 show s.residcov
 show s.residcor
 show s.representations
