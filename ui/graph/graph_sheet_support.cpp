@@ -1,8 +1,6 @@
 // Graph kinds, member walks, snapshots and group copies of the graph options sheet.
 #include "ui/graph/graph_sheet_support.h"
 
-#include <algorithm>
-
 #include "graph/graph.h"
 
 namespace {
@@ -41,11 +39,7 @@ std::vector<Graph*> MemberGraphs(Graph* graph) {
     return members;
 }
 
-bool AllMembersBoxPlots(Graph* graph) {
-    const std::vector<Graph*> members = MemberGraphs(graph);
-    if (members.empty()) return false;
-    return std::all_of(members.begin(), members.end(), [](Graph* m) { return IsBoxPlotSet(*m->GetAttributes()); });
-}
+bool AllMembersBoxPlots(Graph* graph) { return graph && graph->AllMembersBoxPlots() != 0; }
 
 bool IsBoxPlotGraph(Graph* graph) {
     if (!graph || IsViewGraph(graph)) return false;
