@@ -11,6 +11,7 @@
 #include "graph/axes/observation_spacing.h"
 #include "graph/device/graph_line.h"
 #include "graph/graph.h"
+#include "graph/layers/layer_support.h"
 #include "graph/pane/render_cancel.h"
 
 namespace {
@@ -159,6 +160,11 @@ void SetupAxes(Graph* graph) {
         // Separated dual scales each get part of the axis, so ticks are chosen for less room.
         const bool pairCarried = attributes->axes[static_cast<size_t>(axis ^ 1)].useCount != 0;
         if (pairCarried && !(attributes->scaleFlags & 0x20)) along = std::max(0.75 * along, 72.0);
+        // The inset kept free at both ends shortens the axis the ticks are
+        // chosen for, and takes the place of the range's margins.
+        const uint8_t indentCode = axis >= 2 ? attributes->horizontalIndent : attributes->verticalIndent;
+        context.insetSet = indentCode != 0;
+        along -= 2 * graph->GetSizeFactor() * graph->GetScale() * indentCode * 5;
         context.lengthInches = along / 7200.0;
         context.barGraph = (type & 0xF0) == kLayerBar;
         context.barWiden = (attributes->barFlags & 0x01) != 0;
@@ -223,13 +229,15 @@ void MapAxesToFrame(Graph* graph) {
         if (!entry || entry->GetKind() != kDataScaleKind) continue;
         AxisScaleState& s = static_cast<DataScaleObject*>(entry)->state;
         const bool inverted = (graph->GetAttributes()->axes[static_cast<size_t>(axis)].flags & 0x08) != 0;
+        // The value inset of the axis' direction stays free at both ends.
+        const int32_t inset = DirectionInset(graph, axis >= 2);
         double start, span;
         if (axis >= 2) {
-            start = l + plot.left;
-            span = (plot.right - e) - (l + plot.left);
+            start = l + plot.left + inset;
+            span = (plot.right - e) - (l + plot.left) - 2 * inset;
         } else {
-            start = plot.bottom - e;
-            span = (l + plot.top) - (plot.bottom - e);
+            start = plot.bottom - e - inset;
+            span = (l + plot.top) - (plot.bottom - e) + 2 * inset;
         }
         double startValue = s.low;
         if (inverted) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/samples/vsample.h"
+#include "graph/axes/observation_spacing.h"
 #include "graph/graph.h"
 
 namespace {
@@ -137,6 +138,33 @@ TEST(ScaleObjects, RotatedObservationsAreLabelledBesideTheFrame) {
     for (int y = plot.top; y <= plot.bottom; ++y)
         for (int x = 0; x < plot.left - 2; ++x) ink += (graph.GetDevice()->GetDC()->PixelAt(x, y) & 0xFF) < 0x60;
     EXPECT_GT(ink, 20);
+}
+
+// Indents keep a strip free at both ends of every axis: the value axis maps
+// its range inside it and the first and last observations stand inside it.
+// An indent code c is c/20 inch, 360 c graph units.
+TEST(ScaleObjects, IndentsKeepTheAxisEndsFree) {
+    const double values[] = {0, 40, 100};
+    for (const uint8_t code : {0, 2, 5}) {
+        Graph graph(nullptr);
+        graph.AddDataLayers(kLayerLine, 0, {values}, 3, nullptr);
+        graph.PrepareLayers();
+        graph.GetAttributes()->horizontalIndent = code;
+        graph.GetAttributes()->verticalIndent = code;
+        graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(480, 320, 96));
+        graph.Draw();
+        const Rect& plot = graph.frameRect;
+        const double inches = graph.GetSizeFactor() * code * 0.05;
+        const int32_t across = static_cast<int32_t>(inches * 7200 * graph.horizontalScale);
+        const int32_t down = static_cast<int32_t>(inches * 7200 * graph.verticalScale);
+        const AxisScaleState* left = GetAxisScale(&graph, 0);
+        ASSERT_NE(left, nullptr);
+        EXPECT_NEAR(left->ValueToCoord(left->low), plot.bottom - down, 1) << int(code);
+        EXPECT_NEAR(left->ValueToCoord(left->high), plot.top + down, 1) << int(code);
+        ObservationPositions positions(&graph, nullptr);
+        EXPECT_NEAR(positions.At(0), plot.left + across, 1) << int(code);
+        EXPECT_NEAR(positions.At(2), plot.right - across, 1) << int(code);
+    }
 }
 
 }  // namespace
