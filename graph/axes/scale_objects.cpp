@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
@@ -20,11 +21,12 @@ constexpr int kObservationAxisEntry = 4;
 
 // The label font of an axis on the graph's device: the record's height in
 // points (10 when unset), scaled to device units.
-void SelectAxisFont(Graph* graph, const GraphAxisAttributes& record, GraphDeviceFont* font) {
+void SelectAxisFont(Graph* graph, const GraphAxisAttributes& record, GraphDeviceFont* font, int degrees = 0) {
     GraphDevice* device = graph->GetDevice();
     const double points = record.labelFont.height != 0 ? std::abs(record.labelFont.height) / 100.0 : 10.0;
     platform::FontSpec spec;
     spec.height = -std::max(1, static_cast<int>(std::lround(points * 100 * graph->verticalScale)));
+    spec.escapement = degrees * 10;
     font->Create(spec, record.textColor, device);
     device->MeasureFontMetrics();
 }
@@ -495,6 +497,90 @@ double WidestRotatedLabel(Graph* graph, const ObservationAxisInput& input, const
     return widest;
 }
 
+// The centre along the axis of each group's shown observations (NaN for a
+// group none of whose observations has a place).
+std::vector<double> GroupCentres(const ObsGrpLabel& groups, ObservationPositions& positions) {
+    std::vector<double> centres;
+    const int count = positions.Count();
+    int first = 0;
+    for (size_t g = 0; g < groups.labels.size() && g < groups.lastObservation.size(); ++g) {
+        const int last = std::min(groups.lastObservation[g], count - 1);
+        if (first > last) break;
+        // Excluded observations (the gaps between groups) have no place.
+        int lo = first, hi = last;
+        while (lo < hi && std::isnan(positions.At(lo))) ++lo;
+        while (hi > lo && std::isnan(positions.At(hi))) --hi;
+        centres.push_back((positions.At(lo) + positions.At(hi)) / 2);
+        first = last + 1;
+    }
+    return centres;
+}
+
+// The degrees of an angle code (1 is 90, 7 level, 13 -90; 0 automatic, level).
+int AngleCodeDegrees(int code) { return code == 0 ? 0 : 105 - 15 * code; }
+
+// How deep a label of `textWidth` reaches below its row at `degrees`: its
+// cell turned about its corner.
+double TurnedLabelDepth(double textWidth, double textHeight, int degrees) {
+    const double r = std::abs(degrees) * M_PI / 180;
+    return textWidth * std::sin(r) + textHeight * std::cos(r);
+}
+
+// Where a label of the bottom axis whose row starts at `rowTop` is drawn
+// from (its cell's top-left corner before turning), so that its end nearest
+// the axis stands at `centre`; `degrees` between -90 and 90. The text
+// height leaves out the leadings, and the half of the text height above the
+// descent (plus the descent) brings the label's middle onto the centre.
+std::pair<double, double> PlaceTurnedLabel(const GraphDevice& device, double textWidth, int degrees, double centre,
+                                           double rowTop) {
+    const double r = std::abs(degrees) * M_PI / 180;
+    const double h = device.lineHeight - device.internalLeading - device.externalLeading;
+    const double A = textWidth * std::cos(r), B = h * std::sin(r), C = textWidth * std::sin(r);
+    double t = (h - device.descent) * 0.5;
+    if (degrees != 90) t += device.descent;
+    const double u = t * std::sin(r);
+    double x, y;
+    if (degrees == 90) {
+        x = centre - u;
+        y = rowTop + textWidth;
+    } else if (degrees > 0) {
+        x = centre - (B + A - u);
+        y = rowTop + C;
+    } else if (degrees == -90) {
+        x = centre + h - u;
+        y = rowTop;
+    } else {
+        x = centre + B - u;
+        y = rowTop;
+    }
+    // The internal leading sits above the letters: move across it.
+    const double m = std::abs(degrees) * M_PI / 180;
+    double dx = std::sin(m) * device.internalLeading, dy = std::cos(m) * device.internalLeading;
+    if (degrees != 0 && std::abs(degrees) != 90) {
+        dx /= 2;
+        dy /= 2;
+    }
+    if (degrees > 0) dx = -dx;
+    return {std::round(x + dx), std::round(y - dy)};
+}
+
+// The angle of the graph's group labels under its own observation labels
+// on the bottom axis, measured in the axis' font.
+int ChooseGroupAngle(Graph* graph, const GraphAxisAttributes& record, ObservationPositions& positions) {
+    const ObsGrpLabel& groups = graph->GetObsGroupLabels();
+    if (!graph->GetObsLabels() || groups.empty()) return 0;
+    GraphDevice* device = graph->GetDevice();
+    std::vector<double> centres = GroupCentres(groups, positions);
+    std::vector<double> kept, widths;
+    for (size_t g = 0; g < centres.size(); ++g) {
+        if (std::isnan(centres[g]) || groups.labels[g].empty()) continue;
+        kept.push_back(centres[g]);
+        widths.push_back(device->TextWidth(groups.labels[g]));
+    }
+    const bool overlap = GroupLabelsOverlap(kept, widths, device->TextWidth(" "));
+    return GroupLabelAngle(2, AngleCodeDegrees(record.effectiveAngle), overlap);
+}
+
 }  // namespace
 
 void TimeScaleObject::Measure() {
@@ -531,8 +617,23 @@ void TimeScaleObject::Measure() {
         return;
     }
     double across = (record.tickMarks == 3 ? 0 : TickLength(graph, axis, 1)) + (quiet ? 0 : 3 * PointY(graph) + device->lineHeight);
-    // Labels of the graph's own with groups of them: a second row.
-    if (!quiet && graph->GetObsLabels() && !graph->GetObsGroupLabels().empty()) across += device->lineHeight;
+    // Labels of the graph's own with groups of them: a second row, turned
+    // when level labels would run into each other.
+    groupAngle = quiet ? 0 : ChooseGroupAngle(graph, record, positions);
+    if (!quiet && graph->GetObsLabels() && !graph->GetObsGroupLabels().empty()) {
+        if (groupAngle == 0) {
+            across += device->lineHeight;
+        } else {
+            GraphDeviceFont turned;
+            SelectAxisFont(graph, record, &turned, groupAngle);
+            const double h = device->lineHeight - device->internalLeading - device->externalLeading;
+            double deepest = 0;
+            for (const std::string& text : graph->GetObsGroupLabels().labels)
+                deepest = std::max(deepest, TurnedLabelDepth(device->TextWidth(text), h, groupAngle));
+            across += (std::abs(groupAngle) == 90 ? 0.25 : 0.15) * device->lineHeight + deepest;
+            SelectAxisFont(graph, record, &font);
+        }
+    }
     // Labels near the ends may reach past the frame; only those are measured.
     double leftReach = 0, rightReach = 0;
     if (input.range && input.intervalCode != 20 && !(record.flags & 0x01)) {
@@ -544,6 +645,22 @@ void TimeScaleObject::Measure() {
             leftReach = std::max(leftReach, graph->frameRect.left - (coord - half));
             rightReach = std::max(rightReach, coord + half - graph->frameRect.right);
         }
+    }
+    // Labels turned up (down) to the right reach left (right) of their group.
+    if (groupAngle != 0 && std::abs(groupAngle) != 90) {
+        GraphDeviceFont turned;
+        SelectAxisFont(graph, record, &turned, groupAngle);
+        const double r = std::abs(groupAngle) * M_PI / 180;
+        const double h = device->lineHeight - device->internalLeading - device->externalLeading;
+        const ObsGrpLabel& groups = graph->GetObsGroupLabels();
+        const std::vector<double> centres = GroupCentres(groups, positions);
+        for (size_t g = 0; g < centres.size(); ++g) {
+            if (std::isnan(centres[g])) continue;
+            const double reach = device->TextWidth(groups.labels[g]) * std::cos(r) + h * std::sin(r);
+            if (groupAngle > 0) leftReach = std::max(leftReach, graph->frameRect.left - (centres[g] - reach));
+            else rightReach = std::max(rightReach, centres[g] + reach - graph->frameRect.right);
+        }
+        SelectAxisFont(graph, record, &font);
     }
     x = -static_cast<int32_t>(leftReach / sx);
     y = graph->height;
@@ -684,22 +801,30 @@ void TimeScaleObject::Draw() {
     if (const std::vector<std::string>* own = graph->GetObsLabels(); own && labels) {
         const double top = OwnLabelTop(base, longTick, gap);
         DrawOwnObservationLabels(graph, *own, positions, base, longTick, top);
-        // Each group label is centred under its observations.
+        // Each group label is centred under its observations; turned ones
+        // end at that centre, a row below the observation labels.
         const ObsGrpLabel& groups = graph->GetObsGroupLabels();
-        int first = 0;
-        for (size_t g = 0; g < groups.labels.size() && g < groups.lastObservation.size(); ++g) {
-            const int last = std::min(groups.lastObservation[g], count - 1);
-            if (first > last) break;
-            // Excluded observations (the gaps between groups) have no place.
-            int lo = first, hi = last;
-            while (lo < hi && std::isnan(positions.At(lo))) ++lo;
-            while (hi > lo && std::isnan(positions.At(hi))) --hi;
-            const double centre = (positions.At(lo) + positions.At(hi)) / 2;
+        const std::vector<double> centres = GroupCentres(groups, positions);
+        GraphDeviceFont turned;
+        if (groupAngle != 0) SelectAxisFont(graph, record, &turned, groupAngle);
+        const double r = std::abs(groupAngle) * M_PI / 180;
+        const double textHeight = device->lineHeight - 2.0 / 3 * (device->internalLeading + device->externalLeading);
+        const double rowTop = top + device->lineHeight + (std::abs(groupAngle) == 90 ? 0.25 : 0.15) * device->lineHeight;
+        double drawnEnd = -1e300;
+        for (size_t g = 0; g < centres.size(); ++g) {
+            const double centre = centres[g];
             const std::string& text = groups.labels[g];
-            if (!std::isnan(centre) && !text.empty())
-                device->TextOut(static_cast<int32_t>(centre - device->TextWidth(text) / 2.0),
-                                static_cast<int32_t>(top + device->lineHeight), text);
-            first = last + 1;
+            if (std::isnan(centre) || text.empty()) continue;
+            const double width = device->TextWidth(text);
+            if (groupAngle == 0) {
+                device->TextOut(static_cast<int32_t>(centre - width / 2.0), static_cast<int32_t>(top + device->lineHeight), text);
+                continue;
+            }
+            // Turned labels take textHeight / sin r along the axis each.
+            if (centre <= drawnEnd) continue;
+            const auto [x, y] = PlaceTurnedLabel(*device, width, groupAngle, centre, rowTop);
+            device->TextOut(static_cast<int32_t>(x), static_cast<int32_t>(y), text);
+            drawnEnd = centre + 0.85 * textHeight / std::sin(r);
         }
         return;
     }

@@ -44,6 +44,10 @@ public:
     // 2 (bottom), or 0 when the graph is rotated and the observations run
     // down the left axis, their labels beside the frame.
     int axis = 2;
+    // The angle (degrees, counter-clockwise) the row of group labels under
+    // the observation labels is drawn at: the axis' own angle, 45 when that
+    // is automatic, once the labels would overlap level; else 0.
+    int groupAngle = 0;
 
 private:
     void DrawRotated(Graph* graph, const vsample* range, const std::string& picture, bool labels);

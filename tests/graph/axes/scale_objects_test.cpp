@@ -167,4 +167,53 @@ TEST(ScaleObjects, IndentsKeepTheAxisEndsFree) {
     }
 }
 
+// The row of group labels under a graph's own observation labels turns when
+// level labels would run into each other: 45 degrees with the automatic
+// angle, the axis' own angle otherwise; the axis grows to hold the turned
+// row, and the turned labels carry ink below the level row.
+TEST(ScaleObjects, CrowdedGroupLabelsAreTurned) {
+    const struct {
+        const char* prefix;  // group names are this and a number
+        uint8_t angleCode;   // 0 automatic, 1 is 90 degrees, 7 level
+        int want;
+    } cases[] = {
+        {"G", 0, 0},
+        {"A much longer group name ", 0, 45},
+        {"A much longer group name ", 1, 90},
+        {"G", 1, 0},
+    };
+    for (const auto& c : cases) {
+        Graph graph(nullptr);
+        std::vector<double> values(24);
+        for (int i = 0; i < 24; ++i) values[static_cast<size_t>(i)] = i % 5;
+        graph.AddDataLayers(kLayerLine, 0, {values.data()}, 24, nullptr);
+        graph.PrepareLayers();
+        std::vector<std::string> labels;
+        for (int i = 0; i < 24; ++i) labels.push_back(std::to_string(i % 2));
+        graph.SetObsLabels(labels);
+        ObsGrpLabel groups;
+        for (int g = 0; g < 12; ++g) {
+            groups.labels.push_back(c.prefix + std::to_string(g + 1));
+            groups.lastObservation.push_back(2 * g + 1);
+        }
+        graph.SetObsGroupLabels(groups);
+        graph.GetAttributes()->axes[2].labelAngle = graph.GetAttributes()->axes[2].effectiveAngle = c.angleCode;
+        graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(480, 400, 96));
+        graph.Draw();
+        auto* time = dynamic_cast<TimeScaleObject*>(graph.GetChild(4));
+        ASSERT_NE(time, nullptr);
+        EXPECT_EQ(time->groupAngle, c.want) << c.prefix << " " << int(c.angleCode);
+        if (c.want == 0) continue;
+        // Turned names reach far below two level rows of text.
+        GraphDevice* device = graph.GetDevice();
+        const int32_t twoRows = static_cast<int32_t>(3 * device->lineHeight / graph.verticalScale);
+        EXPECT_GT(time->height, twoRows) << c.want;
+        int ink = 0;
+        const int32_t below = graph.frameRect.bottom + 3 * device->lineHeight;
+        for (int y = below; y < device->GetDC()->Height(); ++y)
+            for (int x = 0; x < device->GetDC()->Width(); ++x) ink += (device->GetDC()->PixelAt(x, y) & 0xFF) < 0x60;
+        EXPECT_GT(ink, 50) << c.want;
+    }
+}
+
 }  // namespace
