@@ -34,6 +34,102 @@ void SelectAxisFont(Graph* graph, const GraphAxisAttributes& record, GraphDevice
 double PointX(const Graph* graph) { return 100 * graph->horizontalScale; }
 double PointY(const Graph* graph) { return 100 * graph->verticalScale; }
 
+// --- label geometry shared by both axis kinds -------------------------------
+
+// The degrees of an angle code (1 is 90, 7 level, 13 -90; 0 automatic, level).
+int AngleCodeDegrees(int code) { return code == 0 ? 0 : 105 - 15 * code; }
+
+// The angle of the label's text against the axis' direction across the
+// frame: |a| on the bottom and top axes, 90 - |a| on the left and right.
+double LabelAngleRadians(int degrees, int axis) {
+    const int a = std::abs(degrees);
+    return (axis >= 2 ? a : 90 - a) * M_PI / 180;
+}
+
+// The label font of an axis turned by `degrees` counter-clockwise as the
+// label is seen; labels of the left and top axes turn the other way.
+void SelectLabelFont(Graph* graph, const GraphAxisAttributes& record, int axis, int degrees, GraphDeviceFont* font) {
+    SelectAxisFont(graph, record, font, axis == 0 || axis == 3 ? -degrees : degrees);
+}
+
+// How far a label's cell turned by `degrees` reaches across the axis.
+double LabelDepth(double textWidth, double textHeight, int degrees, int axis) {
+    const double r = std::abs(degrees) * M_PI / 180;
+    return axis >= 2 ? textWidth * std::sin(r) + textHeight * std::cos(r) : textWidth * std::cos(r) + textHeight * std::sin(r);
+}
+
+// The room a label takes along the axis when labels are thinned: its width
+// (and a little) when its text runs along the axis, else its height over
+// the sine of its angle against the axis.
+double LabelExtentAlong(const GraphDevice& device, double textWidth, int degrees, int axis) {
+    const bool along = axis >= 2 ? degrees == 0 : std::abs(degrees) == 90;
+    if (along) return textWidth + 0.4 * device.digitWidth;
+    const double height = device.lineHeight - 2.0 / 3 * (device.internalLeading + device.externalLeading);
+    return height / std::sin(LabelAngleRadians(degrees, axis));
+}
+
+// Where a label turned by `degrees` (-90 to 90) is drawn from (its cell's
+// top-left corner before turning) so that it stands at `pos` along the
+// axis, beyond `edge` (the frame edge moved out by the label offset) across
+// it. Half the letters' height above the descent brings the label's middle
+// onto `pos`; the internal leading, which sits above the letters, is
+// stepped across.
+std::pair<double, double> PlaceAxisLabel(const GraphDevice& device, double textWidth, int degrees, int axis, double pos,
+                                         double edge) {
+    const double r = LabelAngleRadians(degrees, axis);
+    const double w = textWidth;
+    const double h = device.lineHeight - device.internalLeading - device.externalLeading;
+    const double A = w * std::cos(r), B = h * std::sin(r), C = w * std::sin(r), D = h * std::cos(r);
+    const double d = axis < 2 && degrees == 0 ? 0.6 : 0.5;
+    double t = (h - device.descent) * (1 - d);
+    if ((axis < 2 && degrees >= 0) || (axis == 2 && degrees != 90) || (axis == 3 && degrees == 90)) t += device.descent;
+    const double u = r == 0 ? w * (1 - d) : t * std::sin(r);
+    const int column = degrees == 0 ? 0 : degrees == 90 ? 2 : degrees == -90 ? 4 : degrees > 0 ? 1 : 3;
+    double x = 0, y = 0;
+    switch (axis) {
+    case 0: {
+        const double xs[] = {edge - w, edge - C, edge, edge - D - C, edge - h};
+        const double ys[] = {pos - (h - u), pos - (B + A - u), pos - (w - u), pos - u + A, pos + u};
+        x = xs[column];
+        y = ys[column];
+        break;
+    }
+    case 1: {
+        const double xs[] = {edge, edge, edge, edge + D, edge + h};
+        const double ys[] = {pos - (h - u), pos - (B - u), pos + u, pos - u, pos - (w - u)};
+        x = xs[column];
+        y = ys[column];
+        break;
+    }
+    case 2: {
+        const double xs[] = {pos - u, pos - (B + A - u), pos - u, pos + B - u, pos + h - u};
+        const double ys[] = {edge, edge + C, edge + w, edge, edge};
+        x = xs[column];
+        y = ys[column];
+        break;
+    }
+    default: {
+        const double xs[] = {pos - u, pos + u - A, pos + h - u, pos - u, pos - u};
+        const double ys[] = {edge - h, edge - D - C, edge - w, edge - D, edge};
+        x = xs[column];
+        y = ys[column];
+        break;
+    }
+    }
+    const int rounded = (degrees + 7 * (degrees > 0 ? 1 : degrees < 0 ? -1 : 0)) / 15 * 15;
+    const double m = std::abs(rounded) * M_PI / 180;
+    double dx = std::sin(m) * device.internalLeading, dy = std::cos(m) * device.internalLeading;
+    if (std::abs(rounded) > 0 && std::abs(rounded) < 90) {
+        dx /= 2;
+        dy /= 2;
+    }
+    if (rounded == -90 && axis < 2) dx /= 2;
+    if (rounded == 0) dy -= 1;
+    if ((rounded < 0 && (axis == 0 || axis == 3)) || (rounded > 0 && (axis == 1 || axis == 2))) dx = -dx;
+    return {std::round(x + dx), std::round(y - dy)};
+}
+
+
 
 // Both value axes of the pair that carries the values (left and right, or
 // bottom and top on rotated graphs) have series.
@@ -325,8 +421,9 @@ void DataScaleObject::Measure() {
     if (!graph) return;
     GraphDevice* device = graph->GetDevice();
     const GraphAxisAttributes& record = graph->GetAttributes()->axes[static_cast<size_t>(axis)];
+    const int degrees = AngleCodeDegrees(record.effectiveAngle);
     GraphDeviceFont font;
-    SelectAxisFont(graph, record, &font);
+    SelectLabelFont(graph, record, axis, degrees, &font);
     int32_t widest = 0;
     for (const AxisTick& tick : AxisTickValues(state))
         widest = std::max(widest, device->TextWidth(FormatAxisNumber(record, state, tick.value)));
@@ -337,14 +434,16 @@ void DataScaleObject::Measure() {
     const double offset = PlaceTicks(axis, record.tickMarks, 0, TickLength(graph, axis, 3), 2 * pt).labelOffset;
     const double tick = record.tickMarks == 3 && !labels ? 0 : offset;
     const double gap = 3 * pt;
+    // Turned labels reach across the axis by their turned cell.
+    const double depth = degrees == 0 ? (axis < 2 ? widest : device->lineHeight) : LabelDepth(widest, device->lineHeight, degrees, axis);
     if (axis < 2) {
-        const double across = (tick + (labels ? gap + widest : 0)) / sx;
+        const double across = (tick + (labels ? gap + depth : 0)) / sx;
         width = static_cast<int32_t>(across) + 1;
         height = graph->height;
         x = axis == 0 ? -width : graph->width;
         y = 0;
     } else {
-        const double across = (tick + (labels ? gap + device->lineHeight : 0)) / sy;
+        const double across = (tick + (labels ? gap + depth : 0)) / sy;
         height = static_cast<int32_t>(across) + 1;
         width = graph->width;
         x = 0;
@@ -358,8 +457,9 @@ void DataScaleObject::Draw() {
     GraphDevice* device = graph->GetDevice();
     const GraphAxisAttributes& record = graph->GetAttributes()->axes[static_cast<size_t>(axis)];
     const Rect& plot = graph->frameRect;
+    const int degrees = AngleCodeDegrees(record.effectiveAngle);
     GraphDeviceFont font;
-    SelectAxisFont(graph, record, &font);
+    SelectLabelFont(graph, record, axis, degrees, &font);
     GraphPen pen(platform::kPenSolid, graph->frameLineDeviceWidth, graph->GetAttributes()->frameColor, device);
     pen.Select(device);
     const double pt = axis < 2 ? PointX(graph) : PointY(graph);
@@ -367,7 +467,6 @@ void DataScaleObject::Draw() {
     const TickPlacement ticks = PlaceTicks(axis, record.tickMarks, edges[axis], TickLength(graph, axis, 3), 2 * pt);
     const int32_t tick = static_cast<int32_t>(ticks.labelOffset);
     const int32_t gap = static_cast<int32_t>(3 * pt);
-    const double textHeight = device->lineHeight - 2.0 / 3 * (device->internalLeading + device->externalLeading);
     std::vector<AxisTick> values = AxisTickValues(state);
     struct Placed {
         int32_t coord;
@@ -382,7 +481,7 @@ void DataScaleObject::Draw() {
         const bool inside = axis < 2 ? (c >= plot.top - 1 && c <= plot.bottom + 1) : (c >= plot.left - 1 && c <= plot.right + 1);
         if (!inside) continue;
         std::string text = FormatAxisNumber(record, state, t.value);
-        const double extent = axis < 2 ? textHeight : device->TextWidth(text) + 0.4 * device->digitWidth;
+        const double extent = LabelExtentAlong(*device, device->TextWidth(text), degrees, axis);
         // Log axes with steps between the powers label the powers only.
         const bool labelled = !(state.logBase != 0 && state.logHalfSteps) || t.decade;
         placed.push_back({c, std::move(text), extent, labelled});
@@ -423,6 +522,15 @@ void DataScaleObject::Draw() {
         const std::string& text = placed[i].text;
         const int32_t textWidth = device->TextWidth(text);
         const int32_t h = device->lineHeight - device->internalLeading - device->externalLeading;
+        if (degrees != 0) {
+            // Slanted labels keep half the gap.
+            const int32_t turnedGap = std::abs(degrees) == 90 ? gap : gap / 2;
+            const int32_t edgeAt[4] = {plot.left - 1 - tick - turnedGap, plot.right + 1 + tick + turnedGap,
+                                       plot.bottom + 1 + tick + turnedGap / 2, plot.top - 1 - tick - turnedGap / 2};
+            const auto [lx, ly] = PlaceAxisLabel(*device, textWidth, degrees, axis, c, edgeAt[axis]);
+            device->TextOut(static_cast<int32_t>(lx), static_cast<int32_t>(ly), text);
+            continue;
+        }
         switch (axis) {
         case 0: device->TextOut(plot.left - 1 - tick - gap - textWidth, c - h / 2 - device->internalLeading, text); break;
         case 1: device->TextOut(plot.right + 1 + tick + gap, c - h / 2 - device->internalLeading, text); break;
@@ -516,54 +624,6 @@ std::vector<double> GroupCentres(const ObsGrpLabel& groups, ObservationPositions
     return centres;
 }
 
-// The degrees of an angle code (1 is 90, 7 level, 13 -90; 0 automatic, level).
-int AngleCodeDegrees(int code) { return code == 0 ? 0 : 105 - 15 * code; }
-
-// How deep a label of `textWidth` reaches below its row at `degrees`: its
-// cell turned about its corner.
-double TurnedLabelDepth(double textWidth, double textHeight, int degrees) {
-    const double r = std::abs(degrees) * M_PI / 180;
-    return textWidth * std::sin(r) + textHeight * std::cos(r);
-}
-
-// Where a label of the bottom axis whose row starts at `rowTop` is drawn
-// from (its cell's top-left corner before turning), so that its end nearest
-// the axis stands at `centre`; `degrees` between -90 and 90. The text
-// height leaves out the leadings, and the half of the text height above the
-// descent (plus the descent) brings the label's middle onto the centre.
-std::pair<double, double> PlaceTurnedLabel(const GraphDevice& device, double textWidth, int degrees, double centre,
-                                           double rowTop) {
-    const double r = std::abs(degrees) * M_PI / 180;
-    const double h = device.lineHeight - device.internalLeading - device.externalLeading;
-    const double A = textWidth * std::cos(r), B = h * std::sin(r), C = textWidth * std::sin(r);
-    double t = (h - device.descent) * 0.5;
-    if (degrees != 90) t += device.descent;
-    const double u = t * std::sin(r);
-    double x, y;
-    if (degrees == 90) {
-        x = centre - u;
-        y = rowTop + textWidth;
-    } else if (degrees > 0) {
-        x = centre - (B + A - u);
-        y = rowTop + C;
-    } else if (degrees == -90) {
-        x = centre + h - u;
-        y = rowTop;
-    } else {
-        x = centre + B - u;
-        y = rowTop;
-    }
-    // The internal leading sits above the letters: move across it.
-    const double m = std::abs(degrees) * M_PI / 180;
-    double dx = std::sin(m) * device.internalLeading, dy = std::cos(m) * device.internalLeading;
-    if (degrees != 0 && std::abs(degrees) != 90) {
-        dx /= 2;
-        dy /= 2;
-    }
-    if (degrees > 0) dx = -dx;
-    return {std::round(x + dx), std::round(y - dy)};
-}
-
 // The angle of the graph's group labels under its own observation labels
 // on the bottom axis, measured in the axis' font.
 int ChooseGroupAngle(Graph* graph, const GraphAxisAttributes& record, ObservationPositions& positions) {
@@ -616,7 +676,17 @@ void TimeScaleObject::Measure() {
         height = graph->height;
         return;
     }
-    double across = (record.tickMarks == 3 ? 0 : TickLength(graph, axis, 1)) + (quiet ? 0 : 3 * PointY(graph) + device->lineHeight);
+    // Date labels turned by the axis' angle reach down by their turned cell.
+    const int degrees = graph->GetObsLabels() ? 0 : AngleCodeDegrees(record.effectiveAngle);
+    double labelDepth = device->lineHeight;
+    if (degrees != 0 && input.range && !quiet) {
+        GraphDeviceFont turned;
+        SelectLabelFont(graph, record, axis, degrees, &turned);
+        const double widest = input.observationCount > 0 ? device->TextWidth(ObservationLabelText(*input.range, input.observationCount - 1, plan.style, input.picture)) : 0;
+        labelDepth = LabelDepth(widest, device->lineHeight, degrees, axis);
+        SelectAxisFont(graph, record, &font);
+    }
+    double across = (record.tickMarks == 3 ? 0 : TickLength(graph, axis, 1)) + (quiet ? 0 : 3 * PointY(graph) + labelDepth);
     // Labels of the graph's own with groups of them: a second row, turned
     // when level labels would run into each other.
     groupAngle = quiet ? 0 : ChooseGroupAngle(graph, record, positions);
@@ -629,7 +699,7 @@ void TimeScaleObject::Measure() {
             const double h = device->lineHeight - device->internalLeading - device->externalLeading;
             double deepest = 0;
             for (const std::string& text : graph->GetObsGroupLabels().labels)
-                deepest = std::max(deepest, TurnedLabelDepth(device->TextWidth(text), h, groupAngle));
+                deepest = std::max(deepest, LabelDepth(device->TextWidth(text), h, groupAngle, 2));
             across += (std::abs(groupAngle) == 90 ? 0.25 : 0.15) * device->lineHeight + deepest;
             SelectAxisFont(graph, record, &font);
         }
@@ -641,9 +711,18 @@ void TimeScaleObject::Measure() {
         for (int index : EndLabelObservations(positions.Count(), positions.Step(), extent)) {
             const double coord = positions.At(index);
             if (std::isnan(coord)) continue;
-            const double half = device->TextWidth(ObservationLabelText(*input.range, index, plan.style, input.picture)) / 2.0;
-            leftReach = std::max(leftReach, graph->frameRect.left - (coord - half));
-            rightReach = std::max(rightReach, coord + half - graph->frameRect.right);
+            const double textWidth = device->TextWidth(ObservationLabelText(*input.range, index, plan.style, input.picture));
+            // Level labels reach half their width each way; labels turned
+            // up (down) to the right reach left (right) by their turned cell.
+            double before = textWidth / 2.0, after = textWidth / 2.0;
+            if (degrees != 0) {
+                const double r = std::abs(degrees) * M_PI / 180;
+                const double reach = textWidth * std::cos(r) + device->lineHeight * std::sin(r);
+                before = degrees > 0 ? reach : device->lineHeight;
+                after = degrees > 0 ? device->lineHeight : reach;
+            }
+            leftReach = std::max(leftReach, graph->frameRect.left - (coord - before));
+            rightReach = std::max(rightReach, coord + after - graph->frameRect.right);
         }
     }
     // Labels turned up (down) to the right reach left (right) of their group.
@@ -822,16 +901,29 @@ void TimeScaleObject::Draw() {
             }
             // Turned labels take textHeight / sin r along the axis each.
             if (centre <= drawnEnd) continue;
-            const auto [x, y] = PlaceTurnedLabel(*device, width, groupAngle, centre, rowTop);
+            const auto [x, y] = PlaceAxisLabel(*device, width, groupAngle, 2, centre, rowTop);
             device->TextOut(static_cast<int32_t>(x), static_cast<int32_t>(y), text);
             drawnEnd = centre + 0.85 * textHeight / std::sin(r);
         }
         return;
     }
     double previousCentre = -9999;
+    // Date labels are turned by the axis' angle.
+    const int degrees = AngleCodeDegrees(record.effectiveAngle);
+    GraphDeviceFont turned;
+    if (degrees != 0) SelectLabelFont(graph, record, axis, degrees, &turned);
     const double widest = range && count > 0 ? device->TextWidth(ObservationLabelText(*range, count - 1, plan.style, picture)) : 0;
-    const double extent = (attributes->labelInterval == 0 ? 0.9 : 0.0) * (widest + 0.4 * device->digitWidth);
+    const double extent = (attributes->labelInterval == 0 ? 0.9 : 0.0) * LabelExtentAlong(*device, widest, degrees, axis);
     const double textTop = base + longTick + gap / 2;
+    const auto drawLabel = [&](const std::string& text, double centre) {
+        const double textWidth = device->TextWidth(text);
+        if (degrees == 0) {
+            device->TextOut(static_cast<int32_t>(centre - textWidth / 2.0), static_cast<int32_t>(textTop), text);
+            return;
+        }
+        const auto [x, y] = PlaceAxisLabel(*device, textWidth, degrees, axis, centre, textTop);
+        device->TextOut(static_cast<int32_t>(x), static_cast<int32_t>(y), text);
+    };
     // One pass over the observations; at each, the levels in order 0, 1, 2,
     // so that the labelled level's tick stays visible.
     if (range) {
@@ -863,9 +955,7 @@ void TimeScaleObject::Draw() {
                     centre = (centre + endCoord) / 2;
                 }
                 if (centre >= plot.right + 1 || centre - previousCentre <= 0.925 * extent) continue;
-                const std::string text = ObservationLabelText(*range, i, plan.style, picture);
-                const int32_t textWidth = device->TextWidth(text);
-                device->TextOut(static_cast<int32_t>(centre - textWidth / 2.0), static_cast<int32_t>(textTop), text);
+                drawLabel(ObservationLabelText(*range, i, plan.style, picture), centre);
                 pen.Select(device);
                 previousCentre = centre;
             }
@@ -875,8 +965,7 @@ void TimeScaleObject::Draw() {
         for (int i : {0, count - 1}) {
             const double coord = positions.At(i);
             if (std::isnan(coord)) continue;
-            const std::string text = ObservationLabelText(*range, i, plan.style, picture);
-            device->TextOut(static_cast<int32_t>(coord - device->TextWidth(text) / 2.0), static_cast<int32_t>(textTop), text);
+            drawLabel(ObservationLabelText(*range, i, plan.style, picture), coord);
         }
     }
 }

@@ -216,4 +216,71 @@ TEST(ScaleObjects, CrowdedGroupLabelsAreTurned) {
     }
 }
 
+// A quarterly line graph whose bottom or left axis turns its labels by an
+// angle code (0 automatic, 1 is 90 degrees, 4 is 45, 10 is -45): how far
+// the axis reaches out from the frame (graph units), and the dark pixels
+// drawn beyond the frame on that side.
+struct TurnedAxis {
+    int32_t depth = 0;
+    int ink = 0;
+};
+TurnedAxis DrawTurnedAxis(int axis, uint8_t code) {
+    Graph graph(nullptr);
+    std::vector<double> values(20);
+    for (int i = 0; i < 20; ++i) values[static_cast<size_t>(i)] = 1000 + 37 * (i % 7);
+    GraphLayer* layer = graph.AddDataLayers(kLayerLine, 0, {values.data()}, 20, nullptr);
+    vsample range;
+    range.InitCalendar(3, "1990Q1", 0);
+    range.SetObsCount(20);
+    layer->dateRange = std::make_shared<vsample>(range);
+    layer->frequency = range.frequency;
+    graph.PrepareLayers();
+    GraphAxisAttributes& record = graph.GetAttributes()->axes[static_cast<size_t>(axis)];
+    record.labelAngle = record.effectiveAngle = code;
+    graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(480, 360, 96));
+    graph.Draw();
+    TurnedAxis result;
+    const GraphObject* object = graph.GetChild(axis == 2 ? 4 : 0);
+    if (!object) return result;
+    result.depth = axis == 2 ? object->height : object->width;
+    platform::DeviceContext* dc = graph.GetDevice()->GetDC();
+    const Rect& plot = graph.frameRect;
+    for (int y = 0; y < dc->Height(); ++y)
+        for (int x = 0; x < dc->Width(); ++x) {
+            const bool beyond = axis == 2 ? y > plot.bottom + 1 : x < plot.left - 1;
+            if (beyond) result.ink += (dc->PixelAt(x, y) & 0xFF) < 0x60;
+        }
+    return result;
+}
+
+// Labels turned by the axis' angle: date labels under the frame reach
+// deeper the steeper they stand; value labels left of it stand narrower
+// upright than level. Each is drawn where the axis made room for it.
+TEST(ScaleObjects, LabelsTurnByTheAxisAngle) {
+    const TurnedAxis levelDates = DrawTurnedAxis(2, 0);
+    const TurnedAxis levelValues = DrawTurnedAxis(0, 0);
+    ASSERT_GT(levelDates.ink, 30);
+    ASSERT_GT(levelValues.ink, 30);
+    const struct {
+        int axis;
+        uint8_t code;
+        int deeper;  // 1: deeper than level, -1: shallower, 0: about as deep
+    } cases[] = {
+        {2, 4, 1}, {2, 1, 1}, {2, 10, 1}, {0, 1, -1}, {0, 4, 0},
+    };
+    for (const auto& c : cases) {
+        const TurnedAxis turned = DrawTurnedAxis(c.axis, c.code);
+        const TurnedAxis& level = c.axis == 2 ? levelDates : levelValues;
+        if (c.deeper > 0) {
+            EXPECT_GT(turned.depth, level.depth * 3 / 2) << c.axis << " " << int(c.code);
+        } else if (c.deeper < 0) {
+            EXPECT_LT(turned.depth, level.depth * 2 / 3) << c.axis << " " << int(c.code);
+        }
+        EXPECT_GT(turned.ink, level.ink / 2) << c.axis << " " << int(c.code);
+    }
+    // Upright dates reach deeper than slanted ones.
+    EXPECT_GT(DrawTurnedAxis(2, 1).depth, DrawTurnedAxis(2, 4).depth);
+}
+
 }  // namespace
+
