@@ -416,6 +416,58 @@ void SeparateDualScales(Graph* graph) {
     }
 }
 
+namespace {
+
+// How far (device units) the labels of the first and last ticks of a value
+// axis reach before its start (the top of a vertical axis, the left end of
+// a horizontal one) and past its end, each label placed at its tick as the
+// axis draws it.
+void EndLabelReach(Graph* graph, const GraphAxisAttributes& record, const AxisScaleState& state, int axis,
+                   int degrees, double* before, double* after) {
+    *before = *after = 0;
+    if (!(state.high > state.low) || (state.isLog && state.low <= 0)) return;
+    GraphDevice* device = graph->GetDevice();
+    const bool vertical = axis < 2;
+    const double length = vertical ? graph->height * graph->verticalScale : graph->width * graph->horizontalScale;
+    const double inset = DirectionInset(graph, !vertical);
+    const bool inverted = (record.flags & 0x08) != 0;
+    const double tolerance = 1e-9 * (state.high - state.low);
+    std::vector<double> ends;
+    for (const AxisTick& t : AxisTickValues(state)) {
+        const bool labelled = !(state.logBase != 0 && state.logHalfSteps) || t.decade;
+        if (!labelled || t.value < state.low - tolerance || t.value > state.high + tolerance) continue;
+        if (ends.size() < 2) ends.push_back(t.value);
+        else ends[1] = t.value;
+    }
+    for (const double value : ends) {
+        double fraction = state.isLog ? (std::log(value) - std::log(state.low)) / (std::log(state.high) - std::log(state.low))
+                                      : (value - state.low) / (state.high - state.low);
+        if (inverted) fraction = 1 - fraction;
+        const double pos = inset + (vertical ? 1 - fraction : fraction) * (length - 2 * inset);
+        const double w = device->TextWidth(FormatAxisNumber(record, state, value));
+        double lo, hi;
+        if (degrees == 0) {
+            const double h = device->lineHeight - device->internalLeading - device->externalLeading;
+            lo = vertical ? -h / 2 - device->internalLeading : -w / 2;
+            hi = vertical ? lo + device->lineHeight : w / 2;
+        } else {
+            // The corners of the turned cell as the axis places it.
+            const auto [x0, y0] = PlaceAxisLabel(*device, w, degrees, axis, 0, 0);
+            const double turn = (axis == 0 || axis == 3 ? -degrees : degrees) * M_PI / 180;
+            const double ax = w * std::cos(turn), ay = -w * std::sin(turn);
+            const double dx = device->lineHeight * std::sin(turn), dy = device->lineHeight * std::cos(turn);
+            const double along[4] = {vertical ? y0 : x0, vertical ? y0 + ay : x0 + ax, vertical ? y0 + dy : x0 + dx,
+                                     vertical ? y0 + ay + dy : x0 + ax + dx};
+            lo = *std::min_element(along, along + 4);
+            hi = *std::max_element(along, along + 4);
+        }
+        *before = std::max(*before, -(pos + lo));
+        *after = std::max(*after, pos + hi - length);
+    }
+}
+
+}  // namespace
+
 void DataScaleObject::Measure() {
     Graph* graph = GetParentGraph();
     if (!graph) return;
@@ -448,6 +500,21 @@ void DataScaleObject::Measure() {
         width = graph->width;
         x = 0;
         y = axis == 2 ? graph->height : -height;
+    }
+    // The end labels may reach past the frame's ends: the box takes them in,
+    // so that the layout leaves them room.
+    if (labels) {
+        double before = 0, after = 0;
+        EndLabelReach(graph, record, state, axis, degrees, &before, &after);
+        if (axis < 2) {
+            const auto up = static_cast<int32_t>(std::ceil(before / sy)), down = static_cast<int32_t>(std::ceil(after / sy));
+            y -= up;
+            height += up + down;
+        } else {
+            const auto left = static_cast<int32_t>(std::ceil(before / sx)), right = static_cast<int32_t>(std::ceil(after / sx));
+            x -= left;
+            width += left + right;
+        }
     }
 }
 

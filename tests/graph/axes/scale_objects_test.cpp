@@ -282,5 +282,32 @@ TEST(ScaleObjects, LabelsTurnByTheAxisAngle) {
     EXPECT_GT(DrawTurnedAxis(2, 1).depth, DrawTurnedAxis(2, 4).depth);
 }
 
+// The label of the top tick of a left axis stands half above the frame:
+// the axis' box reaches up by what it takes, half a line level, half the
+// label's width upright, so that the layout leaves it room.
+TEST(ScaleObjects, EndLabelsBeyondTheFrameAreMeasured) {
+    std::vector<double> values;
+    for (int i = 0; i <= 97; ++i) values.push_back(i);
+    for (const uint8_t code : {0, 1}) {
+        Graph graph(nullptr);
+        graph.AddDataLayers(kLayerLine, 0, {values.data()}, static_cast<int32_t>(values.size()), nullptr);
+        graph.PrepareLayers();
+        GraphAxisAttributes& record = graph.GetAttributes()->axes[0];
+        record.labelAngle = record.effectiveAngle = code;
+        graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(480, 360, 96));
+        graph.Draw();
+        const AxisScaleState* scale = GetAxisScale(&graph, 0);
+        ASSERT_NE(scale, nullptr);
+        ASSERT_EQ(scale->high, 100);
+        const GraphObject* left = graph.GetChild(0);
+        GraphDevice* device = graph.GetDevice();
+        const double reach = -left->y * graph.verticalScale;
+        const double h = device->lineHeight - device->internalLeading - device->externalLeading;
+        const double want = code == 0 ? h / 2 + device->internalLeading : device->TextWidth("100") / 2.0;
+        EXPECT_NEAR(reach, want, device->internalLeading + 2) << int(code);
+        EXPECT_GE(left->height, graph.height) << int(code);
+    }
+}
+
 }  // namespace
 
