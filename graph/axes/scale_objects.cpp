@@ -202,7 +202,7 @@ TickPlacement PlaceTicks(int axis, int style, int32_t edge, int32_t length, doub
 
 void DataScaleObject::Remove() {
     if (Graph* graph = GetParentGraph()) {
-        GraphAxisAttributes& record = graph->GetAttributes()->axes[static_cast<size_t>(axis)];
+        GraphAxisAttributes& record = graph->GetAttributes()->axes[static_cast<size_t>(RecordAxis())];
         record.flags |= 0x01;
         record.tickMarks = 3;
     }
@@ -252,6 +252,7 @@ void SetupAxes(Graph* graph) {
             scale = new DataScaleObject(graph, axis);
             ReplaceEntry(graph, axis, scale);
         }
+        scale->recordAxis = axis;
         ValueAxisContext context;
         context.axis = axis;
         double along = axis >= 2 ? graph->width : graph->height;
@@ -293,6 +294,26 @@ void SetupAxes(Graph* graph) {
         };
         if (eligible(a, one) && eligible(b, other)) AlignDualScales(one->state, other->state);
     }
+    // Mirrored dual scales: an axis without series whose partner has them
+    // repeats the partner's scale on its own side of the frame.
+    if (attributes->scaleFlags & 0x01) {
+        for (int axis = 0; axis < 4; ++axis) {
+            const int partner = axis ^ 1;
+            if (attributes->axes[static_cast<size_t>(axis)].useCount != 0 ||
+                attributes->axes[static_cast<size_t>(partner)].useCount == 0)
+                continue;
+            GraphObject* entry = graph->GetChild(axis);
+            auto* source = dynamic_cast<DataScaleObject*>(graph->GetChild(partner));
+            if ((entry && entry->GetKind() == kGraphKind) || !source) continue;
+            auto* mirror = entry && entry->GetKind() == kDataScaleKind ? static_cast<DataScaleObject*>(entry) : nullptr;
+            if (!mirror) {
+                mirror = new DataScaleObject(graph, axis);
+                ReplaceEntry(graph, axis, mirror);
+            }
+            mirror->recordAxis = partner;
+            mirror->state = source->state;
+        }
+    }
     const GraphLayer* first = graph->GetLayer(0);
     // A layer with a row of category labels keeps it in the axis' place.
     const bool observationAxis = (first->GetTypePair().type & 0xF) == 0 &&
@@ -325,8 +346,9 @@ void MapAxesToFrame(Graph* graph) {
     for (int axis = 0; axis < 4; ++axis) {
         GraphObject* entry = graph->GetChild(axis);
         if (!entry || entry->GetKind() != kDataScaleKind) continue;
-        AxisScaleState& s = static_cast<DataScaleObject*>(entry)->state;
-        const bool inverted = (graph->GetAttributes()->axes[static_cast<size_t>(axis)].flags & 0x08) != 0;
+        auto* scale = static_cast<DataScaleObject*>(entry);
+        AxisScaleState& s = scale->state;
+        const bool inverted = (graph->GetAttributes()->axes[static_cast<size_t>(scale->RecordAxis())].flags & 0x08) != 0;
         // The value inset of the axis' direction stays free at both ends.
         const int32_t inset = DirectionInset(graph, axis >= 2);
         double start, span;
@@ -472,7 +494,7 @@ void DataScaleObject::Measure() {
     Graph* graph = GetParentGraph();
     if (!graph) return;
     GraphDevice* device = graph->GetDevice();
-    const GraphAxisAttributes& record = graph->GetAttributes()->axes[static_cast<size_t>(axis)];
+    const GraphAxisAttributes& record = graph->GetAttributes()->axes[static_cast<size_t>(RecordAxis())];
     const int degrees = AngleCodeDegrees(record.effectiveAngle);
     GraphDeviceFont font;
     SelectLabelFont(graph, record, axis, degrees, &font);
@@ -522,7 +544,7 @@ void DataScaleObject::Draw() {
     Graph* graph = GetParentGraph();
     if (!graph || ErrorPending()) return;
     GraphDevice* device = graph->GetDevice();
-    const GraphAxisAttributes& record = graph->GetAttributes()->axes[static_cast<size_t>(axis)];
+    const GraphAxisAttributes& record = graph->GetAttributes()->axes[static_cast<size_t>(RecordAxis())];
     const Rect& plot = graph->frameRect;
     const int degrees = AngleCodeDegrees(record.effectiveAngle);
     GraphDeviceFont font;

@@ -24,7 +24,13 @@ public:
     void Measure() override;
     void Draw() override;
 
+    // The axis whose record (labels, ticks, format) this object draws: its
+    // own, or on a graph that mirrors a dual scale, the partner whose scale
+    // it repeats on this side.
+    int RecordAxis() const { return recordAxis >= 0 ? recordAxis : axis; }
+
     int axis;
+    int recordAxis = -1;
     AxisScaleState state;
 };
 

@@ -309,5 +309,40 @@ TEST(ScaleObjects, EndLabelsBeyondTheFrameAreMeasured) {
     }
 }
 
+// With mirrored dual scales an axis without series repeats its partner's
+// scale on its own side: the same range mapped to the same places, its
+// labels drawn right of the frame; without the option that side is empty.
+TEST(ScaleObjects, AMirroredScaleRepeatsItsPartnerOnTheOtherSide) {
+    const double values[] = {3, 40, 97, 12};
+    for (const bool mirrored : {false, true}) {
+        Graph graph(nullptr);
+        graph.AddDataLayers(kLayerLine, 0, {values}, 4, nullptr);
+        graph.PrepareLayers();
+        if (mirrored) graph.GetAttributes()->scaleFlags |= 0x01;
+        graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(480, 360, 96));
+        graph.Draw();
+        const AxisScaleState* left = GetAxisScale(&graph, 0);
+        ASSERT_NE(left, nullptr);
+        auto* right = dynamic_cast<DataScaleObject*>(graph.GetChild(1));
+        platform::DeviceContext* dc = graph.GetDevice()->GetDC();
+        int ink = 0;
+        for (int y = 0; y < dc->Height(); ++y)
+            for (int x = graph.frameRect.right + 2; x < dc->Width(); ++x) ink += (dc->PixelAt(x, y) & 0xFF) < 0x60;
+        if (!mirrored) {
+            EXPECT_EQ(right, nullptr);
+            EXPECT_EQ(ink, 0);
+            continue;
+        }
+        ASSERT_NE(right, nullptr);
+        EXPECT_EQ(right->RecordAxis(), 0);
+        EXPECT_EQ(right->state.low, left->low);
+        EXPECT_EQ(right->state.high, left->high);
+        for (const double v : {0.0, 50.0, 100.0}) EXPECT_EQ(right->state.ValueToCoord(v), left->ValueToCoord(v)) << v;
+        EXPECT_GT(ink, 30);
+        // The series still belong to the left axis alone.
+        EXPECT_EQ(graph.GetAttributes()->axes[1].useCount, 0);
+    }
+}
+
 }  // namespace
 
