@@ -694,6 +694,13 @@ double WidestRotatedLabel(Graph* graph, const ObservationAxisInput& input, const
     return widest;
 }
 
+// The widest of a graph's own observation labels.
+double WidestOwnLabel(GraphDevice* device, const std::vector<std::string>& labels) {
+    double widest = 0;
+    for (const std::string& text : labels) widest = std::max<double>(widest, device->TextWidth(text));
+    return widest;
+}
+
 // The centre along the axis of each group's shown observations (NaN for a
 // group none of whose observations has a place).
 std::vector<double> GroupCentres(const ObsGrpLabel& groups, ObservationPositions& positions) {
@@ -737,7 +744,9 @@ void TimeScaleObject::Measure() {
     if (!graph || graph->LayerCount() == 0) return;
     axis = graph->IsRotated() ? 0 : 2;
     GraphDevice* device = graph->GetDevice();
-    const GraphAxisAttributes& record = graph->GetAttributes()->axes[static_cast<size_t>(axis)];
+    GraphAxisAttributes& record = graph->GetAttributes()->axes[static_cast<size_t>(axis)];
+    // The labels take the angle asked for the axis.
+    record.effectiveAngle = record.labelAngle;
     GraphDeviceFont font;
     SelectAxisFont(graph, record, &font);
     ObservationPositions positions(graph, nullptr);
@@ -766,12 +775,16 @@ void TimeScaleObject::Measure() {
         return;
     }
     // Date labels turned by the axis' angle reach down by their turned cell.
-    const int degrees = graph->GetObsLabels() ? 0 : AngleCodeDegrees(record.effectiveAngle);
+    const int degrees = AngleCodeDegrees(record.effectiveAngle);
     double labelDepth = device->lineHeight;
-    if (degrees != 0 && input.range && !quiet) {
+    const std::vector<std::string>* own = graph->GetObsLabels();
+    if (degrees != 0 && (input.range || own) && !quiet) {
         GraphDeviceFont turned;
         SelectLabelFont(graph, record, axis, degrees, &turned);
-        const double widest = input.observationCount > 0 ? device->TextWidth(ObservationLabelText(*input.range, input.observationCount - 1, plan.style, input.picture)) : 0;
+        double widest = 0;
+        if (own) widest = WidestOwnLabel(device, *own);
+        else if (input.observationCount > 0)
+            widest = device->TextWidth(ObservationLabelText(*input.range, input.observationCount - 1, plan.style, input.picture));
         labelDepth = LabelDepth(widest, device->lineHeight, degrees, axis);
         SelectAxisFont(graph, record, &font);
     }
@@ -843,8 +856,10 @@ double OwnLabelTop(int32_t base, int32_t longTick, int32_t gap) { return base + 
 // A graph's own observation labels (seasons, relabelled or sorted
 // observations): each non-empty label centred on its observation with a
 // tick, skipped where it would overlap the label before it.
+// Turned by `degrees` (in the font selected), a label is skipped while its
+// tick is nearer the last drawn one than a turned label takes.
 void DrawOwnObservationLabels(Graph* graph, const std::vector<std::string>& labels, ObservationPositions& positions,
-                              int32_t base, int32_t tick, double top) {
+                              int32_t base, int32_t tick, double top, int degrees) {
     GraphDevice* device = graph->GetDevice();
     const Rect& plot = graph->frameRect;
     const int count = std::min<int>(positions.Count(), static_cast<int>(labels.size()));
@@ -857,15 +872,22 @@ void DrawOwnObservationLabels(Graph* graph, const std::vector<std::string>& labe
         if (text.empty() || std::isnan(coord) || coord < plot.left || coord > plot.right + 1) continue;
         const double width = device->TextWidth(text);
         const double left = coord - width / 2;
-        if (left < previousEnd + blank) continue;
+        if (degrees == 0 ? left < previousEnd + blank : coord < previousEnd) continue;
         if (tick > 0) {
             device->MoveTo(static_cast<int32_t>(coord), base);
             device->LineTo(static_cast<int32_t>(coord), base + tick);
         }
-        device->TextOut(static_cast<int32_t>(left), static_cast<int32_t>(top), text);
-        previousEnd = left + width;
+        if (degrees == 0) {
+            device->TextOut(static_cast<int32_t>(left), static_cast<int32_t>(top), text);
+            previousEnd = left + width;
+            continue;
+        }
+        const auto [x, y] = PlaceAxisLabel(*device, width, degrees, 2, coord, top);
+        device->TextOut(static_cast<int32_t>(x), static_cast<int32_t>(y), text);
+        previousEnd = coord + LabelExtentAlong(*device, width, degrees, 2);
     }
 }
+
 
 }  // namespace
 
@@ -968,7 +990,18 @@ void TimeScaleObject::Draw() {
     const int32_t shortTick = record.tickMarks == 3 ? 0 : TickLength(graph, axis, 2);
     if (const std::vector<std::string>* own = graph->GetObsLabels(); own && labels) {
         const double top = OwnLabelTop(base, longTick, gap);
-        DrawOwnObservationLabels(graph, *own, positions, base, longTick, top);
+        // The labels turn by the axis' angle; the group row starts below them.
+        const int degrees = AngleCodeDegrees(record.effectiveAngle);
+        double ownDepth = device->lineHeight;
+        if (degrees != 0) {
+            GraphDeviceFont turnedOwn;
+            SelectLabelFont(graph, record, axis, degrees, &turnedOwn);
+            ownDepth = LabelDepth(WidestOwnLabel(device, *own), device->lineHeight, degrees, axis);
+            DrawOwnObservationLabels(graph, *own, positions, base, longTick, top, degrees);
+            font.Select(device);
+        } else {
+            DrawOwnObservationLabels(graph, *own, positions, base, longTick, top, 0);
+        }
         // Each group label is centred under its observations; turned ones
         // end at that centre, a row below the observation labels.
         const ObsGrpLabel& groups = graph->GetObsGroupLabels();
@@ -977,7 +1010,7 @@ void TimeScaleObject::Draw() {
         if (groupAngle != 0) SelectAxisFont(graph, record, &turned, groupAngle);
         const double r = std::abs(groupAngle) * M_PI / 180;
         const double textHeight = device->lineHeight - 2.0 / 3 * (device->internalLeading + device->externalLeading);
-        const double rowTop = top + device->lineHeight + (std::abs(groupAngle) == 90 ? 0.25 : 0.15) * device->lineHeight;
+        const double rowTop = top + ownDepth + (std::abs(groupAngle) == 90 ? 0.25 : 0.15) * device->lineHeight;
         double drawnEnd = -1e300;
         for (size_t g = 0; g < centres.size(); ++g) {
             const double centre = centres[g];
@@ -985,7 +1018,7 @@ void TimeScaleObject::Draw() {
             if (std::isnan(centre) || text.empty()) continue;
             const double width = device->TextWidth(text);
             if (groupAngle == 0) {
-                device->TextOut(static_cast<int32_t>(centre - width / 2.0), static_cast<int32_t>(top + device->lineHeight), text);
+                device->TextOut(static_cast<int32_t>(centre - width / 2.0), static_cast<int32_t>(top + ownDepth), text);
                 continue;
             }
             // Turned labels take textHeight / sin r along the axis each.

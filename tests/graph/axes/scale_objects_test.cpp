@@ -344,5 +344,31 @@ TEST(ScaleObjects, AMirroredScaleRepeatsItsPartnerOnTheOtherSide) {
     }
 }
 
+// A graph's own observation labels turn by the axis' angle too: upright,
+// the axis reaches down by the longest label rather than a line.
+TEST(ScaleObjects, OwnObservationLabelsTurnByTheAxisAngle) {
+    int32_t depth[2] = {0, 0};
+    for (const uint8_t code : {0, 1}) {
+        Graph graph(nullptr);
+        std::vector<double> values(12);
+        for (int i = 0; i < 12; ++i) values[static_cast<size_t>(i)] = i % 4;
+        graph.AddDataLayers(kLayerLine, 0, {values.data()}, 12, nullptr);
+        graph.PrepareLayers();
+        std::vector<std::string> labels;
+        for (int i = 0; i < 12; ++i) labels.push_back("Season " + std::to_string(i + 1));
+        graph.SetObsLabels(labels);
+        graph.GetAttributes()->axes[2].labelAngle = graph.GetAttributes()->axes[2].effectiveAngle = code;
+        graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(480, 400, 96));
+        graph.Draw();
+        auto* time = dynamic_cast<TimeScaleObject*>(graph.GetChild(4));
+        ASSERT_NE(time, nullptr);
+        depth[code] = time->height;
+        if (code == 0) continue;
+        GraphDevice* device = graph.GetDevice();
+        const double along = device->TextWidth("Season 12") / graph.verticalScale;
+        EXPECT_GT(depth[1], depth[0] + along / 2);
+    }
+}
+
 }  // namespace
 
