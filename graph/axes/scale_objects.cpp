@@ -755,7 +755,10 @@ void TimeScaleObject::Measure() {
     // line's height along the axis, whatever its width.
     if (axis == 0)
         input.textWidth = [lineHeight = device->lineHeight](const std::string&) { return static_cast<double>(lineHeight); };
+    input.automaticAngle = axis == 2 && record.labelAngle == 0 && !graph->GetObsLabels();
     plan = input.range ? ChooseObservationLabels(input) : ObservationLabelPlan{};
+    // An automatic angle turns labels that would not fit level.
+    if (input.automaticAngle && plan.angle != 0) record.effectiveAngle = static_cast<uint8_t>((105 - plan.angle) / 15);
     // The anchor counts only for chosen intervals; automatic ones count from 1900.
     anchorYear = input.intervalCode > 2 ? AnchorYearOfText(input.anchor) : 1900;
     const double sx = graph->horizontalScale > 0 ? graph->horizontalScale : 1;
