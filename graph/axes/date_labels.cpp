@@ -240,6 +240,13 @@ ObservationLabelPlan ChooseObservationLabels(const ObservationAxisInput& input) 
         if (input.intervalCode == 1) style = 0;
     }
     plan.style = style;
+    // Labels that still do not fit their distance level turn: slanted, or
+    // upright when a slanted label's height across its slant is wider.
+    if (input.automaticAngle && input.intervalCode != 1 && input.textWidth) {
+        const std::string widest = ObservationLabelText(range, input.observationCount - 1, style, input.picture);
+        if (widest.size() >= 3 && LabelExtent(input, style, false) >= d)
+            plan.angle = input.textHeight / std::sin(M_PI / 4) > d ? 90 : 45;
+    }
     // Ticks: levels 2 and 1 long, level 0 short, each at least T apart.
     const double t = input.minimumTickDistance;
     labelled.mode = 1;

@@ -27,7 +27,10 @@ struct ObservationLabelPlan {
     int style = 0;
     // Observations that one label covers and is centred over (0: none).
     int span = 0;
-    int angle = 0;  // degrees
+    // Degrees the date labels turn to when their angle is automatic: 45
+    // when level ones would take their whole distance, 90 when even
+    // slanted ones take more; else 0.
+    int angle = 0;
     bool numbers = false;
 };
 
@@ -48,6 +51,9 @@ struct ObservationAxisInput {
     std::string picture;    // a date picture that replaces the label styles ("" none)
     bool noMinorTicks = false;
     bool noSpanCentring = false;
+    // Labels under a level axis whose angle is automatic: date labels that
+    // do not fit their distance turn (ObservationLabelPlan::angle).
+    bool automaticAngle = false;
 };
 
 ObservationLabelPlan ChooseObservationLabels(const ObservationAxisInput& input);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "graph/graph.h"
+#include "graph/layers/layer_support.h"
 #include "graph/pane/render_cancel.h"
 
 ObservationSpacing ComputeObservationSpacing(int n, double length, double inset, bool centreInSlots) {
@@ -63,7 +64,8 @@ ObservationSpacing GetObservationSpacing(Graph* graph, const GraphLayer* layer) 
     const int n = ObservationSteps(included, gaps, span, (mode & 0x04) != 0, (mode & 0x01) != 0);
     const double length = rotated ? plot.bottom - plot.top : plot.right - plot.left;
     const bool centre = (graph->GetAttributes()->barFlags & 0x02) != 0;
-    return ComputeObservationSpacing(n, length, 0, centre);
+    // The observation axis keeps the inset of its own direction free at both ends.
+    return ComputeObservationSpacing(n, length, DirectionInset(graph, !rotated), centre);
 }
 
 ObservationPositions::ObservationPositions(Graph* graph, const GraphLayer* layer) {

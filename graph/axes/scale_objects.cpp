@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "data/samples/vsample.h"
+#include "graph/axes/axis_labels.h"
 #include "graph/axes/observation_spacing.h"
 #include "graph/device/graph_line.h"
 #include "graph/graph.h"
+#include "graph/layers/layer_support.h"
 #include "graph/pane/render_cancel.h"
 
 namespace {
@@ -19,11 +22,12 @@ constexpr int kObservationAxisEntry = 4;
 
 // The label font of an axis on the graph's device: the record's height in
 // points (10 when unset), scaled to device units.
-void SelectAxisFont(Graph* graph, const GraphAxisAttributes& record, GraphDeviceFont* font) {
+void SelectAxisFont(Graph* graph, const GraphAxisAttributes& record, GraphDeviceFont* font, int degrees = 0) {
     GraphDevice* device = graph->GetDevice();
     const double points = record.labelFont.height != 0 ? std::abs(record.labelFont.height) / 100.0 : 10.0;
     platform::FontSpec spec;
     spec.height = -std::max(1, static_cast<int>(std::lround(points * 100 * graph->verticalScale)));
+    spec.escapement = degrees * 10;
     font->Create(spec, record.textColor, device);
     device->MeasureFontMetrics();
 }
@@ -31,6 +35,11 @@ void SelectAxisFont(Graph* graph, const GraphAxisAttributes& record, GraphDevice
 double PointX(const Graph* graph) { return 100 * graph->horizontalScale; }
 double PointY(const Graph* graph) { return 100 * graph->verticalScale; }
 
+// The label font of an axis turned by `degrees` counter-clockwise as the
+// label is seen; labels of the left and top axes turn the other way.
+void SelectLabelFont(Graph* graph, const GraphAxisAttributes& record, int axis, int degrees, GraphDeviceFont* font) {
+    SelectAxisFont(graph, record, font, axis == 0 || axis == 3 ? -degrees : degrees);
+}
 
 // Both value axes of the pair that carries the values (left and right, or
 // bottom and top on rotated graphs) have series.
@@ -103,7 +112,7 @@ TickPlacement PlaceTicks(int axis, int style, int32_t edge, int32_t length, doub
 
 void DataScaleObject::Remove() {
     if (Graph* graph = GetParentGraph()) {
-        GraphAxisAttributes& record = graph->GetAttributes()->axes[static_cast<size_t>(axis)];
+        GraphAxisAttributes& record = graph->GetAttributes()->axes[static_cast<size_t>(RecordAxis())];
         record.flags |= 0x01;
         record.tickMarks = 3;
     }
@@ -153,12 +162,18 @@ void SetupAxes(Graph* graph) {
             scale = new DataScaleObject(graph, axis);
             ReplaceEntry(graph, axis, scale);
         }
+        scale->recordAxis = axis;
         ValueAxisContext context;
         context.axis = axis;
         double along = axis >= 2 ? graph->width : graph->height;
         // Separated dual scales each get part of the axis, so ticks are chosen for less room.
         const bool pairCarried = attributes->axes[static_cast<size_t>(axis ^ 1)].useCount != 0;
         if (pairCarried && !(attributes->scaleFlags & 0x20)) along = std::max(0.75 * along, 72.0);
+        // The inset kept free at both ends shortens the axis the ticks are
+        // chosen for, and takes the place of the range's margins.
+        const uint8_t indentCode = axis >= 2 ? attributes->horizontalIndent : attributes->verticalIndent;
+        context.insetSet = indentCode != 0;
+        along -= 2 * graph->GetSizeFactor() * graph->GetScale() * indentCode * 5;
         context.lengthInches = along / 7200.0;
         context.barGraph = (type & 0xF0) == kLayerBar;
         context.barWiden = (attributes->barFlags & 0x01) != 0;
@@ -188,6 +203,26 @@ void SetupAxes(Graph* graph) {
             return scale && !scale->state.isLog && record.rangeMode != 1 && record.rangeMode != 2;
         };
         if (eligible(a, one) && eligible(b, other)) AlignDualScales(one->state, other->state);
+    }
+    // Mirrored dual scales: an axis without series whose partner has them
+    // repeats the partner's scale on its own side of the frame.
+    if (attributes->scaleFlags & 0x01) {
+        for (int axis = 0; axis < 4; ++axis) {
+            const int partner = axis ^ 1;
+            if (attributes->axes[static_cast<size_t>(axis)].useCount != 0 ||
+                attributes->axes[static_cast<size_t>(partner)].useCount == 0)
+                continue;
+            GraphObject* entry = graph->GetChild(axis);
+            auto* source = dynamic_cast<DataScaleObject*>(graph->GetChild(partner));
+            if ((entry && entry->GetKind() == kGraphKind) || !source) continue;
+            auto* mirror = entry && entry->GetKind() == kDataScaleKind ? static_cast<DataScaleObject*>(entry) : nullptr;
+            if (!mirror) {
+                mirror = new DataScaleObject(graph, axis);
+                ReplaceEntry(graph, axis, mirror);
+            }
+            mirror->recordAxis = partner;
+            mirror->state = source->state;
+        }
     }
     const GraphLayer* first = graph->GetLayer(0);
     // A layer with a row of category labels keeps it in the axis' place.
@@ -221,15 +256,18 @@ void MapAxesToFrame(Graph* graph) {
     for (int axis = 0; axis < 4; ++axis) {
         GraphObject* entry = graph->GetChild(axis);
         if (!entry || entry->GetKind() != kDataScaleKind) continue;
-        AxisScaleState& s = static_cast<DataScaleObject*>(entry)->state;
-        const bool inverted = (graph->GetAttributes()->axes[static_cast<size_t>(axis)].flags & 0x08) != 0;
+        auto* scale = static_cast<DataScaleObject*>(entry);
+        AxisScaleState& s = scale->state;
+        const bool inverted = (graph->GetAttributes()->axes[static_cast<size_t>(scale->RecordAxis())].flags & 0x08) != 0;
+        // The value inset of the axis' direction stays free at both ends.
+        const int32_t inset = DirectionInset(graph, axis >= 2);
         double start, span;
         if (axis >= 2) {
-            start = l + plot.left;
-            span = (plot.right - e) - (l + plot.left);
+            start = l + plot.left + inset;
+            span = (plot.right - e) - (l + plot.left) - 2 * inset;
         } else {
-            start = plot.bottom - e;
-            span = (l + plot.top) - (plot.bottom - e);
+            start = plot.bottom - e - inset;
+            span = (l + plot.top) - (plot.bottom - e) + 2 * inset;
         }
         double startValue = s.low;
         if (inverted) {
@@ -310,13 +348,66 @@ void SeparateDualScales(Graph* graph) {
     }
 }
 
+namespace {
+
+// How far (device units) the labels of the first and last ticks of a value
+// axis reach before its start (the top of a vertical axis, the left end of
+// a horizontal one) and past its end, each label placed at its tick as the
+// axis draws it.
+void EndLabelReach(Graph* graph, const GraphAxisAttributes& record, const AxisScaleState& state, int axis,
+                   int degrees, double* before, double* after) {
+    *before = *after = 0;
+    if (!(state.high > state.low) || (state.isLog && state.low <= 0)) return;
+    GraphDevice* device = graph->GetDevice();
+    const bool vertical = axis < 2;
+    const double length = vertical ? graph->height * graph->verticalScale : graph->width * graph->horizontalScale;
+    const double inset = DirectionInset(graph, !vertical);
+    const bool inverted = (record.flags & 0x08) != 0;
+    const double tolerance = 1e-9 * (state.high - state.low);
+    std::vector<double> ends;
+    for (const AxisTick& t : AxisTickValues(state)) {
+        const bool labelled = !(state.logBase != 0 && state.logHalfSteps) || t.decade;
+        if (!labelled || t.value < state.low - tolerance || t.value > state.high + tolerance) continue;
+        if (ends.size() < 2) ends.push_back(t.value);
+        else ends[1] = t.value;
+    }
+    for (const double value : ends) {
+        double fraction = state.isLog ? (std::log(value) - std::log(state.low)) / (std::log(state.high) - std::log(state.low))
+                                      : (value - state.low) / (state.high - state.low);
+        if (inverted) fraction = 1 - fraction;
+        const double pos = inset + (vertical ? 1 - fraction : fraction) * (length - 2 * inset);
+        const double w = device->TextWidth(FormatAxisNumber(record, state, value));
+        double lo, hi;
+        if (degrees == 0) {
+            const double h = device->lineHeight - device->internalLeading - device->externalLeading;
+            lo = vertical ? -h / 2 - device->internalLeading : -w / 2;
+            hi = vertical ? lo + device->lineHeight : w / 2;
+        } else {
+            // The corners of the turned cell as the axis places it.
+            const auto [x0, y0] = PlaceAxisLabel(*device, w, degrees, axis, 0, 0);
+            const double turn = (axis == 0 || axis == 3 ? -degrees : degrees) * M_PI / 180;
+            const double ax = w * std::cos(turn), ay = -w * std::sin(turn);
+            const double dx = device->lineHeight * std::sin(turn), dy = device->lineHeight * std::cos(turn);
+            const double along[4] = {vertical ? y0 : x0, vertical ? y0 + ay : x0 + ax, vertical ? y0 + dy : x0 + dx,
+                                     vertical ? y0 + ay + dy : x0 + ax + dx};
+            lo = *std::min_element(along, along + 4);
+            hi = *std::max_element(along, along + 4);
+        }
+        *before = std::max(*before, -(pos + lo));
+        *after = std::max(*after, pos + hi - length);
+    }
+}
+
+}  // namespace
+
 void DataScaleObject::Measure() {
     Graph* graph = GetParentGraph();
     if (!graph) return;
     GraphDevice* device = graph->GetDevice();
-    const GraphAxisAttributes& record = graph->GetAttributes()->axes[static_cast<size_t>(axis)];
+    const GraphAxisAttributes& record = graph->GetAttributes()->axes[static_cast<size_t>(RecordAxis())];
+    const int degrees = AngleCodeDegrees(record.effectiveAngle);
     GraphDeviceFont font;
-    SelectAxisFont(graph, record, &font);
+    SelectLabelFont(graph, record, axis, degrees, &font);
     int32_t widest = 0;
     for (const AxisTick& tick : AxisTickValues(state))
         widest = std::max(widest, device->TextWidth(FormatAxisNumber(record, state, tick.value)));
@@ -327,18 +418,35 @@ void DataScaleObject::Measure() {
     const double offset = PlaceTicks(axis, record.tickMarks, 0, TickLength(graph, axis, 3), 2 * pt).labelOffset;
     const double tick = record.tickMarks == 3 && !labels ? 0 : offset;
     const double gap = 3 * pt;
+    // Turned labels reach across the axis by their turned cell.
+    const double depth = degrees == 0 ? (axis < 2 ? widest : device->lineHeight) : LabelDepth(widest, device->lineHeight, degrees, axis);
     if (axis < 2) {
-        const double across = (tick + (labels ? gap + widest : 0)) / sx;
+        const double across = (tick + (labels ? gap + depth : 0)) / sx;
         width = static_cast<int32_t>(across) + 1;
         height = graph->height;
         x = axis == 0 ? -width : graph->width;
         y = 0;
     } else {
-        const double across = (tick + (labels ? gap + device->lineHeight : 0)) / sy;
+        const double across = (tick + (labels ? gap + depth : 0)) / sy;
         height = static_cast<int32_t>(across) + 1;
         width = graph->width;
         x = 0;
         y = axis == 2 ? graph->height : -height;
+    }
+    // The end labels may reach past the frame's ends: the box takes them in,
+    // so that the layout leaves them room.
+    if (labels) {
+        double before = 0, after = 0;
+        EndLabelReach(graph, record, state, axis, degrees, &before, &after);
+        if (axis < 2) {
+            const auto up = static_cast<int32_t>(std::ceil(before / sy)), down = static_cast<int32_t>(std::ceil(after / sy));
+            y -= up;
+            height += up + down;
+        } else {
+            const auto left = static_cast<int32_t>(std::ceil(before / sx)), right = static_cast<int32_t>(std::ceil(after / sx));
+            x -= left;
+            width += left + right;
+        }
     }
 }
 
@@ -346,10 +454,11 @@ void DataScaleObject::Draw() {
     Graph* graph = GetParentGraph();
     if (!graph || ErrorPending()) return;
     GraphDevice* device = graph->GetDevice();
-    const GraphAxisAttributes& record = graph->GetAttributes()->axes[static_cast<size_t>(axis)];
+    const GraphAxisAttributes& record = graph->GetAttributes()->axes[static_cast<size_t>(RecordAxis())];
     const Rect& plot = graph->frameRect;
+    const int degrees = AngleCodeDegrees(record.effectiveAngle);
     GraphDeviceFont font;
-    SelectAxisFont(graph, record, &font);
+    SelectLabelFont(graph, record, axis, degrees, &font);
     GraphPen pen(platform::kPenSolid, graph->frameLineDeviceWidth, graph->GetAttributes()->frameColor, device);
     pen.Select(device);
     const double pt = axis < 2 ? PointX(graph) : PointY(graph);
@@ -357,7 +466,6 @@ void DataScaleObject::Draw() {
     const TickPlacement ticks = PlaceTicks(axis, record.tickMarks, edges[axis], TickLength(graph, axis, 3), 2 * pt);
     const int32_t tick = static_cast<int32_t>(ticks.labelOffset);
     const int32_t gap = static_cast<int32_t>(3 * pt);
-    const double textHeight = device->lineHeight - 2.0 / 3 * (device->internalLeading + device->externalLeading);
     std::vector<AxisTick> values = AxisTickValues(state);
     struct Placed {
         int32_t coord;
@@ -372,7 +480,7 @@ void DataScaleObject::Draw() {
         const bool inside = axis < 2 ? (c >= plot.top - 1 && c <= plot.bottom + 1) : (c >= plot.left - 1 && c <= plot.right + 1);
         if (!inside) continue;
         std::string text = FormatAxisNumber(record, state, t.value);
-        const double extent = axis < 2 ? textHeight : device->TextWidth(text) + 0.4 * device->digitWidth;
+        const double extent = LabelExtentAlong(*device, device->TextWidth(text), degrees, axis);
         // Log axes with steps between the powers label the powers only.
         const bool labelled = !(state.logBase != 0 && state.logHalfSteps) || t.decade;
         placed.push_back({c, std::move(text), extent, labelled});
@@ -413,6 +521,15 @@ void DataScaleObject::Draw() {
         const std::string& text = placed[i].text;
         const int32_t textWidth = device->TextWidth(text);
         const int32_t h = device->lineHeight - device->internalLeading - device->externalLeading;
+        if (degrees != 0) {
+            // Slanted labels keep half the gap.
+            const int32_t turnedGap = std::abs(degrees) == 90 ? gap : gap / 2;
+            const int32_t edgeAt[4] = {plot.left - 1 - tick - turnedGap, plot.right + 1 + tick + turnedGap,
+                                       plot.bottom + 1 + tick + turnedGap / 2, plot.top - 1 - tick - turnedGap / 2};
+            const auto [lx, ly] = PlaceAxisLabel(*device, textWidth, degrees, axis, c, edgeAt[axis]);
+            device->TextOut(static_cast<int32_t>(lx), static_cast<int32_t>(ly), text);
+            continue;
+        }
         switch (axis) {
         case 0: device->TextOut(plot.left - 1 - tick - gap - textWidth, c - h / 2 - device->internalLeading, text); break;
         case 1: device->TextOut(plot.right + 1 + tick + gap, c - h / 2 - device->internalLeading, text); break;
@@ -487,6 +604,49 @@ double WidestRotatedLabel(Graph* graph, const ObservationAxisInput& input, const
     return widest;
 }
 
+// The widest of a graph's own observation labels.
+double WidestOwnLabel(GraphDevice* device, const std::vector<std::string>& labels) {
+    double widest = 0;
+    for (const std::string& text : labels) widest = std::max<double>(widest, device->TextWidth(text));
+    return widest;
+}
+
+// The centre along the axis of each group's shown observations (NaN for a
+// group none of whose observations has a place).
+std::vector<double> GroupCentres(const ObsGrpLabel& groups, ObservationPositions& positions) {
+    std::vector<double> centres;
+    const int count = positions.Count();
+    int first = 0;
+    for (size_t g = 0; g < groups.labels.size() && g < groups.lastObservation.size(); ++g) {
+        const int last = std::min(groups.lastObservation[g], count - 1);
+        if (first > last) break;
+        // Excluded observations (the gaps between groups) have no place.
+        int lo = first, hi = last;
+        while (lo < hi && std::isnan(positions.At(lo))) ++lo;
+        while (hi > lo && std::isnan(positions.At(hi))) --hi;
+        centres.push_back((positions.At(lo) + positions.At(hi)) / 2);
+        first = last + 1;
+    }
+    return centres;
+}
+
+// The angle of the graph's group labels under its own observation labels
+// on the bottom axis, measured in the axis' font.
+int ChooseGroupAngle(Graph* graph, const GraphAxisAttributes& record, ObservationPositions& positions) {
+    const ObsGrpLabel& groups = graph->GetObsGroupLabels();
+    if (!graph->GetObsLabels() || groups.empty()) return 0;
+    GraphDevice* device = graph->GetDevice();
+    std::vector<double> centres = GroupCentres(groups, positions);
+    std::vector<double> kept, widths;
+    for (size_t g = 0; g < centres.size(); ++g) {
+        if (std::isnan(centres[g]) || groups.labels[g].empty()) continue;
+        kept.push_back(centres[g]);
+        widths.push_back(device->TextWidth(groups.labels[g]));
+    }
+    const bool overlap = GroupLabelsOverlap(kept, widths, device->TextWidth(" "));
+    return GroupLabelAngle(2, AngleCodeDegrees(record.effectiveAngle), overlap);
+}
+
 }  // namespace
 
 void TimeScaleObject::Measure() {
@@ -494,7 +654,9 @@ void TimeScaleObject::Measure() {
     if (!graph || graph->LayerCount() == 0) return;
     axis = graph->IsRotated() ? 0 : 2;
     GraphDevice* device = graph->GetDevice();
-    const GraphAxisAttributes& record = graph->GetAttributes()->axes[static_cast<size_t>(axis)];
+    GraphAxisAttributes& record = graph->GetAttributes()->axes[static_cast<size_t>(axis)];
+    // The labels take the angle asked for the axis.
+    record.effectiveAngle = record.labelAngle;
     GraphDeviceFont font;
     SelectAxisFont(graph, record, &font);
     ObservationPositions positions(graph, nullptr);
@@ -503,7 +665,10 @@ void TimeScaleObject::Measure() {
     // line's height along the axis, whatever its width.
     if (axis == 0)
         input.textWidth = [lineHeight = device->lineHeight](const std::string&) { return static_cast<double>(lineHeight); };
+    input.automaticAngle = axis == 2 && record.labelAngle == 0 && !graph->GetObsLabels();
     plan = input.range ? ChooseObservationLabels(input) : ObservationLabelPlan{};
+    // An automatic angle turns labels that would not fit level.
+    if (input.automaticAngle && plan.angle != 0) record.effectiveAngle = static_cast<uint8_t>((105 - plan.angle) / 15);
     // The anchor counts only for chosen intervals; automatic ones count from 1900.
     anchorYear = input.intervalCode > 2 ? AnchorYearOfText(input.anchor) : 1900;
     const double sx = graph->horizontalScale > 0 ? graph->horizontalScale : 1;
@@ -522,9 +687,38 @@ void TimeScaleObject::Measure() {
         height = graph->height;
         return;
     }
-    double across = (record.tickMarks == 3 ? 0 : TickLength(graph, axis, 1)) + (quiet ? 0 : 3 * PointY(graph) + device->lineHeight);
-    // Labels of the graph's own with groups of them: a second row.
-    if (!quiet && graph->GetObsLabels() && !graph->GetObsGroupLabels().empty()) across += device->lineHeight;
+    // Date labels turned by the axis' angle reach down by their turned cell.
+    const int degrees = AngleCodeDegrees(record.effectiveAngle);
+    double labelDepth = device->lineHeight;
+    const std::vector<std::string>* own = graph->GetObsLabels();
+    if (degrees != 0 && (input.range || own) && !quiet) {
+        GraphDeviceFont turned;
+        SelectLabelFont(graph, record, axis, degrees, &turned);
+        double widest = 0;
+        if (own) widest = WidestOwnLabel(device, *own);
+        else if (input.observationCount > 0)
+            widest = device->TextWidth(ObservationLabelText(*input.range, input.observationCount - 1, plan.style, input.picture));
+        labelDepth = LabelDepth(widest, device->lineHeight, degrees, axis);
+        SelectAxisFont(graph, record, &font);
+    }
+    double across = (record.tickMarks == 3 ? 0 : TickLength(graph, axis, 1)) + (quiet ? 0 : 3 * PointY(graph) + labelDepth);
+    // Labels of the graph's own with groups of them: a second row, turned
+    // when level labels would run into each other.
+    groupAngle = quiet ? 0 : ChooseGroupAngle(graph, record, positions);
+    if (!quiet && graph->GetObsLabels() && !graph->GetObsGroupLabels().empty()) {
+        if (groupAngle == 0) {
+            across += device->lineHeight;
+        } else {
+            GraphDeviceFont turned;
+            SelectAxisFont(graph, record, &turned, groupAngle);
+            const double h = device->lineHeight - device->internalLeading - device->externalLeading;
+            double deepest = 0;
+            for (const std::string& text : graph->GetObsGroupLabels().labels)
+                deepest = std::max(deepest, LabelDepth(device->TextWidth(text), h, groupAngle, 2));
+            across += (std::abs(groupAngle) == 90 ? 0.25 : 0.15) * device->lineHeight + deepest;
+            SelectAxisFont(graph, record, &font);
+        }
+    }
     // Labels near the ends may reach past the frame; only those are measured.
     double leftReach = 0, rightReach = 0;
     if (input.range && input.intervalCode != 20 && !(record.flags & 0x01)) {
@@ -532,10 +726,35 @@ void TimeScaleObject::Measure() {
         for (int index : EndLabelObservations(positions.Count(), positions.Step(), extent)) {
             const double coord = positions.At(index);
             if (std::isnan(coord)) continue;
-            const double half = device->TextWidth(ObservationLabelText(*input.range, index, plan.style, input.picture)) / 2.0;
-            leftReach = std::max(leftReach, graph->frameRect.left - (coord - half));
-            rightReach = std::max(rightReach, coord + half - graph->frameRect.right);
+            const double textWidth = device->TextWidth(ObservationLabelText(*input.range, index, plan.style, input.picture));
+            // Level labels reach half their width each way; labels turned
+            // up (down) to the right reach left (right) by their turned cell.
+            double before = textWidth / 2.0, after = textWidth / 2.0;
+            if (degrees != 0) {
+                const double r = std::abs(degrees) * M_PI / 180;
+                const double reach = textWidth * std::cos(r) + device->lineHeight * std::sin(r);
+                before = degrees > 0 ? reach : device->lineHeight;
+                after = degrees > 0 ? device->lineHeight : reach;
+            }
+            leftReach = std::max(leftReach, graph->frameRect.left - (coord - before));
+            rightReach = std::max(rightReach, coord + after - graph->frameRect.right);
         }
+    }
+    // Labels turned up (down) to the right reach left (right) of their group.
+    if (groupAngle != 0 && std::abs(groupAngle) != 90) {
+        GraphDeviceFont turned;
+        SelectAxisFont(graph, record, &turned, groupAngle);
+        const double r = std::abs(groupAngle) * M_PI / 180;
+        const double h = device->lineHeight - device->internalLeading - device->externalLeading;
+        const ObsGrpLabel& groups = graph->GetObsGroupLabels();
+        const std::vector<double> centres = GroupCentres(groups, positions);
+        for (size_t g = 0; g < centres.size(); ++g) {
+            if (std::isnan(centres[g])) continue;
+            const double reach = device->TextWidth(groups.labels[g]) * std::cos(r) + h * std::sin(r);
+            if (groupAngle > 0) leftReach = std::max(leftReach, graph->frameRect.left - (centres[g] - reach));
+            else rightReach = std::max(rightReach, centres[g] + reach - graph->frameRect.right);
+        }
+        SelectAxisFont(graph, record, &font);
     }
     x = -static_cast<int32_t>(leftReach / sx);
     y = graph->height;
@@ -550,8 +769,10 @@ double OwnLabelTop(int32_t base, int32_t longTick, int32_t gap) { return base + 
 // A graph's own observation labels (seasons, relabelled or sorted
 // observations): each non-empty label centred on its observation with a
 // tick, skipped where it would overlap the label before it.
+// Turned by `degrees` (in the font selected), a label is skipped while its
+// tick is nearer the last drawn one than a turned label takes.
 void DrawOwnObservationLabels(Graph* graph, const std::vector<std::string>& labels, ObservationPositions& positions,
-                              int32_t base, int32_t tick, double top) {
+                              int32_t base, int32_t tick, double top, int degrees) {
     GraphDevice* device = graph->GetDevice();
     const Rect& plot = graph->frameRect;
     const int count = std::min<int>(positions.Count(), static_cast<int>(labels.size()));
@@ -564,13 +785,19 @@ void DrawOwnObservationLabels(Graph* graph, const std::vector<std::string>& labe
         if (text.empty() || std::isnan(coord) || coord < plot.left || coord > plot.right + 1) continue;
         const double width = device->TextWidth(text);
         const double left = coord - width / 2;
-        if (left < previousEnd + blank) continue;
+        if (degrees == 0 ? left < previousEnd + blank : coord < previousEnd) continue;
         if (tick > 0) {
             device->MoveTo(static_cast<int32_t>(coord), base);
             device->LineTo(static_cast<int32_t>(coord), base + tick);
         }
-        device->TextOut(static_cast<int32_t>(left), static_cast<int32_t>(top), text);
-        previousEnd = left + width;
+        if (degrees == 0) {
+            device->TextOut(static_cast<int32_t>(left), static_cast<int32_t>(top), text);
+            previousEnd = left + width;
+            continue;
+        }
+        const auto [x, y] = PlaceAxisLabel(*device, width, degrees, 2, coord, top);
+        device->TextOut(static_cast<int32_t>(x), static_cast<int32_t>(y), text);
+        previousEnd = coord + LabelExtentAlong(*device, width, degrees, 2);
     }
 }
 
@@ -675,30 +902,62 @@ void TimeScaleObject::Draw() {
     const int32_t shortTick = record.tickMarks == 3 ? 0 : TickLength(graph, axis, 2);
     if (const std::vector<std::string>* own = graph->GetObsLabels(); own && labels) {
         const double top = OwnLabelTop(base, longTick, gap);
-        DrawOwnObservationLabels(graph, *own, positions, base, longTick, top);
-        // Each group label is centred under its observations.
+        // The labels turn by the axis' angle; the group row starts below them.
+        const int degrees = AngleCodeDegrees(record.effectiveAngle);
+        double ownDepth = device->lineHeight;
+        if (degrees != 0) {
+            GraphDeviceFont turnedOwn;
+            SelectLabelFont(graph, record, axis, degrees, &turnedOwn);
+            ownDepth = LabelDepth(WidestOwnLabel(device, *own), device->lineHeight, degrees, axis);
+            DrawOwnObservationLabels(graph, *own, positions, base, longTick, top, degrees);
+            font.Select(device);
+        } else {
+            DrawOwnObservationLabels(graph, *own, positions, base, longTick, top, 0);
+        }
+        // Each group label is centred under its observations; turned ones
+        // end at that centre, a row below the observation labels.
         const ObsGrpLabel& groups = graph->GetObsGroupLabels();
-        int first = 0;
-        for (size_t g = 0; g < groups.labels.size() && g < groups.lastObservation.size(); ++g) {
-            const int last = std::min(groups.lastObservation[g], count - 1);
-            if (first > last) break;
-            // Excluded observations (the gaps between groups) have no place.
-            int lo = first, hi = last;
-            while (lo < hi && std::isnan(positions.At(lo))) ++lo;
-            while (hi > lo && std::isnan(positions.At(hi))) --hi;
-            const double centre = (positions.At(lo) + positions.At(hi)) / 2;
+        const std::vector<double> centres = GroupCentres(groups, positions);
+        GraphDeviceFont turned;
+        if (groupAngle != 0) SelectAxisFont(graph, record, &turned, groupAngle);
+        const double r = std::abs(groupAngle) * M_PI / 180;
+        const double textHeight = device->lineHeight - 2.0 / 3 * (device->internalLeading + device->externalLeading);
+        const double rowTop = top + ownDepth + (std::abs(groupAngle) == 90 ? 0.25 : 0.15) * device->lineHeight;
+        double drawnEnd = -1e300;
+        for (size_t g = 0; g < centres.size(); ++g) {
+            const double centre = centres[g];
             const std::string& text = groups.labels[g];
-            if (!std::isnan(centre) && !text.empty())
-                device->TextOut(static_cast<int32_t>(centre - device->TextWidth(text) / 2.0),
-                                static_cast<int32_t>(top + device->lineHeight), text);
-            first = last + 1;
+            if (std::isnan(centre) || text.empty()) continue;
+            const double width = device->TextWidth(text);
+            if (groupAngle == 0) {
+                device->TextOut(static_cast<int32_t>(centre - width / 2.0), static_cast<int32_t>(top + ownDepth), text);
+                continue;
+            }
+            // Turned labels take textHeight / sin r along the axis each.
+            if (centre <= drawnEnd) continue;
+            const auto [x, y] = PlaceAxisLabel(*device, width, groupAngle, 2, centre, rowTop);
+            device->TextOut(static_cast<int32_t>(x), static_cast<int32_t>(y), text);
+            drawnEnd = centre + 0.85 * textHeight / std::sin(r);
         }
         return;
     }
     double previousCentre = -9999;
+    // Date labels are turned by the axis' angle.
+    const int degrees = AngleCodeDegrees(record.effectiveAngle);
+    GraphDeviceFont turned;
+    if (degrees != 0) SelectLabelFont(graph, record, axis, degrees, &turned);
     const double widest = range && count > 0 ? device->TextWidth(ObservationLabelText(*range, count - 1, plan.style, picture)) : 0;
-    const double extent = (attributes->labelInterval == 0 ? 0.9 : 0.0) * (widest + 0.4 * device->digitWidth);
+    const double extent = (attributes->labelInterval == 0 ? 0.9 : 0.0) * LabelExtentAlong(*device, widest, degrees, axis);
     const double textTop = base + longTick + gap / 2;
+    const auto drawLabel = [&](const std::string& text, double centre) {
+        const double textWidth = device->TextWidth(text);
+        if (degrees == 0) {
+            device->TextOut(static_cast<int32_t>(centre - textWidth / 2.0), static_cast<int32_t>(textTop), text);
+            return;
+        }
+        const auto [x, y] = PlaceAxisLabel(*device, textWidth, degrees, axis, centre, textTop);
+        device->TextOut(static_cast<int32_t>(x), static_cast<int32_t>(y), text);
+    };
     // One pass over the observations; at each, the levels in order 0, 1, 2,
     // so that the labelled level's tick stays visible.
     if (range) {
@@ -730,9 +989,7 @@ void TimeScaleObject::Draw() {
                     centre = (centre + endCoord) / 2;
                 }
                 if (centre >= plot.right + 1 || centre - previousCentre <= 0.925 * extent) continue;
-                const std::string text = ObservationLabelText(*range, i, plan.style, picture);
-                const int32_t textWidth = device->TextWidth(text);
-                device->TextOut(static_cast<int32_t>(centre - textWidth / 2.0), static_cast<int32_t>(textTop), text);
+                drawLabel(ObservationLabelText(*range, i, plan.style, picture), centre);
                 pen.Select(device);
                 previousCentre = centre;
             }
@@ -742,8 +999,7 @@ void TimeScaleObject::Draw() {
         for (int i : {0, count - 1}) {
             const double coord = positions.At(i);
             if (std::isnan(coord)) continue;
-            const std::string text = ObservationLabelText(*range, i, plan.style, picture);
-            device->TextOut(static_cast<int32_t>(coord - device->TextWidth(text) / 2.0), static_cast<int32_t>(textTop), text);
+            drawLabel(ObservationLabelText(*range, i, plan.style, picture), coord);
         }
     }
 }

@@ -24,7 +24,13 @@ public:
     void Measure() override;
     void Draw() override;
 
+    // The axis whose record (labels, ticks, format) this object draws: its
+    // own, or on a graph that mirrors a dual scale, the partner whose scale
+    // it repeats on this side.
+    int RecordAxis() const { return recordAxis >= 0 ? recordAxis : axis; }
+
     int axis;
+    int recordAxis = -1;
     AxisScaleState state;
 };
 
@@ -44,6 +50,10 @@ public:
     // 2 (bottom), or 0 when the graph is rotated and the observations run
     // down the left axis, their labels beside the frame.
     int axis = 2;
+    // The angle (degrees, counter-clockwise) the row of group labels under
+    // the observation labels is drawn at: the axis' own angle, 45 when that
+    // is automatic, once the labels would overlap level; else 0.
+    int groupAngle = 0;
 
 private:
     void DrawRotated(Graph* graph, const vsample* range, const std::string& picture, bool labels);

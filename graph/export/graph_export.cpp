@@ -182,8 +182,11 @@ int Graph::WriteEnhancedMetafile(const char* fileName, int colour, int toClipboa
         loan.Attach(platform::DeviceContext::CreateMeasuring(kMetafileResolution), DeviceUnits(layoutWidth),
                     DeviceUnits(layoutHeight));
         EmfWriter writer(loan.Context(), DeviceUnits(layoutWidth), DeviceUnits(layoutHeight),
-                         static_cast<int32_t>(dpi * layoutWidth * scaleX), static_cast<int32_t>(dpi * layoutHeight * scaleY),
-                         dpi);
+                         // The output's own size: the stretch cancels out,
+                         // and rounding keeps 7.5 inches at 96 dpi 720 pixels
+                         // when the quotient and product fall just short.
+                         static_cast<int32_t>(std::lround(dpi * widthInches)),
+                         static_cast<int32_t>(std::lround(dpi * heightInches)), dpi);
         Relayout();
         loan.Device()->SetEnabled(1);
         loan.Device()->pictureWriter = &writer;

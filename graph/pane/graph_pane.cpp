@@ -137,6 +137,12 @@ void GraphPane::Refresh() {
     invalid = true;
 }
 
+void GraphPane::CopyGraph() {
+    if (!graph) return;
+    WaitForRenderThread(false);
+    graph->CopyAsMetafile();
+}
+
 void GraphPane::RequestCancel() { cancel.store(1, std::memory_order_release); }
 
 void GraphPane::WaitForRenderThread(bool invalidate) {

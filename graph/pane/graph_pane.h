@@ -84,6 +84,9 @@ public:
     // The owner asks for the graph to be shown again: the render is
     // stopped and the window marked for a repaint.
     void Refresh();
+    // The owner's Copy: the render is stopped without a repaint and the
+    // graph goes to the clipboard as a metafile, as the copy settings say.
+    void CopyGraph();
     // Asks the running render to stop without waiting for it.
     void RequestCancel();
     bool IsRendering() const;

@@ -68,6 +68,33 @@ TEST(DateLabels, MonthsEveryThirdMonth) {
     EXPECT_FALSE(ObservationHasTick(range, 4, plan.levels[2], 1900));
 }
 
+// Three years of months on 384 units (10.67 apart), labels of 7 units a
+// character and 12 high: month labels of a chosen interval that do not fit
+// level turn, upright when even slanted (12 / sin 45 = 17) they are wider
+// than their distance; automatic intervals choose labels that fit, and an
+// angle the user chose stays.
+TEST(DateLabels, LabelsThatDoNotFitTurnWhenTheAngleIsAutomatic) {
+    const vsample range = Range(2, "1990M01", 36);
+    const struct {
+        int intervalCode, intervalCount;
+        bool automaticAngle;
+        int want;
+    } cases[] = {
+        {6, 1, true, 90},   // every month: 10.67 apart
+        {6, 2, true, 45},   // every other month: 21.3 apart
+        {6, 6, true, 0},    // twice a year: 64 apart, wide enough level
+        {0, 1, true, 0},    // automatic: years fit level
+        {6, 1, false, 0},   // the user's angle stays
+    };
+    for (const auto& c : cases) {
+        ObservationAxisInput input = InputFor(range, 384);
+        input.intervalCode = c.intervalCode;
+        input.intervalCount = c.intervalCount;
+        input.automaticAngle = c.automaticAngle;
+        EXPECT_EQ(ChooseObservationLabels(input).angle, c.want) << c.intervalCode << " " << c.intervalCount;
+    }
+}
+
 TEST(DateLabels, MonthlyYearLabelsSpanTheirMonths) {
     const vsample range = Range(2, "1990M01", 60);
     const ObservationLabelPlan plan = ChooseObservationLabels(InputFor(range, 384));

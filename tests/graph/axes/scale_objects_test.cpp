@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/samples/vsample.h"
+#include "graph/axes/observation_spacing.h"
 #include "graph/graph.h"
 
 namespace {
@@ -139,4 +140,235 @@ TEST(ScaleObjects, RotatedObservationsAreLabelledBesideTheFrame) {
     EXPECT_GT(ink, 20);
 }
 
+// Indents keep a strip free at both ends of every axis: the value axis maps
+// its range inside it and the first and last observations stand inside it.
+// An indent code c is c/20 inch, 360 c graph units.
+TEST(ScaleObjects, IndentsKeepTheAxisEndsFree) {
+    const double values[] = {0, 40, 100};
+    for (const uint8_t code : {0, 2, 5}) {
+        Graph graph(nullptr);
+        graph.AddDataLayers(kLayerLine, 0, {values}, 3, nullptr);
+        graph.PrepareLayers();
+        graph.GetAttributes()->horizontalIndent = code;
+        graph.GetAttributes()->verticalIndent = code;
+        graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(480, 320, 96));
+        graph.Draw();
+        const Rect& plot = graph.frameRect;
+        const double inches = graph.GetSizeFactor() * code * 0.05;
+        const int32_t across = static_cast<int32_t>(inches * 7200 * graph.horizontalScale);
+        const int32_t down = static_cast<int32_t>(inches * 7200 * graph.verticalScale);
+        const AxisScaleState* left = GetAxisScale(&graph, 0);
+        ASSERT_NE(left, nullptr);
+        EXPECT_NEAR(left->ValueToCoord(left->low), plot.bottom - down, 1) << int(code);
+        EXPECT_NEAR(left->ValueToCoord(left->high), plot.top + down, 1) << int(code);
+        ObservationPositions positions(&graph, nullptr);
+        EXPECT_NEAR(positions.At(0), plot.left + across, 1) << int(code);
+        EXPECT_NEAR(positions.At(2), plot.right - across, 1) << int(code);
+    }
+}
+
+// The row of group labels under a graph's own observation labels turns when
+// level labels would run into each other: 45 degrees with the automatic
+// angle, the axis' own angle otherwise; the axis grows to hold the turned
+// row, and the turned labels carry ink below the level row.
+TEST(ScaleObjects, CrowdedGroupLabelsAreTurned) {
+    const struct {
+        const char* prefix;  // group names are this and a number
+        uint8_t angleCode;   // 0 automatic, 1 is 90 degrees, 7 level
+        int want;
+    } cases[] = {
+        {"G", 0, 0},
+        {"A much longer group name ", 0, 45},
+        {"A much longer group name ", 1, 90},
+        {"G", 1, 0},
+    };
+    for (const auto& c : cases) {
+        Graph graph(nullptr);
+        std::vector<double> values(24);
+        for (int i = 0; i < 24; ++i) values[static_cast<size_t>(i)] = i % 5;
+        graph.AddDataLayers(kLayerLine, 0, {values.data()}, 24, nullptr);
+        graph.PrepareLayers();
+        std::vector<std::string> labels;
+        for (int i = 0; i < 24; ++i) labels.push_back(std::to_string(i % 2));
+        graph.SetObsLabels(labels);
+        ObsGrpLabel groups;
+        for (int g = 0; g < 12; ++g) {
+            groups.labels.push_back(c.prefix + std::to_string(g + 1));
+            groups.lastObservation.push_back(2 * g + 1);
+        }
+        graph.SetObsGroupLabels(groups);
+        graph.GetAttributes()->axes[2].labelAngle = graph.GetAttributes()->axes[2].effectiveAngle = c.angleCode;
+        graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(480, 400, 96));
+        graph.Draw();
+        auto* time = dynamic_cast<TimeScaleObject*>(graph.GetChild(4));
+        ASSERT_NE(time, nullptr);
+        EXPECT_EQ(time->groupAngle, c.want) << c.prefix << " " << int(c.angleCode);
+        if (c.want == 0) continue;
+        // Turned names reach far below two level rows of text.
+        GraphDevice* device = graph.GetDevice();
+        const int32_t twoRows = static_cast<int32_t>(3 * device->lineHeight / graph.verticalScale);
+        EXPECT_GT(time->height, twoRows) << c.want;
+        int ink = 0;
+        const int32_t below = graph.frameRect.bottom + 3 * device->lineHeight;
+        for (int y = below; y < device->GetDC()->Height(); ++y)
+            for (int x = 0; x < device->GetDC()->Width(); ++x) ink += (device->GetDC()->PixelAt(x, y) & 0xFF) < 0x60;
+        EXPECT_GT(ink, 50) << c.want;
+    }
+}
+
+// A quarterly line graph whose bottom or left axis turns its labels by an
+// angle code (0 automatic, 1 is 90 degrees, 4 is 45, 10 is -45): how far
+// the axis reaches out from the frame (graph units), and the dark pixels
+// drawn beyond the frame on that side.
+struct TurnedAxis {
+    int32_t depth = 0;
+    int ink = 0;
+};
+TurnedAxis DrawTurnedAxis(int axis, uint8_t code) {
+    Graph graph(nullptr);
+    std::vector<double> values(20);
+    for (int i = 0; i < 20; ++i) values[static_cast<size_t>(i)] = 1000 + 37 * (i % 7);
+    GraphLayer* layer = graph.AddDataLayers(kLayerLine, 0, {values.data()}, 20, nullptr);
+    vsample range;
+    range.InitCalendar(3, "1990Q1", 0);
+    range.SetObsCount(20);
+    layer->dateRange = std::make_shared<vsample>(range);
+    layer->frequency = range.frequency;
+    graph.PrepareLayers();
+    GraphAxisAttributes& record = graph.GetAttributes()->axes[static_cast<size_t>(axis)];
+    record.labelAngle = record.effectiveAngle = code;
+    graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(480, 360, 96));
+    graph.Draw();
+    TurnedAxis result;
+    const GraphObject* object = graph.GetChild(axis == 2 ? 4 : 0);
+    if (!object) return result;
+    result.depth = axis == 2 ? object->height : object->width;
+    platform::DeviceContext* dc = graph.GetDevice()->GetDC();
+    const Rect& plot = graph.frameRect;
+    for (int y = 0; y < dc->Height(); ++y)
+        for (int x = 0; x < dc->Width(); ++x) {
+            const bool beyond = axis == 2 ? y > plot.bottom + 1 : x < plot.left - 1;
+            if (beyond) result.ink += (dc->PixelAt(x, y) & 0xFF) < 0x60;
+        }
+    return result;
+}
+
+// Labels turned by the axis' angle: date labels under the frame reach
+// deeper the steeper they stand; value labels left of it stand narrower
+// upright than level. Each is drawn where the axis made room for it.
+TEST(ScaleObjects, LabelsTurnByTheAxisAngle) {
+    const TurnedAxis levelDates = DrawTurnedAxis(2, 0);
+    const TurnedAxis levelValues = DrawTurnedAxis(0, 0);
+    ASSERT_GT(levelDates.ink, 30);
+    ASSERT_GT(levelValues.ink, 30);
+    const struct {
+        int axis;
+        uint8_t code;
+        int deeper;  // 1: deeper than level, -1: shallower, 0: about as deep
+    } cases[] = {
+        {2, 4, 1}, {2, 1, 1}, {2, 10, 1}, {0, 1, -1}, {0, 4, 0},
+    };
+    for (const auto& c : cases) {
+        const TurnedAxis turned = DrawTurnedAxis(c.axis, c.code);
+        const TurnedAxis& level = c.axis == 2 ? levelDates : levelValues;
+        if (c.deeper > 0) {
+            EXPECT_GT(turned.depth, level.depth * 3 / 2) << c.axis << " " << int(c.code);
+        } else if (c.deeper < 0) {
+            EXPECT_LT(turned.depth, level.depth * 2 / 3) << c.axis << " " << int(c.code);
+        }
+        EXPECT_GT(turned.ink, level.ink / 2) << c.axis << " " << int(c.code);
+    }
+    // Upright dates reach deeper than slanted ones.
+    EXPECT_GT(DrawTurnedAxis(2, 1).depth, DrawTurnedAxis(2, 4).depth);
+}
+
+// The label of the top tick of a left axis stands half above the frame:
+// the axis' box reaches up by what it takes, half a line level, half the
+// label's width upright, so that the layout leaves it room.
+TEST(ScaleObjects, EndLabelsBeyondTheFrameAreMeasured) {
+    std::vector<double> values;
+    for (int i = 0; i <= 97; ++i) values.push_back(i);
+    for (const uint8_t code : {0, 1}) {
+        Graph graph(nullptr);
+        graph.AddDataLayers(kLayerLine, 0, {values.data()}, static_cast<int32_t>(values.size()), nullptr);
+        graph.PrepareLayers();
+        GraphAxisAttributes& record = graph.GetAttributes()->axes[0];
+        record.labelAngle = record.effectiveAngle = code;
+        graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(480, 360, 96));
+        graph.Draw();
+        const AxisScaleState* scale = GetAxisScale(&graph, 0);
+        ASSERT_NE(scale, nullptr);
+        ASSERT_EQ(scale->high, 100);
+        const GraphObject* left = graph.GetChild(0);
+        GraphDevice* device = graph.GetDevice();
+        const double reach = -left->y * graph.verticalScale;
+        const double h = device->lineHeight - device->internalLeading - device->externalLeading;
+        const double want = code == 0 ? h / 2 + device->internalLeading : device->TextWidth("100") / 2.0;
+        EXPECT_NEAR(reach, want, device->internalLeading + 2) << int(code);
+        EXPECT_GE(left->height, graph.height) << int(code);
+    }
+}
+
+// With mirrored dual scales an axis without series repeats its partner's
+// scale on its own side: the same range mapped to the same places, its
+// labels drawn right of the frame; without the option that side is empty.
+TEST(ScaleObjects, AMirroredScaleRepeatsItsPartnerOnTheOtherSide) {
+    const double values[] = {3, 40, 97, 12};
+    for (const bool mirrored : {false, true}) {
+        Graph graph(nullptr);
+        graph.AddDataLayers(kLayerLine, 0, {values}, 4, nullptr);
+        graph.PrepareLayers();
+        if (mirrored) graph.GetAttributes()->scaleFlags |= 0x01;
+        graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(480, 360, 96));
+        graph.Draw();
+        const AxisScaleState* left = GetAxisScale(&graph, 0);
+        ASSERT_NE(left, nullptr);
+        auto* right = dynamic_cast<DataScaleObject*>(graph.GetChild(1));
+        platform::DeviceContext* dc = graph.GetDevice()->GetDC();
+        int ink = 0;
+        for (int y = 0; y < dc->Height(); ++y)
+            for (int x = graph.frameRect.right + 2; x < dc->Width(); ++x) ink += (dc->PixelAt(x, y) & 0xFF) < 0x60;
+        if (!mirrored) {
+            EXPECT_EQ(right, nullptr);
+            EXPECT_EQ(ink, 0);
+            continue;
+        }
+        ASSERT_NE(right, nullptr);
+        EXPECT_EQ(right->RecordAxis(), 0);
+        EXPECT_EQ(right->state.low, left->low);
+        EXPECT_EQ(right->state.high, left->high);
+        for (const double v : {0.0, 50.0, 100.0}) EXPECT_EQ(right->state.ValueToCoord(v), left->ValueToCoord(v)) << v;
+        EXPECT_GT(ink, 30);
+        // The series still belong to the left axis alone.
+        EXPECT_EQ(graph.GetAttributes()->axes[1].useCount, 0);
+    }
+}
+
+// A graph's own observation labels turn by the axis' angle too: upright,
+// the axis reaches down by the longest label rather than a line.
+TEST(ScaleObjects, OwnObservationLabelsTurnByTheAxisAngle) {
+    int32_t depth[2] = {0, 0};
+    for (const uint8_t code : {0, 1}) {
+        Graph graph(nullptr);
+        std::vector<double> values(12);
+        for (int i = 0; i < 12; ++i) values[static_cast<size_t>(i)] = i % 4;
+        graph.AddDataLayers(kLayerLine, 0, {values.data()}, 12, nullptr);
+        graph.PrepareLayers();
+        std::vector<std::string> labels;
+        for (int i = 0; i < 12; ++i) labels.push_back("Season " + std::to_string(i + 1));
+        graph.SetObsLabels(labels);
+        graph.GetAttributes()->axes[2].labelAngle = graph.GetAttributes()->axes[2].effectiveAngle = code;
+        graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(480, 400, 96));
+        graph.Draw();
+        auto* time = dynamic_cast<TimeScaleObject*>(graph.GetChild(4));
+        ASSERT_NE(time, nullptr);
+        depth[code] = time->height;
+        if (code == 0) continue;
+        GraphDevice* device = graph.GetDevice();
+        const double along = device->TextWidth("Season 12") / graph.verticalScale;
+        EXPECT_GT(depth[1], depth[0] + along / 2);
+    }
+}
+
 }  // namespace
+

@@ -9,6 +9,8 @@
 
 #include "graph/graph.h"
 #include "graph/graph_object.h"
+#include "platform/clipboard.h"
+#include "support/scoped_home.h"
 
 namespace {
 
@@ -122,6 +124,21 @@ TEST(GraphPane, HitTestsStopTheRenderFirst) {
     GraphObject* hit = pane.HitTest(192, 144);
     EXPECT_FALSE(pane.IsRendering());
     EXPECT_EQ(hit, graph.get());
+}
+
+// Copying from the pane while it renders: the render stops first and the
+// graph reaches the clipboard as a metafile.
+TEST(GraphPane, CopyStopsTheRenderAndPutsTheGraphOnTheClipboard) {
+    ScopedHome home;
+    platform::SetClipboardText("before");
+    auto graph = LineGraphOf(3000000);
+    GraphPane pane(graph.get(), 384, 288, 96);
+    ASSERT_EQ(pane.OnPaint(false), GraphPane::kPaintStarted);
+    pane.CopyGraph();
+    EXPECT_FALSE(pane.IsRendering());
+    EXPECT_FALSE(pane.HasCachedBitmap());
+    EXPECT_TRUE(platform::ClipboardHasFormat(platform::ClipboardFormat::kEnhancedMetafile) ||
+                platform::ClipboardHasFormat(platform::ClipboardFormat::kMetafilePicture));
 }
 
 // A graph deleted while its pane renders it: the render stops before the
