@@ -1,18 +1,21 @@
 // Graph templates: the reserved names, the built-in template files, templates from graphs of the page with their objects, recolouring, bold and wide, multiple graphs, and names that are no template.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "command/option_lists.h"
+#include "core/objects/chosen_view.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "graph/commands/graph_proc_support.h"
 #include "graph/graph.h"
 #include "graph/graph_templates.h"
+#include "support/scoped_hook.h"
 #include "support/scoped_home.h"
 #include "support/test_page.h"
 #include "workfile/pages/helper_wf.h"
@@ -189,6 +192,40 @@ TEST_F(GraphTemplatesTest, NamesThatAreNoTemplateChangeNothing) {
     // Without a name a program cannot open the dialog: error 80.
     EXPECT_EQ(Template(""), 0);
     EXPECT_EQ(ErrorCode(), kErrorIncompleteInBatch);
+}
+
+// The sheet as the kit would run it: what it was asked to show.
+struct SheetRequest {
+    Graph* graph = nullptr;
+    TBaseWindow* owner = nullptr;
+    int page = -2;
+} sheetRequest;
+
+int RecordSheet(Graph* graph, TBaseWindow* owner, int page) {
+    sheetRequest = {graph, owner, page};
+    return 0;
+}
+
+TEST_F(GraphTemplatesTest, NoNameTypedOpensTheTemplatesPageOverTheWholeGraphsWindow) {
+    GraphOptionsDialogAccess sheet;
+    sheet.RunOptionsDialog = RecordSheet;
+    ScopedHook<RegisterGraphOptionsDialogAccess, GetGraphOptionsDialogAccess> hook(sheet);
+    Graph root(0, 0x10, nullptr);
+    Graph* member = AddLineMember(&root, 6);
+    // Only the identity of the window matters here: the recorded sheet never uses it.
+    alignas(std::max_align_t) static char window[1];
+    root.SetViewWindow(reinterpret_cast<TBaseWindow*>(window));
+    sheetRequest = {};
+    {
+        ChosenViewScope typed;
+        OptionList none;
+        EXPECT_EQ(member->ExecuteTemplateProc(vstring(""), none), 0);
+    }
+    root.SetViewWindow(nullptr);
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(sheetRequest.graph, member);
+    EXPECT_EQ(sheetRequest.page, kOptionsPageTemplates);
+    EXPECT_EQ(sheetRequest.owner, reinterpret_cast<TBaseWindow*>(window));
 }
 
 TEST_F(GraphTemplatesTest, BoldAndWide) {
