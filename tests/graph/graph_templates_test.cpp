@@ -79,6 +79,19 @@ TEST_F(GraphTemplatesTest, ReservedNamesGiveTheGlobalDefaults) {
             << name;
         EXPECT_EQ(set.Pair(0).type, 0x10u) << name << ": the type is not the template's";
     }
+    // Groups outside a template's selection stay the graph's own: the
+    // connect mode, the view arrangement and the category method.
+    GrAttributes& set = *graph_.GetAttributes();
+    const int connect = defaults.connectMode == 2 ? 3 : 2;
+    const int arrangement = defaults.viewArrangement == 5 ? 6 : 5;
+    const int method = defaults.categoryMethod == 7 ? 9 : 7;
+    set.connectMode = static_cast<decltype(set.connectMode)>(connect);
+    set.viewArrangement = static_cast<decltype(set.viewArrangement)>(arrangement);
+    set.categoryMethod = static_cast<decltype(set.categoryMethod)>(method);
+    EXPECT_EQ(Template("DEFAULT"), 1);
+    EXPECT_EQ(set.connectMode, connect);
+    EXPECT_EQ(set.viewArrangement, arrangement);
+    EXPECT_EQ(set.categoryMethod, method);
 }
 
 TEST_F(GraphTemplatesTest, BuiltInTemplatesAreFilesOfTheSettingsFolder) {
@@ -259,9 +272,17 @@ TEST_F(GraphTemplatesTest, TypeChangeOptions) {
     EXPECT_EQ(graph_.GetAttributes()->Pair(0).type & 0xF0, 0x20u) << "the type change stays";
     EXPECT_EQ(graph_.GetAttributes()->backgroundColor, 0x222222u);
     EXPECT_EQ(graph_.GetChildCount(), kFixedChildCount + 1) << "T= copies the objects";
+    // TEMPLATE DEFAULT keeps the graph's own shared-legend bit; RESET takes
+    // the members' selection, which takes the defaults' bit too.
+    const uint8_t otherBit = static_cast<uint8_t>(~GlobalGraphDefaults().legendFlags & 0x02);
+    Disturb();
+    graph_.GetAttributes()->legendFlags = static_cast<uint8_t>((graph_.GetAttributes()->legendFlags & ~0x02) | otherBit);
+    EXPECT_EQ(Template("DEFAULT"), 1);
+    EXPECT_EQ(graph_.GetAttributes()->legendFlags & 0x02, otherBit);
     Disturb();
     RunGraphProc(graph_, "LINE", {"RESET"}, "");
     EXPECT_EQ(graph_.GetAttributes()->backgroundColor, GlobalGraphDefaults().backgroundColor);
+    EXPECT_EQ(graph_.GetAttributes()->legendFlags & 0x02, GlobalGraphDefaults().legendFlags & 0x02);
 }
 
 }  // namespace
