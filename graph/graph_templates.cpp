@@ -181,7 +181,9 @@ int Graph::ApplyTemplate(const std::string& name, int mode, int refresh, int bol
             SetError(kErrorIncompleteInBatch);
             return 0;
         }
-        ShowOptionsDialog(kOptionsPageTemplates);
+        // The sheet opens over the window that shows the whole graph.
+        Graph* root = GetRootGraph();
+        ShowOptionsDialog(root ? root->GetViewWindow() : nullptr, kOptionsPageTemplates);
         return 0;
     }
     const std::string upper = Upper(name);

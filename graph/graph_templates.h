@@ -9,8 +9,8 @@ class TBaseWindow;
 
 // Names that stand for the global default attribute set, in lookup order.
 inline constexpr const char* kReservedTemplateNames[] = {"GLOBAL DEFAULTS", "GLOBAL", "DEFAULT", "RESET"};
-// The selection masks of a template copy: a graph's own set, and members of
-// a multiple graph or RESET (which leave the frame-size group alone).
+// The selection masks of a template copy: a graph's own set (which keeps
+// its own shared-legend bit), and members of a multiple graph or RESET.
 inline constexpr unsigned kTemplateMask = 0x430FD9F;
 inline constexpr unsigned kTemplateMemberMask = 0x420FD9F;
 // The page of the options dialog that shows the templates.

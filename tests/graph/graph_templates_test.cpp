@@ -1,18 +1,21 @@
 // Graph templates: the reserved names, the built-in template files, templates from graphs of the page with their objects, recolouring, bold and wide, multiple graphs, and names that are no template.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "command/option_lists.h"
+#include "core/objects/chosen_view.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "graph/commands/graph_proc_support.h"
 #include "graph/graph.h"
 #include "graph/graph_templates.h"
+#include "support/scoped_hook.h"
 #include "support/scoped_home.h"
 #include "support/test_page.h"
 #include "workfile/pages/helper_wf.h"
@@ -76,6 +79,19 @@ TEST_F(GraphTemplatesTest, ReservedNamesGiveTheGlobalDefaults) {
             << name;
         EXPECT_EQ(set.Pair(0).type, 0x10u) << name << ": the type is not the template's";
     }
+    // Groups outside a template's selection stay the graph's own: the
+    // connect mode, the view arrangement and the category method.
+    GrAttributes& set = *graph_.GetAttributes();
+    const int connect = defaults.connectMode == 2 ? 3 : 2;
+    const int arrangement = defaults.viewArrangement == 5 ? 6 : 5;
+    const int method = defaults.categoryMethod == 7 ? 9 : 7;
+    set.connectMode = static_cast<decltype(set.connectMode)>(connect);
+    set.viewArrangement = static_cast<decltype(set.viewArrangement)>(arrangement);
+    set.categoryMethod = static_cast<decltype(set.categoryMethod)>(method);
+    EXPECT_EQ(Template("DEFAULT"), 1);
+    EXPECT_EQ(set.connectMode, connect);
+    EXPECT_EQ(set.viewArrangement, arrangement);
+    EXPECT_EQ(set.categoryMethod, method);
 }
 
 TEST_F(GraphTemplatesTest, BuiltInTemplatesAreFilesOfTheSettingsFolder) {
@@ -191,6 +207,40 @@ TEST_F(GraphTemplatesTest, NamesThatAreNoTemplateChangeNothing) {
     EXPECT_EQ(ErrorCode(), kErrorIncompleteInBatch);
 }
 
+// The sheet as the kit would run it: what it was asked to show.
+struct SheetRequest {
+    Graph* graph = nullptr;
+    TBaseWindow* owner = nullptr;
+    int page = -2;
+} sheetRequest;
+
+int RecordSheet(Graph* graph, TBaseWindow* owner, int page) {
+    sheetRequest = {graph, owner, page};
+    return 0;
+}
+
+TEST_F(GraphTemplatesTest, NoNameTypedOpensTheTemplatesPageOverTheWholeGraphsWindow) {
+    GraphOptionsDialogAccess sheet;
+    sheet.RunOptionsDialog = RecordSheet;
+    ScopedHook<RegisterGraphOptionsDialogAccess, GetGraphOptionsDialogAccess> hook(sheet);
+    Graph root(0, 0x10, nullptr);
+    Graph* member = AddLineMember(&root, 6);
+    // Only the identity of the window matters here: the recorded sheet never uses it.
+    alignas(std::max_align_t) static char window[1];
+    root.SetViewWindow(reinterpret_cast<TBaseWindow*>(window));
+    sheetRequest = {};
+    {
+        ChosenViewScope typed;
+        OptionList none;
+        EXPECT_EQ(member->ExecuteTemplateProc(vstring(""), none), 0);
+    }
+    root.SetViewWindow(nullptr);
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(sheetRequest.graph, member);
+    EXPECT_EQ(sheetRequest.page, kOptionsPageTemplates);
+    EXPECT_EQ(sheetRequest.owner, reinterpret_cast<TBaseWindow*>(window));
+}
+
 TEST_F(GraphTemplatesTest, BoldAndWide) {
     graph_.GetAttributes()->frameHeight = 300;
     graph_.GetAttributes()->frameWidth = 400;
@@ -222,9 +272,17 @@ TEST_F(GraphTemplatesTest, TypeChangeOptions) {
     EXPECT_EQ(graph_.GetAttributes()->Pair(0).type & 0xF0, 0x20u) << "the type change stays";
     EXPECT_EQ(graph_.GetAttributes()->backgroundColor, 0x222222u);
     EXPECT_EQ(graph_.GetChildCount(), kFixedChildCount + 1) << "T= copies the objects";
+    // TEMPLATE DEFAULT keeps the graph's own shared-legend bit; RESET takes
+    // the members' selection, which takes the defaults' bit too.
+    const uint8_t otherBit = static_cast<uint8_t>(~GlobalGraphDefaults().legendFlags & 0x02);
+    Disturb();
+    graph_.GetAttributes()->legendFlags = static_cast<uint8_t>((graph_.GetAttributes()->legendFlags & ~0x02) | otherBit);
+    EXPECT_EQ(Template("DEFAULT"), 1);
+    EXPECT_EQ(graph_.GetAttributes()->legendFlags & 0x02, otherBit);
     Disturb();
     RunGraphProc(graph_, "LINE", {"RESET"}, "");
     EXPECT_EQ(graph_.GetAttributes()->backgroundColor, GlobalGraphDefaults().backgroundColor);
+    EXPECT_EQ(graph_.GetAttributes()->legendFlags & 0x02, GlobalGraphDefaults().legendFlags & 0x02);
 }
 
 }  // namespace
