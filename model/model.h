@@ -502,8 +502,9 @@ private:
     void ResetRepetition(StochasticRun& run);
     // Coefficient uncertainty: every linked equation with a coefficient
     // factor evaluates with centre + L z, z standard normal (one draw per
-    // repetition, equations in order); the estimates are put back at the
-    // end.
+    // linked object and repetition, objects in the order of their first
+    // equation; the equations of one object share it); the estimates are
+    // put back at the end.
     void DrawSimulationCoefficients();
     void RestoreEstimatedCoefficients();
     void RunRepetition(StochasticRun& run, RPNsolver& solver);

@@ -46,6 +46,14 @@ double Seconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// Whether two equations come from one linked object's estimate and read
+// its one coefficient vector.
+bool SharesCoefficients(const ModEquation& a, const ModEquation& b) {
+    return !a.sourceName.empty() && a.sourceName == b.sourceName && a.sourceType == b.sourceType &&
+           a.estimationTime == b.estimationTime && a.coefficients == b.coefficients &&
+           a.coefficientFactor == b.coefficientFactor;
+}
+
 }  // namespace
 
 std::string FormatRepetitionRange(int attempts, int successes, int last) {
@@ -382,23 +390,41 @@ void Model::CreateRepetitionPage(StochasticRun& run) {
 void Model::DrawSimulationCoefficients() {
     RndGen& generator = CurrentRndGen();
     std::vector<double> z;
+    // The equations of one linked object (the cross-sections of a pool)
+    // read one coefficient vector: one draw serves them all, so that a
+    // repetition moves every one of them by the same coefficients.
+    struct Drawn {
+        const ModEquation* first;
+        std::vector<double> values;
+    };
+    std::vector<Drawn> drawn;
     for (ModEquation* equation : equations_) {
         const std::vector<double>& centre = equation->coefficients;
         const size_t k = centre.size();
         if (k == 0 || equation->coefficientFactor.size() != k * k || !equation->formula.equation) continue;
-        z.resize(k);
-        for (double& value : z) value = generator.Normal();
-        // value = centre + L z, L lower triangular.
-        std::vector<double> drawn(k);
-        for (size_t i = 0; i < k; ++i) {
-            double sum = centre[i];
-            for (size_t j = 0; j <= i; ++j) sum += equation->coefficientFactor[i * k + j] * z[j];
-            drawn[i] = sum;
+        const Drawn* shared = nullptr;
+        for (const Drawn& d : drawn)
+            if (SharesCoefficients(*d.first, *equation)) {
+                shared = &d;
+                break;
+            }
+        if (!shared) {
+            z.resize(k);
+            for (double& value : z) value = generator.Normal();
+            // value = centre + L z, L lower triangular.
+            std::vector<double> values(k);
+            for (size_t i = 0; i < k; ++i) {
+                double sum = centre[i];
+                for (size_t j = 0; j <= i; ++j) sum += equation->coefficientFactor[i * k + j] * z[j];
+                values[i] = sum;
+            }
+            drawn.push_back({equation, std::move(values)});
+            shared = &drawn.back();
         }
         for (ModFormula* formula : {&equation->formula, &equation->implicit})
             if (formula->equation)
                 for (size_t i = 0; i < k && i < formula->equation->scalarValues.size(); ++i)
-                    formula->equation->scalarValues[i] = drawn[i];
+                    formula->equation->scalarValues[i] = shared->values[i];
     }
 }
 
