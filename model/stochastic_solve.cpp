@@ -81,14 +81,22 @@ bool Model::PrepareStochasticSimulation(StochasticRun& run) {
     if (ErrorPending()) return false;
     const bool diagonal = options.diagonalCovariance != 0;
     const bool bootstrap = options.bootstrap != 0;
-    // An object whose coefficients cannot be drawn is named in the log
-    // rather than dropped quietly.
-    if (options.coefficientUncertainty)
-        for (ModEquation* equation : equations_)
-            if (!equation->coefficients.empty() && equation->coefficientFactor.size() !=
-                                                       equation->coefficients.size() * equation->coefficients.size())
-                AddSolveNote("\tCoefficient covariance of " + equation->sourceName +
-                             " not available - coefficients held at their estimates");
+    // An object whose coefficients cannot be drawn is named in the log,
+    // once, rather than dropped quietly: linked systems and VARs lend their
+    // estimates as numbers of the formulas, without a covariance to draw
+    // from.
+    if (options.coefficientUncertainty) {
+        std::vector<std::string> named;
+        for (ModEquation* equation : equations_) {
+            const size_t k = equation->coefficients.size();
+            if (equation->sourceName.empty() || (k > 0 && equation->coefficientFactor.size() == k * k) ||
+                std::find(named.begin(), named.end(), equation->sourceName) != named.end())
+                continue;
+            named.push_back(equation->sourceName);
+            AddSolveNote("\tCoefficient covariance of " + equation->sourceName +
+                         " not available - coefficients held at their estimates");
+        }
+    }
     run.solveAlternate = SolvesAlternateStochastically();
     run.group[1] = run.solveAlternate;
     // Deviations from an alternate that is the active scenario itself are

@@ -370,26 +370,41 @@ TEST_F(StochasticSolveTest, TheAlternateAndTheDeviationsShareTheDraws) {
     for (int row : {0, 4, 3 * r - 1}) EXPECT_NEAR(alternate->Data()[row] - active->Data()[row], shift[row % 3], 1e-12);
 }
 
-// An object's coefficients that cannot be drawn (estimates without a
-// factor of their covariance) stay at their estimates under C=T, and the
-// log names the object.
+// An object's coefficients that cannot be drawn stay at their estimates
+// under C=T, and the log names the object once: an equation's estimates
+// without a factor of their covariance, or a linked VAR's equations, whose
+// estimates stand in the formulas as numbers.
 TEST_F(StochasticSolveTest, CoefficientsWithoutAFactorAreNamedInTheLog) {
     Build(0, 1);
-    auto model = Compiled({"y = 0.5*y(-1) + x"});
-    Proc(*model, kModelProcScenario, {}, "Scenario 1");
-    ModEquation& equation = *model->CompiledEquation(0);
-    equation.sourceName = "EQ1";
-    equation.coefficients = {0.5};
-    equation.coefficientFactor.clear();
-    SetSample(9, 11);
-    const char* note = "\tCoefficient covariance of EQ1 not available - coefficients held at their estimates";
-    for (const char* option : {"C=T", "C=F"}) {
-        SCOPED_TRACE(option);
-        Proc(*model, kModelProcStochastic, {"R=10", option}, "");
-        model->SolveWithOptions(Options({"S=M"}));
-        ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << model->log.Text();
-        const std::string text = model->log.Text();
-        EXPECT_EQ(text.find(note) != std::string::npos, option[2] == 'T') << text;
+    const struct {
+        const char* object;
+        std::vector<double> coefficients;  // of each equation
+    } cases[] = {{"EQ1", {0.5}}, {"VAR1", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        auto model = Compiled({"y = 0.5*y(-1) + x", "z = 0.2*y + x"});
+        Proc(*model, kModelProcScenario, {}, "Scenario 1");
+        for (int i = 0; i < 2; ++i) {
+            ModEquation& equation = *model->CompiledEquation(i);
+            equation.sourceName = c.object;
+            equation.coefficients = c.coefficients;
+            equation.coefficientFactor.clear();
+        }
+        SetSample(9, 11);
+        const std::string note =
+            std::string("\tCoefficient covariance of ") + c.object + " not available - coefficients held at their estimates";
+        for (const char* option : {"C=T", "C=F"}) {
+            SCOPED_TRACE(option);
+            Proc(*model, kModelProcStochastic, {"R=10", option}, "");
+            model->SolveWithOptions(Options({"S=M"}));
+            ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << model->log.Text();
+            const std::string text = model->log.Text();
+            const size_t at = text.find(note);
+            EXPECT_EQ(at != std::string::npos, option[2] == 'T') << text;
+            if (at != std::string::npos) {
+                EXPECT_EQ(text.find(note, at + 1), std::string::npos) << text;
+            }
+        }
     }
 }
 
