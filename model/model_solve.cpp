@@ -785,7 +785,18 @@ void Model::SolveForControl(ModSeries& control, ModSeries& target, series& traje
         log.End();
     }
     if (go && !ErrorPending()) LogMessage("===========================");
-    if (missing && !computed && !ErrorPending()) SetError(kErrorMissingData);
+    if (!missing || ErrorPending()) return;
+    // A program stops only when nothing could be computed; a user is told
+    // in either case which values are left NA.
+    const ObjectWindowAccess& windows = GetObjectWindowAccess();
+    if (IsProgramRunning() || !windows.AskQuestion) {
+        if (!computed) SetError(kErrorMissingData);
+        return;
+    }
+    const std::string text =
+        (computed ? control.name + " patially computed.\r\n\r\nSome observations were not solved" : std::string("Unable to compute")) +
+        " because of missing data in the target, trajectory, or exogenous variables.";
+    windows.AskQuestion("MSG_EXCLAMATION", text.c_str());
 }
 
 int Model::FindControlLag(RPNsolver& solver, ModSeries& control, ModSeries& target) {
