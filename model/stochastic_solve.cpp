@@ -523,9 +523,12 @@ void Model::RunRepetition(StochasticRun& run, RPNsolver& solver) {
             run.innovationTargets[2 * static_cast<size_t>(i) + 1] = &equation.implicit.equation->scalarValues[at];
         if (!equation.armaErrors.empty()) run.armaFiltered[static_cast<size_t>(i)] = &equation;
     }
-    for (int k : order) {
+    // The periods take the draws in the order they are visited (a static
+    // solve runs from the last period down), as if each drew its own.
+    for (int visited = 0; visited < periods; ++visited) {
+        const int k = order[static_cast<size_t>(visited)];
         if (PumpMessages() == kErrorUserBreak || ErrorPending()) return;
-        const double* draws = repetitionDraws + static_cast<size_t>(k) * n;
+        const double* draws = repetitionDraws + static_cast<size_t>(visited) * n;
         for (int i = 0; i < n; ++i) {
             double* const* target = run.innovationTargets.data() + 2 * static_cast<size_t>(i);
             if (!target[0]) continue;

@@ -448,6 +448,38 @@ TEST_F(StochasticSolveTest, DrawsMadeTogetherKeepTheGeneratorsOrder) {
     EXPECT_EQ(next[0], next[1]);
 }
 
+// A static solve visits its periods from the last down, and each takes
+// the next draws as it is visited: with one repetition of y = 0.5 y(-1) +
+// x + e (sigma^2 = 1.75) over 9..11, the innovation at 11 is the first
+// normal deviate times the factor, sqrt(1.75) up to its sign, and at 9 the
+// third; a dynamic solve takes them the other way round.
+TEST_F(StochasticSolveTest, PeriodsTakeTheDrawsInTheOrderTheyAreSolved) {
+    Build(0, 1);
+    auto model = Compiled({"y = 0.5*y(-1) + x"});
+    Proc(*model, kModelProcScenario, {}, "Scenario 1");
+    SetSample(9, 11);
+    for (const char* direction : {"D=S", "D=D"}) {
+        SCOPED_TRACE(direction);
+        CurrentRndGen().Seed(5);
+        Proc(*model, kModelProcStochastic, {"R=1"}, "");
+        model->SolveWithOptions(Options({"S=M", direction}));
+        ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << model->log.Text();
+        CurrentRndGen().Seed(5);
+        double z[3];
+        for (double& value : z) value = CurrentRndGen().Normal();
+        const bool fromTheEnd = direction[2] == 'S';
+        // A static solve lags the actual values, a dynamic one its own.
+        double previous = At("Y", 8), sign = 0;
+        for (int t = 9; t <= 11; ++t) {
+            const double innovation = At("Y_1M", t) - 0.5 * previous;
+            const double deviate = z[fromTheEnd ? 11 - t : t - 9];
+            if (sign == 0) sign = innovation / deviate > 0 ? 1 : -1;
+            EXPECT_NEAR(innovation, sign * std::sqrt(1.75) * deviate, 1e-12) << t;
+            previous = fromTheEnd ? At("Y", t) : At("Y_1M", t);
+        }
+    }
+}
+
 // An alternate "Actuals" is not solved: the deviations are the repetition
 // levels less the actual values, and no alternate statistics are made.
 TEST_F(StochasticSolveTest, DeviationsFromActualsWithoutAlternateStatistics) {
