@@ -29,6 +29,7 @@
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
+#include "workfile/restructure/identifier_structure.h"
 
 namespace {
 
@@ -373,6 +374,14 @@ void Model::CreateRepetitionPage(StochasticRun& run) {
             repid->Data()[row] = rep + 1;
             obsid->Data()[row] = dated ? previous->GetObservationDate(run.included[static_cast<size_t>(k)], false) : k + 1;
         }
+    // The repetitions are the cross-sections of a panel dated by OBSID, or,
+    // undated, the page is indexed by both identifiers. One observation a
+    // repetition is no panel: REPID alone indexes the page.
+    if (!ErrorPending()) {
+        if (n == 1) ApplyIdentifiers(made, "REPID", "", kFrequencyNone, false);
+        else if (dated) ApplyIdentifiers(made, "REPID", "OBSID", previous->GetFrequency(), false);
+        else ApplyIdentifiers(made, "REPID OBSID", "", kFrequencyNone, false);
+    }
     const bool alternateList = (run.solveAlternate || run.group[2]) && scenarios.alternate != scenarios.active;
     for (ModEquation* equation : run.tracked) {
         const std::string name = equation->endogenous->name + (scenarios.active ? scenarios.active->aliasSuffix : "");
