@@ -153,13 +153,15 @@ TEST_F(ControlSearchTest, CancelOnTheLagQuestionSolvesNothing) {
 // Interactively, missing data that leaves the control NA is told in a box
 // once the search ends, whether some values were found or none, and no
 // error stays; a program stops with error 52 only when none was found.
+// The status bar ends with the control's series initialized.
 TEST_F(ControlSearchTest, MissingDataIsToldAtTheEnd) {
-    static std::string shown;
+    static std::string shown, status;
     ObjectWindowAccess windows = GetObjectWindowAccess();
     windows.AskQuestion = [](const char* templateName, const char* text) {
         shown = std::string(templateName) + "|" + text;
         return 1;
     };
+    windows.SetStatusMessage = [](const char* text) { status = text; };
     ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess> hook(windows);
     const std::string because = " because of missing data in the target, trajectory, or exogenous variables.";
     const struct {
@@ -179,6 +181,7 @@ TEST_F(ControlSearchTest, MissingDataIsToldAtTheEnd) {
         EXPECT_FALSE(ErrorPending()) << ErrorCode();
         ClearError();
         EXPECT_EQ(shown, c.box + because);
+        EXPECT_EQ(status, "G initialized");
         for (int t = 0; t < 12; ++t) Series("G")->Data()[t] = 1;
     }
 }
