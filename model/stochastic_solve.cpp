@@ -51,8 +51,8 @@ double Seconds() {
 // its one coefficient vector.
 bool SharesCoefficients(const ModEquation& a, const ModEquation& b) {
     return !a.sourceName.empty() && a.sourceName == b.sourceName && a.sourceType == b.sourceType &&
-           a.estimationTime == b.estimationTime && a.coefficients == b.coefficients &&
-           a.coefficientFactor == b.coefficientFactor;
+           a.estimationTime == b.estimationTime && a.coefficientSet == b.coefficientSet &&
+           a.coefficients.size() == b.coefficients.size();
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ bool Model::PrepareStochasticSimulation(StochasticRun& run) {
     const bool diagonal = options.diagonalCovariance != 0;
     const bool bootstrap = options.bootstrap != 0;
     // An object whose coefficients cannot be drawn is named in the log,
-    // once, rather than dropped quietly: linked systems and VARs lend their
+    // once, rather than dropped quietly: linked systems lend their
     // estimates as numbers of the formulas, without a covariance to draw
     // from.
     if (options.coefficientUncertainty) {
