@@ -47,6 +47,14 @@ enum ModelViewCode : int {
     kModelViewMessages = 9,
     // What the window's insert-text command selects: no view.
     kModelViewInsertText = 13,
+    // The graph the "Make Graph" dialog makes, shown as the view.
+    kModelViewGraph = 11,
+    // The menu's links, merge, output and control dialogs (no view).
+    kModelViewBreakAllLinks = 26,
+    kModelViewMergeDialog = 30,
+    kModelViewMakeGroupDialog = 33,
+    kModelViewMakeGraphDialog = 34,
+    kModelViewControlDialog = 35,
     // The menu's store, fetch and delete of chosen series (no view).
     kModelViewStoreSeries = 27,
     kModelViewFetchSeries = 28,

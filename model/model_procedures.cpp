@@ -18,6 +18,8 @@
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "expr/eval/rpn_equation.h"
+#include "graph/graph.h"
+#include "model/model_dialogs.h"
 #include "model/model.h"
 #include "output/table/table.h"
 #include "workfile/pages/workfile.h"
@@ -179,6 +181,24 @@ viewObject* Model::BuildView(int code, int* madeCode) {
         case kModelViewAddAssign: AddFactorAssignDialog(); return nullptr;
         case kModelViewAddSet: AddFactorSetDialog(); return nullptr;
         case kModelViewAddOverrides: AddFactorOverridesDialog(); return nullptr;
+        case kModelViewBreakAllLinks: Unlink("@ALL"); return nullptr;
+        case kModelViewMergeDialog: Merge("", OptionList()); return nullptr;
+        case kModelViewControlDialog: RunControlDialog(nullptr); return nullptr;
+        case kModelViewMakeGroupDialog:
+        case kModelViewMakeGraphDialog: {
+            const int purpose = code == kModelViewMakeGroupDialog ? kOutputPurposeGroup : kOutputPurposeGraph;
+            nobject* made = OutputDialog(purpose, {});
+            const auto open = GetModelDialogAccess().OpenObjectWindow;
+            if (made && open && !ErrorPending()) open(made);
+            else if (made && !made->HasName()) delete made;
+            return nullptr;
+        }
+        case kModelViewGraph: {
+            // The graph is the view, laid out once for the model's window.
+            Graph* graph = dynamic_cast<Graph*>(OutputDialog(kOutputPurposeGraph, {}));
+            if (graph && !ErrorPending()) graph->UpdateLayout();
+            return graph;
+        }
         default: return nullptr;
     }
 }

@@ -40,6 +40,7 @@ void RegisterTemplates() {
         add(0xFFFF, K::kStatic, "Second:", 16, 50, 50, 14);
         add(kSortSecondCombo, K::kComboBox, "", 70, 48, 190, 20);
         // Kept outside the visible area: two keys are offered.
+        add(0xFFFF, K::kStatic, "Third:", 16, 402, 50, 14);
         add(kSortThirdCombo, K::kComboBox, "", 70, 400, 190, 20);
         add(0xFFFF, K::kGroupBox, "Filter  (not applied with dependencies)", 8, 92, 260, 50);
         add(0xFFFF, K::kStatic, "Display names that match:", 16, 110, 140, 14);

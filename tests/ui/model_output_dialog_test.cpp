@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/chosen_view.h"
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
@@ -14,7 +15,10 @@
 #include "model/model.h"
 #include "model/model_dialogs.h"
 #include "model/model_output.h"
+#include "support/scoped_hook.h"
 #include "ui/dialog.h"
+#include "ui/model_add_factor_dialogs.h"
+#include "ui/model_merge_dialog.h"
 #include "ui/model_output_dialog.h"
 #include "ui/model_series_select_dialog.h"
 #include "ui_fixture.h"
@@ -156,6 +160,41 @@ TEST_F(ModelOutputDialogTest, TheGraphDialogsSampleChoosesTheGraphsObservations)
     driver.Answer("Mod_MakeGroup", kIdCancel);
     model_->OutputDialog(kOutputPurposeGroup, {});
     EXPECT_EQ(Shown("Mod_MakeGroup", kOutputSampleEdit).id, 0);
+}
+
+// The model's menu codes: "&Make Graph..." (34) opens the graph it made,
+// code 11 gives the graph as the view, "Solve &Control for Target..." (35)
+// and the merge (30) run their dialogs.
+TEST_F(ModelOutputDialogTest, TheMenuCodesRunTheirDialogs) {
+    RegisterModelAddFactorDialogsWithTheKit();
+    RegisterModelMergeDialogWithTheKit();
+    static nobject* opened = nullptr;
+    ModelDialogAccess access = GetModelDialogAccess();
+    access.OpenObjectWindow = [](nobject* object) { opened = object; };
+    ScopedHook<RegisterModelDialogAccess, GetModelDialogAccess> hook(access);
+    const std::vector<ControlInput> actuals = {ControlInput::Value(kSelectActualsCheck, 1),
+                                               ControlInput::Value(kSelectActiveCheck, 0)};
+    driver.Answer("Mod_MakeGraph", kIdOk, actuals);
+    EXPECT_EQ(model_->MakeView(kModelViewMakeGraphDialog, 0), nullptr);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    std::unique_ptr<nobject> graph(opened);
+    EXPECT_NE(dynamic_cast<Graph*>(graph.get()), nullptr);
+
+    driver.Answer("Mod_MakeGraph", kIdOk, actuals);
+    std::unique_ptr<viewObject> view(model_->MakeView(kModelViewGraph, 0));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_NE(dynamic_cast<Graph*>(view.get()), nullptr);
+
+    driver.Answer("Mod_LeverSearch", kIdCancel);
+    driver.Answer("Mod_Merge", kIdCancel);
+    EXPECT_EQ(model_->MakeView(kModelViewControlDialog, 0), nullptr);
+    {
+        // A view chosen from the window's menu may ask.
+        ChosenViewScope chosen;
+        EXPECT_EQ(model_->MakeView(kModelViewMergeDialog, 0), nullptr);
+    }
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(driver.PendingAnswers(), 0u);
 }
 
 }  // namespace
