@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <map>
+#include <tuple>
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
@@ -45,14 +47,6 @@ std::string ClockText() {
 double Seconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-// Whether two equations come from one linked object's estimate and read
-// its one coefficient vector.
-bool SharesCoefficients(const ModEquation& a, const ModEquation& b) {
-    return !a.sourceName.empty() && a.sourceName == b.sourceName && a.sourceType == b.sourceType &&
-           a.estimationTime == b.estimationTime && a.coefficientSet == b.coefficientSet &&
-           a.coefficients.size() == b.coefficients.size();
 }
 
 }  // namespace
@@ -409,23 +403,17 @@ void Model::DrawSimulationCoefficients() {
     std::vector<double> z;
     // The equations of one linked object (the cross-sections of a pool)
     // read one coefficient vector: one draw serves them all, so that a
-    // repetition moves every one of them by the same coefficients.
-    struct Drawn {
-        const ModEquation* first;
-        std::vector<double> values;
-    };
-    std::vector<Drawn> drawn;
+    // repetition moves every one of them by the same coefficients. The
+    // draws are kept by object and coefficient set.
+    std::map<std::tuple<std::string, int, long, int>, std::vector<double>> drawn;
     for (ModEquation* equation : equations_) {
         const std::vector<double>& centre = equation->coefficients;
         const size_t k = centre.size();
         if (k == 0 || equation->coefficientFactor.size() != k * k || !equation->formula.equation) continue;
-        const Drawn* shared = nullptr;
-        for (const Drawn& d : drawn)
-            if (SharesCoefficients(*d.first, *equation)) {
-                shared = &d;
-                break;
-            }
-        if (!shared) {
+        const auto key = std::make_tuple(equation->sourceName, equation->sourceType, equation->estimationTime,
+                                         equation->coefficientSet);
+        auto found = equation->sourceName.empty() ? drawn.end() : drawn.find(key);
+        if (found == drawn.end() || found->second.size() != k) {
             z.resize(k);
             for (double& value : z) value = generator.Normal();
             // value = centre + L z, L lower triangular.
@@ -435,13 +423,13 @@ void Model::DrawSimulationCoefficients() {
                 for (size_t j = 0; j <= i; ++j) sum += equation->coefficientFactor[i * k + j] * z[j];
                 values[i] = sum;
             }
-            drawn.push_back({equation, std::move(values)});
-            shared = &drawn.back();
+            found = drawn.insert_or_assign(key, std::move(values)).first;
         }
+        const std::vector<double>* shared = &found->second;
         for (ModFormula* formula : {&equation->formula, &equation->implicit})
             if (formula->equation)
                 for (size_t i = 0; i < k && i < formula->equation->scalarValues.size(); ++i)
-                    formula->equation->scalarValues[i] = shared->values[i];
+                    formula->equation->scalarValues[i] = (*shared)[i];
     }
 }
 
