@@ -47,7 +47,9 @@ enum ModelViewCode : int {
     kModelViewMessages = 9,
     // What the window's insert-text command selects: no view.
     kModelViewInsertText = 13,
-    // The graph the "Make Graph" dialog makes, shown as the view.
+    // The group the "Make Group/Table" dialog makes and the graph of "Make
+    // Graph", shown as the view.
+    kModelViewGroup = 10,
     kModelViewGraph = 11,
     // The menu's links, merge, output and control dialogs (no view).
     kModelViewBreakAllLinks = 26,

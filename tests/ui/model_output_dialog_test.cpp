@@ -2,6 +2,7 @@
 // selected variable, the choices remembered for the next dialog, opening
 // one series as itself, the graph template's own statistics and sample,
 // and a transform refused beside standard errors.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@
 #include "model/model_dialogs.h"
 #include "model/model_output.h"
 #include "support/scoped_hook.h"
+#include "data/series/series_view_access.h"
+#include "output/views/group_spreadsheet.h"
+#include "output/views/spread_sheet.h"
 #include "ui/dialog.h"
 #include "ui/model_add_factor_dialogs.h"
 #include "ui/model_merge_dialog.h"
@@ -163,7 +167,7 @@ TEST_F(ModelOutputDialogTest, TheGraphDialogsSampleChoosesTheGraphsObservations)
 }
 
 // The model's menu codes: "&Make Graph..." (34) opens the graph it made,
-// code 11 gives the graph as the view, "Solve &Control for Target..." (35)
+// codes 10 and 11 give the group's table and the graph as the view, "Solve &Control for Target..." (35)
 // and the merge (30) run their dialogs.
 TEST_F(ModelOutputDialogTest, TheMenuCodesRunTheirDialogs) {
     RegisterModelAddFactorDialogsWithTheKit();
@@ -184,6 +188,24 @@ TEST_F(ModelOutputDialogTest, TheMenuCodesRunTheirDialogs) {
     std::unique_ptr<viewObject> view(model_->MakeView(kModelViewGraph, 0));
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
     EXPECT_NE(dynamic_cast<Graph*>(view.get()), nullptr);
+
+    // Code 10: the group's spreadsheet (the page is undated) is the view,
+    // and it owns the group.
+    SeriesViewAccess views = GetSeriesViewAccess();
+    views.MakeGroupSpreadsheet = [](series_list* shown) -> viewObject* { return MakeGroupSpreadsheet(shown); };
+    ScopedHook<RegisterSeriesViewAccess, GetSeriesViewAccess> viewHook(views);
+    driver.Answer("Mod_MakeGroup", kIdOk, actuals);
+    std::unique_ptr<viewObject> table(model_->MakeView(kModelViewGroup, 0));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    auto* sheet = dynamic_cast<SpreadSheet*>(table.get());
+    ASSERT_NE(sheet, nullptr);
+    auto* group = dynamic_cast<series_list*>(sheet->Source());
+    ASSERT_NE(group, nullptr);
+    // Without a selection every variable's actuals.
+    ASSERT_EQ(group->Count(), 2);
+    const std::vector<series*> members = {group->GetMemberSeries(0), group->GetMemberSeries(1)};
+    EXPECT_NE(std::find(members.begin(), members.end(), x_), members.end());
+    EXPECT_NE(std::find(members.begin(), members.end(), y_), members.end());
 
     driver.Answer("Mod_LeverSearch", kIdCancel);
     driver.Answer("Mod_Merge", kIdCancel);
