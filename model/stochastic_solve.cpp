@@ -371,10 +371,14 @@ void Model::CreateRepetitionPage(StochasticRun& run) {
     // The repetitions are the cross-sections of a panel dated by OBSID, or,
     // undated, the page is indexed by both identifiers. One observation a
     // repetition is no panel: REPID alone indexes the page.
+    // Dates the page's structure cannot take (gaps of an irregular
+    // calendar, say) leave it undated: the repetitions are kept either way.
     if (!ErrorPending()) {
-        if (n == 1) ApplyIdentifiers(made, "REPID", "", kFrequencyNone, false);
-        else if (dated) ApplyIdentifiers(made, "REPID", "OBSID", previous->GetFrequency(), false);
-        else ApplyIdentifiers(made, "REPID OBSID", "", kFrequencyNone, false);
+        int structured = 0;
+        if (n == 1) structured = ApplyIdentifiers(made, "REPID", "", kFrequencyNone, false);
+        else if (dated) structured = ApplyIdentifiers(made, "REPID", "OBSID", previous->GetFrequency(), false);
+        else structured = ApplyIdentifiers(made, "REPID OBSID", "", kFrequencyNone, false);
+        if (!structured && ErrorCode() != kErrorUserBreak) ClearError();
     }
     const bool alternateList = (run.solveAlternate || run.group[2]) && scenarios.alternate != scenarios.active;
     for (ModEquation* equation : run.tracked) {
