@@ -23,6 +23,7 @@
 #include "estimation/equation/equation.h"
 #include "estimation/pool/pool.h"
 #include "estimation/pool/pool_handler.h"
+#include "estimation/system/system.h"
 #include "estimation/var/var.h"
 #include "expr/compiler/formula_checks.h"
 #include "expr/compiler/rpn_compiler.h"
@@ -357,6 +358,31 @@ void Model::ExpandLink(ModNode& entry) {
             rowFactors.push_back(values->Factor());
             rowScales.push_back(var->GetInnovationScale(e));
         }
+    } else if (auto* system = dynamic_cast<System*>(found)) {
+        // The equations share the system's one coefficient vector, as
+        // @COEF(i), drawn from its coefficient covariance.
+        std::unique_ptr<vstring> specification(system->GetIndexedSpecificationText());
+        if (specification)
+            for (const std::string& line : SplitLines(specification->c_str()))
+                if (!TrimmedBlanks(line).empty()) lines.push_back(TrimmedBlanks(line));
+        const SystemResults& results = system->results;
+        const int k = results.coefCount;
+        if (!ErrorPending() && k > 0 && static_cast<int>(results.coefValues.size()) == k) {
+            coefficients = results.coefValues;
+            if (static_cast<int>(results.coefCovariance.size()) == k * k) {
+                PackedSymMatrix packed;
+                if (packed.Allocate(k)) {
+                    for (int r = 0; r < k; ++r)
+                        for (int c = 0; c <= r; ++c)
+                            packed(r, c) = results.coefCovariance[static_cast<size_t>(r) * k + c];
+                    SimulationCoef values(k);
+                    values.SetCovariance(coefficients, &packed);
+                    factor = values.Factor();
+                }
+            }
+        }
+        for (size_t i = 0; i < lines.size(); ++i) rowScales.push_back(system->GetInnovationScale(static_cast<int>(i)));
+        stamp = static_cast<long>(results.estimationTime);
     } else if (auto* pool = dynamic_cast<Pool*>(found)) {
         // One equation per cross-section (and the period effect line), all
         // reading the one estimate through @COEF references, so the values
@@ -406,8 +432,8 @@ void Model::ExpandLink(ModNode& entry) {
             made.coefficientSet = static_cast<int>(i);
             made.coefficients = rowCoefficients[i];
             made.coefficientFactor = rowFactors[i];
-            made.innovationScale = made.estimatedInnovationScale = rowScales[i];
         }
+        if (i < rowScales.size()) made.innovationScale = made.estimatedInnovationScale = rowScales[i];
         made.text = UpperAsciiOutsideQuotes(lines[i]);
         if (compiling_) ++progress_;
         if (SplitArmaBracket(made.text, made.arma) && CompileFormula(made.formula, made.text, true)) {

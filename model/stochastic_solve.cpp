@@ -77,9 +77,9 @@ bool Model::PrepareStochasticSimulation(StochasticRun& run) {
     const bool diagonal = options.diagonalCovariance != 0;
     const bool bootstrap = options.bootstrap != 0;
     // An object whose coefficients cannot be drawn is named in the log,
-    // once, rather than dropped quietly: linked systems lend their
-    // estimates as numbers of the formulas, without a covariance to draw
-    // from.
+    // once, rather than dropped quietly: an estimate without a covariance,
+    // or a linked state space, whose estimates stand in its formulas as
+    // numbers.
     if (options.coefficientUncertainty) {
         std::vector<std::string> named;
         for (ModEquation* equation : equations_) {

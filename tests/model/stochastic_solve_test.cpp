@@ -372,14 +372,14 @@ TEST_F(StochasticSolveTest, TheAlternateAndTheDeviationsShareTheDraws) {
 
 // An object's coefficients that cannot be drawn stay at their estimates
 // under C=T, and the log names the object once: an equation's estimates
-// without a factor of their covariance, or a linked system's equations,
-// whose estimates stand in the formulas as numbers.
+// without a factor of their covariance, or a linked state space's
+// equations, whose estimates stand in the formulas as numbers.
 TEST_F(StochasticSolveTest, CoefficientsWithoutAFactorAreNamedInTheLog) {
     Build(0, 1);
     const struct {
         const char* object;
         std::vector<double> coefficients;  // of each equation
-    } cases[] = {{"EQ1", {0.5}}, {"SYS1", {}}};
+    } cases[] = {{"EQ1", {0.5}}, {"SS1", {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.object);
         auto model = Compiled({"y = 0.5*y(-1) + x", "z = 0.2*y + x"});
