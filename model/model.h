@@ -47,6 +47,16 @@ enum ModelViewCode : int {
     kModelViewMessages = 9,
     // What the window's insert-text command selects: no view.
     kModelViewInsertText = 13,
+    // The group the "Make Group/Table" dialog makes and the graph of "Make
+    // Graph", shown as the view.
+    kModelViewGroup = 10,
+    kModelViewGraph = 11,
+    // The menu's links, merge, output and control dialogs (no view).
+    kModelViewBreakAllLinks = 26,
+    kModelViewMergeDialog = 30,
+    kModelViewMakeGroupDialog = 33,
+    kModelViewMakeGraphDialog = 34,
+    kModelViewControlDialog = 35,
     // The menu's store, fetch and delete of chosen series (no view).
     kModelViewStoreSeries = 27,
     kModelViewFetchSeries = 28,
@@ -502,8 +512,9 @@ private:
     void ResetRepetition(StochasticRun& run);
     // Coefficient uncertainty: every linked equation with a coefficient
     // factor evaluates with centre + L z, z standard normal (one draw per
-    // repetition, equations in order); the estimates are put back at the
-    // end.
+    // linked object and repetition, objects in the order of their first
+    // equation; the equations of one object share it); the estimates are
+    // put back at the end.
     void DrawSimulationCoefficients();
     void RestoreEstimatedCoefficients();
     void RunRepetition(StochasticRun& run, RPNsolver& solver);

@@ -23,6 +23,8 @@
 #include "estimation/equation/equation.h"
 #include "estimation/pool/pool.h"
 #include "estimation/pool/pool_handler.h"
+#include "estimation/system/system.h"
+#include "estimation/var/var.h"
 #include "expr/compiler/formula_checks.h"
 #include "expr/compiler/rpn_compiler.h"
 #include "expr/eval/rpn_equation.h"
@@ -30,6 +32,25 @@
 #include "workfile/pages/workfile.h"
 
 namespace {
+
+// The text with every "@COEF(k)" read as "@COEF(k - shift)": a VAR's
+// equation numbers its coefficients over the whole VAR, its own vector
+// from 1.
+std::string RenumberedCoefficients(const std::string& text, int shift) {
+    std::string result;
+    size_t at = 0;
+    for (;;) {
+        const size_t found = text.find("@COEF(", at);
+        if (found == std::string::npos) break;
+        const size_t digits = found + 6;
+        const size_t close = text.find(')', digits);
+        if (close == std::string::npos) break;
+        result += text.substr(at, digits - at);
+        result += std::to_string(std::atoi(text.c_str() + digits) - shift);
+        at = close;
+    }
+    return result + text.substr(at);
+}
 
 // Assignments whose target is the equation's variable; an expression of
 // the variable on the left is solved for it; missing names become
@@ -313,9 +334,56 @@ void Model::ExpandLink(ModNode& entry) {
     }
     std::vector<std::string> lines;
     std::vector<double> coefficients, factor;
+    // A VAR lends each equation its own row of coefficients, with that
+    // equation's coefficient covariance; its lines read them as @COEF(1)
+    // ... @COEF(k).
+    std::vector<std::vector<double>> rowCoefficients, rowFactors;
+    std::vector<double> rowScales;
     long stamp = 0;
     double scale = NA;
-    if (auto* pool = dynamic_cast<Pool*>(found)) {
+    if (auto* var = dynamic_cast<VAR*>(found)) {
+        const std::vector<std::string> texts = var->SubstitutedEquations(true);
+        const int k = var->ncoef;
+        for (size_t i = 0; i < texts.size() && !ErrorPending(); i += 2) {
+            const int e = static_cast<int>(i / 2);
+            std::unique_ptr<SimulationCoef> values(var->MakeSimulationCoefficients(e));
+            if (!values || values->GetLength() != k) {
+                // Without its row the equation would read no values: the
+                // VAR's error stands, or, without one, nothing is linked.
+                if (!ErrorPending()) SetErrorWithChars(kErrorNoEquationsFound, "", upper.c_str());
+                break;
+            }
+            lines.push_back(RenumberedCoefficients(texts[i], e * k));
+            rowCoefficients.emplace_back(values->Data(), values->Data() + values->GetLength());
+            rowFactors.push_back(values->Factor());
+            rowScales.push_back(var->GetInnovationScale(e));
+        }
+    } else if (auto* system = dynamic_cast<System*>(found)) {
+        // The equations share the system's one coefficient vector, as
+        // @COEF(i), drawn from its coefficient covariance.
+        std::unique_ptr<vstring> specification(system->GetIndexedSpecificationText());
+        if (specification)
+            for (const std::string& line : SplitLines(specification->c_str()))
+                if (!TrimmedBlanks(line).empty()) lines.push_back(TrimmedBlanks(line));
+        const SystemResults& results = system->results;
+        const int k = results.coefCount;
+        if (!ErrorPending() && k > 0 && static_cast<int>(results.coefValues.size()) == k) {
+            coefficients = results.coefValues;
+            if (static_cast<int>(results.coefCovariance.size()) == k * k) {
+                PackedSymMatrix packed;
+                if (packed.Allocate(k)) {
+                    for (int r = 0; r < k; ++r)
+                        for (int c = 0; c <= r; ++c)
+                            packed(r, c) = results.coefCovariance[static_cast<size_t>(r) * k + c];
+                    SimulationCoef values(k);
+                    values.SetCovariance(coefficients, &packed);
+                    factor = values.Factor();
+                }
+            }
+        }
+        for (size_t i = 0; i < lines.size(); ++i) rowScales.push_back(system->GetInnovationScale(static_cast<int>(i)));
+        stamp = static_cast<long>(results.estimationTime);
+    } else if (auto* pool = dynamic_cast<Pool*>(found)) {
         // One equation per cross-section (and the period effect line), all
         // reading the one estimate through @COEF references, so the values
         // enter exactly and a coefficient draw moves every cross-section.
@@ -360,11 +428,17 @@ void Model::ExpandLink(ModNode& entry) {
         made.innovationScale = made.estimatedInnovationScale = scale;
         made.coefficients = coefficients;
         made.coefficientFactor = factor;
+        if (i < rowCoefficients.size()) {
+            made.coefficientSet = static_cast<int>(i);
+            made.coefficients = rowCoefficients[i];
+            made.coefficientFactor = rowFactors[i];
+        }
+        if (i < rowScales.size()) made.innovationScale = made.estimatedInnovationScale = rowScales[i];
         made.text = UpperAsciiOutsideQuotes(lines[i]);
         if (compiling_) ++progress_;
         if (SplitArmaBracket(made.text, made.arma) && CompileFormula(made.formula, made.text, true)) {
             ScalarTable& values = made.formula.equation->scalarValues;
-            for (size_t k = 0; k < values.size() && k < coefficients.size(); ++k) values[k] = coefficients[k];
+            for (size_t k = 0; k < values.size() && k < made.coefficients.size(); ++k) values[k] = made.coefficients[k];
         }
     }
     CheckEndogenous(entry);
@@ -396,7 +470,12 @@ void Model::CopyLinkedModel(ModNode& entry, Model& other) {
             entry.equations.push_back(std::move(equation));
             made.text = source.text;
             if (source.arma) made.arma = std::make_unique<ModArmaTerms>(*source.arma);
+            // The source's coefficient storage comes along, so that the
+            // copies draw as the source's equations would.
             made.coefficients = source.coefficients;
+            made.coefficientFactor = source.coefficientFactor;
+            made.coefficientSet = source.coefficientSet;
+            made.estimationTime = source.estimationTime;
             made.identity = source.identity;
             made.sourceType = source.sourceType;
             made.sourceName = source.sourceName;

@@ -17,6 +17,7 @@ struct ModelMergeRecord {
 class Model;
 class ModNode;
 class ModSeries;
+class nobject;
 struct ModEquation;
 struct ModOutputRequest;
 
@@ -107,6 +108,9 @@ struct ModelDialogAccess {
     // Shows the view of the code in the model's open window (nothing
     // without one).
     void (*ShowViewInWindow)(Model& model, int viewCode) = nullptr;
+    // Opens the window of an object the model made (an untitled group or
+    // graph, or a series of the page).
+    void (*OpenObjectWindow)(nobject* object) = nullptr;
     // Clears the selection of the current workfile's window, selects the
     // page objects of the blank-separated names and redraws the window.
     void (*SelectInWorkfileWindow)(const std::string& names) = nullptr;

@@ -18,8 +18,13 @@
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "expr/eval/rpn_equation.h"
+#include "data/dates/date_calendar.h"
+#include "data/groups/series_list.h"
+#include "graph/graph.h"
+#include "model/model_dialogs.h"
 #include "model/model.h"
 #include "output/table/table.h"
+#include "output/views/spread_sheet.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
@@ -179,6 +184,43 @@ viewObject* Model::BuildView(int code, int* madeCode) {
         case kModelViewAddAssign: AddFactorAssignDialog(); return nullptr;
         case kModelViewAddSet: AddFactorSetDialog(); return nullptr;
         case kModelViewAddOverrides: AddFactorOverridesDialog(); return nullptr;
+        case kModelViewBreakAllLinks: Unlink("@ALL"); return nullptr;
+        case kModelViewMergeDialog: Merge("", OptionList()); return nullptr;
+        case kModelViewControlDialog: RunControlDialog(nullptr); return nullptr;
+        case kModelViewMakeGroupDialog:
+        case kModelViewMakeGraphDialog: {
+            const int purpose = code == kModelViewMakeGroupDialog ? kOutputPurposeGroup : kOutputPurposeGraph;
+            nobject* made = OutputDialog(purpose, {});
+            const auto open = GetModelDialogAccess().OpenObjectWindow;
+            if (made && open && !ErrorPending()) open(made);
+            else if (made && !made->HasName()) delete made;
+            return nullptr;
+        }
+        case kModelViewGroup: {
+            // The group's table (the dated table on the frequencies it lays
+            // out by year) is the view, which owns the untitled group.
+            auto* group = dynamic_cast<series_list*>(OutputDialog(kOutputPurposeGroup, {}));
+            if (!group) return nullptr;
+            const workfile* page = ActivePageOf(GetCurrentWorkfile());
+            const int frequency = page ? page->GetFrequency() : kFrequencyUndated;
+            const bool dated = frequency == kFrequencyAnnual || frequency == kFrequencyQuarterly ||
+                               frequency == kFrequencyMonthly || frequency == kFrequencySemiannual;
+            auto* sheet = group->Count() > 0 && !ErrorPending()
+                              ? dynamic_cast<SpreadSheet*>(group->MakeView(dated ? kGroupViewDatedTable : kGroupViewSheet, 0))
+                              : nullptr;
+            if (!sheet) {
+                delete group;
+                return nullptr;
+            }
+            sheet->TakeSourceOwnership();
+            return sheet;
+        }
+        case kModelViewGraph: {
+            // The graph is the view, laid out once for the model's window.
+            Graph* graph = dynamic_cast<Graph*>(OutputDialog(kOutputPurposeGraph, {}));
+            if (graph && !ErrorPending()) graph->UpdateLayout();
+            return graph;
+        }
         default: return nullptr;
     }
 }

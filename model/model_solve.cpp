@@ -4,6 +4,7 @@
 // forward passes, the solve log, rounding and NA marking, and the release
 // of everything a solve built.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -638,7 +639,11 @@ void Model::ControlProc(const std::string& argument) {
         SetErrorWithChars(kErrorTargetExogenous, target->name.c_str(), "");
         return;
     }
+    // The series the search writes: the override in a scenario that
+    // overrides the control.
+    const std::string working = control->SlotName(kSlotActive);
     SolveForControl(*control, *target, *trajectory);
+    if (!ErrorPending()) ShowStatusText((working + " initialized").c_str());
 }
 
 void Model::SolveForControl(ModSeries& control, ModSeries& target, series& trajectory) {
@@ -714,6 +719,7 @@ void Model::SolveForControl(ModSeries& control, ModSeries& target, series& traje
             if (solveSample_->IsIncluded(p) || p > solveSample_->last) solver->Solve(p, 1, 0);
     };
     bool computed = false, missing = false;
+    std::chrono::steady_clock::time_point lastStatus{};
     for (int i = solveSample_ ? solveSample_->first : 0; go && !ErrorPending() && i <= last; ++i) {
         if (!solveSample_->IsIncluded(i)) continue;
         if (PumpMessages() == kErrorUserBreak) break;
@@ -738,6 +744,14 @@ void Model::SolveForControl(ModSeries& control, ModSeries& target, series& traje
             g[i] = value;
             solveThrough(i, r);
             if (ErrorPending()) return NA;
+            // The search's progress, at most twice a second.
+            if (const auto now = std::chrono::steady_clock::now(); now - lastStatus > std::chrono::milliseconds(500)) {
+                char numbers[96];
+                std::snprintf(numbers, sizeof numbers, "  Control = %.12g  Target = %.12g  Trajectory = %.12g", value,
+                              target.bound->Data()[r], goal);
+                ShowStatusText((page->FormatObsLabel(r) + numbers).c_str());
+                lastStatus = now;
+            }
             return goal - target.bound->Data()[r];
         };
         double x0 = start, f0 = f(x0);
@@ -785,7 +799,18 @@ void Model::SolveForControl(ModSeries& control, ModSeries& target, series& traje
         log.End();
     }
     if (go && !ErrorPending()) LogMessage("===========================");
-    if (missing && !computed && !ErrorPending()) SetError(kErrorMissingData);
+    if (!missing || ErrorPending()) return;
+    // A program stops only when nothing could be computed; a user is told
+    // in either case which values are left NA.
+    const ObjectWindowAccess& windows = GetObjectWindowAccess();
+    if (IsProgramRunning() || !windows.AskQuestion) {
+        if (!computed) SetError(kErrorMissingData);
+        return;
+    }
+    const std::string text =
+        (computed ? control.name + " patially computed.\r\n\r\nSome observations were not solved" : std::string("Unable to compute")) +
+        " because of missing data in the target, trajectory, or exogenous variables.";
+    windows.AskQuestion("MSG_EXCLAMATION", text.c_str());
 }
 
 int Model::FindControlLag(RPNsolver& solver, ModSeries& control, ModSeries& target) {

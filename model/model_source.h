@@ -96,6 +96,11 @@ struct ModEquation {
     // The lower Cholesky factor of their covariance (k x k, row-major) that
     // coefficient uncertainty draws with; empty when the object gives none.
     std::vector<double> coefficientFactor;
+    // Which of the linked object's coefficient vectors the formula reads:
+    // the equations of an equation, system or pool share set 0, each
+    // equation of a VAR has its own row. Equations of one object (source
+    // name and estimation time) and one set take one draw together.
+    int coefficientSet = 0;
     // The ARMA terms of the equation's error (null without). Their part of
     // the error enters the formula as the scalar armaScalar, set from
     // armaComponent at each observation the solve evaluates (0 when that is

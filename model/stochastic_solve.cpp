@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <map>
+#include <tuple>
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
@@ -29,6 +31,7 @@
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
+#include "workfile/restructure/identifier_structure.h"
 
 namespace {
 
@@ -73,14 +76,22 @@ bool Model::PrepareStochasticSimulation(StochasticRun& run) {
     if (ErrorPending()) return false;
     const bool diagonal = options.diagonalCovariance != 0;
     const bool bootstrap = options.bootstrap != 0;
-    // An object whose coefficients cannot be drawn is named in the log
-    // rather than dropped quietly.
-    if (options.coefficientUncertainty)
-        for (ModEquation* equation : equations_)
-            if (!equation->coefficients.empty() && equation->coefficientFactor.size() !=
-                                                       equation->coefficients.size() * equation->coefficients.size())
-                AddSolveNote("\tCoefficient covariance of " + equation->sourceName +
-                             " not available - coefficients held at their estimates");
+    // An object whose coefficients cannot be drawn is named in the log,
+    // once, rather than dropped quietly: an estimate without a covariance,
+    // or a linked state space, whose estimates stand in its formulas as
+    // numbers.
+    if (options.coefficientUncertainty) {
+        std::vector<std::string> named;
+        for (ModEquation* equation : equations_) {
+            const size_t k = equation->coefficients.size();
+            if (equation->sourceName.empty() || (k > 0 && equation->coefficientFactor.size() == k * k) ||
+                std::find(named.begin(), named.end(), equation->sourceName) != named.end())
+                continue;
+            named.push_back(equation->sourceName);
+            AddSolveNote("\tCoefficient covariance of " + equation->sourceName +
+                         " not available - coefficients held at their estimates");
+        }
+    }
     run.solveAlternate = SolvesAlternateStochastically();
     run.group[1] = run.solveAlternate;
     // Deviations from an alternate that is the active scenario itself are
@@ -357,6 +368,18 @@ void Model::CreateRepetitionPage(StochasticRun& run) {
             repid->Data()[row] = rep + 1;
             obsid->Data()[row] = dated ? previous->GetObservationDate(run.included[static_cast<size_t>(k)], false) : k + 1;
         }
+    // The repetitions are the cross-sections of a panel dated by OBSID, or,
+    // undated, the page is indexed by both identifiers. One observation a
+    // repetition is no panel: REPID alone indexes the page.
+    // Dates the page's structure cannot take (gaps of an irregular
+    // calendar, say) leave it undated: the repetitions are kept either way.
+    if (!ErrorPending()) {
+        int structured = 0;
+        if (n == 1) structured = ApplyIdentifiers(made, "REPID", "", kFrequencyNone, false);
+        else if (dated) structured = ApplyIdentifiers(made, "REPID", "OBSID", previous->GetFrequency(), false);
+        else structured = ApplyIdentifiers(made, "REPID OBSID", "", kFrequencyNone, false);
+        if (!structured && ErrorCode() != kErrorUserBreak) ClearError();
+    }
     const bool alternateList = (run.solveAlternate || run.group[2]) && scenarios.alternate != scenarios.active;
     for (ModEquation* equation : run.tracked) {
         const std::string name = equation->endogenous->name + (scenarios.active ? scenarios.active->aliasSuffix : "");
@@ -382,23 +405,35 @@ void Model::CreateRepetitionPage(StochasticRun& run) {
 void Model::DrawSimulationCoefficients() {
     RndGen& generator = CurrentRndGen();
     std::vector<double> z;
+    // The equations of one linked object (the cross-sections of a pool)
+    // read one coefficient vector: one draw serves them all, so that a
+    // repetition moves every one of them by the same coefficients. The
+    // draws are kept by object and coefficient set.
+    std::map<std::tuple<std::string, int, long, int>, std::vector<double>> drawn;
     for (ModEquation* equation : equations_) {
         const std::vector<double>& centre = equation->coefficients;
         const size_t k = centre.size();
         if (k == 0 || equation->coefficientFactor.size() != k * k || !equation->formula.equation) continue;
-        z.resize(k);
-        for (double& value : z) value = generator.Normal();
-        // value = centre + L z, L lower triangular.
-        std::vector<double> drawn(k);
-        for (size_t i = 0; i < k; ++i) {
-            double sum = centre[i];
-            for (size_t j = 0; j <= i; ++j) sum += equation->coefficientFactor[i * k + j] * z[j];
-            drawn[i] = sum;
+        const auto key = std::make_tuple(equation->sourceName, equation->sourceType, equation->estimationTime,
+                                         equation->coefficientSet);
+        auto found = equation->sourceName.empty() ? drawn.end() : drawn.find(key);
+        if (found == drawn.end() || found->second.size() != k) {
+            z.resize(k);
+            for (double& value : z) value = generator.Normal();
+            // value = centre + L z, L lower triangular.
+            std::vector<double> values(k);
+            for (size_t i = 0; i < k; ++i) {
+                double sum = centre[i];
+                for (size_t j = 0; j <= i; ++j) sum += equation->coefficientFactor[i * k + j] * z[j];
+                values[i] = sum;
+            }
+            found = drawn.insert_or_assign(key, std::move(values)).first;
         }
+        const std::vector<double>* shared = &found->second;
         for (ModFormula* formula : {&equation->formula, &equation->implicit})
             if (formula->equation)
                 for (size_t i = 0; i < k && i < formula->equation->scalarValues.size(); ++i)
-                    formula->equation->scalarValues[i] = drawn[i];
+                    formula->equation->scalarValues[i] = (*shared)[i];
     }
 }
 
@@ -489,9 +524,12 @@ void Model::RunRepetition(StochasticRun& run, RPNsolver& solver) {
             run.innovationTargets[2 * static_cast<size_t>(i) + 1] = &equation.implicit.equation->scalarValues[at];
         if (!equation.armaErrors.empty()) run.armaFiltered[static_cast<size_t>(i)] = &equation;
     }
-    for (int k : order) {
+    // The periods take the draws in the order they are visited (a static
+    // solve runs from the last period down), as if each drew its own.
+    for (int visited = 0; visited < periods; ++visited) {
+        const int k = order[static_cast<size_t>(visited)];
         if (PumpMessages() == kErrorUserBreak || ErrorPending()) return;
-        const double* draws = repetitionDraws + static_cast<size_t>(k) * n;
+        const double* draws = repetitionDraws + static_cast<size_t>(visited) * n;
         for (int i = 0; i < n; ++i) {
             double* const* target = run.innovationTargets.data() + 2 * static_cast<size_t>(i);
             if (!target[0]) continue;

@@ -57,6 +57,21 @@ std::vector<MenuItem> MakeViewEq() {
         {MenuItem::Command(24321, "&Undo"), MenuItem::Command(24322, "Cu&t"), MenuItem::Command(24323, "&Copy"),
          MenuItem::Command(24324, "&Paste"), MenuItem::Command(24325, "&Delete"), MenuItem::Command(24351, "&Find..."),
          MenuItem::Command(24352, "&Replace..."), MenuItem::Command(24353, "&Next")});
+    popups[kModelEquationPopup] = MenuItem::Popup(
+        "ModelEquationView-RButton-84",
+        {MenuItem::Command(1213, "&Open Link"), MenuItem::Command(1214, "&Update Link"),
+         MenuItem::Command(1215, "&Break Link"), MenuItem::Command(1211, "&Insert..."),
+         MenuItem::Command(1212, "&Delete"), MenuItem::Command(24324, "P&aste"),
+         MenuItem::Command(1210, "&Properties...")});
+    popups[kModelVariablePopup] = MenuItem::Popup(
+        "ModelVariableView-RButton-85",
+        {MenuItem::Command(1212, "&Properties..."), MenuItem::Command(1210, "&Dependencies..."),
+         MenuItem::Command(1211, "&Filter/Sort..."),
+         MenuItem::Command(1213, "M&ake Group/Table..."), MenuItem::Command(1214, "&Make Graph object..."),
+         MenuItem::Command(1215, "&Open selected Series..."), MenuItem::Command(1218, "Open &Link for selected"),
+         MenuItem::Command(1216, "Solve &Control for Target..."),
+         MenuItem::Command(1217, "&Copy ..."), MenuItem::Command(1219, "&Store series ..."),
+         MenuItem::Command(1220, "De&lete series..."), MenuItem::Command(1221, "Fetc&h series ...")});
     popups[127].text = "EditField-RButton-127";
     return popups;
 }

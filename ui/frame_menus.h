@@ -35,6 +35,9 @@ constexpr int kMainMenuObjectsPopup = 61;
 constexpr int kPageMenuPopup = 92;
 constexpr int kNewPagePopup = 97;
 constexpr int kMdiClientPopup = 103;
+// The right-click menus of a model's equation and variables views.
+constexpr int kModelEquationPopup = 84;
+constexpr int kModelVariablePopup = 85;
 
 // A popup of "ViewEq" by index: its name ("Objects-26") as text and its
 // items; index outside 0 ... 127 gives popup 0.

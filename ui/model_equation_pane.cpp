@@ -13,6 +13,7 @@
 #include "platform/clipboard.h"
 #include "ui/base_window.h"
 #include "ui/dialog.h"
+#include "ui/frame_menus.h"
 #include "ui/holder_window.h"
 #include "ui/message_box.h"
 #include "ui/nob_window.h"
@@ -32,9 +33,17 @@ bool EquationHeaderShowsScenario(int leftWidth, int rightWidth, int clientWidth)
 
 TModEqSpecWindow::TModEqSpecWindow(TBaseWindow* owner, Model* model, viewObject* view, const DeviceMetrics& metrics)
     : TListSubWindow(owner, view, metrics), model_(model) {
-    // Entries are shown as they are written, not lower-cased.
+    // Entries are shown as they are written, not lower-cased, under a
+    // header of one line.
     SetLowerCaseNames(false);
+    SetHeaderRows(1);
+    UpdateMetrics(font_);
     RefreshItems();
+}
+
+void TModEqSpecWindow::RightButtonDown(int x, int y, unsigned modifiers) {
+    TListSubWindow::RightButtonDown(x, y, modifiers);
+    Requests().menus.push_back(ContextMenuRequest{kModelEquationPopup, x, y});
 }
 
 void TModEqSpecWindow::RefreshItems() {

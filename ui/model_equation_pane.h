@@ -50,6 +50,12 @@ public:
     std::string HeaderRight() const;
     // PasteModelLinks at the selected entry (the end without one).
     void Paste() override;
+    // Items 1210 ... 1215 of the context menu ("ModelEquationView-RButton-84")
+    // reach the pane as display options 0 ... 5.
+    void SetDisplayOption(int option) override { OnCommand(option); }
+    // Selects the line under the point (alone, unless it was selected) and
+    // opens the context menu there.
+    void RightButtonDown(int x, int y, unsigned modifiers) override;
 
 protected:
     void RefreshItems() override;

@@ -72,13 +72,21 @@ void RegisterTemplates() {
         add(kEqInitAddFactorButton, K::kButton, "Initialize Active Add Factor", 8, 152, 180, 20);
         RegisterDialogTemplate("MOD_EQADD", "Add Factors", 392, 180, add.rows);
     }
-    for (const auto& [name, caption] : {std::pair<const char*, const char*>{"Mod_SpecEdit", "Equation or Link Edit"},
-                                        std::pair<const char*, const char*>{"Mod_SpecInsert", "Insert Lines"}}) {
+    {
         ControlRows add;
         add(kLineEdit, K::kEdit, "", 8, 8, 376, 120);
         add(kIdOk, K::kDefaultButton, "OK", 228, 134, 75, 23);
         add(kIdCancel, K::kButton, "Cancel", 309, 134, 75, 23);
-        RegisterDialogTemplate(name, caption, 392, 164, add.rows);
+        RegisterDialogTemplate("Mod_SpecEdit", "Equation or Link Edit", 392, 164, add.rows);
+    }
+    {
+        // Inserting takes several lines at once.
+        ControlRows add;
+        add(0xFFFF, K::kStatic, "Enter one or more lines:", 8, 8, 376, 14);
+        add(kLineEdit, K::kEdit, "", 8, 24, 376, 120);
+        add(kIdOk, K::kDefaultButton, "OK", 228, 150, 75, 23);
+        add(kIdCancel, K::kButton, "Cancel", 309, 150, 75, 23);
+        RegisterDialogTemplate("Mod_SpecInsert", "Model Source Edit", 392, 180, add.rows);
     }
 }
 

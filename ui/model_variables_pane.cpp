@@ -12,6 +12,7 @@
 #include "model/model_dialogs.h"
 #include "ui/control_rows.h"
 #include "ui/dialog.h"
+#include "ui/frame_menus.h"
 #include "ui/message_box.h"
 #include "ui/model_equation_pane.h"
 #include "ui/nob_window.h"
@@ -39,6 +40,7 @@ void RegisterTemplates() {
         add(0xFFFF, K::kStatic, "Second:", 16, 50, 50, 14);
         add(kSortSecondCombo, K::kComboBox, "", 70, 48, 190, 20);
         // Kept outside the visible area: two keys are offered.
+        add(0xFFFF, K::kStatic, "Third:", 16, 402, 50, 14);
         add(kSortThirdCombo, K::kComboBox, "", 70, 400, 190, 20);
         add(0xFFFF, K::kGroupBox, "Filter  (not applied with dependencies)", 8, 92, 260, 50);
         add(0xFFFF, K::kStatic, "Display names that match:", 16, 110, 140, 14);
@@ -201,11 +203,63 @@ std::string TModSerWindow::HeaderCounts() const {
     return model_ ? Model::DescribeVariableCounts(model_->VariableDisplayList()) : std::string();
 }
 
+int TModSerWindow::ButtonsRight() const {
+    const char* widest = "Dependencies";
+    return metrics_.TextWidth(font_, widest, static_cast<int>(std::string(widest).size())) + 11;
+}
+
+int TModSerWindow::HeaderButtonAt(int x, int y) const {
+    if (x < 0 || x >= ButtonsRight() || y < 0 || y >= HeaderHeight()) return 0;
+    return y < HeaderHeight() / 2 ? kModSerFilterSortButton : kModSerDependenciesButton;
+}
+
 void TModSerWindow::DrawHeader(Canvas& canvas) {
-    const CanvasColour colour = CanvasRgb(0, 0, 0);
+    const CanvasColour colour = CanvasRgb(0, 0, 0), face = CanvasRgb(192, 192, 192);
+    const int right = ButtonsRight(), half = HeaderHeight() / 2;
     const UiRect clip = MakeRect(0, 0, ClientWidth(), HeaderHeight());
-    canvas.Text(9, 0, HeaderFilter(), colour, clip);
-    canvas.Text(9, LineHeight() + 2, HeaderCounts(), colour, clip);
+    // The two buttons, raised, then the text area beside them.
+    for (const auto& [top, label] : {std::pair<int, const char*>{0, "Filter/Sort"}, {half, "Dependencies"}}) {
+        const UiRect button = MakeRect(0, top, right, half);
+        canvas.FillRect(button, face);
+        canvas.FrameRect(button, colour, 1);
+        const int width = metrics_.TextWidth(font_, label, static_cast<int>(std::string(label).size()));
+        canvas.Text((right - width) / 2, top + (half - LineHeight()) / 2, label, colour, button);
+    }
+    canvas.FrameRect(MakeRect(right + 2, 0, ClientWidth() - right - 2, HeaderHeight()), colour, 1);
+    const std::string filter = HeaderFilter();
+    canvas.Text(right + 9, 0, filter, colour, clip);
+    // The active scenario at the right of the first line when it fits.
+    const std::string scenario = model_ && model_->scenarios.active ? model_->scenarios.active->name : std::string();
+    const int filterWidth = metrics_.TextWidth(font_, filter.c_str(), static_cast<int>(filter.size()));
+    const int scenarioWidth = metrics_.TextWidth(font_, scenario.c_str(), static_cast<int>(scenario.size()));
+    if (!scenario.empty() && right + 9 + filterWidth + 10 < ClientWidth() - scenarioWidth - 6)
+        canvas.Text(ClientWidth() - scenarioWidth - 6, 0, scenario, colour, clip);
+    canvas.Text(right + 9, LineHeight() + 2, HeaderCounts(), colour, clip);
+}
+
+void TModSerWindow::ButtonDown(int x, int y, unsigned modifiers) {
+    switch (HeaderButtonAt(x, y)) {
+        case kModSerFilterSortButton: OnCommand(kModSerSort); return;
+        case kModSerDependenciesButton: OnCommand(kModSerDependencies); return;
+        default: TListSubWindow::ButtonDown(x, y, modifiers);
+    }
+}
+
+void TModSerWindow::RightButtonDown(int x, int y, unsigned modifiers) {
+    if (HitTest(x, y) < 0) {
+        OnCommand(kModSerSort);
+        return;
+    }
+    TListSubWindow::RightButtonDown(x, y, modifiers);
+    Requests().menus.push_back(ContextMenuRequest{kModelVariablePopup, x, y});
+}
+
+void TModSerWindow::DoubleClick(int x, int y, unsigned modifiers) {
+    if (HitTest(x, y) < 0) {
+        if (!HeaderButtonAt(x, y)) OnCommand(kModSerSort);
+        return;
+    }
+    TListSubWindow::DoubleClick(x, y, modifiers);
 }
 
 std::vector<ModSeries*> TModSerWindow::SelectedVariables() {
@@ -240,6 +294,8 @@ void TModSerWindow::OnCommand(int index) {
             if (nobject* made = model_->OutputDialog(purpose, chosen)) ShowObjectWindow(made, nullptr, made->HasName() ? 0 : 1);
             break;
         }
+        case kModSerControl: model_->RunControlDialog(first); break;
+        case kModSerCopy: Copy(); return;
         case kModSerOpenLink: OpenLink(); break;
         case kModSerStore: model_->StoreSeries(); break;
         case kModSerDelete: model_->DeleteSeries(); break;

@@ -31,6 +31,8 @@ enum ModSerCommand {
     kModSerMakeGroup = 3,
     kModSerMakeGraph = 4,
     kModSerOpenSeries = 5,
+    kModSerControl = 6,
+    kModSerCopy = 7,
     kModSerOpenLink = 8,
     kModSerStore = 9,
     kModSerDelete = 10,
@@ -53,6 +55,23 @@ public:
     // The menu command of the index on the selected variables; errors are
     // shown at the end.
     void OnCommand(int index);
+    // Items 1210 ... 1221 of the context menu ("ModelVariableView-RButton-85")
+    // reach the pane as display options 0 ... 11.
+    void SetDisplayOption(int option) override { OnCommand(option); }
+    // The header's buttons: "Filter/Sort" over the upper half of the strip,
+    // "Dependencies" over the lower, both from the left edge to 11 pixels
+    // past the width of "Dependencies" in the list font; the header's text
+    // begins 9 pixels right of them. HeaderButtonAt gives the button's
+    // command at a point, 0 elsewhere.
+    int ButtonsRight() const;
+    int HeaderButtonAt(int x, int y) const;
+    // A click on a button runs its dialog; a right click off the lines runs
+    // the sort dialog, on a line selects it (alone, unless it was selected)
+    // and opens the context menu; a double click off the lines runs the
+    // sort dialog.
+    void ButtonDown(int x, int y, unsigned modifiers) override;
+    void RightButtonDown(int x, int y, unsigned modifiers) override;
+    void DoubleClick(int x, int y, unsigned modifiers) override;
     std::vector<ModSeries*> SelectedVariables();
     // The header's lines: the filter and the counts.
     std::string HeaderFilter() const;
@@ -72,6 +91,10 @@ private:
     Model* model_;
     std::vector<ModSeries*> shown_;
 };
+
+// The header strip's push buttons, and the commands they give.
+constexpr int kModSerFilterSortButton = 2280;
+constexpr int kModSerDependenciesButton = 2284;
 
 // Registers the dialogs' templates.
 void RegisterModelVariablesPaneWithTheKit();

@@ -48,6 +48,10 @@ void ShowViewOfModel(Model& model, int viewCode) {
     if (TModelWindow* window = WindowOfModel(model)) window->ShowViewCode(viewCode, 0);
 }
 
+void OpenWindowOfObject(nobject* object) {
+    if (object) ShowObjectWindow(object, nullptr, object->HasName() ? 0 : 1);
+}
+
 void SelectInWorkfileWindow(const std::string& names) {
     TWFWindow* window = CurrentWorkfileWindow();
     if (!window) return;
@@ -183,6 +187,7 @@ void RegisterModelWindowWithTheKit() {
     ModelDialogAccess access = GetModelDialogAccess();
     access.CommitSourceEdits = CommitEditsOfModel;
     access.ShowViewInWindow = ShowViewOfModel;
+    access.OpenObjectWindow = OpenWindowOfObject;
     access.SelectInWorkfileWindow = SelectInWorkfileWindow;
     RegisterModelDialogAccess(access);
 }

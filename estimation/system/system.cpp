@@ -168,7 +168,11 @@ bool System::EstimateWithStoredSettings() {
     return true;
 }
 
-vstring* System::GetSpecificationText() {
+vstring* System::GetSpecificationText() { return EstimatedSpecificationText(false); }
+
+vstring* System::GetIndexedSpecificationText() { return EstimatedSpecificationText(true); }
+
+vstring* System::EstimatedSpecificationText(bool indexed) {
     if (ErrorPending()) return nullptr;
     if (!results.estimated) {
         SetErrorWithChars(kErrorObjectEstimatesNotValid, "System", "");
@@ -196,7 +200,7 @@ vstring* System::GetSpecificationText() {
             if (c == '"') quoted = !quoted;
             if (!quoted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         }
-        text += SubstituteCoefficients(line, results.coefNames, results.coefValues, false) + "\r\n\r\n";
+        text += SubstituteCoefficients(line, results.coefNames, results.coefValues, indexed) + "\r\n\r\n";
     }
     return new vstring(text.c_str());
 }

@@ -190,6 +190,9 @@ public:
     // coefficients, one line and an empty line each ("\r\n" line ends;
     // owned by the caller); null with error 635 when not estimated.
     vstring* GetSpecificationText() override;
+    // The same lines with the coefficients as @COEF(i) of the estimated
+    // vector (in the order of coefNames) rather than their values.
+    vstring* GetIndexedSpecificationText();
     // The scale of equation i's innovations: its S.E. of regression, or
     // sqrt(SSR / n_i) when that is missing; NA when not estimated or for an
     // index out of range.
@@ -317,6 +320,9 @@ public:
     SystemResults results;
 
 private:
+    // The lines of GetSpecificationText, the coefficients as values or as
+    // @COEF(i).
+    vstring* EstimatedSpecificationText(bool indexed);
     viewObject* MakeEndogenousSheet();
     // The group behind the endogenous spreadsheet and the text it was made
     // of; groups replaced while a sheet may still show them stay alive.

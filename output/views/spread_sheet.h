@@ -48,6 +48,8 @@ public:
     SpreadSheet& operator=(const SpreadSheet&) = delete;
 
     nobject* Source() const { return source_; }
+    // The view now releases its source (an untitled object made for it).
+    void TakeSourceOwnership() { ownsSource_ = true; }
     viewObject* Page() const { return page_; }
     int Switches() const { return switches_; }
     bool HasSwitch(int bit) const { return (switches_ & bit) != 0; }

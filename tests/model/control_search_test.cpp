@@ -150,4 +150,40 @@ TEST_F(ControlSearchTest, CancelOnTheLagQuestionSolvesNothing) {
     for (int t = 0; t < 12; ++t) EXPECT_EQ(Series("G")->Data()[t], 1.0) << t;
 }
 
+// Interactively, missing data that leaves the control NA is told in a box
+// once the search ends, whether some values were found or none, and no
+// error stays; a program stops with error 52 only when none was found.
+// The status bar ends with the control's series initialized.
+TEST_F(ControlSearchTest, MissingDataIsToldAtTheEnd) {
+    static std::string shown, status;
+    ObjectWindowAccess windows = GetObjectWindowAccess();
+    windows.AskQuestion = [](const char* templateName, const char* text) {
+        shown = std::string(templateName) + "|" + text;
+        return 1;
+    };
+    windows.SetStatusMessage = [](const char* text) { status = text; };
+    ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess> hook(windows);
+    const std::string because = " because of missing data in the target, trajectory, or exogenous variables.";
+    const struct {
+        bool allMissing;
+        const char* box;
+    } cases[] = {
+        {false, "MSG_EXCLAMATION|G patially computed.\r\n\r\nSome observations were not solved"},
+        {true, "MSG_EXCLAMATION|Unable to compute"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        auto model = Compiled({"y = g + 0.5*y(-1)"});
+        SetSample(2, 8);
+        for (int t = 0; t < 12; ++t) Series("YT")->Data()[t] = c.allMissing || t == 5 ? NA : 3 + 0.5 * t;
+        shown.clear();
+        Proc(*model, kModelProcControl, "g y yt");
+        EXPECT_FALSE(ErrorPending()) << ErrorCode();
+        ClearError();
+        EXPECT_EQ(shown, c.box + because);
+        EXPECT_EQ(status, "G initialized");
+        for (int t = 0; t < 12; ++t) Series("G")->Data()[t] = 1;
+    }
+}
+
 }  // namespace

@@ -370,26 +370,41 @@ TEST_F(StochasticSolveTest, TheAlternateAndTheDeviationsShareTheDraws) {
     for (int row : {0, 4, 3 * r - 1}) EXPECT_NEAR(alternate->Data()[row] - active->Data()[row], shift[row % 3], 1e-12);
 }
 
-// An object's coefficients that cannot be drawn (estimates without a
-// factor of their covariance) stay at their estimates under C=T, and the
-// log names the object.
+// An object's coefficients that cannot be drawn stay at their estimates
+// under C=T, and the log names the object once: an equation's estimates
+// without a factor of their covariance, or a linked state space's
+// equations, whose estimates stand in the formulas as numbers.
 TEST_F(StochasticSolveTest, CoefficientsWithoutAFactorAreNamedInTheLog) {
     Build(0, 1);
-    auto model = Compiled({"y = 0.5*y(-1) + x"});
-    Proc(*model, kModelProcScenario, {}, "Scenario 1");
-    ModEquation& equation = *model->CompiledEquation(0);
-    equation.sourceName = "EQ1";
-    equation.coefficients = {0.5};
-    equation.coefficientFactor.clear();
-    SetSample(9, 11);
-    const char* note = "\tCoefficient covariance of EQ1 not available - coefficients held at their estimates";
-    for (const char* option : {"C=T", "C=F"}) {
-        SCOPED_TRACE(option);
-        Proc(*model, kModelProcStochastic, {"R=10", option}, "");
-        model->SolveWithOptions(Options({"S=M"}));
-        ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << model->log.Text();
-        const std::string text = model->log.Text();
-        EXPECT_EQ(text.find(note) != std::string::npos, option[2] == 'T') << text;
+    const struct {
+        const char* object;
+        std::vector<double> coefficients;  // of each equation
+    } cases[] = {{"EQ1", {0.5}}, {"SS1", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        auto model = Compiled({"y = 0.5*y(-1) + x", "z = 0.2*y + x"});
+        Proc(*model, kModelProcScenario, {}, "Scenario 1");
+        for (int i = 0; i < 2; ++i) {
+            ModEquation& equation = *model->CompiledEquation(i);
+            equation.sourceName = c.object;
+            equation.coefficients = c.coefficients;
+            equation.coefficientFactor.clear();
+        }
+        SetSample(9, 11);
+        const std::string note =
+            std::string("\tCoefficient covariance of ") + c.object + " not available - coefficients held at their estimates";
+        for (const char* option : {"C=T", "C=F"}) {
+            SCOPED_TRACE(option);
+            Proc(*model, kModelProcStochastic, {"R=10", option}, "");
+            model->SolveWithOptions(Options({"S=M"}));
+            ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << model->log.Text();
+            const std::string text = model->log.Text();
+            const size_t at = text.find(note);
+            EXPECT_EQ(at != std::string::npos, option[2] == 'T') << text;
+            if (at != std::string::npos) {
+                EXPECT_EQ(text.find(note, at + 1), std::string::npos) << text;
+            }
+        }
     }
 }
 
@@ -431,6 +446,38 @@ TEST_F(StochasticSolveTest, DrawsMadeTogetherKeepTheGeneratorsOrder) {
     }
     for (size_t k = 0; k < stats[0].size(); ++k) EXPECT_DOUBLE_EQ(stats[0][k], stats[1][k]) << k;
     EXPECT_EQ(next[0], next[1]);
+}
+
+// A static solve visits its periods from the last down, and each takes
+// the next draws as it is visited: with one repetition of y = 0.5 y(-1) +
+// x + e (sigma^2 = 1.75) over 9..11, the innovation at 11 is the first
+// normal deviate times the factor, sqrt(1.75) up to its sign, and at 9 the
+// third; a dynamic solve takes them the other way round.
+TEST_F(StochasticSolveTest, PeriodsTakeTheDrawsInTheOrderTheyAreSolved) {
+    Build(0, 1);
+    auto model = Compiled({"y = 0.5*y(-1) + x"});
+    Proc(*model, kModelProcScenario, {}, "Scenario 1");
+    SetSample(9, 11);
+    for (const char* direction : {"D=S", "D=D"}) {
+        SCOPED_TRACE(direction);
+        CurrentRndGen().Seed(5);
+        Proc(*model, kModelProcStochastic, {"R=1"}, "");
+        model->SolveWithOptions(Options({"S=M", direction}));
+        ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << model->log.Text();
+        CurrentRndGen().Seed(5);
+        double z[3];
+        for (double& value : z) value = CurrentRndGen().Normal();
+        const bool fromTheEnd = direction[2] == 'S';
+        // A static solve lags the actual values, a dynamic one its own.
+        double previous = At("Y", 8), sign = 0;
+        for (int t = 9; t <= 11; ++t) {
+            const double innovation = At("Y_1M", t) - 0.5 * previous;
+            const double deviate = z[fromTheEnd ? 11 - t : t - 9];
+            if (sign == 0) sign = innovation / deviate > 0 ? 1 : -1;
+            EXPECT_NEAR(innovation, sign * std::sqrt(1.75) * deviate, 1e-12) << t;
+            previous = fromTheEnd ? At("Y", t) : At("Y_1M", t);
+        }
+    }
 }
 
 // An alternate "Actuals" is not solved: the deviations are the repetition

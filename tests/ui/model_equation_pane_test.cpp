@@ -10,6 +10,7 @@
 #include "model/model.h"
 #include "platform/clipboard.h"
 #include "ui/dialog.h"
+#include "ui/frame_menus.h"
 #include "ui/holder_window.h"
 #include "ui/model_equation_pane.h"
 #include "ui/model_equation_sheet.h"
@@ -201,6 +202,33 @@ TEST_F(ModelEquationPaneTest, PasteLinksTheObjectsSelectedInTheWorkfileWindow) {
     }
     window->DestroyAndUnregister();
     platform::SetClipboardText("");
+}
+
+// The header is one line; a right click selects the line under it and
+// asks for the context menu, whose items reach the pane as display
+// options: "&Delete" (1212) asks for the entry clicked.
+TEST_F(ModelEquationPaneTest, TheContextMenuActsOnTheLineClicked) {
+    auto model = Compiled("y = 2*x\r\nz = y + x\r\n");
+    TModEqSpecWindow pane(nullptr, model.get(), nullptr);
+    pane.Layout(400, 300);
+    EXPECT_LT(pane.HeaderHeight(), 2 * pane.LineHeight());
+    pane.RightButtonDown(5, pane.HeaderHeight() + pane.LineHeight() + 1, 0);
+    ASSERT_EQ(pane.SelectedEntries().size(), 1u);
+    EXPECT_EQ(pane.SelectedEntries()[0], model->entries[1].get());
+    ASSERT_EQ(pane.Requests().menus.size(), 1u);
+    EXPECT_EQ(pane.Requests().menus[0].popup, kModelEquationPopup);
+    const MenuItem& menu = ViewEqPopup(kModelEquationPopup);
+    EXPECT_EQ(menu.text, "ModelEquationView-RButton-84");
+    std::vector<int> ids;
+    for (const MenuItem& item : menu.items) ids.push_back(item.id);
+    EXPECT_EQ(ids, std::vector<int>({1213, 1214, 1215, 1211, 1212, 24324, 1210}));
+
+    driver.Answer("MSG_QUESTION_YANC", kIdYes);
+    pane.SetDisplayOption(1212 - 1210);
+    EXPECT_EQ(Questions(), std::vector<std::string>({"Delete \"z = y + x\" from model ?"}));
+    ASSERT_EQ(model->entries.size(), 1u);
+    EXPECT_EQ(model->entries[0]->text, "y = 2*x");
+    EXPECT_EQ(driver.PendingAnswers(), 0u);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // selected variable, the choices remembered for the next dialog, opening
 // one series as itself, the graph template's own statistics and sample,
 // and a transform refused beside standard errors.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/objects/chosen_view.h"
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
@@ -14,7 +16,13 @@
 #include "model/model.h"
 #include "model/model_dialogs.h"
 #include "model/model_output.h"
+#include "support/scoped_hook.h"
+#include "data/series/series_view_access.h"
+#include "output/views/group_spreadsheet.h"
+#include "output/views/spread_sheet.h"
 #include "ui/dialog.h"
+#include "ui/model_add_factor_dialogs.h"
+#include "ui/model_merge_dialog.h"
 #include "ui/model_output_dialog.h"
 #include "ui/model_series_select_dialog.h"
 #include "ui_fixture.h"
@@ -156,6 +164,59 @@ TEST_F(ModelOutputDialogTest, TheGraphDialogsSampleChoosesTheGraphsObservations)
     driver.Answer("Mod_MakeGroup", kIdCancel);
     model_->OutputDialog(kOutputPurposeGroup, {});
     EXPECT_EQ(Shown("Mod_MakeGroup", kOutputSampleEdit).id, 0);
+}
+
+// The model's menu codes: "&Make Graph..." (34) opens the graph it made,
+// codes 10 and 11 give the group's table and the graph as the view, "Solve &Control for Target..." (35)
+// and the merge (30) run their dialogs.
+TEST_F(ModelOutputDialogTest, TheMenuCodesRunTheirDialogs) {
+    RegisterModelAddFactorDialogsWithTheKit();
+    RegisterModelMergeDialogWithTheKit();
+    static nobject* opened = nullptr;
+    ModelDialogAccess access = GetModelDialogAccess();
+    access.OpenObjectWindow = [](nobject* object) { opened = object; };
+    ScopedHook<RegisterModelDialogAccess, GetModelDialogAccess> hook(access);
+    const std::vector<ControlInput> actuals = {ControlInput::Value(kSelectActualsCheck, 1),
+                                               ControlInput::Value(kSelectActiveCheck, 0)};
+    driver.Answer("Mod_MakeGraph", kIdOk, actuals);
+    EXPECT_EQ(model_->MakeView(kModelViewMakeGraphDialog, 0), nullptr);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    std::unique_ptr<nobject> graph(opened);
+    EXPECT_NE(dynamic_cast<Graph*>(graph.get()), nullptr);
+
+    driver.Answer("Mod_MakeGraph", kIdOk, actuals);
+    std::unique_ptr<viewObject> view(model_->MakeView(kModelViewGraph, 0));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_NE(dynamic_cast<Graph*>(view.get()), nullptr);
+
+    // Code 10: the group's spreadsheet (the page is undated) is the view,
+    // and it owns the group.
+    SeriesViewAccess views = GetSeriesViewAccess();
+    views.MakeGroupSpreadsheet = [](series_list* shown) -> viewObject* { return MakeGroupSpreadsheet(shown); };
+    ScopedHook<RegisterSeriesViewAccess, GetSeriesViewAccess> viewHook(views);
+    driver.Answer("Mod_MakeGroup", kIdOk, actuals);
+    std::unique_ptr<viewObject> table(model_->MakeView(kModelViewGroup, 0));
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    auto* sheet = dynamic_cast<SpreadSheet*>(table.get());
+    ASSERT_NE(sheet, nullptr);
+    auto* group = dynamic_cast<series_list*>(sheet->Source());
+    ASSERT_NE(group, nullptr);
+    // Without a selection every variable's actuals.
+    ASSERT_EQ(group->Count(), 2);
+    const std::vector<series*> members = {group->GetMemberSeries(0), group->GetMemberSeries(1)};
+    EXPECT_NE(std::find(members.begin(), members.end(), x_), members.end());
+    EXPECT_NE(std::find(members.begin(), members.end(), y_), members.end());
+
+    driver.Answer("Mod_LeverSearch", kIdCancel);
+    driver.Answer("Mod_Merge", kIdCancel);
+    EXPECT_EQ(model_->MakeView(kModelViewControlDialog, 0), nullptr);
+    {
+        // A view chosen from the window's menu may ask.
+        ChosenViewScope chosen;
+        EXPECT_EQ(model_->MakeView(kModelViewMergeDialog, 0), nullptr);
+    }
+    EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    EXPECT_EQ(driver.PendingAnswers(), 0u);
 }
 
 }  // namespace

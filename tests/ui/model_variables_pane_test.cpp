@@ -10,6 +10,7 @@
 #include "data/series/series.h"
 #include "model/model.h"
 #include "ui/dialog.h"
+#include "ui/frame_menus.h"
 #include "ui/model_variables_pane.h"
 #include "ui_fixture.h"
 #include "workfile/pages/page_creation.h"
@@ -144,6 +145,55 @@ TEST_F(ModelVariablesPaneTest, OpeningTheLinkOfAnExogenousVariableIsAnError) {
             for (const DialogControl& control : page.controls)
                 if (control.text.find("Exogenous variables do not have an equation") != std::string::npos) shown = true;
     EXPECT_TRUE(shown);
+}
+
+// The header's two buttons run the sort and the dependency dialogs (the
+// latter from the first selected variable); a right click on a line not
+// selected selects it alone and asks for the context menu, whose items
+// reach the pane as display options; a right or double click off the lines
+// runs the sort dialog.
+TEST_F(ModelVariablesPaneTest, HeaderButtonsAndTheContextMenu) {
+    TModSerWindow pane(nullptr, model_.get(), nullptr);
+    pane.Layout(400, 300);
+    const int right = pane.ButtonsRight(), header = pane.HeaderHeight();
+    EXPECT_EQ(pane.HeaderButtonAt(1, 1), kModSerFilterSortButton);
+    EXPECT_EQ(pane.HeaderButtonAt(right - 1, header - 1), kModSerDependenciesButton);
+    EXPECT_EQ(pane.HeaderButtonAt(right, 1), 0);
+
+    driver.Answer("Mod_SortOrder", kIdOk, {ControlInput::Text(kSortFilterEdit, "Y*")});
+    pane.ButtonDown(1, 1, 0);
+    EXPECT_EQ(Names(pane), std::vector<std::string>({"Y"}));
+    driver.Answer("Mod_SortOrder", kIdOk, {ControlInput::Text(kSortFilterEdit, "*")});
+    pane.RightButtonDown(5, 299, 0);
+    ASSERT_EQ(pane.Items().size(), 4u);
+    EXPECT_TRUE(pane.Requests().menus.empty());
+
+    // Names in order W, X, Y, Z: a right click on the third line.
+    const int third = header + 2 * pane.LineHeight() + 1;
+    pane.SelectNames({"W", "X"});
+    pane.RightButtonDown(5, third, 0);
+    EXPECT_EQ(pane.SelectedNames(), std::vector<std::string>({"Y"}));
+    ASSERT_EQ(pane.Requests().menus.size(), 1u);
+    EXPECT_EQ(pane.Requests().menus[0].popup, kModelVariablePopup);
+    const MenuItem& menu = ViewEqPopup(kModelVariablePopup);
+    EXPECT_EQ(menu.text, "ModelVariableView-RButton-85");
+    ASSERT_FALSE(menu.items.empty());
+    EXPECT_EQ(menu.items[0].id, 1212);
+    EXPECT_EQ(menu.items[0].text, "&Properties...");
+
+    // "&Dependencies..." (1210) and the button both start from Y.
+    driver.Answer("MOD_SER_DEP", kDependsDownButton);
+    pane.SetDisplayOption(1210 - 1210);
+    EXPECT_EQ(model_->variableDependencyMode, 1);
+    EXPECT_EQ(model_->variableReference, "Y");
+    EXPECT_EQ(pane.HeaderFilter(), "Variables in the Y Equation");
+    driver.Answer("MOD_SER_DEP", kDependsAllButton);
+    pane.ButtonDown(1, header - 1, 0);
+    EXPECT_EQ(model_->variableDependencyMode, 0);
+
+    driver.Answer("Mod_SortOrder", kIdCancel);
+    pane.DoubleClick(right + 20, 1, 0);
+    EXPECT_EQ(driver.PendingAnswers(), 0u);
 }
 
 }  // namespace

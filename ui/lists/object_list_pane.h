@@ -84,6 +84,9 @@ public:
     void SetDetailsMode(bool details) { details_ = details; }
     void SetLowerCaseNames(bool lower) { lowerCase_ = lower; }
     void SetNameColumnPercent(int percent) { nameColumnPercent_ = percent; }
+    // Text lines of the header strip (two unless a pane says otherwise);
+    // takes effect at the next measurement.
+    void SetHeaderRows(int rows) { headerRows_ = rows; }
     int LineHeight() const { return lineHeight_; }
     int ColumnWidth() const { return columnWidth_; }
     int HeaderHeight() const { return headerHeight_; }

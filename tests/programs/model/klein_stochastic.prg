@@ -3,8 +3,9 @@
 ' least squares over 1921-1941) solved stochastically over 1932-1939 with
 ' 1000 repetitions kept in the page REPS: REPID 1..1000 and OBSID the date
 ' of each year (numpy: date(1932, 1, 1).toordinal() - 1 = 705282, 1939's
-' 707839). The page is written to CSV; the mean and standard deviation of
-' CN and X at 1935 and 1939 are numpy 1.24's over its 1000 rows of the year:
+' 707839), the page a panel of the repetitions dated by OBSID. The page is
+' written to CSV; the mean and standard deviation of CN and X at 1935 and
+' 1939 are numpy 1.24's over its 1000 rows of the year:
 '   d = np.genfromtxt("reps.csv", delimiter=",", names=True)
 '   v = d["CN_0"][d["OBSID"] == np.unique(d["OBSID"])[year - 1932]]
 '   v.mean(), v.std(ddof=0)
@@ -73,6 +74,11 @@ pageselect reps
 !o1 = @min(obsid)
 !o2 = @max(obsid)
 shell echo REPS: {!n} rows, REPID {!r1} to {!r2}, OBSID {!o1} to {!o2}
+series cid = @crossid
+series tid = @obsid
+!c = @max(cid)
+!t = @max(tid)
+shell echo REPS is a panel of {!c} repetitions of {!t} years
 group kept obsid repid cn_0 x_0
 kept.write(d=c) /tmp/ostrel-klein-stochastic-reps.csv
 shell rm -f /tmp/ostrel-klein-stochastic-reps.csv

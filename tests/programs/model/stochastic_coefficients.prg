@@ -38,3 +38,12 @@ m1.solve(s=s, d=s)
 !v = @elem(y_0s, "2012")^2
 !ok = @abs(!v - 0.200175949346951) < 3*0.200175949346951*@sqrt(2/10000)
 shell echo variance without coefficient draws: {!ok}
+' A model linking M1 copies its equation with the coefficients' covariance:
+' its prediction variance is the same.
+model m2
+m2.append :m1
+m2.stochastic(r=10000, c=t)
+m2.solve(s=s, d=s)
+!v = @elem(y_0s, "2012")^2
+!ok = @abs(!v - 0.752453492792913) < 3*0.752453492792913*@sqrt(2/10000)
+shell echo variance through a linked model: {!ok}
