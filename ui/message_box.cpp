@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "core/text/vstring.h"
 #include "ui/shared_edit_buffer.h"
@@ -341,6 +342,10 @@ int ShowMsgDialog(const char* templateName, const char* text, int repaintAfter, 
 
 int ShowMsgDialogFor(TBaseWindow* owner, const char* templateName, const char* text, int repaintAfter, int framed) {
     return RunModalDialog(new MsgDialog(owner, templateName, text, owner, framed), repaintAfter);
+}
+
+void ShowPendingError() {
+    if (ErrorPending()) ShowError(nullptr);
 }
 
 void ShowOutOfMemoryBox(void*, const char* text) {

@@ -74,6 +74,10 @@ int ShowMsgDialogFor(TBaseWindow* owner, const char* templateName, const char* t
 // out. The owner is not used.
 void ShowOutOfMemoryBox(void* owner, const char* text);
 
+// Shows the pending error, if there is one, over the command window and
+// clears it: what a dialog does with a failure it goes on after.
+void ShowPendingError();
+
 // A one-line edit: the edit 340 exchanges its text with the shared edit
 // buffer, limited to textLimit characters with the NUL.
 class OneEdit : public TDialog {

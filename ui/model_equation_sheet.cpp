@@ -90,12 +90,6 @@ void RegisterTemplates() {
     }
 }
 
-void ShowPendingError() {
-    if (!ErrorPending()) return;
-    ShowError(nullptr);
-    ClearError();
-}
-
 class LineEditDialog : public TDialog {
 public:
     LineEditDialog(const char* templateName, std::string* text) : TDialog(nullptr, templateName), text_(text) {}
@@ -118,23 +112,12 @@ int RunLineEditDialog(const char* templateName, std::string& text) {
 }
 
 // A page of the equation sheet over the shared state.
-class EquationSheetPage : public TPropertyPage {
+class EquationSheetPage : public TRefillingPage {
 public:
     EquationSheetPage(TPropertySheet* sheet, const char* templateName, ModEqSheetState& state)
-        : TPropertyPage(sheet, templateName), state_(state) {}
-    int OnInitDialog() override {
-        const int result = TPropertyPage::OnInitDialog();
-        Refill();
-        return result;
-    }
-    bool OnSetActive() override {
-        Refill();
-        return true;
-    }
-    bool DoDataExchange(bool) override { return true; }
+        : TRefillingPage(sheet, templateName), state_(state) {}
 
 protected:
-    virtual void Refill() = 0;
     Model& model() { return *state_.model; }
     ModEquation* current() { return state_.current; }
     std::string ScenarioName() {

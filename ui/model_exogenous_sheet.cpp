@@ -40,16 +40,10 @@ void RegisterTemplates() {
     RegisterDialogTemplate("Mod_ExogSpec", "Exogenous", 360, 160, add.rows);
 }
 
-void ShowPendingError() {
-    if (!ErrorPending()) return;
-    ShowError(nullptr);
-    ClearError();
-}
-
-class ExogSpecPage : public TPropertyPage {
+class ExogSpecPage : public TRefillingPage {
 public:
     ExogSpecPage(TPropertySheet* sheet, Model& model, ModSeries& variable)
-        : TPropertyPage(sheet, "Mod_ExogSpec"), model_(model), variable_(variable) {}
+        : TRefillingPage(sheet, "Mod_ExogSpec"), model_(model), variable_(variable) {}
     int OnInitDialog() override {
         const int result = TPropertyPage::OnInitDialog();
         SetControlTextLimit(kExogStandardErrorEdit, 126);
@@ -58,11 +52,6 @@ public:
         Refill();
         return result;
     }
-    bool OnSetActive() override {
-        Refill();
-        return true;
-    }
-    bool DoDataExchange(bool) override { return true; }
     void OnControlChanged(const DialogControl& control) override {
         if (control.id == kExogStandardErrorEdit) {
             variable_.exogenousStandardError = control.text.substr(0, 126);
@@ -146,7 +135,7 @@ private:
         UpdateStaleWindows(0);
         Refill();
     }
-    void Refill() {
+    void Refill() override {
         const Scenario* active = model_.scenarios.active;
         SetControlText(kExogScenarioLabel, active ? active->name : std::string());
         SetControlText(kExogActualLabel, variable_.name);

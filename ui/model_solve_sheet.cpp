@@ -464,34 +464,17 @@ private:
 };
 
 // Shows the pending error of an operation of the page, if any.
-void ShowPendingError() {
-    if (!ErrorPending()) return;
-    ShowError(nullptr);
-    ClearError();
-}
-
 // A page of the scenario sheet: it edits the active scenario, or the
 // alternate one, which it looks up each time it is shown (the select page
 // may have changed it).
-class ScenarioPage : public TPropertyPage {
+class ScenarioPage : public TRefillingPage {
 public:
     ScenarioPage(TPropertySheet* sheet, const char* templateName, Model& model, bool alternate)
-        : TPropertyPage(sheet, templateName), model_(model), alternate_(alternate) {}
-    int OnInitDialog() override {
-        const int result = TPropertyPage::OnInitDialog();
-        Refill();
-        return result;
-    }
-    bool OnSetActive() override {
-        Refill();
-        return true;
-    }
-    bool DoDataExchange(bool) override { return true; }
+        : TRefillingPage(sheet, templateName), model_(model), alternate_(alternate) {}
 
 protected:
     Scenario* Target() const { return alternate_ ? model_.scenarios.alternate : model_.scenarios.active; }
     bool Editable() const { return Target() && !Target()->writeProtected && !Target()->builtIn; }
-    virtual void Refill() = 0;
 
     Model& model_;
     bool alternate_;

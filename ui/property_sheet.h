@@ -44,6 +44,28 @@ private:
     bool modified_ = false;
 };
 
+// A page whose controls show the state it edits, filled again each time it
+// is created or shown (another page of the sheet may have changed that
+// state); its edits reach the state as they are made, so reading it back
+// does nothing.
+class TRefillingPage : public TPropertyPage {
+public:
+    using TPropertyPage::TPropertyPage;
+    int OnInitDialog() override {
+        const int result = TPropertyPage::OnInitDialog();
+        Refill();
+        return result;
+    }
+    bool OnSetActive() override {
+        Refill();
+        return true;
+    }
+    bool DoDataExchange(bool) override { return true; }
+
+protected:
+    virtual void Refill() = 0;
+};
+
 class TPropertySheet {
 public:
     // A null owner means the command window; an owner that is neither the
