@@ -26,25 +26,13 @@
 #include "graph/kinds/hist_graph.h"
 #include "workfile/file/object_factory.h"
 #include "workfile/file/work_io_file.h"
+#include "tests/support/process_temp_folder.h"
 
 namespace {
 
-// Files of these tests go to a folder of their own, made once per process
-// (ctest runs every test in a process of its own) and removed at exit.
-std::string TempPath(const std::string& name) {
-    static const struct Folder {
-        std::string path;
-        Folder() {
-            std::string pattern = ::testing::TempDir() + "ostrel-graph-records-XXXXXX";
-            path = ::mkdtemp(pattern.data()) ? pattern : ::testing::TempDir();
-        }
-        ~Folder() {
-            std::error_code ignored;
-            if (path != ::testing::TempDir()) std::filesystem::remove_all(path, ignored);
-        }
-    } folder;
-    return folder.path + "/" + name;
-}
+// Files of these tests go to a folder of their own, removed at exit.
+constexpr char kTempPrefix[] = "ostrel-graph-records";
+std::string TempPath(const std::string& name) { return ProcessTempPath<kTempPrefix>(name); }
 
 std::vector<unsigned char> FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -29,27 +29,15 @@
 #include "graph/legacy_records.h"
 #include "workfile/file/object_factory.h"
 #include "workfile/file/work_io_file.h"
+#include "tests/support/process_temp_folder.h"
 
 namespace {
 
 std::string Fixture(const char* name) { return std::string(OSTREL_OLD_GRAPH_RECORDS) + "/" + name; }
 
-// Files of these tests go to a folder of their own, made once per process
-// (ctest runs every test in a process of its own) and removed at exit.
-std::string TempPath(const std::string& name) {
-    static const struct Folder {
-        std::string path;
-        Folder() {
-            std::string pattern = ::testing::TempDir() + "ostrel-legacy-records-XXXXXX";
-            path = ::mkdtemp(pattern.data()) ? pattern : ::testing::TempDir();
-        }
-        ~Folder() {
-            std::error_code ignored;
-            if (path != ::testing::TempDir()) std::filesystem::remove_all(path, ignored);
-        }
-    } folder;
-    return folder.path + "/" + name;
-}
+// Files of these tests go to a folder of their own, removed at exit.
+constexpr char kTempPrefix[] = "ostrel-legacy-records";
+std::string TempPath(const std::string& name) { return ProcessTempPath<kTempPrefix>(name); }
 
 // The graph of the named directory entry of an old file, read as the
 // object factory reads it; the error, if any, is left pending.
