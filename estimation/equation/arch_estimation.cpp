@@ -153,6 +153,7 @@ public:
     // The log likelihood at the current coefficients, the contributions
     // into out; -1e100 (failed set) for an invalid variance or parameter.
     double Evaluate(bool residuals, std::vector<double>& out) {
+        evaluated_ = false;
         // The ARCH-in-mean term moves the residuals with every variance.
         if (residuals || spec_.inMean) Residuals();
         presample_ = ArchBackcastVariance(e_.data(), n_, sigma2_, spec_.lambda);
@@ -213,8 +214,19 @@ public:
             sigma2_ = ssr / n_;
         }
         failed = pass;
+        // The state of a clean pass at these coefficients, which the scores
+        // need again when the optimiser asks for them at its latest point.
+        if (residuals && &out == &contributions_ && !failed && !ErrorPending()) {
+            evaluated_ = true;
+            evaluatedAt_ = b_;
+            evaluatedTransformed_ = transformed_;
+        }
         return value;
     }
+
+    // Whether the residuals, variances and contributions held are those of
+    // a full pass at the current coefficients.
+    bool Evaluated() const { return evaluated_ && transformed_ == evaluatedTransformed_ && b_ == evaluatedAt_; }
 
     // The whole variance block at the current coefficients: the estimated
     // one, or under IGARCH and variance targeting the one they imply at the
@@ -269,7 +281,7 @@ public:
     // by Richardson extrapolation (one-sided when fast); a step that fails
     // shrinks by 5/6 while it stays above 1e-5 of its first value.
     bool Scores() {
-        Evaluate(true, contributions_);
+        if (!Evaluated()) Evaluate(true, contributions_);
         if (failed) return false;
         const std::vector<double> centre = contributions_;
         bool ok = true;
@@ -311,7 +323,8 @@ public:
                     for (int j = 0; j < k_; ++j) scores_[static_cast<size_t>(j)][static_cast<size_t>(t)] = meanGradient[static_cast<size_t>(j)];
             }
         }
-        for (size_t j = analyticMean ? 0 : analytic ? static_cast<size_t>(k_) : b_.size(); j-- > 0;) {
+        const size_t differenced = analyticMean ? 0 : analytic ? static_cast<size_t>(k_) : b_.size();
+        for (size_t j = differenced; j-- > 0;) {
             const bool mean = static_cast<int>(j) < k_;
             double& c = b_[j];
             const double saved = c, first = StepOf(j);
@@ -352,7 +365,8 @@ public:
             if (!done) ok = false;
             if (ErrorPending() && IsEvaluationFailure(ErrorCode())) ClearError();
         }
-        Evaluate(true, contributions_);
+        // Only differences move the state away from the centre.
+        if (differenced > 0) Evaluate(true, contributions_);
         return ok;
     }
 
@@ -414,6 +428,8 @@ private:
     bool accurate_;
     ARMAstruct* arma_;
     bool transformed_ = false;
+    bool evaluated_ = false, evaluatedTransformed_ = false;
+    std::vector<double> evaluatedAt_;
     double sigma2_ = 0, presample_ = 0;
     std::vector<double> e_, h_, q_, meanTerm_, contributions_, up_, down_, full_, innovations_;
     // The ARMA filters' work: u from the largest AR lag before the first
