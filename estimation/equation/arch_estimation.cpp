@@ -154,9 +154,15 @@ public:
     // into out; -1e100 (failed set) for an invalid variance or parameter.
     double Evaluate(bool residuals, std::vector<double>& out) {
         evaluated_ = false;
-        // The ARCH-in-mean term moves the residuals with every variance.
-        if (residuals || spec_.inMean) Residuals();
-        presample_ = ArchBackcastVariance(e_.data(), n_, sigma2_, spec_.lambda);
+        // A mean without coefficients (the fits of given residuals) keeps
+        // its residuals and their presample variance from the first pass.
+        const bool fixed = k_ == 0 && !arma_ && !formulaResiduals_ && !spec_.inMean;
+        if (!fixed || !residualsComputed_) {
+            // The ARCH-in-mean term moves the residuals with every variance.
+            if (residuals || spec_.inMean) Residuals();
+            presample_ = ArchBackcastVariance(e_.data(), n_, sigma2_, spec_.lambda);
+            if (residuals) residualsComputed_ = true;
+        }
         ArchDensity density;
         failed = !density.Set(kind_, Parameter()) || IsMissing(presample_);
         if (failed) {
@@ -283,7 +289,6 @@ public:
     bool Scores() {
         if (!Evaluated()) Evaluate(true, contributions_);
         if (failed) return false;
-        const std::vector<double> centre = contributions_;
         bool ok = true;
         // The variance block (and the t parameter) analytically where the
         // engine covers the model (GARCH with threshold terms and variance
@@ -324,6 +329,10 @@ public:
             }
         }
         const size_t differenced = analyticMean ? 0 : analytic ? static_cast<size_t>(k_) : b_.size();
+        // The contributions at the centre, which the one-sided differences
+        // read after the passes that overwrite the model's own.
+        std::vector<double> centre;
+        if (differenced > 0) centre = contributions_;
         for (size_t j = differenced; j-- > 0;) {
             const bool mean = static_cast<int>(j) < k_;
             double& c = b_[j];
@@ -428,7 +437,7 @@ private:
     bool accurate_;
     ARMAstruct* arma_;
     bool transformed_ = false;
-    bool evaluated_ = false, evaluatedTransformed_ = false;
+    bool evaluated_ = false, evaluatedTransformed_ = false, residualsComputed_ = false;
     std::vector<double> evaluatedAt_;
     double sigma2_ = 0, presample_ = 0;
     std::vector<double> e_, h_, q_, meanTerm_, contributions_, up_, down_, full_, innovations_;
