@@ -385,17 +385,26 @@ public:
         if (!ok && optimizer) optimizer->SetDerivativeFailure();
         const int k = static_cast<int>(b_.size());
         m(0, 0) = n_;
+        // Row i's sum and its products with rows 0 .. i in one pass over the
+        // observations, each total in observation order; up to eight rows
+        // at a time so that the totals advance side by side.
+        constexpr int kTogether = 8;
         for (int i = 0; i < k; ++i) {
-            const std::vector<double>& a = scores_[static_cast<size_t>(i)];
+            const double* a = scores_[static_cast<size_t>(i)].data();
             double sum = 0.0;
-            for (double v : a) sum += v;
-            m(i + 1, 0) = sum;
-            for (int j = 0; j <= i; ++j) {
-                const std::vector<double>& c = scores_[static_cast<size_t>(j)];
-                double dot = 0.0;
-                for (int t = 0; t < n_; ++t) dot += a[static_cast<size_t>(t)] * c[static_cast<size_t>(t)];
-                m(i + 1, j + 1) = dot;
+            for (int first = 0; first <= i; first += kTogether) {
+                const int count = std::min(kTogether, i + 1 - first);
+                const double* c[kTogether];
+                double dot[kTogether] = {};
+                for (int l = 0; l < count; ++l) c[l] = scores_[static_cast<size_t>(first + l)].data();
+                for (int t = 0; t < n_; ++t) {
+                    const double v = a[t];
+                    if (first == 0) sum += v;
+                    for (int l = 0; l < count; ++l) dot[l] += v * c[l][t];
+                }
+                for (int l = 0; l < count; ++l) m(i + 1, first + l + 1) = dot[l];
             }
+            m(i + 1, 0) = sum;
         }
     }
 
