@@ -203,6 +203,20 @@ bool SysHandler::CheckArchSample() {
         if (ErrorPending()) return false;
         archExogValues_.push_back(std::move(values));
     }
+    // A variance regressor that is NA (a lag before its first value, a gap
+    // in the data) leaves its observation out, as the single-equation
+    // estimator does; the checks then run again on what is left, so an
+    // observation left out inside the sample is error 432.
+    std::vector<bool> missing(static_cast<size_t>(t), false);
+    bool anyMissing = false;
+    for (const std::vector<double>& values : archExogValues_)
+        for (int p = 0; p < t; ++p)
+            if (IsNA(values[static_cast<size_t>(p)])) missing[static_cast<size_t>(p)] = anyMissing = true;
+    if (anyMissing) {
+        ExcludeArchPositions(missing);
+        archExogExcluded_ = true;
+        return CheckArchSample();
+    }
     archVarSpec_->SetExogenousValues(archExogValues_);
     // The analytic mean derivatives need one coefficient per equation that
     // shifts its mean (a derivative of 1 at every observation).
@@ -593,6 +607,7 @@ bool SysHandler::SetArchStartingValues() {
         copy->methodCode = kSystemLS;
         for (std::string& option : copy->options) option.clear();
         copy->ClearResults();
+        if (archExogExcluded_) copy->sampleText = ArchSampleText();
         if (isLinear_) {
             const size_t meanCount = coefValues_.size() - static_cast<size_t>(varianceCoefCount_);
             for (size_t c = 0; c < meanCount; ++c) *coefValues_[c] = 0.0;
