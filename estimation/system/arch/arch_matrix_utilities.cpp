@@ -2,7 +2,73 @@
 // kernels of the multivariate ARCH specifications.
 #include "estimation/system/arch/arch_matrix_utilities.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "matrix/dense/dense_views.h"
+
+RealCube::RealCube(int rows, int columns, int slices) : rows_(rows), columns_(columns), slices_(slices) {
+    storage_.Reshape(static_cast<int64_t>(rows) * columns, slices);
+}
+
+bool RealCube::Resize(int rows, int columns, int slices) {
+    if (!storage_.Resize(static_cast<int64_t>(rows) * columns, slices)) return false;
+    rows_ = rows;
+    columns_ = columns;
+    slices_ = slices;
+    return true;
+}
+
+RealMatrix RealCube::Slice(int z) const {
+    RealMatrix view(storage_);
+    view.data = storage_.data + static_cast<std::ptrdiff_t>(z) * storage_.ld;
+    view.rows = rows_;
+    view.ld = rows_;
+    view.columns = columns_;
+    return view;
+}
+
+RealVector RealCube::Column(int j, int z) const { return Slice(z).Column(j); }
+
+void RealCube::SetSlice(const RealMatrix& m, int z) {
+    const int64_t count = std::min<int64_t>(static_cast<int64_t>(m.rows) * m.columns, static_cast<int64_t>(rows_) * columns_);
+    std::copy(m.data, m.data + count, storage_.data + static_cast<std::ptrdiff_t>(z) * storage_.ld);
+}
+
+void RealCube::SetColumn(const RealVector& v, int j, int z) {
+    RealVector column = Column(j, z);
+    for (int i = 0; i < rows_ && i < v.length; ++i) column[i] = v[i];
+}
+
+void RealCube::SetColumnsOfSlice(const RealVector& v, int z) {
+    for (int j = 0; j < columns_; ++j) SetColumn(v, j, z);
+}
+
+void RealCube::SetAllColumns(const RealVector& v) {
+    for (int z = 0; z < slices_; ++z) SetColumnsOfSlice(v, z);
+}
+
+void RealCube::AddToSliceDiagonal(const RealVector& v, int z) {
+    RealMatrix slice = Slice(z);
+    for (int i = 0; i < rows_ && i < columns_ && i < v.length; ++i) slice(i, i) += v[i];
+}
+
+void RealCube::CopyBlockFrom(const RealCube& source, int firstRow, int firstColumn, int firstSlice, int lastRow,
+                             int lastColumn, int lastSlice) {
+    if (lastRow < 0) lastRow = source.rows_ - 1;
+    if (lastColumn < 0) lastColumn = source.columns_ - 1;
+    if (lastSlice < 0) lastSlice = source.slices_ - 1;
+    const int rows = lastRow - firstRow + 1, columns = lastColumn - firstColumn + 1;
+    if (rows <= 0 || columns <= 0) return;
+    RealMatrix block;
+    if (!block.Allocate(rows, columns)) return;
+    for (int z = std::max(firstSlice, 0); z <= lastSlice && z < slices_ && z < source.slices_; ++z) {
+        const RealMatrix from = source.Slice(z);
+        for (int j = 0; j < columns; ++j)
+            for (int i = 0; i < rows; ++i) block(i, j) = from(firstRow + i, firstColumn + j);
+        SetSlice(block, z);
+    }
+}
 
 std::vector<int> CommutationPermutation(int r, int c) {
     std::vector<int> out(static_cast<size_t>(r) * static_cast<size_t>(c));

@@ -43,6 +43,51 @@ TEST(ArchMatrixUtilitiesTest, IndexVectorsAndFactorJacobian) {
     EXPECT_EQ(stale, (std::vector<double>{1, 2, 4}));
 }
 
+// Slice z of a 2 x 3 x 4 cube is storage column z in column-major order;
+// views write through to the storage; a block copy takes the source's
+// last row, column and slice for -1; a resize keeps what both shapes hold.
+TEST(ArchMatrixUtilitiesTest, RealCubeSlicesColumnsAndBlocks) {
+    RealCube cube(2, 3, 4);
+    for (int z = 0; z < 4; ++z) {
+        RealMatrix slice = cube.Slice(z);
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 2; ++i) slice(i, j) = 100 * z + 10 * i + j;
+    }
+    RealMatrix third = cube.Slice(2);
+    EXPECT_EQ(third.ld, 2);
+    EXPECT_EQ(third.data[1 + 2 * 2], 212.0);  // element (1, 2) at row 1 + 2 r
+    RealVector column = cube.Column(1, 3);
+    EXPECT_EQ(column.length, 2);
+    EXPECT_EQ(column[1], 311.0);
+    column[0] = -1;
+    EXPECT_EQ(cube.Slice(3)(0, 1), -1.0);
+
+    std::vector<double> values = {7, 8};
+    RealVector v;
+    v.data = values.data();
+    v.length = 2;
+    cube.SetColumn(v, 2, 0);
+    EXPECT_EQ(cube.Slice(0)(1, 2), 8.0);
+    EXPECT_EQ(cube.Slice(0)(1, 1), 11.0);
+    cube.SetColumnsOfSlice(v, 1);
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(cube.Slice(1)(0, j), 7.0);
+    cube.AddToSliceDiagonal(v, 1);
+    EXPECT_EQ(cube.Slice(1)(0, 0), 14.0);
+    EXPECT_EQ(cube.Slice(1)(1, 1), 16.0);
+    EXPECT_EQ(cube.Slice(1)(1, 0), 8.0);
+
+    RealCube block(1, 2, 4);
+    block.CopyBlockFrom(cube, 1, 1, 2, -1, -1, -1);
+    EXPECT_EQ(block.Slice(2)(0, 0), 211.0);
+    EXPECT_EQ(block.Slice(2)(0, 1), 212.0);
+    EXPECT_EQ(block.Slice(3)(0, 0), 311.0);
+    cube.SetAllColumns(v);
+    EXPECT_EQ(cube.Slice(3)(1, 2), 8.0);
+    ASSERT_TRUE(cube.Resize(2, 3, 5));
+    EXPECT_EQ(cube.SliceCount(), 5);
+    EXPECT_EQ(cube.Slice(3)(1, 2), 8.0);
+}
+
 TEST(ArchParamBlocksTest, CountsAndTermLists) {
     EXPECT_EQ(CoefficientCountOfKind(5, 3, 2), 5);
     EXPECT_EQ(CoefficientCountOfKind(5, 3, 3), 6);
