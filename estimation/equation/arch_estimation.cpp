@@ -307,6 +307,8 @@ public:
             GarchLikelihoodEngine engine(spec_.q, spec_.p, kind_ == ArchErrorKind::kStudentT, false, spec_.r, spec_.m);
             std::vector<double> regressorValues(static_cast<size_t>(spec_.m));
             engine.SetPresample(presample_, Parameter());
+            // The contributions are the pass's own: the engine gives slopes.
+            engine.SetValuesWanted(false);
             std::vector<double> meanGradient(static_cast<size_t>(k_)), residualDerivatives(static_cast<size_t>(k_));
             if (analyticMean) {
                 std::vector<double> d(static_cast<size_t>(k_));

@@ -61,7 +61,7 @@ double GarchLikelihoodEngine::StepGarch11(double e, const double* b, double* gra
     double l = NA, dldh = NA, dlde = NA;
     if (h > 0) {
         const double e2 = e * e;
-        l = -kHalfLogTwoPi - 0.5 * (std::log(h) + e2 / h);
+        if (valuesWanted_) l = -kHalfLogTwoPi - 0.5 * (std::log(h) + e2 / h);
         dldh = -0.5 * (1 / h - e2 / (h * h));
         dlde = -e / h;
     }
@@ -115,13 +115,14 @@ double GarchLikelihoodEngine::Step(double e, const double* b, double* gradient, 
     if (h > 0) {
         const double e2 = e * e;
         if (!studentT_) {
-            l = -kHalfLogTwoPi - 0.5 * (std::log(h) + e2 / h);
+            if (valuesWanted_) l = -kHalfLogTwoPi - 0.5 * (std::log(h) + e2 / h);
             dldh = -0.5 * (1 / h - e2 / (h * h));
             dlde = -e / h;
         } else {
             const double nu = nu_, x = e2 / ((nu - 2) * h);
-            l = LogGamma((nu + 1) / 2) - LogGamma(nu / 2) - 0.5 * std::log(M_PI * (nu - 2)) -
-                0.5 * (std::log(h) + (nu + 1) * std::log1p(x));
+            if (valuesWanted_)
+                l = LogGamma((nu + 1) / 2) - LogGamma(nu / 2) - 0.5 * std::log(M_PI * (nu - 2)) -
+                    0.5 * (std::log(h) + (nu + 1) * std::log1p(x));
             dldh = -0.5 * (1 / h - (nu + 1) * x / (h * (1 + x)));
             dlde = -(nu + 1) * e / ((nu - 2) * h * (1 + x));
             dldnu = 0.5 * Digamma((nu + 1) / 2) - 0.5 * Digamma(nu / 2) - 0.5 / (nu - 2) -

@@ -29,6 +29,10 @@ public:
     // dl_t/db through the recursion of h.
     void SetMeanDerivatives(int m, const double* presampleDerivatives);
 
+    // Without values (a pass for the scores alone) Step returns NA and
+    // takes no logarithm; the derivatives are the same.
+    void SetValuesWanted(bool wanted) { valuesWanted_ = wanted; }
+
     // The variance regressors' values at the next Step (m of them; the
     // engine reads them there).
     void SetRegressorValues(const double* values) { regressorValues_ = values; }
@@ -62,6 +66,7 @@ private:
     int q_, p_, r_ = 0, regressors_ = 0;
     const double* regressorValues_ = nullptr;
     bool studentT_;
+    bool valuesWanted_ = true;
     double presample_ = 0, nu_ = 0, h_ = 0;
     int t_ = 0;
     // Rings of the last q squared residuals, r squared negative residuals (0
