@@ -33,6 +33,21 @@
 
 namespace {
 
+// dot_l = sum over t of a_t c_l,t for l < C and, with total, the sum of a,
+// in one pass (each sum in observation order).
+template <int C>
+void ScoreProducts(const double* a, const double* const* c, int n, double* dot, double* total) {
+    double d[C] = {};
+    double sum = 0.0;
+    for (int t = 0; t < n; ++t) {
+        const double v = a[t];
+        sum += v;
+        for (int l = 0; l < C; ++l) d[l] += v * c[l][t];
+    }
+    for (int l = 0; l < C; ++l) dot[l] = d[l];
+    if (total) *total = sum;
+}
+
 constexpr double kFailedLikelihood = -1e100;
 
 ArchErrorKind ErrorKindOf(int fine) {
@@ -387,24 +402,24 @@ public:
         if (!ok && optimizer) optimizer->SetDerivativeFailure();
         const int k = static_cast<int>(b_.size());
         m(0, 0) = n_;
-        // Row i's sum and its products with rows 0 .. i in one pass over the
-        // observations, each total in observation order; up to eight rows
-        // at a time so that the totals advance side by side.
-        constexpr int kTogether = 8;
+        // Row i's sum and its products with rows 0 .. i, four at a time in
+        // one pass over the observations so that the totals advance side by
+        // side, each in observation order.
         for (int i = 0; i < k; ++i) {
             const double* a = scores_[static_cast<size_t>(i)].data();
             double sum = 0.0;
-            for (int first = 0; first <= i; first += kTogether) {
-                const int count = std::min(kTogether, i + 1 - first);
-                const double* c[kTogether];
-                double dot[kTogether] = {};
-                for (int l = 0; l < count; ++l) c[l] = scores_[static_cast<size_t>(first + l)].data();
-                for (int t = 0; t < n_; ++t) {
-                    const double v = a[t];
-                    if (first == 0) sum += v;
-                    for (int l = 0; l < count; ++l) dot[l] += v * c[l][t];
+            for (int first = 0; first <= i; first += 4) {
+                const double* c[4] = {};
+                for (int l = 0; l < 4 && first + l <= i; ++l) c[l] = scores_[static_cast<size_t>(first + l)].data();
+                double dot[4] = {};
+                double* total = first == 0 ? &sum : nullptr;
+                switch (std::min(4, i + 1 - first)) {
+                    case 1: ScoreProducts<1>(a, c, n_, dot, total); break;
+                    case 2: ScoreProducts<2>(a, c, n_, dot, total); break;
+                    case 3: ScoreProducts<3>(a, c, n_, dot, total); break;
+                    default: ScoreProducts<4>(a, c, n_, dot, total); break;
                 }
-                for (int l = 0; l < count; ++l) m(i + 1, first + l + 1) = dot[l];
+                for (int l = 0; l < 4 && first + l <= i; ++l) m(i + 1, first + l + 1) = dot[l];
             }
             m(i + 1, 0) = sum;
         }
