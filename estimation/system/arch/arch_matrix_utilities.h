@@ -61,3 +61,24 @@ void RankOneGradient(double* out, const PackedSymMatrix& d, const double* v);
 // column from the diagonal down (the estimated layout): out has the same
 // layout, out_jc = 2 D_jj L_jc + sum over i >= c, i != j of D_ij L_ic.
 void FactorGradient(double* out, const PackedSymMatrix& d, const double* l, int columns);
+
+// New vectors and matrices from the core's allocators: -v; the smallest
+// element (the first of equal ones); A'x; alpha A; the packed A'A; the
+// lower triangle of P as a full matrix with zeros above the diagonal.
+RealVector NegatedCopy(const RealVector& v);
+double MinElement(const RealVector& v);
+RealVector TransposeTimesVector(const RealMatrix& a, const RealVector& x);
+RealMatrix ScaledMatrixCopy(const RealMatrix& a, double alpha);
+PackedSymMatrix PackedCrossProduct(const RealMatrix& a);
+RealMatrix LowerTriangleAsMatrix(const PackedSymMatrix& p);
+// Over the n(n+1)/2 stored elements: p_k = p_k q_k^alpha; their sum;
+// new alpha P (both argument orders).
+void PackedMultiplyByPower(PackedSymMatrix& p, const PackedSymMatrix& q, double alpha);
+double PackedElementSum(const PackedSymMatrix& p);
+PackedSymMatrix ScaledPackedCopy(double alpha, const PackedSymMatrix& p);
+PackedSymMatrix PackedScaledCopy(const PackedSymMatrix& p, double alpha);
+// New P x; new packed B A B of two symmetric matrices.
+RealVector PackedSymTimesVector(const PackedSymMatrix& p, const RealVector& x);
+PackedSymMatrix PackedSandwich(const PackedSymMatrix& a, const PackedSymMatrix& b);
+// m holds an n x n matrix M in vec order; M becomes P1 M P2.
+void SymmetricCongruenceInPlace(RealVector& m, const PackedSymMatrix& p1, const PackedSymMatrix& p2);

@@ -88,6 +88,71 @@ TEST(ArchMatrixUtilitiesTest, RealCubeSlicesColumnsAndBlocks) {
     EXPECT_EQ(cube.Slice(3)(1, 2), 8.0);
 }
 
+// The element-wise and product helpers on A = [1 2; 3 4; 5 6], x = (1, -1,
+// 2), P = [2 1; 1 3], B = [1 .5; .5 2], M = [1 2; 3 4], Q = [4 2; 2 9];
+// the expected values are R's:
+//   t(A) %*% x; t(A) %*% A; B %*% P %*% B; as.vector(P %*% M %*% B);
+//   P %*% c(1, 2); P * Q^0.5
+TEST(ArchMatrixUtilitiesTest, PackedAndVectorHelpersEqualR) {
+    std::vector<double> aValues = {1, 3, 5, 2, 4, 6}, xValues = {1, -1, 2};
+    RealMatrix a;
+    a.data = aValues.data();
+    a.rows = a.ld = 3;
+    a.columns = 2;
+    RealVector x;
+    x.data = xValues.data();
+    x.length = 3;
+    auto packed = [](std::vector<double>& values, int n) {
+        PackedSymMatrix p;
+        p.data = values.data();
+        p.order = n;
+        return p;
+    };
+    std::vector<double> pValues = {2, 1, 3}, bValues = {1, 0.5, 2}, qValues = {4, 2, 9};
+    const PackedSymMatrix p = packed(pValues, 2), b = packed(bValues, 2), q = packed(qValues, 2);
+
+    const RealVector atx = TransposeTimesVector(a, x);
+    EXPECT_EQ(atx[0], 8.0);
+    EXPECT_EQ(atx[1], 10.0);
+    const PackedSymMatrix ata = PackedCrossProduct(a);
+    EXPECT_EQ(*ata.At(0, 0), 35.0);
+    EXPECT_EQ(*ata.At(1, 0), 44.0);
+    EXPECT_EQ(*ata.At(1, 1), 56.0);
+    const PackedSymMatrix sandwich = PackedSandwich(p, b);
+    EXPECT_DOUBLE_EQ(*sandwich.At(0, 0), 3.75);
+    EXPECT_DOUBLE_EQ(*sandwich.At(1, 0), 6.25);
+    EXPECT_DOUBLE_EQ(*sandwich.At(1, 1), 14.5);
+    std::vector<double> mValues = {1, 3, 2, 4};
+    RealVector m;
+    m.data = mValues.data();
+    m.length = 4;
+    SymmetricCongruenceInPlace(m, p, b);
+    EXPECT_EQ(mValues, (std::vector<double>{9, 17, 18.5, 33}));
+    std::vector<double> twoValues = {1, 2};
+    RealVector two;
+    two.data = twoValues.data();
+    two.length = 2;
+    const RealVector px = PackedSymTimesVector(p, two);
+    EXPECT_EQ(px[0], 4.0);
+    EXPECT_EQ(px[1], 7.0);
+    std::vector<double> powered = pValues;
+    PackedSymMatrix pp = packed(powered, 2);
+    PackedMultiplyByPower(pp, q, 0.5);
+    EXPECT_DOUBLE_EQ(powered[1], 1.4142135623730951);
+    EXPECT_EQ(powered[2], 9.0);
+
+    EXPECT_EQ(PackedElementSum(p), 6.0);
+    EXPECT_EQ(ScaledPackedCopy(2.0, p).data[1], 2.0);
+    EXPECT_EQ(PackedScaledCopy(p, -1.0).data[2], -3.0);
+    const RealMatrix lower = LowerTriangleAsMatrix(p);
+    EXPECT_EQ(lower(1, 0), 1.0);
+    EXPECT_EQ(lower(0, 1), 0.0);
+    EXPECT_EQ(ScaledMatrixCopy(a, 0.5)(2, 1), 3.0);
+    const RealVector negated = NegatedCopy(x);
+    EXPECT_EQ(negated[1], 1.0);
+    EXPECT_EQ(MinElement(x), -1.0);
+}
+
 TEST(ArchParamBlocksTest, CountsAndTermLists) {
     EXPECT_EQ(CoefficientCountOfKind(5, 3, 2), 5);
     EXPECT_EQ(CoefficientCountOfKind(5, 3, 3), 6);
