@@ -1,6 +1,7 @@
-// Multivariate ARCH systems: one likelihood evaluation and one score matrix
-// (analytic and numeric) of diagonal VECH and constant-correlation GARCH(1,1)
-// models of n = 2, 3, 5 equations at T = 2,000 and 10^4, and the whole
+// Multivariate ARCH systems: one likelihood evaluation, one iteration and
+// one score matrix (analytic and numeric) of diagonal VECH and
+// constant-correlation GARCH(1,1) models of n = 2, 3, 5 equations at
+// T = 2,000 and 10^4, and the whole
 // estimation of one equation's GARCH(1,1), which bench/mgarch_peers.sh runs
 // in gretl beside it (same data: the noise formula below).
 #include <benchmark/benchmark.h>
@@ -108,6 +109,31 @@ void BM_ArchScores(benchmark::State& state) {
     }
 }
 
+// Arguments: observations, equations, model. One iteration of the
+// optimiser from the estimates (S keeps them as the start, M=1 stops after
+// one step), with the estimation's set-up and its output.
+void BM_ArchIteration(benchmark::State& state) {
+    MakePage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    System system(1, nullptr);
+    if (!MakeSystem(system, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)))) {
+        state.SkipWithError("estimation failed");
+        ClearError();
+        return;
+    }
+    OptionList options;
+    options.items[0] = "S";
+    options.items[1] = "M=1";
+    const std::string text = Model(static_cast<int>(state.range(2)));
+    for (auto _ : state) {
+        system.EstimateByProc(kSystemARCH, &options, &text);
+        if (ErrorPending() || !system.IsEstimated()) {
+            state.SkipWithError("iteration failed");
+            ClearError();
+            break;
+        }
+    }
+}
+
 // One equation's GARCH(1,1) with BACKCAST=1 (gretl's presample), the whole
 // estimation from the least-squares start.
 void BM_ArchEstimateOneEquation(benchmark::State& state) {
@@ -145,6 +171,7 @@ void ScoreArguments(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_ArchLikelihood)->Apply(LikelihoodArguments)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchScores)->Apply(ScoreArguments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchIteration)->Apply(LikelihoodArguments)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchEstimateOneEquation)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -33,6 +33,21 @@
 
 namespace {
 
+// dot_l = sum over t of a_t c_l,t for l < C and, with total, the sum of a,
+// in one pass (each sum in observation order).
+template <int C>
+void ScoreProducts(const double* a, const double* const* c, int n, double* dot, double* total) {
+    double d[C] = {};
+    double sum = 0.0;
+    for (int t = 0; t < n; ++t) {
+        const double v = a[t];
+        sum += v;
+        for (int l = 0; l < C; ++l) d[l] += v * c[l][t];
+    }
+    for (int l = 0; l < C; ++l) dot[l] = d[l];
+    if (total) *total = sum;
+}
+
 constexpr double kFailedLikelihood = -1e100;
 
 ArchErrorKind ErrorKindOf(int fine) {
@@ -153,9 +168,16 @@ public:
     // The log likelihood at the current coefficients, the contributions
     // into out; -1e100 (failed set) for an invalid variance or parameter.
     double Evaluate(bool residuals, std::vector<double>& out) {
-        // The ARCH-in-mean term moves the residuals with every variance.
-        if (residuals || spec_.inMean) Residuals();
-        presample_ = ArchBackcastVariance(e_.data(), n_, sigma2_, spec_.lambda);
+        evaluated_ = false;
+        // A mean without coefficients (the fits of given residuals) keeps
+        // its residuals and their presample variance from the first pass.
+        const bool fixed = k_ == 0 && !arma_ && !formulaResiduals_ && !spec_.inMean;
+        if (!fixed || !residualsComputed_) {
+            // The ARCH-in-mean term moves the residuals with every variance.
+            if (residuals || spec_.inMean) Residuals();
+            presample_ = ArchBackcastVariance(e_.data(), n_, sigma2_, spec_.lambda);
+            if (residuals) residualsComputed_ = true;
+        }
         ArchDensity density;
         failed = !density.Set(kind_, Parameter()) || IsMissing(presample_);
         if (failed) {
@@ -213,8 +235,19 @@ public:
             sigma2_ = ssr / n_;
         }
         failed = pass;
+        // The state of a clean pass at these coefficients, which the scores
+        // need again when the optimiser asks for them at its latest point.
+        if (residuals && &out == &contributions_ && !failed && !ErrorPending()) {
+            evaluated_ = true;
+            evaluatedAt_ = b_;
+            evaluatedTransformed_ = transformed_;
+        }
         return value;
     }
+
+    // Whether the residuals, variances and contributions held are those of
+    // a full pass at the current coefficients.
+    bool Evaluated() const { return evaluated_ && transformed_ == evaluatedTransformed_ && b_ == evaluatedAt_; }
 
     // The whole variance block at the current coefficients: the estimated
     // one, or under IGARCH and variance targeting the one they imply at the
@@ -269,9 +302,8 @@ public:
     // by Richardson extrapolation (one-sided when fast); a step that fails
     // shrinks by 5/6 while it stays above 1e-5 of its first value.
     bool Scores() {
-        Evaluate(true, contributions_);
+        if (!Evaluated()) Evaluate(true, contributions_);
         if (failed) return false;
-        const std::vector<double> centre = contributions_;
         bool ok = true;
         // The variance block (and the t parameter) analytically where the
         // engine covers the model (GARCH with threshold terms and variance
@@ -290,6 +322,8 @@ public:
             GarchLikelihoodEngine engine(spec_.q, spec_.p, kind_ == ArchErrorKind::kStudentT, false, spec_.r, spec_.m);
             std::vector<double> regressorValues(static_cast<size_t>(spec_.m));
             engine.SetPresample(presample_, Parameter());
+            // The contributions are the pass's own: the engine gives slopes.
+            engine.SetValuesWanted(false);
             std::vector<double> meanGradient(static_cast<size_t>(k_)), residualDerivatives(static_cast<size_t>(k_));
             if (analyticMean) {
                 std::vector<double> d(static_cast<size_t>(k_));
@@ -311,7 +345,12 @@ public:
                     for (int j = 0; j < k_; ++j) scores_[static_cast<size_t>(j)][static_cast<size_t>(t)] = meanGradient[static_cast<size_t>(j)];
             }
         }
-        for (size_t j = analyticMean ? 0 : analytic ? static_cast<size_t>(k_) : b_.size(); j-- > 0;) {
+        const size_t differenced = analyticMean ? 0 : analytic ? static_cast<size_t>(k_) : b_.size();
+        // The contributions at the centre, which the one-sided differences
+        // read after the passes that overwrite the model's own.
+        std::vector<double> centre;
+        if (differenced > 0) centre = contributions_;
+        for (size_t j = differenced; j-- > 0;) {
             const bool mean = static_cast<int>(j) < k_;
             double& c = b_[j];
             const double saved = c, first = StepOf(j);
@@ -352,7 +391,8 @@ public:
             if (!done) ok = false;
             if (ErrorPending() && IsEvaluationFailure(ErrorCode())) ClearError();
         }
-        Evaluate(true, contributions_);
+        // Only differences move the state away from the centre.
+        if (differenced > 0) Evaluate(true, contributions_);
         return ok;
     }
 
@@ -362,17 +402,26 @@ public:
         if (!ok && optimizer) optimizer->SetDerivativeFailure();
         const int k = static_cast<int>(b_.size());
         m(0, 0) = n_;
+        // Row i's sum and its products with rows 0 .. i, four at a time in
+        // one pass over the observations so that the totals advance side by
+        // side, each in observation order.
         for (int i = 0; i < k; ++i) {
-            const std::vector<double>& a = scores_[static_cast<size_t>(i)];
+            const double* a = scores_[static_cast<size_t>(i)].data();
             double sum = 0.0;
-            for (double v : a) sum += v;
-            m(i + 1, 0) = sum;
-            for (int j = 0; j <= i; ++j) {
-                const std::vector<double>& c = scores_[static_cast<size_t>(j)];
-                double dot = 0.0;
-                for (int t = 0; t < n_; ++t) dot += a[static_cast<size_t>(t)] * c[static_cast<size_t>(t)];
-                m(i + 1, j + 1) = dot;
+            for (int first = 0; first <= i; first += 4) {
+                const double* c[4] = {};
+                for (int l = 0; l < 4 && first + l <= i; ++l) c[l] = scores_[static_cast<size_t>(first + l)].data();
+                double dot[4] = {};
+                double* total = first == 0 ? &sum : nullptr;
+                switch (std::min(4, i + 1 - first)) {
+                    case 1: ScoreProducts<1>(a, c, n_, dot, total); break;
+                    case 2: ScoreProducts<2>(a, c, n_, dot, total); break;
+                    case 3: ScoreProducts<3>(a, c, n_, dot, total); break;
+                    default: ScoreProducts<4>(a, c, n_, dot, total); break;
+                }
+                for (int l = 0; l < 4 && first + l <= i; ++l) m(i + 1, first + l + 1) = dot[l];
             }
+            m(i + 1, 0) = sum;
         }
     }
 
@@ -414,6 +463,8 @@ private:
     bool accurate_;
     ARMAstruct* arma_;
     bool transformed_ = false;
+    bool evaluated_ = false, evaluatedTransformed_ = false, residualsComputed_ = false;
+    std::vector<double> evaluatedAt_;
     double sigma2_ = 0, presample_ = 0;
     std::vector<double> e_, h_, q_, meanTerm_, contributions_, up_, down_, full_, innovations_;
     // The ARMA filters' work: u from the largest AR lag before the first

@@ -394,6 +394,32 @@ double GarchPass(const ArchSpec& spec, const double* b, double* e, int n, double
     const double* beta = b + 1 + spec.q + paired;
     double sum = 0.0;
     bool failure = false;
+    if (!nonlinear && paired == 0 && spec.q == 1 && spec.p == 1 && (!regressors || spec.m == 0) &&
+        (!inMean || inMean->kind == 0) && density.kind == ArchErrorKind::kNormal) {
+        // GARCH(1,1) with normal errors, the model fitted most: the same
+        // terms in the same order as below, without the lag loops, and the
+        // density written out for a variance that needs no check.
+        const double alpha = b[1], beta1 = beta[0];
+        double square = presample, previous = presample;
+        for (int t = 0; t < n; ++t) {
+            double v = omega;
+            v += alpha * square;
+            v += beta1 * previous;
+            const double x = e[t];
+            double l;
+            if (v >= floor && v <= 1e150) {
+                h[t] = v;
+                l = density.constant - 0.5 * (std::log(v) + x * x / v);
+            } else {
+                l = Checked(v, x, floor, density, h[t], failure);
+            }
+            if (contributions) contributions[t] = l;
+            sum += l;
+            square = x * x;
+            previous = h[t];
+        }
+        return Finish(failure, sum, failed);
+    }
     for (int t = 0; t < n; ++t) {
         double v = omega;
         int at = 1;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 
 #include "core/numbers/na.h"
 #include "numerics/special/gamma_family.h"
@@ -29,54 +30,99 @@ void GarchLikelihoodEngine::SetPresample(double presampleVariance, double parame
     negatives_.assign(static_cast<size_t>(r_), 0.0);
     variances_.assign(static_cast<size_t>(p_), presampleVariance);
     // The presample values do not depend on the variance coefficients.
-    derivatives_.assign(static_cast<size_t>(p_), std::vector<double>(static_cast<size_t>(Coefficients()), 0.0));
+    derivatives_.assign(static_cast<size_t>(p_ * Coefficients()), 0.0);
+    squaresHead_ = negativesHead_ = variancesHead_ = 0;
 }
 
 void GarchLikelihoodEngine::SetMeanDerivatives(int m, const double* presampleDerivatives) {
     m_ = m;
-    const std::vector<double> presample(presampleDerivatives, presampleDerivatives + m);
-    squaresMean_.assign(static_cast<size_t>(q_), presample);
-    negativesMean_.assign(static_cast<size_t>(r_), std::vector<double>(static_cast<size_t>(m), 0.0));
-    variancesMean_.assign(static_cast<size_t>(p_), presample);
+    squaresMean_.resize(static_cast<size_t>(q_ * m));
+    for (int i = 0; i < q_; ++i) std::copy(presampleDerivatives, presampleDerivatives + m, squaresMean_.begin() + i * m);
+    negativesMean_.assign(static_cast<size_t>(r_ * m), 0.0);
+    variancesMean_.resize(static_cast<size_t>(p_ * m));
+    for (int j = 0; j < p_; ++j) std::copy(presampleDerivatives, presampleDerivatives + m, variancesMean_.begin() + j * m);
     dhMean_.assign(static_cast<size_t>(m), 0.0);
+    squaresMeanHead_ = negativesMeanHead_ = variancesMeanHead_ = 0;
+}
+
+// GARCH(1,1) with normal errors and no mean scores: the general step's
+// operations in the same order on scalars (every ring is one slot long).
+double GarchLikelihoodEngine::StepGarch11(double e, const double* b, double* gradient, double* residualGradient) {
+    const double square = squares_[0], previous = variances_[0], beta = b[2];
+    double* d = derivatives_.data();
+    double h = b[0];
+    h += b[1] * square;
+    h += beta * previous;
+    double d0 = 1.0, d1 = square, d2 = previous;
+    d0 += beta * d[0];
+    d1 += beta * d[1];
+    d2 += beta * d[2];
+    h_ = h;
+    double l = NA, dldh = NA, dlde = NA;
+    if (h > 0) {
+        const double e2 = e * e;
+        if (valuesWanted_) l = -kHalfLogTwoPi - 0.5 * (std::log(h) + e2 / h);
+        dldh = -0.5 * (1 / h - e2 / (h * h));
+        dlde = -e / h;
+    }
+    if (gradient) {
+        gradient[0] = dldh * d0;
+        gradient[1] = dldh * d1;
+        gradient[2] = dldh * d2;
+    }
+    if (residualGradient) *residualGradient = dlde;
+    squares_[0] = e * e;
+    variances_[0] = h;
+    d[0] = d0;
+    d[1] = d1;
+    d[2] = d2;
+    ++t_;
+    return l;
 }
 
 double GarchLikelihoodEngine::Step(double e, const double* b, double* gradient, double* residualGradient,
                                    const double* residualDerivatives, double* meanGradient) {
+    if (q_ == 1 && p_ == 1 && r_ == 0 && regressors_ == 0 && !studentT_ && !(m_ > 0 && residualDerivatives))
+        return StepGarch11(e, b, gradient, residualGradient);
     const int k = Coefficients();
     const int betaAt = 1 + q_ + r_, thetaAt = betaAt + p_;
-    auto alpha = [&](int i) { return b[AlphaAt(i + 1)]; };
-    auto gamma = [&](int i) { return b[GammaAt(i + 1)]; };
     const double* beta = b + betaAt;
+    const double* squares = squares_.data();
+    const double* negatives = negatives_.data();
+    const double* variances = variances_.data();
+    double* dh = dh_.data();
     // h_t = omega + sum alpha_i e_(t-i)^2 + sum gamma_i e_(t-i)^2 [e_(t-i) <
     // 0] + sum beta_j h_(t-j) + sum theta_l x_lt, and dh_t/dc = (the term's
     // own value) + sum beta_j dh_(t-j)/dc.
     double h = b[0];
-    for (int i = 0; i < q_; ++i) h += alpha(i) * squares_[static_cast<size_t>(i)];
-    for (int i = 0; i < r_; ++i) h += gamma(i) * negatives_[static_cast<size_t>(i)];
-    for (int j = 0; j < p_; ++j) h += beta[j] * variances_[static_cast<size_t>(j)];
+    for (int i = 0; i < q_; ++i) h += b[AlphaAt(i + 1)] * squares[Ring(squaresHead_, i, q_)];
+    for (int i = 0; i < r_; ++i) h += b[GammaAt(i + 1)] * negatives[Ring(negativesHead_, i, r_)];
+    for (int j = 0; j < p_; ++j) h += beta[j] * variances[Ring(variancesHead_, j, p_)];
     for (int l = 0; l < regressors_; ++l) h += b[thetaAt + l] * regressorValues_[l];
-    std::fill(dh_.begin(), dh_.end(), 0.0);
-    dh_[0] = 1.0;
-    for (int i = 0; i < q_; ++i) dh_[static_cast<size_t>(AlphaAt(i + 1))] = squares_[static_cast<size_t>(i)];
-    for (int i = 0; i < r_; ++i) dh_[static_cast<size_t>(GammaAt(i + 1))] = negatives_[static_cast<size_t>(i)];
-    for (int j = 0; j < p_; ++j) dh_[static_cast<size_t>(betaAt + j)] = variances_[static_cast<size_t>(j)];
-    for (int l = 0; l < regressors_; ++l) dh_[static_cast<size_t>(thetaAt + l)] = regressorValues_[l];
-    for (int j = 0; j < p_; ++j)
-        for (int c = 0; c < k; ++c) dh_[static_cast<size_t>(c)] += beta[j] * derivatives_[static_cast<size_t>(j)][static_cast<size_t>(c)];
+    // Every position of the block is one of the terms below.
+    dh[0] = 1.0;
+    for (int i = 0; i < q_; ++i) dh[AlphaAt(i + 1)] = squares[Ring(squaresHead_, i, q_)];
+    for (int i = 0; i < r_; ++i) dh[GammaAt(i + 1)] = negatives[Ring(negativesHead_, i, r_)];
+    for (int j = 0; j < p_; ++j) dh[betaAt + j] = variances[Ring(variancesHead_, j, p_)];
+    for (int l = 0; l < regressors_; ++l) dh[thetaAt + l] = regressorValues_[l];
+    for (int j = 0; j < p_; ++j) {
+        const double* previous = derivatives_.data() + static_cast<std::ptrdiff_t>(Ring(variancesHead_, j, p_)) * k;
+        for (int c = 0; c < k; ++c) dh[c] += beta[j] * previous[c];
+    }
     h_ = h;
 
     double l = NA, dldh = NA, dlde = NA, dldnu = NA;
     if (h > 0) {
         const double e2 = e * e;
         if (!studentT_) {
-            l = -kHalfLogTwoPi - 0.5 * (std::log(h) + e2 / h);
+            if (valuesWanted_) l = -kHalfLogTwoPi - 0.5 * (std::log(h) + e2 / h);
             dldh = -0.5 * (1 / h - e2 / (h * h));
             dlde = -e / h;
         } else {
             const double nu = nu_, x = e2 / ((nu - 2) * h);
-            l = LogGamma((nu + 1) / 2) - LogGamma(nu / 2) - 0.5 * std::log(M_PI * (nu - 2)) -
-                0.5 * (std::log(h) + (nu + 1) * std::log1p(x));
+            if (valuesWanted_)
+                l = LogGamma((nu + 1) / 2) - LogGamma(nu / 2) - 0.5 * std::log(M_PI * (nu - 2)) -
+                    0.5 * (std::log(h) + (nu + 1) * std::log1p(x));
             dldh = -0.5 * (1 / h - (nu + 1) * x / (h * (1 + x)));
             dlde = -(nu + 1) * e / ((nu - 2) * h * (1 + x));
             dldnu = 0.5 * Digamma((nu + 1) / 2) - 0.5 * Digamma(nu / 2) - 0.5 / (nu - 2) -
@@ -84,7 +130,7 @@ double GarchLikelihoodEngine::Step(double e, const double* b, double* gradient, 
         }
     }
     if (gradient) {
-        for (int c = 0; c < k; ++c) gradient[c] = dldh * dh_[static_cast<size_t>(c)];
+        for (int c = 0; c < k; ++c) gradient[c] = dldh * dh[c];
         if (studentT_) gradient[k] = dldnu;
     }
     if (residualGradient) *residualGradient = dlde;
@@ -94,41 +140,45 @@ double GarchLikelihoodEngine::Step(double e, const double* b, double* gradient, 
     if (mean) {
         for (int c = 0; c < m_; ++c) {
             double d = 0.0;
-            for (int i = 0; i < q_; ++i) d += alpha(i) * squaresMean_[static_cast<size_t>(i)][static_cast<size_t>(c)];
-            for (int i = 0; i < r_; ++i) d += gamma(i) * negativesMean_[static_cast<size_t>(i)][static_cast<size_t>(c)];
-            for (int j = 0; j < p_; ++j) d += beta[j] * variancesMean_[static_cast<size_t>(j)][static_cast<size_t>(c)];
+            for (int i = 0; i < q_; ++i)
+                d += b[AlphaAt(i + 1)] * squaresMean_[static_cast<size_t>(Ring(squaresMeanHead_, i, q_) * m_ + c)];
+            for (int i = 0; i < r_; ++i)
+                d += b[GammaAt(i + 1)] * negativesMean_[static_cast<size_t>(Ring(negativesMeanHead_, i, r_) * m_ + c)];
+            for (int j = 0; j < p_; ++j)
+                d += beta[j] * variancesMean_[static_cast<size_t>(Ring(variancesMeanHead_, j, p_) * m_ + c)];
             dhMean_[static_cast<size_t>(c)] = d;
             if (meanGradient) meanGradient[c] = dldh * d + dlde * residualDerivatives[c];
         }
     }
 
-    // Shift the state: the newest residual and variance first.
+    // The newest residual and variance take the slot before each head.
     if (q_ > 0) {
-        std::rotate(squares_.rbegin(), squares_.rbegin() + 1, squares_.rend());
-        squares_[0] = e * e;
+        squaresHead_ = NextHead(squaresHead_, q_);
+        squares_[static_cast<size_t>(squaresHead_)] = e * e;
     }
     if (r_ > 0) {
-        std::rotate(negatives_.rbegin(), negatives_.rbegin() + 1, negatives_.rend());
-        negatives_[0] = e < 0 ? e * e : 0.0;
+        negativesHead_ = NextHead(negativesHead_, r_);
+        negatives_[static_cast<size_t>(negativesHead_)] = e < 0 ? e * e : 0.0;
     }
     if (p_ > 0) {
-        std::rotate(variances_.rbegin(), variances_.rbegin() + 1, variances_.rend());
-        variances_[0] = h;
-        std::rotate(derivatives_.rbegin(), derivatives_.rbegin() + 1, derivatives_.rend());
-        derivatives_[0] = dh_;
+        variancesHead_ = NextHead(variancesHead_, p_);
+        variances_[static_cast<size_t>(variancesHead_)] = h;
+        std::copy(dh_.begin(), dh_.end(), derivatives_.begin() + static_cast<std::ptrdiff_t>(variancesHead_) * k);
     }
     if (mean) {
         if (q_ > 0) {
-            std::rotate(squaresMean_.rbegin(), squaresMean_.rbegin() + 1, squaresMean_.rend());
-            for (int c = 0; c < m_; ++c) squaresMean_[0][static_cast<size_t>(c)] = 2 * e * residualDerivatives[c];
+            squaresMeanHead_ = NextHead(squaresMeanHead_, q_);
+            double* slot = squaresMean_.data() + static_cast<std::ptrdiff_t>(squaresMeanHead_) * m_;
+            for (int c = 0; c < m_; ++c) slot[c] = 2 * e * residualDerivatives[c];
         }
         if (r_ > 0) {
-            std::rotate(negativesMean_.rbegin(), negativesMean_.rbegin() + 1, negativesMean_.rend());
-            for (int c = 0; c < m_; ++c) negativesMean_[0][static_cast<size_t>(c)] = e < 0 ? 2 * e * residualDerivatives[c] : 0.0;
+            negativesMeanHead_ = NextHead(negativesMeanHead_, r_);
+            double* slot = negativesMean_.data() + static_cast<std::ptrdiff_t>(negativesMeanHead_) * m_;
+            for (int c = 0; c < m_; ++c) slot[c] = e < 0 ? 2 * e * residualDerivatives[c] : 0.0;
         }
         if (p_ > 0) {
-            std::rotate(variancesMean_.rbegin(), variancesMean_.rbegin() + 1, variancesMean_.rend());
-            variancesMean_[0] = dhMean_;
+            variancesMeanHead_ = NextHead(variancesMeanHead_, p_);
+            std::copy(dhMean_.begin(), dhMean_.end(), variancesMean_.begin() + static_cast<std::ptrdiff_t>(variancesMeanHead_) * m_);
         }
     }
     ++t_;

@@ -29,6 +29,10 @@ public:
     // dl_t/db through the recursion of h.
     void SetMeanDerivatives(int m, const double* presampleDerivatives);
 
+    // Without values (a pass for the scores alone) Step returns NA and
+    // takes no logarithm; the derivatives are the same.
+    void SetValuesWanted(bool wanted) { valuesWanted_ = wanted; }
+
     // The variance regressors' values at the next Step (m of them; the
     // engine reads them there).
     void SetRegressorValues(const double* values) { regressorValues_ = values; }
@@ -45,23 +49,38 @@ public:
     int Coefficients() const { return 1 + q_ + r_ + p_ + regressors_; }
 
 private:
+    double StepGarch11(double e, const double* coefficients, double* gradient, double* residualGradient);
+
     // The block position of alpha_i and gamma_i (i from 1).
     int AlphaAt(int i) const { return 1 + (i - 1) + std::min(i - 1, r_); }
     int GammaAt(int i) const { return 1 + std::min(i, q_) + (i - 1); }
 
+    // The i-th newest entry (from 0) of a ring of `length` held from `head`.
+    static int Ring(int head, int i, int length) {
+        const int at = head + i;
+        return at >= length ? at - length : at;
+    }
+    // The head after a step: the slot before it takes the newest entry.
+    static int NextHead(int head, int length) { return head == 0 ? length - 1 : head - 1; }
+
     int q_, p_, r_ = 0, regressors_ = 0;
     const double* regressorValues_ = nullptr;
     bool studentT_;
+    bool valuesWanted_ = true;
     double presample_ = 0, nu_ = 0, h_ = 0;
     int t_ = 0;
-    // The last q squared residuals, r squared negative residuals (0 for a
-    // positive one) and p variances with their derivatives, newest first.
-    std::vector<double> squares_, negatives_, variances_;
-    std::vector<std::vector<double>> derivatives_;
+    // Rings of the last q squared residuals, r squared negative residuals (0
+    // for a positive one) and p variances with their derivatives (p rows of
+    // Coefficients() values), newest at the heads: a step writes one slot
+    // instead of moving the history.
+    std::vector<double> squares_, negatives_, variances_, derivatives_;
+    int squaresHead_ = 0, negativesHead_ = 0, variancesHead_ = 0;
     std::vector<double> dh_;
-    // The mean derivatives of the last q squared residuals and p variances
-    // (newest first), and of the current variance.
+    // The mean derivatives (m values per entry) of the last q squared
+    // residuals, r squared negative residuals and p variances, in rings of
+    // their own, and of the current variance.
     int m_ = 0;
-    std::vector<std::vector<double>> squaresMean_, negativesMean_, variancesMean_;
+    std::vector<double> squaresMean_, negativesMean_, variancesMean_;
+    int squaresMeanHead_ = 0, negativesMeanHead_ = 0, variancesMeanHead_ = 0;
     std::vector<double> dhMean_;
 };

@@ -203,6 +203,20 @@ bool SysHandler::CheckArchSample() {
         if (ErrorPending()) return false;
         archExogValues_.push_back(std::move(values));
     }
+    // A variance regressor that is NA (a lag before its first value, a gap
+    // in the data) leaves its observation out, as the single-equation
+    // estimator does; the checks then run again on what is left, so an
+    // observation left out inside the sample is error 432.
+    std::vector<bool> missing(static_cast<size_t>(t), false);
+    bool anyMissing = false;
+    for (const std::vector<double>& values : archExogValues_)
+        for (int p = 0; p < t; ++p)
+            if (IsNA(values[static_cast<size_t>(p)])) missing[static_cast<size_t>(p)] = anyMissing = true;
+    if (anyMissing) {
+        ExcludeArchPositions(missing);
+        archExogExcluded_ = true;
+        return CheckArchSample();
+    }
     archVarSpec_->SetExogenousValues(archExogValues_);
     // The analytic mean derivatives need one coefficient per equation that
     // shifts its mean (a derivative of 1 at every observation).
@@ -273,12 +287,26 @@ void SysHandler::ComputeBackcast(std::vector<double>& s, std::vector<double>& q,
         const int cut = static_cast<int>(weights.size());
         for (int b = 0; b < n; ++b) {
             const double* eb = direct[static_cast<size_t>(b)];
-            long double level = 0.0L, weightedLevel = 0.0L;
-            for (int p = 0; p < t; ++p) level += eb[p];
-            for (int p = 0; p < cut; ++p) weightedLevel += weights[static_cast<size_t>(p)] * eb[p];
+            // The level and the square of one residual in one pass: the
+            // separate sums advance side by side.
+            long double level = 0.0L, weightedLevel = 0.0L, square = 0.0L, weightedSquare = 0.0L;
+            for (int p = 0; p < cut; ++p) {
+                const double x = eb[p], product = x * x, weight = weights[static_cast<size_t>(p)];
+                level += x;
+                square += product;
+                weightedLevel += weight * x;
+                weightedSquare += weight * product;
+            }
+            for (int p = cut; p < t; ++p) {
+                const double x = eb[p];
+                level += x;
+                square += x * x;
+            }
             r[static_cast<size_t>(b)] = level;
             uu[static_cast<size_t>(b)] = weightedLevel;
-            for (int a = b; a < n; ++a) {
+            ss[static_cast<size_t>(PackedIndex(n, b, b))] = square;
+            qq[static_cast<size_t>(PackedIndex(n, b, b))] = weightedSquare;
+            for (int a = b + 1; a < n; ++a) {
                 const double* ea = direct[static_cast<size_t>(a)];
                 long double sum = 0.0L, weightedSum = 0.0L;
                 for (int p = 0; p < t; ++p) {
@@ -527,11 +555,30 @@ void SysHandler::ArchGradientInfo(BorderedMatrix& matrix) {
     matrix.Fill(0.0);
     if (PumpMessages() != 0 || !ComputeArchScores(fastDerivatives_, analyticDerivatives_)) return;
     matrix(0, 0) = static_cast<double>(t);
+    // The gradient's long double sums four coefficients at a time, so that
+    // their additions overlap (each in observation order).
+    for (int a = 0; a < k; a += 4) {
+        const int count = std::min(4, k - a);
+        const double* rows[4];
+        for (int l = 0; l < count; ++l) rows[l] = scoreMatrix_.data() + static_cast<size_t>(a + l) * t;
+        long double g0 = 0, g1 = 0, g2 = 0, g3 = 0;
+        if (count == 4) {
+            for (size_t p = 0; p < t; ++p) {
+                g0 += rows[0][p];
+                g1 += rows[1][p];
+                g2 += rows[2][p];
+                g3 += rows[3][p];
+            }
+        } else {
+            for (size_t p = 0; p < t; ++p) g0 += rows[0][p];
+            for (size_t p = 0; count > 1 && p < t; ++p) g1 += rows[1][p];
+            for (size_t p = 0; count > 2 && p < t; ++p) g2 += rows[2][p];
+        }
+        const long double sums[4] = {g0, g1, g2, g3};
+        for (int l = 0; l < count; ++l) matrix(a + l + 1, 0) = static_cast<double>(sums[l]);
+    }
     for (int a = 0; a < k; ++a) {
         const double* sa = scoreMatrix_.data() + static_cast<size_t>(a) * t;
-        long double g = 0;
-        for (size_t p = 0; p < t; ++p) g += sa[p];
-        matrix(a + 1, 0) = static_cast<double>(g);
         // The outer products only scale the steps: four double partial
         // sums carry them (the gradient keeps its long double sum).
         for (int b = 0; b <= a; ++b) {
@@ -560,6 +607,7 @@ bool SysHandler::SetArchStartingValues() {
         copy->methodCode = kSystemLS;
         for (std::string& option : copy->options) option.clear();
         copy->ClearResults();
+        if (archExogExcluded_) copy->sampleText = ArchSampleText();
         if (isLinear_) {
             const size_t meanCount = coefValues_.size() - static_cast<size_t>(varianceCoefCount_);
             for (size_t c = 0; c < meanCount; ++c) *coefValues_[c] = 0.0;

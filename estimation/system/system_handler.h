@@ -298,6 +298,9 @@ private:
     bool analyticArch_ = false;
     std::vector<double> scoreMatrix_;  // k x T, coefficient-major
     std::vector<std::vector<double>> archExogValues_;
+    // Observations left out because a variance regressor is NA there (the
+    // least-squares start then runs over what is left).
+    bool archExogExcluded_ = false;
     // The residuals and their backcast presample depend on the mean
     // coefficients only: kept with the values they were made at, and
     // dropped by any other evaluation of the residuals.

@@ -47,18 +47,6 @@ double LogDetFromCholesky(const PackedSymMatrix& l, int order) {
     return std::log(mantissa) + exponent * LogTwo;
 }
 
-double NormalLogDensity1(double* e, double* h, bool derivatives, bool constants) {
-    const double hv = *h, ev = *e;
-    if (IsNA(hv) || hv < 0) return NA;
-    double value = -0.5 * (std::log(hv) + ev * ev / hv);
-    if (constants) value -= 0.5 * kLogTwoPi;
-    if (derivatives && std::isfinite(value)) {
-        *e = -ev / hv;
-        *h = -0.5 * (1 / hv - ev * ev / (hv * hv));
-    }
-    return value;
-}
-
 double NormalLogDensity2(double* e1, double* e2, double* h11, double* h21, double* h22, bool derivatives,
                          bool constants, double tol) {
     const double a = *h11, b = *h21, c = *h22, x = *e1, y = *e2;

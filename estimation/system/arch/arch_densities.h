@@ -3,6 +3,10 @@
 // packed covariance, the t scale multiplier and the degrees of freedom.
 #pragma once
 
+#include <cmath>
+
+#include "core/numbers/na.h"
+
 class PackedSymMatrix;
 class RealVector;
 
@@ -14,7 +18,21 @@ class RealVector;
 // s = (nu - 2)/nu so that H is the covariance. tol is the relative pivot
 // tolerance of the positive-definiteness test.
 double MVNormalLogDensity(RealVector& e, PackedSymMatrix& h, bool derivatives, bool constants, double tol);
-double NormalLogDensity1(double* e, double* h, bool derivatives, bool constants);
+// One equation, inline because the one-equation passes call it at every
+// observation.
+inline double NormalLogDensity1(double* e, double* h, bool derivatives, bool constants) {
+    // ln 2 pi, the double that std::log(2 pi) gives.
+    constexpr double kLogTwoPi = 1.8378770664093453;
+    const double hv = *h, ev = *e;
+    if (IsNA(hv) || hv < 0) return NA;
+    double value = -0.5 * (std::log(hv) + ev * ev / hv);
+    if (constants) value -= 0.5 * kLogTwoPi;
+    if (derivatives && std::isfinite(value)) {
+        *e = -ev / hv;
+        *h = -0.5 * (1 / hv - ev * ev / (hv * hv));
+    }
+    return value;
+}
 double NormalLogDensity2(double* e1, double* e2, double* h11, double* h21, double* h22, bool derivatives,
                          bool constants, double tol);
 double MVStudentTLogDensity(RealVector& e, PackedSymMatrix& h, double* nu, double* s, bool derivatives,

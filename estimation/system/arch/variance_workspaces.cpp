@@ -203,26 +203,29 @@ void VechWorkspace::NormalScalarScores(const double* e, int t, const double* int
             continue;
         }
         double* x = slot(start);
+        // The columns of lags 1 .. P, found once for the observation.
+        const double* lags[kRing];
+        for (int k = 1; k <= P_; ++k) lags[k] = slot(start + k);
         const double ev0 = e[at];
         x[0] = ev0;
         x[1] = ev0 * ev0;
         long double h = internal[0];
-        for (int k = 1; k <= p_; ++k) h += static_cast<long double>(internal[k]) * slot(start + k)[1];
-        for (int k = 1; k <= q_; ++k) h += static_cast<long double>(internal[p_ + k]) * slot(start + k)[2];
+        for (int k = 1; k <= p_; ++k) h += static_cast<long double>(internal[k]) * lags[k][1];
+        for (int k = 1; k <= q_; ++k) h += static_cast<long double>(internal[p_ + k]) * lags[k][2];
         x[2] = static_cast<double>(h);
         x[3] = 1.0;
-        for (int k = 1; k <= p_; ++k) x[3 + k] = slot(start + k)[1];
-        for (int k = 1; k <= q_; ++k) x[3 + p_ + k] = slot(start + k)[2];
+        for (int k = 1; k <= p_; ++k) x[3 + k] = lags[k][1];
+        for (int k = 1; k <= q_; ++k) x[3 + p_ + k] = lags[k][2];
         if (mean) {
             x[meanRow] = x[meanRow + 1] = 0.0;
             for (int k = 1; k <= p_; ++k) {
-                const double lagged = slot(start + k)[0];
+                const double lagged = lags[k][0];
                 x[meanRow] -= internal[k] * lagged;
                 x[meanRow + 1] -= internal[k] * lagged;
             }
         }
         for (int k = 1; k <= q_; ++k) {
-            const double* lag = slot(start + k);
+            const double* lag = lags[k];
             const double beta = internal[p_ + k];
             for (int r = 3; r < last; ++r) x[r] += beta * lag[r];
         }

@@ -129,14 +129,18 @@ TEST(GarchLikelihoodEngine, GradientsAgainstDifferences) {
     }
     const double* regressors[] = {regressor.data()};
     const double presample = 1.1;
-    // GARCH(2,1); and one ARCH term, two threshold terms and a variance
-    // regressor (omega, alpha_1, gamma_1, gamma_2, beta_1, theta_1).
+    // GARCH(2,1); one ARCH term, two threshold terms and a variance
+    // regressor (omega, alpha_1, gamma_1, gamma_2, beta_1, theta_1); two
+    // GARCH lags, whose derivatives go round their history; GARCH(1,1),
+    // which normal errors step without the lag loops.
     const struct {
         int q, p, r, m;
         std::vector<double> b;
     } models[] = {
         {2, 1, 0, 0, {0.05, 0.08, 0.04, 0.85}},
         {1, 1, 2, 1, {0.05, 0.06, 0.05, 0.03, 0.8, 0.02}},
+        {1, 2, 0, 0, {0.05, 0.1, 0.5, 0.3}},
+        {1, 1, 0, 0, {0.05, 0.1, 0.85}},
     };
     for (const auto& model : models)
         for (const bool studentT : {false, true}) {

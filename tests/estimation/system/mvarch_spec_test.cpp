@@ -43,6 +43,116 @@ TEST(ArchMatrixUtilitiesTest, IndexVectorsAndFactorJacobian) {
     EXPECT_EQ(stale, (std::vector<double>{1, 2, 4}));
 }
 
+// Slice z of a 2 x 3 x 4 cube is storage column z in column-major order;
+// views write through to the storage; a block copy takes the source's
+// last row, column and slice for -1; a resize keeps what both shapes hold.
+TEST(ArchMatrixUtilitiesTest, RealCubeSlicesColumnsAndBlocks) {
+    RealCube cube(2, 3, 4);
+    for (int z = 0; z < 4; ++z) {
+        RealMatrix slice = cube.Slice(z);
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 2; ++i) slice(i, j) = 100 * z + 10 * i + j;
+    }
+    RealMatrix third = cube.Slice(2);
+    EXPECT_EQ(third.ld, 2);
+    EXPECT_EQ(third.data[1 + 2 * 2], 212.0);  // element (1, 2) at row 1 + 2 r
+    RealVector column = cube.Column(1, 3);
+    EXPECT_EQ(column.length, 2);
+    EXPECT_EQ(column[1], 311.0);
+    column[0] = -1;
+    EXPECT_EQ(cube.Slice(3)(0, 1), -1.0);
+
+    std::vector<double> values = {7, 8};
+    RealVector v;
+    v.data = values.data();
+    v.length = 2;
+    cube.SetColumn(v, 2, 0);
+    EXPECT_EQ(cube.Slice(0)(1, 2), 8.0);
+    EXPECT_EQ(cube.Slice(0)(1, 1), 11.0);
+    cube.SetColumnsOfSlice(v, 1);
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(cube.Slice(1)(0, j), 7.0);
+    cube.AddToSliceDiagonal(v, 1);
+    EXPECT_EQ(cube.Slice(1)(0, 0), 14.0);
+    EXPECT_EQ(cube.Slice(1)(1, 1), 16.0);
+    EXPECT_EQ(cube.Slice(1)(1, 0), 8.0);
+
+    RealCube block(1, 2, 4);
+    block.CopyBlockFrom(cube, 1, 1, 2, -1, -1, -1);
+    EXPECT_EQ(block.Slice(2)(0, 0), 211.0);
+    EXPECT_EQ(block.Slice(2)(0, 1), 212.0);
+    EXPECT_EQ(block.Slice(3)(0, 0), 311.0);
+    cube.SetAllColumns(v);
+    EXPECT_EQ(cube.Slice(3)(1, 2), 8.0);
+    ASSERT_TRUE(cube.Resize(2, 3, 5));
+    EXPECT_EQ(cube.SliceCount(), 5);
+    EXPECT_EQ(cube.Slice(3)(1, 2), 8.0);
+}
+
+// The element-wise and product helpers on A = [1 2; 3 4; 5 6], x = (1, -1,
+// 2), P = [2 1; 1 3], B = [1 .5; .5 2], M = [1 2; 3 4], Q = [4 2; 2 9];
+// the expected values are R's:
+//   t(A) %*% x; t(A) %*% A; B %*% P %*% B; as.vector(P %*% M %*% B);
+//   P %*% c(1, 2); P * Q^0.5
+TEST(ArchMatrixUtilitiesTest, PackedAndVectorHelpersEqualR) {
+    std::vector<double> aValues = {1, 3, 5, 2, 4, 6}, xValues = {1, -1, 2};
+    RealMatrix a;
+    a.data = aValues.data();
+    a.rows = a.ld = 3;
+    a.columns = 2;
+    RealVector x;
+    x.data = xValues.data();
+    x.length = 3;
+    auto packed = [](std::vector<double>& values, int n) {
+        PackedSymMatrix p;
+        p.data = values.data();
+        p.order = n;
+        return p;
+    };
+    std::vector<double> pValues = {2, 1, 3}, bValues = {1, 0.5, 2}, qValues = {4, 2, 9};
+    const PackedSymMatrix p = packed(pValues, 2), b = packed(bValues, 2), q = packed(qValues, 2);
+
+    const RealVector atx = TransposeTimesVector(a, x);
+    EXPECT_EQ(atx[0], 8.0);
+    EXPECT_EQ(atx[1], 10.0);
+    const PackedSymMatrix ata = PackedCrossProduct(a);
+    EXPECT_EQ(*ata.At(0, 0), 35.0);
+    EXPECT_EQ(*ata.At(1, 0), 44.0);
+    EXPECT_EQ(*ata.At(1, 1), 56.0);
+    const PackedSymMatrix sandwich = PackedSandwich(p, b);
+    EXPECT_DOUBLE_EQ(*sandwich.At(0, 0), 3.75);
+    EXPECT_DOUBLE_EQ(*sandwich.At(1, 0), 6.25);
+    EXPECT_DOUBLE_EQ(*sandwich.At(1, 1), 14.5);
+    std::vector<double> mValues = {1, 3, 2, 4};
+    RealVector m;
+    m.data = mValues.data();
+    m.length = 4;
+    SymmetricCongruenceInPlace(m, p, b);
+    EXPECT_EQ(mValues, (std::vector<double>{9, 17, 18.5, 33}));
+    std::vector<double> twoValues = {1, 2};
+    RealVector two;
+    two.data = twoValues.data();
+    two.length = 2;
+    const RealVector px = PackedSymTimesVector(p, two);
+    EXPECT_EQ(px[0], 4.0);
+    EXPECT_EQ(px[1], 7.0);
+    std::vector<double> powered = pValues;
+    PackedSymMatrix pp = packed(powered, 2);
+    PackedMultiplyByPower(pp, q, 0.5);
+    EXPECT_DOUBLE_EQ(powered[1], 1.4142135623730951);
+    EXPECT_EQ(powered[2], 9.0);
+
+    EXPECT_EQ(PackedElementSum(p), 6.0);
+    EXPECT_EQ(ScaledPackedCopy(2.0, p).data[1], 2.0);
+    EXPECT_EQ(PackedScaledCopy(p, -1.0).data[2], -3.0);
+    const RealMatrix lower = LowerTriangleAsMatrix(p);
+    EXPECT_EQ(lower(1, 0), 1.0);
+    EXPECT_EQ(lower(0, 1), 0.0);
+    EXPECT_EQ(ScaledMatrixCopy(a, 0.5)(2, 1), 3.0);
+    const RealVector negated = NegatedCopy(x);
+    EXPECT_EQ(negated[1], 1.0);
+    EXPECT_EQ(MinElement(x), -1.0);
+}
+
 TEST(ArchParamBlocksTest, CountsAndTermLists) {
     EXPECT_EQ(CoefficientCountOfKind(5, 3, 2), 5);
     EXPECT_EQ(CoefficientCountOfKind(5, 3, 3), 6);
