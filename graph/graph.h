@@ -266,6 +266,9 @@ public:
     static Graph* FirstLeafGraph(Graph* graph);
     static Graph* NextLeafGraph();
     static Graph* LastLeafGraph(Graph* graph);
+    // The same walk over a cursor of the caller's (null to start), so that
+    // a walk may run inside another one on the same thread.
+    static Graph* NextLeafGraphOf(Graph* graph, Graph** cursor);
     // Threads the leaves of `graph` after `tail` (the root when null; nothing
     // when the root already has a chain); the new tail.
     static Graph* BuildLeafChain(Graph* graph, Graph* tail);
