@@ -153,8 +153,11 @@ int Graph::PrintToDevice(platform::DeviceContext* printer, GraphPrintPage* page)
     }
     bool throughBitmap = page->throughBitmap && EstimateDrawingCost(0) <= kBitmapPrintCost;
     GraphDevice* device = GetDevice();
-    platform::DeviceContext* previous = device->GetDC();
+    // The windows' renders stop first, so that the context lent back at
+    // the end is one that still exists (a context the device owns goes
+    // with the detach and is not lent back).
     Relayout();
+    platform::DeviceContext* previous = device->OwnsDC() ? nullptr : device->GetDC();
     device->AttachDC(printer);
     Rect& box = device->frameRect;
     box = page->printable;
@@ -182,6 +185,7 @@ int Graph::PrintToDevice(platform::DeviceContext* printer, GraphPrintPage* page)
         if (image) {
             device->DetachDC();
             device->AttachDC(image.get());
+            box = placed;
             // The image starts white, with the fades of the graph's background.
             device->FillFrameBackground(0xFFFFFF, attributes->attributeFlags & 0xF000, nullptr);
         } else {

@@ -452,9 +452,13 @@ TEST(GraphDrawingTest, PrintingThroughABitmapUpToItsCost) {
         const std::string path = ::testing::TempDir() + "graph_bitmap_print.pdf";
         auto printer = platform::DeviceContext::CreatePdf(path, 400, 300, 100);
         GraphPrintPage page;
-        page.printable = Rect{0, 0, 400, 300};
+        page.printable = Rect{60, 40, 400, 300};
         page.throughBitmap = c.asked ? 1 : 0;
         ASSERT_EQ(graph.PrintToDevice(printer.get(), &page), 1);
+        // Fitted into the printable rectangle, in the image as on the page.
+        EXPECT_GT(graph.frameRect.left, 60) << c.observations;
+        EXPECT_GT(graph.frameRect.top, 40) << c.observations;
+        EXPECT_LE(graph.frameRect.right, 400) << c.observations;
         printer->Finish();
         EXPECT_EQ(CountPdfImages(path), c.images) << c.observations << (c.asked ? " asked" : "");
         EXPECT_EQ(graph.measured, 0);

@@ -80,6 +80,7 @@ int PrintGraphPage(Graph& graph, const std::string& title) {
     // The graph's layout sizes and places it by these settings: the scale
     // modes are the sizing's modes, the positions its placements.
     GraphPrintSizing& sizing = ThePrintManager().graphSizing;
+    const GraphPrintSizing saved = sizing;
     sizing.sizeSettingOn = 1;
     sizing.sizeMode = std::clamp(options.graphScaleMode, 0, 4);
     sizing.percentText = options.graphScalePercent;
@@ -93,6 +94,7 @@ int PrintGraphPage(Graph& graph, const std::string& title) {
     page.context = &job;
     page.newPage = [](void* context) { static_cast<PrinterJob*>(context)->NewPage(); };
     graph.PrintToDevice(job.Context(), &page);
+    sizing = saved;
     job.AbortProcedure();
     job.EndJob(1);
     return ErrorPending() ? 0 : 1;
