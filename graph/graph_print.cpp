@@ -54,11 +54,13 @@ void Graph::Print(const char* printerText, int flags) {
             return;
         }
     }
-    const double widthInches = GetWidthInches();
-    const double heightInches = GetHeightInches();
+    // The print size: the extent with its margin, within the printable
+    // width, at the member's scale.
+    const double widthInches = GetWidthInchesWhenIdle();
+    const double heightInches = GetHeightInchesWhenIdle();
     const double scale = job.memberScale > 0 ? job.memberScale : 1;
-    double width = widthInches * job.LogPixelsX() * scale;
-    double height = heightInches * job.LogPixelsY() * scale;
+    double width = std::max(1, GetPrintWidth()) * scale;
+    double height = std::max(1, GetPrintHeight()) * scale;
     const int x = std::max(job.PageLeft(), job.currentX);
     int y = std::max(job.PageTop(), job.currentY);
     if (ownJob) {

@@ -528,6 +528,12 @@ TEST(GraphDrawingTest, PrintSizesFollowTheExtent) {
         EXPECT_EQ(graph.GetPrintHeight(), static_cast<int>(static_cast<long long>(width) * h / w)) << frameWidth;
     }
     EXPECT_EQ(graph.GetPrintWidth(), job.GetPrintableWidth());  // 15 inches do not fit a letter page
+    // Printed inside the job, the graph takes that size below the output
+    // already on the page.
+    job.currentY = 100;
+    const int height = graph.GetPrintHeight();
+    graph.Print(nullptr, 0);
+    EXPECT_EQ(job.endY, 100 + height);
     job.EndJob();
     std::remove(path.c_str());
 }
