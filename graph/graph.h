@@ -16,8 +16,29 @@
 #include "graph/graph_object.h"
 #include "graph/graph_startup.h"
 
+class GraphPane;
 class nobject;
 class vsample;
+
+// The printer's page as a graph prints on it (device units of the printer).
+struct GraphPrintPage {
+    Rect printable{};         // inside the margins
+    int32_t currentTop = 0;   // where the job's output stands; the graph's bottom afterwards
+    int32_t pageLeft = 0;
+    int fitToPage = 1;        // one graph per page, fitted by the print sizing settings
+    int keepSides = 0;        // a graph that does not fit the page keeps the printable sides
+    int throughBitmap = 0;
+    int colour = 1;           // 0 monochrome
+    // Print width and height when the page does not hold one graph alone
+    // (0: the graph's own print size).
+    int32_t width = 0;
+    int32_t height = 0;
+    // Starts a new page (currentTop then moves to the printable top), and
+    // ends the page of a fitted graph; either may be null.
+    void (*newPage)(void* context) = nullptr;
+    void (*endPage)(void* context) = nullptr;
+    void* context = nullptr;
+};
 class workfile;
 struct ProcWord;
 
@@ -245,6 +266,9 @@ public:
     static Graph* FirstLeafGraph(Graph* graph);
     static Graph* NextLeafGraph();
     static Graph* LastLeafGraph(Graph* graph);
+    // The same walk over a cursor of the caller's (null to start), so that
+    // a walk may run inside another one on the same thread.
+    static Graph* NextLeafGraphOf(Graph* graph, Graph** cursor);
     // Threads the leaves of `graph` after `tail` (the root when null; nothing
     // when the root already has a chain); the new tail.
     static Graph* BuildLeafChain(Graph* graph, Graph* tail);
@@ -368,8 +392,14 @@ public:
     int AnyBoxPlot();
     // Whether the first layer holds a value (a box with observations for box plots).
     int FirstLayerHasData();
-    // The series total of a single graph, the largest over the leaves of a multiple one.
+    // The series total (own-style and attribute-styled element totals) of
+    // a single graph, the largest over the leaves of a multiple one; a graph
+    // of special kind 2 answers its first layer's element count.
     int GetMaxSeriesTotal();
+    int GetMaxThirdTotal();
+    int GetMaxFourthTotal();
+    int ThirdTotal() const { return thirdTotal; }
+    int FourthTotal() const { return fourthTotal; }
     int MaxElementsPerObservation() const;
     // Slots of bars along the category axis and the gaps between groups.
     void ComputeBarLayout(int* slotCount, int* observationCount, double* slotWidth, double* gapWidth,
@@ -377,6 +407,31 @@ public:
     // Prints the graph onto one PDF page at `dpi`, its size the graph's
     // extent; 1 when written, else 0 with an error pending.
     int PrintToPdf(const char* path, int dpi);
+    // Prints the graph onto a printer's context: fitted to the printable
+    // rectangle by the print sizing settings when the page holds one graph,
+    // else at its print size where the job's output stands, on a new page
+    // when it does not fit below. Through an off-screen image of the
+    // printer's resolution when asked and the plain cost is at most
+    // kBitmapPrintCost (directly when the image cannot be made). The graph
+    // is left not measured, so a window lays it out again.
+    int PrintToDevice(platform::DeviceContext* printer, GraphPrintPage* page);
+    static constexpr long kBitmapPrintCost = 100000;
+    // The window whose background render of the graph's outermost graph
+    // runs now, else null.
+    GraphPane* GetRenderJob();
+    // The extent with its outer margin in inches, measured once no window
+    // renders the graph (asked again every 100 ms until then).
+    double GetWidthInchesWhenIdle();
+    double GetHeightInchesWhenIdle();
+    // The client rectangle of the outermost graph's window; zeros without one.
+    Rect GetWindowRect();
+    // Screen pixels of the extent times `factor`; the width at most 32767.
+    int GetScaledPrintHeight(double factor);
+    int GetScaledPrintWidth(double factor);
+    // The size on the print job's page in its units: -1 outside a job; the
+    // width within the printable width, the height in the extent's proportion.
+    int GetPrintWidth() const override;
+    int GetPrintHeight() const override;
     // Prints the graph through the print manager (graph_print.cpp): inside
     // a running job (a spool's) as a picture at the job's place and member
     // scale, on a new page when it does not fit below; otherwise in a job
@@ -599,6 +654,8 @@ private:
     int commonSampleOwned = 0;
     std::shared_ptr<const vsample> displaySample;
     int seriesTotal = 0;
+    int thirdTotal = 0;   // the layers' own-style element counts
+    int fourthTotal = 0;  // their attribute-styled element counts
     int32_t baseResolution = 72;
 };
 

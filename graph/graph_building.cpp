@@ -128,6 +128,8 @@ void Graph::IndexLayers() {
         lineTotal += layers[i]->lineCount;
         fillTotal += layers[i]->fillCount;
     }
+    thirdTotal = fillTotal;
+    fourthTotal = lineTotal;
     attributes->elementTotal = static_cast<int16_t>(seriesTotal);
 }
 

@@ -82,6 +82,18 @@ void Graph::DrawContents() {
     if (ErrorPending()) return;
     GraphDevice* device = GetDevice();
     BeginDraw(device);
+    // On a window only its client area is drawn, and a graph whose frame
+    // lies wholly outside it draws no data.
+    bool visible = true;
+    Rect window{};
+    const bool onWindow = !device->printing && device->kind == kDeviceWindow;
+    if (onWindow) {
+        window = GetWindowRect();
+        if (window.right <= window.left || window.bottom <= window.top) window = device->frameRect;
+        device->SetClipRect(window.left, window.top, window.right, window.bottom);
+        visible = frameRect.right >= window.left && frameRect.left < window.right && frameRect.bottom >= window.top &&
+                  frameRect.top < window.bottom;
+    }
     const int count = GetChildCount();
     // Free children behind the data in two passes, then the plain ones.
     const auto drawPass = [&](auto wanted) {
@@ -97,7 +109,7 @@ void Graph::DrawContents() {
         GraphObject* child = children[static_cast<size_t>(n)];
         if (child && !(child->drawPassFlags & kDrawLast)) child->Draw();
     }
-    if (!IsMultiple()) {
+    if (!IsMultiple() && visible) {
         Rect clip = frameRect;
         Graph* owner = BorderOwner();
         if (owner != this) {
@@ -116,14 +128,17 @@ void Graph::DrawContents() {
         device->SetClipRect(clip.left, clip.top, clip.right + 1, clip.bottom + 1);
         clipToFrame = 1;
     }
-    DrawLayers();
+    if (visible) DrawLayers();
     if (clipToFrame) {
-        device->ClearClip();
+        if (onWindow) device->SetClipRect(window.left, window.top, window.right, window.bottom);
+        else device->ClearClip();
         clipToFrame = 0;
     }
     if (!IsMultiple() && (attributes->Pair(0).type & 0xF) != 3) DrawFrame();
     for (GraphObject* child : children)
         if (child && (child->drawPassFlags & kDrawLast) && !ErrorPending()) child->Draw();
+    // A member leaves the window's clip to the graph that holds it.
+    if (onWindow && !parent) device->ClearClip();
 }
 
 void Graph::DrawLayers() {
@@ -246,12 +261,28 @@ int Graph::FirstLayerHasData() {
     return 0;
 }
 
-int Graph::GetMaxSeriesTotal() {
-    if (!IsMultiple()) return seriesTotal;
+namespace {
+
+// A graph of special kind 2 counts the elements of its first layer for
+// every total; other graphs their own total, a multiple graph the largest
+// of its leaves'.
+int MaxTotal(Graph* graph, int (Graph::*total)() const) {
+    if (((graph->GetAttributes()->Pair(0).type >> 20) & 0xFF) == 2) {
+        const GraphLayer* first = graph->GetLayer(0);
+        return first ? first->displayCount : 0;
+    }
+    if (!graph->IsMultiple()) return (graph->*total)();
     int most = 0;
-    for (Graph* leaf = FirstLeafGraph(this); leaf; leaf = NextLeafGraph()) most = std::max(most, leaf->seriesTotal);
+    for (Graph* leaf = Graph::FirstLeafGraph(graph); leaf; leaf = Graph::NextLeafGraph())
+        most = std::max(most, (leaf->*total)());
     return most;
 }
+
+}  // namespace
+
+int Graph::GetMaxSeriesTotal() { return MaxTotal(this, &Graph::SeriesTotal); }
+int Graph::GetMaxThirdTotal() { return MaxTotal(this, &Graph::ThirdTotal); }
+int Graph::GetMaxFourthTotal() { return MaxTotal(this, &Graph::FourthTotal); }
 
 int Graph::MaxElementsPerObservation() const {
     int most = 0;
@@ -354,17 +385,11 @@ int Graph::PrintToPdf(const char* path, int dpi) {
         SetErrorWithText(kErrorMessageInSubject, "The graph could not be printed to", path);
         return 0;
     }
-    GraphDevice* device = GetDevice();
-    platform::DeviceContext* previous = device->GetDC();
-    Relayout();
-    device->AttachDC(context.get());
-    device->frameRect = Rect{0, 0, width, height};
-    device->printing = 1;
-    Draw();
-    device->printing = 0;
-    measured = 0;
-    device->DetachDC();
+    // A page of the graph's own size that holds it alone.
+    GraphPrintPage page;
+    page.printable = Rect{0, 0, width, height};
+    page.colour = GetDevice()->colour;
+    const int printed = PrintToDevice(context.get(), &page);
     context->Finish();
-    if (previous) device->AttachDC(previous);
-    return ErrorPending() ? 0 : 1;
+    return printed;
 }

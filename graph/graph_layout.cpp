@@ -9,6 +9,7 @@
 #include "graph/graph.h"
 #include "graph/axes/scale_objects.h"
 #include "graph/graph_units.h"
+#include "graph/pane/graph_pane.h"
 
 namespace {
 
@@ -506,7 +507,7 @@ void Graph::FitToDevice() {
         GraphPrintSizing& sizing = ThePrintManager().graphSizing;
         // A requested scale smaller than the fitted one wins; the page's
         // rectangle shrinks to the graph's size at it, centred.
-        const int32_t bottomBefore = box.bottom;
+        const int32_t topBefore = box.top, bottomBefore = box.bottom;
         double wantedX = 0, wantedY = 0;
         RequestedPrintScales(sizing, rx, ry, &wantedX, &wantedY);
         if (wantedX > 0 && wantedY > 0 && horizontalScale > wantedX && verticalScale > wantedY) {
@@ -521,7 +522,9 @@ void Graph::FitToDevice() {
         box.bottom += halfY;
         if (sizing.sizeSettingOn && sizing.verticalPlacement != 1) {
             const int32_t boxHeightNow = box.bottom - box.top;
-            if (sizing.verticalPlacement == 0) box.top = 0;
+            // Our printers' device origin is the paper's corner, not the
+            // printable area's: the top is the printable top.
+            if (sizing.verticalPlacement == 0) box.top = topBefore;
             else box.top = bottomBefore - boxHeightNow;
             box.bottom = box.top + boxHeightNow;
         }
@@ -607,6 +610,8 @@ void GraphObject::Relayout() {
     while (object->parent) object = object->parent;
     if (Graph* root = CastToGraph(object)) {
         root->sizeFactor = -1;
+        // A window's render may be reading the layout that is about to go.
+        StopRendersForRelayout(root);
         root->measured = 0;
     }
 }

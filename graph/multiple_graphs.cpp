@@ -158,6 +158,23 @@ Graph* Graph::NextLeafGraph() {
     return leafCursor;
 }
 
+Graph* Graph::NextLeafGraphOf(Graph* graph, Graph** cursor) {
+    if (!graph) return *cursor = nullptr;
+    if (!*cursor) {
+        if (!graph->IsMultiple()) return *cursor = graph;
+        Graph* root = graph->GetRootGraph();
+        if (root && !root->nextLeaf) BuildLeafChain(root, nullptr);
+        Graph* leaf = root ? root->nextLeaf : nullptr;
+        while (leaf && !IsWithin(leaf, graph)) leaf = leaf->nextLeaf;
+        return *cursor = leaf;
+    }
+    // A single graph is its own only leaf, whatever chain it is part of.
+    if (!graph->IsMultiple()) return *cursor = nullptr;
+    Graph* next = (*cursor)->nextLeaf;
+    if (next && !IsWithin(next, graph)) next = nullptr;
+    return *cursor = next;
+}
+
 Graph* Graph::LastLeafGraph(Graph* graph) {
     Graph* last = nullptr;
     for (Graph* leaf = FirstLeafGraph(graph); leaf; leaf = NextLeafGraph()) last = leaf;

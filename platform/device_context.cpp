@@ -494,6 +494,17 @@ void DeviceContext::EndPage() {
     cairo_show_page(cr);
 }
 
+void DeviceContext::DrawImage(DeviceContext& image, int x, int y) {
+    Flush();
+    image.Flush();
+    if (finished || !cr || image.kind != SurfaceKind::kImage || !image.surface) return;
+    cairo_surface_flush(image.surface);
+    cairo_save(cr);
+    cairo_set_source_surface(cr, image.surface, x, y);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
 ColorRef DeviceContext::PixelAt(int x, int y) {
     Flush();
     if (kind != SurfaceKind::kImage || x < 0 || y < 0 || x >= width || y >= height) return 0;

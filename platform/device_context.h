@@ -113,6 +113,9 @@ public:
     // next goes on a fresh page of the same size. Nothing for other kinds.
     void EndPage();
 
+    // The pixels of an image context drawn with their top left at (x, y),
+    // one device unit a pixel (a picture printed at the printer's resolution).
+    void DrawImage(DeviceContext& image, int x, int y);
     // Image contexts: the colour of one pixel (0x00BBGGRR), and the PNG file.
     ColorRef PixelAt(int x, int y);
     bool WritePng(const std::string& path);

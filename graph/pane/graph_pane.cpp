@@ -39,7 +39,51 @@ GraphObject* FindObjectAt(GraphObject* object, int32_t x, int32_t y, bool nonGra
     return inside ? object : nullptr;
 }
 
+// The pane whose render runs on this thread (a worker's, or the calling
+// thread's while a program runs), so that the graph's own layout calls
+// never wait for the render they are part of.
+thread_local GraphPane* renderingHere = nullptr;
+
+// The panes that show the graph or its outermost graph.
+std::vector<GraphPane*> PanesShowing(Graph* graph) {
+    std::vector<GraphPane*> showing;
+    if (!graph) return showing;
+    Graph* root = graph->GetRootGraph();
+    std::lock_guard<std::mutex> lock(PaneListLock());
+    for (GraphPane* pane : Panes())
+        if (pane->ShownGraph() && (pane->ShownGraph() == root || pane->ShownGraph() == graph)) showing.push_back(pane);
+    return showing;
+}
+
 }  // namespace
+
+GraphPane* FindRenderingPane(Graph* graph) {
+    // A render never waits for itself.
+    for (GraphPane* pane : PanesShowing(graph))
+        if (pane != renderingHere && pane->IsRendering()) return pane;
+    return nullptr;
+}
+
+bool FindPaneClientRect(Graph* graph, int* width, int* height) {
+    *width = *height = 0;
+    const std::vector<GraphPane*> showing = PanesShowing(graph);
+    if (showing.empty()) return false;
+    *width = showing.front()->ClientWidth();
+    *height = showing.front()->ClientHeight();
+    return true;
+}
+
+void StopRendersForRelayout(Graph* graph) {
+    if (renderingHere) return;
+    for (GraphPane* pane : PanesShowing(graph)) pane->StopForRelayout();
+}
+
+void GraphPane::StopForRelayout() {
+    WaitForRenderThread(true);
+    layoutCurrent = false;
+    DeleteCachedBitmap();
+    invalid = true;
+}
 
 long long BitmapMemoryTotal() { return bitmapMemoryTotal.load(); }
 
@@ -95,15 +139,7 @@ void GraphPane::GraphChanged() {
 }
 
 void WaitForGraphRender(Graph* graph) {
-    if (!graph) return;
-    Graph* root = graph->GetRootGraph();
-    std::vector<GraphPane*> showing;
-    {
-        std::lock_guard<std::mutex> lock(PaneListLock());
-        for (GraphPane* pane : Panes())
-            if (pane->ShownGraph() == root || pane->ShownGraph() == graph) showing.push_back(pane);
-    }
-    for (GraphPane* pane : showing) pane->GraphChanged();
+    for (GraphPane* pane : PanesShowing(graph)) pane->GraphChanged();
 }
 
 void ForgetGraphInPanes(Graph* graph) {
@@ -246,6 +282,8 @@ void GraphPane::PostFrame(platform::DeviceContext* image, bool partial, const Gr
 
 void GraphPane::RenderGraph() {
     renderCount.fetch_add(1);
+    GraphPane* const outerRender = renderingHere;
+    renderingHere = this;
     platform::DeviceContext* image = nullptr;
     std::unique_ptr<platform::DeviceContext> windowImage;
     {
@@ -277,6 +315,7 @@ void GraphPane::RenderGraph() {
                           bitmapMemoryTotal.load() <= kBitmapMemoryLimit;
         if (!keep) DeleteCachedBitmap();
     }
+    renderingHere = outerRender;
     running.store(false, std::memory_order_release);
 }
 

@@ -13,6 +13,7 @@
 
 class Graph;
 class GraphObject;
+class GraphPane;
 
 // A frame the render posts: the window's pixels (row by row, red, green and
 // blue in the low 24 bits, the top byte the image's alpha)
@@ -39,6 +40,17 @@ std::atomic<int>& PaintSuppressCount();
 // outermost graph and marks their layouts stale, so that the interface
 // thread may change the graph; the graphs of no pane return at once.
 void WaitForGraphRender(Graph* graph);
+// The pane whose background render of the graph (or of its outermost
+// graph) is running, or null when none is.
+GraphPane* FindRenderingPane(Graph* graph);
+// The client rectangle of the first pane that shows the graph's outermost
+// graph, in its device pixels; false (and zeros) when no pane shows it.
+bool FindPaneClientRect(Graph* graph, int* width, int* height);
+// The graph is about to be laid out again: the panes that show its
+// outermost graph stop their renders and drop their kept images, keeping
+// their selections. A render thread never waits here, for itself or for
+// another pane's render: it only reads the graph.
+void StopRendersForRelayout(Graph* graph);
 // The graph is being deleted: every pane that shows it stops its render,
 // lets go of the graph's device and shows nothing from then on.
 void ForgetGraphInPanes(Graph* graph);
@@ -87,6 +99,11 @@ public:
     // The owner's Copy: the render is stopped without a repaint and the
     // graph goes to the clipboard as a metafile, as the copy settings say.
     void CopyGraph();
+    // The render stopped and the kept image gone, the selection kept: the
+    // graph is to be laid out anew.
+    void StopForRelayout();
+    int ClientWidth() const { return width; }
+    int ClientHeight() const { return height; }
     // Asks the running render to stop without waiting for it.
     void RequestCancel();
     bool IsRendering() const;

@@ -13,6 +13,8 @@
 #include "core/numbers/na.h"
 #include "graph/device/colour_conversion.h"
 #include "graph/graph.h"
+#include "graph/pane/graph_pane.h"
+#include "output/spool/print_manager.h"
 
 namespace {
 
@@ -385,6 +387,155 @@ TEST(GraphDrawingTest, BarSlotsCoverTheFrame) {
     EXPECT_GT(slotWidth, 0);
     // Slots, the gaps between the observations and the side indents fill the frame.
     EXPECT_NEAR(slots * slotWidth + 11 * gap + 2 * indent, length, 1.0);
+}
+
+// A window draws only what lies in its client area: a graph whose frame is
+// wholly outside it draws its frame and children but not its data.
+TEST(GraphDrawingTest, LayersOutsideTheWindowAreNotDrawn) {
+    for (int side : {384, 8}) {
+        std::vector<std::string> log;
+        drawLog = &log;
+        Graph graph(nullptr);
+        graph.InsertLayer(std::make_unique<LoggingLayer>(&graph, "layer", 5), 0x10, 0, 0);
+        graph.GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(384, 288, 96));
+        graph.GetDevice()->frameRect = Rect{0, 0, 384, 288};
+        // The pane only names the window's client area; it never paints here.
+        GraphPane pane(&graph, side, side, 96);
+        graph.Draw();
+        ASSERT_GT(graph.frameRect.left, 8);
+        EXPECT_EQ(log.size(), side == 384 ? 1u : 0u) << side;
+        drawLog = nullptr;
+    }
+}
+
+TEST(GraphDrawingTest, LargestThirdAndFourthTotalsOverTheLeaves) {
+    Graph multiple(0, 0x10, nullptr);
+    // An XY graph of 4 series draws 3 lines against the first (attribute
+    // styles); XY bars of 6 series 2 filled triples (styles of their own).
+    for (const auto& [type, series] : {std::pair{kLayerXY, 4}, std::pair{kLayerXYBar, 6}}) {
+        auto* member = new Graph(&multiple);
+        multiple.AddChild(member);
+        LineGraph(member, type, series, 10);
+        member->IndexLayers();
+    }
+    EXPECT_EQ(multiple.GetMaxSeriesTotal(), 6);
+    EXPECT_EQ(multiple.GetMaxThirdTotal(), 2);
+    EXPECT_EQ(multiple.GetMaxFourthTotal(), 3);
+    // A graph of special kind 2 answers its first layer's element count.
+    Graph histogram(nullptr);
+    LineGraph(&histogram, 0x10, 3, 10);
+    histogram.IndexLayers();
+    histogram.SetType(0x200010, 0, 0);
+    EXPECT_EQ(histogram.GetMaxFourthTotal(), histogram.GetLayer(0)->displayCount);
+    EXPECT_EQ(histogram.GetMaxFourthTotal(), 3);
+}
+
+int CountPdfImages(const std::string& path) {
+    const std::string list = Capture("pdfimages -list " + path);
+    int lines = 0;
+    for (char c : list) lines += c == '\n';
+    return std::max(0, lines - 2);  // two header lines
+}
+
+// Through a bitmap only when asked and the plain cost is at most 100,000;
+// the page is then one picture of the printer's resolution.
+TEST(GraphDrawingTest, PrintingThroughABitmapUpToItsCost) {
+    if (std::system("command -v pdfimages > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils is not installed";
+    const struct {
+        bool asked;
+        int observations;
+        int images;
+    } cases[] = {{false, 100, 0}, {true, 100, 1}, {true, 100000, 1}, {true, 100001, 0}};
+    for (const auto& c : cases) {
+        Graph graph(nullptr);
+        LineGraph(&graph, 0x10, 1, c.observations);
+        const std::string path = ::testing::TempDir() + "graph_bitmap_print.pdf";
+        auto printer = platform::DeviceContext::CreatePdf(path, 400, 300, 100);
+        GraphPrintPage page;
+        page.printable = Rect{60, 40, 400, 300};
+        page.throughBitmap = c.asked ? 1 : 0;
+        ASSERT_EQ(graph.PrintToDevice(printer.get(), &page), 1);
+        // Fitted into the printable rectangle, in the image as on the page.
+        EXPECT_GT(graph.frameRect.left, 60) << c.observations;
+        EXPECT_GT(graph.frameRect.top, 40) << c.observations;
+        EXPECT_LE(graph.frameRect.right, 400) << c.observations;
+        printer->Finish();
+        EXPECT_EQ(CountPdfImages(path), c.images) << c.observations << (c.asked ? " asked" : "");
+        EXPECT_EQ(graph.measured, 0);
+        EXPECT_EQ(graph.GetDevice()->printing, 0);
+        std::remove(path.c_str());
+    }
+}
+
+// Graphs printed at their print size go below one another and onto a new
+// page when the next does not fit below.
+TEST(GraphDrawingTest, PrintedGraphsFlowDownThePages) {
+    const std::string path = ::testing::TempDir() + "graph_flow_print.pdf";
+    auto printer = platform::DeviceContext::CreatePdf(path, 400, 340, 72);
+    struct Flow {
+        platform::DeviceContext* printer;
+        int pages = 1;
+    } flow{printer.get()};
+    GraphPrintPage page;
+    page.printable = Rect{20, 20, 380, 320};
+    page.pageLeft = 20;
+    page.currentTop = 20;
+    page.fitToPage = 0;
+    page.width = 200;
+    page.height = 150;
+    page.context = &flow;
+    page.newPage = [](void* context) {
+        auto* state = static_cast<Flow*>(context);
+        state->printer->EndPage();
+        ++state->pages;
+    };
+    const struct {
+        int top, pages;
+    } want[] = {{170, 1}, {320, 1}, {170, 2}};
+    for (const auto& w : want) {
+        Graph graph(nullptr);
+        LineGraph(&graph, 0x10, 1, 20);
+        ASSERT_EQ(graph.PrintToDevice(printer.get(), &page), 1);
+        EXPECT_EQ(page.currentTop, w.top);
+        EXPECT_EQ(flow.pages, w.pages);
+        // The graph lies in the box it was given.
+        EXPECT_GE(graph.frameRect.left, 20);
+        EXPECT_LE(graph.frameRect.right, 220);
+        EXPECT_GE(graph.frameRect.top, w.top - 150);
+        EXPECT_LE(graph.frameRect.bottom, w.top);
+    }
+    printer->Finish();
+    std::remove(path.c_str());
+}
+
+// The print size inside a print job: its width at most the printable
+// width, its height in the proportion of the extent; -1 outside a job.
+TEST(GraphDrawingTest, PrintSizesFollowTheExtent) {
+    Graph graph(nullptr);
+    LineGraph(&graph, 0x10, 1, 20);
+    EXPECT_EQ(graph.GetPrintWidth(), -1);
+    EXPECT_EQ(graph.GetPrintHeight(), -1);
+    EXPECT_EQ(graph.GetScaledPrintWidth(1000), 32767);
+    PrintManager& job = ThePrintManager();
+    const std::string path = ::testing::TempDir() + "graph_print_sizes.pdf";
+    ASSERT_TRUE(job.StartJob(path, 0));
+    for (int frameWidth : {400, 1500}) {
+        graph.GetAttributes()->frameWidth = static_cast<int16_t>(frameWidth);
+        int32_t w = 0, h = 0;
+        Graph::MeasureExtent(&graph, &w, &h, 1);
+        const int width = graph.GetPrintWidth();
+        EXPECT_EQ(width, std::min(static_cast<int>(w * 72 / 7200), job.GetPrintableWidth())) << frameWidth;
+        EXPECT_EQ(graph.GetPrintHeight(), static_cast<int>(static_cast<long long>(width) * h / w)) << frameWidth;
+    }
+    EXPECT_EQ(graph.GetPrintWidth(), job.GetPrintableWidth());  // 15 inches do not fit a letter page
+    // Printed inside the job, the graph takes that size below the output
+    // already on the page.
+    job.currentY = 100;
+    const int height = graph.GetPrintHeight();
+    graph.Print(nullptr, 0);
+    EXPECT_EQ(job.endY, 100 + height);
+    job.EndJob();
+    std::remove(path.c_str());
 }
 
 }  // namespace

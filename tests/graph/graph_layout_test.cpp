@@ -204,7 +204,7 @@ TEST(GraphLayoutTest, ThePrintSettingsSizeAPrintedGraph) {
         {"its own size", 1, 1, "100", 0, 1, 1, 72.0 / 7200, -1},
         {"half its size", 1, 3, "50", 0, 1, 1, 72.0 / 14400, -1},
         {"three quarters", 1, 0, "100", 0, 1, 1, 72.0 / 9600, -1},
-        {"at the top", 1, 1, "100", 0, 1, 0, 72.0 / 7200, 0},
+        {"at the top", 1, 1, "100", 0, 1, 0, 72.0 / 7200, 36},
         {"an alternative factor", 0, 4, "100", 1, 0.5, 1, 72.0 / 14400, -1},
     };
     GraphPrintSizing& sizing = ThePrintManager().graphSizing;

@@ -57,6 +57,35 @@ TEST(LeafChainTest, EachThreadHasItsOwnCursor) {
     EXPECT_EQ(other, want);
 }
 
+// A walk over a cursor of its own runs inside the thread's walk without
+// disturbing it, over the graph's own leaves only.
+TEST(LeafChainTest, AnExplicitCursorWalksInsideAnotherWalk) {
+    Graph root(0, 0x10, nullptr);
+    Graph* inner = AddMember(&root, 0x10);
+    std::vector<Graph*> want;
+    for (int i = 0; i < 3; ++i) want.push_back(AddMember(inner));
+    want.push_back(AddMember(&root));
+    std::vector<Graph*> outer;
+    int pairs = 0;
+    for (Graph* leaf = Graph::FirstLeafGraph(&root); leaf; leaf = Graph::NextLeafGraph()) {
+        outer.push_back(leaf);
+        Graph* cursor = nullptr;
+        while (Graph::NextLeafGraphOf(&root, &cursor)) ++pairs;
+    }
+    EXPECT_EQ(outer, want);
+    EXPECT_EQ(pairs, 16);
+    const struct {
+        Graph* graph;
+        std::vector<Graph*> leaves;
+    } cases[] = {{inner, {want[0], want[1], want[2]}}, {want[3], {want[3]}}, {want[1], {want[1]}}};
+    for (const auto& c : cases) {
+        std::vector<Graph*> seen;
+        Graph* cursor = nullptr;
+        while (Graph* leaf = Graph::NextLeafGraphOf(c.graph, &cursor)) seen.push_back(leaf);
+        EXPECT_EQ(seen, c.leaves);
+    }
+}
+
 TEST(MultipleGraphTest, SuggestColumns) {
     struct Case {
         int members;

@@ -77,37 +77,24 @@ int PrintGraphPage(Graph& graph, const std::string& title) {
     PrinterJob& job = ThePrinterJob();
     if (!job.StartJob(kPrintKindGraph, &title, 1, nullptr)) return 0;
     const PrintOptions& options = ThePrintOptions();
+    // The graph's layout sizes and places it by these settings: the scale
+    // modes are the sizing's modes, the positions its placements.
+    GraphPrintSizing& sizing = ThePrintManager().graphSizing;
+    const GraphPrintSizing saved = sizing;
+    sizing.sizeSettingOn = 1;
+    sizing.sizeMode = std::clamp(options.graphScaleMode, 0, 4);
+    sizing.percentText = options.graphScalePercent;
+    sizing.verticalPlacement = options.graphPosition == 0 ? 0 : options.graphPosition == 2 ? 2 : 1;
+    GraphPrintPage page;
     const platform::Rect area = job.GetPrintableRect(options.graphScaleMode == kGraphScalePage);
-    const int dpi = job.LogPixels();
-    double width = graph.GetWidthInches() * dpi;
-    double height = graph.GetHeightInches() * dpi;
-    double scale = 1;
-    switch (options.graphScaleMode) {
-    case kGraphScale75: scale = 0.75; break;
-    case kGraphScale120: scale = 1.2; break;
-    case kGraphScaleCustom: scale = job.GetGraphScale(); break;
-    case kGraphScalePage: scale = width > 0 && height > 0 ? std::min(area.Width() / width, area.Height() / height) : 1; break;
-    default: break;
-    }
-    // A graph never runs off the page.
-    if (width * scale > area.Width() || height * scale > area.Height())
-        scale = std::min(area.Width() / width, area.Height() / height);
-    const int w = static_cast<int>(width * scale), h = static_cast<int>(height * scale);
-    const int left = area.left + (area.Width() - w) / 2;
-    const int top = options.graphPosition == 0   ? area.top
-                    : options.graphPosition == 2 ? area.bottom - h
-                                                 : area.top + (area.Height() - h) / 2;
-    GraphDevice* device = graph.GetDevice();
-    platform::DeviceContext* previous = device->GetDC();
-    graph.Relayout();
-    device->AttachDC(job.Context());
-    device->frameRect = Rect{left, top, left + w, top + h};
-    device->printing = 1;
-    graph.Draw();
-    device->printing = 0;
-    graph.measured = 0;
-    device->DetachDC();
-    if (previous) device->AttachDC(previous);
+    page.printable = Rect{area.left, area.top, area.right, area.bottom};
+    page.pageLeft = area.left;
+    page.currentTop = area.top;
+    page.colour = options.colorGraphs ? 1 : 0;
+    page.context = &job;
+    page.newPage = [](void* context) { static_cast<PrinterJob*>(context)->NewPage(); };
+    graph.PrintToDevice(job.Context(), &page);
+    sizing = saved;
     job.AbortProcedure();
     job.EndJob(1);
     return ErrorPending() ? 0 : 1;

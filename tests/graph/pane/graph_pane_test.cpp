@@ -219,4 +219,56 @@ TEST(GraphPane, ObjectsAreSelectedDraggedNudgedAndRemoved) {
     EXPECT_EQ(graph->GetChildCount(), children - 1);
 }
 
+// Laying a graph out again stops the window's render first, from the graph
+// itself or any object under it, and the next paint renders anew.
+TEST(GraphPane, RelayoutStopsTheRenderOfTheWindow) {
+    auto graph = LineGraphOf(3000000);
+    GraphPane pane(graph.get(), 384, 288, 96);
+    ASSERT_EQ(pane.OnPaint(false), GraphPane::kPaintStarted);
+    EXPECT_EQ(graph->GetRenderJob(), pane.IsRendering() ? &pane : nullptr);
+    GraphObject* child = graph->GetChild(0) ? graph->GetChild(0) : graph.get();
+    child->Relayout();
+    EXPECT_FALSE(pane.IsRendering());
+    EXPECT_EQ(graph->GetRenderJob(), nullptr);
+    EXPECT_EQ(graph->measured, 0);
+    EXPECT_FALSE(pane.HasCachedBitmap());
+    EXPECT_TRUE(pane.NeedsRepaint());
+    EXPECT_EQ(pane.OnPaint(true), GraphPane::kPaintRendered);
+    EXPECT_EQ(graph->measured, 1);
+}
+
+// The sizes asked for printing wait until no window renders the graph,
+// then measure its extent with the margin.
+TEST(GraphPane, SizesWhenIdleWaitForTheRender) {
+    auto graph = LineGraphOf(400000);
+    GraphPane pane(graph.get(), 384, 288, 96);
+    ASSERT_EQ(pane.OnPaint(false), GraphPane::kPaintStarted);
+    const double width = graph->GetWidthInchesWhenIdle();
+    EXPECT_FALSE(pane.IsRendering());
+    const double height = graph->GetHeightInchesWhenIdle();
+    int32_t w = 0, h = 0;
+    Graph::MeasureExtent(graph.get(), &w, &h, 1);
+    EXPECT_DOUBLE_EQ(width, w / 7200.0);
+    EXPECT_DOUBLE_EQ(height, h / 7200.0);
+    // The 4 x 3 inch frame and what lies around it.
+    EXPECT_GT(width, 4.0);
+    EXPECT_GT(height, 3.0);
+    EXPECT_EQ(graph->GetScaledPrintWidth(0.5), static_cast<int>(0.5 * width * 96));
+}
+
+TEST(GraphPane, WindowRectOfTheOutermostGraph) {
+    Graph multiple(0, 0x10, nullptr);
+    auto* member = new Graph(&multiple);
+    multiple.AddChild(member);
+    const Rect none = member->GetWindowRect();
+    EXPECT_EQ(none.right, 0);
+    EXPECT_EQ(none.bottom, 0);
+    GraphPane pane(&multiple, 300, 200, 96);
+    const Rect rect = member->GetWindowRect();
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.right, 300);
+    EXPECT_EQ(rect.bottom, 200);
+}
+
 }  // namespace

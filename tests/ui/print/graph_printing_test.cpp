@@ -56,15 +56,19 @@ TEST_F(GraphPrintingTest, AGraphTakesItsSizeAndPlaceOnThePage) {
         const char* scale;
         const char* percent;
         const char* position;
-        // The graph's box on the page in points; the ink lies inside it.
+        // The box the graph's extent is fitted to on the page in points,
+        // the ink (its frame and labels) within it.
         int left, top, right, bottom;
+        // The least ink: the frame's own size at a fixed scale.
+        int inkWidth, inkHeight;
     } cases[] = {
-        // 4 by 3 inches at 100 %, centred sideways, at the top margin.
-        {"fixed", "80", "top", 162, 72, 450, 288},
-        {"fixed", "80", "bottom", 162, 518, 450, 734},
+        // At 100 % the frame is 4 by 3 inches, its labels and margin
+        // around it, centred sideways, at the top margin or the bottom one.
+        {"fixed", "80", "top", 36, 72, 576, 340, 288, 216},
+        {"fixed", "80", "bottom", 36, 466, 576, 734, 288, 216},
         // 80 % of the half-inch-margin area (7.5 by 10 inches), centred:
         // 6 by 8 inches, the graph fitting 6 by 4.5 in the middle.
-        {"page", "80", "center", 90, 234, 522, 558},
+        {"page", "80", "center", 90, 234, 522, 558, 324, 162},
     };
     for (const Case& c : cases) {
         WriteKey(kSectionPrinters, kKeyGraphScale, c.scale);
@@ -80,13 +84,21 @@ TEST_F(GraphPrintingTest, AGraphTakesItsSizeAndPlaceOnThePage) {
         EXPECT_NE(Run("pdfinfo " + path).find("Pages:           1\n"), std::string::npos);
         const Extent ink = InkExtent(path, home_->Path("gr"));
         ASSERT_GE(ink.right, 0) << "nothing drawn";
-        EXPECT_GE(ink.left, c.left - 1) << c.scale << " " << c.position;
-        EXPECT_GE(ink.top, c.top - 1) << c.scale << " " << c.position;
-        EXPECT_LE(ink.right, c.right + 1) << c.scale << " " << c.position;
-        EXPECT_LE(ink.bottom, c.bottom + 1) << c.scale << " " << c.position;
-        // The drawing fills most of its box.
-        EXPECT_GT(ink.right - ink.left, (c.right - c.left) * 3 / 4) << c.scale << " " << c.position;
-        EXPECT_GT(ink.bottom - ink.top, (c.bottom - c.top) / 2) << c.scale << " " << c.position;
+        const std::string what = std::string(c.scale) + " " + c.position;
+        EXPECT_GE(ink.left, c.left - 1) << what;
+        EXPECT_GE(ink.top, c.top - 1) << what;
+        EXPECT_LE(ink.right, c.right + 1) << what;
+        EXPECT_LE(ink.bottom, c.bottom + 1) << what;
+        EXPECT_GE(ink.right - ink.left, c.inkWidth) << what;
+        EXPECT_GE(ink.bottom - ink.top, c.inkHeight) << what;
+        // Centred sideways on the page, and near the edge it is placed at
+        // (its outer margin and the room of its labels between).
+        EXPECT_NEAR(ink.left + ink.right, 612, 4) << what;
+        if (std::string(c.position) == "top") {
+            EXPECT_LE(ink.top, c.top + 48) << what;
+        } else if (std::string(c.position) == "bottom") {
+            EXPECT_GE(ink.bottom, c.bottom - 48) << what;
+        }
     }
 }
 
