@@ -254,4 +254,13 @@ public:
     PanelEstVector* dependent = nullptr;
     PanelEstMatrix* regressors = nullptr;
     PanelEstMatrix* instruments = nullptr;
+    // With dropCollinear the solves leave out a regressor whose remaining
+    // pivot falls to 1e-9 of its own moment (collinear with earlier ones)
+    // instead of failing: its coefficient and its row and column of the
+    // inverse are 0, and kept lists the others in increasing order.
+    bool dropCollinear = false;
+    std::vector<int> kept;
+    // The columns in the order they are tested for collinearity (a later
+    // one is dropped against earlier ones); empty: the columns' own order.
+    std::vector<int> pivotOrder;
 };
