@@ -307,10 +307,15 @@ int PanelDataMatrix::BuildCrossSectionBlock(int i, RealMatrix& target) const {
         if (c < ownFirst || c >= ownEnd) std::fill_n(&target(0, c), m, 0.0);
 
     // Cross-section-specific and common columns: one column of the variable.
+    // The observations ascend; when they are a run of rows (a stacked pool,
+    // a panel without gaps) a column is one copy.
+    const bool run = m > 0 && obs[m - 1] - obs[0] == m - 1;
     auto fillLevels = [&](int column, int variable) {
         const double* x = rows_[static_cast<size_t>(variable)];
         double* out = &target(0, column);
-        for (int k = 0; k < m; ++k) out[k] = x[obs[k]];
+        if (run) std::copy_n(x + obs[0], m, out);
+        else
+            for (int k = 0; k < m; ++k) out[k] = x[obs[k]];
         switch (differenceKind_[static_cast<size_t>(variable)]) {
             case kDifferenceFirst: DifferenceColumn(out, m); break;
             case kDifferenceOrthogonal: OrthogonalDeviations(out, m); break;

@@ -61,7 +61,11 @@ void PanelDataMatrix::AddProductByObservation(const RealMatrix& b, const PanelDa
             for (int c = 0; c < columns; ++c) {
                 const double coefficient = b(j, c);
                 const double* x = &block(0, c);
-                for (int q = 0; q < count; ++q) fitted[static_cast<size_t>(q)] += coefficient * x[row(q)];
+                double* f = fitted.data();
+                if (spread)
+                    for (int q = 0; q < count; ++q) f[q] += coefficient * x[periodOf[q]];
+                else
+                    for (int q = 0; q < count; ++q) f[q] += coefficient * x[q];
             }
             for (int q = 0; q < count; ++q) result(j, obs[q]) = fitted[static_cast<size_t>(q)] + otherBlock(row(q), j);
         }
