@@ -70,6 +70,12 @@ public:
     int KeptPeriodCount() const { return keptPeriods_; }
     int PeriodMap(int period) const { return periodMap_[static_cast<size_t>(period)]; }
     bool DifferenceMode() const { return differenceMode_; }
+    // Levels of common variables only: a block is the variables' values at
+    // the group's observations, nothing expanded or differenced.
+    bool PlainLevels() const {
+        return prepared_ && !differenceMode_ && !hasFirstDifferences_ && !hasOrthogonal_ && nCross_ == 0 &&
+               nPeriod_ == 0 && nDynamic_ == 0;
+    }
     int DropFirst() const { return dropFirst_; }
     const PanelSampleStructure& Structure() const { return *structure_; }
     // The column's variable (its data row) and group (cross-section,

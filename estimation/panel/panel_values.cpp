@@ -3,6 +3,7 @@
 // and squares of a single vector.
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "core/text/current_error.h"
@@ -79,15 +80,22 @@ void PanelEstVector::TransformedMeanAndSquares(const TsCxEstimatorSettings& sett
     PanelTransformSpec spec;
     if (withFixed) spec.SetupFixedEffects(settings, means, false);
     if (withRandom) spec.SetupRandomEffectsAndWeights(settings, means, weights, false);
-    RealMatrix values;
-    if (!values.Allocate(1, std::max(1, structure_->PageLength()))) return;
-    values.Fill(0.0);
-    WriteTransformed(values, &spec);
-    if (ErrorPending()) return;
     // The transformed values are a vector of their own: levels, with the
-    // first row of each cross-section left out under differences.
-    PanelEstVector transformed(values.data, structure_);
-    transformed.Prepare(settings.GetTransformation());
+    // first row of each cross-section left out under differences. Without
+    // a transformation and in levels that vector reads as this one does.
+    RealMatrix values;
+    std::unique_ptr<PanelEstVector> written;
+    const PanelEstVector* source = this;
+    if (spec.IsActive() || settings.GetTransformation() != 0 || !PlainLevels()) {
+        if (!values.Allocate(1, std::max(1, structure_->PageLength()))) return;
+        values.Fill(0.0);
+        WriteTransformed(values, &spec);
+        if (ErrorPending()) return;
+        written = std::make_unique<PanelEstVector>(values.data, structure_);
+        written->Prepare(settings.GetTransformation());
+        source = written.get();
+    }
+    const PanelEstVector& transformed = *source;
     RealVector mean;
     if (!mean.Allocate(1)) return;
     transformed.ComputeOverallMeans(mean);
