@@ -71,18 +71,7 @@ int PanelEstimatorBase::RunAuxiliaryRegression(const TsCxEstimatorSettings& aux,
     // An instrumental auxiliary fit weights with its own sweep of Z; the
     // caller's weighting is rebuilt before the next solve of the run.
     if (data_.instruments && !SetInstrumentWeightingFor(aux)) return -1;
-    int kept = Solve(aux, b, inverse);
-    if (kept <= 0 && ErrorCode() == kErrorNearSingular && !data_.dropCollinear) {
-        // Regressors the auxiliary effects absorb (a cross-section
-        // specific one constant within its cross-section) leave the fit
-        // rather than failing it; a full-rank fit keeps the plain solve.
-        ClearError();
-        data_.dropCollinear = true;
-        kept = Solve(aux, b, inverse) > 0 ? static_cast<int>(data_.kept.size()) : 0;
-        data_.dropCollinear = false;
-    } else if (kept > 0 && data_.dropCollinear) {
-        kept = static_cast<int>(data_.kept.size());
-    }
+    const int kept = Solve(aux, b, inverse);
     if (kept <= 0) {
         if (!ErrorPending()) SetError(kErrorInternal);
         return -1;
