@@ -70,6 +70,12 @@ public:
     int KeptPeriodCount() const { return keptPeriods_; }
     int PeriodMap(int period) const { return periodMap_[static_cast<size_t>(period)]; }
     bool DifferenceMode() const { return differenceMode_; }
+    // The data in place as one column-major matrix when the blocks by
+    // cross-section would be nothing but copies of it: common variables in
+    // levels at one stride from each other, and every cross-section's
+    // observations consecutive rows that follow the previous one's. base
+    // points at the first observation of the first column.
+    bool InPlaceColumns(const double** base, int* ld) const;
     // Levels of common variables only: a block is the variables' values at
     // the group's observations, nothing expanded or differenced.
     bool PlainLevels() const {

@@ -47,6 +47,30 @@ void PanelDataMatrix::AddProductByObservation(const RealMatrix& b, const PanelDa
     // row q of a block is the cross-section's q-th observation.
     const bool spread = (spec && spec->HasSur()) || (otherSpec && otherSpec->HasSur());
     std::vector<double> fitted(static_cast<size_t>(std::max(1, periods)));
+    // Untransformed levels at consecutive rows are read in place.
+    const double *base = nullptr, *otherBase = nullptr;
+    int ld = 0, otherLd = 0;
+    if (!spread && (!spec || !spec->IsActive()) && (!otherSpec || !otherSpec->IsActive()) &&
+        InPlaceColumns(&base, &ld) && other.InPlaceColumns(&otherBase, &otherLd)) {
+        int offset = 0;
+        for (int i = 0; i < structure_->CrossSectionCount(); ++i) {
+            const int* obs = nullptr;
+            const int count = structure_->GetCrossSectionObs(i, &obs, nullptr, nullptr);
+            double* f = fitted.data();
+            for (int j = 0; j < b.rows; ++j) {
+                std::fill_n(f, count, 0.0);
+                for (int c = 0; c < columns; ++c) {
+                    const double coefficient = b(j, c);
+                    const double* x = base + static_cast<ptrdiff_t>(c) * ld + offset;
+                    for (int q = 0; q < count; ++q) f[q] += coefficient * x[q];
+                }
+                const double* y = otherBase + static_cast<ptrdiff_t>(j) * otherLd + offset;
+                for (int q = 0; q < count; ++q) result(j, obs[q]) = f[q] + y[q];
+            }
+            offset += count;
+        }
+        return;
+    }
     for (int i = 0; i < structure_->CrossSectionCount(); ++i) {
         FillBlock(1, i, block, spec, spread);
         other.FillBlock(1, i, otherBlock, otherSpec, spread);
