@@ -4,6 +4,7 @@
 #include "estimation/panel/panel_data_matrix.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 #include "core/numbers/na.h"
@@ -290,6 +291,34 @@ double PanelDataMatrix::DynamicValue(int column, int gridPosition, int crossSect
     return IsMissing(value) ? 0.0 : value;
 }
 
+bool PanelDataMatrix::InPlaceColumns(const double** base, int* ld) const {
+    const int k = ColumnCount(), n = structure_->ObservationCount();
+    if (!PlainLevels() || k < 1 || nCommon_ != k || n < 1) return false;
+    for (int v = 0; v < k; ++v)
+        if (differenceKind_[static_cast<size_t>(order_[static_cast<size_t>(v)])] != kDifferenceLevels) return false;
+    const double* first = rows_[static_cast<size_t>(order_[0])];
+    // One column needs no stride: any leading dimension of n rows serves.
+    const ptrdiff_t stride = k > 1 ? rows_[static_cast<size_t>(order_[1])] - first : INT32_MAX;
+    if (stride < n || stride > INT32_MAX) return false;
+    for (int v = 1; v < k; ++v)
+        if (rows_[static_cast<size_t>(order_[static_cast<size_t>(v)])] != first + v * stride) return false;
+    int next = -1;
+    for (int i = 0; i < structure_->CrossSectionCount(); ++i) {
+        const int* obs = nullptr;
+        const int m = structure_->GetCrossSectionObs(i, &obs, nullptr, nullptr);
+        if (m < 1) continue;
+        if (next < 0) next = obs[0];
+        if (obs[0] != next || obs[m - 1] - obs[0] != m - 1) return false;
+        next += m;
+    }
+    if (next < 0) return false;
+    const int start = next - n;
+    if (start < 0 || (k > 1 && start + n > stride)) return false;
+    *base = first + start;
+    *ld = k > 1 ? static_cast<int>(stride) : n;
+    return true;
+}
+
 int PanelDataMatrix::BuildBlock(int dimension, int group, RealMatrix& target) const {
     if (ErrorPending()) return 0;
     return dimension == 1 ? BuildCrossSectionBlock(group, target) : BuildPeriodBlock(group, target);
@@ -307,10 +336,15 @@ int PanelDataMatrix::BuildCrossSectionBlock(int i, RealMatrix& target) const {
         if (c < ownFirst || c >= ownEnd) std::fill_n(&target(0, c), m, 0.0);
 
     // Cross-section-specific and common columns: one column of the variable.
+    // The observations ascend; when they are a run of rows (a stacked pool,
+    // a panel without gaps) a column is one copy.
+    const bool run = m > 0 && obs[m - 1] - obs[0] == m - 1;
     auto fillLevels = [&](int column, int variable) {
         const double* x = rows_[static_cast<size_t>(variable)];
         double* out = &target(0, column);
-        for (int k = 0; k < m; ++k) out[k] = x[obs[k]];
+        if (run) std::copy_n(x + obs[0], m, out);
+        else
+            for (int k = 0; k < m; ++k) out[k] = x[obs[k]];
         switch (differenceKind_[static_cast<size_t>(variable)]) {
             case kDifferenceFirst: DifferenceColumn(out, m); break;
             case kDifferenceOrthogonal: OrthogonalDeviations(out, m); break;

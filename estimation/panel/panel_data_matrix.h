@@ -70,6 +70,18 @@ public:
     int KeptPeriodCount() const { return keptPeriods_; }
     int PeriodMap(int period) const { return periodMap_[static_cast<size_t>(period)]; }
     bool DifferenceMode() const { return differenceMode_; }
+    // The data in place as one column-major matrix when the blocks by
+    // cross-section would be nothing but copies of it: common variables in
+    // levels at one stride from each other, and every cross-section's
+    // observations consecutive rows that follow the previous one's. base
+    // points at the first observation of the first column.
+    bool InPlaceColumns(const double** base, int* ld) const;
+    // Levels of common variables only: a block is the variables' values at
+    // the group's observations, nothing expanded or differenced.
+    bool PlainLevels() const {
+        return prepared_ && !differenceMode_ && !hasFirstDifferences_ && !hasOrthogonal_ && nCross_ == 0 &&
+               nPeriod_ == 0 && nDynamic_ == 0;
+    }
     int DropFirst() const { return dropFirst_; }
     const PanelSampleStructure& Structure() const { return *structure_; }
     // The column's variable (its data row) and group (cross-section,
@@ -254,4 +266,13 @@ public:
     PanelEstVector* dependent = nullptr;
     PanelEstMatrix* regressors = nullptr;
     PanelEstMatrix* instruments = nullptr;
+    // With dropCollinear the solves leave out a regressor whose remaining
+    // pivot falls to 1e-9 of its own moment (collinear with earlier ones)
+    // instead of failing: its coefficient and its row and column of the
+    // inverse are 0, and kept lists the others in increasing order.
+    bool dropCollinear = false;
+    std::vector<int> kept;
+    // The columns in the order they are tested for collinearity (a later
+    // one is dropped against earlier ones); empty: the columns' own order.
+    std::vector<int> pivotOrder;
 };

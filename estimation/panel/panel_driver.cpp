@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/text/current_error.h"
+#include "core/numbers/na.h"
 #include "estimation/panel/estimator_settings.h"
 #include "estimation/panel/panel_estimator.h"
 #include "estimation/panel/panel_sample_structure.h"
@@ -95,8 +96,12 @@ bool EstimateLinearPanel(PanelEstData& data, const TsCxEstimatorSettings& settin
         ok = !ErrorPending() && estimator.Estimate(RealVector(), positions);
         if (ok && unweighted && settings.weightType != kWeightNone) {
             PanelLsResids resids(data.dependent->Structure(), settings);
-            estimator.ComputeStatistics(settings, results.coefficients, resids, results.inverseMoments, *unweighted,
-                                        false, positions);
+            // Dropped regressors are NA in the results but took no part
+            // in the fit.
+            RealVector b;
+            if (!b.Allocate(results.coefficients.length)) return false;
+            for (int j = 0; j < b.length; ++j) b[j] = IsMissing(results.coefficients[j]) ? 0.0 : results.coefficients[j];
+            estimator.ComputeStatistics(settings, b, resids, results.inverseMoments, *unweighted, false, positions);
             ok = !ErrorPending();
         }
     }

@@ -323,6 +323,9 @@ double HausmanAgainstFixedEffects(Equation& equation, Equation& target, std::vec
     for (size_t j = 0; j < labels.size() && j < target.estimates->coefficients.size(); ++j) {
         // Estimated effects follow an "@" and are not compared.
         if (labels[j] == "@") break;
+        // A regressor the fixed-effects fit dropped as collinear has
+        // nothing to compare.
+        if (IsMissing(target.estimates->coefficients[j])) continue;
         if (UpperAscii(labels[j]) != "C") positions.push_back(static_cast<int>(j));
     }
     positions[0] = static_cast<int>(positions.size()) - 1;

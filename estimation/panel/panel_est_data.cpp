@@ -1,10 +1,12 @@
 // The three data matrices of one panel estimation, their means and the
 // least-squares and instrumental-variables solves over their moments.
 
+#include <algorithm>
 #include <vector>
 
 #include "core/text/current_error.h"
 #include "estimation/panel/panel_data_matrix.h"
+#include "estimation/panel/panel_estimator.h"
 #include "estimation/panel/panel_sample_structure.h"
 #include "estimation/panel/panel_transform_spec.h"
 #include "matrix/dense/factorisations.h"
@@ -12,15 +14,44 @@
 namespace {
 
 constexpr double kSolveTolerance = 2.220446049250313e-16;
+constexpr double kDropTolerance = 1e-9;
 
 // coefficients := A^-1 b, inverse := A^-1, by the Cholesky factor (error 15
-// when A is not positive definite).
+// when A is not positive definite). With kept, collinear columns are
+// dropped instead (a generalized inverse) and the others listed.
 int SolveNormalEquations(const PackedSymMatrix& a, const RealVector& b, RealVector& coefficients,
-                         PackedSymMatrix& inverse) {
-    if (ErrorPending()) return 0;
-    inverse = PackedSymInverse(a, kSolveTolerance);
+                         PackedSymMatrix& inverse, std::vector<int>* kept, const std::vector<int>& order) {
     if (ErrorPending()) return 0;
     const int k = a.order;
+    if (kept) {
+        kept->clear();
+        const bool permuted = static_cast<int>(order.size()) == k;
+        PackedSymMatrix tested, generalized;
+        if (permuted) {
+            if (!tested.Allocate(k)) return 0;
+            for (int j = 0; j < k; ++j)
+                for (int i = j; i < k; ++i)
+                    *tested.At(i, j) = a(order[static_cast<size_t>(i)], order[static_cast<size_t>(j)]);
+        }
+        if (InvertSymmetricDropCollinear(permuted ? tested : a, permuted ? generalized : inverse, kDropTolerance) <=
+            0) {
+            if (!ErrorPending()) SetError(kErrorNearSingular);
+            return 0;
+        }
+        if (permuted) {
+            if (!inverse.Allocate(k)) return 0;
+            for (int j = 0; j < k; ++j)
+                for (int i = j; i < k; ++i) {
+                    const int r = order[static_cast<size_t>(i)], c = order[static_cast<size_t>(j)];
+                    *inverse.At(std::max(r, c), std::min(r, c)) = generalized(i, j);
+                }
+        }
+        for (int j = 0; j < k; ++j)
+            if (inverse(j, j) != 0.0) kept->push_back(j);
+    } else {
+        inverse = PackedSymInverse(a, kSolveTolerance);
+    }
+    if (ErrorPending()) return 0;
     if (!coefficients.Allocate(k)) return 0;
     PackedSymMatrix::MultiplyVector(coefficients, inverse, b, 1.0, 0.0);
     return k;
@@ -75,7 +106,7 @@ int PanelEstData::SolveLeastSquares(RealVector& coefficients, PackedSymMatrix& i
     RealMatrix xy;
     regressors->CrossProductAndWith(a, *dependent, xy, xSpec, ySpec);
     if (ErrorPending()) return 0;
-    return SolveNormalEquations(a, xy.Column(0), coefficients, inverse);
+    return SolveNormalEquations(a, xy.Column(0), coefficients, inverse, dropCollinear ? &kept : nullptr, pivotOrder);
 }
 
 int PanelEstData::SolveInstrumental(RealVector& coefficients, PackedSymMatrix& inverse, RealMatrix& zx,
@@ -101,5 +132,5 @@ int PanelEstData::SolveInstrumental(RealVector& coefficients, PackedSymMatrix& i
         for (int i = j; i < k; ++i) *a.At(i, j) = RealVector::Dot(zx.Column(i), wzx.Column(j));
         b[j] = RealVector::Dot(zx.Column(j), wzy);
     }
-    return SolveNormalEquations(a, b, coefficients, inverse);
+    return SolveNormalEquations(a, b, coefficients, inverse, dropCollinear ? &kept : nullptr, pivotOrder);
 }

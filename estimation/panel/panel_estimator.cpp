@@ -189,10 +189,19 @@ bool PanelEstimatorLS::Estimate(const RealVector&, const std::vector<int>* posit
     ComputeCoefCovariance(results_.covariance, results_.inverseMoments, resids);
     if (results_.effects.length > 0) ComputeEffects(results_.effects, resids);
     if (ErrorPending()) return false;
-    if (positions) {
-        std::vector<char> listed(static_cast<size_t>(k_), 0);
-        for (int p : *positions)
-            if (p >= 0 && p < k_) listed[static_cast<size_t>(p)] = 1;
+    if (positions || data_.dropCollinear) {
+        // A coefficient counts when it is listed and its regressor was not
+        // dropped as collinear by the last solve.
+        std::vector<char> listed(static_cast<size_t>(k_), positions ? 0 : 1);
+        if (positions)
+            for (int p : *positions)
+                if (p >= 0 && p < k_) listed[static_cast<size_t>(p)] = 1;
+        if (data_.dropCollinear) {
+            std::vector<char> solved(static_cast<size_t>(k_), 0);
+            for (int p : data_.kept)
+                if (p >= 0 && p < k_) solved[static_cast<size_t>(p)] = 1;
+            for (int j = 0; j < k_; ++j) listed[static_cast<size_t>(j)] &= solved[static_cast<size_t>(j)];
+        }
         for (int j = 0; j < k_; ++j) {
             if (listed[static_cast<size_t>(j)]) continue;
             results_.coefficients[j] = NA;

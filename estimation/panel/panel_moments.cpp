@@ -114,19 +114,43 @@ void PanelDataMatrix::CrossProductAndWith(PackedSymMatrix& square, const PanelDa
     const int groupRows = spread ? structure_->OtherGroupCount(dimension)
                                  : (dimension == 1 ? structure_->LargestCrossSection() : structure_->LargestPeriod());
     const int bufferRows = BufferRows(std::max(1, groupRows), std::max(k, l));
+    // Untransformed levels at consecutive rows are read in place, in the
+    // same runs of rows as the copies would hold.
+    const double *leftBase = nullptr, *rightBase = nullptr;
+    int leftLd = 0, rightLd = 0;
+    const bool inPlace = dimension == 1 && !spread && (!spec || !spec->IsActive()) &&
+                         (!otherSpec || !otherSpec->IsActive()) && InPlaceColumns(&leftBase, &leftLd) &&
+                         other.InPlaceColumns(&rightBase, &rightLd);
     RealMatrix left, right, full;
-    if (k == 0 || l == 0 || !left.Allocate(bufferRows, k) || !right.Allocate(bufferRows, l) || !full.Allocate(k, k))
-        return;
+    if (k == 0 || l == 0 || !full.Allocate(k, k)) return;
+    if (!inPlace && (!left.Allocate(bufferRows, k) || !right.Allocate(bufferRows, l))) return;
     full.Fill(0.0);
     const double one = 1.0;
+    int flushed = 0;
     auto flush = [&](int rows) {
         if (rows <= 0) return;
-        dsyrk_("L", "T", &k, &rows, &one, left.data, &left.ld, &one, full.data, &full.ld, 1, 1);
-        dgemm_("T", "N", &k, &l, &rows, &one, left.data, &left.ld, right.data, &right.ld, &one, with.data, &with.ld, 1,
-               1);
+        const double* a = inPlace ? leftBase + flushed : left.data;
+        const double* c = inPlace ? rightBase + flushed : right.data;
+        const int lda = inPlace ? leftLd : left.ld, ldc = inPlace ? rightLd : right.ld;
+        dsyrk_("L", "T", &k, &rows, &one, a, &lda, &one, full.data, &full.ld, 1, 1);
+        dgemm_("T", "N", &k, &l, &rows, &one, a, &lda, c, &ldc, &one, with.data, &with.ld, 1, 1);
+        flushed += rows;
     };
     int used = 0;
     const int groups = structure_->GroupCount(dimension);
+    if (inPlace) {
+        for (int g = 0; g < groups; ++g) {
+            if (g % kPumpInterval == kPumpInterval - 1 && PumpMessages()) break;
+            if (used + groupRows > bufferRows) {
+                flush(used);
+                used = 0;
+            }
+            used += structure_->GetCrossSectionObs(g, nullptr, nullptr, nullptr);
+        }
+        flush(used);
+        PackLower(square, full);
+        return;
+    }
     for (int g = 0; g < groups; ++g) {
         if (g % kPumpInterval == kPumpInterval - 1 && PumpMessages()) break;
         if (used + groupRows > bufferRows) {

@@ -3,6 +3,7 @@
 // and squares of a single vector.
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "core/text/current_error.h"
@@ -46,6 +47,30 @@ void PanelDataMatrix::AddProductByObservation(const RealMatrix& b, const PanelDa
     // row q of a block is the cross-section's q-th observation.
     const bool spread = (spec && spec->HasSur()) || (otherSpec && otherSpec->HasSur());
     std::vector<double> fitted(static_cast<size_t>(std::max(1, periods)));
+    // Untransformed levels at consecutive rows are read in place.
+    const double *base = nullptr, *otherBase = nullptr;
+    int ld = 0, otherLd = 0;
+    if (!spread && (!spec || !spec->IsActive()) && (!otherSpec || !otherSpec->IsActive()) &&
+        InPlaceColumns(&base, &ld) && other.InPlaceColumns(&otherBase, &otherLd)) {
+        int offset = 0;
+        for (int i = 0; i < structure_->CrossSectionCount(); ++i) {
+            const int* obs = nullptr;
+            const int count = structure_->GetCrossSectionObs(i, &obs, nullptr, nullptr);
+            double* f = fitted.data();
+            for (int j = 0; j < b.rows; ++j) {
+                std::fill_n(f, count, 0.0);
+                for (int c = 0; c < columns; ++c) {
+                    const double coefficient = b(j, c);
+                    const double* x = base + static_cast<ptrdiff_t>(c) * ld + offset;
+                    for (int q = 0; q < count; ++q) f[q] += coefficient * x[q];
+                }
+                const double* y = otherBase + static_cast<ptrdiff_t>(j) * otherLd + offset;
+                for (int q = 0; q < count; ++q) result(j, obs[q]) = f[q] + y[q];
+            }
+            offset += count;
+        }
+        return;
+    }
     for (int i = 0; i < structure_->CrossSectionCount(); ++i) {
         FillBlock(1, i, block, spec, spread);
         other.FillBlock(1, i, otherBlock, otherSpec, spread);
@@ -61,7 +86,11 @@ void PanelDataMatrix::AddProductByObservation(const RealMatrix& b, const PanelDa
             for (int c = 0; c < columns; ++c) {
                 const double coefficient = b(j, c);
                 const double* x = &block(0, c);
-                for (int q = 0; q < count; ++q) fitted[static_cast<size_t>(q)] += coefficient * x[row(q)];
+                double* f = fitted.data();
+                if (spread)
+                    for (int q = 0; q < count; ++q) f[q] += coefficient * x[periodOf[q]];
+                else
+                    for (int q = 0; q < count; ++q) f[q] += coefficient * x[q];
             }
             for (int q = 0; q < count; ++q) result(j, obs[q]) = fitted[static_cast<size_t>(q)] + otherBlock(row(q), j);
         }
@@ -75,15 +104,22 @@ void PanelEstVector::TransformedMeanAndSquares(const TsCxEstimatorSettings& sett
     PanelTransformSpec spec;
     if (withFixed) spec.SetupFixedEffects(settings, means, false);
     if (withRandom) spec.SetupRandomEffectsAndWeights(settings, means, weights, false);
-    RealMatrix values;
-    if (!values.Allocate(1, std::max(1, structure_->PageLength()))) return;
-    values.Fill(0.0);
-    WriteTransformed(values, &spec);
-    if (ErrorPending()) return;
     // The transformed values are a vector of their own: levels, with the
-    // first row of each cross-section left out under differences.
-    PanelEstVector transformed(values.data, structure_);
-    transformed.Prepare(settings.GetTransformation());
+    // first row of each cross-section left out under differences. Without
+    // a transformation and in levels that vector reads as this one does.
+    RealMatrix values;
+    std::unique_ptr<PanelEstVector> written;
+    const PanelEstVector* source = this;
+    if (spec.IsActive() || settings.GetTransformation() != 0 || !PlainLevels()) {
+        if (!values.Allocate(1, std::max(1, structure_->PageLength()))) return;
+        values.Fill(0.0);
+        WriteTransformed(values, &spec);
+        if (ErrorPending()) return;
+        written = std::make_unique<PanelEstVector>(values.data, structure_);
+        written->Prepare(settings.GetTransformation());
+        source = written.get();
+    }
+    const PanelEstVector& transformed = *source;
     RealVector mean;
     if (!mean.Allocate(1)) return;
     transformed.ComputeOverallMeans(mean);

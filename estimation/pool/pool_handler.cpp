@@ -794,6 +794,14 @@ bool PoolHandler::Fit() {
     if (HasArTerms()) return FitAr(iteration);
     PackedSymMatrix instrumentWeighting;
     const bool weighted = settings_.weightType != kWeightNone;
+    // Regressors collinear with others (after those the fixed effects
+    // absorb are gone) come out NA rather than failing the solve.
+    // Which of a collinear set goes is decided in the pool's order: the
+    // constant, then the coefficients as listed.
+    data_->dropCollinear = pool_.dropCollinear;
+    data_->pivotOrder.clear();
+    if (constantColumn_ >= 0) data_->pivotOrder.push_back(constantColumn_);
+    data_->pivotOrder.insert(data_->pivotOrder.end(), order_.begin(), order_.end());
     return EstimateLinearPanel(*data_, settings_, iteration, *weights_, instrumentWeighting, results_,
                                weighted ? &unweighted_ : nullptr, nullptr);
 }

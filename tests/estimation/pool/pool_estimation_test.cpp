@@ -9,6 +9,7 @@
 #include "core/objects/option_list.h"
 #include "core/objects/text_object.h"
 #include "core/text/command.h"
+#include "estimation/panel/panel_effects_tests.h"
 #include "estimation/panel/panel_transform_spec.h"
 #include "estimation/pool/pool_handler.h"
 #include "graph/draw_object.h"
@@ -70,6 +71,70 @@ TEST_F(PoolEstimationTest, FixedCounterpartOfEveryRandomEffectAsked) {
         // The tested pool keeps its random-effects estimates.
         EXPECT_EQ(pool.effectsCase, 2);
     }
+}
+
+// Regressors that the fixed effects make collinear in the counterpart of a
+// random-effects pool: ZJP is constant (JP's effect absorbs it) and VUS is
+// 2 ZUS + 3 (US's effect and ZUS). The counterpart gives them NA and
+// estimates the rest as least squares on the stacked data does; the
+// Hausman test compares only what both estimated.
+TEST_F(PoolEstimationTest, FixedCounterpartGivesCollinearRegressorsNa) {
+    const double zus[kRows] = {1, 2, 4, 3, 7, 5}, zjp[kRows] = {5, 5, 5, 5, 5, 5}, zuk[kRows] = {2, 9, 1, 4, 3, 8};
+    const double vus[kRows] = {5, 7, 11, 9, 17, 13}, vjp[kRows] = {1, 4, 2, 8, 5, 7}, vuk[kRows] = {3, 1, 4, 1, 5, 9};
+    AddSeries("ZUS", zus);
+    AddSeries("ZJP", zjp);
+    AddSeries("ZUK", zuk);
+    AddSeries("VUS", vus);
+    AddSeries("VJP", vjp);
+    AddSeries("VUK", vuk);
+    Pool pool("US JP UK");
+    OptionList options;
+    // Wallace-Hussain: its components come from the pooled fit, in which
+    // nothing is collinear.
+    options.Add("CX=R");
+    options.Add("RANCALC=WH");
+    EstimatePoolCommand(pool, false, options, "Y? C X? @CXREG Z? V?");
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    std::unique_ptr<Pool> fixed = pool.EstimateFixedEffectsCounterpart(1);
+    ASSERT_NE(fixed, nullptr) << ErrorCode();
+    ASSERT_TRUE(fixed->estimates);
+    // R: y, x, z, v stacked US, JP, UK over the 6 rows; zu = z*(id=="US")
+    // and so on; f <- lm(y ~ id + x + zu + zj + zk + vu + vj + vk), zj and vu
+    // NA, df.residual 6. The fit counts every regressor in its degrees of
+    // freedom (14 - 10), so its standard errors are lm's * sqrt(6 / 4).
+    const struct {
+        const char* label;
+        double coefficient, error;  // NA: dropped
+    } expected[] = {
+        {"X?", 1.9188156654243771, 0.0694855564964613},
+        {"US--ZUS", 0.2318290342029370, 0.1050576021239304},
+        {"JP--ZJP", NA, NA},
+        {"UK--ZUK", -0.0487195140403601, 0.0687450573860780},
+        {"US--VUS", NA, NA},
+        {"JP--VJP", 0.0342042282865011, 0.0783745358906319},
+        {"UK--VUK", 0.1863563385888175, 0.0809304992516237},
+    };
+    const std::vector<std::string> labels = SplitLabelWords(fixed->CoefficientLabelText("", false));
+    const EqEstimates& e = *fixed->estimates;
+    for (const auto& c : expected) {
+        SCOPED_TRACE(c.label);
+        size_t j = 0;
+        while (j < labels.size() && labels[j] != c.label) ++j;
+        ASSERT_LT(j, labels.size());
+        if (IsMissing(c.coefficient)) {
+            EXPECT_TRUE(IsMissing(e.coefficients[j]));
+            for (size_t i = 0; i < labels.size() && labels[i] != "@"; ++i) EXPECT_TRUE(IsMissing(e.covariance(i, j)));
+            continue;
+        }
+        EXPECT_NEAR(e.coefficients[j], c.coefficient, 1e-10);
+        EXPECT_NEAR(std::sqrt(e.covariance(j, j)), c.error * std::sqrt(6.0 / 4.0), 1e-10);
+    }
+    std::vector<std::string> names;
+    std::vector<double> fixedCoefficients, randomCoefficients, differences;
+    std::vector<int> positions;
+    HausmanAgainstFixedEffects(pool, *fixed, names, fixedCoefficients, randomCoefficients, differences, positions);
+    ClearError();
+    EXPECT_EQ(names, (std::vector<std::string>{"X?", "US--ZUS", "UK--ZUK", "JP--VJP", "UK--VUK"}));
 }
 
 TEST_F(PoolEstimationTest, RestrictedPoolWithoutEveryFixedEffectAsked) {
