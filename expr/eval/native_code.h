@@ -27,6 +27,14 @@ struct NativeBindings {
     int32_t sequential = 0;
 };
 
+// The last operands of an elementary function whose operands do not change
+// between observations, and its result (see the generator). The operands
+// start as a NaN, which the code never takes for a match.
+struct RememberedCall {
+    uint64_t operands[2] = {~0ULL, ~0ULL};
+    uint64_t result = 0;
+};
+
 class NativeCode {
 public:
     NativeCode() = default;
@@ -50,6 +58,13 @@ public:
     // registers (2 with SSE2, 4 with AVX2); 1 when it runs them one by one.
     int packedLanes = 1;
     NativeBindings bindings;
+    // The remembered calls, each for the instruction at its code index
+    // (stored plus one; 0 for a free entry), at fixed addresses that the
+    // code reads and writes. A formula with more such calls computes the
+    // others at every observation.
+    static constexpr int kRememberedCalls = 8;
+    RememberedCall remembered[kRememberedCalls];
+    int32_t rememberedAt[kRememberedCalls] = {};
     // The lags the inlined series loads read, 0 among them, each once; the
     // smallest and the largest of them.
     std::vector<int> lags{0};

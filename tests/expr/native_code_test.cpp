@@ -411,6 +411,75 @@ TEST_F(NativeFormulaCode, TheRangeEntryGivesTheInterpretersBitsInEveryWidth) {
     }
 }
 
+// Calls whose operands are coefficients, scalars and constants alone are
+// remembered by the generated code from one observation to the next. As the
+// coefficients change between passes over the page (to signed zeros, values
+// whose logarithm or power fails, an overflow, NA, and back), one
+// translation still gives the interpreter's bits and errors at every
+// observation through each entry. The last formula has more such calls
+// than the code remembers; the others are computed at each observation.
+TEST_F(NativeFormulaCode, CallsOfCoefficientsAloneFollowTheirChanges) {
+    const char* const formulas[] = {
+        "LOG(@DNORM((Y - C(1) - C(2)*X)/C(3))) - LOG(C(3))",
+        "X*EXP(C(1)*2) + SQR(C(3))",
+        "SQR(C(2))*X",
+        "(C(1) + C(2))^C(3)/X",
+        "Y/SQR(SC) + EXP(C(3)*300)",
+        "@NAN(LOG(C(1)), X)",
+        "EXP(-C(2)) + LOG(X)*C(3) + LOG(ABS(C(1))/2)",
+        "LOG(C(3))+LOG(C(3)+1)+LOG(C(3)+2)+LOG(C(3)+3)+LOG(C(3)+4)+LOG(C(3)+5)+LOG(C(3)+6)+LOG(C(3)+7)+"
+        "LOG(C(3)+8)+X",
+    };
+    const double passes[][3] = {{-1.25, 0.5, 3.0}, {-1.25, 0.5, 2.0}, {0.0, -0.0, 1e-300}, {-0.0, 0.0, 2.0},
+                                {2.0, 0.5, -3.0},  {NA, 1.0, NA},     {-1.25, 0.5, 3.0}};
+    auto* c = dynamic_cast<nvMatrix*>(FindPageObject("C", 0));
+    ASSERT_NE(c, nullptr);
+    for (const char* text : formulas) {
+        SCOPED_TRACE(text);
+        RPNequation eq;
+        Prepare(eq, text);
+        if (HasFatalFailure()) return;
+        const NativeCode* code = eq.native.get();
+        ASSERT_NE(code->range, nullptr);
+        for (const auto& pass : passes) {
+            SCOPED_TRACE("C = " + std::to_string(pass[0]) + ", " + std::to_string(pass[1]) + ", " +
+                         std::to_string(pass[2]));
+            std::copy(pass, pass + 3, c->Data());
+            for (bool checked : {true, false}) {
+                std::vector<Outcome> reference = RunAll(eq, checked, false);
+                std::vector<Outcome> native = RunAll(eq, checked, true);
+                ASSERT_EQ(eq.native.get(), code) << "translated again";
+                for (int obs = 0; obs < kObservations; ++obs)
+                    ASSERT_EQ(native[static_cast<size_t>(obs)], reference[static_cast<size_t>(obs)])
+                        << (checked ? "checking" : "main") << " entry, obs " << obs;
+            }
+            // The range entry over the page, going on after each observation
+            // that leaves an error, as an assignment does.
+            eq.SelectEvaluator(false);
+            const int last = kObservations - 1;
+            std::vector<double> out(kObservations, 7.0);
+            for (int next = 0; next <= last;) {
+                ClearError();
+                int stop = next;
+                std::vector<uint64_t> expected;
+                while (stop <= last) {
+                    expected.push_back(DoubleBits(RPNEvaluate(&eq, stop++)));
+                    if (ErrorPending()) break;
+                }
+                const int code = ErrorCode();
+                ClearError();
+                ASSERT_EQ(eq.native->range(&eq, next, last, out.data() + next), stop) << "from " << next;
+                ASSERT_EQ(ErrorCode(), code) << "from " << next;
+                ClearError();
+                for (int obs = next; obs < stop; ++obs)
+                    ASSERT_EQ(DoubleBits(out[static_cast<size_t>(obs)]), expected[static_cast<size_t>(obs - next)])
+                        << "range entry, obs " << obs;
+                next = stop;
+            }
+        }
+    }
+}
+
 // Model equations with an add factor of either kind, switched on and off,
 // with and without the shift of the right side: the checking and main
 // entries give the interpreter's bits at every observation (the factor has
