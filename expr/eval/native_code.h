@@ -96,5 +96,15 @@ void SetNativePackedLanes(int lanes);
 // or when the generator itself fails (no error: the interpreter stays).
 std::unique_ptr<NativeCode> GenerateNativeCode(RPNequation& equation);
 
+// Evaluates the observations first ... last of the prepared formula in order
+// into out (out[0] for first), as as many calls of its installed evaluator
+// would, stopping after an observation that leaves an error pending (its NA
+// stored); returns the observation after the last one evaluated. out is the
+// formula's own target (slot 0), so a formula that reads its target takes
+// the observations one at a time; so do those outside the reach of the lags
+// of a checked evaluation. Generated code with a range entry runs the others
+// in one loop of its own.
+int EvaluateFormulaRun(RPNequation& equation, int first, int last, double* out);
+
 // The code blocks alive now, for the tests of their release.
 int LiveNativeCodeBlocks();

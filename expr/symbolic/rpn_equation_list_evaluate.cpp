@@ -15,6 +15,7 @@
 #include "data/groups/series_list.h"
 #include "data/lists/coef_list.h"
 #include "expr/eval/equation_arma_terms.h"
+#include "expr/eval/native_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/special_functions.h"
 #include "expr/symbolic/rpn_equation_list.h"
@@ -140,10 +141,22 @@ void RPNEquationList::EvaluateIntoSeries(int i, const ObservationSample* sample)
     int first = sample ? std::max(sample->FirstIncluded(), 0) : 0;
     int last = sample ? sample->LastIncluded() : equation->observationLimit - 1;
     const SeriesTarget target = ResolveSeriesTarget(*equation);
-    for (int t = first; t <= last && !ErrorPending(); ++t) {
-        if (!Included(sample, t)) continue;
-        double value = equation->Evaluate(t);
-        if (double* element = TargetElement(target, t)) *element = value;
+    // Runs of included observations that have a target element are
+    // evaluated in one call each; the others one at a time, their values
+    // left unstored.
+    for (int t = first; t <= last && !ErrorPending();) {
+        if (!Included(sample, t)) {
+            ++t;
+            continue;
+        }
+        double* element = TargetElement(target, t);
+        if (!element) {
+            equation->Evaluate(t++);
+            continue;
+        }
+        int end = t;
+        while (end < last && Included(sample, end + 1) && TargetElement(target, end + 1)) ++end;
+        t = EvaluateFormulaRun(*equation, t, end, element);
     }
     MarkTargetModified(*equation);
 }

@@ -25,6 +25,7 @@
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/rpn_interpreter.h"
 #include "matrix/objects/scalar.h"
+#include "expr/symbolic/rpn_equation_list.h"
 #include "tests/expr/formula_page.h"
 
 namespace {
@@ -476,6 +477,68 @@ TEST_F(NativeFormulaCode, CallsOfCoefficientsAloneFollowTheirChanges) {
                         << "range entry, obs " << obs;
                 next = stop;
             }
+        }
+    }
+}
+
+// An equation list evaluating one equation over a sample into its dependent
+// series (as the likelihood object does, pass after pass) runs each stretch
+// of included observations through the range entry once the formula is
+// translated. With
+// and without generated code: the same bits in the target, the same
+// observation where an error stops the pass (later values left as they
+// were), the same error. Lags past the end of the page, a division by zero
+// late in the pass, a target at a lead, a formula that reads its target,
+// one without a range entry, a sample with gaps.
+TEST_F(NativeFormulaCode, EquationListsGiveTheInterpretersTargetsThroughTheRangeEntry) {
+    const char* const equations[] = {
+        "R = LOG(@DNORM((Y - C(1) - C(2)*X)/C(3))) - LOG(C(3))",
+        "R = X(-2)*Y + Z(3)",
+        "R = X*Y + 1/(@OBSNUM - 3000)",
+        "R(1) = X/4 - LOG(X)",
+        "R = X + 0.5*R(-1)",
+        "R = @LEN(A) + X",
+    };
+    std::vector<unsigned char> gaps(kObservations, 1);
+    for (int obs = 0; obs < kObservations; ++obs)
+        if (obs % 997 < 3 || (obs > 2000 && obs < 2100)) gaps[static_cast<size_t>(obs)] = 0;
+    // After the data's special values: a pass that ends early never
+    // translates its formula.
+    const TestSample samples[] = {TestSample(400, kObservations - 1), TestSample(405, kObservations - 20, gaps)};
+    for (const char* text : equations) {
+        SCOPED_TRACE(text);
+        for (const TestSample& sample : samples) {
+            SCOPED_TRACE("sample from " + std::to_string(sample.FirstIncluded()));
+            std::vector<Outcome> results[2];
+            for (int enabled = 0; enabled < 2; ++enabled) {
+                SetNativeCodeEnabled(enabled == 1);
+                for (int obs = 0; obs < kObservations; ++obs) r->Data()[obs] = 1 + obs % 5;
+                RPNModel model;
+                model.SetText(text);
+                model.ParseAndCheck(kSystemEquationFlags, nullptr);
+                ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+                // The first pass translates the formula on its way; the
+                // second starts with the code.
+                model.Equations().EvaluateSample(&sample, true);
+                ClearError();
+                for (int obs = 0; obs < kObservations; ++obs) r->Data()[obs] = 1 + obs % 5;
+                model.Equations().EvaluateSample(&sample, true);
+                Outcome error;
+                error.code = ErrorCode();
+                error.subject = CurrentError().subject.c_str();
+                error.detail = CurrentError().detail.c_str();
+                ClearError();
+                results[enabled].push_back(error);
+                for (int obs = 0; obs < kObservations; ++obs) {
+                    Outcome o;
+                    o.bits = DoubleBits(r->Data()[obs]);
+                    results[enabled].push_back(o);
+                }
+            }
+            SetNativeCodeEnabled(true);
+            EXPECT_EQ(results[1][0], results[0][0]) << "the error";
+            for (size_t i = 1; i < results[0].size(); ++i)
+                ASSERT_EQ(results[1][i], results[0][i]) << "obs " << i - 1;
         }
     }
 }
