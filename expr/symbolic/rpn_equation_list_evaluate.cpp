@@ -143,9 +143,13 @@ void RPNEquationList::EvaluateIntoSeries(int i, const ObservationSample* sample)
     const SeriesTarget target = ResolveSeriesTarget(*equation);
     // Runs of included observations that have a target element are
     // evaluated in one call each; the others one at a time, their values
-    // left unstored.
+    // left unstored. A sample without gaps includes every observation
+    // between its ends; a mask is read a byte an observation.
+    const unsigned char* mask = sample ? sample->Mask() : nullptr;
+    const bool whole = !sample || (!mask && sample->GapCount() == 0);
+    auto included = [&](int obs) { return whole || (mask ? mask[obs] != 0 : sample->IsIncluded(obs)); };
     for (int t = first; t <= last && !ErrorPending();) {
-        if (!Included(sample, t)) {
+        if (!included(t)) {
             ++t;
             continue;
         }
@@ -154,8 +158,12 @@ void RPNEquationList::EvaluateIntoSeries(int i, const ObservationSample* sample)
             equation->Evaluate(t++);
             continue;
         }
+        // The target's elements end at its limit.
+        const int targetEnd = std::min(last, target.limit - 1 - target.lag);
         int end = t;
-        while (end < last && Included(sample, end + 1) && TargetElement(target, end + 1)) ++end;
+        if (whole) end = targetEnd;
+        else
+            while (end < targetEnd && included(end + 1)) ++end;
         t = EvaluateFormulaRun(*equation, t, end, element);
     }
     MarkTargetModified(*equation);
