@@ -202,7 +202,6 @@ public:
                 const int n = LoadedSlots(&code[pc], slots);
                 for (int i = 0; i < n; ++i) used[static_cast<size_t>(slots[i])] = 1;
             } else if (!IsInline(op)) {
-                calls_ = true;
                 const BuiltinFunction* function = InterpreterRunsItself(op) ? nullptr : FindBuiltinFunction(op);
                 if (!function || function->general) generalCalls_ = true;
             }
@@ -311,7 +310,10 @@ public:
         t64_ = t64;
         refused_ = refused;
         stack_.clear();
-        if (calls_)
+        // Only the general dispatch's instructions read what the start
+        // resets (the text ring, the draw cursor, the last text result);
+        // numeric bodies see their arguments alone.
+        if (generalCalls_)
             Invoke(reinterpret_cast<const void*>(&RPNBeginEvaluation), FuncSignatureT<void, RPNequation*>(CallConvId::kHost),
                    {eqReg_}, Operand());
         const std::vector<int32_t>& code = eq_.code;
@@ -1277,7 +1279,6 @@ private:
     DirectFrame* direct_ = nullptr;
     RPNequation& eq_;
     NativeCode& native_;
-    bool calls_ = false;
     bool generalCalls_ = false;
     bool coefficients_ = false;
     bool scalars_ = false;
