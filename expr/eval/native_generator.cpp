@@ -661,14 +661,15 @@ private:
     // again would give the same bits and raise no error either, so values
     // and errors are those of a call at every observation; any other
     // outcome forgets the operands, and the next observation calls again.
-    // Through the assembler, where a register taken inside compute could
-    // push a value of the stack to its cell on one road only, the call is
-    // made every time unless registers are free.
+    // Only code written through the assembler remembers (formulas calling
+    // the general dispatch, which the compiler writes, call every time),
+    // and there only while registers are free: a register taken inside
+    // compute could push a value of the stack to its cell on one road only.
     template <typename Compute>
     x86::Xmm Remembered(int codeIndex, x86::Xmm a, x86::Xmm b, Compute compute) {
+        if (!direct_ || Support::popcnt(direct_->freeXmm) < 3 || Support::popcnt(direct_->freeGp) < 2) return compute();
         RememberedCall* slot = RememberedSlot(codeIndex);
-        if (!slot || (direct_ && (Support::popcnt(direct_->freeXmm) < 3 || Support::popcnt(direct_->freeGp) < 2)))
-            return compute();
+        if (!slot) return compute();
         const uint64_t address = reinterpret_cast<uint64_t>(slot);
         const int32_t operands = static_cast<int32_t>(offsetof(RememberedCall, operands));
         const int32_t result = static_cast<int32_t>(offsetof(RememberedCall, result));

@@ -428,6 +428,9 @@ TEST_F(NativeFormulaCode, CallsOfCoefficientsAloneFollowTheirChanges) {
         "Y/SQR(SC) + EXP(C(3)*300)",
         "@NAN(LOG(C(1)), X)",
         "EXP(-C(2)) + LOG(X)*C(3) + LOG(ABS(C(1))/2)",
+        // A text call: written by the compiler, which calls every time, with
+        // no range entry.
+        "@LEN(A) + SQR(C(2)) + C(1)^C(3)",
         "LOG(C(3))+LOG(C(3)+1)+LOG(C(3)+2)+LOG(C(3)+3)+LOG(C(3)+4)+LOG(C(3)+5)+LOG(C(3)+6)+LOG(C(3)+7)+"
         "LOG(C(3)+8)+X",
     };
@@ -441,7 +444,6 @@ TEST_F(NativeFormulaCode, CallsOfCoefficientsAloneFollowTheirChanges) {
         Prepare(eq, text);
         if (HasFatalFailure()) return;
         const NativeCode* code = eq.native.get();
-        ASSERT_NE(code->range, nullptr);
         for (const auto& pass : passes) {
             SCOPED_TRACE("C = " + std::to_string(pass[0]) + ", " + std::to_string(pass[1]) + ", " +
                          std::to_string(pass[2]));
@@ -456,6 +458,7 @@ TEST_F(NativeFormulaCode, CallsOfCoefficientsAloneFollowTheirChanges) {
             }
             // The range entry over the page, going on after each observation
             // that leaves an error, as an assignment does.
+            if (!code->range) continue;
             eq.SelectEvaluator(false);
             const int last = kObservations - 1;
             std::vector<double> out(kObservations, 7.0);
