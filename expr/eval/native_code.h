@@ -29,10 +29,12 @@ struct NativeBindings {
 
 // The last operands of an elementary function whose operands do not change
 // between observations, and its result (see the generator). The operands
-// start as a NaN, which the code never takes for a match.
+// start as a NaN, which the code never takes for a match. The code passes
+// an operand's bits to an integer register through scratch.
 struct RememberedCall {
     uint64_t operands[2] = {~0ULL, ~0ULL};
     uint64_t result = 0;
+    uint64_t scratch = 0;
 };
 
 class NativeCode {

@@ -661,28 +661,34 @@ private:
     // again would give the same bits and raise no error either, so values
     // and errors are those of a call at every observation; any other
     // outcome forgets the operands, and the next observation calls again.
-    // Only code written through the assembler remembers (formulas calling
-    // the general dispatch, which the compiler writes, call every time),
-    // and there only while registers are free: a register taken inside
-    // compute could push a value of the stack to its cell on one road only.
+    // Through the assembler, where a register taken inside compute could
+    // push a value of the stack to its cell on one road only, the call is
+    // made every time unless registers are free. The operands' bits reach
+    // an integer register through memory: a register-to-register movq of
+    // the compiler's virtual registers could be written as the MMX form,
+    // which leaves the x87 registers marked in use for the rest of the
+    // thread (x87 arithmetic then gives NaN).
     template <typename Compute>
     x86::Xmm Remembered(int codeIndex, x86::Xmm a, x86::Xmm b, Compute compute) {
-        if (!direct_ || Support::popcnt(direct_->freeXmm) < 3 || Support::popcnt(direct_->freeGp) < 2) return compute();
+        if (direct_ && (Support::popcnt(direct_->freeXmm) < 3 || Support::popcnt(direct_->freeGp) < 2)) return compute();
         RememberedCall* slot = RememberedSlot(codeIndex);
         if (!slot) return compute();
         const uint64_t address = reinterpret_cast<uint64_t>(slot);
         const int32_t operands = static_cast<int32_t>(offsetof(RememberedCall, operands));
         const int32_t result = static_cast<int32_t>(offsetof(RememberedCall, result));
+        const int32_t scratch = static_cast<int32_t>(offsetof(RememberedCall, scratch));
         Label miss = cc_.newLabel(), forget = cc_.newLabel(), hit = cc_.newLabel(), done = cc_.newLabel();
         JumpUnlessNumbers(a, b, miss);
         {
             x86::Gp at = FreshGp(), bits = FreshGp();
             cc_.mov(at, imm(address));
-            cc_.movq(bits, a);
+            cc_.movsd(x86::qword_ptr(at, scratch), a);
+            cc_.mov(bits, x86::qword_ptr(at, scratch));
             cc_.cmp(bits, x86::qword_ptr(at, operands));
             cc_.jne(miss);
             if (b.isValid()) {
-                cc_.movq(bits, b);
+                cc_.movsd(x86::qword_ptr(at, scratch), b);
+                cc_.mov(bits, x86::qword_ptr(at, scratch));
                 cc_.cmp(bits, x86::qword_ptr(at, operands + 8));
                 cc_.jne(miss);
             }

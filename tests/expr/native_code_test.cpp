@@ -428,8 +428,7 @@ TEST_F(NativeFormulaCode, CallsOfCoefficientsAloneFollowTheirChanges) {
         "Y/SQR(SC) + EXP(C(3)*300)",
         "@NAN(LOG(C(1)), X)",
         "EXP(-C(2)) + LOG(X)*C(3) + LOG(ABS(C(1))/2)",
-        // A text call: written by the compiler, which calls every time, with
-        // no range entry.
+        // A text call: written by the compiler, with no range entry.
         "@LEN(A) + SQR(C(2)) + C(1)^C(3)",
         "LOG(C(3))+LOG(C(3)+1)+LOG(C(3)+2)+LOG(C(3)+3)+LOG(C(3)+4)+LOG(C(3)+5)+LOG(C(3)+6)+LOG(C(3)+7)+"
         "LOG(C(3)+8)+X",
@@ -482,6 +481,10 @@ TEST_F(NativeFormulaCode, CallsOfCoefficientsAloneFollowTheirChanges) {
             }
         }
     }
+    // The code leaves the x87 registers free: extended-precision arithmetic
+    // after it still gives numbers, not NaN.
+    volatile long double half = 0.5L;
+    EXPECT_EQ(static_cast<double>(half * 3), 1.5);
 }
 
 // An equation list evaluating one equation over a sample into its dependent
