@@ -27,6 +27,16 @@ struct NativeBindings {
     int32_t sequential = 0;
 };
 
+// The last operands of an elementary function whose operands do not change
+// between observations, and its result (see the generator). The operands
+// start as a NaN, which the code never takes for a match. The code passes
+// an operand's bits to an integer register through scratch.
+struct RememberedCall {
+    uint64_t operands[2] = {~0ULL, ~0ULL};
+    uint64_t result = 0;
+    uint64_t scratch = 0;
+};
+
 class NativeCode {
 public:
     NativeCode() = default;
@@ -50,6 +60,13 @@ public:
     // registers (2 with SSE2, 4 with AVX2); 1 when it runs them one by one.
     int packedLanes = 1;
     NativeBindings bindings;
+    // The remembered calls, each for the instruction at its code index
+    // (stored plus one; 0 for a free entry), at fixed addresses that the
+    // code reads and writes. A formula with more such calls computes the
+    // others at every observation.
+    static constexpr int kRememberedCalls = 8;
+    RememberedCall remembered[kRememberedCalls];
+    int32_t rememberedAt[kRememberedCalls] = {};
     // The lags the inlined series loads read, 0 among them, each once; the
     // smallest and the largest of them.
     std::vector<int> lags{0};
@@ -80,6 +97,16 @@ void SetNativePackedLanes(int lanes);
 // 500 "invalid opcode"), when the executable block cannot be had (error 4),
 // or when the generator itself fails (no error: the interpreter stays).
 std::unique_ptr<NativeCode> GenerateNativeCode(RPNequation& equation);
+
+// Evaluates the observations first ... last of the prepared formula in order
+// into out (out[0] for first), as as many calls of its installed evaluator
+// would, stopping after an observation that leaves an error pending (its NA
+// stored); returns the observation after the last one evaluated. out is the
+// formula's own target (slot 0), so a formula that reads its target takes
+// the observations one at a time; so do those outside the reach of the lags
+// of a checked evaluation. Generated code with a range entry runs the others
+// in one loop of its own.
+int EvaluateFormulaRun(RPNequation& equation, int first, int last, double* out);
 
 // The code blocks alive now, for the tests of their release.
 int LiveNativeCodeBlocks();

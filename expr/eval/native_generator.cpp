@@ -202,7 +202,6 @@ public:
                 const int n = LoadedSlots(&code[pc], slots);
                 for (int i = 0; i < n; ++i) used[static_cast<size_t>(slots[i])] = 1;
             } else if (!IsInline(op)) {
-                calls_ = true;
                 const BuiltinFunction* function = InterpreterRunsItself(op) ? nullptr : FindBuiltinFunction(op);
                 if (!function || function->general) generalCalls_ = true;
             }
@@ -311,7 +310,10 @@ public:
         t64_ = t64;
         refused_ = refused;
         stack_.clear();
-        if (calls_)
+        // Only the general dispatch's instructions read what the start
+        // resets (the text ring, the draw cursor, the last text result);
+        // numeric bodies see their arguments alone.
+        if (generalCalls_)
             Invoke(reinterpret_cast<const void*>(&RPNBeginEvaluation), FuncSignatureT<void, RPNequation*>(CallConvId::kHost),
                    {eqReg_}, Operand());
         const std::vector<int32_t>& code = eq_.code;
@@ -324,17 +326,19 @@ public:
             if (op == OP_PUSH_CONST && next < end && code[next] == OP_POW && ReadInlineDouble(&code[pc + 1]) == 2.0) {
                 // x^2 is one product, as the interpreter's power takes it
                 // (NA for an NA base, infinities included).
+                const bool invariant = TopInvariant(1);
                 x86::Xmm a = Pop();
                 x86::Xmm number = NumberMask(a);
                 cc_.mulsd(a, a);
-                Push(SelectOrNA(number, a));
+                Push(SelectOrNA(number, a), invariant);
                 pc = next + 1;
                 continue;
             }
             if (op == OP_PUSH_CONST && next < end && code[next] == OP_DIV) {
                 const double divisor = ReadInlineDouble(&code[pc + 1]);
                 if (divisor != 0 && std::isfinite(divisor)) {
-                    Push(DivideByConstant(Pop(), divisor));
+                    const bool invariant = TopInvariant(1);
+                    Push(DivideByConstant(Pop(), divisor), invariant);
                     pc = next + 1;
                     continue;
                 }
@@ -379,11 +383,14 @@ public:
 private:
     // An entry is a register, a cell of the frame, or a constant not yet
     // loaded (it takes a register only where it is used).
+    // An invariant entry is computed from coefficients, scalars and
+    // constants alone: the same at every observation of a pass.
     struct Entry {
         bool inRegister;
         x86::Xmm reg;
         bool constant = false;
         double value = 0;
+        bool invariant = false;
     };
 
     static bool IsInline(int32_t op) {
@@ -413,9 +420,16 @@ private:
         return at;
     }
 
-    void Push(x86::Xmm x) { stack_.push_back({true, x}); }
+    void Push(x86::Xmm x, bool invariant = false) { stack_.push_back({true, x, false, 0, invariant}); }
     void PushCell() { stack_.push_back({false, x86::Xmm()}); }
-    void PushConstant(double value) { stack_.push_back({false, x86::Xmm(), true, value}); }
+    void PushConstant(double value) { stack_.push_back({false, x86::Xmm(), true, value, true}); }
+    // Whether the top n entries are all invariant.
+    bool TopInvariant(size_t n) const {
+        if (stack_.size() < n) return false;
+        for (size_t i = stack_.size() - n; i < stack_.size(); ++i)
+            if (!stack_[i].invariant) return false;
+        return true;
+    }
     x86::Xmm Pop() {
         Entry e = stack_.back();
         stack_.pop_back();
@@ -623,6 +637,90 @@ private:
         Invoke(function, FuncSignatureT<double, double, double>(CallConvId::kHost), {a, b}, r, Bit(a) | Bit(b));
         Drop(a);
         Drop(b);
+        return r;
+    }
+
+    // The entry of the instruction at codeIndex among the remembered calls;
+    // null when they are all taken. Every body of the formula (the range
+    // and main entries, and a translation tried again by the compiler)
+    // shares the entry of the same instruction.
+    RememberedCall* RememberedSlot(int codeIndex) {
+        for (int i = 0; i < NativeCode::kRememberedCalls; ++i) {
+            int32_t& at = native_.rememberedAt[i];
+            if (at == 0) at = codeIndex + 1;
+            if (at == codeIndex + 1) return &native_.remembered[i];
+        }
+        return nullptr;
+    }
+
+    // A call of a pure elementary function (LOG, SQR, EXP, ^) whose
+    // operands are invariant, written by compute: the code keeps the last
+    // operands (bit for bit, numbers only) for which the call left no error
+    // pending and gave a number, with that number, and while the operands
+    // stay the same takes the number again without the call. Computing it
+    // again would give the same bits and raise no error either, so values
+    // and errors are those of a call at every observation; any other
+    // outcome forgets the operands, and the next observation calls again.
+    // Through the assembler, where a register taken inside compute could
+    // push a value of the stack to its cell on one road only, the call is
+    // made every time unless registers are free. The operands' bits reach
+    // an integer register through memory: a register-to-register movq of
+    // the compiler's virtual registers could be written as the MMX form,
+    // which leaves the x87 registers marked in use for the rest of the
+    // thread (x87 arithmetic then gives NaN).
+    template <typename Compute>
+    x86::Xmm Remembered(int codeIndex, x86::Xmm a, x86::Xmm b, Compute compute) {
+        if (direct_ && (Support::popcnt(direct_->freeXmm) < 3 || Support::popcnt(direct_->freeGp) < 2)) return compute();
+        RememberedCall* slot = RememberedSlot(codeIndex);
+        if (!slot) return compute();
+        const uint64_t address = reinterpret_cast<uint64_t>(slot);
+        const int32_t operands = static_cast<int32_t>(offsetof(RememberedCall, operands));
+        const int32_t result = static_cast<int32_t>(offsetof(RememberedCall, result));
+        const int32_t scratch = static_cast<int32_t>(offsetof(RememberedCall, scratch));
+        Label miss = cc_.newLabel(), forget = cc_.newLabel(), hit = cc_.newLabel(), done = cc_.newLabel();
+        JumpUnlessNumbers(a, b, miss);
+        {
+            x86::Gp at = FreshGp(), bits = FreshGp();
+            cc_.mov(at, imm(address));
+            cc_.movsd(x86::qword_ptr(at, scratch), a);
+            cc_.mov(bits, x86::qword_ptr(at, scratch));
+            cc_.cmp(bits, x86::qword_ptr(at, operands));
+            cc_.jne(miss);
+            if (b.isValid()) {
+                cc_.movsd(x86::qword_ptr(at, scratch), b);
+                cc_.mov(bits, x86::qword_ptr(at, scratch));
+                cc_.cmp(bits, x86::qword_ptr(at, operands + 8));
+                cc_.jne(miss);
+            }
+            DropGp(at);
+            DropGp(bits);
+            cc_.jmp(hit);
+        }
+        cc_.bind(miss);
+        {
+            x86::Gp at = FreshGp();
+            cc_.mov(at, imm(address));
+            cc_.movsd(x86::qword_ptr(at, operands), a);
+            if (b.isValid()) cc_.movsd(x86::qword_ptr(at, operands + 8), b);
+            DropGp(at);
+        }
+        x86::Xmm r = compute();
+        JumpUnlessNumbers(r, x86::Xmm(), forget);
+        cc_.cmp(x86::dword_ptr(errorCode_), 0);
+        cc_.jne(forget);
+        x86::Gp at = FreshGp();
+        cc_.mov(at, imm(address));
+        cc_.movsd(x86::qword_ptr(at, result), r);
+        cc_.jmp(done);
+        cc_.bind(forget);
+        cc_.mov(at, imm(address));
+        cc_.mov(x86::qword_ptr(at, operands), imm(-1));
+        cc_.jmp(done);
+        cc_.bind(hit);
+        cc_.mov(at, imm(address));
+        cc_.movsd(r, x86::qword_ptr(at, result));
+        cc_.bind(done);
+        DropGp(at);
         return r;
     }
 
@@ -991,18 +1089,19 @@ private:
             return true;
         }
         case OP_PUSH_COEF:
-            Push(LoadCoefficient(at[1]));
+            Push(LoadCoefficient(at[1]), true);
             return true;
         case OP_PUSH_SCALAR:
-            Push(LoadScalar(at[1]));
+            Push(LoadScalar(at[1]), true);
             return true;
         case OP_PUSH_CONST:
             PushConstant(ReadInlineDouble(at + 1));
             return true;
         case OP_MUL_CONST: {
+            const bool invariant = TopInvariant(1);
             x86::Xmm a = Pop();
             cc_.mulsd(a, DoubleConst(ReadInlineDouble(at + 1)));
-            Push(a);
+            Push(a, invariant);
             return true;
         }
         case OP_ADD_COEF_TIMES_SERIES:
@@ -1058,34 +1157,39 @@ private:
             return true;
         }
         case OP_NEG: {
+            const bool invariant = TopInvariant(1);
             x86::Xmm a = Pop();
             cc_.xorpd(a, Constant(&kSignBits, 16));
-            Push(a);
+            Push(a, invariant);
             return true;
         }
         case OP_ABS: {
+            const bool invariant = TopInvariant(1);
             x86::Xmm a = Pop();
             cc_.andpd(a, Constant(&kMagnitudeBits, 16));
-            Push(a);
+            Push(a, invariant);
             return true;
         }
-        case OP_LOG:
-            Push(Log(Pop()));
+        case OP_LOG: case OP_SQR: case OP_EXP: {
+            const bool invariant = TopInvariant(1);
+            x86::Xmm a = Pop();
+            auto compute = [&] {
+                if (op == OP_LOG) return Log(a);
+                return Call1(op == OP_SQR ? reinterpret_cast<const void*>(&FormulaSqrt)
+                                          : reinterpret_cast<const void*>(&FormulaExp), a);
+            };
+            Push(invariant ? Remembered(codeIndex, a, x86::Xmm(), compute) : compute(), invariant);
             return true;
-        case OP_SQR:
-            Push(Call1(reinterpret_cast<const void*>(&FormulaSqrt), Pop()));
-            return true;
-        case OP_EXP:
-            Push(Call1(reinterpret_cast<const void*>(&FormulaExp), Pop()));
-            return true;
+        }
         case OP_ADD: case OP_SUB: case OP_RSUB: case OP_MUL: {
+            const bool invariant = TopInvariant(2);
             if ((op == OP_ADD || op == OP_MUL) && ConstantBelowTop()) {
                 x86::Xmm b = Pop();
                 const double a = stack_.back().value;
                 stack_.pop_back();
                 if (op == OP_ADD) cc_.addsd(b, DoubleConst(a));
                 else cc_.mulsd(b, DoubleConst(a));
-                Push(b);
+                Push(b, invariant);
                 return true;
             }
             x86::Xmm b = Pop();
@@ -1096,26 +1200,32 @@ private:
             else {
                 cc_.subsd(b, a);
                 Drop(a);
-                Push(b);
+                Push(b, invariant);
                 return true;
             }
             Drop(b);
-            Push(a);
+            Push(a, invariant);
             return true;
         }
         case OP_DIV: case OP_RDIV: {
+            // Recomputed at every observation: a division by zero raises
+            // its error at each.
+            const bool invariant = TopInvariant(2);
             x86::Xmm b = Pop();
             x86::Xmm a = Pop();
-            Push(op == OP_DIV ? Divide(a, b) : Divide(b, a));
+            Push(op == OP_DIV ? Divide(a, b) : Divide(b, a), invariant);
             return true;
         }
         case OP_POW: {
+            const bool invariant = TopInvariant(2);
             x86::Xmm b = Pop();
             x86::Xmm a = Pop();
-            Push(Call2(reinterpret_cast<const void*>(&FormulaPow), a, b));
+            auto compute = [&] { return Call2(reinterpret_cast<const void*>(&FormulaPow), a, b); };
+            Push(invariant ? Remembered(codeIndex, a, b, compute) : compute(), invariant);
             return true;
         }
         case OP_MULADD: {
+            const bool invariant = TopInvariant(3);
             x86::Xmm c = Pop();
             x86::Xmm b = Pop();
             x86::Xmm a = Pop();
@@ -1123,7 +1233,7 @@ private:
             cc_.addsd(a, b);
             Drop(b);
             Drop(c);
-            Push(a);
+            Push(a, invariant);
             return true;
         }
         case OP_NOT:
@@ -1176,7 +1286,6 @@ private:
     DirectFrame* direct_ = nullptr;
     RPNequation& eq_;
     NativeCode& native_;
-    bool calls_ = false;
     bool generalCalls_ = false;
     bool coefficients_ = false;
     bool scalars_ = false;

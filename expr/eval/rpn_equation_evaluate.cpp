@@ -287,6 +287,38 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     return target;
 }
 
+int EvaluateFormulaRun(RPNequation& equation, int first, int last, double* out) {
+    const NativeCode* native = equation.native.get();
+    const RPNEvaluator evaluator = equation.evaluator;
+    auto oneByOne = [&](int from, int to) {
+        for (int obs = from; obs <= to; ++obs) {
+            out[obs - first] = equation.evaluator(&equation, obs);
+            if (ErrorPending()) return obs + 1;
+        }
+        return to + 1;
+    };
+    const bool nativeCode = native && native->range && (evaluator == native->checking || evaluator == native->main);
+    const std::vector<SeriesSlot>& series = equation.series;
+    bool independent = !series.empty();
+    for (size_t s = 1; independent && s < series.size(); ++s)
+        if (series[s].object == series[0].object) independent = false;
+    if (!nativeCode || !independent || (equation.checkFlag && equation.panelPage) || ErrorPending())
+        return oneByOne(first, last);
+    int from = first, to = last;
+    if (equation.checkFlag) {
+        from = std::max(first, -native->smallestLag);
+        to = std::min(last, equation.observationLimit - 1 - native->largestLag);
+    }
+    if (from > to) return oneByOne(first, last);
+    const int before = oneByOne(first, from - 1);
+    if (ErrorPending()) return before;
+    for (int next = from; next <= to;) {
+        next = native->range(&equation, next, to, out + (next - first));
+        if (ErrorPending()) return next;
+    }
+    return oneByOne(to + 1, last);
+}
+
 nobject* RPNequation::Assign(const char* formula, const ObservationSample* sample) {
     if (ErrorPending()) return nullptr;
     nobject* target = nullptr;

@@ -15,6 +15,7 @@
 #include "data/groups/series_list.h"
 #include "data/lists/coef_list.h"
 #include "expr/eval/equation_arma_terms.h"
+#include "expr/eval/native_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/special_functions.h"
 #include "expr/symbolic/rpn_equation_list.h"
@@ -140,10 +141,30 @@ void RPNEquationList::EvaluateIntoSeries(int i, const ObservationSample* sample)
     int first = sample ? std::max(sample->FirstIncluded(), 0) : 0;
     int last = sample ? sample->LastIncluded() : equation->observationLimit - 1;
     const SeriesTarget target = ResolveSeriesTarget(*equation);
-    for (int t = first; t <= last && !ErrorPending(); ++t) {
-        if (!Included(sample, t)) continue;
-        double value = equation->Evaluate(t);
-        if (double* element = TargetElement(target, t)) *element = value;
+    // Runs of included observations that have a target element are
+    // evaluated in one call each; the others one at a time, their values
+    // left unstored. A sample without gaps includes every observation
+    // between its ends; a mask is read a byte an observation.
+    const unsigned char* mask = sample ? sample->Mask() : nullptr;
+    const bool whole = !sample || (!mask && sample->GapCount() == 0);
+    auto included = [&](int obs) { return whole || (mask ? mask[obs] != 0 : sample->IsIncluded(obs)); };
+    for (int t = first; t <= last && !ErrorPending();) {
+        if (!included(t)) {
+            ++t;
+            continue;
+        }
+        double* element = TargetElement(target, t);
+        if (!element) {
+            equation->Evaluate(t++);
+            continue;
+        }
+        // The target's elements end at its limit.
+        const int targetEnd = std::min(last, target.limit - 1 - target.lag);
+        int end = t;
+        if (whole) end = targetEnd;
+        else
+            while (end < targetEnd && included(end + 1)) ++end;
+        t = EvaluateFormulaRun(*equation, t, end, element);
     }
     MarkTargetModified(*equation);
 }

@@ -25,6 +25,7 @@
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/rpn_interpreter.h"
 #include "matrix/objects/scalar.h"
+#include "expr/symbolic/rpn_equation_list.h"
 #include "tests/expr/formula_page.h"
 
 namespace {
@@ -407,6 +408,143 @@ TEST_F(NativeFormulaCode, TheRangeEntryGivesTheInterpretersBitsInEveryWidth) {
                     next = stop;
                 }
             }
+        }
+    }
+}
+
+// Calls whose operands are coefficients, scalars and constants alone are
+// remembered by the generated code from one observation to the next. As the
+// coefficients change between passes over the page (to signed zeros, values
+// whose logarithm or power fails, an overflow, NA, and back), one
+// translation still gives the interpreter's bits and errors at every
+// observation through each entry. The last formula has more such calls
+// than the code remembers; the others are computed at each observation.
+TEST_F(NativeFormulaCode, CallsOfCoefficientsAloneFollowTheirChanges) {
+    const char* const formulas[] = {
+        "LOG(@DNORM((Y - C(1) - C(2)*X)/C(3))) - LOG(C(3))",
+        "X*EXP(C(1)*2) + SQR(C(3))",
+        "SQR(C(2))*X",
+        "(C(1) + C(2))^C(3)/X",
+        "Y/SQR(SC) + EXP(C(3)*300)",
+        "@NAN(LOG(C(1)), X)",
+        "EXP(-C(2)) + LOG(X)*C(3) + LOG(ABS(C(1))/2)",
+        // A text call: written by the compiler, with no range entry.
+        "@LEN(A) + SQR(C(2)) + C(1)^C(3)",
+        "LOG(C(3))+LOG(C(3)+1)+LOG(C(3)+2)+LOG(C(3)+3)+LOG(C(3)+4)+LOG(C(3)+5)+LOG(C(3)+6)+LOG(C(3)+7)+"
+        "LOG(C(3)+8)+X",
+    };
+    const double passes[][3] = {{-1.25, 0.5, 3.0}, {-1.25, 0.5, 2.0}, {0.0, -0.0, 1e-300}, {-0.0, 0.0, 2.0},
+                                {2.0, 0.5, -3.0},  {NA, 1.0, NA},     {-1.25, 0.5, 3.0}};
+    auto* c = dynamic_cast<nvMatrix*>(FindPageObject("C", 0));
+    ASSERT_NE(c, nullptr);
+    for (const char* text : formulas) {
+        SCOPED_TRACE(text);
+        RPNequation eq;
+        Prepare(eq, text);
+        if (HasFatalFailure()) return;
+        const NativeCode* code = eq.native.get();
+        for (const auto& pass : passes) {
+            SCOPED_TRACE("C = " + std::to_string(pass[0]) + ", " + std::to_string(pass[1]) + ", " +
+                         std::to_string(pass[2]));
+            std::copy(pass, pass + 3, c->Data());
+            for (bool checked : {true, false}) {
+                std::vector<Outcome> reference = RunAll(eq, checked, false);
+                std::vector<Outcome> native = RunAll(eq, checked, true);
+                ASSERT_EQ(eq.native.get(), code) << "translated again";
+                for (int obs = 0; obs < kObservations; ++obs)
+                    ASSERT_EQ(native[static_cast<size_t>(obs)], reference[static_cast<size_t>(obs)])
+                        << (checked ? "checking" : "main") << " entry, obs " << obs;
+            }
+            // The range entry over the page, going on after each observation
+            // that leaves an error, as an assignment does.
+            if (!code->range) continue;
+            eq.SelectEvaluator(false);
+            const int last = kObservations - 1;
+            std::vector<double> out(kObservations, 7.0);
+            for (int next = 0; next <= last;) {
+                ClearError();
+                int stop = next;
+                std::vector<uint64_t> expected;
+                while (stop <= last) {
+                    expected.push_back(DoubleBits(RPNEvaluate(&eq, stop++)));
+                    if (ErrorPending()) break;
+                }
+                const int code = ErrorCode();
+                ClearError();
+                ASSERT_EQ(eq.native->range(&eq, next, last, out.data() + next), stop) << "from " << next;
+                ASSERT_EQ(ErrorCode(), code) << "from " << next;
+                ClearError();
+                for (int obs = next; obs < stop; ++obs)
+                    ASSERT_EQ(DoubleBits(out[static_cast<size_t>(obs)]), expected[static_cast<size_t>(obs - next)])
+                        << "range entry, obs " << obs;
+                next = stop;
+            }
+        }
+    }
+    // The code leaves the x87 registers free: extended-precision arithmetic
+    // after it still gives numbers, not NaN.
+    volatile long double half = 0.5L;
+    EXPECT_EQ(static_cast<double>(half * 3), 1.5);
+}
+
+// An equation list evaluating one equation over a sample into its dependent
+// series (as the likelihood object does, pass after pass) runs each stretch
+// of included observations through the range entry once the formula is
+// translated. With
+// and without generated code: the same bits in the target, the same
+// observation where an error stops the pass (later values left as they
+// were), the same error. Lags past the end of the page, a division by zero
+// late in the pass, a target at a lead, a formula that reads its target,
+// one without a range entry, a sample with gaps.
+TEST_F(NativeFormulaCode, EquationListsGiveTheInterpretersTargetsThroughTheRangeEntry) {
+    const char* const equations[] = {
+        "R = LOG(@DNORM((Y - C(1) - C(2)*X)/C(3))) - LOG(C(3))",
+        "R = X(-2)*Y + Z(3)",
+        "R = X*Y + 1/(@OBSNUM - 3000)",
+        "R(1) = X/4 - LOG(X)",
+        "R = X + 0.5*R(-1)",
+        "R = @LEN(A) + X",
+    };
+    std::vector<unsigned char> gaps(kObservations, 1);
+    for (int obs = 0; obs < kObservations; ++obs)
+        if (obs % 997 < 3 || (obs > 2000 && obs < 2100)) gaps[static_cast<size_t>(obs)] = 0;
+    // After the data's special values: a pass that ends early never
+    // translates its formula.
+    const TestSample samples[] = {TestSample(400, kObservations - 1), TestSample(405, kObservations - 20, gaps)};
+    for (const char* text : equations) {
+        SCOPED_TRACE(text);
+        for (const TestSample& sample : samples) {
+            SCOPED_TRACE("sample from " + std::to_string(sample.FirstIncluded()));
+            std::vector<Outcome> results[2];
+            for (int enabled = 0; enabled < 2; ++enabled) {
+                SetNativeCodeEnabled(enabled == 1);
+                for (int obs = 0; obs < kObservations; ++obs) r->Data()[obs] = 1 + obs % 5;
+                RPNModel model;
+                model.SetText(text);
+                model.ParseAndCheck(kSystemEquationFlags, nullptr);
+                ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+                // The first pass translates the formula on its way; the
+                // second starts with the code.
+                model.Equations().EvaluateSample(&sample, true);
+                ClearError();
+                for (int obs = 0; obs < kObservations; ++obs) r->Data()[obs] = 1 + obs % 5;
+                model.Equations().EvaluateSample(&sample, true);
+                Outcome error;
+                error.code = ErrorCode();
+                error.subject = CurrentError().subject.c_str();
+                error.detail = CurrentError().detail.c_str();
+                ClearError();
+                results[enabled].push_back(error);
+                for (int obs = 0; obs < kObservations; ++obs) {
+                    Outcome o;
+                    o.bits = DoubleBits(r->Data()[obs]);
+                    results[enabled].push_back(o);
+                }
+            }
+            SetNativeCodeEnabled(true);
+            EXPECT_EQ(results[1][0], results[0][0]) << "the error";
+            for (size_t i = 1; i < results[0].size(); ++i)
+                ASSERT_EQ(results[1][i], results[0][i]) << "obs " << i - 1;
         }
     }
 }
