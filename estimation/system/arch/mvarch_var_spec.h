@@ -201,8 +201,8 @@ public:
     std::vector<double> LeadingMatrices(const std::vector<double>& internal) const;
 
 private:
-    // The internal matrix of term i from the estimated values at *cursor.
-    void ExpandTerm(int term, const double* estimated, int* cursor, double* out) const;
+    // The internal matrix of term i from the estimated values at the cursor.
+    void ExpandTerm(int term, CoefficientCursor& cursor, double* out) const;
     bool bekk_;
     VechParams params_;
     std::vector<std::string> exogNames_;

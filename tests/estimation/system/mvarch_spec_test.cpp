@@ -153,6 +153,25 @@ TEST(ArchMatrixUtilitiesTest, PackedAndVectorHelpersEqualR) {
     EXPECT_EQ(MinElement(x), -1.0);
 }
 
+TEST(ArchParamBlocksTest, CoefficientCursorHandsOutConsecutiveViews) {
+    std::vector<double> values = {1, 2, 3, 4, 5, 6, 7, 8};
+    CoefficientCursor cursor(values.data());
+    const RealVector first = cursor.NextVector(2);
+    const PackedSymMatrix packed = cursor.NextPacked(2);
+    const RealVector rest = cursor.NextVector(3);
+    EXPECT_EQ(cursor.Offset(), 8);
+    EXPECT_EQ(first.length, 2);
+    EXPECT_EQ(first[1], 2.0);
+    EXPECT_EQ(packed.order, 2);
+    EXPECT_EQ(packed(0, 1), 4.0);
+    EXPECT_EQ(packed(1, 1), 5.0);
+    EXPECT_EQ(rest[0], 6.0);
+    EXPECT_EQ(rest[2], 8.0);
+    // Views, not copies, and owning nothing.
+    EXPECT_EQ(rest.data, values.data() + 5);
+    EXPECT_FALSE(packed.block.OwnsStorage());
+}
+
 TEST(ArchParamBlocksTest, CountsAndTermLists) {
     EXPECT_EQ(CoefficientCountOfKind(5, 3, 2), 5);
     EXPECT_EQ(CoefficientCountOfKind(5, 3, 3), 6);
