@@ -966,6 +966,7 @@ bool SysHandler::ComputeBollerslevWooldridge(bool fast) {
     for (int j = 0; j < perturbations; ++j) residuals.emplace_back(n, t, k);
     std::vector<double> steps(static_cast<size_t>(k)), s, q;
     for (int i = 0; i < k; ++i) {
+        if (PumpMessages() != 0) return false;
         double& theta = *coefValues_[static_cast<size_t>(i)];
         const double saved = theta;
         steps[static_cast<size_t>(i)] = saved != 0 ? base * std::fabs(saved) : base;
@@ -1025,7 +1026,9 @@ bool SysHandler::ComputeBollerslevWooldridge(bool fast) {
     std::vector<long double> a(static_cast<size_t>(k) * static_cast<size_t>(k), 0.0L), b(a.size(), 0.0L);
     std::vector<double> hInverse, d(static_cast<size_t>(n) * static_cast<size_t>(k)), y(static_cast<size_t>(n * n) * static_cast<size_t>(k));
     std::vector<double> v(static_cast<size_t>(n)), score(static_cast<size_t>(k)), hv(static_cast<size_t>(n)), dh(static_cast<size_t>(n * n));
+    ShowStatusText("Calculating Bollerslev-Wooldridge SE");
     for (int p = 0; p < t; ++p) {
+        if (PumpMessages() != 0) return false;
         // H(t) of every perturbed vector, then of the base.
         for (int i = 0; i < k; ++i)
             for (int j = 0; j < perturbations; ++j) {
