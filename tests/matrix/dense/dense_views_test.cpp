@@ -94,7 +94,8 @@ TEST_F(DenseViewsTest, PackedElementwiseScalarsAndDifferences) {
     EXPECT_EQ(p(2, 0), 12.5);
     p.SubtractScalar(2);
     p.SubtractPacked(q);
-    const double expected[] = {8.5, 8.5, 6.5, 2.5, -2.5, -9.5};
+    // 10 + k + 0.5 - 2 - k^2.
+    const double expected[] = {8.5, 8.5, 6.5, 2.5, -3.5, -11.5};
     for (int k = 0; k < 6; ++k) EXPECT_EQ(p.data[k], expected[k]) << k;
     EXPECT_EQ(q.data[5], 25.0);
 }
