@@ -925,6 +925,17 @@ bool SysHandler::EstimateArch() {
 
 // --- Bollerslev-Wooldridge -----------------------------------------------------------------
 
+// One step of the variance recursion for observation t: the history moves
+// on with the residuals e and H(t) (vech) goes to out.
+void SysHandler::ArchObservationCovariance(ArchHistory& h1, ArchHistory& h2, ArchHistory& h3, const double* e,
+                                           const std::vector<double>& internal, int t, double* out) {
+    MVArchVarSpec& spec = *archVarSpec_;
+    spec.PushHistory(h1, h2, e, h3);
+    spec.ConditionalCovariance(h1, h2, h3, internal, t);
+    const int n = static_cast<int>(equations_.size());
+    std::copy(h1.Column(0), h1.Column(0) + n * (n + 1) / 2, out);
+}
+
 // (1/T) A^-1 B A^-1 with A the average of D'H^-1 D + 1/2 G'(H^-1 (x) H^-1) G
 // and B the average outer product of the scores -D'H^-1 e + 1/2 G'
 // vec(H^-1 (e e' - H) H^-1), D and G the numeric derivatives of the
@@ -936,70 +947,119 @@ bool SysHandler::ComputeBollerslevWooldridge(bool fast) {
     const int m = n * (n + 1) / 2;
     const int k = static_cast<int>(coefValues_.size());
     const int t = static_cast<int>(estimationRows_.size());
+    const int w = varianceCoefCount_;
     const int perturbations = fast ? 2 : 4;
     const double base = fast ? std::cbrt(kEpsilon) : std::pow(kEpsilon, 0.25);
-    // Residuals and vech H of every position for a coefficient vector.
-    auto path = [&](std::vector<double>& residuals, std::vector<double>& covariances) {
-        if (!EvaluateResiduals()) return false;
-        std::vector<double> s, q;
-        ComputeBackcast(s, q, spec.BackcastWeight(), nullptr);
-        spec.SetPresample(s, q);
-        std::vector<double> internal;
-        if (!spec.ExpandCoefficients(internal, VarianceCoefficients())) return false;
-        ArchHistory h1, h2, h3;
-        spec.InitHistory(h1, h2, h3);
-        residuals.assign(static_cast<size_t>(n) * static_cast<size_t>(t), 0.0);
-        covariances.assign(static_cast<size_t>(m) * static_cast<size_t>(t), 0.0);
-        for (int p = 0; p < t; ++p) {
-            double* e = residuals.data() + static_cast<size_t>(p) * static_cast<size_t>(n);
-            GetResidualColumn(p, e);
-            spec.PushHistory(h1, h2, e, h3);
-            spec.ConditionalCovariance(h1, h2, h3, internal, p);
-            std::copy(h1.Column(0), h1.Column(0) + m, covariances.begin() + static_cast<ptrdiff_t>(p) * m);
-        }
-        return !ErrorPending();
-    };
-    std::vector<double> baseResiduals, baseCovariances;
-    if (!path(baseResiduals, baseCovariances)) return false;
+    const double lambda = spec.BackcastWeight();
+    // The base: residuals, S and Q at the estimates.
+    if (!EvaluateResiduals()) return false;
+    RealCube baseResiduals(n, t, 1);
+    for (int p = 0; p < t; ++p) GetResidualColumn(p, baseResiduals.Column(p, 0).data);
+    std::vector<double> baseS, baseQ;
+    ComputeBackcast(baseS, baseQ, lambda, nullptr);
+    // Column i of slice j of the coefficient grid is theta with coefficient
+    // i moved by perturbation j; each such vector gets its residuals (slice
+    // i of the residual grid of j) and its S and Q, all computed up front.
     const double offsets[4] = {1.0, -1.0, 0.5, -0.5};
-    std::vector<std::vector<double>> residuals(static_cast<size_t>(k * perturbations)), covariances(residuals.size());
-    std::vector<double> steps(static_cast<size_t>(k));
+    RealCube coefficients(k, k, perturbations), sGrid(m, k, perturbations), qGrid(m, k, perturbations);
+    std::vector<RealCube> residuals;
+    for (int j = 0; j < perturbations; ++j) residuals.emplace_back(n, t, k);
+    std::vector<double> steps(static_cast<size_t>(k)), s, q;
     for (int i = 0; i < k; ++i) {
+        if (PumpMessages() != 0) return false;
         double& theta = *coefValues_[static_cast<size_t>(i)];
         const double saved = theta;
         steps[static_cast<size_t>(i)] = saved != 0 ? base * std::fabs(saved) : base;
         for (int j = 0; j < perturbations; ++j) {
             theta = saved + offsets[j] * steps[static_cast<size_t>(i)];
-            const bool ok = path(residuals[static_cast<size_t>(i * perturbations + j)], covariances[static_cast<size_t>(i * perturbations + j)]);
+            const RealVector column = coefficients.Column(i, j);
+            for (int c = 0; c < k; ++c) column[c] = *coefValues_[static_cast<size_t>(c)];
+            const bool ok = EvaluateResiduals();
+            if (ok) {
+                for (int p = 0; p < t; ++p) GetResidualColumn(p, residuals[static_cast<size_t>(j)].Slice(i).Column(p).data);
+                ComputeBackcast(s, q, lambda, nullptr);
+                const RealVector sColumn = sGrid.Column(i, j), qColumn = qGrid.Column(i, j);
+                for (int r = 0; r < m; ++r) {
+                    sColumn[r] = s[static_cast<size_t>(r)];
+                    qColumn[r] = q[static_cast<size_t>(r)];
+                }
+            }
             theta = saved;
             if (!ok) return false;
         }
     }
-    auto difference = [&](const std::vector<std::vector<double>>& grid, int i, size_t at) {
+    // Internal parameters of every perturbed vector and of the base.
+    RealCube estimatedGrid(w, k, perturbations), internalGrid(spec.InternalCount(), k, perturbations);
+    estimatedGrid.CopyBlockFrom(coefficients, k - w, 0, 0, -1, -1, -1);
+    if (!spec.ExpandCells(internalGrid, estimatedGrid, sGrid, perturbations)) return false;
+    std::vector<std::vector<double>> internals(static_cast<size_t>(k * perturbations));
+    for (int i = 0; i < k; ++i)
+        for (int j = 0; j < perturbations; ++j) {
+            const RealVector v = internalGrid.Column(i, j);
+            internals[static_cast<size_t>(i * perturbations + j)].assign(v.data, v.data + v.length);
+        }
+    spec.SetPresample(baseS, baseQ);
+    std::vector<double> baseInternal;
+    if (!spec.ExpandCoefficients(baseInternal, VarianceCoefficients())) return false;
+    // The histories: one cell per coefficient in each perturbation's grids,
+    // primed with that vector's own presample, so that all the recursions
+    // advance together through one pass over the sample.
+    std::vector<RealCube> histories;
+    for (int j = 0; j < perturbations; ++j) {
+        for (int g = 0; g < 3; ++g) histories.emplace_back(0, 0, 0);
+        RealCube* h = &histories[static_cast<size_t>(3 * j)];
+        spec.SizeHistory(h[0], h[1], h[2], k);
+        if (ErrorPending()) return false;
+        spec.InitHistoryByColumn(h[0], h[1], h[2], qGrid, j);
+    }
+    ArchHistory base1, base2, base3;
+    spec.InitHistory(base1, base2, base3);
+    // The central difference of a quantity at perturbations (i, 0..J-1),
+    // extrapolated without fastDerivatives.
+    auto difference = [&](int i, double up, double down, double upHalf, double downHalf) {
         const double h = steps[static_cast<size_t>(i)];
-        const auto& g = grid;
-        const size_t c = static_cast<size_t>(i * perturbations);
-        double d = (g[c][at] - g[c + 1][at]) / (2 * h);
-        if (!fast) d = 4.0 / 3.0 * (g[c + 2][at] - g[c + 3][at]) / h - d / 3.0;
+        double d = (up - down) / (2 * h);
+        if (!fast) d = 4.0 / 3.0 * (upHalf - downHalf) / h - d / 3.0;
         return d;
     };
+    std::vector<double> covariances(static_cast<size_t>(k * perturbations) * static_cast<size_t>(m)), baseCovariance(static_cast<size_t>(m));
     std::vector<long double> a(static_cast<size_t>(k) * static_cast<size_t>(k), 0.0L), b(a.size(), 0.0L);
     std::vector<double> hInverse, d(static_cast<size_t>(n) * static_cast<size_t>(k)), y(static_cast<size_t>(n * n) * static_cast<size_t>(k));
     std::vector<double> v(static_cast<size_t>(n)), score(static_cast<size_t>(k)), hv(static_cast<size_t>(n)), dh(static_cast<size_t>(n * n));
+    ShowStatusText("Calculating Bollerslev-Wooldridge SE");
     for (int p = 0; p < t; ++p) {
+        if (PumpMessages() != 0) return false;
+        // H(t) of every perturbed vector, then of the base.
+        for (int i = 0; i < k; ++i)
+            for (int j = 0; j < perturbations; ++j) {
+                ArchHistory h1, h2, h3;
+                const RealCube* h = &histories[static_cast<size_t>(3 * j)];
+                ArchHistory::ViewCell(h1, h[0], i);
+                ArchHistory::ViewCell(h2, h[1], i);
+                ArchHistory::ViewCell(h3, h[2], i);
+                ArchObservationCovariance(h1, h2, h3, residuals[static_cast<size_t>(j)].Slice(i).Column(p).data,
+                                          internals[static_cast<size_t>(i * perturbations + j)], p,
+                                          covariances.data() + static_cast<size_t>(i * perturbations + j) * static_cast<size_t>(m));
+            }
+        ArchObservationCovariance(base1, base2, base3, baseResiduals.Column(p, 0).data, baseInternal, p, baseCovariance.data());
+        if (ErrorPending()) return false;
+        auto residual = [&](int j, int i, int r) { return residuals[static_cast<size_t>(j)].Slice(i)(r, p); };
+        auto covariance = [&](int j, int i, int r, int c) {
+            return covariances[static_cast<size_t>(i * perturbations + j) * static_cast<size_t>(m) + static_cast<size_t>(PackedIndex(n, r, c))];
+        };
         // H^-1 through the same pivot test as the likelihood.
         std::vector<double> full(static_cast<size_t>(n * n));
         for (int r = 0; r < n; ++r)
             for (int c = 0; c <= r; ++c)
                 full[static_cast<size_t>(r * n + c)] = full[static_cast<size_t>(c * n + r)] =
-                    baseCovariances[static_cast<size_t>(p) * static_cast<size_t>(m) + static_cast<size_t>(PackedIndex(n, r, c))];
+                    baseCovariance[static_cast<size_t>(PackedIndex(n, r, c))];
         std::vector<double> factor = full;
         if (!SystemCholesky(factor, n, kCholeskyTolerance, false, nullptr)) {
             SetError(kErrorNearSingular);
             return false;
         }
         hInverse = SystemInverseFromFactor(factor, n);
-        const double* e = baseResiduals.data() + static_cast<size_t>(p) * static_cast<size_t>(n);
+        const double* e = baseResiduals.Column(p, 0).data;
         for (int r = 0; r < n; ++r) {
             double sum = 0;
             for (int c = 0; c < n; ++c) sum += hInverse[static_cast<size_t>(r * n + c)] * e[c];
@@ -1007,11 +1067,11 @@ bool SysHandler::ComputeBollerslevWooldridge(bool fast) {
         }
         for (int i = 0; i < k; ++i) {
             for (int r = 0; r < n; ++r)
-                d[static_cast<size_t>(i * n + r)] = difference(residuals, i, static_cast<size_t>(p) * static_cast<size_t>(n) + static_cast<size_t>(r));
+                d[static_cast<size_t>(i * n + r)] = difference(i, residual(0, i, r), residual(1, i, r), fast ? 0.0 : residual(2, i, r), fast ? 0.0 : residual(3, i, r));
             for (int r = 0; r < n; ++r)
                 for (int c = 0; c <= r; ++c)
                     dh[static_cast<size_t>(r * n + c)] = dh[static_cast<size_t>(c * n + r)] =
-                        difference(covariances, i, static_cast<size_t>(p) * static_cast<size_t>(m) + static_cast<size_t>(PackedIndex(n, r, c)));
+                        difference(i, covariance(0, i, r, c), covariance(1, i, r, c), fast ? 0.0 : covariance(2, i, r, c), fast ? 0.0 : covariance(3, i, r, c));
             // Y_i = H^-1 dH_i; the score -D_i'v + 1/2 (v' dH_i v - tr Y_i).
             double* yi = y.data() + static_cast<size_t>(i * n * n);
             double trace = 0, quadratic = 0, meanPart = 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+struct ArchHistory;
 class BorderedMatrix;
 class MVArchVarSpec;
 struct ArchUnivariateStart;
@@ -215,6 +216,8 @@ private:
     bool ArchAnalyticScores(bool meanColumns);
     void ArchGradientInfo(BorderedMatrix& matrix);
     bool ComputeBollerslevWooldridge(bool fast);
+    void ArchObservationCovariance(ArchHistory& h1, ArchHistory& h2, ArchHistory& h3, const double* e,
+                                   const std::vector<double>& internal, int t, double* out);
 
     // --- iterations (system_iterations.cpp) --------------------------------------------
     bool EvaluateResiduals();

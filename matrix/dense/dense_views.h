@@ -188,6 +188,9 @@ public:
     uint32_t WordCount() const { return (bitCount + 31) / 32; }
     // A new vector of the same bit count with every bit inverted.
     BitVector Complement() const;
+    // A new vector of v's length, bit i set when v_i == value (so a NaN
+    // value sets no bit).
+    static BitVector FromEqualElements(const RealVector& v, double value);
 
     // ---- bit sets of observations (observation_selection.cpp) ----
     void SetIndices(const IntVector& list);
@@ -228,6 +231,9 @@ public:
     void ShareView(const RealMatrix& source) { *this = source; }
 
     static RealMatrix FromVector(const RealVector& vector, int rowCount, int columnCount);
+    // vec(A): every element as one stride-1 vector over the same block; the
+    // leading dimension must equal the row count.
+    RealVector AsVector() const;
     RealVector Column(int j) const;
     RealVector Row(int i) const;
     // k >= 0: the diagonal from (0, k); k < 0: the one from (-k, 0).
@@ -361,6 +367,10 @@ public:
     void Scale(double x);
     void DivideBy(double x);
     void Add(const PackedSymMatrix& b);
+    // Over the stored elements: p + x, p - x, P - Q.
+    void AddScalar(double x);
+    void SubtractScalar(double x);
+    void SubtractPacked(const PackedSymMatrix& q);
     static void Axpy(PackedSymMatrix& out, const PackedSymMatrix& b, double alpha);
     bool HasNA() const;
     // A = A + alpha x x'.

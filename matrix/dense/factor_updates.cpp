@@ -242,6 +242,15 @@ BitVector BitVector::Complement() const {
     return out;
 }
 
+BitVector BitVector::FromEqualElements(const RealVector& v, double value) {
+    BitVector out;
+    if (!out.Allocate(static_cast<uint32_t>(v.length))) return out;
+    out.ClearAll();
+    for (int k = 0; k < v.length; ++k)
+        if (v[k] == value) out[static_cast<uint32_t>(k)] = true;
+    return out;
+}
+
 RealVector OnesVector(int n) {
     RealVector v;
     if (v.Allocate(n)) v.Fill(1.0);

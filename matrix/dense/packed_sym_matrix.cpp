@@ -136,6 +136,21 @@ void PackedSymMatrix::Scale(double x) {
 
 void PackedSymMatrix::DivideBy(double x) { Scale(1.0 / x); }
 
+void PackedSymMatrix::AddScalar(double x) {
+    const int64_t count = ElementCount();
+    for (int64_t k = 0; k < count; ++k) data[k] += x;
+}
+
+void PackedSymMatrix::SubtractScalar(double x) {
+    const int64_t count = ElementCount();
+    for (int64_t k = 0; k < count; ++k) data[k] -= x;
+}
+
+void PackedSymMatrix::SubtractPacked(const PackedSymMatrix& q) {
+    const int64_t count = ElementCount();
+    for (int64_t k = 0; k < count; ++k) data[k] -= q.data[k];
+}
+
 void PackedSymMatrix::Axpy(PackedSymMatrix& out, const PackedSymMatrix& b, double alpha) {
     int count = StoredCount(out);
     daxpy_(&count, &alpha, b.data, &kOne, out.data, &kOne);

@@ -121,6 +121,8 @@ RealVector VectorOver(const RealMatrix& m, double* start, int stride, int length
 
 }  // namespace
 
+RealVector RealMatrix::AsVector() const { return VectorOver(*this, data, 1, rows * columns); }
+
 RealVector RealMatrix::Column(int j) const { return VectorOver(*this, &(*this)(0, j), 1, rows); }
 
 RealVector RealMatrix::Row(int i) const { return VectorOver(*this, data + i, ld, columns); }

@@ -34,8 +34,9 @@ RealMatrix RealCube::Slice(int z) const {
 RealVector RealCube::Column(int j, int z) const { return Slice(z).Column(j); }
 
 void RealCube::SetSlice(const RealMatrix& m, int z) {
-    const int64_t count = std::min<int64_t>(static_cast<int64_t>(m.rows) * m.columns, static_cast<int64_t>(rows_) * columns_);
-    std::copy(m.data, m.data + count, storage_.data + static_cast<std::ptrdiff_t>(z) * storage_.ld);
+    const RealVector from = m.AsVector();
+    const int64_t count = std::min<int64_t>(from.length, static_cast<int64_t>(rows_) * columns_);
+    std::copy(from.data, from.data + count, storage_.data + static_cast<std::ptrdiff_t>(z) * storage_.ld);
 }
 
 void RealCube::SetColumn(const RealVector& v, int j, int z) {

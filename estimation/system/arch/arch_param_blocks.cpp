@@ -146,3 +146,19 @@ std::vector<int> CccParams::Lags(const std::vector<bool>& set) {
         if (set[i]) out.push_back(static_cast<int>(i) + 1);
     return out;
 }
+
+RealVector CoefficientCursor::NextVector(int length) {
+    RealVector view;
+    view.data = first_ + offset_;
+    view.length = length;
+    offset_ += length;
+    return view;
+}
+
+PackedSymMatrix CoefficientCursor::NextPacked(int a) {
+    PackedSymMatrix view;
+    view.data = first_ + offset_;
+    view.order = a;
+    offset_ += a * (a + 1) / 2;
+    return view;
+}

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "matrix/dense/dense_views.h"
+
 // Matrix kinds of a term: 0 none, 1 scalar, 2 diagonal, 5 rank-r factor
 // (L L'), 6 indefinite; term types 0 constant, 1 ARCH, 2 TARCH, 3 GARCH,
 // 4 exogenous, 5 no term.
@@ -15,6 +17,23 @@ enum ArchTermType : int { kTermConstant = 0, kTermArch = 1, kTermTarch = 2, kTer
 // The free coefficients of a matrix kind for n equations and rank r (-1 or
 // n: full rank).
 int CoefficientCountOfKind(int kind, int n, int r);
+
+// Walks a coefficient vector block by block: each call hands out a view
+// of the next values (no storage of its own) and moves on past them. The
+// views are only read by the expansion code that walks the estimated
+// coefficients.
+class CoefficientCursor {
+public:
+    explicit CoefficientCursor(const double* first) : first_(const_cast<double*>(first)) {}
+    RealVector NextVector(int length);
+    // A packed symmetric view of order a over the next a(a+1)/2 values.
+    PackedSymMatrix NextPacked(int a);
+    int Offset() const { return offset_; }
+
+private:
+    double* first_;
+    int offset_ = 0;
+};
 
 struct VechParams {
     double backcastWeight = 0.7;

@@ -238,7 +238,11 @@ void MVArchVarSpecCCC::InitHistory(ArchHistory& h1, ArchHistory& h2, ArchHistory
         for (int j = 0; j < h1.rows; ++j) h1.Column(c)[j] = presample_[static_cast<size_t>(j)];
     h2.Shape(n_, longest + 1);
     std::fill(h2.values.begin(), h2.values.end(), NA);
-    h3.Shape(1, 1);
+    // The presample variances stand in for the squared residuals before the
+    // first observation; they travel with the history, so that recursions
+    // with different presamples can run side by side.
+    h3.Shape(n_, 1);
+    for (int i = 0; i < n_; ++i) h3.Column(0)[i] = presample_[static_cast<size_t>(PackedIndex(n_, i, i))];
 }
 
 void MVArchVarSpecCCC::PushHistory(ArchHistory& h1, ArchHistory& h2, const double* e, ArchHistory& /*h3*/) {
@@ -248,7 +252,7 @@ void MVArchVarSpecCCC::PushHistory(ArchHistory& h1, ArchHistory& h2, const doubl
     for (int i = 0; i < n_; ++i) h2.Column(0)[i] = e[i];
 }
 
-void MVArchVarSpecCCC::ConditionalCovariance(ArchHistory& h1, ArchHistory& h2, ArchHistory& /*h3*/,
+void MVArchVarSpecCCC::ConditionalCovariance(ArchHistory& h1, ArchHistory& h2, ArchHistory& h3,
                                              const std::vector<double>& internal, int position) {
     const int block = BlockLength();
     const size_t na = archLags_.size(), nt = tarchLags_.size(), ng = garchLags_.size();
@@ -261,7 +265,7 @@ void MVArchVarSpecCCC::ConditionalCovariance(ArchHistory& h1, ArchHistory& h2, A
     std::vector<double> h(static_cast<size_t>(n_));
     for (int i = 0; i < n_; ++i) {
         const double* theta = internal.data() + static_cast<size_t>(i) * static_cast<size_t>(block);
-        const double qii = presample_[static_cast<size_t>(PackedIndex(n_, i, i))];
+        const double qii = h3.Column(0)[i];
         long double sum = theta[0];
         for (size_t k = 0; k < na; ++k) {
             const double e = h2.Column(archLags_[k])[i];

@@ -172,25 +172,27 @@ void MVArchVarSpecDiagVech2::CountCoefficients() {
     internalCount_ = params_.termCount * M() + (params_.studentT ? 1 : 0);
 }
 
-void MVArchVarSpecDiagVech2::ExpandTerm(int term, const double* estimated, int* cursor, double* out) const {
+void MVArchVarSpecDiagVech2::ExpandTerm(int term, CoefficientCursor& cursor, double* out) const {
     const int kind = params_.kinds[static_cast<size_t>(term)];
     const int m = M();
     for (int j = 0; j < m; ++j) out[j] = 0.0;
-    const double* v = estimated + *cursor;
     switch (kind) {
-        case 1:
+        case 1: {
+            const RealVector v = cursor.NextVector(1);
             for (int j = 0; j < m; ++j) out[j] = v[0];
-            *cursor += 1;
             break;
-        case 2:
+        }
+        case 2: {
+            const RealVector v = cursor.NextVector(n_);
             for (int i = 0; i < n_; ++i) out[PackedIndex(n_, i, i)] = v[i];
-            *cursor += n_;
             break;
+        }
         case 5: {
             const int r = params_.ranks[static_cast<size_t>(term)];
             // L lower trapezoidal, column c from row c down.
             std::vector<int> start(static_cast<size_t>(r) + 1, 0);
             for (int c = 0; c < r; ++c) start[static_cast<size_t>(c) + 1] = start[static_cast<size_t>(c)] + n_ - c;
+            const RealVector v = cursor.NextVector(start[static_cast<size_t>(r)]);
             auto l = [&](int i, int c) { return i >= c ? v[start[static_cast<size_t>(c)] + i - c] : 0.0; };
             for (int b = 0; b < n_; ++b)
                 for (int a = b; a < n_; ++a) {
@@ -198,13 +200,13 @@ void MVArchVarSpecDiagVech2::ExpandTerm(int term, const double* estimated, int* 
                     for (int c = 0; c <= b && c < r; ++c) sum += l(a, c) * l(b, c);
                     out[PackedIndex(n_, a, b)] = sum;
                 }
-            *cursor += start[static_cast<size_t>(r)];
             break;
         }
-        case 6:
-            for (int j = 0; j < m; ++j) out[j] = v[j];
-            *cursor += m;
+        case 6: {
+            const PackedSymMatrix v = cursor.NextPacked(n_);
+            for (int j = 0; j < m; ++j) out[j] = v.data[j];
             break;
+        }
         default: break;
     }
 }
@@ -213,25 +215,27 @@ bool MVArchVarSpecDiagVech2::ExpandCoefficients(std::vector<double>& internal, c
     if (ErrorPending()) return false;
     const int m = M();
     internal.assign(static_cast<size_t>(internalCount_), 0.0);
-    int cursor = 0;
+    CoefficientCursor cursor(estimated.data());
     int constantTerm = -1;
     for (int i = 0; i < params_.termCount; ++i) {
         if (params_.varianceTarget && params_.types[static_cast<size_t>(i)] == kTermConstant) {
             constantTerm = i;
             continue;
         }
-        ExpandTerm(i, estimated.data(), &cursor, internal.data() + static_cast<size_t>(i) * static_cast<size_t>(m));
+        ExpandTerm(i, cursor, internal.data() + static_cast<size_t>(i) * static_cast<size_t>(m));
     }
     if (constantTerm >= 0) {
-        double* constant = internal.data() + static_cast<size_t>(constantTerm) * static_cast<size_t>(m);
-        for (int j = 0; j < m; ++j) {
-            double factor = 1.0;
-            for (int i = 0; i < params_.termCount; ++i) {
-                const int type = params_.types[static_cast<size_t>(i)];
-                if (type == kTermArch || type == kTermGarch) factor -= internal[static_cast<size_t>(i * m + j)];
-            }
-            constant[j] = unconditional_[static_cast<size_t>(j)] * factor;
+        // C = P o (1 - sum of the ARCH and GARCH matrices), element by element.
+        PackedSymMatrix factor =
+            CoefficientCursor(internal.data() + static_cast<size_t>(constantTerm) * static_cast<size_t>(m)).NextPacked(n_);
+        factor.Fill(1.0);
+        CoefficientCursor terms(internal.data());
+        for (int i = 0; i < params_.termCount; ++i) {
+            const PackedSymMatrix term = terms.NextPacked(n_);
+            const int type = params_.types[static_cast<size_t>(i)];
+            if (type == kTermArch || type == kTermGarch) factor.SubtractPacked(term);
         }
+        for (int j = 0; j < m; ++j) factor.data[j] = unconditional_[static_cast<size_t>(j)] * factor.data[j];
     }
     if (params_.studentT) internal.back() = estimated.back();
     return true;

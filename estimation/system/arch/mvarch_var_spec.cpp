@@ -3,6 +3,7 @@
 // text, and the history shift.
 #include "estimation/system/arch/mvarch_var_spec.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -10,7 +11,60 @@
 
 void ArchHistory::Shift() {
     if (columns < 2) return;
-    std::memmove(values.data() + rows, values.data(), sizeof(double) * static_cast<size_t>(rows) * static_cast<size_t>(columns - 1));
+    std::memmove(data + rows, data, sizeof(double) * static_cast<size_t>(rows) * static_cast<size_t>(columns - 1));
+}
+
+void ArchHistory::ViewCell(ArchHistory& out, const RealCube& grid, int z) {
+    out.values.clear();
+    out.rows = grid.RowCount();
+    out.columns = grid.ColumnCount();
+    out.data = grid.Slice(z).data;
+}
+
+void MVArchVarSpec::SizeHistory(RealCube& b1, RealCube& b2, RealCube& b3, int count) {
+    // The shapes are those InitHistory gives one history.
+    ArchHistory h1, h2, h3;
+    InitHistory(h1, h2, h3);
+    b1.Resize(h1.rows, h1.columns, count);
+    b2.Resize(h2.rows, h2.columns, count);
+    b3.Resize(h3.rows, h3.columns, count);
+}
+
+void MVArchVarSpec::InitHistoryByColumn(RealCube& b1, RealCube& b2, RealCube& b3, const RealCube& presample, int z) {
+    const std::vector<double> kept = presample_;
+    const int m = M();
+    RealCube* grids[3] = {&b1, &b2, &b3};
+    for (int i = 0; i < presample.ColumnCount(); ++i) {
+        const RealVector q = presample.Column(i, z);
+        for (int j = 0; j < m; ++j) presample_[static_cast<size_t>(j)] = q[j];
+        ArchHistory h[3];
+        InitHistory(h[0], h[1], h[2]);
+        for (int g = 0; g < 3; ++g) {
+            ArchHistory cell;
+            ArchHistory::ViewCell(cell, *grids[g], i);
+            std::copy(h[g].values.begin(), h[g].values.end(), cell.data);
+        }
+    }
+    presample_ = kept;
+}
+
+bool MVArchVarSpec::ExpandCells(RealCube& out, const RealCube& in, const RealCube& presample, int count) {
+    const std::vector<double> kept = unconditional_;
+    const int m = M();
+    std::vector<double> estimated(static_cast<size_t>(in.RowCount())), internal;
+    bool ok = true;
+    for (int z = 0; ok && z < count; ++z)
+        for (int i = 0; ok && i < in.ColumnCount(); ++i) {
+            const RealVector s = presample.Column(i, z), v = in.Column(i, z);
+            for (int j = 0; j < m; ++j) unconditional_[static_cast<size_t>(j)] = s[j];
+            for (int r = 0; r < v.length; ++r) estimated[static_cast<size_t>(r)] = v[r];
+            ok = ExpandCoefficients(internal, estimated);
+            if (!ok) break;
+            const RealVector target = out.Column(i, z);
+            for (int r = 0; r < target.length; ++r) target[r] = internal[static_cast<size_t>(r)];
+        }
+    unconditional_ = kept;
+    return ok;
 }
 
 MVArchVarSpec::~MVArchVarSpec() = default;

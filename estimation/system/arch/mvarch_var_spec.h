@@ -10,22 +10,33 @@
 #include <string>
 #include <vector>
 
+#include "estimation/system/arch/arch_matrix_utilities.h"
 #include "estimation/system/arch/arch_param_blocks.h"
 
 class CccWorkspace;
 class VechWorkspace;
 
 // A history matrix: rows x columns, column-major; column 0 is the newest.
+// It holds its own values once shaped, or is a view of one cell of a
+// history grid (a slice of a RealCube, which must outlive it).
 struct ArchHistory {
     int rows = 0, columns = 0;
     std::vector<double> values;
+    double* data = nullptr;
+
+    ArchHistory() = default;
+    ArchHistory(const ArchHistory&) = delete;
+    ArchHistory& operator=(const ArchHistory&) = delete;
     void Shape(int r, int c) {
         rows = r;
         columns = c;
         values.assign(static_cast<size_t>(r) * static_cast<size_t>(c), 0.0);
+        data = values.data();
     }
-    double* Column(int j) { return values.data() + static_cast<size_t>(j) * static_cast<size_t>(rows); }
-    const double* Column(int j) const { return values.data() + static_cast<size_t>(j) * static_cast<size_t>(rows); }
+    // Cell z of a grid.
+    static void ViewCell(ArchHistory& out, const RealCube& grid, int z);
+    double* Column(int j) { return data + static_cast<size_t>(j) * static_cast<size_t>(rows); }
+    const double* Column(int j) const { return data + static_cast<size_t>(j) * static_cast<size_t>(rows); }
     // Every column one place older; column 0 keeps its old contents.
     void Shift();
 };
@@ -85,8 +96,23 @@ public:
 
     // The history recursion. h1 is the variance history (its column 0
     // receives vech H(t)), h2 the residual products (VECH) or residuals
-    // (CCC), h3 the threshold products (VECH; unused by CCC).
+    // (CCC), h3 the threshold products (VECH) or the presample variances
+    // (CCC).
     virtual void InitHistory(ArchHistory& h1, ArchHistory& h2, ArchHistory& h3) = 0;
+
+    // The grids of the robust covariance, where many coefficient vectors
+    // run their recursions side by side: one cell (slice) per coefficient
+    // vector. SizeHistory shapes the three history grids with `count`
+    // cells each.
+    // InitHistoryByColumn primes cell i with column i of slice z of the
+    // presample grid (vech Q of each vector), as InitHistory would.
+    // ExpandCells fills column i of every slice of the internal grid from
+    // the estimated grid, each column with the unconditional covariance of
+    // its own column of the S grid. All three leave the model's presample
+    // matrices as they found them.
+    void SizeHistory(RealCube& b1, RealCube& b2, RealCube& b3, int count);
+    void InitHistoryByColumn(RealCube& b1, RealCube& b2, RealCube& b3, const RealCube& presample, int z);
+    bool ExpandCells(RealCube& out, const RealCube& in, const RealCube& presample, int count);
     virtual void PushHistory(ArchHistory& h1, ArchHistory& h2, const double* residuals, ArchHistory& h3) = 0;
     virtual void ConditionalCovariance(ArchHistory& h1, ArchHistory& h2, ArchHistory& h3,
                                        const std::vector<double>& internal, int position) = 0;
@@ -201,8 +227,8 @@ public:
     std::vector<double> LeadingMatrices(const std::vector<double>& internal) const;
 
 private:
-    // The internal matrix of term i from the estimated values at *cursor.
-    void ExpandTerm(int term, const double* estimated, int* cursor, double* out) const;
+    // The internal matrix of term i from the estimated values at the cursor.
+    void ExpandTerm(int term, CoefficientCursor& cursor, double* out) const;
     bool bekk_;
     VechParams params_;
     std::vector<std::string> exogNames_;

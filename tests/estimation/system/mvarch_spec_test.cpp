@@ -153,6 +153,25 @@ TEST(ArchMatrixUtilitiesTest, PackedAndVectorHelpersEqualR) {
     EXPECT_EQ(MinElement(x), -1.0);
 }
 
+TEST(ArchParamBlocksTest, CoefficientCursorHandsOutConsecutiveViews) {
+    std::vector<double> values = {1, 2, 3, 4, 5, 6, 7, 8};
+    CoefficientCursor cursor(values.data());
+    const RealVector first = cursor.NextVector(2);
+    const PackedSymMatrix packed = cursor.NextPacked(2);
+    const RealVector rest = cursor.NextVector(3);
+    EXPECT_EQ(cursor.Offset(), 8);
+    EXPECT_EQ(first.length, 2);
+    EXPECT_EQ(first[1], 2.0);
+    EXPECT_EQ(packed.order, 2);
+    EXPECT_EQ(packed(0, 1), 4.0);
+    EXPECT_EQ(packed(1, 1), 5.0);
+    EXPECT_EQ(rest[0], 6.0);
+    EXPECT_EQ(rest[2], 8.0);
+    // Views, not copies, and owning nothing.
+    EXPECT_EQ(rest.data, values.data() + 5);
+    EXPECT_FALSE(packed.block.OwnsStorage());
+}
+
 TEST(ArchParamBlocksTest, CountsAndTermLists) {
     EXPECT_EQ(CoefficientCountOfKind(5, 3, 2), 5);
     EXPECT_EQ(CoefficientCountOfKind(5, 3, 3), 6);
@@ -340,6 +359,70 @@ TEST(VarianceWorkspacesTest, EqualTheHistoryRecursionAcrossTheRoll) {
     CompareWithHistory(*long_, {0.1, 0.1, 0.05, 0.6, 0.2, 0.1, 0.05, 0.5, 0.3});
     auto pure = Ready("@CCC C ARCH(2)", 3, {1.0, 0.1, 0.2, 1.5, 0.1, 2.0});
     CompareWithHistory(*pure, {0.5, 0.3, 0.7, 0.2, 0.9, 0.4, 0.1, 0.2, 0.1});
+}
+
+// Recursions run side by side in the cells of history grids, each cell
+// primed with its own presample and expanded with its own unconditional
+// covariance, give exactly the H(t) of separate runs with that presample.
+// The constant-correlation model with ARCH(3) reads its presample for three
+// observations, the variance-targeted VECH its unconditional covariance in
+// every one.
+TEST(VarianceWorkspacesTest, HistoryGridCellsRunTheirOwnPresamples) {
+    const std::vector<std::vector<double>> s = {{1.2, 0.3, 0.9}, {0.8, -0.1, 1.4}}, q = {{1.0, 0.2, 0.7}, {2.0, 0.5, 0.6}};
+    struct Case {
+        const char* text;
+        std::vector<double> estimated;
+    } cases[] = {
+        {"@CCC C ARCH(1) ARCH(3) GARCH(1)", {0.1, 0.1, 0.05, 0.6, 0.2, 0.1, 0.05, 0.5, 0.3}},
+        {"@DIAGVECH C(VT) ARCH(1,DIAG) GARCH(1,DIAG)", {0.1, 0.05, 0.8, 0.7}},
+    };
+    for (const Case& c : cases) {
+        auto spec = Ready(c.text, 2, {1.0, 0.0, 1.0});
+        const int w = spec->EstimatedCount(), cells = 2;
+        // Slice 1 holds the cells; slice 0 is left at zero and not expanded.
+        RealCube estimated(w, cells, 2), internal(spec->InternalCount(), cells, 2), sGrid(3, cells, 2), qGrid(3, cells, 2);
+        for (int z = 0; z < 2; ++z)
+            for (int i = 0; i < cells; ++i)
+                for (int r = 0; r < 3; ++r) {
+                    sGrid.Column(i, z)[r] = s[static_cast<size_t>(i)][static_cast<size_t>(r)];
+                    qGrid.Column(i, z)[r] = q[static_cast<size_t>(i)][static_cast<size_t>(r)];
+                }
+        for (int i = 0; i < cells; ++i)
+            for (int r = 0; r < w; ++r) estimated.Column(i, 1)[r] = c.estimated[static_cast<size_t>(r)] * (1 + 0.1 * i);
+        ASSERT_TRUE(spec->ExpandCells(internal, estimated, sGrid, 2)) << c.text;
+        RealCube b1(0, 0, 0), b2(0, 0, 0), b3(0, 0, 0);
+        spec->SizeHistory(b1, b2, b3, cells);
+        spec->InitHistoryByColumn(b1, b2, b3, qGrid, 1);
+        // The model's own presample is untouched by the grid operations.
+        EXPECT_EQ(spec->Presample(), (std::vector<double>{1.0, 0.0, 1.0}));
+        const auto path = Path(2);
+        for (int i = 0; i < cells; ++i) {
+            std::vector<double> alone, scaled = c.estimated;
+            for (double& v : scaled) v *= 1 + 0.1 * i;
+            spec->SetPresample(s[static_cast<size_t>(i)], q[static_cast<size_t>(i)]);
+            ASSERT_TRUE(spec->ExpandCoefficients(alone, scaled));
+            const RealVector grid = internal.Column(i, 1);
+            for (int r = 0; r < grid.length; ++r) EXPECT_EQ(grid[r], alone[static_cast<size_t>(r)]) << c.text << " " << r;
+            ArchHistory h1, h2, h3, g1, g2, g3;
+            spec->InitHistory(h1, h2, h3);
+            ArchHistory::ViewCell(g1, b1, i);
+            ArchHistory::ViewCell(g2, b2, i);
+            ArchHistory::ViewCell(g3, b3, i);
+            std::vector<double> cellInternal(grid.data, grid.data + grid.length);
+            // The separate run with its presample in the model, the cell's
+            // with another one there: the cell must not read it.
+            for (size_t t = 0; t < 6; ++t) {
+                std::vector<double> e = path[t];
+                spec->SetPresample(s[static_cast<size_t>(i)], q[static_cast<size_t>(i)]);
+                spec->PushHistory(h1, h2, e.data(), h3);
+                spec->ConditionalCovariance(h1, h2, h3, alone, static_cast<int>(t));
+                spec->SetPresample({1.0, 0.0, 1.0}, {1.0, 0.0, 1.0});
+                spec->PushHistory(g1, g2, e.data(), g3);
+                spec->ConditionalCovariance(g1, g2, g3, cellInternal, static_cast<int>(t));
+                for (int r = 0; r < 3; ++r) EXPECT_EQ(g1.Column(0)[r], h1.Column(0)[r]) << c.text << " cell " << i << " t " << t;
+            }
+        }
+    }
 }
 
 // The score of one pass (summed over observations) in the estimated

@@ -60,6 +60,46 @@ TEST_F(DenseViewsTest, SubViewsShareTheBlock) {
     EXPECT_EQ(m.block.Block()->referenceCount, 4);
 }
 
+TEST_F(DenseViewsTest, MatrixAsItsVecAndEqualElementBits) {
+    RealMatrix m = Numbered(3, 2);
+    RealVector vec = m.AsVector();
+    ASSERT_EQ(vec.length, 6);
+    EXPECT_EQ(vec.stride, 1);
+    EXPECT_EQ(vec[4], 11.0);  // (1, 1) in column-major order
+    EXPECT_EQ(m.block.Block()->referenceCount, 2);
+    vec[5] = -7;
+    EXPECT_EQ(m(2, 1), -7.0);
+
+    // 20 values, so the set bits span a word boundary of the bit set; an
+    // NA sought sets no bit, an NA element never equals a number.
+    RealVector v;
+    ASSERT_TRUE(v.Allocate(40));
+    for (int k = 0; k < 40; ++k) v[k] = k % 3 == 0 ? 2.5 : k;
+    v[33] = NA;
+    BitVector bits = BitVector::FromEqualElements(v, 2.5);
+    ASSERT_EQ(bits.bitCount, 40u);
+    for (int k = 0; k < 40; ++k) EXPECT_EQ(static_cast<bool>(bits[static_cast<uint32_t>(k)]), k % 3 == 0 && k != 33) << k;
+    EXPECT_EQ(BitVector::FromEqualElements(v, NA).CountBits(true), 0u);
+}
+
+TEST_F(DenseViewsTest, PackedElementwiseScalarsAndDifferences) {
+    PackedSymMatrix p, q;
+    ASSERT_TRUE(p.Allocate(3));
+    ASSERT_TRUE(q.Allocate(3));
+    for (int k = 0; k < 6; ++k) {
+        p.data[k] = 10 + k;
+        q.data[k] = k * k;
+    }
+    p.AddScalar(0.5);
+    EXPECT_EQ(p(2, 0), 12.5);
+    p.SubtractScalar(2);
+    p.SubtractPacked(q);
+    // 10 + k + 0.5 - 2 - k^2.
+    const double expected[] = {8.5, 8.5, 6.5, 2.5, -3.5, -11.5};
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(p.data[k], expected[k]) << k;
+    EXPECT_EQ(q.data[5], 25.0);
+}
+
 TEST_F(DenseViewsTest, ResizeKeepsTheOverlappingElements) {
     struct Case {
         int rows, columns;
