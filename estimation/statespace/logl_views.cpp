@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 #include "core/numbers/na.h"
@@ -22,6 +23,7 @@
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
+#include "estimation/statespace/estimates_table.h"
 #include "estimation/statespace/logl_object.h"
 #include "estimation/statespace/ss_output_selection.h"
 #include "estimation/statespace/ss_specification.h"
@@ -29,7 +31,6 @@
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/member_text.h"
 #include "matrix/objects/scalar.h"
-#include "numerics/sampling/test_statistic_probabilities.h"
 #include "output/table/dense_table.h"
 #include "output/views/labeled_matrix_table.h"
 #include "workfile/pages/workbook.h"
@@ -207,43 +208,20 @@ Table* MLEobject::MakeOutputTable() {
             table->WriteWrappedText(row, vstring(line.c_str()));
             ++row;
         }
-    table->SetRowStyle(row++, kRowRule);
     const char* heads[4] = {"Coefficient", "Std. Error", "z-Statistic", "Prob.  "};
-    for (int c = 0; c < 4; ++c) table->SetTextCharsAndFlags(c + 1, row, heads[c], kRight);
-    ++row;
-    table->SetRowStyle(row++, kRowRule);
+    WriteEstimatesHead(*table, row, heads);
     for (int i = 0; i < k; ++i) {
-        const double b = estimates[static_cast<size_t>(i)];
         const double v = covariance[static_cast<size_t>(i * k + i)];
-        const double se = IsMissing(v) ? NA : std::sqrt(v);
-        double z = NA;
-        const double p = ZStatProbability(b, se, &z, 0);
-        table->SetTextCharsAndFlags(0, row, coefficientNames[static_cast<size_t>(i)].c_str(), kLeft);
-        table->SetNumberSpecAndFlags(1, row, b, -9, kRight);
-        table->SetNumberSpecAndFlags(2, row, se, -9, kRight);
-        table->SetNumberSpecAndFlags(3, row, z, -9, kRight);
-        table->SetNumberSpecAndFlags(4, row, p, 6.4, kRight);
-        ++row;
+        WriteEstimateRow(*table, row, coefficientNames[static_cast<size_t>(i)].c_str(), estimates[static_cast<size_t>(i)],
+                         IsMissing(v) ? NA : std::sqrt(v));
     }
     table->SetRowStyle(row++, kRowRule);
-    const struct {
-        const char* left;
-        double leftValue;
-        double spec;
-        const char* right;
-        double rightValue;
-    } stats[] = {
+    const EstimatesSummaryLine stats[] = {
         {"Log likelihood", logLikelihood, -9, "    Akaike info criterion", GetAkaike()},
         {"Avg. log likelihood", nobs >= 1 ? logLikelihood / nobs : NA, -9, "    Schwarz criterion", GetSchwarz()},
         {"Number of Coefs.", static_cast<double>(k), 7, "    Hannan-Quinn criter.", GetHannanQuinn()},
     };
-    for (const auto& line : stats) {
-        table->SetTextCharsAndFlags(0, row, line.left, kLeft);
-        table->SetNumberSpecAndFlags(1, row, line.leftValue, line.spec, kRight);
-        table->SetTextCharsAndFlags(2, row, line.right, kLeft);
-        table->SetNumberSpecAndFlags(4, row, line.rightValue, -9, kRight);
-        ++row;
-    }
+    WriteEstimatesSummary(*table, row, stats, std::size(stats));
     table->SetRowStyle(row++, kRowRule);
     table->HideRowsFrom(row);
     return table.release();

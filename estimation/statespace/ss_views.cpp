@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -23,6 +24,7 @@
 #include "core/text/vstring.h"
 #include "data/dates/date_calendar.h"
 #include "estimation/equation/wald_dialog_access.h"
+#include "estimation/statespace/estimates_table.h"
 #include "estimation/statespace/sample_obs_dialog.h"
 #include "estimation/statespace/ss_forecast.h"
 #include "estimation/statespace/ss_handler.h"
@@ -35,7 +37,6 @@
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/member_text.h"
 #include "matrix/objects/scalar.h"
-#include "numerics/sampling/test_statistic_probabilities.h"
 #include "numerics/special/normal_family.h"
 #include "output/table/dense_table.h"
 #include "output/views/labeled_matrix_table.h"
@@ -360,7 +361,7 @@ Table* StateSpace::MakeOutputTable() {
     if (ErrorPending()) return nullptr;
     table->SetColumnWidth(0, 180);
     table->SetColumnWidth(4, 90);
-    constexpr unsigned kLeft = 0, kRight = 2;
+    constexpr unsigned kLeft = 0;
     int row = 0;
     const std::string name = UpperAscii(GetNameChars());
     table->SetTextCharsAndFlags(0, row++, ("Sspace: " + (name.empty() ? std::string("Untitled") : name)).c_str(), kLeft);
@@ -378,23 +379,11 @@ Table* StateSpace::MakeOutputTable() {
     // 0 (no z-statistic), an NA one gives NA.
     auto block = [&](const char* heads[4], const std::vector<std::string>& names, const SSMatrix& values,
                      const SSMatrix& variances) {
-        table->SetRowStyle(row++, kRowRule);
-        for (int c = 0; c < 4; ++c) table->SetTextCharsAndFlags(c + 1, row, heads[c], kRight);
-        ++row;
-        table->SetRowStyle(row++, kRowRule);
+        WriteEstimatesHead(*table, row, heads);
         for (int i = 0; i < values.rows; ++i) {
-            const double b = values(i, 0);
             const double v = variances.Present() && i < variances.rows ? variances(i, i) : NA;
-            const double se = IsMissing(v) ? NA : v < 0 ? 0.0 : std::sqrt(v);
-            double z = NA;
-            const double p = ZStatProbability(b, se, &z, 0);
             const std::string label = i < static_cast<int>(names.size()) ? UpperAscii(names[static_cast<size_t>(i)]) : "";
-            table->SetTextCharsAndFlags(0, row, label.c_str(), kLeft);
-            table->SetNumberSpecAndFlags(1, row, b, -9, kRight);
-            table->SetNumberSpecAndFlags(2, row, se, -9, kRight);
-            table->SetNumberSpecAndFlags(3, row, z, -9, kRight);
-            table->SetNumberSpecAndFlags(4, row, p, 6.4, kRight);
-            ++row;
+            WriteEstimateRow(*table, row, label.c_str(), values(i, 0), IsMissing(v) ? NA : v < 0 ? 0.0 : std::sqrt(v));
         }
     };
     if (k > 0) {
@@ -404,24 +393,12 @@ Table* StateSpace::MakeOutputTable() {
     const char* stateHeads[4] = {"Final State", "Root MSE", "z-Statistic", "Prob.  "};
     block(stateHeads, stateNames, finalState, finalStateVariance);
     table->SetRowStyle(row++, kRowRule);
-    const struct {
-        const char* left;
-        double leftValue;
-        double spec;
-        const char* right;
-        double rightValue;
-    } summary[] = {
+    const EstimatesSummaryLine summary[] = {
         {"Log likelihood", logLikelihood, -9, "     Akaike info criterion", GetAkaike()},
         {"Parameters", static_cast<double>(k), 7, "     Schwarz criterion", GetSchwarz()},
         {"Diffuse priors", static_cast<double>(ndiffuse), 7, "     Hannan-Quinn criter.", GetHannanQuinn()},
     };
-    for (const auto& line : summary) {
-        table->SetTextCharsAndFlags(0, row, line.left, kLeft);
-        table->SetNumberSpecAndFlags(1, row, line.leftValue, line.spec, kRight);
-        table->SetTextCharsAndFlags(2, row, line.right, kLeft);
-        table->SetNumberSpecAndFlags(4, row, line.rightValue, -9, kRight);
-        ++row;
-    }
+    WriteEstimatesSummary(*table, row, summary, std::size(summary));
     table->SetRowStyle(row++, kRowRule);
     table->HideRowsFrom(row);
     return table.release();
