@@ -8,6 +8,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "expr/eval/native_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/rpn_interpreter.h"
 #include "expr/symbolic/identifier_classifier.h"
@@ -190,10 +191,19 @@ bool SpecificationDerivatives::EvaluateColumn(int i, const std::vector<int>& row
 
 bool EvaluateFormulaAtRows(RPNequation& formula, const std::vector<int>& rows, double* out) {
     if (ErrorPending()) return false;
+    const size_t n = rows.size();
+    if (n == 0) return true;
+    // A lone coefficient reads no observation: its value (or its error) at
+    // the first row is the one at every row.
+    if (formula.IsCoefficientOnly()) {
+        out[0] = formula.Evaluate(rows.front());
+        if (ErrorPending()) return false;
+        std::fill(out + 1, out + n, out[0]);
+        return true;
+    }
     int smallest = 0, largest = 0;
     formula.ScanLagRange(&smallest, &largest);
     const bool blocks = formula.blockEvaluable && formula.evaluator == RPNEvaluate && !formula.panelPage;
-    const size_t n = rows.size();
     size_t r = 0;
     while (r < n) {
         // A run of consecutive observations.
@@ -201,7 +211,17 @@ bool EvaluateFormulaAtRows(RPNequation& formula, const std::vector<int>& rows, d
         while (end < n && rows[end] == rows[end - 1] + 1) ++end;
         const int first = rows[r];
         const int last = rows[end - 1];
-        const bool inRange = blocks && ObsOffsetInRange(&formula, first, std::min(smallest, 0)) &&
+        if (!blocks) {
+            // Generated code with a range entry takes the run in one loop;
+            // otherwise the run goes one observation at a time, stopping at
+            // the first that leaves an error. Out is no series the formula
+            // reads.
+            EvaluateFormulaRun(formula, first, last, out + r);
+            if (ErrorPending()) return false;
+            r = end;
+            continue;
+        }
+        const bool inRange = ObsOffsetInRange(&formula, first, std::min(smallest, 0)) &&
                              ObsOffsetInRange(&formula, last, std::max(largest, 0));
         for (size_t from = r; from < end;) {
             const int count = static_cast<int>(std::min<size_t>(kBlockObservations, end - from));

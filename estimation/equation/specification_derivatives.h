@@ -80,8 +80,10 @@ private:
 };
 
 // Evaluates a compiled, prepared formula at the rows (page observations in
-// increasing order) into out: runs of consecutive rows a block of
-// observations at a time where the interpreter can, one by one otherwise.
+// increasing order) into out: a lone coefficient once for every row; runs of
+// consecutive rows a block of observations at a time where the interpreter
+// can, in one loop of generated code where it has a range entry, one by one
+// otherwise.
 // NA where the formula is missing; false with the error pending when an
 // evaluation leaves one.
 bool EvaluateFormulaAtRows(RPNequation& formula, const std::vector<int>& rows, double* out);

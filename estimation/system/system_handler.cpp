@@ -107,13 +107,17 @@ std::vector<std::string> SplitWords(const std::string& text) {
 }
 
 // A compiled formula evaluated in checked mode (lags before the page's
-// start give NA); null with the error pending.
-std::unique_ptr<RPNequation> CompileFormula(const std::string& text) {
+// start give NA); null with the error pending. One that is read only while
+// the samples are set up (readOnce: the dependent sides, the instruments,
+// the variance regressors) stays on the interpreter, whose blocks take
+// those few passes for less than generating its code would cost.
+std::unique_ptr<RPNequation> CompileFormula(const std::string& text, bool readOnce = false) {
     auto compiled = std::make_unique<RPNequation>();
     compiled->Compile(text.c_str(), 0);
     if (!ErrorPending()) compiled->PrepareEvaluation(true);
     if (ErrorPending()) return nullptr;
     compiled->SelectEvaluator(true);
+    if (readOnce) compiled->ReleaseNativeCode();
     return compiled;
 }
 
@@ -150,7 +154,7 @@ std::string EightDigits(double value) {
 
 }  // namespace
 
-std::unique_ptr<RPNequation> CompileSystemFormula(const std::string& text) { return CompileFormula(text); }
+std::unique_ptr<RPNequation> CompileSystemFormula(const std::string& text) { return CompileFormula(text, true); }
 
 SysHandler::SysHandler(System& system, bool internal, bool allowIdentities)
     : system_(system), internal_(internal), allowIdentities_(allowIdentities), jStatistic_(NA) {
@@ -368,7 +372,7 @@ bool SysHandler::ReadLines() {
             }
             equation.right = regression;
         }
-        equation.dependent = CompileFormula(equation.left);
+        equation.dependent = CompileFormula(equation.left, true);
         if (!equation.dependent) return false;
         equation.fitted = CompileFormula(equation.right);
         if (!equation.fitted) return false;
@@ -553,7 +557,7 @@ bool SysHandler::BuildInstrumentLists() {
                 equation.instruments.push_back(nullptr);
                 continue;
             }
-            std::unique_ptr<RPNequation> compiled = CompileFormula(word);
+            std::unique_ptr<RPNequation> compiled = CompileFormula(word, true);
             if (!compiled) return false;
             equation.instruments.push_back(std::move(compiled));
         }

@@ -66,8 +66,9 @@ struct SystemEquation {
     int InstrumentCount() const { return static_cast<int>(instrumentWords.size()); }
 };
 
-// A formula compiled as the handler compiles its equations (lags before the
-// page's start give NA); null with the error pending.
+// A formula compiled as the handler compiles the data it reads once (lags
+// before the page's start give NA; the interpreter evaluates it); null with
+// the error pending.
 std::unique_ptr<RPNequation> CompileSystemFormula(const std::string& text);
 
 class SysHandler {
