@@ -2,13 +2,17 @@
 // numeric), the derivative table, error 707, and what one estimation run
 // keeps to itself: its sample text and its coefficient save slot.
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/numbers/na.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/equation_handler.h"
 #include "estimation/equation/specification_derivatives.h"
+#include "core/text/current_error.h"
+#include "expr/eval/native_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/expr_startup.h"
 #include "graph/gr_series.h"
@@ -268,6 +272,60 @@ TEST_F(SpecificationDerivativesTest, EachEquationKeepsItsSavedCoefficients) {
     outer.RestoreCoefficients();
     EXPECT_EQ(*c_->ElementAt(0, 0), 7.0);
     EXPECT_EQ(*c_->ElementAt(0, 1), 8.0);
+}
+
+// A formula over rows with gaps gives, at every row, what its own evaluator
+// gives row by row, and stops where that stops, with the same error: on the
+// counting interpreter, on the interpreter's blocks and through generated
+// code's range entry. The buffers start with a marker, so a run stored at
+// the wrong offset shows; rows after an error are not to be used.
+TEST_F(SpecificationDerivativesTest, FormulaRowsGiveTheValuesAndTheFirstErrorOfOneByOne) {
+    SetCoefficients({2.5, -0.75});
+    // Row 1 is left out (Z = 0.288 there); Z = 0.454 at row 8 is inside the
+    // second run.
+    std::vector<int> rows = {0};
+    for (int t = 2; t <= 11; ++t) rows.push_back(t);
+    for (int t = 14; t < 40; ++t) rows.push_back(t);
+    const struct {
+        const char* text;
+        int error;
+        bool ranged;  // generated code takes its runs in one loop
+    } cases[] = {
+        {"C(1)", 0, false},
+        {"C(1) + C(2)*X(-1)", 0, true},  // NA before the page's start
+        {"X + C(2)*X(-1)", 0, false},    // one series at two lags
+        {"LOG(Z - 0.5)", kErrorLogNonPositive, true},
+        {"C(1)*Y - X/Z", 0, true},
+    };
+    enum Mode { kCounting, kBlocks, kGenerated };
+    for (const auto& c : cases)
+        for (Mode mode : {kCounting, kBlocks, kGenerated}) {
+            RPNequation formula, reference;
+            for (RPNequation* f : {&formula, &reference}) {
+                f->Compile(c.text, 0);
+                ASSERT_TRUE(f->PrepareEvaluation(true)) << c.text;
+                f->SelectEvaluator(true);
+                if (mode == kBlocks) f->ReleaseNativeCode();
+                if (mode == kGenerated) f->TranslateNativeCode();
+            }
+            const std::string label = std::string(c.text) + " mode " + std::to_string(mode);
+            if (mode == kGenerated && c.ranged && NativeCodeEnabled()) {
+                ASSERT_TRUE(formula.native && formula.native->range) << label;
+            }
+            const size_t n = rows.size();
+            std::vector<double> expected(n, -12345.0), got(n, -12345.0);
+            size_t used = 0;
+            for (; used < n && !ErrorPending(); ++used) expected[used] = reference.Evaluate(rows[used]);
+            const int expectedError = ErrorCode();
+            ClearError();
+            EXPECT_EQ(expectedError, c.error) << label;
+            EXPECT_EQ(EvaluateFormulaAtRows(formula, rows, got.data()), expectedError == 0) << label;
+            EXPECT_EQ(ErrorCode(), expectedError) << label;
+            ClearError();
+            for (size_t r = 0; r < used; ++r)
+                EXPECT_EQ(std::memcmp(&got[r], &expected[r], sizeof(double)), 0)
+                    << label << " row " << rows[r] << ": " << got[r] << " against " << expected[r];
+        }
 }
 
 }  // namespace
