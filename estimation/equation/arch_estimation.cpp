@@ -333,7 +333,10 @@ public:
             }
             const int block = engine.Coefficients() + (kind_ == ArchErrorKind::kStudentT ? 1 : 0);
             std::vector<double> gradient(static_cast<size_t>(block));
-            for (int t = 0; t < n_; ++t) {
+            std::vector<double*> rows(static_cast<size_t>(block));
+            for (int c = 0; c < block; ++c) rows[static_cast<size_t>(c)] = scores_[static_cast<size_t>(k_ + c)].data();
+            const bool whole = !analyticMean && engine.StepsForScores(e_.data(), n_, b_.data() + k_, rows.data());
+            for (int t = 0; t < n_ && !whole; ++t) {
                 if (analyticMean)
                     for (int j = 0; j < k_; ++j) residualDerivatives[static_cast<size_t>(j)] = -columns_[static_cast<size_t>(j + 1)][t];
                 for (int l = 0; l < spec_.m; ++l) regressorValues[static_cast<size_t>(l)] = varianceColumns_[static_cast<size_t>(l)][t];

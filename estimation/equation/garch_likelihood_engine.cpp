@@ -80,6 +80,47 @@ double GarchLikelihoodEngine::StepGarch11(double e, const double* b, double* gra
     return l;
 }
 
+bool GarchLikelihoodEngine::StepsForScores(const double* e, int n, const double* b, double* const* rows) {
+    if (q_ != 1 || p_ != 1 || r_ != 0 || regressors_ != 0 || studentT_) return false;
+    // StepGarch11's operations observation by observation, the state in
+    // registers between them.
+    const double omega = b[0], alpha = b[1], beta = b[2];
+    double square = squares_[0], previous = variances_[0], h = h_;
+    double* d = derivatives_.data();
+    double d0 = d[0], d1 = d[1], d2 = d[2];
+    for (int t = 0; t < n; ++t) {
+        h = omega;
+        h += alpha * square;
+        h += beta * previous;
+        double n0 = 1.0, n1 = square, n2 = previous;
+        n0 += beta * d0;
+        n1 += beta * d1;
+        n2 += beta * d2;
+        const double x = e[t];
+        double dldh = NA;
+        if (h > 0) {
+            const double e2 = x * x;
+            dldh = -0.5 * (1 / h - e2 / (h * h));
+        }
+        rows[0][t] = dldh * n0;
+        rows[1][t] = dldh * n1;
+        rows[2][t] = dldh * n2;
+        square = x * x;
+        previous = h;
+        d0 = n0;
+        d1 = n1;
+        d2 = n2;
+    }
+    squares_[0] = square;
+    variances_[0] = previous;
+    d[0] = d0;
+    d[1] = d1;
+    d[2] = d2;
+    h_ = h;
+    t_ += n;
+    return true;
+}
+
 double GarchLikelihoodEngine::Step(double e, const double* b, double* gradient, double* residualGradient,
                                    const double* residualDerivatives, double* meanGradient) {
     if (q_ == 1 && p_ == 1 && r_ == 0 && regressors_ == 0 && !studentT_ && !(m_ > 0 && residualDerivatives))

@@ -44,6 +44,12 @@ public:
     // de_t/db.
     double Step(double e, const double* coefficients, double* gradient, double* residualGradient,
                 const double* residualDerivatives = nullptr, double* meanGradient = nullptr);
+    // Steps over the n residuals e for their gradients alone: rows[c][t]
+    // receives what Step's gradient[c] would at observation t, and the
+    // engine ends as after those Steps. Only GARCH(1,1) with normal errors
+    // and no threshold terms or regressors is taken in one loop: false
+    // (nothing done) for any other model, which steps one at a time.
+    bool StepsForScores(const double* e, int n, const double* coefficients, double* const* rows);
     // The variance of the latest Step.
     double Variance() const { return h_; }
     int Coefficients() const { return 1 + q_ + r_ + p_ + regressors_; }

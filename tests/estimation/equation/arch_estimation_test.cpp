@@ -3,6 +3,7 @@
 // and gretl, and the power, component and nonlinear asymmetric models
 // against their recursions written out in R.
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,6 +195,63 @@ TEST(GarchLikelihoodEngine, GradientsAgainstDifferences) {
                 }
             }
         }
+}
+
+// The scores of a whole pass in one call equal those of Step observation
+// by observation, to the bit, NA gradients of a variance that is not
+// positive included, and leave the engine where the Steps would (the next
+// Step agrees); models the loop does not take are refused untouched.
+TEST(GarchLikelihoodEngine, PassForScoresEqualsTheSteps) {
+    ClearError();
+    const int n = 50;
+    std::vector<double> e(n);
+    for (int t = 0; t < n; ++t) e[static_cast<size_t>(t)] = kGarchData[t] - 0.45;
+    const struct {
+        int q, p, r, m;
+        bool studentT;
+        std::vector<double> b;
+        bool taken;
+    } models[] = {
+        {1, 1, 0, 0, false, {0.05, 0.1, 0.85}, true},
+        {1, 1, 0, 0, false, {-0.4, 0.05, 0.3}, true},  // variances below zero
+        {1, 1, 0, 0, true, {0.05, 0.1, 0.85, 7}, false},
+        {2, 1, 0, 0, false, {0.05, 0.08, 0.04, 0.85}, false},
+        {1, 1, 1, 0, false, {0.05, 0.06, 0.05, 0.8}, false},
+    };
+    for (const auto& model : models) {
+        const int block = 1 + model.q + model.r + model.p + model.m + (model.studentT ? 1 : 0);
+        GarchLikelihoodEngine stepped(model.q, model.p, model.studentT, false, model.r, model.m);
+        GarchLikelihoodEngine whole(model.q, model.p, model.studentT, false, model.r, model.m);
+        for (GarchLikelihoodEngine* engine : {&stepped, &whole}) {
+            engine->SetPresample(1.1, model.studentT ? model.b.back() : 0.0);
+            engine->SetValuesWanted(false);
+        }
+        std::vector<std::vector<double>> expected(static_cast<size_t>(block), std::vector<double>(n));
+        std::vector<double> gradient(static_cast<size_t>(block));
+        for (int t = 0; t < n; ++t) {
+            stepped.Step(e[static_cast<size_t>(t)], model.b.data(), gradient.data(), nullptr);
+            for (int c = 0; c < block; ++c) expected[static_cast<size_t>(c)][static_cast<size_t>(t)] = gradient[static_cast<size_t>(c)];
+        }
+        std::vector<std::vector<double>> got(static_cast<size_t>(block), std::vector<double>(n, -1.0));
+        std::vector<double*> rows;
+        for (std::vector<double>& row : got) rows.push_back(row.data());
+        ASSERT_EQ(whole.StepsForScores(e.data(), n, model.b.data(), rows.data()), model.taken) << model.b[0];
+        if (!model.taken) {
+            for (const std::vector<double>& row : got)
+                for (double value : row) EXPECT_EQ(value, -1.0);
+            continue;
+        }
+        for (int c = 0; c < block; ++c)
+            for (int t = 0; t < n; ++t)
+                EXPECT_EQ(std::memcmp(&got[static_cast<size_t>(c)][static_cast<size_t>(t)],
+                                      &expected[static_cast<size_t>(c)][static_cast<size_t>(t)], sizeof(double)),
+                          0)
+                    << model.b[0] << " " << c << " " << t;
+        std::vector<double> next(static_cast<size_t>(block)), nextWhole(static_cast<size_t>(block));
+        stepped.Step(0.3, model.b.data(), next.data(), nullptr);
+        whole.Step(0.3, model.b.data(), nextWhole.data(), nullptr);
+        EXPECT_EQ(std::memcmp(next.data(), nextWhole.data(), sizeof(double) * next.size()), 0) << model.b[0];
+    }
 }
 
 // The score of a mean coefficient c of y - c x (x the constant, or a
