@@ -407,16 +407,19 @@ double GarchPass(const ArchSpec& spec, const double* b, double* e, int n, double
             v += beta1 * previous;
             const double x = e[t];
             double l;
+            // The next variance reads this one from a register, not back
+            // from the array it was just stored in.
             if (v >= floor && v <= 1e150) {
                 h[t] = v;
+                previous = v;
                 l = density.constant - 0.5 * (std::log(v) + x * x / v);
             } else {
                 l = Checked(v, x, floor, density, h[t], failure);
+                previous = h[t];
             }
             if (contributions) contributions[t] = l;
             sum += l;
             square = x * x;
-            previous = h[t];
         }
         return Finish(failure, sum, failed);
     }
