@@ -24,6 +24,7 @@
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "estimation/statespace/logl_object.h"
+#include "estimation/statespace/logl_parallel.h"
 #include "estimation/statespace/ss_specification.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/series_reads.h"
@@ -116,6 +117,7 @@ MLEobjHandler::MLEobjHandler(MLEobject& owner) : object(owner) {
 }
 
 MLEobjHandler::~MLEobjHandler() {
+    parallel_.reset();
     // The temporary series go at the end of the computation; a pending
     // error outlives their removal.
     const int code = ErrorCode();
@@ -581,13 +583,38 @@ double MLEobjHandler::EvaluateObjective() {
     return sum;
 }
 
-void MLEobjHandler::NumericDerivative(int i, const std::vector<double>& base, std::vector<double>& out) {
-    double& b = *parameters_[static_cast<size_t>(i)];
-    const double b0 = b;
+namespace {
+
+// The difference quotients of one step from the passes up and down (one
+// sided: up against the base point); NA where the passes failed.
+void DifferenceQuotients(bool evaluated, bool oneSided, double step, const std::vector<double>& up,
+                         const std::vector<double>& down, const std::vector<double>& base, std::vector<double>& d) {
+    d.resize(up.size());
+    for (size_t t = 0; t < up.size(); ++t)
+        d[t] = !evaluated ? NA : oneSided ? (up[t] - base[t]) / step : (up[t] - down[t]) / (2.0 * step);
+}
+
+// Richardson extrapolation of the quotients of the step into out with
+// those of the half step.
+void Extrapolate(const std::vector<double>& half, std::vector<double>& out) {
+    for (size_t t = 0; t < out.size(); ++t) out[t] = 4.0 / 3.0 * half[t] - 1.0 / 3.0 * out[t];
+}
+
+}  // namespace
+
+double MLEobjHandler::DerivativeStep(int i) const {
+    const double b0 = *parameters_[static_cast<size_t>(i)];
     double h = std::max(relativeSteps[static_cast<size_t>(i)] * std::fabs(b0), kStepFloor);
     if (optimizer && optimizer->Iteration() > 2 && optimizer->ConvergenceMeasure() < 0.2 &&
         static_cast<int>(optimizer->Step().size()) > i)
         h = std::max(0.1 * h, 0.5 * std::fabs(optimizer->Step()[static_cast<size_t>(i)]));
+    return h;
+}
+
+void MLEobjHandler::NumericDerivative(int i, const std::vector<double>& base, std::vector<double>& out) {
+    double& b = *parameters_[static_cast<size_t>(i)];
+    const double b0 = b;
+    const double h = DerivativeStep(i);
     std::vector<double>& up = scratchUp_;
     std::vector<double>& down = scratchDown_;
     // Formulas whose values do not follow the coefficient keep those of the
@@ -612,16 +639,75 @@ void MLEobjHandler::NumericDerivative(int i, const std::vector<double>& base, st
             Contributions(down);
         }
         b = b0;
-        d.resize(rows.size());
-        for (size_t t = 0; t < rows.size(); ++t)
-            d[t] = !evaluated ? NA : oneSided ? (up[t] - base[t]) / step : (up[t] - down[t]) / (2.0 * step);
+        DifferenceQuotients(evaluated, oneSided, step, up, down, base, d);
     };
     difference(h, out);
     if (object.fastDerivatives) return;
     // Accurate: Richardson extrapolation with the half step.
     std::vector<double>& half = scratchHalf_;
     difference(h / 2.0, half);
-    for (size_t t = 0; t < rows.size(); ++t) out[t] = 4.0 / 3.0 * half[t] - 1.0 / 3.0 * out[t];
+    Extrapolate(half, out);
+}
+
+bool MLEobjHandler::ParallelGradients(const std::vector<double>& base, std::vector<double>& gradients) {
+    const int threads = LoglGradientThreads(static_cast<int>(rows.size()));
+    if (threads < 2 || !repeatable_) return false;
+    RPNEquationList& formulas = object.Equations();
+    const int count = formulas.Count();
+    // The passes evaluate formula by formula, as the page does when the
+    // order of evaluation does not matter.
+    if (!(byEquation || eitherOrder_ || count == 1)) return false;
+    std::vector<int> numeric;
+    for (int i = 0; i < k; ++i)
+        if (!derivativeSeries[static_cast<size_t>(i)]) numeric.push_back(i);
+    const int perCoefficient = (oneSided ? 1 : 2) * (object.fastDerivatives ? 1 : 2);
+    const int passCount = perCoefficient * static_cast<int>(numeric.size());
+    if (passCount < 2) return false;
+    if (!parallelPlanned_) {
+        parallelPlanned_ = true;
+        parallel_ = std::make_unique<ParallelPasses>(formulas, written_, likelihood, parameters_,
+                                                     std::min(threads, passCount));
+    }
+    if (!parallel_ || !parallel_->Usable()) return false;
+    if (!movedPlanned_) PlanMovedFormulas();
+    const int baseEntry = moved_.empty() ? -1 : FindKeptPass();
+    std::vector<int> all(static_cast<size_t>(count));
+    for (int f = 0; f < count; ++f) all[static_cast<size_t>(f)] = f;
+    // Per coefficient: up and down by the step, then by the half step.
+    passValues_.resize(static_cast<size_t>(passCount));
+    std::vector<ParallelPasses::Pass> passes;
+    std::vector<double> steps;
+    for (int i : numeric) {
+        const double b0 = *parameters_[static_cast<size_t>(i)];
+        const double h = DerivativeStep(i);
+        const std::vector<int>* which = &all;
+        if (baseEntry >= 0 && static_cast<int>(moved_[static_cast<size_t>(i)].size()) < count)
+            which = &moved_[static_cast<size_t>(i)];
+        for (double step : {h, h / 2.0}) {
+            if (step != h && object.fastDerivatives) break;
+            steps.push_back(step);
+            passes.push_back({i, b0 + step, which, &passValues_[passes.size()]});
+            if (!oneSided) passes.push_back({i, b0 - step, which, &passValues_[passes.size()]});
+        }
+    }
+    if (!parallel_->Run(passes, rows)) return false;
+    const size_t n = rows.size();
+    size_t p = 0, s = 0;
+    std::vector<double>& column = scratchColumn_;
+    std::vector<double>& half = scratchHalf_;
+    for (int i : numeric) {
+        const std::vector<double>& up = passValues_[p++];
+        const std::vector<double>& down = oneSided ? up : passValues_[p++];
+        DifferenceQuotients(true, oneSided, steps[s++], up, down, base, column);
+        if (!object.fastDerivatives) {
+            const std::vector<double>& halfUp = passValues_[p++];
+            const std::vector<double>& halfDown = oneSided ? halfUp : passValues_[p++];
+            DifferenceQuotients(true, oneSided, steps[s++], halfUp, halfDown, base, half);
+            Extrapolate(half, column);
+        }
+        std::copy(column.begin(), column.end(), gradients.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(i) * n));
+    }
+    return true;
 }
 
 bool MLEobjHandler::ComputeGradients(std::vector<double>& gradients) {
@@ -633,12 +719,14 @@ bool MLEobjHandler::ComputeGradients(std::vector<double>& gradients) {
     std::vector<double>& base = scratchBase_;
     std::vector<double>& column = scratchColumn_;
     Contributions(base);
+    const bool together = ParallelGradients(base, gradients);
     for (int i = 0; i < k; ++i) {
         if (PumpMessages() == kErrorUserBreak) return false;
         if (series* given = derivativeSeries[static_cast<size_t>(i)]) {
             for (size_t t = 0; t < n; ++t) gradients[static_cast<size_t>(i) * n + t] = given->Value(rows[t]);
             continue;
         }
+        if (together) continue;
         NumericDerivative(i, base, column);
         std::copy(column.begin(), column.end(), gradients.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(i) * n));
     }

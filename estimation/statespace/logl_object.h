@@ -15,6 +15,7 @@
 #include "estimation/equation/iterative_optimizer.h"
 #include "expr/symbolic/rpn_equation_list.h"
 
+class ParallelPasses;
 class Table;
 class coef_list;
 class nvMatrix;
@@ -211,7 +212,17 @@ private:
     // The formulas given, by equation, over the sample.
     bool EvaluateSomeFormulas(const std::vector<int>& which);
     void KeepPass();
+    // The step of coefficient i's numeric derivative at its present value.
+    double DerivativeStep(int i) const;
+    // The rows of the numeric coefficients' derivatives from passes on
+    // several threads; false when they cannot run there (one core, a short
+    // sample, formulas that read the page in other ways, a pass that
+    // failed), and the passes are then evaluated one after another.
+    bool ParallelGradients(const std::vector<double>& base, std::vector<double>& gradients);
 
+    std::unique_ptr<ParallelPasses> parallel_;
+    bool parallelPlanned_ = false;
+    std::vector<std::vector<double>> passValues_;
     std::vector<std::vector<int>> moved_;
     bool movedPlanned_ = false;
     bool repeatable_ = false;
