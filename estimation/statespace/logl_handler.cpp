@@ -719,7 +719,7 @@ bool MLEobjHandler::ComputeGradients(std::vector<double>& gradients) {
     std::vector<double>& base = scratchBase_;
     std::vector<double>& column = scratchColumn_;
     Contributions(base);
-    const bool together = ParallelGradients(base, gradients);
+    const bool together = gradientsOnThreads = ParallelGradients(base, gradients);
     for (int i = 0; i < k; ++i) {
         if (PumpMessages() == kErrorUserBreak) return false;
         if (series* given = derivativeSeries[static_cast<size_t>(i)]) {

@@ -165,6 +165,8 @@ public:
     series* likelihood = nullptr;
     IterativeOptimizer* optimizer = nullptr;
     std::unique_ptr<coef_list> coefficients;
+    // Whether the last gradient's numeric passes ran on several threads.
+    bool gradientsOnThreads = false;
 
 private:
     void ReadEvaluationStatements();
