@@ -187,6 +187,7 @@ void MLEobjHandler::PrepareSample() {
     const int count = page->ObservationCount();
     for (int t = 0; t < count; ++t)
         if (sample_->IsIncluded(t)) rows.push_back(t);
+    contiguous_ = rows.empty() || static_cast<size_t>(rows.back() - rows.front()) + 1 == rows.size();
     object.Equations().SelectEvaluators(true);
     const bool evaluated = EvaluateFormulas();
     if (ErrorPending()) return;
@@ -422,8 +423,13 @@ void MLEobjHandler::ShowKeptPass(int entry) {
         for (size_t w = 0; w < written_.size(); ++w) {
             double* data = written_[w]->Data();
             const int length = written_[w]->GetLength();
+            const double* kept = pass.values.data() + w * n;
+            if (data && n && contiguous_ && rows.back() < length) {
+                std::memcpy(data + rows[0], kept, n * sizeof(double));
+                continue;
+            }
             for (size_t r = 0; r < n; ++r)
-                if (data && rows[r] < length) data[rows[r]] = pass.values[w * n + r];
+                if (data && rows[r] < length) data[rows[r]] = kept[r];
         }
         shown_ = entry;
     }
@@ -516,12 +522,16 @@ void MLEobjHandler::KeepPass() {
     pass.inputs = InputStamps();
     pass.lastUse = ++useClock_;
     const size_t n = rows.size();
-    pass.values.assign(written_.size() * n, NA);
+    pass.values.resize(written_.size() * n);
     for (size_t w = 0; w < written_.size(); ++w) {
         const double* data = written_[w]->Data();
         const int length = written_[w]->GetLength();
-        for (size_t r = 0; r < n; ++r)
-            if (data && rows[r] < length) pass.values[w * n + r] = data[rows[r]];
+        double* kept = pass.values.data() + w * n;
+        if (data && n && contiguous_ && rows.back() < length) {
+            std::memcpy(kept, data + rows[0], n * sizeof(double));
+            continue;
+        }
+        for (size_t r = 0; r < n; ++r) kept[r] = data && rows[r] < length ? data[rows[r]] : NA;
     }
     shown_ = static_cast<int>(slot);
 }
@@ -530,6 +540,10 @@ bool MLEobjHandler::EvaluateFormulas(bool keep) {
     if (ErrorPending()) return false;
     if (RestoreKeptPass()) return true;
     shown_ = -1;
+    if (EvaluateOnThreads()) {
+        if (keep) KeepPass();
+        return true;
+    }
     SampleView view(*sample_);
     // Formulas that read the same values in either order (one formula
     // among them) are evaluated by equation, whose loop has less to do
@@ -559,6 +573,10 @@ void MLEobjHandler::Contributions(std::vector<double>& out) const {
     out.resize(rows.size());
     const double* values = likelihood->Data();
     const int count = likelihood->Count();
+    if (values && !rows.empty() && contiguous_ && rows.back() < count) {
+        std::memcpy(out.data(), values + rows[0], rows.size() * sizeof(double));
+        return;
+    }
     for (size_t t = 0; t < rows.size(); ++t) out[t] = values && rows[t] < count ? values[rows[t]] : NA;
 }
 
@@ -649,26 +667,43 @@ void MLEobjHandler::NumericDerivative(int i, const std::vector<double>& base, st
     Extrapolate(half, out);
 }
 
-bool MLEobjHandler::ParallelGradients(const std::vector<double>& base, std::vector<double>& gradients) {
+ParallelPasses* MLEobjHandler::Parallel() {
+    if (parallelPlanned_) return parallel_ && parallel_->Usable() ? parallel_.get() : nullptr;
     const int threads = LoglGradientThreads(static_cast<int>(rows.size()));
-    if (threads < 2 || !repeatable_) return false;
+    RPNEquationList& formulas = object.Equations();
+    // The lanes evaluate formula by formula, as the page does when the
+    // order of evaluation does not matter.
+    if (threads < 2 || !repeatable_ || k == 0 || !(byEquation || eitherOrder_ || formulas.Count() == 1)) return nullptr;
+    parallelPlanned_ = true;
+    parallel_ = std::make_unique<ParallelPasses>(formulas, written_, likelihood, parameters_, threads);
+    return parallel_->Usable() ? parallel_.get() : nullptr;
+}
+
+bool MLEobjHandler::EvaluateOnThreads() {
+    ParallelPasses* lanes = Parallel();
+    if (!lanes) return false;
+    const int count = object.Equations().Count();
+    std::vector<int> all(static_cast<size_t>(count));
+    for (int f = 0; f < count; ++f) all[static_cast<size_t>(f)] = f;
+    // More parts than lanes, so that a lane slowed by other work takes
+    // fewer of them.
+    const size_t n = rows.size(), parts = 4 * lanes->LaneCount();
+    std::vector<ParallelPasses::Pass> passes;
+    for (size_t p = 0; p < parts; ++p) passes.push_back({-1, 0.0, &all, nullptr, n * p / parts, n * (p + 1) / parts, true});
+    if (!lanes->Run(passes, rows, false)) return false;
+    for (nvMatrix* target : written_) target->MarkModified();
+    return true;
+}
+
+bool MLEobjHandler::ParallelGradients(const std::vector<double>& base, std::vector<double>& gradients) {
     RPNEquationList& formulas = object.Equations();
     const int count = formulas.Count();
-    // The passes evaluate formula by formula, as the page does when the
-    // order of evaluation does not matter.
-    if (!(byEquation || eitherOrder_ || count == 1)) return false;
     std::vector<int> numeric;
     for (int i = 0; i < k; ++i)
         if (!derivativeSeries[static_cast<size_t>(i)]) numeric.push_back(i);
     const int perCoefficient = (oneSided ? 1 : 2) * (object.fastDerivatives ? 1 : 2);
     const int passCount = perCoefficient * static_cast<int>(numeric.size());
-    if (passCount < 2) return false;
-    if (!parallelPlanned_) {
-        parallelPlanned_ = true;
-        parallel_ = std::make_unique<ParallelPasses>(formulas, written_, likelihood, parameters_,
-                                                     std::min(threads, passCount));
-    }
-    if (!parallel_ || !parallel_->Usable()) return false;
+    if (passCount < 2 || !Parallel()) return false;
     if (!movedPlanned_) PlanMovedFormulas();
     const int baseEntry = moved_.empty() ? -1 : FindKeptPass();
     std::vector<int> all(static_cast<size_t>(count));
@@ -686,8 +721,8 @@ bool MLEobjHandler::ParallelGradients(const std::vector<double>& base, std::vect
         for (double step : {h, h / 2.0}) {
             if (step != h && object.fastDerivatives) break;
             steps.push_back(step);
-            passes.push_back({i, b0 + step, which, &passValues_[passes.size()]});
-            if (!oneSided) passes.push_back({i, b0 - step, which, &passValues_[passes.size()]});
+            passes.push_back({i, b0 + step, which, &passValues_[passes.size()], 0, rows.size(), false});
+            if (!oneSided) passes.push_back({i, b0 - step, which, &passValues_[passes.size()], 0, rows.size(), false});
         }
     }
     if (!parallel_->Run(passes, rows)) return false;
@@ -713,7 +748,8 @@ bool MLEobjHandler::ParallelGradients(const std::vector<double>& base, std::vect
 bool MLEobjHandler::ComputeGradients(std::vector<double>& gradients) {
     if (ErrorPending()) return false;
     const size_t n = rows.size();
-    gradients.assign(static_cast<size_t>(k) * n, 0.0);
+    // Every row is written below (or the computation fails).
+    gradients.resize(static_cast<size_t>(k) * n);
     EvaluateFormulas();
     if (ErrorPending()) return false;
     std::vector<double>& base = scratchBase_;
@@ -740,23 +776,44 @@ void MLEobjHandler::GradientCrossProduct(BorderedMatrix& matrix) {
     if (!ComputeGradients(g)) return;
     const size_t n = rows.size();
     matrix(0, 0) = static_cast<double>(n);
-    for (int i = 0; i < k; ++i) {
-        const double* gi = g.data() + static_cast<size_t>(i) * n;
-        double sum = 0.0;
-        for (size_t t = 0; t < n; ++t) sum += gi[t];
-        matrix(i + 1, 0) = sum;
-        for (int j = 0; j <= i; ++j) {
-            const double* gj = g.data() + static_cast<size_t>(j) * n;
-            double dot = 0.0;
-            for (size_t t = 0; t < n; ++t) dot += gi[t] * gj[t];
-            matrix(i + 1, j + 1) = dot;
+    // Each sum runs over the observations in order; for a few coefficients
+    // all of them in one sweep, which reads each derivative once.
+    constexpr int kSweptCoefficients = 6;
+    bool finite = true;
+    if (k <= kSweptCoefficients) {
+        double sums[kSweptCoefficients] = {}, dots[kSweptCoefficients * (kSweptCoefficients + 1) / 2] = {};
+        const double* rowsOf[kSweptCoefficients];
+        for (int i = 0; i < k; ++i) rowsOf[i] = g.data() + static_cast<size_t>(i) * n;
+        for (size_t t = 0; t < n; ++t) {
+            double v[kSweptCoefficients];
+            for (int i = 0; i < k; ++i) {
+                v[i] = rowsOf[i][t];
+                sums[i] += v[i];
+                finite = finite && std::isfinite(v[i]) && !IsMissing(v[i]);
+            }
+            for (int i = 0, d = 0; i < k; ++i)
+                for (int j = 0; j <= i; ++j, ++d) dots[d] += v[i] * v[j];
         }
+        for (int i = 0, d = 0; i < k; ++i) {
+            matrix(i + 1, 0) = sums[i];
+            for (int j = 0; j <= i; ++j, ++d) matrix(i + 1, j + 1) = dots[d];
+        }
+    } else {
+        for (int i = 0; i < k; ++i) {
+            const double* gi = g.data() + static_cast<size_t>(i) * n;
+            double sum = 0.0;
+            for (size_t t = 0; t < n; ++t) sum += gi[t];
+            matrix(i + 1, 0) = sum;
+            for (int j = 0; j <= i; ++j) {
+                const double* gj = g.data() + static_cast<size_t>(j) * n;
+                double dot = 0.0;
+                for (size_t t = 0; t < n; ++t) dot += gi[t] * gj[t];
+                matrix(i + 1, j + 1) = dot;
+            }
+        }
+        for (size_t t = 0; t < g.size() && finite; ++t) finite = !IsMissing(g[t]) && std::isfinite(g[t]);
     }
-    for (size_t t = 0; t < g.size(); ++t)
-        if (IsMissing(g[t]) || !std::isfinite(g[t])) {
-            if (optimizer) optimizer->SetDerivativeFailure();
-            break;
-        }
+    if (!finite && optimizer) optimizer->SetDerivativeFailure();
 }
 
 void MLEobjHandler::Estimate() {

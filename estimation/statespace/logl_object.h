@@ -221,6 +221,12 @@ private:
     // sample, formulas that read the page in other ways, a pass that
     // failed), and the passes are then evaluated one after another.
     bool ParallelGradients(const std::vector<double>& base, std::vector<double>& gradients);
+    // The lanes of passes on threads, made at the first use; null when the
+    // passes stay on the page.
+    ParallelPasses* Parallel();
+    // A pass of every formula at the present coefficients, its rows shared
+    // among the threads; false when it stays on the page.
+    bool EvaluateOnThreads();
 
     std::unique_ptr<ParallelPasses> parallel_;
     bool parallelPlanned_ = false;
@@ -233,6 +239,7 @@ private:
     std::vector<nvMatrix*> written_;  // the series the formulas assign, once each
     std::vector<nobject*> inputs_;    // the series they read and do not assign
     std::vector<KeptPass> kept_;
+    bool contiguous_ = false;  // the rows follow one another
     int shown_ = -1;  // the kept pass the written series hold, or -1
     unsigned useClock_ = 0;
 

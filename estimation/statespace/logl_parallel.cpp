@@ -160,20 +160,22 @@ bool ParallelPasses::Bound() const {
     return true;
 }
 
-bool ParallelPasses::Run(std::vector<Pass>& passes, const std::vector<int>& rows) {
+bool ParallelPasses::Run(std::vector<Pass>& passes, const std::vector<int>& rows, bool snapshot) {
     if (!usable_ || ErrorPending()) return false;
     if (!Bound()) {
         usable_ = false;
         return false;
     }
     for (const Pass& pass : passes)
-        if (parameterSource_[static_cast<size_t>(pass.coefficient)] < 0) return false;
+        if (pass.coefficient >= 0 && (static_cast<size_t>(pass.coefficient) >= parameterSource_.size() ||
+                                      parameterSource_[static_cast<size_t>(pass.coefficient)] < 0))
+            return false;
     if (!rows.empty() && (rows.front() < 0 || static_cast<size_t>(rows.back()) >= lanes_[0]->buffers[0].size()))
         return false;
     baseValues_.resize(sources_.size());
     for (size_t j = 0; j < sources_.size(); ++j) baseValues_[j] = *sources_[j];
     baseSeries_.resize(written_.size());
-    for (size_t w = 0; w < written_.size(); ++w) {
+    for (size_t w = 0; w < written_.size() && snapshot; ++w) {
         const double* data = written_[w]->Data();
         baseSeries_[w].assign(data, data + written_[w]->GetLength());
     }
@@ -240,7 +242,9 @@ void ParallelPasses::Work(Lane& lane) {
 bool ParallelPasses::Evaluate(Lane& lane, const Pass& pass) {
     const std::vector<int>& rows = *rows_;
     std::copy(baseValues_.begin(), baseValues_.end(), lane.values.begin());
-    lane.values[static_cast<size_t>(parameterSource_[static_cast<size_t>(pass.coefficient)])] = pass.value;
+    if (pass.coefficient >= 0)
+        lane.values[static_cast<size_t>(parameterSource_[static_cast<size_t>(pass.coefficient)])] = pass.value;
+    const size_t first = pass.first, last = std::min(pass.last, rows.size());
     // Series that the pass does not evaluate hold the base point's values,
     // as the page's series do when the pass runs there.
     std::vector<char> evaluated(written_.size(), 0);
@@ -249,7 +253,7 @@ bool ParallelPasses::Evaluate(Lane& lane, const Pass& pass) {
         if (lane.dirty[w] && !evaluated[w]) {
             double* data = lane.buffers[w].data();
             const double* base = baseSeries_[w].data();
-            for (int t : rows) data[t] = base[t];
+            for (size_t r = first; r < last; ++r) data[rows[r]] = base[rows[r]];
             lane.dirty[w] = 0;
         }
     for (int f : *pass.formulas) {
@@ -258,9 +262,9 @@ bool ParallelPasses::Evaluate(Lane& lane, const Pass& pass) {
         lane.dirty[w] = 1;
         double* data = lane.buffers[w].data();
         // Runs of consecutive rows, each in one call, as over the page.
-        for (size_t r = 0; r < rows.size();) {
+        for (size_t r = first; r < last;) {
             size_t end = r;
-            while (end + 1 < rows.size() && rows[end + 1] == rows[end] + 1) ++end;
+            while (end + 1 < last && rows[end + 1] == rows[end] + 1) ++end;
             EvaluateFormulaRun(copy, rows[r], rows[end], data + rows[r]);
             if (ErrorPending()) {
                 ClearError();
@@ -269,8 +273,20 @@ bool ParallelPasses::Evaluate(Lane& lane, const Pass& pass) {
             r = end + 1;
         }
     }
-    const double* values = lane.buffers[static_cast<size_t>(likelihood_)].data();
-    pass.out->resize(rows.size());
-    for (size_t t = 0; t < rows.size(); ++t) (*pass.out)[t] = values[rows[t]];
+    if (pass.out) {
+        const double* values = lane.buffers[static_cast<size_t>(likelihood_)].data();
+        pass.out->resize(last - first);
+        for (size_t r = first; r < last; ++r) (*pass.out)[r - first] = values[rows[r]];
+    }
+    // Each pass writes rows of its own, so the lanes publish side by side.
+    // A failed pass leaves the page to be evaluated again from its first
+    // row by the caller.
+    if (pass.publish)
+        for (size_t w = 0; w < written_.size(); ++w) {
+            const double* from = lane.buffers[w].data();
+            double* to = written_[w]->Data();
+            for (size_t r = first; r < last; ++r) to[rows[r]] = from[rows[r]];
+        }
     return true;
 }
+

@@ -25,14 +25,18 @@ int LoglGradientThreads(int observations);
 
 class ParallelPasses {
 public:
-    // One pass: coefficient (an index into the parameters) set to value,
-    // the formulas given evaluated in order over the rows, and the
-    // likelihood series at the rows left in out.
+    // One pass: coefficient (an index into the parameters; -1 for none)
+    // set to value, the formulas given evaluated in order over the rows
+    // from first to before last, and the likelihood series at those rows
+    // left in out; with publish (every formula evaluated) the values of
+    // every assigned series go into the page's series at those rows.
     struct Pass {
         int coefficient = 0;
         double value = 0.0;
         const std::vector<int>* formulas = nullptr;
         std::vector<double>* out = nullptr;
+        size_t first = 0, last = 0;
+        bool publish = false;
     };
 
     // Copies of the formulas for lanes threads (the calling one among
@@ -46,10 +50,13 @@ public:
     ParallelPasses& operator=(const ParallelPasses&) = delete;
 
     bool Usable() const { return usable_; }
-    // Evaluates the passes from the present coefficient values and series.
-    // False when a pass could not be evaluated (its error cleared) or the
-    // copies no longer match the page: the caller evaluates them itself.
-    bool Run(std::vector<Pass>& passes, const std::vector<int>& rows);
+    // Evaluates the passes from the present coefficient values and series
+    // (a snapshot of the assigned series when some pass does not evaluate
+    // every formula). False when a pass could not be evaluated (its error
+    // cleared) or the copies no longer match the page: the caller
+    // evaluates them itself.
+    bool Run(std::vector<Pass>& passes, const std::vector<int>& rows, bool snapshot = true);
+    size_t LaneCount() const { return lanes_.size(); }
 
 private:
     struct Lane;
