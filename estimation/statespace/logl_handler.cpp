@@ -607,9 +607,17 @@ namespace {
 // sided: up against the base point); NA where the passes failed.
 void DifferenceQuotients(bool evaluated, bool oneSided, double step, const std::vector<double>& up,
                          const std::vector<double>& down, const std::vector<double>& base, std::vector<double>& d) {
-    d.resize(up.size());
-    for (size_t t = 0; t < up.size(); ++t)
-        d[t] = !evaluated ? NA : oneSided ? (up[t] - base[t]) / step : (up[t] - down[t]) / (2.0 * step);
+    const size_t n = up.size();
+    d.resize(n);
+    if (!evaluated) {
+        std::fill(d.begin(), d.end(), NA);
+        return;
+    }
+    const double twice = 2.0 * step;
+    if (oneSided)
+        for (size_t t = 0; t < n; ++t) d[t] = (up[t] - base[t]) / step;
+    else
+        for (size_t t = 0; t < n; ++t) d[t] = (up[t] - down[t]) / twice;
 }
 
 // Richardson extrapolation of the quotients of the step into out with

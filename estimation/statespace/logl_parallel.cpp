@@ -249,11 +249,16 @@ bool ParallelPasses::Evaluate(Lane& lane, const Pass& pass) {
     // as the page's series do when the pass runs there.
     std::vector<char> evaluated(written_.size(), 0);
     for (int f : *pass.formulas) evaluated[static_cast<size_t>(lane.targetOf[static_cast<size_t>(f)])] = 1;
+    // Rows that follow one another are copied whole.
+    const bool together = first < last && static_cast<size_t>(rows[last - 1] - rows[first]) == last - 1 - first;
+    auto copyRows = [&](const double* from, double* to) {
+        if (together) std::memcpy(to + rows[first], from + rows[first], (last - first) * sizeof(double));
+        else
+            for (size_t r = first; r < last; ++r) to[rows[r]] = from[rows[r]];
+    };
     for (size_t w = 0; w < written_.size(); ++w)
         if (lane.dirty[w] && !evaluated[w]) {
-            double* data = lane.buffers[w].data();
-            const double* base = baseSeries_[w].data();
-            for (size_t r = first; r < last; ++r) data[rows[r]] = base[rows[r]];
+            copyRows(baseSeries_[w].data(), lane.buffers[w].data());
             lane.dirty[w] = 0;
         }
     for (int f : *pass.formulas) {
@@ -263,7 +268,7 @@ bool ParallelPasses::Evaluate(Lane& lane, const Pass& pass) {
         double* data = lane.buffers[w].data();
         // Runs of consecutive rows, each in one call, as over the page.
         for (size_t r = first; r < last;) {
-            size_t end = r;
+            size_t end = together ? last - 1 : r;
             while (end + 1 < last && rows[end + 1] == rows[end] + 1) ++end;
             EvaluateFormulaRun(copy, rows[r], rows[end], data + rows[r]);
             if (ErrorPending()) {
@@ -276,17 +281,15 @@ bool ParallelPasses::Evaluate(Lane& lane, const Pass& pass) {
     if (pass.out) {
         const double* values = lane.buffers[static_cast<size_t>(likelihood_)].data();
         pass.out->resize(last - first);
-        for (size_t r = first; r < last; ++r) (*pass.out)[r - first] = values[rows[r]];
+        if (together) std::memcpy(pass.out->data(), values + rows[first], (last - first) * sizeof(double));
+        else
+            for (size_t r = first; r < last; ++r) (*pass.out)[r - first] = values[rows[r]];
     }
     // Each pass writes rows of its own, so the lanes publish side by side.
     // A failed pass leaves the page to be evaluated again from its first
     // row by the caller.
     if (pass.publish)
-        for (size_t w = 0; w < written_.size(); ++w) {
-            const double* from = lane.buffers[w].data();
-            double* to = written_[w]->Data();
-            for (size_t r = first; r < last; ++r) to[rows[r]] = from[rows[r]];
-        }
+        for (size_t w = 0; w < written_.size(); ++w) copyRows(lane.buffers[w].data(), written_[w]->Data());
     return true;
 }
 
