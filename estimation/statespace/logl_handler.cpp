@@ -605,12 +605,10 @@ namespace {
 
 // The difference quotients of one step from the passes up and down (one
 // sided: up against the base point); NA where the passes failed.
-void DifferenceQuotients(bool evaluated, bool oneSided, double step, const std::vector<double>& up,
-                         const std::vector<double>& down, const std::vector<double>& base, std::vector<double>& d) {
-    const size_t n = up.size();
-    d.resize(n);
+void DifferenceQuotients(bool evaluated, bool oneSided, double step, const double* up, const double* down,
+                         const double* base, double* d, size_t n) {
     if (!evaluated) {
-        std::fill(d.begin(), d.end(), NA);
+        std::fill(d, d + n, NA);
         return;
     }
     const double twice = 2.0 * step;
@@ -620,10 +618,16 @@ void DifferenceQuotients(bool evaluated, bool oneSided, double step, const std::
         for (size_t t = 0; t < n; ++t) d[t] = (up[t] - down[t]) / twice;
 }
 
+void DifferenceQuotients(bool evaluated, bool oneSided, double step, const std::vector<double>& up,
+                         const std::vector<double>& down, const std::vector<double>& base, std::vector<double>& d) {
+    d.resize(up.size());
+    DifferenceQuotients(evaluated, oneSided, step, up.data(), down.data(), base.data(), d.data(), up.size());
+}
+
 // Richardson extrapolation of the quotients of the step into out with
 // those of the half step.
-void Extrapolate(const std::vector<double>& half, std::vector<double>& out) {
-    for (size_t t = 0; t < out.size(); ++t) out[t] = 4.0 / 3.0 * half[t] - 1.0 / 3.0 * out[t];
+void Extrapolate(const double* half, double* out, size_t n) {
+    for (size_t t = 0; t < n; ++t) out[t] = 4.0 / 3.0 * half[t] - 1.0 / 3.0 * out[t];
 }
 
 }  // namespace
@@ -672,7 +676,7 @@ void MLEobjHandler::NumericDerivative(int i, const std::vector<double>& base, st
     // Accurate: Richardson extrapolation with the half step.
     std::vector<double>& half = scratchHalf_;
     difference(h / 2.0, half);
-    Extrapolate(half, out);
+    Extrapolate(half.data(), out.data(), out.size());
 }
 
 ParallelPasses* MLEobjHandler::Parallel() {
@@ -687,18 +691,27 @@ ParallelPasses* MLEobjHandler::Parallel() {
     return parallel_->Usable() ? parallel_.get() : nullptr;
 }
 
+namespace {
+
+// Rows per task of a run on the threads: enough that a task costs more than
+// taking it, few enough that the lanes finish together.
+constexpr size_t kRowsPerTask = 4096;
+
+size_t TaskCount(size_t n, size_t lanes) { return std::max<size_t>(std::min(n / kRowsPerTask, 64 * lanes), lanes); }
+
+}  // namespace
+
 bool MLEobjHandler::EvaluateOnThreads() {
     ParallelPasses* lanes = Parallel();
     if (!lanes) return false;
     const int count = object.Equations().Count();
     std::vector<int> all(static_cast<size_t>(count));
     for (int f = 0; f < count; ++f) all[static_cast<size_t>(f)] = f;
-    // More parts than lanes, so that a lane slowed by other work takes
-    // fewer of them.
-    const size_t n = rows.size(), parts = 4 * lanes->LaneCount();
-    std::vector<ParallelPasses::Pass> passes;
-    for (size_t p = 0; p < parts; ++p) passes.push_back({-1, 0.0, &all, nullptr, n * p / parts, n * (p + 1) / parts, true});
-    if (!lanes->Run(passes, rows, false)) return false;
+    const size_t n = rows.size(), tasks = TaskCount(n, lanes->LaneCount());
+    const ParallelPasses::Task task = [&](size_t t, const ParallelPasses::PassRunner& evaluate) {
+        return evaluate({-1, 0.0, &all, nullptr, n * t / tasks, n * (t + 1) / tasks, true});
+    };
+    if (!lanes->Run(tasks, task, rows, false)) return false;
     for (nvMatrix* target : written_) target->MarkModified();
     return true;
 }
@@ -706,51 +719,56 @@ bool MLEobjHandler::EvaluateOnThreads() {
 bool MLEobjHandler::ParallelGradients(const std::vector<double>& base, std::vector<double>& gradients) {
     RPNEquationList& formulas = object.Equations();
     const int count = formulas.Count();
-    std::vector<int> numeric;
+    struct Numeric {
+        int i;
+        double b0, h;
+        const std::vector<int>* which;
+    };
+    std::vector<Numeric> numeric;
     for (int i = 0; i < k; ++i)
-        if (!derivativeSeries[static_cast<size_t>(i)]) numeric.push_back(i);
+        if (!derivativeSeries[static_cast<size_t>(i)]) numeric.push_back({i, 0.0, 0.0, nullptr});
     const int perCoefficient = (oneSided ? 1 : 2) * (object.fastDerivatives ? 1 : 2);
-    const int passCount = perCoefficient * static_cast<int>(numeric.size());
-    if (passCount < 2 || !Parallel()) return false;
+    if (perCoefficient * static_cast<int>(numeric.size()) < 2) return false;
+    ParallelPasses* lanes = Parallel();
+    if (!lanes) return false;
     if (!movedPlanned_) PlanMovedFormulas();
     const int baseEntry = moved_.empty() ? -1 : FindKeptPass();
     std::vector<int> all(static_cast<size_t>(count));
     for (int f = 0; f < count; ++f) all[static_cast<size_t>(f)] = f;
-    // Per coefficient: up and down by the step, then by the half step.
-    passValues_.resize(static_cast<size_t>(passCount));
-    std::vector<ParallelPasses::Pass> passes;
-    std::vector<double> steps;
-    for (int i : numeric) {
-        const double b0 = *parameters_[static_cast<size_t>(i)];
-        const double h = DerivativeStep(i);
-        const std::vector<int>* which = &all;
-        if (baseEntry >= 0 && static_cast<int>(moved_[static_cast<size_t>(i)].size()) < count)
-            which = &moved_[static_cast<size_t>(i)];
-        for (double step : {h, h / 2.0}) {
-            if (step != h && object.fastDerivatives) break;
-            steps.push_back(step);
-            passes.push_back({i, b0 + step, which, &passValues_[passes.size()], 0, rows.size(), false});
-            if (!oneSided) passes.push_back({i, b0 - step, which, &passValues_[passes.size()], 0, rows.size(), false});
+    bool partial = false;
+    for (Numeric& c : numeric) {
+        c.b0 = *parameters_[static_cast<size_t>(c.i)];
+        c.h = DerivativeStep(c.i);
+        c.which = &all;
+        if (baseEntry >= 0 && static_cast<int>(moved_[static_cast<size_t>(c.i)].size()) < count) {
+            c.which = &moved_[static_cast<size_t>(c.i)];
+            partial = true;
         }
     }
-    if (!parallel_->Run(passes, rows)) return false;
-    const size_t n = rows.size();
-    size_t p = 0, s = 0;
-    std::vector<double>& column = scratchColumn_;
-    std::vector<double>& half = scratchHalf_;
-    for (int i : numeric) {
-        const std::vector<double>& up = passValues_[p++];
-        const std::vector<double>& down = oneSided ? up : passValues_[p++];
-        DifferenceQuotients(true, oneSided, steps[s++], up, down, base, column);
-        if (!object.fastDerivatives) {
-            const std::vector<double>& halfUp = passValues_[p++];
-            const std::vector<double>& halfDown = oneSided ? halfUp : passValues_[p++];
-            DifferenceQuotients(true, oneSided, steps[s++], halfUp, halfDown, base, half);
-            Extrapolate(half, column);
+    // A task takes some rows through every coefficient's passes (up and
+    // down by the step, then by the half step) and their quotients.
+    const size_t n = rows.size(), tasks = TaskCount(n, lanes->LaneCount());
+    const bool fast = object.fastDerivatives;
+    const ParallelPasses::Task task = [&](size_t t, const ParallelPasses::PassRunner& evaluate) {
+        const size_t first = n * t / tasks, last = n * (t + 1) / tasks, m = last - first;
+        std::vector<double> up, down, halfUp, halfDown, half(m);
+        for (const Numeric& c : numeric) {
+            const double halfStep = c.h / 2.0;
+            if (!evaluate({c.i, c.b0 + c.h, c.which, &up, first, last, false})) return false;
+            if (!oneSided && !evaluate({c.i, c.b0 - c.h, c.which, &down, first, last, false})) return false;
+            double* out = gradients.data() + static_cast<size_t>(c.i) * n + first;
+            DifferenceQuotients(true, oneSided, c.h, up.data(), oneSided ? up.data() : down.data(), base.data() + first,
+                                out, m);
+            if (fast) continue;
+            if (!evaluate({c.i, c.b0 + halfStep, c.which, &halfUp, first, last, false})) return false;
+            if (!oneSided && !evaluate({c.i, c.b0 - halfStep, c.which, &halfDown, first, last, false})) return false;
+            DifferenceQuotients(true, oneSided, halfStep, halfUp.data(), oneSided ? halfUp.data() : halfDown.data(),
+                                base.data() + first, half.data(), m);
+            Extrapolate(half.data(), out, m);
         }
-        std::copy(column.begin(), column.end(), gradients.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(i) * n));
-    }
-    return true;
+        return true;
+    };
+    return lanes->Run(tasks, task, rows, partial);
 }
 
 bool MLEobjHandler::ComputeGradients(std::vector<double>& gradients) {

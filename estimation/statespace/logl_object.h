@@ -230,7 +230,6 @@ private:
 
     std::unique_ptr<ParallelPasses> parallel_;
     bool parallelPlanned_ = false;
-    std::vector<std::vector<double>> passValues_;
     std::vector<std::vector<int>> moved_;
     bool movedPlanned_ = false;
     bool repeatable_ = false;

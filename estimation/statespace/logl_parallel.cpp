@@ -56,7 +56,6 @@ struct ParallelPasses::Lane {
     std::vector<std::unique_ptr<RPNequation>> copies;
     std::vector<int> targetOf;  // per formula, its target among the written series
     std::vector<std::vector<double>> buffers;  // per written series, the lane's copy of its values
-    std::vector<char> dirty;  // per written series: its rows differ from the snapshot
     std::vector<double> values;  // per source, the coefficient value the copies read
     bool ready = false, broken = false;
 };
@@ -93,7 +92,6 @@ ParallelPasses::ParallelPasses(RPNEquationList& formulas, const std::vector<nvMa
             if (!data) return;
             lane->buffers.emplace_back(data, data + series->GetLength());
         }
-        lane->dirty.assign(written_.size(), 1);
         for (int f = 0; f < count; ++f) {
             const RPNequation& formula = *formulas.At(f);
             auto copy = std::make_unique<RPNequation>();
@@ -160,16 +158,12 @@ bool ParallelPasses::Bound() const {
     return true;
 }
 
-bool ParallelPasses::Run(std::vector<Pass>& passes, const std::vector<int>& rows, bool snapshot) {
+bool ParallelPasses::Run(size_t tasks, const Task& task, const std::vector<int>& rows, bool snapshot) {
     if (!usable_ || ErrorPending()) return false;
     if (!Bound()) {
         usable_ = false;
         return false;
     }
-    for (const Pass& pass : passes)
-        if (pass.coefficient >= 0 && (static_cast<size_t>(pass.coefficient) >= parameterSource_.size() ||
-                                      parameterSource_[static_cast<size_t>(pass.coefficient)] < 0))
-            return false;
     if (!rows.empty() && (rows.front() < 0 || static_cast<size_t>(rows.back()) >= lanes_[0]->buffers[0].size()))
         return false;
     baseValues_.resize(sources_.size());
@@ -179,7 +173,9 @@ bool ParallelPasses::Run(std::vector<Pass>& passes, const std::vector<int>& rows
         const double* data = written_[w]->Data();
         baseSeries_[w].assign(data, data + written_[w]->GetLength());
     }
-    passes_ = &passes;
+    task_ = &task;
+    tasks_ = tasks;
+    snapshot_ = snapshot;
     rows_ = &rows;
     next_ = 0;
     failed_ = false;
@@ -192,7 +188,7 @@ bool ParallelPasses::Run(std::vector<Pass>& passes, const std::vector<int>& rows
     Work(*lanes_[0]);
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [&] { return busy_ == 0; });
-    passes_ = nullptr;
+    task_ = nullptr;
     rows_ = nullptr;
     return !failed_;
 }
@@ -228,22 +224,25 @@ bool ParallelPasses::Prepare(Lane& lane) {
 
 void ParallelPasses::Work(Lane& lane) {
     if (!lane.ready) Prepare(lane);
-    // The snapshot is a new base point: every row is to be restored.
-    std::fill(lane.dirty.begin(), lane.dirty.end(), 1);
-    for (size_t p = next_++; p < passes_->size(); p = next_++) {
+    const PassRunner evaluate = [&](const Pass& pass) { return Evaluate(lane, pass); };
+    for (size_t t = next_++; t < tasks_; t = next_++) {
         if (lane.broken || failed_) {
             failed_ = true;
             continue;
         }
-        if (!Evaluate(lane, (*passes_)[p])) failed_ = true;
+        if (!(*task_)(t, evaluate)) failed_ = true;
     }
 }
 
 bool ParallelPasses::Evaluate(Lane& lane, const Pass& pass) {
     const std::vector<int>& rows = *rows_;
     std::copy(baseValues_.begin(), baseValues_.end(), lane.values.begin());
-    if (pass.coefficient >= 0)
+    if (pass.coefficient >= 0) {
+        if (static_cast<size_t>(pass.coefficient) >= parameterSource_.size() ||
+            parameterSource_[static_cast<size_t>(pass.coefficient)] < 0)
+            return false;
         lane.values[static_cast<size_t>(parameterSource_[static_cast<size_t>(pass.coefficient)])] = pass.value;
+    }
     const size_t first = pass.first, last = std::min(pass.last, rows.size());
     // Series that the pass does not evaluate hold the base point's values,
     // as the page's series do when the pass runs there.
@@ -257,14 +256,13 @@ bool ParallelPasses::Evaluate(Lane& lane, const Pass& pass) {
             for (size_t r = first; r < last; ++r) to[rows[r]] = from[rows[r]];
     };
     for (size_t w = 0; w < written_.size(); ++w)
-        if (lane.dirty[w] && !evaluated[w]) {
+        if (!evaluated[w]) {
+            if (!snapshot_) return false;
             copyRows(baseSeries_[w].data(), lane.buffers[w].data());
-            lane.dirty[w] = 0;
         }
     for (int f : *pass.formulas) {
         RPNequation& copy = *lane.copies[static_cast<size_t>(f)];
         const size_t w = static_cast<size_t>(lane.targetOf[static_cast<size_t>(f)]);
-        lane.dirty[w] = 1;
         double* data = lane.buffers[w].data();
         // Runs of consecutive rows, each in one call, as over the page.
         for (size_t r = first; r < last;) {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -50,12 +51,16 @@ public:
     ParallelPasses& operator=(const ParallelPasses&) = delete;
 
     bool Usable() const { return usable_; }
-    // Evaluates the passes from the present coefficient values and series
-    // (a snapshot of the assigned series when some pass does not evaluate
-    // every formula). False when a pass could not be evaluated (its error
-    // cleared) or the copies no longer match the page: the caller
-    // evaluates them itself.
-    bool Run(std::vector<Pass>& passes, const std::vector<int>& rows, bool snapshot = true);
+    // A task of a run: its number and the evaluation of a pass on the lane
+    // that runs it; false when a pass failed.
+    using PassRunner = std::function<bool(const Pass&)>;
+    using Task = std::function<bool(size_t task, const PassRunner& evaluate)>;
+    // Runs the tasks on the lanes from the present coefficient values and
+    // series (a snapshot of the assigned series with snapshot, for passes
+    // that do not evaluate every formula). False when a pass could not be
+    // evaluated (its error cleared) or the copies no longer match the page:
+    // the caller evaluates the passes itself.
+    bool Run(size_t tasks, const Task& task, const std::vector<int>& rows, bool snapshot);
     size_t LaneCount() const { return lanes_.size(); }
 
 private:
@@ -75,7 +80,9 @@ private:
     std::vector<nvMatrix*> inputs_;
     std::vector<std::unique_ptr<Lane>> lanes_;
     // The present job and its snapshot of the page.
-    std::vector<Pass>* passes_ = nullptr;
+    const Task* task_ = nullptr;
+    size_t tasks_ = 0;
+    bool snapshot_ = false;
     const std::vector<int>* rows_ = nullptr;
     std::vector<double> baseValues_;
     std::vector<std::vector<double>> baseSeries_;
