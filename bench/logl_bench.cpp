@@ -11,11 +11,13 @@
 //   bench/logl_peers.sh build
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
@@ -103,9 +105,12 @@ void NumericByEquation(benchmark::State& state) { Estimate(state, kNumeric, true
 void AnalyticByObservation(benchmark::State& state) { Estimate(state, kAnalytic, false); }
 void AnalyticByEquation(benchmark::State& state) { Estimate(state, kAnalytic, true); }
 
-BENCHMARK(NumericByObservation)->Unit(benchmark::kMillisecond);
-BENCHMARK(NumericByEquation)->Unit(benchmark::kMillisecond);
-BENCHMARK(AnalyticByObservation)->Unit(benchmark::kMillisecond);
-BENCHMARK(AnalyticByEquation)->Unit(benchmark::kMillisecond);
+// The best of three runs, as the peer script takes gretl's.
+double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
+BENCHMARK(NumericByObservation)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", Fastest);
+BENCHMARK(NumericByEquation)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", Fastest);
+BENCHMARK(AnalyticByObservation)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", Fastest);
+BENCHMARK(AnalyticByEquation)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", Fastest);
 
 }  // namespace
