@@ -681,7 +681,9 @@ void MLEobjHandler::NumericDerivative(int i, const std::vector<double>& base, st
 
 ParallelPasses* MLEobjHandler::Parallel() {
     if (parallelPlanned_) return parallel_ && parallel_->Usable() ? parallel_.get() : nullptr;
-    const int threads = LoglGradientThreads(static_cast<int>(rows.size()));
+    size_t bytes = 0;
+    for (const nvMatrix* target : written_) bytes += static_cast<size_t>(std::max(target->GetLength(), 0)) * sizeof(double);
+    const int threads = LoglGradientLanes(LoglGradientThreads(static_cast<int>(rows.size())), bytes);
     RPNEquationList& formulas = object.Equations();
     // The lanes evaluate formula by formula, as the page does when the
     // order of evaluation does not matter.

@@ -46,6 +46,13 @@ int IndexOf(const std::vector<T>& list, const T& item) {
 
 void SetLoglGradientThreads(int threads) { gradientThreads = std::max(0, threads); }
 
+int LoglGradientLanes(int threads, size_t bytesPerLane) {
+    // Each lane holds its own copy of the assigned series.
+    constexpr size_t kLaneBytes = size_t{256} << 20;
+    const size_t fit = bytesPerLane ? kLaneBytes / bytesPerLane : static_cast<size_t>(threads);
+    return static_cast<int>(std::min(static_cast<size_t>(threads), std::max<size_t>(fit, 1)));
+}
+
 int LoglGradientThreads(int observations) {
     if (gradientThreads > 0) return gradientThreads;
     if (observations < kObservationsForThreads) return 1;
@@ -190,6 +197,10 @@ bool ParallelPasses::Run(size_t tasks, const Task& task, const std::vector<int>&
     done_.wait(lock, [&] { return busy_ == 0; });
     task_ = nullptr;
     rows_ = nullptr;
+    // A lane without generated code never evaluates: the passes stay on
+    // the page from now on.
+    for (const std::unique_ptr<Lane>& lane : lanes_)
+        if (lane->broken) usable_ = false;
     return !failed_;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -23,6 +24,9 @@ class nvMatrix;
 // whatever the sample. For the options of the process and the tests.
 void SetLoglGradientThreads(int threads);
 int LoglGradientThreads(int observations);
+// Of threads, as many lanes as fit in the memory the lanes may take when
+// each holds the bytes given.
+int LoglGradientLanes(int threads, size_t bytesPerLane);
 
 class ParallelPasses {
 public:
