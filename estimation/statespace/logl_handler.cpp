@@ -370,6 +370,7 @@ void MLEobjHandler::PlanRepeatablePasses() {
     }
     repeatable_ = count > 0;
     eitherOrder_ = repeatable_ && eitherOrder;
+    loglWritten_ = std::find(written_.begin(), written_.end(), likelihood) != written_.end();
 }
 
 std::vector<double> MLEobjHandler::PassKey() const {
@@ -518,6 +519,7 @@ void MLEobjHandler::KeepPass() {
         kept_.emplace_back();
     }
     KeptPass& pass = kept_[slot];
+    pass.summed = false;
     pass.key = PassKey();
     pass.inputs = InputStamps();
     pass.lastUse = ++useClock_;
@@ -585,6 +587,10 @@ double MLEobjHandler::EvaluateObjective() {
     failure_.clear();
     const bool evaluated = EvaluateFormulas();
     if (PumpMessages() == kErrorUserBreak || ErrorPending()) return kWorst;
+    // A kept pass that the series show has been summed before, in the same
+    // order.
+    KeptPass* shown = evaluated && shown_ >= 0 && loglWritten_ ? &kept_[static_cast<size_t>(shown_)] : nullptr;
+    if (shown && shown->summed) return shown->sum;
     double sum = 0.0;
     const double* values = likelihood->Data();
     const int count = likelihood->Count();
@@ -597,6 +603,10 @@ double MLEobjHandler::EvaluateObjective() {
             return kWorst;
         }
         sum += value;
+    }
+    if (shown) {
+        shown->sum = sum;
+        shown->summed = true;
     }
     return sum;
 }

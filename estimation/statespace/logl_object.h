@@ -193,6 +193,9 @@ private:
         std::vector<double> values;  // the written series at the included observations, series-major
         std::vector<ModificationStamp> inputs;
         unsigned lastUse = 0;
+        // The sum of the likelihood series over the rows, once taken.
+        double sum = 0.0;
+        bool summed = false;
     };
     void PlanRepeatablePasses();
     std::vector<double> PassKey() const;
@@ -239,6 +242,7 @@ private:
     std::vector<nobject*> inputs_;    // the series they read and do not assign
     std::vector<KeptPass> kept_;
     bool contiguous_ = false;  // the rows follow one another
+    bool loglWritten_ = false;  // the likelihood series is among the written ones
     int shown_ = -1;  // the kept pass the written series hold, or -1
     unsigned useClock_ = 0;
 
