@@ -615,6 +615,7 @@ TEST_F(LoglTest, GradientPassesOnThreadsGiveTheValuesOfOnePassAfterAnother) {
         std::string text;
         std::vector<std::string> options;
         bool threads;  // whether the passes can run apart from the page
+        std::string sampleText = "";  // the gradients alone over a sample of its own
     } cases[] = {
         {kNormal, {}, true},
         {std::string(kNormal) + "@byeqn\r\n", {}, true},
@@ -625,6 +626,8 @@ TEST_F(LoglTest, GradientPassesOnThreadsGiveTheValuesOfOnePassAfterAnother) {
         {"@logl LL\r\n@byeqn\r\n" + partial, {}, true},
         {"@logl LL\r\n" + partial, {}, true},
         {"@logl LL\r\n" + partial + "D1 = Z/S^2\r\n@deriv C(1) D1\r\n", {}, true},
+        // Rows with gaps between them.
+        {"@logl LL\r\n@byeqn\r\n" + partial, {}, true, "3 17 21 21 30 48"},
         // A series read at a lag: the passes stay on the page.
         {"@logl LL\r\nZ = Y - C(1) - C(2)*@nan(X(-1), 0)\r\nLL = log(@dnorm(Z/C(3))) - log(C(3))\r\n@byeqn\r\n", {}, false},
     };
@@ -634,13 +637,18 @@ TEST_F(LoglTest, GradientPassesOnThreadsGiveTheValuesOfOnePassAfterAnother) {
             SetLoglGradientThreads(threads);
             Start();
             auto o = Logl(c.text);
+            o->sampleText = c.sampleText;
             const size_t run = threads == 1 ? 0 : 1;
             {
                 MLEobjHandler handler(*o);
                 ASSERT_FALSE(ErrorPending()) << c.text << ErrorCode() << " " << GetErrorMessage().c_str();
                 ASSERT_TRUE(handler.ComputeGradients(gradients[run])) << c.text;
                 EXPECT_EQ(handler.gradientsOnThreads, threads > 1 && c.threads) << c.text;
+                if (!c.sampleText.empty()) {
+                    EXPECT_EQ(handler.rows.size(), 35u);
+                }
             }
+            if (!c.sampleText.empty()) continue;
             o->EstimateWithOptions(&c.options);
             ASSERT_TRUE(o->IsEstimated()) << c.text << ErrorCode();
             estimates[run] = o->estimates;
