@@ -705,11 +705,12 @@ ParallelPasses* MLEobjHandler::Parallel() {
 
 namespace {
 
-// Rows per task of a run on the threads: enough that a task costs more than
-// taking it, few enough that the lanes finish together.
-constexpr size_t kRowsPerTask = 4096;
-
-size_t TaskCount(size_t n, size_t lanes) { return std::max<size_t>(std::min(n / kRowsPerTask, 64 * lanes), lanes); }
+// Tasks of a run on the threads: of at least a thousand rows, so that a
+// task costs more than taking it, and four a lane or more, so that the
+// lanes finish together.
+size_t TaskCount(size_t n, size_t lanes) {
+    return std::max<size_t>(std::min(n / 1024, std::max(4 * lanes, n / 4096)), lanes);
+}
 
 }  // namespace
 
