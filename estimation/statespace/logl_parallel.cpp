@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/text/current_error.h"
+#include "data/series/series.h"
 #include "expr/eval/native_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/symbolic/rpn_equation_list.h"
@@ -81,7 +82,10 @@ ParallelPasses::ParallelPasses(RPNEquationList& formulas, const std::vector<nvMa
             formula.addFactorSeries[1] || !formula.ownedObjects.empty() || UsesSharedRegisters(formula))
             return;
         for (const SeriesSlot& slot : formula.series) {
-            if (slot.lag != 0 || slot.operand || !dynamic_cast<nvMatrix*>(slot.object)) return;
+            // Series whose values come from elsewhere (formula series, links)
+            // are brought up to date when a pass on the page binds them.
+            auto* stored = dynamic_cast<series*>(slot.object);
+            if (slot.lag != 0 || slot.operand || !stored || stored->Kind() != kSeriesStored) return;
             auto* values = static_cast<nvMatrix*>(slot.object);
             if (IndexOf(written_, values) < 0 && IndexOf(inputs_, values) < 0) inputs_.push_back(values);
         }
