@@ -1,8 +1,10 @@
-// The passes of a numeric gradient evaluated side by side: each thread
-// holds its own compiled copies of the likelihood formulas, reading its own
-// coefficient values and writing its own copies of the assigned series, so
-// that the passes at shifted coefficients never touch the page's objects
-// and give the values one pass after another would.
+// Passes of a likelihood object's formulas evaluated side by side, by
+// stretches of rows: each thread holds its own compiled copies of the
+// formulas, reading its own coefficient values and writing its own copies
+// of the assigned series, so that the passes of a numeric gradient (at
+// shifted coefficients) never touch the page's objects, and a pass at the
+// present coefficients writes the page's rows only where its stretch lies;
+// every value is the one that a pass after another on the page gives.
 #pragma once
 
 #include <atomic>
