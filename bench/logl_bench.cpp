@@ -1,7 +1,9 @@
 // Maximum likelihood of a likelihood object: the normal regression
 // ll = log(@dnorm((y - c(1) - c(2)*x)/c(3))) - log(c(3)) at n = 10^5, by
 // observation and by equation, with numeric and with user-supplied
-// derivatives, from c = (0.5, 1.5, 1) every iteration. bench/logl_peers.sh
+// derivatives, from c = (0.5, 1.5, 1) every iteration. The numeric
+// gradients' passes take the cores the process may run on
+// (LOGL_BENCH_THREADS=1: one after another). bench/logl_peers.sh
 // runs it beside gretl's mle on the same data (x_t = sin(t) + t/10^4, y_t
 // = 1 + 2 x_t + 0.5 cos(3t) + 0.3 sin(7t), t = 1..n). Built alone in a
 // configured build folder:
@@ -9,9 +11,13 @@
 //   bench/logl_peers.sh build
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
@@ -19,6 +25,7 @@
 #include "data/data_startup.h"
 #include "data/series/series.h"
 #include "estimation/statespace/logl_object.h"
+#include "estimation/statespace/logl_parallel.h"
 #include "expr/expr_startup.h"
 #include "matrix/objects/matrix_objects.h"
 #include "workfile/pages/page_creation.h"
@@ -65,6 +72,7 @@ const char* kAnalytic =
     "D1 = Z/C(3)\r\nD2 = Z*X/C(3)\r\nD3 = (Z^2 - 1)/C(3)\r\n@deriv C(1) D1 C(2) D2 C(3) D3\r\n";
 
 void Estimate(benchmark::State& state, const char* text, bool byEquation) {
+    if (const char* threads = std::getenv("LOGL_BENCH_THREADS")) SetLoglGradientThreads(std::atoi(threads));
     workfile* page = Page().page;
     CurrentPageScope current(page);
     auto* c = dynamic_cast<nvMatrix*>(page->FindObject("C", 0, false));
@@ -81,6 +89,13 @@ void Estimate(benchmark::State& state, const char* text, bool byEquation) {
             break;
         }
     }
+    // LOGL_BENCH_DUMP=1 prints the results to the last bit, for comparing
+    // them before and after a change.
+    if (std::getenv("LOGL_BENCH_DUMP") && o.IsEstimated()) {
+        std::fprintf(stderr, "%s%s logL %.17g\n", text == kNumeric ? "numeric" : "analytic", byEquation ? " by equation" : "", o.logLikelihood);
+        for (size_t i = 0; i < o.estimates.size(); ++i) std::fprintf(stderr, "  b%zu %.17g\n", i + 1, o.estimates[i]);
+        for (size_t i = 0; i < o.covariance.size(); ++i) std::fprintf(stderr, "  v%zu %.17g\n", i, o.covariance[i]);
+    }
     state.counters["logL"] = o.logLikelihood;
     state.counters["b1"] = o.IsEstimated() ? o.estimates[1] : NA;
 }
@@ -90,9 +105,12 @@ void NumericByEquation(benchmark::State& state) { Estimate(state, kNumeric, true
 void AnalyticByObservation(benchmark::State& state) { Estimate(state, kAnalytic, false); }
 void AnalyticByEquation(benchmark::State& state) { Estimate(state, kAnalytic, true); }
 
-BENCHMARK(NumericByObservation)->Unit(benchmark::kMillisecond);
-BENCHMARK(NumericByEquation)->Unit(benchmark::kMillisecond);
-BENCHMARK(AnalyticByObservation)->Unit(benchmark::kMillisecond);
-BENCHMARK(AnalyticByEquation)->Unit(benchmark::kMillisecond);
+// The best of three runs, as the peer script takes gretl's.
+double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
+BENCHMARK(NumericByObservation)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", Fastest);
+BENCHMARK(NumericByEquation)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", Fastest);
+BENCHMARK(AnalyticByObservation)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", Fastest);
+BENCHMARK(AnalyticByEquation)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", Fastest);
 
 }  // namespace

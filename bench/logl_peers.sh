@@ -1,11 +1,14 @@
 #!/bin/sh
 # One run of the likelihood-object benchmark beside gretl's mle on the same
 # data (the normal regression at n = 10^5, numeric derivatives and with
-# deriv lines). Prints milliseconds per estimation and the log likelihood.
+# deriv lines). Prints milliseconds per estimation (the best of three runs
+# on both sides: the "_min" lines of the benchmark) and the log likelihood.
+# The numeric gradients take the cores the process may run on; pin both
+# sides alike, e.g. taskset -c 4,5 bench/logl_peers.sh build.
 #   bench/logl_peers.sh <build dir>
 set -e
 build=${1:?build directory}
-OPENBLAS_NUM_THREADS=1 "$build/bench/logl_bench"
+OPENBLAS_NUM_THREADS=1 "$build/bench/logl_bench" --benchmark_report_aggregates_only=true 2>&1 | grep -v -e "_mean" -e "_median" -e "_stddev" -e "_cv"
 command -v gretlcli >/dev/null || exit 0
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

@@ -91,7 +91,10 @@ void ShowOutOfMemory(void* owner, const CurrentErrorRecord& error) {
 }  // namespace
 
 CurrentErrorRecord& CurrentError() {
-    static CurrentErrorRecord record;
+    // Each thread has its own: work handed to other threads (the passes of
+    // a gradient) fails or succeeds there without touching the error of the
+    // thread that waits for it.
+    static thread_local CurrentErrorRecord record;
     return record;
 }
 

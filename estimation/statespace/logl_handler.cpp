@@ -24,6 +24,7 @@
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "estimation/statespace/logl_object.h"
+#include "estimation/statespace/logl_parallel.h"
 #include "estimation/statespace/ss_specification.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/series_reads.h"
@@ -116,6 +117,7 @@ MLEobjHandler::MLEobjHandler(MLEobject& owner) : object(owner) {
 }
 
 MLEobjHandler::~MLEobjHandler() {
+    parallel_.reset();
     // The temporary series go at the end of the computation; a pending
     // error outlives their removal.
     const int code = ErrorCode();
@@ -185,6 +187,7 @@ void MLEobjHandler::PrepareSample() {
     const int count = page->ObservationCount();
     for (int t = 0; t < count; ++t)
         if (sample_->IsIncluded(t)) rows.push_back(t);
+    contiguous_ = rows.empty() || static_cast<size_t>(rows.back() - rows.front()) + 1 == rows.size();
     object.Equations().SelectEvaluators(true);
     const bool evaluated = EvaluateFormulas();
     if (ErrorPending()) return;
@@ -367,6 +370,7 @@ void MLEobjHandler::PlanRepeatablePasses() {
     }
     repeatable_ = count > 0;
     eitherOrder_ = repeatable_ && eitherOrder;
+    loglWritten_ = std::find(written_.begin(), written_.end(), likelihood) != written_.end();
 }
 
 std::vector<double> MLEobjHandler::PassKey() const {
@@ -420,8 +424,13 @@ void MLEobjHandler::ShowKeptPass(int entry) {
         for (size_t w = 0; w < written_.size(); ++w) {
             double* data = written_[w]->Data();
             const int length = written_[w]->GetLength();
+            const double* kept = pass.values.data() + w * n;
+            if (data && n && contiguous_ && rows.back() < length) {
+                std::memcpy(data + rows[0], kept, n * sizeof(double));
+                continue;
+            }
             for (size_t r = 0; r < n; ++r)
-                if (data && rows[r] < length) data[rows[r]] = pass.values[w * n + r];
+                if (data && rows[r] < length) data[rows[r]] = kept[r];
         }
         shown_ = entry;
     }
@@ -510,16 +519,21 @@ void MLEobjHandler::KeepPass() {
         kept_.emplace_back();
     }
     KeptPass& pass = kept_[slot];
+    pass.summed = false;
     pass.key = PassKey();
     pass.inputs = InputStamps();
     pass.lastUse = ++useClock_;
     const size_t n = rows.size();
-    pass.values.assign(written_.size() * n, NA);
+    pass.values.resize(written_.size() * n);
     for (size_t w = 0; w < written_.size(); ++w) {
         const double* data = written_[w]->Data();
         const int length = written_[w]->GetLength();
-        for (size_t r = 0; r < n; ++r)
-            if (data && rows[r] < length) pass.values[w * n + r] = data[rows[r]];
+        double* kept = pass.values.data() + w * n;
+        if (data && n && contiguous_ && rows.back() < length) {
+            std::memcpy(kept, data + rows[0], n * sizeof(double));
+            continue;
+        }
+        for (size_t r = 0; r < n; ++r) kept[r] = data && rows[r] < length ? data[rows[r]] : NA;
     }
     shown_ = static_cast<int>(slot);
 }
@@ -528,6 +542,10 @@ bool MLEobjHandler::EvaluateFormulas(bool keep) {
     if (ErrorPending()) return false;
     if (RestoreKeptPass()) return true;
     shown_ = -1;
+    if (EvaluateOnThreads()) {
+        if (keep) KeepPass();
+        return true;
+    }
     SampleView view(*sample_);
     // Formulas that read the same values in either order (one formula
     // among them) are evaluated by equation, whose loop has less to do
@@ -557,6 +575,10 @@ void MLEobjHandler::Contributions(std::vector<double>& out) const {
     out.resize(rows.size());
     const double* values = likelihood->Data();
     const int count = likelihood->Count();
+    if (values && !rows.empty() && contiguous_ && rows.back() < count) {
+        std::memcpy(out.data(), values + rows[0], rows.size() * sizeof(double));
+        return;
+    }
     for (size_t t = 0; t < rows.size(); ++t) out[t] = values && rows[t] < count ? values[rows[t]] : NA;
 }
 
@@ -565,6 +587,10 @@ double MLEobjHandler::EvaluateObjective() {
     failure_.clear();
     const bool evaluated = EvaluateFormulas();
     if (PumpMessages() == kErrorUserBreak || ErrorPending()) return kWorst;
+    // A kept pass that the series show has been summed before, in the same
+    // order.
+    KeptPass* shown = evaluated && shown_ >= 0 && loglWritten_ ? &kept_[static_cast<size_t>(shown_)] : nullptr;
+    if (shown && shown->summed) return shown->sum;
     double sum = 0.0;
     const double* values = likelihood->Data();
     const int count = likelihood->Count();
@@ -578,16 +604,57 @@ double MLEobjHandler::EvaluateObjective() {
         }
         sum += value;
     }
+    if (shown) {
+        shown->sum = sum;
+        shown->summed = true;
+    }
     return sum;
+}
+
+namespace {
+
+// The difference quotients of one step from the passes up and down (one
+// sided: up against the base point); NA where the passes failed.
+void DifferenceQuotients(bool evaluated, bool oneSided, double step, const double* up, const double* down,
+                         const double* base, double* d, size_t n) {
+    if (!evaluated) {
+        std::fill(d, d + n, NA);
+        return;
+    }
+    const double twice = 2.0 * step;
+    if (oneSided)
+        for (size_t t = 0; t < n; ++t) d[t] = (up[t] - base[t]) / step;
+    else
+        for (size_t t = 0; t < n; ++t) d[t] = (up[t] - down[t]) / twice;
+}
+
+void DifferenceQuotients(bool evaluated, bool oneSided, double step, const std::vector<double>& up,
+                         const std::vector<double>& down, const std::vector<double>& base, std::vector<double>& d) {
+    d.resize(up.size());
+    DifferenceQuotients(evaluated, oneSided, step, up.data(), down.data(), base.data(), d.data(), up.size());
+}
+
+// Richardson extrapolation of the quotients of the step into out with
+// those of the half step.
+void Extrapolate(const double* half, double* out, size_t n) {
+    for (size_t t = 0; t < n; ++t) out[t] = 4.0 / 3.0 * half[t] - 1.0 / 3.0 * out[t];
+}
+
+}  // namespace
+
+double MLEobjHandler::DerivativeStep(int i) const {
+    const double b0 = *parameters_[static_cast<size_t>(i)];
+    double h = std::max(relativeSteps[static_cast<size_t>(i)] * std::fabs(b0), kStepFloor);
+    if (optimizer && optimizer->Iteration() > 2 && optimizer->ConvergenceMeasure() < 0.2 &&
+        static_cast<int>(optimizer->Step().size()) > i)
+        h = std::max(0.1 * h, 0.5 * std::fabs(optimizer->Step()[static_cast<size_t>(i)]));
+    return h;
 }
 
 void MLEobjHandler::NumericDerivative(int i, const std::vector<double>& base, std::vector<double>& out) {
     double& b = *parameters_[static_cast<size_t>(i)];
     const double b0 = b;
-    double h = std::max(relativeSteps[static_cast<size_t>(i)] * std::fabs(b0), kStepFloor);
-    if (optimizer && optimizer->Iteration() > 2 && optimizer->ConvergenceMeasure() < 0.2 &&
-        static_cast<int>(optimizer->Step().size()) > i)
-        h = std::max(0.1 * h, 0.5 * std::fabs(optimizer->Step()[static_cast<size_t>(i)]));
+    const double h = DerivativeStep(i);
     std::vector<double>& up = scratchUp_;
     std::vector<double>& down = scratchDown_;
     // Formulas whose values do not follow the coefficient keep those of the
@@ -612,33 +679,129 @@ void MLEobjHandler::NumericDerivative(int i, const std::vector<double>& base, st
             Contributions(down);
         }
         b = b0;
-        d.resize(rows.size());
-        for (size_t t = 0; t < rows.size(); ++t)
-            d[t] = !evaluated ? NA : oneSided ? (up[t] - base[t]) / step : (up[t] - down[t]) / (2.0 * step);
+        DifferenceQuotients(evaluated, oneSided, step, up, down, base, d);
     };
     difference(h, out);
     if (object.fastDerivatives) return;
     // Accurate: Richardson extrapolation with the half step.
     std::vector<double>& half = scratchHalf_;
     difference(h / 2.0, half);
-    for (size_t t = 0; t < rows.size(); ++t) out[t] = 4.0 / 3.0 * half[t] - 1.0 / 3.0 * out[t];
+    Extrapolate(half.data(), out.data(), out.size());
+}
+
+ParallelPasses* MLEobjHandler::Parallel() {
+    if (parallelPlanned_) return parallel_ && parallel_->Usable() ? parallel_.get() : nullptr;
+    size_t bytes = 0;
+    for (const nvMatrix* target : written_) bytes += static_cast<size_t>(std::max(target->GetLength(), 0)) * sizeof(double);
+    const int threads = LoglGradientLanes(LoglGradientThreads(static_cast<int>(rows.size())), bytes);
+    RPNEquationList& formulas = object.Equations();
+    // The lanes evaluate formula by formula, as the page does when the
+    // order of evaluation does not matter.
+    if (threads < 2 || !repeatable_ || k == 0 || !(byEquation || eitherOrder_ || formulas.Count() == 1)) return nullptr;
+    parallelPlanned_ = true;
+    parallel_ = std::make_unique<ParallelPasses>(formulas, written_, likelihood, parameters_, threads);
+    return parallel_->Usable() ? parallel_.get() : nullptr;
+}
+
+namespace {
+
+// Tasks of a run on the threads: of at least a thousand rows, so that a
+// task costs more than taking it, and four a lane or more, so that the
+// lanes finish together.
+size_t TaskCount(size_t n, size_t lanes) {
+    return std::max<size_t>(std::min(n / 1024, std::max(4 * lanes, n / 4096)), lanes);
+}
+
+}  // namespace
+
+bool MLEobjHandler::EvaluateOnThreads() {
+    ParallelPasses* lanes = Parallel();
+    if (!lanes) return false;
+    const int count = object.Equations().Count();
+    std::vector<int> all(static_cast<size_t>(count));
+    for (int f = 0; f < count; ++f) all[static_cast<size_t>(f)] = f;
+    const size_t n = rows.size(), tasks = TaskCount(n, lanes->LaneCount());
+    const ParallelPasses::Task task = [&](size_t t, const ParallelPasses::PassRunner& evaluate) {
+        return evaluate({-1, 0.0, &all, nullptr, n * t / tasks, n * (t + 1) / tasks, true});
+    };
+    if (!lanes->Run(tasks, task, rows, false)) return false;
+    for (nvMatrix* target : written_) target->MarkModified();
+    return true;
+}
+
+bool MLEobjHandler::ParallelGradients(const std::vector<double>& base, std::vector<double>& gradients) {
+    RPNEquationList& formulas = object.Equations();
+    const int count = formulas.Count();
+    struct Numeric {
+        int i;
+        double b0, h;
+        const std::vector<int>* which;
+    };
+    std::vector<Numeric> numeric;
+    for (int i = 0; i < k; ++i)
+        if (!derivativeSeries[static_cast<size_t>(i)]) numeric.push_back({i, 0.0, 0.0, nullptr});
+    const int perCoefficient = (oneSided ? 1 : 2) * (object.fastDerivatives ? 1 : 2);
+    if (perCoefficient * static_cast<int>(numeric.size()) < 2) return false;
+    ParallelPasses* lanes = Parallel();
+    if (!lanes) return false;
+    if (!movedPlanned_) PlanMovedFormulas();
+    const int baseEntry = moved_.empty() ? -1 : FindKeptPass();
+    std::vector<int> all(static_cast<size_t>(count));
+    for (int f = 0; f < count; ++f) all[static_cast<size_t>(f)] = f;
+    bool partial = false;
+    for (Numeric& c : numeric) {
+        c.b0 = *parameters_[static_cast<size_t>(c.i)];
+        c.h = DerivativeStep(c.i);
+        c.which = &all;
+        if (baseEntry >= 0 && static_cast<int>(moved_[static_cast<size_t>(c.i)].size()) < count) {
+            c.which = &moved_[static_cast<size_t>(c.i)];
+            partial = true;
+        }
+    }
+    // A task takes some rows through every coefficient's passes (up and
+    // down by the step, then by the half step) and their quotients.
+    const size_t n = rows.size(), tasks = TaskCount(n, lanes->LaneCount());
+    const bool fast = object.fastDerivatives;
+    const ParallelPasses::Task task = [&](size_t t, const ParallelPasses::PassRunner& evaluate) {
+        const size_t first = n * t / tasks, last = n * (t + 1) / tasks, m = last - first;
+        std::vector<double> up, down, halfUp, halfDown, half(m);
+        for (const Numeric& c : numeric) {
+            const double halfStep = c.h / 2.0;
+            if (!evaluate({c.i, c.b0 + c.h, c.which, &up, first, last, false})) return false;
+            if (!oneSided && !evaluate({c.i, c.b0 - c.h, c.which, &down, first, last, false})) return false;
+            double* out = gradients.data() + static_cast<size_t>(c.i) * n + first;
+            DifferenceQuotients(true, oneSided, c.h, up.data(), oneSided ? up.data() : down.data(), base.data() + first,
+                                out, m);
+            if (fast) continue;
+            if (!evaluate({c.i, c.b0 + halfStep, c.which, &halfUp, first, last, false})) return false;
+            if (!oneSided && !evaluate({c.i, c.b0 - halfStep, c.which, &halfDown, first, last, false})) return false;
+            DifferenceQuotients(true, oneSided, halfStep, halfUp.data(), oneSided ? halfUp.data() : halfDown.data(),
+                                base.data() + first, half.data(), m);
+            Extrapolate(half.data(), out, m);
+        }
+        return true;
+    };
+    return lanes->Run(tasks, task, rows, partial);
 }
 
 bool MLEobjHandler::ComputeGradients(std::vector<double>& gradients) {
     if (ErrorPending()) return false;
     const size_t n = rows.size();
-    gradients.assign(static_cast<size_t>(k) * n, 0.0);
+    // Every row is written below (or the computation fails).
+    gradients.resize(static_cast<size_t>(k) * n);
     EvaluateFormulas();
     if (ErrorPending()) return false;
     std::vector<double>& base = scratchBase_;
     std::vector<double>& column = scratchColumn_;
     Contributions(base);
+    const bool together = gradientsOnThreads = ParallelGradients(base, gradients);
     for (int i = 0; i < k; ++i) {
         if (PumpMessages() == kErrorUserBreak) return false;
         if (series* given = derivativeSeries[static_cast<size_t>(i)]) {
             for (size_t t = 0; t < n; ++t) gradients[static_cast<size_t>(i) * n + t] = given->Value(rows[t]);
             continue;
         }
+        if (together) continue;
         NumericDerivative(i, base, column);
         std::copy(column.begin(), column.end(), gradients.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(i) * n));
     }
@@ -652,23 +815,44 @@ void MLEobjHandler::GradientCrossProduct(BorderedMatrix& matrix) {
     if (!ComputeGradients(g)) return;
     const size_t n = rows.size();
     matrix(0, 0) = static_cast<double>(n);
-    for (int i = 0; i < k; ++i) {
-        const double* gi = g.data() + static_cast<size_t>(i) * n;
-        double sum = 0.0;
-        for (size_t t = 0; t < n; ++t) sum += gi[t];
-        matrix(i + 1, 0) = sum;
-        for (int j = 0; j <= i; ++j) {
-            const double* gj = g.data() + static_cast<size_t>(j) * n;
-            double dot = 0.0;
-            for (size_t t = 0; t < n; ++t) dot += gi[t] * gj[t];
-            matrix(i + 1, j + 1) = dot;
+    // Each sum runs over the observations in order; for a few coefficients
+    // all of them in one sweep, which reads each derivative once.
+    constexpr int kSweptCoefficients = 6;
+    bool finite = true;
+    if (k <= kSweptCoefficients) {
+        double sums[kSweptCoefficients] = {}, dots[kSweptCoefficients * (kSweptCoefficients + 1) / 2] = {};
+        const double* rowsOf[kSweptCoefficients];
+        for (int i = 0; i < k; ++i) rowsOf[i] = g.data() + static_cast<size_t>(i) * n;
+        for (size_t t = 0; t < n; ++t) {
+            double v[kSweptCoefficients];
+            for (int i = 0; i < k; ++i) {
+                v[i] = rowsOf[i][t];
+                sums[i] += v[i];
+                finite = finite && std::isfinite(v[i]) && !IsMissing(v[i]);
+            }
+            for (int i = 0, d = 0; i < k; ++i)
+                for (int j = 0; j <= i; ++j, ++d) dots[d] += v[i] * v[j];
         }
+        for (int i = 0, d = 0; i < k; ++i) {
+            matrix(i + 1, 0) = sums[i];
+            for (int j = 0; j <= i; ++j, ++d) matrix(i + 1, j + 1) = dots[d];
+        }
+    } else {
+        for (int i = 0; i < k; ++i) {
+            const double* gi = g.data() + static_cast<size_t>(i) * n;
+            double sum = 0.0;
+            for (size_t t = 0; t < n; ++t) sum += gi[t];
+            matrix(i + 1, 0) = sum;
+            for (int j = 0; j <= i; ++j) {
+                const double* gj = g.data() + static_cast<size_t>(j) * n;
+                double dot = 0.0;
+                for (size_t t = 0; t < n; ++t) dot += gi[t] * gj[t];
+                matrix(i + 1, j + 1) = dot;
+            }
+        }
+        for (size_t t = 0; t < g.size() && finite; ++t) finite = !IsMissing(g[t]) && std::isfinite(g[t]);
     }
-    for (size_t t = 0; t < g.size(); ++t)
-        if (IsMissing(g[t]) || !std::isfinite(g[t])) {
-            if (optimizer) optimizer->SetDerivativeFailure();
-            break;
-        }
+    if (!finite && optimizer) optimizer->SetDerivativeFailure();
 }
 
 void MLEobjHandler::Estimate() {

@@ -15,6 +15,7 @@
 #include "estimation/equation/iterative_optimizer.h"
 #include "expr/symbolic/rpn_equation_list.h"
 
+class ParallelPasses;
 class Table;
 class coef_list;
 class nvMatrix;
@@ -164,6 +165,8 @@ public:
     series* likelihood = nullptr;
     IterativeOptimizer* optimizer = nullptr;
     std::unique_ptr<coef_list> coefficients;
+    // Whether the last gradient's numeric passes ran on several threads.
+    bool gradientsOnThreads = false;
 
 private:
     void ReadEvaluationStatements();
@@ -190,6 +193,9 @@ private:
         std::vector<double> values;  // the written series at the included observations, series-major
         std::vector<ModificationStamp> inputs;
         unsigned lastUse = 0;
+        // The sum of the likelihood series over the rows, once taken.
+        double sum = 0.0;
+        bool summed = false;
     };
     void PlanRepeatablePasses();
     std::vector<double> PassKey() const;
@@ -211,7 +217,22 @@ private:
     // The formulas given, by equation, over the sample.
     bool EvaluateSomeFormulas(const std::vector<int>& which);
     void KeepPass();
+    // The step of coefficient i's numeric derivative at its present value.
+    double DerivativeStep(int i) const;
+    // The rows of the numeric coefficients' derivatives from passes on
+    // several threads; false when they cannot run there (one core, a short
+    // sample, formulas that read the page in other ways, a pass that
+    // failed), and the passes are then evaluated one after another.
+    bool ParallelGradients(const std::vector<double>& base, std::vector<double>& gradients);
+    // The lanes of passes on threads, made at the first use; null when the
+    // passes stay on the page.
+    ParallelPasses* Parallel();
+    // A pass of every formula at the present coefficients, its rows shared
+    // among the threads; false when it stays on the page.
+    bool EvaluateOnThreads();
 
+    std::unique_ptr<ParallelPasses> parallel_;
+    bool parallelPlanned_ = false;
     std::vector<std::vector<int>> moved_;
     bool movedPlanned_ = false;
     bool repeatable_ = false;
@@ -220,6 +241,8 @@ private:
     std::vector<nvMatrix*> written_;  // the series the formulas assign, once each
     std::vector<nobject*> inputs_;    // the series they read and do not assign
     std::vector<KeptPass> kept_;
+    bool contiguous_ = false;  // the rows follow one another
+    bool loglWritten_ = false;  // the likelihood series is among the written ones
     int shown_ = -1;  // the kept pass the written series hold, or -1
     unsigned useClock_ = 0;
 

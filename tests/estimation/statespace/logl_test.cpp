@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "core/numbers/na.h"
@@ -25,6 +26,7 @@
 #include "data/samples/sample.h"
 #include "matrix/objects/scalar.h"
 #include "estimation/statespace/logl_object.h"
+#include "estimation/statespace/logl_parallel.h"
 #include "support/scoped_home.h"
 #include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
@@ -596,6 +598,92 @@ TEST_F(LoglTest, KeptAndPartialPassesGiveTheValuesOfFullOnes) {
         EXPECT_EQ(gradients[0], gradients[1]) << order;
         EXPECT_EQ(estimates[0], estimates[1]) << order;
     }
+}
+
+// The values of a run as bits, so that NA and NaN compare too.
+std::vector<uint64_t> Bits(const std::vector<double>& values) {
+    std::vector<uint64_t> bits(values.size());
+    if (!values.empty()) std::memcpy(bits.data(), values.data(), values.size() * sizeof(double));
+    return bits;
+}
+
+TEST_F(LoglTest, GradientPassesOnThreadsGiveTheValuesOfOnePassAfterAnother) {
+    std::vector<double> empty(50, NA);
+    for (const char* name : {"Z", "S", "Q", "D1"}) AddSeries(name, empty);
+    const std::string partial = "Z = Y - C(1) - C(2)*X\r\nS = C(3) + 0*X\r\nQ = C(2)*X^2\r\nLL = log(@dnorm(Z/S)) - log(S)\r\n";
+    struct Case {
+        std::string text;
+        std::vector<std::string> options;
+        bool threads;  // whether the passes can run apart from the page
+        std::string sampleText = "";  // the gradients alone over a sample of its own
+    } cases[] = {
+        {kNormal, {}, true},
+        {std::string(kNormal) + "@byeqn\r\n", {}, true},
+        {std::string(kNormal) + "@derivstep(1) @all 1e-6 1e-9\r\n", {}, true},
+        {kNormal, {"DERIV=F"}, true},
+        // Formulas that follow only some coefficients, by equation and by
+        // observation, and one coefficient with its own derivative.
+        {"@logl LL\r\n@byeqn\r\n" + partial, {}, true},
+        {"@logl LL\r\n" + partial, {}, true},
+        {"@logl LL\r\n" + partial + "D1 = Z/S^2\r\n@deriv C(1) D1\r\n", {}, true},
+        // Rows with gaps between them.
+        {"@logl LL\r\n@byeqn\r\n" + partial, {}, true, "3 17 21 21 30 48"},
+        // A series read at a lag: the passes stay on the page.
+        {"@logl LL\r\nZ = Y - C(1) - C(2)*@nan(X(-1), 0)\r\nLL = log(@dnorm(Z/C(3))) - log(C(3))\r\n@byeqn\r\n", {}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> gradients[2], estimates[2];
+        for (int threads : {1, 3}) {
+            SetLoglGradientThreads(threads);
+            Start();
+            auto o = Logl(c.text);
+            o->sampleText = c.sampleText;
+            const size_t run = threads == 1 ? 0 : 1;
+            {
+                MLEobjHandler handler(*o);
+                ASSERT_FALSE(ErrorPending()) << c.text << ErrorCode() << " " << GetErrorMessage().c_str();
+                ASSERT_TRUE(handler.ComputeGradients(gradients[run])) << c.text;
+                EXPECT_EQ(handler.gradientsOnThreads, threads > 1 && c.threads) << c.text;
+                if (!c.sampleText.empty()) {
+                    EXPECT_EQ(handler.rows.size(), 35u);
+                }
+            }
+            if (!c.sampleText.empty()) continue;
+            o->EstimateWithOptions(&c.options);
+            ASSERT_TRUE(o->IsEstimated()) << c.text << ErrorCode();
+            estimates[run] = o->estimates;
+            estimates[run].insert(estimates[run].end(), o->covariance.begin(), o->covariance.end());
+            estimates[run].push_back(o->logLikelihood);
+        }
+        SetLoglGradientThreads(0);
+        EXPECT_EQ(Bits(gradients[0]), Bits(gradients[1])) << c.text;
+        EXPECT_EQ(Bits(estimates[0]), Bits(estimates[1])) << c.text;
+    }
+}
+
+TEST_F(LoglTest, APassThatFailsOnAThreadIsEvaluatedAgainOnThePage) {
+    // At C(1) just above the largest X every contribution exists, but the
+    // pass below it takes the log of a negative number at that observation:
+    // the gradient is the one of passes on the page, NA for the failed
+    // difference, and no error is left behind.
+    double largest = -1e300;
+    for (int t = 1; t <= 50; ++t) largest = std::max(largest, std::sin(t) + t / 10.0);
+    const char* text = "@logl LL\r\nLL = log(C(1) - X)\r\n";
+    std::vector<double> gradients[2];
+    for (int threads : {1, 3}) {
+        SetLoglGradientThreads(threads);
+        Coef(1) = largest + 1e-12;
+        auto o = Logl(text);
+        MLEobjHandler handler(*o);
+        ASSERT_FALSE(ErrorPending()) << ErrorCode() << " " << GetErrorMessage().c_str();
+        ASSERT_TRUE(handler.ComputeGradients(gradients[threads == 1 ? 0 : 1]));
+        EXPECT_FALSE(handler.gradientsOnThreads);
+        EXPECT_FALSE(ErrorPending()) << ErrorCode();
+    }
+    SetLoglGradientThreads(0);
+    ASSERT_EQ(gradients[0].size(), 50u);
+    EXPECT_TRUE(IsMissing(gradients[0][0]));
+    EXPECT_EQ(Bits(gradients[0]), Bits(gradients[1]));
 }
 
 }  // namespace
