@@ -90,13 +90,20 @@ void ShowOutOfMemory(void* owner, const CurrentErrorRecord& error) {
 
 }  // namespace
 
+namespace {
+// Set only inside a ThreadErrorScope; constant-initialised, so reading it
+// costs one thread-relative load.
+thread_local CurrentErrorRecord* threadRecord = nullptr;
+}  // namespace
+
 CurrentErrorRecord& CurrentError() {
-    // Each thread has its own: work handed to other threads (the passes of
-    // a gradient) fails or succeeds there without touching the error of the
-    // thread that waits for it.
-    static thread_local CurrentErrorRecord record;
+    if (threadRecord) return *threadRecord;
+    static CurrentErrorRecord record;
     return record;
 }
+
+ThreadErrorScope::ThreadErrorScope() : outer_(threadRecord) { threadRecord = &record_; }
+ThreadErrorScope::~ThreadErrorScope() { threadRecord = outer_; }
 
 void RegisterErrorDisplay(const ErrorDisplay& display) { errorDisplay = display; }
 const ErrorDisplay& GetErrorDisplay() { return errorDisplay; }

@@ -16,6 +16,24 @@ struct CurrentErrorRecord {
 };
 CurrentErrorRecord& CurrentError();
 
+// Gives the calling thread an error record of its own for the life of the
+// scope, so that work handed to a helper thread fails or succeeds there
+// without touching the error of the thread that waits for it. Every other
+// thread shares the process-wide record; code generated on a thread with a
+// scope of its own holds that record's address and must run on that thread,
+// inside the scope.
+class ThreadErrorScope {
+public:
+    ThreadErrorScope();
+    ~ThreadErrorScope();
+    ThreadErrorScope(const ThreadErrorScope&) = delete;
+    ThreadErrorScope& operator=(const ThreadErrorScope&) = delete;
+
+private:
+    CurrentErrorRecord record_;
+    CurrentErrorRecord* outer_;
+};
+
 // The code of the pending error, 0 when none.
 inline int ErrorCode() { return CurrentError().code; }
 inline bool ErrorPending() { return CurrentError().code != 0; }

@@ -209,6 +209,9 @@ bool ParallelPasses::Run(size_t tasks, const Task& task, const std::vector<int>&
 }
 
 void ParallelPasses::Serve(size_t lane) {
+    // The lane's errors stay on the lane; its generated code, made here,
+    // writes into this record.
+    ThreadErrorScope ownErrors;
     unsigned seen = 0;
     for (;;) {
         {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/numbers/checked_math.h"
@@ -283,6 +284,27 @@ TEST_F(ErrorChannelTest, PumpFiltersInputAndDispatchesTheRest) {
         {0x8001, 0, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(FilterBreakMessage(c.message, c.wParam), c.swallowed) << std::hex << c.message;
+}
+
+TEST_F(ErrorChannelTest, OnlyAThreadWithAScopeOfItsOwnKeepsItsErrorsApart) {
+    SetError(kErrorSyntax);
+    std::thread([] {
+        // A thread without a scope sees and changes the process's error.
+        EXPECT_EQ(ErrorCode(), kErrorSyntax);
+        {
+            ThreadErrorScope own;
+            EXPECT_FALSE(ErrorPending());
+            SetError(kErrorNearSingular);
+            {
+                ThreadErrorScope inner;
+                EXPECT_FALSE(ErrorPending());
+            }
+            EXPECT_EQ(ErrorCode(), kErrorNearSingular);
+        }
+        EXPECT_EQ(ErrorCode(), kErrorSyntax);
+        ClearError();
+    }).join();
+    EXPECT_FALSE(ErrorPending());
 }
 
 }  // namespace
