@@ -8,6 +8,12 @@
 #include <cstring>
 #include <sstream>
 
+// 256-bit vectors are chosen at run time, on processors that have them.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define OSTREL_WIDE_VALUE_TEST 1
+#include <immintrin.h>
+#endif
+
 #include "core/files/record_types.h"
 #include "core/numbers/compressed_blocks.h"
 #include "core/numbers/display_format.h"
@@ -130,20 +136,66 @@ inline void ForEachValue(int64_t n, Step step) {
 
 // Whether any of the n values is stored otherwise than as its own bits: a
 // missing value (NaN or an infinity), or a value with the stored NA's bits.
-// Only the top bits of two terms are gathered per value and tested once at
-// the end: (bits & exponent) + one exponent step reaches the sign bit
-// exactly when the exponent is all ones, and (x - 1) & ~x has its top bit
-// set exactly when x is 0.
-bool AnyValueChanges(const double* __restrict values, int64_t n) {
+// Only the top bits of two terms are gathered per value and tested once a
+// block: (bits & exponent) + one exponent step reaches the sign bit exactly
+// when the exponent is all ones, and (x - 1) & ~x has its top bit set
+// exactly when x is 0. The first block with a hit ends the pass, so that a
+// piece full of NA costs next to nothing.
+bool AnyValueChangesPlain(const double* __restrict values, int64_t n) {
     constexpr uint64_t kExponentStep = 0x0010000000000000ULL;
     uint64_t hits = 0;
-    ForEachValue(n, [&](int64_t k) {
+    auto one = [&](int64_t k) {
         uint64_t bits;
         std::memcpy(&bits, values + k, sizeof bits);
         const uint64_t same = bits ^ kStoredNABits;
         hits |= ((bits & kExponentBits) + kExponentStep) | ((same - 1) & ~same);
-    });
+    };
+    int64_t k = 0;
+    for (; k + kBlockValues <= n; k += kBlockValues) {
+        for (int64_t j = 0; j < kBlockValues; ++j) one(k + j);
+        if (hits >> 63) return true;
+    }
+    for (; k < n; ++k) one(k);
     return (hits >> 63) != 0;
+}
+
+#if defined(OSTREL_WIDE_VALUE_TEST)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+// The same answer four values at a time, with the 64-bit compare of the
+// wider vectors: twice the pace of the plain pass on values in the cache.
+bool AnyValueChangesWide(const double* __restrict values, int64_t n) {
+    const __m256i exponent = _mm256_set1_epi64x(static_cast<long long>(kExponentBits));
+    const __m256i storedNA = _mm256_set1_epi64x(static_cast<long long>(kStoredNABits));
+    int64_t k = 0;
+    for (; k + kBlockValues <= n; k += kBlockValues) {
+        __m256i hits = _mm256_setzero_si256();
+        for (int64_t j = 0; j < kBlockValues; j += 4) {
+            const __m256i bits = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + k + j));
+            const __m256i missing = _mm256_cmpeq_epi64(_mm256_and_si256(bits, exponent), exponent);
+            hits = _mm256_or_si256(hits, _mm256_or_si256(missing, _mm256_cmpeq_epi64(bits, storedNA)));
+        }
+        if (!_mm256_testz_si256(hits, hits)) return true;
+    }
+    return AnyValueChangesPlain(values + k, n - k);
+}
+
+#pragma GCC pop_options
+
+bool wideValueTestAllowed = true;
+
+bool UseWideValueTest() {
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available && wideValueTestAllowed;
+}
+#endif
+
+bool AnyValueChanges(const double* values, int64_t n) {
+#if defined(OSTREL_WIDE_VALUE_TEST)
+    if (UseWideValueTest()) return AnyValueChangesWide(values, n);
+#endif
+    return AnyValueChangesPlain(values, n);
 }
 
 // The n values as the file stores them, on a little-endian host: the same
@@ -182,15 +234,20 @@ void RestoreNA(double* values, int64_t n) {
 const unsigned char* ProduceDoubles(const void* source, int64_t offset, unsigned char* out, int64_t n) {
     const double* values = static_cast<const double*>(source) + offset / 8;
     if constexpr (std::endian::native == std::endian::little) {
-        // The host's doubles are the file's: a piece in which no value
-        // changes is written from the series itself.
-        if (!AnyValueChanges(values, n / 8)) return reinterpret_cast<const unsigned char*>(values);
         StoreDoublesLE(values, out, n / 8);
     } else {
         for (int64_t k = 0; k < n / 8; ++k) PutDoubleLE(out + 8 * k, StoredDouble(values[k]));
     }
     return out;
 }
+
+// On a little-endian host the file's doubles are the host's: only a piece
+// with a value that changes needs ProduceDoubles (n bytes from offset on,
+// whole values).
+bool DoublesChange(const void* source, int64_t offset, int64_t n) {
+    return AnyValueChanges(static_cast<const double*>(source) + offset / 8, n / 8);
+}
+
 // All ones when x is 0, else 0 (32 bits).
 inline uint32_t ZeroMask32(uint32_t x) { return 0 - (((x - 1) & ~x) >> 31); }
 
@@ -303,6 +360,14 @@ bool ReadValuesInto(workIOFile* file, const RecordHeader& header, double* out, i
 
 }  // namespace
 
+void AllowWideStoredValueTest(bool allowed) {
+#if defined(OSTREL_WIDE_VALUE_TEST)
+    wideValueTestAllowed = allowed;
+#else
+    (void)allowed;
+#endif
+}
+
 bool WriteSeriesValues(workIOFile* file, const double* values, int count, int32_t fourthWord, uint16_t shapeWord,
                        RecordHeader* header) {
     *header = RecordHeader();
@@ -331,9 +396,11 @@ bool WriteSeriesValues(workIOFile* file, const double* values, int count, int32_
         builder.Flush(header, compressed.data(), static_cast<int64_t>(compressed.size()));
     } else {
         const int width = type == kRecordSeriesDouble ? 8 : 4;
+        const bool asStored = type == kRecordSeriesDouble && std::endian::native == std::endian::little;
         file->WriteRecordInPieces(header, type, builder.Bytes(), kShapePrefixBytes,
                                   static_cast<int64_t>(width) * count,
-                                  type == kRecordSeriesDouble ? ProduceDoubles : ProduceFloats, values);
+                                  type == kRecordSeriesDouble ? ProduceDoubles : ProduceFloats, values,
+                                  asStored ? DoublesChange : nullptr);
     }
     if (ErrorPending()) *header = RecordHeader();
     return !ErrorPending();

@@ -54,6 +54,11 @@ double StoredDouble(double value);
 // too large for single precision is error 1797.
 uint32_t StoredFloatBits(double value);
 double ReadStoredFloat(uint32_t bits);
+// Whether the test that finds the pieces of a double-precision bulk written
+// from the series as they are may use the 256-bit vectors where the
+// processor has them (the default); off, the plain pass answers, so that
+// tests reach both.
+void AllowWideStoredValueTest(bool allowed);
 
 // --- samples ---------------------------------------------------------------------------
 struct StoredSample {
