@@ -2,7 +2,7 @@
 ' precision, "1" single precision, "C" compressed) into the folder given as
 ' the first argument: long series across many write pieces with NA in some
 ' pieces and not in others, signed zeros, the value that clashes with the
-' stored NA, a lag, text, dates. bench/workfile_bytes_compare.sh saves it
+' stored NA, a lag, text, dates, a page sample with gaps. bench/workfile_bytes_compare.sh saves it
 ' with two builds and compares the files byte for byte.
 cd %0
 rndseed 12
@@ -22,6 +22,8 @@ series y = @recode(@weekday = 3, na, @day)
 alpha month = @datestr(@date, "Month")
 pagecreate(page=small) a 1950 1960
 series s = @trend - 5
+pageselect numbers
+smpl if @mod(@trend, 3) = 0
 for %storage 2 1 c
   wfsave({%storage}) bytes_{%storage}
 next

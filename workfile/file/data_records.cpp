@@ -553,9 +553,9 @@ bool WriteRangeRecord(workIOFile* file, sample* range, const RangeDescriptor& de
     if (ErrorPending()) return false;
     const int count = range->count;
     const unsigned char* mask = range->Mask();
-    bool gaps = false;
-    for (int k = 0; k < count && mask; ++k)
-        if (!mask[k]) gaps = true;
+    // A page of 10^7 observations has as many mask bytes: one library
+    // search, which stops at the first gap, rather than a byte loop.
+    const bool gaps = mask && count > 0 && std::memchr(mask, 0, static_cast<size_t>(count)) != nullptr;
     if (!gaps) {
         diskBuffer builder(file, kRecordSampleAll, 22);
         builder.AppendInt(count);
