@@ -10,7 +10,7 @@
 
 // 256-bit vectors are chosen at run time, on processors that have them.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define OSTREL_WIDE_VALUE_TEST 1
+#define OSTREL_WIDE_DOUBLE_PASSES 1
 #include <immintrin.h>
 #endif
 
@@ -159,12 +159,33 @@ bool AnyValueChangesPlain(const double* __restrict values, int64_t n) {
     return (hits >> 63) != 0;
 }
 
-#if defined(OSTREL_WIDE_VALUE_TEST)
+// The n values as the file stores them, on a little-endian host: the same
+// choices as StoredDouble. Kept out of line: inlined, the promise that out
+// and values do not overlap is lost and the loop is not vectorised.
+[[gnu::noinline]] void StoreDoublesPlain(const double* __restrict values, unsigned char* __restrict out, int64_t n) {
+    static const uint64_t clashBits = std::bit_cast<uint64_t>(std::nextafter(kStoredNA, 0.0));
+    const uint64_t clashValue = clashBits;
+    auto one = [&](int64_t k) {
+        uint64_t bits;
+        std::memcpy(&bits, values + k, sizeof bits);
+        const uint64_t missing = ZeroMask((bits & kExponentBits) ^ kExponentBits);
+        const uint64_t clash = ZeroMask(bits ^ kStoredNABits) & ~missing;
+        bits = (bits & ~(missing | clash)) | (kStoredNABits & missing) | (clashValue & clash);
+        std::memcpy(out + 8 * k, &bits, sizeof bits);
+    };
+    int64_t k = 0;
+    for (; k + kBlockValues <= n; k += kBlockValues)
+        for (int64_t j = 0; j < kBlockValues; ++j) one(k + j);
+    for (; k < n; ++k) one(k);
+}
+
+#if defined(OSTREL_WIDE_DOUBLE_PASSES)
 #pragma GCC push_options
 #pragma GCC target("avx2")
 
 // The same answer four values at a time, with the 64-bit compare of the
-// wider vectors: twice the pace of the plain pass on values in the cache.
+// wider vectors (which SSE2 lacks): twice the pace of the plain pass on
+// values in the cache.
 bool AnyValueChangesWide(const double* __restrict values, int64_t n) {
     const __m256i exponent = _mm256_set1_epi64x(static_cast<long long>(kExponentBits));
     const __m256i storedNA = _mm256_set1_epi64x(static_cast<long long>(kStoredNABits));
@@ -181,41 +202,47 @@ bool AnyValueChangesWide(const double* __restrict values, int64_t n) {
     return AnyValueChangesPlain(values + k, n - k);
 }
 
+// The same bytes four values at a time: a missing value takes the stored
+// NA's bits, a value with those bits their neighbour toward zero (the two
+// never meet: the stored NA is a real number).
+void StoreDoublesWide(const double* __restrict values, unsigned char* __restrict out, int64_t n) {
+    const __m256i exponent = _mm256_set1_epi64x(static_cast<long long>(kExponentBits));
+    const __m256i storedNA = _mm256_set1_epi64x(static_cast<long long>(kStoredNABits));
+    const __m256i clash = _mm256_set1_epi64x(
+        static_cast<long long>(std::bit_cast<uint64_t>(std::nextafter(kStoredNA, 0.0))));
+    int64_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const __m256i bits = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + k));
+        const __m256i missing = _mm256_cmpeq_epi64(_mm256_and_si256(bits, exponent), exponent);
+        const __m256i clashes = _mm256_cmpeq_epi64(bits, storedNA);
+        const __m256i stored = _mm256_blendv_epi8(_mm256_blendv_epi8(bits, clash, clashes), storedNA, missing);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * k), stored);
+    }
+    StoreDoublesPlain(values + k, out + 8 * k, n - k);
+}
+
 #pragma GCC pop_options
 
-bool wideValueTestAllowed = true;
+bool widePassesAllowed = true;
 
-bool UseWideValueTest() {
+bool UseWidePasses() {
     static const bool available = __builtin_cpu_supports("avx2");
-    return available && wideValueTestAllowed;
+    return available && widePassesAllowed;
 }
 #endif
 
 bool AnyValueChanges(const double* values, int64_t n) {
-#if defined(OSTREL_WIDE_VALUE_TEST)
-    if (UseWideValueTest()) return AnyValueChangesWide(values, n);
+#if defined(OSTREL_WIDE_DOUBLE_PASSES)
+    if (UseWidePasses()) return AnyValueChangesWide(values, n);
 #endif
     return AnyValueChangesPlain(values, n);
 }
 
-// The n values as the file stores them, on a little-endian host: the same
-// choices as StoredDouble. Kept out of line: inlined, the promise that out
-// and values do not overlap is lost and the loop is not vectorised.
-[[gnu::noinline]] void StoreDoublesLE(const double* __restrict values, unsigned char* __restrict out, int64_t n) {
-    static const uint64_t clashBits = std::bit_cast<uint64_t>(std::nextafter(kStoredNA, 0.0));
-    const uint64_t clashValue = clashBits;
-    auto one = [&](int64_t k) {
-        uint64_t bits;
-        std::memcpy(&bits, values + k, sizeof bits);
-        const uint64_t missing = ZeroMask((bits & kExponentBits) ^ kExponentBits);
-        const uint64_t clash = ZeroMask(bits ^ kStoredNABits) & ~missing;
-        bits = (bits & ~(missing | clash)) | (kStoredNABits & missing) | (clashValue & clash);
-        std::memcpy(out + 8 * k, &bits, sizeof bits);
-    };
-    int64_t k = 0;
-    for (; k + kBlockValues <= n; k += kBlockValues)
-        for (int64_t j = 0; j < kBlockValues; ++j) one(k + j);
-    for (; k < n; ++k) one(k);
+void StoreDoublesLE(const double* values, unsigned char* out, int64_t n) {
+#if defined(OSTREL_WIDE_DOUBLE_PASSES)
+    if (UseWidePasses()) return StoreDoublesWide(values, out, n);
+#endif
+    StoreDoublesPlain(values, out, n);
 }
 
 // The stored NA of n doubles read on a little-endian host back to NA.
@@ -256,7 +283,7 @@ inline uint32_t ZeroMask32(uint32_t x) { return 0 - (((x - 1) & ~x) >> 31); }
 // range (the piece is then incomplete). Missing values are converted as 0
 // and then replaced, so that no NaN passes through the conversion (a
 // signalling one would raise the invalid-operation flag). Out of line for
-// the same reason as StoreDoublesLE.
+// the same reason as StoreDoublesPlain.
 [[gnu::noinline]] bool StoreFloatsLE(const double* __restrict values, unsigned char* __restrict out, int64_t n) {
     uint32_t outOfRange = 0;
     auto one = [&](int64_t k) {
@@ -360,9 +387,9 @@ bool ReadValuesInto(workIOFile* file, const RecordHeader& header, double* out, i
 
 }  // namespace
 
-void AllowWideStoredValueTest(bool allowed) {
-#if defined(OSTREL_WIDE_VALUE_TEST)
-    wideValueTestAllowed = allowed;
+void AllowWideStoredDoublePasses(bool allowed) {
+#if defined(OSTREL_WIDE_DOUBLE_PASSES)
+    widePassesAllowed = allowed;
 #else
     (void)allowed;
 #endif

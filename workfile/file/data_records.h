@@ -54,11 +54,11 @@ double StoredDouble(double value);
 // too large for single precision is error 1797.
 uint32_t StoredFloatBits(double value);
 double ReadStoredFloat(uint32_t bits);
-// Whether the test that finds the pieces of a double-precision bulk written
-// from the series as they are may use the 256-bit vectors where the
-// processor has them (the default); off, the plain pass answers, so that
-// tests reach both.
-void AllowWideStoredValueTest(bool allowed);
+// Whether the passes over a double-precision bulk (the test that finds the
+// pieces written from the series as they are, the conversion of the others)
+// may use the 256-bit vectors where the processor has them (the default);
+// off, the plain passes serve, so that tests reach both.
+void AllowWideStoredDoublePasses(bool allowed);
 
 // --- samples ---------------------------------------------------------------------------
 struct StoredSample {

@@ -479,8 +479,8 @@ TEST_F(WorkfileFileTest, PlainSeriesBulksHoldTheFieldByFieldEncoding) {
     // written from the series and then converted over it (a special at the
     // end of the first piece, at the start of the fourth, in the tail), and
     // converted because the piece before changed, then found unchanged (the
-    // second, the sixth) or not (the fifth). Each with the vector test and
-    // the plain one.
+    // second, the sixth) or not (the fifth). Each with the vector passes and
+    // the plain ones.
     constexpr int piece = 131072;
     constexpr int sparseCount = 6 * piece + 5000;
     struct Special {
@@ -493,12 +493,12 @@ TEST_F(WorkfileFileTest, PlainSeriesBulksHoldTheFieldByFieldEncoding) {
                                       {4 * piece + 700, -std::nan("")},
                                       {sparseCount - 1, -INFINITY}};
     struct Restore {
-        ~Restore() { AllowWideStoredValueTest(true); }
+        ~Restore() { AllowWideStoredDoublePasses(true); }
     } restore;
     for (const bool wide : {true, false}) {
         for (const bool sparse : {false, true}) {
-            SCOPED_TRACE(std::string(sparse ? "sparse" : "dense") + (wide ? ", vector test" : ", plain test"));
-            AllowWideStoredValueTest(wide);
+            SCOPED_TRACE(std::string(sparse ? "sparse" : "dense") + (wide ? ", vector passes" : ", plain passes"));
+            AllowWideStoredDoublePasses(wide);
             const int n = sparse ? sparseCount : 150000;
             workbook* book = NewWorkfile(kFrequencyUndated, "1", std::to_string(n).c_str());
             auto* column = new series("EDGE", 1, 1, kSeriesStored);
