@@ -114,7 +114,7 @@ double ReadStoredFloat(uint32_t bits) {
 
 namespace {
 
-// The bit passes over doubles below are written so that the compiler
+// The plain bit passes over doubles below are written so that the compiler
 // vectorises them with the instructions every x86-64 vector unit has (no
 // 64-bit compare): fixed blocks of kBlockValues with no branch inside, and
 // masks made by ZeroMask.
