@@ -1,7 +1,8 @@
 #!/bin/sh
 # Every everyday-road benchmark beside its peers, one after the other in one
 # run, so that all figures share the machine's state: the program loops,
-# workfile save and open (in process and as a fresh process), match merge,
+# workfile save and open (in process and as a fresh process; the write
+# again alternating with np.save), match merge,
 # page SORT and the sort of doubles, least squares (the estimation and the
 # whole job) and the series formulas against the hand-written loop. Before
 # each row the load average is printed, so that figures taken under load are
@@ -34,6 +35,8 @@ row "program loops"
 run sh "$here/program_loop_peers.sh" "$build" "$reps"
 row "workfile save and open in process (MB/s of values)"
 run sh "$here/workfile_io_run.sh" "$build" "$reps"
+row "workfile write, no fsync, alternating with np.save (GB/s of values)"
+run sh "$here/workfile_write_peers.sh" "$build" "$reps"
 row "workfile open as a fresh process"
 run sh "$here/workfile_open_process.sh" "$build" "$reps"
 row "match merge and ranks"

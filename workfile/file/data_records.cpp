@@ -8,6 +8,12 @@
 #include <cstring>
 #include <sstream>
 
+// 256-bit vectors are chosen at run time, on processors that have them.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define OSTREL_WIDE_DOUBLE_PASSES 1
+#include <immintrin.h>
+#endif
+
 #include "core/files/record_types.h"
 #include "core/numbers/compressed_blocks.h"
 #include "core/numbers/display_format.h"
@@ -108,7 +114,7 @@ double ReadStoredFloat(uint32_t bits) {
 
 namespace {
 
-// The bit passes over doubles below are written so that the compiler
+// The plain bit passes over doubles below are written so that the compiler
 // vectorises them with the instructions every x86-64 vector unit has (no
 // 64-bit compare): fixed blocks of kBlockValues with no branch inside, and
 // masks made by ZeroMask.
@@ -130,26 +136,33 @@ inline void ForEachValue(int64_t n, Step step) {
 
 // Whether any of the n values is stored otherwise than as its own bits: a
 // missing value (NaN or an infinity), or a value with the stored NA's bits.
-// Only the top bits of two terms are gathered per value and tested once at
-// the end: (bits & exponent) + one exponent step reaches the sign bit
-// exactly when the exponent is all ones, and (x - 1) & ~x has its top bit
-// set exactly when x is 0.
-bool AnyValueChanges(const double* __restrict values, int64_t n) {
+// Only the top bits of two terms are gathered per value and tested once a
+// block: (bits & exponent) + one exponent step reaches the sign bit exactly
+// when the exponent is all ones, and (x - 1) & ~x has its top bit set
+// exactly when x is 0. The first block with a hit ends the pass, so that a
+// piece full of NA costs next to nothing.
+bool AnyValueChangesPlain(const double* __restrict values, int64_t n) {
     constexpr uint64_t kExponentStep = 0x0010000000000000ULL;
     uint64_t hits = 0;
-    ForEachValue(n, [&](int64_t k) {
+    auto one = [&](int64_t k) {
         uint64_t bits;
         std::memcpy(&bits, values + k, sizeof bits);
         const uint64_t same = bits ^ kStoredNABits;
         hits |= ((bits & kExponentBits) + kExponentStep) | ((same - 1) & ~same);
-    });
+    };
+    int64_t k = 0;
+    for (; k + kBlockValues <= n; k += kBlockValues) {
+        for (int64_t j = 0; j < kBlockValues; ++j) one(k + j);
+        if (hits >> 63) return true;
+    }
+    for (; k < n; ++k) one(k);
     return (hits >> 63) != 0;
 }
 
 // The n values as the file stores them, on a little-endian host: the same
 // choices as StoredDouble. Kept out of line: inlined, the promise that out
 // and values do not overlap is lost and the loop is not vectorised.
-[[gnu::noinline]] void StoreDoublesLE(const double* __restrict values, unsigned char* __restrict out, int64_t n) {
+[[gnu::noinline]] void StoreDoublesPlain(const double* __restrict values, unsigned char* __restrict out, int64_t n) {
     static const uint64_t clashBits = std::bit_cast<uint64_t>(std::nextafter(kStoredNA, 0.0));
     const uint64_t clashValue = clashBits;
     auto one = [&](int64_t k) {
@@ -164,6 +177,72 @@ bool AnyValueChanges(const double* __restrict values, int64_t n) {
     for (; k + kBlockValues <= n; k += kBlockValues)
         for (int64_t j = 0; j < kBlockValues; ++j) one(k + j);
     for (; k < n; ++k) one(k);
+}
+
+#if defined(OSTREL_WIDE_DOUBLE_PASSES)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+// The same answer four values at a time, with the 64-bit compare of the
+// wider vectors (which SSE2 lacks): twice the pace of the plain pass on
+// values in the cache.
+bool AnyValueChangesWide(const double* __restrict values, int64_t n) {
+    const __m256i exponent = _mm256_set1_epi64x(static_cast<long long>(kExponentBits));
+    const __m256i storedNA = _mm256_set1_epi64x(static_cast<long long>(kStoredNABits));
+    int64_t k = 0;
+    for (; k + kBlockValues <= n; k += kBlockValues) {
+        __m256i hits = _mm256_setzero_si256();
+        for (int64_t j = 0; j < kBlockValues; j += 4) {
+            const __m256i bits = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + k + j));
+            const __m256i missing = _mm256_cmpeq_epi64(_mm256_and_si256(bits, exponent), exponent);
+            hits = _mm256_or_si256(hits, _mm256_or_si256(missing, _mm256_cmpeq_epi64(bits, storedNA)));
+        }
+        if (!_mm256_testz_si256(hits, hits)) return true;
+    }
+    return AnyValueChangesPlain(values + k, n - k);
+}
+
+// The same bytes four values at a time: a missing value takes the stored
+// NA's bits, a value with those bits their neighbour toward zero (the two
+// never meet: the stored NA is a real number).
+void StoreDoublesWide(const double* __restrict values, unsigned char* __restrict out, int64_t n) {
+    const __m256i exponent = _mm256_set1_epi64x(static_cast<long long>(kExponentBits));
+    const __m256i storedNA = _mm256_set1_epi64x(static_cast<long long>(kStoredNABits));
+    const __m256i clash = _mm256_set1_epi64x(
+        static_cast<long long>(std::bit_cast<uint64_t>(std::nextafter(kStoredNA, 0.0))));
+    int64_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const __m256i bits = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + k));
+        const __m256i missing = _mm256_cmpeq_epi64(_mm256_and_si256(bits, exponent), exponent);
+        const __m256i clashes = _mm256_cmpeq_epi64(bits, storedNA);
+        const __m256i stored = _mm256_blendv_epi8(_mm256_blendv_epi8(bits, clash, clashes), storedNA, missing);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * k), stored);
+    }
+    StoreDoublesPlain(values + k, out + 8 * k, n - k);
+}
+
+#pragma GCC pop_options
+
+bool widePassesAllowed = true;
+
+bool UseWidePasses() {
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available && widePassesAllowed;
+}
+#endif
+
+bool AnyValueChanges(const double* values, int64_t n) {
+#if defined(OSTREL_WIDE_DOUBLE_PASSES)
+    if (UseWidePasses()) return AnyValueChangesWide(values, n);
+#endif
+    return AnyValueChangesPlain(values, n);
+}
+
+void StoreDoublesLE(const double* values, unsigned char* out, int64_t n) {
+#if defined(OSTREL_WIDE_DOUBLE_PASSES)
+    if (UseWidePasses()) return StoreDoublesWide(values, out, n);
+#endif
+    StoreDoublesPlain(values, out, n);
 }
 
 // The stored NA of n doubles read on a little-endian host back to NA.
@@ -182,15 +261,20 @@ void RestoreNA(double* values, int64_t n) {
 const unsigned char* ProduceDoubles(const void* source, int64_t offset, unsigned char* out, int64_t n) {
     const double* values = static_cast<const double*>(source) + offset / 8;
     if constexpr (std::endian::native == std::endian::little) {
-        // The host's doubles are the file's: a piece in which no value
-        // changes is written from the series itself.
-        if (!AnyValueChanges(values, n / 8)) return reinterpret_cast<const unsigned char*>(values);
         StoreDoublesLE(values, out, n / 8);
     } else {
         for (int64_t k = 0; k < n / 8; ++k) PutDoubleLE(out + 8 * k, StoredDouble(values[k]));
     }
     return out;
 }
+
+// On a little-endian host the file's doubles are the host's: only a piece
+// with a value that changes needs ProduceDoubles (n bytes from offset on,
+// whole values).
+bool DoublesChange(const void* source, int64_t offset, int64_t n) {
+    return AnyValueChanges(static_cast<const double*>(source) + offset / 8, n / 8);
+}
+
 // All ones when x is 0, else 0 (32 bits).
 inline uint32_t ZeroMask32(uint32_t x) { return 0 - (((x - 1) & ~x) >> 31); }
 
@@ -199,7 +283,7 @@ inline uint32_t ZeroMask32(uint32_t x) { return 0 - (((x - 1) & ~x) >> 31); }
 // range (the piece is then incomplete). Missing values are converted as 0
 // and then replaced, so that no NaN passes through the conversion (a
 // signalling one would raise the invalid-operation flag). Out of line for
-// the same reason as StoreDoublesLE.
+// the same reason as StoreDoublesPlain.
 [[gnu::noinline]] bool StoreFloatsLE(const double* __restrict values, unsigned char* __restrict out, int64_t n) {
     uint32_t outOfRange = 0;
     auto one = [&](int64_t k) {
@@ -303,6 +387,14 @@ bool ReadValuesInto(workIOFile* file, const RecordHeader& header, double* out, i
 
 }  // namespace
 
+void AllowWideStoredDoublePasses(bool allowed) {
+#if defined(OSTREL_WIDE_DOUBLE_PASSES)
+    widePassesAllowed = allowed;
+#else
+    (void)allowed;
+#endif
+}
+
 bool WriteSeriesValues(workIOFile* file, const double* values, int count, int32_t fourthWord, uint16_t shapeWord,
                        RecordHeader* header) {
     *header = RecordHeader();
@@ -331,9 +423,11 @@ bool WriteSeriesValues(workIOFile* file, const double* values, int count, int32_
         builder.Flush(header, compressed.data(), static_cast<int64_t>(compressed.size()));
     } else {
         const int width = type == kRecordSeriesDouble ? 8 : 4;
+        const bool asStored = type == kRecordSeriesDouble && std::endian::native == std::endian::little;
         file->WriteRecordInPieces(header, type, builder.Bytes(), kShapePrefixBytes,
                                   static_cast<int64_t>(width) * count,
-                                  type == kRecordSeriesDouble ? ProduceDoubles : ProduceFloats, values);
+                                  type == kRecordSeriesDouble ? ProduceDoubles : ProduceFloats, values,
+                                  asStored ? DoublesChange : nullptr);
     }
     if (ErrorPending()) *header = RecordHeader();
     return !ErrorPending();
@@ -486,9 +580,9 @@ bool WriteRangeRecord(workIOFile* file, sample* range, const RangeDescriptor& de
     if (ErrorPending()) return false;
     const int count = range->count;
     const unsigned char* mask = range->Mask();
-    bool gaps = false;
-    for (int k = 0; k < count && mask; ++k)
-        if (!mask[k]) gaps = true;
+    // A page of 10^7 observations has as many mask bytes: one library
+    // search, which stops at the first gap, rather than a byte loop.
+    const bool gaps = mask && count > 0 && std::memchr(mask, 0, static_cast<size_t>(count)) != nullptr;
     if (!gaps) {
         diskBuffer builder(file, kRecordSampleAll, 22);
         builder.AppendInt(count);

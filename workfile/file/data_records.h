@@ -54,6 +54,11 @@ double StoredDouble(double value);
 // too large for single precision is error 1797.
 uint32_t StoredFloatBits(double value);
 double ReadStoredFloat(uint32_t bits);
+// Whether the passes over a double-precision bulk (the test that finds the
+// pieces written from the series as they are, the conversion of the others)
+// may use the 256-bit vectors where the processor has them (the default);
+// off, the plain passes serve, so that tests reach both.
+void AllowWideStoredDoublePasses(bool allowed);
 
 // --- samples ---------------------------------------------------------------------------
 struct StoredSample {

@@ -211,7 +211,8 @@ int workIOFile::WriteRecord(RecordHeader* header, int type, const void* prefix, 
 }
 
 int workIOFile::WriteRecordInPieces(RecordHeader* header, int type, const void* prefix, int64_t prefixLength,
-                                    int64_t bulkLength, BulkProducer produce, const void* source) {
+                                    int64_t bulkLength, BulkProducer produce, const void* source,
+                                    BulkChangeTest changes) {
     *header = RecordHeader();
     if (ErrorPending()) return 0;
     const int64_t total = prefixLength + bulkLength;
@@ -224,10 +225,18 @@ int workIOFile::WriteRecordInPieces(RecordHeader* header, int type, const void* 
     if (prefixLength > 0 && !WriteAt(position, prefix, prefixLength)) return 0;
     constexpr int64_t kPiece = 1 << 20;
     pieces_.resize(static_cast<size_t>(std::min(kPiece, std::max<int64_t>(bulkLength, 1))));
+    bool lastChanged = false;
     for (int64_t done = 0; done < bulkLength;) {
+        const int64_t at = position + prefixLength + done;
         const int64_t n = std::min<int64_t>(kPiece, bulkLength - done);
-        const unsigned char* piece = produce(source, done, pieces_.data(), n);
-        if (!WriteAt(position + prefixLength + done, piece, n)) return 0;
+        if (changes && !lastChanged) {
+            if (!WriteAt(at, static_cast<const unsigned char*>(source) + done, n)) return 0;
+            lastChanged = changes(source, done, n);
+            if (lastChanged && !WriteAt(at, produce(source, done, pieces_.data(), n), n)) return 0;
+        } else {
+            if (!WriteAt(at, produce(source, done, pieces_.data(), n), n)) return 0;
+            if (changes) lastChanged = changes(source, done, n);
+        }
         done += n;
     }
     header->total = static_cast<int32_t>(total);

@@ -95,8 +95,19 @@ public:
     // or, when the source's own bytes are already what the file holds, a
     // pointer to them (written from there with no copy at all).
     using BulkProducer = const unsigned char* (*)(const void* source, int64_t offset, unsigned char* out, int64_t n);
+    // For a bulk whose bytes are mostly the source's own, byte for byte at
+    // the same offsets: whether any of the n bytes from offset on is stored
+    // otherwise than as the source holds it.
+    using BulkChangeTest = bool (*)(const void* source, int64_t offset, int64_t n);
+    // With a change test, a piece after an unchanged one is written
+    // straight from the source and tested after the write, which has just
+    // brought it through the caches (a test ahead of the write would read it
+    // from memory in a pass of its own); where the test finds a change, the
+    // produced bytes are written over it. A piece after a changed one is
+    // produced and written, then tested for the choice of the next.
     int WriteRecordInPieces(RecordHeader* header, int type, const void* prefix, int64_t prefixLength,
-                            int64_t bulkLength, BulkProducer produce, const void* source);
+                            int64_t bulkLength, BulkProducer produce, const void* source,
+                            BulkChangeTest changes = nullptr);
     // Appends the 18-byte header itself; its position, or 0 with an error.
     int32_t AppendRecordHeader(const RecordHeader& header);
     // Exactly n bytes at the position, within the file: 49 otherwise.

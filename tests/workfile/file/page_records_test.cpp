@@ -474,54 +474,73 @@ TEST_F(WorkfileFileTest, PlainSeriesBulksHoldTheFieldByFieldEncoding) {
                                1.7976931348623157e308,
                                3.25};
     // Dense: the specials in turn everywhere. Sparse: plain values with a
-    // special only at a few places (the last value of the first 1 MB piece,
-    // the first of the third, the very last), so that the pieces without
-    // one are written from the series and the others converted.
-    for (const bool sparse : {false, true}) {
-        SCOPED_TRACE(sparse ? "sparse" : "dense");
-        constexpr int piece = 131072;
-        const int n = sparse ? 2 * piece + 5000 : 150000;
-        workbook* book = NewWorkfile(kFrequencyUndated, "1", std::to_string(n).c_str());
-        auto* column = new series("EDGE", 1, 1, kSeriesStored);
-        std::vector<double> written(n);
-        for (int k = 0; k < n; ++k) {
-            written[k] = sparse ? 0.25 * (k % 1000) - 7 : specials[k % std::size(specials)];
-            column->Data()[k] = written[k];  // SetValue would fold the NaNs into NA
+    // special only at a few places, so that the 1 MB write pieces take
+    // every road: written from the series and found unchanged (the third),
+    // written from the series and then converted over it (a special at the
+    // end of the first piece, at the start of the fourth, in the tail), and
+    // converted because the piece before changed, then found unchanged (the
+    // second, the sixth) or not (the fifth). Each with the vector passes and
+    // the plain ones.
+    constexpr int piece = 131072;
+    constexpr int sparseCount = 6 * piece + 5000;
+    struct Special {
+        int position;
+        double value;
+    };
+    const Special sparseSpecials[] = {{piece - 1, std::nan("3")},
+                                      {3 * piece, kStoredNA},
+                                      {4 * piece + 255, INFINITY},
+                                      {4 * piece + 700, -std::nan("")},
+                                      {sparseCount - 1, -INFINITY}};
+    struct Restore {
+        ~Restore() { AllowWideStoredDoublePasses(true); }
+    } restore;
+    for (const bool wide : {true, false}) {
+        for (const bool sparse : {false, true}) {
+            SCOPED_TRACE(std::string(sparse ? "sparse" : "dense") + (wide ? ", vector passes" : ", plain passes"));
+            AllowWideStoredDoublePasses(wide);
+            const int n = sparse ? sparseCount : 150000;
+            workbook* book = NewWorkfile(kFrequencyUndated, "1", std::to_string(n).c_str());
+            auto* column = new series("EDGE", 1, 1, kSeriesStored);
+            std::vector<double> written(n);
+            for (int k = 0; k < n; ++k) {
+                written[k] = sparse ? 0.25 * (k % 1000) - 7 : specials[k % std::size(specials)];
+                column->Data()[k] = written[k];  // SetValue would fold the NaNs into NA
+            }
+            if (sparse) {
+                for (const Special& special : sparseSpecials)
+                    written[special.position] = column->Data()[special.position] = special.value;
+            }
+            const OptionList options = Options("2");
+            const std::string path = PathOf("edge.wf1");
+            ASSERT_TRUE(SaveWorkfile(book, path, &options, false)) << ErrorCode();
+            const std::vector<unsigned char> b = Bytes(path);
+            const Located record = RecordOf(b, "EDGE");
+            ASSERT_EQ(record.type, 11);
+            ASSERT_EQ(record.bulk, 8 * n);
+            const size_t bulk = static_cast<size_t>(record.position + record.total - record.bulk);
+            for (int k = 0; k < n; ++k) {
+                const uint64_t expected = DoubleBits(StoredDouble(written[k]));
+                uint64_t stored = 0;
+                for (int i = 7; i >= 0; --i) stored = stored << 8 | b[bulk + 8 * static_cast<size_t>(k) + static_cast<size_t>(i)];
+                ASSERT_EQ(stored, expected) << "value " << k;
+            }
+            delete book;
+            SetCurrentWorkfile(nullptr);
+            workbook* opened = OpenWorkfile(path);
+            ASSERT_NE(opened, nullptr);
+            auto* back = dynamic_cast<series*>(opened->PageAt(0)->FindObject("EDGE", 0, false));
+            ASSERT_NE(back, nullptr);
+            for (int k = 0; k < n; ++k) {
+                const double x = written[k];
+                const uint64_t expected = IsMissing(x) ? kNABits
+                                          : x == kStoredNA ? DoubleBits(std::nextafter(kStoredNA, 0.0))
+                                                           : DoubleBits(x);
+                ASSERT_EQ(DoubleBits(back->Data()[k]), expected) << "value " << k;
+            }
+            delete opened;
+            SetCurrentWorkfile(nullptr);
         }
-        if (sparse) {
-            written[piece - 1] = column->Data()[piece - 1] = std::nan("3");
-            written[2 * piece] = column->Data()[2 * piece] = kStoredNA;
-            written[n - 1] = column->Data()[n - 1] = -INFINITY;
-        }
-        const OptionList options = Options("2");
-        const std::string path = PathOf("edge.wf1");
-        ASSERT_TRUE(SaveWorkfile(book, path, &options, false)) << ErrorCode();
-        const std::vector<unsigned char> b = Bytes(path);
-        const Located record = RecordOf(b, "EDGE");
-        ASSERT_EQ(record.type, 11);
-        ASSERT_EQ(record.bulk, 8 * n);
-        const size_t bulk = static_cast<size_t>(record.position + record.total - record.bulk);
-        for (int k = 0; k < n; ++k) {
-            const uint64_t expected = DoubleBits(StoredDouble(written[k]));
-            uint64_t stored = 0;
-            for (int i = 7; i >= 0; --i) stored = stored << 8 | b[bulk + 8 * static_cast<size_t>(k) + static_cast<size_t>(i)];
-            ASSERT_EQ(stored, expected) << "value " << k;
-        }
-        delete book;
-        SetCurrentWorkfile(nullptr);
-        workbook* opened = OpenWorkfile(path);
-        ASSERT_NE(opened, nullptr);
-        auto* back = dynamic_cast<series*>(opened->PageAt(0)->FindObject("EDGE", 0, false));
-        ASSERT_NE(back, nullptr);
-        for (int k = 0; k < n; ++k) {
-            const double x = written[k];
-            const uint64_t expected = IsMissing(x) ? kNABits
-                                      : x == kStoredNA ? DoubleBits(std::nextafter(kStoredNA, 0.0))
-                                                       : DoubleBits(x);
-            ASSERT_EQ(DoubleBits(back->Data()[k]), expected) << "value " << k;
-        }
-        delete opened;
-        SetCurrentWorkfile(nullptr);
     }
 }
 
