@@ -11,6 +11,11 @@ Graph::Graph(uint32_t type, uint32_t flags, GraphObject* parent) : GraphObject(p
     InitTree(type, flags);
 }
 
+Graph::Graph(GrAttributes* adopted, GraphObject* parent) : GraphObject(parent), attributes(adopted) {
+    scaleGraph = this;
+    InitTree(0, 0);
+}
+
 Graph::~Graph() {
     // A pane may be rendering this graph on its worker: it stops and lets
     // go before anything is freed.

@@ -640,6 +640,9 @@ public:
     int commonFrequency = 6;
 
 private:
+    // A graph that owns `adopted` as its attributes from the start, for a
+    // reader that builds the whole set itself (no copy of the defaults).
+    Graph(GrAttributes* adopted, GraphObject* parent);
     void RebaseOnGaps(GraphLayer* layer);
     void ForEachLeaf(void (*apply)(Graph*, void*), void* context);
     void InitTree(uint32_t type, uint32_t flags);
