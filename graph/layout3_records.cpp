@@ -170,7 +170,14 @@ GrAttributes* GrAttributes::ConstructFromSettings(const GraphSettings& settings,
     const uint32_t f = settings.flags;
     const GraphLayer* layer = graph->GetLayer(0);
     const int c = layer ? layer->SeriesCount() : 0;
-    auto* set = new GrAttributes();
+    // A graph being read from a layout-3 record was given a new set of its
+    // own for this, which differs from a new one only in its type pair and
+    // element total, both set again; any other graph adopts a new set.
+    GrAttributes* set = graph->legacyLayout == 3 ? graph->GetAttributes() : nullptr;
+    if (!set) {
+        set = new GrAttributes();
+        graph->AdoptAttributes(set);
+    }
     set->TruncateElements(0);
     // One allocation for the elements coded below, in their order.
     set->elements.reserve(static_cast<size_t>(c));
@@ -179,7 +186,6 @@ GrAttributes* GrAttributes::ConstructFromSettings(const GraphSettings& settings,
     set->viewOptions = 0;
     set->categoryMethod = 18;
     set->categoryTolerance = 500;
-    graph->AdoptAttributes(set);
     constexpr int kGrayOrder[] = {0, 2, 1, 3};
     for (int i = 0; i < c; ++i) {
         GraphElementStyle* element = set->GetElement(i, 1);
@@ -968,8 +974,11 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
     settings.reset();
     IndexLayers();
     if (ErrorPending()) return;
+    // The names are moved into the elements (seriesTotal is seriesCount here).
     for (int i = 0; i < std::min(seriesCount, 10); ++i)
-        if (!names[static_cast<size_t>(i)].empty()) SetElementName(i, names[static_cast<size_t>(i)].c_str());
+        if (!names[static_cast<size_t>(i)].empty())
+            if (GraphElementStyle* style = attributes->GetElement(i, 1))
+                style->name = std::move(names[static_cast<size_t>(i)]);
     const bool single = !IsMultiple();
     // A multiple graph's members are its children.
     if (!single) {
