@@ -1087,23 +1087,10 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
             if (cumulated) DecumulateOldData(block);
             layer->sample.included.assign(static_cast<size_t>(observations), 1);
             bool filled = inPlace == nullptr;
-            const auto rowOffset = [&](int i) {
-                return 4 * (4 * static_cast<int64_t>(seriesCount) + static_cast<int64_t>(i) * observations);
-            };
-            // The start of the next row is asked for while a row is coded, so
-            // that its lines come from memory behind the arithmetic; further
-            // along a row the processor's own prefetching keeps up.
-            const int64_t aheadBytes = std::min<int64_t>(4 * static_cast<int64_t>(observations), 4096);
-            const auto askForRow = [&](int i) {
-                if (!inPlace || i >= seriesCount) return;
-                const unsigned char* start = inPlace + rowOffset(i);
-                for (int64_t at = 0; at < aheadBytes; at += 64) __builtin_prefetch(start + at);
-            };
-            askForRow(0);
             for (int i = 0; i < seriesCount; ++i) {
                 GrSeries* series = layer->series[static_cast<size_t>(i)].get();
-                const int64_t rowStart = rowOffset(i);
-                askForRow(i + 1);
+                const int64_t rowStart =
+                    4 * (4 * static_cast<int64_t>(seriesCount) + static_cast<int64_t>(i) * observations);
                 series->observations = series->codeCount = observations;
                 if (!inPlace || observations == 0 || ErrorPending() ||
                     !LoadCompleteRowAnywhere(series, inPlace + rowStart, observations)) {
