@@ -11,6 +11,11 @@ Graph::Graph(uint32_t type, uint32_t flags, GraphObject* parent) : GraphObject(p
     InitTree(type, flags);
 }
 
+Graph::Graph(GrAttributes* adopted, GraphObject* parent) : GraphObject(parent), attributes(adopted) {
+    scaleGraph = this;
+    InitTree(0, 0, false);
+}
+
 Graph::~Graph() {
     // A pane may be rendering this graph on its worker: it stops and lets
     // go before anything is freed.
@@ -24,7 +29,7 @@ void Graph::Init() {
     InitTree(type, flags);
 }
 
-void Graph::InitTree(uint32_t type, uint32_t flags) {
+void Graph::InitTree(uint32_t type, uint32_t flags, bool fixedEntries) {
     baseResolution = parent ? parent->GetScale() : 72;
     for (size_t i = children.size(); i-- > 0;) delete children[i];
     children.clear();
@@ -33,7 +38,7 @@ void Graph::InitTree(uint32_t type, uint32_t flags) {
         GlobalGraphDefaults().CopyTo(1, attributes);
     }
     attributes->SetType(type, flags, 0);
-    if (!IsMultiple()) {
+    if (fixedEntries && !IsMultiple()) {
         SetChildCount(kFixedChildCount);
         auto* legend = new Legend(this);
         SetChild(kLegendEntry, legend);

@@ -640,9 +640,15 @@ public:
     int commonFrequency = 6;
 
 private:
+    // A graph that owns `adopted` as its attributes from the start, for a
+    // reader that builds the whole set and the children itself (no copy of
+    // the defaults, no fixed entries or legend).
+    Graph(GrAttributes* adopted, GraphObject* parent);
     void RebaseOnGaps(GraphLayer* layer);
     void ForEachLeaf(void (*apply)(Graph*, void*), void* context);
-    void InitTree(uint32_t type, uint32_t flags);
+    // `fixedEntries` false leaves a single graph without its fixed entries
+    // and legend, for a reader that makes its children itself.
+    void InitTree(uint32_t type, uint32_t flags, bool fixedEntries = true);
 
     GrAttributes* attributes;  // owned
     Graph* nextLeaf = nullptr;  // a multiple graph's first leaf, a leaf's next one

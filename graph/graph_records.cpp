@@ -439,11 +439,13 @@ void CompleteFixedEntries(Graph* graph) {
 }  // namespace
 
 Graph* Graph::ConstructFromRecord(GraphObject* parent, diskBuffer* cursor, int depth) {
-    auto* graph = new Graph(0, 0, parent);
-    for (size_t i = graph->children.size(); i-- > 0;) delete graph->children[i];
-    graph->children.clear();
     const int version = cursor->File() ? cursor->File()->GetVersion() : kWorkfileVersion;
     const int layoutKind = LayoutKindOf(cursor->Header().type, version);
+    // A layout-3 record builds its attribute set from its own settings: a
+    // copy of the defaults made first would be thrown away unread.
+    auto* graph = layoutKind == 3 ? new Graph(new GrAttributes(), parent) : new Graph(0, 0, parent);
+    for (size_t i = graph->children.size(); i-- > 0;) delete graph->children[i];
+    graph->children.clear();
     graph->legacyLayout = layoutKind;
     graph->ReadCommon(cursor, depth);
     if (ErrorPending()) return graph;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -169,7 +170,14 @@ GrAttributes* GrAttributes::ConstructFromSettings(const GraphSettings& settings,
     const uint32_t f = settings.flags;
     const GraphLayer* layer = graph->GetLayer(0);
     const int c = layer ? layer->SeriesCount() : 0;
-    auto* set = new GrAttributes();
+    // A graph being read from a layout-3 record was given a new set of its
+    // own for this, which differs from a new one only in its type pair and
+    // element total, both set again; any other graph adopts a new set.
+    GrAttributes* set = graph->legacyLayout == 3 ? graph->GetAttributes() : nullptr;
+    if (!set) {
+        set = new GrAttributes();
+        graph->AdoptAttributes(set);
+    }
     set->TruncateElements(0);
     // One allocation for the elements coded below, in their order.
     set->elements.reserve(static_cast<size_t>(c));
@@ -178,7 +186,6 @@ GrAttributes* GrAttributes::ConstructFromSettings(const GraphSettings& settings,
     set->viewOptions = 0;
     set->categoryMethod = 18;
     set->categoryTolerance = 500;
-    graph->AdoptAttributes(set);
     constexpr int kGrayOrder[] = {0, 2, 1, 3};
     for (int i = 0; i < c; ++i) {
         GraphElementStyle* element = set->GetElement(i, 1);
@@ -597,12 +604,21 @@ bool LoadCompleteRow(GrSeries* series, OldRow row, int n) {
 // No fused multiply-add: the sums must round as the narrow passes round.
 #pragma GCC target("avx2")
 
+// The longest row whose values the first wide pass keeps as doubles for the
+// second (on the stack); longer rows are converted again by the second pass.
+constexpr int kConvertedRow = 1024;
+
 // The first pass eight values at a time, in the same eight lanes of sums as
 // SummariseRow (the last group of four adding to lanes 0 to 3), so that its
 // sums are SummariseRow's to the bit. The extremes are those of any order,
 // except which zero a row holding both +0 and -0 reports: that depends on
 // the order of comparison, so a row with a -0 is summarised by SummariseRow.
-RowCode SummariseRowWide(OldRow row, int n, double* minimum, double* maximum, double* total) {
+// Where `converted` is not null (a row of at most kConvertedRow values), the
+// values of the groups of eight and four are stored there as doubles, and
+// `*convertedKept` says whether they were (not when SummariseRow took over).
+RowCode SummariseRowWide(OldRow row, int n, double* minimum, double* maximum, double* total, double* converted,
+                         bool* convertedKept) {
+    *convertedKept = false;
     uint32_t naBits;
     std::memcpy(&naBits, &kOldNA, sizeof naBits);
     const __m256i na = _mm256_set1_epi32(static_cast<int32_t>(naBits));
@@ -620,19 +636,33 @@ RowCode SummariseRowWide(OldRow row, int n, double* minimum, double* maximum, do
         low = _mm256_min_ps(low, x);
         high = _mm256_max_ps(high, x);
     };
-    int j = 0;
-    for (; j + 8 <= n; j += 8) {
-        const __m256 x = _mm256_loadu_ps(row + j);
-        look(x);
-        sum0123 = _mm256_add_pd(sum0123, _mm256_cvtps_pd(_mm256_castps256_ps128(x)));
-        sum4567 = _mm256_add_pd(sum4567, _mm256_cvtps_pd(_mm256_extractf128_ps(x, 1)));
-    }
+    // The two loops differ only in keeping the doubles; each is its own
+    // loop so that neither tests the choice per group.
+    const auto eights = [&](auto keep) __attribute__((always_inline)) {
+        int j = 0;
+        for (; j + 8 <= n; j += 8) {
+            const __m256 x = _mm256_loadu_ps(row + j);
+            look(x);
+            const __m256d first = _mm256_cvtps_pd(_mm256_castps256_ps128(x));
+            const __m256d second = _mm256_cvtps_pd(_mm256_extractf128_ps(x, 1));
+            if constexpr (decltype(keep)::value) {
+                _mm256_storeu_pd(converted + j, first);
+                _mm256_storeu_pd(converted + j + 4, second);
+            }
+            sum0123 = _mm256_add_pd(sum0123, first);
+            sum4567 = _mm256_add_pd(sum4567, second);
+        }
+        return j;
+    };
+    int j = converted ? eights(std::true_type{}) : eights(std::false_type{});
     if (j + 4 <= n) {
         // The four go to lanes 0 to 3 and leave lanes 4 to 7 as they are.
         const __m128 four = _mm_loadu_ps(row + j);
         const __m256 x = _mm256_insertf128_ps(_mm256_set1_ps(row[0]), four, 0);
         look(x);
-        sum0123 = _mm256_add_pd(sum0123, _mm256_cvtps_pd(four));
+        const __m256d values = _mm256_cvtps_pd(four);
+        if (converted) _mm256_storeu_pd(converted + j, values);
+        sum0123 = _mm256_add_pd(sum0123, values);
         j += 4;
     }
     bool odd = !_mm256_testz_si256(unusual, unusual);
@@ -658,6 +688,7 @@ RowCode SummariseRowWide(OldRow row, int n, double* minimum, double* maximum, do
     *minimum = lowest;
     *maximum = highest;
     *total = sum;
+    *convertedKept = converted != nullptr;
     return RowCode::kComplete;
 }
 
@@ -665,11 +696,15 @@ RowCode SummariseRowWide(OldRow row, int n, double* minimum, double* maximum, do
 // the same eight lanes, so that the two agree to the bit. A product lies
 // within a few units of 1e-11 of the quotient, so its truncation is the
 // quotient's floor wherever the truncations of product - 1e-9 and product
-// + 1e-9 agree (at 0 both are 0); a group where they differ is coded by
-// division. The maximum's own code is placed at the middle of its step.
+// + 1e-9 agree (at 0 both are 0); a value where they differ is coded by
+// division. So is the maximum: its quotient is within 1e-11 of the highest
+// code, and the highest code is where the division's code is capped.
 bool LoadCompleteRowWide(GrSeries* series, OldRow row, int n) {
     double minimum, maximum, total;
-    const RowCode found = SummariseRowWide(row, n, &minimum, &maximum, &total);
+    alignas(32) double convertedValues[kConvertedRow];
+    bool kept = false;
+    const RowCode found =
+        SummariseRowWide(row, n, &minimum, &maximum, &total, n <= kConvertedRow ? convertedValues : nullptr, &kept);
     if (found != RowCode::kComplete) return false;
     const double mean = total / n;
     double step = (maximum - minimum) / kSeriesCodeMax;
@@ -678,63 +713,64 @@ bool LoadCompleteRowWide(GrSeries* series, OldRow row, int n) {
     uint16_t* codes = series->codes.data();
     const __m256d vmean = _mm256_set1_pd(mean), vlow = _mm256_set1_pd(minimum), inverse = _mm256_set1_pd(1 / step);
     const __m256d margin = _mm256_set1_pd(1e-9);
-    const __m256d vhigh = _mm256_set1_pd(maximum);
-    const __m256d topCode = _mm256_set1_pd(CodeOf(static_cast<float>(maximum), minimum, step) + 0.5);
     // Lanes 0-3 and 4-7 of the eight sums of squares.
     __m256d squares0123 = _mm256_setzero_pd(), squares4567 = _mm256_setzero_pd();
-    // Four values from `at`: their squares added to the lanes, their codes,
-    // and a mask of the lanes whose codes hold (all ones) or need a division.
-    const auto four = [&](int at, __m256d* squares, __m128i* whole) __attribute__((always_inline)) {
-        const __m256d x = _mm256_cvtps_pd(_mm_loadu_ps(row + at));
-        const __m256d d = _mm256_sub_pd(x, vmean);
-        *squares = _mm256_add_pd(*squares, _mm256_mul_pd(d, d));
-        const __m256d top = _mm256_cmp_pd(x, vhigh, _CMP_EQ_OQ);
-        const __m256d q = _mm256_blendv_pd(_mm256_mul_pd(_mm256_sub_pd(x, vlow), inverse), topCode, top);
-        *whole = _mm256_cvttpd_epi32(_mm256_add_pd(q, margin));
-        return _mm_cmpeq_epi32(*whole, _mm256_cvttpd_epi32(_mm256_sub_pd(q, margin)));
+    // The values of the four from `at` whose lanes are clear in `hold`,
+    // coded again by division.
+    const auto divide = [&](int at, __m128i hold) {
+        for (unsigned missed = ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(hold))) & 0xF; missed;
+             missed &= missed - 1) {
+            const int k = std::countr_zero(missed);
+            codes[at + k] = CodeOf(row[at + k], minimum, step);
+        }
     };
-    int j = 0;
-    // Sixteen at a time, then eight: the squares join their lanes in the
-    // order of the values either way (each call is a statement of its own,
-    // so no order of evaluation can change the sums).
-    for (; j + 16 <= n; j += 16) {
-        __m128i codes0, codes1, codes2, codes3;
-        const __m128i hold0 = four(j, &squares0123, &codes0);
-        const __m128i hold1 = four(j + 4, &squares4567, &codes1);
-        const __m128i hold2 = four(j + 8, &squares0123, &codes2);
-        const __m128i hold3 = four(j + 12, &squares4567, &codes3);
-        const __m128i hold = _mm_and_si128(_mm_and_si128(hold0, hold1), _mm_and_si128(hold2, hold3));
-        if (_mm_movemask_epi8(hold) != 0xFFFF) {
-            for (int k = 0; k < 16; ++k) codes[j + k] = CodeOf(row[j + k], minimum, step);
-            continue;
+    const auto pass = [&](auto load) __attribute__((always_inline)) {
+        // Four values from `at`: their squares added to the lanes, their codes,
+        // and a mask of the lanes whose codes hold (all ones) or need a division.
+        const auto four = [&](int at, __m256d* squares, __m128i* whole) __attribute__((always_inline)) {
+            const __m256d x = load(at);
+            const __m256d d = _mm256_sub_pd(x, vmean);
+            *squares = _mm256_add_pd(*squares, _mm256_mul_pd(d, d));
+            const __m256d q = _mm256_mul_pd(_mm256_sub_pd(x, vlow), inverse);
+            *whole = _mm256_cvttpd_epi32(_mm256_add_pd(q, margin));
+            return _mm_cmpeq_epi32(*whole, _mm256_cvttpd_epi32(_mm256_sub_pd(q, margin)));
+        };
+        int j = 0;
+        // Eight at a time, the squares joining their lanes in the order of
+        // the values (each call is a statement of its own, so no order of
+        // evaluation can change the sums); more at a time would run out of
+        // vector registers. Codes lie in 0 to 61439 where they hold, so the
+        // unsigned packing never saturates them; a lane that does not hold
+        // is overwritten after the store.
+        for (; j + 8 <= n; j += 8) {
+            __m128i first, second;
+            const __m128i holdFirst = four(j, &squares0123, &first);
+            const __m128i holdSecond = four(j + 4, &squares4567, &second);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(codes + j), _mm_packus_epi32(first, second));
+            if (_mm_movemask_epi8(_mm_and_si128(holdFirst, holdSecond)) != 0xFFFF) {
+                divide(j, holdFirst);
+                divide(j + 4, holdSecond);
+            }
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(codes + j), _mm_packus_epi32(codes0, codes1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(codes + j + 8), _mm_packus_epi32(codes2, codes3));
-    }
-    for (; j + 8 <= n; j += 8) {
-        __m128i first, second;
-        const __m128i hold = _mm_and_si128(four(j, &squares0123, &first), four(j + 4, &squares4567, &second));
-        if (_mm_movemask_epi8(hold) != 0xFFFF) {
-            for (int k = 0; k < 8; ++k) codes[j + k] = CodeOf(row[j + k], minimum, step);
-            continue;
-        }
-        // Codes lie in 0 to 61439, so the unsigned packing never saturates.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(codes + j), _mm_packus_epi32(first, second));
-    }
-    if (j + 4 <= n) {
-        __m128i whole;
-        if (_mm_movemask_epi8(four(j, &squares0123, &whole)) != 0xFFFF) {
-            for (int k = 0; k < 4; ++k) codes[j + k] = CodeOf(row[j + k], minimum, step);
-        } else {
+        if (j + 4 <= n) {
+            __m128i whole;
+            const __m128i hold = four(j, &squares0123, &whole);
             _mm_storel_epi64(reinterpret_cast<__m128i*>(codes + j), _mm_packus_epi32(whole, whole));
+            if (_mm_movemask_epi8(hold) != 0xFFFF) divide(j, hold);
+            j += 4;
         }
-        j += 4;
-    }
+        return j;
+    };
+    // The doubles of the first pass where it kept them, else the floats again.
+    const int j = kept ? pass([&](int at) __attribute__((always_inline)) { return _mm256_load_pd(convertedValues + at); })
+                       : pass([&](int at) __attribute__((always_inline)) {
+                             return _mm256_cvtps_pd(_mm_loadu_ps(row + at));
+                         });
     double squares[4];
     _mm256_storeu_pd(squares, _mm256_add_pd(squares0123, squares4567));
-    for (; j < n; ++j) {
-        squares[0] += (row[j] - mean) * (row[j] - mean);
-        codes[j] = CodeOf(row[j], minimum, step);
+    for (int k = j; k < n; ++k) {
+        squares[0] += (row[k] - mean) * (row[k] - mean);
+        codes[k] = CodeOf(row[k], minimum, step);
     }
     series->minimum = minimum;
     series->maximum = maximum;
@@ -938,8 +974,11 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
     settings.reset();
     IndexLayers();
     if (ErrorPending()) return;
+    // The names are moved into the elements (seriesTotal is seriesCount here).
     for (int i = 0; i < std::min(seriesCount, 10); ++i)
-        if (!names[static_cast<size_t>(i)].empty()) SetElementName(i, names[static_cast<size_t>(i)].c_str());
+        if (!names[static_cast<size_t>(i)].empty())
+            if (GraphElementStyle* style = attributes->GetElement(i, 1))
+                style->name = std::move(names[static_cast<size_t>(i)]);
     const bool single = !IsMultiple();
     // A multiple graph's members are its children.
     if (!single) {

@@ -418,7 +418,8 @@ TEST_F(LegacyRecordsTest, WideAndNarrowRowCodingAgree) {
         std::vector<float> values;
     };
     std::vector<Row> rows;
-    for (int n : {1, 3, 4, 7, 8, 9, 12, 15, 16, 17, 400, 403}) {
+    // Rows up to 1024 values long reuse the first pass's doubles, longer ones convert again.
+    for (int n : {1, 3, 4, 7, 8, 9, 12, 15, 16, 17, 400, 403, 1024, 1029}) {
         Row row{"random", {}};
         for (int j = 0; j < n; ++j) row.values.push_back(-50 + 1e3f * next());
         rows.push_back(row);
