@@ -281,7 +281,7 @@ struct StoredSeriesFound {
 
 StoredSeriesFound FindStoredSeries(workfile& page, const std::vector<std::string>& names, size_t itemCount,
                                    int length) {
-    constexpr int kLookAhead = 4;
+    constexpr int kLookAhead = 8;
     StoredSeriesFound result;
     std::vector<series*>& found = result.found;
     found.assign(names.size(), nullptr);
@@ -329,10 +329,15 @@ StoredSeriesFound FindStoredSeries(workfile& page, const std::vector<std::string
             }
             previous = k;
             // The walk mostly moves to the next entry, and each entry costs
-            // a wait for its object and then for its name block: ask for
-            // the objects some entries ahead and for the names of those
-            // asked for before, so that the waits overlap.
-            if (low + 2 * kLookAhead < count) __builtin_prefetch(list->At(low + 2 * kLookAhead));
+            // a wait for its object (whose fields span two cache lines)
+            // and then for its name block: ask for the objects some entries
+            // ahead and for the names of those asked for before, so that
+            // the waits overlap.
+            if (low + 2 * kLookAhead < count) {
+                const char* ahead = reinterpret_cast<const char*>(list->At(low + 2 * kLookAhead));
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
             if (low + kLookAhead < count) __builtin_prefetch(list->At(low + kLookAhead)->GetNameChars());
             // Gallop from the last position, then halve: the first entry
             // not before the name.
@@ -525,19 +530,22 @@ bool PoolHandler::BuildSample() {
     gatheredRows_ = rowCount;
     // Item by item, each along its values. Each series holds its values
     // in a block of its own: while an item of one cross-section is copied,
-    // the same item's rows of the next are asked for, so that the wait for
-    // them overlaps the copying.
+    // the same item's rows two cross-sections on are asked for (into the
+    // outer cache, which holds more requests at once), so that the waits
+    // for them overlap the copying.
+    constexpr int kCrossSectionsAhead = 2;
     const size_t rowBytes = rowCount * sizeof(double);
     for (int i = 0; i < n; ++i) {
         unsigned char* present = cell.data() + static_cast<size_t>(i) * rowCount;
         const std::vector<const double*>& items = columns_[static_cast<size_t>(i)];
-        const std::vector<const double*>* next = i + 2 < n ? &columns_[static_cast<size_t>(i) + 2] : nullptr;
+        const std::vector<const double*>* next =
+            i + kCrossSectionsAhead < n ? &columns_[static_cast<size_t>(i + kCrossSectionsAhead)] : nullptr;
         for (size_t v = 0; v < items.size(); ++v) {
             const int deepest = v < regressionItems ? order : 0;
             const double* x = items[v];
             if (next && consecutive && v < next->size()) {
                 const char* ahead = reinterpret_cast<const char*>((*next)[v] + rows.front());
-                for (size_t b = 0; b < rowBytes; b += 64) __builtin_prefetch(ahead + b);
+                for (size_t b = 0; b < rowBytes; b += 64) __builtin_prefetch(ahead + b, 0, 1);
             }
             double* out = gathered_.get() + (v * static_cast<size_t>(n) + static_cast<size_t>(i)) * rowCount;
             if (consecutive) std::copy(x + rows.front(), x + rows.front() + rowCount, out);
