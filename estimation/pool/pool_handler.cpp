@@ -529,10 +529,11 @@ bool PoolHandler::BuildSample() {
     gathered_.reset(new double[itemCount * static_cast<size_t>(n) * rowCount]);
     gatheredRows_ = rowCount;
     // Item by item, each along its values. Each series holds its values
-    // in a block of its own: while an item of one cross-section is copied,
-    // the same item's rows two cross-sections on are asked for (into the
-    // outer cache, which holds more requests at once), so that the waits
-    // for them overlap the copying.
+    // in a block of its own, and the gathered block is fresh memory that
+    // each store must first fetch: while an item of one cross-section is
+    // copied, the same item's rows two cross-sections on and the place
+    // they go to are asked for (into the outer cache, which holds more
+    // requests at once), so that the waits for them overlap the copying.
     constexpr int kCrossSectionsAhead = 2;
     const size_t rowBytes = rowCount * sizeof(double);
     for (int i = 0; i < n; ++i) {
@@ -545,7 +546,12 @@ bool PoolHandler::BuildSample() {
             const double* x = items[v];
             if (next && consecutive && v < next->size()) {
                 const char* ahead = reinterpret_cast<const char*>((*next)[v] + rows.front());
-                for (size_t b = 0; b < rowBytes; b += 64) __builtin_prefetch(ahead + b, 0, 1);
+                const char* target = reinterpret_cast<const char*>(
+                    gathered_.get() + (v * static_cast<size_t>(n) + static_cast<size_t>(i + kCrossSectionsAhead)) * rowCount);
+                for (size_t b = 0; b < rowBytes; b += 64) {
+                    __builtin_prefetch(ahead + b, 0, 1);
+                    __builtin_prefetch(target + b, 1, 1);
+                }
             }
             double* out = gathered_.get() + (v * static_cast<size_t>(n) + static_cast<size_t>(i)) * rowCount;
             if (consecutive) std::copy(x + rows.front(), x + rows.front() + rowCount, out);
