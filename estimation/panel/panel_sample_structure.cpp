@@ -17,16 +17,28 @@ namespace {
 // group starts (groups + 1 entries) and the group ordinal of every
 // position.
 // A counting sort, when the observations ascend and the keys are small
-// ordinals: the same stable order (ties by observation) in one pass.
-// False (nothing set) otherwise.
+// ordinals: the same stable order (ties by observation) in one pass. When
+// the keys already ascend with the observations (a stacked sample read by
+// cross-section), that order is the observations as they stand and the
+// groups are the runs of equal keys. False (nothing set) otherwise.
 bool CountingSortByKey(const std::vector<int>& observations, const int* keys, std::vector<int>& order,
                        std::vector<int>& starts) {
     const size_t n = observations.size();
     int largest = -1;
+    bool ascending = true;
     for (size_t i = 0; i < n; ++i) {
         const int key = keys[observations[i]];
         if (key < 0 || (i > 0 && observations[i] <= observations[i - 1])) return false;
+        ascending = ascending && key >= largest;
         largest = std::max(largest, key);
+    }
+    if (ascending) {
+        order = observations;
+        starts.assign(1, 0);
+        for (size_t i = 1; i < n; ++i)
+            if (keys[observations[i]] != keys[observations[i - 1]]) starts.push_back(static_cast<int>(i));
+        if (n > 0) starts.push_back(static_cast<int>(n));
+        return true;
     }
     if (static_cast<size_t>(largest) > 4 * n + 1024) return false;
     std::vector<int> count(static_cast<size_t>(largest) + 2, 0);

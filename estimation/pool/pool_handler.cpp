@@ -268,13 +268,26 @@ bool IsPlainName(const std::string& word) {
 // cross-section i. The names of one item over the cross-sections are
 // walked together: they mostly sort as the cross-sections do under the
 // first item, so one sort of the cross-sections serves every item that
-// keeps that order (checked; another item sorts its own). Entries stay
-// null for names not found this way (an alias, another type, not sorted),
-// which the caller looks up as usual.
-std::vector<series*> FindStoredSeries(workfile& page, const std::vector<std::string>& names, size_t itemCount) {
-    std::vector<series*> found(names.size(), nullptr);
+// keeps that order (checked; another item sorts its own). Only stored
+// series of at least length observations are taken, their values noted
+// beside them while the object is at hand (the caller reads them in
+// another order). Entries stay null for names not found this way (an
+// alias, another type or kind, too short, not sorted), which the caller
+// looks up as usual.
+struct StoredSeriesFound {
+    std::vector<series*> found;
+    std::vector<const double*> values;
+};
+
+StoredSeriesFound FindStoredSeries(workfile& page, const std::vector<std::string>& names, size_t itemCount,
+                                   int length) {
+    constexpr int kLookAhead = 8;
+    StoredSeriesFound result;
+    std::vector<series*>& found = result.found;
+    found.assign(names.size(), nullptr);
+    result.values.assign(names.size(), nullptr);
     objectList* list = page.objects;
-    if (!list || !list->IsSorted() || itemCount == 0) return found;
+    if (!list || !list->IsSorted() || itemCount == 0) return result;
     const size_t crossSections = names.size() / itemCount;
     // Plain names hold no lower-case letter; with their letters lowered
     // their bytes sort as the object names compare (the characters between
@@ -311,9 +324,21 @@ std::vector<series*> FindStoredSeries(workfile& page, const std::vector<std::str
             // A name without the cross-section in it is the same for all.
             if (previous < names.size() && keys[previous] == keys[k]) {
                 found[k] = found[previous];
+                result.values[k] = result.values[previous];
                 continue;
             }
             previous = k;
+            // The walk mostly moves to the next entry, and each entry costs
+            // a wait for its object (whose fields span two cache lines)
+            // and then for its name block: ask for the objects some entries
+            // ahead and for the names of those asked for before, so that
+            // the waits overlap.
+            if (low + 2 * kLookAhead < count) {
+                const char* ahead = reinterpret_cast<const char*>(list->At(low + 2 * kLookAhead));
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+            if (low + kLookAhead < count) __builtin_prefetch(list->At(low + kLookAhead)->GetNameChars());
             // Gallop from the last position, then halve: the first entry
             // not before the name.
             int step = 1, high = low;
@@ -333,10 +358,32 @@ std::vector<series*> FindStoredSeries(workfile& page, const std::vector<std::str
             if (CompareObjectNames(candidate->GetNameChars(), name.c_str()) != 0) continue;
             // The next name of the run comes after this entry.
             ++low;
-            if (candidate->IsSeries()) found[k] = dynamic_cast<series*>(candidate);
+            series* stored = candidate->IsSeries() ? dynamic_cast<series*>(candidate) : nullptr;
+            if (stored && stored->Kind() == kSeriesStored && stored->Count() >= length) {
+                found[k] = stored;
+                result.values[k] = stored->Data();
+            }
         }
     }
-    return found;
+    return result;
+}
+
+// False when none of the n values is NA, so that a column without gaps
+// needs no test per value: an NA survives every addition, so the four
+// running sums end NA when a value is. Opposite infinities (or sums that
+// overflow to them) also end NA: true then asks the caller for its exact
+// test, which finds no gap.
+bool MayHoldNA(const double* x, size_t n) {
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    size_t r = 0;
+    for (; r + 4 <= n; r += 4) {
+        s0 += x[r];
+        s1 += x[r + 1];
+        s2 += x[r + 2];
+        s3 += x[r + 3];
+    }
+    for (; r < n; ++r) s0 += x[r];
+    return IsNA((s0 + s1) + (s2 + s3));
 }
 
 }  // namespace
@@ -378,11 +425,13 @@ bool PoolHandler::ReadData() {
             for (char& c : name) c = UpperAscii(c);
             names.push_back(std::move(name));
         }
-    const std::vector<series*> found = FindStoredSeries(*page_, names, items.size());
+    const StoredSeriesFound stored = FindStoredSeries(*page_, names, items.size(), length);
     columns_.reserve(identifiers_.size());
     for (size_t i = 0; i < identifiers_.size(); ++i) {
         const size_t first = i * items.size();
-        if (ReadStoredSeries(names.data() + first, items.size(), length, found.data() + first)) continue;
+        if (ReadStoredSeries(names.data() + first, items.size(), length, stored.found.data() + first,
+                             stored.values.data() + first))
+            continue;
         // The list reads the words as substituted, before upper-casing.
         std::vector<std::string> substituted = items;
         for (std::string& item : substituted) SubstituteCrossSection(pool_, item, identifiers_[i], true, true);
@@ -408,7 +457,8 @@ bool PoolHandler::ReadData() {
     return true;
 }
 
-bool PoolHandler::ReadStoredSeries(const std::string* words, size_t count, int length, series* const* prefound) {
+bool PoolHandler::ReadStoredSeries(const std::string* words, size_t count, int length, series* const* prefound,
+                                   const double* const* prefoundValues) {
     // The common case of plain names of stored series (and C) is read
     // without building a list; anything else goes through the list.
     std::vector<const double*> values;
@@ -422,10 +472,17 @@ bool PoolHandler::ReadStoredSeries(const std::string* words, size_t count, int l
             continue;
         }
         series* found = prefound ? prefound[k] : nullptr;
-        if (!found) {
-            if (!IsPlainName(word)) return false;
-            found = page_->FindSeries(word.c_str(), false, false);
+        if (found) {
+            // Its kind and length were checked where it was found.
+            if (found == page_->resid) {
+                SetError(kErrorResidNotAllowed);
+                return false;
+            }
+            values.push_back(prefoundValues[k]);
+            continue;
         }
+        if (!IsPlainName(word)) return false;
+        found = page_->FindSeries(word.c_str(), false, false);
         if (!found || found->Kind() != kSeriesStored || found->Count() < length) {
             if (ErrorPending()) ClearError();
             return false;
@@ -471,19 +528,38 @@ bool PoolHandler::BuildSample() {
     const size_t itemCount = columns_.empty() ? 0 : columns_.front().size();
     gathered_.reset(new double[itemCount * static_cast<size_t>(n) * rowCount]);
     gatheredRows_ = rowCount;
-    // Item by item, each along its values.
+    // Item by item, each along its values. Each series holds its values
+    // in a block of its own, and the gathered block is fresh memory that
+    // each store must first fetch: while an item of one cross-section is
+    // copied, the same item's rows two cross-sections on and the place
+    // they go to are asked for (into the outer cache, which holds more
+    // requests at once), so that the waits for them overlap the copying.
+    constexpr int kCrossSectionsAhead = 2;
+    const size_t rowBytes = rowCount * sizeof(double);
     for (int i = 0; i < n; ++i) {
         unsigned char* present = cell.data() + static_cast<size_t>(i) * rowCount;
         const std::vector<const double*>& items = columns_[static_cast<size_t>(i)];
+        const std::vector<const double*>* next =
+            i + kCrossSectionsAhead < n ? &columns_[static_cast<size_t>(i + kCrossSectionsAhead)] : nullptr;
         for (size_t v = 0; v < items.size(); ++v) {
             const int deepest = v < regressionItems ? order : 0;
             const double* x = items[v];
+            if (next && consecutive && v < next->size()) {
+                const char* ahead = reinterpret_cast<const char*>((*next)[v] + rows.front());
+                const char* target = reinterpret_cast<const char*>(
+                    gathered_.get() + (v * static_cast<size_t>(n) + static_cast<size_t>(i + kCrossSectionsAhead)) * rowCount);
+                for (size_t b = 0; b < rowBytes; b += 64) {
+                    __builtin_prefetch(ahead + b, 0, 1);
+                    __builtin_prefetch(target + b, 1, 1);
+                }
+            }
             double* out = gathered_.get() + (v * static_cast<size_t>(n) + static_cast<size_t>(i)) * rowCount;
             if (consecutive) std::copy(x + rows.front(), x + rows.front() + rowCount, out);
             else
                 for (size_t r = 0; r < rowCount; ++r) out[r] = x[rows[r]];
             if (deepest == 0) {
-                for (size_t r = 0; r < rowCount; ++r) present[r] &= static_cast<unsigned char>(!IsNA(out[r]));
+                if (MayHoldNA(out, rowCount))
+                    for (size_t r = 0; r < rowCount; ++r) present[r] &= static_cast<unsigned char>(!IsNA(out[r]));
                 continue;
             }
             for (size_t r = 0; r < rowCount; ++r) {

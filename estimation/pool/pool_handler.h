@@ -106,8 +106,10 @@ private:
     // Appends the columns of words that are all C or plain names of stored
     // series; false (nothing appended) otherwise, error 406 for RESID.
     // found[w], when given and not null, is word w's series, looked up
-    // beforehand.
-    bool ReadStoredSeries(const std::string* words, size_t count, int length, series* const* found);
+    // beforehand and known to be stored with at least length observations
+    // from values[w] on.
+    bool ReadStoredSeries(const std::string* words, size_t count, int length, series* const* found,
+                          const double* const* values);
     bool BuildSample();
     // The instruments: the listed ones, then (with AR terms, unless
     // NOEXINST) the dependent variable and the regressors at the AR lags.

@@ -117,6 +117,38 @@ TEST(PanelSampleStructureTest, SampleWindowExtendsAroundIt) {
     }
 }
 
+TEST(PanelSampleStructureTest, GroupsFollowTheKeysInAnyOrder) {
+    // Keys that ascend with the observations (with gaps between their
+    // values) are grouped as they stand; keys out of order are sorted,
+    // ties by observation. Each group lists its observations.
+    struct Case {
+        std::vector<int> observations, crossKeys, periodKeys;
+        std::vector<std::vector<int>> crossGroups, periodGroups;
+    };
+    const Case kCases[] = {
+        {{0, 1, 2, 3, 4, 5}, {0, 0, 3, 3, 3, 7}, {0, 1, 0, 1, 2, 0}, {{0, 1}, {2, 3, 4}, {5}}, {{0, 2, 5}, {1, 3}, {4}}},
+        {{0, 1, 2, 3, 4, 5}, {3, 0, 3, 0, 7, 3}, {0, 0, 1, 1, 0, 2}, {{1, 3}, {0, 2, 5}, {4}}, {{0, 1, 4}, {2, 3}, {5}}},
+        {{0, 2, 3, 5}, {0, 0, 3, 3, 3, 7}, {0, 1, 0, 1, 2, 0}, {{0}, {2, 3}, {5}}, {{0, 2, 5}, {3}}},
+    };
+    for (const Case& c : kCases) {
+        Structure s(PanelSampleStructure::BuildFromKeys(static_cast<int>(c.crossKeys.size()), c.observations,
+                                                        c.crossKeys.data(), c.periodKeys.data()));
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(s->CrossSectionCount(), static_cast<int>(c.crossGroups.size()));
+        for (int g = 0; g < s->CrossSectionCount(); ++g) {
+            const int* obs = nullptr;
+            const int size = s->GetCrossSectionObs(g, &obs, nullptr, nullptr);
+            EXPECT_EQ(std::vector<int>(obs, obs + size), c.crossGroups[static_cast<size_t>(g)]) << "cross-section " << g;
+        }
+        ASSERT_EQ(s->PeriodCount(), static_cast<int>(c.periodGroups.size()));
+        for (int g = 0; g < s->PeriodCount(); ++g) {
+            const int* obs = nullptr;
+            const int size = s->GetPeriodObs(g, &obs, nullptr, nullptr);
+            EXPECT_EQ(std::vector<int>(obs, obs + size), c.periodGroups[static_cast<size_t>(g)]) << "period " << g;
+        }
+    }
+}
+
 class PanelPageStructureTest : public WorkfileTest {};
 
 TEST_F(PanelPageStructureTest, APanelPageGivesItsIdentifiers) {
