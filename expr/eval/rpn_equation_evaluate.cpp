@@ -299,11 +299,21 @@ int EvaluateFormulaRun(RPNequation& equation, int first, int last, double* out) 
     };
     const bool nativeCode = native && native->range && (evaluator == native->checking || evaluator == native->main);
     const std::vector<SeriesSlot>& series = equation.series;
-    bool independent = !series.empty();
+    if (!nativeCode || series.empty() || (equation.checkFlag && equation.panelPage) || ErrorPending())
+        return oneByOne(first, last);
+    // A formula that reads its own target has the range entry take the
+    // observations one at a time and in order, each after the store of the
+    // one before: the evaluations of the calls one by one, without a call
+    // and an error test in this loop for each (a recursion run pass after
+    // pass by an estimation pays them at every observation otherwise).
+    bool independent = true;
     for (size_t s = 1; independent && s < series.size(); ++s)
         if (series[s].object == series[0].object) independent = false;
-    if (!nativeCode || !independent || (equation.checkFlag && equation.panelPage) || ErrorPending())
-        return oneByOne(first, last);
+    struct SequentialScope {
+        NativeBindings& bindings;
+        ~SequentialScope() { bindings.sequential = 0; }
+    } sequential{equation.native->bindings};
+    sequential.bindings.sequential = independent ? 0 : 1;
     int from = first, to = last;
     if (equation.checkFlag) {
         from = std::max(first, -native->smallestLag);

@@ -494,8 +494,10 @@ TEST_F(NativeFormulaCode, CallsOfCoefficientsAloneFollowTheirChanges) {
 // and without generated code: the same bits in the target, the same
 // observation where an error stops the pass (later values left as they
 // were), the same error. Lags past the end of the page, a division by zero
-// late in the pass, a target at a lead, a formula that reads its target,
-// one without a range entry, a sample with gaps.
+// late in the pass, a target at a lead, formulas that read their target
+// (each observation the value stored before it: at two lags, through a
+// division by zero, at a lead, with NA in the data), one without a range
+// entry, a sample with gaps.
 TEST_F(NativeFormulaCode, EquationListsGiveTheInterpretersTargetsThroughTheRangeEntry) {
     const char* const equations[] = {
         "R = LOG(@DNORM((Y - C(1) - C(2)*X)/C(3))) - LOG(C(3))",
@@ -503,6 +505,9 @@ TEST_F(NativeFormulaCode, EquationListsGiveTheInterpretersTargetsThroughTheRange
         "R = X*Y + 1/(@OBSNUM - 3000)",
         "R(1) = X/4 - LOG(X)",
         "R = X + 0.5*R(-1)",
+        "R = 0.5*R(-1) - R(-2)/8 + 1/(@OBSNUM - 3000)",
+        "R(1) = LOG(X) + Y*R",
+        "R = @RECODE(X > Y, X, Z) + 0*R(-1)",
         "R = @LEN(A) + X",
     };
     std::vector<unsigned char> gaps(kObservations, 1);
