@@ -24,6 +24,7 @@
 #include "core/text/current_error.h"
 #include "expr/eval/native_code.h"
 #include "expr/eval/rpn_equation.h"
+#include "expr/symbolic/rpn_equation_list.h"
 
 namespace {
 
@@ -98,6 +99,32 @@ void Assign(benchmark::State& state, bool native, bool recursive) {
         benchmark::DoNotOptimize(page.r->Data()[kCount - 1]);
     }
     SetNativeCodeEnabled(true);
+    SetCounter(state);
+}
+
+// The recursion through an equation list over the same observations, as
+// an estimation evaluates its specification pass after pass into its
+// dependent series (compiled and bound once, outside the timing).
+void ListObservation(benchmark::State& state) {
+    BenchPage& page = BenchPage::Instance();
+    const std::string text = std::string(kFormulas[state.range(0)]) + " + 0*R(-1)";
+    const AfterFirst afterFirst;
+    SetNativeCodeEnabled(true);
+    RPNModel model;
+    model.SetText(text.c_str());
+    model.ParseAndCheck(kSystemEquationFlags, nullptr);
+    page.r->Data()[0] = 0;
+    model.Equations().EvaluateSample(&afterFirst, true);
+    if (ErrorPending()) {
+        state.SkipWithError("the equation did not evaluate");
+        ClearError();
+        return;
+    }
+    for (auto _ : state) {
+        model.Equations().EvaluateSample(&afterFirst, true);
+        ClearError();
+        benchmark::DoNotOptimize(page.r->Data()[kCount - 1]);
+    }
     SetCounter(state);
 }
 
@@ -258,6 +285,7 @@ FORMULA_BENCHMARK(Interpreter);
 FORMULA_BENCHMARK(ObservationInterpreter);
 FORMULA_BENCHMARK(NativeRange);
 FORMULA_BENCHMARK(NativeObservation);
+FORMULA_BENCHMARK(ListObservation);
 FORMULA_BENCHMARK(NativeRangeEntry);
 FORMULA_BENCHMARK(NativeRangeEntrySSE2);
 FORMULA_BENCHMARK(NativeRangeEntryScalar);

@@ -37,15 +37,17 @@ for line in open(sys.argv[2]):
     if len(f) >= 4 and f[0] in peer_ops:
         peer.setdefault(f[0], []).append(float(f[-1]) / float(f[1]) * 1e9)
 nan = float("nan")
-kinds = ("Interpreter", "ObservationInterpreter", "NativeRange", "NativeObservation", "NativeRangeEntry",
-         "NativeRangeEntrySSE2", "NativeRangeEntryScalar", "NativeMainEntry", "HandLoop", "HandLoopRecursive")
+kinds = ("Interpreter", "ObservationInterpreter", "NativeRange", "NativeObservation", "ListObservation",
+         "NativeRangeEntry", "NativeRangeEntrySSE2", "NativeRangeEntryScalar", "NativeMainEntry", "HandLoop", "HandLoopRecursive")
 # Two hand loops: "hand loop" the formula as it stands (no recursion; g++
 # vectorises some), "hand rec" the recursion the "native obs" column
 # evaluates, "+ 0*R(-1)" kept, each observation waiting on the one before.
+# "list obs" is that recursion through an equation list (an estimation's
+# road), without the assignment's compile and its copy kept against a break.
 for stat, pick in (("median", statistics.median), ("min", min)):
     print("%s of the repetitions" % stat)
-    print("%-22s %12s %12s %12s %12s %12s %12s %12s %12s %12s %12s %10s" % ("formula", "interpreter", "per-obs int",
-          "native", "native obs", "range entry", "range sse2", "range 1", "main entry", "hand loop", "hand rec",
+    print("%-22s %12s %12s %12s %12s %12s %12s %12s %12s %12s %12s %12s %10s" % ("formula", "interpreter",
+          "per-obs int", "native", "native obs", "list obs", "range entry", "range sse2", "range 1", "main entry", "hand loop", "hand rec",
           "numpy"))
     for i, name in enumerate(names):
         row = [ours.get((stat, kind, i), nan) for kind in kinds]
@@ -57,13 +59,13 @@ for stat, pick in (("median", statistics.median), ("min", min)):
     # range entry (alone and on the assignment road) within 1.25x of it.
     # The recursion's entry is given against both hand loops: the formula as
     # it stands ("native obs/hand") and the same recursion ("obs/hand rec").
-    print("%-22s %14s %14s %14s %14s %14s" % ("ratios", "per-obs/native", "native obs/hand", "obs/hand rec",
-                                              "range entry/hand", "native/hand"))
+    print("%-22s %14s %14s %14s %14s %14s %14s" % ("ratios", "per-obs/native", "native obs/hand", "obs/hand rec",
+                                                   "list/hand rec", "range entry/hand", "native/hand"))
     for i, name in enumerate(names):
         get = lambda kind: ours.get((stat, kind, i), nan)
-        print("%-22s %14.2f %14.2f %14.2f %14.2f %14.2f" % (name,
+        print("%-22s %14.2f %14.2f %14.2f %14.2f %14.2f %14.2f" % (name,
               get("ObservationInterpreter") / get("NativeObservation"), get("NativeObservation") / get("HandLoop"),
-              get("NativeObservation") / get("HandLoopRecursive"), get("NativeRangeEntry") / get("HandLoop"),
-              get("NativeRange") / get("HandLoop")))
+              get("NativeObservation") / get("HandLoopRecursive"), get("ListObservation") / get("HandLoopRecursive"),
+              get("NativeRangeEntry") / get("HandLoop"), get("NativeRange") / get("HandLoop")))
 PY
 rm -rf "$out"
