@@ -45,6 +45,10 @@ private:
     std::vector<double>* values_;
 };
 
+// A long run pays for the translation of its formula at once, rather than
+// after the interpreter's count of evaluations partway through it.
+constexpr int kRunWorthTranslating = 4096;
+
 }  // namespace
 
 nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationSample* sample, nobject* target,
@@ -102,8 +106,6 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     bool checked = (panelPage && (smallestLag != 0 || largestLag != 0)) || first + smallestLag < 0 ||
                    last + largestLag >= size;
     SelectEvaluator(checked);
-    // A long run pays for the translation of its formula at once.
-    constexpr int kRunWorthTranslating = 4096;
     if (last - first + 1 >= kRunWorthTranslating) TranslateNativeCode();
     // The target itself stays inside the page.
     if (first + lagT < 0) first = -lagT;
@@ -288,6 +290,10 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
 }
 
 int EvaluateFormulaRun(RPNequation& equation, int first, int last, double* out) {
+    // Still counting towards its translation (neither the interpreter
+    // chosen for good nor code installed).
+    if (!equation.native && equation.evaluator != RPNEvaluate && last - first + 1 >= kRunWorthTranslating)
+        equation.TranslateNativeCode();
     const NativeCode* native = equation.native.get();
     const RPNEvaluator evaluator = equation.evaluator;
     auto oneByOne = [&](int from, int to) {

@@ -566,8 +566,9 @@ TEST_F(NativeFormulaCode, EquationListsGiveTheInterpretersTargetsThroughTheRange
                 model.SetText(text);
                 model.ParseAndCheck(kSystemEquationFlags, nullptr);
                 ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
-                // The first pass translates the formula on its way; the
-                // second starts with the code.
+                // The first pass translates the formula (at its start where
+                // a stretch is long, else on its way); the second starts
+                // with the code.
                 model.Equations().EvaluateSample(&sample, true);
                 ClearError();
                 for (int obs = 0; obs < kObservations; ++obs) r->Data()[obs] = 1 + obs % 5;
