@@ -559,8 +559,9 @@ private:
         cc_.movsd(x, SeriesValue(slot));
         return x;
     }
-    // An operand of an arithmetic instruction that reads series slot at t:
-    // its memory, or where the slot is forwarded a register loaded from it.
+    // Whether the slot's value at t is the last result, in its register: an
+    // instruction that would read the slot's memory as its operand takes it
+    // through LoadSeries instead.
     bool Forwarded(int32_t slot) const { return slot == forwardedSlot_; }
 
     x86::Xmm LoadCoefficient(int32_t k) {
