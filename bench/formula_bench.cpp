@@ -2,8 +2,8 @@
 // whole assignment road: compile, bind, evaluate) by the block interpreter,
 // by the per-observation interpreter and by generated code (its range entry;
 // where the target is read lagged on the right, "+ 0*R(-1)", that entry's
-// loop one observation at a time in order), beside a hand-written C++ loop
-// of the same formula;
+// loop one observation at a time in order), beside hand-written C++ loops
+// of the same formula, one as it stands and one of the same recursion;
 // and the translation of 10^4 formulas of 30 terms into machine code. The
 // counter ns_per_obs is the time of one observation (of one formula for the
 // translation). The data follow the distributions of the numpy
@@ -24,6 +24,7 @@
 #include "core/text/current_error.h"
 #include "expr/eval/native_code.h"
 #include "expr/eval/rpn_equation.h"
+#include "expr/symbolic/rpn_equation_list.h"
 
 namespace {
 
@@ -98,6 +99,32 @@ void Assign(benchmark::State& state, bool native, bool recursive) {
         benchmark::DoNotOptimize(page.r->Data()[kCount - 1]);
     }
     SetNativeCodeEnabled(true);
+    SetCounter(state);
+}
+
+// The recursion through an equation list over the same observations, as
+// an estimation evaluates its specification pass after pass into its
+// dependent series (compiled and bound once, outside the timing).
+void ListObservation(benchmark::State& state) {
+    BenchPage& page = BenchPage::Instance();
+    const std::string text = std::string(kFormulas[state.range(0)]) + " + 0*R(-1)";
+    const AfterFirst afterFirst;
+    SetNativeCodeEnabled(true);
+    RPNModel model;
+    model.SetText(text.c_str());
+    model.ParseAndCheck(kSystemEquationFlags, nullptr);
+    page.r->Data()[0] = 0;
+    model.Equations().EvaluateSample(&afterFirst, true);
+    if (ErrorPending()) {
+        state.SkipWithError("the equation did not evaluate");
+        ClearError();
+        return;
+    }
+    for (auto _ : state) {
+        model.Equations().EvaluateSample(&afterFirst, true);
+        ClearError();
+        benchmark::DoNotOptimize(page.r->Data()[kCount - 1]);
+    }
     SetCounter(state);
 }
 
@@ -211,6 +238,41 @@ void HandLoop(benchmark::State& state) {
     SetCounter(state);
 }
 
+// The same formulas written as a C++ user writes the recursion the
+// per-observation rows evaluate, "+ 0*R(-1)" kept: observations 1 ... n - 1
+// from a number at 0, each waiting on the value before it, as there.
+void HandLoopRecursive(benchmark::State& state) {
+    BenchPage& page = BenchPage::Instance();
+    const double* x = page.x->Data();
+    const double* y = page.y->Data();
+    const double* z = page.z->Data();
+    double* r = page.r->Data();
+    const int formula = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        r[0] = 0;
+        switch (formula) {
+        case 0:
+            for (int i = 1; i < kCount; ++i) r[i] = std::log(x[i]) + 0.5 * x[i - 1] + 0 * r[i - 1];
+            break;
+        case 1:
+            for (int i = 1; i < kCount; ++i) r[i] = std::pow(x[i] - y[i], 2.0) / std::fabs(z[i]) + 0 * r[i - 1];
+            break;
+        case 2:
+            for (int i = 1; i < kCount; ++i) {
+                double v = kPoly[9];
+                for (int j = 8; j >= 0; --j) v = kPoly[j] + x[i] * v;
+                r[i] = v + 0 * r[i - 1];
+            }
+            break;
+        default:
+            for (int i = 1; i < kCount; ++i) r[i] = (x[i] > y[i] ? x[i] : z[i]) + 0 * r[i - 1];
+            break;
+        }
+        benchmark::DoNotOptimize(r[kCount - 1]);
+    }
+    SetCounter(state);
+}
+
 // The smallest time of the repetitions beside their median: on a loaded
 // machine the fastest run is the one least disturbed.
 double Smallest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
@@ -223,11 +285,13 @@ FORMULA_BENCHMARK(Interpreter);
 FORMULA_BENCHMARK(ObservationInterpreter);
 FORMULA_BENCHMARK(NativeRange);
 FORMULA_BENCHMARK(NativeObservation);
+FORMULA_BENCHMARK(ListObservation);
 FORMULA_BENCHMARK(NativeRangeEntry);
 FORMULA_BENCHMARK(NativeRangeEntrySSE2);
 FORMULA_BENCHMARK(NativeRangeEntryScalar);
 FORMULA_BENCHMARK(NativeMainEntry);
 BENCHMARK(Translation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->ComputeStatistics("min", Smallest);
 FORMULA_BENCHMARK(HandLoop);
+FORMULA_BENCHMARK(HandLoopRecursive);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/bin/sh
 # One run of the formula benchmark beside its numpy peer: ns per observation
-# of the interpreters, generated code, the hand-written loop and numpy,
+# of the interpreters, generated code, the hand-written loops (the formula
+# as it stands, and the same recursion as the per-observation rows) and numpy,
 # formula by formula, and the translation time of a 30-term formula; the
 # medians of the repetitions, then their minimums. The repetitions of our
 # benchmarks are interleaved at random, so that a change of the machine's
@@ -36,12 +37,18 @@ for line in open(sys.argv[2]):
     if len(f) >= 4 and f[0] in peer_ops:
         peer.setdefault(f[0], []).append(float(f[-1]) / float(f[1]) * 1e9)
 nan = float("nan")
-kinds = ("Interpreter", "ObservationInterpreter", "NativeRange", "NativeObservation", "NativeRangeEntry",
-         "NativeRangeEntrySSE2", "NativeRangeEntryScalar", "NativeMainEntry", "HandLoop")
+kinds = ("Interpreter", "ObservationInterpreter", "NativeRange", "NativeObservation", "ListObservation",
+         "NativeRangeEntry", "NativeRangeEntrySSE2", "NativeRangeEntryScalar", "NativeMainEntry", "HandLoop", "HandLoopRecursive")
+# Two hand loops: "hand loop" the formula as it stands (no recursion; g++
+# vectorises some), "hand rec" the recursion the "native obs" column
+# evaluates, "+ 0*R(-1)" kept, each observation waiting on the one before.
+# "list obs" is that recursion through an equation list (an estimation's
+# road), without the assignment's compile and its copy kept against a break.
 for stat, pick in (("median", statistics.median), ("min", min)):
     print("%s of the repetitions" % stat)
-    print("%-22s %12s %12s %12s %12s %12s %12s %12s %12s %12s %10s" % ("formula", "interpreter", "per-obs int",
-          "native", "native obs", "range entry", "range sse2", "range 1", "main entry", "hand loop", "numpy"))
+    print("%-22s %12s %12s %12s %12s %12s %12s %12s %12s %12s %12s %12s %10s" % ("formula", "interpreter",
+          "per-obs int", "native", "native obs", "list obs", "range entry", "range sse2", "range 1", "main entry", "hand loop", "hand rec",
+          "numpy"))
     for i, name in enumerate(names):
         row = [ours.get((stat, kind, i), nan) for kind in kinds]
         p = pick(peer[peer_ops[i]]) if peer_ops[i] in peer else nan
@@ -50,12 +57,15 @@ for stat, pick in (("median", statistics.median), ("min", min)):
     # The targets: the recursion's entry 10x (polynomial) and 3x faster than
     # the per-observation interpreter and within 1.5x of the hand loop; the
     # range entry (alone and on the assignment road) within 1.25x of it.
-    print("%-22s %14s %14s %14s %14s" % ("ratios", "per-obs/native", "native obs/hand", "range entry/hand",
-                                         "native/hand"))
+    # The recursion's entry is given against both hand loops: the formula as
+    # it stands ("native obs/hand") and the same recursion ("obs/hand rec").
+    print("%-22s %14s %14s %14s %14s %14s %14s" % ("ratios", "per-obs/native", "native obs/hand", "obs/hand rec",
+                                                   "list/hand rec", "range entry/hand", "native/hand"))
     for i, name in enumerate(names):
         get = lambda kind: ours.get((stat, kind, i), nan)
-        print("%-22s %14.2f %14.2f %14.2f %14.2f" % (name, get("ObservationInterpreter") / get("NativeObservation"),
-              get("NativeObservation") / get("HandLoop"), get("NativeRangeEntry") / get("HandLoop"),
-              get("NativeRange") / get("HandLoop")))
+        print("%-22s %14.2f %14.2f %14.2f %14.2f %14.2f %14.2f" % (name,
+              get("ObservationInterpreter") / get("NativeObservation"), get("NativeObservation") / get("HandLoop"),
+              get("NativeObservation") / get("HandLoopRecursive"), get("ListObservation") / get("HandLoopRecursive"),
+              get("NativeRangeEntry") / get("HandLoop"), get("NativeRange") / get("HandLoop")))
 PY
 rm -rf "$out"

@@ -103,9 +103,10 @@ std::unique_ptr<NativeCode> GenerateNativeCode(RPNequation& equation);
 // would, stopping after an observation that leaves an error pending (its NA
 // stored); returns the observation after the last one evaluated. out is the
 // formula's own target (slot 0), so a formula that reads its target takes
-// the observations one at a time; so do those outside the reach of the lags
-// of a checked evaluation. Generated code with a range entry runs the others
-// in one loop of its own.
+// the observations one at a time and in order, each reading the values
+// stored before it. Generated code with a range entry runs them in one loop
+// of its own; the observations outside the reach of the lags of a checked
+// evaluation go one by one through the installed evaluator.
 int EvaluateFormulaRun(RPNequation& equation, int first, int last, double* out);
 
 // The code blocks alive now, for the tests of their release.

@@ -295,6 +295,54 @@ public:
         return bases;
     }
 
+    // A range loop that takes the observations in order stores each result
+    // where a later observation may read it: in a recursion the target one
+    // observation back. The slot that reads the target there can take the
+    // value stored by the observation before from a register instead of
+    // memory, so that each observation does not wait for a store and a
+    // load of the one before. Whether the slot reads exactly where the loop
+    // stores, one observation back, is known only when the loop starts
+    // (from the caller's out pointer; base is out less first observations):
+    // the loop then runs a copy of itself translated under Forward(true),
+    // entered through LoadPrevious wherever it starts after stores made
+    // elsewhere (the caller's, the packed groups'), which copies each result
+    // it stores into the register with KeepPrevious. The compiler's
+    // translation only (its registers live across calls). Returns false
+    // when no slot reads the target so.
+    bool ForwardPrevious(x86::Gp base) {
+        assert(compiler_ && "forwarding needs the compiler's registers");
+        if (eq_.series.empty()) return false;
+        const SeriesSlot& target = eq_.series[0];
+        for (int s : usedSlots_) {
+            const SeriesSlot& slot = eq_.series[static_cast<size_t>(s)];
+            if (s == 0 || slot.object != target.object || slot.lag != target.lag - 1) continue;
+            const x86::Gp data = slotPointers_[static_cast<size_t>(s)];
+            if (!data.isValid() || slot.lag < -(1 << 27) || slot.lag > (1 << 27)) return false;
+            candidateSlot_ = s;
+            forwarding_ = NewRegister<x86::Gp>(*compiler_, TypeId::kUIntPtr);
+            previous_ = NewRegister<x86::Xmm>(*compiler_, TypeId::kInt32x4);
+            cc_.lea(forwarding_, x86::ptr(data, (slot.lag + 1) * 8));
+            cc_.sub(forwarding_, base);
+            cc_.xorpd(previous_, previous_);
+            return true;
+        }
+        return false;
+    }
+    // Where the slot does not read the loop's own stores, on to the loop
+    // that reads memory.
+    void JumpUnlessForwarding(Label to) {
+        cc_.test(forwarding_, forwarding_);
+        cc_.jnz(to);
+    }
+    // The value stored one observation before t, into the register.
+    void LoadPrevious(x86::Gp base) { cc_.movsd(previous_, x86::qword_ptr(base, t64Loop_, 3, -8)); }
+    // The result just stored at t, for the next observation.
+    void KeepPrevious(x86::Xmm result) { cc_.movapd(previous_, result); }
+    // Whether the body translated next reads the forwarded slot from the
+    // register.
+    void Forward(bool on) { forwardedSlot_ = on ? candidateSlot_ : -1; }
+    void SetLoopIndex(x86::Gp t64) { t64Loop_ = t64; }
+
     // Emits the evaluation at t (t32 the observation, t64 the same
     // sign-extended) with its result in result: the interpreter's ends
     // included (an error cleared under a valid result, an infinite result
@@ -504,9 +552,18 @@ private:
     }
     x86::Xmm LoadSeries(int32_t slot) {
         x86::Xmm x = Fresh();
+        if (slot == forwardedSlot_) {
+            cc_.movapd(x, previous_);
+            return x;
+        }
         cc_.movsd(x, SeriesValue(slot));
         return x;
     }
+    // Whether the slot's value at t is the last result, in its register: an
+    // instruction that would read the slot's memory as its operand takes it
+    // through LoadSeries instead.
+    bool Forwarded(int32_t slot) const { return slot == forwardedSlot_; }
+
     x86::Xmm LoadCoefficient(int32_t k) {
         x86::Gp pointer = FreshGp();
         cc_.mov(pointer, x86::qword_ptr(coefficientTable_, static_cast<int32_t>(k) * 8));
@@ -1071,15 +1128,19 @@ private:
         case OP_PUSH_LOG_SERIES:
             Push(Log(LoadSeries(at[1])));
             return true;
-        case OP_ADD_SERIES: {
-            x86::Xmm a = Pop();
-            cc_.addsd(a, SeriesValue(at[1]));
-            Push(a);
-            return true;
-        }
+        case OP_ADD_SERIES:
         case OP_MUL_SERIES: {
             x86::Xmm a = Pop();
-            cc_.mulsd(a, SeriesValue(at[1]));
+            if (Forwarded(at[1])) {
+                x86::Xmm x = LoadSeries(at[1]);
+                if (op == OP_ADD_SERIES) cc_.addsd(a, x);
+                else cc_.mulsd(a, x);
+                Drop(x);
+            } else if (op == OP_ADD_SERIES) {
+                cc_.addsd(a, SeriesValue(at[1]));
+            } else {
+                cc_.mulsd(a, SeriesValue(at[1]));
+            }
             Push(a);
             return true;
         }
@@ -1108,7 +1169,13 @@ private:
         case OP_ADD_SCALAR_TIMES_SERIES: {
             x86::Xmm c = op == OP_ADD_COEF_TIMES_SERIES ? LoadCoefficient(at[1]) : LoadScalar(at[1]);
             x86::Xmm a = Pop();
-            cc_.mulsd(c, SeriesValue(at[2]));
+            if (Forwarded(at[2])) {
+                x86::Xmm x = LoadSeries(at[2]);
+                cc_.mulsd(c, x);
+                Drop(x);
+            } else {
+                cc_.mulsd(c, SeriesValue(at[2]));
+            }
             cc_.addsd(a, c);
             Drop(c);
             Push(a);
@@ -1291,10 +1358,15 @@ private:
     bool scalars_ = false;
     std::vector<int> usedSlots_;
     std::vector<x86::Gp> slotPointers_;
+    // The slot read from the value stored by the observation before (see
+    // ForwardPrevious), -1 for none.
+    int forwardedSlot_ = -1, candidateSlot_ = -1;
+    x86::Gp forwarding_;
+    x86::Xmm previous_;
     x86::Gp bindings_, coefficientTable_, scalarTable_, errorCode_;
     x86::Mem cells_;
     Operand eqReg_;
-    x86::Gp t32_, t64_;
+    x86::Gp t32_, t64_, t64Loop_;
     Label refused_;
     std::vector<Entry> stack_;
     std::vector<x86::Xmm> freeXmm_;
@@ -1457,9 +1529,10 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
     cc.shl(base, 3);
     cc.neg(base);
     cc.add(base, out);
+    translator.SetLoopIndex(t64);
+    const bool forwarding = translator.ForwardPrevious(base);
     x86::Gp limit = lanes > 1 ? NewRegister<x86::Gp>(cc, TypeId::kInt64) : last64;
-    Label loop = cc.newLabel(), finished = cc.newLabel(), store = cc.newLabel(), refused = cc.newLabel(),
-          stop = cc.newLabel();
+    Label loop = cc.newLabel(), finished = cc.newLabel(), stop = cc.newLabel();
     Label packed = cc.newLabel();
     if (lanes > 1) {
         // limit is the last observation the scalar loop takes before it
@@ -1492,25 +1565,44 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
     }
     // A number with no error pending is stored and the loop goes on at once;
     // any other result is stored and the loop stops when an error is left.
+    // A recursion whose slot reads the loop's own stores one observation
+    // back has a second copy of the loop that takes that value from the
+    // register holding the last result (see ForwardPrevious).
     x86::Xmm result = NewRegister<x86::Xmm>(cc, TypeId::kInt32x4);
-    Label fast = cc.newLabel();
+    auto scalarLoop = [&](bool forwarded) {
+        Label next = cc.newLabel(), fast = cc.newLabel(), kept = cc.newLabel(), failed = cc.newLabel();
+        translator.Forward(forwarded);
+        cc.bind(next);
+        cc.cmp(t64, limit);
+        cc.jg(finished);
+        if (!translator.EmitBody(eqReg, t, t64, result, failed, fast)) return false;
+        cc.jmp(kept);
+        cc.bind(fast);
+        cc.movsd(x86::qword_ptr(base, t64, 3), result);
+        if (forwarded) translator.KeepPrevious(result);
+        cc.inc(t64);
+        cc.jmp(next);
+        cc.bind(failed);
+        translator.LoadConstant(result, NA);
+        cc.bind(kept);
+        cc.movsd(x86::qword_ptr(base, t64, 3), result);
+        if (forwarded) translator.KeepPrevious(result);
+        cc.inc(t64);
+        cc.cmp(x86::dword_ptr(translator.ErrorCodeAddress()), 0);
+        cc.jne(stop);
+        cc.jmp(next);
+        translator.Forward(false);
+        return true;
+    };
+    // The scalar loop starts here, after the observations stored by the
+    // caller or by the packed groups.
+    if (forwarding) {
+        translator.JumpUnlessForwarding(loop);
+        translator.LoadPrevious(base);
+        if (!scalarLoop(true)) return false;
+    }
     cc.bind(loop);
-    cc.cmp(t64, limit);
-    cc.jg(finished);
-    if (!translator.EmitBody(eqReg, t, t64, result, refused, fast)) return false;
-    cc.jmp(store);
-    cc.bind(fast);
-    cc.movsd(x86::qword_ptr(base, t64, 3), result);
-    cc.inc(t64);
-    cc.jmp(loop);
-    cc.bind(refused);
-    translator.LoadConstant(result, NA);
-    cc.bind(store);
-    cc.movsd(x86::qword_ptr(base, t64, 3), result);
-    cc.inc(t64);
-    cc.cmp(x86::dword_ptr(translator.ErrorCodeAddress()), 0);
-    cc.jne(stop);
-    cc.jmp(loop);
+    if (!scalarLoop(false)) return false;
     cc.bind(stop);
     cc.ret(t);
     cc.bind(finished);

@@ -45,6 +45,10 @@ private:
     std::vector<double>* values_;
 };
 
+// A long run pays for the translation of its formula at once, rather than
+// after the interpreter's count of evaluations partway through it.
+constexpr int kRunWorthTranslating = 4096;
+
 }  // namespace
 
 nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationSample* sample, nobject* target,
@@ -102,8 +106,6 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     bool checked = (panelPage && (smallestLag != 0 || largestLag != 0)) || first + smallestLag < 0 ||
                    last + largestLag >= size;
     SelectEvaluator(checked);
-    // A long run pays for the translation of its formula at once.
-    constexpr int kRunWorthTranslating = 4096;
     if (last - first + 1 >= kRunWorthTranslating) TranslateNativeCode();
     // The target itself stays inside the page.
     if (first + lagT < 0) first = -lagT;
@@ -288,6 +290,10 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
 }
 
 int EvaluateFormulaRun(RPNequation& equation, int first, int last, double* out) {
+    // Still counting towards its translation (neither the interpreter
+    // chosen for good nor code installed).
+    if (!equation.native && equation.evaluator != RPNEvaluate && last - first + 1 >= kRunWorthTranslating)
+        equation.TranslateNativeCode();
     const NativeCode* native = equation.native.get();
     const RPNEvaluator evaluator = equation.evaluator;
     auto oneByOne = [&](int from, int to) {
@@ -299,11 +305,21 @@ int EvaluateFormulaRun(RPNequation& equation, int first, int last, double* out) 
     };
     const bool nativeCode = native && native->range && (evaluator == native->checking || evaluator == native->main);
     const std::vector<SeriesSlot>& series = equation.series;
-    bool independent = !series.empty();
+    if (!nativeCode || series.empty() || (equation.checkFlag && equation.panelPage) || ErrorPending())
+        return oneByOne(first, last);
+    // A formula that reads its own target has the range entry take the
+    // observations one at a time and in order, each after the store of the
+    // one before: the evaluations of the calls one by one, without a call
+    // and an error test in this loop for each (a recursion run pass after
+    // pass by an estimation pays them at every observation otherwise).
+    bool independent = true;
     for (size_t s = 1; independent && s < series.size(); ++s)
         if (series[s].object == series[0].object) independent = false;
-    if (!nativeCode || !independent || (equation.checkFlag && equation.panelPage) || ErrorPending())
-        return oneByOne(first, last);
+    struct SequentialScope {
+        NativeBindings& bindings;
+        ~SequentialScope() { bindings.sequential = 0; }
+    } sequential{equation.native->bindings};
+    sequential.bindings.sequential = independent ? 0 : 1;
     int from = first, to = last;
     if (equation.checkFlag) {
         from = std::max(first, -native->smallestLag);

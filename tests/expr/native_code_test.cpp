@@ -306,9 +306,46 @@ TEST_F(NativeFormulaCode, AssignmentsGiveTheInterpretersTargetAndError) {
     for (const char* text : kTextFormulas) CompareAssignments("T", text);
     // The target read on the right: each observation reads what the ones
     // before it stored (packed and scalar bodies, an error and the NA it
-    // leaves carried on, a lag of two).
-    for (const char* text : {"X + 0.5*R(-1)", "LOG(X) + 0*R(-1)", "X/Z + 0.5*R(-1)", "R(-2)*0.5 + X*Y"})
+    // leaves carried on, a lag of two, the value one back read twice and in
+    // products and sums fused with it).
+    for (const char* text : {"X + 0.5*R(-1)", "LOG(X) + 0*R(-1)", "X/Z + 0.5*R(-1)", "R(-2)*0.5 + X*Y",
+                             "Y*R(-1) + X", "R(-1)*R(-1)/8 - X/Z", "X*Y + R(-1)/2 + R(-2)"})
         CompareAssignments("R", text);
+}
+
+// A recursion's range entry storing somewhere else than its target (as a
+// caller with a buffer of its own does) reads the target's values, not the
+// results it stores; storing into the target it reads the results.
+TEST_F(NativeFormulaCode, ARecursionsRangeEntryReadsWhereItsTargetIs) {
+    RPNequation eq;
+    eq.Compile("R = X + 0.5*R(-1)", kCompileAssignment);
+    ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
+    ASSERT_TRUE(eq.PrepareEvaluation(true));
+    eq.SelectEvaluator(false);
+    ASSERT_TRUE(eq.TranslateNativeCode());
+    ASSERT_NE(eq.native->range, nullptr);
+    const double* x = nullptr;
+    for (const SeriesSlot& slot : eq.series)
+        if (slot.object != eq.series[0].object) x = slot.data;
+    ASSERT_NE(x, nullptr);
+    for (int obs = 0; obs < kObservations; ++obs) r->Data()[obs] = 1 + obs % 5;
+    eq.native->bindings.sequential = 1;
+    // After the data's special values: every observation gives a number.
+    const int first = 400, last = kObservations - 1;
+    std::vector<double> elsewhere(kObservations, 7.0);
+    ASSERT_EQ(eq.native->range(&eq, first, last, elsewhere.data() + first), last + 1);
+    double* target = r->Data();
+    ASSERT_EQ(eq.native->range(&eq, first, last, target + first), last + 1);
+    eq.native->bindings.sequential = 0;
+    ClearError();
+    double before = target[first - 1];
+    for (int obs = first; obs <= last; ++obs) {
+        const double read = 1 + (obs - 1) % 5;
+        ASSERT_EQ(DoubleBits(elsewhere[static_cast<size_t>(obs)]), DoubleBits(x[obs] + 0.5 * read))
+            << "elsewhere, obs " << obs;
+        ASSERT_EQ(DoubleBits(target[obs]), DoubleBits(x[obs] + 0.5 * before)) << "into the target, obs " << obs;
+        before = target[obs];
+    }
 }
 
 // The range entry runs the elementary formulas and only them; it stops after
@@ -494,8 +531,10 @@ TEST_F(NativeFormulaCode, CallsOfCoefficientsAloneFollowTheirChanges) {
 // and without generated code: the same bits in the target, the same
 // observation where an error stops the pass (later values left as they
 // were), the same error. Lags past the end of the page, a division by zero
-// late in the pass, a target at a lead, a formula that reads its target,
-// one without a range entry, a sample with gaps.
+// late in the pass, a target at a lead, formulas that read their target
+// (each observation the value stored before it: at two lags, through a
+// division by zero, at a lead, with NA in the data), one without a range
+// entry, a sample with gaps.
 TEST_F(NativeFormulaCode, EquationListsGiveTheInterpretersTargetsThroughTheRangeEntry) {
     const char* const equations[] = {
         "R = LOG(@DNORM((Y - C(1) - C(2)*X)/C(3))) - LOG(C(3))",
@@ -503,6 +542,10 @@ TEST_F(NativeFormulaCode, EquationListsGiveTheInterpretersTargetsThroughTheRange
         "R = X*Y + 1/(@OBSNUM - 3000)",
         "R(1) = X/4 - LOG(X)",
         "R = X + 0.5*R(-1)",
+        "R = 0.5*R(-1) - R(-2)/8 + 1/(@OBSNUM - 3000)",
+        "R(1) = LOG(X) + Y*R",
+        "R(1) = X/Z - Y*R",
+        "R = @RECODE(X > Y, X, Z) + 0*R(-1)",
         "R = @LEN(A) + X",
     };
     std::vector<unsigned char> gaps(kObservations, 1);
@@ -523,8 +566,9 @@ TEST_F(NativeFormulaCode, EquationListsGiveTheInterpretersTargetsThroughTheRange
                 model.SetText(text);
                 model.ParseAndCheck(kSystemEquationFlags, nullptr);
                 ASSERT_EQ(ErrorCode(), 0) << GetErrorMessage().c_str();
-                // The first pass translates the formula on its way; the
-                // second starts with the code.
+                // The first pass translates the formula (at its start where
+                // a stretch is long, else on its way); the second starts
+                // with the code.
                 model.Equations().EvaluateSample(&sample, true);
                 ClearError();
                 for (int obs = 0; obs < kObservations; ++obs) r->Data()[obs] = 1 + obs % 5;
