@@ -2,7 +2,12 @@
 // target, the series assignment command's road to it, and the residuals of
 // an assignment.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
@@ -24,7 +29,11 @@ namespace {
 // buffer serves every run and keeps its largest size: a fresh allocation of
 // a long series' size for each run cost more in page faults than the run
 // itself. A run that starts while another holds it (an assignment made
-// while a break is looked for) takes a buffer of its own.
+// while a break is looked for) takes a buffer of its own. The values are
+// kept stretch by stretch, each just before the run writes it (a break can
+// only put back what was overwritten), so that the run finds the stretch in
+// the cache where the copy read it; the copies are written past the cache,
+// being read again only after a break.
 class SavedTargetValues {
 public:
     SavedTargetValues() : values_(busy_ ? &own_ : &shared_) {
@@ -35,14 +44,33 @@ public:
     }
     SavedTargetValues(const SavedTargetValues&) = delete;
     SavedTargetValues& operator=(const SavedTargetValues&) = delete;
-    void Keep(const double* from, const double* to) { values_->assign(from, to); }
-    void Restore(double* into) const { std::copy(values_->begin(), values_->end(), into); }
+    // Room for a run of count values, none kept yet.
+    void Start(size_t count) {
+        if (values_->size() < count) values_->resize(count);
+        kept_ = 0;
+    }
+    // Appends the values from ... to - 1 after those kept before.
+    void Keep(const double* from, const double* to) {
+        double* into = values_->data() + kept_;
+        kept_ += static_cast<size_t>(to - from);
+#if defined(__SSE2__)
+        if ((reinterpret_cast<uintptr_t>(into) & 15) != 0 && from < to) *into++ = *from++;
+        for (; to - from >= 2; from += 2, into += 2) _mm_stream_pd(into, _mm_loadu_pd(from));
+        if (from < to) *into = *from;
+        _mm_sfence();
+#else
+        std::copy(from, to, into);
+#endif
+    }
+    // Puts the kept values back from into on.
+    void Restore(double* into) const { std::copy(values_->begin(), values_->begin() + kept_, into); }
 
 private:
     static inline std::vector<double> shared_;
     static inline bool busy_ = false;
     std::vector<double> own_;
     std::vector<double>* values_;
+    size_t kept_ = 0;
 };
 
 // A long run pays for the translation of its formula at once, rather than
@@ -153,7 +181,17 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     constexpr int kBreakInterval = 1 << 14;
     const bool watchBreak = last - first + 1 > kBreakInterval;
     SavedTargetValues before;
-    if (watchBreak) before.Keep(out + first + lagT, out + last + lagT + 1);
+    if (watchBreak) before.Start(static_cast<size_t>(last - first + 1));
+    // Observations first ... keptTo - 1 have their earlier values kept. Every
+    // road below writes the target in increasing order of observations and
+    // keeps what it is about to write first, at least a break interval ahead.
+    int keptTo = first;
+    auto keepThrough = [&](int obs) {
+        if (!watchBreak || obs < keptTo) return;
+        const int end = std::min(last, std::max(obs, keptTo + kBreakInterval - 1));
+        before.Keep(out + keptTo + lagT, out + end + lagT + 1);
+        keptTo = end + 1;
+    };
     int sinceCheck = 0;
     bool broken = false;
     auto breakSeen = [&](int observations) {
@@ -164,6 +202,7 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
         return broken;
     };
     auto evaluateOneByOne = [&](int from, int to) {
+        keepThrough(to);
         for (int obs = from; obs <= to && !broken; ++obs) {
             if (breakSeen(1)) break;
             if (!included(obs)) continue;
@@ -225,6 +264,7 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
                             break;
                         }
                 if (breakSeen(end - obs + 1)) break;
+                keepThrough(end);
                 if (range) {
                     for (int next = obs; next <= end;) {
                         next = range(this, next, end, out + next + lagT);
@@ -263,6 +303,7 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
         for (int from = first; from <= last && !broken; from += kBlockObservations) {
             int count = std::min(kBlockObservations, last - from + 1);
             if (breakSeen(count)) break;
+            keepThrough(from + count - 1);
             if (!RPNEvaluateBlock(this, from, count, whole ? out + from + lagT : buffer)) {
                 evaluateOneByOne(from, from + count - 1);
                 continue;

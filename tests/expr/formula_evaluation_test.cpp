@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "core/numbers/na.h"
+#include "core/objects/observation_sample.h"
 #include "core/text/current_error.h"
 #include "data/samples/fake_page.h"
+#include "expr/eval/native_code.h"
 #include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/eval/rpn_interpreter.h"
@@ -68,6 +70,64 @@ TEST_F(FormulaEvaluation, BreakInALongAssignmentLeavesTheTargetUnchanged) {
         while (platform::TakeEvent(&left)) {
         }
     }
+}
+
+// Every observation but one, asking for a break when observation 40000 is
+// looked at: the break comes at a later check, after the stretches up to
+// it have been written.
+class BreakingSample : public ObservationSample {
+public:
+    explicit BreakingSample(int n) : n_(n) {}
+    int FirstIncluded() const override { return 0; }
+    int LastIncluded() const override { return n_ - 1; }
+    int GapCount() const override { return 1; }
+    int IncludedCount() const override { return n_ - 1; }
+    bool IsIncluded(int obs) const override {
+        if (obs == 40000 && !posted_) {
+            posted_ = true;
+            platform::PostEvent(platform::Event{platform::kMsgKeyDown, platform::kKeyEscape, 0});
+        }
+        return obs >= 0 && obs < n_ && obs != 7;
+    }
+    void GetBounds(int, int* first, int* last) const override {
+        *first = 0;
+        *last = n_ - 1;
+    }
+
+private:
+    int n_;
+    mutable bool posted_ = false;
+};
+
+// A break that comes partway through a long assignment puts back every
+// observation written before it, on each road: generated code's range
+// entry, the block interpreter and one by one.
+TEST_F(FormulaEvaluation, BreakPartwayThroughAnAssignmentPutsBackWhatWasWritten) {
+    const int n = 100000;
+    for (bool native : {true, false})
+        for (const char* formula : {"Y = X * 2", "Y = Y(-1) + X"}) {
+            SCOPED_TRACE(std::string(formula) + (native ? " native" : " interpreted"));
+            SetNativeCodeEnabled(native);
+            FormulaTestPage page(n);
+            page.AddSeries("X", std::vector<double>(n, 3.0));
+            std::vector<double> earlier(n);
+            for (int i = 0; i < n; ++i) earlier[i] = i * 0.25 - 7;
+            TestSeries* y = page.AddSeries("Y", earlier);
+            const BreakingSample sample(n);
+            RPNequation eq;
+            eq.Assign(formula, &sample);
+            EXPECT_EQ(ErrorCode(), kErrorUserBreak);
+            ClearError();
+            EXPECT_EQ(std::vector<double>(y->Data(), y->Data() + n), earlier);
+            platform::Event left;
+            while (platform::TakeEvent(&left)) {
+            }
+            // Without the break the same run writes past the break's place.
+            eq.Assign(formula, &sample);
+            EXPECT_EQ(ErrorCode(), 0);
+            EXPECT_EQ(y->Data()[45000], formula[4] == 'X' ? 6.0 : earlier[7] + 3.0 * (45000 - 7));
+        }
+    SetNativeCodeEnabled(true);
 }
 
 TEST_F(FormulaEvaluation, SampleLimitsTheObservationsWritten) {
