@@ -508,8 +508,7 @@ bool MLEobjHandler::EvaluateSomeFormulas(const std::vector<int>& which) {
     return FinishPass();
 }
 
-void MLEobjHandler::KeepPass() {
-    if (!repeatable_) return;
+MLEobjHandler::KeptPass& MLEobjHandler::KeepSlot() {
     size_t slot = kept_.size();
     if (slot >= kKeptPasses) {
         slot = 0;
@@ -523,29 +522,35 @@ void MLEobjHandler::KeepPass() {
     pass.key = PassKey();
     pass.inputs = InputStamps();
     pass.lastUse = ++useClock_;
+    pass.values.resize(written_.size() * rows.size());
+    shown_ = static_cast<int>(slot);
+    return pass;
+}
+
+void MLEobjHandler::KeepRows(double* values, size_t first, size_t last) const {
     const size_t n = rows.size();
-    pass.values.resize(written_.size() * n);
     for (size_t w = 0; w < written_.size(); ++w) {
         const double* data = written_[w]->Data();
         const int length = written_[w]->GetLength();
-        double* kept = pass.values.data() + w * n;
-        if (data && n && contiguous_ && rows.back() < length) {
-            std::memcpy(kept, data + rows[0], n * sizeof(double));
+        double* kept = values + w * n;
+        if (data && first < last && contiguous_ && rows.back() < length) {
+            std::memcpy(kept + first, data + rows[first], (last - first) * sizeof(double));
             continue;
         }
-        for (size_t r = 0; r < n; ++r) kept[r] = data && rows[r] < length ? data[rows[r]] : NA;
+        for (size_t r = first; r < last; ++r) kept[r] = data && rows[r] < length ? data[rows[r]] : NA;
     }
-    shown_ = static_cast<int>(slot);
+}
+
+void MLEobjHandler::KeepPass() {
+    if (!repeatable_) return;
+    KeepRows(KeepSlot().values.data(), 0, rows.size());
 }
 
 bool MLEobjHandler::EvaluateFormulas(bool keep) {
     if (ErrorPending()) return false;
     if (RestoreKeptPass()) return true;
     shown_ = -1;
-    if (EvaluateOnThreads()) {
-        if (keep) KeepPass();
-        return true;
-    }
+    if (EvaluateOnThreads(keep)) return true;
     SampleView view(*sample_);
     // Formulas that read the same values in either order (one formula
     // among them) are evaluated by equation, whose loop has less to do
@@ -714,17 +719,28 @@ size_t TaskCount(size_t n, size_t lanes) {
 
 }  // namespace
 
-bool MLEobjHandler::EvaluateOnThreads() {
+bool MLEobjHandler::EvaluateOnThreads(bool keep) {
     ParallelPasses* lanes = Parallel();
     if (!lanes) return false;
     const int count = object.Equations().Count();
     std::vector<int> all(static_cast<size_t>(count));
     for (int f = 0; f < count; ++f) all[static_cast<size_t>(f)] = f;
+    // The threads keep the pass too, each its own rows, so that keeping it
+    // takes no sweep of the page after the pass.
+    double* kept = keep && repeatable_ ? KeepSlot().values.data() : nullptr;
     const size_t n = rows.size(), tasks = TaskCount(n, lanes->LaneCount());
     const ParallelPasses::Task task = [&](size_t t, const ParallelPasses::PassRunner& evaluate) {
-        return evaluate({-1, 0.0, &all, nullptr, n * t / tasks, n * (t + 1) / tasks, true});
+        const size_t first = n * t / tasks, last = n * (t + 1) / tasks;
+        if (!evaluate({-1, 0.0, &all, nullptr, first, last, true})) return false;
+        if (kept) KeepRows(kept, first, last);
+        return true;
     };
-    if (!lanes->Run(tasks, task, rows, false)) return false;
+    if (!lanes->Run(tasks, task, rows, false)) {
+        // The slot holds no pass.
+        if (kept) kept_.erase(kept_.begin() + shown_);
+        shown_ = -1;
+        return false;
+    }
     for (nvMatrix* target : written_) target->MarkModified();
     return true;
 }
@@ -810,6 +826,46 @@ bool MLEobjHandler::ComputeGradients(std::vector<double>& gradients) {
     return !ErrorPending();
 }
 
+namespace {
+
+// The sums and cross products (lower triangle by rows) of the K rows of n
+// derivatives, each over the observations in order; K fixed, so that the
+// sweep keeps every sum in a register. False when a derivative is NA or
+// not finite.
+template <int K>
+bool SweepFixed(const double* g, size_t n, double* sums, double* dots) {
+    double s[K] = {}, p[K * (K + 1) / 2] = {};
+    bool finite = true;
+    for (size_t t = 0; t < n; ++t) {
+        double v[K];
+        for (int i = 0; i < K; ++i) {
+            v[i] = g[static_cast<size_t>(i) * n + t];
+            s[i] += v[i];
+            // NA is not finite either.
+            finite &= std::isfinite(v[i]);
+        }
+        for (int i = 0, d = 0; i < K; ++i)
+            for (int j = 0; j <= i; ++j, ++d) p[d] += v[i] * v[j];
+    }
+    std::copy(s, s + K, sums);
+    std::copy(p, p + K * (K + 1) / 2, dots);
+    return finite;
+}
+
+bool SweepCrossProducts(const double* g, size_t n, int k, double* sums, double* dots) {
+    switch (k) {
+        case 1: return SweepFixed<1>(g, n, sums, dots);
+        case 2: return SweepFixed<2>(g, n, sums, dots);
+        case 3: return SweepFixed<3>(g, n, sums, dots);
+        case 4: return SweepFixed<4>(g, n, sums, dots);
+        case 5: return SweepFixed<5>(g, n, sums, dots);
+        case 6: return SweepFixed<6>(g, n, sums, dots);
+        default: return true;
+    }
+}
+
+}  // namespace
+
 void MLEobjHandler::GradientCrossProduct(BorderedMatrix& matrix) {
     std::vector<double>& g = scratchGradients_;
     if (!ComputeGradients(g)) return;
@@ -821,18 +877,7 @@ void MLEobjHandler::GradientCrossProduct(BorderedMatrix& matrix) {
     bool finite = true;
     if (k <= kSweptCoefficients) {
         double sums[kSweptCoefficients] = {}, dots[kSweptCoefficients * (kSweptCoefficients + 1) / 2] = {};
-        const double* rowsOf[kSweptCoefficients];
-        for (int i = 0; i < k; ++i) rowsOf[i] = g.data() + static_cast<size_t>(i) * n;
-        for (size_t t = 0; t < n; ++t) {
-            double v[kSweptCoefficients];
-            for (int i = 0; i < k; ++i) {
-                v[i] = rowsOf[i][t];
-                sums[i] += v[i];
-                finite = finite && std::isfinite(v[i]) && !IsMissing(v[i]);
-            }
-            for (int i = 0, d = 0; i < k; ++i)
-                for (int j = 0; j <= i; ++j, ++d) dots[d] += v[i] * v[j];
-        }
+        finite = SweepCrossProducts(g.data(), n, k, sums, dots);
         for (int i = 0, d = 0; i < k; ++i) {
             matrix(i + 1, 0) = sums[i];
             for (int j = 0; j <= i; ++j, ++d) matrix(i + 1, j + 1) = dots[d];
