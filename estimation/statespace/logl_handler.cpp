@@ -838,14 +838,17 @@ bool SweepFixed(const double* g, size_t n, double* sums, double* dots) {
     bool finite = true;
     for (size_t t = 0; t < n; ++t) {
         double v[K];
+#pragma GCC unroll 6
         for (int i = 0; i < K; ++i) {
             v[i] = g[static_cast<size_t>(i) * n + t];
             s[i] += v[i];
             // NA is not finite either.
             finite &= std::isfinite(v[i]);
         }
-        for (int i = 0, d = 0; i < K; ++i)
-            for (int j = 0; j <= i; ++j, ++d) p[d] += v[i] * v[j];
+#pragma GCC unroll 6
+        for (int i = 0; i < K; ++i)
+#pragma GCC unroll 6
+            for (int j = 0; j <= i; ++j) p[i * (i + 1) / 2 + j] += v[i] * v[j];
     }
     std::copy(s, s + K, sums);
     std::copy(p, p + K * (K + 1) / 2, dots);
