@@ -745,7 +745,7 @@ bool MLEobjHandler::EvaluateOnThreads(bool keep) {
     return true;
 }
 
-bool MLEobjHandler::ParallelGradients(const std::vector<double>& base, std::vector<double>& gradients) {
+bool MLEobjHandler::ParallelGradients(const double* base, std::vector<double>& gradients) {
     RPNEquationList& formulas = object.Equations();
     const int count = formulas.Count();
     struct Numeric {
@@ -786,13 +786,13 @@ bool MLEobjHandler::ParallelGradients(const std::vector<double>& base, std::vect
             if (!evaluate({c.i, c.b0 + c.h, c.which, &up, first, last, false})) return false;
             if (!oneSided && !evaluate({c.i, c.b0 - c.h, c.which, &down, first, last, false})) return false;
             double* out = gradients.data() + static_cast<size_t>(c.i) * n + first;
-            DifferenceQuotients(true, oneSided, c.h, up.data(), oneSided ? up.data() : down.data(), base.data() + first,
+            DifferenceQuotients(true, oneSided, c.h, up.data(), oneSided ? up.data() : down.data(), base + first,
                                 out, m);
             if (fast) continue;
             if (!evaluate({c.i, c.b0 + halfStep, c.which, &halfUp, first, last, false})) return false;
             if (!oneSided && !evaluate({c.i, c.b0 - halfStep, c.which, &halfDown, first, last, false})) return false;
             DifferenceQuotients(true, oneSided, halfStep, halfUp.data(), oneSided ? halfUp.data() : halfDown.data(),
-                                base.data() + first, half.data(), m);
+                                base + first, half.data(), m);
             Extrapolate(half.data(), out, m);
         }
         return true;
@@ -809,8 +809,17 @@ bool MLEobjHandler::ComputeGradients(std::vector<double>& gradients) {
     if (ErrorPending()) return false;
     std::vector<double>& base = scratchBase_;
     std::vector<double>& column = scratchColumn_;
-    Contributions(base);
-    const bool together = gradientsOnThreads = ParallelGradients(base, gradients);
+    // The passes on the threads leave the page's series as they are, so
+    // they read the base point's contributions where they lie when the
+    // rows follow one another; the passes one after another overwrite
+    // them and need a copy.
+    const double* values = likelihood->Data();
+    const bool inPlace = values && n && contiguous_ && rows.back() < likelihood->Count();
+    if (!inPlace) Contributions(base);
+    const bool together = gradientsOnThreads = ParallelGradients(inPlace ? values + rows[0] : base.data(), gradients);
+    if (inPlace && !together &&
+        std::find(derivativeSeries.begin(), derivativeSeries.end(), nullptr) != derivativeSeries.end())
+        Contributions(base);
     for (int i = 0; i < k; ++i) {
         if (PumpMessages() == kErrorUserBreak) return false;
         if (series* given = derivativeSeries[static_cast<size_t>(i)]) {

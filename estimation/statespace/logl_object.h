@@ -229,7 +229,7 @@ private:
     // several threads; false when they cannot run there (one core, a short
     // sample, formulas that read the page in other ways, a pass that
     // failed), and the passes are then evaluated one after another.
-    bool ParallelGradients(const std::vector<double>& base, std::vector<double>& gradients);
+    bool ParallelGradients(const double* base, std::vector<double>& gradients);
     // The lanes of passes on threads, made at the first use; null when the
     // passes stay on the page.
     ParallelPasses* Parallel();
