@@ -618,6 +618,9 @@ double MLEobjHandler::EvaluateObjective() {
 
 namespace {
 
+// Two doubles, for loops whose steps are alike for every observation.
+using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+
 // The difference quotients of one step from the passes up and down (one
 // sided: up against the base point); NA where the passes failed.
 void DifferenceQuotients(bool evaluated, bool oneSided, double step, const double* up, const double* down,
@@ -627,10 +630,19 @@ void DifferenceQuotients(bool evaluated, bool oneSided, double step, const doubl
         return;
     }
     const double twice = 2.0 * step;
-    if (oneSided)
-        for (size_t t = 0; t < n; ++t) d[t] = (up[t] - base[t]) / step;
-    else
-        for (size_t t = 0; t < n; ++t) d[t] = (up[t] - down[t]) / twice;
+    const double* other = oneSided ? base : down;
+    const double by = oneSided ? step : twice;
+    // Two quotients an instruction: each is the same double as alone, but
+    // the divisions, which bound the loop, take half the time.
+    size_t t = 0;
+    for (; t + 2 <= n; t += 2) {
+        Pair a, b;
+        std::memcpy(&a, up + t, sizeof a);
+        std::memcpy(&b, other + t, sizeof b);
+        const Pair q = (a - b) / by;
+        std::memcpy(d + t, &q, sizeof q);
+    }
+    for (; t < n; ++t) d[t] = (up[t] - other[t]) / by;
 }
 
 void DifferenceQuotients(bool evaluated, bool oneSided, double step, const std::vector<double>& up,
