@@ -729,6 +729,12 @@ size_t TaskCount(size_t n, size_t lanes) {
     return std::max<size_t>(std::min(n / 1024, std::max(4 * lanes, n / 4096)), lanes);
 }
 
+// Tasks of the gradient passes: each takes its rows through every numeric
+// coefficient's passes, so that a thousand rows cost many times taking
+// them; as many tasks as that allows, so that the lanes finish the last
+// ones nearly together.
+size_t GradientTaskCount(size_t n, size_t lanes) { return std::max<size_t>(n / 1024, lanes); }
+
 }  // namespace
 
 bool MLEobjHandler::EvaluateOnThreads(bool keep) {
@@ -788,7 +794,7 @@ bool MLEobjHandler::ParallelGradients(const double* base, std::vector<double>& g
     }
     // A task takes some rows through every coefficient's passes (up and
     // down by the step, then by the half step) and their quotients.
-    const size_t n = rows.size(), tasks = TaskCount(n, lanes->LaneCount());
+    const size_t n = rows.size(), tasks = GradientTaskCount(n, lanes->LaneCount());
     const bool fast = object.fastDerivatives;
     const ParallelPasses::Task task = [&](size_t t, const ParallelPasses::PassRunner& evaluate) {
         const size_t first = n * t / tasks, last = n * (t + 1) / tasks, m = last - first;
