@@ -645,12 +645,6 @@ void DifferenceQuotients(bool evaluated, bool oneSided, double step, const doubl
     for (; t < n; ++t) d[t] = (up[t] - other[t]) / by;
 }
 
-void DifferenceQuotients(bool evaluated, bool oneSided, double step, const std::vector<double>& up,
-                         const std::vector<double>& down, const std::vector<double>& base, std::vector<double>& d) {
-    d.resize(up.size());
-    DifferenceQuotients(evaluated, oneSided, step, up.data(), down.data(), base.data(), d.data(), up.size());
-}
-
 // Richardson extrapolation of the quotients of the step into out with
 // those of the half step.
 void Extrapolate(const double* half, double* out, size_t n) {
@@ -686,17 +680,28 @@ void MLEobjHandler::NumericDerivative(int i, const std::vector<double>& base, st
         ShowKeptPass(baseEntry);
         return EvaluateSomeFormulas(*some);
     };
+    // The second pass of a step is read where it lies on the page when
+    // the rows follow one another: nothing overwrites it before its
+    // quotients are taken.
     auto difference = [&](double step, std::vector<double>& d) {
         b = b0 + step;
         bool evaluated = pass();
         Contributions(up);
+        const double* second = up.data();
         if (!oneSided) {
             b = b0 - step;
             evaluated = pass() && evaluated;
-            Contributions(down);
+            const double* page = likelihood->Data();
+            if (page && !rows.empty() && contiguous_ && rows.back() < likelihood->Count()) {
+                second = page + rows[0];
+            } else {
+                Contributions(down);
+                second = down.data();
+            }
         }
         b = b0;
-        DifferenceQuotients(evaluated, oneSided, step, up, down, base, d);
+        d.resize(up.size());
+        DifferenceQuotients(evaluated, oneSided, step, up.data(), second, base.data(), d.data(), up.size());
     };
     difference(h, out);
     if (object.fastDerivatives) return;
