@@ -599,7 +599,17 @@ double MLEobjHandler::EvaluateObjective() {
     double sum = 0.0;
     const double* values = likelihood->Data();
     const int count = likelihood->Count();
-    for (int t : rows) {
+    // Rows that follow one another are summed without a test each; a
+    // missing value among them is then looked for row by row, to name it.
+    bool byRow = !evaluated || !values || rows.empty() || !contiguous_ || rows.back() >= count;
+    for (size_t t = 0, n = byRow ? 0 : rows.size(); t < n; ++t) {
+        const double value = values[static_cast<size_t>(rows[0]) + t];
+        byRow |= IsMissing(value);
+        sum += value;
+    }
+    if (byRow) sum = 0.0;
+    for (size_t r = 0; r < rows.size() && byRow; ++r) {
+        const int t = rows[r];
         const double value = values && t < count ? values[t] : NA;
         if (!evaluated || IsMissing(value)) {
             if (firstFailure_.empty())
