@@ -813,19 +813,20 @@ bool MLEobjHandler::ParallelGradients(const double* base, std::vector<double>& g
     const bool fast = object.fastDerivatives;
     const ParallelPasses::Task task = [&](size_t t, const ParallelPasses::PassRunner& evaluate) {
         const size_t first = n * t / tasks, last = n * (t + 1) / tasks, m = last - first;
-        std::vector<double> up, down, halfUp, halfDown, half(m);
+        // The second pass of each step is read in the lane's series.
+        std::vector<double> up, down, half(m);
         for (const Numeric& c : numeric) {
             const double halfStep = c.h / 2.0;
+            const double* second = nullptr;
             if (!evaluate({c.i, c.b0 + c.h, c.which, &up, first, last, false})) return false;
-            if (!oneSided && !evaluate({c.i, c.b0 - c.h, c.which, &down, first, last, false})) return false;
+            if (!oneSided && !evaluate({c.i, c.b0 - c.h, c.which, &down, first, last, false, &second})) return false;
             double* out = gradients.data() + static_cast<size_t>(c.i) * n + first;
-            DifferenceQuotients(true, oneSided, c.h, up.data(), oneSided ? up.data() : down.data(), base + first,
-                                out, m);
+            DifferenceQuotients(true, oneSided, c.h, up.data(), oneSided ? up.data() : second, base + first, out, m);
             if (fast) continue;
-            if (!evaluate({c.i, c.b0 + halfStep, c.which, &halfUp, first, last, false})) return false;
-            if (!oneSided && !evaluate({c.i, c.b0 - halfStep, c.which, &halfDown, first, last, false})) return false;
-            DifferenceQuotients(true, oneSided, halfStep, halfUp.data(), oneSided ? halfUp.data() : halfDown.data(),
-                                base + first, half.data(), m);
+            if (!evaluate({c.i, c.b0 + halfStep, c.which, &up, first, last, false})) return false;
+            if (!oneSided && !evaluate({c.i, c.b0 - halfStep, c.which, &down, first, last, false, &second})) return false;
+            DifferenceQuotients(true, oneSided, halfStep, up.data(), oneSided ? up.data() : second, base + first,
+                                half.data(), m);
             Extrapolate(half.data(), out, m);
         }
         return true;
