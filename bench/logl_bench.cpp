@@ -105,12 +105,15 @@ void NumericByEquation(benchmark::State& state) { Estimate(state, kNumeric, true
 void AnalyticByObservation(benchmark::State& state) { Estimate(state, kAnalytic, false); }
 void AnalyticByEquation(benchmark::State& state) { Estimate(state, kAnalytic, true); }
 
-// The best of three runs, as the peer script takes gretl's.
+// The best of three runs, as the peer script takes gretl's, after one
+// estimation untimed: the road that runs first in the process would
+// otherwise pay alone for what a first estimation sets up (the generated
+// code, the heap's first large blocks, the first lane threads).
 double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
-BENCHMARK(NumericByObservation)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", Fastest);
-BENCHMARK(NumericByEquation)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", Fastest);
-BENCHMARK(AnalyticByObservation)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", Fastest);
-BENCHMARK(AnalyticByEquation)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", Fastest);
+BENCHMARK(NumericByObservation)->Unit(benchmark::kMillisecond)->Repetitions(3)->MinWarmUpTime(0.01)->ComputeStatistics("min", Fastest);
+BENCHMARK(NumericByEquation)->Unit(benchmark::kMillisecond)->Repetitions(3)->MinWarmUpTime(0.01)->ComputeStatistics("min", Fastest);
+BENCHMARK(AnalyticByObservation)->Unit(benchmark::kMillisecond)->Repetitions(3)->MinWarmUpTime(0.01)->ComputeStatistics("min", Fastest);
+BENCHMARK(AnalyticByEquation)->Unit(benchmark::kMillisecond)->Repetitions(3)->MinWarmUpTime(0.01)->ComputeStatistics("min", Fastest);
 
 }  // namespace

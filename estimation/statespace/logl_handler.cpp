@@ -508,8 +508,7 @@ bool MLEobjHandler::EvaluateSomeFormulas(const std::vector<int>& which) {
     return FinishPass();
 }
 
-void MLEobjHandler::KeepPass() {
-    if (!repeatable_) return;
+MLEobjHandler::KeptPass& MLEobjHandler::KeepSlot() {
     size_t slot = kept_.size();
     if (slot >= kKeptPasses) {
         slot = 0;
@@ -523,29 +522,35 @@ void MLEobjHandler::KeepPass() {
     pass.key = PassKey();
     pass.inputs = InputStamps();
     pass.lastUse = ++useClock_;
+    pass.values.resize(written_.size() * rows.size());
+    shown_ = static_cast<int>(slot);
+    return pass;
+}
+
+void MLEobjHandler::KeepRows(double* values, size_t first, size_t last) const {
     const size_t n = rows.size();
-    pass.values.resize(written_.size() * n);
     for (size_t w = 0; w < written_.size(); ++w) {
         const double* data = written_[w]->Data();
         const int length = written_[w]->GetLength();
-        double* kept = pass.values.data() + w * n;
-        if (data && n && contiguous_ && rows.back() < length) {
-            std::memcpy(kept, data + rows[0], n * sizeof(double));
+        double* kept = values + w * n;
+        if (data && first < last && contiguous_ && rows.back() < length) {
+            std::memcpy(kept + first, data + rows[first], (last - first) * sizeof(double));
             continue;
         }
-        for (size_t r = 0; r < n; ++r) kept[r] = data && rows[r] < length ? data[rows[r]] : NA;
+        for (size_t r = first; r < last; ++r) kept[r] = data && rows[r] < length ? data[rows[r]] : NA;
     }
-    shown_ = static_cast<int>(slot);
+}
+
+void MLEobjHandler::KeepPass() {
+    if (!repeatable_) return;
+    KeepRows(KeepSlot().values.data(), 0, rows.size());
 }
 
 bool MLEobjHandler::EvaluateFormulas(bool keep) {
     if (ErrorPending()) return false;
     if (RestoreKeptPass()) return true;
     shown_ = -1;
-    if (EvaluateOnThreads()) {
-        if (keep) KeepPass();
-        return true;
-    }
+    if (EvaluateOnThreads(keep)) return true;
     SampleView view(*sample_);
     // Formulas that read the same values in either order (one formula
     // among them) are evaluated by equation, whose loop has less to do
@@ -594,7 +599,17 @@ double MLEobjHandler::EvaluateObjective() {
     double sum = 0.0;
     const double* values = likelihood->Data();
     const int count = likelihood->Count();
-    for (int t : rows) {
+    // Rows that follow one another are summed without a test each; a
+    // missing value among them is then looked for row by row, to name it.
+    bool byRow = !evaluated || !values || rows.empty() || !contiguous_ || rows.back() >= count;
+    for (size_t t = 0, n = byRow ? 0 : rows.size(); t < n; ++t) {
+        const double value = values[static_cast<size_t>(rows[0]) + t];
+        byRow |= IsMissing(value);
+        sum += value;
+    }
+    if (byRow) sum = 0.0;
+    for (size_t r = 0; r < rows.size() && byRow; ++r) {
+        const int t = rows[r];
         const double value = values && t < count ? values[t] : NA;
         if (!evaluated || IsMissing(value)) {
             if (firstFailure_.empty())
@@ -613,6 +628,9 @@ double MLEobjHandler::EvaluateObjective() {
 
 namespace {
 
+// Two doubles, for loops whose steps are alike for every observation.
+using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+
 // The difference quotients of one step from the passes up and down (one
 // sided: up against the base point); NA where the passes failed.
 void DifferenceQuotients(bool evaluated, bool oneSided, double step, const double* up, const double* down,
@@ -622,16 +640,19 @@ void DifferenceQuotients(bool evaluated, bool oneSided, double step, const doubl
         return;
     }
     const double twice = 2.0 * step;
-    if (oneSided)
-        for (size_t t = 0; t < n; ++t) d[t] = (up[t] - base[t]) / step;
-    else
-        for (size_t t = 0; t < n; ++t) d[t] = (up[t] - down[t]) / twice;
-}
-
-void DifferenceQuotients(bool evaluated, bool oneSided, double step, const std::vector<double>& up,
-                         const std::vector<double>& down, const std::vector<double>& base, std::vector<double>& d) {
-    d.resize(up.size());
-    DifferenceQuotients(evaluated, oneSided, step, up.data(), down.data(), base.data(), d.data(), up.size());
+    const double* other = oneSided ? base : down;
+    const double by = oneSided ? step : twice;
+    // Two quotients an instruction: each is the same double as alone, but
+    // the divisions, which bound the loop, take half the time.
+    size_t t = 0;
+    for (; t + 2 <= n; t += 2) {
+        Pair a, b;
+        std::memcpy(&a, up + t, sizeof a);
+        std::memcpy(&b, other + t, sizeof b);
+        const Pair q = (a - b) / by;
+        std::memcpy(d + t, &q, sizeof q);
+    }
+    for (; t < n; ++t) d[t] = (up[t] - other[t]) / by;
 }
 
 // Richardson extrapolation of the quotients of the step into out with
@@ -669,17 +690,28 @@ void MLEobjHandler::NumericDerivative(int i, const std::vector<double>& base, st
         ShowKeptPass(baseEntry);
         return EvaluateSomeFormulas(*some);
     };
+    // The second pass of a step is read where it lies on the page when
+    // the rows follow one another: nothing overwrites it before its
+    // quotients are taken.
     auto difference = [&](double step, std::vector<double>& d) {
         b = b0 + step;
         bool evaluated = pass();
         Contributions(up);
+        const double* second = up.data();
         if (!oneSided) {
             b = b0 - step;
             evaluated = pass() && evaluated;
-            Contributions(down);
+            const double* page = likelihood->Data();
+            if (page && !rows.empty() && contiguous_ && rows.back() < likelihood->Count()) {
+                second = page + rows[0];
+            } else {
+                Contributions(down);
+                second = down.data();
+            }
         }
         b = b0;
-        DifferenceQuotients(evaluated, oneSided, step, up, down, base, d);
+        d.resize(up.size());
+        DifferenceQuotients(evaluated, oneSided, step, up.data(), second, base.data(), d.data(), up.size());
     };
     difference(h, out);
     if (object.fastDerivatives) return;
@@ -712,24 +744,41 @@ size_t TaskCount(size_t n, size_t lanes) {
     return std::max<size_t>(std::min(n / 1024, std::max(4 * lanes, n / 4096)), lanes);
 }
 
+// Tasks of the gradient passes: each takes its rows through every numeric
+// coefficient's passes, so that a thousand rows cost many times taking
+// them; as many tasks as that allows, so that the lanes finish the last
+// ones nearly together.
+size_t GradientTaskCount(size_t n, size_t lanes) { return std::max<size_t>(n / 1024, lanes); }
+
 }  // namespace
 
-bool MLEobjHandler::EvaluateOnThreads() {
+bool MLEobjHandler::EvaluateOnThreads(bool keep) {
     ParallelPasses* lanes = Parallel();
     if (!lanes) return false;
     const int count = object.Equations().Count();
     std::vector<int> all(static_cast<size_t>(count));
     for (int f = 0; f < count; ++f) all[static_cast<size_t>(f)] = f;
+    // The threads keep the pass too, each its own rows, so that keeping it
+    // takes no sweep of the page after the pass.
+    double* kept = keep && repeatable_ ? KeepSlot().values.data() : nullptr;
     const size_t n = rows.size(), tasks = TaskCount(n, lanes->LaneCount());
     const ParallelPasses::Task task = [&](size_t t, const ParallelPasses::PassRunner& evaluate) {
-        return evaluate({-1, 0.0, &all, nullptr, n * t / tasks, n * (t + 1) / tasks, true});
+        const size_t first = n * t / tasks, last = n * (t + 1) / tasks;
+        if (!evaluate({-1, 0.0, &all, nullptr, first, last, true})) return false;
+        if (kept) KeepRows(kept, first, last);
+        return true;
     };
-    if (!lanes->Run(tasks, task, rows, false)) return false;
+    if (!lanes->Run(tasks, task, rows, false)) {
+        // The slot holds no pass.
+        if (kept) kept_.erase(kept_.begin() + shown_);
+        shown_ = -1;
+        return false;
+    }
     for (nvMatrix* target : written_) target->MarkModified();
     return true;
 }
 
-bool MLEobjHandler::ParallelGradients(const std::vector<double>& base, std::vector<double>& gradients) {
+bool MLEobjHandler::ParallelGradients(const double* base, std::vector<double>& gradients) {
     RPNEquationList& formulas = object.Equations();
     const int count = formulas.Count();
     struct Numeric {
@@ -760,23 +809,24 @@ bool MLEobjHandler::ParallelGradients(const std::vector<double>& base, std::vect
     }
     // A task takes some rows through every coefficient's passes (up and
     // down by the step, then by the half step) and their quotients.
-    const size_t n = rows.size(), tasks = TaskCount(n, lanes->LaneCount());
+    const size_t n = rows.size(), tasks = GradientTaskCount(n, lanes->LaneCount());
     const bool fast = object.fastDerivatives;
     const ParallelPasses::Task task = [&](size_t t, const ParallelPasses::PassRunner& evaluate) {
         const size_t first = n * t / tasks, last = n * (t + 1) / tasks, m = last - first;
-        std::vector<double> up, down, halfUp, halfDown, half(m);
+        // The second pass of each step is read in the lane's series.
+        std::vector<double> up, down, half(m);
         for (const Numeric& c : numeric) {
             const double halfStep = c.h / 2.0;
+            const double* second = nullptr;
             if (!evaluate({c.i, c.b0 + c.h, c.which, &up, first, last, false})) return false;
-            if (!oneSided && !evaluate({c.i, c.b0 - c.h, c.which, &down, first, last, false})) return false;
+            if (!oneSided && !evaluate({c.i, c.b0 - c.h, c.which, &down, first, last, false, &second})) return false;
             double* out = gradients.data() + static_cast<size_t>(c.i) * n + first;
-            DifferenceQuotients(true, oneSided, c.h, up.data(), oneSided ? up.data() : down.data(), base.data() + first,
-                                out, m);
+            DifferenceQuotients(true, oneSided, c.h, up.data(), oneSided ? up.data() : second, base + first, out, m);
             if (fast) continue;
-            if (!evaluate({c.i, c.b0 + halfStep, c.which, &halfUp, first, last, false})) return false;
-            if (!oneSided && !evaluate({c.i, c.b0 - halfStep, c.which, &halfDown, first, last, false})) return false;
-            DifferenceQuotients(true, oneSided, halfStep, halfUp.data(), oneSided ? halfUp.data() : halfDown.data(),
-                                base.data() + first, half.data(), m);
+            if (!evaluate({c.i, c.b0 + halfStep, c.which, &up, first, last, false})) return false;
+            if (!oneSided && !evaluate({c.i, c.b0 - halfStep, c.which, &down, first, last, false, &second})) return false;
+            DifferenceQuotients(true, oneSided, halfStep, up.data(), oneSided ? up.data() : second, base + first,
+                                half.data(), m);
             Extrapolate(half.data(), out, m);
         }
         return true;
@@ -793,8 +843,17 @@ bool MLEobjHandler::ComputeGradients(std::vector<double>& gradients) {
     if (ErrorPending()) return false;
     std::vector<double>& base = scratchBase_;
     std::vector<double>& column = scratchColumn_;
-    Contributions(base);
-    const bool together = gradientsOnThreads = ParallelGradients(base, gradients);
+    // The passes on the threads leave the page's series as they are, so
+    // they read the base point's contributions where they lie when the
+    // rows follow one another; the passes one after another overwrite
+    // them and need a copy.
+    const double* values = likelihood->Data();
+    const bool inPlace = values && n && contiguous_ && rows.back() < likelihood->Count();
+    if (!inPlace) Contributions(base);
+    const bool together = gradientsOnThreads = ParallelGradients(inPlace ? values + rows[0] : base.data(), gradients);
+    if (inPlace && !together &&
+        std::find(derivativeSeries.begin(), derivativeSeries.end(), nullptr) != derivativeSeries.end())
+        Contributions(base);
     for (int i = 0; i < k; ++i) {
         if (PumpMessages() == kErrorUserBreak) return false;
         if (series* given = derivativeSeries[static_cast<size_t>(i)]) {
@@ -810,6 +869,49 @@ bool MLEobjHandler::ComputeGradients(std::vector<double>& gradients) {
     return !ErrorPending();
 }
 
+namespace {
+
+// The sums and cross products (lower triangle by rows) of the K rows of n
+// derivatives, each over the observations in order; K fixed, so that the
+// sweep keeps every sum in a register. False when a derivative is NA or
+// not finite.
+template <int K>
+bool SweepFixed(const double* g, size_t n, double* sums, double* dots) {
+    double s[K] = {}, p[K * (K + 1) / 2] = {};
+    bool finite = true;
+    for (size_t t = 0; t < n; ++t) {
+        double v[K];
+#pragma GCC unroll 6
+        for (int i = 0; i < K; ++i) {
+            v[i] = g[static_cast<size_t>(i) * n + t];
+            s[i] += v[i];
+            // NA is not finite either.
+            finite &= std::isfinite(v[i]);
+        }
+#pragma GCC unroll 6
+        for (int i = 0; i < K; ++i)
+#pragma GCC unroll 6
+            for (int j = 0; j <= i; ++j) p[i * (i + 1) / 2 + j] += v[i] * v[j];
+    }
+    std::copy(s, s + K, sums);
+    std::copy(p, p + K * (K + 1) / 2, dots);
+    return finite;
+}
+
+bool SweepCrossProducts(const double* g, size_t n, int k, double* sums, double* dots) {
+    switch (k) {
+        case 1: return SweepFixed<1>(g, n, sums, dots);
+        case 2: return SweepFixed<2>(g, n, sums, dots);
+        case 3: return SweepFixed<3>(g, n, sums, dots);
+        case 4: return SweepFixed<4>(g, n, sums, dots);
+        case 5: return SweepFixed<5>(g, n, sums, dots);
+        case 6: return SweepFixed<6>(g, n, sums, dots);
+        default: return true;
+    }
+}
+
+}  // namespace
+
 void MLEobjHandler::GradientCrossProduct(BorderedMatrix& matrix) {
     std::vector<double>& g = scratchGradients_;
     if (!ComputeGradients(g)) return;
@@ -821,18 +923,7 @@ void MLEobjHandler::GradientCrossProduct(BorderedMatrix& matrix) {
     bool finite = true;
     if (k <= kSweptCoefficients) {
         double sums[kSweptCoefficients] = {}, dots[kSweptCoefficients * (kSweptCoefficients + 1) / 2] = {};
-        const double* rowsOf[kSweptCoefficients];
-        for (int i = 0; i < k; ++i) rowsOf[i] = g.data() + static_cast<size_t>(i) * n;
-        for (size_t t = 0; t < n; ++t) {
-            double v[kSweptCoefficients];
-            for (int i = 0; i < k; ++i) {
-                v[i] = rowsOf[i][t];
-                sums[i] += v[i];
-                finite = finite && std::isfinite(v[i]) && !IsMissing(v[i]);
-            }
-            for (int i = 0, d = 0; i < k; ++i)
-                for (int j = 0; j <= i; ++j, ++d) dots[d] += v[i] * v[j];
-        }
+        finite = SweepCrossProducts(g.data(), n, k, sums, dots);
         for (int i = 0, d = 0; i < k; ++i) {
             matrix(i + 1, 0) = sums[i];
             for (int j = 0; j <= i; ++j, ++d) matrix(i + 1, j + 1) = dots[d];

@@ -217,19 +217,25 @@ private:
     // The formulas given, by equation, over the sample.
     bool EvaluateSomeFormulas(const std::vector<int>& which);
     void KeepPass();
+    // A slot for the pass at the present point (the least recently used
+    // when all are taken), shown, its values to be filled.
+    KeptPass& KeepSlot();
+    // The written series at rows first to before last into a kept pass's
+    // values.
+    void KeepRows(double* values, size_t first, size_t last) const;
     // The step of coefficient i's numeric derivative at its present value.
     double DerivativeStep(int i) const;
     // The rows of the numeric coefficients' derivatives from passes on
     // several threads; false when they cannot run there (one core, a short
     // sample, formulas that read the page in other ways, a pass that
     // failed), and the passes are then evaluated one after another.
-    bool ParallelGradients(const std::vector<double>& base, std::vector<double>& gradients);
+    bool ParallelGradients(const double* base, std::vector<double>& gradients);
     // The lanes of passes on threads, made at the first use; null when the
     // passes stay on the page.
     ParallelPasses* Parallel();
     // A pass of every formula at the present coefficients, its rows shared
-    // among the threads; false when it stays on the page.
-    bool EvaluateOnThreads();
+    // among the threads (kept with keep); false when it stays on the page.
+    bool EvaluateOnThreads(bool keep);
 
     std::unique_ptr<ParallelPasses> parallel_;
     bool parallelPlanned_ = false;

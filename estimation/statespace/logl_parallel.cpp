@@ -294,12 +294,15 @@ bool ParallelPasses::Evaluate(Lane& lane, const Pass& pass) {
             r = end + 1;
         }
     }
-    if (pass.out) {
+    if (pass.at && together) {
+        *pass.at = lane.buffers[static_cast<size_t>(likelihood_)].data() + rows[first];
+    } else if (pass.out) {
         const double* values = lane.buffers[static_cast<size_t>(likelihood_)].data();
         pass.out->resize(last - first);
         if (together) std::memcpy(pass.out->data(), values + rows[first], (last - first) * sizeof(double));
         else
             for (size_t r = first; r < last; ++r) (*pass.out)[r - first] = values[rows[r]];
+        if (pass.at) *pass.at = pass.out->data();
     }
     // Each pass writes rows of its own, so the lanes publish side by side.
     // A failed pass leaves the page to be evaluated again from its first

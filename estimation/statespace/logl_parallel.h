@@ -44,6 +44,10 @@ public:
         std::vector<double>* out = nullptr;
         size_t first = 0, last = 0;
         bool publish = false;
+        // With at, where those likelihood values lie is left there: the
+        // lane's own series, until its next pass, when the rows follow one
+        // another (out is then not written), otherwise out.
+        const double** at = nullptr;
     };
 
     // Copies of the formulas for lanes threads (the calling one among
