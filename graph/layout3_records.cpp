@@ -1087,12 +1087,14 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
             if (cumulated) DecumulateOldData(block);
             layer->sample.included.assign(static_cast<size_t>(observations), 1);
             bool filled = inPlace == nullptr;
+            // Coding a row sets no error, so the state before the rows holds for all of them.
+            const bool failed = ErrorPending();
             for (int i = 0; i < seriesCount; ++i) {
                 GrSeries* series = layer->series[static_cast<size_t>(i)].get();
                 const int64_t rowStart =
                     4 * (4 * static_cast<int64_t>(seriesCount) + static_cast<int64_t>(i) * observations);
                 series->observations = series->codeCount = observations;
-                if (!inPlace || observations == 0 || ErrorPending() ||
+                if (!inPlace || observations == 0 || failed ||
                     !LoadCompleteRowAnywhere(series, inPlace + rowStart, observations)) {
                     if (!filled) {
                         block.values.resize(static_cast<size_t>(needed / 4));
