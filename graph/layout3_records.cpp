@@ -188,7 +188,8 @@ GrAttributes* GrAttributes::ConstructFromSettings(const GraphSettings& settings,
     set->categoryTolerance = 500;
     constexpr int kGrayOrder[] = {0, 2, 1, 3};
     for (int i = 0; i < c; ++i) {
-        GraphElementStyle* element = set->GetElement(i, 1);
+        // The c elements exist: they were made just above.
+        GraphElementStyle* element = &set->elements[static_cast<size_t>(i)];
         const int16_t entry = settings.linePatterns[static_cast<size_t>(i % 10)];
         element->linePattern = static_cast<uint8_t>(entry & 0xFF);
         element->color = entry < 0 ? 0 : Palette13(entry & 0xFF);
