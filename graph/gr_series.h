@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 struct GraphAxisAttributes;
@@ -9,6 +12,29 @@ struct GraphAxisAttributes;
 inline constexpr uint16_t kSeriesCodeNA = 61440;    // 0xF000
 inline constexpr uint16_t kSeriesCodeMax = 61439;   // the code of the maximum
 inline constexpr int32_t kDevicePositionNA = static_cast<int32_t>(0xF0000000u);
+
+// Leaves the codes a resize adds uninitialised: every reader of a record
+// stores each code after sizing the series, so a zero pass first would be
+// work thrown away. Sizes with a given value still fill them.
+template <class T>
+struct UninitialisedCodesAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitialisedCodesAllocator<U>;
+    };
+    UninitialisedCodesAllocator() = default;
+    template <class U>
+    UninitialisedCodesAllocator(const UninitialisedCodesAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+using SeriesCodes = std::vector<uint16_t, UninitialisedCodesAllocator<uint16_t>>;
 
 // The observations of a layer's range and which of them its sample includes:
 // one code slot per included observation. Owned by the layer; series that
@@ -73,7 +99,7 @@ public:
     int32_t integral = 0;
     int32_t scalingMode = 0;  // bit 0 stacked, bit 1 normalised, bit 2 range block
     int32_t periodPlacement = 1;
-    std::vector<uint16_t> codes;
+    SeriesCodes codes;
     // The loaded values, one per code slot (NA where the code is NA); empty
     // for a series whose codes came from a record.
     std::vector<double> exactValues;

@@ -188,7 +188,8 @@ GrAttributes* GrAttributes::ConstructFromSettings(const GraphSettings& settings,
     set->categoryTolerance = 500;
     constexpr int kGrayOrder[] = {0, 2, 1, 3};
     for (int i = 0; i < c; ++i) {
-        GraphElementStyle* element = set->GetElement(i, 1);
+        // The c elements exist: they were made just above.
+        GraphElementStyle* element = &set->elements[static_cast<size_t>(i)];
         const int16_t entry = settings.linePatterns[static_cast<size_t>(i % 10)];
         element->linePattern = static_cast<uint8_t>(entry & 0xFF);
         element->color = entry < 0 ? 0 : Palette13(entry & 0xFF);
@@ -1087,12 +1088,14 @@ void Graph::ReadLayout3Record(diskBuffer* cursor, int depth) {
             if (cumulated) DecumulateOldData(block);
             layer->sample.included.assign(static_cast<size_t>(observations), 1);
             bool filled = inPlace == nullptr;
+            // Coding a row sets no error, so the state before the rows holds for all of them.
+            const bool failed = ErrorPending();
             for (int i = 0; i < seriesCount; ++i) {
                 GrSeries* series = layer->series[static_cast<size_t>(i)].get();
                 const int64_t rowStart =
                     4 * (4 * static_cast<int64_t>(seriesCount) + static_cast<int64_t>(i) * observations);
                 series->observations = series->codeCount = observations;
-                if (!inPlace || observations == 0 || ErrorPending() ||
+                if (!inPlace || observations == 0 || failed ||
                     !LoadCompleteRowAnywhere(series, inPlace + rowStart, observations)) {
                     if (!filled) {
                         block.values.resize(static_cast<size_t>(needed / 4));

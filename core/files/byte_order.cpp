@@ -43,6 +43,8 @@ void SwapTimesFromMac(bool differs, uint32_t* times, long count) {
 }
 
 void SwapRecordHeader(bool differs, unsigned char* record) {
+    // Every record read passes here, nearly always in the file's own order.
+    if (!differs) return;
     Swap16At(differs, record, 0);
     for (int offset : {2, 6, 10, 14}) Swap32At(differs, record, offset);
 }

@@ -2,6 +2,7 @@
 // log, the saved and deferred error scopes, math errors and the user break.
 #include "core/text/current_error.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -94,11 +95,16 @@ namespace {
 // Set only inside a ThreadErrorScope; constant-initialised, so reading it
 // costs one thread-relative load.
 thread_local CurrentErrorRecord* threadRecord = nullptr;
+// The process's record once made: readers test this pointer instead of the
+// record's guard, which costs a call and a stack frame on every error test.
+std::atomic<CurrentErrorRecord*> processRecord{nullptr};
 }  // namespace
 
 CurrentErrorRecord& CurrentError() {
     if (threadRecord) return *threadRecord;
+    if (CurrentErrorRecord* made = processRecord.load(std::memory_order_acquire)) return *made;
     static CurrentErrorRecord record;
+    processRecord.store(&record, std::memory_order_release);
     return record;
 }
 

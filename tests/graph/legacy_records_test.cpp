@@ -551,7 +551,7 @@ TEST_F(LegacyRecordsTest, BlocksCodedWhereTheFileLiesMatchCopiedOnes) {
     const struct {
         int series;
         double min, max, mean, sd;
-        std::vector<uint16_t> codes;
+        SeriesCodes codes;
     } kRows[] = {
         {0, 1.0, 3.0, 2.0, 1.0, {0, 30719, 61439}},
         {1, 0.0, 2.0, 1.0, 1.4142135623730951, {61439, 61440, 0}},
