@@ -25,6 +25,13 @@ struct NativeBindings {
     // formula that reads its own target at a lag. Set by the caller around
     // such a run.
     int32_t sequential = 0;
+    // Where non-null, the range entry's scalar loop keeps the value each
+    // observation t held before its store at saved[t], with a store past
+    // the cache: a run
+    // of a recursion keeps what a break must put back while it reads the
+    // target anyway, instead of in a pass of its own. Set by the caller
+    // around such a run; the packed loop never runs then.
+    double* saved = nullptr;
 };
 
 // The last operands of an elementary function whose operands do not change

@@ -1575,6 +1575,16 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
         cc.bind(next);
         cc.cmp(t64, limit);
         cc.jg(finished);
+        {
+            Label unsaved = cc.newLabel();
+            x86::Gp saved = NewRegister<x86::Gp>(cc, TypeId::kUIntPtr), old = NewRegister<x86::Gp>(cc, TypeId::kUInt64);
+            cc.mov(saved, x86::qword_ptr(translator.BindingsAddress(), offsetof(NativeBindings, saved)));
+            cc.test(saved, saved);
+            cc.jz(unsaved);
+            cc.mov(old, x86::qword_ptr(base, t64, 3));
+            cc.movnti(x86::qword_ptr(saved, t64, 3), old);
+            cc.bind(unsaved);
+        }
         if (!translator.EmitBody(eqReg, t, t64, result, failed, fast)) return false;
         cc.jmp(kept);
         cc.bind(fast);
@@ -1663,6 +1673,17 @@ bool EmitRangeDirect(x86::Assembler& a, DirectFrame& frame, RPNequation& eq, Nat
     a.bind(loop);
     a.cmp(x86::rbx, x86::qword_ptr(x86::rsp, DirectFrame::kLast));
     a.jg(finished);
+    {
+        // Nothing lives in rax or rcx from one observation to the next.
+        Label unsaved = a.newLabel();
+        a.mov(x86::rax, imm(reinterpret_cast<uint64_t>(&native.bindings.saved)));
+        a.mov(x86::rax, x86::qword_ptr(x86::rax));
+        a.test(x86::rax, x86::rax);
+        a.jz(unsaved);
+        a.mov(x86::rcx, x86::qword_ptr(x86::rbp, x86::rbx, 3));
+        a.movnti(x86::qword_ptr(x86::rax, x86::rbx, 3), x86::rcx);
+        a.bind(unsaved);
+    }
     if (!translator.EmitBody(x86::qword_ptr(x86::rsp, DirectFrame::kFormula), x86::ebx, x86::rbx, result, refused, fast))
         return false;
     a.jmp(store);

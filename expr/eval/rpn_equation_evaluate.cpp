@@ -62,6 +62,15 @@ public:
         std::copy(from, to, into);
 #endif
     }
+    // Where the value of observation obs goes, for a run from observation
+    // first whose values before obs are kept.
+    double* KeptAt(int first) const {
+        return reinterpret_cast<double*>(reinterpret_cast<uintptr_t>(values_->data()) - static_cast<uintptr_t>(first) * sizeof(double));
+    }
+    // Takes the values up to a count from the run's start as kept by others.
+    void KeptThrough(size_t count) {
+        if (count > kept_) kept_ = count;
+    }
     // Puts the kept values back from into on.
     void Restore(double* into) const { std::copy(values_->begin(), values_->begin() + kept_, into); }
 
@@ -236,10 +245,14 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
         struct SequentialScope {
             RPNequation& equation;
             ~SequentialScope() {
-                if (equation.native) equation.native->bindings.sequential = 0;
+                if (equation.native) {
+                    equation.native->bindings.sequential = 0;
+                    equation.native->bindings.saved = nullptr;
+                }
             }
         } sequential{*this};
         native->bindings.sequential = independent ? 0 : 1;
+        native->bindings.saved = nullptr;
         const RPNEvaluator mainEntry = native->main;
         // With the range tests on, a page with cross-section ends among the
         // observations has no interior: every observation is checked.
@@ -250,6 +263,13 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
         }
         const bool whole = !sample || (mask ? first > last || std::find(mask + first, mask + last + 1, 0) == mask + last + 1
                                             : sample->GapCount() == 0);
+        // A recursion over a sample without gaps runs one observation at a
+        // time, waiting on the one before: the range entry keeps each value
+        // it overwrites while it waits, rather than a pass of its own read
+        // in the recursion's stead. Observations the range entry writes are
+        // contiguous from the run's start, so what it keeps stays in order
+        // with what the other roads keep.
+        const bool rangeKeeps = watchBreak && range && !independent && whole;
         auto runInterior = [&](int low, int high) {
             for (int obs = low; obs <= high && !broken;) {
                 if (!whole && !included(obs)) {
@@ -264,11 +284,22 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
                             break;
                         }
                 if (breakSeen(end - obs + 1)) break;
-                keepThrough(end);
+                if (!rangeKeeps) keepThrough(end);
                 if (range) {
+                    // Values kept before are kept again, unchanged: the
+                    // observations were not yet written.
+                    if (rangeKeeps) native->bindings.saved = before.KeptAt(first);
                     for (int next = obs; next <= end;) {
                         next = range(this, next, end, out + next + lagT);
                         if (ErrorPending()) kept.Capture();
+                    }
+                    if (rangeKeeps) {
+                        native->bindings.saved = nullptr;
+#if defined(__SSE2__)
+                        _mm_sfence();
+#endif
+                        before.KeptThrough(static_cast<size_t>(end - first + 1));
+                        keptTo = std::max(keptTo, end + 1);
                     }
                 } else {
                     for (int t = obs; t <= end; ++t) {

@@ -77,57 +77,80 @@ TEST_F(FormulaEvaluation, BreakInALongAssignmentLeavesTheTargetUnchanged) {
 // it have been written.
 class BreakingSample : public ObservationSample {
 public:
-    explicit BreakingSample(int n) : n_(n) {}
-    int FirstIncluded() const override { return 0; }
+    // With gap < 0 the sample is observations 1 ... n - 1 without gaps; the
+    // run then asks the sample nothing observation by observation, and the
+    // break is pressed when the run looks for it the third time, after the
+    // first looks let stretches of the target be written.
+    BreakingSample(int n, int gap) : n_(n), gap_(gap) {
+        if (gap_ >= 0) return;
+        looks_ = 0;
+        platform::SetEventSource([] {
+            if (++looks_ == 3) platform::PostEvent(platform::Event{platform::kMsgKeyDown, platform::kKeyEscape, 0});
+        });
+    }
+    ~BreakingSample() {
+        if (gap_ < 0) platform::SetEventSource(nullptr);
+    }
+    int FirstIncluded() const override { return first(); }
     int LastIncluded() const override { return n_ - 1; }
-    int GapCount() const override { return 1; }
-    int IncludedCount() const override { return n_ - 1; }
+    int GapCount() const override { return gap_ < 0 ? 0 : 1; }
+    int IncludedCount() const override { return n_ - first() - (gap_ < 0 ? 0 : 1); }
     bool IsIncluded(int obs) const override {
-        if (obs == 40000 && !posted_) {
+        if (obs == 40000 && !posted_ && gap_ >= 0) {
             posted_ = true;
             platform::PostEvent(platform::Event{platform::kMsgKeyDown, platform::kKeyEscape, 0});
         }
-        return obs >= 0 && obs < n_ && obs != 7;
+        return obs >= first() && obs < n_ && obs != gap_;
     }
     void GetBounds(int, int* first, int* last) const override {
-        *first = 0;
+        *first = this->first();
         *last = n_ - 1;
     }
 
 private:
+    int first() const { return gap_ < 0 ? 1 : 0; }
     int n_;
+    int gap_;
     mutable bool posted_ = false;
+    static inline int looks_ = 0;
 };
 
 // A break that comes partway through a long assignment puts back every
 // observation written before it, on each road: generated code's range
-// entry, the block interpreter and one by one.
+// entry (a recursion over a sample without gaps keeping the values in the
+// range entry itself), the block interpreter and one by one.
 TEST_F(FormulaEvaluation, BreakPartwayThroughAnAssignmentPutsBackWhatWasWritten) {
     const int n = 100000;
-    for (bool native : {true, false})
-        for (const char* formula : {"Y = X * 2", "Y = Y(-1) + X"}) {
-            SCOPED_TRACE(std::string(formula) + (native ? " native" : " interpreted"));
-            SetNativeCodeEnabled(native);
-            FormulaTestPage page(n);
-            page.AddSeries("X", std::vector<double>(n, 3.0));
-            std::vector<double> earlier(n);
-            for (int i = 0; i < n; ++i) earlier[i] = i * 0.25 - 7;
-            TestSeries* y = page.AddSeries("Y", earlier);
-            const BreakingSample sample(n);
-            RPNequation eq;
-            eq.Assign(formula, &sample);
-            EXPECT_EQ(ErrorCode(), kErrorUserBreak);
-            ClearError();
-            EXPECT_EQ(std::vector<double>(y->Data(), y->Data() + n), earlier);
-            platform::Event left;
-            while (platform::TakeEvent(&left)) {
+    // Generated code in packed lanes (written by the compiler) and without
+    // (written straight through the assembler), and the interpreter.
+    for (int lanes : {4, 1, 0})
+        for (const char* formula : {"Y = X * 2", "Y = Y(-1) + X"})
+            for (int gap : {7, -1}) {
+                SCOPED_TRACE(std::string(formula) + " lanes " + std::to_string(lanes) + " gap " + std::to_string(gap));
+                SetNativeCodeEnabled(lanes > 0);
+                SetNativePackedLanes(lanes > 0 ? lanes : 4);
+                FormulaTestPage page(n);
+                page.AddSeries("X", std::vector<double>(n, 3.0));
+                std::vector<double> earlier(n);
+                for (int i = 0; i < n; ++i) earlier[i] = i * 0.25 - 7;
+                TestSeries* y = page.AddSeries("Y", earlier);
+                const BreakingSample sample(n, gap);
+                RPNequation eq;
+                eq.Assign(formula, &sample);
+                EXPECT_EQ(ErrorCode(), kErrorUserBreak);
+                ClearError();
+                EXPECT_EQ(std::vector<double>(y->Data(), y->Data() + n), earlier);
+                platform::Event left;
+                while (platform::TakeEvent(&left)) {
+                }
+                // Without the break the same run writes past the break's place.
+                eq.Assign(formula, &sample);
+                EXPECT_EQ(ErrorCode(), 0);
+                const int from = gap < 0 ? 0 : 7;
+                EXPECT_EQ(y->Data()[45000], formula[4] == 'X' ? 6.0 : earlier[from] + 3.0 * (45000 - from));
             }
-            // Without the break the same run writes past the break's place.
-            eq.Assign(formula, &sample);
-            EXPECT_EQ(ErrorCode(), 0);
-            EXPECT_EQ(y->Data()[45000], formula[4] == 'X' ? 6.0 : earlier[7] + 3.0 * (45000 - 7));
-        }
     SetNativeCodeEnabled(true);
+    SetNativePackedLanes(4);
 }
 
 TEST_F(FormulaEvaluation, SampleLimitsTheObservationsWritten) {
