@@ -1569,6 +1569,9 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
     // back has a second copy of the loop that takes that value from the
     // register holding the last result (see ForwardPrevious).
     x86::Xmm result = NewRegister<x86::Xmm>(cc, TypeId::kInt32x4);
+    // Where the loop keeps the values it overwrites (see NativeBindings).
+    x86::Gp saved = NewRegister<x86::Gp>(cc, TypeId::kUIntPtr);
+    cc.mov(saved, x86::qword_ptr(translator.BindingsAddress(), offsetof(NativeBindings, saved)));
     auto scalarLoop = [&](bool forwarded) {
         Label next = cc.newLabel(), fast = cc.newLabel(), kept = cc.newLabel(), failed = cc.newLabel();
         translator.Forward(forwarded);
@@ -1577,8 +1580,7 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
         cc.jg(finished);
         {
             Label unsaved = cc.newLabel();
-            x86::Gp saved = NewRegister<x86::Gp>(cc, TypeId::kUIntPtr), old = NewRegister<x86::Gp>(cc, TypeId::kUInt64);
-            cc.mov(saved, x86::qword_ptr(translator.BindingsAddress(), offsetof(NativeBindings, saved)));
+            x86::Gp old = NewRegister<x86::Gp>(cc, TypeId::kUInt64);
             cc.test(saved, saved);
             cc.jz(unsaved);
             cc.mov(old, x86::qword_ptr(base, t64, 3));
