@@ -41,25 +41,34 @@ uint64_t HashOfCodes(const GrSeries& series) {
     return hash;
 }
 
-// Writes what one read of `path` gives to `dumpPath`; false when a record did not read.
-bool DumpRecords(const std::string& path, const char* dumpPath) {
+enum class RecordsRead { kAll, kNotOpened, kRecordFailed };
+
+// Reads every graph record of `path` as the workfile reader does, handing
+// each graph with its directory index to `each`; stops at the first record
+// that does not read.
+template <class Each>
+RecordsRead ReadGraphRecords(const std::string& path, Each&& each) {
     ClearError();
     workIOFile file;
-    if (!file.OpenForRead(path)) return false;
-    std::FILE* out = std::fopen(dumpPath, "w");
-    if (!out) return false;
-    bool read = true;
-    for (int index = file.FirstIndex(); index <= file.LastIndex() && read; ++index) {
+    if (!file.OpenForRead(path)) return RecordsRead::kNotOpened;
+    for (int index = file.FirstIndex(); index <= file.LastIndex(); ++index) {
         const unsigned char* entry = file.GetDirectoryEntry(index);
         const RecordHeader header = GetRecordHeader(entry + EntryField::kRecord);
         if (header.type != 22) continue;
         diskBuffer cursor(header, &file);
         std::unique_ptr<Graph> graph(Graph::ConstructFromRecord(nullptr, &cursor));
-        if (ErrorPending()) {
-            read = false;
-            break;
-        }
-        GrAttributes* attributes = graph->GetAttributes();
+        if (ErrorPending()) return RecordsRead::kRecordFailed;
+        each(index, *graph);
+    }
+    return RecordsRead::kAll;
+}
+
+// Writes what one read of `path` gives to `dumpPath`; false when a record did not read.
+bool DumpRecords(const std::string& path, const char* dumpPath) {
+    std::FILE* out = std::fopen(dumpPath, "w");
+    if (!out) return false;
+    const RecordsRead read = ReadGraphRecords(path, [out](int index, Graph& graph) {
+        GrAttributes* attributes = graph.GetAttributes();
         std::fprintf(out, "graph %d type %#x %#x elements %d\n", index, attributes->Pair(0).type,
                      attributes->Pair(0).flags, attributes->ElementCount());
         for (int n = 0; n < attributes->ElementCount(); ++n) {
@@ -74,14 +83,14 @@ bool DumpRecords(const std::string& path, const char* dumpPath) {
         std::fprintf(out, " frame %d %d %d fonts %d %d %d %d resolution %d\n", attributes->frameCode,
                      attributes->frameWidth, attributes->frameHeight, attributes->textFont.index,
                      attributes->textFont.height, attributes->legendFont.index, attributes->legendFont.height,
-                     graph->GetScale());
-        for (const auto& series : graph->GetLayer(0)->series)
+                     graph.GetScale());
+        for (const auto& series : graph.GetLayer(0)->series)
             std::fprintf(out, " series %d %d %a %a %a %a %016llx\n", series->observations, series->codeCount,
                          series->minimum, series->maximum, series->mean, series->standardDeviation,
                          static_cast<unsigned long long>(HashOfCodes(*series)));
-    }
+    });
     std::fclose(out);
-    return read;
+    return read == RecordsRead::kAll;
 }
 
 void BM_ReadLayout3Records(benchmark::State& state) {
@@ -98,24 +107,14 @@ void BM_ReadLayout3Records(benchmark::State& state) {
         }
     }
     for (auto _ : state) {
-        ClearError();
-        workIOFile file;
-        if (!file.OpenForRead(path)) {
-            state.SkipWithError("the records file cannot be opened");
-            return;
-        }
         int64_t codes = 0;
-        for (int index = file.FirstIndex(); index <= file.LastIndex(); ++index) {
-            const unsigned char* entry = file.GetDirectoryEntry(index);
-            const RecordHeader header = GetRecordHeader(entry + EntryField::kRecord);
-            if (header.type != 22) continue;
-            diskBuffer cursor(header, &file);
-            std::unique_ptr<Graph> graph(Graph::ConstructFromRecord(nullptr, &cursor));
-            if (ErrorPending()) {
-                state.SkipWithError("a record did not read");
-                return;
-            }
-            for (const auto& series : graph->GetLayer(0)->series) codes += series->codeCount;
+        const RecordsRead read = ReadGraphRecords(path, [&codes](int, Graph& graph) {
+            for (const auto& series : graph.GetLayer(0)->series) codes += series->codeCount;
+        });
+        if (read != RecordsRead::kAll) {
+            state.SkipWithError(read == RecordsRead::kNotOpened ? "the records file cannot be opened"
+                                                                : "a record did not read");
+            return;
         }
         benchmark::DoNotOptimize(codes);
     }

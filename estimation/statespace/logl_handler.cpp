@@ -416,6 +416,12 @@ int MLEobjHandler::FindKeptPass() const {
     return -1;
 }
 
+double* MLEobjHandler::RowsInPlace(nvMatrix* target) const {
+    double* data = target->Data();
+    if (!data || rows.empty() || !contiguous_ || rows.back() >= target->GetLength()) return nullptr;
+    return data + rows[0];
+}
+
 void MLEobjHandler::ShowKeptPass(int entry) {
     KeptPass& pass = kept_[static_cast<size_t>(entry)];
     pass.lastUse = ++useClock_;
@@ -425,8 +431,8 @@ void MLEobjHandler::ShowKeptPass(int entry) {
             double* data = written_[w]->Data();
             const int length = written_[w]->GetLength();
             const double* kept = pass.values.data() + w * n;
-            if (data && n && contiguous_ && rows.back() < length) {
-                std::memcpy(data + rows[0], kept, n * sizeof(double));
+            if (double* together = RowsInPlace(written_[w])) {
+                std::memcpy(together, kept, n * sizeof(double));
                 continue;
             }
             for (size_t r = 0; r < n; ++r)
@@ -533,8 +539,8 @@ void MLEobjHandler::KeepRows(double* values, size_t first, size_t last) const {
         const double* data = written_[w]->Data();
         const int length = written_[w]->GetLength();
         double* kept = values + w * n;
-        if (data && first < last && contiguous_ && rows.back() < length) {
-            std::memcpy(kept + first, data + rows[first], (last - first) * sizeof(double));
+        if (const double* together = RowsInPlace(written_[w]); together && first < last) {
+            std::memcpy(kept + first, together + first, (last - first) * sizeof(double));
             continue;
         }
         for (size_t r = first; r < last; ++r) kept[r] = data && rows[r] < length ? data[rows[r]] : NA;
@@ -580,8 +586,8 @@ void MLEobjHandler::Contributions(std::vector<double>& out) const {
     out.resize(rows.size());
     const double* values = likelihood->Data();
     const int count = likelihood->Count();
-    if (values && !rows.empty() && contiguous_ && rows.back() < count) {
-        std::memcpy(out.data(), values + rows[0], rows.size() * sizeof(double));
+    if (const double* together = RowsInPlace(likelihood)) {
+        std::memcpy(out.data(), together, rows.size() * sizeof(double));
         return;
     }
     for (size_t t = 0; t < rows.size(); ++t) out[t] = values && rows[t] < count ? values[rows[t]] : NA;
@@ -601,9 +607,10 @@ double MLEobjHandler::EvaluateObjective() {
     const int count = likelihood->Count();
     // Rows that follow one another are summed without a test each; a
     // missing value among them is then looked for row by row, to name it.
-    bool byRow = !evaluated || !values || rows.empty() || !contiguous_ || rows.back() >= count;
+    const double* together = evaluated ? RowsInPlace(likelihood) : nullptr;
+    bool byRow = !together;
     for (size_t t = 0, n = byRow ? 0 : rows.size(); t < n; ++t) {
-        const double value = values[static_cast<size_t>(rows[0]) + t];
+        const double value = together[t];
         byRow |= IsMissing(value);
         sum += value;
     }
@@ -701,9 +708,8 @@ void MLEobjHandler::NumericDerivative(int i, const std::vector<double>& base, st
         if (!oneSided) {
             b = b0 - step;
             evaluated = pass() && evaluated;
-            const double* page = likelihood->Data();
-            if (page && !rows.empty() && contiguous_ && rows.back() < likelihood->Count()) {
-                second = page + rows[0];
+            if (const double* together = RowsInPlace(likelihood)) {
+                second = together;
             } else {
                 Contributions(down);
                 second = down.data();
@@ -847,10 +853,9 @@ bool MLEobjHandler::ComputeGradients(std::vector<double>& gradients) {
     // they read the base point's contributions where they lie when the
     // rows follow one another; the passes one after another overwrite
     // them and need a copy.
-    const double* values = likelihood->Data();
-    const bool inPlace = values && n && contiguous_ && rows.back() < likelihood->Count();
+    const double* inPlace = RowsInPlace(likelihood);
     if (!inPlace) Contributions(base);
-    const bool together = gradientsOnThreads = ParallelGradients(inPlace ? values + rows[0] : base.data(), gradients);
+    const bool together = gradientsOnThreads = ParallelGradients(inPlace ? inPlace : base.data(), gradients);
     if (inPlace && !together &&
         std::find(derivativeSeries.begin(), derivativeSeries.end(), nullptr) != derivativeSeries.end())
         Contributions(base);

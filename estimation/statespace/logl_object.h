@@ -223,6 +223,9 @@ private:
     // The written series at rows first to before last into a kept pass's
     // values.
     void KeepRows(double* values, size_t first, size_t last) const;
+    // Where the sample's rows of target lie one after another in its data,
+    // the first of them; nullptr for a sample with gaps or rows past its end.
+    double* RowsInPlace(nvMatrix* target) const;
     // The step of coefficient i's numeric derivative at its present value.
     double DerivativeStep(int i) const;
     // The rows of the numeric coefficients' derivatives from passes on
