@@ -157,8 +157,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The range entry over the observations whose reads all exist, call by
     // call as an assignment makes them: each stops after an observation
     // that leaves an error, and must have stopped where the interpreter's
-    // first error is.
-    if (eq.native->range) {
+    // first error is. Then once more one observation at a time, as for a
+    // recursion (the scalar loop at every observation).
+    for (int sequential = 0; sequential < 2 && eq.native->range; ++sequential) {
+        eq.native->bindings.sequential = sequential;
         const int low = std::max(0, -eq.native->smallestLag);
         const int high = eq.observationLimit - 1 - std::max(0, eq.native->largestLag);
         std::vector<double> out(static_cast<size_t>(kPage), 0.0);

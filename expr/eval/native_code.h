@@ -32,6 +32,13 @@ struct NativeBindings {
     // target anyway, instead of in a pass of its own. Set by the caller
     // around such a run; the packed loop never runs then.
     double* saved = nullptr;
+    // The evaluation of one observation with every rule of the interpreter,
+    // which the range entry's quick loop hands an observation to when its
+    // one test finds something out of the ordinary (an NA, an infinity, a
+    // zero divisor): the code's own main entry where it is written apart
+    // from the range entry, else the interpreter. Set when the code is
+    // installed.
+    RPNEvaluator fallback = nullptr;
 };
 
 // The last operands of an elementary function whose operands do not change

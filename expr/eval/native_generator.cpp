@@ -195,8 +195,17 @@ public:
         const std::vector<int32_t>& code = eq_.code;
         const int end = code[0];
         std::vector<char> used(eq_.series.size(), 0);
-        for (int pc = kCodeHeaderWords; pc < end; pc += 1 + OperandWordCount(code[pc])) {
+        quickForm_ = eq_.targetKind != kTargetAlphaSeries;
+        int previous = -1;
+        for (int pc = kCodeHeaderWords; pc < end; previous = pc, pc += 1 + OperandWordCount(code[pc])) {
             const int32_t op = code[pc];
+            if (!HasQuickForm(op)) {
+                // A power has one only as the square the body writes as a
+                // product.
+                const bool square = op == OP_POW && previous >= 0 && code[previous] == OP_PUSH_CONST &&
+                                    ReadInlineDouble(&code[previous + 1]) == 2.0;
+                if (!square) quickForm_ = false;
+            }
             if (IsInlineSeriesLoad(op)) {
                 int32_t slots[2];
                 const int n = LoadedSlots(&code[pc], slots);
@@ -212,6 +221,8 @@ public:
             if (used[s]) usedSlots_.push_back(static_cast<int>(s));
     }
     bool GeneralCalls() const { return generalCalls_; }
+    // Whether the body has a quick form (see EmitQuickBody).
+    bool QuickForm() const { return quickForm_ && !generalCalls_; }
 
     // Loads the base pointers once: the bindings, the series pointers, the
     // coefficient and scalar tables.
@@ -364,37 +375,7 @@ public:
         if (generalCalls_)
             Invoke(reinterpret_cast<const void*>(&RPNBeginEvaluation), FuncSignatureT<void, RPNequation*>(CallConvId::kHost),
                    {eqReg_}, Operand());
-        const std::vector<int32_t>& code = eq_.code;
-        const int end = code[0];
-        int pc = kCodeHeaderWords;
-        while (pc < end) {
-            if (ErrorPending()) return false;
-            const int32_t op = code[pc];
-            int next = pc + 1 + OperandWordCount(op);
-            if (op == OP_PUSH_CONST && next < end && code[next] == OP_POW && ReadInlineDouble(&code[pc + 1]) == 2.0) {
-                // x^2 is one product, as the interpreter's power takes it
-                // (NA for an NA base, infinities included).
-                const bool invariant = TopInvariant(1);
-                x86::Xmm a = Pop();
-                x86::Xmm number = NumberMask(a);
-                cc_.mulsd(a, a);
-                Push(SelectOrNA(number, a), invariant);
-                pc = next + 1;
-                continue;
-            }
-            if (op == OP_PUSH_CONST && next < end && code[next] == OP_DIV) {
-                const double divisor = ReadInlineDouble(&code[pc + 1]);
-                if (divisor != 0 && std::isfinite(divisor)) {
-                    const bool invariant = TopInvariant(1);
-                    Push(DivideByConstant(Pop(), divisor), invariant);
-                    pc = next + 1;
-                    continue;
-                }
-            }
-            if (!Translate(&code[pc], pc)) return false;
-            pc = next;
-        }
-        if (ErrorPending()) return false;
+        if (!TranslateCode()) return false;
         if (eq_.targetKind == kTargetAlphaSeries) {
             Flush(static_cast<int>(stack_.size()));
             x86::Gp cell = CellAddress(static_cast<int>(stack_.size()));
@@ -424,11 +405,146 @@ public:
         return !Failed();
     }
 
+    // The quick form of the body at t, for a loop that runs many
+    // observations: every step is the plain machine operation, with none of
+    // the tests for NA, infinities and zero divisors that the interpreter's
+    // rules need at each step. Those rules differ from the machine's only
+    // where some value is not a number (NA, an infinity): the machine's
+    // arithmetic carries such a value on into the result, so one test of the
+    // result finds it, except where a step would hide it (a comparison, a
+    // logical operator, @RECODE, a divisor). The values those steps take
+    // are summed into one register beside the result, and the one test at
+    // the end is of the sum and the result: when it fails (or a logarithm's
+    // argument is out of its range) the code jumps to bail having changed
+    // nothing, and the caller evaluates the observation again with every
+    // rule. A sum that overflows only sends an observation of numbers there
+    // too. With the test passed, every value of the evaluation was a number,
+    // and a number step by step is what the interpreter gives; no error is
+    // raised on this road. Only for formulas of QuickForm.
+    bool EmitQuickBody(const Operand& eq, x86::Gp t32, x86::Gp t64, x86::Xmm result, Label bail) {
+        eqReg_ = eq;
+        t32_ = t32;
+        t64_ = t64;
+        refused_ = bail;
+        bail_ = bail;
+        quick_ = true;
+        watchedValid_ = false;
+        stack_.clear();
+        const bool translated = TranslateCode();
+        quick_ = false;
+        if (!translated) return false;
+        if (stack_.size() != 1) {
+            SetErrorWithChars(::kErrorInternal, "", "invalid opcode");
+            return false;
+        }
+        const bool known = stack_.back().number;
+        x86::Xmm r = Pop();
+        cc_.movapd(result, r);
+        Drop(r);
+        if (!known) Watch(result);
+        if (watchedValid_) {
+            // Zero for a sum that is a number, NaN for any other.
+            cc_.mulsd(watched_, Zero());
+            cc_.ucomisd(watched_, watched_);
+            cc_.jp(bail);
+            Drop(watched_);
+            watchedValid_ = false;
+        }
+        return !Failed();
+    }
+
     void LoadConstant(x86::Xmm into, double value) { cc_.movsd(into, DoubleConst(value)); }
     // Whether a translation through the assembler ran out of registers.
     bool Failed() const { return direct_ && direct_->failed; }
 
 private:
+    // The walk over the code that both bodies share, leaving the result on
+    // the stack.
+    bool TranslateCode() {
+        const std::vector<int32_t>& code = eq_.code;
+        const int end = code[0];
+        int pc = kCodeHeaderWords;
+        while (pc < end) {
+            if (ErrorPending()) return false;
+            const int32_t op = code[pc];
+            int next = pc + 1 + OperandWordCount(op);
+            if (op == OP_PUSH_CONST && next < end && code[next] == OP_POW && ReadInlineDouble(&code[pc + 1]) == 2.0) {
+                // x^2 is one product, as the interpreter's power takes it
+                // (NA for an NA base, infinities included).
+                const bool invariant = TopInvariant(1);
+                x86::Xmm a = Pop();
+                if (quick_) {
+                    cc_.mulsd(a, a);
+                    Push(a, invariant);
+                } else {
+                    x86::Xmm number = NumberMask(a);
+                    cc_.mulsd(a, a);
+                    Push(SelectOrNA(number, a), invariant);
+                }
+                pc = next + 1;
+                continue;
+            }
+            if (op == OP_PUSH_CONST && next < end && code[next] == OP_DIV) {
+                const double divisor = ReadInlineDouble(&code[pc + 1]);
+                if (divisor != 0 && std::isfinite(divisor)) {
+                    const bool invariant = TopInvariant(1);
+                    if (quick_) {
+                        x86::Xmm a = Pop();
+                        cc_.divsd(a, DoubleConst(divisor));
+                        Push(a, invariant);
+                    } else {
+                        Push(DivideByConstant(Pop(), divisor), invariant);
+                    }
+                    pc = next + 1;
+                    continue;
+                }
+            }
+            if (!Translate(&code[pc], pc)) return false;
+            pc = next;
+        }
+        return !ErrorPending();
+    }
+
+    // The instructions with a quick form (see EmitQuickBody): those whose
+    // machine operation carries a value that is not a number on into its
+    // result, and those whose operands can be summed for the end's test.
+    // Calls that can raise an error (powers, square roots, exponentials,
+    // the function table) have none, nor have the temporaries: a register
+    // stored by an evaluation that then leaves would be read by the full
+    // evaluation in place of the value an earlier observation left there.
+    static bool HasQuickForm(int32_t op) {
+        switch (op) {
+        case OP_PUSH_SERIES: case OP_MULADD_SERIES: case OP_PUSH_LOG_SERIES: case OP_ADD_SERIES:
+        case OP_MUL_SERIES: case OP_DIV_SERIES: case OP_PUSH_COEF: case OP_PUSH_SCALAR: case OP_PUSH_CONST:
+        case OP_MUL_CONST: case OP_ADD_COEF_TIMES_SERIES: case OP_ADD_SCALAR_TIMES_SERIES: case OP_OBSNUM:
+        case OP_NEG: case OP_LOG: case OP_ABS: case OP_ADD: case OP_SUB: case OP_RSUB: case OP_MUL: case OP_DIV:
+        case OP_RDIV: case OP_MULADD: case OP_NOT: case OP_AND: case OP_OR: case OP_EQ: case OP_NE: case OP_GT:
+        case OP_LT: case OP_GE: case OP_LE: case OP_EQNA: case OP_NEQNA: case OP_RECODE: case OP_END:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // A value a step of the quick body would hide joins the sum tested at
+    // the end; past the test it is a number.
+    void Watch(x86::Xmm x) {
+        if (!watchedValid_) {
+            watched_ = Copy(x);
+            watchedValid_ = true;
+            return;
+        }
+        cc_.addsd(watched_, x);
+    }
+    // The top of the stack for a step that hides it: watched unless it is
+    // known to be a number.
+    x86::Xmm PopWatched() {
+        const bool known = !stack_.empty() && stack_.back().number;
+        x86::Xmm x = Pop();
+        if (!known) Watch(x);
+        return x;
+    }
+    void PushNumber(x86::Xmm x) { stack_.push_back({true, x, false, 0, false, true}); }
     // An entry is a register, a cell of the frame, or a constant not yet
     // loaded (it takes a register only where it is used).
     // An invariant entry is computed from coefficients, scalars and
@@ -439,6 +555,8 @@ private:
         bool constant = false;
         double value = 0;
         bool invariant = false;
+        // Known to be a number (finite) wherever the quick body goes on.
+        bool number = false;
     };
 
     static bool IsInline(int32_t op) {
@@ -470,7 +588,7 @@ private:
 
     void Push(x86::Xmm x, bool invariant = false) { stack_.push_back({true, x, false, 0, invariant}); }
     void PushCell() { stack_.push_back({false, x86::Xmm()}); }
-    void PushConstant(double value) { stack_.push_back({false, x86::Xmm(), true, value, true}); }
+    void PushConstant(double value) { stack_.push_back({false, x86::Xmm(), true, value, true, std::isfinite(value)}); }
     // Whether the top n entries are all invariant.
     bool TopInvariant(size_t n) const {
         if (stack_.size() < n) return false;
@@ -674,17 +792,21 @@ private:
     x86::Xmm Log(x86::Xmm a) {
         Label slow = cc_.newLabel(), done = cc_.newLabel();
         x86::Xmm r = Fresh();
+        // The quick body leaves every other argument to the full rules.
+        const Label other = quick_ ? bail_ : slow;
         cc_.ucomisd(a, Zero());
-        cc_.jbe(slow);
+        cc_.jbe(other);
         cc_.ucomisd(a, DoubleConst(std::numeric_limits<double>::max()));
-        cc_.ja(slow);
+        cc_.ja(other);
         double (*const libraryLog)(double) = &::log;
         Invoke(reinterpret_cast<const void*>(libraryLog), FuncSignatureT<double, double>(CallConvId::kHost), {a}, r,
                Bit(a));
-        cc_.jmp(done);
-        cc_.bind(slow);
-        Invoke(reinterpret_cast<const void*>(&FormulaLog), FuncSignatureT<double, double>(CallConvId::kHost), {a}, r,
-               Bit(a));
+        if (!quick_) {
+            cc_.jmp(done);
+            cc_.bind(slow);
+            Invoke(reinterpret_cast<const void*>(&FormulaLog), FuncSignatureT<double, double>(CallConvId::kHost), {a},
+                   r, Bit(a));
+        }
         cc_.bind(done);
         Drop(a);
         return r;
@@ -827,6 +949,14 @@ private:
         return r;
     }
 
+    // a / b in the quick body, b watched: a zero divisor gives an infinity
+    // or NaN, which the end's test finds.
+    x86::Xmm QuickDivide(x86::Xmm a, x86::Xmm b) {
+        cc_.divsd(a, b);
+        Drop(b);
+        return a;
+    }
+
     // a divided by a finite, non-zero constant: NA for an NA a.
     x86::Xmm DivideByConstant(x86::Xmm a, double divisor) {
         x86::Xmm number = NumberMask(a);
@@ -956,6 +1086,17 @@ private:
         return z;
     }
 
+    // cmpsd's predicate for a comparison of two numbers.
+    static int ComparisonPredicate(int32_t op) {
+        switch (op) {
+        case OP_EQ: return 0;
+        case OP_NE: return 4;
+        case OP_GT: return 6;
+        case OP_LT: return 1;
+        case OP_GE: return 5;
+        default: return 2;
+        }
+    }
     x86::Xmm Compare(int32_t op, x86::Xmm a, x86::Xmm b) {
         x86::Xmm valid = NumberMask(a);
         x86::Xmm finiteB = NumberMask(b);
@@ -963,16 +1104,7 @@ private:
         Drop(finiteB);
         // Both are numbers where the result counts: the ordered predicates.
         x86::Xmm c = a;
-        int predicate = 0;
-        switch (op) {
-        case OP_EQ: predicate = 0; break;
-        case OP_NE: predicate = 4; break;
-        case OP_GT: predicate = 6; break;
-        case OP_LT: predicate = 1; break;
-        case OP_GE: predicate = 5; break;
-        default: predicate = 2; break;
-        }
-        cc_.cmpsd(c, b, imm(predicate));
+        cc_.cmpsd(c, b, imm(ComparisonPredicate(op)));
         Drop(b);
         return SelectOrNA(valid, OneWhere(c));
     }
@@ -1000,6 +1132,19 @@ private:
         Drop(b);
         x86::Xmm undecided = SelectOrNA(valid, Constant(isAnd ? 1.0 : 0.0));
         return Select(da, Constant(isAnd ? 0.0 : 1.0), undecided);
+    }
+
+    // AND and OR of two numbers: 1 where both (AND) or either (OR) are
+    // non-zero, else 0.
+    x86::Xmm QuickLogical(bool isAnd, x86::Xmm a, x86::Xmm b) {
+        x86::Xmm za = ZeroMask(a), zb = ZeroMask(b);
+        Drop(a);
+        Drop(b);
+        if (isAnd) cc_.orpd(za, zb);
+        else cc_.andpd(za, zb);
+        Drop(zb);
+        cc_.andnpd(za, Pair(0x3FF0000000000000ULL));
+        return za;
     }
 
     x86::Xmm Not(x86::Xmm a) {
@@ -1146,7 +1291,13 @@ private:
         }
         case OP_DIV_SERIES: {
             x86::Xmm a = Pop();
-            Push(Divide(a, LoadSeries(at[1])));
+            x86::Xmm x = LoadSeries(at[1]);
+            if (quick_) {
+                Watch(x);
+                Push(QuickDivide(a, x));
+            } else {
+                Push(Divide(a, x));
+            }
             return true;
         }
         case OP_PUSH_COEF:
@@ -1245,7 +1396,9 @@ private:
                 return Call1(op == OP_SQR ? reinterpret_cast<const void*>(&FormulaSqrt)
                                           : reinterpret_cast<const void*>(&FormulaExp), a);
             };
-            Push(invariant ? Remembered(codeIndex, a, x86::Xmm(), compute) : compute(), invariant);
+            // The quick body's logarithm leaves it at once for an argument
+            // out of range, so it remembers nothing.
+            Push(invariant && !quick_ ? Remembered(codeIndex, a, x86::Xmm(), compute) : compute(), invariant);
             return true;
         }
         case OP_ADD: case OP_SUB: case OP_RSUB: case OP_MUL: {
@@ -1278,6 +1431,12 @@ private:
             // Recomputed at every observation: a division by zero raises
             // its error at each.
             const bool invariant = TopInvariant(2);
+            if (quick_) {
+                x86::Xmm b = op == OP_DIV ? PopWatched() : Pop();
+                x86::Xmm a = op == OP_RDIV ? PopWatched() : Pop();
+                Push(op == OP_DIV ? QuickDivide(a, b) : QuickDivide(b, a), invariant);
+                return true;
+            }
             x86::Xmm b = Pop();
             x86::Xmm a = Pop();
             Push(op == OP_DIV ? Divide(a, b) : Divide(b, a), invariant);
@@ -1304,27 +1463,70 @@ private:
             return true;
         }
         case OP_NOT:
+            if (quick_) {
+                x86::Xmm a = PopWatched();
+                x86::Xmm zero = ZeroMask(a);
+                Drop(a);
+                PushNumber(OneWhere(zero));
+                return true;
+            }
             Push(Not(Pop()));
             return true;
         case OP_AND: case OP_OR: {
+            if (quick_) {
+                x86::Xmm b = PopWatched();
+                x86::Xmm a = PopWatched();
+                PushNumber(QuickLogical(op == OP_AND, a, b));
+                return true;
+            }
             x86::Xmm b = Pop();
             x86::Xmm a = Pop();
             Push(Logical(op == OP_AND, a, b));
             return true;
         }
         case OP_EQ: case OP_NE: case OP_GT: case OP_LT: case OP_GE: case OP_LE: {
+            if (quick_) {
+                x86::Xmm b = PopWatched();
+                x86::Xmm a = PopWatched();
+                cc_.cmpsd(a, b, imm(ComparisonPredicate(op)));
+                Drop(b);
+                PushNumber(OneWhere(a));
+                return true;
+            }
             x86::Xmm b = Pop();
             x86::Xmm a = Pop();
             Push(Compare(op, a, b));
             return true;
         }
         case OP_EQNA: case OP_NEQNA: {
+            if (quick_) {
+                // Two numbers: NA equals NA only on the full road.
+                x86::Xmm b = PopWatched();
+                x86::Xmm a = PopWatched();
+                cc_.cmpsd(a, b, imm(0));
+                Drop(b);
+                if (op == OP_EQNA) PushNumber(OneWhere(a));
+                else {
+                    cc_.andnpd(a, Pair(0x3FF0000000000000ULL));
+                    PushNumber(a);
+                }
+                return true;
+            }
             x86::Xmm b = Pop();
             x86::Xmm a = Pop();
             Push(EqualNA(op == OP_EQNA, a, b));
             return true;
         }
         case OP_RECODE: {
+            if (quick_) {
+                x86::Xmm b = PopWatched();
+                x86::Xmm a = PopWatched();
+                x86::Xmm c = PopWatched();
+                x86::Xmm zero = ZeroMask(c);
+                Drop(c);
+                PushNumber(Select(zero, b, a));
+                return true;
+            }
             x86::Xmm b = Pop();
             x86::Xmm a = Pop();
             x86::Xmm c = Pop();
@@ -1354,6 +1556,13 @@ private:
     RPNequation& eq_;
     NativeCode& native_;
     bool generalCalls_ = false;
+    bool quickForm_ = false;
+    // While the quick body is translated: where it leaves, and the sum of
+    // the values it watches (see EmitQuickBody).
+    bool quick_ = false;
+    Label bail_;
+    x86::Xmm watched_;
+    bool watchedValid_ = false;
     bool coefficients_ = false;
     bool scalars_ = false;
     std::vector<int> usedSlots_;
@@ -1606,15 +1815,71 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
         translator.Forward(false);
         return true;
     };
+    // The quick form of the same loop (see EmitQuickBody): an observation
+    // whose one test fails goes to the bindings' fallback, which gives it
+    // every rule of the interpreter, and is stored as any other. The quick
+    // body raises no error, so only the start (an error pending when the
+    // loop is entered, which the fallback answers with NA) and the fallback
+    // can leave one.
+    auto quickLoop = [&](bool forwarded) {
+        Label top = cc.newLabel(), bail = cc.newLabel(), atStart = cc.newLabel();
+        translator.Forward(forwarded);
+        auto keep = [&] {
+            Label unsaved = cc.newLabel();
+            x86::Gp old = NewRegister<x86::Gp>(cc, TypeId::kUInt64);
+            cc.test(saved, saved);
+            cc.jz(unsaved);
+            cc.mov(old, x86::qword_ptr(base, t64, 3));
+            cc.movnti(x86::qword_ptr(saved, t64, 3), old);
+            cc.bind(unsaved);
+        };
+        cc.cmp(t64, limit);
+        cc.jg(finished);
+        cc.cmp(x86::dword_ptr(translator.ErrorCodeAddress()), 0);
+        cc.jne(atStart);
+        cc.bind(top);
+        keep();
+        if (!translator.EmitQuickBody(eqReg, t, t64, result, bail)) return false;
+        cc.movsd(x86::qword_ptr(base, t64, 3), result);
+        if (forwarded) translator.KeepPrevious(result);
+        cc.inc(t64);
+        cc.cmp(t64, limit);
+        cc.jle(top);
+        cc.jmp(finished);
+        cc.bind(atStart);
+        keep();
+        cc.bind(bail);
+        {
+            x86::Gp fallback = NewRegister<x86::Gp>(cc, TypeId::kUIntPtr);
+            cc.mov(fallback, x86::qword_ptr(translator.BindingsAddress(), offsetof(NativeBindings, fallback)));
+            InvokeNode* call;
+            cc.invoke(&call, fallback, FuncSignatureT<double, RPNequation*, int>(CallConvId::kHost));
+            call->setArg(0, eqReg);
+            call->setArg(1, t);
+            call->setRet(0, result);
+        }
+        cc.movsd(x86::qword_ptr(base, t64, 3), result);
+        if (forwarded) translator.KeepPrevious(result);
+        cc.inc(t64);
+        cc.cmp(x86::dword_ptr(translator.ErrorCodeAddress()), 0);
+        cc.jne(stop);
+        cc.cmp(t64, limit);
+        cc.jle(top);
+        cc.jmp(finished);
+        translator.Forward(false);
+        return true;
+    };
+    const bool quick = translator.QuickForm();
+    auto loopOf = [&](bool forwarded) { return quick ? quickLoop(forwarded) : scalarLoop(forwarded); };
     // The scalar loop starts here, after the observations stored by the
     // caller or by the packed groups.
     if (forwarding) {
         translator.JumpUnlessForwarding(loop);
         translator.LoadPrevious(base);
-        if (!scalarLoop(true)) return false;
+        if (!loopOf(true)) return false;
     }
     cc.bind(loop);
-    if (!scalarLoop(false)) return false;
+    if (!loopOf(false)) return false;
     cc.bind(stop);
     cc.ret(t);
     cc.bind(finished);
@@ -1752,7 +2017,7 @@ bool EmitMainDirect(x86::Assembler& a, DirectFrame& frame, RPNequation& eq, Nati
 // its registers suffice, else a call of the range entry for the one
 // observation. The code's constants for the assembler follow it.
 Label EmitMainOfRange(x86::Assembler& a, Workspace& workspace, RPNequation& eq, NativeCode& native, Label rangeEntry,
-                      DirectFrame* rangeFrame) {
+                      DirectFrame* rangeFrame, bool* apart) {
     DirectFrame frame;
     if (rangeFrame) {
         frame.constants = rangeFrame->constants;
@@ -1764,7 +2029,8 @@ Label EmitMainOfRange(x86::Assembler& a, Workspace& workspace, RPNequation& eq, 
         frame.constantLabel = a.newLabel();
     }
     Label main;
-    if (!EmitMainDirect(a, frame, eq, native, &main)) main = EmitMainThroughRange(a, rangeEntry);
+    *apart = EmitMainDirect(a, frame, eq, native, &main);
+    if (!*apart) main = EmitMainThroughRange(a, rangeEntry);
     a.embedConstPool(frame.constantLabel, *frame.constants);
     return main;
 }
@@ -1794,7 +2060,7 @@ std::unique_ptr<NativeCode> Failed(Error error) {
 // Copies the finished code into an executable block of the runtime and
 // points the entries at it.
 std::unique_ptr<NativeCode> Install(std::unique_ptr<NativeCode> native, CodeHolder& code, const Label& rangeLabel,
-                                    const Label& mainLabel, const Label& checkingLabel) {
+                                    const Label& mainLabel, const Label& checkingLabel, bool mainApart) {
     void* block = nullptr;
     const Error added = Runtime().add(&block, &code);
     if (added != kErrorOk || !block) return Failed(added != kErrorOk ? added : asmjit::kErrorOutOfMemory);
@@ -1805,6 +2071,8 @@ std::unique_ptr<NativeCode> Install(std::unique_ptr<NativeCode> native, CodeHold
     native->checking = reinterpret_cast<RPNEvaluator>(start + code.labelOffsetFromBase(checkingLabel));
     if (rangeLabel.isValid())
         native->range = reinterpret_cast<RPNRangeEvaluator>(start + code.labelOffsetFromBase(rangeLabel));
+    // A main entry that runs through the range entry would come back to it.
+    native->bindings.fallback = mainApart ? native->main : &RPNEvaluate;
     if (!native->checking) return nullptr;
     return native;
 }
@@ -1862,12 +2130,13 @@ std::unique_ptr<NativeCode> GenerateNativeCode(RPNequation& eq) {
         const bool written = EmitRangeDirect(assembler, frame, eq, *native, &rangeLabel);
         if (ErrorPending()) return nullptr;
         if (written && handler.error == kErrorOk) {
-            const Label mainLabel = EmitMainOfRange(assembler, workspace, eq, *native, rangeLabel, &frame);
+            bool mainApart = false;
+            const Label mainLabel = EmitMainOfRange(assembler, workspace, eq, *native, rangeLabel, &frame, &mainApart);
             if (ErrorPending()) return nullptr;
             const Label checkingLabel = EmitChecking(assembler, *native, mainLabel);
             if (handler.error != kErrorOk) return Failed(handler.error);
             native->packedLanes = 1;
-            return Install(std::move(native), code, rangeLabel, mainLabel, checkingLabel);
+            return Install(std::move(native), code, rangeLabel, mainLabel, checkingLabel, mainApart);
         }
         if (handler.error == asmjit::kErrorOutOfMemory) return Failed(handler.error);
         // Out of registers: the compiler translates it, from a clean holder.
@@ -1891,12 +2160,14 @@ std::unique_ptr<NativeCode> GenerateNativeCode(RPNequation& eq) {
     // The two fixed entries follow the compiled functions.
     if (code.attach(&assembler) != kErrorOk) return Failed(handler.error);
     const Label rangeLabel = rangeFunction ? rangeFunction->label() : Label();
-    const Label mainLabel =
-        rangeFunction ? EmitMainOfRange(assembler, workspace, eq, *native, rangeLabel, nullptr) : mainFunction->label();
+    bool mainApart = !rangeFunction;
+    const Label mainLabel = rangeFunction
+                                ? EmitMainOfRange(assembler, workspace, eq, *native, rangeLabel, nullptr, &mainApart)
+                                : mainFunction->label();
     if (ErrorPending()) return nullptr;
     const Label checkingLabel = EmitChecking(assembler, *native, mainLabel);
     if (handler.error != kErrorOk) return Failed(handler.error);
-    return Install(std::move(native), code, rangeLabel, mainLabel, checkingLabel);
+    return Install(std::move(native), code, rangeLabel, mainLabel, checkingLabel, mainApart);
 }
 
 #else

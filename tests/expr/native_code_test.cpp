@@ -94,6 +94,8 @@ const char* const kFormulas[] = {
     "X*Y+(X*Z+(Y*Z+(X*X+(Y*Y+(Z*Z+(X*Y+(Y*Z+(X*Z+Y))))))))",
     // Twenty values deep, calls among them: more values than registers.
     "X+(Y*(Z-(LOG(X)/(Y+(Z*(EXP(Y)-(X+(Y(-1)*(Z/(X+(SQR(X)-(Y*(Z+(X/(Y-(Z*(X(1)+(Y-(Z*(X*Y))))))))))))))))))))",
+    // Nineteen values deep without calls: the quick loop's sum among them.
+    "X+(Y*(Z-(X/(Y+(Z*(X-(Y+(Z/(X+(Y-(Z*(X+(Y/(Z-(X*(Y+(Z-(X*Y>0))))))))))))))))))",
     "1+X*(-0.5+X*(0.25+X*(-0.125+X*(0.0625+X*(-0.03125+X*(0.015625+X*(-0.0078125+X*(0.00390625+X*(-0.001953125)))))))))",
     "@SIN(X)+@COS(Y)",
     "@ATAN(X)-@FLOOR(Y)+@CEILING(Z)",
@@ -375,14 +377,19 @@ TEST_F(NativeFormulaCode, TheRangeEntryStopsAfterAnObservationThatFails) {
 // end anywhere up to the first and the last observation the lags allow: the
 // bits of every observation, where each call stops and the error it leaves.
 // A run goes on after the observation that stopped it, as an assignment
-// does. The data's NA, zeros and infinities fall inside packed groups.
+// does. The data's NA, zeros and infinities fall inside packed groups. Told
+// to take the observations one at a time in order (as for a recursion),
+// the entry runs every observation through its scalar loop, whose quick
+// body leaves the observations with a value that is not a number to the
+// full rules.
 TEST_F(NativeFormulaCode, TheRangeEntryGivesTheInterpretersBitsInEveryWidth) {
     struct Run {
         int first, last;
     };
     std::mt19937 generator(116);
+    for (int sequential : {0, 1})
     for (int lanes : {1, 2, 4}) {
-        SCOPED_TRACE("lanes " + std::to_string(lanes));
+        SCOPED_TRACE("lanes " + std::to_string(lanes) + (sequential ? ", one at a time" : ""));
         SetNativePackedLanes(lanes);
         for (const char* text : kFormulas) {
             SCOPED_TRACE(text);
@@ -401,6 +408,7 @@ TEST_F(NativeFormulaCode, TheRangeEntryGivesTheInterpretersBitsInEveryWidth) {
                 }
             }
             eq.SelectEvaluator(false);
+            eq.native->bindings.sequential = sequential;
             const int low = std::max(0, -eq.native->smallestLag);
             const int high = kObservations - 1 - std::max(0, eq.native->largestLag);
             std::vector<Run> runs = {{low, high}, {low, low}, {low, low + 2}, {low + 1, low + 4},
