@@ -433,7 +433,7 @@ public:
         const bool translated = TranslateCode();
         quick_ = false;
         if (!translated) return false;
-        if (stack_.size() != 1) {
+        if (stack_.empty()) {
             SetErrorWithChars(::kErrorInternal, "", "invalid opcode");
             return false;
         }
@@ -442,6 +442,8 @@ public:
         cc_.movapd(result, r);
         Drop(r);
         if (!known) Watch(result);
+        // Values left below the result count as hidden ones.
+        while (!stack_.empty()) Drop(PopWatched());
         if (watchedValid_) {
             // Zero for a sum that is a number, NaN for any other.
             cc_.mulsd(watched_, Zero());
