@@ -364,11 +364,7 @@ public:
     // through, so that the caller tests for a pending error on that road
     // alone.
     bool EmitBody(const Operand& eq, x86::Gp t32, x86::Gp t64, x86::Xmm result, Label refused, Label fast = Label()) {
-        eqReg_ = eq;
-        t32_ = t32;
-        t64_ = t64;
-        refused_ = refused;
-        stack_.clear();
+        Start(eq, t32, t64, refused);
         // Only the general dispatch's instructions read what the start
         // resets (the text ring, the draw cursor, the last text result);
         // numeric bodies see their arguments alone.
@@ -422,14 +418,10 @@ public:
     // and a number step by step is what the interpreter gives; no error is
     // raised on this road. Only for formulas of QuickForm.
     bool EmitQuickBody(const Operand& eq, x86::Gp t32, x86::Gp t64, x86::Xmm result, Label bail) {
-        eqReg_ = eq;
-        t32_ = t32;
-        t64_ = t64;
-        refused_ = bail;
+        Start(eq, t32, t64, bail);
         bail_ = bail;
         quick_ = true;
         watchedValid_ = false;
-        stack_.clear();
         const bool translated = TranslateCode();
         quick_ = false;
         if (!translated) return false;
@@ -460,6 +452,15 @@ public:
     bool Failed() const { return direct_ && direct_->failed; }
 
 private:
+    // The start of a body: its formula, observation and refusal, an empty
+    // stack.
+    void Start(const Operand& eq, x86::Gp t32, x86::Gp t64, Label refused) {
+        eqReg_ = eq;
+        t32_ = t32;
+        t64_ = t64;
+        refused_ = refused;
+        stack_.clear();
+    }
     // The walk over the code that both bodies share, leaving the result on
     // the stack.
     bool TranslateCode() {
@@ -1783,21 +1784,23 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
     // Where the loop keeps the values it overwrites (see NativeBindings).
     x86::Gp saved = NewRegister<x86::Gp>(cc, TypeId::kUIntPtr);
     cc.mov(saved, x86::qword_ptr(translator.BindingsAddress(), offsetof(NativeBindings, saved)));
+    // The value at t before its store, kept where the caller asks.
+    auto keepOld = [&] {
+        Label unsaved = cc.newLabel();
+        x86::Gp old = NewRegister<x86::Gp>(cc, TypeId::kUInt64);
+        cc.test(saved, saved);
+        cc.jz(unsaved);
+        cc.mov(old, x86::qword_ptr(base, t64, 3));
+        cc.movnti(x86::qword_ptr(saved, t64, 3), old);
+        cc.bind(unsaved);
+    };
     auto scalarLoop = [&](bool forwarded) {
         Label next = cc.newLabel(), fast = cc.newLabel(), kept = cc.newLabel(), failed = cc.newLabel();
         translator.Forward(forwarded);
         cc.bind(next);
         cc.cmp(t64, limit);
         cc.jg(finished);
-        {
-            Label unsaved = cc.newLabel();
-            x86::Gp old = NewRegister<x86::Gp>(cc, TypeId::kUInt64);
-            cc.test(saved, saved);
-            cc.jz(unsaved);
-            cc.mov(old, x86::qword_ptr(base, t64, 3));
-            cc.movnti(x86::qword_ptr(saved, t64, 3), old);
-            cc.bind(unsaved);
-        }
+        keepOld();
         if (!translator.EmitBody(eqReg, t, t64, result, failed, fast)) return false;
         cc.jmp(kept);
         cc.bind(fast);
@@ -1826,21 +1829,12 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
     auto quickLoop = [&](bool forwarded) {
         Label top = cc.newLabel(), bail = cc.newLabel(), atStart = cc.newLabel();
         translator.Forward(forwarded);
-        auto keep = [&] {
-            Label unsaved = cc.newLabel();
-            x86::Gp old = NewRegister<x86::Gp>(cc, TypeId::kUInt64);
-            cc.test(saved, saved);
-            cc.jz(unsaved);
-            cc.mov(old, x86::qword_ptr(base, t64, 3));
-            cc.movnti(x86::qword_ptr(saved, t64, 3), old);
-            cc.bind(unsaved);
-        };
         cc.cmp(t64, limit);
         cc.jg(finished);
         cc.cmp(x86::dword_ptr(translator.ErrorCodeAddress()), 0);
         cc.jne(atStart);
         cc.bind(top);
-        keep();
+        keepOld();
         if (!translator.EmitQuickBody(eqReg, t, t64, result, bail)) return false;
         cc.movsd(x86::qword_ptr(base, t64, 3), result);
         if (forwarded) translator.KeepPrevious(result);
@@ -1849,7 +1843,7 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
         cc.jle(top);
         cc.jmp(finished);
         cc.bind(atStart);
-        keep();
+        keepOld();
         cc.bind(bail);
         {
             x86::Gp fallback = NewRegister<x86::Gp>(cc, TypeId::kUIntPtr);
