@@ -43,4 +43,23 @@ stom(l, vl)
 !l = vl(2)
 !m = vl(3)
 shell echo {!k} {!l} {!m}
+' A recursion of comparisons and @RECODE runs an observation at a time in
+' plain machine steps; the observations with an NA among their values are
+' evaluated again with every rule. r(1) = 0, then r = 0.5*r(-1) + 1, so
+' r(t) = 2 - 2^(2-t): r(2) = 1, r(9) = 1.9921875; r is NA at 10 (w is), 3 at
+' 11 (the NA of r(10) is in the branch not taken), then 2.5 at 12, 2.25 at
+' 13, and 2 to the last digit at 5000.
+series r = 0
+smpl 2 5000
+series r = @recode(w > 0, @recode(x = 11, 3, 0.5*r(-1) + 1), 0)
+smpl @all
+stom(r, vr)
+!n = vr(2)
+!o = vr(9)
+!p = @isna(vr(10))
+!q = vr(11)
+!r = vr(12)
+!s = vr(13)
+!t = vr(5000)
+shell echo {!n} {!o} {!p} {!q} {!r} {!s} {!t}
 series q = 1/(x - 3)
