@@ -4,6 +4,7 @@
 // derivatives by observation, and one estimation through the shared
 // iterative optimiser.
 #include <algorithm>
+#include <numeric>
 #include <cctype>
 #include <cfloat>
 #include <cmath>
@@ -763,7 +764,7 @@ bool MLEobjHandler::EvaluateOnThreads(bool keep) {
     if (!lanes) return false;
     const int count = object.Equations().Count();
     std::vector<int> all(static_cast<size_t>(count));
-    for (int f = 0; f < count; ++f) all[static_cast<size_t>(f)] = f;
+    std::iota(all.begin(), all.end(), 0);
     // The threads keep the pass too, each its own rows, so that keeping it
     // takes no sweep of the page after the pass.
     double* kept = keep && repeatable_ ? KeepSlot().values.data() : nullptr;
@@ -802,7 +803,7 @@ bool MLEobjHandler::ParallelGradients(const double* base, std::vector<double>& g
     if (!movedPlanned_) PlanMovedFormulas();
     const int baseEntry = moved_.empty() ? -1 : FindKeptPass();
     std::vector<int> all(static_cast<size_t>(count));
-    for (int f = 0; f < count; ++f) all[static_cast<size_t>(f)] = f;
+    std::iota(all.begin(), all.end(), 0);
     bool partial = false;
     for (Numeric& c : numeric) {
         c.b0 = *parameters_[static_cast<size_t>(c.i)];

@@ -27,10 +27,9 @@ struct NativeBindings {
     int32_t sequential = 0;
     // Where non-null, the range entry's scalar loop keeps the value each
     // observation t held before its store at saved[t], with a store past
-    // the cache: a run
-    // of a recursion keeps what a break must put back while it reads the
-    // target anyway, instead of in a pass of its own. Set by the caller
-    // around such a run; the packed loop never runs then.
+    // the cache: a run of a recursion keeps what a break must put back
+    // while it reads the target anyway, instead of in a pass of its own.
+    // Set by the caller around such a run; the packed loop never runs then.
     double* saved = nullptr;
     // The evaluation of one observation with every rule of the interpreter,
     // which the range entry's quick loop hands an observation to when its

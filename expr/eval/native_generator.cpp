@@ -517,15 +517,11 @@ private:
     // evaluation in place of the value an earlier observation left there.
     static bool HasQuickForm(int32_t op) {
         switch (op) {
-        case OP_PUSH_SERIES: case OP_MULADD_SERIES: case OP_PUSH_LOG_SERIES: case OP_ADD_SERIES:
-        case OP_MUL_SERIES: case OP_DIV_SERIES: case OP_PUSH_COEF: case OP_PUSH_SCALAR: case OP_PUSH_CONST:
-        case OP_MUL_CONST: case OP_ADD_COEF_TIMES_SERIES: case OP_ADD_SCALAR_TIMES_SERIES: case OP_OBSNUM:
-        case OP_NEG: case OP_LOG: case OP_ABS: case OP_ADD: case OP_SUB: case OP_RSUB: case OP_MUL: case OP_DIV:
-        case OP_RDIV: case OP_MULADD: case OP_NOT: case OP_AND: case OP_OR: case OP_EQ: case OP_NE: case OP_GT:
-        case OP_LT: case OP_GE: case OP_LE: case OP_EQNA: case OP_NEQNA: case OP_RECODE: case OP_END:
-            return true;
-        default:
+        case OP_PUSH_LOG_RATIO_SAFE: case OP_PUSH_LOG_RATIO: case OP_SQR: case OP_EXP: case OP_POW:
+        case OP_PUSH_TEMP: case OP_STORE_TEMP:
             return false;
+        default:
+            return IsInline(op);
         }
     }
 
@@ -1794,6 +1790,12 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
         cc.movnti(x86::qword_ptr(saved, t64, 3), old);
         cc.bind(unsaved);
     };
+    // The result stored at t, and the loop on to the next observation.
+    auto storeResult = [&](bool forwarded) {
+        cc.movsd(x86::qword_ptr(base, t64, 3), result);
+        if (forwarded) translator.KeepPrevious(result);
+        cc.inc(t64);
+    };
     auto scalarLoop = [&](bool forwarded) {
         Label next = cc.newLabel(), fast = cc.newLabel(), kept = cc.newLabel(), failed = cc.newLabel();
         translator.Forward(forwarded);
@@ -1804,16 +1806,12 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
         if (!translator.EmitBody(eqReg, t, t64, result, failed, fast)) return false;
         cc.jmp(kept);
         cc.bind(fast);
-        cc.movsd(x86::qword_ptr(base, t64, 3), result);
-        if (forwarded) translator.KeepPrevious(result);
-        cc.inc(t64);
+        storeResult(forwarded);
         cc.jmp(next);
         cc.bind(failed);
         translator.LoadConstant(result, NA);
         cc.bind(kept);
-        cc.movsd(x86::qword_ptr(base, t64, 3), result);
-        if (forwarded) translator.KeepPrevious(result);
-        cc.inc(t64);
+        storeResult(forwarded);
         cc.cmp(x86::dword_ptr(translator.ErrorCodeAddress()), 0);
         cc.jne(stop);
         cc.jmp(next);
@@ -1836,9 +1834,7 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
         cc.bind(top);
         keepOld();
         if (!translator.EmitQuickBody(eqReg, t, t64, result, bail)) return false;
-        cc.movsd(x86::qword_ptr(base, t64, 3), result);
-        if (forwarded) translator.KeepPrevious(result);
-        cc.inc(t64);
+        storeResult(forwarded);
         cc.cmp(t64, limit);
         cc.jle(top);
         cc.jmp(finished);
@@ -1854,9 +1850,7 @@ bool EmitRange(x86::Compiler& cc, RPNequation& eq, NativeCode& native, FuncNode*
             call->setArg(1, t);
             call->setRet(0, result);
         }
-        cc.movsd(x86::qword_ptr(base, t64, 3), result);
-        if (forwarded) translator.KeepPrevious(result);
-        cc.inc(t64);
+        storeResult(forwarded);
         cc.cmp(x86::dword_ptr(translator.ErrorCodeAddress()), 0);
         cc.jne(stop);
         cc.cmp(t64, limit);

@@ -65,7 +65,8 @@ public:
     // Where the value of observation obs goes, for a run from observation
     // first whose values before obs are kept.
     double* KeptAt(int first) const {
-        return reinterpret_cast<double*>(reinterpret_cast<uintptr_t>(values_->data()) - static_cast<uintptr_t>(first) * sizeof(double));
+        const uintptr_t start = reinterpret_cast<uintptr_t>(values_->data());
+        return reinterpret_cast<double*>(start - static_cast<uintptr_t>(first) * sizeof(double));
     }
     // Takes the values up to a count from the run's start as kept by others.
     void KeptThrough(size_t count) {
@@ -80,6 +81,26 @@ private:
     std::vector<double> own_;
     std::vector<double>* values_;
     size_t kept_ = 0;
+};
+
+// Around a run through the range entry: whether the entry takes the
+// observations one at a time and in order (a formula that reads its own
+// target), with nothing kept until the caller asks, and neither once the
+// run ends.
+class SequentialRun {
+public:
+    SequentialRun(RPNequation& equation, bool sequential) : equation_(equation) { Set(sequential ? 1 : 0); }
+    ~SequentialRun() { Set(0); }
+    SequentialRun(const SequentialRun&) = delete;
+    SequentialRun& operator=(const SequentialRun&) = delete;
+
+private:
+    void Set(int32_t sequential) {
+        if (!equation_.native) return;
+        equation_.native->bindings.sequential = sequential;
+        equation_.native->bindings.saved = nullptr;
+    }
+    RPNequation& equation_;
 };
 
 // A long run pays for the translation of its formula at once, rather than
@@ -242,17 +263,7 @@ nobject* RPNequation::EvaluateOverSample(const char* formula, const ObservationS
     const bool nativeCode = native && (evaluator == native->checking || evaluator == native->main);
     if (nativeCode && (native->range || !blocks)) {
         const RPNRangeEvaluator range = native->range;
-        struct SequentialScope {
-            RPNequation& equation;
-            ~SequentialScope() {
-                if (equation.native) {
-                    equation.native->bindings.sequential = 0;
-                    equation.native->bindings.saved = nullptr;
-                }
-            }
-        } sequential{*this};
-        native->bindings.sequential = independent ? 0 : 1;
-        native->bindings.saved = nullptr;
+        const SequentialRun sequential(*this, !independent);
         const RPNEvaluator mainEntry = native->main;
         // With the range tests on, a page with cross-section ends among the
         // observations has no interior: every observation is checked.
@@ -387,11 +398,7 @@ int EvaluateFormulaRun(RPNequation& equation, int first, int last, double* out) 
     bool independent = true;
     for (size_t s = 1; independent && s < series.size(); ++s)
         if (series[s].object == series[0].object) independent = false;
-    struct SequentialScope {
-        NativeBindings& bindings;
-        ~SequentialScope() { bindings.sequential = 0; }
-    } sequential{equation.native->bindings};
-    sequential.bindings.sequential = independent ? 0 : 1;
+    const SequentialRun sequential(equation, !independent);
     int from = first, to = last;
     if (equation.checkFlag) {
         from = std::max(first, -native->smallestLag);
