@@ -3,6 +3,57 @@
 # A library is every .cpp below its folder (so adding a file needs no edit
 # here); it links only the libraries below it in the order of subsystems.
 
+# Unity builds: the files of a target compile in batches of a few, each batch
+# one compile, so that the heavy headers (the standard library, googletest,
+# the object and error tables) are read once a batch rather than once a file.
+# That is most of a cold build's time. tools/unity_batches.py sorts the files
+# into batches whose file-local names do not meet (taking them in the order
+# of their paths, so that a batch holds neighbours that share headers); it
+# runs at each configure, which `make` does before every build. A file that
+# cannot share a compile for another reason is named, with the reason, in
+# cmake/unity_exclusions.cmake.
+option(OSTREL_UNITY "Compile each target's files in batches (unity builds)" ON)
+set(OSTREL_UNITY_BATCH 12 CACHE STRING "Files a library's unity batch holds")
+set(OSTREL_UNITY_TEST_BATCH 12 CACHE STRING "Files a test executable's unity batch holds")
+include(${CMAKE_CURRENT_LIST_DIR}/unity_exclusions.cmake)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+# Orders the list in sources_var by batch and gives each file its batch;
+# call before the target is declared, then ostrel_unity_target.
+function(ostrel_unity_sources name batch sources_var)
+  if(NOT OSTREL_UNITY)
+    return()
+  endif()
+  set(batched)
+  set(alone)
+  foreach(source ${${sources_var}})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    if(relative IN_LIST OSTREL_UNITY_EXCLUDED)
+      list(APPEND alone ${source})
+    else()
+      list(APPEND batched ${source})
+    endif()
+  endforeach()
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${name}_unity.cmake)
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/unity_batches.py ${PROJECT_SOURCE_DIR} ${batch} ${name}
+                          ${output} ${batched}
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "tools/unity_batches.py failed for ${name}")
+  endif()
+  include(${output})
+  if(alone)
+    set_source_files_properties(${alone} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+  set(${sources_var} ${${name}_unity_sources} ${alone} PARENT_SCOPE)
+endfunction()
+
+function(ostrel_unity_target name)
+  if(OSTREL_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  endif()
+endfunction()
+
 function(ostrel_add_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -19,7 +70,9 @@ function(ostrel_add_library name)
     endif()
     set(sources ${placeholder})
   endif()
+  ostrel_unity_sources(${name} ${OSTREL_UNITY_BATCH} sources)
   add_library(${name} STATIC ${sources})
+  ostrel_unity_target(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
@@ -36,7 +89,9 @@ function(ostrel_add_test_executable name folder)
   if(NOT sources)
     return()
   endif()
+  ostrel_unity_sources(${name} ${OSTREL_UNITY_TEST_BATCH} sources)
   add_executable(${name} ${sources})
+  ostrel_unity_target(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   # No test may touch the user's own home: every one gets the build's.

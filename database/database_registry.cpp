@@ -9,7 +9,7 @@
 
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "database/database_dialog_access.h"
 #include "database/ox_database.h"
 #include "database/oxdb/oxdb.h"

@@ -28,7 +28,7 @@
 #include "core/settings/settings_keys.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/specification_text.h"
 #include "core/text/text_case.h"
 #include "data/groups/series_list.h"

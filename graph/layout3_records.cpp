@@ -19,7 +19,6 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
-#include "core/text/error_codes_recent.h"
 #include "core/text/vstring.h"
 #include "graph/graph.h"
 #include "graph/graph_records.h"

@@ -11,7 +11,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/text_case.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"

@@ -16,7 +16,7 @@
 #include "core/objects/type_codes.h"
 #include "core/objects/workfile_switch_lock.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/series/series.h"

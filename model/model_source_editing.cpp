@@ -12,7 +12,7 @@
 #include "core/objects/option_list.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "command/command_processor.h"

@@ -13,7 +13,7 @@
 #include "core/objects/object_names.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/text_case.h"
 #include "model/model.h"
 #include "model/model_dialogs.h"

@@ -48,9 +48,11 @@ check "\b25([0-3][0-9]{2}|4[01][0-9]|42[0-4])\b" \
   "expr/eval/rpn_code.h:"
 
 # Workfile record types: a constant named for a record type (kTextRecordType,
-# Scalar's kRecordType ...) that holds a number of its own.
+# Scalar's kRecordType ...) that holds a number of its own (the error code
+# kErrorNoRecordType is a row of the error table).
 check "\bk[A-Za-z]*RecordType[[:space:]]*=[[:space:]]*[0-9]" \
-  "record type as a local constant; use its name from core/files/record_types.def"
+  "record type as a local constant; use its name from core/files/record_types.def" \
+  "core/text/error_codes.h:"
 
 # Estimation method codes compared with or given as a number.
 check "\b(coarseMethod|fineMethod)\b[[:space:]]*(==|!=|<=|>=|<|>|=)[[:space:]]*[1-9]" \

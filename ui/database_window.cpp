@@ -10,7 +10,7 @@
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/vstring.h"
 #include "command/command_processor.h"
 #include "core/objects/object_filter.h"

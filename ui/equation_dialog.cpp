@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "estimation/equation/equation.h"
 #include "estimation/equation/method_codes.h"
 #include "estimation/equation/option_records.h"

@@ -10,7 +10,7 @@
 
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/vstring.h"
 #include "database/oxdb/oxdb.h"
 #include "import/dset/dset.h"

@@ -14,7 +14,7 @@
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/specification_text.h"
 #include "data/dates/clipboard_table.h"
 #include "data/dates/date_calendar.h"

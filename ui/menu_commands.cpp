@@ -20,7 +20,7 @@
 #include "core/objects/type_codes.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/vstring.h"
 #include "data/series/series.h"
 #include "ui/base_window.h"

@@ -6,7 +6,7 @@
 
 #include "core/objects/nobject.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/text_case.h"
 #include "model/model.h"
 #include "model/model_dialogs.h"

@@ -76,10 +76,10 @@ int PromptForFileName(int commandCode, const char* defaultName, int startFormat,
         open = false;
     } else if (commandCode == kFilePromptOpenSeasonalFile) {
         filter = 809;
-    } else if (commandCode == kCommandOpen || commandCode == kCommandOpenWorkfile || commandCode == kCommandOpenForeignWorkfile) {
+    } else if (commandCode == kFileCommandOpen || commandCode == kFileCommandOpenWorkfile || commandCode == kFileCommandOpenForeignWorkfile) {
         filter = kWorkfileOpenList;
         actionEntries = 1;
-    } else if (commandCode == kCommandOpenProgram || commandCode == kCommandOpenText) {
+    } else if (commandCode == kFileCommandOpenProgram || commandCode == kFileCommandOpenText) {
         filter = 809;
     } else {
         SetErrorWithChars(kErrorNotAvailableYet, "The file dialog", nullptr);

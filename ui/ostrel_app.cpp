@@ -14,7 +14,7 @@
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/vstring.h"
 #include "numerics/random/rnd_gen.h"
 #include "ui/desktop/document_types.h"

@@ -8,7 +8,7 @@
 #include <strings.h>
 
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/vstring.h"
 #include "import/dset/dset.h"
 #include "import/sheet_range.h"

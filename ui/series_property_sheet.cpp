@@ -12,7 +12,7 @@
 #include "core/objects/object_header.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/vstring.h"
 #include "data/dates/date_calendar.h"
 #include "data/series/alpha_series.h"

@@ -20,11 +20,11 @@ void LoadPrintSettings() {}
 int FrameExists() { return 0; }
 int FrameIsMaximized() { return 0; }
 int FrameIsMinimized() { return 0; }
-void GetFrameRect(Rect* rect) { *rect = Rect(); }
-void PlaceFrame(const Rect&, int, int) {}
+void GetFrameRect(FrameRect* rect) { *rect = FrameRect(); }
+void PlaceFrame(const FrameRect&, int, int) {}
 int GetFrameEdVirt() { return 72; }
-void GetWorkArea(Rect* area) { *area = {0, 0, 1024, 768}; }
-int GetNearestMonitorWorkArea(const Rect&, Rect*) { return 0; }
+void GetWorkArea(FrameRect* area) { *area = {0, 0, 1024, 768}; }
+int GetNearestMonitorWorkArea(const FrameRect&, FrameRect*) { return 0; }
 void RepaintMainFrame() {}
 
 // The default cell format of new tables: nine fixed characters, justified

@@ -164,7 +164,7 @@ void OpenWorkfileCommand(CommandProcessor& processor) {
     vstring name;
     int type = 0, format = -1;
     bool qualify = true;
-    if (!ParseFileArgument(name, &type, &qualify, vstring(""), kCommandOpenWorkfile, &format, argument, options))
+    if (!ParseFileArgument(name, &type, &qualify, vstring(""), kFileCommandOpenWorkfile, &format, argument, options))
         return;
     std::string path = name.c_str();
     // A workfile on the web is fetched into a fresh temporary folder first
@@ -214,7 +214,7 @@ void OpenFileCommand(CommandProcessor& processor) {
     vstring name;
     int type = 0, format = -1;
     bool qualify = true;
-    if (!ParseFileArgument(name, &type, &qualify, vstring(""), kCommandOpen, &format, argument, options)) return;
+    if (!ParseFileArgument(name, &type, &qualify, vstring(""), kFileCommandOpen, &format, argument, options)) return;
     std::string path = name.c_str();
     DownloadedUrlFile downloaded;
     if (type == kFileDataset && IsUrl(path)) {

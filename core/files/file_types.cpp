@@ -158,7 +158,7 @@ int FileTypeOf(const vstring& name, bool asWorkfile, const vstring* options) {
 int ParseFileArgument(vstring& name, int* type, bool* qualify, const vstring& defaultName, int commandCode,
                       int* format, vstring& argument, vstring* options) {
     if (ErrorPending()) return 0;
-    bool asWorkfile = commandCode == kCommandOpenWorkfile || commandCode == kCommandOpenForeignWorkfile;
+    bool asWorkfile = commandCode == kFileCommandOpenWorkfile || commandCode == kFileCommandOpenForeignWorkfile;
     command reader(argument);
     name.Assign(reader.NextWord());
     if (ErrorPending()) return 0;
@@ -207,7 +207,7 @@ int ParseFileArgument(vstring& name, int* type, bool* qualify, const vstring& de
                     if (!fileBased) {
                         *qualify = false;
                     } else if (extensions && *extensions && !std::strchr(extensions, ';') &&
-                               !(noExtension && commandCode != kCommandOpenForeignWorkfile)) {
+                               !(noExtension && commandCode != kFileCommandOpenForeignWorkfile)) {
                         datasetExtension = std::string(".") + extensions;
                         extension = datasetExtension.c_str();
                     }
@@ -245,10 +245,10 @@ int ParseFileArgument(vstring& name, int* type, bool* qualify, const vstring& de
             name.AssignFromChars(chosen);
             if (choiceKind == 2) {
                 *type = kFileBrenholtMac;
-            } else if (commandCode == kCommandOpenProgram) {
+            } else if (commandCode == kFileCommandOpenProgram) {
                 *type = kFileProgram;
                 name.EnsureExtensionChars(".prg");
-            } else if (commandCode == kCommandOpenText) {
+            } else if (commandCode == kFileCommandOpenText) {
                 *type = kFileText;
             } else {
                 *type = FileTypeOf(name, asWorkfile, options);

@@ -27,11 +27,11 @@ enum FileTypeCode {
 
 // Command codes of the open commands; 801 and 827 open the file as a
 // workfile.
-constexpr int kCommandOpen = 800;
-constexpr int kCommandOpenWorkfile = 801;
-constexpr int kCommandOpenProgram = 821;
-constexpr int kCommandOpenText = 822;
-constexpr int kCommandOpenForeignWorkfile = 827;
+constexpr int kFileCommandOpen = 800;
+constexpr int kFileCommandOpenWorkfile = 801;
+constexpr int kFileCommandOpenProgram = 821;
+constexpr int kFileCommandOpenText = 822;
+constexpr int kFileCommandOpenForeignWorkfile = 827;
 
 constexpr int kMaxOptions = 20;
 

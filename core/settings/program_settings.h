@@ -20,14 +20,14 @@ constexpr int kPredefinedTemplateCount = 8;
 // be queried.
 struct FramePlacementInput {
     int savedX = 6000, savedY = 6000, savedWidth = 620, savedHeight = 460;
-    Rect workArea;
+    FrameRect workArea;
     bool monitorsQueryable = false;
 };
-Rect ComputeFramePlacement(const FramePlacementInput& input);
+FrameRect ComputeFramePlacement(const FramePlacementInput& input);
 // The rectangle kept inside a monitor's work area: no larger than it, moved
 // left and up so that it ends inside it, and not before its left and top
 // edges.
-Rect KeepInsideWorkArea(Rect rect, const Rect& area);
+FrameRect KeepInsideWorkArea(FrameRect rect, const FrameRect& area);
 
 class ProgramSettings {
 public:

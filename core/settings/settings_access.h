@@ -16,7 +16,7 @@ struct FontRecord {
 
 enum AppFontKind { kFontEditor = 0, kFontWorkfile, kFontTable, kFontMessageBox, kFontPrinter };
 
-struct Rect {
+struct FrameRect {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
@@ -36,11 +36,11 @@ struct ShellSettingsAccess {
     int (*FrameExists)() = nullptr;
     int (*FrameIsMaximized)() = nullptr;
     int (*FrameIsMinimized)() = nullptr;
-    void (*GetFrameRect)(Rect* rect) = nullptr;
-    void (*PlaceFrame)(const Rect& rect, int maximized, int edVirt) = nullptr;
+    void (*GetFrameRect)(FrameRect* rect) = nullptr;
+    void (*PlaceFrame)(const FrameRect& rect, int maximized, int edVirt) = nullptr;
     int (*GetFrameEdVirt)() = nullptr;
-    void (*GetWorkArea)(Rect* area) = nullptr;
-    int (*GetNearestMonitorWorkArea)(const Rect& rect, Rect* area) = nullptr;
+    void (*GetWorkArea)(FrameRect* area) = nullptr;
+    int (*GetNearestMonitorWorkArea)(const FrameRect& rect, FrameRect* area) = nullptr;
     void (*RepaintMainFrame)() = nullptr;
 };
 void RegisterShellSettingsAccess(const ShellSettingsAccess& access);

@@ -78,7 +78,7 @@ void ProgramSettings::LoadFonts() {
     readFont(printerKeys, fonts_[kFontPrinter]);
 }
 
-Rect ComputeFramePlacement(const FramePlacementInput& input) {
+FrameRect ComputeFramePlacement(const FramePlacementInput& input) {
     int width = input.savedWidth < 121 ? 120 : input.savedWidth;
     int height = input.savedHeight < 91 ? 90 : input.savedHeight;
     int x = input.savedX, y = input.savedY;
@@ -86,7 +86,7 @@ Rect ComputeFramePlacement(const FramePlacementInput& input) {
         if (x < 0) x = 0;
         if (y < 0) y = 0;
     }
-    Rect rect;
+    FrameRect rect;
     if (x <= 3000) {
         rect = {x, y, width, height};
     } else {
@@ -98,7 +98,7 @@ Rect ComputeFramePlacement(const FramePlacementInput& input) {
     return rect;
 }
 
-Rect KeepInsideWorkArea(Rect rect, const Rect& area) {
+FrameRect KeepInsideWorkArea(FrameRect rect, const FrameRect& area) {
     rect.width = std::min(rect.width, area.width);
     rect.height = std::min(rect.height, area.height);
     if (rect.x + rect.width > area.x + area.width) rect.x = area.x + area.width - rect.width;
@@ -120,8 +120,8 @@ void ProgramSettings::PlaceFrame() {
     input.workArea = {0, 0, 1024, 768};
     if (shell.GetWorkArea) shell.GetWorkArea(&input.workArea);
     input.monitorsQueryable = shell.GetNearestMonitorWorkArea != nullptr;
-    Rect rect = ComputeFramePlacement(input);
-    Rect monitor;
+    FrameRect rect = ComputeFramePlacement(input);
+    FrameRect monitor;
     if (shell.GetNearestMonitorWorkArea && shell.GetNearestMonitorWorkArea(rect, &monitor))
         rect = KeepInsideWorkArea(rect, monitor);
     options_[kKeyEdVirt] = ReadInt(kSectionPosition, kKeyEdVirt, 72);
@@ -134,7 +134,7 @@ void ProgramSettings::SaveFramePosition() {
     bool maximized = shell.FrameIsMaximized && shell.FrameIsMaximized();
     bool minimized = shell.FrameIsMinimized && shell.FrameIsMinimized();
     if (!maximized && !minimized && shell.GetFrameRect) {
-        Rect rect;
+        FrameRect rect;
         shell.GetFrameRect(&rect);
         WriteInt(kSectionPosition, kKeyX6, rect.x);
         WriteInt(kSectionPosition, kKeyY6, rect.y);

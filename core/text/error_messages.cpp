@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 
 namespace {
 
@@ -12,19 +12,11 @@ struct ErrorEntry {
     const char* text;
 };
 
-// The rows of each table, in its order (sorted by code for the binary search
-// below). The recent table starts with a row of code 0 that no error uses, so
-// that it is never empty.
+// The rows of the table, in its order (sorted by code for the binary search
+// below). This is the one file that reads the texts.
 constexpr ErrorEntry kErrorEntries[] = {
 #define ERROR_CODE(number, name, text) {number, text},
 #include "core/text/error_codes.def"
-#undef ERROR_CODE
-};
-
-constexpr ErrorEntry kRecentErrorEntries[] = {
-    {kRecentErrorNone, ""},
-#define ERROR_CODE(number, name, text) {number, text},
-#include "core/text/error_codes_recent.def"
 #undef ERROR_CODE
 };
 
@@ -35,8 +27,6 @@ constexpr bool RowsAreSortedAndUnique(const ErrorEntry (&entries)[N]) {
     return true;
 }
 static_assert(RowsAreSortedAndUnique(kErrorEntries), "error_codes.def: rows must be sorted by number, each number once");
-static_assert(RowsAreSortedAndUnique(kRecentErrorEntries),
-              "error_codes_recent.def: rows must be sorted by number, each number once");
 
 template <size_t N>
 const char* FindEntryText(const ErrorEntry (&entries)[N], int code) {
@@ -54,7 +44,6 @@ const char* FindEntryText(const ErrorEntry (&entries)[N], int code) {
 
 const char* ErrorEntryText(int code) {
     if (code == kErrorNotProvided || (code >= 500 && code <= 599)) code = kErrorInternal;
-    if (const char* text = FindEntryText(kErrorEntries, code)) return text;
-    const char* recent = code != kRecentErrorNone ? FindEntryText(kRecentErrorEntries, code) : nullptr;
-    return recent ? recent : "";
+    const char* text = FindEntryText(kErrorEntries, code);
+    return text ? text : "";
 }

@@ -10,7 +10,6 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
-#include "core/text/error_codes_recent.h"
 #include "data/categories/category_dims.h"
 
 double IndexedRunStatistic(int n, const double* values, const int* positions, int code, int naMode, double p,

@@ -8,7 +8,7 @@
 #include "core/objects/option_list.h"
 #include "core/text/cell_ranges.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"

@@ -20,7 +20,7 @@
 #include "command/program/execution_mode.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/vstring.h"
 #include "database/foreign/cboc_request.h"
 #include "database/foreign/tsd_commands.h"

@@ -15,7 +15,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/dates/date_calendar.h"

@@ -18,7 +18,7 @@
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/specification_text.h"
 #include "data/dates/date_calendar.h"
 #include "data/series/series.h"

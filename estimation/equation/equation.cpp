@@ -12,7 +12,7 @@
 #include "core/numbers/na.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/text_case.h"
 #include "data/lists/coef_list.h"
 #include "core/objects/current_page.h"

@@ -12,7 +12,6 @@
 
 #include "core/files/record_types.h"
 #include "core/numbers/na.h"
-#include "core/text/error_codes_recent.h"
 #include "core/numbers/sorting.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"

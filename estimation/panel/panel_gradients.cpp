@@ -8,7 +8,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "estimation/equation/equation.h"

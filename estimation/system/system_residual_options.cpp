@@ -9,7 +9,7 @@
 
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/vstring.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/format_significant.h"
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"

@@ -10,7 +10,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/format_significant.h"
 #include "core/text/specification_text.h"
 #include "core/text/vstring.h"

@@ -6,7 +6,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "expr/compiler/formula_scanner.h"
 #include "expr/eval/builtin_functions.h"
 #include "expr/eval/rpn_code.h"

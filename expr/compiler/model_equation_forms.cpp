@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/specification_text.h"
 #include "expr/eval/rpn_code.h"
 #include "expr/eval/rpn_equation.h"

@@ -11,7 +11,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "expr/eval/equation_model_node.h"
 #include "expr/eval/numeric_derivative.h"
 #include "expr/eval/rpn_equation.h"

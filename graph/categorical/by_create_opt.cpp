@@ -7,7 +7,6 @@
 
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
-#include "core/text/error_codes_recent.h"
 #include "core/objects/current_page.h"
 #include "workfile/pages/workfile.h"
 

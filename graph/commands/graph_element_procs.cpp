@@ -8,7 +8,6 @@
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
-#include "core/text/error_codes_recent.h"
 #include "graph/commands/graph_option_words.h"
 #include "graph/commands/graph_proc_words.h"
 #include "graph/device/graph_line.h"

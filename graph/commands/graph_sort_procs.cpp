@@ -6,7 +6,6 @@
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
-#include "core/text/error_codes_recent.h"
 #include "graph/commands/graph_proc_words.h"
 #include "graph/graph.h"
 #include "graph/graph_templates.h"

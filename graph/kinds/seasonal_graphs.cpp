@@ -6,7 +6,6 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
-#include "core/text/error_codes_recent.h"
 #include "data/groups/series_list.h"
 #include "data/samples/vsample.h"
 #include "data/series/series.h"

@@ -7,7 +7,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "data/binning/histogram_tables.h"
 #include "data/keys/key_index.h"
 #include "graph/statlayers/kernel_smoothing.h"

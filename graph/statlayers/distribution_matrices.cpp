@@ -12,7 +12,7 @@
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"

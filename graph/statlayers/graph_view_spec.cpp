@@ -13,7 +13,6 @@
 #include "core/objects/vmatrix.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
-#include "core/text/error_codes_recent.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
 #include "data/series/series_view_codes.h"

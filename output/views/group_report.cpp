@@ -16,7 +16,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/observation_sample.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "data/dates/date_calendar.h"
 #include "data/groups/series_list.h"
 #include "data/lists/group_report_spec.h"

@@ -14,7 +14,7 @@
 #include "data/series/series.h"
 #include "data/series/series_display.h"
 #include "data/series/series_reference.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "output/views/sheet_editing.h"
 #include "output/views/table_dialog_access.h"
 #include "workfile/pages/wf_structure.h"

@@ -6,7 +6,7 @@
 
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "stats/factor/factor_analysis.h"
 #include "stats/factor/factor_spec.h"
 

@@ -21,7 +21,7 @@
 #include "command/command_startup.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "data/dates/date_calendar.h"
 #include "database/foreign/cboc_request.h"
 #include "database/foreign/foreign_commands.h"

@@ -12,7 +12,7 @@
 #include "core/numbers/na.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "data/dates/date_calendar.h"
 #include "database/foreign/foreign_commands.h"
 #include "database/foreign/haver.h"

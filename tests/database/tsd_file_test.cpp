@@ -16,7 +16,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/object_header.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/text_case.h"
 #include "database/database_dialog_access.h"
 #include "data/dates/date_calendar.h"

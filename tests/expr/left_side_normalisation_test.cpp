@@ -10,7 +10,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "expr/eval/native_code.h"
 #include "expr/eval/rpn_equation.h"
 #include "expr/expr_startup.h"

@@ -22,7 +22,6 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "core/objects/text_object.h"
-#include "core/text/error_codes_recent.h"
 #include "graph/draw_object.h"
 #include "graph/graph.h"
 #include "graph/graph_startup.h"

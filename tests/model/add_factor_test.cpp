@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "model_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/type_codes.h"
 #include "core/objects/workfile_switch_lock.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "platform/event_queue.h"
 #include "model_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "model/simulation_innov.h"
 #include "model_fixture.h"
 #include "numerics/random/rnd_gen.h"

@@ -12,7 +12,7 @@
 #include "command/quit_request.h"
 #include "core/objects/nobject.h"
 #include "core/settings/program_settings.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "typed_session.h"
 #include "ui/base_window.h"
 #include "ui/class_descriptors.h"

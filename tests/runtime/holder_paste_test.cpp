@@ -22,7 +22,7 @@
 #include "core/objects/type_codes.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/text_case.h"
 #include "data/dates/date_calendar.h"
 #include "data/groups/series_list.h"

@@ -9,7 +9,7 @@
 
 #include "core/objects/current_page.h"
 #include "core/objects/program_objects_access.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "data/data_startup.h"
 #include "data/dates/date_calendar.h"
 #include "data/samples/sample_page_access.h"

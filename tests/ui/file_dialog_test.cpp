@@ -12,7 +12,7 @@
 #include "core/files/file_prompt_access.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/vstring.h"
 #include "import/dset/dset.h"
 #include "support/scoped_home.h"

@@ -1,4 +1,4 @@
-// The export defaults record of the Exporting page and the settings it is loaded from and stored into (apart from the graph headers: the settings store has a Rect of its own).
+// The export defaults record of the Exporting page and the settings it is loaded from and stored into (apart from the graph headers: the settings store has a FrameRect of its own).
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "graph/export/export_settings.h"

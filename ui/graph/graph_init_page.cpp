@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/text_case.h"
 #include "graph/graph.h"
 #include "graph/stat_layer_records.h"

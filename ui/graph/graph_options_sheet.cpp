@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "graph/graph.h"
 #include "graph/graph_templates.h"
 #include "graph/pane/pane_edit_access.h"

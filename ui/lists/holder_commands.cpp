@@ -6,7 +6,7 @@
 
 #include "command/command_processor.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/text_case.h"
 #include "database/ox_database.h"
 #include "ui/holder_window.h"

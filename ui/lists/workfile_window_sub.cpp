@@ -12,7 +12,7 @@
 #include "core/objects/observation_sample.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/text_case.h"
 #include "ui/busy_cursor.h"
 #include "ui/message_box.h"

@@ -12,7 +12,7 @@
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/vstring.h"
 #include "output/commands/output_commands.h"
 #include "output/filters/rtf_filter.h"

@@ -11,7 +11,7 @@
 
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "platform/event_queue.h"
 #include "platform/folders.h"
 #include "ui/dialog_template.h"

@@ -15,7 +15,7 @@
 #include "core/objects/type_codes.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "output/commands/view_commands.h"
 #include "output/spool/print_manager.h"
 #include "output/table/table.h"

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "output/spool/spool_object.h"
 #include "ui/base_window.h"
 #include "ui/shell_services.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "ui/shell_services.h"
 #include "ui/spool/spool_geometry.h"
 #include "ui/spool/spool_member_panes.h"

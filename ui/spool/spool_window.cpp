@@ -6,7 +6,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "output/commands/output_commands.h"
 #include "output/spool/spool_name_access.h"
 #include "output/spool/spool_object.h"

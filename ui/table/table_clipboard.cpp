@@ -12,7 +12,7 @@
 #include "core/numbers/display_format.h"
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/text/temp_strings.h"
 #include "data/dates/clipboard_table.h"
 #include "data/dates/date_picture.h"

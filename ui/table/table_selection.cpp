@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "output/table/dense_table.h"
 #include "output/table/table.h"
 #include "ui/base_window.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "platform/clipboard.h"
 #include "ui/base_window.h"
 #include "ui/shell_frame.h"

@@ -9,7 +9,7 @@
 #include "core/objects/nobject.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "data/groups/series_list.h"
 #include "workfile/file/data_records.h"
 #include "workfile/file/disk_buffer.h"

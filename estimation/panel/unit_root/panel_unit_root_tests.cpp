@@ -8,7 +8,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "estimation/panel/unit_root/panel_root_support.h"
 #include "estimation/panel/unit_root/panel_unit_root.h"
 #include "numerics/sampling/test_statistic_probabilities.h"

@@ -9,7 +9,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "estimation/var/var_text.h"
 #include "matrix/dense/dense_views.h"
 #include "matrix/objects/object_linear_algebra.h"

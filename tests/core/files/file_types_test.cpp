@@ -79,11 +79,11 @@ TEST_F(FileTypesTest, ParsesTheFileArgument) {
         const char* rewritten;
         int type;
     } cases[] = {
-        {"sales extra words", kCommandOpenWorkfile, "/work/Proj/sales.wf1", "/work/Proj/sales.wf1 extra words", kFileWorkfile},
-        {"../sales", kCommandOpen, "/work/sales.wf1", "/work/sales.wf1", kFileWorkfile},
-        {"\"../my data\" rest", kCommandOpen, "/work/my data.wf1", "\"/work/my data.wf1\" rest", kFileWorkfile},
-        {"survey.dta", kCommandOpen, "/work/Proj/survey.dta", "/work/Proj/survey.dta", kFileUnknown},
-        {"/abs/Notes.TXT", kCommandOpenText, "/abs/Notes.TXT", "/abs/Notes.TXT", kFileText},
+        {"sales extra words", kFileCommandOpenWorkfile, "/work/Proj/sales.wf1", "/work/Proj/sales.wf1 extra words", kFileWorkfile},
+        {"../sales", kFileCommandOpen, "/work/sales.wf1", "/work/sales.wf1", kFileWorkfile},
+        {"\"../my data\" rest", kFileCommandOpen, "/work/my data.wf1", "\"/work/my data.wf1\" rest", kFileWorkfile},
+        {"survey.dta", kFileCommandOpen, "/work/Proj/survey.dta", "/work/Proj/survey.dta", kFileUnknown},
+        {"/abs/Notes.TXT", kFileCommandOpenText, "/abs/Notes.TXT", "/abs/Notes.TXT", kFileText},
     };
     for (const Case& c : cases) {
         vstring name, argument(c.argument), options[kMaxOptions];
@@ -102,19 +102,19 @@ TEST_F(FileTypesTest, FileArgumentErrors) {
     int type, format;
     bool qualify;
     vstring program("macro.prg");
-    EXPECT_EQ(0, ParseFileArgument(name, &type, &qualify, EmptyVString(), kCommandOpenWorkfile, &format, program, options));
+    EXPECT_EQ(0, ParseFileArgument(name, &type, &qualify, EmptyVString(), kFileCommandOpenWorkfile, &format, program, options));
     EXPECT_EQ(kErrorNotAWorkfileType, ErrorCode());
     ClearError();
 
     running = true;
     vstring empty;
-    EXPECT_EQ(0, ParseFileArgument(name, &type, &qualify, EmptyVString(), kCommandOpen, &format, empty, options));
+    EXPECT_EQ(0, ParseFileArgument(name, &type, &qualify, EmptyVString(), kFileCommandOpen, &format, empty, options));
     EXPECT_EQ(kErrorNoFileName, ErrorCode());
     ClearError();
 
     // Interactively, without a file dialog, the open is cancelled.
     running = false;
-    EXPECT_EQ(0, ParseFileArgument(name, &type, &qualify, EmptyVString(), kCommandOpen, &format, empty, options));
+    EXPECT_EQ(0, ParseFileArgument(name, &type, &qualify, EmptyVString(), kFileCommandOpen, &format, empty, options));
     EXPECT_FALSE(ErrorPending());
 }
 
@@ -131,7 +131,7 @@ TEST_F(FileTypesTest, NameFromTheFileDialogIsQuotedWhenItHoldsABlank) {
     vstring name, argument, options[kMaxOptions];
     int type, format;
     bool qualify;
-    EXPECT_EQ(1, ParseFileArgument(name, &type, &qualify, EmptyVString(), kCommandOpenProgram, &format, argument, options));
+    EXPECT_EQ(1, ParseFileArgument(name, &type, &qualify, EmptyVString(), kFileCommandOpenProgram, &format, argument, options));
     EXPECT_STREQ("/w/my data.prg", name.c_str());
     EXPECT_STREQ("\"/w/my data.prg\"", argument.c_str());
     EXPECT_EQ(kFileProgram, type);

@@ -275,7 +275,7 @@ TEST(FramePlacement, FromSavedKeysAndWorkArea) {
     struct Case {
         int x, y, width, height;
         bool monitors;
-        Rect expected;
+        FrameRect expected;
     } cases[] = {
         {50, 40, 100, 80, false, {50, 40, 120, 90}},
         {6000, 6000, 620, 460, false, {10, 5, 800, 640}},   // no saved position; work area 1280 x 1000
@@ -290,7 +290,7 @@ TEST(FramePlacement, FromSavedKeysAndWorkArea) {
         input.savedHeight = c.height;
         input.workArea = {0, 0, 1280, 1000};
         input.monitorsQueryable = c.monitors;
-        Rect rect = ComputeFramePlacement(input);
+        FrameRect rect = ComputeFramePlacement(input);
         EXPECT_EQ(c.expected.x, rect.x);
         EXPECT_EQ(c.expected.y, rect.y);
         EXPECT_EQ(c.expected.width, rect.width);
@@ -298,14 +298,14 @@ TEST(FramePlacement, FromSavedKeysAndWorkArea) {
     }
     FramePlacementInput small;
     small.workArea = {0, 0, 600, 400};
-    Rect rect = ComputeFramePlacement(small);
+    FrameRect rect = ComputeFramePlacement(small);
     EXPECT_EQ(620, rect.width);
     EXPECT_EQ(460, rect.height);
 
-    Rect inside = KeepInsideWorkArea({900, 700, 500, 400}, {0, 0, 1280, 1000});
+    FrameRect inside = KeepInsideWorkArea({900, 700, 500, 400}, {0, 0, 1280, 1000});
     EXPECT_EQ(780, inside.x);
     EXPECT_EQ(600, inside.y);
-    Rect clipped = KeepInsideWorkArea({-50, 10, 2000, 300}, {0, 0, 1280, 1000});
+    FrameRect clipped = KeepInsideWorkArea({-50, 10, 2000, 300}, {0, 0, 1280, 1000});
     EXPECT_EQ(0, clipped.x);
     EXPECT_EQ(1280, clipped.width);
 }

@@ -13,7 +13,6 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
-#include "core/text/error_codes_recent.h"
 #include "data/categories/category_dims.h"
 #include "data/categories/category_labels.h"
 #include "data/categories/category_source.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/objects/option_list.h"
 #include "data/series/series.h"
 #include "estimation/equation/arch_likelihood.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/numbers/na.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "estimation/equation/arma_struct.h"
 #include "estimation/equation/equation_handler.h"
 #include "matrix/objects/matrix_objects.h"
@@ -370,7 +370,6 @@ TEST_F(ArmaEstimationTest, BackcastNote) {
     EXPECT_NE(back.estimates->statistics.GetStat(6), zero.estimates->statistics.GetStat(6));
 }
 
-}  // namespace
 
 // A formula with AR terms filters its residuals r = y - f(b) into u_t = r_t
 // - phi r_(t-1). Against R (d as above, t <- 2:40, res(b) the vector of u
@@ -518,3 +517,5 @@ TEST_F(ArmaEstimationTest, FormulaArDerivatives) {
     EXPECT_EQ(ErrorCode(), kErrorNotWithThisMethod);
     ClearError();
 }
+
+}  // namespace

@@ -11,7 +11,7 @@
 
 #include "core/files/record_types.h"
 #include "core/numbers/na.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/objects/record_reader_access.h"
 #include "core/text/current_error.h"
 #include "data/data_startup.h"

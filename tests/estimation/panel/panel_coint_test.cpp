@@ -14,7 +14,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "estimation/panel/unit_root/panel_coint.h"
 #include "grunfeld_fixture.h"
 #include "output/table/dense_table.h"

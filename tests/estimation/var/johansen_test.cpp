@@ -579,7 +579,6 @@ TEST_F(JohansenTestFixture, SaveStoresTheResultsMatrix) {
     EXPECT_EQ(var_.cointegratingVectors.columns, 4);
 }
 
-}  // namespace
 
 // The simulated table the program ships (app/johtab.bin, written by
 // tools/make_johtab.py) against MacKinnon, Haug and Michelis' critical
@@ -807,3 +806,5 @@ TEST_F(ShippedJohansenTable, PValuesAgreeWithAGammaApproximation) {
     }
     EXPECT_FALSE(ErrorPending());
 }
+
+}  // namespace

@@ -12,7 +12,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "data/groups/series_list.h"
 #include "estimation/var/impulse_response.h"
 #include "estimation/var/johansen/coint_views.h"
@@ -563,7 +563,6 @@ TEST(CointRestrictionHelp, PatternLinesBreakPastFortyCharacters) {
     EXPECT_EQ(text, expected);
 }
 
-}  // namespace
 
 // With relation 2's beta fixed at zero, beta'S11 beta is singular and the
 // first alpha step's solve fails: the adjustment of that relation (one
@@ -603,3 +602,5 @@ TEST_F(VecEstimation, ASingularFirstAlphaStepIsPerturbedByTheCurrentGenerator) {
     const double afterVec = CurrentRndGen().Uniform();
     EXPECT_EQ(afterVec, drawAfter(4));
 }
+
+}  // namespace

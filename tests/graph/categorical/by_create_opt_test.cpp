@@ -10,7 +10,6 @@
 
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
-#include "core/text/error_codes_recent.h"
 #include "data/series/series.h"
 #include "support/test_page.h"
 

@@ -13,7 +13,6 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
-#include "core/text/error_codes_recent.h"
 #include "data/series/series.h"
 #include "data/valmaps/valmap.h"
 #include "graph/axes/scale_objects.h"

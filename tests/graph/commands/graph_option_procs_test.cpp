@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "core/text/error_codes.h"
-#include "core/text/error_codes_recent.h"
 #include "graph/commands/graph_proc_support.h"
 #include "graph/layers/box_plot_layer.h"
 

@@ -10,7 +10,6 @@
 #include "support/test_page.h"
 #include "workfile/pages/wf_structure.h"
 #include "core/text/error_codes.h"
-#include "core/text/error_codes_recent.h"
 #include "graph/commands/graph_proc_support.h"
 #include "graph/layers/box_plot_layer.h"
 

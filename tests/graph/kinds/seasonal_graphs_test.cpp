@@ -8,7 +8,6 @@
 
 #include "core/numbers/na.h"
 #include "core/text/error_codes.h"
-#include "core/text/error_codes_recent.h"
 #include "data/series/series.h"
 #include "graph/graph.h"
 #include "support/test_page.h"

@@ -170,7 +170,7 @@ TEST_F(DatasetSpecTest, FileTypesOfTheOpenAndSaveCommands) {
         vstring name, argument(a.text);
         int type = 0, format = -1;
         bool qualify = true;
-        ASSERT_TRUE(ParseFileArgument(name, &type, &qualify, vstring(""), kCommandOpenWorkfile, &format, argument,
+        ASSERT_TRUE(ParseFileArgument(name, &type, &qualify, vstring(""), kFileCommandOpenWorkfile, &format, argument,
                                       options))
             << a.text;
         EXPECT_EQ(type, kFileDataset) << a.text;

@@ -13,7 +13,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "data/dates/date_calendar.h"
 #include "data/groups/series_list.h"
 #include "data/lists/group_report_spec.h"

@@ -12,7 +12,6 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
-#include "core/text/error_codes_recent.h"
 #include "data/dates/date_calendar.h"
 #include "data/groups/series_list.h"
 #include "data/series/alpha_series.h"

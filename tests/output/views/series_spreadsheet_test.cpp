@@ -11,7 +11,7 @@
 #include "core/objects/option_list.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "core/numbers/na.h"
 #include "data/dates/date_calendar.h"
 #include "data/series/alpha_series.h"

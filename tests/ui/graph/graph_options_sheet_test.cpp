@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "graph_sheet_fixture.h"
 #include "ui/graph/element_style_pages.h"
 #include "ui/graph/graph_option_pages.h"

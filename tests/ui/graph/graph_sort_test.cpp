@@ -6,7 +6,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "graph_sheet_fixture.h"
 #include "ui/graph/graph_sort_dialog.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "data/groups/series_list.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"

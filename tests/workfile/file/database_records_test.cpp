@@ -8,7 +8,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
-#include "core/text/error_codes_recent.h"
+#include "core/text/error_codes.h"
 #include "data/groups/series_list.h"
 #include "data/lists/var_list.h"
 #include "data/series/alpha_series.h"

@@ -222,7 +222,6 @@ TEST_F(PredecessorFileTest, AProgramDoesNotReplaceAFileUnderModeCreate) {
     EXPECT_EQ(Bytes(PathOf("kept.~f1")), (std::vector<unsigned char>{'o', 'l', 'd'}));
 }
 
-}  // namespace
 
 // Damaged files whose series names no series of the page can bear: each is
 // refused, and the series made for it goes with the page (the sanitizer
@@ -256,3 +255,5 @@ TEST_F(PredecessorFileTest, SeriesNamesNoSeriesCanBearAreRefused) {
     ClearError();
     EXPECT_EQ(GetCurrentWorkfile(), nullptr);
 }
+
+}  // namespace

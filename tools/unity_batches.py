@@ -1,0 +1,319 @@
+#!/usr/bin/env python3
+"""Sorts a target's sources into unity batches whose files can share a compile.
+
+A unity batch is one compile of several .cpp files included one after the
+other, so that what one file declares at file scope is seen by the files
+after it: two files that both define a helper `Near` in an anonymous
+namespace, or one that defines a local `Mean` beside another that calls a
+library's `Mean`, cannot share a batch. The script reads each file's
+file-local names (what an anonymous namespace declares at its own level, the
+static and constant definitions, types, aliases, using-declarations and
+macros at namespace scope) and the unqualified names it uses, and puts two
+files in one batch only when neither's local names are used by the other.
+A file with a `using namespace` at file scope brings a whole namespace into
+the files after it, so it goes last in its batch and a batch has one.
+
+Files are taken in the order given (paths sort neighbours together, and
+neighbours share headers); each goes into the first of the last few open
+batches it fits, so that a change in one file moves few others.
+
+    unity_batches.py ROOT BATCH_SIZE TARGET OUTPUT.cmake SOURCE...
+
+writes `set(<TARGET>_unity_sources ...)` (the sources, each batch's files
+together and in their order) and one `set_source_files_properties` line a
+batch naming its group; an unchanged output is left alone.
+"""
+
+import os
+import re
+import sys
+
+OPEN_BATCHES = 4
+
+TOKEN = re.compile(r"[A-Za-z_]\w*|::|->|\S")
+COMMENT_OR_LITERAL = re.compile(
+    r'//[^\n]*|/\*.*?\*/|R"(?P<delim>[^(\s]*)\(.*?\)(?P=delim)"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'',
+    re.S)
+DEFINE = re.compile(r"^[ \t]*#[ \t]*define[ \t]+(\w+)", re.M)
+DIRECTIVE = re.compile(r"^[ \t]*#.*?(?<!\\)$", re.M | re.S)
+KEYWORDS = {
+    "namespace", "struct", "class", "enum", "union", "using", "typedef", "template", "typename",
+    "static", "constexpr", "const", "inline", "extern", "operator", "return", "if", "for", "while",
+    "switch", "case", "default", "sizeof", "decltype", "auto", "void", "int", "double", "float",
+    "char", "bool", "long", "short", "unsigned", "signed", "true", "false", "nullptr", "this",
+    "public", "private", "protected", "virtual", "override", "final", "noexcept", "new", "delete",
+    "static_assert", "alignas", "thread_local", "volatile", "mutable", "explicit", "friend", "do",
+    "else", "break", "continue", "goto", "try", "catch", "throw", "concept", "requires",
+    "constinit", "consteval", "std",
+}
+
+
+def strip(text):
+    return COMMENT_OR_LITERAL.sub(lambda m: '""' if m.group(0).startswith(('"', 'R')) else " ", text)
+
+
+def scan(path, header=False):
+    """Returns (local names, used names, has using-namespace) of one file;
+    of a header, the local names are every name it declares at namespace
+    scope."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        text = strip(f.read())
+    local = set(DEFINE.findall(text))
+    text = DIRECTIVE.sub(" ", text)
+    tokens = TOKEN.findall(text)
+    used = set()
+    for i, token in enumerate(tokens):
+        if (token[0].isalpha() or token[0] == "_") and token not in KEYWORDS:
+            if i == 0 or tokens[i - 1] not in (".", "->", "::"):
+                used.add(token)
+
+    # Block kinds: "anon" and "ns" are namespaces, "enum" an unscoped
+    # enum's body (its enumerators are names of the enclosing scope),
+    # anything else a body whose names stay inside.
+    stack = []
+    statement = []
+    paren = 0
+    tail = False
+
+    def at_namespace_scope():
+        return all(kind in ("anon", "ns") for kind in stack)
+
+    def in_anonymous():
+        return "anon" in stack
+
+    def declared(words):
+        """The names one namespace-scope declaration gives the file."""
+        names = set()
+        if not words:
+            return names
+        first = words[0]
+        file_local = header or in_anonymous() or first in ("static", "constexpr", "const", "inline")
+        for j, word in enumerate(words):
+            if word in ("struct", "class", "enum", "union") and j + 1 < len(words):
+                following = words[j + 1]
+                if following in ("class", "struct") and j + 2 < len(words):
+                    following = words[j + 2]
+                if following not in KEYWORDS and re.match(r"[A-Za-z_]", following):
+                    names.add(following)
+                return names
+        if first == "using":
+            if len(words) > 1 and words[1] == "namespace":
+                return names
+            for j in range(len(words) - 1, 0, -1):
+                if re.match(r"[A-Za-z_]", words[j]) and words[j] not in KEYWORDS:
+                    names.add(words[j] if "=" not in words else words[1])
+                    break
+            return names
+        if first == "typedef":
+            for word in reversed(words):
+                if re.match(r"[A-Za-z_]", word) and word not in KEYWORDS:
+                    names.add(word)
+                    break
+            return names
+        if first == "namespace" and "=" in words:
+            names.add(words[1])
+            return names
+        if not file_local:
+            return names
+        # A function or a variable: the name before the first "(", "=",
+        # "{" or "[" outside angle brackets, unless it is qualified.
+        angle = 0
+        for j, word in enumerate(words):
+            if word == "<":
+                angle += 1
+            elif word == ">" and angle:
+                angle -= 1
+            elif angle == 0 and word in ("(", "=", "{", "[", ";") and j > 0:
+                name = words[j - 1]
+                qualified = j > 1 and words[j - 2] == "::"
+                # A statement that starts with its name is a macro's use
+                # (TEST, INSTANTIATE_TEST_SUITE_P), not a declaration.
+                if re.match(r"[A-Za-z_]", name) and name not in KEYWORDS and not qualified and j > 1:
+                    names.add(name)
+                break
+        return names
+
+    for token in tokens:
+        if token == "(":
+            paren += 1
+        elif token == ")":
+            paren = max(0, paren - 1)
+        if paren:
+            if at_namespace_scope():
+                statement.append(token)
+            continue
+        if token == "{":
+            if at_namespace_scope():
+                if statement[:1] == ["namespace"] or (len(statement) >= 2 and statement[-1] == "namespace"):
+                    kind = "anon" if statement[-1] == "namespace" else "ns"
+                elif statement[:1] == ["inline"] and statement[1:2] == ["namespace"]:
+                    kind = "anon" if len(statement) == 2 else "ns"
+                else:
+                    local |= declared(statement + ["{"])
+                    words = statement
+                    kind = "enum" if "enum" in words and "class" not in words and "struct" not in words \
+                        and "=" not in words and "(" not in words else "body"
+                stack.append(kind)
+                statement = []
+            else:
+                stack.append("body")
+        elif token == "}":
+            if stack:
+                kind = stack.pop()
+                if kind == "enum" and at_namespace_scope() and (in_anonymous() or True):
+                    for j, word in enumerate(statement):
+                        if re.match(r"[A-Za-z_]", word) and (j == 0 or statement[j - 1] == ","):
+                            local.add(word)
+                statement = [] if at_namespace_scope() else statement
+        elif token == ";":
+            if at_namespace_scope():
+                if statement[:2] == ["using", "namespace"]:
+                    tail = True
+                else:
+                    local |= declared(statement + [";"])
+                statement = []
+        elif at_namespace_scope() or (stack and stack[-1] == "enum"):
+            statement.append(token)
+    return local, used | local, tail
+
+
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+
+
+DEF_ROW = re.compile(r"^[A-Z_]+\((?:\"[^\"]*\"|[^,()]+),\s*(\w+)", re.M)
+FORWARD = re.compile(r"^\s*(?:class|struct)\s+(\w+)\s*;", re.M)
+
+
+class Headers:
+    """The names the project's headers declare, each header read once."""
+
+    def __init__(self, root):
+        self.root = root
+        self.own = {}
+        self.reached = {}
+
+    def includes(self, path):
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        found = []
+        for name in INCLUDE.findall(text):
+            for folder in (self.root, os.path.dirname(path)):
+                candidate = os.path.normpath(os.path.join(folder, name))
+                if os.path.isfile(candidate):
+                    found.append(candidate)
+                    break
+        return found
+
+    def names(self, header):
+        """What one header declares at namespace scope, with the names of the
+        rows of the tables (.def) it expands (enumerators, mostly)."""
+        if header not in self.own:
+            if header.endswith(".def"):
+                with open(header, encoding="utf-8", errors="replace") as f:
+                    self.own[header] = set(DEF_ROW.findall(strip(f.read())))
+            else:
+                self.own[header] = scan(header, header=True)[0]
+        return self.own[header]
+
+    def reach(self, path):
+        """The headers a file reads, through the headers they include."""
+        if path in self.reached:
+            return self.reached[path]
+        self.reached[path] = set()  # a cycle of includes ends here
+        found = set()
+        for header in self.includes(path):
+            found.add(header)
+            if not header.endswith(".def"):
+                found |= self.reach(header)
+        self.reached[path] = found
+        return found
+
+
+def batches(root, paths, size):
+    headers = Headers(root)
+    files = []
+    for path in paths:
+        local, used, tail = scan(path)
+        reached = headers.reach(path)
+        declared = set()
+        for header in reached:
+            declared |= headers.names(header)
+        files.append([path, local, used | declared, tail, reached])
+    # A name that two headers declare (two enumerators, two functions of one
+    # name and signature in different namespaces brought in by using) may
+    # clash once one compile reads both headers, which neither file alone
+    # does.
+    declarers = {}
+    for header, names in headers.own.items():
+        with open(header, encoding="utf-8", errors="replace") as f:
+            forward = set(FORWARD.findall(strip(f.read())))
+        for name in names - forward:
+            declarers.setdefault(name, set()).add(header)
+    twice = {name: found for name, found in declarers.items() if len(found) > 1}
+    for entry in files:
+        reached = entry[4]
+        entry.append({(name, header) for name, found in twice.items() for header in found & reached})
+
+    def clash(entry, batch):
+        if entry[1] & batch[2] or entry[2] & batch[1]:
+            return True
+        for name, header in entry[5]:
+            for other in twice[name]:
+                if other != header and other in batch[4] and other not in entry[4] and header not in batch[4]:
+                    return True
+        return False
+
+    open_batches = []  # each: [paths, local names, used names, has tail, headers, declared twice]
+    done = []
+    for entry in files:
+        path, local, used, tail, reached, doubles = entry
+        placed = False
+        for batch in open_batches:
+            if len(batch[0]) >= size or (tail and batch[3]):
+                continue
+            if clash(entry, batch):
+                continue
+            batch[0].append(path)
+            batch[1] |= local
+            batch[2] |= used
+            batch[3] = batch[3] or tail
+            batch[4] |= reached
+            batch[5] |= doubles
+            placed = True
+            break
+        if not placed:
+            open_batches.append([[path], set(local), set(used), tail, set(reached), set(doubles)])
+        while open_batches and (len(open_batches) > OPEN_BATCHES or len(open_batches[0][0]) >= size):
+            done.append(open_batches.pop(0))
+    done.extend(open_batches)
+    tails = {entry[0] for entry in files if entry[3]}
+    # The file with a using-directive goes last in its batch.
+    return [sorted(batch[0], key=lambda p: p in tails) for batch in done]
+
+
+def main(argv):
+    root, size, target, output = argv[1], int(argv[2]), argv[3], argv[4]
+    groups = batches(root, argv[5:], size)
+    lines = ["# Written by tools/unity_batches.py: the unity batches of %s." % target]
+    lines.append("set(%s_unity_sources" % target)
+    for group in groups:
+        lines.extend("  " + path for path in group)
+    lines.append(")")
+    for number, group in enumerate(groups):
+        if len(group) > 1:
+            lines.append("set_source_files_properties(%s PROPERTIES UNITY_GROUP %s_%d)"
+                         % (" ".join(group), target, number))
+        else:
+            lines.append("set_source_files_properties(%s PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)" % group[0])
+    text = "\n".join(lines) + "\n"
+    if os.path.exists(output):
+        with open(output, encoding="utf-8") as f:
+            if f.read() == text:
+                return 0
+    with open(output, "w", encoding="utf-8") as f:
+        f.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
