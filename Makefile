@@ -3,10 +3,17 @@
 # slow ones. Both install the Debian packages they need when they are missing.
 #
 # With CI=true (as .ci/run sets it; `make ci` is the same), `make test` also
-# holds the gates: warnings are errors, the sanitizer build's tests run
-# (`make asan`), and one clang build (build-fuzz) compiles core/ and
-# platform/ refusing global constructors (`make clang-check`) and fuzzes the
-# workfile, program and text readers (`make fuzz`).
+# holds the gates: warnings are errors, the benchmarks are built (they must
+# keep compiling, and the unlinked-code check reads them), the sanitizer
+# build's tests run (`make asan`), and one clang build (build-fuzz) compiles
+# core/ and platform/ refusing global constructors (`make clang-check`) and
+# fuzzes the workfile, program and text readers (`make fuzz`). CI's builds
+# carry line tables only (DEBUG_INFO=lines), which is all that sanitizer and
+# fuzzer reports need; a developer's build keeps full debug information.
+#
+# `make quick LIB=core` (or LIB=estimation/equation ...) builds one library
+# and its test executable and runs those tests: the inner loop.
+# `make bench` builds the benchmarks, one executable an area (bench/).
 
 # tidy checks the HTML that table files write, unrtf their RTF and pdftotext
 # (poppler-utils) the PDF that PRINT writes, pdfinfo the page a printed graph
@@ -47,6 +54,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CI ?=
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
+DEBUG_INFO ?= $(if $(filter true,$(CI)),lines,full)
 
 # Compiles go through ccache, whose cache in the home folder outlives the
 # build folders: paths are taken relative to this checkout and the working
@@ -56,7 +64,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 export CCACHE_MAXSIZE ?= 12G
 
-.PHONY: deps configure configure-clang build run check test test-slow ci asan clang-check fuzz clean
+.PHONY: deps configure configure-clang build bench quick run check test test-slow ci asan clang-check fuzz clean
 
 deps:
 	@missing=""; \
@@ -70,10 +78,25 @@ deps:
 	fi
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_WERROR=$(WERROR) $(CMAKE_ARGS) > /dev/null
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_WERROR=$(WERROR) \
+	  -DOSTREL_DEBUG_INFO=$(DEBUG_INFO) $(CMAKE_ARGS) > /dev/null
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+bench: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
+
+# One library and its tests. A configured build is not configured again (the
+# build itself reruns CMake when a CMakeLists.txt changes); `make configure`
+# sorts the unity batches afresh after a file-local name moved.
+LIB ?= core
+QUICK_TESTS = $(subst /,_,$(LIB))_tests
+quick:
+	@[ -f $(BUILD_DIR)/build.ninja ] || $(MAKE) configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target ostrel_$(subst /,_,$(LIB)) $(QUICK_TESTS)
+	cd $(BUILD_DIR)/tests && OPENBLAS_NUM_THREADS=1 HOME=$(CURDIR)/$(BUILD_DIR)/test-home \
+	  XDG_CONFIG_HOME=$(CURDIR)/$(BUILD_DIR)/test-home/.config ./$(QUICK_TESTS) --gtest_brief=1
 
 # The sample program runs to its end: any error fails the run.
 run: configure
@@ -84,6 +107,9 @@ run: configure
 # Builds BUILD_DIR and runs every test in it. Programs labelled slow are
 # left out of the default run; `make test-slow` runs them.
 check: build
+ifeq ($(CI),true)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
+endif
 	cd $(BUILD_DIR) && OPENBLAS_NUM_THREADS=1 ctest --output-on-failure -j $(JOBS) -LE slow
 
 test-slow: build
@@ -99,9 +125,12 @@ ci:
 	$(MAKE) test CI=true
 
 # The tests under AddressSanitizer and UndefinedBehaviorSanitizer, with the
-# system's allocators sent to malloc so that every block is seen.
+# system's allocators sent to malloc so that every block is seen. The build
+# leaves out what it does not run: the benchmarks and the Qt front end,
+# whose tests run in the main build.
 asan:
-	$(MAKE) check BUILD_DIR=build-asan CMAKE_ARGS="-DOSTREL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DOSTREL_BUILD_BENCH=OFF"
+	$(MAKE) check CI= BUILD_DIR=build-asan WERROR=$(WERROR) \
+	  CMAKE_ARGS="-DOSTREL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DOSTREL_BUILD_BENCH=OFF -DOSTREL_DESKTOP=OFF"
 
 # The clang build: the libraries up to the command library (and the output
 # and import libraries of READ's text reader) instrumented for
@@ -109,7 +138,7 @@ asan:
 # platform/ refusing a global constructor or destructor.
 configure-clang: deps
 	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCMAKE_C_COMPILER=clang -DOSTREL_FUZZ=ON -DOSTREL_BUILD_BENCH=OFF > /dev/null
+	  -DCMAKE_C_COMPILER=clang -DOSTREL_FUZZ=ON -DOSTREL_BUILD_BENCH=OFF -DOSTREL_DEBUG_INFO=lines > /dev/null
 
 # core/ and platform/ alone, compiled by clang.
 clang-check: configure-clang

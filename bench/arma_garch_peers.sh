@@ -12,7 +12,9 @@ build=${1:?build directory}
 reps=${2:-3}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-OPENBLAS_NUM_THREADS=1 "$build/bench/arma_garch_bench" --benchmark_repetitions="$reps" \
+OPENBLAS_NUM_THREADS=1 "$build/bench/estimation_bench" \
+    --benchmark_filter='^(BM_Arma11Css|BM_Arma11Backcast|BM_Garch11Normal|BM_Garch11T)(/|$)' \
+    --benchmark_repetitions="$reps" \
     --benchmark_format=json >"$out/ostrel.json"
 cat >"$out/peers.R" <<RSCRIPT
 set.seed(20261216); n <- 100000

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Runs binning_bench and its peers on the same data in one run: 10^7
-uniform values y and 10^7 categories g (1,000 of them) are written to a
-temporary folder; R's cut by the 10 quantile classes of type 5
+"""Runs the benchmarks of binning_bench.cpp and their peers on the same data in
+one run: 10^7 uniform values y and 10^7 categories g (1,000 of them) are
+written to a temporary folder; R's cut by the 10 quantile classes of type 5
 (quantile(y, 0:10/10, type=5), the top value in the last class) and
 tapply of mean, median and the two quartiles (type 5) by g with the
 margins, and pandas' qcut(y, 10) with groupby(g)[y].agg(mean, median)
@@ -71,7 +71,9 @@ def main():
                                text=True).stdout
         r_ms = dict((line.split("\t")[0], float(line.split("\t")[1])) for line in r_out.strip().splitlines())
         env = dict(os.environ, OSTREL_BENCH_DATA=folder, OPENBLAS_NUM_THREADS="1")
-        out = subprocess.run([os.path.join(build, "bench", "binning_bench"), "--benchmark_format=json",
+        out = subprocess.run([os.path.join(build, "bench", "data_bench"),
+                              "--benchmark_filter=^(BM_ClassifyQuantiles|BM_StatByMeanMedianQuartiles)(/|$)",
+                              "--benchmark_format=json",
                               f"--benchmark_repetitions={reps}", "--benchmark_report_aggregates_only=true"],
                              env=env, check=True, capture_output=True, text=True).stdout
     ours = {}

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-"""Runs categorical_graphs_bench and its peer on the same data in one run:
-10^7 uniform values y with factors a (100 categories) and b (10) are
-written to a temporary folder; R draws, each into png(type="cairo"), the
-box plots of y by a in 10 panels by b (boxplot(y ~ a) per level of b), the
+"""Runs the benchmarks of categorical_graphs_bench.cpp and their peer on the
+same data in one run: 10^7 uniform values y with factors a (100 categories) and
+b (10) are written to a temporary folder; R draws, each into png(type="cairo"),
+the box plots of y by a in 10 panels by b (boxplot(y ~ a) per level of b), the
 bar graphs of tapply(y, list(a, b), mean) in 10 panels, and hist(y); then
 the benchmark reads the same files through OSTREL_BENCH_DATA. Prints op,
 Ostrel ms, R ms (medians).
@@ -56,7 +56,9 @@ def main():
                                text=True).stdout
         r_ms = dict((line.split("\t")[0], float(line.split("\t")[1])) for line in r_out.strip().splitlines())
         env = dict(os.environ, OSTREL_BENCH_DATA=folder, OPENBLAS_NUM_THREADS="1")
-        out = subprocess.run([os.path.join(build, "bench", "categorical_graphs_bench"), "--benchmark_format=json",
+        out = subprocess.run([os.path.join(build, "bench", "graph_bench"),
+                              "--benchmark_filter=^(BM_BoxPlotByCategories|BM_MeanBarsByCategories|BM_HistogramView)(/|$)",
+                              "--benchmark_format=json",
                               "--benchmark_repetitions=%d" % reps, "--benchmark_report_aggregates_only=true"],
                              check=True, capture_output=True, text=True, env=env, cwd=folder).stdout
         ours = {}

@@ -11,7 +11,8 @@ build=${1:?build directory}
 reps=${2:-3}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-OPENBLAS_NUM_THREADS=1 "$build/bench/choice_models_bench" --benchmark_repetitions="$reps" \
+OPENBLAS_NUM_THREADS=1 "$build/bench/estimation_bench" \
+    --benchmark_filter='^(BM_Logit|BM_Poisson|BM_OrderedProbit)(/|$)' --benchmark_repetitions="$reps" \
     --benchmark_format=json >"$out/ostrel.json"
 cat >"$out/peers.R" <<RSCRIPT
 set.seed(20261216); n <- 1000000; k <- 10

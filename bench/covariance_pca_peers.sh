@@ -8,7 +8,9 @@ set -e
 build=${1:?build directory}
 reps=${2:-3}
 out=$(mktemp -d)
-OPENBLAS_NUM_THREADS=1 "$build/bench/covariance_pca_bench" --benchmark_repetitions="$reps" \
+OPENBLAS_NUM_THREADS=1 "$build/bench/stats_bench" \
+    --benchmark_filter='^(BM_CorrelationBalanced|BM_CorrelationPairwise|BM_KendallTauB|BM_PrincipalComponents)(/|$)' \
+    --benchmark_repetitions="$reps" \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$out/ostrel.json"
 OPENBLAS_NUM_THREADS=1 Rscript - "$reps" >"$out/r.tsv" <<'R'
 reps <- as.integer(commandArgs(TRUE)[1])

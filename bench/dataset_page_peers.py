@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Runs dataset_page_bench and its peers on the same files in one run: a
-10^6 x 10 frame of normal draws is written by pandas as wide.csv (to_csv)
-and wide.dta (to_stata, version 118) into a temporary folder,
+"""Runs the benchmarks of dataset_page_bench.cpp and their peers on the same
+files in one run: a 10^6 x 10 frame of normal draws is written by pandas as
+wide.csv (to_csv) and wide.dta (to_stata, version 118) into a temporary folder,
 pandas.read_csv and pandas.read_stata of them are timed, then the benchmark
 opens both as pages through OSTREL_BENCH_DATA. Prints Ostrel ms and pandas
 ms (medians).
@@ -41,7 +41,8 @@ with tempfile.TemporaryDirectory() as folder:
     frame.to_stata(dta, write_index=False, version=118)
     peers = {"BM_OpenCsvAsPage": timed(pd.read_csv, csv), "BM_OpenDtaAsPage": timed(pd.read_stata, dta)}
     env = dict(os.environ, OSTREL_BENCH_DATA=folder, OPENBLAS_NUM_THREADS="1")
-    out = subprocess.run([os.path.join(build, "bench", "dataset_page_bench"), "--benchmark_format=json",
+    out = subprocess.run([os.path.join(build, "bench", "io_bench"),
+                          "--benchmark_filter=^(BM_OpenCsvAsPage|BM_OpenDtaAsPage)(/|$)", "--benchmark_format=json",
                           f"--benchmark_repetitions={reps}"], env=env, check=True, capture_output=True, text=True)
     ours = {}
     for b in json.loads(out.stdout)["benchmarks"]:

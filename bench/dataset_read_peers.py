@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-"""Runs dataset_read_bench and its peer on the same file in one run: a
-10^6 x 10 frame of normal draws is written by pandas (to_stata, version
-118) into a temporary folder, pandas.read_stata of it is timed, then the
-benchmark reads it through OSTREL_BENCH_DATA. Prints Ostrel ms and pandas
+"""Runs the benchmark of dataset_read_bench.cpp and its peer on the same file
+in one run: a 10^6 x 10 frame of normal draws is written by pandas (to_stata,
+version 118) into a temporary folder, pandas.read_stata of it is timed, then
+the benchmark reads it through OSTREL_BENCH_DATA. Prints Ostrel ms and pandas
 ms (medians).
 
 Usage: dataset_read_peers.py BUILD_DIR [repetitions]"""
@@ -31,7 +31,8 @@ with tempfile.TemporaryDirectory() as folder:
         pd.read_stata(path)
         times.append((time.perf_counter() - start) * 1000)
     env = dict(os.environ, OSTREL_BENCH_DATA=folder, OPENBLAS_NUM_THREADS="1")
-    out = subprocess.run([os.path.join(build, "bench", "dataset_read_bench"), "--benchmark_format=json",
+    out = subprocess.run([os.path.join(build, "bench", "io_bench"),
+                          "--benchmark_filter=^BM_ReadEveryCellOfDta(/|$)", "--benchmark_format=json",
                           f"--benchmark_repetitions={reps}"], env=env, check=True, capture_output=True, text=True)
     ours = [b["real_time"] for b in json.loads(out.stdout)["benchmarks"] if b.get("run_type") == "iteration"]
     print("op\tOstrel ms\tpandas ms")

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""Runs descriptive_stats_bench and its peers on the same data in one run:
-an AR(1) of 10^6 observations for the correlogram (statsmodels acf with
-qstat and pacf by Levinson-Durbin, 36 lags; acf through the FFT, since its
-direct form is quadratic in n), 10^7 normal values for the moments and
-quartiles (numpy mean, var, third and fourth moments, min, max and
+"""Runs the benchmarks of descriptive_stats_bench.cpp and their peers on the
+same data in one run: an AR(1) of 10^6 observations for the correlogram
+(statsmodels acf with qstat and pacf by Levinson-Durbin, 36 lags; acf through
+the FFT, since its direct form is quadratic in n), 10^7 normal values for the
+moments and quartiles (numpy mean, var, third and fourth moments, min, max and
 percentile), and 10 AR(1) series of 10^5 observations for the pairwise
 Granger tests with 4 lags (statsmodels grangercausalitytests on each
 ordered pair). The data go to a temporary folder that the benchmark reads
@@ -77,9 +77,9 @@ def main():
                 "BM_GrangerPairs": (granger, 1)}
         peers = {name: timed(fn, n) for name, (fn, n) in runs.items() if only in (None, name)}
         env = dict(os.environ, OSTREL_BENCH_DATA=folder, OPENBLAS_NUM_THREADS="1")
-        out = subprocess.run([os.path.join(build, "bench", "descriptive_stats_bench"), "--benchmark_format=json",
+        out = subprocess.run([os.path.join(build, "bench", "stats_bench"), "--benchmark_format=json",
                               f"--benchmark_repetitions={reps}", "--benchmark_report_aggregates_only=true",
-                              "--benchmark_filter=" + (only or ".")],
+                              "--benchmark_filter=^(%s)(/|$)" % (only or "|".join(runs))],
                              env=env, check=True, capture_output=True, text=True).stdout
     ours = {}
     for b in json.loads(out)["benchmarks"]:

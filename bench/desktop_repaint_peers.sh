@@ -17,7 +17,9 @@ export GLIBC_TUNABLES=glibc.malloc.mmap_threshold=67108864:glibc.malloc.trim_thr
 export OPENBLAS_NUM_THREADS=1
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-QT_QPA_PLATFORM=offscreen taskset -c 2 "$build/bench/desktop_repaint_bench" --benchmark_repetitions="$reps" \
+QT_QPA_PLATFORM=offscreen taskset -c 2 "$build/bench/desktop_bench" \
+    --benchmark_filter='^(BM_GraphDeviceAlone|BM_GraphPaneModelAlone|BM_GraphWindowRepaint|BM_TableWindowRepaint)(/|$)' \
+    --benchmark_repetitions="$reps" \
     --benchmark_report_aggregates_only=true 2>/dev/null | grep -E '^BM_.*_median' |
     awk '{printf "ostrel %s %s ms\n", $1, $2}'
 taskset -c 2 Rscript -e '

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Runs dynamic_panel_bench and its peers on the same panel: 2,000
-# cross-sections by 10 periods, row r = 10 c + t, noise
+# Runs the benchmark of dynamic_panel_bench.cpp and its peers on the same
+# panel: 2,000 cross-sections by 10 periods, row r = 10 c + t, noise
 # h(v) = frac(43758.5453 sin(v)) - 0.5, x = sin(0.37 r) + 0.1 t + h(r + 0.5),
 # y_0 = sin(c), y_t = 0.5 y_(t-1) + x + sin(c) + h(r).
 # Arellano-Bond one-step and two-step of y on y(-1) and x, instruments every
@@ -12,7 +12,8 @@
 # Usage: dynamic_panel_peers.sh BUILD_DIR [repetitions]
 set -e
 build=$1; reps=${2:-3}; work=$(mktemp -d)
-OPENBLAS_NUM_THREADS=1 "$build/bench/dynamic_panel_bench" --benchmark_repetitions="$reps" \
+OPENBLAS_NUM_THREADS=1 "$build/bench/estimation_bench" --benchmark_filter='^ArellanoBond(/|$)' \
+    --benchmark_repetitions="$reps" \
     --benchmark_report_aggregates_only=true | grep median
 Rscript - "$reps" "$work" <<'RS'
 suppressMessages(library(plm))

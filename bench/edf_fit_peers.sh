@@ -8,7 +8,8 @@ set -e
 build=${1:?build directory}
 reps=${2:-3}
 out=$(mktemp -d)
-OPENBLAS_NUM_THREADS=1 "$build/bench/edf_fit_bench" --benchmark_repetitions="$reps" \
+OPENBLAS_NUM_THREADS=1 "$build/bench/stats_bench" --benchmark_filter='^(EdfNormalEstimated|WeibullFit|Formula)(/|$)' \
+    --benchmark_repetitions="$reps" \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$out/ostrel.json"
 /usr/bin/python3 - "$reps" >"$out/scipy.tsv" <<'PY'
 import sys, time

@@ -13,7 +13,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 peers=${BENCH_PEERS:-$root/../shared/bench-peers}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-OPENBLAS_NUM_THREADS=1 "$build/bench/equation_ls_bench" --benchmark_repetitions="$reps" \
+OPENBLAS_NUM_THREADS=1 "$build/bench/estimation_bench" \
+    --benchmark_filter='^(BM_EquationLs|BM_EquationLsWhite|BM_EquationLsNeweyWest|BM_EquationLsWide|BM_LinearFitCore)(/|$)' \
+    --benchmark_repetitions="$reps" \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$out/ostrel.json"
 OPENBLAS_NUM_THREADS=1 Rscript "$peers/peers_features.R" ls "$reps" >"$out/r.tsv"
 if command -v gretlcli >/dev/null 2>&1; then

@@ -10,7 +10,7 @@ reps=${2:-5}
 root=$(cd "$(dirname "$0")/.." && pwd)
 peers=${BENCH_PEERS:-$root/../shared/bench-peers}
 out=$(mktemp -d)
-"$build/bench/estimation_sample_bench" --benchmark_repetitions="$reps" \
+"$build/bench/estimation_bench" --benchmark_filter='^BM_ExcludeMissingTenLags(/|$)' --benchmark_repetitions="$reps" \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$out/ostrel.json"
 Rscript "$peers/peers_features.R" missing "$reps" >"$out/r.tsv" 2>"$out/r.err"
 /usr/bin/python3 - "$out/ostrel.json" "$out/r.tsv" <<'PY'

@@ -8,7 +8,8 @@ set -e
 build=${1:?build directory}
 reps=${2:-3}
 out=$(mktemp -d)
-OPENBLAS_NUM_THREADS=1 "$build/bench/factor_rotation_bench" --benchmark_repetitions="$reps" \
+OPENBLAS_NUM_THREADS=1 "$build/bench/stats_bench" \
+    --benchmark_filter='^(BM_ObliminStarts50x5|BM_GeominStarts50x5)(/|$)' --benchmark_repetitions="$reps" \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$out/ostrel.json"
 OPENBLAS_NUM_THREADS=1 /usr/bin/python3 - "$reps" >"$out/peers.tsv" <<'PY'
 import sys, time

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-"""Runs filters_bench and its peers on the same random walk in one run (its
-increments from the 32-bit linear congruential generator the benchmark
-uses): statsmodels' hpfilter at n = 10^6, cffilter (random walk, drift
-off) at T = 2,000, ExponentialSmoothing (no trend, level estimated) at
+"""Runs the benchmarks of filters_bench.cpp and their peers on the same random
+walk in one run (its increments from the 32-bit linear congruential generator
+the benchmark uses): statsmodels' hpfilter at n = 10^6, cffilter (random walk,
+drift off) at T = 2,000, ExponentialSmoothing (no trend, level estimated) at
 n = 10^6, and R's mFilter cffilter with theta = c(1, 0.5, 0.25), root =
 TRUE, asymmetric at T = 2,000 and symmetric at T = 500 (timed once: it takes
 minutes). Prints op, Ostrel
@@ -66,7 +66,9 @@ def main():
         script.write(R_SCRIPT)
     r = subprocess.run(["Rscript", script.name, str(reps)], capture_output=True, text=True, check=True)
     mfilter = {line.split()[0]: float(line.split()[1]) for line in r.stdout.splitlines() if line.strip()}
-    out = subprocess.run([build + "/bench/filters_bench", "--benchmark_format=json",
+    out = subprocess.run([build + "/bench/stats_bench",
+                          "--benchmark_filter=^(BM_HodrickPrescott|BM_ChristianoFitzgerald|BM_ExponentialSmoothingEstimated)(/|$)",
+                          "--benchmark_format=json",
                           "--benchmark_repetitions=%d" % reps, "--benchmark_report_aggregates_only=true"],
                          capture_output=True, text=True, check=True, env={"OPENBLAS_NUM_THREADS": "1"})
     ours = {}

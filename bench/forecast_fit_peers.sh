@@ -8,7 +8,8 @@ set -e
 build=${1:?build directory}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-OPENBLAS_NUM_THREADS=1 "$build/bench/forecast_fit_bench" --benchmark_format=json >"$out/ostrel.json"
+OPENBLAS_NUM_THREADS=1 "$build/bench/estimation_bench" --benchmark_filter='^BM_FitWithStandardErrors(/|$)' \
+    --benchmark_format=json >"$out/ostrel.json"
 ostrel=$(/usr/bin/python3 -c 'import json,sys; print("%.1f" % json.load(open(sys.argv[1]))["benchmarks"][0]["real_time"])' "$out/ostrel.json")
 r=$(OPENBLAS_NUM_THREADS=1 Rscript -e '
 set.seed(20241216); n <- 1e6; X <- matrix(rnorm(n * 9), n, 9)

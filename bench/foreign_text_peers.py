@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""Runs foreign_text_bench and pandas on the same csv file in one run: a
-10^6 x 10 file of doubles (a header row of names) is written to a temporary
-folder, pandas.read_csv and DataFrame.to_csv are timed on it, then the
-benchmark reads and writes it through OSTREL_BENCH_DATA. Prints op, Ostrel
-ms, pandas ms (medians).
+"""Runs the benchmarks of foreign_text_bench.cpp and pandas on the same csv
+file in one run: a 10^6 x 10 file of doubles (a header row of names) is written
+to a temporary folder, pandas.read_csv and DataFrame.to_csv are timed on it,
+then the benchmark reads and writes it through OSTREL_BENCH_DATA. Prints op,
+Ostrel ms, pandas ms (medians).
 
 Usage: foreign_text_peers.py BUILD_DIR [repetitions]"""
 import json
@@ -35,7 +35,8 @@ def main():
         out = os.path.join(folder, "pandas_out.csv")
         write = timed(lambda: loaded.to_csv(out, index=False), reps)
         env = dict(os.environ, OSTREL_BENCH_DATA=folder, OPENBLAS_NUM_THREADS="1")
-        result = subprocess.run([os.path.join(build, "bench", "foreign_text_bench"), "--benchmark_format=json"],
+        result = subprocess.run([os.path.join(build, "bench", "io_bench"),
+                                 "--benchmark_filter=^(BM_ReadCsv|BM_WriteCsv)(/|$)", "--benchmark_format=json"],
                                 env=env, check=True, capture_output=True, text=True)
         times = {b["name"].split("/")[0]: b["real_time"] for b in json.loads(result.stdout)["benchmarks"]}
     print("op\tOstrel ms\tpandas ms")

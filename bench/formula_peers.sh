@@ -15,7 +15,9 @@ reps=${2:-3}
 root=$(cd "$(dirname "$0")/.." && pwd)
 peers=${BENCH_PEERS:-$root/../shared/bench-peers}
 out=$(mktemp -d)
-OPENBLAS_NUM_THREADS=1 "$build/bench/formula_bench" --benchmark_repetitions="$reps" \
+OPENBLAS_NUM_THREADS=1 "$build/bench/program_bench" \
+    --benchmark_filter='^(Interpreter|ObservationInterpreter|NativeRange|NativeObservation|ListObservation|NativeRangeEntry|NativeRangeEntrySSE2|NativeRangeEntryScalar|NativeMainEntry|Translation|HandLoop|HandLoopRecursive)(/|$)' \
+    --benchmark_repetitions="$reps" \
     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
     --benchmark_format=json >"$out/ostrel.json"
 OPENBLAS_NUM_THREADS=1 /usr/bin/python3 "$peers/peers_features.py" formula "$reps" >"$out/numpy.tsv"

@@ -11,7 +11,7 @@ set -e
 build=${1:?build directory}
 reps=${2:-3}
 out=$(mktemp -d)
-taskset -c 1-7 "$build/bench/graph_device_bench" --benchmark_repetitions="$reps" \
+taskset -c 1-7 "$build/bench/graph_bench" --benchmark_filter='^BM_Polyline(/|$)' --benchmark_repetitions="$reps" \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$out/ostrel.json"
 
 Rscript -e '

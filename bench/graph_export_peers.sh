@@ -10,7 +10,8 @@ set -e
 build=${1:?build directory}
 reps=${2:-3}
 out=$(mktemp -d)
-OPENBLAS_NUM_THREADS=1 taskset -c 1-7 "$build/bench/graph_export_bench" --benchmark_repetitions="$reps" \
+OPENBLAS_NUM_THREADS=1 taskset -c 1-7 "$build/bench/graph_bench" --benchmark_filter='^BM_SaveLineGraph(/|$)' \
+    --benchmark_repetitions="$reps" \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$out/ostrel.json"
 
 Rscript -e '

@@ -10,7 +10,8 @@ set -e
 build=${1:?build directory}
 reps=${2:-3}
 out=$(mktemp -d)
-taskset -c 1-7 "$build/bench/graph_layout_bench" --benchmark_repetitions="$reps" \
+taskset -c 1-7 "$build/bench/graph_bench" --benchmark_filter='^(BM_LayoutAndDrawGrid|BM_SaveAndReloadGraphs)(/|$)' \
+    --benchmark_repetitions="$reps" \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$out/ostrel.json"
 taskset -c 1-7 Rscript -e '
 reps <- as.integer(commandArgs(TRUE)[1]); set.seed(20261216)

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Runs graph_sort_bench and its peer on the same data in one run: 10
-series of 10^5 whole numbers 0 to 999 are written to a temporary folder;
-pandas builds the quarterly labels of the observations
+"""Runs the benchmark of graph_sort_bench.cpp and its peer on the same data in
+one run: 10 series of 10^5 whole numbers 0 to 999 are written to a temporary
+folder; pandas builds the quarterly labels of the observations
 (period_range("1000Q1", periods=n, freq="Q").astype(str)) and sorts the
 frame with them by s2 descending, then s5 and s8 ascending
 (sort_values(["s2", "s5", "s8"], ascending=[False, True, True],
@@ -47,7 +47,8 @@ def main():
             peer()
             times.append((time.perf_counter() - start) * 1000)
         env = dict(os.environ, OSTREL_BENCH_DATA=folder)
-        out = subprocess.run([os.path.join(build, "bench", "graph_sort_bench"), "--benchmark_format=json",
+        out = subprocess.run([os.path.join(build, "bench", "graph_bench"),
+                              "--benchmark_filter=^BM_GraphSortThreeKeys(/|$)", "--benchmark_format=json",
                               "--benchmark_repetitions=%d" % reps],
                              env=env, check=True, capture_output=True, text=True).stdout
         runs = [b for b in json.loads(out)["benchmarks"] if b.get("aggregate_name") == "median"]

@@ -9,7 +9,8 @@ set -e
 build=${1:?build directory}
 reps=${2:-3}
 out=$(mktemp -d)
-OPENBLAS_NUM_THREADS=1 "$build/bench/graph_types_bench" --benchmark_repetitions="$reps" \
+OPENBLAS_NUM_THREADS=1 "$build/bench/graph_bench" \
+    --benchmark_filter='^(BM_Scatter|BM_ThousandBars|BM_BoxPlotsOfHundredGroups)(/|$)' --benchmark_repetitions="$reps" \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$out/ostrel.json"
 Rscript -e '
 reps <- as.integer(commandArgs(TRUE)[1]); f <- commandArgs(TRUE)[2]

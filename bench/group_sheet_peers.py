@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Runs group_sheet_bench and its peer on the same data in one run: 20
-columns of 10^6 values (the first 1,000 distinct integers, the others
-uniform) are written to a temporary folder; pandas sorts them with
+"""Runs the benchmark of group_sheet_bench.cpp and its peer on the same data in
+one run: 20 columns of 10^6 values (the first 1,000 distinct integers, the
+others uniform) are written to a temporary folder; pandas sorts them with
 sort_values(["c0", "c1"], ascending=[False, True], kind="stable") and
 writes the result with to_csv, then the benchmark reads the same columns
 through OSTREL_BENCH_DATA and sorts and writes its group spreadsheet view.
@@ -43,7 +43,8 @@ def main():
             times.append((time.perf_counter() - start) * 1000)
         pandas_ms = statistics.median(times)
         env = dict(os.environ, OSTREL_BENCH_DATA=folder, OPENBLAS_NUM_THREADS="1", TMPDIR=folder)
-        out = subprocess.run([os.path.join(build, "bench", "group_sheet_bench"), "--benchmark_format=json"],
+        out = subprocess.run([os.path.join(build, "bench", "ui_bench"),
+                              "--benchmark_filter=^BM_GroupSheetSortAndCsv(/|$)", "--benchmark_format=json"],
                              env=env, check=True, capture_output=True, text=True).stdout
     ours = [item["real_time"] for item in json.loads(out)["benchmarks"] if item.get("run_type") == "iteration"]
     ostrel_ms = statistics.median(ours)

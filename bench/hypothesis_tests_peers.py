@@ -1,10 +1,10 @@
 #!/usr/bin/python3
-"""Runs hypothesis_tests_bench and its peers on the same data in one run:
-5,000 and 500 normal draws for the BDS test (m = 6, epsilon 1.0) and 10^6
-observations in 100 groups of unequal means and variances are written to a
-temporary folder; statsmodels' bds (once at n = 5,000; at n = 500 once plus
-1,000 times on resampled data, as a bootstrap does) and scipy's f_oneway,
-bartlett with levene(center="mean") and levene(center="median"), and
+"""Runs the benchmarks of hypothesis_tests_bench.cpp and their peers on the
+same data in one run: 5,000 and 500 normal draws for the BDS test (m = 6,
+epsilon 1.0) and 10^6 observations in 100 groups of unequal means and variances
+are written to a temporary folder; statsmodels' bds (once at n = 5,000; at
+n = 500 once plus 1,000 times on resampled data, as a bootstrap does) and scipy's
+f_oneway, bartlett with levene(center="mean") and levene(center="median"), and
 kruskal with median_test are timed on them, then the benchmark reads them
 through OSTREL_BENCH_DATA. Prints op, Ostrel ms, peer ms (medians).
 
@@ -67,7 +67,9 @@ def main():
             "BM_EqualMedians": timed(medians, reps),
         }
         env = dict(os.environ, OSTREL_BENCH_DATA=folder, OPENBLAS_NUM_THREADS="1")
-        out = subprocess.run([os.path.join(build, "bench", "hypothesis_tests_bench"), "--benchmark_format=json",
+        out = subprocess.run([os.path.join(build, "bench", "stats_bench"),
+                              "--benchmark_filter=^(BM_BDS5000|BM_BDS500Bootstrap|BM_EqualMeans|BM_EqualVariances|BM_EqualMedians)(/|$)",
+                              "--benchmark_format=json",
                               f"--benchmark_repetitions={reps}", "--benchmark_report_aggregates_only=true"],
                              env=env, check=True, capture_output=True, text=True).stdout
     ours = {}

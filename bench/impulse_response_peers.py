@@ -1,4 +1,4 @@
-# The peer side of impulse_response_bench: statsmodels' analytic Cholesky
+# The peer side of impulse_response_bench.cpp: statsmodels' analytic Cholesky
 # impulse-response covariances over 24 periods and 1,000 Monte Carlo
 # replications for a VAR(4) with 6 and 20 variables on 10^4 simulated
 # observations. Run: /usr/bin/python3 bench/impulse_response_peers.py

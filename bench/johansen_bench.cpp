@@ -83,5 +83,3 @@ void BM_JohansenFiveCaseSummary(benchmark::State& state) {
 BENCHMARK(BM_JohansenFiveCaseSummary)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""Runs layer_series_bench and numpy doing the same scaling and rounding in
-one run: 10 series of 10^6 normal observations with 5% NA and 1% outliers
-are coded to 16-bit steps (floor((v - min) / step + 0.5), NA to 61440) and
-decoded forwards and backwards (code * step + min, NA for 61440). Prints op,
-Ostrel ms, numpy ms (medians).
+"""Runs the benchmarks of layer_series_bench.cpp and numpy doing the same
+scaling and rounding in one run: 10 series of 10^6 normal observations with 5%
+NA and 1% outliers are coded to 16-bit steps (floor((v - min) / step + 0.5), NA
+to 61440) and decoded forwards and backwards (code * step + min, NA for 61440).
+Prints op, Ostrel ms, numpy ms (medians).
 
 Usage: layer_series_peers.py BUILD_DIR [repetitions]"""
 import json
@@ -58,7 +58,9 @@ def main():
         "BM_DecodeForward": timed(lambda: decode(coded, False), reps),
         "BM_DecodeBackward": timed(lambda: decode(coded, True), reps),
     }
-    result = subprocess.run([f"{build}/bench/layer_series_bench", f"--benchmark_repetitions={reps}",
+    result = subprocess.run([f"{build}/bench/graph_bench",
+                             "--benchmark_filter=^(BM_Code|BM_DecodeForward|BM_DecodeBackward)(/|$)",
+                             f"--benchmark_repetitions={reps}",
                              "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
                             check=True, capture_output=True, text=True)
     ours = {}

@@ -1,13 +1,13 @@
 #!/usr/bin/python3
-"""Runs legacy_graph_records_bench and its peer on the same records in one run:
-10^4 layout-3 graph records of 10 series of 400 observations are written once
-by tests/support/old_graph_records.py into a temporary folder, then rounds
-alternate between its reader (the file read whole, struct for the counts,
-numpy.frombuffer for the float block, the statistics and 16-bit codes of
-every series in numpy) and the benchmark reading the same file through
-OSTREL_BENCH_DATA, so that both meet the same load. Prints Ostrel ms and
-Python ms (medians and minimums over the rounds) and the ratio of the
-medians.
+"""Runs the benchmark of legacy_graph_records_bench.cpp and its peer on the
+same records in one run: 10^4 layout-3 graph records of 10 series of 400
+observations are written once by tests/support/old_graph_records.py into a
+temporary folder, then rounds alternate between its reader (the file read
+whole, struct for the counts, numpy.frombuffer for the float block, the
+statistics and 16-bit codes of every series in numpy) and the benchmark reading
+the same file through OSTREL_BENCH_DATA, so that both meet the same load.
+Prints Ostrel ms and Python ms (medians and minimums over the rounds) and the
+ratio of the medians.
 
 Usage: legacy_graph_records_peers.py BUILD_DIR [rounds]"""
 import json
@@ -31,7 +31,8 @@ def main():
         python_ms, ostrel_ms = [], []
         for _ in range(rounds):
             python_ms.append(old_graph_records.read_bench(path)[1] * 1000)
-            out = subprocess.run([os.path.join(build, "bench", "legacy_graph_records_bench"),
+            out = subprocess.run([os.path.join(build, "bench", "graph_bench"),
+                                  "--benchmark_filter=^BM_ReadLayout3Records(/|$)",
                                   "--benchmark_format=json", "--benchmark_repetitions=3"],
                                  env=dict(os.environ, OSTREL_BENCH_DATA=folder), check=True,
                                  capture_output=True, text=True).stdout

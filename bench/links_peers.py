@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""Runs links_bench and its peers on the same data in one run: 10^6 source
-rows (an identifier among 10^5 and a uniform value), 10^6 destination
-identifiers and 10^6 codes among 1,000 are written to a temporary folder;
-pandas' merge of the destination identifiers with groupby(id).mean() of the
-source (after one source value changes) and Series.map of the codes with a
+"""Runs the benchmarks of links_bench.cpp and their peers on the same data in
+one run: 10^6 source rows (an identifier among 10^5 and a uniform value), 10^6
+destination identifiers and 10^6 codes among 1,000 are written to a temporary
+folder; pandas' merge of the destination identifiers with groupby(id).mean() of
+the source (after one source value changes) and Series.map of the codes with a
 dict of 1,000 labels are timed on them, then the benchmark reads them
 through OSTREL_BENCH_DATA. Prints op, Ostrel ms, pandas ms (medians).
 
@@ -54,7 +54,9 @@ def main():
         for name, values in (("src_id", src_id), ("src_v", src_v), ("dst_id", dst_id), ("codes", codes)):
             values.astype("<f8").tofile(os.path.join(folder, name + ".f64"))
         env = dict(os.environ, OSTREL_BENCH_DATA=folder, OPENBLAS_NUM_THREADS="1")
-        out = subprocess.run([os.path.join(build, "bench", "links_bench"), "--benchmark_format=json",
+        out = subprocess.run([os.path.join(build, "bench", "data_bench"),
+                              "--benchmark_filter=^(BM_LinkMatchMergeMeanAfterOneChange|BM_ValueMapLookups)(/|$)",
+                              "--benchmark_format=json",
                               f"--benchmark_repetitions={reps}", "--benchmark_report_aggregates_only=true"],
                              env=env, check=True, capture_output=True, text=True).stdout
     ours = {}

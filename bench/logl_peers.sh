@@ -8,7 +8,9 @@
 #   bench/logl_peers.sh <build dir>
 set -e
 build=${1:?build directory}
-OPENBLAS_NUM_THREADS=1 "$build/bench/logl_bench" --benchmark_report_aggregates_only=true 2>&1 | grep -v -e "_mean" -e "_median" -e "_stddev" -e "_cv"
+OPENBLAS_NUM_THREADS=1 "$build/bench/estimation_bench" \
+    --benchmark_filter='^(NumericByObservation|NumericByEquation|AnalyticByObservation|AnalyticByEquation)(/|$)' \
+    --benchmark_report_aggregates_only=true 2>&1 | grep -v -e "_mean" -e "_median" -e "_stddev" -e "_cv"
 command -v gretlcli >/dev/null || exit 0
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

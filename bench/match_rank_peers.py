@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""Runs match_rank_bench and pandas on the same data in one run: the data of
-the peers' merge group (10^5 sparse identifiers, 10^6 source rows, 10^7
-uniform values and the same floored to 1000 distinct values) are written to a
-temporary folder, pandas is timed on them, then the benchmark reads them
-through OSTREL_BENCH_DATA. Prints op, Ostrel ms, pandas ms (medians).
+"""Runs the benchmarks of match_rank_bench.cpp and pandas on the same data in
+one run: the data of the peers' merge group (10^5 sparse identifiers, 10^6
+source rows, 10^7 uniform values and the same floored to 1000 distinct values)
+are written to a temporary folder, pandas is timed on them, then the benchmark
+reads them through OSTREL_BENCH_DATA. Prints op, Ostrel ms, pandas ms
+(medians).
 
 Usage: match_rank_peers.py BUILD_DIR [repetitions]"""
 import json
@@ -51,7 +52,9 @@ def main():
             "BM_RankAverageTies": timed(lambda: st.rank(), reps),
         }
         env = dict(os.environ, OSTREL_BENCH_DATA=folder, OPENBLAS_NUM_THREADS="1")
-        out = subprocess.run([os.path.join(build, "bench", "match_rank_bench"), "--benchmark_format=json",
+        out = subprocess.run([os.path.join(build, "bench", "data_bench"),
+                              "--benchmark_filter=^(BM_MatchMergeMean|BM_RankAverage|BM_RankAverageTies)(/|$)",
+                              "--benchmark_format=json",
                               f"--benchmark_repetitions={reps}", "--benchmark_report_aggregates_only=true"],
                              env=env, check=True, capture_output=True, text=True).stdout
     ours = {}

@@ -8,7 +8,8 @@
 #   bench/mgarch_peers.sh <build dir> [rounds]   (MGARCH_ROUNDS_ONLY=1: the rounds alone)
 # Load-independent counts: callgrind over one estimation
 #   valgrind --tool=callgrind --toggle-collect='System::EstimateByProc*' \
-#     <build dir>/bench/mgarch_bench --benchmark_filter=OneEquation/2000 --benchmark_min_time=0.001
+#     <build dir>/bench/estimation_bench --benchmark_filter='^BM_ArchEstimateOneEquation/2000(/|$)' \
+#     --benchmark_min_time=0.001
 # (the first one loads the BLAS library, about 12 M instructions, which
 # the figures leave out), and over gretlcli -b with the loop run 1 and 6
 # times, the difference over 5.
@@ -17,7 +18,8 @@ build=${1:?build directory}
 rounds=${2:-8}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-[ -n "$MGARCH_ROUNDS_ONLY" ] || OPENBLAS_NUM_THREADS=1 "$build/bench/mgarch_bench" --benchmark_repetitions=3 \
+[ -n "$MGARCH_ROUNDS_ONLY" ] || OPENBLAS_NUM_THREADS=1 "$build/bench/estimation_bench" --benchmark_repetitions=3 \
+    --benchmark_filter='^(BM_ArchLikelihood|BM_ArchScores|BM_ArchIteration|BM_ArchEstimateOneEquation)(/|$)' \
     --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "median"
 for n in 2000 10000; do
 /usr/bin/python3 - "$out/y$n.csv" $n <<'PY'
@@ -49,7 +51,8 @@ done
 # Each round: ours at 2,000 and 10^4 (medians of 5), then gretl at both.
 round=0
 while [ $round -lt "$rounds" ]; do
-    ours=$(OPENBLAS_NUM_THREADS=1 "$build/bench/mgarch_bench" --benchmark_filter=OneEquation \
+    ours=$(OPENBLAS_NUM_THREADS=1 "$build/bench/estimation_bench" \
+        --benchmark_filter='^BM_ArchEstimateOneEquation(/|$)' \
         --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
         awk '/median/ {printf "%s ", $2}')
     g2=$(OMP_NUM_THREADS=1 gretlcli -b "$out/g2000.inp" 2>/dev/null | grep -E "^[0-9.]+$" | tail -n 1)

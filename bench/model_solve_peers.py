@@ -1,4 +1,4 @@
-"""numpy's side of model_solve_bench: the same linear 1,000-equation model
+"""numpy's side of model_solve_bench.cpp: the same linear 1,000-equation model
 (475 recursive equations, a 50-equation block, 475 more) solved
 dynamically over 100 periods by one dense numpy.linalg.solve of all 1,000
 equations per period. Run: /usr/bin/python3 bench/model_solve_peers.py

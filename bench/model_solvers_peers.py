@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Runs model_solvers_bench and its peer in one run: the 1,000-equation
-model of the benchmark solved over 100 periods by a Python loop of
-scipy.optimize.root(method="hybr") per period on the 50-equation block,
+"""Runs the benchmark of model_solvers_bench.cpp and its peer in one run: the
+1,000-equation model of the benchmark solved over 100 periods by a Python loop
+of scipy.optimize.root(method="hybr") per period on the 50-equation block,
 starting from the period before, with the recursive equations in numpy.
 Prints per solver Ostrel's ms per 100-period solve, the peer's ms and their
 ratio, and both values of Y0 at the last period.
@@ -43,7 +43,8 @@ def solve_model():
 def main():
     build = sys.argv[1]
     reps = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    out = subprocess.run([build + "/bench/model_solvers_bench", "--benchmark_repetitions=%d" % reps,
+    out = subprocess.run([build + "/bench/estimation_bench",
+                          "--benchmark_filter=^BM_SolveModel(/|$)", "--benchmark_repetitions=%d" % reps,
                           "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
                          check=True, capture_output=True, text=True, env={"OPENBLAS_NUM_THREADS": "1"}).stdout
     ours = {}

@@ -1,4 +1,4 @@
-"""numpy's side of model_stochastic_bench: the same linear 1,000-equation
+"""numpy's side of model_stochastic_bench.cpp: the same linear 1,000-equation
 model, every equation shocked by normal innovations with the covariance of
 the residuals of the same actual series (sum of products over the larger
 count, no mean subtracted), simulated in reduced form over 100 periods for

@@ -10,8 +10,9 @@
       draws a VAR(2) of k = 10 series over T = 10^4 observations, fits it
       with statsmodels, times test_whiteness(12) and test_normality() on
       the fit, writes the residuals and regressors for
-      multivariate_diagnostics_bench (OSTREL_BENCH_DATA) and runs it in the
-      same run. Prints op, Ostrel ms, statsmodels ms (medians).
+      the benchmarks of multivariate_diagnostics_bench.cpp (OSTREL_BENCH_DATA)
+      and runs them in the same run. Prints op, Ostrel ms, statsmodels ms
+      (medians).
 
 statsmodels 0.13.5 and numpy 1.24 (Debian 12's python3-statsmodels)."""
 import itertools
@@ -207,7 +208,8 @@ def bench(build, repetitions):
         r.resid.T.astype('<f8').tofile(os.path.join(folder, "u.f64"))
         X.T.astype('<f8').tofile(os.path.join(folder, "x.f64"))
         env = dict(os.environ, OSTREL_BENCH_DATA=folder)
-        out = subprocess.run([os.path.join(build, "bench", "multivariate_diagnostics_bench"),
+        out = subprocess.run([os.path.join(build, "bench", "estimation_bench"),
+                              "--benchmark_filter=^(BM_Portmanteau12|BM_LagrangeMultiplier12|BM_Normality)(/|$)",
                               "--benchmark_format=json", "--benchmark_repetitions=%d" % repetitions,
                               "--benchmark_report_aggregates_only=true"],
                              env=env, check=True, capture_output=True, text=True).stdout

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""Runs page_struct_bench and pandas on the same data in one run: a shuffled
-unbalanced annual panel of 10^4 firms over the years 1901-2000, each
-firm-year kept with probability 0.9, is written to a temporary folder;
-pandas is timed sorting it by firm and year (a stable sort) and reindexing
-it onto every firm in every year (MultiIndex.from_product), then the
+"""Runs the benchmark of page_struct_bench.cpp and pandas on the same data in
+one run: a shuffled unbalanced annual panel of 10^4 firms over the years
+1901-2000, each firm-year kept with probability 0.9, is written to a temporary
+folder; pandas is timed sorting it by firm and year (a stable sort) and
+reindexing it onto every firm in every year (MultiIndex.from_product), then the
 benchmark reads the same rows through OSTREL_BENCH_DATA and times
 PAGESTRUCT(BAL=SEM) FIRM @DATE(YEAR). Prints op, Ostrel ms, pandas ms
 (medians) and the rows each ends with.
@@ -52,7 +52,8 @@ def main():
         year_days.astype("<f8").tofile(os.path.join(folder, "year.f64"))
         x.astype("<f8").tofile(os.path.join(folder, "x.f64"))
         env = dict(os.environ, OSTREL_BENCH_DATA=folder, OPENBLAS_NUM_THREADS="1")
-        out = subprocess.run([os.path.join(build, "bench", "page_struct_bench"), "--benchmark_format=json"],
+        out = subprocess.run([os.path.join(build, "bench", "data_bench"),
+                              "--benchmark_filter=^BM_PageStructBalanceSEM(/|$)", "--benchmark_format=json"],
                              env=env, check=True, capture_output=True, text=True).stdout
     ours, rows = float("nan"), 0
     for b in json.loads(out)["benchmarks"]:

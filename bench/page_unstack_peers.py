@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""Runs page_unstack_bench and pandas in one run: a panel of 1,000 countries
-by 1,000 dates with five series (10^6 rows) is pivoted to one column per
-country and series (DataFrame.pivot) and melted back to 10^6 x 5 long rows
-(DataFrame.melt), against PAGEUNSTACK COUNTRY T @ V1 ... V5 and PAGESTACK
-V1? @ V1? ... V5? of the same frame. Prints Ostrel ms, pandas ms (medians).
+"""Runs the benchmark of page_unstack_bench.cpp and pandas in one run: a panel
+of 1,000 countries by 1,000 dates with five series (10^6 rows) is pivoted to
+one column per country and series (DataFrame.pivot) and melted back to 10^6 x 5
+long rows (DataFrame.melt), against PAGEUNSTACK COUNTRY T @ V1 ... V5 and
+PAGESTACK V1? @ V1? ... V5? of the same frame. Prints Ostrel ms, pandas ms
+(medians).
 
 Usage: page_unstack_peers.py BUILD_DIR [repetitions]"""
 import json
@@ -35,7 +36,8 @@ def main():
         start = time.perf_counter()
         both()
         samples.append(1000 * (time.perf_counter() - start))
-    out = subprocess.run([f'{build}/bench/page_unstack_bench', '--benchmark_format=json'], check=True,
+    out = subprocess.run([f'{build}/bench/data_bench',
+                          '--benchmark_filter=^BM_PageUnstackAndStack(/|$)', '--benchmark_format=json'], check=True,
                          capture_output=True, text=True).stdout
     ours = json.loads(out)['benchmarks'][0]['real_time']
     print(f'unstack+stack\t{ours:.1f}\t{statistics.median(samples):.1f}')

@@ -1,15 +1,16 @@
 #!/bin/sh
-# Runs panel_estimation_bench and its peers on the same panel: 10^4
-# cross-sections by 20 periods, y = sum of x_1 .. x_10 + sin(r) + sin(c)
-# with x_j = sin(0.37 r j) + 0.01 c (j - 1) + 0.1 t for row r = 20 c + t,
-# balanced and with every row r %% 7 == 3 left out. plm: within and random
+# Runs the benchmark of panel_estimation_bench.cpp and its peers on the same
+# panel: 10^4 cross-sections by 20 periods, y = sum of x_1 .. x_10 + sin(r)
+# + sin(c) with x_j = sin(0.37 r j) + 0.01 c (j - 1) + 0.1 t for row
+# r = 20 c + t, balanced and with every row r %% 7 == 3 left out. plm: within and random
 # (Swamy-Arora) fits; gretl: panel --fixed-effects, --random-effects and
 # --unit-weights --iterate. Medians in milliseconds for Ostrel and plm, the
 # fastest of the repetitions for gretl (its $stopwatch inside one session).
 # Usage: panel_estimation_peers.sh BUILD_DIR [repetitions]
 set -e
 build=$1; reps=${2:-3}; work=$(mktemp -d)
-OPENBLAS_NUM_THREADS=1 "$build/bench/panel_estimation_bench" --benchmark_repetitions="$reps" \
+OPENBLAS_NUM_THREADS=1 "$build/bench/estimation_bench" --benchmark_filter='^PanelEstimation(/|$)' \
+    --benchmark_repetitions="$reps" \
     --benchmark_report_aggregates_only=true | grep median
 Rscript - "$reps" "$work" <<'RS'
 suppressMessages(library(plm))

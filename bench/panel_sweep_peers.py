@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Runs panel_sweep_bench and its peers in one run on the same panel of
-10^4 cross-sections by 20 periods and ten regressors (x_j = sin(0.37 r
-(j+1)) + 0.01 c j + 0.1 t for row r = 20 c + t, y = sum of the x_j +
+"""Runs the benchmark of panel_sweep_bench.cpp and its peers in one run on the
+same panel of 10^4 cross-sections by 20 periods and ten regressors
+(x_j = sin(0.37 r (j+1)) + 0.01 c j + 0.1 t for row r = 20 c + t, y = sum of the x_j +
 sin(r)), balanced and with every row r % 7 == 3 left out: pandas'
 x - x.groupby(c).transform("mean") (two-way: minus the period means, plus
 the overall mean, balanced only) followed by X.T @ X and X.T @ y, and R's
@@ -76,7 +76,8 @@ def pandas_ms(frame, twoway, reps):
 def main():
     build = sys.argv[1]
     reps = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    out = subprocess.run([build + "/bench/panel_sweep_bench", "--benchmark_format=json",
+    out = subprocess.run([build + "/bench/estimation_bench",
+                          "--benchmark_filter=^SweptMoments(/|$)", "--benchmark_format=json",
                           "--benchmark_repetitions=%d" % reps],
                          capture_output=True, text=True, check=True, env={"OPENBLAS_NUM_THREADS": "1"})
     ours = {}

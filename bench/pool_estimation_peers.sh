@@ -1,13 +1,13 @@
 #!/bin/sh
-# Runs pool_estimation_bench and its peers on the same data in one run:
-# y on a constant and x_1 .. x_10 over N = 1,000 cross-sections of T = 50
-# periods (r = c T + t, x_j = sin(0.37 r (j + 1)) + 0.01 c j + 0.1 t,
-# y = sum of the x_j + frac(sin(12.9898 r) 43758.5453) + sin(c)): pooled,
-# cross-section fixed and random effects, cross-section weights iterated,
-# period SUR and White cross-section (clustered by period) standard
-# errors; and cross-section SUR over N = 50 by T = 1,000 with y missing in
-# the odd cross-sections at t %% 11 == 5. Peers: plm (pooling, within,
-# random, pggls pooling for period SUR, vcovHC arellano by time), gretl
+# Runs the benchmarks of pool_estimation_bench.cpp and their peers on the same
+# data in one run: y on a constant and x_1 .. x_10 over N = 1,000
+# cross-sections of T = 50 periods (r = c T + t, x_j = sin(0.37 r (j + 1)) +
+# 0.01 c j + 0.1 t, y = sum of the x_j + frac(sin(12.9898 r) 43758.5453) +
+# sin(c)): pooled, cross-section fixed and random effects, cross-section
+# weights iterated, period SUR and White cross-section (clustered by period)
+# standard errors; and cross-section SUR over N = 50 by T = 1,000 with y
+# missing in the odd cross-sections at t %% 11 == 5. Peers: plm (pooling,
+# within, random, pggls pooling for period SUR, vcovHC arellano by time), gretl
 # (ols, panel --fixed-effects, --random-effects, --unit-weights --iterate,
 # ols --cluster=time) and systemfit (SUR with the slopes restricted equal).
 # plm and systemfit run once (medians of the repetitions); Ostrel and
@@ -85,7 +85,8 @@ GI
 # repetitions, in milliseconds.
 round=1
 while [ "$round" -le "$rounds" ]; do
-  OPENBLAS_NUM_THREADS=1 /usr/bin/time -o "$work/ostrel_peak" -f "%M" "$build/bench/pool_estimation_bench" \
+  OPENBLAS_NUM_THREADS=1 /usr/bin/time -o "$work/ostrel_peak" -f "%M" "$build/bench/estimation_bench" \
+      --benchmark_filter='^(PoolEstimation|PoolCrossSectionSur)(/|$)' \
       --benchmark_repetitions="$reps" --benchmark_format=csv 2>/dev/null |
     awk -F, -v round="$round" '/^"Pool/ && $1 !~ /_(mean|median|stddev|cv)"$/ { name = $1; gsub(/"/, "", name); ms = $3 + 0;
         if ($5 == "us") ms /= 1000; if ($5 == "s") ms *= 1000;

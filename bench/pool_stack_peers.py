@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Runs pool_stack_bench and its numpy peer in one run: the pool of
-N = 1,000 cross-sections, T = 50 periods and K = 10 variables of
+"""Runs the benchmark of pool_stack_bench.cpp and its numpy peer in one run:
+the pool of N = 1,000 cross-sections, T = 50 periods and K = 10 variables of
 pool_stack_bench.cpp with its first variable expanded into one column per
 cross-section, numpy forming X.T @ X of the explicitly expanded
 50,000 x 1,009 matrix (stacked by cross-section, then by period). Prints
@@ -31,7 +31,8 @@ def expanded(layout):
 def main():
     build = sys.argv[1]
     reps = int(sys.argv[2]) if len(sys.argv) > 2 else 3
-    out = subprocess.run([build + "/bench/pool_stack_bench", "--benchmark_format=json",
+    out = subprocess.run([build + "/bench/estimation_bench",
+                          "--benchmark_filter=^StackedCrossProduct(/|$)", "--benchmark_format=json",
                           "--benchmark_repetitions=%d" % reps], check=True, capture_output=True, text=True).stdout
     ours = {}
     for b in json.loads(out)["benchmarks"]:

@@ -10,7 +10,8 @@ set -e
 build=${1:?build directory}
 reps=${2:-5}
 out=$(mktemp -d)
-OPENBLAS_NUM_THREADS=1 "$build/bench/printing_bench" --benchmark_repetitions="$reps" \
+OPENBLAS_NUM_THREADS=1 "$build/bench/output_bench" --benchmark_filter='^(BM_PrintLineGraph|BM_PrintTablePages)(/|$)' \
+    --benchmark_repetitions="$reps" \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$out/ostrel.json"
 Rscript -e '
 reps <- as.integer(commandArgs(TRUE)[1]); out <- commandArgs(TRUE)[2]

@@ -14,7 +14,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 peers=${BENCH_PEERS:-$root/../shared/bench-peers}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-"$build/bench/program_loop_bench" --benchmark_repetitions="$reps" \
+"$build/bench/program_bench" \
+    --benchmark_filter='^(BM_PlainLoop|BM_SubstitutionLoop|BM_SubroutineLoop|BM_CallLoop)(/|$)' \
+    --benchmark_repetitions="$reps" \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$out/ostrel.json"
 : >"$out/peers.tsv"
 if command -v Rscript >/dev/null; then Rscript "$peers/peers_features.R" loop "$reps" >>"$out/peers.tsv"; fi

@@ -11,7 +11,8 @@ build=${1:?build directory}
 reps=${2:-1}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-OPENBLAS_NUM_THREADS=1 "$build/bench/qreg_bench" --benchmark_repetitions="$reps" \
+OPENBLAS_NUM_THREADS=1 "$build/bench/estimation_bench" --benchmark_filter='^(BM_QregFit|BM_QregPairBootstrap)(/|$)' \
+    --benchmark_repetitions="$reps" \
     --benchmark_format=json >"$out/ostrel.json"
 cat >"$out/peers.R" <<RSCRIPT
 suppressMessages(library(quantreg))

@@ -7,7 +7,8 @@ set -e
 build=${1:?build directory}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-OPENBLAS_NUM_THREADS=1 "$build/bench/recursive_ls_bench" --benchmark_format=json >"$out/ostrel.json"
+OPENBLAS_NUM_THREADS=1 "$build/bench/estimation_bench" --benchmark_filter='^BM_RecursiveCusumWithGraph(/|$)' \
+    --benchmark_format=json >"$out/ostrel.json"
 ostrel=$(/usr/bin/python3 -c 'import json,sys; print("%.1f" % json.load(open(sys.argv[1]))["benchmarks"][0]["real_time"])' "$out/ostrel.json")
 sm=$(OPENBLAS_NUM_THREADS=1 /usr/bin/python3 -c '
 import time, numpy as np

@@ -9,10 +9,9 @@
 # seen as such. Writes everything to standard output; bench/ROAD_SPEED.md
 # holds the figures of past runs.
 #   bench/road_speed_run.sh <build dir with the benchmarks> [repetitions]
-# The build needs the benchmark targets (configure with
-# -DOSTREL_BUILD_BENCH=ON, then build program_loop_bench workfile_io_bench
-# match_rank_bench page_sample_bench sort_quantile_bench equation_ls_bench
-# formula_bench and ostrel).
+# The build needs the benchmarks of the program, io, data and estimation
+# areas and ostrel (`make bench` builds every area; or build program_bench
+# io_bench data_bench estimation_bench and ostrel).
 build=$(cd "${1:?build directory}" && pwd)
 reps=${2:-3}
 here=$(cd "$(dirname "$0")" && pwd)

@@ -8,7 +8,8 @@
 set -e
 build=${1:?build directory}
 reps=${2:-3}
-OPENBLAS_NUM_THREADS=1 "$build/bench/seasonal_bench" --benchmark_repetitions="$reps" \
+OPENBLAS_NUM_THREADS=1 "$build/bench/stats_bench" --benchmark_filter='^(SeasTenThousandSeries|X11HundredSeries)(/|$)' \
+    --benchmark_repetitions="$reps" \
     --benchmark_report_aggregates_only=true
 Rscript - "$reps" <<'RSCRIPT'
 reps <- as.integer(commandArgs(TRUE)[1])

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Runs the page SORT and the sort of 10^7 doubles beside their peers in one
-run: ostrel's BM_PageSort (page_sample_bench: a page of 10^7 observations
+run: ostrel's BM_PageSort (page_sample_bench.cpp: a page of 10^7 observations
 sorted by one uniform key, one more series moved along) beside pandas'
 DataFrame.sort_values(kind="stable") of the same two columns, and
-BM_SortDoubles (sort_quantile_bench: 10^7 uniform doubles) beside R's
+BM_SortDoubles (sort_quantile_bench.cpp: 10^7 uniform doubles) beside R's
 sort(method = "radix") and numpy's stable sort. The peers draw their own
 uniform values (the work, not the digits, is the same). Prints op, ostrel
 ms, peer ms and their ratio (medians of the repetitions, wall clock).
@@ -54,8 +54,8 @@ def main():
     rng = np.random.default_rng(88172645)
     frame = pd.DataFrame({"key": rng.random(N), "other": np.arange(N, dtype=np.float64)})
     values = rng.random(N)
-    page_sort = ostrel(build, "page_sample_bench", "BM_PageSort", reps)
-    sort = ostrel(build, "sort_quantile_bench", "BM_SortDoubles$", reps)
+    page_sort = ostrel(build, "data_bench", "^BM_PageSort(/|$)", reps)
+    sort = ostrel(build, "data_bench", "^BM_SortDoubles$", reps)
     rows = [
         ("page SORT 10^7", page_sort, "pandas sort_values",
          median_ms(lambda: frame.sort_values("key", kind="stable"), reps)),

@@ -13,7 +13,8 @@ build=${1:?build directory}
 reps=${2:-3}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-OPENBLAS_NUM_THREADS=1 "$build/bench/specification_tests_bench" --benchmark_repetitions="$reps" \
+OPENBLAS_NUM_THREADS=1 "$build/bench/estimation_bench" \
+    --benchmark_filter='^(BM_Auto4|BM_WhiteCross|BM_ArchTest4|BM_Reset2)(/|$)' --benchmark_repetitions="$reps" \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$out/ostrel.json"
 
 cat >"$out/peers.R" <<'R'

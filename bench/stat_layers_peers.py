@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""Runs stat_layers_bench and its peer on the same texts in one run:
-10^5 option texts of the eleven layer kinds (the benchmark's own samples
-with their numbers varied) are written to a temporary folder, a Python
-parse of them (split at "," and then "=", float() of every value that is a
-number) is timed, then the benchmark reads them through OSTREL_BENCH_DATA.
+"""Runs the benchmarks of stat_layers_bench.cpp and their peer on the same
+texts in one run: 10^5 option texts of the eleven layer kinds (the benchmark's
+own samples with their numbers varied) are written to a temporary folder, a
+Python parse of them (split at "," and then "=", float() of every value that is
+a number) is timed, then the benchmark reads them through OSTREL_BENCH_DATA.
 Prints op, Ostrel ms, Python ms (medians).
 
 Usage: stat_layers_peers.py BUILD_DIR [repetitions]"""
@@ -71,8 +71,9 @@ def main():
             for kind, text in lines:
                 handle.write("%d\t%s\n" % (kind, text))
         env = dict(os.environ, OSTREL_BENCH_DATA=folder, TMPDIR=folder)
-        result = subprocess.run([os.path.join(build, "bench", "stat_layers_bench"), "--benchmark_format=json",
-                                 "--benchmark_repetitions=%d" % reps], env=env, check=True,
+        result = subprocess.run([os.path.join(build, "bench", "graph_bench"),
+                                 "--benchmark_filter=^(BM_ParseValidatePrintClone|BM_SaveReloadPageOfLists)(/|$)",
+                                 "--benchmark_format=json", "--benchmark_repetitions=%d" % reps], env=env, check=True,
                                 capture_output=True, text=True)
     runs = json.loads(result.stdout)["benchmarks"]
     for name in ("BM_ParseValidatePrintClone", "BM_SaveReloadPageOfLists"):

@@ -8,7 +8,7 @@
 #   bench/statespace_filter_peers.sh <build dir>
 set -e
 build=${1:?build directory}
-OPENBLAS_NUM_THREADS=1 "$build/bench/statespace_filter_bench"
+OPENBLAS_NUM_THREADS=1 "$build/bench/estimation_bench" --benchmark_filter='^(LocalLevel|TenStatesFiveSignals)(/|$)'
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 cat >"$out/peers.py" <<'PYTHON'

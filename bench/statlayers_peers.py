@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-"""Runs statlayers_bench and its peers on the same data in one run: 10^6
-standard normal values and 10^5 pairs (x uniform on [0, 10], y = sin(x)
-plus normal noise of sd 0.3) are written to a temporary folder; R times
-KernSmooth's bkde(x, "epanech", bandwidth=0.3, gridsize=401,
+"""Runs the benchmarks of statlayers_bench.cpp and their peers on the same data
+in one run: 10^6 standard normal values and 10^5 pairs (x uniform on [0, 10],
+y = sin(x) plus normal noise of sd 0.3) are written to a temporary folder; R
+times KernSmooth's bkde(x, "epanech", bandwidth=0.3, gridsize=401,
 range.x=range(x) + c(-0.9, 0.9)) and density(x, bw=0.3, kernel="epanechnikov",
 n=401) on the values, and lowess(x, y, f=0.3, iter=3,
 delta=diff(range(x))/99) on the pairs; then the benchmark reads the same
@@ -49,7 +49,9 @@ def main():
                                text=True).stdout
         peers = dict((line.split("\t")[0], float(line.split("\t")[1])) for line in r_out.strip().splitlines())
         env = dict(os.environ, OSTREL_BENCH_DATA=folder, OPENBLAS_NUM_THREADS="1")
-        out = subprocess.run([os.path.join(build, "bench", "statlayers_bench"), "--benchmark_format=json",
+        out = subprocess.run([os.path.join(build, "bench", "graph_bench"),
+                              "--benchmark_filter=^(BM_BinnedEpanechnikovDensity|BM_NearestNeighbourFit)(/|$)",
+                              "--benchmark_format=json",
                               f"--benchmark_repetitions={reps}", "--benchmark_report_aggregates_only=true"],
                              env=env, check=True, capture_output=True, text=True).stdout
     ours = {}

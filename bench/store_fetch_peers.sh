@@ -1,5 +1,5 @@
 #!/bin/sh
-# The peer of store_fetch_bench: gretl stores 10^4 quarterly series of 200
+# The peer of store_fetch_bench.cpp: gretl stores 10^4 quarterly series of 200
 # observations into a new database and opens it to fetch them all, timed
 # by its stopwatch. Run: sh bench/store_fetch_peers.sh
 set -e

@@ -10,7 +10,9 @@ build=${1:?build directory}
 reps=${2:-3}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-OPENBLAS_NUM_THREADS=1 "$build/bench/system_bench" --benchmark_repetitions="$reps" \
+OPENBLAS_NUM_THREADS=1 "$build/bench/estimation_bench" \
+    --benchmark_filter='^(BM_SystemSUR|BM_SystemSURIterated|BM_System3SLS|BM_SystemGMMQuadraticAndrews|BM_SystemFIML)(/|$)' \
+    --benchmark_repetitions="$reps" \
     --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "median|BM_" | grep -v mean
 for n in 10000 100000; do
 /usr/bin/python3 - "$out/d$n.csv" "$n" <<'PY'

@@ -9,7 +9,8 @@ build=${1:?build directory}
 reps=${2:-3}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-OPENBLAS_NUM_THREADS=1 "$build/bench/system_wald_bench" --benchmark_repetitions="$reps" \
+OPENBLAS_NUM_THREADS=1 "$build/bench/estimation_bench" --benchmark_filter='^BM_SystemWald100(/|$)' \
+    --benchmark_repetitions="$reps" \
     --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "median"
 /usr/bin/python3 - "$out/d.csv" 10000 <<'PY'
 import math, sys

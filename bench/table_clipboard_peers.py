@@ -1,11 +1,12 @@
 #!/usr/bin/python3
-"""Runs table_clipboard_bench and its peer on the same data in one run: 10
-columns of 10^5 uniform values are written to a temporary folder; pandas
-writes them with to_csv(sep="\\t") into memory (as a clipboard takes text),
-then the benchmark reads the same columns through OSTREL_BENCH_DATA and
-copies the block of its group spreadsheet: the text item alone, and the
-Rich Text and text items together. Prints Ostrel ms, pandas ms and their
-ratio (medians); the targets are 1.5 for the text item and 4 for both.
+"""Runs the benchmarks of table_clipboard_bench.cpp and their peer on the same
+data in one run: 10 columns of 10^5 uniform values are written to a temporary
+folder; pandas writes them with to_csv(sep="\\t") into memory (as a clipboard
+takes text), then the benchmark reads the same columns through
+OSTREL_BENCH_DATA and copies the block of its group spreadsheet: the text item
+alone, and the Rich Text and text items together. Prints Ostrel ms, pandas ms
+and their ratio (medians); the targets are 1.5 for the text item and 4 for
+both.
 
 Usage: table_clipboard_peers.py BUILD_DIR [repetitions]"""
 import json
@@ -39,7 +40,9 @@ def main():
             times.append((time.perf_counter() - start) * 1000)
         pandas_ms = statistics.median(times)
         env = dict(os.environ, OSTREL_BENCH_DATA=folder, OPENBLAS_NUM_THREADS="1", TMPDIR=folder)
-        out = subprocess.run([os.path.join(build, "bench", "table_clipboard_bench"), "--benchmark_format=json"],
+        out = subprocess.run([os.path.join(build, "bench", "output_bench"),
+                              "--benchmark_filter=^(BM_CopyTextItem|BM_CopyRtfAndTextItems)(/|$)",
+                              "--benchmark_format=json"],
                              env=env, check=True, capture_output=True, text=True).stdout
     results = {}
     for item in json.loads(out)["benchmarks"]:

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """pandas' side of the table export benchmark: the same 10^5 x 10 cells as
-table_export_bench (cell (r, c) = sin(0.001 (r + 1) (c + 1)), six decimals)
+table_export_bench.cpp (cell (r, c) = sin(0.001 (r + 1) (c + 1)), six decimals)
 written by DataFrame.to_csv, timed over the repetitions; prints the median
 rate in MB/s of the file written and its size.
 

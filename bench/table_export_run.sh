@@ -6,5 +6,6 @@
 set -eu
 build=${1:-build}
 reps=${2:-3}
-"$build/bench/table_export_bench" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true
+"$build/bench/output_bench" --benchmark_filter='^(BM_ExportCsv|BM_ExportHtml|BM_ExportRtf)(/|$)' \
+    --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true
 /usr/bin/python3 "$(dirname "$0")/table_export_peers.py" "$reps"

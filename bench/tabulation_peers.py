@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Runs tabulation_bench and pandas on the same data in one run: 10^7
-observations of a row factor of 100 values, a column factor of 50 and a
-uniform series are written to a temporary folder, pandas is timed on them
+"""Runs the benchmarks of tabulation_bench.cpp and pandas on the same data in
+one run: 10^7 observations of a row factor of 100 values, a column factor of 50
+and a uniform series are written to a temporary folder, pandas is timed on them
 (crosstab with margins and the chi-square test of scipy on its table;
 groupby of the two factors with the mean and the variance, and the same over
 each factor and the whole for the margins), then the benchmark reads them
@@ -54,7 +54,9 @@ def main():
             "BM_StatisticsByCell": timed(statistics_by_cell, reps),
         }
         env = dict(os.environ, OSTREL_BENCH_DATA=folder, OPENBLAS_NUM_THREADS="1")
-        out = subprocess.run([os.path.join(build, "bench", "tabulation_bench"), "--benchmark_format=json",
+        out = subprocess.run([os.path.join(build, "bench", "stats_bench"),
+                              "--benchmark_filter=^(BM_CrossTabulation|BM_StatisticsByCell)(/|$)",
+                              "--benchmark_format=json",
                               f"--benchmark_repetitions={reps}", "--benchmark_report_aggregates_only=true"],
                              env=env, check=True, capture_output=True, text=True).stdout
     ours = {}

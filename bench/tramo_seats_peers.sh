@@ -7,7 +7,7 @@
 #   bench/tramo_seats_peers.sh <build dir>
 set -e
 build=${1:?build directory}
-OPENBLAS_NUM_THREADS=1 "$build/bench/tramo_seats_bench"
+OPENBLAS_NUM_THREADS=1 "$build/bench/stats_bench" --benchmark_filter='^TramoSeatsThousandRuns(/|$)'
 work="${TMPDIR:-/tmp}/ostrel-seasonal-$(id -u)"
 Rscript - "$work" <<'RSCRIPT'
 work <- commandArgs(TRUE)[1]

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-"""Runs tsd_roundtrip_bench and its Python peer in one run: the peer writes
-a TSD file of 10^4 monthly series of 240 observations (the values as
-format(v, " .8E"), five 15-character fields to a line) and reads it back
-by fixed 15-character slices. Prints Ostrel ms and Python ms (medians) for
+"""Runs the benchmark of tsd_roundtrip_bench.cpp and its Python peer in one
+run: the peer writes a TSD file of 10^4 monthly series of 240 observations (the
+values as format(v, " .8E"), five 15-character fields to a line) and reads it
+back by fixed 15-character slices. Prints Ostrel ms and Python ms (medians) for
 the write and read together.
 
 Usage: tsd_roundtrip_peers.py BUILD_DIR [repetitions]"""
@@ -53,7 +53,8 @@ with tempfile.TemporaryDirectory() as folder:
         write(path, data)
         read(path)
         times.append((time.perf_counter() - start) * 1000)
-out = subprocess.run([os.path.join(build, "bench", "tsd_roundtrip_bench"), "--benchmark_format=json",
+out = subprocess.run([os.path.join(build, "bench", "io_bench"),
+                      "--benchmark_filter=^BM_TsdSaveAndLoad(/|$)", "--benchmark_format=json",
                       f"--benchmark_repetitions={reps}"], env=dict(os.environ, OPENBLAS_NUM_THREADS="1"),
                      check=True, capture_output=True, text=True)
 ours = [b["real_time"] for b in json.loads(out.stdout)["benchmarks"] if b.get("run_type") == "iteration"]

@@ -1,10 +1,10 @@
 #!/usr/bin/python3
-"""Runs unit_root_bench and its peers on the same data in one run: 10^4
-random walks of 200 observations for the augmented Dickey-Fuller test with
-a constant and its lag chosen by AIC up to 14 lags (statsmodels adfuller
-with maxlag=14, autolag="AIC", which also gives the MacKinnon p-value and
-critical values; gretl adf 14 y --c --test-down=AIC), and 10^5 tau
-statistics for MacKinnon p-values at T = 200 with a constant (gretl
+"""Runs the benchmarks of unit_root_bench.cpp and their peers on the same data
+in one run: 10^4 random walks of 200 observations for the augmented
+Dickey-Fuller test with a constant and its lag chosen by AIC up to 14 lags
+(statsmodels adfuller with maxlag=14, autolag="AIC", which also gives the
+MacKinnon p-value and critical values; gretl adf 14 y --c --test-down=AIC), and
+10^5 tau statistics for MacKinnon p-values at T = 200 with a constant (gretl
 urcpval; statsmodels' mackinnonp uses MacKinnon's 1994 surfaces and is
 timed for reference). The data go to a temporary folder that the benchmark
 reads through OSTREL_BENCH_DATA. Prints op, Ostrel ms, peer ms (medians of
@@ -36,7 +36,8 @@ def main():
         walks.astype("<f8").tofile(os.path.join(folder, "uroot_series.f64"))
         taus.astype("<f8").tofile(os.path.join(folder, "uroot_tau.f64"))
         env = dict(os.environ, OSTREL_BENCH_DATA=folder, OPENBLAS_NUM_THREADS="1")
-        out = subprocess.run([os.path.join(build, "bench", "unit_root_bench"), "--benchmark_format=json",
+        out = subprocess.run([os.path.join(build, "bench", "stats_bench"),
+                              "--benchmark_filter=^(BM_AdfAutomaticLag|BM_UrcPValues)(/|$)", "--benchmark_format=json",
                               f"--benchmark_repetitions={reps}", "--benchmark_report_aggregates_only=true"],
                              check=True, capture_output=True, text=True, env=env).stdout
         ours = {}

@@ -9,7 +9,8 @@ build=${1:?build directory}
 reps=${2:-5}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-OPENBLAS_NUM_THREADS=1 "$build/bench/var_bench" --benchmark_repetitions="$reps" \
+OPENBLAS_NUM_THREADS=1 "$build/bench/estimation_bench" --benchmark_filter='^(BM_VarFit4|BM_VarLagLength12)(/|$)' \
+    --benchmark_repetitions="$reps" \
     --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "median|BM_" | grep -v mean
 /usr/bin/python3 - "$out" "$reps" <<'PY'
 import math, sys, time

@@ -1,11 +1,11 @@
 #!/usr/bin/python3
-"""Runs view_graphs_bench and its peer on the same data in one run: 1,000
-random walks of 10^4 observations are written to a temporary folder; R draws
-the first 900 as plot(type="l") panels with par(mfrow = c(30, 30), mar =
-c(0, 0, 0, 0)) into a 1920 x 1920 png(type="cairo"); then the benchmark
-builds the multiple view graph of the same series and writes its 96-dpi
-PNG of 20 by 20 inches, reading the data through OSTREL_BENCH_DATA.
-Prints op, Ostrel ms, R ms (medians).
+"""Runs the benchmark of view_graphs_bench.cpp and its peer on the same data in
+one run: 1,000 random walks of 10^4 observations are written to a temporary
+folder; R draws the first 900 as plot(type="l") panels with
+par(mfrow = c(30, 30), mar = c(0, 0, 0, 0)) into a 1920 x 1920
+png(type="cairo"); then the benchmark builds the multiple view graph of the
+same series and writes its 96-dpi PNG of 20 by 20 inches, reading the data
+through OSTREL_BENCH_DATA. Prints op, Ostrel ms, R ms (medians).
 
 Usage: view_graphs_peers.py BUILD_DIR [repetitions]"""
 import json
@@ -45,7 +45,8 @@ def main():
                                text=True).stdout
         r_ms = dict((line.split("\t")[0], float(line.split("\t")[1])) for line in r_out.strip().splitlines())
         env = dict(os.environ, OSTREL_BENCH_DATA=folder, OPENBLAS_NUM_THREADS="1")
-        out = subprocess.run([os.path.join(build, "bench", "view_graphs_bench"), "--benchmark_format=json",
+        out = subprocess.run([os.path.join(build, "bench", "graph_bench"),
+                              "--benchmark_filter=^BM_MultipleViewGraphToPng(/|$)", "--benchmark_format=json",
                               "--benchmark_repetitions=%d" % reps, "--benchmark_report_aggregates_only=true"],
                              check=True, capture_output=True, text=True, env=env, cwd=folder).stdout
         ours = {}

@@ -11,7 +11,8 @@ reps=${2:-3}
 root=$(cd "$(dirname "$0")/.." && pwd)
 peers=${BENCH_PEERS:-$root/../shared/bench-peers}
 out=$(mktemp -d)
-OPENBLAS_NUM_THREADS=1 "$build/bench/window_bench" --benchmark_repetitions="$reps" \
+OPENBLAS_NUM_THREADS=1 "$build/bench/ui_bench" --benchmark_filter='^(Window|ExpressionWindow)(/|$)' \
+    --benchmark_repetitions="$reps" \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$out/ostrel.json"
 OPENBLAS_NUM_THREADS=1 /usr/bin/python3 "$peers/peers_features.py" window "$reps" >"$out/pandas.tsv"
 /usr/bin/python3 - "$out/ostrel.json" "$out/pandas.tsv" <<'PY'

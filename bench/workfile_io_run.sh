@@ -10,7 +10,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 peers=${PEERS:-$root/../shared/bench-peers}
 work=$(mktemp -d "${TMPDIR:-/tmp}/ostrel-io-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-TMPDIR=$work "$build/bench/workfile_io_bench"
+TMPDIR=$work "$build/bench/io_bench" \
+    --benchmark_filter='^(BM_WorkfileSavePlain|BM_WorkfileWritePlain|BM_WorkfileOpenPlain|BM_WorkfileWriteCompressedRandom|BM_WorkfileWriteCompressedDecimal|BM_WorkfileOpenCompressedDecimal)(/|$)'
 # The peers' seconds as MB/s of the same 8 x 10^8 bytes (the CSV rows: of
 # 8 x 10^6), one line per repetition.
 W2_TMP=$work /usr/bin/python3 "$peers/peers_features.py" io "$reps" 2> /dev/null |

@@ -18,7 +18,7 @@ summary() {  # seconds, one a line -> "best X GB/s, median Y GB/s"
 for round in $(seq "$rounds"); do
     printf 'round %d (load average: %s)\n' "$round" "$(cut -d' ' -f1-3 /proc/loadavg)"
     printf '  ostrel write  '
-    TMPDIR=$work "$build/bench/workfile_io_bench" --benchmark_filter=BM_WorkfileWritePlain \
+    TMPDIR=$work "$build/bench/io_bench" --benchmark_filter='^BM_WorkfileWritePlain(/|$)' \
         --benchmark_repetitions="$reps" --benchmark_format=csv 2> /dev/null |
         awk -F, '$1 ~ /WorkfileWritePlain/ && $1 !~ /_(mean|median|stddev|cv)"?$/ { print $3 / 1000 }' | summary
     echo

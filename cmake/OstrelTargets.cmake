@@ -94,6 +94,12 @@ function(ostrel_add_test_executable name folder)
   ostrel_unity_target(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  if(OSTREL_SANITIZE)
+    # The instrumented optimiser takes twice as long over the test files'
+    # large test bodies as it does unoptimised, and the tests spend their
+    # time in the libraries, which stay at -O1.
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   # No test may touch the user's own home: every one gets the build's.
   set(test_home ${CMAKE_BINARY_DIR}/test-home)
   set(test_environment "OPENBLAS_NUM_THREADS=1;HOME=${test_home};XDG_CONFIG_HOME=${test_home}/.config")

@@ -117,6 +117,16 @@ def scan(path, header=False):
             return names
         # A function or a variable: the name before the first "(", "=",
         # "{" or "[" outside angle brackets, unless it is qualified.
+        # Every declarator of a list (`constexpr int kRows = 10, kColumns = 4;`).
+        depth = 0
+        for j, word in enumerate(words[:-1]):
+            if word in ("(", "[", "{", "<"):
+                depth += 1
+            elif word in (")", "]", "}", ">") and depth:
+                depth -= 1
+            elif depth == 0 and j > 0 and words[j - 1] == "," and re.match(r"[A-Za-z_]", word) \
+                    and words[j + 1] in ("=", ",", ";", "[", "{"):
+                names.add(word)
         angle = 0
         for j, word in enumerate(words):
             if word == "<":

@@ -77,6 +77,12 @@ def main(argv):
     if program is not None and program not in executables:
         executables.append(program)
     missing = [e for e in executables if not os.path.exists(e)]
+    benchmarks = os.path.join(os.path.abspath(build), "bench") + os.sep
+    if missing and all(e.startswith(benchmarks) for e in missing):
+        # The benchmarks are built by their own target (make bench, and CI's
+        # main build): without them the set of executables is not whole.
+        print("unlinked_code: skipped, the benchmarks are not built (make bench)")
+        return 77
     if missing:
         sys.exit("unlinked_code: not built: " + ", ".join(missing))
     # nm runs three at a time: the executables are large.
