@@ -16,7 +16,13 @@ option(OSTREL_UNITY "Compile each target's files in batches (unity builds)" ON)
 set(OSTREL_UNITY_BATCH 12 CACHE STRING "Files a library's unity batch holds")
 set(OSTREL_UNITY_TEST_BATCH 12 CACHE STRING "Files a test executable's unity batch holds")
 include(${CMAKE_CURRENT_LIST_DIR}/unity_exclusions.cmake)
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# The system's own interpreter where there is one: a version manager's
+# shim costs a tenth of a second a start, and the script runs once a target.
+find_program(OSTREL_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT OSTREL_PYTHON)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(OSTREL_PYTHON ${Python3_EXECUTABLE})
+endif()
 
 # Orders the list in sources_var by batch and gives each file its batch;
 # call before the target is declared, then ostrel_unity_target.
@@ -35,7 +41,8 @@ function(ostrel_unity_sources name batch sources_var)
     endif()
   endforeach()
   set(output ${CMAKE_CURRENT_BINARY_DIR}/${name}_unity.cmake)
-  execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/unity_batches.py ${PROJECT_SOURCE_DIR} ${batch} ${name}
+  execute_process(COMMAND ${OSTREL_PYTHON} ${PROJECT_SOURCE_DIR}/tools/unity_batches.py ${PROJECT_SOURCE_DIR}
+                          ${CMAKE_CURRENT_BINARY_DIR}/${name}_unity_scan ${batch} ${name}
                           ${output} ${batched}
                   RESULT_VARIABLE status)
   if(NOT status EQUAL 0)

@@ -17,13 +17,17 @@ Files are taken in the order given (paths sort neighbours together, and
 neighbours share headers); each goes into the first of the last few open
 batches it fits, so that a change in one file moves few others.
 
-    unity_batches.py ROOT BATCH_SIZE TARGET OUTPUT.cmake SOURCE...
+    unity_batches.py ROOT CACHE BATCH_SIZE TARGET OUTPUT.cmake SOURCE...
+
+CACHE keeps what each file's reading found, by its time and size, for
+the next target and the next configure.
 
 writes `set(<TARGET>_unity_sources ...)` (the sources, each batch's files
 together and in their order) and one `set_source_files_properties` line a
 batch naming its group; an unchanged output is left alone.
 """
 
+import marshal
 import os
 import re
 import sys
@@ -52,7 +56,44 @@ def strip(text):
     return COMMENT_OR_LITERAL.sub(lambda m: '""' if m.group(0).startswith(('"', 'R')) else " ", text)
 
 
+# What a file's scan found, kept between runs (the build runs the script once
+# a target, and most targets read the same headers): path -> [mtime, size,
+# header, [local, used, tail], includes, forward declarations].
+CACHE = {}
+CHANGED = []
+
+
+def cached(path, header, key, compute):
+    header = not path.endswith(".cpp")
+    status = os.stat(path)
+    entry = CACHE.get(path)
+    if not entry or entry[0] != status.st_mtime_ns or entry[1] != status.st_size or entry[2] != header:
+        entry = CACHE[path] = [status.st_mtime_ns, status.st_size, header, None, None, None]
+    if entry[key] is None:
+        entry[key] = compute()
+        CHANGED.append(path)
+    return entry[key]
+
+
+def fresh(path):
+    """Whether the kept reading of a file is of its present state."""
+    entry = CACHE.get(path)
+    if not entry:
+        return False
+    status = os.stat(path)
+    return entry[0] == status.st_mtime_ns and entry[1] == status.st_size and entry[3] is not None
+
+
 def scan(path, header=False):
+    def compute():
+        local, used, tail = scan_text(path, header)
+        # Of a header only its declarations are asked for.
+        return [sorted(local), [] if header else sorted(used), tail]
+    local, used, tail = cached(path, header, 3, compute)
+    return set(local), set(used), tail
+
+
+def scan_text(path, header=False):
     """Returns (local names, used names, has using-namespace) of one file;
     of a header, the local names are every name it declares at namespace
     scope."""
@@ -203,6 +244,9 @@ class Headers:
         self.reached = {}
 
     def includes(self, path):
+        return cached(path, None, 4, lambda: self.read_includes(path))
+
+    def read_includes(self, path):
         with open(path, encoding="utf-8", errors="replace") as f:
             text = f.read()
         found = []
@@ -219,11 +263,20 @@ class Headers:
         rows of the tables (.def) it expands (enumerators, mostly)."""
         if header not in self.own:
             if header.endswith(".def"):
-                with open(header, encoding="utf-8", errors="replace") as f:
-                    self.own[header] = set(DEF_ROW.findall(strip(f.read())))
+                def compute():
+                    with open(header, encoding="utf-8", errors="replace") as f:
+                        return [sorted(set(DEF_ROW.findall(strip(f.read())))), [], False]
+                self.own[header] = set(cached(header, True, 3, compute)[0])
             else:
                 self.own[header] = scan(header, header=True)[0]
         return self.own[header]
+
+    def forward(self, header):
+        """The classes a header only declares (class Pool;)."""
+        def compute():
+            with open(header, encoding="utf-8", errors="replace") as f:
+                return sorted(set(FORWARD.findall(strip(f.read()))))
+        return set(cached(header, True, 5, compute))
 
     def reach(self, path):
         """The headers a file reads, through the headers they include."""
@@ -239,71 +292,137 @@ class Headers:
         return found
 
 
+class Batch:
+    def __init__(self):
+        self.paths = []
+        self.local = set()
+        self.used = set()
+        self.tail = False
+        self.reached = set()
+
+    def add(self, entry):
+        self.paths.append(entry.path)
+        self.local |= entry.local
+        self.used |= entry.used
+        self.tail = self.tail or entry.tail
+        self.reached |= entry.reached
+
+
+class Entry:
+    def __init__(self, path, local, used, tail, reached):
+        self.path, self.local, self.used, self.tail, self.reached = path, local, used, tail, reached
+        self.doubles = []
+
+
 def batches(root, paths, size):
     headers = Headers(root)
     files = []
     for path in paths:
         local, used, tail = scan(path)
-        reached = headers.reach(path)
-        declared = set()
-        for header in reached:
-            declared |= headers.names(header)
-        files.append([path, local, used | declared, tail, reached])
-    # A name that two headers declare (two enumerators, two functions of one
-    # name and signature in different namespaces brought in by using) may
-    # clash once one compile reads both headers, which neither file alone
-    # does.
+        files.append(Entry(path, local, used, tail, headers.reach(path)))
+    # Who declares each name: a file's local name clashes with any header
+    # the other files of its batch read that declares it too. A name that
+    # two headers declare (two enumerators, or two functions of one name and
+    # signature in different namespaces brought in by using) may clash once
+    # one compile reads both headers, which neither file alone does.
     declarers = {}
-    for header, names in headers.own.items():
-        with open(header, encoding="utf-8", errors="replace") as f:
-            forward = set(FORWARD.findall(strip(f.read())))
-        for name in names - forward:
-            declarers.setdefault(name, set()).add(header)
-    twice = {name: found for name, found in declarers.items() if len(found) > 1}
+    defined = {}
+    every_header = set()
     for entry in files:
-        reached = entry[4]
-        entry.append({(name, header) for name, found in twice.items() for header in found & reached})
+        every_header |= entry.reached
+    for header in every_header:
+        names = headers.names(header)
+        forward = headers.forward(header) if not header.endswith(".def") else set()
+        for name in names:
+            declarers.setdefault(name, set()).add(header)
+            if name not in forward:
+                defined.setdefault(name, set()).add(header)
+    twice = {name: found for name, found in defined.items() if len(found) > 1}
+    twice_in = {}
+    for name, found in twice.items():
+        for header in found:
+            twice_in.setdefault(header, []).append(name)
+    for entry in files:
+        entry.doubles = [(name, header) for header in entry.reached for name in twice_in.get(header, ())]
+
+    def declared_in(name, reached):
+        found = declarers.get(name)
+        return found is not None and not found.isdisjoint(reached)
 
     def clash(entry, batch):
-        if entry[1] & batch[2] or entry[2] & batch[1]:
+        if not entry.local.isdisjoint(batch.used) or not batch.local.isdisjoint(entry.used):
             return True
-        for name, header in entry[5]:
+        if any(declared_in(name, batch.reached) for name in entry.local):
+            return True
+        if any(declared_in(name, entry.reached) for name in batch.local):
+            return True
+        for name, header in entry.doubles:
+            if header in batch.reached:
+                continue
             for other in twice[name]:
-                if other != header and other in batch[4] and other not in entry[4] and header not in batch[4]:
+                if other != header and other in batch.reached and other not in entry.reached:
                     return True
         return False
 
-    open_batches = []  # each: [paths, local names, used names, has tail, headers, declared twice]
+    def fits(entry, batch):
+        return len(batch.paths) < size and not (entry.tail and batch.tail) and not clash(entry, batch)
+
+    open_batches = []
     done = []
     for entry in files:
-        path, local, used, tail, reached, doubles = entry
-        placed = False
-        for batch in open_batches:
-            if len(batch[0]) >= size or (tail and batch[3]):
-                continue
-            if clash(entry, batch):
-                continue
-            batch[0].append(path)
-            batch[1] |= local
-            batch[2] |= used
-            batch[3] = batch[3] or tail
-            batch[4] |= reached
-            batch[5] |= doubles
-            placed = True
-            break
-        if not placed:
-            open_batches.append([[path], set(local), set(used), tail, set(reached), set(doubles)])
-        while open_batches and (len(open_batches) > OPEN_BATCHES or len(open_batches[0][0]) >= size):
+        batch = next((batch for batch in open_batches if fits(entry, batch)), None)
+        if batch is None:
+            batch = Batch()
+            open_batches.append(batch)
+        batch.add(entry)
+        while open_batches and (len(open_batches) > OPEN_BATCHES or len(open_batches[0].paths) >= size):
             done.append(open_batches.pop(0))
     done.extend(open_batches)
-    tails = {entry[0] for entry in files if entry[3]}
+    # A file left alone (it clashed with every batch open when its turn
+    # came) joins any batch with room whose files it does not clash with.
+    by_path = {entry.path: entry for entry in files}
+    for single in [batch for batch in done if len(batch.paths) == 1]:
+        if len(single.paths) != 1:
+            continue  # another file left alone has joined it
+        entry = by_path[single.paths[0]]
+        home = next((batch for batch in done if batch is not single and batch.paths and fits(entry, batch)), None)
+        if home is not None:
+            home.add(entry)
+            single.paths = []
+    tails = {entry.path for entry in files if entry.tail}
+    placed = [path for batch in done for path in batch.paths]
+    assert sorted(placed) == sorted(paths), "a source lost or placed twice"
     # The file with a using-directive goes last in its batch.
-    return [sorted(batch[0], key=lambda p: p in tails) for batch in done]
+    return [sorted(batch.paths, key=lambda p: p in tails) for batch in done if batch.paths]
 
 
 def main(argv):
-    root, size, target, output = argv[1], int(argv[2]), argv[3], argv[4]
-    groups = batches(root, argv[5:], size)
+    root, cache_file, size, target, output = argv[1], argv[2], int(argv[3]), argv[4], argv[5]
+    try:
+        with open(cache_file, "rb") as f:
+            CACHE.update(marshal.load(f))
+    except (OSError, ValueError, EOFError, TypeError):
+        pass
+    sources = argv[6:]
+    # Unchanged sources and headers give the same batches: the last ones are
+    # kept (the reading of the includes is itself kept by time and size).
+    headers = Headers(root)
+    reached = set()
+    for path in sources:
+        reached |= headers.reach(path)
+    unchanged = all(fresh(path) for path in sources) and all(fresh(path) for path in reached) and not CHANGED
+    previous = CACHE.get("target:" + target)
+    if unchanged and previous and previous[0] == [size] + sources and os.path.exists(output):
+        return 0
+    groups = batches(root, sources, size)
+    CACHE["target:" + target] = [[size] + sources, groups]
+    CHANGED.append(target)
+    try:
+        with open(cache_file + ".new", "wb") as f:
+            marshal.dump(CACHE, f)
+        os.replace(cache_file + ".new", cache_file)
+    except OSError:
+        pass
     lines = ["# Written by tools/unity_batches.py: the unity batches of %s." % target]
     lines.append("set(%s_unity_sources" % target)
     for group in groups:
