@@ -11,7 +11,7 @@
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
 #include "data/series/series.h"
-#include "estimation/equation/equation.h"
+#include "estimation/equation/core/equation.h"
 #include "ui/equation_dialog.h"
 #include "ui/frontend.h"
 #include "ui/ostrel_startup.h"

@@ -11,8 +11,8 @@
 #include "core/objects/current_page.h"
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
-#include "estimation/equation/equation.h"
-#include "estimation/equation/output_table.h"
+#include "estimation/equation/core/equation.h"
+#include "estimation/equation/views/output_table.h"
 #include "workfile/pages/workfile.h"
 
 inline void EstimateAndPrint(benchmark::State& state, workfile* page, int fine, const char* specification,

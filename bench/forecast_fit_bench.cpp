@@ -14,7 +14,7 @@
 #include "core/text/current_error.h"
 #include "data/data_startup.h"
 #include "data/series/series.h"
-#include "estimation/equation/equation.h"
+#include "estimation/equation/core/equation.h"
 #include "expr/expr_startup.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workfile.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/text/current_error.h"
-#include "estimation/equation/method_codes.h"
+#include "estimation/equation/core/method_codes.h"
 #include "estimation/panel/estimator_settings.h"
 #include "estimation/panel/panel_data_matrix.h"
 #include "estimation/panel/panel_driver.h"

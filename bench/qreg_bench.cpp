@@ -13,7 +13,7 @@
 #include "core/text/current_error.h"
 #include "data/data_startup.h"
 #include "data/series/series.h"
-#include "estimation/equation/equation.h"
+#include "estimation/equation/core/equation.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workfile.h"
 #include "workfile/workfile_startup.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "core/text/current_error.h"
-#include "graph/statlayers/layer_lists.h"
-#include "graph/statlayers/layer_records.h"
+#include "statlayers/layer_lists.h"
+#include "statlayers/layer_records.h"
 #include "workfile/file/work_io_file.h"
 #include "workfile/workfile_startup.h"
 

@@ -18,10 +18,10 @@
 
 #include "bench_data.h"
 #include "core/text/current_error.h"
-#include "graph/statlayers/kernel_smoothing.h"
-#include "graph/statlayers/layer_choices.h"
-#include "graph/statlayers/layer_options.h"
-#include "graph/statlayers/scatter_computations.h"
+#include "statlayers/kernel_smoothing.h"
+#include "statlayers/layer_choices.h"
+#include "statlayers/layer_options.h"
+#include "statlayers/scatter_computations.h"
 
 namespace {
 

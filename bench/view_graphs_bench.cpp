@@ -22,7 +22,7 @@
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
 #include "graph/graph.h"
-#include "graph/statlayers/ob_view_graph.h"
+#include "statlayers/ob_view_graph.h"
 #include "workfile/pages/workfile.h"
 #include "workfile/workfile_startup.h"
 

@@ -61,8 +61,61 @@ function(ostrel_unity_target name)
   endif()
 endfunction()
 
+# The order of layers, typed once: tools/layers.txt, its ranked rows in rank
+# order. OSTREL_LAYERS is the list of library folders from the bottom up
+# (the program's folder, app/, is not a library).
+file(STRINGS ${PROJECT_SOURCE_DIR}/tools/layers.txt ostrel_layer_rows REGEX "^[a-z]")
+set(OSTREL_LAYERS)
+set(ostrel_last_rank -1)
+foreach(row ${ostrel_layer_rows})
+  if(NOT row MATCHES "^([^ \t]+)[ \t]+([0-9]+|outside)")
+    message(FATAL_ERROR "tools/layers.txt: a row is a folder and a rank or \"outside\", not \"${row}\"")
+  endif()
+  if(CMAKE_MATCH_2 STREQUAL "outside" OR CMAKE_MATCH_1 STREQUAL "app")
+    continue()
+  endif()
+  if(NOT CMAKE_MATCH_2 GREATER ostrel_last_rank)
+    message(FATAL_ERROR "tools/layers.txt: ${CMAKE_MATCH_1} is not above the row before it: the rows go in rank order")
+  endif()
+  set(ostrel_last_rank ${CMAKE_MATCH_2})
+  list(APPEND OSTREL_LAYERS ${CMAKE_MATCH_1})
+endforeach()
+
+# The library of a layer folder: ostrel_ and the path with _.
+function(ostrel_layer_library folder result)
+  string(REPLACE "/" "_" library "ostrel_${folder}")
+  set(${result} ${library} PARENT_SCOPE)
+endfunction()
+
+# The libraries of every layer below a folder's, from the nearest down, as
+# generator expressions that drop a library this configuration does not
+# build (the fuzz build stops below the front ends).
+function(ostrel_libraries_below folder result)
+  list(FIND OSTREL_LAYERS ${folder} index)
+  if(index LESS 0)
+    message(FATAL_ERROR "${folder} has no row in tools/layers.txt")
+  endif()
+  set(below)
+  while(index GREATER 0)
+    math(EXPR index "${index} - 1")
+    list(GET OSTREL_LAYERS ${index} lower)
+    ostrel_layer_library(${lower} library)
+    list(APPEND below "$<TARGET_NAME_IF_EXISTS:${library}>")
+  endwhile()
+  set(${result} ${below} PARENT_SCOPE)
+endfunction()
+
+# A layer's library links every library below it in the order of layers
+# (only what it uses is taken from each archive); EXCLUDE names a sub-folder
+# that is not part of it.
 function(ostrel_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  ostrel_layer_library(${folder} expected)
+  if(NOT name STREQUAL expected)
+    message(FATAL_ERROR "The library of ${folder}/ is ${expected}, not ${name}")
+  endif()
+  ostrel_libraries_below(${folder} ARG_DEPS)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   # A sub-folder that is a library of its own (EXCLUDE names it).

@@ -10,8 +10,8 @@
 #include "core/text/current_error.h"
 #include "fuzz/fuzz_startup.h"
 #include "graph/stat_layer_records.h"
-#include "graph/statlayers/layer_lists.h"
-#include "graph/statlayers/layer_records.h"
+#include "statlayers/layer_lists.h"
+#include "statlayers/layer_records.h"
 
 namespace {
 

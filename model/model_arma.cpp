@@ -11,7 +11,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
-#include "estimation/equation/arma_struct.h"
+#include "estimation/equation/arma/arma_struct.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/series/series.h"
-#include "estimation/equation/equation.h"
+#include "estimation/equation/core/equation.h"
 #include "estimation/pool/pool.h"
 #include "estimation/pool/pool_handler.h"
 #include "estimation/system/system.h"

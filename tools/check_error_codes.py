@@ -16,8 +16,6 @@ import os
 import re
 import sys
 
-FOLDERS = ("platform", "core", "numerics", "matrix", "data", "workfile", "expr", "command", "output",
-           "graph", "stats", "estimation", "model", "database", "seasonal", "import", "ui", "desktop", "app")
 ROW = re.compile(r"^ERROR_CODE\((\d+), (\w+), ")
 DECLARATION = re.compile(r"^\s*(?:inline\s+)?constexpr\s+int\s+(kError\w+)\s*=\s*(\d+)\s*;")
 ENUM_ENTRY = re.compile(r"^\s+(kError\w+) = (\d+),$")
@@ -36,6 +34,13 @@ def main(root):
         print("check_error_codes: no rows read from %s" % TABLE)
         return 2
 
+    # The library folders (and the program's), from the order of layers.
+    folders = set()
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "layers.txt"), encoding="utf-8") as f:
+        for line in f:
+            fields = line.split()
+            if len(fields) == 2 and not fields[0].startswith("#") and fields[1] != "outside":
+                folders.add(fields[0].split("/")[0])
     declared = {}
     findings = []
 
@@ -49,7 +54,7 @@ def main(root):
         else:
             declared[name] = where
 
-    for folder in FOLDERS:
+    for folder in sorted(folders):
         for directory, _, files in os.walk(os.path.join(root, folder)):
             for name in sorted(files):
                 if not name.endswith((".h", ".cpp")):

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a source file lies in a folder that has no rank in the order of
 # subsystems (tools/layers.txt), or includes a header of a folder above its
-# own; lower code reaches up only through registered hooks.
+# own (lower code reaches up only through registered hooks), or when the
+# table's ranked rows are out of rank order or one ranked folder lies inside
+# another.
 set -u
 top=${1:-$(git rev-parse --show-toplevel)}
 cd "$top" || exit 2
@@ -33,7 +35,23 @@ sources=$(find . -mindepth 1 -type d \( "${prune[@]}" \) -prune -o \
         if (line ~ /^[[:space:]]*(#|$)/) continue
         split(line, field)
         folders[++count] = field[1]; ranks[field[1]] = field[2]
+        # The ranked rows go in rank order, so that the build can read the
+        # order of layers off the table.
+        if (field[2] != "outside") {
+          if (lastRank != "" && field[2] + 0 <= lastRank + 0) {
+            print table ": " field[1] " (" field[2] ") is not above the row before it"; bad = 1
+          }
+          lastRank = field[2]
+        }
       }
+      # One folder, one rank: a ranked folder inside another ranked folder
+      # would make one folder hold two layers.
+      for (i = 1; i <= count; i++)
+        for (j = 1; j <= count; j++)
+          if (i != j && ranks[folders[i]] != "outside" && ranks[folders[j]] != "outside" &&
+              index(folders[j], folders[i] "/") == 1) {
+            print table ": " folders[j] " is a ranked folder inside the ranked folder " folders[i]; bad = 1
+          }
     }
     # The rank of the longest folder of the table that holds the path:
     # "outside", a number, or "" when none does.

@@ -9,7 +9,10 @@ set -u
 top=${1:-$(git rev-parse --show-toplevel)}
 cd "$top" || exit 2
 
-folders="platform core numerics stats matrix data workfile expr command output estimation graph model database import seasonal ui app"
+# The library folders (and the program's) of the order of layers, by their
+# top folder.
+folders=$(awk '!/^[[:space:]]*(#|$)/ && $2 != "outside" { split($1, part, "/"); print part[1] }' \
+            "$(dirname "$0")/layers.txt" | sort -u | tr '\n' ' ')
 existing=$(for f in $folders; do [ -d "$f" ] && echo "$f"; done)
 bad=0
 
@@ -56,12 +59,12 @@ check "\bk[A-Za-z]*RecordType[[:space:]]*=[[:space:]]*[0-9]" \
 
 # Estimation method codes compared with or given as a number.
 check "\b(coarseMethod|fineMethod)\b[[:space:]]*(==|!=|<=|>=|<|>|=)[[:space:]]*[1-9]" \
-  "raw estimation method code; use its name from estimation/equation/method_codes.def"
+  "raw estimation method code; use its name from estimation/equation/core/method_codes.def"
 
 # View codes of the objects whose views have a table: a constant named
 # after a row (kViewResults, kSheetView ...) that holds a number of its own.
 views=$( {
-  sed -nE 's/^EQUATION_VIEW\([0-9]+, kEquationView([A-Za-z]+)\).*/\1/p' estimation/equation/equation_views.def
+  sed -nE 's/^EQUATION_VIEW\([0-9]+, kEquationView([A-Za-z]+)\).*/\1/p' estimation/equation/core/equation_views.def
   sed -nE 's/^MATRIX_VIEW\([0-9]+, kMatrixView([A-Za-z]+)[,)].*/\1/p' matrix/objects/matrix_views.def
   sed -nE 's/^ALPHA_VIEW\([0-9]+, kAlphaView([A-Za-z]+)\).*/\1/p' data/series/alpha_views.def
 } 2>/dev/null | sort -u | paste -sd'|')

@@ -1,6 +1,6 @@
 """Fits the response surfaces of the unknown-breakpoint p-values to the
 simulated quantiles of tools/simulate_break_statistics.cpp and writes them
-as the C++ table estimation/equation/breakpoint_pvalue_tables.inc.
+as the C++ table estimation/equation/diagnostics/breakpoint_pvalue_tables.inc.
 
 For every statistic (Sup, Exp, Ave), number of restrictions m and trimming
 record b, the p-value of a statistic x is approximated by the upper-tail
@@ -21,7 +21,7 @@ lower degree.
 
 Run (needs numpy and scipy; the system Python has them):
     /usr/bin/python3 tools/fit_break_pvalue_tables.py /tmp/break_quantiles.txt \
-        estimation/equation/breakpoint_pvalue_tables.inc
+        estimation/equation/diagnostics/breakpoint_pvalue_tables.inc
 """
 
 import sys

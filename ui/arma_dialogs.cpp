@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "estimation/equation/arma_dialog_access.h"
+#include "estimation/equation/arma/arma_dialog_access.h"
 #include "ui/dialog.h"
 #include "ui/dialog_template.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "estimation/equation/breakpoint_dialog_access.h"
+#include "estimation/equation/diagnostics/breakpoint_dialog_access.h"
 #include "ui/dialog_template.h"
 #include "ui/message_box.h"
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "estimation/equation/breakpoint_tests.h"
+#include "estimation/equation/diagnostics/breakpoint_tests.h"
 #include "ui/dialog.h"
 
 enum BreakpointDialogControl : int {

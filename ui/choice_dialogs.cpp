@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "estimation/equation/choice_dialog_access.h"
+#include "estimation/equation/limited_dependent/choice_dialog_access.h"
 #include "ui/dialog.h"
 #include "ui/dialog_template.h"
 

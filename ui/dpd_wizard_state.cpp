@@ -7,7 +7,7 @@
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
-#include "estimation/equation/equation_handler.h"
+#include "estimation/equation/core/equation_handler.h"
 #include "estimation/panel/panel_handler.h"
 #include "estimation/panel/panel_options.h"
 #include "expr/compiler/formula_text_rewriter.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/text/text_case.h"
-#include "estimation/equation/equation.h"
-#include "estimation/equation/method_codes.h"
+#include "estimation/equation/core/equation.h"
+#include "estimation/equation/core/method_codes.h"
 #include "ui/equation_dialog.h"
 #include "ui/equation_dialog_items.h"
 

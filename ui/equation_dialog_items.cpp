@@ -13,8 +13,8 @@
 #include "core/text/specification_services.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
-#include "estimation/equation/equation.h"
-#include "estimation/equation/method_codes.h"
+#include "estimation/equation/core/equation.h"
+#include "estimation/equation/core/method_codes.h"
 
 namespace eq_dialog {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/text/text_case.h"
-#include "estimation/equation/option_records.h"
+#include "estimation/equation/core/option_records.h"
 #include "ui/equation_dialog.h"
 #include "ui/equation_dialog_items.h"
 

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "core/numbers/na.h"
-#include "estimation/equation/equation.h"
-#include "estimation/equation/equation_handler.h"
-#include "estimation/equation/method_codes.h"
-#include "estimation/equation/option_records.h"
+#include "estimation/equation/core/equation.h"
+#include "estimation/equation/core/equation_handler.h"
+#include "estimation/equation/core/method_codes.h"
+#include "estimation/equation/core/option_records.h"
 #include "ui/equation_dialog_items.h"
 
 using namespace eq_dialog;

@@ -3,7 +3,7 @@
 // record of one call; the views read the record back after OK.
 #pragma once
 
-#include "estimation/equation/equation_graph_dialog_access.h"
+#include "estimation/equation/diagnostics/equation_graph_dialog_access.h"
 #include "ui/dialog.h"
 
 enum EquationGraphDialogControl : int {

@@ -3,8 +3,8 @@
 
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
-#include "estimation/equation/equation.h"
-#include "estimation/equation/interactive_estimation_access.h"
+#include "estimation/equation/core/equation.h"
+#include "estimation/equation/core/interactive_estimation_access.h"
 #include "estimation/pool/pool.h"
 #include "ui/busy_cursor.h"
 #include "ui/equation_dialog.h"

@@ -5,7 +5,7 @@
 #include "core/objects/text_object.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
-#include "estimation/equation/edited_text_access.h"
+#include "estimation/equation/core/edited_text_access.h"
 #include "estimation/statespace/logl_object.h"
 #include "estimation/statespace/state_space.h"
 #include "estimation/system/system.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/text/text_case.h"
-#include "estimation/equation/forecast_dialog_access.h"
+#include "estimation/equation/forecast/forecast_dialog_access.h"
 #include "ui/dialog_template.h"
 
 namespace {

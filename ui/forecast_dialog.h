@@ -4,7 +4,7 @@
 // forecast option record of the equation layer.
 #pragma once
 
-#include "estimation/equation/forecast_handler.h"
+#include "estimation/equation/forecast/forecast_handler.h"
 #include "ui/dialog.h"
 
 // Control ids of the dialog.

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "estimation/equation/garch_dialog_access.h"
+#include "estimation/equation/arch/garch_dialog_access.h"
 #include "ui/dialog.h"
 #include "ui/dialog_template.h"
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "estimation/equation/residual_tests.h"
+#include "estimation/equation/diagnostics/residual_tests.h"
 #include "ui/dialog.h"
 
 class Equation;

@@ -12,7 +12,7 @@
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
 #include "core/text/vstring.h"
-#include "graph/statlayers/ob_view_graph.h"
+#include "statlayers/ob_view_graph.h"
 #include "ui/message_box.h"
 #include "ui/shared_edit_buffer.h"
 #include "ui/shell_frame.h"

@@ -10,7 +10,7 @@
 #include "command/program/execution_mode.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
-#include "estimation/equation/equation_handler.h"
+#include "estimation/equation/core/equation_handler.h"
 #include "estimation/panel/panel_options.h"
 #include "estimation/pool/pool.h"
 #include "estimation/pool/pool_handler.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/text/current_error.h"
-#include "estimation/equation/quantile_process_dialog_access.h"
+#include "estimation/equation/quantile/quantile_process_dialog_access.h"
 #include "ui/control_rows.h"
 #include "ui/dialog_template.h"
 

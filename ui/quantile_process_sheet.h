@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "estimation/equation/quantile_process.h"
+#include "estimation/equation/quantile/quantile_process.h"
 #include "ui/property_sheet.h"
 
 enum QregSheetControl : int {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/text/vstring.h"
-#include "estimation/equation/wald_dialog_access.h"
+#include "estimation/equation/diagnostics/wald_dialog_access.h"
 #include "ui/dialog.h"
 #include "ui/dialog_template.h"
 #include "ui/message_box.h"

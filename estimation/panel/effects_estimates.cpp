@@ -18,7 +18,7 @@
 #include "core/text/error_codes.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
-#include "estimation/equation/equation.h"
+#include "estimation/equation/core/equation.h"
 #include "estimation/panel/estimator_settings.h"
 #include "estimation/panel/panel_effects_view.h"
 #include "estimation/panel/panel_handler.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "estimation/equation/effects_estimates_base.h"
+#include "estimation/equation/core/effects_estimates_base.h"
 #include "estimation/panel/panel_transform_spec.h"
 #include "matrix/dense/dense_views.h"
 

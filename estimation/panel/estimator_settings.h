@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "estimation/equation/method_codes.h"
+#include "estimation/equation/core/method_codes.h"
 
 class PanelSampleStructure;
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "estimation/equation/iterative_optimizer.h"
+#include "estimation/equation/core/iterative_optimizer.h"
 
 class EqEstimates;
 class PanelEqTran;

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "estimation/equation/iterative_optimizer.h"
+#include "estimation/equation/core/iterative_optimizer.h"
 #include "matrix/dense/dense_views.h"
 
 class PanelEstData;

@@ -11,7 +11,7 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "data/series/series.h"
-#include "estimation/equation/equation.h"
+#include "estimation/equation/core/equation.h"
 #include "estimation/panel/effects_estimates.h"
 #include "estimation/panel/panel_handler.h"
 #include "estimation/panel/panel_options.h"

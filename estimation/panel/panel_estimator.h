@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "estimation/equation/iterative_optimizer.h"
+#include "estimation/equation/core/iterative_optimizer.h"
 #include "estimation/panel/estimator_settings.h"
 #include "estimation/panel/panel_data_matrix.h"
 #include "estimation/panel/panel_fit_results.h"

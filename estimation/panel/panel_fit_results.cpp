@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "core/numbers/na.h"
-#include "estimation/equation/information_criteria.h"
-#include "estimation/equation/method_codes.h"
-#include "estimation/equation/summary_stats.h"
+#include "estimation/equation/core/information_criteria.h"
+#include "estimation/equation/core/method_codes.h"
+#include "estimation/equation/core/summary_stats.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
 
 namespace {

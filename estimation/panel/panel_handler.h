@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "estimation/equation/pdl_list.h"
+#include "estimation/equation/core/pdl_list.h"
 #include "estimation/panel/panel_ar.h"
 #include "estimation/panel/estimator_settings.h"
 #include "estimation/panel/panel_fit_results.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "estimation/equation/iterative_optimizer.h"
+#include "estimation/equation/core/iterative_optimizer.h"
 
 class PanelFitResults;
 class PanelSampleStructure;

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "estimation/equation/method_codes.h"
-#include "estimation/equation/option_records.h"
+#include "estimation/equation/core/method_codes.h"
+#include "estimation/equation/core/option_records.h"
 
 // The longest coefficient name and iteration text the record holds; a
 // longer one is refused (error 713), never cut.

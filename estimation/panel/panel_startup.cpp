@@ -2,8 +2,8 @@
 // equations, the panel unit-root views and the group's cointegration view.
 #include "estimation/panel/panel_startup.h"
 
-#include "estimation/equation/equation.h"
-#include "estimation/equation/panel_handler_access.h"
+#include "estimation/equation/core/equation.h"
+#include "estimation/equation/core/panel_handler_access.h"
 #include "estimation/panel/effects_estimates.h"
 #include "estimation/panel/panel_effects_tests.h"
 #include "estimation/panel/panel_effects_view.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/objects/type_codes.h"
-#include "estimation/equation/equation.h"
+#include "estimation/equation/core/equation.h"
 
 class diskBuffer;
 struct RandomEffectsComponents;

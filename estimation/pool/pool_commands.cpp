@@ -18,7 +18,7 @@
 #include "core/text/temp_strings.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
-#include "estimation/equation/equation_commands.h"
+#include "estimation/equation/core/equation_commands.h"
 #include "estimation/panel/panel_support.h"
 #include "estimation/pool/pool.h"
 #include "estimation/pool/pool_commands.h"

@@ -16,7 +16,7 @@
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/samples/sample.h"
-#include "estimation/equation/equation_handler.h"
+#include "estimation/equation/core/equation_handler.h"
 #include "estimation/pool/pool.h"
 #include "estimation/pool/pool_handler.h"
 #include "estimation/pool/pool_options.h"

@@ -10,7 +10,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
-#include "estimation/equation/output_table.h"
+#include "estimation/equation/views/output_table.h"
 #include "estimation/pool/pool.h"
 
 namespace {

@@ -34,7 +34,7 @@
 #include <string>
 
 #include "core/text/current_error.h"
-#include "estimation/equation/equation_record.h"
+#include "estimation/equation/core/equation_record.h"
 #include "estimation/panel/panel_transform_spec.h"
 #include "estimation/pool/pool.h"
 #include "matrix/objects/matrix_objects.h"

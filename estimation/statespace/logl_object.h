@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/objects/modification_stamp.h"
-#include "estimation/equation/iterative_optimizer.h"
+#include "estimation/equation/core/iterative_optimizer.h"
 #include "expr/symbolic/rpn_equation_list.h"
 
 class ParallelPasses;

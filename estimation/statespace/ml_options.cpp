@@ -9,8 +9,8 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_services.h"
-#include "estimation/equation/method_codes.h"
-#include "estimation/equation/option_records.h"
+#include "estimation/equation/core/method_codes.h"
+#include "estimation/equation/core/option_records.h"
 
 namespace {
 

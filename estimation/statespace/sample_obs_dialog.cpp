@@ -7,7 +7,7 @@
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
-#include "estimation/equation/wald_dialog_access.h"
+#include "estimation/equation/diagnostics/wald_dialog_access.h"
 #include "estimation/statespace/ss_specification.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"

@@ -12,7 +12,7 @@
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_text.h"
-#include "estimation/equation/option_records.h"
+#include "estimation/equation/core/option_records.h"
 #include "estimation/statespace/ss_handler.h"
 #include "estimation/statespace/ss_kalman_filter.h"
 #include "estimation/statespace/ss_model_structure.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "estimation/equation/iterative_optimizer.h"
+#include "estimation/equation/core/iterative_optimizer.h"
 #include "expr/symbolic/math_expr.h"
 
 class Graph;

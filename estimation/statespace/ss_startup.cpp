@@ -11,7 +11,7 @@
 #include "core/objects/object_names.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
-#include "estimation/equation/equation_commands.h"
+#include "estimation/equation/core/equation_commands.h"
 #include "estimation/statespace/logl_object.h"
 #include "estimation/statespace/ss_record.h"
 #include "estimation/statespace/state_space.h"

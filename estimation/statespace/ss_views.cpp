@@ -23,7 +23,7 @@
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/dates/date_calendar.h"
-#include "estimation/equation/wald_dialog_access.h"
+#include "estimation/equation/diagnostics/wald_dialog_access.h"
 #include "estimation/statespace/estimates_table.h"
 #include "estimation/statespace/sample_obs_dialog.h"
 #include "estimation/statespace/ss_forecast.h"

@@ -12,7 +12,7 @@
 #include "core/objects/object_names.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
-#include "estimation/equation/equation_commands.h"
+#include "estimation/equation/core/equation_commands.h"
 #include "estimation/system/system.h"
 #include "output/table/table.h"
 

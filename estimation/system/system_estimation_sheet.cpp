@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/text/current_error.h"
-#include "estimation/equation/equation_handler.h"
+#include "estimation/equation/core/equation_handler.h"
 #include "estimation/system/system.h"
 #include "estimation/system/system_dialog_access.h"
 

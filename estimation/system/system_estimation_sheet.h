@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "estimation/equation/option_records.h"
+#include "estimation/equation/core/option_records.h"
 #include "estimation/system/mvarch_options.h"
 
 class System;

@@ -8,7 +8,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
-#include "estimation/equation/iterative_optimizer.h"
+#include "estimation/equation/core/iterative_optimizer.h"
 #include "estimation/system/system.h"
 #include "estimation/system/system_dense.h"
 #include "estimation/system/system_handler.h"

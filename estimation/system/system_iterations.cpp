@@ -8,7 +8,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
-#include "estimation/equation/specification_derivatives.h"
+#include "estimation/equation/core/specification_derivatives.h"
 #include "estimation/system/system.h"
 #include "estimation/system/system_dense.h"
 #include "estimation/system/system_handler.h"

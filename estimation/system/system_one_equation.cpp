@@ -8,7 +8,7 @@
 
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
-#include "estimation/equation/one_equation_system_access.h"
+#include "estimation/equation/least_squares/one_equation_system_access.h"
 #include "estimation/system/system.h"
 #include "estimation/system/system_handler.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
-#include "estimation/equation/equation.h"
+#include "estimation/equation/core/equation.h"
 #include "estimation/system/system.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"
-#include "estimation/equation/edited_text_access.h"
+#include "estimation/equation/core/edited_text_access.h"
 #include "estimation/system/system.h"
 #include "estimation/var/var_view_helpers.h"
 #include "graph/graph.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/numbers/na.h"
-#include "estimation/equation/option_records.h"
+#include "estimation/equation/core/option_records.h"
 #include "estimation/var/svar_handler.h"
 #include "estimation/var/var_text.h"
 

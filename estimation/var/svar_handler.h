@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "estimation/equation/iterative_optimizer.h"
+#include "estimation/equation/core/iterative_optimizer.h"
 #include "estimation/var/svar_results.h"
 #include "expr/symbolic/math_expr.h"
 

@@ -13,7 +13,7 @@
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "data/lists/coef_list.h"
-#include "estimation/equation/option_records.h"
+#include "estimation/equation/core/option_records.h"
 #include "estimation/var/svar_handler.h"
 #include "estimation/var/var_lags.h"
 #include "estimation/var/var_text.h"

@@ -14,7 +14,7 @@
 #include "core/text/temp_strings.h"
 #include "core/text/vstring.h"
 #include "data/samples/sample.h"
-#include "estimation/equation/equation.h"
+#include "estimation/equation/core/equation.h"
 #include "estimation/var/impulse_response.h"
 #include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/svar_algebra.h"

@@ -15,7 +15,7 @@
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"
-#include "estimation/equation/equation_commands.h"
+#include "estimation/equation/core/equation_commands.h"
 #include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/var.h"
 #include "estimation/var/var_commands.h"

@@ -14,7 +14,7 @@
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
-#include "estimation/equation/arma_views.h"
+#include "estimation/equation/arma/arma_views.h"
 #include "estimation/var/var.h"
 #include "estimation/var/var_estimation.h"
 #include "estimation/var/var_text.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/objects/current_page.h"
-#include "estimation/equation/equation.h"
+#include "estimation/equation/core/equation.h"
 #include "matrix/objects/scalar.h"
 #include "typed_session.h"
 #include "ui/dynamic_panel_wizard.h"

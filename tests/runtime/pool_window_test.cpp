@@ -13,7 +13,7 @@
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
 #include "data/series/series.h"
-#include "estimation/equation/method_codes.h"
+#include "estimation/equation/core/method_codes.h"
 #include "estimation/pool/pool.h"
 #include "matrix/objects/scalar.h"
 #include "estimation/pool/pool_def_screen.h"

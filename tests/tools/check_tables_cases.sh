@@ -7,10 +7,10 @@ set -u
 top=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/core/objects" "$scratch/expr/eval" "$scratch/estimation/equation" "$scratch/matrix/objects" \
+mkdir -p "$scratch/core/objects" "$scratch/expr/eval" "$scratch/estimation/equation/core" "$scratch/matrix/objects" \
   "$scratch/data/series"
 cp "$top/core/objects/type_codes.def" "$scratch/core/objects/"
-cp "$top/estimation/equation/equation_views.def" "$scratch/estimation/equation/"
+cp "$top/estimation/equation/core/equation_views.def" "$scratch/estimation/equation/core/"
 cp "$top/matrix/objects/matrix_views.def" "$scratch/matrix/objects/"
 cp "$top/data/series/alpha_views.def" "$scratch/data/series/"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "graph/statlayers/distribution_matrices.h"
+#include "statlayers/distribution_matrices.h"
 #include "ui/graph/distribution_matrix_dialogs.h"
 #include "ui_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/text/current_error.h"
-#include "estimation/equation/method_codes.h"
+#include "estimation/equation/core/method_codes.h"
 #include "estimation/panel/panel_options.h"
 #include "ui/dpd_wizard_state.h"
 #include "ui_fixture.h"

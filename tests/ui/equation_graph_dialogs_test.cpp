@@ -9,9 +9,9 @@
 
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
-#include "estimation/equation/confidence_ellipse.h"
-#include "estimation/equation/equation.h"
-#include "estimation/equation/recursive_ls.h"
+#include "estimation/equation/diagnostics/confidence_ellipse.h"
+#include "estimation/equation/core/equation.h"
+#include "estimation/equation/diagnostics/recursive_ls.h"
 #include "graph/draw_object.h"
 #include "graph/gr_series.h"
 #include "graph/graph.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "core/objects/option_list.h"
-#include "estimation/equation/equation.h"
-#include "estimation/equation/method_codes.h"
-#include "estimation/equation/quantile_process.h"
+#include "estimation/equation/core/equation.h"
+#include "estimation/equation/core/method_codes.h"
+#include "estimation/equation/quantile/quantile_process.h"
 #include "graph/graph.h"
 #include "matrix/objects/matrix_objects.h"
-#include "tests/estimation/equation/quantile_data.h"
+#include "tests/estimation/equation/quantile/quantile_data.h"
 #include "ui/quantile_process_sheet.h"
 #include "equation_page_fixture.h"
 

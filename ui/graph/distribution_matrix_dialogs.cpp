@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "graph/statlayers/distribution_matrices.h"
+#include "statlayers/distribution_matrices.h"
 #include "ui/dialog.h"
 #include "ui/dialog_template.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "graph/categorical/by_create_opt.h"
-#include "graph/statlayers/graph_view_source.h"
+#include "statlayers/graph_view_source.h"
 #include "ui/graph/graph_options_sheet.h"
 
 // Control ids of the page.

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/objects/text_object.h"
-#include "estimation/equation/equation.h"
-#include "estimation/equation/output_table.h"
+#include "estimation/equation/core/equation.h"
+#include "estimation/equation/views/output_table.h"
 
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"

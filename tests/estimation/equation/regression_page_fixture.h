@@ -19,7 +19,7 @@
 #include "data/data_startup.h"
 #include "data/samples/sample_page_access.h"
 #include "data/series/series.h"
-#include "estimation/equation/equation.h"
+#include "estimation/equation/core/equation.h"
 #include "expr/expr_startup.h"
 #include "support/scoped_hook.h"
 #include "workfile/pages/page_creation.h"

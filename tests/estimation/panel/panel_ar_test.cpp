@@ -9,8 +9,8 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
-#include "estimation/equation/method_codes.h"
-#include "estimation/equation/option_records.h"
+#include "estimation/equation/core/method_codes.h"
+#include "estimation/equation/core/option_records.h"
 #include "estimation/panel/estimator_settings.h"
 #include "estimation/panel/panel_ar.h"
 #include "estimation/panel/panel_fit_results.h"

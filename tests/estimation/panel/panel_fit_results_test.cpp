@@ -8,8 +8,8 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
-#include "estimation/equation/method_codes.h"
-#include "estimation/equation/summary_stats.h"
+#include "estimation/equation/core/method_codes.h"
+#include "estimation/equation/core/summary_stats.h"
 #include "estimation/panel/estimator_settings.h"
 #include "estimation/panel/panel_data_matrix.h"
 #include "estimation/panel/panel_fit_results.h"

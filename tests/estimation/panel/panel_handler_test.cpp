@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/text/current_error.h"
-#include "estimation/equation/method_codes.h"
+#include "estimation/equation/core/method_codes.h"
 #include "estimation/panel/panel_effects_view.h"
 #include "estimation/panel/panel_handler.h"
 #include "estimation/panel/panel_options.h"

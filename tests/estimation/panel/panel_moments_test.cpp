@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/text/current_error.h"
-#include "estimation/equation/method_codes.h"
+#include "estimation/equation/core/method_codes.h"
 #include "estimation/panel/estimator_settings.h"
 #include "estimation/panel/panel_data_matrix.h"
 #include "estimation/panel/panel_transform_spec.h"

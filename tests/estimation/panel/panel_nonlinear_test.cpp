@@ -12,7 +12,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
-#include "estimation/equation/option_records.h"
+#include "estimation/equation/core/option_records.h"
 #include "estimation/panel/estimator_settings.h"
 #include "estimation/panel/panel_fit_results.h"
 #include "estimation/panel/panel_nonlinear.h"

@@ -8,7 +8,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
-#include "estimation/equation/pdl_list.h"
+#include "estimation/equation/core/pdl_list.h"
 #include "estimation/panel/panel_pdl.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "core/objects/dependency_spec.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
-#include "estimation/equation/equation.h"
+#include "estimation/equation/core/equation.h"
 #include "estimation/var/var.h"
 #include "graph/draw_object.h"
 #include "graph/gr_series.h"

@@ -1,8 +1,8 @@
 ' mask: Date: \d\d/\d\d/\d\d   Time: \d\d:\d\d
 ' tolerance: 2e-6
 ' Censored regression on the 50 observations of
-' tests/estimation/equation/censored_data.h (d below, written by
-' tests/estimation/equation/censored_reference.R): TOBIT censored at zero,
+' tests/estimation/equation/limited_dependent/censored_data.h (d below, written by
+' tests/estimation/equation/limited_dependent/censored_reference.R): TOBIT censored at zero,
 ' CENSORED between 0 and 2 (the algorithm stays Marquardt's: R=2 is a
 ' limit, not the option R), the category view, the three residuals and the
 ' forecasts of the expectation and the index; then ordinary residuals of

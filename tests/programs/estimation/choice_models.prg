@@ -1,7 +1,7 @@
 ' mask: Date: \d\d/\d\d/\d\d   Time: \d\d:\d\d
 ' tolerance: 2e-6
 ' Binary, count and ordered choice on the 60 observations of
-' tests/estimation/equation/choice_data.h (d below): the logit output with
+' tests/estimation/equation/limited_dependent/choice_data.h (d below): the logit output with
 ' QML (H) standard errors, the negative binomial output with its
 ' dispersion and its LR test against the constant-only negative binomial,
 ' the ordered probit output with its limits; the frequency, prediction and

@@ -9,7 +9,7 @@
 ' no residual graph (error 53). The S.E. of the lines from R 4.2:
 '   t <- 0:23; x <- sin(0.8*t) + t/4; y <- 1 + 0.5*x + cos(1.9*t)
 '   sigma(lm(y ~ x))   # 0.752882931790464
-' (tests/estimation/equation/resid_graph_test.cpp checks the graphs'
+' (tests/estimation/equation/views/resid_graph_test.cpp checks the graphs'
 ' series, scales and lines against R.)
 wfcreate q 1990 1995
 series x = @sin(0.8 * @trend) + @trend / 4

@@ -2,7 +2,7 @@
 ' The nested tests of likelihood fits of a discrete dependent variable
 ' report the likelihood ratio alone (their fits have no sums of squares
 ' to compare): TESTADD on a logit and TESTDROP on a Poisson count model,
-' each on the 60 observations of tests/estimation/equation/choice_data.h.
+' each on the 60 observations of tests/estimation/equation/limited_dependent/choice_data.h.
 ' Expected values from R 4 (d the data, ctl <- glm.control(epsilon=1e-14)):
 '   2*(logLik(glm(yb~x1+x2, binomial("logit"), control=ctl)) -
 '   logLik(glm(yb~x1, binomial("logit"), control=ctl))) 6.51653817343,

@@ -7,7 +7,7 @@
 
 #include "core/text/current_error.h"
 #include "graph/categorical/by_create_opt.h"
-#include "graph/statlayers/layer_lists.h"
+#include "statlayers/layer_lists.h"
 #include "ui/graph/factor_options_dialog.h"
 #include "ui/ui_fixture.h"
 

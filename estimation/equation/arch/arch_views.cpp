@@ -1,0 +1,103 @@
+// The conditional-variance view of an ARCH equation: its conditional
+// standard deviation or variance as a line graph over the estimation
+// sample, with the component model's permanent and transitory parts.
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "core/numbers/na.h"
+#include "core/objects/current_page.h"
+#include "core/text/current_error.h"
+#include "data/samples/sample.h"
+#include "estimation/equation/arch/garch_dialog_access.h"
+#include "estimation/equation/core/equation.h"
+#include "estimation/equation/core/equation_handler.h"
+#include "estimation/equation/core/method_codes.h"
+#include "graph/graph.h"
+#include "graph/graph_layer.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+constexpr int kLeftAxis = 0, kRightAxis = 1;
+
+GarchDialogAccess& DialogAccess() {
+    static GarchDialogAccess access;
+    return access;
+}
+
+}  // namespace
+
+void RegisterGarchDialogAccess(const GarchDialogAccess& access) { DialogAccess() = access; }
+const GarchDialogAccess& GetGarchDialogAccess() { return DialogAccess(); }
+
+Graph* Equation::ShowConditionalVariance(bool standardDeviation) {
+    if (ErrorPending()) return nullptr;
+    if (coarseMethod != kMethodArch) {
+        SetError(kErrorNotWithThisMethod);
+        return nullptr;
+    }
+    std::vector<double> variance, permanent;
+    {
+        EqHandler handler(*this);
+        if (ErrorPending() || !handler.ComputeArchSeries(&variance, nullptr, &permanent)) return nullptr;
+    }
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    int first = -1, last = -1;
+    for (int t = 0; t < static_cast<int>(variance.size()); ++t)
+        if (!IsMissing(variance[static_cast<size_t>(t)])) {
+            if (first < 0) first = t;
+            last = t;
+        }
+    if (!page || first < 0) {
+        SetError(kErrorEstimatesNotValid);
+        return nullptr;
+    }
+    const int span = last - first + 1;
+    bool component = false;
+    for (int t = first; t <= last; ++t) component = component || !IsMissing(permanent[static_cast<size_t>(t)]);
+    // The standard deviation form takes square roots; a negative permanent
+    // component has none.
+    std::vector<double> shown(static_cast<size_t>(span)), lasting(static_cast<size_t>(span)), passing(lasting);
+    for (int i = 0; i < span; ++i) {
+        const double h = variance[static_cast<size_t>(first + i)], q = permanent[static_cast<size_t>(first + i)];
+        if (standardDeviation) {
+            const double sq = IsMissing(q) || q < 0 ? NA : std::sqrt(q);
+            shown[static_cast<size_t>(i)] = IsMissing(h) || h < 0 ? NA : std::sqrt(h);
+            lasting[static_cast<size_t>(i)] = sq;
+            passing[static_cast<size_t>(i)] = IsMissing(sq) || IsMissing(shown[static_cast<size_t>(i)]) ? NA : shown[static_cast<size_t>(i)] - sq;
+        } else {
+            shown[static_cast<size_t>(i)] = h;
+            lasting[static_cast<size_t>(i)] = q;
+            passing[static_cast<size_t>(i)] = IsMissing(h) || IsMissing(q) ? NA : h - q;
+        }
+    }
+    GraphSampleMask mask;
+    mask.included.assign(static_cast<size_t>(span), 1);
+    std::vector<const double*> columns{shown.data()};
+    if (component) {
+        columns.push_back(lasting.data());
+        columns.push_back(passing.data());
+    }
+    auto graph = std::make_unique<Graph>(nullptr);
+    GraphLayer* layer = graph->AddDataLayers(kLayerLine, 0, columns, span, &mask);
+    if (!layer || ErrorPending()) return nullptr;
+    sample dated(page, -1, nullptr);
+    layer->frequency = dated.frequency;
+    layer->dateRange =
+        std::make_shared<vsample>(dated.frequency, dated.GetPeriodStart(first), dated.GetPeriodDate(last, true));
+    if (component) {
+        // The variance and the permanent component on the right axis, the
+        // transitory one about zero on the left.
+        layer->SetSeriesAxis(0, kRightAxis);
+        layer->SetSeriesAxis(1, kRightAxis);
+    }
+    graph->PrepareLayers();
+    const char* names[3] = {standardDeviation ? "Conditional standard deviation" : "Conditional variance",
+                            "Permanent component", "Transitory component"};
+    for (size_t k = 0; k < columns.size(); ++k)
+        if (GraphElementStyle* style = graph->GetElement(static_cast<int>(k))) style->name = names[k];
+    if (component) graph->AddLine(kLeftAxis, 0.0, -1, 0, 0.5);
+    if (ErrorPending()) return nullptr;
+    return graph.release();
+}

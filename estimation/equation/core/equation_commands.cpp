@@ -1,0 +1,171 @@
+// The estimation commands.
+#include "estimation/equation/core/equation_commands.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "command/command_processor.h"
+#include "command/commands/declaration_commands.h"
+#include "core/objects/current_page.h"
+#include "core/objects/object_names.h"
+#include "core/objects/text_object.h"
+#include "core/text/current_error.h"
+#include "core/text/text_case.h"
+#include "estimation/equation/core/equation.h"
+#include "estimation/equation/views/output_table.h"
+#include "output/commands/output_commands.h"
+#include "workfile/pages/workfile.h"
+
+void PrintEquationOutput(const Equation& eq) {
+    int row = 0;
+    std::unique_ptr<Table> table(MakeOutputTable(eq, nullptr, row));
+    if (table) PrintTableText(*table);
+}
+
+void PrintTableText(Table& table) {
+    if (WriteRedirectedTable(table) || ErrorPending()) return;
+    std::unique_ptr<TextObject> text(table.ToText(-1, -1, -1, -1, 0));
+    if (!text) return;
+    std::string out = text->Text();
+    for (size_t at = out.find('\r'); at != std::string::npos; at = out.find('\r')) out.erase(at, 1);
+    std::fputs(out.c_str(), stdout);
+    std::fflush(stdout);
+}
+
+namespace {
+
+std::unique_ptr<Equation>& Untitled() {
+    static std::unique_ptr<Equation>* holder = new std::unique_ptr<Equation>;
+    return *holder;
+}
+
+// The specification and instrument texts of an estimation command's
+// arguments ("Y C X @ Z W"): false with error 37 when no specification is
+// left.
+bool SplitSpecification(const std::string& arguments, std::string& specification, std::string& instruments,
+                        bool& withInstruments, int fine) {
+    std::string text = arguments;
+    // A stepwise search text keeps its "@": the search regressors follow it.
+    if (fine == kMethodStepwise) {
+        withInstruments = false;
+        specification = TrimmedBlanks(text);
+        if (specification.empty() || specification == "?") {
+            SetError(kErrorIncompleteSpecification);
+            return false;
+        }
+        return true;
+    }
+    // The instruments follow an "@" standing alone; an "@" that starts a
+    // word belongs to it (@SQRT(X), @EXPAND(G)).
+    size_t at = std::string::npos;
+    for (size_t i = 0; i < text.size() && at == std::string::npos; ++i)
+        if (text[i] == '@' && (i == 0 || text[i - 1] == ' ') && (i + 1 == text.size() || text[i + 1] == ' ')) at = i;
+    withInstruments = at != std::string::npos;
+    if (withInstruments) {
+        instruments = TrimmedBlanks(text.substr(at + 1));
+        text = text.substr(0, at);
+    }
+    specification = TrimmedBlanks(text);
+    if (specification.empty() || specification == "?") {
+        SetError(kErrorIncompleteSpecification);
+        return false;
+    }
+    return true;
+}
+
+EquationOptions OptionsOf(const CommandProcessor& processor) {
+    EquationOptions options;
+    for (int i = 0; i < CommandProcessor::kMaxOptions && i < kEquationOptionCount; ++i)
+        options.items[i] = processor.options[i].c_str();
+    return options;
+}
+
+// The fine method code of a method word; error 461 naming it when the word
+// is no estimation method.
+int MethodOf(const char* word, const EquationOptions& options) {
+    const int fine = ParseMethodKeyword(word, options);
+    if (fine == 0) SetErrorWithChars(kErrorNotSupported, word, "");
+    return fine;
+}
+
+// EQUATION NAME.METHOD(options) specification: the equation of the name
+// (made when missing, refused when the name holds another type) is
+// estimated, or left empty without a method. Re-estimating an existing
+// equation keeps its previous results when the new estimation fails.
+void DeclareEquation(CommandProcessor& processor) {
+    if (ErrorPending() || CheckWorkfileAvailable(1)) return;
+    const std::string name = processor.objectName.c_str();
+    const std::string method = processor.sourceName.c_str();
+    Equation* existing = nullptr;
+    if (!name.empty()) {
+        if (CheckObjectName(name.c_str(), true) != 0) return;
+        if (nobject* found = FindPageObject(name.c_str(), 0)) {
+            existing = dynamic_cast<Equation*>(found);
+            if (!existing) {
+                SetErrorWithChars(kErrorWrongTypeExists, name.c_str(), "");
+                return;
+            }
+        }
+    }
+    std::unique_ptr<Equation> made;
+    if (!existing) made = std::make_unique<Equation>();
+    Equation& equation = existing ? *existing : *made;
+    if (!method.empty()) {
+        const EquationOptions options = OptionsOf(processor);
+        const int fine = MethodOf(method.c_str(), options);
+        std::string specification, instruments;
+        bool withInstruments = false;
+        if (fine == 0 ||
+            !SplitSpecification(processor.arguments.c_str(), specification, instruments, withInstruments, fine))
+            return;
+        equation.EstimateByProc(fine, specification, &options, withInstruments ? &instruments : nullptr, nullptr);
+        if (ErrorPending()) return;
+    }
+    if (made) {
+        nobject* stored = FinishNewObject(made.release(), name.c_str(), false, false, nullptr, nullptr, false);
+        if (!stored || ErrorPending()) return;
+    }
+    processor.target = &equation;
+    if (!method.empty()) PrintEquationOutput(equation);
+}
+
+}  // namespace
+
+Equation* LastUntitledEquation() { return Untitled().get(); }
+Equation* ReleaseLastUntitledEquation() { return Untitled().release(); }
+
+void EstimateEquationCommand(CommandProcessor& processor) {
+    if (ErrorPending()) return;
+    if (!ActivePageOf(GetCurrentWorkfile())) {
+        SetError(kErrorNoWorkfile);
+        return;
+    }
+    const EquationOptions options = OptionsOf(processor);
+    std::string text, instruments;
+    bool withInstruments = false;
+    const int fine = MethodOf(processor.keyword.c_str(), options);
+    if (fine == 0) return;
+    // A method typed alone asks for its specification in the estimation
+    // dialog; a program cannot answer one.
+    if (TrimmedBlanks(processor.arguments.c_str()).empty()) {
+        if (!CanShowDialog()) {
+            SetError(kErrorIncompleteInBatch);
+            return;
+        }
+        auto equation = std::make_unique<Equation>();
+        equation->SetSpecification(fine, "", &options, nullptr, nullptr);
+        if (!equation->EstimateInteractive() || ErrorPending()) return;
+        PrintEquationOutput(*equation);
+        Untitled() = std::move(equation);
+        return;
+    }
+    if (!SplitSpecification(processor.arguments.c_str(), text, instruments, withInstruments, fine)) return;
+    auto equation = std::make_unique<Equation>();
+    equation->EstimateByProc(fine, text, &options, withInstruments ? &instruments : nullptr, nullptr);
+    if (ErrorPending()) return;
+    PrintEquationOutput(*equation);
+    Untitled() = std::move(equation);
+}
+
+void RegisterEquationDeclaration() { RegisterObjectDeclarationAccess(ObjectDeclarationAccess{&DeclareEquation}); }

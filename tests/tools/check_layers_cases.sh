@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs tools/check_layers.sh over scratch trees of two or three folders: a
+# sound tree passes; an upward include, a source in a folder without a rank,
+# rows out of rank order and a ranked folder inside another each fail, naming
+# what is wrong.
+set -u
+top=$1
+failures=0
+# name | rows of layers.txt ("^" between rows) | files "path=text" ("^" between) | expected text or "pass"
+while IFS='|' read -r name rows files expected; do
+  [ -z "$name" ] && continue
+  scratch=$(mktemp -d)
+  mkdir -p "$scratch/tools"
+  printf '%s\n' "$rows" | tr '^' '\n' >"$scratch/tools/layers.txt"
+  IFS='^' read -ra entries <<<"$files"
+  for entry in "${entries[@]}"; do
+    mkdir -p "$(dirname "$scratch/${entry%%=*}")"
+    printf '%s\n' "${entry#*=}" >"$scratch/${entry%%=*}"
+  done
+  output=$("$top/tools/check_layers.sh" "$scratch" 2>&1)
+  status=$?
+  if [ "$expected" = pass ]; then
+    [ $status -eq 0 ] || { echo "$name: refused: $output"; failures=1; }
+  elif [ $status -eq 0 ] || ! printf '%s' "$output" | grep -qF "$expected"; then
+    echo "$name: not refused as \"$expected\": $output"; failures=1
+  fi
+  rm -rf "$scratch"
+done <<'CASES'
+sound|low 0^high 1|low/a.h=int A();^high/b.cpp=#include "low/a.h"|pass
+upward include|low 0^high 1|low/a.cpp=#include "high/b.h"^high/b.h=int B();|low/a.cpp includes high/b.h, a higher layer
+no rank|low 0|low/a.h=int A();^other/c.cpp=int C();|other/ has sources but no rank
+out of order|high 1^low 0|low/a.h=int A();^high/b.h=int B();|low (0) is not above the row before it
+one folder two layers|low 0^low/inner 1|low/a.h=int A();^low/inner/b.h=int B();|low/inner is a ranked folder inside the ranked folder low
+CASES
+exit $failures
