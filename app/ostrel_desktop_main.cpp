@@ -9,7 +9,7 @@
 #include "core/settings/program_settings.h"
 #include "core/text/vstring.h"
 #include "desktop/desktop_start.h"
-#include "ui/ostrel_startup.h"
+#include "ui/shell/ostrel_startup.h"
 
 int main(int argc, char** argv) {
     std::string why;

@@ -20,9 +20,9 @@
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
-#include "ui/frontend.h"
-#include "ui/ostrel_app.h"
-#include "ui/ostrel_startup.h"
+#include "ui/kit/frontend.h"
+#include "ui/shell/ostrel_app.h"
+#include "ui/shell/ostrel_startup.h"
 
 namespace {
 

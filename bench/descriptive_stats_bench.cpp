@@ -21,7 +21,7 @@
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
-#include "matrix/objects/sample_moments.h"
+#include "matrix/functions/sample_moments.h"
 #include "stats/correlogram.h"
 #include "stats/granger_causality.h"
 #include "stats/observation_span.h"

@@ -12,9 +12,9 @@
 #include "core/text/current_error.h"
 #include "data/series/series.h"
 #include "estimation/equation/core/equation.h"
-#include "ui/equation_dialog.h"
-#include "ui/frontend.h"
-#include "ui/ostrel_startup.h"
+#include "ui/equation/equation_dialog.h"
+#include "ui/kit/frontend.h"
+#include "ui/shell/ostrel_startup.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workfile.h"
 

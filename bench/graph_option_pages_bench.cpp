@@ -8,12 +8,12 @@
 
 #include "graph/graph.h"
 #include "graph/graph_templates.h"
-#include "ui/frontend.h"
 #include "ui/graph/graph_option_pages.h"
 #include "ui/graph/graph_options_sheet.h"
 #include "ui/graph/graph_sheet_support.h"
 #include "ui/graph/graph_template_page.h"
-#include "ui/window_kit.h"
+#include "ui/kit/frontend.h"
+#include "ui/kit/window_kit.h"
 #include "workfile/workfile_startup.h"
 
 namespace {

@@ -13,13 +13,13 @@
 
 #include "core/text/current_error.h"
 #include "graph/graph.h"
-#include "ui/base_window.h"
-#include "ui/frontend.h"
 #include "ui/graph/graph_option_pages.h"
 #include "ui/graph/graph_options_sheet.h"
 #include "ui/graph/graph_sheet_support.h"
 #include "ui/graph/type_frame_pages.h"
-#include "ui/ostrel_startup.h"
+#include "ui/kit/base_window.h"
+#include "ui/kit/frontend.h"
+#include "ui/shell/ostrel_startup.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "core/text/current_error.h"
 #include "database/ox_database.h"
 #include "tests/support/fake_dlx_api.h"
-#include "ui/ostrel_startup.h"
+#include "ui/shell/ostrel_startup.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "core/text/current_error.h"
 #include "graph/graph.h"
 #include "graph/pane/graph_pane.h"
-#include "ui/ostrel_startup.h"
+#include "ui/shell/ostrel_startup.h"
 #include "workfile/pages/workfile.h"
 
 namespace {

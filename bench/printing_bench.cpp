@@ -19,7 +19,7 @@
 #include "graph/graph.h"
 #include "output/table/dense_table.h"
 #include "ui/print/print_views.h"
-#include "ui/ostrel_startup.h"
+#include "ui/shell/ostrel_startup.h"
 #include "ui/print/printer_job.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "command/program_runner.h"
 #include "core/text/current_error.h"
-#include "ui/ostrel_startup.h"
+#include "ui/shell/ostrel_startup.h"
 #include "workfile/pages/page_creation.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "command/command_processor.h"
 #include "command/commands/table_from_text_access.h"
 #include "core/text/current_error.h"
-#include "ui/ostrel_startup.h"
+#include "ui/shell/ostrel_startup.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "output/spool/spool_object.h"
 #include "output/table/dense_table.h"
 #include "spool_tables.h"
+#include "ui/kit/window_kit.h"
 #include "ui/spool/spool_view.h"
-#include "ui/window_kit.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "ui/device_metrics.h"
+#include "ui/kit/device_metrics.h"
 #include "ui/text/edit_client.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "core/text/current_error.h"
 #include "data/dates/date_calendar.h"
 #include "data/series/series.h"
-#include "ui/ostrel_startup.h"
+#include "ui/shell/ostrel_startup.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"
 

@@ -13,5 +13,5 @@ set(OSTREL_UNITY_EXCLUDED
   estimation/pool/pool_equations_text.cpp
   estimation/pool/pool_handler.cpp
   tests/estimation/pool/pool_options_test.cpp
-  ui/pool_estimate_dialog.cpp
+  ui/estimation/pool_estimate_dialog.cpp
 )

@@ -8,9 +8,9 @@
 #include "command/program/program_executor.h"
 #include "core/text/vstring.h"
 #include "desktop/event_pump.h"
-#include "ui/busy_cursor.h"
-#include "ui/dialog.h"
-#include "ui/ostrel_frame.h"
+#include "ui/kit/busy_cursor.h"
+#include "ui/kit/dialog.h"
+#include "ui/shell/ostrel_frame.h"
 #include "ui/text/text_window.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "desktop/command_line.h"
 #include "desktop/edit_view.h"
 #include "desktop/qt_dialog_driver.h"
-#include "ui/frontend.h"
+#include "ui/kit/frontend.h"
 
 class Graph;
 class QLabel;

@@ -10,8 +10,8 @@
 #include "desktop/desktop_frame.h"
 #include "desktop/event_pump.h"
 #include "desktop/splash_view.h"
-#include "ui/dialog.h"
-#include "ui/ostrel_app.h"
+#include "ui/kit/dialog.h"
+#include "ui/shell/ostrel_app.h"
 
 namespace {
 

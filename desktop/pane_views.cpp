@@ -19,8 +19,8 @@
 #include "ui/table/table_section.h"
 #include "desktop/command_line.h"
 #include "platform/text_encoding.h"
-#include "ui/event_driver.h"
-#include "ui/holder_window.h"
+#include "ui/kit/event_driver.h"
+#include "ui/lists/holder_window.h"
 #include "ui/table/table_pane.h"
 
 // --- graph pane -----------------------------------------------------------------------

@@ -2,7 +2,7 @@
 // the recording canvas in tests, it paints here on the screen.
 #pragma once
 
-#include "ui/canvas.h"
+#include "ui/kit/canvas.h"
 
 class QPainter;
 

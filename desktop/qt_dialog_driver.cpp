@@ -31,8 +31,8 @@
 
 #include "desktop/qt_text.h"
 #include "platform/device_context.h"
-#include "ui/dialog.h"
-#include "ui/property_sheet.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/property_sheet.h"
 
 std::string ControlWidgetName(int id) { return "control-" + std::to_string(id); }
 

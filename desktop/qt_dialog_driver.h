@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "ui/frontend.h"
+#include "ui/kit/frontend.h"
 
 class QDialog;
 class QImage;

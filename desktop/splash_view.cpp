@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "desktop/qt_text.h"
-#include "ui/ostrel_app.h"
+#include "ui/shell/ostrel_app.h"
 
 SplashView::SplashView(const SplashWindow& splash)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {

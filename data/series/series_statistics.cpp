@@ -9,9 +9,9 @@
 #include "data/samples/vsample.h"
 #include "data/series/series.h"
 #include "matrix/objects/matrix_services.h"
-#include "matrix/objects/sample_moments.h"
+#include "matrix/functions/sample_moments.h"
 #include "matrix/objects/scalar.h"
-#include "matrix/objects/value_quantiles.h"
+#include "matrix/functions/value_quantiles.h"
 
 namespace {
 

@@ -233,7 +233,8 @@ public:
 
 private:
     // Parses, assembles the data and estimates; false with the error
-    // pending. The equation's representations are rebuilt on the way.
+    // pending. The equation's representations are rebuilt on the way
+    // (panel_list_fit.cpp).
     bool Fit(PanelFit& fit);
     // The same for a formula specification (panel_nonlinear_fit.cpp).
     bool FitExplicit(PanelFit& fit, const PanelEqTran& options);

@@ -233,75 +233,104 @@ bool FormulaDataRows(Equation& eq, std::vector<int>& rows, std::vector<double>& 
     return ok;
 }
 
-}  // namespace
 
-bool RefuseCoefficientMembers(var_list& list) {
-    for (int i = 1; i < list.Count(); ++i) {
-        const VarListEntry& entry = list.Entry(i);
-        if (entry.object->IsSeries() && entry.object->HasName()) continue;
-        const std::string text = UpperAscii(TrimmedBlanks(entry.writtenText.c_str()));
-        if (text == "C") continue;
-        bool refers = entry.object->GetTypeCode() == kTypeCoef;
-        if (!refers) {
-            SavedError kept;
-            RPNequation compiled;
-            compiled.Compile(entry.writtenText.c_str(), 0);
-            if (ErrorPending()) ClearError();
-            else refers = !compiled.coefficients.empty();
-        }
-        if (refers) {
-            SetErrorWithChars(kErrorListHasCoefficients, "", entry.writtenText.c_str());
-            return false;
-        }
-    }
-    return true;
-}
+// The fit of a formula specification, step by step: the formula with its
+// coefficients and AR terms, the instruments, the estimation rows with the
+// formula's derivatives, the fit's data and structure, the settings and
+// the start of the iteration, and the Gauss-Newton fit. What a step leaves
+// for the later ones is a member, named as the steps use it; what the fit
+// keeps lies in the PanelFit. Each step that can fail returns false with
+// the error pending.
+struct PanelFormulaFit {
+    PanelFormulaFit(Equation& equation, workfile* pageOfFit, PanelFit& panelFit, const PanelEqTran& eqOptions)
+        : eq(equation), page(pageOfFit), fit(panelFit), options(eqOptions), method(equation.coarseMethod),
+          instrumented(method == kMethodTSLS || method == kMethodGMM), arLags(panelFit.arLags), rows(panelFit.rows),
+          count(pageOfFit->ObservationCount()) {}
 
-bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
-    if (ErrorPending()) return false;
-    Equation& eq = equation_;
-    const int method = eq.coarseMethod;
-    const bool instrumented = method == kMethodTSLS || method == kMethodGMM;
-    if (instrumented && (!eq.instruments || TrimmedBlanks(*eq.instruments).empty())) {
-        SetError(kErrorNoInstrumentList);
-        return false;
-    }
-    const int effectsCase = options.GetEffectsCase();
-    if (ErrorPending()) return false;
-    // The equation's own parser reads the formula, its coefficients and
-    // its representations.
-    eq.estimationEquation.clear();
-    std::unique_ptr<EqHandler> formulaHandler = FormulaHandler(eq);
-    if (ErrorPending()) return false;
-    EqHandler& handler = *formulaHandler;
-    std::vector<int>& arLags = fit.arLags;
+    // The formula, its coefficients and AR terms, through the equation's
+    // own parser, with its rows over the equation's sample.
+    bool ReadFormula();
+    // The instruments as the list estimators read them (C first under
+    // effects), by page observation; rows where one is missing go.
+    bool ReadInstruments();
+    // The rows that have their AR lags, the formula's derivatives, and the
+    // lagged regressors among the instruments.
+    bool SelectRows();
+    // The dependent variable by page observation, the estimation sample
+    // and its panel structure.
+    bool LayOutData();
+    // The settings of the options, the coefficients the iteration starts
+    // from, and the notes of the derivatives and settings.
+    bool PrepareIteration();
+    // The Gauss-Newton fit (or the derivatives at given coefficients), the
+    // estimates left in the coefficient vector.
+    bool Iterate();
+
+    Equation& eq;
+    workfile* page;
+    PanelFit& fit;
+    const PanelEqTran& options;
+    const int method;
+    const bool instrumented;
+    int effectsCase = 0;
+    std::unique_ptr<EqHandler> formulaHandler;
+    std::vector<int>& arLags;
     std::vector<double*> arCells;
     std::vector<std::string> arNames;
-    if (handler.HasFormulaArTerms() && !ReadFormulaArItems(eq.specification, arLags, arCells, &arNames)) return false;
-    std::vector<int>& rows = fit.rows;
+    std::vector<int>& rows;
     std::vector<double> dependentAtRows;
     std::vector<double*> cells;
     LinearFitData linear;
     bool isLinear = false;
-    if (!handler.ArchFormulaRows(rows, dependentAtRows, cells, linear, isLinear)) return false;
-    RPNequation* formula = handler.Formula();
-    if (!formula || cells.empty()) {
-        SetError(kErrorNoCoefficients);
-        return false;
-    }
-    // The instruments as the list estimators read them (C first under
-    // effects), by page observation; rows where one is missing go.
-    const int count = page_->ObservationCount();
+    RPNequation* formula = nullptr;
+    const int count;
     // An AR term's lag needs the formula's values there, not the
     // instruments: the instruments are read at the estimation rows only.
-    std::vector<int> formulaRows = rows;
-    std::vector<double> formulaDependent = dependentAtRows;
-    if (instrumented && !arLags.empty() && !FormulaDataRows(eq, formulaRows, formulaDependent)) return false;
+    std::vector<int> formulaRows;
+    std::vector<double> formulaDependent;
     std::vector<std::vector<double>> instrumentColumns;
     // The instrument terms with the term of every list member: period
     // dummies become one column per period once the rows are known.
     std::vector<PanelTerm> instrumentTerms;
     std::vector<int> instrumentTermOf;
+    // With AR terms a row needs its lags among the formula's rows, in its
+    // own cross-section; the formula is evaluated at both.
+    std::vector<int> evaluationRows;
+    SpecificationDerivatives derivatives;
+    bool hasConstant = false;
+    // The dependent values at the lags (the formula's rows before the cut).
+    std::vector<double> evaluationDependent;
+    IterationSettings iteration;
+    std::vector<double> b;
+};
+
+bool PanelFormulaFit::ReadFormula() {
+    if (instrumented && (!eq.instruments || TrimmedBlanks(*eq.instruments).empty())) {
+        SetError(kErrorNoInstrumentList);
+        return false;
+    }
+    effectsCase = options.GetEffectsCase();
+    if (ErrorPending()) return false;
+    // The equation's own parser reads the formula, its coefficients and
+    // its representations.
+    eq.estimationEquation.clear();
+    formulaHandler = FormulaHandler(eq);
+    if (ErrorPending()) return false;
+    EqHandler& handler = *formulaHandler;
+    if (handler.HasFormulaArTerms() && !ReadFormulaArItems(eq.specification, arLags, arCells, &arNames)) return false;
+    if (!handler.ArchFormulaRows(rows, dependentAtRows, cells, linear, isLinear)) return false;
+    formula = handler.Formula();
+    if (!formula || cells.empty()) {
+        SetError(kErrorNoCoefficients);
+        return false;
+    }
+    return true;
+}
+
+bool PanelFormulaFit::ReadInstruments() {
+    formulaRows = rows;
+    formulaDependent = dependentAtRows;
+    if (instrumented && !arLags.empty() && !FormulaDataRows(eq, formulaRows, formulaDependent)) return false;
     if (instrumented) {
         std::string text = BuildPanelInstrumentText(*eq.instruments, eq.specification, options);
         // A formula holds no PDL terms for PDL(*) to copy.
@@ -332,7 +361,7 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
         instrumentColumns = ListColumns(*list, count, constantIndex);
         if (instrumentPdl.TermCount() > 0) {
             std::vector<int> crossKeys, periodKeys;
-            PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
+            PanelSampleStructure::PageKeys(*page, crossKeys, periodKeys);
             if (!AppendPanelPdlColumns(instrumentPdl, crossKeys, instrumentColumns)) return false;
         }
         if (instrumentColumns.empty()) {
@@ -341,7 +370,7 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
         }
         // Missing as the page's samples read them: a lag at the start of a
         // cross-section has no value (nor has a PDL variable there).
-        sample present(page_, "@ALL");
+        sample present(page, "@ALL");
         present.ExcludeMissing(*list, nullptr, 0);
         if (ErrorPending()) return false;
         std::vector<int> keptRows;
@@ -358,12 +387,15 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
         rows = keptRows;
         dependentAtRows = keptDependent;
     }
-    // With AR terms a row needs its lags among the formula's rows, in its
-    // own cross-section; the formula is evaluated at both.
-    std::vector<int> evaluationRows = rows;
+    return true;
+}
+
+bool PanelFormulaFit::SelectRows() {
+    EqHandler& handler = *formulaHandler;
+    evaluationRows = rows;
     if (!arLags.empty()) {
         std::vector<int> crossKeys, periodKeys;
-        PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
+        PanelSampleStructure::PageKeys(*page, crossKeys, periodKeys);
         std::vector<std::vector<double>> defined(1, std::vector<double>(static_cast<size_t>(count), NA));
         for (int t : formulaRows) defined[0][static_cast<size_t>(t)] = 1.0;
         const std::vector<int> kept = RowsWithArLags(rows, crossKeys, defined, arLags);
@@ -377,7 +409,6 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
         dependentAtRows = keptDependent;
     }
     const size_t at = SpecificationAssignmentSign(eq.specification);
-    SpecificationDerivatives derivatives;
     // A bracket of AR terms is no part of the formula.
     std::string right = eq.specification.substr(at + 1);
     if (const size_t open = right.rfind('['); open != std::string::npos) {
@@ -407,7 +438,7 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
             lagged.push_back(std::move(column));
         }
         std::vector<int> crossKeys, periodKeys;
-        PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
+        PanelSampleStructure::PageKeys(*page, crossKeys, periodKeys);
         if (!AppendLaggedInstruments(lagged, crossKeys, rows, arLags, options, instrumentColumns)) return false;
         std::vector<int> kept;
         std::vector<double> keptDependent;
@@ -428,24 +459,19 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     }
     // Period dummies of the periods the rows hold.
     if (std::any_of(instrumentTerms.begin(), instrumentTerms.end(), [](const PanelTerm& t) { return t.periodDummy; })) {
-        std::unique_ptr<PanelSampleStructure> periods(PanelSampleStructure::BuildForRows(*page_, rows));
+        std::unique_ptr<PanelSampleStructure> periods(PanelSampleStructure::BuildForRows(*page, rows));
         if (!periods) return false;
         std::vector<int> crossKeys, periodKeys;
-        PanelSampleStructure::PageKeys(*page_, crossKeys, periodKeys);
+        PanelSampleStructure::PageKeys(*page, crossKeys, periodKeys);
         ExpandPeriodDummyColumns(instrumentTerms, instrumentTermOf, *periods, periodKeys, instrumentColumns);
     }
-    // Known before a set-up-only fit returns, so that callers that only lay
-    // the data out can tell a formula fit.
-    fit.iterative = true;
-    if (fit.setupOnly && !fit.derivativesAt) {
-        fit.instrumentColumns = static_cast<int>(instrumentColumns.size());
-        // Forecasts from stored effects ask the sample's shape.
-        fit.structure.reset(PanelSampleStructure::BuildForRows(*page_, rows));
-        return fit.structure != nullptr;
-    }
+    return true;
+}
+
+bool PanelFormulaFit::LayOutData() {
     // A coefficient whose derivative is a number enters as an intercept:
     // the fixed effects are normalised against it.
-    bool hasConstant = false;
+    hasConstant = false;
     for (int j = 0; j < derivatives.Count() && !hasConstant; ++j)
         hasConstant = derivatives.Kind(j) == DerivativeCellKind::kConstant && derivatives.Text(j) != "0";
 
@@ -455,20 +481,23 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     fit.columns.assign(1, std::vector<double>(static_cast<size_t>(count), NA));
     std::vector<double>& dependent = fit.columns[0];
     for (size_t r = 0; r < rows.size(); ++r) dependent[static_cast<size_t>(rows[r])] = dependentAtRows[r];
-    // The dependent values at the lags (the formula's rows before the cut).
-    std::vector<double> evaluationDependent(static_cast<size_t>(count), NA);
+    evaluationDependent.assign(static_cast<size_t>(count), NA);
     for (size_t r = 0; !arLags.empty() && r < formulaRows.size(); ++r)
         evaluationDependent[static_cast<size_t>(formulaRows[r])] = formulaDependent[r];
-    fit.estimationSample = std::make_unique<sample>(page_, eq.sampleText.c_str());
+    fit.estimationSample = std::make_unique<sample>(page, eq.sampleText.c_str());
     if (ErrorPending()) return false;
     sample& estimationSample = *fit.estimationSample;
     for (int t = 0; t < count; ++t) estimationSample.Mask()[t] = 0;
     for (int t : rows) estimationSample.Mask()[t] = 1;
     estimationSample.UpdateBounds();
-    fit.structure.reset(PanelSampleStructure::BuildForRows(*page_, rows));
+    fit.structure.reset(PanelSampleStructure::BuildForRows(*page, rows));
     if (!fit.structure) return false;
-    const PanelSampleStructure& structure = *fit.structure;
+    return true;
+}
 
+bool PanelFormulaFit::PrepareIteration() {
+    EqHandler& handler = *formulaHandler;
+    const PanelSampleStructure& structure = *fit.structure;
     TsCxEstimatorSettings& settings = fit.settings;
     settings.InitFromPanelOptions(structure, effectsCase, options.GetWeightType(), options.gmmWeighting, eq.options);
     if (ErrorPending()) return false;
@@ -478,12 +507,10 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     flags.hasArTerms = !arLags.empty();
     if (!CheckPanelSpecification(settings, structure, flags, true)) return false;
 
-    IterationSettings iteration;
     iteration.maxIterations = std::max(1, std::atoi(options.maxIterationsText.c_str()));
     iteration.tolerance = std::strtod(options.convergenceText.c_str(), nullptr);
     if (!(iteration.tolerance > 0)) iteration.tolerance = IterationSettings().tolerance;
     // The iteration starts from the coefficients' current values.
-    std::vector<double> b;
     for (double* cell : cells) {
         if (IsMissing(*cell)) {
             SetErrorWithChars(kErrorMissingValue, "", "in coefficient vector");
@@ -526,6 +553,13 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
         }
         fit.settingsNotes = PanelEstimationSettingsNotes(iteration.tolerance, derivs, names, start);
     }
+    return true;
+}
+
+bool PanelFormulaFit::Iterate() {
+    const PanelSampleStructure& structure = *fit.structure;
+    TsCxEstimatorSettings& settings = fit.settings;
+    std::vector<double>& dependent = fit.columns[0];
     PanelIterativeGradients gradients;
     gradients.at = fit.gradientsAt;
     PanelIterativeGradients* request = fit.withGradients ? &gradients : nullptr;
@@ -572,6 +606,48 @@ bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
     // last values tried).
     for (size_t j = 0; ok && j < cells.size(); ++j) *cells[j] = b[j];
     return ok;
+}
+
+}  // namespace
+
+bool RefuseCoefficientMembers(var_list& list) {
+    for (int i = 1; i < list.Count(); ++i) {
+        const VarListEntry& entry = list.Entry(i);
+        if (entry.object->IsSeries() && entry.object->HasName()) continue;
+        const std::string text = UpperAscii(TrimmedBlanks(entry.writtenText.c_str()));
+        if (text == "C") continue;
+        bool refers = entry.object->GetTypeCode() == kTypeCoef;
+        if (!refers) {
+            SavedError kept;
+            RPNequation compiled;
+            compiled.Compile(entry.writtenText.c_str(), 0);
+            if (ErrorPending()) ClearError();
+            else refers = !compiled.coefficients.empty();
+        }
+        if (refers) {
+            SetErrorWithChars(kErrorListHasCoefficients, "", entry.writtenText.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PanelHandler::FitExplicit(PanelFit& fit, const PanelEqTran& options) {
+    if (ErrorPending()) return false;
+    Equation& eq = equation_;
+    PanelFormulaFit formulaFit(eq, page_, fit, options);
+    if (!formulaFit.ReadFormula() || !formulaFit.ReadInstruments() || !formulaFit.SelectRows()) return false;
+    // Known before a set-up-only fit returns, so that callers that only lay
+    // the data out can tell a formula fit.
+    fit.iterative = true;
+    if (fit.setupOnly && !fit.derivativesAt) {
+        fit.instrumentColumns = static_cast<int>(formulaFit.instrumentColumns.size());
+        // Forecasts from stored effects ask the sample's shape.
+        fit.structure.reset(PanelSampleStructure::BuildForRows(*page_, fit.rows));
+        return fit.structure != nullptr;
+    }
+    if (!formulaFit.LayOutData() || !formulaFit.PrepareIteration()) return false;
+    return formulaFit.Iterate();
 }
 
 bool PanelHandler::FormulaSides(const std::vector<double>& coefficients, std::vector<double>& left,

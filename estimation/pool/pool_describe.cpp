@@ -22,7 +22,7 @@
 #include "estimation/pool/pool_commands.h"
 #include "estimation/pool/pool_dialog_access.h"
 #include "estimation/pool/pool_series_lists.h"
-#include "matrix/objects/sample_moments.h"
+#include "matrix/functions/sample_moments.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
 #include "output/table/dense_table.h"
 #include "stats/group_statistics_table.h"

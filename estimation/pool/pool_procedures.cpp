@@ -27,7 +27,7 @@
 #include "estimation/pool/pool_commands.h"
 #include "estimation/pool/pool_dialog_access.h"
 #include "estimation/pool/pool_series_lists.h"
-#include "matrix/objects/sample_moments.h"
+#include "matrix/functions/sample_moments.h"
 #include "workfile/pages/workfile.h"
 
 namespace {

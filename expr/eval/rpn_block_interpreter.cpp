@@ -39,52 +39,59 @@ BlockStack& BlockStorage() {
     return stack;
 }
 
-// A stack entry is one of three things: a pointer to its own cell; a
-// pointer straight into a series' data, for a load that needs no range test
-// (the next instruction reads the series where it lies, with no copy); or a
-// null pointer with the entry's constant, which stays a number until an
-// instruction that has no form for a constant operand spreads it over the
-// cell. Every result is written to the cell of the entry it replaces.
+// One pass of the code over a block of n observations from first, with
+// every result for out. A stack entry is one of three things: a pointer to
+// its own cell; a pointer straight into a series' data, for a load that
+// needs no range test (the next instruction reads the series where it lies,
+// with no copy); or a null pointer with the entry's constant, which stays a
+// number until an instruction that has no form for a constant operand
+// spreads it over the cell. Every result is written to the cell of the
+// entry it replaces. Each family of instructions has a step of its own;
+// Run dispatches to them.
 template <bool Checked>
-bool RunBlock(RPNequation* eq, int first, int n, double* out) {
-    constexpr int B = kBlockObservations;
-    BlockStack& stack = BlockStorage();
-    const size_t entries = static_cast<size_t>(eq->stackDepth + 1);
-    if (stack.cells.size() < entries * B) stack.cells.resize(entries * B);
-    if (stack.values.size() < entries) {
-        stack.values.resize(entries);
-        stack.constants.resize(entries);
-    }
-    double* base = stack.cells.data();
-    const double** values = stack.values.data();
-    double* constants = stack.constants.data();
-    const int32_t* pc = eq->code.data() + kCodeHeaderWords;
-    const SeriesSlot* slots = eq->series.data();
-    const int limit = eq->observationLimit;
-    int sp = -1;
-    // Lanes that meet an error condition; a flag word rather than a branch,
-    // so that the loops stay vector loops.
-    int failed = 0;
-    auto cell = [&](int k) { return base + static_cast<size_t>(k) * B; };
+struct BlockRun {
+    static constexpr int B = kBlockObservations;
+
+    BlockRun(RPNequation* equation, int firstObservation, int count, double* results);
+
+    // Runs the code to its end: true when every lane's result is in out;
+    // false when some lane met an error condition or an instruction has no
+    // block form (out then unchanged where the formula reads it).
+    bool Run();
+
+    // The loads of series and the instructions with a series operand.
+    void SeriesStep(int32_t op);
+    // The pushes of coefficients, scalars and constants, and the products
+    // with a constant.
+    void ConstantStep(int32_t op);
+    // The arithmetic operators and the elementary functions.
+    void ArithmeticStep(int32_t op);
+    // The comparisons, the logical words, @NAN and @RECODE.
+    void LogicalStep(int32_t op);
+    // The end of the code: the result's lanes into out.
+    bool EndStep();
+    // A moving window over the reference below its length; false for any
+    // other instruction, which has no block form.
+    bool WindowStep(int32_t op);
+
+    double* Cell(int k) { return base + static_cast<size_t>(k) * B; }
     // The values of entry k as lanes, a constant spread over its cell first.
-    auto lanes = [&](int k) -> const double* {
+    const double* Lanes(int k) {
         if (!values[k]) {
-            double* c = cell(k);
+            double* c = Cell(k);
             const double v = constants[k];
             for (int i = 0; i < n; ++i) c[i] = v;
             values[k] = c;
         }
         return values[k];
-    };
+    }
+    // Notes whether out lies in the series' data (see outIsRead).
+    void NoteRead(const SeriesSlot& s) { outIsRead |= out >= s.data && out < s.data + s.length; }
     // The block's values of a series: the data themselves when every lane
     // lies in the page, else a copy into scratch with NA outside it.
-    // Whether out lies in data the formula reads (the target read on the
-    // right): a failing block must then leave it as it was.
-    bool outIsRead = false;
-    auto noteRead = [&](const SeriesSlot& s) { outIsRead |= out >= s.data && out < s.data + s.length; };
-    auto seriesLanes = [&](int32_t slotIndex, double* scratch) -> const double* {
+    const double* SeriesLanes(int32_t slotIndex, double* scratch) {
         const SeriesSlot& s = slots[slotIndex];
-        noteRead(s);
+        NoteRead(s);
         const int shift = first + s.lag;
         if (!Checked || (shift >= 0 && shift + n <= limit)) return s.data + shift;
         for (int i = 0; i < n; ++i) {
@@ -92,339 +99,444 @@ bool RunBlock(RPNequation* eq, int first, int n, double* out) {
             scratch[i] = t >= 0 && t < limit ? s.data[t] : NA;
         }
         return scratch;
-    };
-    auto pushConstant = [&](double value) {
+    }
+    void PushConstant(double value) {
         ++sp;
         values[sp] = nullptr;
         constants[sp] = value;
-    };
-    auto isConstant = [&](int k) { return values[k] == nullptr; };
+    }
+    bool IsConstant(int k) const { return values[k] == nullptr; }
     // A lane whose LOG argument is no positive number would raise error 64.
-    auto logInto = [&](const double* v, double* d) {
+    void LogInto(const double* v, double* d) {
         EACH_LANE {
             double x = v[i];
             if (IsMissing(x)) d[i] = NA;
             else if (x > 0) d[i] = std::log(x);
             else failed = 1;
         }
-    };
+    }
+
+    RPNequation* eq;
+    int first;
+    int n;
+    double* out;
+    double* base;
+    const double** values;
+    double* constants;
+    const int32_t* pc;
+    const SeriesSlot* slots;
+    int limit;
+    int sp = -1;
+    // Lanes that meet an error condition; a flag word rather than a branch,
+    // so that the loops stay vector loops.
+    int failed = 0;
+    // Whether out lies in data the formula reads (the target read on the
+    // right): a failing block must then leave it as it was.
+    bool outIsRead = false;
+    // The scratch of a series operand read past the page's ends.
     double series[B];
+};
+
+template <bool Checked>
+BlockRun<Checked>::BlockRun(RPNequation* equation, int firstObservation, int count, double* results)
+    : eq(equation), first(firstObservation), n(count), out(results) {
+    BlockStack& stack = BlockStorage();
+    const size_t entries = static_cast<size_t>(eq->stackDepth + 1);
+    if (stack.cells.size() < entries * B) stack.cells.resize(entries * B);
+    if (stack.values.size() < entries) {
+        stack.values.resize(entries);
+        stack.constants.resize(entries);
+    }
+    base = stack.cells.data();
+    values = stack.values.data();
+    constants = stack.constants.data();
+    pc = eq->code.data() + kCodeHeaderWords;
+    slots = eq->series.data();
+    limit = eq->observationLimit;
+}
+
+template <bool Checked>
+bool BlockRun<Checked>::Run() {
     for (;;) {
         int32_t op = *pc++;
         switch (op) {
-        case OP_PUSH_SERIES:
-            ++sp;
-            values[sp] = seriesLanes(*pc++, cell(sp));
+        case OP_PUSH_SERIES: case OP_PUSH_LOG_SERIES: case OP_MULADD_SERIES: case OP_ADD_SERIES:
+        case OP_MUL_SERIES: case OP_DIV_SERIES: case OP_ADD_COEF_TIMES_SERIES: case OP_ADD_SCALAR_TIMES_SERIES:
+        case OP_PUSH_SERIES_REF:
+            SeriesStep(op);
             break;
-        case OP_PUSH_LOG_SERIES: {
-            double* d = cell(++sp);
-            logInto(seriesLanes(*pc++, d), d);
-            values[sp] = d;
+        case OP_PUSH_COEF: case OP_PUSH_SCALAR: case OP_PUSH_CONST: case OP_MUL_CONST:
+            ConstantStep(op);
             break;
-        }
-        case OP_MULADD_SERIES: {
-            const double* s = seriesLanes(*pc++, series);
-            const double* b = lanes(sp--);
-            const double* a = lanes(sp);
-            double* d = cell(sp);
-            EACH_LANE d[i] = a[i] + b[i] * s[i];
-            values[sp] = d;
+        case OP_NEG: case OP_ABS: case OP_LOG: case OP_SQR: case OP_EXP: case OP_ADD: case OP_SUB: case OP_RSUB:
+        case OP_MUL: case OP_DIV: case OP_RDIV: case OP_POW: case OP_MULADD:
+            ArithmeticStep(op);
             break;
-        }
-        case OP_ADD_SERIES: case OP_MUL_SERIES: case OP_DIV_SERIES: {
-            const double* s = seriesLanes(*pc++, series);
-            double* d = cell(sp);
-            if (isConstant(sp) && op != OP_DIV_SERIES) {
-                // A constant times or plus a series, without spreading it.
-                const double k = constants[sp];
-                if (op == OP_ADD_SERIES) EACH_LANE d[i] = k + s[i];
-                else EACH_LANE d[i] = k * s[i];
-            } else {
-                const double* a = lanes(sp);
-                if (op == OP_ADD_SERIES) EACH_LANE d[i] = a[i] + s[i];
-                else if (op == OP_MUL_SERIES) EACH_LANE d[i] = a[i] * s[i];
-                else
-                    EACH_LANE {
-                        double b = s[i];
-                        failed |= b == 0;
-                        d[i] = IsMissing(b) ? NA : a[i] / b;
-                    }
-            }
-            values[sp] = d;
+        case OP_EQ: case OP_NE: case OP_GT: case OP_LT: case OP_GE: case OP_LE: case OP_EQNA: case OP_NEQNA:
+        case OP_AND: case OP_OR: case OP_NOT: case OP_ISNA: case OP_NAN: case OP_RECODE:
+            LogicalStep(op);
             break;
-        }
-        case OP_PUSH_COEF: case OP_PUSH_SCALAR: case OP_PUSH_CONST: {
-            double value;
-            if (op == OP_PUSH_CONST) {
-                value = ReadInlineDouble(pc);
-                pc += 2;
-            } else {
-                value = op == OP_PUSH_COEF ? *eq->coefficientPointers[*pc] : eq->scalarValues[*pc];
-                ++pc;
-            }
-            if (op == OP_PUSH_CONST && *pc == OP_POW && value == 2.0) {
-                // x^2 with a literal 2 is one product, without a block of
-                // twos (NA stays NA: a product of NaNs is NaN).
-                ++pc;
-                const double* a = lanes(sp);
-                double* d = cell(sp);
-                EACH_LANE d[i] = a[i] * a[i];
-                values[sp] = d;
-                break;
-            }
-            pushConstant(value);
+        case OP_END:
+            return EndStep();
+        default:
+            if (!WindowStep(op)) return false;
             break;
-        }
-        case OP_MUL_CONST: {
-            double k = ReadInlineDouble(pc);
-            pc += 2;
-            const double* a = lanes(sp);
-            double* d = cell(sp);
-            EACH_LANE d[i] = a[i] * k;
-            values[sp] = d;
-            break;
-        }
-        case OP_ADD_COEF_TIMES_SERIES: case OP_ADD_SCALAR_TIMES_SERIES: {
-            double c = op == OP_ADD_COEF_TIMES_SERIES ? *eq->coefficientPointers[pc[0]] : eq->scalarValues[pc[0]];
-            const double* s = seriesLanes(pc[1], series);
-            pc += 2;
-            const double* a = lanes(sp);
-            double* d = cell(sp);
-            EACH_LANE d[i] = a[i] + c * s[i];
-            values[sp] = d;
-            break;
-        }
-        case OP_NEG: case OP_ABS: {
-            const double* a = lanes(sp);
-            double* d = cell(sp);
-            if (op == OP_NEG) EACH_LANE d[i] = -a[i];
-            else EACH_LANE d[i] = std::fabs(a[i]);
-            values[sp] = d;
-            break;
-        }
-        case OP_LOG: {
-            double* d = cell(sp);
-            logInto(lanes(sp), d);
-            values[sp] = d;
-            break;
-        }
-        case OP_SQR: {
-            const double* a = lanes(sp);
-            double* d = cell(sp);
-            EACH_LANE {
-                double x = a[i];
-                if (IsMissing(x)) d[i] = NA;
-                else if (x >= 0) d[i] = std::sqrt(x);
-                else failed = 1;
-            }
-            values[sp] = d;
-            break;
-        }
-        case OP_EXP: {
-            const double* a = lanes(sp);
-            double* d = cell(sp);
-            EACH_LANE {
-                double x = a[i];
-                if (IsMissing(x)) {
-                    d[i] = NA;
-                    continue;
-                }
-                double r = std::exp(x);
-                failed |= std::isinf(r);
-                d[i] = r;
-            }
-            values[sp] = d;
-            break;
-        }
-        case OP_ADD: case OP_SUB: case OP_RSUB: case OP_MUL: {
-            const double* b = lanes(sp--);
-            const double* a = lanes(sp);
-            double* d = cell(sp);
-            if (op == OP_ADD) EACH_LANE d[i] = a[i] + b[i];
-            else if (op == OP_SUB) EACH_LANE d[i] = a[i] - b[i];
-            else if (op == OP_RSUB) EACH_LANE d[i] = b[i] - a[i];
-            else EACH_LANE d[i] = a[i] * b[i];
-            values[sp] = d;
-            break;
-        }
-        case OP_DIV: case OP_RDIV: {
-            const double* b = lanes(sp--);
-            const double* a = lanes(sp);
-            double* d = cell(sp);
-            if (op == OP_DIV) {
-                // An NA divisor gives a NaN quotient, which counts as NA as
-                // every value with all exponent bits set does.
-                EACH_LANE {
-                    double den = b[i];
-                    failed |= den == 0;
-                    d[i] = a[i] / den;
-                }
-            } else {
-                EACH_LANE {
-                    double den = a[i];
-                    failed |= den == 0;
-                    d[i] = IsMissing(den) ? NA : b[i] / den;
-                }
-            }
-            values[sp] = d;
-            break;
-        }
-        case OP_POW: {
-            const double* b = lanes(sp--);
-            const double* a = lanes(sp);
-            double* d = cell(sp);
-            values[sp] = d;
-            int squares = 1;
-            for (int i = 0; i < n; ++i) squares &= b[i] == 2.0;
-            if (squares) {
-                // x^2 is one product (NA stays NA: a product of NaNs is NaN).
-                EACH_LANE d[i] = a[i] * a[i];
-                break;
-            }
-            for (int i = 0; i < n; ++i) {
-                double x = a[i], y = b[i];
-                if (IsMissing(x) || IsMissing(y)) {
-                    d[i] = NA;
-                } else if (y == 2.0) {
-                    d[i] = x * x;
-                } else {
-                    double r = std::pow(x, y);
-                    failed |= !(std::isfinite(r) && (x > 0 || y == std::floor(y)));
-                    d[i] = r;
-                }
-            }
-            break;
-        }
-        case OP_MULADD: {
-            const double* c = lanes(sp--);
-            const double* b = lanes(sp--);
-            double* d = cell(sp);
-            if (isConstant(sp)) {
-                // k + b*c, the step of a polynomial in nested form.
-                const double k = constants[sp];
-                EACH_LANE d[i] = k + b[i] * c[i];
-            } else {
-                const double* a = lanes(sp);
-                EACH_LANE d[i] = a[i] + b[i] * c[i];
-            }
-            values[sp] = d;
-            break;
-        }
-        case OP_EQ: case OP_NE: case OP_GT: case OP_LT: case OP_GE: case OP_LE: {
-            const double* b = lanes(sp--);
-            const double* a = lanes(sp);
-            double* d = cell(sp);
-            // One lane loop per comparison, chosen once for the block: with
-            // the choice inside, every lane would branch on the opcode.
-            auto compare = [&](auto holds) {
-                EACH_LANE {
-                    const double x = a[i], y = b[i];
-                    d[i] = IsMissing(x) || IsMissing(y) ? NA : Truth(holds(x, y));
-                }
-            };
-            switch (op) {
-                case OP_EQ: compare([](double x, double y) { return x == y; }); break;
-                case OP_NE: compare([](double x, double y) { return x != y; }); break;
-                case OP_GT: compare([](double x, double y) { return x > y; }); break;
-                case OP_LT: compare([](double x, double y) { return x < y; }); break;
-                case OP_GE: compare([](double x, double y) { return x >= y; }); break;
-                default: compare([](double x, double y) { return x <= y; }); break;
-            }
-            values[sp] = d;
-            break;
-        }
-        case OP_EQNA: case OP_NEQNA: {
-            const double* b = lanes(sp--);
-            const double* a = lanes(sp);
-            double* d = cell(sp);
-            EACH_LANE {
-                bool na = IsMissing(a[i]), nb = IsMissing(b[i]);
-                bool equal = (na && nb) || (!na && !nb && a[i] == b[i]);
-                d[i] = Truth(op == OP_EQNA ? equal : !equal);
-            }
-            values[sp] = d;
-            break;
-        }
-        case OP_AND: case OP_OR: {
-            const double* b = lanes(sp--);
-            const double* a = lanes(sp);
-            double* d = cell(sp);
-            const bool isAnd = op == OP_AND;
-            EACH_LANE {
-                double x = a[i], y = b[i];
-                bool mx = IsMissing(x), my = IsMissing(y);
-                bool decides = isAnd ? ((!mx && x == 0) || (!my && y == 0)) : ((!mx && x != 0) || (!my && y != 0));
-                d[i] = decides ? Truth(!isAnd) : ((mx || my) ? NA : Truth(isAnd));
-            }
-            values[sp] = d;
-            break;
-        }
-        case OP_NOT: case OP_ISNA: {
-            const double* a = lanes(sp);
-            double* d = cell(sp);
-            if (op == OP_NOT) EACH_LANE d[i] = IsMissing(a[i]) ? NA : Truth(a[i] == 0);
-            else EACH_LANE d[i] = Truth(IsMissing(a[i]));
-            values[sp] = d;
-            break;
-        }
-        case OP_NAN: {
-            const double* b = lanes(sp--);
-            const double* a = lanes(sp);
-            double* d = cell(sp);
-            EACH_LANE d[i] = IsMissing(a[i]) ? b[i] : a[i];
-            values[sp] = d;
-            break;
-        }
-        case OP_RECODE: {
-            const double* b = lanes(sp--);
-            const double* a = lanes(sp--);
-            const double* c = lanes(sp);
-            double* d = cell(sp);
-            EACH_LANE d[i] = IsMissing(c[i]) ? NA : (c[i] != 0 ? a[i] : b[i]);
-            values[sp] = d;
-            break;
-        }
-        case OP_PUSH_SERIES_REF: {
-            // A reference for the moving window that takes it: its slot in
-            // the first lane.
-            double* d = cell(++sp);
-            noteRead(slots[*pc]);
-            d[0] = *pc++;
-            values[sp] = d;
-            break;
-        }
-        case OP_END: {
-            const double* r = lanes(sp);
-            // An infinite result would raise error 60. When the formula reads
-            // out, the result is written only once no lane has failed, so that
-            // the observations run again one by one read the data unchanged.
-            if (outIsRead) {
-                for (int i = 0; i < n; ++i) failed |= std::isinf(r[i]);
-                if (failed) return false;
-            }
-            EACH_LANE {
-                double v = r[i];
-                failed |= std::isinf(v);
-                out[i] = IsMissing(v) ? NA : v;
-            }
-            return failed == 0;
-        }
-        default: {
-            if (!IsSlidingWindowOpcode(op)) return false;
-            const double* length = lanes(sp--);
-            // The reference cell of the window, which the window overwrites
-            // with its values.
-            double* a = cell(sp);
-            values[sp] = a;
-            // One window length for the block, or each lane on its own.
-            for (int i = 1; i < n; ++i)
-                if (!(length[i] == length[0]) && !(IsMissing(length[i]) && IsMissing(length[0]))) return false;
-            if (!WindowBlock(op, eq, static_cast<int>(a[0]), first, n, length[0], a)) return false;
-            break;
-        }
         }
     }
 }
+
+template <bool Checked>
+void BlockRun<Checked>::SeriesStep(int32_t op) {
+    switch (op) {
+    case OP_PUSH_SERIES:
+        ++sp;
+        values[sp] = SeriesLanes(*pc++, Cell(sp));
+        break;
+    case OP_PUSH_LOG_SERIES: {
+        double* d = Cell(++sp);
+        LogInto(SeriesLanes(*pc++, d), d);
+        values[sp] = d;
+        break;
+    }
+    case OP_MULADD_SERIES: {
+        const double* s = SeriesLanes(*pc++, series);
+        const double* b = Lanes(sp--);
+        const double* a = Lanes(sp);
+        double* d = Cell(sp);
+        EACH_LANE d[i] = a[i] + b[i] * s[i];
+        values[sp] = d;
+        break;
+    }
+    case OP_ADD_SERIES: case OP_MUL_SERIES: case OP_DIV_SERIES: {
+        const double* s = SeriesLanes(*pc++, series);
+        double* d = Cell(sp);
+        if (IsConstant(sp) && op != OP_DIV_SERIES) {
+            // A constant times or plus a series, without spreading it.
+            const double k = constants[sp];
+            if (op == OP_ADD_SERIES) EACH_LANE d[i] = k + s[i];
+            else EACH_LANE d[i] = k * s[i];
+        } else {
+            const double* a = Lanes(sp);
+            if (op == OP_ADD_SERIES) EACH_LANE d[i] = a[i] + s[i];
+            else if (op == OP_MUL_SERIES) EACH_LANE d[i] = a[i] * s[i];
+            else
+                EACH_LANE {
+                    double b = s[i];
+                    failed |= b == 0;
+                    d[i] = IsMissing(b) ? NA : a[i] / b;
+                }
+        }
+        values[sp] = d;
+        break;
+    }
+    case OP_ADD_COEF_TIMES_SERIES: case OP_ADD_SCALAR_TIMES_SERIES: {
+        double c = op == OP_ADD_COEF_TIMES_SERIES ? *eq->coefficientPointers[pc[0]] : eq->scalarValues[pc[0]];
+        const double* s = SeriesLanes(pc[1], series);
+        pc += 2;
+        const double* a = Lanes(sp);
+        double* d = Cell(sp);
+        EACH_LANE d[i] = a[i] + c * s[i];
+        values[sp] = d;
+        break;
+    }
+    case OP_PUSH_SERIES_REF: {
+        // A reference for the moving window that takes it: its slot in
+        // the first lane.
+        double* d = Cell(++sp);
+        NoteRead(slots[*pc]);
+        d[0] = *pc++;
+        values[sp] = d;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+template <bool Checked>
+void BlockRun<Checked>::ConstantStep(int32_t op) {
+    switch (op) {
+    case OP_PUSH_COEF: case OP_PUSH_SCALAR: case OP_PUSH_CONST: {
+        double value;
+        if (op == OP_PUSH_CONST) {
+            value = ReadInlineDouble(pc);
+            pc += 2;
+        } else {
+            value = op == OP_PUSH_COEF ? *eq->coefficientPointers[*pc] : eq->scalarValues[*pc];
+            ++pc;
+        }
+        if (op == OP_PUSH_CONST && *pc == OP_POW && value == 2.0) {
+            // x^2 with a literal 2 is one product, without a block of
+            // twos (NA stays NA: a product of NaNs is NaN).
+            ++pc;
+            const double* a = Lanes(sp);
+            double* d = Cell(sp);
+            EACH_LANE d[i] = a[i] * a[i];
+            values[sp] = d;
+            break;
+        }
+        PushConstant(value);
+        break;
+    }
+    case OP_MUL_CONST: {
+        double k = ReadInlineDouble(pc);
+        pc += 2;
+        const double* a = Lanes(sp);
+        double* d = Cell(sp);
+        EACH_LANE d[i] = a[i] * k;
+        values[sp] = d;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+template <bool Checked>
+void BlockRun<Checked>::ArithmeticStep(int32_t op) {
+    switch (op) {
+    case OP_NEG: case OP_ABS: {
+        const double* a = Lanes(sp);
+        double* d = Cell(sp);
+        if (op == OP_NEG) EACH_LANE d[i] = -a[i];
+        else EACH_LANE d[i] = std::fabs(a[i]);
+        values[sp] = d;
+        break;
+    }
+    case OP_LOG: {
+        double* d = Cell(sp);
+        LogInto(Lanes(sp), d);
+        values[sp] = d;
+        break;
+    }
+    case OP_SQR: {
+        const double* a = Lanes(sp);
+        double* d = Cell(sp);
+        EACH_LANE {
+            double x = a[i];
+            if (IsMissing(x)) d[i] = NA;
+            else if (x >= 0) d[i] = std::sqrt(x);
+            else failed = 1;
+        }
+        values[sp] = d;
+        break;
+    }
+    case OP_EXP: {
+        const double* a = Lanes(sp);
+        double* d = Cell(sp);
+        EACH_LANE {
+            double x = a[i];
+            if (IsMissing(x)) {
+                d[i] = NA;
+                continue;
+            }
+            double r = std::exp(x);
+            failed |= std::isinf(r);
+            d[i] = r;
+        }
+        values[sp] = d;
+        break;
+    }
+    case OP_ADD: case OP_SUB: case OP_RSUB: case OP_MUL: {
+        const double* b = Lanes(sp--);
+        const double* a = Lanes(sp);
+        double* d = Cell(sp);
+        if (op == OP_ADD) EACH_LANE d[i] = a[i] + b[i];
+        else if (op == OP_SUB) EACH_LANE d[i] = a[i] - b[i];
+        else if (op == OP_RSUB) EACH_LANE d[i] = b[i] - a[i];
+        else EACH_LANE d[i] = a[i] * b[i];
+        values[sp] = d;
+        break;
+    }
+    case OP_DIV: case OP_RDIV: {
+        const double* b = Lanes(sp--);
+        const double* a = Lanes(sp);
+        double* d = Cell(sp);
+        if (op == OP_DIV) {
+            // An NA divisor gives a NaN quotient, which counts as NA as
+            // every value with all exponent bits set does.
+            EACH_LANE {
+                double den = b[i];
+                failed |= den == 0;
+                d[i] = a[i] / den;
+            }
+        } else {
+            EACH_LANE {
+                double den = a[i];
+                failed |= den == 0;
+                d[i] = IsMissing(den) ? NA : b[i] / den;
+            }
+        }
+        values[sp] = d;
+        break;
+    }
+    case OP_POW: {
+        const double* b = Lanes(sp--);
+        const double* a = Lanes(sp);
+        double* d = Cell(sp);
+        values[sp] = d;
+        int squares = 1;
+        for (int i = 0; i < n; ++i) squares &= b[i] == 2.0;
+        if (squares) {
+            // x^2 is one product (NA stays NA: a product of NaNs is NaN).
+            EACH_LANE d[i] = a[i] * a[i];
+            break;
+        }
+        for (int i = 0; i < n; ++i) {
+            double x = a[i], y = b[i];
+            if (IsMissing(x) || IsMissing(y)) {
+                d[i] = NA;
+            } else if (y == 2.0) {
+                d[i] = x * x;
+            } else {
+                double r = std::pow(x, y);
+                failed |= !(std::isfinite(r) && (x > 0 || y == std::floor(y)));
+                d[i] = r;
+            }
+        }
+        break;
+    }
+    case OP_MULADD: {
+        const double* c = Lanes(sp--);
+        const double* b = Lanes(sp--);
+        double* d = Cell(sp);
+        if (IsConstant(sp)) {
+            // k + b*c, the step of a polynomial in nested form.
+            const double k = constants[sp];
+            EACH_LANE d[i] = k + b[i] * c[i];
+        } else {
+            const double* a = Lanes(sp);
+            EACH_LANE d[i] = a[i] + b[i] * c[i];
+        }
+        values[sp] = d;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+template <bool Checked>
+void BlockRun<Checked>::LogicalStep(int32_t op) {
+    switch (op) {
+    case OP_EQ: case OP_NE: case OP_GT: case OP_LT: case OP_GE: case OP_LE: {
+        const double* b = Lanes(sp--);
+        const double* a = Lanes(sp);
+        double* d = Cell(sp);
+        // One lane loop per comparison, chosen once for the block: with
+        // the choice inside, every lane would branch on the opcode.
+        auto compare = [&](auto holds) {
+            EACH_LANE {
+                const double x = a[i], y = b[i];
+                d[i] = IsMissing(x) || IsMissing(y) ? NA : Truth(holds(x, y));
+            }
+        };
+        switch (op) {
+            case OP_EQ: compare([](double x, double y) { return x == y; }); break;
+            case OP_NE: compare([](double x, double y) { return x != y; }); break;
+            case OP_GT: compare([](double x, double y) { return x > y; }); break;
+            case OP_LT: compare([](double x, double y) { return x < y; }); break;
+            case OP_GE: compare([](double x, double y) { return x >= y; }); break;
+            default: compare([](double x, double y) { return x <= y; }); break;
+        }
+        values[sp] = d;
+        break;
+    }
+    case OP_EQNA: case OP_NEQNA: {
+        const double* b = Lanes(sp--);
+        const double* a = Lanes(sp);
+        double* d = Cell(sp);
+        EACH_LANE {
+            bool na = IsMissing(a[i]), nb = IsMissing(b[i]);
+            bool equal = (na && nb) || (!na && !nb && a[i] == b[i]);
+            d[i] = Truth(op == OP_EQNA ? equal : !equal);
+        }
+        values[sp] = d;
+        break;
+    }
+    case OP_AND: case OP_OR: {
+        const double* b = Lanes(sp--);
+        const double* a = Lanes(sp);
+        double* d = Cell(sp);
+        const bool isAnd = op == OP_AND;
+        EACH_LANE {
+            double x = a[i], y = b[i];
+            bool mx = IsMissing(x), my = IsMissing(y);
+            bool decides = isAnd ? ((!mx && x == 0) || (!my && y == 0)) : ((!mx && x != 0) || (!my && y != 0));
+            d[i] = decides ? Truth(!isAnd) : ((mx || my) ? NA : Truth(isAnd));
+        }
+        values[sp] = d;
+        break;
+    }
+    case OP_NOT: case OP_ISNA: {
+        const double* a = Lanes(sp);
+        double* d = Cell(sp);
+        if (op == OP_NOT) EACH_LANE d[i] = IsMissing(a[i]) ? NA : Truth(a[i] == 0);
+        else EACH_LANE d[i] = Truth(IsMissing(a[i]));
+        values[sp] = d;
+        break;
+    }
+    case OP_NAN: {
+        const double* b = Lanes(sp--);
+        const double* a = Lanes(sp);
+        double* d = Cell(sp);
+        EACH_LANE d[i] = IsMissing(a[i]) ? b[i] : a[i];
+        values[sp] = d;
+        break;
+    }
+    case OP_RECODE: {
+        const double* b = Lanes(sp--);
+        const double* a = Lanes(sp--);
+        const double* c = Lanes(sp);
+        double* d = Cell(sp);
+        EACH_LANE d[i] = IsMissing(c[i]) ? NA : (c[i] != 0 ? a[i] : b[i]);
+        values[sp] = d;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+template <bool Checked>
+bool BlockRun<Checked>::EndStep() {
+    const double* r = Lanes(sp);
+    // An infinite result would raise error 60. When the formula reads
+    // out, the result is written only once no lane has failed, so that
+    // the observations run again one by one read the data unchanged.
+    if (outIsRead) {
+        for (int i = 0; i < n; ++i) failed |= std::isinf(r[i]);
+        if (failed) return false;
+    }
+    EACH_LANE {
+        double v = r[i];
+        failed |= std::isinf(v);
+        out[i] = IsMissing(v) ? NA : v;
+    }
+    return failed == 0;
+}
+
+template <bool Checked>
+bool BlockRun<Checked>::WindowStep(int32_t op) {
+    if (!IsSlidingWindowOpcode(op)) return false;
+    const double* length = Lanes(sp--);
+    // The reference cell of the window, which the window overwrites
+    // with its values.
+    double* a = Cell(sp);
+    values[sp] = a;
+    // One window length for the block, or each lane on its own.
+    for (int i = 1; i < n; ++i)
+        if (!(length[i] == length[0]) && !(IsMissing(length[i]) && IsMissing(length[0]))) return false;
+    if (!WindowBlock(op, eq, static_cast<int>(a[0]), first, n, length[0], a)) return false;
+    return true;
+}
+
+template <bool Checked>
+bool RunBlock(RPNequation* eq, int first, int n, double* out) {
+    BlockRun<Checked> run(eq, first, n, out);
+    return run.Run();
+}
+
 
 #undef EACH_LANE
 

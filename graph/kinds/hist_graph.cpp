@@ -19,7 +19,7 @@
 #include "graph/layers/box_plot_layer.h"
 #include "graph/layers/layer_support.h"
 #include "graph/pane/render_cancel.h"
-#include "matrix/objects/sample_moments.h"
+#include "matrix/functions/sample_moments.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
 #include "workfile/pages/workfile.h"
 

@@ -7,7 +7,7 @@
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "matrix/dense/dense_views.h"
-#include "matrix/objects/column_statistics.h"
+#include "matrix/functions/column_statistics.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_ordering.h"
 #include "matrix/objects/scalar.h"

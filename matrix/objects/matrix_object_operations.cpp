@@ -13,10 +13,10 @@
 #include "core/text/temp_strings.h"
 #include "core/text/vstring.h"
 #include "matrix/dense/dense_views.h"
-#include "matrix/objects/column_statistics.h"
-#include "matrix/objects/element_comparisons.h"
-#include "matrix/objects/element_functions.h"
-#include "matrix/objects/element_statistics.h"
+#include "matrix/functions/column_statistics.h"
+#include "matrix/functions/element_comparisons.h"
+#include "matrix/functions/element_functions.h"
+#include "matrix/functions/element_statistics.h"
 #include "matrix/objects/matrix_inverses.h"
 #include "matrix/objects/matrix_object_elements.h"
 #include "matrix/objects/matrix_objects.h"
@@ -24,7 +24,7 @@
 #include "matrix/objects/matrix_solvers.h"
 #include "matrix/objects/matrix_views.h"
 #include "matrix/objects/matrix_window.h"
-#include "matrix/objects/sample_moments.h"
+#include "matrix/functions/sample_moments.h"
 #include "matrix/objects/scalar.h"
 
 namespace {

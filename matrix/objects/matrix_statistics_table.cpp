@@ -9,7 +9,7 @@
 #include "matrix/dense/dense_views.h"
 #include "matrix/objects/matrix_object_elements.h"
 #include "matrix/objects/matrix_objects.h"
-#include "matrix/objects/sample_moments.h"
+#include "matrix/functions/sample_moments.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "ui/frontend.h"
+#include "ui/kit/frontend.h"
 
 namespace desktoptest {
 

@@ -17,7 +17,7 @@
 #include "desktop/qt_dialog_driver.h"
 #include "desktop_fixture.h"
 #include "platform/device_context.h"
-#include "ui/dialog.h"
+#include "ui/kit/dialog.h"
 #include "ui_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "desktop/splash_view.h"
 #include "desktop_fixture.h"
-#include "ui/ostrel_app.h"
+#include "ui/shell/ostrel_app.h"
 
 namespace {
 

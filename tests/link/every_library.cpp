@@ -12,7 +12,7 @@
 #include "platform/collation.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
 #include "data/keys/key_index.h"
-#include "ui/base_window.h"
+#include "ui/kit/base_window.h"
 #include "workfile/pages/page_creation.h"
 
 int main() {

@@ -16,7 +16,7 @@
 #include "core/text/current_error.h"
 #include "failing_heap.h"
 #include "support/scoped_home.h"
-#include "ui/ostrel_startup.h"
+#include "ui/shell/ostrel_startup.h"
 
 namespace {
 

@@ -14,15 +14,15 @@
 #include "core/settings/program_settings.h"
 #include "core/text/error_codes.h"
 #include "typed_session.h"
-#include "ui/base_window.h"
-#include "ui/class_descriptors.h"
-#include "ui/file_dialog.h"
+#include "ui/kit/base_window.h"
+#include "ui/shell/class_descriptors.h"
+#include "ui/kit/file_dialog.h"
 #include "workfile/pages/workbook.h"
-#include "ui/menu_commands.h"
-#include "ui/ostrel_app.h"
-#include "ui/ostrel_frame.h"
-#include "ui/sub_window.h"
-#include "ui/window_registry.h"
+#include "ui/shell/menu_commands.h"
+#include "ui/shell/ostrel_app.h"
+#include "ui/shell/ostrel_frame.h"
+#include "ui/kit/sub_window.h"
+#include "ui/kit/window_registry.h"
 
 namespace {
 

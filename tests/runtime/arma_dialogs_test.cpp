@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ui/arma_dialogs.h"
+#include "ui/equation/arma_dialogs.h"
 #include "typed_session.h"
 
 namespace {

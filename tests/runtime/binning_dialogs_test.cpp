@@ -13,7 +13,7 @@
 #include "data/valmaps/valmap.h"
 
 #include "typed_session.h"
-#include "ui/binning_dialogs.h"
+#include "ui/series/binning_dialogs.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ui/choice_dialogs.h"
+#include "ui/equation/choice_dialogs.h"
 #include "typed_session.h"
 
 namespace {

@@ -22,8 +22,8 @@
 #include "matrix/objects/matrix_objects.h"
 #include "data/series/series.h"
 #include "support/scoped_home.h"
-#include "ui/frontend.h"
-#include "ui/ostrel_startup.h"
+#include "ui/kit/frontend.h"
+#include "ui/shell/ostrel_startup.h"
 #include "workfile/pages/workfile.h"
 #include "support/scoped_hook.h"
 

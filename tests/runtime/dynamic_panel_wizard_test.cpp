@@ -10,9 +10,9 @@
 #include "estimation/equation/core/equation.h"
 #include "matrix/objects/scalar.h"
 #include "typed_session.h"
-#include "ui/dynamic_panel_wizard.h"
-#include "ui/equation_dialog.h"
-#include "ui/equation_window.h"
+#include "ui/equation/dynamic_panel_wizard.h"
+#include "ui/equation/equation_dialog.h"
+#include "ui/equation/equation_window.h"
 
 namespace {
 

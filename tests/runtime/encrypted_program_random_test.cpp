@@ -11,7 +11,7 @@
 #include "command/program/program.h"
 #include "numerics/random/rnd_gen.h"
 #include "support/scoped_home.h"
-#include "ui/ostrel_startup.h"
+#include "ui/shell/ostrel_startup.h"
 
 namespace {
 

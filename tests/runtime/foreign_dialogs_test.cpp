@@ -10,9 +10,9 @@
 #include "core/objects/current_page.h"
 #include "data/series/series.h"
 #include "typed_session.h"
-#include "ui/file_dialog.h"
-#include "ui/holder_window.h"
-#include "ui/window_registry.h"
+#include "ui/kit/file_dialog.h"
+#include "ui/kit/window_registry.h"
+#include "ui/lists/holder_window.h"
 #include "workfile/pages/workfile.h"
 
 namespace {

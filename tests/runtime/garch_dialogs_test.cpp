@@ -9,7 +9,7 @@
 #include "../estimation/equation/garch_data.h"
 #include "core/objects/current_page.h"
 #include "data/series/series.h"
-#include "ui/garch_dialogs.h"
+#include "ui/equation/garch_dialogs.h"
 #include "typed_session.h"
 #include "workfile/pages/workfile.h"
 

@@ -16,7 +16,7 @@
 #include "data/series/series.h"
 #include "output/table/table.h"
 #include "typed_session.h"
-#include "ui/frontend.h"
+#include "ui/kit/frontend.h"
 
 namespace {
 

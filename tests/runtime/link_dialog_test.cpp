@@ -8,11 +8,11 @@
 
 #include "core/text/current_error.h"
 #include "support/scoped_home.h"
-#include "ui/dialog.h"
-#include "ui/frontend.h"
-#include "ui/link_dialog.h"
-#include "ui/ostrel_startup.h"
-#include "ui/series_property_sheet.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/frontend.h"
+#include "ui/series/series_property_sheet.h"
+#include "ui/shell/ostrel_startup.h"
+#include "ui/workfile/link_dialog.h"
 
 namespace {
 

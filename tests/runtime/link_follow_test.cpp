@@ -17,9 +17,9 @@
 #include "core/text/current_error.h"
 #include "data/series/series.h"
 #include "support/scoped_home.h"
-#include "ui/dialog.h"
-#include "ui/frontend.h"
-#include "ui/ostrel_startup.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/frontend.h"
+#include "ui/shell/ostrel_startup.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include "core/text/current_error.h"
 #include "data/series/series.h"
 #include "support/scoped_home.h"
-#include "ui/dialog.h"
-#include "ui/frontend.h"
-#include "ui/holder_window.h"
-#include "ui/link_manage_dialog.h"
-#include "ui/window_registry.h"
-#include "ui/ostrel_startup.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/frontend.h"
+#include "ui/lists/holder_window.h"
+#include "ui/workfile/link_manage_dialog.h"
+#include "ui/kit/window_registry.h"
+#include "ui/shell/ostrel_startup.h"
 #include "workfile/pages/workbook.h"
 
 namespace {

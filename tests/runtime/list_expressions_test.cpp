@@ -14,7 +14,7 @@
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "support/scoped_home.h"
-#include "ui/ostrel_startup.h"
+#include "ui/shell/ostrel_startup.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"

@@ -10,7 +10,7 @@
 #include "model/model.h"
 
 #include "typed_session.h"
-#include "ui/model_merge_dialog.h"
+#include "ui/model/model_merge_dialog.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "database/ox_database.h"
 #include "model/model.h"
 #include "typed_session.h"
-#include "ui/model_series_select_dialog.h"
+#include "ui/model/model_series_select_dialog.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "data/series/series.h"
 #include "model/model.h"
 #include "typed_session.h"
-#include "ui/holder_window.h"
-#include "ui/model_series_select_dialog.h"
-#include "ui/model_window.h"
+#include "ui/lists/holder_window.h"
+#include "ui/model/model_series_select_dialog.h"
+#include "ui/model/model_window.h"
 #include "ui/text/text_pane.h"
 #include "workfile/pages/workbook.h"
 

@@ -12,8 +12,8 @@
 #include "core/text/specification_services.h"
 #include "core/text/temp_strings.h"
 #include "support/scoped_home.h"
-#include "ui/nob_window.h"
-#include "ui/ostrel_startup.h"
+#include "ui/kit/nob_window.h"
+#include "ui/shell/ostrel_startup.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "command/program/program_executor.h"
 #include "core/text/current_error.h"
 #include "support/scoped_home.h"
-#include "ui/frontend.h"
-#include "ui/message_box.h"
-#include "ui/ostrel_startup.h"
+#include "ui/kit/frontend.h"
+#include "ui/kit/message_box.h"
+#include "ui/shell/ostrel_startup.h"
 #include "workfile/pages/workfile.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/objects/current_page.h"
 #include "data/series/series.h"
 #include "typed_session.h"
-#include "ui/holder_window.h"
+#include "ui/lists/holder_window.h"
 #include "workfile/pages/workbook.h"
 
 namespace {

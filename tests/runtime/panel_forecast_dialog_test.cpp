@@ -10,7 +10,7 @@
 #include "core/objects/current_page.h"
 #include "data/series/series.h"
 #include "typed_session.h"
-#include "ui/forecast_dialog.h"
+#include "ui/equation/forecast_dialog.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "estimation/panel/unit_root/panel_root_dialogs.h"
 #include "stats/unit_root/urc_table.h"
 #include "typed_session.h"
-#include "ui/panel_coint_dialog.h"
-#include "ui/panel_unit_root_dialog.h"
+#include "ui/series/panel_coint_dialog.h"
+#include "ui/series/panel_unit_root_dialog.h"
 
 namespace {
 

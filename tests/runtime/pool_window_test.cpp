@@ -19,12 +19,12 @@
 #include "estimation/pool/pool_def_screen.h"
 #include "output/table/table.h"
 #include "typed_session.h"
-#include "ui/message_box.h"
-#include "ui/panel_coint_dialog.h"
-#include "ui/panel_options_page.h"
-#include "ui/panel_unit_root_dialog.h"
-#include "ui/pool_estimate_dialog.h"
-#include "ui/pool_window.h"
+#include "ui/kit/message_box.h"
+#include "ui/series/panel_coint_dialog.h"
+#include "ui/equation/panel_options_page.h"
+#include "ui/series/panel_unit_root_dialog.h"
+#include "ui/estimation/pool_estimate_dialog.h"
+#include "ui/estimation/pool_window.h"
 #include "ui/text/text_pane.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "data/series/series.h"
 #include "stats/filters/resampling.h"
 #include "typed_session.h"
-#include "ui/resample_dialog.h"
+#include "ui/series/resample_dialog.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/objects/current_page.h"
 #include "data/series/series.h"
 #include "typed_session.h"
-#include "ui/seas_dialog.h"
+#include "ui/series/seas_dialog.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "output/views/series_spreadsheet.h"
 #include "stats/unit_root/urc_table.h"
 #include "typed_session.h"
-#include "ui/base_window.h"
-#include "ui/frontend.h"
+#include "ui/kit/base_window.h"
+#include "ui/kit/frontend.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "database/store_fetch.h"
 #include "matrix/objects/matrix_objects.h"
 #include "typed_session.h"
-#include "ui/dialog.h"
-#include "ui/store_fetch_dialog.h"
+#include "ui/database/store_fetch_dialog.h"
+#include "ui/kit/dialog.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "typed_session.h"
-#include "ui/tabulation_dialog.h"
+#include "ui/series/tabulation_dialog.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "seasonal/tramo/tramo_sheet_model.h"
 #include "stats/view_tables.h"
 #include "typed_session.h"
-#include "ui/message_box.h"
-#include "ui/tramo_sheet.h"
+#include "ui/kit/message_box.h"
+#include "ui/series/tramo_sheet.h"
 
 namespace {
 

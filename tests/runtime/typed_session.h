@@ -16,9 +16,9 @@
 #include "core/text/error_display.h"
 #include "support/scoped_home.h"
 #include "support/scoped_hook.h"
-#include "ui/dialog.h"
-#include "ui/frontend.h"
-#include "ui/ostrel_startup.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/frontend.h"
+#include "ui/shell/ostrel_startup.h"
 
 class TypedSessionTest : public ::testing::Test {
 protected:

@@ -11,8 +11,8 @@
 #include "core/text/current_error.h"
 #include "data/series/series.h"
 #include "support/scoped_home.h"
-#include "ui/frontend.h"
-#include "ui/ostrel_startup.h"
+#include "ui/kit/frontend.h"
+#include "ui/shell/ostrel_startup.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "data/series/series.h"
 #include "support/one_shot_server.h"
 #include "support/scoped_home.h"
-#include "ui/ostrel_startup.h"
+#include "ui/shell/ostrel_startup.h"
 #include "workfile/pages/workbook.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "data/valmaps/valmap.h"
 #include "output/table/valmap_tables.h"
 #include "typed_session.h"
-#include "ui/menu_commands.h"
-#include "ui/valmap_window.h"
+#include "ui/series/valmap_window.h"
+#include "ui/shell/menu_commands.h"
 
 namespace {
 

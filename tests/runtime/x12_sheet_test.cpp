@@ -10,8 +10,8 @@
 #include "seasonal/x12_options.h"
 #include "seasonal/x12_sheet_model.h"
 #include "typed_session.h"
-#include "ui/message_box.h"
-#include "ui/x12_sheet.h"
+#include "ui/kit/message_box.h"
+#include "ui/series/x12_sheet.h"
 
 namespace {
 

@@ -50,7 +50,7 @@ core/planted/c.h|constexpr int kTableRecordType = 57;|fail
 core/planted/c.h|constexpr int kRecordHeaderBytes = 18;|pass
 core/planted/d.cpp|    if (eq.coarseMethod == 5) return;|fail
 core/planted/d.cpp|    fineMethod = coarseMethod = 0;|pass
-ui/equation_dialog.cpp|    if (equation.coarseMethod == 5) return;|fail
+ui/equation/equation_dialog.cpp|    if (equation.coarseMethod == 5) return;|fail
 ui/planted.cpp|constexpr int kViewResults = 1;|fail
 ui/planted.cpp|constexpr int kSheetView = 0;|fail
 ui/planted.cpp|constexpr int kViewGridLines = 9;|pass

@@ -8,7 +8,7 @@
 #include "core/settings/program_settings.h"
 #include "core/text/temp_strings.h"
 #include "data/dates/date_calendar.h"
-#include "ui/dialog_template.h"
+#include "ui/kit/dialog_template.h"
 #include "workfile/workfile_startup.h"
 
 namespace uitest {

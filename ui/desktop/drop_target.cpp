@@ -10,7 +10,7 @@
 #include "core/text/vstring.h"
 #include "platform/event_queue.h"
 #include "ui/desktop/ole_data_object.h"
-#include "ui/ostrel_app.h"
+#include "ui/shell/ostrel_app.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "graph/graph.h"
-#include "ui/dialog_template.h"
-#include "ui/message_box.h"
+#include "ui/kit/dialog_template.h"
+#include "ui/kit/message_box.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/dialog.h"
 #include "ui/graph/element_display_lists.h"
+#include "ui/kit/dialog.h"
 
 class Graph;
 struct GraphAxisAttributes;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/dialog.h"
-#include "ui/dialog_template.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/dialog_template.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "statlayers/distribution_matrices.h"
-#include "ui/dialog.h"
-#include "ui/dialog_template.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/dialog_template.h"
 
 namespace {
 

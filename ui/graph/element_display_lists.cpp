@@ -9,8 +9,8 @@
 #include "graph/device/graph_bar.h"
 #include "graph/device/graph_line.h"
 #include "graph/graph.h"
-#include "ui/dialog.h"
 #include "ui/graph/style_combos.h"
+#include "ui/kit/dialog.h"
 
 namespace {
 

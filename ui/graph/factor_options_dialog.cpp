@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "graph/categorical/by_create_opt.h"
-#include "ui/dialog.h"
-#include "ui/dialog_template.h"
 #include "ui/graph/graph_init_page.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/dialog_template.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "data/samples/vsample.h"
 #include "graph/draw_object.h"
 #include "graph/graph.h"
-#include "ui/dialog_template.h"
 #include "ui/graph/graph_font_dialog.h"
 #include "ui/graph/graph_options_sheet.h"
 #include "ui/graph/graph_sheet_support.h"
+#include "ui/kit/dialog_template.h"
 
 namespace {
 

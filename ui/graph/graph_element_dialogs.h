@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "ui/dialog.h"
 #include "ui/graph/style_combos.h"
+#include "ui/kit/dialog.h"
 
 class DrawObj;
 class Graph;

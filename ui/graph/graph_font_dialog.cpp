@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "graph/graph_font.h"
-#include "ui/dialog_template.h"
-#include "ui/font_dialog.h"
+#include "ui/kit/dialog_template.h"
+#include "ui/kit/font_dialog.h"
 
 int RunFontDialog(LogFontRecord* font, uint32_t* colour, TBaseWindow* owner, int fontScale) {
     (void)colour;

@@ -13,10 +13,10 @@
 #include "graph/stat_layer_records.h"
 #include "statlayers/layer_lists.h"
 #include "statlayers/layer_records.h"
-#include "ui/dialog_template.h"
 #include "ui/graph/factor_options_dialog.h"
 #include "ui/graph/graph_sheet_support.h"
 #include "ui/graph/stat_layer_dialogs.h"
+#include "ui/kit/dialog_template.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "graph/graph.h"
-#include "ui/dialog.h"
 #include "ui/graph/element_style_pages.h"
 #include "ui/graph/global_option_pages.h"
 #include "ui/graph/graph_init_page.h"
@@ -15,6 +14,7 @@
 #include "ui/graph/legend_page.h"
 #include "ui/graph/scale_page.h"
 #include "ui/graph/type_frame_pages.h"
+#include "ui/kit/dialog.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/dialog_template.h"
 #include "ui/graph/graph_options_sheet.h"
+#include "ui/kit/dialog_template.h"
 
 struct GraphSnapshot;
 class TDialog;

@@ -9,7 +9,7 @@
 #include "graph/graph.h"
 #include "graph/graph_templates.h"
 #include "graph/pane/pane_edit_access.h"
-#include "ui/base_window.h"
+#include "ui/kit/base_window.h"
 #include "ui/graph/element_display_lists.h"
 #include "ui/graph/color_chooser.h"
 #include "ui/graph/graph_element_dialogs.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ui/graph/style_combos.h"
-#include "ui/property_sheet.h"
+#include "ui/kit/property_sheet.h"
 
 class Graph;
 class ElementDisplayList;

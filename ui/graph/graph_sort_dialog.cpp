@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "graph/graph.h"
-#include "ui/dialog_template.h"
 #include "ui/graph/graph_sheet_support.h"
-#include "ui/message_box.h"
+#include "ui/kit/dialog_template.h"
+#include "ui/kit/message_box.h"
 
 namespace {
 

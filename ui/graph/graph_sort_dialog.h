@@ -1,7 +1,7 @@
 // The sort order dialog of a graph window: up to three keys (observation labels or series) with their orders.
 #pragma once
 
-#include "ui/dialog.h"
+#include "ui/kit/dialog.h"
 
 class Graph;
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "graph/graph.h"
-#include "ui/dialog.h"
 #include "ui/graph/graph_options_sheet.h"
+#include "ui/kit/dialog.h"
 
 // Controls of the page and the manager.
 inline constexpr int kTemplatePredefinedList = 425;

@@ -14,7 +14,7 @@
 #include "ui/graph/element_display_lists.h"
 #include "ui/graph/graph_option_pages.h"
 #include "ui/graph/graph_sheet_support.h"
-#include "ui/message_box.h"
+#include "ui/kit/message_box.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "statlayers/layer_lists.h"
 #include "statlayers/scatter_transfers.h"
 #include "statlayers/option_words.h"
-#include "ui/dialog.h"
-#include "ui/dialog_template.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/dialog_template.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "graph/device/graph_bar.h"
 #include "graph/device/graph_line.h"
-#include "ui/dialog.h"
 #include "ui/graph/color_chooser.h"
+#include "ui/kit/dialog.h"
 
 using platform::Rgb;
 

@@ -9,7 +9,7 @@
 #include "core/text/error_codes.h"
 #include "core/text/text_case.h"
 #include "database/ox_database.h"
-#include "ui/holder_window.h"
+#include "ui/lists/holder_window.h"
 #include "ui/lists/workfile_window_sub.h"
 #include "workfile/pages/workbook.h"
 

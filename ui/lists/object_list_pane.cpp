@@ -10,9 +10,9 @@
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 #include "output/table/dense_table.h"
-#include "ui/base_window.h"
-#include "ui/shell_services.h"
-#include "ui/shell_settings.h"
+#include "ui/kit/base_window.h"
+#include "ui/kit/shell_services.h"
+#include "ui/kit/shell_settings.h"
 #include "ui/text/text_window.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/canvas.h"
-#include "ui/event_driver.h"
-#include "ui/sub_window.h"
+#include "ui/kit/canvas.h"
+#include "ui/kit/event_driver.h"
+#include "ui/kit/sub_window.h"
 
 // One row of the list.
 struct ListEntry {

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "ui/holder_window.h"
-#include "ui/sub_scroller.h"
+#include "ui/kit/sub_scroller.h"
+#include "ui/lists/holder_window.h"
 
 // Hit-test answers of the header: the filter text of the first line.
 constexpr int kHitFilterText = -8;

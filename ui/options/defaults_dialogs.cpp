@@ -11,9 +11,9 @@
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
-#include "ui/dialog_template.h"
+#include "ui/kit/dialog_template.h"
 #include "ui/options/options_dialogs.h"
-#include "ui/wf_save_dialog.h"
+#include "ui/workfile/wf_save_dialog.h"
 
 namespace {
 

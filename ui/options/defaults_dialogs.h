@@ -5,7 +5,7 @@
 // preview graph and kept in "Graph60.ini" beside the settings.
 #pragma once
 
-#include "ui/dialog.h"
+#include "ui/kit/dialog.h"
 
 class TableDefaultDialog : public TDialog {
 public:

@@ -17,13 +17,13 @@
 #include "core/text/error_codes.h"
 #include "core/text/vstring.h"
 #include "platform/folders.h"
-#include "ui/dialog_template.h"
-#include "ui/font_dialog.h"
-#include "ui/message_box.h"
-#include "ui/shell_utilities.h"
+#include "ui/kit/dialog_template.h"
+#include "ui/kit/font_dialog.h"
+#include "ui/kit/message_box.h"
+#include "ui/kit/shell_utilities.h"
+#include "ui/kit/window_registry.h"
 #include "ui/text/text_pane.h"
 #include "ui/text/text_window.h"
-#include "ui/window_registry.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ui/dialog.h"
+#include "ui/kit/dialog.h"
 
 // File locations ("GLOBAL_PATHS"): the data, settings, database settings,
 // temporary, help and program folders.

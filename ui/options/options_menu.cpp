@@ -4,7 +4,7 @@
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
-#include "ui/database_window.h"
+#include "ui/database/database_window.h"
 #include "ui/options/defaults_dialogs.h"
 #include "ui/options/options_dialogs.h"
 #include "ui/print/print_dialog.h"

@@ -17,11 +17,11 @@
 #include "output/commands/output_commands.h"
 #include "output/filters/rtf_filter.h"
 #include "output/spool/print_manager.h"
-#include "ui/message_box.h"
+#include "ui/kit/message_box.h"
+#include "ui/kit/status_bar.h"
 #include "ui/print/print_settings.h"
 #include "ui/print/print_views.h"
 #include "ui/print/printer_job.h"
-#include "ui/status_bar.h"
 
 namespace {
 

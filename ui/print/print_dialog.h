@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/settings/settings_access.h"
-#include "ui/dialog.h"
+#include "ui/kit/dialog.h"
 #include "ui/print/printer_spooler.h"
 
 class TPrtOptDlg : public TDialog {

@@ -14,9 +14,9 @@
 #include "core/text/error_codes.h"
 #include "platform/event_queue.h"
 #include "platform/folders.h"
-#include "ui/dialog_template.h"
+#include "ui/kit/dialog_template.h"
+#include "ui/kit/shell_frame.h"
 #include "ui/print/print_settings.h"
-#include "ui/shell_frame.h"
 
 namespace {
 

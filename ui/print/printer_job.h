@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/device_context.h"
-#include "ui/dialog.h"
+#include "ui/kit/dialog.h"
 #include "ui/print/printer_spooler.h"
 
 struct FontRecord;

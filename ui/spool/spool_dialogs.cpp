@@ -10,7 +10,7 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "output/spool/spool_object.h"
-#include "ui/font_dialog.h"
+#include "ui/kit/font_dialog.h"
 #include "ui/spool/spool_geometry.h"
 
 namespace {

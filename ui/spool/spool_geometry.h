@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/device_metrics.h"
+#include "ui/kit/device_metrics.h"
 
 // Window coordinates of the platform are 16-bit: a pane is kept within this
 // distance of the view.

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "graph/pane/graph_pane.h"
-#include "ui/canvas.h"
-#include "ui/sub_window.h"
+#include "ui/kit/canvas.h"
+#include "ui/kit/sub_window.h"
 
 class TextObject;
 

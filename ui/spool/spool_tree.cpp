@@ -8,8 +8,8 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "output/spool/spool_object.h"
-#include "ui/base_window.h"
-#include "ui/shell_services.h"
+#include "ui/kit/base_window.h"
+#include "ui/kit/shell_services.h"
 #include "ui/spool/spool_geometry.h"
 #include "ui/spool/spool_view.h"
 

@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "ui/canvas.h"
-#include "ui/event_driver.h"
-#include "ui/sub_window.h"
-#include "ui/tree_control.h"
+#include "ui/kit/canvas.h"
+#include "ui/kit/event_driver.h"
+#include "ui/kit/sub_window.h"
+#include "ui/kit/tree_control.h"
 
 class SpoolSubWin;
 class SpoolViewObject;

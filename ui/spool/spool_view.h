@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "output/spool/spool_object.h"
-#include "ui/canvas.h"
-#include "ui/event_driver.h"
-#include "ui/sub_scroller.h"
-#include "ui/sub_window.h"
+#include "ui/kit/canvas.h"
+#include "ui/kit/event_driver.h"
+#include "ui/kit/sub_scroller.h"
+#include "ui/kit/sub_window.h"
 
 class SpoolSubWin;
 class TreeSubWindow;

@@ -7,7 +7,7 @@
 
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
-#include "ui/shell_services.h"
+#include "ui/kit/shell_services.h"
 #include "ui/spool/spool_geometry.h"
 #include "ui/spool/spool_member_panes.h"
 #include "ui/spool/spool_tree.h"

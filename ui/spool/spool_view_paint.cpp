@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "core/objects/object_label.h"
-#include "ui/base_window.h"
-#include "ui/device_metrics.h"
+#include "ui/kit/base_window.h"
+#include "ui/kit/device_metrics.h"
 #include "ui/spool/spool_geometry.h"
 #include "ui/spool/spool_view.h"
 

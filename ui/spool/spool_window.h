@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/nob_window.h"
+#include "ui/kit/nob_window.h"
 
 class BarCombo;
 class ButtonBar;

@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "output/table/table.h"
-#include "ui/base_window.h"
-#include "ui/event_driver.h"
-#include "ui/status_bar.h"
+#include "ui/kit/base_window.h"
+#include "ui/kit/event_driver.h"
+#include "ui/kit/status_bar.h"
 #include "ui/table/table_pane.h"
 #include "ui/table/table_section.h"
 

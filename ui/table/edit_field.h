@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string>
 
-#include "ui/device_metrics.h"
+#include "ui/kit/device_metrics.h"
 
 class TTableSubWindow;
 class TTableWinSection;

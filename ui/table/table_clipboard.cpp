@@ -23,13 +23,13 @@
 #include "output/table/text_grid.h"
 #include "output/views/group_spreadsheet.h"
 #include "platform/clipboard.h"
-#include "ui/busy_cursor.h"
-#include "ui/dialog.h"
-#include "ui/message_box.h"
-#include "ui/shell_services.h"
+#include "ui/kit/busy_cursor.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/message_box.h"
+#include "ui/kit/shell_services.h"
+#include "ui/kit/window_registry.h"
 #include "ui/table/table_clipboard.h"
 #include "ui/table/table_pane.h"
-#include "ui/window_registry.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "core/text/current_error.h"
 #include "output/table/table.h"
-#include "ui/busy_cursor.h"
+#include "ui/kit/busy_cursor.h"
 #include "ui/table/table_pane.h"
 #include "ui/table/table_section.h"
 

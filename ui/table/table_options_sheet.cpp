@@ -17,13 +17,13 @@
 #include "output/table/table.h"
 #include "output/views/group_spreadsheet.h"
 #include "output/views/spread_sheet.h"
-#include "ui/dialog.h"
-#include "ui/dialog_template.h"
-#include "ui/font_base_dialog.h"
-#include "ui/property_sheet.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/dialog_template.h"
+#include "ui/kit/font_base_dialog.h"
+#include "ui/kit/property_sheet.h"
+#include "ui/kit/window_registry.h"
 #include "ui/table/number_format_settings.h"
 #include "ui/table/table_pane.h"
-#include "ui/window_registry.h"
 
 namespace {
 

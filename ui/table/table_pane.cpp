@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "output/table/table.h"
-#include "ui/base_window.h"
-#include "ui/status_bar.h"
+#include "ui/kit/base_window.h"
+#include "ui/kit/status_bar.h"
 #include "ui/table/sheet_commands.h"
 
 TTableSubWindow::TTableSubWindow(TBaseWindow* owner, Table* table, const DeviceMetrics& metrics, bool showHeaders)

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "ui/event_driver.h"
-#include "ui/sub_window.h"
+#include "ui/kit/event_driver.h"
+#include "ui/kit/sub_window.h"
 #include "ui/table/edit_field.h"
 #include "ui/table/table_section.h"
 

@@ -14,13 +14,13 @@
 #include "output/table/dense_table.h"
 #include "output/table/table.h"
 #include "output/views/table_dialog_access.h"
-#include "ui/busy_cursor.h"
-#include "ui/dialog.h"
-#include "ui/font_dialog.h"
-#include "ui/message_box.h"
+#include "ui/kit/busy_cursor.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/font_dialog.h"
+#include "ui/kit/message_box.h"
+#include "ui/kit/window_registry.h"
 #include "ui/table/table_options_sheet.h"
 #include "ui/table/table_pane.h"
-#include "ui/window_registry.h"
 
 namespace {
 constexpr const char* kEditModeQuestion = "Must be in edit mode to modify table.\n\nWould you like to switch to edit mode and ";

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "output/table/cells.h"
-#include "ui/canvas.h"
-#include "ui/device_metrics.h"
+#include "ui/kit/canvas.h"
+#include "ui/kit/device_metrics.h"
 
 class Table;
 class TTableSubWindow;

@@ -9,9 +9,9 @@
 #include "core/text/error_codes.h"
 #include "output/table/dense_table.h"
 #include "output/table/table.h"
-#include "ui/base_window.h"
-#include "ui/dialog.h"
-#include "ui/message_box.h"
+#include "ui/kit/base_window.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/message_box.h"
 #include "ui/table/table_pane.h"
 #include "ui/table/table_section.h"
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/canvas.h"
-#include "ui/device_metrics.h"
-#include "ui/event_driver.h"
-#include "ui/sub_scroller.h"
+#include "ui/kit/canvas.h"
+#include "ui/kit/device_metrics.h"
+#include "ui/kit/event_driver.h"
+#include "ui/kit/sub_scroller.h"
 
 class CFindReplaceDialog;
 class SyntaxColourer;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ui/dialog_template.h"
+#include "ui/kit/dialog_template.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ui/dialog.h"
+#include "ui/kit/dialog.h"
 #include "ui/text/edit_client.h"
 
 // The controls of both dialogs (the Find dialog has no replacement edit and

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/sub_window.h"
+#include "ui/kit/sub_window.h"
 #include "ui/text/edit_client.h"
 
 class TextObject;

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "ui/base_window.h"
-#include "ui/dialog.h"
-#include "ui/event_driver.h"
+#include "ui/kit/base_window.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/event_driver.h"
 #include "ui/text/text_pane.h"
 
 class Program;

@@ -7,8 +7,8 @@
 
 #include "data/lists/group_report_spec.h"
 #include "output/views/table_dialog_access.h"
-#include "ui/dialog.h"
-#include "ui/dialog_template.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/dialog_template.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "output/views/table_dialog_access.h"
-#include "ui/dialog.h"
-#include "ui/dialog_template.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/dialog_template.h"
 #include "ui/views/group_report_dialogs.h"
 
 namespace {

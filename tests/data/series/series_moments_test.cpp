@@ -8,7 +8,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "data/series/series.h"
-#include "matrix/objects/sample_moments.h"
+#include "matrix/functions/sample_moments.h"
 #include "support/series_test_page.h"
 
 namespace {

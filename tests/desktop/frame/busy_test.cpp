@@ -12,9 +12,9 @@
 #include "core/objects/current_page.h"
 #include "desktop/command_line.h"
 #include "frame_fixture.h"
-#include "ui/dialog.h"
-#include "ui/message_box.h"
-#include "ui/ostrel_app.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/message_box.h"
+#include "ui/shell/ostrel_app.h"
 
 namespace desktoptest {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "frame_fixture.h"
 #include "graph/graph.h"
-#include "ui/dialog.h"
+#include "ui/kit/dialog.h"
 #include "desktop/qt_dialog_driver.h"
 #include "ui/graph/element_style_pages.h"
 #include "ui/graph/graph_options_sheet.h"

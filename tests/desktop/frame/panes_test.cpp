@@ -18,8 +18,8 @@
 #include "graph/graph.h"
 #include "platform/clipboard.h"
 #include "platform/device_context.h"
-#include "ui/base_window.h"
-#include "ui/canvas.h"
+#include "ui/kit/base_window.h"
+#include "ui/kit/canvas.h"
 #include "ui/table/table_pane.h"
 #include "ui/table/table_section.h"
 

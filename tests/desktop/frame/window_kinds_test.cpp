@@ -19,9 +19,9 @@
 
 #include "desktop/pane_views.h"
 #include "frame_fixture.h"
-#include "ui/base_window.h"
-#include "ui/frame_menus.h"
-#include "ui/holder_window.h"
+#include "ui/kit/base_window.h"
+#include "ui/shell/frame_menus.h"
+#include "ui/lists/holder_window.h"
 #include "ui/table/table_pane.h"
 #include "ui/text/edit_client.h"
 #include "core/settings/program_settings.h"

@@ -14,7 +14,7 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "data/series/series.h"
-#include "matrix/objects/sample_moments.h"
+#include "matrix/functions/sample_moments.h"
 #include "support/test_page.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
-#include "matrix/objects/element_statistics.h"
+#include "matrix/functions/element_statistics.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/scalar.h"
 

@@ -17,7 +17,7 @@
 #include "matrix/objects/library_constants.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_window.h"
-#include "matrix/objects/sample_moments.h"
+#include "matrix/functions/sample_moments.h"
 #include "matrix/objects/scalar.h"
 #include "tests/matrix/objects/matrix_test_support.h"
 #include "support/scoped_hook.h"

@@ -20,7 +20,7 @@
 #include "ui/desktop/drop_target.h"
 #include "ui/desktop/ole_data_object.h"
 #include "ui/desktop/registry_paths.h"
-#include "ui/status_bar.h"
+#include "ui/kit/status_bar.h"
 #include "ui/ui_fixture.h"
 
 namespace uitest {

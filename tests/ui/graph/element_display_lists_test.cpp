@@ -7,8 +7,8 @@
 
 #include "graph/graph.h"
 #include "graph_sheet_fixture.h"
-#include "ui/dialog_template.h"
 #include "ui/graph/element_display_lists.h"
+#include "ui/kit/dialog_template.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "support/scoped_home.h"
 #include "support/test_page.h"
 #include "ui/graph/graph_template_page.h"
-#include "ui/message_box.h"
+#include "ui/kit/message_box.h"
 #include "workfile/pages/helper_wf.h"
 
 namespace {

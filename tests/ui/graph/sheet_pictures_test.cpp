@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "graph/graph.h"
-#include "ui/dialog.h"
-#include "ui/dialog_template.h"
 #include "ui/graph/element_display_lists.h"
 #include "ui/graph/style_combos.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/dialog_template.h"
 
 #ifndef OSTREL_PICTURE_DIR
 #define OSTREL_PICTURE_DIR "pictures/device"

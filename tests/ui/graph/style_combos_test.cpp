@@ -5,9 +5,9 @@
 #include <string>
 
 #include "graph_sheet_fixture.h"
-#include "ui/dialog_template.h"
 #include "ui/graph/color_chooser.h"
 #include "ui/graph/style_combos.h"
+#include "ui/kit/dialog_template.h"
 
 namespace {
 

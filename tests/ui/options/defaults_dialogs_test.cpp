@@ -10,7 +10,7 @@
 #include "ui/options/defaults_dialogs.h"
 #include "ui/options/options_menu.h"
 #include "ui/settings_fixture.h"
-#include "ui/wf_save_dialog.h"
+#include "ui/workfile/wf_save_dialog.h"
 #include "workfile/file/save_options_dialog_access.h"
 
 namespace uitest {

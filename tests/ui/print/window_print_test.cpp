@@ -12,7 +12,7 @@
 #include "core/objects/text_object.h"
 #include "core/text/current_error.h"
 #include "output/table/dense_table.h"
-#include "ui/device_metrics.h"
+#include "ui/kit/device_metrics.h"
 #include "ui/options/options_menu.h"
 #include "ui/settings_fixture.h"
 #include "ui/table/table_pane.h"

@@ -14,7 +14,7 @@
 #include "spool_window_fixture.h"
 #include "ui/spool/spool_geometry.h"
 #include "ui/spool/spool_member_panes.h"
-#include "ui/table_window.h"
+#include "ui/table/table_window.h"
 
 namespace spooltest {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "table_pane_fixture.h"
-#include "ui/font_dialog.h"
+#include "ui/kit/font_dialog.h"
 
 namespace panetest {
 namespace {

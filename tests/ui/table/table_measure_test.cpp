@@ -10,7 +10,7 @@
 #include "output/table/table_measure_access.h"
 #include "support/scoped_hook.h"
 #include "table_pane_fixture.h"
-#include "ui/ui_startup.h"
+#include "ui/shell/ui_startup.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "output/table/dense_table.h"
 #include "../ui_fixture.h"
-#include "ui/canvas.h"
-#include "ui/event_driver.h"
+#include "ui/kit/canvas.h"
+#include "ui/kit/event_driver.h"
 #include "ui/table/table_pane.h"
 
 namespace panetest {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "support/scoped_home.h"
-#include "ui/ostrel_frame.h"
+#include "ui/shell/ostrel_frame.h"
 #include "../ui_fixture.h"
 
 namespace {

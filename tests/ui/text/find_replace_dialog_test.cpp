@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/frame_menus.h"
-#include "ui/menu_commands.h"
-#include "ui/shell_frame.h"
+#include "ui/kit/shell_frame.h"
+#include "ui/shell/frame_menus.h"
+#include "ui/shell/menu_commands.h"
 #include "ui/text/text_pane.h"
 #include "ui/text/text_window.h"
 #include "../ui_fixture.h"

@@ -17,7 +17,7 @@
 #include "core/objects/text_object.h"
 #include "output/spool/print_manager.h"
 #include "support/scoped_home.h"
-#include "ui/file_dialog.h"
+#include "ui/kit/file_dialog.h"
 #include "ui/text/text_window.h"
 #include "../ui_fixture.h"
 

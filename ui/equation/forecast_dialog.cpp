@@ -1,0 +1,204 @@
+// The forecast dialog of an equation.
+#include "ui/equation/forecast_dialog.h"
+
+#include <string>
+
+#include "core/text/text_case.h"
+#include "estimation/equation/forecast/forecast_dialog_access.h"
+#include "ui/kit/dialog_template.h"
+
+namespace {
+
+constexpr int kNameLength = 24;      // 25 characters with the terminating zero
+constexpr int kSampleLength = 1511;  // 1512 with it
+
+// The template: the simple one keeps the target radios outside the
+// visible area, disabled, and names the series under "Forecast of".
+void AddForecastTemplate(const char* name, bool simple) {
+    DialogTemplate t;
+    t.name = name;
+    t.caption = "Forecast";
+    t.clientWidth = 430;
+    t.clientHeight = 300;
+    auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
+        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
+    };
+    add(0xFFFF, ControlKind::kGroupBox, "Forecast of", 8, 6, 414, 56);
+    add(0xFFFF, ControlKind::kStatic, "Equation:", 16, 22, 60, 14);
+    add(kForecastEquationName, ControlKind::kStatic, "", 80, 22, 120, 14);
+    add(0xFFFF, ControlKind::kStatic, "Series:", 210, 22, 50, 14);
+    const int targetX = simple ? -1000 : 260;
+    add(kForecastFirstTargetRadio, ControlKind::kRadioButton, "", targetX, 20, 160, 16);
+    add(kForecastSecondTargetRadio, ControlKind::kRadioButton, "", targetX, 38, 160, 16);
+    add(kForecastSingleTarget, ControlKind::kStatic, "", 260, 22, 160, 14);
+    add(0xFFFF, ControlKind::kStatic, "Forecast &name:", 8, 72, 90, 14);
+    add(kForecastNameEdit, ControlKind::kEdit, "", 100, 70, 120, 18);
+    add(kForecastSeLabel, ControlKind::kStatic, "S.&E. (optional):", 8, 94, 90, 14);
+    add(kForecastSeEdit, ControlKind::kEdit, "", 100, 92, 120, 18);
+    add(kForecastVarianceLabel, ControlKind::kStatic, "GARCH(optional):", 8, 116, 90, 14);
+    add(kForecastVarianceEdit, ControlKind::kEdit, "", 100, 114, 120, 18);
+    add(kForecastSampleGroup, ControlKind::kGroupBox, "Forecast sample", 8, 140, 200, 100);
+    add(kForecastSampleEdit, ControlKind::kEdit, "", 16, 156, 184, 40);
+    add(kForecastMaBackcastLabel, ControlKind::kStatic, "MA backcast:", 16, 202, 70, 14);
+    add(kForecastMaBackcastCombo, ControlKind::kComboBox, "", 90, 200, 110, 20);
+    add(kForecastAdjustSampleCheck, ControlKind::kCheckBox, "A&djust start of forecast sample for NAs", -1000, 222,
+        180, 16);
+    add(0xFFFF, ControlKind::kGroupBox, "Method", 230, 66, 192, 110);
+    add(kForecastDynamicRadio, ControlKind::kRadioButton, "&Dynamic forecast", 238, 82, 170, 16);
+    add(kForecastStaticRadio, ControlKind::kRadioButton, "S&tatic forecast", 238, 100, 170, 16);
+    add(kForecastStaticOnlyText, ControlKind::kStatic, "Static forecast  \n(no dynamics in equation)", 238, 82, 170,
+        30);
+    add(kForecastStructuralCheck, ControlKind::kCheckBox, "Str&uctural (ignore ARMA)", 238, 120, 170, 16);
+    add(kForecastCoefUncertaintyCheck, ControlKind::kCheckBox, "&Coef uncertainty in S.E. calc", 238, 138, 180, 16);
+    add(kForecastOutputGroup, ControlKind::kGroupBox, "Output", 230, 180, 192, 60);
+    add(kForecastGraphCheck, ControlKind::kCheckBox, "Forecast &graph", 238, 196, 170, 16);
+    add(kForecastEvaluationCheck, ControlKind::kCheckBox, "F&orecast evaluation", 238, 214, 170, 16);
+    add(kForecastInsertActualsCheck, ControlKind::kCheckBox, "Insert &actuals for out-of-sample observations", 8, 248,
+        300, 16);
+    add(kForecastFormCombo, ControlKind::kComboBox, "", 8, 270, 200, 20);
+    add(kIdOk, ControlKind::kDefaultButton, "OK", 260, 270, 75, 23);
+    add(kIdCancel, ControlKind::kButton, "Cancel", 345, 270, 75, 23);
+    if (simple)
+        for (DialogControl& control : t.controls)
+            if (control.id == kForecastFirstTargetRadio || control.id == kForecastSecondTargetRadio)
+                control.enabled = false;
+    RegisterDialogTemplate(t);
+}
+
+void ExchangeText(TDialog& dialog, bool save, int id, std::string& field, int length) {
+    if (save) {
+        field = dialog.ControlText(id).substr(0, static_cast<size_t>(length));
+    } else {
+        dialog.SetControlTextLimit(id, length);
+        dialog.SetControlText(id, field.substr(0, static_cast<size_t>(length)));
+    }
+}
+
+void ExchangeFlag(TDialog& dialog, bool save, int id, int& field) {
+    if (save) field = dialog.Control(id).value ? 1 : 0;
+    else dialog.SetControlValue(id, field ? 1 : 0);
+}
+
+int RunForecastDialog(Equation& equation, ForecastOptions& options) {
+    auto* dialog = new ForecastDialog(nullptr, ForecastDialog::TemplateFor(options), equation, options);
+    return RunModalDialog(dialog, 1) == kIdOk ? 1 : 0;
+}
+
+}  // namespace
+
+ForecastDialog::ForecastDialog(TBaseWindow* owner, const char* templateName, Equation& equation,
+                               ForecastOptions& options)
+    : TDialog(owner, templateName), equation_(equation), options_(options) {}
+
+const char* ForecastDialog::TemplateFor(const ForecastOptions& options) {
+    return options.secondLabel.empty() ? "EQ_FORECAST_SIMPLE" : "EQ_FORECAST";
+}
+
+int ForecastDialog::OnInitDialog() {
+    TDialog::OnInitDialog();
+    // Coefficient uncertainty is never part of the S.E. of an explicit
+    // formula or of polynomial lags.
+    const std::string specification = " " + UpperAscii(equation_.specification);
+    if (equation_.specification == equation_.ForecastingEquationText() ||
+        specification.find(" PDL(") != std::string::npos)
+        EnableControl(kForecastCoefUncertaintyCheck, 0);
+    const int method = equation_.coarseMethod;
+    if (method == kMethodBinary || method == kMethodCount || method == kMethodCensored) {
+        EnableControl(kForecastSeEdit, 0);
+        EnableControl(kForecastSeLabel, 0);
+        EnableControl(kForecastCoefUncertaintyCheck, 0);
+    }
+    if (method != kMethodArch) {
+        EnableControl(kForecastVarianceEdit, 0);
+        EnableControl(kForecastVarianceLabel, 0);
+    }
+    // Only the formula as estimated is offered: the substituted form
+    // comes with formula series in forecasts.
+    SetControlItems(kForecastFormCombo, {"Ignore formulae within series"});
+    SetControlValue(kForecastFormCombo, 0);
+    EnableControl(kForecastFormCombo, 0);
+    ShowControl(kForecastFormCombo, kShowHide);
+    SetControlText(kForecastEquationName, equation_.HasName() ? equation_.GetNameChars() : "UNTITLED");
+    SetControlItems(kForecastMaBackcastCombo, {"Estimation period", "Forecast available  (v5)"});
+    SetControlValue(kForecastMaBackcastCombo, options_.maBackcast);
+    if (equation_.ForecastingEquationText().find("BACKCAST=") == std::string::npos) {
+        ShowControl(kForecastMaBackcastCombo, kShowHide);
+        ShowControl(kForecastMaBackcastLabel, kShowHide);
+    }
+    UpdateControls();
+    return 1;
+}
+
+void ForecastDialog::UpdateControls() {
+    SetControlText(kForecastFirstTargetRadio, options_.firstLabel);
+    if (!options_.secondLabel.empty()) {
+        SetControlText(kForecastSecondTargetRadio, options_.secondLabel);
+        ShowControl(kForecastFirstTargetRadio, kShowShow);
+        ShowControl(kForecastSecondTargetRadio, kShowShow);
+        ShowControl(kForecastSingleTarget, kShowHide);
+    } else {
+        SetControlText(kForecastSingleTarget, options_.firstLabel);
+        ShowControl(kForecastSingleTarget, kShowShow);
+        ShowControl(kForecastFirstTargetRadio, kShowHide);
+        ShowControl(kForecastSecondTargetRadio, kShowHide);
+    }
+    EnableControl(kForecastEvaluationCheck, options_.seriesCreated ? 0 : 1);
+    EnableControl(kForecastStructuralCheck, options_.hasArma ? 1 : 0);
+    const bool methods = options_.hasArma || (options_.formHasDynamics && options_.kind != kForecastFormImplicit);
+    ShowControl(kForecastDynamicRadio, methods ? kShowShow : kShowHide);
+    ShowControl(kForecastStaticRadio, methods ? kShowShow : kShowHide);
+    if (methods) EnableControl(kForecastDynamicRadio, 1);
+    ShowControl(kForecastStaticOnlyText, methods ? kShowHide : kShowShow);
+    EnableControl(kForecastAdjustSampleCheck,
+                  Control(kForecastDynamicRadio).value &&
+                          (!options_.hasArma || Control(kForecastStructuralCheck).value)
+                      ? 1
+                      : 0);
+}
+
+bool ForecastDialog::DoDataExchange(bool save) {
+    ExchangeText(*this, save, kForecastNameEdit, options_.forecastName, kNameLength);
+    ExchangeText(*this, save, kForecastSeEdit, options_.seName, kNameLength);
+    ExchangeText(*this, save, kForecastVarianceEdit, options_.varianceName, kNameLength);
+    ExchangeText(*this, save, kForecastSampleEdit, options_.sampleText, kSampleLength);
+    int first = options_.secondTarget ? 0 : 1, isStatic = options_.dynamic ? 0 : 1;
+    ExchangeFlag(*this, save, kForecastFirstTargetRadio, first);
+    ExchangeFlag(*this, save, kForecastSecondTargetRadio, options_.secondTarget);
+    ExchangeFlag(*this, save, kForecastDynamicRadio, options_.dynamic);
+    ExchangeFlag(*this, save, kForecastStaticRadio, isStatic);
+    ExchangeFlag(*this, save, kForecastStructuralCheck, options_.structural);
+    ExchangeFlag(*this, save, kForecastCoefUncertaintyCheck, options_.coefUncertainty);
+    ExchangeFlag(*this, save, kForecastGraphCheck, options_.graph);
+    ExchangeFlag(*this, save, kForecastEvaluationCheck, options_.evaluation);
+    ExchangeFlag(*this, save, kForecastInsertActualsCheck, options_.insertActuals);
+    ExchangeFlag(*this, save, kForecastAdjustSampleCheck, options_.adjustSample);
+    if (save) {
+        options_.maBackcast = Control(kForecastMaBackcastCombo).value > 0 ? 1 : 0;
+        // Without a second target the hidden radios choose nothing; the
+        // form's own rules apply again when the forecast runs.
+        if (options_.secondLabel.empty()) options_.secondTarget = options_.kind == kForecastFormImplicit ? 1 : 0;
+    }
+    return true;
+}
+
+void ForecastDialog::OnControlChanged(const DialogControl& control) {
+    const auto partner = [&](int other) {
+        if (control.value) SetControlValue(other, 0);
+    };
+    switch (control.id) {
+        case kForecastDynamicRadio: partner(kForecastStaticRadio); UpdateControls(); break;
+        case kForecastStaticRadio: partner(kForecastDynamicRadio); UpdateControls(); break;
+        case kForecastFirstTargetRadio: partner(kForecastSecondTargetRadio); break;
+        case kForecastSecondTargetRadio: partner(kForecastFirstTargetRadio); break;
+        case kForecastStructuralCheck: UpdateControls(); break;
+        default: break;
+    }
+}
+
+void RegisterForecastDialogWithTheKit() {
+    AddForecastTemplate("EQ_FORECAST", false);
+    AddForecastTemplate("EQ_FORECAST_SIMPLE", true);
+    ForecastDialogAccess access;
+    access.Run = RunForecastDialog;
+    RegisterForecastDialogAccess(access);
+}

@@ -1,0 +1,116 @@
+// The "Johansen Cointegration Test" sheet over its record.
+#include "ui/estimation/coint_dialog.h"
+
+#include <string>
+#include <vector>
+
+#include "estimation/var/johansen/coint_dialog.h"
+#include "estimation/var/johansen/coint_views.h"
+#include "estimation/var/var.h"
+#include "estimation/var/var_text.h"
+#include "ui/estimation/var_spec_dialog.h"
+#include "ui/kit/dialog_template.h"
+#include "ui/kit/property_sheet.h"
+
+namespace {
+
+constexpr const char* kSpecificationTemplate = "VAR_CointExog";
+constexpr const char* kRestrictionTemplate = "VAR_RestrictPage";
+constexpr int kRestrictionControls[] = {3153, 3154, 3155, 3171, 3168, 3169, 3170};
+
+void RegisterTemplates() {
+    DialogTemplate t;
+    t.name = kSpecificationTemplate;
+    t.caption = "Cointegration Test Specification";
+    t.clientWidth = 360;
+    t.clientHeight = 260;
+    t.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic, "Deterministic trend assumption of test", 8, 8, 220, 14));
+    const char* const trends[] = {"&1)   No intercept or trend in CE or test VAR",
+                                  "&2)   Intercept (no trend) in CE - no intercept in VAR",
+                                  "&3)   Intercept (no trend) in CE and test VAR",
+                                  "&4)   Intercept and trend in CE - no trend in VAR",
+                                  "&5)   Intercept and trend in CE - linear tend in VAR"};
+    for (int i = 0; i < 5; ++i)
+        t.controls.push_back(MakeControl(kCointTrendFirstRadio + i, ControlKind::kRadioButton, trends[i], 8, 26 + 18 * i, 300, 16));
+    t.controls.push_back(MakeControl(kCointSummarizeRadio, ControlKind::kRadioButton, "&6)   Summarize all 5 sets of assumptions",
+                             8, 116, 300, 16));
+    t.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic, "Exog variables", 8, 140, 160, 14));
+    t.controls.push_back(MakeControl(kCointExogenousEdit, ControlKind::kEdit, "", 8, 156, 160, 40));
+    t.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic, "Lag intervals", 180, 140, 160, 14));
+    t.controls.push_back(MakeControl(kCointLagEdit, ControlKind::kEdit, "", 180, 156, 160, 18));
+    t.controls.push_back(MakeControl(kCointSimulatedRadio, ControlKind::kRadioButton, "&MHM", 8, 210, 60, 16));
+    t.controls.push_back(MakeControl(kCointSizeLabel, ControlKind::kStatic, "Size:", 72, 210, 30, 16));
+    t.controls.push_back(MakeControl(kCointSizeEdit, ControlKind::kEdit, "", 104, 210, 50, 18));
+    t.controls.push_back(MakeControl(kCointOsterwaldLenumRadio, ControlKind::kRadioButton, "&Osterwald-Lenum", 180, 210, 120, 16));
+    RegisterDialogTemplate(t);
+}
+
+using CointOptPage = SharedRecordPage<CointTestDialogRecord>;
+
+class CointExogPage : public CointOptPage {
+public:
+    CointExogPage(TPropertySheet* sheet, CointTestDialogRecord& record)
+        : CointOptPage(sheet, kSpecificationTemplate, record) {}
+    bool DoDataExchange(bool save) override {
+        for (int i = 0; i < 5; ++i) ExchangeCheck(*this, save, kCointTrendFirstRadio + i, record_.trendChoice[i]);
+        ExchangeCheck(*this, save, kCointSummarizeRadio, record_.summarize);
+        ExchangeEditText(*this, save, kCointExogenousEdit, record_.exogenous, sizeof record_.exogenous);
+        ExchangeEditText(*this, save, kCointLagEdit, record_.lags, sizeof record_.lags);
+        ExchangeCheck(*this, save, kCointSimulatedRadio, record_.simulatedValues);
+        ExchangeEditText(*this, save, kCointSizeEdit, record_.size, sizeof record_.size);
+        ExchangeCheck(*this, save, kCointOsterwaldLenumRadio, record_.osterwaldLenum);
+        return true;
+    }
+    void OnControlChanged(const DialogControl& control) override {
+        if (!control.value) return;
+        const std::vector<int> trends = {3159, 3160, 3161, 3162, 3163, kCointSummarizeRadio};
+        for (int id : trends)
+            if (id == control.id)
+                for (int other : trends)
+                    if (other != id) SetControlValue(other, 0);
+        if (control.id == kCointSimulatedRadio || control.id == kCointOsterwaldLenumRadio) {
+            SetControlValue(control.id == kCointSimulatedRadio ? kCointOsterwaldLenumRadio : kCointSimulatedRadio, 0);
+            UpdateControls();
+        }
+    }
+    // The size applies to the simulated values only.
+    void UpdateControls() override {
+        const bool simulated = Control(kCointSimulatedRadio).value != 0;
+        EnableControl(kCointSizeEdit, simulated ? 1 : 0);
+        EnableControl(kCointSizeLabel, simulated ? 1 : 0);
+    }
+};
+
+class CointRestrictPage
+    : public RestrictionRecordPage<CointTestDialogRecord, &CointTestDialogRecord::maxIterations> {
+public:
+    CointRestrictPage(TPropertySheet* sheet, CointTestDialogRecord& record, VAR& var)
+        : RestrictionRecordPage(sheet, kRestrictionTemplate, record), var_(var) {}
+    // The help names the VAR's series upper-cased; the VAR's own list
+    // stays as the user wrote it.
+    void UpdateControls() override {
+        std::string help;
+        WriteCointRestrictionHelp(&help, record_.imposeRestrictions != 0, SplitVarWords(UpperVarText(var_.endogenousText)));
+        SetControlText(kVarRestrictionHelp, help);
+        for (int id : kRestrictionControls) EnableControl(id, record_.imposeRestrictions ? 1 : 0);
+    }
+
+private:
+    VAR& var_;
+};
+
+}  // namespace
+
+int RunCointTestSheet(CointTestDialogRecord& record, bool withRestrictions, VAR& var) {
+    TPropertySheet sheet(nullptr, "Johansen Cointegration Test");
+    sheet.AddPage(new CointExogPage(&sheet, record));
+    if (withRestrictions) sheet.AddPage(new CointRestrictPage(&sheet, record, var));
+    return sheet.DoModal();
+}
+
+void RegisterCointTestDialogWithTheKit() {
+    RegisterTemplates();
+    CointTestDialogAccess access;
+    access.RunCointTestSheet = RunCointTestSheet;
+    RegisterCointTestDialogAccess(access);
+}

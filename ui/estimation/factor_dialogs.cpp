@@ -1,0 +1,743 @@
+// The factor object's dialogs: templates, the estimation page of the
+// specification sheet with the covariance page beside it, the rotation
+// dialog, the eigenvalue display dialog and the names dialog.
+#include "ui/estimation/factor_dialogs.h"
+
+#include <string>
+#include <vector>
+
+#include "stats/factor/factor_dialog_access.h"
+#include "stats/factor/factor_rotate_spec.h"
+#include "stats/factor/factor_score_spec.h"
+#include "stats/factor/factor_spec.h"
+#include "ui/kit/dialog_template.h"
+#include "ui/series/biplot_dialog_helper.h"
+#include "ui/series/covariance_dialog.h"
+
+namespace {
+
+constexpr const char* kSpecTemplate = "FACT_SPEC";
+constexpr const char* kDataTemplate = "FACT_DATA";
+constexpr const char* kRotateTemplate = "FACT_ROTATE";
+constexpr const char* kEigenTemplate = "FACT_EIGENDISPLAY";
+constexpr const char* kNamesTemplate = "FACT_NAMES";
+
+const std::vector<std::string> kGenerators = {"Knuth (Ostrel 4)", "Mersenne (Ostrel 4)", "L'Ecuyer", "Knuth",
+                                              "Mersenne"};
+const std::vector<std::string> kHeywoodLabels = {"Stop and report final", "Stop and report last",
+                                                 "Set to zero, continue", "Ignore and continue"};
+
+void Add(DialogTemplate& t, int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
+    t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
+}
+
+void AddButtons(DialogTemplate& t, int y) {
+    Add(t, 1, ControlKind::kDefaultButton, "OK", t.clientWidth - 170, y, 75, 23);
+    Add(t, 2, ControlKind::kButton, "Cancel", t.clientWidth - 85, y, 75, 23);
+}
+
+void AddRandomControls(DialogTemplate& t, int x, int y) {
+    Add(t, kFactGeneratorLabel, ControlKind::kStatic, "Random generator:", x, y, 110, 14);
+    Add(t, kFactGeneratorList, ControlKind::kComboBox, "", x + 112, y - 2, 140, 20);
+    Add(t, kFactSeedLabel, ControlKind::kStatic, "S&eed:", x, y + 24, 40, 14);
+    Add(t, kFactSeedEdit, ControlKind::kEdit, "", x + 112, y + 22, 90, 18);
+    Add(t, kFactClearButton, ControlKind::kButton, "Clear", x + 206, y + 21, 46, 20);
+}
+
+void AddIterationControls(DialogTemplate& t, int x, int y, const char* display) {
+    Add(t, kFactConvergenceLabel, ControlKind::kStatic, "Con&vergence:", x, y, 100, 14);
+    Add(t, kFactConvergenceEdit, ControlKind::kEdit, "", x + 102, y - 2, 90, 18);
+    Add(t, kFactMaxIterationsLabel, ControlKind::kStatic, "Ma&x Iterations:", x, y + 22, 100, 14);
+    Add(t, kFactMaxIterationsEdit, ControlKind::kEdit, "", x + 102, y + 20, 90, 18);
+    Add(t, kFactShowOptionsCheck, ControlKind::kCheckBox, display, x, y + 44, 190, 16);
+}
+
+void AddSpecTemplate() {
+    DialogTemplate t;
+    t.name = kSpecTemplate;
+    t.caption = "Estimation";
+    t.clientWidth = 460;
+    t.clientHeight = 330;
+    Add(t, 0xFFFF, ControlKind::kStatic, "Method", 10, 8, 200, 14);
+    Add(t, kFactMethodList, ControlKind::kComboBox, "", 10, 24, 200, 20);
+    Add(t, 0xFFFF, ControlKind::kStatic, "Number of factors", 10, 52, 200, 14);
+    Add(t, kFactRuleList, ControlKind::kComboBox, "", 10, 68, 200, 20);
+    Add(t, kFactRuleCaption, ControlKind::kStatic, "", 10, 96, 90, 14);
+    Add(t, kFactEigenLimitEdit, ControlKind::kEdit, "", 104, 94, 106, 18);
+    Add(t, kFactVarianceEdit, ControlKind::kEdit, "", 104, 94, 106, 18);
+    Add(t, kFactUserCountEdit, ControlKind::kEdit, "", 104, 94, 106, 18);
+    Add(t, kFactReplicationsEdit, ControlKind::kEdit, "", 104, 94, 106, 18);
+    Add(t, kFactQuantileLabel, ControlKind::kStatic, "&Quantile:", 10, 118, 90, 14);
+    Add(t, kFactQuantileEdit, ControlKind::kEdit, "", 104, 116, 106, 18);
+    Add(t, kFactUnreducedCheck, ControlKind::kCheckBox, "Use &unreduced matrix", 10, 140, 200, 16);
+    Add(t, 0xFFFF, ControlKind::kStatic, "Initial communalities", 10, 166, 200, 14);
+    Add(t, kFactPriorList, ControlKind::kComboBox, "", 10, 182, 200, 20);
+    Add(t, kFactPriorCaption, ControlKind::kStatic, "", 10, 210, 90, 14);
+    Add(t, kFactPriorFractionEdit, ControlKind::kEdit, "", 104, 208, 106, 18);
+    Add(t, kFactPriorUniqueEdit, ControlKind::kEdit, "", 104, 208, 106, 18);
+    Add(t, kFactOptionsGroup, ControlKind::kGroupBox, "Options", 224, 8, 226, 150);
+    Add(t, kFactRescaleCheck, ControlKind::kCheckBox, "&Scale estimates to match observed variances", 232, 24, 214,
+        16);
+    AddIterationControls(t, 232, 50, "&Display iteration settings");
+    Add(t, kFactHeywoodLabel, ControlKind::kStatic, "Heywood handling:", 232, 118, 100, 14);
+    Add(t, kFactHeywoodList, ControlKind::kComboBox, "", 232, 132, 210, 20);
+    AddRandomControls(t, 224, 170);
+    RegisterDialogTemplate(t);
+}
+
+void AddDataTemplate() {
+    DialogTemplate t;
+    t.name = kDataTemplate;
+    t.caption = "Data";
+    t.clientWidth = 460;
+    t.clientHeight = 330;
+    Add(t, 0xFFFF, ControlKind::kStatic, "Type:", 10, 10, 60, 14);
+    Add(t, kCovTypeCombo, ControlKind::kComboBox, "", 70, 8, 140, 20);
+    Add(t, 0xFFFF, ControlKind::kStatic, "Method:", 10, 36, 60, 14);
+    Add(t, kCovMethodCombo, ControlKind::kComboBox, "", 70, 34, 160, 20);
+    Add(t, kCovVariablesEdit, ControlKind::kEdit, "", 10, 62, 300, 18);
+    Add(t, kCovSampleLabel, ControlKind::kStatic, "Sample:", 10, 88, 60, 14);
+    Add(t, kCovSampleEdit, ControlKind::kEdit, "", 70, 86, 200, 18);
+    Add(t, kCovBalancedCheck, ControlKind::kCheckBox, "&Balanced sample (listwise deletion)", 10, 110, 240, 16);
+    Add(t, kCovConditioningLabel, ControlKind::kStatic, "Series or groups for conditionin&g (optional):", 10, 132,
+        260, 14);
+    Add(t, kCovConditioningEdit, ControlKind::kEdit, "", 10, 148, 260, 18);
+    Add(t, 0xFFFF, ControlKind::kStatic, "Weighting:", 10, 176, 70, 14);
+    Add(t, kCovWeightingCombo, ControlKind::kComboBox, "", 80, 174, 130, 20);
+    Add(t, kCovWeightLabel, ControlKind::kStatic, "&Weight series:", 220, 176, 90, 14);
+    Add(t, kCovWeightEdit, ControlKind::kEdit, "", 310, 174, 100, 18);
+    Add(t, kCovDfCheck, ControlKind::kCheckBox, "&d.f. corrected covariances", 10, 202, 200, 16);
+    AddCovarianceUserMatrixControls(t, 88);
+    RegisterDialogTemplate(t);
+}
+
+void AddRotateTemplate() {
+    DialogTemplate t;
+    t.name = kRotateTemplate;
+    t.caption = "Factor Rotation";
+    t.clientWidth = 470;
+    t.clientHeight = 330;
+    Add(t, 0xFFFF, ControlKind::kStatic, "Type:", 10, 10, 80, 14);
+    Add(t, kRotTypeList, ControlKind::kComboBox, "", 92, 8, 130, 20);
+    Add(t, 0xFFFF, ControlKind::kStatic, "Method:", 10, 36, 80, 14);
+    Add(t, kRotMethodList, ControlKind::kComboBox, "", 92, 34, 130, 20);
+    Add(t, kRotParameterLabel, ControlKind::kStatic, "&Parameter:", 10, 62, 80, 14);
+    Add(t, kRotVectorLabel, ControlKind::kStatic, "&Parameter vector:", 10, 62, 80, 14);
+    Add(t, kRotParameterEdit, ControlKind::kEdit, "", 92, 60, 130, 18);
+    Add(t, kRotPreParameterLabel, ControlKind::kStatic, "Pre-&rotation parameter:", 10, 86, 120, 14);
+    Add(t, kRotPreParameterEdit, ControlKind::kEdit, "", 132, 84, 90, 18);
+    Add(t, kRotPreRotationNote, ControlKind::kStatic, "(orthomax pre-rotation)", 132, 104, 120, 14);
+    Add(t, kRotTargetLabel, ControlKind::kStatic, "&Target matrix:", 10, 86, 80, 14);
+    Add(t, kRotTargetEdit, ControlKind::kEdit, "", 92, 84, 130, 18);
+    Add(t, 0xFFFF, ControlKind::kStatic, "Row weight:", 10, 130, 80, 14);
+    Add(t, kRotWeightList, ControlKind::kComboBox, "", 92, 128, 130, 20);
+    AddIterationControls(t, 10, 160, "&Display settings");
+    Add(t, 0xFFFF, ControlKind::kStatic, "Starting values:", 240, 10, 100, 14);
+    Add(t, kRotStartList, ControlKind::kComboBox, "", 342, 8, 120, 20);
+    Add(t, kRotStartsLabel, ControlKind::kStatic, "&Number of draws:", 240, 36, 100, 14);
+    Add(t, kRotStartsEdit, ControlKind::kEdit, "", 342, 34, 120, 18);
+    Add(t, kRotRandomTypeLabel, ControlKind::kStatic, "Random type:", 240, 60, 100, 14);
+    Add(t, kRotRandomTypeList, ControlKind::kComboBox, "", 342, 58, 120, 20);
+    AddRandomControls(t, 240, 86);
+    Add(t, kRotStartMatrixLabel, ControlKind::kStatic, "&Transformation matrix:", 240, 36, 100, 14);
+    Add(t, kRotStartMatrixEdit, ControlKind::kEdit, "", 342, 34, 120, 18);
+    AddButtons(t, 295);
+    RegisterDialogTemplate(t);
+}
+
+constexpr const char* kScoreTemplate = "FACT_SCORE";
+constexpr const char* kScoreSaveTemplate = "FACT_SCORE_SAVE";
+constexpr const char* kLoadingsTemplate = "FACT_LOADINGS";
+
+const char* const kScoreDescriptions[6] = {"Table summary of scores and coefficents.",
+                                           "Spreadsheet view of scores.",
+                                           "Line graphs of observation scores.",
+                                           "Scatterplots of observation scores.",
+                                           "Scatterplots of observation scores with loadings axes.",
+                                           "Save scores to workfile."};
+
+// The factors to plot and the arrangement of the graphs; with scores also
+// the scaling and the observation labels; the loadings axis of biplots and
+// loadings graphs.
+void AddGraphControls(DialogTemplate& t, int x, int y, bool scores) {
+    Add(t, kBiplotGraphOptionsGroup, ControlKind::kGroupBox, "Graph options", x - 6, y - 8, 256, scores ? 300 : 200);
+    Add(t, kBiplotComponentsGroup, ControlKind::kGroupBox, "Factors to plot", x - 2, y + 6, 248, 40);
+    Add(t, kBiplotComponentsPrompt, ControlKind::kStatic, "", x, y + 14, 240, 14);
+    Add(t, kBiplotComponentsEdit, ControlKind::kEdit, "", x, y + 28, 240, 18);
+    Add(t, kBiplotArrangementLabel, ControlKind::kStatic, "Multiple graphs:", x, y + 54, 100, 14);
+    Add(t, kBiplotArrangementCombo, ControlKind::kComboBox, "", x + 102, y + 52, 140, 20);
+    Add(t, kBiplotCentreCheck, ControlKind::kCheckBox, "Cen&ter graphs around zero", x, y + 78, 200, 16);
+    int row = y + 100;
+    if (scores) {
+        Add(t, kBiplotScalingLabel, ControlKind::kStatic, "Scaling:", x, row + 2, 60, 14);
+        Add(t, kBiplotScalingCombo, ControlKind::kComboBox, "", x + 62, row, 130, 20);
+        Add(t, kBiplotWeightEdit, ControlKind::kEdit, "", x + 196, row, 44, 18);
+        Add(t, kBiplotSampleSizeCheck, ControlKind::kCheckBox, "Adj&ust scores/loadings for sample size", x, row + 24,
+            240, 16);
+        Add(t, kBiplotLabelsLabel, ControlKind::kStatic, "Obs. labels:", x, row + 48, 60, 14);
+        Add(t, kBiplotLabelsCombo, ControlKind::kComboBox, "", x + 62, row + 46, 110, 20);
+        Add(t, kBiplotProbabilityLabel, ControlKind::kStatic, "&p=", x + 176, row + 48, 16, 14);
+        Add(t, kBiplotProbabilityEdit, ControlKind::kEdit, "", x + 196, row + 46, 44, 18);
+        row += 72;
+    }
+    Add(t, kBiplotAxisLabel, ControlKind::kStatic, "Loadings axis scaling:", x, row + 2, 120, 14);
+    Add(t, kBiplotAxisCombo, ControlKind::kComboBox, "", x, row + 18, 110, 20);
+    Add(t, kBiplotAxisSign, ControlKind::kStatic, "x", x + 114, row + 20, 12, 14);
+    Add(t, kBiplotAxisEdit, ControlKind::kEdit, "", x + 130, row + 18, 60, 18);
+}
+
+void AddScoreTemplate(const char* name, const char* caption, bool save) {
+    DialogTemplate t;
+    t.name = name;
+    t.caption = caption;
+    t.clientWidth = 500;
+    t.clientHeight = 380;
+    if (!save) {
+        Add(t, 0xFFFF, ControlKind::kStatic, "Display", 10, 8, 150, 14);
+        Add(t, kScoreOutputList, ControlKind::kListBox, "", 10, 24, 150, 70);
+        Add(t, kScoreDescription, ControlKind::kStatic, "", 170, 8, 320, 28);
+        AddGraphControls(t, 250, 40, true);
+    } else {
+        Add(t, 0xFFFF, ControlKind::kStatic, "Factor names or indices:", 10, 8, 150, 14);
+        Add(t, kNamesEdit, ControlKind::kEdit, "", 10, 24, 230, 18);
+        Add(t, 0xFFFF, ControlKind::kStatic, "Append to &name (optional):", 250, 8, 150, 14);
+        Add(t, kScoreAppendEdit, ControlKind::kEdit, "", 250, 24, 90, 18);
+    }
+    Add(t, 0xFFFF, ControlKind::kStatic, "Type:", 10, 180, 60, 14);
+    Add(t, kScoreTypeList, ControlKind::kComboBox, "", 80, 178, 150, 20);
+    Add(t, kScoreCoefLabel, ControlKind::kStatic, "Coef Method:", 10, 204, 70, 14);
+    Add(t, kScoreCoefList, ControlKind::kComboBox, "", 80, 202, 150, 20);
+    Add(t, kScoreCoarseLabel, ControlKind::kStatic, "Coarse method:", 10, 228, 70, 14);
+    Add(t, kScoreCoarseList, ControlKind::kComboBox, "", 80, 226, 150, 20);
+    Add(t, kScoreCutoffLabel, ControlKind::kStatic, "Cuto&ff:", 10, 252, 70, 14);
+    Add(t, kScoreCutoffEdit, ControlKind::kEdit, "", 80, 250, 80, 18);
+    Add(t, kScoreUnrotatedCheck, ControlKind::kCheckBox, "Use &unrotated solution", 10, 274, 200, 16);
+    Add(t, 0xFFFF, ControlKind::kStatic, "Save &matrix of coefs. (optional):", 10, 296, 170, 14);
+    Add(t, kScoreCoefOutEdit, ControlKind::kEdit, "", 180, 294, 80, 18);
+    Add(t, 0xFFFF, ControlKind::kStatic, "O&bservables", 250, 180, 100, 14);
+    Add(t, kScoreObservablesEdit, ControlKind::kEdit, "", 250, 196, 240, 18);
+    Add(t, kScoreMomentsLabel, ControlKind::kStatic, "Standardize using moments from:", 250, 220, 170, 14);
+    Add(t, kScoreOwnMomentsText, ControlKind::kStatic, "Standardize data using moments from observables", 250, 220,
+        240, 14);
+    Add(t, kScoreMomentsList, ControlKind::kComboBox, "", 250, 236, 120, 20);
+    Add(t, kScoreDfCheck, ControlKind::kCheckBox, "&d.f. corrected variances", 380, 238, 110, 16);
+    Add(t, 0xFFFF, ControlKind::kStatic, "&Sample", 250, 262, 100, 14);
+    Add(t, kScoreSampleEdit, ControlKind::kEdit, "", 250, 278, 240, 18);
+    AddButtons(t, 345);
+    RegisterDialogTemplate(t);
+}
+
+void AddLoadingsTemplate() {
+    DialogTemplate t;
+    t.name = kLoadingsTemplate;
+    t.caption = "Loadings Graph";
+    t.clientWidth = 300;
+    t.clientHeight = 285;
+    AddGraphControls(t, 10, 16, false);
+    Add(t, kScoreUnrotatedCheck, ControlKind::kCheckBox, "Use &unrotated solution", 10, 220, 200, 16);
+    AddButtons(t, 250);
+    RegisterDialogTemplate(t);
+}
+
+void AddEigenTemplate() {
+    DialogTemplate t;
+    t.name = kEigenTemplate;
+    t.caption = "Eigenvalue Display";
+    t.clientWidth = 360;
+    t.clientHeight = 200;
+    Add(t, 0xFFFF, ControlKind::kStatic, "Output format:", 10, 10, 90, 14);
+    Add(t, kEigFormatList, ControlKind::kComboBox, "", 102, 8, 120, 20);
+    Add(t, 0xFFFF, ControlKind::kStatic, "Eigenvalues of:", 10, 36, 90, 14);
+    Add(t, kEigSourceList, ControlKind::kComboBox, "", 102, 34, 150, 20);
+    Add(t, kEigCaption, ControlKind::kStatic, "", 10, 64, 150, 14);
+    Add(t, kEigScreeCheck, ControlKind::kCheckBox, "Eigenvalues (&scree plot)", 10, 82, 200, 16);
+    Add(t, kEigDifferenceCheck, ControlKind::kCheckBox, "Eigenvalue &differences", 10, 100, 200, 16);
+    Add(t, kEigCumulativeCheck, ControlKind::kCheckBox, "Cumulative &proportion", 10, 118, 200, 16);
+    Add(t, kEigVectorsCheck, ControlKind::kCheckBox, "Eigen&vectors", 10, 82, 200, 16);
+    Add(t, kEigMatrixCheck, ControlKind::kCheckBox, "&Matrix", 10, 100, 200, 16);
+    AddButtons(t, 165);
+    RegisterDialogTemplate(t);
+}
+
+void AddNamesTemplate() {
+    DialogTemplate t;
+    t.name = kNamesTemplate;
+    t.caption = "Factor Names";
+    t.clientWidth = 320;
+    t.clientHeight = 160;
+    Add(t, 0xFFFF, ControlKind::kStatic, "List of factor names", 10, 8, 200, 14);
+    Add(t, kNamesEdit, ControlKind::kEdit, "", 10, 24, 300, 90);
+    AddButtons(t, 125);
+    RegisterDialogTemplate(t);
+}
+
+// Text exchange of an edit with a field cut to limit characters.
+void ExchangeText(TDialog& dialog, int id, std::string& field, int limit, bool save) {
+    if (!dialog.HasControl(id)) return;
+    if (save) {
+        field = dialog.ControlText(id).substr(0, static_cast<size_t>(limit));
+    } else {
+        dialog.SetControlTextLimit(id, limit);
+        dialog.SetControlText(id, field);
+    }
+}
+
+void ExchangeValue(TDialog& dialog, int id, int& field, bool save) {
+    if (!dialog.HasControl(id)) return;
+    if (save) {
+        const int chosen = dialog.Control(id).value;
+        if (chosen >= 0) field = chosen;
+    } else {
+        dialog.SetControlValue(id, field);
+    }
+}
+
+void Show(TDialog& dialog, std::initializer_list<int> ids, bool visible) {
+    for (int id : ids)
+        if (dialog.HasControl(id)) dialog.ShowControl(id, visible ? kShowNormal : kShowHide);
+}
+
+void Enable(TDialog& dialog, std::initializer_list<int> ids, bool enabled) {
+    for (int id : ids)
+        if (dialog.HasControl(id)) dialog.EnableControl(id, enabled ? 1 : 0);
+}
+
+int RunRotation(FactRotateTran& record) {
+    FactRotateTran edited = record;
+    if (RunModalDialog(new FactRotateDialog(&edited), 1) != kIdOk) return 0;
+    record = edited;
+    return 1;
+}
+
+int RunScores(FactScoreTran& record, bool save) {
+    return RunDialogOnCopy(record, [save](FactScoreTran* edited) {
+        return new FactScoreDialog(edited, save ? FactScoreDialog::kSave : FactScoreDialog::kView);
+    });
+}
+
+int RunLoadings(FactScoreTran& record) {
+    return RunDialogOnCopy(record,
+                           [](FactScoreTran* edited) { return new FactScoreDialog(edited, FactScoreDialog::kLoadings); });
+}
+
+int RunEigen(FactEigenTran& record) {
+    return RunDialogOnCopy(record, [](FactEigenTran* edited) { return new FactEigenvalDialog(edited); });
+}
+
+int RunNames(std::string& names) {
+    return RunDialogOnCopy(names, [](std::string* edited) { return new FactNameDialog(edited); });
+}
+
+}  // namespace
+
+// ---- the estimation page ------------------------------------------------------------------------------
+
+FactorSpecPage::FactorSpecPage(TPropertySheet* sheet, FactAnalysisTransfer& record)
+    : TPropertyPage(sheet, kSpecTemplate), record_(record) {}
+
+int FactorSpecPage::OnInitDialog() {
+    std::vector<std::string> methods, rules, priors;
+    for (int i = 0; i < 6; ++i) methods.push_back(FactAnalysisTransfer::MethodLabel(i));
+    FactCountTran count;
+    for (int i = 0; i < 9; ++i) {
+        count.rule = i;
+        rules.push_back(count.Label());
+    }
+    for (int i = 0; i < 6; ++i) priors.push_back(FactAnalysisTransfer::PriorLabel(i));
+    SetControlItems(kFactMethodList, methods);
+    SetControlItems(kFactRuleList, rules);
+    SetControlItems(kFactPriorList, priors);
+    SetControlItems(kFactHeywoodList, kHeywoodLabels);
+    SetControlItems(kFactGeneratorList, kGenerators);
+    // A principal-components record has no entry: the list shows none.
+    SetControlValue(kFactMethodList, record_.method < 6 ? record_.method : -1);
+    SetControlValue(kFactRuleList, record_.count.rule);
+    SetControlValue(kFactPriorList, record_.prior);
+    const int result = TPropertyPage::OnInitDialog();
+    OnMethodChanged();
+    OnRuleChanged();
+    OnPriorChanged();
+    return result;
+}
+
+bool FactorSpecPage::DoDataExchange(bool save) {
+    FactCountTran& count = record_.count;
+    ExchangeValue(*this, kFactRescaleCheck, record_.rescale, save);
+    ExchangeText(*this, kFactEigenLimitEdit, count.eigenvalueLimit, 510, save);
+    ExchangeText(*this, kFactVarianceEdit, count.varianceFraction, 510, save);
+    ExchangeText(*this, kFactReplicationsEdit, count.replications, 510, save);
+    ExchangeText(*this, kFactQuantileEdit, count.quantile, 510, save);
+    ExchangeValue(*this, kFactUnreducedCheck, count.unreduced, save);
+    ExchangeValue(*this, kFactGeneratorList, count.random.generator, save);
+    ExchangeText(*this, kFactSeedEdit, count.random.seedText, 10, save);
+    ExchangeText(*this, kFactUserCountEdit, count.userCount, 510, save);
+    ExchangeText(*this, kFactPriorFractionEdit, record_.priorFraction, 1022, save);
+    ExchangeText(*this, kFactPriorUniqueEdit, record_.priorUnique, 1022, save);
+    ExchangeValue(*this, kFactHeywoodList, record_.heywood, save);
+    ExchangeText(*this, kFactMaxIterationsEdit, record_.iteration.maxIterations, 1022, save);
+    ExchangeText(*this, kFactConvergenceEdit, record_.iteration.convergence, 1022, save);
+    ExchangeValue(*this, kFactShowOptionsCheck, record_.iteration.showOptions, save);
+    return true;
+}
+
+void FactorSpecPage::OnMethodChanged() {
+    DoDataExchange(true);
+    const int chosen = Control(kFactMethodList).value;
+    if (chosen >= 0) record_.method = chosen;
+    const int method = record_.method, rule = record_.count.rule;
+    const bool iterative = method == 0 || method == 1 || method == 2 || method == 4;
+    const bool parallel = rule == 5 || rule == 6;
+    const std::initializer_list<int> iteration = {kFactMaxIterationsLabel, kFactMaxIterationsEdit,
+                                                  kFactConvergenceLabel, kFactConvergenceEdit, kFactShowOptionsCheck};
+    Show(*this, iteration, iterative || parallel);
+    Enable(*this, iteration, iterative);
+    Show(*this, {kFactOptionsGroup, kFactRescaleCheck}, iterative || parallel || method == 5);
+    Enable(*this, {kFactRescaleCheck}, method == 0 || method == 1 || method == 2 || method == 5);
+    Show(*this, {kFactHeywoodLabel, kFactHeywoodList}, method == 4 || parallel);
+    Enable(*this, {kFactHeywoodLabel, kFactHeywoodList}, method == 4);
+    const bool priors = method != 5 && method != 6;
+    Enable(*this, {kFactPriorList, kFactPriorCaption}, priors);
+    Enable(*this, {kFactPriorFractionEdit}, priors && record_.prior == 3);
+    Enable(*this, {kFactPriorUniqueEdit}, priors && record_.prior == 5);
+}
+
+void FactorSpecPage::OnRuleChanged() {
+    DoDataExchange(true);
+    const int chosen = Control(kFactRuleList).value;
+    if (chosen >= 0) record_.count.rule = chosen;
+    const int rule = record_.count.rule;
+    const bool parallel = rule == 5 || rule == 6;
+    Show(*this, {kFactRuleCaption}, rule == 1 || rule == 2 || parallel || rule == 8);
+    Show(*this, {kFactQuantileLabel, kFactQuantileEdit}, rule == 6);
+    Show(*this, {kFactEigenLimitEdit}, rule == 1);
+    Show(*this, {kFactVarianceEdit}, rule == 2);
+    Show(*this, {kFactReplicationsEdit, kFactUnreducedCheck}, parallel);
+    Show(*this, {kFactUserCountEdit}, rule == 8);
+    Show(*this, {kFactGeneratorLabel, kFactGeneratorList, kFactSeedLabel, kFactSeedEdit, kFactClearButton}, parallel);
+    OnMethodChanged();
+    SetControlText(kFactRuleCaption, rule == 1 || rule == 2 ? "Cu&toff:"
+                                     : parallel             ? "&Replications:"
+                                     : rule == 8            ? "&Number:"
+                                                            : "");
+}
+
+void FactorSpecPage::OnPriorChanged() {
+    DoDataExchange(true);
+    const int chosen = Control(kFactPriorList).value;
+    if (chosen >= 0) record_.prior = chosen;
+    const int prior = record_.prior;
+    Show(*this, {kFactPriorCaption}, prior == 3 || prior == 5);
+    Show(*this, {kFactPriorFractionEdit}, prior == 3);
+    Show(*this, {kFactPriorUniqueEdit}, prior == 5);
+    SetControlText(kFactPriorCaption, prior == 3 ? "&Fraction:" : prior == 5 ? "V&ector:" : "");
+    OnMethodChanged();
+}
+
+void FactorSpecPage::OnControlChanged(const DialogControl& control) {
+    if (control.id == kFactMethodList) OnMethodChanged();
+    else if (control.id == kFactRuleList) OnRuleChanged();
+    else if (control.id == kFactPriorList) OnPriorChanged();
+}
+
+bool FactorSpecPage::OnCommand(int id) {
+    if (id != kFactClearButton) return TPropertyPage::OnCommand(id);
+    DoDataExchange(true);
+    record_.count.random.seedText.clear();
+    DoDataExchange(false);
+    return true;
+}
+
+int RunFactorSpecificationSheet(FactAnalysisTransfer& record, bool dataPage) {
+    FactAnalysisTransfer edited = record;
+    TPropertySheet sheet("Factor Specification", nullptr, dataPage ? 1 : 0);
+    sheet.AddPage(new FactorSpecPage(&sheet, edited));
+    sheet.AddPage(new CovarCompPage(&sheet, kDataTemplate, edited.covariance));
+    if (sheet.DoModal() != kIdOk) return 0;
+    record = edited;
+    return 1;
+}
+
+// ---- the rotation dialog --------------------------------------------------------------------------------
+
+FactRotateDialog::FactRotateDialog(FactRotateTran* record) : TDialog(nullptr, kRotateTemplate), record_(record) {}
+
+void FactRotateDialog::FillMethodList() {
+    listed_.clear();
+    std::vector<std::string> labels;
+    for (int c = 0; c < 22; ++c)
+        if (record_->IsAllowed(c, record_->type)) {
+            listed_.push_back(c);
+            labels.push_back(FactRotateTran::MethodLabel(c));
+        }
+    if (!record_->IsAllowed(record_->method, record_->type)) record_->method = 21;
+    SetControlItems(kRotMethodList, labels);
+    for (size_t k = 0; k < listed_.size(); ++k)
+        if (listed_[k] == record_->method) SetControlValue(kRotMethodList, static_cast<int>(k));
+    SetControlItems(kFactGeneratorList, kGenerators);
+    SetControlValue(kFactGeneratorList, record_->random.generator);
+    UpdateCriterionControls();
+}
+
+void FactRotateDialog::UpdateCriterionControls() {
+    const int position = Control(kRotMethodList).value;
+    if (position >= 0 && position < static_cast<int>(listed_.size())) record_->method = listed_[static_cast<size_t>(position)];
+    const int method = record_->method;
+    const bool parameters = record_->ParameterCount() > 0;
+    Show(*this, {kRotParameterLabel}, parameters && method != 6);
+    Show(*this, {kRotVectorLabel}, method == 6);
+    Show(*this, {kRotParameterEdit}, parameters);
+    Show(*this, {kRotPreParameterLabel, kRotPreParameterEdit, kRotPreRotationNote}, method == 8 || method == 15);
+    Show(*this, {kRotTargetLabel, kRotTargetEdit}, method == 20);
+}
+
+int FactRotateDialog::OnInitDialog() {
+    SetControlItems(kRotTypeList, {"Orthogonal", "Oblique"});
+    SetControlValue(kRotTypeList, record_->type);
+    SetControlItems(kRotWeightList, {"None", "Kaiser", "Cureton-Mulaik"});
+    std::vector<std::string> starts = {"Unrotated", "Random", "User-specified"};
+    if (record_->previousAvailable) starts.push_back("Previous");
+    SetControlItems(kRotStartList, starts);
+    SetControlValue(kRotStartList, record_->start);
+    SetControlItems(kRotRandomTypeList, {"Orthogonal", "Oblique"});
+    FillMethodList();
+    const int result = TDialog::OnInitDialog();
+    OnControlChanged(Control(kRotTypeList));
+    OnStartChanged();
+    return result;
+}
+
+bool FactRotateDialog::DoDataExchange(bool save) {
+    ExchangeText(*this, kRotParameterEdit, record_->parameter, 510, save);
+    ExchangeText(*this, kRotPreParameterEdit, record_->preParameter, 510, save);
+    ExchangeText(*this, kRotTargetEdit, record_->target, 23, save);
+    ExchangeValue(*this, kRotWeightList, record_->weights, save);
+    ExchangeText(*this, kFactConvergenceEdit, record_->iteration.convergence, 1022, save);
+    ExchangeText(*this, kFactMaxIterationsEdit, record_->iteration.maxIterations, 1022, save);
+    ExchangeValue(*this, kFactShowOptionsCheck, record_->iteration.showOptions, save);
+    ExchangeText(*this, kRotStartsEdit, record_->starts, 254, save);
+    ExchangeValue(*this, kRotRandomTypeList, record_->randomType, save);
+    ExchangeValue(*this, kFactGeneratorList, record_->random.generator, save);
+    ExchangeText(*this, kFactSeedEdit, record_->random.seedText, 10, save);
+    ExchangeText(*this, kRotStartMatrixEdit, record_->startMatrix, 24, save);
+    return true;
+}
+
+void FactRotateDialog::OnStartChanged() {
+    const int chosen = Control(kRotStartList).value;
+    if (chosen >= 0) record_->start = chosen;
+    const bool random = record_->start == kStartRandom;
+    Show(*this, {kRotStartsLabel, kRotStartsEdit, kRotRandomTypeLabel, kRotRandomTypeList, kFactGeneratorLabel,
+                 kFactGeneratorList, kFactSeedLabel, kFactSeedEdit, kFactClearButton},
+         random);
+    Show(*this, {kRotStartMatrixLabel, kRotStartMatrixEdit}, record_->start == kStartUser);
+    Enable(*this, {kRotRandomTypeLabel, kRotRandomTypeList}, record_->type == 1);
+}
+
+void FactRotateDialog::OnControlChanged(const DialogControl& control) {
+    switch (control.id) {
+        case kRotTypeList: {
+            DoDataExchange(true);
+            if (control.value >= 0) record_->type = control.value;
+            FillMethodList();
+            Enable(*this, {kRotRandomTypeLabel, kRotRandomTypeList}, record_->type == 1);
+            Show(*this, {kRotRandomTypeLabel, kRotRandomTypeList}, record_->start == kStartRandom);
+            break;
+        }
+        case kRotMethodList:
+            // A new criterion brings its default parameters, and every
+            // control shows the record again.
+            UpdateCriterionControls();
+            record_->SetDefaultParameters(record_->method);
+            DoDataExchange(false);
+            break;
+        case kRotStartList:
+            DoDataExchange(true);
+            OnStartChanged();
+            break;
+        default: break;
+    }
+}
+
+bool FactRotateDialog::OnCommand(int id) {
+    if (id != kFactClearButton) return TDialog::OnCommand(id);
+    DoDataExchange(true);
+    record_->random.seedText.clear();
+    DoDataExchange(false);
+    return true;
+}
+
+// ---- the score dialogs ----------------------------------------------------------------------------------------
+
+FactScoreDialog::FactScoreDialog(FactScoreTran* record, Kind kind)
+    : TDialog(nullptr, kind == kView ? kScoreTemplate : kind == kSave ? kScoreSaveTemplate : kLoadingsTemplate),
+      record_(record), kind_(kind) {}
+
+int FactScoreDialog::OnInitDialog() {
+    FactScoreTran& r = *record_;
+    if (HasControl(kScoreOutputList)) {
+        const std::vector<std::string> all = {"Table summary", "Spreadsheet", "Line graph", "Scatterplot",
+                                              "Biplot graph"};
+        offered_ = r.factors < 2 ? 2 : 5;
+        if (r.output >= offered_) r.output = kScoreOutTable;
+        SetControlItems(kScoreOutputList, std::vector<std::string>(all.begin(), all.begin() + offered_));
+        SetControlValue(kScoreOutputList, r.output);
+    }
+    if (HasControl(kScoreTypeList)) {
+        Show(*this, {kScoreMomentsLabel, kScoreMomentsList}, r.momentsOffered);
+        Show(*this, {kScoreOwnMomentsText}, !r.momentsOffered);
+        std::vector<std::string> types = {"Exact coefficients", "Coarse coefficients", "Coarse loadings"};
+        if (r.rotated && r.structureOffered) types.push_back("Coarse structure");
+        SetControlItems(kScoreTypeList, types);
+        SetControlValue(kScoreTypeList, r.coefType);
+        SetControlItems(kScoreCoarseList, {"Unrestricted", "Unique - recode", "Unique - drop"});
+        SetControlValue(kScoreCoarseList, r.coarseMethod);
+        std::vector<std::string> methods;
+        for (int i = 0; i < 5; ++i) methods.push_back(FactScoreTran::CoefMethodLabel(i));
+        SetControlItems(kScoreCoefList, methods);
+        SetControlValue(kScoreCoefList, r.coefMethod);
+        SetControlItems(kScoreMomentsList, {"Estimation", "Observables"});
+        SetControlValue(kScoreMomentsList, r.moments);
+    }
+    if (kind_ != kSave) BiplotDlgHelper(*this, r.graph).Fill();
+    if (kind_ == kLoadings) Show(*this, {kScoreUnrotatedCheck}, r.rotated);
+    const int result = TDialog::OnInitDialog();
+    if (HasControl(kScoreTypeList)) {
+        ApplyTypeRule();
+        ApplyMomentsRule();
+    }
+    if (kind_ == kView) OnOutputChanged();
+    if (kind_ == kLoadings) BiplotDlgHelper(*this, r.graph).ShowForOutput(4);
+    return result;
+}
+
+bool FactScoreDialog::DoDataExchange(bool save) {
+    FactScoreTran& r = *record_;
+    BiplotSpec& graph = r.graph;
+    ExchangeValue(*this, kScoreOutputList, r.output, save);
+    ExchangeValue(*this, kScoreTypeList, r.coefType, save);
+    ExchangeValue(*this, kScoreCoefList, r.coefMethod, save);
+    ExchangeValue(*this, kScoreCoarseList, r.coarseMethod, save);
+    ExchangeText(*this, kScoreCutoffEdit, r.cutoff, 1022, save);
+    ExchangeValue(*this, kScoreUnrotatedCheck, r.unrotated, save);
+    ExchangeText(*this, kScoreCoefOutEdit, r.coefOut, 23, save);
+    ExchangeText(*this, kScoreObservablesEdit, r.observables, 8190, save);
+    ExchangeValue(*this, kScoreMomentsList, r.moments, save);
+    ExchangeValue(*this, kScoreDfCheck, r.dfCorrected, save);
+    ExchangeText(*this, kScoreSampleEdit, r.sample, 8190, save);
+    if (kind_ == kSave) {
+        ExchangeText(*this, kNamesEdit, r.names, 2046, save);
+        ExchangeText(*this, kScoreAppendEdit, r.append, 8, save);
+    }
+    if (kind_ != kSave) BiplotDlgHelper(*this, graph).Exchange(save);
+    return true;
+}
+
+void FactScoreDialog::ApplyTypeRule() {
+    const int type = record_->coefType;
+    Show(*this, {kScoreCoarseList, kScoreCoarseLabel, kScoreCutoffEdit, kScoreCutoffLabel}, type != kCoefExact);
+    Enable(*this, {kScoreCoefList, kScoreCoefLabel}, type != kCoefCoarseLoadings && type != kCoefCoarseStructure);
+    Show(*this, {kScoreUnrotatedCheck}, type != kCoefCoarseStructure && record_->rotated);
+}
+
+void FactScoreDialog::ApplyMomentsRule() { Enable(*this, {kScoreDfCheck}, record_->moments == 1); }
+
+void FactScoreDialog::OnOutputChanged() {
+    const int output = record_->output;
+    SetControlText(kScoreDescription, kScoreDescriptions[output >= 0 && output < 6 ? output : 0]);
+    BiplotDlgHelper(*this, record_->graph).ShowGraphControls(record_->IsGraphOutput() ? output : 0);
+    SetControlText(kBiplotComponentsPrompt, std::string("&Enter list and/or vector of ") +
+                                                (output == kScoreOutLine ? "one" : "two") + " or more factor indices:");
+    // A line graph of each factor needs no pairing and no centring.
+    if (output == kScoreOutLine)
+        Show(*this, {kBiplotArrangementLabel, kBiplotArrangementCombo, kBiplotCentreCheck}, false);
+}
+
+void FactScoreDialog::OnControlChanged(const DialogControl& control) {
+    switch (control.id) {
+        case kScoreTypeList:
+            DoDataExchange(true);
+            ApplyTypeRule();
+            break;
+        case kScoreMomentsList:
+            DoDataExchange(true);
+            ApplyMomentsRule();
+            break;
+        // The scaling decides whether the weight and sample-size controls
+        // show, as the labels decide the probability's.
+        case kScoreOutputList:
+        case kBiplotScalingCombo:
+        case kBiplotLabelsCombo:
+        case kBiplotAxisCombo:
+            DoDataExchange(true);
+            if (kind_ == kView) OnOutputChanged();
+            // The loadings graph's axis sign follows its scaling choice.
+            else if (kind_ == kLoadings) BiplotDlgHelper(*this, record_->graph).ShowForOutput(4);
+            break;
+        default: break;
+    }
+}
+
+// ---- the eigenvalue display and the names ----------------------------------------------------------------
+
+FactEigenvalDialog::FactEigenvalDialog(FactEigenTran* record) : TDialog(nullptr, kEigenTemplate), record_(record) {}
+
+int FactEigenvalDialog::OnInitDialog() {
+    SetControlItems(kEigFormatList, {"Table", "Graph"});
+    SetControlValue(kEigFormatList, record_->format);
+    std::vector<std::string> sources;
+    for (int i = 0; i < 4; ++i) sources.push_back(FactEigenTran::SourceShortLabel(i));
+    SetControlItems(kEigSourceList, sources);
+    SetControlValue(kEigSourceList, record_->source);
+    const int result = TDialog::OnInitDialog();
+    OnFormatChanged();
+    return result;
+}
+
+bool FactEigenvalDialog::DoDataExchange(bool save) {
+    ExchangeValue(*this, kEigScreeCheck, record_->scree, save);
+    ExchangeValue(*this, kEigDifferenceCheck, record_->differences, save);
+    ExchangeValue(*this, kEigCumulativeCheck, record_->cumulative, save);
+    ExchangeValue(*this, kEigVectorsCheck, record_->eigenvectors, save);
+    ExchangeValue(*this, kEigMatrixCheck, record_->matrix, save);
+    return true;
+}
+
+void FactEigenvalDialog::OnFormatChanged() {
+    const int chosen = Control(kEigFormatList).value;
+    if (chosen >= 0) record_->format = chosen;
+    const bool graph = record_->format == 1;
+    SetControlText(kEigCaption, graph ? "Display graphs of:" : "Additional output:");
+    Show(*this, {kEigScreeCheck, kEigDifferenceCheck, kEigCumulativeCheck}, graph);
+    Show(*this, {kEigVectorsCheck, kEigMatrixCheck}, !graph);
+}
+
+void FactEigenvalDialog::OnControlChanged(const DialogControl& control) {
+    if (control.id == kEigSourceList && control.value >= 0) record_->source = control.value;
+    else if (control.id == kEigFormatList) OnFormatChanged();
+}
+
+FactNameDialog::FactNameDialog(std::string* names) : TDialog(nullptr, kNamesTemplate), names_(names) {}
+
+bool FactNameDialog::DoDataExchange(bool save) {
+    ExchangeText(*this, kNamesEdit, *names_, 8190, save);
+    return true;
+}
+
+void RegisterFactorDialogsWithTheKit() {
+    AddSpecTemplate();
+    AddDataTemplate();
+    AddRotateTemplate();
+    AddScoreTemplate(kScoreTemplate, "Factor Scores", false);
+    AddScoreTemplate(kScoreSaveTemplate, "Save Factor Scores", true);
+    AddLoadingsTemplate();
+    AddEigenTemplate();
+    AddNamesTemplate();
+    FactorDialogAccess access;
+    access.RunSpecificationSheet = RunFactorSpecificationSheet;
+    access.RunRotationDialog = RunRotation;
+    access.RunScoreDialog = RunScores;
+    access.RunLoadingsDialog = RunLoadings;
+    access.RunEigenvalueDialog = RunEigen;
+    access.RunNamesDialog = RunNames;
+    RegisterFactorDialogAccess(access);
+}

@@ -1,0 +1,381 @@
+// The residual test and residual procedure dialogs: their templates, the
+// exchange with their records and the controls each choice opens or closes.
+#include "ui/estimation/residual_test_dialogs.h"
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "estimation/system/system_residual_options.h"
+#include "estimation/var/residual_test_dialogs.h"
+#include "estimation/var/svar_results.h"
+#include "estimation/var/var.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/dialog_template.h"
+#include "ui/kit/message_box.h"
+
+namespace {
+
+// Controls of the templates.
+constexpr int kGraphRadio = 3500, kByLagRadio = 3501, kByVariableRadio = 3502, kLagEdit = 340;
+constexpr int kOrdinaryRadio = 1330, kCholeskyRadio = 3401, kCorrelationRadio = 3402, kCovarianceRadio = 3403,
+              kStructuralRadio = 3404, kResidualKindLabel = 6915, kResidualKindGroup = 6916, kBaseNameEdit = 1333;
+constexpr int kGarchDisplayGroup = 6900, kGarchSampleGroup = 6905, kGarchDateRadio = 6907, kGarchPresampleRadio = 6908,
+              kGarchPresamplePlaceholder = 6912, kGarchBaseLabel = 6919, kGarchGraphRadio = 6920, kGarchListRadio = 6921,
+              kGarchVariablesEdit = 6922, kGarchMatrixRadio = 6923, kGarchIncludePresample = 6924, kGarchSampleEdit = 6925,
+              kGarchDateEdit = 6926, kGarchGroupVariances = 6927, kGarchDisplayList = 6928, kGarchBaseEdit = 6929,
+              kGarchGroupPlaceholder = 6930;
+
+struct TemplateBuilder {
+    DialogTemplate t;
+    TemplateBuilder(const char* name, const char* caption, int width, int height) {
+        t.name = name;
+        t.caption = caption;
+        t.clientWidth = width;
+        t.clientHeight = height;
+    }
+    void Add(int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
+        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
+    }
+};
+
+void AddDisplayGroup(TemplateBuilder& b) {
+    b.Add(0xFFFF, ControlKind::kGroupBox, "Display", 7, 7, 110, 58);
+    b.Add(kGraphRadio, ControlKind::kRadioButton, "&Graph", 14, 18, 90, 12);
+    b.Add(kByVariableRadio, ControlKind::kRadioButton, "Tabulate by &Variable", 14, 32, 98, 12);
+    b.Add(kByLagRadio, ControlKind::kRadioButton, "&Tabulate by Lag", 14, 46, 90, 12);
+    b.Add(0xFFFF, ControlKind::kStatic, "&Lags to include:", 14, 74, 60, 10);
+    b.Add(kLagEdit, ControlKind::kEdit, "", 78, 72, 30, 12);
+}
+
+void AddResidualTypeGroup(TemplateBuilder& b, int x) {
+    b.Add(kResidualKindGroup, ControlKind::kGroupBox, "Residual type", x, 7, 110, 82);
+    b.Add(kOrdinaryRadio, ControlKind::kRadioButton, "&Ordinary", x + 7, 18, 90, 12);
+    b.Add(kResidualKindLabel, ControlKind::kStatic, "Standardized residuals using:", x + 7, 32, 100, 10);
+    b.Add(kCholeskyRadio, ControlKind::kRadioButton, "&Cholesky of covariance", x + 7, 44, 100, 12);
+    b.Add(kCorrelationRadio, ControlKind::kRadioButton, "Square root of co&rrelation", x + 7, 58, 100, 12);
+    b.Add(kCovarianceRadio, ControlKind::kRadioButton, "Square root of co&variance", x + 7, 72, 100, 12);
+}
+
+void RegisterTemplates() {
+    {
+        TemplateBuilder b("MRES_MultCorrelogram", "Correlogram Specification", 178, 101);
+        AddDisplayGroup(b);
+        b.Add(kIdOk, ControlKind::kDefaultButton, "&OK", 124, 7, 50, 14);
+        b.Add(kIdCancel, ControlKind::kButton, "&Cancel", 124, 24, 50, 14);
+        RegisterDialogTemplate(b.t);
+    }
+    {
+        TemplateBuilder b("SYS_MultCorrelogram", "Correlogram Specification", 240, 121);
+        AddDisplayGroup(b);
+        AddResidualTypeGroup(b, 124);
+        b.Add(kIdOk, ControlKind::kDefaultButton, "OK", 66, 100, 50, 14);
+        b.Add(kIdCancel, ControlKind::kButton, "Cancel", 124, 100, 50, 14);
+        RegisterDialogTemplate(b.t);
+    }
+    {
+        TemplateBuilder b("MRES_MultJBera", "Multivariate Normality Tests", 188, 106);
+        b.Add(0xFFFF, ControlKind::kGroupBox, "Orthogonalization Method:", 7, 7, 174, 70);
+        b.Add(kCholeskyRadio, ControlKind::kRadioButton, "Cholesky of covariance (&Lutkepohl)", 14, 18, 160, 12);
+        b.Add(kCorrelationRadio, ControlKind::kRadioButton, "Square root of correlation (&Doornik-Hansen)", 14, 32, 160, 12);
+        b.Add(kCovarianceRadio, ControlKind::kRadioButton, "Square root of covariance (&Urzua)", 14, 46, 160, 12);
+        b.Add(kStructuralRadio, ControlKind::kRadioButton, "&Structural factorization", 14, 60, 160, 12);
+        b.Add(kIdOk, ControlKind::kDefaultButton, "&OK", 40, 85, 50, 14);
+        b.Add(kIdCancel, ControlKind::kButton, "&Cancel", 98, 85, 50, 14);
+        RegisterDialogTemplate(b.t);
+    }
+    {
+        TemplateBuilder b("SYS_LAGSPEC", "Residual autocorrelation test ", 240, 110);
+        b.Add(0xFFFF, ControlKind::kGroupBox, "Lag selection", 7, 7, 110, 40);
+        b.Add(0xFFFF, ControlKind::kStatic, "Lags to include:", 14, 22, 60, 10);
+        b.Add(kLagEdit, ControlKind::kEdit, "", 78, 20, 30, 12);
+        AddResidualTypeGroup(b, 124);
+        b.Add(kIdOk, ControlKind::kDefaultButton, "OK", 66, 92, 50, 14);
+        b.Add(kIdCancel, ControlKind::kButton, "Cancel", 124, 92, 50, 14);
+        RegisterDialogTemplate(b.t);
+    }
+    {
+        TemplateBuilder b("SYS_MAKERESID", "Make Residuals", 240, 110);
+        AddResidualTypeGroup(b, 7);
+        b.Add(0xFFFF, ControlKind::kGroupBox, "&Basename for residuals", 124, 7, 110, 30);
+        b.Add(kBaseNameEdit, ControlKind::kEdit, "", 131, 18, 96, 12);
+        b.Add(kIdOk, ControlKind::kDefaultButton, "&OK", 66, 92, 50, 14);
+        b.Add(kIdCancel, ControlKind::kButton, "&Cancel", 124, 92, 50, 14);
+        RegisterDialogTemplate(b.t);
+    }
+    {
+        TemplateBuilder b("SYS_GARCH", "Conditional Variance", 300, 200);
+        b.Add(kGarchDisplayGroup, ControlKind::kGroupBox, "Display", 7, 7, 140, 90);
+        b.Add(kGarchDisplayList, ControlKind::kComboBox, "", 14, 18, 126, 60);
+        b.Add(kGarchGraphRadio, ControlKind::kRadioButton, "&Graphs", 14, 36, 60, 12);
+        b.Add(kGarchMatrixRadio, ControlKind::kRadioButton, "&Matrices", 14, 50, 60, 12);
+        b.Add(kGarchListRadio, ControlKind::kRadioButton, "&List", 14, 64, 60, 12);
+        b.Add(kGarchGroupVariances, ControlKind::kCheckBox, "G&roup variances", 14, 78, 80, 12);
+        b.Add(kGarchGroupPlaceholder, ControlKind::kCheckBox, "G&roup variances", 14, 78, 80, 12);
+        b.Add(kGarchBaseLabel, ControlKind::kStatic, "&Base name:", 14, 78, 40, 10);
+        b.Add(kGarchBaseEdit, ControlKind::kEdit, "", 60, 78, 80, 12);
+        b.Add(0xFFFF, ControlKind::kGroupBox, "Var&iables", 154, 7, 140, 90);
+        b.Add(kGarchVariablesEdit, ControlKind::kEdit, "", 161, 18, 126, 70);
+        b.Add(kGarchSampleGroup, ControlKind::kGroupBox, "&Sample", 7, 104, 287, 60);
+        b.Add(kGarchDateRadio, ControlKind::kRadioButton, "&Date", 14, 116, 40, 12);
+        b.Add(kGarchDateEdit, ControlKind::kEdit, "", 60, 116, 100, 12);
+        b.Add(kGarchPresampleRadio, ControlKind::kRadioButton, "&Presample", 14, 130, 60, 12);
+        b.Add(kGarchSampleEdit, ControlKind::kEdit, "", 14, 116, 200, 12);
+        b.Add(kGarchIncludePresample, ControlKind::kCheckBox, "Include &presample data", 14, 144, 120, 12);
+        b.Add(kGarchPresamplePlaceholder, ControlKind::kCheckBox, "Include &presample data", 14, 144, 120, 12);
+        b.Add(kIdOk, ControlKind::kDefaultButton, "OK", 180, 176, 50, 14);
+        b.Add(kIdCancel, ControlKind::kButton, "Cancel", 240, 176, 50, 14);
+        RegisterDialogTemplate(b.t);
+    }
+}
+
+// Only one radio of a group stays set once one is clicked.
+bool SelectOnly(TDialog& dialog, const DialogControl& control, std::initializer_list<int> group) {
+    bool member = false;
+    for (int id : group) member = member || id == control.id;
+    if (!member || !control.value) return false;
+    for (int id : group)
+        if (id != control.id) dialog.SetControlValue(id, 0);
+    return true;
+}
+
+constexpr std::initializer_list<int> kDisplayRadios = {kGraphRadio, kByLagRadio, kByVariableRadio};
+constexpr std::initializer_list<int> kTypeRadios = {kOrdinaryRadio, kCholeskyRadio, kCorrelationRadio, kCovarianceRadio};
+constexpr std::initializer_list<int> kFactorRadios = {kCholeskyRadio, kCorrelationRadio, kCovarianceRadio, kStructuralRadio};
+constexpr std::initializer_list<int> kGarchOutputRadios = {kGarchGraphRadio, kGarchListRadio, kGarchMatrixRadio};
+constexpr std::initializer_list<int> kGarchSampleRadios = {kGarchDateRadio, kGarchPresampleRadio};
+
+class MultCorrelDialog : public TDialog {
+public:
+    MultCorrelDialog(CorrelogramDialogRecord* record, const char* templateName, bool residualType)
+        : TDialog(nullptr, templateName), record_(record), residualType_(residualType) {}
+    bool DoDataExchange(bool save) override {
+        ExchangeCheck(*this, save, kGraphRadio, record_->graph);
+        ExchangeCheck(*this, save, kByLagRadio, record_->byLag);
+        ExchangeCheck(*this, save, kByVariableRadio, record_->byVariable);
+        ExchangeEditText(*this, save, kLagEdit, record_->lags, sizeof record_->lags);
+        if (residualType_) {
+            ExchangeCheck(*this, save, kOrdinaryRadio, record_->ordinary);
+            ExchangeCheck(*this, save, kCholeskyRadio, record_->cholesky);
+            ExchangeCheck(*this, save, kCorrelationRadio, record_->sqrtCorrelation);
+            ExchangeCheck(*this, save, kCovarianceRadio, record_->sqrtCovariance);
+        }
+        return true;
+    }
+    void OnControlChanged(const DialogControl& control) override {
+        if (!SelectOnly(*this, control, kDisplayRadios) && residualType_) SelectOnly(*this, control, kTypeRadios);
+    }
+
+private:
+    CorrelogramDialogRecord* record_;
+    bool residualType_;
+};
+
+class MultJBeraDialog : public TDialog {
+public:
+    MultJBeraDialog(NormalityDialogRecord* record, bool structural)
+        : TDialog(nullptr, "MRES_MultJBera"), record_(record), structural_(structural) {}
+    int OnInitDialog() override {
+        const int result = TDialog::OnInitDialog();
+        // The structural factor exists only after an SVAR estimation that
+        // left both of its matrices.
+        if (!structural_) EnableControl(kStructuralRadio, 0);
+        return result;
+    }
+    bool DoDataExchange(bool save) override {
+        ExchangeCheck(*this, save, kCholeskyRadio, record_->cholesky);
+        ExchangeCheck(*this, save, kCorrelationRadio, record_->correlation);
+        ExchangeCheck(*this, save, kCovarianceRadio, record_->covariance);
+        ExchangeCheck(*this, save, kStructuralRadio, record_->structural);
+        return true;
+    }
+    void OnControlChanged(const DialogControl& control) override { SelectOnly(*this, control, kFactorRadios); }
+
+private:
+    NormalityDialogRecord* record_;
+    bool structural_;
+};
+
+void ExchangeResidualType(TDialog& dialog, bool save, MakeResidOptions& record) {
+    ExchangeCheck(dialog, save, kOrdinaryRadio, record.ordinary);
+    ExchangeCheck(dialog, save, kCholeskyRadio, record.cholesky);
+    ExchangeCheck(dialog, save, kCorrelationRadio, record.correlation);
+    ExchangeCheck(dialog, save, kCovarianceRadio, record.covariance);
+}
+
+class SystemLagDialog : public TDialog {
+public:
+    SystemLagDialog(MakeResidOptions* record, bool residualType)
+        : TDialog(nullptr, "SYS_LAGSPEC"), record_(record), residualType_(residualType) {}
+    int OnInitDialog() override {
+        const int result = TDialog::OnInitDialog();
+        for (int id : {kCholeskyRadio, kCorrelationRadio, kCovarianceRadio, kResidualKindLabel, kResidualKindGroup, kOrdinaryRadio})
+            EnableControl(id, residualType_ ? 1 : 0);
+        if (!residualType_) {
+            for (int id : {kCholeskyRadio, kCorrelationRadio, kCovarianceRadio}) SetControlValue(id, 0);
+            SetControlValue(kOrdinaryRadio, 1);
+        }
+        return result;
+    }
+    bool DoDataExchange(bool save) override {
+        ExchangeEditText(*this, save, kLagEdit, record_->firstLag, sizeof record_->firstLag);
+        ExchangeResidualType(*this, save, *record_);
+        return true;
+    }
+    void OnControlChanged(const DialogControl& control) override { SelectOnly(*this, control, kTypeRadios); }
+
+private:
+    MakeResidOptions* record_;
+    bool residualType_;
+};
+
+class MakeResidDialog : public TDialog {
+public:
+    explicit MakeResidDialog(MakeResidOptions* record) : TDialog(nullptr, "SYS_MAKERESID"), record_(record) {}
+    bool DoDataExchange(bool save) override {
+        ExchangeResidualType(*this, save, *record_);
+        ExchangeEditText(*this, save, kBaseNameEdit, record_->baseName, sizeof record_->baseName);
+        return true;
+    }
+    void OnControlChanged(const DialogControl& control) override { SelectOnly(*this, control, kTypeRadios); }
+
+private:
+    MakeResidOptions* record_;
+};
+
+class MakeMVGarchDialog : public TDialog {
+public:
+    explicit MakeMVGarchDialog(MakeGarchOptions* record) : TDialog(nullptr, "SYS_GARCH"), record_(record) {}
+    int OnInitDialog() override {
+        const bool procedure = record_->procedureFlag == 1;
+        std::vector<std::string> choices = {"Covariance", "Correlation", "Variance only"};
+        if (!procedure) choices.push_back("Std. Dev. only");
+        SetControlItems(kGarchDisplayList, choices);
+        SetControlValue(kGarchDisplayList, record_->displayChoice);
+        const int result = TDialog::OnInitDialog();
+        if (procedure) {
+            SetControlText(kGarchDisplayGroup, "Generate");
+            for (int id : {kGarchGroupVariances, kGarchListRadio, kGarchIncludePresample, kGarchPresamplePlaceholder,
+                           kGarchSampleEdit, kGarchGroupPlaceholder})
+                ShowControl(id, 0);
+            SetControlText(kGarchGraphRadio, "Group");
+            SetControlText(kGarchMatrixRadio, "Matrix");
+            SetControlText(kGarchSampleGroup, "Period");
+        } else {
+            for (int id : {kGarchBaseEdit, kGarchBaseLabel, kGarchDateRadio, kGarchDateEdit, kGarchPresampleRadio})
+                ShowControl(id, 0);
+            EnableControl(kGarchGroupPlaceholder, 0);
+        }
+        UpdateControls();
+        return result;
+    }
+    bool DoDataExchange(bool save) override {
+        if (save && Control(kGarchDisplayList).value >= 0) record_->displayChoice = Control(kGarchDisplayList).value;
+        int graph = static_cast<int>(record_->graphOutput), list = static_cast<int>(record_->listOutput),
+            matrix = static_cast<int>(record_->matrixOutput);
+        ExchangeCheck(*this, save, kGarchGraphRadio, graph);
+        ExchangeCheck(*this, save, kGarchListRadio, list);
+        ExchangeCheck(*this, save, kGarchMatrixRadio, matrix);
+        record_->graphOutput = static_cast<unsigned>(graph);
+        record_->listOutput = static_cast<unsigned>(list);
+        record_->matrixOutput = static_cast<unsigned>(matrix);
+        ExchangeEditString(*this, save, kGarchVariablesEdit, record_->variablesText, 8191);
+        ExchangeCheck(*this, save, kGarchDateRadio, record_->dateChoice);
+        ExchangeEditText(*this, save, kGarchDateEdit, record_->dateText, sizeof record_->dateText);
+        ExchangeCheck(*this, save, kGarchPresampleRadio, record_->presampleChoice);
+        ExchangeCheck(*this, save, kGarchGroupVariances, record_->groupVariances);
+        ExchangeEditText(*this, save, kGarchBaseEdit, record_->baseName, sizeof record_->baseName);
+        ExchangeEditText(*this, save, kGarchSampleEdit, record_->sampleText, sizeof record_->sampleText);
+        ExchangeCheck(*this, save, kGarchIncludePresample, record_->includePresample);
+        if (save) record_->ApplyDisplayChoice();
+        return true;
+    }
+    void OnControlChanged(const DialogControl& control) override {
+        SelectOnly(*this, control, kGarchOutputRadios);
+        SelectOnly(*this, control, kGarchSampleRadios);
+        switch (control.id) {
+            case kGarchDisplayList: case kGarchListRadio: case kGarchGraphRadio: case kGarchMatrixRadio:
+            case kGarchDateRadio: case kGarchPresampleRadio:
+                UpdateControls();
+                break;
+            default: break;
+        }
+    }
+
+private:
+    void UpdateControls() {
+        const int s = Control(kGarchDisplayList).value;
+        if (s >= 0) {
+            record_->displayChoice = s;
+            record_->ApplyDisplayChoice();
+        }
+        if (record_->procedureFlag == 1) {
+            const bool group = Control(kGarchGraphRadio).value != 0;
+            EnableControl(kGarchDateRadio, group ? 0 : 1);
+            EnableControl(kGarchPresampleRadio, group ? 0 : 1);
+            EnableControl(kGarchDateEdit, !group && Control(kGarchDateRadio).value ? 1 : 0);
+            SetControlText(kGarchBaseLabel, group ? "&Base name:" : "&Matrix name:");
+            return;
+        }
+        const bool list = Control(kGarchListRadio).value != 0;
+        ShowControl(kGarchGroupVariances, list && s == 0 ? 1 : 0);
+        ShowControl(kGarchGroupPlaceholder, list && s == 0 ? 0 : 1);
+        if (s >= 2) {
+            // Variances or standard deviations alone make no matrices.
+            if (Control(kGarchMatrixRadio).value) {
+                SetControlValue(kGarchMatrixRadio, 0);
+                SetControlValue(kGarchListRadio, 1);
+            }
+            EnableControl(kGarchMatrixRadio, 0);
+        } else {
+            EnableControl(kGarchMatrixRadio, 1);
+        }
+        const bool matrices = Control(kGarchMatrixRadio).value != 0;
+        ShowControl(kGarchIncludePresample, matrices ? 1 : 0);
+        ShowControl(kGarchPresamplePlaceholder, matrices ? 0 : 1);
+        EnableControl(kGarchPresamplePlaceholder, 0);
+    }
+    MakeGarchOptions* record_;
+};
+
+bool HasStructuralFactor(const VAR* var) {
+    return var && var->structuralResults && var->structuralResults->aMatrix.Present() &&
+           var->structuralResults->bMatrix.Present();
+}
+
+}  // namespace
+
+int RunMultCorrelDialog(CorrelogramDialogRecord& record, const char* templateName, bool residualType) {
+    return RunDialogOnCopy(record, [&](CorrelogramDialogRecord* copy) { return new MultCorrelDialog(copy, templateName, residualType); });
+}
+
+int RunMultJBeraDialog(NormalityDialogRecord& record, const VAR* var) {
+    const bool structural = HasStructuralFactor(var);
+    return RunDialogOnCopy(record, [&](NormalityDialogRecord* copy) { return new MultJBeraDialog(copy, structural); });
+}
+
+int RunSystemLagDialog(MakeResidOptions& record, bool residualType) {
+    return RunDialogOnCopy(record, [&](MakeResidOptions* copy) { return new SystemLagDialog(copy, residualType); });
+}
+
+int RunMakeResidDialog(MakeResidOptions& record) {
+    return RunDialogOnCopy(record, [&](MakeResidOptions* copy) { return new MakeResidDialog(copy); });
+}
+
+int RunMakeMVGarchDialog(MakeGarchOptions& record) {
+    return RunDialogOnCopy(record, [&](MakeGarchOptions* copy) { return new MakeMVGarchDialog(copy); });
+}
+
+void RegisterResidualTestDialogsWithTheKit() {
+    RegisterTemplates();
+    ResidualDialogAccess access;
+    access.RunMultCorrelDialog = RunMultCorrelDialog;
+    access.RunMultJBeraDialog = RunMultJBeraDialog;
+    access.PromptLags = [](int& value) { return PromptLagSpec(value, nullptr); };
+    RegisterResidualDialogAccess(access);
+    SystemResidualDialogAccess system;
+    system.RunSystemLagDialog = RunSystemLagDialog;
+    system.RunMakeResidDialog = RunMakeResidDialog;
+    system.RunMakeMVGarchDialog = RunMakeMVGarchDialog;
+    RegisterSystemResidualDialogAccess(system);
+}

@@ -1,0 +1,252 @@
+// Frontend, the one interface through which the window and dialog kit
+// reaches whatever shows it: object windows opened, refreshed and closed
+// with their current views, dialogs run (questions are message dialogs),
+// and the status channel. The scripted front end answers from a queue of
+// (template, edits, button) for tests and batch runs; the terminal front end
+// prints views and asks on the terminal. A desktop front end is a third;
+// nothing below the kit changes for it.
+#pragma once
+
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "ui/kit/dialog.h"
+#include "ui/kit/dialog_template.h"
+
+class TBaseWindow;
+class TDialog;
+class TPropertySheet;
+
+class Frontend {
+public:
+    virtual ~Frontend() = default;
+
+    // --- object windows ---------------------------------------------------------------
+    // The window shows a view: just opened, brought up again or switched to
+    // another view. Its pane holds the view; an error set here (a view with
+    // no text yet) is reported by the command that opened the window.
+    virtual void OpenWindow(TBaseWindow& window) = 0;
+    // The window's data changed and the kit brought it up to date.
+    virtual void RefreshWindow(TBaseWindow& window) = 0;
+    // The window is going; it is deleted after the call.
+    virtual void CloseWindow(TBaseWindow& window) = 0;
+
+    // --- dialogs and questions ---------------------------------------------------------
+    // Runs the dialog until it ends; returns its end code. The dialog is
+    // initialised by the front end (TDialog::Initialise).
+    virtual int RunDialog(TDialog& dialog) = 0;
+    virtual int RunSheet(TPropertySheet& sheet) = 0;
+    // Whether someone is there to answer a question now: false in batch
+    // runs and while a program runs.
+    virtual bool CanAsk() = 0;
+
+    // --- status and progress -------------------------------------------------------------
+    // The status message changed (a command's report, progress of long work).
+    virtual void ShowStatus(const std::string& text) = 0;
+    // A line added to the error log of a running program.
+    virtual void ShowErrorLogLine(const std::string& text) = 0;
+};
+
+// The front end the kit talks to (the scripted one, without answers, until
+// another is set). The registered front end is not owned; null restores the
+// scripted one.
+Frontend& CurrentFrontend();
+void SetFrontend(Frontend* frontend);
+// The scripted front end that stands in when none is set; the program sets
+// its view stream for batch runs.
+class ScriptedFrontend;
+ScriptedFrontend& DefaultScriptedFrontend();
+
+// The text a window's current view shows, as lines without line ends (in
+// the program's own encoding): tables rendered at their column widths with
+// their cells' display formats, text objects as their text. False with
+// error 9800 "not available yet" for a view that has no text yet.
+bool WindowViewText(TBaseWindow& window, std::string* text);
+
+// Whether a dialog only informs: it shows a text (control 101) and its only
+// button is OK. Such dialogs are answered without a script.
+bool IsNoticeDialog(const TDialog& dialog);
+
+// One thing the script does to a control before pressing the button: type a
+// text or set a value (check state, selection). Page -1 is the dialog
+// itself or the active page of a sheet.
+struct ControlInput {
+    int page = -1;
+    int id = 0;
+    bool isValue = false;
+    std::string text;
+    int value = 0;
+
+    static ControlInput Text(int id, const std::string& text, int page = -1) {
+        return ControlInput{page, id, false, text, 0};
+    }
+    static ControlInput Value(int id, int value, int page = -1) { return ControlInput{page, id, true, "", value}; }
+};
+
+struct ScriptedAnswer {
+    // The dialog's template name, or a property sheet's caption (without
+    // regard to case).
+    std::string templateName;
+    std::vector<ControlInput> inputs;
+    int button = 1;
+};
+
+// What a dialog showed: its controls as they were when the user first saw
+// them (each page of a sheet when it was first shown), each change the view
+// was told of after that, in order, and how it ended.
+struct ShownDialog {
+    struct Page {
+        int index = -1;
+        std::vector<DialogControl> controls;
+    };
+    struct Change {
+        int page = -1;
+        int id = 0;
+        ControlAspect aspect = ControlAspect::kText;
+        // The control as it was after the change.
+        DialogControl control;
+    };
+    std::string templateName;
+    std::string caption;
+    std::vector<Page> pages;
+    std::vector<Change> changes;
+    int endCode = 0;
+    bool scripted = false;
+
+    // The text of a control as first shown ("" when absent).
+    std::string TextOf(int id, int page = -1) const;
+};
+
+// Answers dialogs from its queue, in order. A dialog whose template does not
+// match the next answer is unscripted: a notice is written to the notice
+// sink (standard error by default) and acknowledged with OK; any other
+// dialog ends at once with 2 and error 80 "Incomplete command in batch mode"
+// with the template as subject, so a batch run never waits for an answer.
+// An answer does what a user could: its inputs go through TDialog::TypeText
+// and SelectValue, in order (so the dialog's reaction to each change runs
+// before the next), and its button is pressed with TDialog::Click. An input
+// to a control the dialog (or page) does not have, or that is hidden or
+// disabled, and a button it does not show enabled, end the dialog with 2 and
+// error 80 naming the template and the control or button. Cancel (2) is
+// always allowed, as Esc gives it. A dialog that stays open after its button
+// (a value did not validate) takes the next answer of the same template, or
+// ends as unscripted.
+class ScriptedFrontend : public Frontend {
+public:
+    using NoticeSink = void (*)(const std::string& templateName, const std::string& text);
+
+    // What a window showed: its caption and, when it opened or switched
+    // view, the view's text (empty for a refresh, a close, or a view with no
+    // text yet).
+    struct ShownWindow {
+        enum Event { kOpened, kRefreshed, kClosed } event = kOpened;
+        std::string caption;
+        std::string text;
+    };
+
+    void OpenWindow(TBaseWindow& window) override;
+    void RefreshWindow(TBaseWindow& window) override;
+    void CloseWindow(TBaseWindow& window) override;
+    int RunDialog(TDialog& dialog) override;
+    int RunSheet(TPropertySheet& sheet) override;
+    bool CanAsk() override { return canAsk_; }
+    void ShowStatus(const std::string& text) override { statusLines_.push_back(text); }
+    void ShowErrorLogLine(const std::string& text) override;
+
+    void Answer(const ScriptedAnswer& answer) { answers_.push_back(answer); }
+    void Answer(const std::string& templateName, int button, std::vector<ControlInput> inputs = {}) {
+        answers_.push_back(ScriptedAnswer{templateName, std::move(inputs), button});
+    }
+    size_t PendingAnswers() const { return answers_.size(); }
+    // Whether the next answer is for a dialog of that template.
+    bool HasAnswerFor(const std::string& templateName) const { return NextAnswerFits(templateName); }
+    void ClearAnswers() { answers_.clear(); }
+    const std::vector<ShownDialog>& Transcript() const { return transcript_; }
+    void ClearTranscript() { transcript_.clear(); }
+    // Where notices go; null restores standard error (as UTF-8).
+    void SetNoticeSink(NoticeSink sink) { noticeSink_ = sink; }
+    // Where the views of opened windows are written as UTF-8 text, whole
+    // (a batch run: standard output); null, the default, writes nothing.
+    void SetViewStream(FILE* stream) { viewStream_ = stream; }
+    // Where the error log's lines are written (standard error by default;
+    // null writes nothing).
+    void SetErrorLogStream(FILE* stream) { errorLogStream_ = stream; }
+    // Whether the script stands for a user who can be asked (the questions
+    // of leaving the program); no by default, as in a batch run.
+    void SetCanAsk(bool canAsk) { canAsk_ = canAsk; }
+    const std::vector<ShownWindow>& Windows() const { return windows_; }
+    const std::vector<std::string>& StatusLines() const { return statusLines_; }
+    void ClearWindowsAndStatus() {
+        windows_.clear();
+        statusLines_.clear();
+    }
+
+private:
+    bool NextAnswerFits(const std::string& name) const;
+    void WriteNotice(const TDialog& dialog);
+
+    std::deque<ScriptedAnswer> answers_;
+    std::vector<ShownDialog> transcript_;
+    std::vector<ShownWindow> windows_;
+    std::vector<std::string> statusLines_;
+    NoticeSink noticeSink_ = nullptr;
+    FILE* viewStream_ = nullptr;
+    FILE* errorLogStream_ = stderr;
+    bool canAsk_ = false;
+};
+
+// The interactive program on a terminal. Opening a window prints its view
+// (a refresh prints nothing: a terminal cannot redraw what scrolled away;
+// showing the view again prints it as it is now); a view longer than the
+// screen pages, a screen at a time with "-- more --" (Enter or space goes
+// on, q stops), unless a program runs or input or output is not a terminal,
+// when it is printed whole. Dialogs show their texts and ask for each
+// visible and enabled edit, check box, run of radio buttons (one numbered
+// choice) and combo or list box in turn, with
+// the current value as the default that Enter keeps, then for a button by
+// its underlined letter (Enter presses the default button); an answer that
+// does not fit is asked again with the reason. Answers go through the same
+// user functions of TDialog as the scripted ones, so a control the dialog
+// enables on a change is asked in the same round; a visible text the dialog
+// changes is written again. Notices are written and acknowledged without
+// asking. At the end of input the dialog is cancelled; a cancelled dialog
+// says "cancelled" on the status channel. Status messages are lines on
+// standard error.
+class TerminalFrontend : public Frontend {
+public:
+    TerminalFrontend(FILE* input, FILE* output, FILE* status = stderr)
+        : input_(input), output_(output), status_(status) {}
+
+    void OpenWindow(TBaseWindow& window) override;
+    void RefreshWindow(TBaseWindow&) override {}
+    void CloseWindow(TBaseWindow&) override {}
+    int RunDialog(TDialog& dialog) override;
+    int RunSheet(TPropertySheet& sheet) override;
+    bool CanAsk() override;
+    void ShowStatus(const std::string& text) override;
+    void ShowErrorLogLine(const std::string&) override {}
+
+    // The lines of a screen; 0 (the default) measures the terminal, and
+    // pages only when input and output are terminals. A test sets it to
+    // page over streams that are not.
+    void SetScreenLines(int lines) { screenLines_ = lines; }
+    // Writes the text (in the program's encoding) as UTF-8, paging as above.
+    void WritePaged(const std::string& text);
+
+private:
+    bool ReadLine(std::string* line);
+    void Write(const std::string& text);
+    void AskControls(TDialog& dialog);
+    // gaveUp, when given, is set when five answers fitted no button.
+    int AskButton(TDialog& dialog, const std::vector<int>& extraButtons, bool* gaveUp = nullptr);
+    // The lines a screen holds when paging applies now, else 0.
+    int PagingLines();
+
+    FILE* input_;
+    FILE* output_;
+    FILE* status_;
+    int screenLines_ = 0;
+    std::string lastStatus_;
+};

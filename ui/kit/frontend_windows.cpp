@@ -1,0 +1,169 @@
+// The window and status side of the scripted and terminal front ends: the
+// text of a window's view, the terminal's pager, and the status lines.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "core/objects/program_objects_access.h"
+#include "core/objects/text_object.h"
+#include "core/text/current_error.h"
+#include "core/text/error_codes.h"
+#include "output/table/table.h"
+#include "platform/text_encoding.h"
+#include "ui/kit/base_window.h"
+#include "ui/kit/frontend.h"
+#include "ui/kit/sub_window.h"
+
+namespace {
+
+// Line ends as the terminal wants them: CR LF of the table renderer and of
+// stored texts become LF, and the text ends with one.
+std::string WithNewlines(const char* chars) {
+    std::string text;
+    for (const char* p = chars; *p; ++p)
+        if (*p != '\r') text += *p;
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    return text;
+}
+
+bool TextOfView(viewObject* view, std::string* text) {
+    if (auto* table = dynamic_cast<Table*>(view)) {
+        std::unique_ptr<TextObject> rendered(table->ToText(-1, -1, -1, -1, 0));
+        if (!rendered) return false;
+        *text = WithNewlines(rendered->Text());
+        return true;
+    }
+    if (auto* shown = dynamic_cast<TextObject*>(view)) {
+        *text = WithNewlines(shown->Text());
+        return true;
+    }
+    return false;
+}
+
+// The text written as UTF-8; plain ASCII, the common case of long
+// spreadsheets, goes out as it is.
+void WriteAsUtf8(FILE* stream, const char* data, size_t size) {
+    bool ascii = true;
+    for (size_t i = 0; i < size && ascii; ++i) ascii = static_cast<unsigned char>(data[i]) < 0x80;
+    if (ascii) {
+        std::fwrite(data, 1, size, stream);
+    } else {
+        const std::string shown = platform::Windows1252ToUtf8(std::string(data, size));
+        std::fwrite(shown.data(), 1, shown.size(), stream);
+    }
+}
+
+}  // namespace
+
+bool WindowViewText(TBaseWindow& window, std::string* text) {
+    text->clear();
+    if (ErrorPending()) return false;
+    viewObject* view = window.Pane() ? window.Pane()->View() : nullptr;
+    if (view && TextOfView(view, text)) return true;
+    if (ErrorPending()) return false;
+    // A view of another kind may still have a frozen form that reads as a
+    // table or a text.
+    if (view) {
+        std::unique_ptr<viewObject> frozen(view->MakeFrozenCopy());
+        if (frozen && TextOfView(frozen.get(), text)) return true;
+        if (ErrorPending()) return false;
+    }
+    const std::string what = "(the " + window.GetTypeWord() + " view on the terminal)";
+    SetErrorWithChars(kErrorNotAvailableYet, "Showing this view", what.c_str());
+    return false;
+}
+
+// --- scripted ----------------------------------------------------------------------------
+
+void ScriptedFrontend::OpenWindow(TBaseWindow& window) {
+    ShownWindow shown{ShownWindow::kOpened, window.Caption(), ""};
+    // Without a view stream nobody reads the view: one with no text yet is
+    // recorded empty, not refused.
+    const bool hadError = ErrorPending();
+    const bool hasText = WindowViewText(window, &shown.text);
+    if (!hasText && !hadError && !viewStream_) ClearError();
+    windows_.push_back(shown);
+    if (hasText && viewStream_) {
+        WriteAsUtf8(viewStream_, shown.text.data(), shown.text.size());
+        std::fflush(viewStream_);
+    }
+}
+
+void ScriptedFrontend::RefreshWindow(TBaseWindow& window) {
+    windows_.push_back(ShownWindow{ShownWindow::kRefreshed, window.Caption(), ""});
+}
+
+void ScriptedFrontend::CloseWindow(TBaseWindow& window) {
+    windows_.push_back(ShownWindow{ShownWindow::kClosed, window.Caption(), ""});
+}
+
+void ScriptedFrontend::ShowErrorLogLine(const std::string& text) {
+    if (!errorLogStream_) return;
+    std::string shown = platform::Windows1252ToUtf8(text);
+    while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) shown.pop_back();
+    std::fprintf(errorLogStream_, "%s\n", shown.c_str());
+    std::fflush(errorLogStream_);
+}
+
+// --- terminal ----------------------------------------------------------------------------
+
+void TerminalFrontend::OpenWindow(TBaseWindow& window) {
+    std::string text;
+    if (WindowViewText(window, &text)) WritePaged(text);
+}
+
+bool TerminalFrontend::CanAsk() { return !IsProgramRunning(); }
+
+void TerminalFrontend::ShowStatus(const std::string& text) {
+    // The same message again (a layout of the bar) is not news.
+    if (!status_ || text.empty() || text == lastStatus_) return;
+    lastStatus_ = text;
+    const std::string shown = platform::Windows1252ToUtf8(text) + "\n";
+    std::fwrite(shown.data(), 1, shown.size(), status_);
+    std::fflush(status_);
+}
+
+int TerminalFrontend::PagingLines() {
+    if (IsProgramRunning()) return 0;
+    if (screenLines_ > 0) return screenLines_;
+    if (!isatty(fileno(input_)) || !isatty(fileno(output_))) return 0;
+    struct winsize size {};
+    if (ioctl(fileno(output_), TIOCGWINSZ, &size) == 0 && size.ws_row > 1) return size.ws_row;
+    const char* lines = std::getenv("LINES");
+    const int fromEnvironment = lines ? std::atoi(lines) : 0;
+    return fromEnvironment > 1 ? fromEnvironment : 24;
+}
+
+void TerminalFrontend::WritePaged(const std::string& text) {
+    const int screen = PagingLines();
+    size_t at = 0;
+    if (screen > 1) {
+        // A screen holds its lines less the one of the prompt.
+        const int perScreen = screen - 1;
+        while (at < text.size()) {
+            size_t end = at;
+            int lines = 0;
+            while (end < text.size() && lines < perScreen) {
+                const size_t newline = text.find('\n', end);
+                end = newline == std::string::npos ? text.size() : newline + 1;
+                ++lines;
+            }
+            WriteAsUtf8(output_, text.data() + at, end - at);
+            at = end;
+            if (at >= text.size()) break;
+            std::fputs("-- more --", output_);
+            std::fflush(output_);
+            std::string answer;
+            if (!ReadLine(&answer) || answer == "q" || answer == "Q") {
+                std::fputc('\n', output_);
+                std::fflush(output_);
+                return;
+            }
+        }
+    } else {
+        WriteAsUtf8(output_, text.data(), text.size());
+    }
+    std::fflush(output_);
+}

@@ -1,0 +1,50 @@
+// The least of the main frame that windows and dialogs need before the
+// frame itself is built: its window rectangle and client area, the command
+// window, the current window and the focus window, bringing a window to the
+// top, and repainting.
+#pragma once
+
+#include "ui/kit/device_metrics.h"
+
+class TBaseWindow;
+
+class ShellFrame {
+public:
+    // Whether a main frame exists (it does not in tests that say so).
+    bool exists = true;
+    // The frame's window rectangle on the screen and where its client area
+    // starts; the client area is where child windows are placed.
+    UiRect windowRect{0, 0, 1920, 1040};
+    int clientLeft = 4;
+    int clientTop = 50;
+    int clientWidth = 1912;
+    int clientHeight = 960;
+    // Height reserved at the top of the client area (the command window).
+    int reservedTop = 0;
+    bool minimised = false;
+
+    TBaseWindow* commandWindow = nullptr;
+    // The window the frame treats as current, and the window whose pane last
+    // had the keyboard focus.
+    TBaseWindow* currentWindow = nullptr;
+    TBaseWindow* focusWindow = nullptr;
+    // The window that has the keyboard focus now.
+    TBaseWindow* keyboardFocus = nullptr;
+    // The window last brought to the top.
+    TBaseWindow* topWindow = nullptr;
+    int repaintCount = 0;
+
+    void RepaintMainFrame() { ++repaintCount; }
+    void BringToTop(TBaseWindow* window) { topWindow = window; }
+    // Gives the keyboard focus to the command window's edit line and records
+    // it as the focus window.
+    void FocusCommandWindow();
+    // A window's rectangle on the screen.
+    UiRect ScreenRectOf(const TBaseWindow* window) const;
+    // Forgets a window that is going away.
+    void Forget(const TBaseWindow* window);
+};
+
+ShellFrame& TheFrame();
+// Puts the frame back to its starting state (tests, shutdown).
+void ResetFrame();

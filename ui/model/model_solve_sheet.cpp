@@ -1,0 +1,668 @@
+// The "Model Solution" sheet: five pages over one SolvePageData, read back
+// into the model's options by the model on OK. The first page also sets
+// the model's active and alternate scenarios (the model puts the scenarios
+// back on Cancel).
+#include "ui/model/model_solve_sheet.h"
+
+#include <string>
+#include <vector>
+
+#include "core/text/current_error.h"
+#include "model/model.h"
+#include "model/model_dialogs.h"
+#include "core/text/text_case.h"
+#include "model/scenario.h"
+#include "model/solve_page_data.h"
+#include "ui/kit/control_rows.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/message_box.h"
+#include "ui/kit/property_sheet.h"
+#include "ui/estimation/var_spec_dialog.h"
+
+namespace {
+
+using K = ControlKind;
+
+void RegisterTemplates() {
+    {
+        ControlRows add;
+        add(0xFFFF, K::kGroupBox, "Simulation type", 8, 6, 170, 56);
+        add(kSolveDeterministicRadio, K::kRadioButton, "Deterministic", 16, 22, 150, 16);
+        add(kSolveStochasticRadio, K::kRadioButton, "Stochastic", 16, 40, 150, 16);
+        add(kSolveStructuralCheck, K::kCheckBox, "&Structural (ignore ARMA)", 16, 66, 160, 16);
+        add(0xFFFF, K::kGroupBox, "Dynamics", 186, 6, 200, 76);
+        add(kSolveDynamicRadio, K::kRadioButton, "&Dynamic solution", 194, 22, 180, 16);
+        add(kSolveStaticRadio, K::kRadioButton, "S&tatic solution", 194, 40, 180, 16);
+        add(kSolveFitRadio, K::kRadioButton, "&Fit (static - no eq interactions)", 194, 58, 190, 16);
+        add(0xFFFF, K::kStatic, "Active:", 8, 92, 60, 14);
+        add(kSolveActiveCombo, K::kComboBox, "", 70, 90, 120, 20);
+        add(0xFFFF, K::kStatic, "Alternate:", 200, 92, 60, 14);
+        add(kSolveAlternateCombo, K::kComboBox, "", 262, 90, 120, 20);
+        add(kSolveActualsWarning, K::kStatic, "WARNING: Solving to Actuals may overwrite historical data", 8, 114, 378,
+            14);
+        add(kSolveAlternateActualsWarning, K::kStatic, "WARNING: Solving to Actuals may overwrite historical data", 8,
+            130, 378, 14);
+        add(kSolveTrackFirstCheck, K::kCheckBox, "Active", 8, 150, 80, 16);
+        add(kSolveTrackFirstCheck + 1, K::kCheckBox, "Std Dev", 96, 150, 80, 16);
+        add(kSolveTrackFirstCheck + 2, K::kCheckBox, "Bounds", 184, 150, 80, 16);
+        add(kSolveTrackFirstCheck + 3, K::kCheckBox, "", 8, 170, 20, 16);
+        add(kSolveAlternateLabel, K::kStatic, "Solve for Alternate along with Active", 28, 171, 230, 14);
+        add(kSolveTrackFirstCheck + 4, K::kCheckBox, "Std Dev", 96, 190, 80, 16);
+        add(kSolveTrackFirstCheck + 5, K::kCheckBox, "Bounds", 184, 190, 80, 16);
+        add(kSolveDeviationLabel, K::kStatic, "", 8, 210, 300, 14);
+        for (int k = 6; k < 9; ++k) {
+            add(kSolveTrackFirstCheck + k, K::kCheckBox, "", 8 + 88 * (k - 6), 226, 80, 16);
+        }
+        add(kSolveScenariosButton, K::kButton, "Add/Delete Scenarios", 8, 272, 56, 20);
+        add(kSolveEditActiveButton, K::kButton, "Edit Scenario Options", 70, 272, 120, 20);
+        add(kSolveEditAlternateButton, K::kButton, "Edit Scenario Options", 262, 272, 120, 20);
+        add(0xFFFF, K::kStatic, "Solution sample:", 8, 248, 100, 14);
+        add(kSolveSampleEdit, K::kEdit, "", 110, 246, 276, 18);
+        RegisterDialogTemplate("Mod_SolveSpec", "Basic Options", 394, 300, add.rows);
+    }
+    {
+        ControlRows add;
+        add(0xFFFF, K::kStatic, "Method:", 8, 10, 60, 14);
+        add(kSolveMethodCombo, K::kComboBox, "", 70, 8, 180, 20);
+        add(0xFFFF, K::kStatic, "Repetitions:", 8, 36, 100, 14);
+        add(kSolveRepetitionsEdit, K::kEdit, "", 110, 34, 80, 18);
+        add(0xFFFF, K::kStatic, "% Failed reps before halting:", 8, 58, 160, 14);
+        add(kSolveFailureEdit, K::kEdit, "", 170, 56, 60, 18);
+        add(0xFFFF, K::kStatic, "Confidence interval:", 8, 80, 120, 14);
+        add(kSolveConfidenceEdit, K::kEdit, "", 130, 78, 60, 18);
+        add(kSolveFullSampleRadio, K::kRadioButton, "Calc from entire sample", 8, 100, 180, 16);
+        add(kSolveSolveSampleRadio, K::kRadioButton, "Calc from solution sample", 196, 100, 180, 16);
+        add(kSolveSampleLabel, K::kStatic, "Covariance estimation sample:", 8, 124, 200, 14);
+        add(kSolveInnovationSampleEdit, K::kEdit, "", 8, 140, 376, 18);
+        add(kSolveDiagonalCheck, K::kCheckBox, "", 8, 164, 20, 16);
+        add(kSolveDiagonalLabel, K::kStatic, "Diagonal covariance matrix - no cross equation correlation", 28, 165, 356,
+            14);
+        add(kSolveMultiplierLabel, K::kStatic, "Multiply covariance matrix by:", 8, 188, 200, 14);
+        add(kSolveMultiplierEdit, K::kEdit, "", 210, 186, 80, 18);
+        add(kSolveScaleCheck, K::kCheckBox, "Scale variances to match equation specified standard deviations", 8, 210,
+            376, 16);
+        add(kSolveCoefficientCheck, K::kCheckBox, "Include coefficient uncertainty", 8, 230, 376, 16);
+        add(0xFFFF, K::kStatic, "Page name:", 8, 254, 80, 14);
+        add(kSolveRepetitionPageEdit, K::kEdit, "", 90, 252, 120, 18);
+        add(kSolveReplacePageCheck, K::kCheckBox, "Delete any existing page with same name", 8, 274, 376, 16);
+        RegisterDialogTemplate("Mod_SolveStochastic", "Stochastic Options", 394, 300, add.rows);
+    }
+    {
+        ControlRows add;
+        add(kSolveTrackAllRadio, K::kRadioButton, "Track all endogenous variables", 8, 8, 300, 16);
+        add(kSolveTrackListedRadio, K::kRadioButton, "Track listed endogenous variables", 8, 28, 300, 16);
+        add(kSolveTrackedEdit, K::kEdit, "", 8, 48, 376, 120);
+        RegisterDialogTemplate("Mod_SolveOutput", "Tracked Variables", 394, 180, add.rows);
+    }
+    {
+        ControlRows add;
+        add(kSolveDetailedCheck, K::kCheckBox, "Display detailed messages", 8, 8, 300, 16);
+        add(0xFFFF, K::kStatic, "Traced variables:", 8, 32, 200, 14);
+        add(kSolveTracedEdit, K::kEdit, "", 8, 48, 376, 120);
+        RegisterDialogTemplate("Mod_SolveTrace", "Diagnostics", 394, 180, add.rows);
+    }
+    {
+        ControlRows add;
+        add(0xFFFF, K::kStatic, "Solver:", 8, 10, 60, 14);
+        add(kSolveSolverCombo, K::kComboBox, "", 70, 8, 140, 20);
+        add(kSolveAnalyticCheck, K::kCheckBox, "Use &analytic derivatives", 220, 10, 170, 16);
+        add(kSolveExtendedCheck, K::kCheckBox, "Extended search", 8, 34, 180, 16);
+        add(kSolveFeedbackCheck, K::kCheckBox, "Order simultaneous blocks for minimum feedback", 8, 52, 376, 16);
+        add(0xFFFF, K::kStatic, "Max iterations:", 8, 76, 100, 14);
+        add(kSolveIterationsEdit, K::kEdit, "", 110, 74, 80, 18);
+        add(0xFFFF, K::kStatic, "Convergence:", 200, 76, 80, 14);
+        add(kSolveConvergenceEdit, K::kEdit, "", 282, 74, 100, 18);
+        add(kSolveStopOnMissingCheck, K::kCheckBox, "Stop on missing data", 8, 98, 200, 16);
+        add(0xFFFF, K::kGroupBox, "Starting values", 8, 118, 376, 40);
+        add(kSolveFromActualsRadio, K::kRadioButton, "&Actuals", 16, 134, 120, 16);
+        add(kSolveFromPreviousRadio, K::kRadioButton, "&Previous period's solution", 140, 134, 200, 16);
+        add(kSolveInitExcludedCheck, K::kCheckBox, "Excluded variables initialized from Actuals", 8, 164, 376, 16);
+        add(0xFFFF, K::kStatic, "&Terminal conditions:", 8, 188, 120, 14);
+        add(kSolveTerminalCombo, K::kComboBox, "", 130, 186, 160, 20);
+        add(kSolveBothDirectionsCheck, K::kCheckBox, "Solve in both directions", 8, 210, 300, 16);
+        add(kSolveDigitsCheck, K::kCheckBox, "Round to significant digits:", 8, 232, 180, 16);
+        add(kSolveDigitsEdit, K::kEdit, "", 190, 230, 50, 18);
+        add(kSolveZeroCheck, K::kCheckBox, "Zero values smaller than:", 8, 254, 180, 16);
+        add(kSolveZeroEdit, K::kEdit, "", 190, 252, 80, 18);
+        RegisterDialogTemplate("Mod_SolveMethod", "Solver", 394, 280, add.rows);
+    }
+}
+
+// Radio buttons of one group: the one the user set clears the others.
+bool ClearOthers(TDialog& page, const DialogControl& control, std::initializer_list<int> group) {
+    bool member = false;
+    for (int id : group) member = member || id == control.id;
+    if (!member || !control.value) return false;
+    for (int id : group)
+        if (id != control.id) page.SetControlValue(id, 0);
+    return true;
+}
+
+using SolvePage = SharedRecordPage<SolvePageData>;
+
+class SolveCharPage : public SolvePage {
+public:
+    SolveCharPage(TPropertySheet* sheet, SolvePageData& record, Model& model)
+        : SolvePage(sheet, "Mod_SolveSpec", record), model_(model) {}
+
+    int OnInitDialog() override {
+        FillScenarios();
+        return SolvePage::OnInitDialog();
+    }
+    // The scenario sheet, on the list (828) or on the active (2250) or
+    // alternate (2251) scenario's pages; the combo boxes then show what it
+    // left.
+    bool OnCommand(int id) override {
+        const int mode = id == kSolveScenariosButton ? 0 : id == kSolveEditActiveButton ? 1
+                         : id == kSolveEditAlternateButton ? 2 : -1;
+        if (mode < 0) return SolvePage::OnCommand(id);
+        model_.RunSolveSheet(mode, false);
+        if (ErrorPending()) {
+            ShowError(nullptr);
+            ClearError();
+        }
+        FillScenarios();
+        SetControlValue(kSolveActiveCombo, model_.scenarios.IndexOf(model_.scenarios.active));
+        SetControlValue(kSolveAlternateCombo, model_.scenarios.IndexOf(model_.scenarios.alternate));
+        UpdateControls();
+        return true;
+    }
+    bool DoDataExchange(bool save) override {
+        ExchangeCheck(*this, save, kSolveDeterministicRadio, record_.deterministic);
+        ExchangeCheck(*this, save, kSolveStochasticRadio, record_.stochastic);
+        ExchangeCheck(*this, save, kSolveStructuralCheck, record_.structural);
+        ExchangeCheck(*this, save, kSolveDynamicRadio, record_.dynamic);
+        ExchangeCheck(*this, save, kSolveStaticRadio, record_.staticSolution);
+        ExchangeCheck(*this, save, kSolveFitRadio, record_.fit);
+        for (int k = 0; k < 9; ++k) ExchangeCheck(*this, save, kSolveTrackFirstCheck + k, record_.track[k]);
+        ExchangeEditString(*this, save, kSolveSampleEdit, record_.solveSample, 512);
+        if (save) {
+            if (Scenario* chosen = model_.scenarios.At(Control(kSolveActiveCombo).value)) model_.scenarios.active = chosen;
+            if (Scenario* chosen = model_.scenarios.At(Control(kSolveAlternateCombo).value))
+                model_.scenarios.alternate = chosen;
+        } else {
+            SetControlValue(kSolveActiveCombo, model_.scenarios.IndexOf(model_.scenarios.active));
+            SetControlValue(kSolveAlternateCombo, model_.scenarios.IndexOf(model_.scenarios.alternate));
+        }
+        return true;
+    }
+    void OnControlChanged(const DialogControl& control) override {
+        const bool activeIsActuals = Control(kSolveActiveCombo).value == 0;
+        // Actuals cannot be the result of a stochastic solve: the choice
+        // that would make it so is taken back.
+        if ((control.id == kSolveStochasticRadio && control.value && activeIsActuals) ||
+            (control.id == kSolveActiveCombo && activeIsActuals && Control(kSolveStochasticRadio).value)) {
+            if (control.id == kSolveStochasticRadio) SetControlValue(kSolveStochasticRadio, 0);
+            else SetControlValue(kSolveActiveCombo, model_.scenarios.IndexOf(model_.scenarios.active));
+            SetError(kErrorStochasticActuals);
+            ShowError(nullptr);
+            ClearError();
+            UpdateControls();
+            return;
+        }
+        ClearOthers(*this, control, {kSolveDeterministicRadio, kSolveStochasticRadio});
+        ClearOthers(*this, control, {kSolveDynamicRadio, kSolveStaticRadio, kSolveFitRadio});
+        UpdateControls();
+    }
+    void UpdateControls() override {
+        const bool stochastic = Control(kSolveStochasticRadio).value != 0;
+        for (int k : {1, 2, 4, 5}) EnableControl(kSolveTrackFirstCheck + k, stochastic ? 1 : 0);
+        EnableControl(kSolveStructuralCheck, stochastic ? 0 : 1);
+        for (int k = 6; k < 9; ++k) ShowControl(kSolveTrackFirstCheck + k, kShowHide);
+        const bool activeIsActuals = Control(kSolveActiveCombo).value == 0;
+        const bool alternateIsActuals = Control(kSolveAlternateCombo).value == 0;
+        SetControlText(kSolveAlternateLabel, stochastic && alternateIsActuals ? "Treat Actuals as non-stochastic"
+                                                                              : "Solve for Alternate along with Active");
+        SetControlText(kSolveDeviationLabel, !stochastic         ? ""
+                                             : alternateIsActuals ? "and calc deviations (Active-Actuals)"
+                                                                  : "and calc deviations (Active-Alternate)");
+        ShowControl(kSolveActualsWarning, activeIsActuals ? kShowShow : kShowHide);
+        ShowControl(kSolveAlternateActualsWarning, !stochastic && alternateIsActuals ? kShowShow : kShowHide);
+    }
+
+private:
+    void FillScenarios() {
+        std::vector<std::string> names;
+        for (int i = 0; i < model_.scenarios.Count(); ++i) names.push_back(model_.scenarios.At(i)->name);
+        SetControlItems(kSolveActiveCombo, names);
+        SetControlItems(kSolveAlternateCombo, names);
+    }
+
+    Model& model_;
+};
+
+class SolveStochasticPage : public SolvePage {
+public:
+    SolveStochasticPage(TPropertySheet* sheet, SolvePageData& record) : SolvePage(sheet, "Mod_SolveStochastic", record) {}
+    int OnInitDialog() override {
+        SetControlItems(kSolveMethodCombo, {"Normal random numbers", "Bootstrap"});
+        return SolvePage::OnInitDialog();
+    }
+    bool DoDataExchange(bool save) override {
+        if (save) record_.bootstrap = Control(kSolveMethodCombo).value == 1 ? 1 : 0;
+        else SetControlValue(kSolveMethodCombo, record_.bootstrap ? 1 : 0);
+        ExchangeEditString(*this, save, kSolveRepetitionsEdit, record_.repetitions, 0);
+        ExchangeEditString(*this, save, kSolveFailureEdit, record_.failurePercent, 0);
+        ExchangeEditString(*this, save, kSolveConfidenceEdit, record_.confidence, 0);
+        ExchangeCheck(*this, save, kSolveFullSampleRadio, record_.fullSampleQuantiles);
+        ExchangeCheck(*this, save, kSolveSolveSampleRadio, record_.solveSampleQuantiles);
+        ExchangeEditString(*this, save, kSolveInnovationSampleEdit, record_.innovationSample, 512);
+        ExchangeCheck(*this, save, kSolveDiagonalCheck, record_.diagonalCovariance);
+        ExchangeEditString(*this, save, kSolveMultiplierEdit, record_.multiplier, 0);
+        ExchangeCheck(*this, save, kSolveScaleCheck, record_.scaleToInnovationSD);
+        ExchangeCheck(*this, save, kSolveCoefficientCheck, record_.coefficientUncertainty);
+        ExchangeEditString(*this, save, kSolveRepetitionPageEdit, record_.repetitionPage, 18);
+        ExchangeCheck(*this, save, kSolveReplacePageCheck, record_.replacePage);
+        return true;
+    }
+    void OnControlChanged(const DialogControl& control) override {
+        ClearOthers(*this, control, {kSolveFullSampleRadio, kSolveSolveSampleRadio});
+        UpdateControls();
+    }
+    // The labels say what the draws are made from.
+    void UpdateControls() override {
+        const bool bootstrap = Control(kSolveMethodCombo).value == 1;
+        SetControlText(kSolveSampleLabel, bootstrap ? "Bootstrap residual draw sample:" : "Covariance estimation sample:");
+        SetControlText(kSolveDiagonalLabel, bootstrap ? "Diagonal covariance matrix - draw resid independently for each eqn"
+                                                      : "Diagonal covariance matrix - no cross equation correlation");
+        SetControlText(kSolveMultiplierLabel, bootstrap ? "Multiply bootstrap resids by:" : "Multiply covariance matrix by:");
+        EnableControl(kSolveScaleCheck, bootstrap ? 0 : 1);
+    }
+};
+
+class SolveOutputPage : public SolvePage {
+public:
+    SolveOutputPage(TPropertySheet* sheet, SolvePageData& record) : SolvePage(sheet, "Mod_SolveOutput", record) {}
+    bool DoDataExchange(bool save) override {
+        ExchangeCheck(*this, save, kSolveTrackAllRadio, record_.trackAll);
+        ExchangeCheck(*this, save, kSolveTrackListedRadio, record_.trackListed);
+        ExchangeEditString(*this, save, kSolveTrackedEdit, record_.trackedList, 48000);
+        return true;
+    }
+    void OnControlChanged(const DialogControl& control) override {
+        ClearOthers(*this, control, {kSolveTrackAllRadio, kSolveTrackListedRadio});
+    }
+};
+
+class SolveTracePage : public SolvePage {
+public:
+    SolveTracePage(TPropertySheet* sheet, SolvePageData& record) : SolvePage(sheet, "Mod_SolveTrace", record) {}
+    bool DoDataExchange(bool save) override {
+        ExchangeCheck(*this, save, kSolveDetailedCheck, record_.detailedMessages);
+        ExchangeEditString(*this, save, kSolveTracedEdit, record_.tracedList, 16000);
+        return true;
+    }
+};
+
+class SolveMethodPage : public SolvePage {
+public:
+    SolveMethodPage(TPropertySheet* sheet, SolvePageData& record) : SolvePage(sheet, "Mod_SolveMethod", record) {}
+    int OnInitDialog() override {
+        SetControlItems(kSolveSolverCombo, {"Gauss-Seidel", "Newton", "Broyden"});
+        SetControlItems(kSolveTerminalCombo, {"Constant levels", "Constant difference", "Constant growth rate"});
+        return SolvePage::OnInitDialog();
+    }
+    bool DoDataExchange(bool save) override {
+        if (save) {
+            const int solver = Control(kSolveSolverCombo).value;
+            if (solver >= 0) record_.solver = solver;
+            const int terminal = Control(kSolveTerminalCombo).value;
+            record_.terminalCondition = terminal >= 0 ? terminal + 1 : record_.terminalCondition;
+        } else {
+            SetControlValue(kSolveSolverCombo, record_.solver);
+            // Terminal conditions from the data show no choice.
+            SetControlValue(kSolveTerminalCombo, record_.terminalCondition - 1);
+        }
+        ExchangeCheck(*this, save, kSolveAnalyticCheck, record_.analyticDerivatives);
+        ExchangeCheck(*this, save, kSolveExtendedCheck, record_.extendedSearch);
+        ExchangeCheck(*this, save, kSolveFeedbackCheck, record_.minimumFeedbackOrder);
+        ExchangeEditString(*this, save, kSolveIterationsEdit, record_.iterations, 0);
+        ExchangeEditString(*this, save, kSolveConvergenceEdit, record_.convergence, 0);
+        ExchangeCheck(*this, save, kSolveStopOnMissingCheck, record_.stopOnMissing);
+        ExchangeCheck(*this, save, kSolveFromActualsRadio, record_.startFromActuals);
+        ExchangeCheck(*this, save, kSolveFromPreviousRadio, record_.previousSolution);
+        ExchangeCheck(*this, save, kSolveInitExcludedCheck, record_.initExcludedFromActuals);
+        ExchangeCheck(*this, save, kSolveBothDirectionsCheck, record_.bothDirections);
+        ExchangeCheck(*this, save, kSolveDigitsCheck, record_.digitsOn);
+        ExchangeEditString(*this, save, kSolveDigitsEdit, record_.digits, 0);
+        ExchangeCheck(*this, save, kSolveZeroCheck, record_.zeroOn);
+        ExchangeEditString(*this, save, kSolveZeroEdit, record_.zeroThreshold, 0);
+        return true;
+    }
+    void OnControlChanged(const DialogControl& control) override {
+        ClearOthers(*this, control, {kSolveFromActualsRadio, kSolveFromPreviousRadio});
+        UpdateControls();
+    }
+    // Gauss-Seidel takes no derivatives.
+    void UpdateControls() override {
+        EnableControl(kSolveAnalyticCheck, Control(kSolveSolverCombo).value >= 1 ? 1 : 0);
+    }
+};
+
+void RegisterScenarioTemplates() {
+    {
+        ControlRows add;
+        add(0xFFFF, K::kStatic, "Select Active Scenario", 8, 6, 200, 14);
+        add(kScenarioList, K::kListBox, "", 8, 22, 200, 150);
+        add(kScenarioCreateButton, K::kButton, "Create New Scenario ", 216, 22, 170, 22);
+        add(kScenarioCopyButton, K::kButton, "Copy Scenario", 216, 48, 170, 22);
+        add(kScenarioApplyButton, K::kButton, "Apply Selected to Baseline", 216, 74, 170, 22);
+        add(kScenarioDeleteButton, K::kButton, "Delete Selected", 216, 100, 170, 22);
+        add(kScenarioRenameButton, K::kButton, "Rename  Selected", 216, 126, 170, 22);
+        add(kScenarioProtectCheck, K::kCheckBox, "Write protect active scenario", 8, 180, 250, 16);
+        RegisterDialogTemplate("Mod_ScenarioSelect", "Select Scenario", 394, 204, add.rows);
+    }
+    {
+        ControlRows add;
+        add(kScenarioGroupBox, K::kGroupBox, "", 8, 6, 378, 190);
+        add(kScenarioOverridesEdit, K::kEdit, "", 16, 24, 362, 164);
+        RegisterDialogTemplate("Mod_ScenarioOverride", "Overrides", 394, 204, add.rows);
+    }
+    {
+        ControlRows add;
+        add(kScenarioGroupBox, K::kGroupBox, "", 8, 6, 378, 190);
+        add(0xFFFF, K::kStatic, "Variable specific excludes:", 16, 24, 200, 14);
+        add(kScenarioExcludesEdit, K::kEdit, "", 16, 40, 362, 90);
+        add(0xFFFF, K::kStatic, "An optional sample may be included, e.g.,  GDP( \"1995  2002\") or GDP(@NONE)", 16,
+            134, 362, 28);
+        add(kScenarioWhereActualsCheck, K::kCheckBox, "For all other endogenous - Exclude for periods where &Actuals exist",
+            16, 168, 362, 16);
+        RegisterDialogTemplate("Mod_ScenarioExclude", "Excludes", 394, 204, add.rows);
+    }
+    {
+        ControlRows add;
+        add(kScenarioGroupBox, K::kGroupBox, "", 8, 6, 378, 190);
+        add(0xFFFF, K::kStatic, "Alias Suffix:", 16, 26, 80, 14);
+        add(kScenarioAliasEdit, K::kEdit, "", 100, 24, 80, 18);
+        const char* const examples[] = {"Deterministic Solved Endog", "Stochastic Solved Endog", "Stochastic Solved Endog",
+                                        "Stochastic Solved Endog",    "Stochastic Solved Endog", "Overridden Exogenous"};
+        for (int k = 0; k < 6; ++k) {
+            add(0xFFFF, K::kStatic, examples[k], 16, 54 + 20 * k, 200, 14);
+            add(kScenarioAliasFirstExample + k, K::kStatic, "", 220, 54 + 20 * k, 160, 14);
+        }
+        RegisterDialogTemplate("Mod_ScenarioAlias", "Aliasing", 394, 204, add.rows);
+    }
+    {
+        ControlRows add;
+        add(0xFFFF, K::kStatic, "Source:", 8, 10, 80, 14);
+        add(kScenarioCopySourceCombo, K::kComboBox, "", 90, 8, 180, 20);
+        add(0xFFFF, K::kStatic, "Destination:", 8, 36, 80, 14);
+        add(kScenarioCopyDestinationCombo, K::kComboBox, "", 90, 34, 180, 20);
+        add(kScenarioCopyReplaceRadio, K::kRadioButton, "Replace existing overrides && excludes", 8, 62, 280, 16);
+        add(kScenarioCopyMergeRadio, K::kRadioButton, "Merge overrides && excludes", 8, 80, 280, 16);
+        add(kScenarioCopySeriesCheck, K::kCheckBox, "Create destination override series && initialize with source overrides",
+            8, 102, 380, 16);
+        add(1, K::kDefaultButton, "OK", 232, 128, 75, 23);
+        add(2, K::kButton, "Cancel", 313, 128, 75, 23);
+        RegisterDialogTemplate("Mod_ScenarioCopy", "Scenario Copy", 396, 160, add.rows);
+    }
+    ControlRows add;
+    add(kScenarioNameEdit, K::kEdit, "", 8, 8, 260, 18);
+    add(1, K::kDefaultButton, "OK", 112, 34, 75, 23);
+    add(2, K::kButton, "Cancel", 193, 34, 75, 23);
+    RegisterDialogTemplate("Mod_ScenarioName", "Rename Scenario", 276, 64, add.rows);
+}
+
+class ScenarioNameDialog : public TDialog {
+public:
+    explicit ScenarioNameDialog(std::string* name) : TDialog(nullptr, "Mod_ScenarioName"), name_(name) {}
+    bool DoDataExchange(bool save) override {
+        ExchangeEditString(*this, save, kScenarioNameEdit, *name_, 0);
+        return true;
+    }
+
+private:
+    std::string* name_;
+};
+
+// The copy's choices: list positions of the source (Baseline or a user
+// scenario) and the destination (a user scenario, or past the end a new
+// one).
+struct ScenarioCopyChoice {
+    int source = 1;
+    int destination = 0;
+    int replace = 1;
+    int createSeries = 1;
+};
+
+class ScenarioCopyDialog : public TDialog {
+public:
+    ScenarioCopyDialog(const Model& model, ScenarioCopyChoice* choice)
+        : TDialog(nullptr, "Mod_ScenarioCopy"), model_(model), choice_(choice) {}
+    int OnInitDialog() override {
+        std::vector<std::string> sources, destinations;
+        for (int i = 1; i < model_.scenarios.Count(); ++i) sources.push_back(model_.scenarios.At(i)->name);
+        for (int i = 2; i < model_.scenarios.Count(); ++i) destinations.push_back(model_.scenarios.At(i)->name);
+        destinations.push_back("New Scenario");
+        SetControlItems(kScenarioCopySourceCombo, sources);
+        SetControlItems(kScenarioCopyDestinationCombo, destinations);
+        return TDialog::OnInitDialog();
+    }
+    bool DoDataExchange(bool save) override {
+        ExchangeCheck(*this, save, kScenarioCopyReplaceRadio, choice_->replace);
+        if (!save) SetControlValue(kScenarioCopyMergeRadio, choice_->replace ? 0 : 1);
+        ExchangeCheck(*this, save, kScenarioCopySeriesCheck, choice_->createSeries);
+        if (save) {
+            choice_->source = Control(kScenarioCopySourceCombo).value + 1;
+            choice_->destination = Control(kScenarioCopyDestinationCombo).value + 2;
+        } else {
+            SetControlValue(kScenarioCopySourceCombo, choice_->source - 1);
+            SetControlValue(kScenarioCopyDestinationCombo, choice_->destination - 2);
+        }
+        return true;
+    }
+    void OnControlChanged(const DialogControl& control) override {
+        if (control.id == kScenarioCopyReplaceRadio || control.id == kScenarioCopyMergeRadio)
+            if (control.value)
+                SetControlValue(control.id == kScenarioCopyReplaceRadio ? kScenarioCopyMergeRadio : kScenarioCopyReplaceRadio,
+                                0);
+    }
+
+private:
+    const Model& model_;
+    ScenarioCopyChoice* choice_;
+};
+
+// Shows the pending error of an operation of the page, if any.
+// A page of the scenario sheet: it edits the active scenario, or the
+// alternate one, which it looks up each time it is shown (the select page
+// may have changed it).
+class ScenarioPage : public TRefillingPage {
+public:
+    ScenarioPage(TPropertySheet* sheet, const char* templateName, Model& model, bool alternate)
+        : TRefillingPage(sheet, templateName), model_(model), alternate_(alternate) {}
+
+protected:
+    Scenario* Target() const { return alternate_ ? model_.scenarios.alternate : model_.scenarios.active; }
+    bool Editable() const { return Target() && !Target()->writeProtected && !Target()->builtIn; }
+
+    Model& model_;
+    bool alternate_;
+};
+
+class ScenarioSelect : public ScenarioPage {
+public:
+    ScenarioSelect(TPropertySheet* sheet, Model& model) : ScenarioPage(sheet, "Mod_ScenarioSelect", model, false) {}
+    void OnControlChanged(const DialogControl& control) override {
+        ScenarioList& list = model_.scenarios;
+        if (control.id == kScenarioList) {
+            if (Scenario* chosen = list.At(control.value)) list.active = chosen;
+        } else if (control.id == kScenarioProtectCheck) {
+            if (list.active) list.active->writeProtected = control.value ? 1 : 0;
+        }
+        Refill();
+    }
+    bool OnCommand(int id) override {
+        ScenarioList& list = model_.scenarios;
+        Scenario* selected = list.active;
+        switch (id) {
+        case kScenarioCreateButton: list.active = list.CreateNumbered(); break;
+        case kScenarioDeleteButton:
+            if (Editable()) list.DeleteSelected(selected);
+            break;
+        case kScenarioRenameButton:
+            if (Editable()) {
+                std::string name = selected->name;
+                if (RunDialogOnCopy(name, [](auto* edited) { return new ScenarioNameDialog(edited); }))
+                    list.RenameScenario(*selected, TrimmedBlanks(name));
+            }
+            break;
+        case kScenarioCopyButton: {
+            ScenarioCopyChoice choice;
+            // With two user scenarios or more the selected one is the
+            // likely destination; else a new one.
+            const int at = list.IndexOf(selected);
+            choice.destination = at >= 2 && list.Count() > 3 ? at : list.Count();
+            if (RunDialogOnCopy(choice, [&](auto* edited) { return new ScenarioCopyDialog(model_, edited); }))
+                model_.CopyScenario(choice.source, choice.destination, choice.replace != 0, choice.createSeries != 0);
+            ShowPendingError();
+            break;
+        }
+        case kScenarioApplyButton:
+            if (selected && !selected->builtIn) {
+                const std::string question = "Clicking OK will copy the data contained in all " + selected->name +
+                                             " override series into the Actual (non-overriden) series.";
+                if (ShowMsgDialog("MSG_EXCLAMATION_OC", question.c_str(), 1, 0) == kIdOk)
+                    model_.ApplyOverridesToActuals(*selected);
+                ShowPendingError();
+            }
+            break;
+        default: return TPropertyPage::OnCommand(id);
+        }
+        Refill();
+        return true;
+    }
+
+private:
+    void Refill() override {
+        std::vector<std::string> names;
+        for (int i = 0; i < model_.scenarios.Count(); ++i) names.push_back(model_.scenarios.At(i)->name);
+        SetControlItems(kScenarioList, names);
+        SetControlValue(kScenarioList, model_.scenarios.IndexOf(model_.scenarios.active));
+        const Scenario* selected = Target();
+        EnableControl(kScenarioRenameButton, Editable() ? 1 : 0);
+        EnableControl(kScenarioDeleteButton, Editable() ? 1 : 0);
+        EnableControl(kScenarioApplyButton, selected && !selected->builtIn ? 1 : 0);
+        SetControlValue(kScenarioProtectCheck, selected && selected->writeProtected ? 1 : 0);
+    }
+};
+
+class ScenarioOverride : public ScenarioPage {
+public:
+    ScenarioOverride(TPropertySheet* sheet, Model& model, bool alternate)
+        : ScenarioPage(sheet, "Mod_ScenarioOverride", model, alternate) {}
+    void OnControlChanged(const DialogControl& control) override {
+        if (control.id == kScenarioOverridesEdit && Editable())
+            Target()->overrides = UpperAscii(control.text.substr(0, 16383));
+    }
+
+private:
+    void Refill() override {
+        const Scenario* target = Target();
+        if (!target) return;
+        SetControlText(kScenarioGroupBox,
+                       "Overrides for " + target->name + " (exogenous && add factor overrides from default)");
+        SetControlText(kScenarioOverridesEdit, target->overrides);
+        EnableControl(kScenarioOverridesEdit, Editable() ? 1 : 0);
+    }
+};
+
+class ScenarioExclude : public ScenarioPage {
+public:
+    ScenarioExclude(TPropertySheet* sheet, Model& model, bool alternate)
+        : ScenarioPage(sheet, "Mod_ScenarioExclude", model, alternate) {}
+    void OnControlChanged(const DialogControl& control) override {
+        Scenario* target = Target();
+        // Built-in scenarios may have excludes; only protection refuses them.
+        if (!target || target->writeProtected) return;
+        if (control.id == kScenarioExcludesEdit) target->excludes = UpperAscii(control.text.substr(0, 16383));
+        if (control.id == kScenarioWhereActualsCheck) target->excludeWhereActuals = control.value ? 1 : 0;
+    }
+
+private:
+    void Refill() override {
+        const Scenario* target = Target();
+        if (!target) return;
+        SetControlText(kScenarioGroupBox, "Excludes for " + target->name + " (endogenous variables treated as exogenous)");
+        SetControlText(kScenarioExcludesEdit, target->excludes);
+        SetControlValue(kScenarioWhereActualsCheck, target->excludeWhereActuals);
+        const int enabled = target->writeProtected ? 0 : 1;
+        EnableControl(kScenarioExcludesEdit, enabled);
+        EnableControl(kScenarioWhereActualsCheck, enabled);
+    }
+};
+
+class ScenarioAlias : public ScenarioPage {
+public:
+    ScenarioAlias(TPropertySheet* sheet, Model& model, bool alternate)
+        : ScenarioPage(sheet, "Mod_ScenarioAlias", model, alternate) {}
+    // The suffix is taken whenever the page is left, OK included; an
+    // invalid one is said at once and the old one stays.
+    bool OnKillActive() override {
+        Commit();
+        return true;
+    }
+    bool OnSetActive() override {
+        Commit();
+        return ScenarioPage::OnSetActive();
+    }
+    void OnControlChanged(const DialogControl& control) override {
+        if (control.id == kScenarioAliasEdit) ShowExamples(control.text);
+    }
+
+private:
+    void Commit() {
+        Scenario* target = Target();
+        if (!target || !HasControl(kScenarioAliasEdit) || !Control(kScenarioAliasEdit).enabled) return;
+        std::string text = TrimmedBlanks(ControlText(kScenarioAliasEdit)).substr(0, 31);
+        if (text.empty() || text == target->aliasSuffix) return;
+        if (ValidateAliasSuffix(text, true)) {
+            target->aliasSuffix = text;
+        } else if (!target->builtIn) {
+            SetErrorWithChars(kErrorIllegalScenarioAlias, "", text.c_str());
+            ShowError(nullptr);
+            ClearError();
+        }
+    }
+    void ShowExamples(const std::string& suffix) {
+        const char* const letters[] = {"", "M", "S", "H", "L", ""};
+        for (int k = 0; k < 6; ++k) SetControlText(kScenarioAliasFirstExample + k, "*" + suffix + letters[k]);
+    }
+    void Refill() override {
+        const Scenario* target = Target();
+        if (!target) return;
+        SetControlText(kScenarioGroupBox, "Alias specification for " + target->name);
+        SetControlText(kScenarioAliasEdit, target->aliasSuffix);
+        EnableControl(kScenarioAliasEdit, Editable() ? 1 : 0);
+        ShowExamples(target->aliasSuffix);
+    }
+};
+
+int RunSolveSheet(Model& model, SolvePageData& data, int mode, bool solve) {
+    if (!solve) {
+        TPropertySheet sheet(nullptr, "Scenario Specification");
+        const bool alternate = mode > 1;
+        if (mode == 0) sheet.AddPage(new ScenarioSelect(&sheet, model));
+        sheet.AddPage(new ScenarioOverride(&sheet, model, alternate));
+        sheet.AddPage(new ScenarioExclude(&sheet, model, alternate));
+        sheet.AddPage(new ScenarioAlias(&sheet, model, alternate));
+        return sheet.DoModal() == kIdOk ? 1 : 0;
+    }
+    TPropertySheet sheet(nullptr, "Model Solution");
+    sheet.AddPage(new SolveCharPage(&sheet, data, model));
+    sheet.AddPage(new SolveStochasticPage(&sheet, data));
+    sheet.AddPage(new SolveOutputPage(&sheet, data));
+    sheet.AddPage(new SolveTracePage(&sheet, data));
+    sheet.AddPage(new SolveMethodPage(&sheet, data));
+    return sheet.DoModal() == kIdOk ? 1 : 0;
+}
+
+}  // namespace
+
+void RegisterModelSolveSheetWithTheKit() {
+    RegisterTemplates();
+    RegisterScenarioTemplates();
+    ModelDialogAccess access = GetModelDialogAccess();
+    access.RunSolveSheet = RunSolveSheet;
+    RegisterModelDialogAccess(access);
+}

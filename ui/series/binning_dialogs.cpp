@@ -1,0 +1,365 @@
+// The classify, statistics-by-classification and quantile-method dialogs:
+// templates, data exchange with the option records, and the rules that
+// show and enable controls by the method, encoding and layout chosen.
+#include "ui/series/binning_dialogs.h"
+
+#include <string>
+#include <vector>
+
+#include "core/text/current_error.h"
+#include "stats/binning/binning_dialogs.h"
+#include "stats/binning/classify_options.h"
+#include "stats/binning/statby_view.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/dialog_template.h"
+
+namespace {
+
+constexpr int kNoId = 0xFFFF;
+
+const std::vector<std::string>& QuantileMethodNames() {
+    static const std::vector<std::string> names = {"Rankit (Cleveland)", "Ordinary", "Van der Waerden",
+                                                   "Blom",               "Tukey",    "Gumbel"};
+    return names;
+}
+
+struct TemplateBuilder {
+    DialogTemplate t;
+    void Add(int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
+        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
+    }
+};
+
+void AddClassifyTemplate() {
+    TemplateBuilder b;
+    b.t.name = "SERIES_CLASSIFY";
+    b.t.caption = "Series Classify";
+    b.t.clientWidth = 430;
+    b.t.clientHeight = 330;
+    b.Add(kNoId, ControlKind::kStatic, "&Method:", 10, 10, 60, 14);
+    b.Add(kCutMethodCombo, ControlKind::kComboBox, "", 75, 8, 150, 20);
+    b.Add(kCutValueLabel, ControlKind::kStatic, "Ste&p size:", 10, 40, 90, 14);
+    b.Add(kCutValueEdit, ControlKind::kEdit, "", 105, 38, 120, 18);
+    b.Add(kCutStartLabel, ControlKind::kStatic, "Grid s&tart:", 10, 64, 90, 14);
+    b.Add(kCutStartEdit, ControlKind::kEdit, "", 105, 62, 120, 18);
+    b.Add(kCutEndLabel, ControlKind::kStatic, "Grid &end:", 10, 88, 90, 14);
+    b.Add(kCutEndEdit, ControlKind::kEdit, "", 105, 86, 120, 18);
+    b.Add(kCutHint, ControlKind::kStatic,
+          "Leave grid endpoint fields blank to use .95*data min or 1.05*data max.", 10, 110, 215, 28);
+    b.Add(kCutLimitsLabel, ControlKind::kStatic,
+          "Provide list of &limit values and/or the name of a vector containing limit values:", 10, 40, 215, 28);
+    b.Add(kCutLimitsEdit, ControlKind::kEdit, "", 10, 70, 215, 40);
+    b.Add(kCutQuantileLabel, ControlKind::kStatic, "Q&uantile method:", 10, 64, 90, 14);
+    b.Add(kCutQuantileCombo, ControlKind::kComboBox, "", 105, 62, 120, 20);
+    b.Add(kNoId, ControlKind::kStatic, "&Sample", 10, 150, 90, 14);
+    b.Add(kCutSampleEdit, ControlKind::kEdit, "", 10, 166, 215, 18);
+    b.Add(kCutEncodingLabel, ControlKind::kStatic, "E&ncoding:", 240, 10, 70, 14);
+    b.Add(kCutEncodingCombo, ControlKind::kComboBox, "", 240, 26, 180, 20);
+    b.Add(kCutKeepNACheck, ControlKind::kCheckBox, "&Include NAs in classification", 240, 60, 180, 16);
+    b.Add(kCutRangeErrorCheck, ControlKind::kCheckBox, "Error on out-of-range &data", 240, 80, 180, 16);
+    b.Add(kCutRightClosedCheck, ControlKind::kCheckBox, "Ri&ght-closed bin intervals: (a, b]", 240, 100, 180, 16);
+    b.Add(kNoId, ControlKind::kStatic, "Se&ries:", 240, 150, 70, 14);
+    b.Add(kCutSeriesEdit, ControlKind::kEdit, "", 315, 148, 105, 18);
+    b.Add(kCutValueMapLabel, ControlKind::kStatic, "&Valmap: (optional)", 240, 174, 70, 14);
+    b.Add(kCutValueMapEdit, ControlKind::kEdit, "", 315, 172, 105, 18);
+    b.Add(1, ControlKind::kDefaultButton, "&OK", 260, 295, 75, 23);
+    b.Add(2, ControlKind::kButton, "&Cancel", 345, 295, 75, 23);
+    RegisterDialogTemplate(b.t);
+}
+
+class SeriesCutDialog : public TDialog {
+public:
+    explicit SeriesCutDialog(ClassifyOptTrans* record) : TDialog(nullptr, "SERIES_CLASSIFY"), record_(record) {}
+
+    int OnInitDialog() override {
+        SetControlItems(kCutMethodCombo, {"Step Size", "Number of Bins", "Quantile Values", "Limit Values"});
+        SetControlItems(kCutEncodingCombo,
+                        {"Index (0, 1, 2, ...)", "Left edges of bins", "Right edges of bins", "Midpoints of bins"});
+        SetControlItems(kCutQuantileCombo, QuantileMethodNames());
+        const int result = TDialog::OnInitDialog();
+        shownMethod_ = record_->method;
+        ShowForMethod(false);
+        EnableForEncoding();
+        return result;
+    }
+
+    bool DoDataExchange(bool save) override {
+        struct Text {
+            int id;
+            std::string* field;
+            int limit;
+        };
+        const Text texts[] = {{kCutValueEdit, &record_->valueText, 2047},
+                              {kCutStartEdit, &record_->startText, 2047},
+                              {kCutEndEdit, &record_->endText, 2047},
+                              {kCutLimitsEdit, &record_->limitsText, 9999},
+                              {kCutSampleEdit, &record_->sampleText, 4095},
+                              {kCutSeriesEdit, &record_->outputName, 24},
+                              {kCutValueMapEdit, &record_->valueMapName, 24}};
+        if (!save) {
+            for (const Text& text : texts) {
+                SetControlTextLimit(text.id, text.limit);
+                SetControlText(text.id, *text.field);
+            }
+            SetControlValue(kCutMethodCombo, record_->method);
+            SetControlValue(kCutEncodingCombo, record_->encoding);
+            SetControlValue(kCutQuantileCombo, record_->quantileMethod.choice);
+            SetControlValue(kCutKeepNACheck, record_->keepNA);
+            SetControlValue(kCutRangeErrorCheck, record_->rangeErrors);
+            SetControlValue(kCutRightClosedCheck, record_->rightClosed);
+            return true;
+        }
+        for (const Text& text : texts) *text.field = ControlText(text.id);
+        record_->limitsTooLong = false;
+        record_->method = Control(kCutMethodCombo).value < 0 ? 0 : Control(kCutMethodCombo).value;
+        record_->encoding = Control(kCutEncodingCombo).value < 0 ? 0 : Control(kCutEncodingCombo).value;
+        record_->quantileMethod.choice = Control(kCutQuantileCombo).value < 0 ? 0 : Control(kCutQuantileCombo).value;
+        record_->keepNA = Control(kCutKeepNACheck).value;
+        record_->rangeErrors = Control(kCutRangeErrorCheck).value;
+        record_->rightClosed = Control(kCutRightClosedCheck).value;
+        // The dialog stays open, its reason in the status bar, until the
+        // record validates.
+        return record_->Validate(false) != 0;
+    }
+
+    void OnControlChanged(const DialogControl& control) override {
+        if (control.id == kCutMethodCombo) ShowForMethod(true);
+        if (control.id == kCutMethodCombo || control.id == kCutEncodingCombo) EnableForEncoding();
+    }
+
+private:
+    int Method() const { return Control(kCutMethodCombo).value < 0 ? 0 : Control(kCutMethodCombo).value; }
+
+    void ShowForMethod(bool changed) {
+        const int method = Method();
+        if (changed && method != shownMethod_) ClearStatusText();
+        shownMethod_ = method;
+        static const char* const kValueLabels[] = {"Ste&p size:", "# of &bins:", "# of &quantiles:", ""};
+        SetControlText(kCutValueLabel, kValueLabels[method]);
+        const auto show = [this](int id, bool on) { ShowControl(id, on ? kShowShow : kShowHide); };
+        for (const int id : {kCutValueLabel, kCutValueEdit}) show(id, method <= 2);
+        for (const int id : {kCutStartLabel, kCutStartEdit, kCutEndLabel, kCutEndEdit, kCutHint}) show(id, method <= 1);
+        for (const int id : {kCutLimitsLabel, kCutLimitsEdit}) show(id, method == 3);
+        for (const int id : {kCutQuantileLabel, kCutQuantileCombo}) show(id, method == 2);
+        const bool quantiles = method == 2;
+        for (const int id : {kCutEncodingLabel, kCutEncodingCombo, kCutRangeErrorCheck}) EnableControl(id, !quantiles);
+    }
+
+    // The value map and the NA category go with the index encoding.
+    void EnableForEncoding() {
+        const bool index = Method() == 2 || Control(kCutEncodingCombo).value <= 0;
+        for (const int id : {kCutValueMapLabel, kCutValueMapEdit, kCutKeepNACheck}) EnableControl(id, index);
+    }
+
+    ClassifyOptTrans* record_;
+    int shownMethod_ = 0;
+};
+
+int RunClassifyDialog(ClassifyOptTrans& record) {
+    return RunDialogOnCopy(record, [&](auto* edited) { return new SeriesCutDialog(edited); });
+}
+
+void AddQuantOptionsTemplate() {
+    TemplateBuilder b;
+    b.t.name = "STAT_QuantOptions";
+    b.t.caption = "Quantile Options";
+    b.t.clientWidth = 240;
+    b.t.clientHeight = 90;
+    b.Add(kNoId, ControlKind::kStatic, "Quantile method:", 10, 10, 100, 14);
+    b.Add(kQuantMethodCombo, ControlKind::kComboBox, "", 10, 26, 220, 20);
+    b.Add(1, ControlKind::kDefaultButton, "&OK", 70, 58, 75, 23);
+    b.Add(2, ControlKind::kButton, "&Cancel", 155, 58, 75, 23);
+    RegisterDialogTemplate(b.t);
+}
+
+class QuantOptionsDialog : public TDialog {
+public:
+    explicit QuantOptionsDialog(QuantileMethodSpec* method) : TDialog(nullptr, "STAT_QuantOptions"), method_(method) {}
+    int OnInitDialog() override {
+        SetControlItems(kQuantMethodCombo, QuantileMethodNames());
+        return TDialog::OnInitDialog();
+    }
+    bool DoDataExchange(bool save) override {
+        if (!save) SetControlValue(kQuantMethodCombo, method_->choice);
+        else if (Control(kQuantMethodCombo).value >= 0) method_->choice = Control(kQuantMethodCombo).value;
+        return true;
+    }
+
+private:
+    QuantileMethodSpec* method_;
+};
+
+void AddByStatTemplate() {
+    TemplateBuilder b;
+    b.t.name = "STAT_ByGroup";
+    b.t.caption = "Statistics By Classification";
+    b.t.clientWidth = 440;
+    b.t.clientHeight = 330;
+    b.Add(kNoId, ControlKind::kGroupBox, "Statistics", 10, 8, 200, 230);
+    const struct {
+        int id;
+        const char* text;
+    } checks[] = {{kByStatMeanCheck, "Mean"},          {kByStatSumCheck, "Sum"},
+                  {kByStatMedianCheck, "Median"},      {kByStatMaximumCheck, "Maximum"},
+                  {kByStatMinimumCheck, "Minimum"},    {kByStatQuantileCheck, "Quantile"},
+                  {kByStatStdDevCheck, "Std. Dev."},   {kByStatSkewnessCheck, "Skewness"},
+                  {kByStatKurtosisCheck, "Kurtosis"},  {kByStatMissingCheck, "# of NAs"},
+                  {kByStatCountCheck, "Observations"}};
+    int y = 24;
+    for (const auto& check : checks) {
+        b.Add(check.id, ControlKind::kCheckBox, check.text, 18, y, 110, 16);
+        if (check.id == kByStatQuantileCheck) b.Add(kByStatQuantileEdit, ControlKind::kEdit, "", 130, y, 70, 18);
+        y += 19;
+    }
+    b.Add(kNoId, ControlKind::kGroupBox, "&Series/Group for classify", 220, 8, 210, 46);
+    b.Add(kByStatClassifiersEdit, ControlKind::kEdit, "", 228, 26, 194, 18);
+    b.Add(kNoId, ControlKind::kGroupBox, "NA handling", 220, 58, 210, 36);
+    b.Add(kByStatKeepNACheck, ControlKind::kCheckBox, "Treat &NA as category", 228, 74, 194, 16);
+    b.Add(kNoId, ControlKind::kGroupBox, "Group into bins if", 220, 98, 210, 86);
+    b.Add(kByStatValuesCheck, ControlKind::kCheckBox, "# of values >", 228, 114, 110, 16);
+    b.Add(kByStatValuesEdit, ControlKind::kEdit, "", 340, 114, 80, 18);
+    b.Add(kByStatAverageCheck, ControlKind::kCheckBox, "Avg. count <", 228, 136, 110, 16);
+    b.Add(kByStatAverageEdit, ControlKind::kEdit, "", 340, 136, 80, 18);
+    b.Add(kNoId, ControlKind::kStatic, "Max # of bins: ", 228, 160, 110, 14);
+    b.Add(kByStatBinsEdit, ControlKind::kEdit, "", 340, 158, 80, 18);
+    b.Add(kNoId, ControlKind::kGroupBox, "Output layout", 220, 188, 210, 120);
+    b.Add(kByStatTableRadio, ControlKind::kRadioButton, "&Table Display", 228, 204, 100, 16);
+    b.Add(kByStatListRadio, ControlKind::kRadioButton, "&List Display", 330, 204, 95, 16);
+    b.Add(kByStatRowMarginsCheck, ControlKind::kCheckBox, "Show &row margins", 228, 224, 194, 16);
+    b.Add(kByStatColumnMarginsCheck, ControlKind::kCheckBox, "Show &column margins", 228, 240, 194, 16);
+    b.Add(kByStatTableMarginsCheck, ControlKind::kCheckBox, "Show ta&ble margins", 228, 256, 194, 16);
+    b.Add(kByStatSubMarginsCheck, ControlKind::kCheckBox, "Show sub-mar&gins", 228, 272, 194, 16);
+    b.Add(kByStatSparseCheck, ControlKind::kCheckBox, "S&parse labels", 228, 288, 194, 16);
+    b.Add(1, ControlKind::kDefaultButton, "&OK", 10, 300, 60, 23);
+    b.Add(2, ControlKind::kButton, "&Cancel", 76, 300, 60, 23);
+    b.Add(kByStatOptionsButton, ControlKind::kButton, "O&ptions", 142, 300, 60, 23);
+    RegisterDialogTemplate(b.t);
+}
+
+class ByStatDialog : public TDialog {
+public:
+    ByStatDialog(ByStatOptions* record, QuantileMethodSpec* method)
+        : TDialog(nullptr, "STAT_ByGroup"), record_(record), method_(method) {}
+
+    int OnInitDialog() override {
+        const int result = TDialog::OnInitDialog();
+        UpdateControls();
+        return result;
+    }
+
+    bool DoDataExchange(bool save) override {
+        struct Flag {
+            int id;
+            int* field;
+        };
+        const Flag flags[] = {{kByStatMeanCheck, &record_->mean},
+                              {kByStatSumCheck, &record_->sum},
+                              {kByStatMedianCheck, &record_->median},
+                              {kByStatMaximumCheck, &record_->maximum},
+                              {kByStatMinimumCheck, &record_->minimum},
+                              {kByStatStdDevCheck, &record_->stdDev},
+                              {kByStatQuantileCheck, &record_->quantile},
+                              {kByStatSkewnessCheck, &record_->skewness},
+                              {kByStatKurtosisCheck, &record_->kurtosis},
+                              {kByStatMissingCheck, &record_->missingCount},
+                              {kByStatCountCheck, &record_->count},
+                              {kByStatKeepNACheck, &record_->keepNA},
+                              {kByStatValuesCheck, &record_->binByValues},
+                              {kByStatAverageCheck, &record_->binByAverage},
+                              {kByStatTableRadio, &record_->tableDisplay},
+                              {kByStatListRadio, &record_->listDisplay},
+                              {kByStatRowMarginsCheck, &record_->rowMargins},
+                              {kByStatColumnMarginsCheck, &record_->columnMargins},
+                              {kByStatTableMarginsCheck, &record_->tableMargins},
+                              {kByStatSubMarginsCheck, &record_->subMargins},
+                              {kByStatSparseCheck, &record_->sparseLabels}};
+        struct Text {
+            int id;
+            std::string* field;
+            int limit;
+        };
+        const Text texts[] = {{kByStatClassifiersEdit, &record_->classifiers, 2047},
+                              {kByStatQuantileEdit, &record_->quantileText, 15},
+                              {kByStatValuesEdit, &record_->valuesText, 15},
+                              {kByStatAverageEdit, &record_->averageText, 15},
+                              {kByStatBinsEdit, &record_->binsText, 15}};
+        if (!save) {
+            for (const Flag& flag : flags) SetControlValue(flag.id, *flag.field);
+            for (const Text& text : texts) {
+                SetControlTextLimit(text.id, text.limit);
+                SetControlText(text.id, *text.field);
+            }
+            return true;
+        }
+        for (const Flag& flag : flags) *flag.field = Control(flag.id).value;
+        for (const Text& text : texts) *text.field = ControlText(text.id);
+        if (!record_->Validate()) {
+            // The reset texts show again.
+            DoDataExchange(false);
+            UpdateControls();
+            return false;
+        }
+        return true;
+    }
+
+    void OnControlChanged(const DialogControl& control) override {
+        if (control.id == kByStatTableRadio && control.value) SetControlValue(kByStatListRadio, 0);
+        if (control.id == kByStatListRadio && control.value) SetControlValue(kByStatTableRadio, 0);
+        switch (control.id) {
+            case kByStatTableRadio:
+            case kByStatListRadio:
+            case kByStatQuantileCheck:
+            case kByStatValuesCheck:
+            case kByStatAverageCheck: UpdateControls(); break;
+            default: break;
+        }
+    }
+
+    bool OnCommand(int id) override {
+        if (id == kByStatOptionsButton) {
+            QuantileMethodSpec edited = *method_;
+            if (RunModalDialog(new QuantOptionsDialog(&edited), 1) == kIdOk) *method_ = edited;
+            return true;
+        }
+        return TDialog::OnCommand(id);
+    }
+
+private:
+    void UpdateControls() {
+        const bool table = Control(kByStatTableRadio).value != 0;
+        const bool list = Control(kByStatListRadio).value != 0;
+        for (const int id : {kByStatRowMarginsCheck, kByStatColumnMarginsCheck, kByStatTableMarginsCheck})
+            EnableControl(id, table);
+        for (const int id : {kByStatSubMarginsCheck, kByStatSparseCheck}) EnableControl(id, list);
+        EnableControl(kByStatQuantileEdit, Control(kByStatQuantileCheck).value != 0);
+        const bool values = Control(kByStatValuesCheck).value != 0;
+        const bool average = Control(kByStatAverageCheck).value != 0;
+        EnableControl(kByStatValuesEdit, values);
+        EnableControl(kByStatAverageEdit, average);
+        EnableControl(kByStatBinsEdit, values || average);
+    }
+
+    ByStatOptions* record_;
+    QuantileMethodSpec* method_;
+};
+
+int RunStatByDialog(ByStatOptions& record, QuantileMethodSpec& method) {
+    ByStatOptions edited = record;
+    QuantileMethodSpec chosen = method;
+    if (RunModalDialog(new ByStatDialog(&edited, &chosen), 1) != kIdOk) return 0;
+    record = edited;
+    method = chosen;
+    return 1;
+}
+
+}  // namespace
+
+void RegisterBinningDialogsWithTheKit() {
+    AddClassifyTemplate();
+    AddQuantOptionsTemplate();
+    AddByStatTemplate();
+    BinningDialogAccess access;
+    access.RunClassifyDialog = RunClassifyDialog;
+    access.RunStatByDialog = RunStatByDialog;
+    RegisterBinningDialogAccess(access);
+}

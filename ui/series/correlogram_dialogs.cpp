@@ -1,0 +1,89 @@
+// The dialogs that ask for the settings of the correlograms and the Granger
+// tests.
+#include "ui/series/correlogram_dialogs.h"
+
+#include <string>
+
+#include "stats/correlogram_dialogs.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/dialog_template.h"
+#include "ui/kit/message_box.h"
+#include "ui/kit/shared_edit_buffer.h"
+
+namespace {
+
+constexpr int kLevelRadio = 685;
+constexpr int kLagEdit = 701;
+constexpr int kIdentLagLength = 5;
+
+void AddTemplate() {
+    DialogTemplate t;
+    t.name = "SERIES_IDENT";
+    t.caption = "Correlogram Specification";
+    t.clientWidth = 300;
+    t.clientHeight = 140;
+    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
+        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
+    };
+    add(0xFFFF, ControlKind::kGroupBox, "Correlogram of", 10, 10, 140, 84);
+    add(kLevelRadio, ControlKind::kRadioButton, "&Level", 20, 28, 120, 16);
+    add(kLevelRadio + 1, ControlKind::kRadioButton, "&1st difference", 20, 48, 120, 16);
+    add(kLevelRadio + 2, ControlKind::kRadioButton, "&2nd difference", 20, 68, 120, 16);
+    add(0xFFFF, ControlKind::kGroupBox, "Lags to include", 160, 10, 130, 50);
+    add(kLagEdit, ControlKind::kEdit, "", 170, 30, 110, 18);
+    add(1, ControlKind::kDefaultButton, "&OK", 120, 108, 75, 23);
+    add(2, ControlKind::kButton, "&Cancel", 205, 108, 75, 23);
+    RegisterDialogTemplate(t);
+}
+
+class IdentDialog : public TDialog {
+public:
+    IdentDialog(int* order, std::string* lagText) : TDialog(nullptr, "SERIES_IDENT"), order_(order), lagText_(lagText) {}
+
+    bool DoDataExchange(bool save) override {
+        ExchangeEditString(*this, save, kLagEdit, *lagText_, kIdentLagLength);
+        if (save) {
+            for (int i = 0; i < 3; ++i)
+                if (Control(kLevelRadio + i).value) *order_ = i;
+        } else {
+            SetOrder(*order_);
+        }
+        return true;
+    }
+    void OnControlChanged(const DialogControl& control) override {
+        if (control.value && control.id >= kLevelRadio && control.id < kLevelRadio + 3) SetOrder(control.id - kLevelRadio);
+    }
+
+private:
+    void SetOrder(int order) {
+        for (int i = 0; i < 3; ++i) SetControlValue(kLevelRadio + i, i == order);
+    }
+
+    int* order_;
+    std::string* lagText_;
+};
+
+int RunIdentDialog(int* order, std::string* lagText) {
+    int editedOrder = *order;
+    std::string editedText = *lagText;
+    if (RunModalDialog(new IdentDialog(&editedOrder, &editedText), 1) != kIdOk) return 0;
+    *order = editedOrder;
+    *lagText = editedText;
+    return 1;
+}
+
+int RunLagDialog(std::string* lagText, int textLimit) {
+    if (RunModalDialog(new OneEdit(nullptr, "LagSpec", textLimit, lagText->c_str(), 1), 1) != kIdOk) return 0;
+    *lagText = SharedEditBuffer();
+    return 1;
+}
+
+}  // namespace
+
+void RegisterCorrelogramDialogsWithTheKit() {
+    AddTemplate();
+    CorrelogramDialogAccess access;
+    access.RunIdentDialog = RunIdentDialog;
+    access.RunLagDialog = RunLagDialog;
+    RegisterCorrelogramDialogAccess(access);
+}

@@ -1,0 +1,113 @@
+// The EDF test dialog: one page with the list of distributions, the
+// parameter edits and the estimation settings over the view's options.
+#include "ui/series/edf_dialog.h"
+
+#include <string>
+#include <vector>
+
+#include "stats/edf_test_view.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/dialog_template.h"
+
+namespace {
+
+constexpr int kParamEdits[3] = {2501, 2502, 2503};
+constexpr int kDistributionList = 2506;
+constexpr int kUserStartRadio = 2507;
+constexpr int kComputedStartRadio = 2508;
+constexpr int kMaxIterationsEdit = 613;
+constexpr int kConvergenceEdit = 614;
+constexpr int kBhhhRadio = 627;
+constexpr int kMarquardtRadio = 628;
+constexpr int kShowSettingsCheck = 1714;
+constexpr int kTextLength = 256;
+
+const std::vector<std::string>& DistributionNames() {
+    static const std::vector<std::string> names = {"Normal", "Chi-Square", "Exponential", "Extreme (Max)",
+                                                   "Extreme (Min)", "Gamma", "Logistic", "Pareto",
+                                                   "Uniform", "Weibull"};
+    return names;
+}
+
+void AddTemplate() {
+    DialogTemplate t;
+    t.name = "EDF_Test";
+    t.caption = "EDF Test";
+    t.clientWidth = 420;
+    t.clientHeight = 260;
+    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
+        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
+    };
+    add(0xFFFF, ControlKind::kStatic, "Distribution", 10, 10, 150, 14);
+    add(kDistributionList, ControlKind::kComboBox, "", 10, 26, 150, 20);
+    add(0xFFFF, ControlKind::kStatic, "Enter number or expression for parameter, or leave blank to estimate value",
+        170, 10, 240, 28);
+    for (int i = 0; i < 3; ++i) add(kParamEdits[i], ControlKind::kEdit, "", 170, 44 + 24 * i, 240, 18);
+    add(0xFFFF, ControlKind::kStatic, "Max iterations", 10, 120, 90, 14);
+    add(kMaxIterationsEdit, ControlKind::kEdit, "", 100, 118, 60, 18);
+    add(0xFFFF, ControlKind::kStatic, "Convergence", 10, 144, 90, 14);
+    add(kConvergenceEdit, ControlKind::kEdit, "", 100, 142, 60, 18);
+    add(kShowSettingsCheck, ControlKind::kCheckBox, "Display settings", 10, 168, 150, 16);
+    add(kMarquardtRadio, ControlKind::kRadioButton, "&Marquardt/Quadratic Hill", 170, 118, 240, 16);
+    add(kBhhhRadio, ControlKind::kRadioButton, "&Berndt-Hall-Hall-Hausman", 170, 138, 240, 16);
+    add(kComputedStartRadio, ControlKind::kRadioButton, "&Ostrel computed", 170, 162, 240, 16);
+    add(kUserStartRadio, ControlKind::kRadioButton, "&User specified in C()", 170, 182, 240, 16);
+    add(1, ControlKind::kDefaultButton, "OK", 250, 225, 75, 23);
+    add(2, ControlKind::kButton, "Cancel", 335, 225, 75, 23);
+    RegisterDialogTemplate(t);
+}
+
+class EdfDialog : public TDialog {
+public:
+    explicit EdfDialog(EDFOptions* options) : TDialog(nullptr, "EDF_Test"), options_(options) {}
+    int OnInitDialog() override {
+        SetControlItems(kDistributionList, DistributionNames());
+        SetControlValue(kDistributionList, options_->choice);
+        return TDialog::OnInitDialog();
+    }
+    bool DoDataExchange(bool save) override {
+        std::string* texts[5] = {&options_->param[0], &options_->param[1], &options_->param[2],
+                                 &options_->iterations, &options_->convergence};
+        const int ids[5] = {kParamEdits[0], kParamEdits[1], kParamEdits[2], kMaxIterationsEdit, kConvergenceEdit};
+        for (int i = 0; i < 5; ++i) {
+            if (save) {
+                *texts[i] = ControlText(ids[i]).substr(0, kTextLength);
+            } else {
+                SetControlTextLimit(ids[i], kTextLength);
+                SetControlText(ids[i], *texts[i]);
+            }
+        }
+        if (save) {
+            options_->choice = Control(kDistributionList).value;
+            options_->showSettings = Control(kShowSettingsCheck).value != 0;
+            options_->bhhh = Control(kBhhhRadio).value != 0;
+            options_->userStart = Control(kUserStartRadio).value != 0;
+        } else {
+            SetControlValue(kShowSettingsCheck, options_->showSettings);
+            SetControlValue(kBhhhRadio, options_->bhhh);
+            SetControlValue(kMarquardtRadio, !options_->bhhh);
+            SetControlValue(kUserStartRadio, options_->userStart);
+            SetControlValue(kComputedStartRadio, !options_->userStart);
+        }
+        return true;
+    }
+
+private:
+    EDFOptions* options_;
+};
+
+int RunEdfDialog(EDFOptions& options) {
+    EDFOptions edited = options;
+    if (RunModalDialog(new EdfDialog(&edited), 1) != kIdOk) return 0;
+    options = edited;
+    return 1;
+}
+
+}  // namespace
+
+void RegisterEdfDialogWithTheKit() {
+    AddTemplate();
+    EdfDialogAccess access;
+    access.RunEdfDialog = RunEdfDialog;
+    RegisterEdfDialogAccess(access);
+}

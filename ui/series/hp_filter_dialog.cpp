@@ -1,0 +1,146 @@
+// The Hodrick-Prescott filter dialog: the trend and cycle names and the
+// smoothing parameter, typed directly or set from a power by the frequency
+// rule, with the rule's notes and its two error texts.
+#include "ui/series/hp_filter_dialog.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "core/numbers/na.h"
+#include "core/numbers/number_values.h"
+#include "core/text/current_error.h"
+#include "stats/filters/hodrick_prescott.h"
+#include "stats/filters/hp_filter_dialog.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/dialog_template.h"
+
+namespace {
+
+constexpr int kNameLength = 24;
+constexpr int kNumberLength = 32;
+
+void AddTemplate() {
+    DialogTemplate t;
+    t.name = "SERIES_HPFILTER";
+    t.caption = "Hodrick-Prescott Filter";
+    t.clientWidth = 330;
+    t.clientHeight = 250;
+    auto add = [&t](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
+        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
+    };
+    add(0xFFFF, ControlKind::kStatic, "Smoothed series", 10, 10, 140, 14);
+    add(kHPTrendEdit, ControlKind::kEdit, "", 160, 8, 160, 18);
+    add(0xFFFF, ControlKind::kStatic, "Cycle series (optional)", 10, 32, 140, 14);
+    add(kHPCycleEdit, ControlKind::kEdit, "", 160, 30, 160, 18);
+    add(kHPEditLambdaRadio, ControlKind::kRadioButton, "Edit lambda directly", 10, 62, 300, 16);
+    add(0xFFFF, ControlKind::kStatic, "Lambda:", 30, 84, 60, 14);
+    add(kHPLambdaEdit, ControlKind::kEdit, "", 100, 82, 120, 18);
+    add(kHPPowerRuleRadio, ControlKind::kRadioButton, "Set lambda by Ravn Uhlig frequency rule", 10, 110, 300, 16);
+    add(kHPPowerLabel, ControlKind::kStatic, "Power:", 30, 132, 60, 14);
+    add(kHPPowerEdit, ControlKind::kEdit, "", 100, 130, 60, 18);
+    add(kHPSuggestTwoText, ControlKind::kStatic, "Hodrick and Prescott suggest power = 2", 30, 154, 290, 14);
+    add(kHPSuggestFourText, ControlKind::kStatic, "Ravn and Uhlig suggest power = 4", 30, 170, 290, 14);
+    add(kHPPowerErrorText, ControlKind::kStatic, "Error: power must be a positive number", 30, 154, 290, 14);
+    add(kHPOverflowErrorText, ControlKind::kStatic, "Error: numerical overflow. Try smaller power", 30, 170, 290, 14);
+    add(1, ControlKind::kDefaultButton, "OK", 160, 218, 75, 23);
+    add(2, ControlKind::kButton, "Cancel", 245, 218, 75, 23);
+    RegisterDialogTemplate(t);
+}
+
+class HPfilterDialog : public TDialog {
+public:
+    explicit HPfilterDialog(HPFilterDialogRecord* record) : TDialog(nullptr, "SERIES_HPFILTER"), record_(record) {}
+
+    int OnInitDialog() override {
+        const int result = TDialog::OnInitDialog();
+        SetControlValue(kHPEditLambdaRadio, 1);
+        SetControlValue(kHPPowerRuleRadio, 0);
+        if (record_->periodsPerYear == 4) {
+            SetControlText(kHPSuggestFourText, "Power does not matter for quarterly data");
+            SetControlText(kHPSuggestTwoText, "");
+        }
+        // The lambda typed is kept: the power computes one only when the
+        // rule is chosen.
+        OnRadio();
+        return result;
+    }
+
+    bool DoDataExchange(bool save) override {
+        struct Field {
+            int id;
+            std::string* text;
+            int limit;
+        } fields[] = {{kHPTrendEdit, &record_->trendName, kNameLength},
+                      {kHPCycleEdit, &record_->cycleName, kNameLength},
+                      {kHPLambdaEdit, &record_->lambdaText, kNumberLength},
+                      {kHPPowerEdit, &record_->powerText, kNumberLength}};
+        for (const Field& field : fields) ExchangeEditString(*this, save, field.id, *field.text, field.limit);
+        return true;
+    }
+
+    void OnControlChanged(const DialogControl& control) override {
+        if (control.id == kHPEditLambdaRadio || control.id == kHPPowerRuleRadio) {
+            // The two ways to set lambda are one group.
+            if (control.value)
+                SetControlValue(control.id == kHPEditLambdaRadio ? kHPPowerRuleRadio : kHPEditLambdaRadio, 0);
+            OnRadio();
+        }
+        else if (control.id == kHPPowerEdit) OnPower();
+    }
+
+private:
+    void ShowNotes(bool notes) {
+        ShowControl(kHPSuggestTwoText, notes ? kShowShow : kShowHide);
+        ShowControl(kHPSuggestFourText, notes ? kShowShow : kShowHide);
+    }
+
+    void OnRadio() {
+        const bool rule = Control(kHPPowerRuleRadio).value != 0;
+        EnableControl(kHPLambdaEdit, !rule);
+        for (int id : {kHPPowerEdit, kHPPowerLabel, kHPSuggestTwoText, kHPSuggestFourText}) EnableControl(id, rule);
+        if (rule) {
+            OnPower();
+            return;
+        }
+        ShowControl(kHPPowerErrorText, kShowHide);
+        ShowControl(kHPOverflowErrorText, kShowHide);
+        ShowNotes(true);
+    }
+
+    void OnPower() {
+        ShowControl(kHPPowerErrorText, kShowHide);
+        ShowControl(kHPOverflowErrorText, kShowHide);
+        ShowNotes(true);
+        const std::string& text = ControlText(kHPPowerEdit);
+        char* end = nullptr;
+        const double power = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || !(power > 0)) {
+            ShowControl(kHPPowerErrorText, kShowShow);
+            ShowNotes(false);
+            return;
+        }
+        const double lambda = HPLambdaFromPower(power, record_->periodsPerYear);
+        if (IsMissing(lambda) || ErrorCode() == kErrorMathOverflow) {
+            ClearError();
+            ShowControl(kHPOverflowErrorText, kShowShow);
+            ShowNotes(false);
+            return;
+        }
+        SetControlText(kHPLambdaEdit, FormatValue(lambda, "g.12").c_str());
+    }
+
+    HPFilterDialogRecord* record_;
+};
+
+int RunHPFilterDialog(HPFilterDialogRecord& record) {
+    return RunDialogOnCopy(record, [&](auto* edited) { return new HPfilterDialog(edited); });
+}
+
+}  // namespace
+
+void RegisterHPFilterDialogWithTheKit() {
+    AddTemplate();
+    HPFilterDialogAccess access;
+    access.RunHPFilterDialog = RunHPFilterDialog;
+    RegisterHPFilterDialogAccess(access);
+}

@@ -1,0 +1,445 @@
+// The dialogs of the general commands.
+#include "ui/shell/command_dialogs.h"
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "command/commands/command_dialog_access.h"
+#include "core/text/vstring.h"
+#include "ui/kit/dialog_template.h"
+#include "ui/workfile/id_page_dialog.h"
+#include "ui/workfile/link_manage_dialog.h"
+#include "ui/workfile/page_sheets.h"
+#include "ui/kit/message_box.h"
+#include "ui/kit/shared_edit_buffer.h"
+#include "ui/kit/shell_frame.h"
+#include "ui/kit/window_registry.h"
+
+namespace {
+
+constexpr int kAscendingRadio = 855;
+constexpr int kDescendingRadio = 856;
+constexpr int kSortKeysEdit = 854;
+constexpr int kSortKeysLength = 256;
+constexpr int kCopySourceEdit = 920;
+constexpr int kCopyDestinationEdit = 921;
+constexpr int kCopyNameLength = 128;
+constexpr int kSampleRangeEdit = 490;
+constexpr int kSampleConditionEdit = 491;
+constexpr int kSampleSetPageCheck = 492;
+constexpr int kSampleRangeLength = 400;
+constexpr int kSampleConditionLength = 5000;
+constexpr int kGenrEquationEdit = 778;
+constexpr int kGenrSampleEdit = 779;
+constexpr int kGenrEquationLength = 24056;
+constexpr int kGenrSampleLength = 512;
+constexpr int kNewTypeCombo = 332;
+constexpr int kNewNameEdit = 333;
+constexpr int kNewNameLength = 25;
+constexpr int kMatrixRadio = 770;
+constexpr int kVectorRadio = 771;
+constexpr int kSymRadio = 772;
+constexpr int kCoefRadio = 773;
+constexpr int kColumnsEdit = 774;
+constexpr int kRowsEdit = 775;
+constexpr int kSizeLength = 6;
+
+void Exchange(TDialog& dialog, bool save, int id, std::string& field, int length) {
+    if (save) {
+        field = dialog.ControlText(id).substr(0, static_cast<size_t>(length));
+    } else {
+        dialog.SetControlTextLimit(id, length);
+        dialog.SetControlText(id, field.substr(0, static_cast<size_t>(length)));
+    }
+}
+
+void AddTemplates() {
+    for (const char* name : {"SeriesList", "Series"}) {
+        DialogTemplate t;
+        t.name = name;
+        t.caption = name[6] ? "Series List" : "Series";
+        t.clientWidth = 360;
+        t.clientHeight = 90;
+        t.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic,
+                                         name[6] ? "List of series, groups, and/or series expressions"
+                                                 : "Series name or series expression",
+                                         MakeRect(10, 10, 340, 14)));
+        t.controls.push_back(MakeControl(kOneEditId, ControlKind::kEdit, "", MakeRect(10, 28, 340, 18)));
+        t.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", MakeRect(180, 58, 75, 23)));
+        t.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", MakeRect(270, 58, 75, 23)));
+        RegisterDialogTemplate(t);
+    }
+    // PAGECONTRACT's sample.
+    DialogTemplate contract;
+    contract.name = "WF_Contract";
+    contract.caption = "Workfile Contract";
+    contract.clientWidth = 360;
+    contract.clientHeight = 90;
+    contract.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic,
+                                            "Sample of observations to keep within the workfile",
+                                            MakeRect(10, 10, 340, 14)));
+    contract.controls.push_back(MakeControl(kOneEditId, ControlKind::kEdit, "", MakeRect(10, 28, 340, 18)));
+    contract.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", MakeRect(180, 58, 75, 23)));
+    contract.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", MakeRect(270, 58, 75, 23)));
+    RegisterDialogTemplate(contract);
+    DialogTemplate sort;
+    sort.name = "WF_Sort";
+    sort.caption = "Sort Workfile Series";
+    sort.clientWidth = 360;
+    sort.clientHeight = 130;
+    auto add = [](DialogTemplate& t, int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
+        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
+    };
+    add(sort, 0xFFFF, ControlKind::kStatic, "Enter one or more series names or series expressions", 10, 10, 340, 14);
+    add(sort, kSortKeysEdit, ControlKind::kEdit, "", 10, 28, 340, 18);
+    add(sort, 0xFFFF, ControlKind::kGroupBox, "Sort order", 10, 54, 160, 64);
+    add(sort, kAscendingRadio, ControlKind::kRadioButton, "&Ascending", 18, 70, 140, 16);
+    add(sort, kDescendingRadio, ControlKind::kRadioButton, "&Descending", 18, 92, 140, 16);
+    add(sort, 1, ControlKind::kDefaultButton, "OK", 190, 95, 75, 23);
+    add(sort, 2, ControlKind::kButton, "Cancel", 275, 95, 75, 23);
+    RegisterDialogTemplate(sort);
+
+    DialogTemplate copy;
+    copy.name = "OBJ_COPY";
+    copy.caption = "Object Copy";
+    copy.clientWidth = 360;
+    copy.clientHeight = 130;
+    add(copy, 0xFFFF, ControlKind::kStatic, "Source:", 10, 10, 340, 14);
+    add(copy, kCopySourceEdit, ControlKind::kEdit, "", 10, 26, 340, 18);
+    add(copy, 0xFFFF, ControlKind::kStatic, "Destination:", 10, 52, 340, 14);
+    add(copy, kCopyDestinationEdit, ControlKind::kEdit, "", 10, 68, 340, 18);
+    add(copy, 1, ControlKind::kDefaultButton, "OK", 190, 98, 75, 23);
+    add(copy, 2, ControlKind::kButton, "Cancel", 275, 98, 75, 23);
+    RegisterDialogTemplate(copy);
+
+    for (bool object : {false, true}) {
+        DialogTemplate t;
+        t.name = object ? "SampleOb" : "Sample";
+        t.caption = "Sample";
+        t.clientWidth = 360;
+        t.clientHeight = 170;
+        add(t, 0xFFFF, ControlKind::kStatic, "Sample range pairs (or sample object to copy)", 10, 10, 340, 14);
+        add(t, kSampleRangeEdit, ControlKind::kEdit, "", 10, 26, 340, 18);
+        add(t, 0xFFFF, ControlKind::kStatic, "IF condition (optional)", 10, 52, 340, 14);
+        add(t, kSampleConditionEdit, ControlKind::kEdit, "", 10, 68, 340, 18);
+        add(t, kSampleSetPageCheck, ControlKind::kCheckBox, "Set workfile sample equal to this.", 10, 98, 340, 16);
+        add(t, 1, ControlKind::kDefaultButton, "OK", 190, 135, 75, 23);
+        add(t, 2, ControlKind::kButton, "Cancel", 275, 135, 75, 23);
+        if (!object) t.controls[4].enabled = false;
+        RegisterDialogTemplate(t);
+    }
+
+    DialogTemplate genr;
+    genr.name = "Genr";
+    genr.caption = "Generate Series by Equation";
+    genr.clientWidth = 360;
+    genr.clientHeight = 150;
+    add(genr, 0xFFFF, ControlKind::kStatic, "Enter equation", 10, 10, 340, 14);
+    add(genr, kGenrEquationEdit, ControlKind::kEdit, "", 10, 26, 340, 40);
+    add(genr, 0xFFFF, ControlKind::kStatic, "Sample", 10, 74, 340, 14);
+    add(genr, kGenrSampleEdit, ControlKind::kEdit, "", 10, 90, 340, 18);
+    add(genr, 1, ControlKind::kDefaultButton, "OK", 190, 118, 75, 23);
+    add(genr, 2, ControlKind::kButton, "Cancel", 275, 118, 75, 23);
+    RegisterDialogTemplate(genr);
+
+    DialogTemplate created;
+    created.name = "OBJ_NEW";
+    created.caption = "New Object";
+    created.clientWidth = 360;
+    created.clientHeight = 120;
+    add(created, 0xFFFF, ControlKind::kStatic, "Type of object", 10, 10, 160, 14);
+    add(created, kNewTypeCombo, ControlKind::kComboBox, "", 10, 26, 160, 20);
+    add(created, 0xFFFF, ControlKind::kStatic, "Name for object", 190, 10, 160, 14);
+    add(created, kNewNameEdit, ControlKind::kEdit, "", 190, 26, 160, 18);
+    add(created, 1, ControlKind::kDefaultButton, "OK", 190, 85, 75, 23);
+    add(created, 2, ControlKind::kButton, "Cancel", 275, 85, 75, 23);
+    RegisterDialogTemplate(created);
+
+    DialogTemplate matrix;
+    matrix.name = "OBJ_NEWMATRIX";
+    matrix.caption = "New Matrix";
+    matrix.clientWidth = 300;
+    matrix.clientHeight = 150;
+    add(matrix, kMatrixRadio, ControlKind::kRadioButton, "&Matrix", 10, 10, 150, 16);
+    add(matrix, kSymRadio, ControlKind::kRadioButton, "&Symmetric Matrix", 10, 30, 150, 16);
+    add(matrix, kVectorRadio, ControlKind::kRadioButton, "&Vector", 10, 50, 150, 16);
+    add(matrix, kCoefRadio, ControlKind::kRadioButton, "&Coefficient Vector", 10, 70, 150, 16);
+    add(matrix, 0xFFFF, ControlKind::kStatic, "&Rows:", 170, 12, 50, 14);
+    add(matrix, kRowsEdit, ControlKind::kEdit, "", 225, 10, 65, 18);
+    add(matrix, 0xFFFF, ControlKind::kStatic, "Co&lumns:", 170, 40, 50, 14);
+    add(matrix, kColumnsEdit, ControlKind::kEdit, "", 225, 38, 65, 18);
+    add(matrix, 1, ControlKind::kDefaultButton, "OK", 130, 115, 75, 23);
+    add(matrix, 2, ControlKind::kButton, "Cancel", 215, 115, 75, 23);
+    RegisterDialogTemplate(matrix);
+}
+
+// The fields of one dialog run, kept by the caller.
+struct Fields {
+    std::string first, second;
+    int flag = 0;
+};
+
+// A dialog of two edits and, optionally, a check box over Fields.
+class FieldsDialog : public TDialog {
+public:
+    FieldsDialog(const char* templateName, const char* caption, Fields* fields, int firstId, int firstLength,
+                 int secondId, int secondLength, int checkId)
+        : TDialog(nullptr, templateName), fields_(fields), caption_(caption ? caption : ""), firstId_(firstId),
+          firstLength_(firstLength), secondId_(secondId), secondLength_(secondLength), checkId_(checkId) {}
+    int OnInitDialog() override {
+        if (!caption_.empty()) SetCaption(caption_);
+        return TDialog::OnInitDialog();
+    }
+    bool DoDataExchange(bool save) override {
+        Exchange(*this, save, firstId_, fields_->first, firstLength_);
+        Exchange(*this, save, secondId_, fields_->second, secondLength_);
+        if (checkId_ && HasControl(checkId_)) {
+            if (save) fields_->flag = Control(checkId_).value;
+            else SetControlValue(checkId_, fields_->flag);
+        }
+        return true;
+    }
+
+private:
+    Fields* fields_;
+    std::string caption_;
+    int firstId_, firstLength_, secondId_, secondLength_, checkId_;
+};
+
+
+int AskArguments(const char* templateName, int limit, vstring& text) {
+    const int result = RunModalDialog(new OneEdit(nullptr, templateName, limit + 1, text.c_str(), 0), 1);
+    const char* entered = SharedEditBuffer();
+    if (result != kIdOk || entered[0] == 0) return 0;
+    text.AssignUpperOutsideQuotes(entered);
+    return 1;
+}
+
+int RunSort(vstring& keys, bool* descending) {
+    std::string text(keys.c_str());
+    int down = *descending ? 1 : 0;
+    if (RunModalDialog(new SortDialog(nullptr, &text, &down), 1) != kIdOk) return 0;
+    keys.AssignUpperOutsideQuotes(text.c_str());
+    *descending = down != 0;
+    return 1;
+}
+
+int RunCopy(vstring& source, vstring& destination) {
+    std::string from(source.c_str()), to(destination.c_str());
+    if (RunModalDialog(new ObCopyDialog(nullptr, &from, &to), 1) != kIdOk) return 0;
+    source.AssignUpperOutsideQuotes(from.c_str());
+    destination.AssignUpperOutsideQuotes(to.c_str());
+    return 1;
+}
+
+int RunSample(const char* templateName, const char* caption, vstring& range, vstring& condition, int* setPage) {
+    Fields fields{range.c_str(), condition.c_str(), *setPage};
+    auto* dialog = new FieldsDialog(templateName, caption, &fields, kSampleRangeEdit, kSampleRangeLength,
+                                    kSampleConditionEdit, kSampleConditionLength, kSampleSetPageCheck);
+    if (RunModalDialog(dialog, 1) != kIdOk) return 0;
+    range.AssignFromChars(fields.first.c_str());
+    condition.AssignFromChars(fields.second.c_str());
+    *setPage = fields.flag;
+    return 1;
+}
+
+int RunGenr(vstring& equation, vstring& sampleText) {
+    Fields fields{equation.c_str(), sampleText.c_str(), 0};
+    auto* dialog = new FieldsDialog("Genr", nullptr, &fields, kGenrEquationEdit, kGenrEquationLength,
+                                    kGenrSampleEdit, kGenrSampleLength, 0);
+    if (RunModalDialog(dialog, 1) != kIdOk) return 0;
+    equation.AssignUpperOutsideQuotes(fields.first.c_str());
+    sampleText.AssignUpperOutsideQuotes(fields.second.c_str());
+    return 1;
+}
+
+// The new-object dialog over the caller's type index and name.
+class NewObjectDialog : public TDialog {
+public:
+    NewObjectDialog(std::vector<std::string> types, int* type, std::string* name)
+        : TDialog(nullptr, "OBJ_NEW"), types_(std::move(types)), type_(type), name_(name) {}
+    int OnInitDialog() override {
+        SetControlItems(kNewTypeCombo, types_);
+        SetControlValue(kNewTypeCombo, *type_);
+        return TDialog::OnInitDialog();
+    }
+    bool DoDataExchange(bool save) override {
+        Exchange(*this, save, kNewNameEdit, *name_, kNewNameLength);
+        if (save) *type_ = Control(kNewTypeCombo).value;
+        return true;
+    }
+
+private:
+    std::vector<std::string> types_;
+    int* type_;
+    std::string* name_;
+};
+
+int RunNewObject(const char* const* typeNames, int typeCount, int* type, vstring& name) {
+    std::vector<std::string> types(typeNames, typeNames + typeCount);
+    std::string text(name.c_str());
+    if (RunModalDialog(new NewObjectDialog(types, type, &text), 1) != kIdOk) return 0;
+    name.AssignFromChars(text.c_str());
+    return 1;
+}
+
+// The matrix dialog: one radio button per kind, rows and columns.
+class MatrixDialog : public TDialog {
+public:
+    MatrixDialog(int* kind, std::string* rows, std::string* columns)
+        : TDialog(nullptr, "OBJ_NEWMATRIX"), kind_(kind), rows_(rows), columns_(columns) {}
+    bool DoDataExchange(bool save) override {
+        static const int kRadios[4] = {kMatrixRadio, kSymRadio, kVectorRadio, kCoefRadio};
+        Exchange(*this, save, kRowsEdit, *rows_, kSizeLength);
+        Exchange(*this, save, kColumnsEdit, *columns_, kSizeLength);
+        for (int k = 0; k < 4; ++k) {
+            if (save && Control(kRadios[k]).value) *kind_ = k;
+            if (!save) SetControlValue(kRadios[k], *kind_ == k ? 1 : 0);
+        }
+        return true;
+    }
+
+private:
+    int* kind_;
+    std::string* rows_;
+    std::string* columns_;
+};
+
+int RunMatrix(int* kind, int* rows, int* columns) {
+    std::string rowText = std::to_string(*rows), columnText = std::to_string(*columns);
+    if (RunModalDialog(new MatrixDialog(kind, &rowText, &columnText), 1) != kIdOk) return 0;
+    *rows = std::atoi(rowText.c_str());
+    *columns = std::atoi(columnText.c_str());
+    return 1;
+}
+
+}  // namespace
+
+SortDialog::SortDialog(TBaseWindow* owner, std::string* keys, int* descending)
+    : TDialog(owner, "WF_Sort"), keys_(keys), descending_(descending) {}
+
+bool SortDialog::DoDataExchange(bool save) {
+    Exchange(*this, save, kSortKeysEdit, *keys_, kSortKeysLength);
+    if (save) {
+        *descending_ = Control(kDescendingRadio).value != 0 ? 1 : 0;
+    } else {
+        SetControlValue(kAscendingRadio, *descending_ ? 0 : 1);
+        SetControlValue(kDescendingRadio, *descending_ ? 1 : 0);
+    }
+    return true;
+}
+
+ObCopyDialog::ObCopyDialog(TBaseWindow* owner, std::string* source, std::string* destination)
+    : TDialog(owner, "OBJ_COPY"), source_(source), destination_(destination) {}
+
+bool ObCopyDialog::DoDataExchange(bool save) {
+    Exchange(*this, save, kCopySourceEdit, *source_, kCopyNameLength);
+    Exchange(*this, save, kCopyDestinationEdit, *destination_, kCopyNameLength);
+    return true;
+}
+
+namespace {
+
+constexpr int kAllLinksRadio = 4040;
+constexpr int kListedLinksRadio = 4041;
+constexpr int kUnlinkListEdit = 4042;
+constexpr int kConvertLinksRadio = 4043;
+constexpr int kDeleteLinksRadio = 4044;
+constexpr int kUnlinkListLength = 65533;
+
+void AddUnlinkTemplate() {
+    DialogTemplate t;
+    t.name = "WF_UNLINK";
+    t.caption = "Break Links";
+    t.clientWidth = 360;
+    t.clientHeight = 150;
+    auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
+        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
+    };
+    add(kAllLinksRadio, ControlKind::kRadioButton, "All links", 10, 10, 160, 16);
+    add(kListedLinksRadio, ControlKind::kRadioButton, "Listed links", 10, 30, 160, 16);
+    add(kUnlinkListEdit, ControlKind::kEdit, "", 10, 50, 340, 40);
+    add(kConvertLinksRadio, ControlKind::kRadioButton, "Convert links to series && alphas", 10, 100, 250, 16);
+    // Links are always converted: the choice to delete them stays off and
+    // out of sight.
+    add(kDeleteLinksRadio, ControlKind::kRadioButton, "Delete link objects", 10, 400, 250, 16);
+    add(1, ControlKind::kDefaultButton, "OK", 190, 120, 75, 23);
+    add(2, ControlKind::kButton, "Cancel", 275, 120, 75, 23);
+    t.controls[3].enabled = false;
+    t.controls[4].enabled = false;
+    RegisterDialogTemplate(t);
+}
+
+// UNLINK's dialog: all links, or the listed ones (the list edit is open
+// only then).
+class UnlinkDialog : public TDialog {
+public:
+    UnlinkDialog(int* listed, std::string* list) : TDialog(nullptr, "WF_UNLINK"), listed_(listed), list_(list) {}
+    bool DoDataExchange(bool save) override {
+        Exchange(*this, save, kUnlinkListEdit, *list_, kUnlinkListLength);
+        if (save) {
+            *listed_ = Control(kListedLinksRadio).value ? 1 : 0;
+        } else {
+            SetControlValue(kAllLinksRadio, *listed_ ? 0 : 1);
+            SetControlValue(kListedLinksRadio, *listed_ ? 1 : 0);
+            SetControlValue(kConvertLinksRadio, 1);
+            EnableControl(kUnlinkListEdit, *listed_);
+        }
+        return true;
+    }
+    void OnControlChanged(const DialogControl& control) override {
+        if (control.kind != ControlKind::kRadioButton || control.value != 1) return;
+        const bool listed = control.id == kListedLinksRadio;
+        SetControlValue(listed ? kAllLinksRadio : kListedLinksRadio, 0);
+        EnableControl(kUnlinkListEdit, listed ? 1 : 0);
+    }
+
+private:
+    int* listed_;
+    std::string* list_;
+};
+
+int RunUnlink(int* listed, vstring& list) {
+    std::string text = list.c_str();
+    if (RunModalDialog(new UnlinkDialog(listed, &text), 1) != kIdOk) return 0;
+    list = text.c_str();
+    return 1;
+}
+
+// Every window of the workfile goes without a question, before the
+// workfile does: an untitled group shown from it would otherwise keep
+// members that go with the pages, and the workfile's own window would be
+// refreshed over a workfile that is gone.
+void CloseWorkbookWindows(workbook* book) {
+    WindowRegistry& registry = TheWindowRegistry();
+    registry.Collect(book, kWindowBase);
+    std::vector<TBaseWindow*> windows;
+    for (int index = 0; index < registry.Count(); ++index) windows.push_back(registry.At(index));
+    for (TBaseWindow* window : windows)
+        if (window->Workbook() == book && window != TheFrame().commandWindow) window->DestroyAndUnregister();
+}
+
+}  // namespace
+
+void RegisterCommandDialogsWithTheKit() {
+    AddTemplates();
+    AddUnlinkTemplate();
+    CommandDialogAccess access;
+    access.AskArguments = AskArguments;
+    access.RunSortDialog = RunSort;
+    access.RunCopyDialog = RunCopy;
+    access.RunSampleDialog = RunSample;
+    access.RunGenrDialog = RunGenr;
+    access.RunNewObjectDialog = RunNewObject;
+    access.RunMatrixDialog = RunMatrix;
+    access.RunUnlinkDialog = RunUnlink;
+    access.CloseWorkbookWindows = CloseWorkbookWindows;
+    access.RunLinkManageDialog = RunLinkManageDialog;
+    access.RunIdPageDialog = RunIdPageDialog;
+    access.RunPageCopySheet = RunPageCopySheet;
+    access.RunPageAppendSheet = RunPageAppendSheet;
+    access.RunPageStackSheet = RunPageStackSheet;
+    access.RunPageUnstackSheet = RunPageUnstackSheet;
+    RegisterCommandDialogAccess(access);
+}

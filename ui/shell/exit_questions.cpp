@@ -1,0 +1,76 @@
+// The questions before the program ends, asked through the front end.
+#include "ui/shell/exit_questions.h"
+
+#include <string>
+#include <vector>
+
+#include "command/program/program_executor.h"
+#include "core/text/current_error.h"
+#include "core/text/vstring.h"
+#include "ui/kit/dialog_template.h"
+#include "ui/kit/frontend.h"
+#include "ui/kit/message_box.h"
+#include "ui/kit/shared_edit_buffer.h"
+#include "workfile/pages/workbook.h"
+
+namespace {
+
+constexpr int kPathLimit = 1024;
+
+// The file a workfile without one is saved to, or "" when cancelled.
+std::string AskFileName(const std::string& name) {
+    const std::string initial = name.empty() ? "untitled.wf1" : name + ".wf1";
+    if (RunModalDialog(new OneEdit(nullptr, "WF_SAVE_AS", kPathLimit, initial.c_str(), 1), 1) != kIdOk) return "";
+    return SharedEditBuffer();
+}
+
+// Saves the workfile as WFSAVE would (a failure shows its error); false
+// when it is still unsaved.
+bool SaveChanged(workbook* book) {
+    CurrentPageScope current(book);
+    std::string line = "wfsave";
+    const std::string own = book->GetNameChars();
+    if (own.empty()) {
+        const std::string path = AskFileName(book->GetWorkfileName());
+        if (path.empty()) return false;
+        line += " \"" + path + "\"";
+    }
+    ExecuteCommandWindowLine(vstring(line.c_str()));
+    ClearError();
+    return book->changed == 0;
+}
+
+}  // namespace
+
+bool ConfirmLeavingWithChangedWorkfiles() {
+    if (!CurrentFrontend().CanAsk()) return true;
+    // By a copy: a save may reorder the registry.
+    std::vector<workbook*> books;
+    for (int index = 0; index < OpenWorkbookCount(); ++index) books.push_back(OpenWorkbookAt(index));
+    for (workbook* book : books) {
+        bool changed = book->changed != 0;
+        for (int page = 0; page < book->PageCount() && !changed; ++page) changed = book->PageAt(page)->changed != 0;
+        if (!changed) continue;
+        const std::string name = book->GetWorkfileName();
+        const std::string text =
+            "Workfile \"" + (name.empty() ? std::string("Untitled") : name) + "\" has changed!\r\n\r\nSave?";
+        const int answer = ShowMsgDialog("MSG_EXCLAMATION_YNC", text.c_str(), 1, 0);
+        if (answer == kIdNo) continue;
+        if (answer != kIdYes || !SaveChanged(book)) return false;
+    }
+    return true;
+}
+
+void RegisterExitQuestionTemplates() {
+    DialogTemplate saveAs;
+    saveAs.name = "WF_SAVE_AS";
+    saveAs.caption = "Save workfile as";
+    saveAs.clientWidth = 320;
+    saveAs.clientHeight = 90;
+    saveAs.controls.push_back(MakeControl(0xFFFF, ControlKind::kStatic, "File name", UiRect{10, 10, 310, 24}));
+    saveAs.controls.push_back(MakeControl(kOneEditId, ControlKind::kEdit, "", UiRect{10, 28, 310, 46}));
+    saveAs.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", UiRect{75, 58, 150, 81}));
+    saveAs.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", UiRect{170, 58, 245, 81}));
+    saveAs.controls[1].textLimit = kPathLimit;
+    RegisterDialogTemplate(saveAs);
+}

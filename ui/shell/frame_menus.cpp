@@ -1,0 +1,205 @@
+// The menu tables of the main frame.
+#include "ui/shell/frame_menus.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+Menu NewMenuItems() {
+    return {MenuItem::Command(277, "&Workfile..."), MenuItem::Command(283, "&Database..."),
+            MenuItem::Command(276, "&Program"), MenuItem::Command(24331, "&Text File")};
+}
+
+Menu OpenMenuItems() {
+    return {MenuItem::Command(24332, "&Ostrel Workfile..."), MenuItem::Command(24345, "&Foreign Data as Workfile..."),
+            MenuItem::Command(24342, "&Database..."), MenuItem::Command(24343, "&Program..."),
+            MenuItem::Command(24344, "&Text File...")};
+}
+
+// The object menu of object windows; the item at position 9 (11 in the
+// menu bar's copy) is where the pane's "&View Options" go.
+Menu ObjectItems() {
+    return {MenuItem::Command(273, "Object &copy ..."),    MenuItem::Command(472, "&Name..."),
+            MenuItem::Command(1237, "&Delete"),            MenuItem::Command(418, "Freeze &Output"),
+            MenuItem::Command(227, "&Store to DB..."),     MenuItem::Command(238, "&Update from DB..."),
+            MenuItem::Command(229, "&Print"),              MenuItem::Command(24333, "&Save"),
+            MenuItem::Command(24334, "Save &As..."),       MenuItem::Popup("&View Options", {}),
+            MenuItem::Command(470, "&Close")};
+}
+
+std::vector<MenuItem> MakeViewEq() {
+    std::vector<MenuItem> popups(kViewEqPopupCount);
+    for (int index = 0; index < kViewEqPopupCount; ++index) {
+        popups[index].popup = true;
+        popups[index].text = "Popup-" + std::to_string(index);
+    }
+    popups[0].text = "Default-0";
+    popups[1].text = "Series View-1";
+    popups[kObjectsPopup] = MenuItem::Popup("Objects-26", ObjectItems());
+    Menu mainObjects = {MenuItem::Command(275, "&New Object..."), MenuItem::Command(226, "&Fetch from DB...")};
+    Menu objects = ObjectItems();
+    mainObjects.insert(mainObjects.end(), objects.begin(), objects.end());
+    popups[kMainMenuObjectsPopup] = MenuItem::Popup("Main Menu Objects-61", mainObjects);
+    popups[kPageMenuPopup] = MenuItem::Popup(
+        "Page-92", {MenuItem::Command(291, "&Rename Workfile Page..."), MenuItem::Command(292, "&Delete Workfile Page"),
+                    MenuItem::Command(295, "&Save Workfile Page ..."), MenuItem::Command(241, "&Cancel")});
+    popups[kNewPagePopup] = MenuItem::Popup(
+        "New WF Page-97",
+        {MenuItem::Command(289, "Specify by &Frequency/Range ..."), MenuItem::Command(290, "Specify by &Identifier Series ..."),
+         MenuItem::Command(293, "&Copy/Extract from Current Page"), MenuItem::Command(294, "&Load Workfile Page..."),
+         MenuItem::Command(24328, "&Paste from Clipboard as Page"), MenuItem::Command(241, "&Cancel")});
+    popups[kMdiClientPopup] = MenuItem::Popup(
+        "RButton-MDIClient 103", {MenuItem::Popup("New", NewMenuItems()), MenuItem::Popup("&Open", OpenMenuItems()),
+                                  MenuItem::Command(24324, "&Paste as new Workfile"), MenuItem::Command(241, "&Cancel")});
+    popups[73] = MenuItem::Popup(
+        "TextWindow-RButton-73",
+        {MenuItem::Command(24321, "&Undo"), MenuItem::Command(24322, "Cu&t"), MenuItem::Command(24323, "&Copy"),
+         MenuItem::Command(24324, "&Paste"), MenuItem::Command(24325, "&Delete"), MenuItem::Command(24351, "&Find..."),
+         MenuItem::Command(24352, "&Replace..."), MenuItem::Command(24353, "&Next")});
+    popups[kModelEquationPopup] = MenuItem::Popup(
+        "ModelEquationView-RButton-84",
+        {MenuItem::Command(1213, "&Open Link"), MenuItem::Command(1214, "&Update Link"),
+         MenuItem::Command(1215, "&Break Link"), MenuItem::Command(1211, "&Insert..."),
+         MenuItem::Command(1212, "&Delete"), MenuItem::Command(24324, "P&aste"),
+         MenuItem::Command(1210, "&Properties...")});
+    popups[kModelVariablePopup] = MenuItem::Popup(
+        "ModelVariableView-RButton-85",
+        {MenuItem::Command(1212, "&Properties..."), MenuItem::Command(1210, "&Dependencies..."),
+         MenuItem::Command(1211, "&Filter/Sort..."),
+         MenuItem::Command(1213, "M&ake Group/Table..."), MenuItem::Command(1214, "&Make Graph object..."),
+         MenuItem::Command(1215, "&Open selected Series..."), MenuItem::Command(1218, "Open &Link for selected"),
+         MenuItem::Command(1216, "Solve &Control for Target..."),
+         MenuItem::Command(1217, "&Copy ..."), MenuItem::Command(1219, "&Store series ..."),
+         MenuItem::Command(1220, "De&lete series..."), MenuItem::Command(1221, "Fetc&h series ...")});
+    popups[127].text = "EditField-RButton-127";
+    return popups;
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+Menu BuildFrameMenuBar() {
+    Menu file = {
+        MenuItem::Popup("&New", NewMenuItems()),
+        MenuItem::Popup("&Open", OpenMenuItems()),
+        MenuItem::Command(24333, "&Save"),
+        MenuItem::Command(24334, "Save &As..."),
+        MenuItem::Command(470, "&Close"),
+        MenuItem::Popup("&Import", {MenuItem::Command(226, "&Fetch from DB..."), MenuItem::Command(280, "&TSD File Import..."),
+                                    MenuItem::Command(791, "DRI Basic Economics Database..."),
+                                    MenuItem::Command(790, "&Read Text-Lotus-Excel...")}),
+        MenuItem::Popup("&Export", {MenuItem::Command(227, "&Store to DB..."), MenuItem::Command(281, "&TSD File Export..."),
+                                    MenuItem::Command(792, "&Write Text-Lotus-Excel...")}),
+        MenuItem::Command(229, "&Print"),
+        MenuItem::Command(236, "Prin&t Setup..."),
+        MenuItem::Command(228, "&Run..."),
+        MenuItem::Command(24310, "E&xit"),
+    };
+    Menu edit = {MenuItem::Command(24321, "&Undo  \bCtrl+Z"),  MenuItem::Command(24322, "&Cut  \bCtrl+X"),
+                 MenuItem::Command(24323, "C&opy  \bCtrl+C"),  MenuItem::Command(24324, "&Paste  \bCtrl+V"),
+                 MenuItem::Command(24329, "&Paste Special..."), MenuItem::Command(24325, "&Delete  \bDel"),
+                 MenuItem::Command(24351, "&Find...\bCtrl+F"), MenuItem::Command(24352, "&Replace...\bCtrl+H"),
+                 MenuItem::Command(24353, "&Next   \bF3"),      MenuItem::Command(225, "&Merge")};
+    Menu quick = {
+        MenuItem::Command(202, "&Sample..."),
+        MenuItem::Command(242, "&Generate Series..."),
+        MenuItem::Command(272, "S&how ..."),
+        MenuItem::Command(287, "G&raph ..."),
+        MenuItem::Command(215, "E&mpty Group (Edit Series)"),
+        MenuItem::Popup("Ser&ies Statistics",
+                        {MenuItem::Command(222, "&Histogram and Stats"), MenuItem::Command(207, "&Correlogram..."),
+                         MenuItem::Command(208, "&Unit Root Test..."), MenuItem::Command(258, "&Exponential Smoothing..."),
+                         MenuItem::Command(223, "Hodrick-Prescott &Filter...")}),
+        MenuItem::Popup("Grou&p Statistics",
+                        {MenuItem::Popup("&Descriptive Statistics", {MenuItem::Command(260, "&Common sample"),
+                                                                      MenuItem::Command(267, "&Individual samples")}),
+                         MenuItem::Command(220, "Co&variances"), MenuItem::Command(261, "Co&rrelations"),
+                         MenuItem::Command(259, "&Cross Correlogram"), MenuItem::Command(262, "Co&integration Test"),
+                         MenuItem::Command(224, "&Granger Causality Test")}),
+        MenuItem::Command(240, "&Estimate Equation..."),
+        MenuItem::Command(221, "Estimate &VAR..."),
+    };
+    Menu options = {
+        MenuItem::Command(234, "&Window and Font Options..."),
+        MenuItem::Command(233, "File &Locations..."),
+        MenuItem::Command(257, "&Programs..."),
+        MenuItem::Command(239, "&Dates && Frequency Conversion..."),
+        MenuItem::Command(285, "&Database Registry..."),
+        MenuItem::Command(286, "Database &Storage Defaults..."),
+        MenuItem::Command(296, "W&orkfile Storage Defaults ..."),
+        MenuItem::Command(268, "&Estimation Defaults..."),
+        MenuItem::Command(245, "&Graphics Defaults..."),
+        MenuItem::Command(269, "&Spreadsheet Defaults..."),
+        MenuItem::Command(251, "&Alpha Truncation ..."),
+        MenuItem::Popup("&Auto-Series in Stats",
+                        {MenuItem::Command(302, "&Report evaluation errors in statistical views && procs"),
+                         MenuItem::Command(303, "&Treat evaluation errors as NAs")}),
+        MenuItem::Popup("Series &Labels", {MenuItem::Command(270, "&Automatic command history in series label"),
+                                           MenuItem::Command(271, "&No automatic labels")}),
+        MenuItem::Command(288, "&Advanced System Configuration ..."),
+    };
+    Menu window = {MenuItem::Command(278, "&Close All"), MenuItem::Command(476, "Close All &Objects"),
+                   MenuItem::Command(199, "&Swap Command-Edit Focus\bF5"), MenuItem::Command(198, "&Activate Next\bF6")};
+    Menu help = {
+        MenuItem::Command(1906, "&Ostrel Help Topics ..."),
+        MenuItem::Command(1908, "&READ ME"),
+        MenuItem::Popup("&Quick Help Reference",
+                        {MenuItem::Command(1900, "&Object Reference"), MenuItem::Command(1907, "&Basic Command Reference"),
+                         MenuItem::Command(1902, "&Function Reference"), MenuItem::Command(1903, "&Matrix Reference"),
+                         MenuItem::Command(1904, "&Programming Reference"),
+                         MenuItem::Command(1913, "&What's New in Ostrel 6"),
+                         MenuItem::Command(1909, "&Sample Programs && Data")}),
+        MenuItem::Command(1912, "&Users Guide I (pdf)"),
+        MenuItem::Command(1916, "&Users Guide II (pdf)"),
+        MenuItem::Command(1914, "&Command Reference (pdf)"),
+        MenuItem::Command(1911, "Ostrel on the &Web"),
+        MenuItem::Command(248, "&About Ostrel"),
+    };
+    return {MenuItem::Popup("&File", file),
+            MenuItem::Popup("&Edit", edit),
+            MenuItem::Popup("&Object", {MenuItem::Command(241, "None available")}),
+            MenuItem::Popup("&View", {MenuItem::Command(471, "&View...")}),
+            MenuItem::Popup("&Proc", {MenuItem::Command(471, "&Proc...")}),
+            MenuItem::Popup("&Quick", quick),
+            MenuItem::Popup("O&ptions", options),
+            MenuItem::Popup("&Window", window),
+            MenuItem::Popup("&Help", help)};
+}
+
+const MenuItem& ViewEqPopup(int index) {
+    static const std::vector<MenuItem> popups = MakeViewEq();
+    if (index < 0 || index >= kViewEqPopupCount) index = 0;
+    return popups[index];
+}
+
+std::string RecentFileMenuText(int number, const std::string& entry, const std::string& workingDirectory,
+                               int maxChars) {
+    std::string path = entry;
+    if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
+    std::string directory = workingDirectory;
+    while (!directory.empty() && directory.back() == '/') directory.pop_back();
+    if (!directory.empty() && path.size() > directory.size() + 1 &&
+        Upper(path.substr(0, directory.size())) == Upper(directory) && path[directory.size()] == '/')
+        path = path.substr(directory.size() + 1);
+    if (maxChars > 3 && static_cast<int>(path.size()) > maxChars) {
+        // Keep the file name whole where it fits and cut the folders.
+        const size_t keepRight = std::min(path.size(), static_cast<size_t>(maxChars - 3) * 2 / 3);
+        const size_t keepLeft = static_cast<size_t>(maxChars - 3) - keepRight;
+        path = path.substr(0, keepLeft) + "..." + path.substr(path.size() - keepRight);
+    }
+    return "&" + std::to_string(number) + " " + path;
+}
+
+MenuItem* FindMenuItem(Menu& menu, int id) {
+    for (MenuItem& item : menu) {
+        if (!item.popup && item.id == id) return &item;
+        if (item.popup)
+            if (MenuItem* found = FindMenuItem(item.items, id)) return found;
+    }
+    return nullptr;
+}

@@ -1,0 +1,48 @@
+// The window kit's side of the output commands: SHOW and EDIT open object
+// windows through it, and SHOW without arguments asks for the objects.
+#include "output/commands/output_window_access.h"
+#include "ui/kit/dialog_template.h"
+#include "ui/kit/message_box.h"
+#include "ui/kit/nob_window.h"
+#include "ui/kit/shared_edit_buffer.h"
+#include "ui/shell/ui_startup.h"
+
+namespace {
+
+// The field takes as much as the shared edit buffer holds.
+constexpr int kShowTextLimit = 24576;
+
+void RegisterShowTemplate() {
+    DialogTemplate show;
+    show.name = "OBJ_SHOW";
+    show.caption = "Show";
+    show.clientWidth = 320;
+    show.clientHeight = 90;
+    show.controls.push_back(
+        MakeControl(0xFFFF, ControlKind::kStatic, "Objects to display in a single window", UiRect{10, 10, 310, 24}));
+    UiRect edit{10, 28, 310, 46};
+    show.controls.push_back(MakeControl(kOneEditId, ControlKind::kEdit, "", edit));
+    show.controls.push_back(MakeControl(1, ControlKind::kDefaultButton, "OK", UiRect{75, 58, 150, 81}));
+    show.controls.push_back(MakeControl(2, ControlKind::kButton, "Cancel", UiRect{170, 58, 245, 81}));
+    show.controls[1].textLimit = kShowTextLimit;
+    RegisterDialogTemplate(show);
+}
+
+int AskObjectsToShow(std::string* text) {
+    const int answer = RunModalDialog(new OneEdit(nullptr, "OBJ_SHOW", kShowTextLimit, text->c_str(), 1), 1);
+    if (answer != kIdOk) return 0;
+    *text = SharedEditBuffer();
+    return 1;
+}
+
+}  // namespace
+
+void RegisterOutputWindowServices() {
+    RegisterShowTemplate();
+    OutputWindowAccess access;
+    access.ShowObjectView = [](nobject* object, viewObject* view) {
+        return ShowObjectWindow(object, view, 1) != nullptr ? 1 : 0;
+    };
+    access.AskObjectsToShow = AskObjectsToShow;
+    RegisterOutputWindowAccess(access);
+}

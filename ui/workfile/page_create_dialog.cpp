@@ -1,0 +1,128 @@
+// The workfile creation dialog.
+#include "ui/workfile/page_create_dialog.h"
+
+#include <string>
+#include <vector>
+
+#include "ui/kit/dialog_template.h"
+
+namespace {
+
+constexpr int kTypeCombo = 6001;
+constexpr int kFrequencyCombo = 6029;
+constexpr int kStartEdit = 6031;
+constexpr int kEndEdit = 6033;
+constexpr int kCountEdit = 6037;
+constexpr int kSectionsEdit = 6040;
+constexpr int kWorkfileNameEdit = 1269;
+constexpr int kPageNameEdit = 1268;
+constexpr int kDateFieldLength = 15;
+constexpr int kWorkfileNameLength = 255;
+constexpr int kPageNameLength = 31;
+
+// The controls each kind shows: undated, dated regular, balanced panel.
+const std::vector<int> kUndatedControls = {6039, 6038, kCountEdit};
+const std::vector<int> kDatedControls = {6034, 6028, kFrequencyCombo, 6030, kStartEdit, 6032, kEndEdit};
+const std::vector<int> kPanelControls = {6042, 6028, kFrequencyCombo, 6030, kStartEdit,
+                                         6032, kEndEdit, 6041, kSectionsEdit};
+
+const std::vector<int>& ControlsOfKind(int kind) {
+    return kind == 0 ? kUndatedControls : (kind == 2 ? kPanelControls : kDatedControls);
+}
+
+void AddCreateTemplate() {
+    DialogTemplate t;
+    t.name = "WF_STRUCT_CREATE";
+    t.caption = "Workfile Create";
+    t.clientWidth = 420;
+    t.clientHeight = 250;
+    auto add = [&](int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
+        t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
+    };
+    add(6000, ControlKind::kStatic, "Workfile structure type", 10, 10, 180, 14);
+    add(kTypeCombo, ControlKind::kComboBox, "", 10, 26, 180, 20);
+    add(6034, ControlKind::kGroupBox, "Date specification", 200, 6, 210, 120);
+    add(6042, ControlKind::kGroupBox, "Panel specification", 200, 6, 210, 150);
+    add(6039, ControlKind::kGroupBox, "Data range", 200, 6, 210, 60);
+    add(6028, ControlKind::kStatic, "Frequency:", 208, 24, 70, 14);
+    add(kFrequencyCombo, ControlKind::kComboBox, "", 280, 22, 120, 20);
+    add(6030, ControlKind::kStatic, "Start date:", 208, 50, 70, 14);
+    add(kStartEdit, ControlKind::kEdit, "", 280, 48, 120, 18);
+    add(6032, ControlKind::kStatic, "End date:", 208, 74, 70, 14);
+    add(kEndEdit, ControlKind::kEdit, "", 280, 72, 120, 18);
+    add(6041, ControlKind::kStatic, "Number of cross sections:", 208, 98, 70, 28);
+    add(kSectionsEdit, ControlKind::kEdit, "", 280, 100, 120, 18);
+    add(6038, ControlKind::kStatic, "Observations:", 208, 26, 70, 14);
+    add(kCountEdit, ControlKind::kEdit, "", 280, 24, 120, 18);
+    add(6043, ControlKind::kGroupBox, "Names (optional)", 10, 160, 400, 50);
+    add(6044, ControlKind::kStatic, "WF:", 18, 178, 30, 14);
+    add(kWorkfileNameEdit, ControlKind::kEdit, "", 50, 176, 150, 18);
+    add(6045, ControlKind::kStatic, "Page:", 210, 178, 40, 14);
+    add(kPageNameEdit, ControlKind::kEdit, "", 252, 176, 150, 18);
+    add(1, ControlKind::kDefaultButton, "OK", 250, 220, 75, 23);
+    add(2, ControlKind::kButton, "Cancel", 335, 220, 75, 23);
+    RegisterDialogTemplate(t);
+}
+
+void Exchange(TDialog& dialog, bool save, int id, std::string& field, int length) {
+    if (save) {
+        field = dialog.ControlText(id).substr(0, static_cast<size_t>(length));
+    } else {
+        dialog.SetControlTextLimit(id, length);
+        dialog.SetControlText(id, field.substr(0, static_cast<size_t>(length)));
+    }
+}
+
+int RunCreationDialog(PageCreationRecord* record) {
+    return RunModalDialog(new WFCreateDialog(nullptr, record), 1) == kIdOk ? 1 : 0;
+}
+
+}  // namespace
+
+WFCreateDialog::WFCreateDialog(TBaseWindow* owner, PageCreationRecord* record)
+    : TDialog(owner, "WF_STRUCT_CREATE"), record_(record) {}
+
+int WFCreateDialog::OnInitDialog() {
+    SetControlItems(kTypeCombo, {"Unstructured / Undated", "Dated - regular frequency", "Balanced Panel"});
+    SetControlValue(kTypeCombo, record_->kind);
+    SetControlItems(kFrequencyCombo, {"Annual", "Semi-annual", "Quarterly", "Monthly", "Weekly",
+                                      "Daily - 5 day week", "Daily - 7 day week", "Integer date"});
+    SetControlValue(kFrequencyCombo, record_->frequencyIndex);
+    // A page of an existing workfile keeps that workfile's name.
+    if (record_->pageMode) EnableControl(kWorkfileNameEdit, 0);
+    TDialog::OnInitDialog();
+    Layout();
+    return 1;
+}
+
+bool WFCreateDialog::DoDataExchange(bool save) {
+    Exchange(*this, save, kStartEdit, record_->start, kDateFieldLength);
+    Exchange(*this, save, kEndEdit, record_->end, kDateFieldLength);
+    Exchange(*this, save, kSectionsEdit, record_->crossSections, kDateFieldLength);
+    Exchange(*this, save, kCountEdit, record_->count, kDateFieldLength);
+    Exchange(*this, save, kWorkfileNameEdit, record_->workfileName, kWorkfileNameLength);
+    Exchange(*this, save, kPageNameEdit, record_->pageName, kPageNameLength);
+    return true;
+}
+
+void WFCreateDialog::OnControlChanged(const DialogControl& control) {
+    if (control.id == kTypeCombo && control.value >= 0 && control.value != record_->kind) {
+        record_->kind = control.value;
+        Layout();
+    } else if (control.id == kFrequencyCombo && control.value >= 0) {
+        record_->frequencyIndex = control.value;
+    }
+}
+
+void WFCreateDialog::Layout() {
+    for (const std::vector<int>* group : {&kUndatedControls, &kDatedControls, &kPanelControls})
+        for (int id : *group) ShowControl(id, kShowHide);
+    for (int id : ControlsOfKind(record_->kind)) ShowControl(id, kShowShow);
+}
+
+void RegisterPageCreationDialogWithTheKit() {
+    AddCreateTemplate();
+    PageCreationDialogAccess access;
+    access.Run = RunCreationDialog;
+    RegisterPageCreationDialog(access);
+}
