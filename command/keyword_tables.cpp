@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "core/objects/object_list.h"
+#include "core/lists/object_list.h"
 #include "core/objects/type_codes.h"
 #include "core/text/vstring.h"
 

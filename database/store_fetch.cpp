@@ -19,7 +19,7 @@
 #include "core/objects/dependency_spec.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_header.h"
-#include "core/objects/object_list.h"
+#include "core/lists/object_list.h"
 #include "core/objects/object_names.h"
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"

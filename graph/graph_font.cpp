@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/objects/object_list.h"
+#include "core/lists/object_list.h"
 
 namespace {
 

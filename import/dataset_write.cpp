@@ -14,9 +14,9 @@
 
 #include "core/files/file_prompt_access.h"
 #include "core/files/paths.h"
+#include "core/lists/object_list.h"
 #include "core/numbers/display_format.h"
 #include "core/numbers/na.h"
-#include "core/objects/object_list.h"
 #include "core/objects/object_names.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/command.h"

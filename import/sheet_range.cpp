@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/objects/object_list.h"
+#include "core/lists/object_list.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/objects/object_list.h"
+#include "core/lists/object_list.h"
 #include "core/text/name_patterns.h"
 #include "core/text/text_case.h"
 #include "model/model.h"

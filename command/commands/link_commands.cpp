@@ -15,9 +15,9 @@
 
 #include "command/command_processor.h"
 #include "command/commands/command_dialog_access.h"
+#include "core/lists/object_list.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
-#include "core/objects/object_list.h"
 #include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/command.h"

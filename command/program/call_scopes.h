@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/lists/object_list.h"
 #include "core/objects/nobject.h"
-#include "core/objects/object_list.h"
 
 class vstring;
 class workfile;

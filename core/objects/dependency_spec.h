@@ -4,9 +4,9 @@
 // its name is made again.
 #pragma once
 
+#include "core/lists/object_list.h"
 #include "core/objects/modification_stamp.h"
 #include "core/objects/nobject.h"
-#include "core/objects/object_list.h"
 #include "core/objects/type_codes.h"
 
 class viewObject;

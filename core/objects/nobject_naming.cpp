@@ -2,9 +2,9 @@
 // storing a new object under a name with the replace question.
 #include <cstring>
 
+#include "core/lists/object_list.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
-#include "core/objects/object_list.h"
 #include "core/objects/object_names.h"
 #include "core/objects/program_objects_access.h"
 #include "core/objects/view_object.h"

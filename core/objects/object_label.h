@@ -4,7 +4,7 @@
 // needed.
 #pragma once
 
-#include "core/objects/string_list.h"
+#include "core/lists/string_list.h"
 #include "core/text/vstring.h"
 
 // Automatic history lines are kept to this many per label.

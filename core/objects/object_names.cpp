@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "core/lists/object_list.h"
 #include "core/objects/object_header.h"
-#include "core/objects/object_list.h"
 #include "core/text/current_error.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // redirection of viewObject.
 #include "core/objects/view_object.h"
 
+#include "core/lists/object_list.h"
 #include "core/objects/current_page.h"
 #include "core/objects/dependency_spec.h"
-#include "core/objects/object_list.h"
 #include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/objects/view_services.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/objects/array.h"
+#include "core/lists/array.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "core/text/vstring.h"

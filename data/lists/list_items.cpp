@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/lists/object_list.h"
 #include "core/objects/current_page.h"
-#include "core/objects/object_list.h"
 #include "core/objects/object_names.h"
 #include "core/objects/type_codes.h"
 #include "core/text/command.h"

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/lists/object_list.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/dependency_spec.h"
-#include "core/objects/object_list.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"

@@ -9,7 +9,7 @@
 #include "core/memory/scratch_block.h"
 #include "core/objects/current_page.h"
 #include "core/objects/dependency_spec.h"
-#include "core/objects/object_list.h"
+#include "core/lists/object_list.h"
 #include "core/objects/type_codes.h"
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"

@@ -10,11 +10,11 @@
 #include <cstring>
 #include <string>
 
+#include "core/lists/object_list.h"
 #include "core/numbers/na.h"
 #include "core/objects/class_info.h"
 #include "core/objects/current_page.h"
 #include "core/objects/keyword_table.h"
-#include "core/objects/object_list.h"
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
 #include "core/objects/text_object.h"

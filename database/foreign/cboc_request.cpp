@@ -11,8 +11,8 @@
 #include <fstream>
 
 #include "command/command_processor.h"
+#include "core/lists/object_list.h"
 #include "core/objects/current_page.h"
-#include "core/objects/object_list.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"

@@ -13,7 +13,7 @@
 #include "command/commands/command_dialog_access.h"
 #include "core/files/file_prompt_access.h"
 #include "core/objects/current_page.h"
-#include "core/objects/object_list.h"
+#include "core/lists/object_list.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/command.h"

@@ -11,7 +11,7 @@
 #include "core/files/io_specification.h"
 #include "core/numbers/na.h"
 #include "core/objects/object_header.h"
-#include "core/objects/object_list.h"
+#include "core/lists/object_list.h"
 #include "core/objects/object_names.h"
 #include "core/objects/type_codes.h"
 #include "core/settings/program_settings.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "core/objects/object_list.h"
+#include "core/lists/object_list.h"
 
 class vstring;
 

@@ -10,8 +10,8 @@
 // successors first.
 #pragma once
 
+#include "core/lists/ptr_list.h"
 #include "core/numbers/group_breaks.h"
-#include "core/objects/ptr_list.h"
 #include "matrix/dense/dense_views.h"
 
 // The list of ordered indexes of a record; it owns and destroys each index

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/objects/object_list.h"
+#include "core/lists/object_list.h"
 #include "output/table/table.h"
 
 class DenseTable : public Table {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/lists/object_list.h"
 #include "core/objects/current_page.h"
-#include "core/objects/object_list.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "core/text/text_case.h"

@@ -12,7 +12,7 @@
 #include "command/program_lines.h"
 #include "command/program_runner.h"
 #include "command_road_fixture.h"
-#include "core/objects/object_list.h"
+#include "core/lists/object_list.h"
 #include "core/text/current_error.h"
 
 namespace {

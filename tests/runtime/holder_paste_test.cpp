@@ -18,7 +18,7 @@
 #include "command/command_processor.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
-#include "core/objects/object_list.h"
+#include "core/lists/object_list.h"
 #include "core/objects/type_codes.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"

@@ -8,7 +8,7 @@
 #include "command/command_processor.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
-#include "core/objects/object_list.h"
+#include "core/lists/object_list.h"
 #include "core/objects/program_objects_access.h"
 #include "core/objects/object_names.h"
 #include "core/objects/type_codes.h"

@@ -7,7 +7,7 @@
 #include "command/command_processor.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_filter.h"
-#include "core/objects/object_list.h"
+#include "core/lists/object_list.h"
 #include "core/objects/current_page.h"
 #include "core/objects/observation_sample.h"
 #include "core/settings/program_settings.h"

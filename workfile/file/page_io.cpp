@@ -7,10 +7,10 @@
 
 #include "core/files/paths.h"
 #include "core/files/record_types.h"
+#include "core/lists/object_list.h"
 #include "core/numbers/date_display_access.h"
 #include "core/numbers/na.h"
 #include "core/objects/nobject.h"
-#include "core/objects/object_list.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"

@@ -11,8 +11,8 @@
 
 #include "core/files/random_access_file.h"
 #include "core/files/save_replacement.h"
+#include "core/lists/object_list.h"
 #include "core/numbers/na.h"
-#include "core/objects/object_list.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"

@@ -8,7 +8,7 @@
 
 #include "core/files/file_types.h"
 #include "core/files/paths.h"
-#include "core/objects/object_list.h"
+#include "core/lists/object_list.h"
 #include "core/objects/option_list.h"
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"

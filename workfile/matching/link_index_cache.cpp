@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/objects/object_list.h"
+#include "core/lists/object_list.h"
 #include "core/text/current_error.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "core/lists/object_list.h"
 #include "core/objects/nobject.h"
-#include "core/objects/object_list.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_calendar.h"
 #include "workfile/file/data_records.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/objects/object_list.h"
+#include "core/lists/object_list.h"
 #include "core/objects/view_object.h"
 #include "core/text/vstring.h"
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "core/lists/object_list.h"
 #include "core/numbers/na.h"
-#include "core/objects/object_list.h"
 #include "core/objects/object_names.h"
 #include "core/objects/type_codes.h"
 #include "core/text/command.h"

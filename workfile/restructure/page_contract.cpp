@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/objects/object_list.h"
+#include "core/lists/object_list.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_calendar.h"

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/lists/object_list.h"
 #include "core/numbers/contraction.h"
 #include "core/numbers/na.h"
-#include "core/objects/object_list.h"
 #include "core/objects/object_names.h"
 #include "core/objects/type_codes.h"
 #include "core/text/command.h"

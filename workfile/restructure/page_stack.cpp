@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "core/lists/object_list.h"
 #include "core/numbers/display_format.h"
-#include "core/objects/object_list.h"
 #include "core/objects/object_names.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"

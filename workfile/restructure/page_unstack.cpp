@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/lists/object_list.h"
 #include "core/numbers/display_format.h"
 #include "core/numbers/na.h"
 #include "core/numbers/number_text.h"
-#include "core/objects/object_list.h"
 #include "core/objects/object_names.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"

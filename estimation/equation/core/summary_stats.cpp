@@ -4,9 +4,9 @@
 #include <cctype>
 #include <cstring>
 
+#include "core/lists/object_list.h"
 #include "core/numbers/na.h"
 #include "core/objects/keyword_table.h"
-#include "core/objects/object_list.h"
 #include "core/text/current_error.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/lists/array.h"
+#include "core/lists/ptr_list.h"
 #include "core/numbers/na.h"
-#include "core/objects/array.h"
-#include "core/objects/ptr_list.h"
 #include "core/objects/vmatrix.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"

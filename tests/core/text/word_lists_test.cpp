@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/objects/array.h"
+#include "core/lists/array.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
 

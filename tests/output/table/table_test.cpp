@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/lists/object_list.h"
 #include "core/objects/nobject.h"
-#include "core/objects/object_list.h"
 #include "core/text/current_error.h"
 #include "output/table/dense_table.h"
 

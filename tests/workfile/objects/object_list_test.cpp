@@ -1,6 +1,6 @@
 // Object lists: the name collation, sorted insertion and search, type rules
 // of lookups, removal and deletion, name texts and free names.
-#include "core/objects/object_list.h"
+#include "core/lists/object_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Object lists: collation, adding, finding, removing, name texts, selection,
 // sorting and free names.
-#include "core/objects/object_list.h"
+#include "core/lists/object_list.h"
 
 #include <algorithm>
 #include <climits>

@@ -3,7 +3,7 @@
 // the typed PtrList<T>, and DeleteOwnedPointer.
 #pragma once
 
-#include "core/objects/array.h"
+#include "core/lists/array.h"
 
 class object;
 

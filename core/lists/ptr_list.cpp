@@ -1,5 +1,5 @@
 // Growth, removal and ownership of the pointer lists.
-#include "core/objects/ptr_list.h"
+#include "core/lists/ptr_list.h"
 
 #include <cassert>
 #include <cstring>

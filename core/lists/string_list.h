@@ -2,7 +2,7 @@
 // the StringList operations make and delete.
 #pragma once
 
-#include "core/objects/ptr_list.h"
+#include "core/lists/ptr_list.h"
 
 class vstring;
 

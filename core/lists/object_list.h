@@ -4,7 +4,7 @@
 // an attribute and free names built on them.
 #pragma once
 
-#include "core/objects/ptr_list.h"
+#include "core/lists/ptr_list.h"
 
 class object;
 class nobject;

@@ -1,5 +1,5 @@
 // The string list handle and the loading of its lines from a text file.
-#include "core/objects/string_list.h"
+#include "core/lists/string_list.h"
 
 #include "core/files/io_specification.h"
 #include "core/text/current_error.h"

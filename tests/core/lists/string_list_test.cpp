@@ -1,5 +1,5 @@
 // The string list handle: adding, removing, resizing and loading lines.
-#include "core/objects/string_list.h"
+#include "core/lists/string_list.h"
 
 #include <gtest/gtest.h>
 
