@@ -3,14 +3,11 @@
 
 #include <cctype>
 
+#include "core/text/text_case.h"
+
 namespace {
 
 constexpr const char* kMask = "*****";
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool TakesDatabaseOptions(const std::string& keyword) {
     static const char* const kKeywords[] = {"STORE", "FETCH", "COPY", "UPDATE", "OPEN", "LOAD", "WFOPEN", "WFLOAD"};
@@ -27,7 +24,7 @@ std::string MaskPasswordsInLine(const std::string& line) {
     if (start == std::string::npos) return line;
     size_t end = start;
     while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_')) ++end;
-    const std::string keyword = Upper(line.substr(start, end - start));
+    const std::string keyword = UpperAscii(line.substr(start, end - start));
     if (!TakesDatabaseOptions(keyword)) return line;
     std::string out = line.substr(0, end);
     size_t position = end;
@@ -45,7 +42,7 @@ std::string MaskPasswordsInLine(const std::string& line) {
             const size_t equals = option.find('=');
             std::string key = equals == std::string::npos ? std::string() : option.substr(0, equals);
             const size_t first = key.find_first_not_of(" \t"), last = key.find_last_not_of(" \t");
-            key = first == std::string::npos ? std::string() : Upper(key.substr(first, last - first + 1));
+            key = first == std::string::npos ? std::string() : UpperAscii(key.substr(first, last - first + 1));
             // The data service's password is its W= option (its P= is the
             // project, which is no secret).
             const bool secret = keyword == "CBOC" ? key == "W" : key == "P" || key == "PASSWORD";

@@ -16,6 +16,7 @@
 #include "core/settings/settings_keys.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "database/database_dialog_access.h"
 #include "database/database_pages.h"
 #include "database/database_registry.h"
@@ -23,11 +24,6 @@
 #include "database/oxdb/oxdb.h"
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // The words of the argument text as typed, quotes kept.
 std::vector<std::string> Words(CommandProcessor& processor) {
@@ -65,7 +61,7 @@ oxDatabase* OpenDatabaseFromWords(CommandProcessor& processor, const std::vector
     const bool exclusive = processor.HasOption("EXCLUSIVE");
     std::string name = words.empty() ? std::string() : words[0];
     std::string alias;
-    if (words.size() >= 3 && Upper(words[1]) == "AS") alias = Upper(words[2]);
+    if (words.size() >= 3 && UpperAscii(words[1]) == "AS") alias = UpperAscii(words[2]);
     if (name.empty() || forceDialog) {
         if (processor.programRunning) {
             SetError(kErrorNoDatabaseSpecified);

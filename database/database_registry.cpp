@@ -10,28 +10,18 @@
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "core/text/text_case.h"
 #include "database/database_dialog_access.h"
 #include "database/ox_database.h"
 #include "database/oxdb/oxdb.h"
 
 namespace {
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-bool SameWithoutCase(const char* a, const char* b) { return Upper(a ? a : "") == Upper(b ? b : ""); }
-
-std::string Trim(const std::string& text) {
-    const size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos) return std::string();
-    return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
-}
+bool SameWithoutCase(const char* a, const char* b) { return UpperAscii(a ? a : "") == UpperAscii(b ? b : ""); }
 
 // Enclosing double quotes removed, doubled quotes inside made single.
 std::string Unquoted(const char* text) {
-    std::string value = Trim(text ? text : "");
+    std::string value = TrimmedBlanks(text ? text : "", kLineBlanks);
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
         value = value.substr(1, value.size() - 2);
         std::string single;
@@ -75,10 +65,10 @@ DBRegistryEntry& dbRegistryList::Add(const DBRegistryEntry& entry) {
 }
 
 int dbRegistryList::FindAlias(const char* name) const {
-    const std::string wanted = Upper(Unquoted(name));
+    const std::string wanted = UpperAscii(Unquoted(name));
     if (wanted.empty()) return -1;
     for (int i = 0; i < Count(); ++i)
-        if (Upper(Entry(i).alias.c_str()) == wanted) return i;
+        if (UpperAscii(Entry(i).alias.c_str()) == wanted) return i;
     return -1;
 }
 
@@ -131,11 +121,11 @@ void oxDBRegistry::LoadFrom(const std::string& path) {
             const size_t equals = line.find('=');
             if (equals == std::string::npos) continue;
             const int value = std::atoi(line.c_str() + equals + 1);
-            if (Upper(line.substr(0, 6)) == "SEARCH") autoSearch_ = value > 0;
-            else if (Upper(line.substr(0, 5)) == "DEFDB") defaultPosition_ = value > 1 ? 2 : value == 1 ? 1 : 0;
+            if (UpperAscii(line.substr(0, 6)) == "SEARCH") autoSearch_ = value > 0;
+            else if (UpperAscii(line.substr(0, 5)) == "DEFDB") defaultPosition_ = value > 1 ? 2 : value == 1 ? 1 : 0;
             continue;
         }
-        if (Trim(line).empty()) continue;
+        if (TrimmedBlanks(line, kLineBlanks).empty()) continue;
         DBRegistryEntry entry;
         if (ParseRegistryLine(line.c_str(), &entry)) Add(entry);
     }
@@ -171,7 +161,7 @@ bool oxDBRegistry::AddEntry(DBRegistryEntry& form) {
     if (form.path.IsEmpty()) return false;
     if (form.format == 0) form.format = 1;
     if (!form.alias.IsEmpty() && FindAlias(form.alias.c_str()) >= 0) {
-        SetErrorWithChars(kErrorDatabaseNameTaken, Upper(form.alias.c_str()).c_str(), "");
+        SetErrorWithChars(kErrorDatabaseNameTaken, UpperAscii(form.alias.c_str()).c_str(), "");
         return false;
     }
     if (!CompleteEntry(form, true)) return false;
@@ -372,12 +362,12 @@ bool ParseRegistryLine(const char* text, DBRegistryEntry* entry) {
         fields.push_back(field);
         ++position;
     }
-    if (fields.empty() || Trim(fields[0]).empty()) return false;
+    if (fields.empty() || TrimmedBlanks(fields[0], kLineBlanks).empty()) return false;
     while (fields.size() < 6) fields.emplace_back();
-    entry->path.AssignFromChars(Trim(fields[0]).c_str());
-    entry->alias.AssignFromChars(Upper(Trim(fields[1])).c_str());
-    if (Upper(Trim(fields[2])) == "T") entry->flags |= kEntrySearch;
-    const std::string format = Trim(fields[3]);
+    entry->path.AssignFromChars(TrimmedBlanks(fields[0], kLineBlanks).c_str());
+    entry->alias.AssignFromChars(UpperAscii(TrimmedBlanks(fields[1], kLineBlanks)).c_str());
+    if (UpperAscii(TrimmedBlanks(fields[2], kLineBlanks)) == "T") entry->flags |= kEntrySearch;
+    const std::string format = TrimmedBlanks(fields[3], kLineBlanks);
     if (format.empty()) {
         // A line of the predecessor format: a native database without its
         // extension.
@@ -386,8 +376,8 @@ bool ParseRegistryLine(const char* text, DBRegistryEntry* entry) {
     } else {
         entry->format = std::atoi(format.c_str());
     }
-    entry->server.AssignFromChars(Trim(fields[4]).c_str());
-    entry->userName.AssignFromChars(Trim(fields[5]).c_str());
+    entry->server.AssignFromChars(TrimmedBlanks(fields[4], kLineBlanks).c_str());
+    entry->userName.AssignFromChars(TrimmedBlanks(fields[5], kLineBlanks).c_str());
     std::string rest = position <= line.size() ? line.substr(position) : std::string();
     const size_t first = rest.find_first_not_of(' ');
     rest = first == std::string::npos ? std::string() : rest.substr(first);
@@ -417,13 +407,13 @@ std::string CompleteDatabasePath(const char* path, int* format) {
     }
     const std::string extension = std::string(".") + attributes->extension;
     if (text.size() < extension.size() ||
-        Upper(text.substr(text.size() - extension.size())) != Upper(extension))
+        UpperAscii(text.substr(text.size() - extension.size())) != UpperAscii(extension))
         text += extension;
     return text;
 }
 
 std::string MakeAlias(const char* text, bool reportTaken, int maxLength) {
-    const std::string base = Upper(BaseName(Unquoted(text)));
+    const std::string base = UpperAscii(BaseName(Unquoted(text)));
     const size_t limit = static_cast<size_t>(std::min(maxLength, 15));
     std::string alias;
     for (char c : base) {
@@ -474,7 +464,7 @@ const DBRegistryEntry* FindMatchingEntry(const DBRegistryEntry& entry) {
 }
 
 const DBRegistryEntry* FindEntryByName(const char* text) {
-    std::string name = Trim(text ? text : "");
+    std::string name = TrimmedBlanks(text ? text : "", kLineBlanks);
     if (name.size() >= 2 && name.compare(name.size() - 2, 2, "::") == 0) name.resize(name.size() - 2);
     if (name.empty()) return nullptr;
     if (const DBRegistryEntry* found = FindEntryByAlias(name.c_str(), true)) return found;
@@ -541,7 +531,7 @@ bool CompleteEntry(DBRegistryEntry& entry, bool lookup) {
 
 bool ResolveDatabaseSpec(const char* text, const vstring* options, int optionCount, DBRegistryEntry* out) {
     out->Clear();
-    const std::string name = Trim(text ? text : "");
+    const std::string name = TrimmedBlanks(text ? text : "", kLineBlanks);
     if (!name.empty())
         if (const DBRegistryEntry* found = FindEntryByName(name.c_str())) {
             found->CopyTo(*out);
@@ -550,8 +540,8 @@ bool ResolveDatabaseSpec(const char* text, const vstring* options, int optionCou
                 const std::string option = options[k].c_str();
                 const size_t equals = option.find('=');
                 if (equals == std::string::npos) continue;
-                const std::string key = Upper(Trim(option.substr(0, equals)));
-                const std::string value = Trim(option.substr(equals + 1));
+                const std::string key = UpperAscii(TrimmedBlanks(option.substr(0, equals), kLineBlanks));
+                const std::string value = TrimmedBlanks(option.substr(equals + 1), kLineBlanks);
                 if (key == "P" || key == "PASSWORD") out->password.AssignFromChars(value.c_str());
                 else if (key == "U" || key == "USERNAME") out->userName.AssignFromChars(value.c_str());
             }
@@ -563,17 +553,17 @@ bool ResolveDatabaseSpec(const char* text, const vstring* options, int optionCou
         const std::string option = options[k].c_str();
         const size_t equals = option.find('=');
         if (equals == std::string::npos) continue;
-        const std::string key = Upper(Trim(option.substr(0, equals)));
-        const std::string value = Trim(option.substr(equals + 1));
+        const std::string key = UpperAscii(TrimmedBlanks(option.substr(0, equals), kLineBlanks));
+        const std::string value = TrimmedBlanks(option.substr(equals + 1), kLineBlanks);
         if (key == "S" || key == "SERVER") made.server.AssignFromChars(value.c_str());
         else if (key == "U" || key == "USERNAME") made.userName.AssignFromChars(value.c_str());
         else if (key == "P" || key == "PASSWORD") made.password.AssignFromChars(value.c_str());
         else if (key == "T" || key == "TYPE") {
-            const std::string wanted = Upper(value);
+            const std::string wanted = UpperAscii(value);
             made.format = 0;
             for (const int* id = get_format_list(); *id; ++id) {
                 const oxdb_format_attributes* attributes = get_format_attributes(*id);
-                if (wanted.size() > 1 && attributes && Upper(attributes->typeKeyword) == wanted) made.format = *id;
+                if (wanted.size() > 1 && attributes && UpperAscii(attributes->typeKeyword) == wanted) made.format = *id;
             }
             if (made.format == 0 && !wanted.empty())
                 for (const int* id = get_format_list(); *id && made.format == 0; ++id) {

@@ -10,17 +10,13 @@
 #include "core/objects/program_objects_access.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "database/database_dialog_access.h"
 #include "database/database_registry.h"
 #include "database/ox_database.h"
 #include "database/oxdb/oxdb.h"
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // The library call inside the busy count.
 struct Busy {
@@ -73,7 +69,7 @@ DBIOSpecification::~DBIOSpecification() {
     CloseDatabase();
 }
 
-void DBIOSpecification::SetPath(const char* recordName) { recordName_.AssignFromChars(Upper(recordName ? recordName : "").c_str()); }
+void DBIOSpecification::SetPath(const char* recordName) { recordName_.AssignFromChars(UpperAscii(recordName ? recordName : "").c_str()); }
 
 DBIOSpecification* DBIOSpecification::Clone() const {
     auto* copy = new DBIOSpecification();
@@ -100,10 +96,10 @@ int DBIOSpecification::ReportLibraryError() {
             SetErrorWithChars(kErrorDatabaseNotFound, "", detail.c_str());
             return 0;
         }
-        case OXDB_ERR_EXISTS: SetErrorWithChars(kErrorExists, Upper(quoted).c_str(), ""); return 0;
+        case OXDB_ERR_EXISTS: SetErrorWithChars(kErrorExists, UpperAscii(quoted).c_str(), ""); return 0;
         case OXDB_ERR_ILLEGAL_NAME: SetErrorWithChars(kErrorIllegalDatabaseName, quoted.c_str(), ""); return 0;
         case OXDB_ERR_NO_RECORD: {
-            const std::string subject = Upper(std::string(entry_.alias.c_str()) + "::" + quoted);
+            const std::string subject = UpperAscii(std::string(entry_.alias.c_str()) + "::" + quoted);
             SetErrorWithChars(kErrorNotFound, subject.c_str(), "");
             return 0;
         }
@@ -346,7 +342,7 @@ int ConnectionAliasMap(const DBRegistryEntry& entry, std::string* key) {
 std::string LookupPair(int map, const char* name, bool byWorkfileName) {
     if (map < 0 || !name || !*name) return std::string();
     char other[65] = "";
-    const std::string key = Upper(name);
+    const std::string key = UpperAscii(name);
     const int result = byWorkfileName ? alias_map_lookup_entry_by_lhs(map, key.c_str(), other, sizeof other)
                                       : alias_map_lookup_entry_by_rhs(map, key.c_str(), other, sizeof other);
     clear_error();
@@ -365,7 +361,7 @@ std::string DBIOSpecification::DatabaseNameToAlias(const char* databaseName) con
 
 std::string DBIOSpecification::TranslateToDatabaseName(const std::string& name) const {
     const std::string translated = AliasToDatabaseName(name.c_str());
-    return translated.empty() ? Upper(name) : Upper(translated);
+    return translated.empty() ? UpperAscii(name) : UpperAscii(translated);
 }
 
 bool DBIOSpecification::AddAliasPair(const char* workfileName, const char* databaseName) {
@@ -379,7 +375,7 @@ bool DBIOSpecification::AddAliasPair(const char* workfileName, const char* datab
         if (opened) Close();
         map = ConnectionAliasMap(entry_, &key);
     }
-    if (map < 0 || alias_map_insert_entry(map, Upper(workfileName).c_str(), Upper(databaseName).c_str()) != 0 ||
+    if (map < 0 || alias_map_insert_entry(map, UpperAscii(workfileName).c_str(), UpperAscii(databaseName).c_str()) != 0 ||
         alias_map_save(map, AliasFilePath().c_str(), key.c_str()) != 0) {
         if (map < 0) SetErrorWithChars(kErrorNotAvailableYet, "The alias map of this database", "");
         else ReportLibraryError();
@@ -393,7 +389,7 @@ bool DBIOSpecification::AddAliasPair(const char* workfileName, const char* datab
 bool DBIOSpecification::EnsureRecord(const std::string& name, bool write) const {
     auto* self = const_cast<DBIOSpecification*>(this);
     if (self->blob_ >= 0 && (self->blobWrite_ || !write) &&
-        (self->blobName_ == Upper(name) || self->blobName_ == TranslateToDatabaseName(name)))
+        (self->blobName_ == UpperAscii(name) || self->blobName_ == TranslateToDatabaseName(name)))
         return true;
     self->CloseRecord();
     if (self->OpenDatabase(write) < 0) return false;
@@ -514,8 +510,8 @@ bool DBIOSpecification::ReadRecord(const std::string& name, int64_t position, vo
 
 bool DBIOSpecification::WriteRecord(const std::string& name, int64_t position, const void* buffer, int64_t n) {
     if (ErrorPending()) return false;
-    if (blob_ < 0 || !blobWrite_ || (blobName_ != Upper(name) && blobName_ != TranslateToDatabaseName(name))) {
-        SetErrorWithChars(kErrorFileWrite, Upper(name).c_str(), "- the record is not open for writing");
+    if (blob_ < 0 || !blobWrite_ || (blobName_ != UpperAscii(name) && blobName_ != TranslateToDatabaseName(name))) {
+        SetErrorWithChars(kErrorFileWrite, UpperAscii(name).c_str(), "- the record is not open for writing");
         return false;
     }
     if (!SeekWrite(position, 0) || !Write(buffer, n)) {
@@ -542,7 +538,7 @@ void DBIOSpecification::RecordWritten(const std::string&) {
     if (ErrorPending() || handle_ < 0) return;
     char stored[80] = "";
     get_last_record_written(handle_, stored, sizeof stored);
-    if (stored[0]) recordName_.AssignFromChars(Upper(stored).c_str());
+    if (stored[0]) recordName_.AssignFromChars(UpperAscii(stored).c_str());
     for (oxDatabase* open : OpenDatabases())
         if (open->IsSameDatabase(*this)) open->AddRowByName(recordName_.c_str(), handle_);
     ContentsChanged();
@@ -581,7 +577,7 @@ bool DBIOSpecification::DeleteObjects(const char* pattern) {
 bool DBIOSpecification::RenameObject(const char* oldName, const char* newName) {
     if (OpenDatabase(true) < 0) return false;
     Busy busy;
-    const bool ok = rename_record_by_name(handle_, Upper(oldName).c_str(), Upper(newName).c_str()) == 0;
+    const bool ok = rename_record_by_name(handle_, UpperAscii(oldName).c_str(), UpperAscii(newName).c_str()) == 0;
     if (!ok) ReportLibraryError();
     return ok;
 }
@@ -591,7 +587,7 @@ vstring DBIOSpecification::GetObjectInfo(const char* name) {
     if (OpenDatabase(false) < 0) return text;
     char buffer[4096];
     Busy busy;
-    if (get_record_info_by_name(handle_, Upper(name).c_str(), buffer, sizeof buffer) == 0) text.AssignFromChars(buffer);
+    if (get_record_info_by_name(handle_, UpperAscii(name).c_str(), buffer, sizeof buffer) == 0) text.AssignFromChars(buffer);
     else ReportLibraryError();
     return text;
 }
@@ -601,7 +597,7 @@ vstring DBIOSpecification::SelectObjectFields(const char* name, const char* fiel
     if (OpenDatabase(false) < 0) return text;
     char buffer[4096];
     Busy busy;
-    if (select_record_by_name(handle_, Upper(name).c_str(), fields, buffer, sizeof buffer) == 0)
+    if (select_record_by_name(handle_, UpperAscii(name).c_str(), fields, buffer, sizeof buffer) == 0)
         text.AssignFromChars(buffer);
     else
         ReportLibraryError();
@@ -636,7 +632,7 @@ vstring DBIOSpecification::MatchObjectNames(const char* pattern) {
 
 int DBIOSpecification::CopyObject(DBIOSpecification* source, const char* name, bool overwrite, const char* newName) {
     if (ErrorPending()) return 0;
-    std::string target = Upper(newName && *newName ? newName : name);
+    std::string target = UpperAscii(newName && *newName ? newName : name);
     if (OpenDatabase(true) < 0) return 0;
     const bool within = !source || source == this || source->IsSameDatabase(*this);
     char row[128];
@@ -650,10 +646,10 @@ int DBIOSpecification::CopyObject(DBIOSpecification* source, const char* name, b
     {
         Busy busy;
         if (within) {
-            result = copy_record_by_name(handle_, Upper(name).c_str(), target.c_str(), overwrite ? 1 : 0);
+            result = copy_record_by_name(handle_, UpperAscii(name).c_str(), target.c_str(), overwrite ? 1 : 0);
         } else {
             if (source->OpenDatabase(false) < 0) return 0;
-            result = transfer_record_by_name(source->Handle(), Upper(name).c_str(), handle_, target.c_str(),
+            result = transfer_record_by_name(source->Handle(), UpperAscii(name).c_str(), handle_, target.c_str(),
                                              overwrite ? 1 : 0);
         }
     }
@@ -670,7 +666,7 @@ int DBIOSpecification::CopyObject(DBIOSpecification* source, const char* name, b
 bool DBIOSpecification::CopyObjectAsk(DBIOSpecification* source, const char* name, const char* newName, int* answer,
                                       oxDatabase* shown) {
     if (ErrorPending()) return false;
-    std::string target = Upper(newName && *newName ? newName : name);
+    std::string target = UpperAscii(newName && *newName ? newName : name);
     int exists = CopyObject(source, name, false, target.c_str());
     while (ErrorCode() == kErrorIllegalDatabaseName) {
         // A name the database refuses: the user names the copy, or cancels.
@@ -680,7 +676,7 @@ bool DBIOSpecification::CopyObjectAsk(DBIOSpecification* source, const char* nam
             SetError(kErrorSilent);
             return false;
         }
-        target = Upper(target);
+        target = UpperAscii(target);
         exists = CopyObject(source, name, false, target.c_str());
     }
     if (exists == 1) {
@@ -693,7 +689,7 @@ bool DBIOSpecification::CopyObjectAsk(DBIOSpecification* source, const char* nam
                 std::string base = entry_.path.c_str();
                 if (const size_t slash = base.find_last_of("/\\"); slash != std::string::npos) base.erase(0, slash + 1);
                 if (const size_t dot = base.find_last_of('.'); dot != std::string::npos && dot > 0) base.resize(dot);
-                const std::string question = Upper(base) + " already contains an object named " + target + ". Overwrite?";
+                const std::string question = UpperAscii(base) + " already contains an object named " + target + ". Overwrite?";
                 const FilePromptAccess& prompt = GetFilePromptAccess();
                 *answer = prompt.ShowMsgDialog ? prompt.ShowMsgDialog("MSG_QUESTION_YANC", question.c_str(), 0) : kAnswerYes;
             }
@@ -714,7 +710,7 @@ bool DBIOSpecification::CopyObjectAsk(DBIOSpecification* source, const char* nam
 
 bool DBIOSpecification::DeleteDatabase(bool ask) {
     if (ErrorPending()) return false;
-    if (ask && !Ask("MSG_QUESTION_YN", "Delete the entire database: " + Upper(entry_.path.c_str()))) return false;
+    if (ask && !Ask("MSG_QUESTION_YN", "Delete the entire database: " + UpperAscii(entry_.path.c_str()))) return false;
     oxDatabase* open = FindOpenDatabaseByEntry(entry_);
     if (open && open != this) open->ReleaseKeptConnection();
     CloseRecord();

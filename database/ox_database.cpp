@@ -17,6 +17,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "database/database_dialog_access.h"
 #include "database/database_registry.h"
 #include "database/foreign/ecowin_window.h"
@@ -26,29 +27,13 @@
 
 namespace {
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Trim(const std::string& text) {
-    const size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos) return std::string();
-    return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
-}
-
 std::vector<std::string> SplitCommas(const std::string& text) {
     std::vector<std::string> items;
     size_t start = 0;
     while (start <= text.size()) {
         size_t comma = text.find(',', start);
         if (comma == std::string::npos) comma = text.size();
-        items.push_back(Trim(text.substr(start, comma - start)));
+        items.push_back(TrimmedBlanks(text.substr(start, comma - start), kSpacesAndTabs));
         start = comma + 1;
     }
     return items;
@@ -61,7 +46,7 @@ std::string WithoutArguments(const std::string& name) {
 }
 
 bool MatchesUpper(const std::string& pattern, const std::string& name) {
-    return fnmatch(Upper(pattern).c_str(), name.c_str(), FNM_NOESCAPE) == 0;
+    return fnmatch(UpperAscii(pattern).c_str(), name.c_str(), FNM_NOESCAPE) == 0;
 }
 
 }  // namespace
@@ -75,7 +60,7 @@ int RowTypeCode(const char* keyword, const char* frequency) {
                   {"statespace", 13}, {"logl", 14}, {"alpha", 15},     {"valmap", 16}, {"factor", 17},
                   {"spool", 18},  {"scalar", 35},  {"sym", 40},        {"matrix", 41}, {"vector", 42},
                   {"coef", 43},   {"series", 44},  {"link", 45}};
-    const std::string key = Lower(keyword ? keyword : "");
+    const std::string key = LowerAscii(keyword ? keyword : "");
     if (key == "group") return frequency && frequency[0] == '.' ? 34 : 30;
     for (const auto& type : kTypes)
         if (key == type.keyword) return type.code;
@@ -221,7 +206,7 @@ void oxDatabase::AllQuery() {
 std::string oxDatabase::AdvancedSelectPart(const char* selectList) {
     std::string part = "name, type";
     bool description = false, label = false;
-    for (const std::string& item : SplitCommas(Lower(selectList ? selectList : ""))) {
+    for (const std::string& item : SplitCommas(LowerAscii(selectList ? selectList : ""))) {
         if (item.empty() || item == "name" || item == "type" || item[0] == '*') continue;
         if (item == "description") description = true;
         else if (item == "label") label = true;
@@ -234,8 +219,8 @@ std::string oxDatabase::AdvancedSelectPart(const char* selectList) {
 
 void oxDatabase::AdvancedQuery(const char* selectList, const char* where, const char* order, bool descending) {
     selectPart_ = AdvancedSelectPart(selectList);
-    wherePart_ = Lower(Trim(where ? where : ""));
-    orderPart_ = Lower(Trim(order ? order : ""));
+    wherePart_ = LowerAscii(TrimmedBlanks(where ? where : "", kSpacesAndTabs));
+    orderPart_ = LowerAscii(TrimmedBlanks(order ? order : "", kSpacesAndTabs));
     if (descending && !orderPart_.empty()) orderPart_ += " desc";
     RunQueryInMode(2);
 }
@@ -288,7 +273,7 @@ void oxDatabase::MarkQueryOutOfDate() {
 
 std::vector<int> oxDatabase::ColumnWidths(const std::string& selectPart) {
     std::vector<int> widths;
-    for (const std::string& item : SplitCommas(Lower(selectPart))) {
+    for (const std::string& item : SplitCommas(LowerAscii(selectPart))) {
         if (item == "name" || item == "type") continue;
         int width = 0;
         if (item == "start" || item == "end") width = 10;
@@ -363,7 +348,7 @@ void oxDatabase::RunQuery(bool clearRows) {
         if (type.empty()) break;
         const std::string rest = third == std::string::npos ? std::string() : row.substr(third + 1);
         if (!clearRows) {
-            const std::string key = Upper(name);
+            const std::string key = UpperAscii(name);
             rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [&](const auto& r) { return r->name == key; }),
                         rows_.end());
         }
@@ -397,7 +382,7 @@ void oxDatabase::RunQuery(bool clearRows) {
 
 std::unique_ptr<dbEntry> oxDatabase::MakeRow(const char* name, int type, const char* text) const {
     auto row = std::make_unique<dbEntry>();
-    row->name = Upper(name ? name : "");
+    row->name = UpperAscii(name ? name : "");
     row->type = type == 211 ? 44 : type == 212 ? 15 : type;
     row->text = text ? text : "";
     // The alias map marks the names it translates: blue for a database
@@ -420,7 +405,7 @@ std::unique_ptr<dbEntry> oxDatabase::MakeRow(const char* name, int type, const c
 }
 
 bool oxDatabase::HoldsRow(const std::string& name) const {
-    const std::string key = Upper(name);
+    const std::string key = UpperAscii(name);
     for (const auto& row : rows_)
         if (row->name == key) return true;
     return false;
@@ -438,7 +423,7 @@ void oxDatabase::AppendRow(std::unique_ptr<dbEntry> row) {
 }
 
 void oxDatabase::AddRowByName(const char* name, int writerHandle) {
-    const std::string key = Upper(name ? name : "");
+    const std::string key = UpperAscii(name ? name : "");
     int type = 44;
     std::string frequency;
     if (entry_.format == 1) {
@@ -475,7 +460,7 @@ std::string oxDatabase::SelectedNames() const {
     if (rows_.empty() || rows_.size() > 49) return std::string();
     std::string names;
     for (const auto& row : rows_) names += "  " + row->name;
-    return Lower(names.substr(2));
+    return LowerAscii(names.substr(2));
 }
 
 // --- creating and saving ----------------------------------------------------------------

@@ -50,20 +50,8 @@
 
 namespace {
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Trim(const std::string& text) {
-    size_t first = 0, last = text.size();
-    while (first < last && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
-    while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1]))) --last;
-    return text.substr(first, last - first);
-}
-
 std::string Unquoted(std::string text) {
-    text = Trim(text);
+    text = TrimmedBlanks(text, kWhiteSpace);
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
     return text;
 }
@@ -154,7 +142,7 @@ public:
 // The database's name for the user: the default database's alias in place
 // of "_DEF_DB_".
 std::string DisplayDatabase(const std::string& database) {
-    if (database.empty() || Upper(database) == "_DEF_DB_") {
+    if (database.empty() || UpperAscii(database) == "_DEF_DB_") {
         const DBRegistryEntry& entry = GetProgramSettings().GetDefaultDatabaseEntry();
         if (!entry.alias.IsEmpty()) return entry.alias.c_str();
         if (!entry.path.IsEmpty()) return StemOf(entry.path.c_str());
@@ -164,7 +152,7 @@ std::string DisplayDatabase(const std::string& database) {
 
 void ReportObjectNotInDatabase(const std::string& database, const std::string& name) {
     ClearError();
-    SetErrorWithChars(kErrorNotFound, Upper(DisplayDatabase(database) + "::" + name).c_str(), "");
+    SetErrorWithChars(kErrorNotFound, UpperAscii(DisplayDatabase(database) + "::" + name).c_str(), "");
 }
 
 // --- endpoints ----------------------------------------------------------------------
@@ -477,7 +465,7 @@ bool SaveToFile(nobject* stored, const std::string& path, const std::string& dat
     if (ErrorPending()) return false;
     const bool compressed = (flags & kStoreCompressed) != 0;
     if (!database.empty()) {
-        const std::string record = Upper(path);
+        const std::string record = UpperAscii(path);
         if (CheckObjectName(record.c_str(), false) != 0) {
             SetErrorWithChars(kErrorIllegalDatabaseName, record.c_str(), "");
             return false;
@@ -501,8 +489,8 @@ bool SaveToFile(nobject* stored, const std::string& path, const std::string& dat
     // A named object keeps its name in the file, so the stem may be any
     // file name (a long one shortened with a dash); an unnamed one takes
     // the stem as its name.
-    if (!stored->HasName() && CheckObjectName(Upper(StemOf(path)).c_str(), false) != 0) {
-        SetErrorWithChars(kErrorIllegalDatabaseName, Upper(StemOf(path)).c_str(), "");
+    if (!stored->HasName() && CheckObjectName(UpperAscii(StemOf(path)).c_str(), false) != 0) {
+        SetErrorWithChars(kErrorIllegalDatabaseName, UpperAscii(StemOf(path)).c_str(), "");
         return false;
     }
     if (IsNumericSeriesObject(stored))
@@ -516,12 +504,12 @@ bool SaveToFile(nobject* stored, const std::string& path, const std::string& dat
 // error.
 HelperWF* LoadStored(const std::string& path, const std::string& database) {
     if (database.empty()) {
-        if (Upper(ExtensionOf(path)) == ".DB") return ReadOldDbFile(path);
+        if (UpperAscii(ExtensionOf(path)) == ".DB") return ReadOldDbFile(path);
         return LoadObjectFileAsHelper(path);
     }
     EndpointRef endpoint(database);
     if (ErrorPending()) return nullptr;
-    return LoadRecordAsHelper(endpoint.get(), Upper(path));
+    return LoadRecordAsHelper(endpoint.get(), UpperAscii(path));
 }
 
 // The stored object a helper was read for: a group stored with its series
@@ -588,7 +576,7 @@ bool MergeStored(series* own, const std::string& path, const std::string& databa
         made->SetValue(ownAt + obs - first, own->Value(obs));
     if (!database.empty()) {
         EndpointRef endpoint(database);
-        return StoreObjectInRecord(endpoint.get(), Upper(path), made);
+        return StoreObjectInRecord(endpoint.get(), UpperAscii(path), made);
     }
     return WriteLegacySeriesFile(path, made, merged.get(), true);
 }
@@ -637,11 +625,11 @@ bool IsMergeAnswer(int answer) { return answer == kClashMergeAll || answer == kC
 // with it when another becomes the default.
 std::string LinkDatabaseText(const std::string& database) {
     const DBRegistryEntry* entry = nullptr;
-    if (Upper(database) == "_DEF_DB_") entry = &GetProgramSettings().GetDefaultDatabaseEntry();
+    if (UpperAscii(database) == "_DEF_DB_") entry = &GetProgramSettings().GetDefaultDatabaseEntry();
     else entry = FindEntryByName(database.c_str());
     if (!entry) return database;
     if ((entry->flags & kEntryTemporary) || entry->alias.IsEmpty()) return entry->path.c_str();
-    return Upper(entry->alias.c_str());
+    return UpperAscii(entry->alias.c_str());
 }
 
 // A series fetched with LINK becomes a link to the record it was fetched
@@ -759,7 +747,7 @@ void FetchContext::ReportNotFound() {
         SetErrorWithChars(singleCode, singleSubject.c_str(), singleDetail.c_str());
     } else if (notFoundCount > 1) {
         ClearError();
-        SetErrorWithChars(kErrorObjectsNotFound, std::to_string(notFoundCount).c_str(), Trim(notFoundNames).c_str());
+        SetErrorWithChars(kErrorObjectsNotFound, std::to_string(notFoundCount).c_str(), TrimmedBlanks(notFoundNames, kWhiteSpace).c_str());
     }
     notFoundCount = 0;
     notFoundNames.clear();
@@ -778,7 +766,7 @@ bool SplitDatabaseQualifiedName(const std::string& text, std::string* name, std:
         return false;
     }
     *database = Unquoted(whole.substr(0, colons));
-    *name = Trim(whole.substr(colons + 2));
+    *name = TrimmedBlanks(whole.substr(colons + 2), kWhiteSpace);
     if (stem) *stem = StemOf(*name);
     return true;
 }
@@ -848,7 +836,7 @@ int StoreMembers(nobject* group, const std::string& database, const std::string&
     workfile* page = CurrentPage();
     for (const std::string& word : SplitWords(static_cast<series_list*>(group)->GetMemberListText(false, true))) {
         if (ErrorPending() || answer == kClashCancelAll) break;
-        const std::string member = Upper(word);
+        const std::string member = UpperAscii(word);
         nobject* found = page ? page->FindObject(member.c_str(), 0, false) : nullptr;
         if (ErrorPending()) ClearError();
         if (!found || (found->GetTypeCode() != kTypeSeries && found->GetTypeCode() != kTypeAlpha)) continue;
@@ -945,11 +933,11 @@ int StoreInDatabase(nobject* stored, const std::string& target, int answer, int 
             SetError(kErrorSilent);
             break;
         }
-        path = database.empty() ? edited : Upper(Trim(edited));
+        path = database.empty() ? edited : UpperAscii(TrimmedBlanks(edited, kWhiteSpace));
         if (database.empty()) {
             // The directory and extension stay; the new stem is upper-cased.
             const std::string extension = ExtensionOf(path).empty() ? ExtensionOfType(stored->GetTypeCode()) : ExtensionOf(path);
-            path = DirectoryOf(path) + Upper(StemOf(path)) + extension;
+            path = DirectoryOf(path) + UpperAscii(StemOf(path)) + extension;
         }
         done = SaveToFile(stored, path, database, overwriteNow, flags, groupWithMembers);
     }
@@ -962,8 +950,8 @@ int StoreInDatabase(nobject* stored, const std::string& target, int answer, int 
         } else if (!program) {
             const std::string text = database.empty()
                                          ? "A file named " + path + " already exists."
-                                         : Upper(StemOf(DisplayDatabase(database))) + " already contains an object named " +
-                                               Upper(path) + ".";
+                                         : UpperAscii(StemOf(DisplayDatabase(database))) + " already contains an object named " +
+                                               UpperAscii(path) + ".";
             const char* question = !dialogMode ? "DB_OverwriteMergeAll" : numeric ? "DB_OverwriteMerge" : "DB_Overwrite";
             answer = Ask(question, text);
             if (answer == kClashNo || answer == kClashCancelAll) return answer;
@@ -986,7 +974,7 @@ int StoreInDatabase(nobject* stored, const std::string& target, int answer, int 
     if (done && unnamed && !ErrorPending()) {
         // Stored, the untitled object takes the stored name; a name the page
         // refuses leaves it untitled, and the store stands.
-        const std::string name = Upper(database.empty() ? StemOf(path) : path);
+        const std::string name = UpperAscii(database.empty() ? StemOf(path) : path);
         stored->Rename(name.c_str(), 1, 1);
         ClearError();
     }
@@ -1043,7 +1031,7 @@ bool FixFetchName(std::string* name, const std::string& database) {
             return false;
         }
         if (button != kClashOk && button != kClashOverwrite) return false;  // Cancel: the name stays unusable
-        const std::string candidate = Upper(Trim(entered));
+        const std::string candidate = UpperAscii(TrimmedBlanks(entered, kWhiteSpace));
         if (IsUsableFetchName(candidate)) {
             *name = candidate;
             break;
@@ -1063,7 +1051,6 @@ bool FixFetchName(std::string* name, const std::string& database) {
     }
     return true;
 }
-
 
 namespace {
 
@@ -1100,7 +1087,7 @@ bool AddFetchedObject(HelperWF* helper, nobject* fetched, const std::string& des
     const int fetchedType = fetched->GetTypeCode();
     const bool link = context.IsDatabaseLinkFetch() && helper->optionValue == 0 &&
                       (fetchedType == kTypeSeries || fetchedType == kTypeAlpha);
-    std::string name = Upper(destination.empty() ? std::string(fetched->GetNameChars()) : destination);
+    std::string name = UpperAscii(destination.empty() ? std::string(fetched->GetNameChars()) : destination);
     if (name.find('*') != std::string::npos) {
         std::string made;
         for (char c : name) made += c == '*' ? std::string(fetched->GetNameChars()) : std::string(1, c);
@@ -1220,11 +1207,11 @@ bool FetchFromOpenWorkfile(const std::string& objectName, const std::string& wor
     workfile* source = book ? book->ActivePage() : nullptr;
     workfile* page = CurrentPage();
     if (!source || !page || source == page) return false;
-    const std::string name = Upper(objectName);
+    const std::string name = UpperAscii(objectName);
     nobject* object = source->FindObject(name.c_str(), 0, false);
     if (ErrorPending()) ClearError();
     if (!object) {
-        SetErrorWithChars(kErrorNotFound, Upper(workfileName + "::" + name).c_str(), "");
+        SetErrorWithChars(kErrorNotFound, UpperAscii(workfileName + "::" + name).c_str(), "");
         return true;
     }
     // A helper over the source page's calendar holds a copy; a group brings
@@ -1297,16 +1284,16 @@ void FetchObjectsFromDatabase(const std::string& names, const std::string& datab
     std::vector<std::string> fetched;
     bool renaming = destination.find_first_of("*?") != std::string::npos;
     if (names.find_first_of("*?") != std::string::npos) {
-        const std::string matched = endpoint->MatchObjectNames(Upper(names).c_str()).c_str();
+        const std::string matched = endpoint->MatchObjectNames(UpperAscii(names).c_str()).c_str();
         if (ErrorPending()) return;
         fetched = SplitWords(matched);
         if (fetched.empty()) {
-            ReportObjectNotInDatabase(db, Upper(names));
+            ReportObjectNotInDatabase(db, UpperAscii(names));
             return;
         }
         if (!destination.empty() && !renaming) renaming = true;
     } else {
-        fetched.push_back(Upper(names));
+        fetched.push_back(UpperAscii(names));
     }
     const bool matched = names.find_first_of("*?") != std::string::npos;
     for (const std::string& listed : fetched) {
@@ -1318,7 +1305,7 @@ void FetchObjectsFromDatabase(const std::string& names, const std::string& datab
         if (matched) {
             const std::string alias = endpoint->DatabaseNameToAlias(listed.c_str());
             if (!alias.empty()) name = alias;
-            databaseName = Upper(listed);
+            databaseName = UpperAscii(listed);
         }
         ShowStatusText(("Fetching " + name).c_str());
         HelperWF* helper = LoadRecordAsHelper(endpoint.get(), name);
@@ -1327,7 +1314,7 @@ void FetchObjectsFromDatabase(const std::string& names, const std::string& datab
             break;
         }
         helper->sourceText = db;
-        if (nobject* object = StoredObjectOf(helper); object && databaseName != Upper(name))
+        if (nobject* object = StoredObjectOf(helper); object && databaseName != UpperAscii(name))
             object->AddHistoryLine(("DB name: " + databaseName).c_str());
         if (TheFetchContext().pasteAsLink) {
             TheFetchContext().linkDatabase = LinkDatabaseText(db);
@@ -1381,7 +1368,7 @@ void FetchFromObjectFile(const std::string& typedName) {
     if (!helper) return;
     if (header.renamed) {
         // The file names no legal name: the series takes the one chosen.
-        std::string name = Upper(stem);
+        std::string name = UpperAscii(stem);
         nobject* read = StoredObjectOf(helper);
         if (!FixFetchName(&name, std::string()) || !read) {
             delete helper;
@@ -1398,21 +1385,21 @@ int FetchLinkedSeries(series* target, const char* specification, int conversionW
     if (ErrorPending() || !target) return 0;
     // A database named by its path keeps the path's case: file names are
     // case-sensitive here.
-    const std::string typed = Trim(specification ? specification : "");
+    const std::string typed = TrimmedBlanks(specification ? specification : "", kWhiteSpace);
     std::string name, database;
     const bool qualified = SplitDatabaseQualifiedName(typed, &name, &database, nullptr);
     const bool byPath = database.find_first_of("/\\") != std::string::npos;
-    name = Upper(name);
-    const std::string written = byPath ? database + "::" + name : Upper(typed);
+    name = UpperAscii(name);
+    const std::string written = byPath ? database + "::" + name : UpperAscii(typed);
     if (!qualified || database.empty()) database = "_DEF_DB_";
-    else if (!byPath) database = Upper(database);
+    else if (!byPath) database = UpperAscii(database);
     // An argument of the name is an index: kept in the specification, the
     // record read is the name's.
     std::string index;
     if (const size_t open = name.find('('); open != std::string::npos) {
-        index = Trim(name.substr(open + 1));
+        index = TrimmedBlanks(name.substr(open + 1), kWhiteSpace);
         if (!index.empty() && index.back() == ')') index.pop_back();
-        name = Trim(name.substr(0, open));
+        name = TrimmedBlanks(name.substr(0, open), kWhiteSpace);
     }
     const auto notFound = [&]() {
         SetErrorWithChars(kErrorNotFound, written.c_str(), "");
@@ -1452,7 +1439,7 @@ int FetchLinkedSeries(series* target, const char* specification, int conversionW
     // not know keeps the name it was given by.
     const DBRegistryEntry* entry = FindEntryByName(database.c_str());
     const bool registered = entry && !entry->alias.IsEmpty() && !(entry->flags & kEntryTemporary);
-    const std::string shown = registered ? Upper(entry->alias.c_str()) : byPath ? database : Upper(database);
-    *canonical = vstring((shown + "::" + name + (index.empty() ? std::string() : "(" + Upper(index) + ")")).c_str());
+    const std::string shown = registered ? UpperAscii(entry->alias.c_str()) : byPath ? database : UpperAscii(database);
+    *canonical = vstring((shown + "::" + name + (index.empty() ? std::string() : "(" + UpperAscii(index) + ")")).c_str());
     return 1;
 }

@@ -18,6 +18,7 @@
 #include "core/settings/settings_keys.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "data/groups/series_list.h"
 #include "database/database_dialog_access.h"
 #include "database/database_registry.h"
@@ -66,11 +67,6 @@ void RepaintWindows() {
 }
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool HasDirectory(const std::string& word) { return word.find_first_of("/\\") != std::string::npos; }
 
@@ -143,7 +139,7 @@ public:
 void FetchWord(const std::string& typedWord, const std::string& database, bool search, const std::string& suffix) {
     std::string name, wordDatabase;
     const bool qualified = SplitDatabaseQualifiedName(typedWord, &name, &wordDatabase, nullptr);
-    std::string fetched = Upper(name);
+    std::string fetched = UpperAscii(name);
     if (!suffix.empty()) fetched += "(" + suffix + ")";
     if (qualified && !wordDatabase.empty()) {
         FetchObjectsFromDatabase(fetched, wordDatabase, std::string());
@@ -288,9 +284,9 @@ void StoreCommand(CommandProcessor& processor) {
             wordDatabase = database;
         }
         objectList chosen;
-        page->SelectObjects(chosen, Upper(pattern).c_str(), false, false);
+        page->SelectObjects(chosen, UpperAscii(pattern).c_str(), false, false);
         if (chosen.Count() == 0) {
-            SetErrorWithChars(kErrorNotDefined, Upper(pattern).c_str(), "");
+            SetErrorWithChars(kErrorNotDefined, UpperAscii(pattern).c_str(), "");
             break;
         }
         for (int k = 0; k < chosen.Count(); ++k) {
@@ -357,9 +353,9 @@ void UpdateCommand(CommandProcessor& processor) {
     };
     for (const std::string& word : words) {
         objectList chosen;
-        page->SelectObjects(chosen, Upper(word).c_str(), false, false);
+        page->SelectObjects(chosen, UpperAscii(word).c_str(), false, false);
         if (chosen.Count() == 0) {
-            SetErrorWithChars(kErrorNotDefined, Upper(word).c_str(), "");
+            SetErrorWithChars(kErrorNotDefined, UpperAscii(word).c_str(), "");
             return;
         }
         for (int k = 0; k < chosen.Count(); ++k) {
@@ -399,7 +395,7 @@ void CopyFromDatabase(CommandProcessor& processor, const char* source, const cha
     if (!ErrorPending()) {
         std::string target = destination ? destination : "";
         if (target.find("::") != std::string::npos) target = target.substr(target.find("::") + 2);
-        FetchObjectsFromDatabase(Upper(name), alias.empty() ? database : alias, Upper(target));
+        FetchObjectsFromDatabase(UpperAscii(name), alias.empty() ? database : alias, UpperAscii(target));
     }
     context.CollectNotFound();
     if (workfile* page = ActivePageOf(GetCurrentWorkfile())) page->changed = 1;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/type_codes.h"
 #include "core/objects/view_object.h"
 #include "graph/axis_border_access.h"
 #include "graph/device/graph_device.h"
@@ -75,7 +76,7 @@ public:
     ~Graph() override;
 
     // --- the workfile-object half -------------------------------------------------
-    int GetTypeCode() const override { return 4; }
+    int GetTypeCode() const override { return kTypeGraph; }
     // A parentless clone laid out again; the caller owns it.
     viewObject* MakeFrozenCopy() override;
     // Graphs that are views of objects answer for themselves; a plain graph

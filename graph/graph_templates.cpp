@@ -2,7 +2,6 @@
 #include "graph/graph_templates.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <memory>
 
@@ -14,6 +13,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "core/text/text_case.h"
 #include "graph/graph.h"
 #include "platform/folders.h"
 #include "workfile/file/object_factory.h"
@@ -26,12 +26,6 @@ namespace {
 GraphOptionsDialogAccess& OptionsDialogAccess() {
     static GraphOptionsDialogAccess access;
     return access;
-}
-
-std::string Upper(const std::string& text) {
-    std::string upper = text;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
 }
 
 std::string SettingsFolder() { return TemplateSettingsFolder(); }
@@ -94,7 +88,7 @@ const std::vector<std::string>& GraphTemplateNames() {
 }
 
 std::string TemplateFilePath(const std::string& name, bool legacyExtension) {
-    const std::string upper = Upper(name);
+    const std::string upper = UpperAscii(name);
     if (upper.empty() || CheckObjectName(upper.c_str(), false) != 0) return std::string();
     const std::string folder = SettingsFolder();
     if (folder.empty()) return std::string();
@@ -103,7 +97,7 @@ std::string TemplateFilePath(const std::string& name, bool legacyExtension) {
     std::error_code failure;
     for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
         const std::string file = entry.path().filename().string();
-        if (Upper(file) == wanted && entry.is_regular_file(failure)) return folder + "/" + file;
+        if (UpperAscii(file) == wanted && entry.is_regular_file(failure)) return folder + "/" + file;
     }
     return folder + "/" + name + (legacyExtension ? "T.ini" : "T.in6");
 }
@@ -130,10 +124,10 @@ void WriteBuiltInTemplateFiles() {
     std::vector<std::string> present;
     std::error_code failure;
     for (const auto& entry : std::filesystem::directory_iterator(SettingsFolder(), failure))
-        present.push_back(Upper(entry.path().filename().string()));
+        present.push_back(UpperAscii(entry.path().filename().string()));
     bool folderMade = false;
     for (size_t preset = 1; preset < names.size(); ++preset) {
-        const std::string wanted = Upper(names[preset]) + "T.IN6";
+        const std::string wanted = UpperAscii(names[preset]) + "T.IN6";
         if (std::find(present.begin(), present.end(), wanted) != present.end()) continue;
         const std::string path = TemplateFilePath(names[preset], false);
         if (path.empty() || FileExists(vstring(path.c_str()))) continue;
@@ -186,7 +180,7 @@ int Graph::ApplyTemplate(const std::string& name, int mode, int refresh, int bol
         ShowOptionsDialog(root ? root->GetViewWindow() : nullptr, kOptionsPageTemplates);
         return 0;
     }
-    const std::string upper = Upper(name);
+    const std::string upper = UpperAscii(name);
     Graph* templateGraph = nullptr;
     const GrAttributes* templateAttributes = nullptr;
     LoadedTemplate loaded;

@@ -21,6 +21,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_text.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/dates/date_value.h"
 #include "data/groups/series_list.h"
@@ -36,19 +37,9 @@
 
 namespace {
 
-std::string Upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 bool BeginsNoCase(const std::string& text, const char* head) {
     const size_t n = std::strlen(head);
-    return text.size() >= n && Upper(text.substr(0, n)) == head;
+    return text.size() >= n && UpperAscii(text.substr(0, n)) == head;
 }
 
 void SetDatasetError(const char* detail) { SetErrorWithChars(kErrorDatasetLibrary, "", detail); }
@@ -72,7 +63,7 @@ bool Report(int status) {
 // after a third failure.
 template <typename MakeObject>
 nobject* StoreUnderReadName(workfile* page, const std::string& wanted, const char* fallbackBase, MakeObject make) {
-    vstring legal(Upper(wanted).c_str());
+    vstring legal(UpperAscii(wanted).c_str());
     MakeLegalName(legal, true);
     ClearError();
     std::vector<std::string> tries;
@@ -296,7 +287,7 @@ std::vector<series*> Datatable_r::CreateSeries(const std::string& path, bool his
         });
         if (!stored) return {};
         auto* created = static_cast<series*>(stored);
-        const std::string upper = Upper(info.name);
+        const std::string upper = UpperAscii(info.name);
         if (history) {
             if (upper != created->GetNameChars()) {
                 created->SetDisplayName(info.name.substr(0, 64).c_str());
@@ -553,11 +544,11 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
     if (mapChoice == 0) {
         std::vector<std::string> attached;
         for (const OXColumnInfo& info : table.columns)
-            if (!info.mapName.empty()) attached.push_back(Upper(info.mapName));
+            if (!info.mapName.empty()) attached.push_back(UpperAscii(info.mapName));
         std::sort(attached.begin(), attached.end());
         attached.erase(std::unique(attached.begin(), attached.end()), attached.end());
         for (size_t i = 0; i < mapTableNames.size(); ++i)
-            mapSelected[i] = std::binary_search(attached.begin(), attached.end(), Upper(mapTableNames[i]));
+            mapSelected[i] = std::binary_search(attached.begin(), attached.end(), UpperAscii(mapTableNames[i]));
     } else if (mapChoice == 1 || mapChoice == 2) {
         std::fill(mapSelected.begin(), mapSelected.end(), mapChoice == 2 ? 1 : 0);
     }
@@ -584,8 +575,8 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
         base.erase(std::remove(base.begin(), base.end(), '"'), base.end());
         workfileName = base;
     }
-    workfileName = Lower(workfileName);
-    if (!workfileName.empty()) workfileName[0] = Upper(workfileName.substr(0, 1))[0];
+    workfileName = LowerAscii(workfileName);
+    if (!workfileName.empty()) workfileName[0] = UpperAscii(workfileName.substr(0, 1))[0];
     std::string pageName = spec.pageName.IsEmpty() ? workfileName : Unquoted(spec.pageName.c_str());
     if (pageName.empty() || CheckPageName(pageName.c_str(), false) != 0) pageName = "Untitled";
     ClearError();
@@ -593,7 +584,7 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
                                        workfileName.empty() ? nullptr : workfileName.c_str());
     if (ErrorPending()) return nullptr;
     page = ActivePageOf(made);
-    std::string historyLine = "New Page: " + Lower(path);
+    std::string historyLine = "New Page: " + LowerAscii(path);
     if (!table.resolved.empty()) historyLine += " // " + table.resolved;
     page->AddHistoryLine(historyLine.c_str());
 
@@ -605,7 +596,7 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
     ShowStatus("Analyzing maps...");
     int mapsMade = 0;
     for (const std::string& mapName : chosenMaps) {
-        const std::string upper = Upper(mapName);
+        const std::string upper = UpperAscii(mapName);
         ShowStatus("Creating map " + std::to_string(mapsMade + 1));
         nobject* map = StoreUnderReadName(page, upper, "MAP", []() -> nobject* { return new ValMap(); });
         if (!map) return nullptr;
@@ -621,7 +612,7 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
     for (size_t k = 0; k < table.columns.size(); ++k) {
         if (table.columns[k].mapName.empty()) continue;
         ShowStatus("Assigning map " + std::to_string(k + 1));
-        const std::string upper = Upper(table.columns[k].mapName);
+        const std::string upper = UpperAscii(table.columns[k].mapName);
         std::string target = upper;
         bool chosen = false;
         for (const auto& pair : renames)
@@ -694,7 +685,7 @@ workfile* Dataset_r::ReadDataTable(workbook* book) {
 void Dataset_r::ReadValueMaps() {
     for (const std::string& mapName : chosenMaps) {
         if (ErrorPending()) return;
-        const std::string upper = Upper(mapName);
+        const std::string upper = UpperAscii(mapName);
         std::string target = upper;
         for (const auto& pair : renames)
             if (pair.first == upper) target = pair.second;
@@ -863,7 +854,7 @@ void ReadDatasetIntoWorkbook(const char* text, const vstring* options, workbook*
         const size_t equals = option.find('=');
         std::string key = option.substr(0, equals);
         key.erase(std::remove(key.begin(), key.end(), ' '), key.end());
-        if (equals != std::string::npos && Upper(key) == "TYPE") typed = true;
+        if (equals != std::string::npos && UpperAscii(key) == "TYPE") typed = true;
     }
     vstring argument(text ? text : "");
     argument.Trim();

@@ -71,13 +71,6 @@ int DatasetSpec::ClassifyClause(const vstring& word) {
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-    size_t a = 0, b = text.size();
-    while (a < b && (text[a] == ' ' || text[a] == '\t')) ++a;
-    while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\t')) --b;
-    return text.substr(a, b - a);
-}
-
 // One pair of enclosing quotes removed.
 std::string Unquoted(const std::string& text) {
     if (text.size() >= 2 && ((text.front() == '"' && text.back() == '"') || (text.front() == '\'' && text.back() == '\'')))
@@ -100,13 +93,13 @@ void DatasetSpec::Parse(const vstring& text, const vstring* options) {
         if (option.empty()) continue;
         const size_t equals = option.find('=');
         if (equals == std::string::npos) {
-            const std::string word = Upper1252(Trimmed(option));
+            const std::string word = Upper1252(TrimmedBlanks(option, kSpacesAndTabs));
             if (word == "MAPVAL") writeLabels = 1;
             else if (word == "NOMAPVAL") writeLabels = 0;
             continue;
         }
-        const std::string key = Upper1252(Trimmed(option.substr(0, equals)));
-        const std::string value = Unquoted(Trimmed(option.substr(equals + 1)));
+        const std::string key = Upper1252(TrimmedBlanks(option.substr(0, equals), kSpacesAndTabs));
+        const std::string value = Unquoted(TrimmedBlanks(option.substr(equals + 1), kSpacesAndTabs));
         if (key == "TYPE") {
             format = FindDatasetFormat(value.c_str());
         } else if (key == "MODE") {

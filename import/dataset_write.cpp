@@ -21,6 +21,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/samples/sample.h"
 #include "data/series/alpha_series.h"
@@ -32,17 +33,6 @@
 #include "workfile/pages/workfile.h"
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 bool Report(int status) { return status == 0 || ReportDatasetError(status) != 0; }
 
@@ -162,7 +152,7 @@ bool WriteMapTable(Dataset_w& dataset, const MapToWrite& item, unsigned forms, b
                                         DsVarFormat{kDsElemText, static_cast<int>(valueWidth), -1, {}});
     columns.emplace_back("label", DsVarFormat{kDsElemText, static_cast<int>(labelWidth), -1, {}});
     bool ok = Report(DsSetVarCount(table, static_cast<int>(columns.size())));
-    const std::string description = "Ostrel ValMap " + Lower(map->GetNameChars());
+    const std::string description = "Ostrel ValMap " + LowerAscii(map->GetNameChars());
     for (size_t k = 0; ok && k < columns.size(); ++k)
         ok = Report(DsSetVar(table, static_cast<int>(k), columns[k].first.c_str(), description.c_str(), "",
                              &columns[k].second));
@@ -199,24 +189,24 @@ bool WriteMapTable(Dataset_w& dataset, const MapToWrite& item, unsigned forms, b
 bool WriteMaps(Dataset_w& dataset, const std::vector<MapToWrite>& maps, uint32_t flags) {
     int written = 0;
     for (const MapToWrite& item : maps) {
-        ShowStatusText(("Writing ValMap: " + Lower(item.map->GetNameChars())).c_str());
+        ShowStatusText(("Writing ValMap: " + LowerAscii(item.map->GetNameChars())).c_str());
         unsigned generic = 0;
         if (item.kinds & 1) {
             if (flags & kDsNumericMaps) {
-                if (!WriteMapTable(dataset, item, 1, true, Lower(item.numericTable))) return false;
+                if (!WriteMapTable(dataset, item, 1, true, LowerAscii(item.numericTable))) return false;
             } else {
                 generic |= 1;
             }
         }
         if (item.kinds & 2) {
             if (flags & kDsTextMaps) {
-                if (!WriteMapTable(dataset, item, 2, true, Lower(item.textTable))) return false;
+                if (!WriteMapTable(dataset, item, 2, true, LowerAscii(item.textTable))) return false;
             } else {
                 generic |= 2;
             }
         }
         if (generic && (flags & kDsSeveralTables) &&
-            !WriteMapTable(dataset, item, generic, false, Lower(generic & 1 ? item.numericTable : item.textTable)))
+            !WriteMapTable(dataset, item, generic, false, LowerAscii(generic & 1 ? item.numericTable : item.textTable)))
             return false;
         ++written;
     }
@@ -263,16 +253,16 @@ bool WriteData(Dataset_w& dataset, const std::string& tableText, const std::vect
     bool ok = Report(DsSetVarCount(table, n));
     for (int k = 0; ok && k < n; ++k) {
         series* s = chosen[static_cast<size_t>(k)];
-        const std::string name = Lower(s->GetNameChars());
+        const std::string name = LowerAscii(s->GetNameChars());
         const std::string description = platform::Windows1252ToUtf8(s->GetDescription().c_str());
         // The column names the table its map is written to in the series'
         // own form (a map written in both forms has two).
         std::string mapName;
         if (!labels[static_cast<size_t>(k)] && s->GetValueMap()) {
-            mapName = Lower(s->ValueMapName().c_str());
+            mapName = LowerAscii(s->ValueMapName().c_str());
             for (const MapToWrite& item : maps)
                 if (item.map == s->GetValueMap())
-                    mapName = Lower(s->IsTextValued() ? item.textTable : item.numericTable);
+                    mapName = LowerAscii(s->IsTextValued() ? item.textTable : item.numericTable);
         }
         ok = Report(DsSetVar(table, k, name.c_str(), description.c_str(), mapName.c_str(),
                              &formats[static_cast<size_t>(k)]));
@@ -325,7 +315,7 @@ void WriteWorkfileToDataset(const char* text, const vstring* options) {
         const size_t equals = option.find('=');
         std::string key = option.substr(0, equals);
         key.erase(std::remove(key.begin(), key.end(), ' '), key.end());
-        if (equals != std::string::npos && Upper(key) == "TYPE") typed = true;
+        if (equals != std::string::npos && UpperAscii(key) == "TYPE") typed = true;
     }
     vstring argument(text ? text : "");
     argument.Trim();
@@ -393,7 +383,7 @@ void WriteWorkfileToDataset(const char* text, const vstring* options) {
     } else {
         std::string trimmed = tableText;
         trimmed.erase(0, trimmed.find_first_not_of(' '));
-        if (Lower(trimmed) == "<data table>" || trimmed.empty()) tableText = Lower(page->GetNameChars());
+        if (LowerAscii(trimmed) == "<data table>" || trimmed.empty()) tableText = LowerAscii(page->GetNameChars());
     }
 
     // Series and maps.

@@ -9,18 +9,13 @@
 #include <gsf/gsf-input.h>
 #include <gsf/gsf-utils.h>
 
-#include <cctype>
 #include <cstring>
 
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "import/foreign_target.h"
 
 namespace {
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // A UTF-16 code unit as Windows-1252: Latin-1 and the 0x80-0x9F
 // punctuation of the code page; no equivalent gives the replacement.
@@ -61,7 +56,7 @@ bool ReadWorkbookStream(const std::string& path, std::vector<unsigned char>* byt
     const int children = gsf_infile_num_children(storage);
     for (int i = 0; i < children && !stream; ++i) {
         const char* name = gsf_infile_name_by_index(storage, i);
-        if (name && (Lower(name) == "workbook" || Lower(name) == "book")) {
+        if (name && (LowerAscii(name) == "workbook" || LowerAscii(name) == "book")) {
             stream = gsf_infile_child_by_index(storage, i);
             if (!stream) {
                 g_object_unref(storage);
@@ -132,7 +127,7 @@ void Excel5File::BeginRead(long long) {
 }
 
 bool Excel5File::ReadGlobals(long long* sheetOffset) {
-    const std::string wanted = Lower(Options().sheetName);
+    const std::string wanted = LowerAscii(Options().sheetName);
     while (!ErrorPending()) {
         const int type = ReadInt16();
         const int length = ReadInt16();
@@ -172,7 +167,7 @@ bool Excel5File::ReadGlobals(long long* sheetOffset) {
                 used += count;
             }
             SkipBytes(length - used);
-            if (wanted.empty() || Lower(name) == wanted) *sheetOffset = offset;
+            if (wanted.empty() || LowerAscii(name) == wanted) *sheetOffset = offset;
             break;
         }
         case 0x00FC:

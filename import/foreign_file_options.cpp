@@ -9,15 +9,11 @@
 #include <memory>
 
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "data/lists/var_list.h"
 #include "data/samples/sample.h"
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // A value typed in double quotes loses them.
 std::string Unquoted(const std::string& text) {
@@ -47,7 +43,7 @@ bool ForeignFileOptions::ParseOptionList() {
     bool namesOptionSeen_ = false;
     for (size_t index = 0; index < optionList.size() && index < 20; ++index) {
         const std::string& typed = optionList[index];
-        const std::string word = Upper(typed);
+        const std::string word = UpperAscii(typed);
         if (word.empty()) continue;
         if (word == "T") byObservation = 0;
         else if (word == "NEGPAREN") parenNegate = 1;
@@ -93,7 +89,7 @@ bool ForeignFileOptions::ParseOptionList() {
             // The texts keep the case they were typed in; words and
             // letters are compared upper-cased.
             const std::string text = Unquoted(typed.substr(equals + 1));
-            const std::string value = Upper(text);
+            const std::string value = UpperAscii(text);
             if (name == "NA") naText = text;
             else if (name == "ID" || name == "DATES") {
                 if (write) {
@@ -209,7 +205,7 @@ int ForeignFileTypeOfPath(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     const size_t dot = path.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return kForeignFileText;
-    const std::string extension = Upper(path.substr(dot));
+    const std::string extension = UpperAscii(path.substr(dot));
     if (extension == ".WK3") return kForeignFileLotus3;
     if (extension == ".WK1" || extension == ".WKS") return kForeignFileLotus;
     if (extension == ".XLS" || extension == ".XLW") return IsCompoundExcelFile(path);

@@ -15,6 +15,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"
 #include "import/ascii_file.h"
@@ -28,11 +29,6 @@
 namespace {
 
 ForeignDialogAccess dialogAccess;
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // The first word of the arguments (double quotes keep blanks inside it)
 // and the rest, trimmed.
@@ -67,7 +63,7 @@ bool HasExtension(const std::string& path) {
 // the orientation.
 void ApplyTypeOptions(ForeignFileOptions& options) {
     for (const std::string& typed : options.optionList) {
-        const std::string word = Upper(typed);
+        const std::string word = UpperAscii(typed);
         struct Letter {
             const char* word;
             int type;

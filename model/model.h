@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/objects/message_log.h"
+#include "core/objects/type_codes.h"
 #include "expr/solvers/solver_model.h"
 #include "expr/symbolic/rpn_equation_list.h"
 #include "model/model_source.h"
@@ -129,7 +130,7 @@ public:
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
 
-    int GetTypeCode() const override { return 8; }
+    int GetTypeCode() const override { return kTypeModel; }
     // Shown through its views (equations, variables, source text ...), not
     // as the text object it is.
     int IsViewObject() const override { return 0; }

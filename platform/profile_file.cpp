@@ -50,7 +50,8 @@ std::vector<Line> SplitLines(const std::string& contents) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string Trimmed(const std::string& text, size_t begin, size_t end) {
+// The bytes of text[begin, end) without the blanks at either end.
+std::string TrimmedRange(const std::string& text, size_t begin, size_t end) {
     while (begin < end && IsBlank(text[begin])) ++begin;
     while (end > begin && IsBlank(text[end - 1])) --end;
     return text.substr(begin, end - begin);
@@ -73,7 +74,7 @@ bool SectionName(const std::string& text, std::string* name) {
     if (start >= text.size() || text[start] != '[') return false;
     size_t close = text.find(']', start + 1);
     if (close == std::string::npos) close = text.size();
-    *name = Trimmed(text, start + 1, close);
+    *name = TrimmedRange(text, start + 1, close);
     return true;
 }
 
@@ -86,13 +87,13 @@ bool IsComment(const std::string& text) {
 // The key of a key line (a line without "=" is a key with an empty value).
 std::string KeyOf(const std::string& text) {
     size_t equals = text.find('=');
-    return Trimmed(text, 0, equals == std::string::npos ? text.size() : equals);
+    return TrimmedRange(text, 0, equals == std::string::npos ? text.size() : equals);
 }
 
 std::string ValueOf(const std::string& text) {
     size_t equals = text.find('=');
     if (equals == std::string::npos) return std::string();
-    std::string value = Trimmed(text, equals + 1, text.size());
+    std::string value = TrimmedRange(text, equals + 1, text.size());
     if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
         value = value.substr(1, value.size() - 2);
     return value;
@@ -123,7 +124,7 @@ Position Locate(const std::vector<Line>& lines, const char* section, const char*
             continue;
         }
         if (!inside) continue;
-        if (Trimmed(text, 0, text.size()).empty()) continue;
+        if (TrimmedRange(text, 0, text.size()).empty()) continue;
         found.lastOfSection = index;
         if (found.key < 0 && !IsComment(text) && SameName(KeyOf(text), key)) found.key = index;
     }

@@ -14,6 +14,7 @@
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_services.h"
+#include "core/text/text_case.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
@@ -22,23 +23,6 @@
 #include "workfile/pages/workfile.h"
 
 namespace {
-
-std::string Trim(const std::string& text) {
-    size_t a = 0, b = text.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(text[a]))) ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(text[b - 1]))) --b;
-    return text.substr(a, b - a);
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // An integer: plain digits, or the text evaluated as an expression; NA and
 // failures give 0.
@@ -129,11 +113,11 @@ void X12Options::ParseOptions(const OptionList* options) {
     for (int i = 0; i < options->count && !ErrorPending(); ++i) {
         const std::string word(options->items[i].c_str());
         const size_t equals = word.find('=');
-        if (equals == std::string::npos) ParseWord(Trim(word));
+        if (equals == std::string::npos) ParseWord(TrimmedBlanks(word, kWhiteSpace));
         else {
-            std::string value = Trim(word.substr(equals + 1));
+            std::string value = TrimmedBlanks(word.substr(equals + 1), kWhiteSpace);
             if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-            ParseKey(Trim(word.substr(0, equals)), value);
+            ParseKey(TrimmedBlanks(word.substr(0, equals), kWhiteSpace), value);
         }
     }
 }
@@ -158,7 +142,7 @@ void X12Options::ParseWord(const std::string& word) {
 }
 
 void X12Options::ParseKey(const std::string& key, std::string value) {
-    const std::string upper = Upper(value);
+    const std::string upper = UpperAscii(value);
     if (key == "MODE") {
         mode = (upper == "A" || upper == "ADD") ? 1 : (upper == "P" || upper == "PSEUDOADD") ? 2
              : (upper == "L" || upper == "LOGADD") ? 3 : 0;
@@ -232,12 +216,12 @@ void X12Options::ParseKey(const std::string& key, std::string value) {
 std::vector<std::string> X12Options::SaveWords() const {
     std::vector<std::string> words;
     std::istringstream in(saveList);
-    for (std::string word; in >> word;) words.push_back(Upper(word));
+    for (std::string word; in >> word;) words.push_back(UpperAscii(word));
     return words;
 }
 
 int X12Options::IsTableSaved(const char* table) const {
-    const std::string wanted = Upper(table);
+    const std::string wanted = UpperAscii(table);
     for (const std::string& word : SaveWords())
         if (word == wanted) return 1;
     return 0;
@@ -298,7 +282,7 @@ void X12Options::Validate(series& source, workfile& page) {
         if (!ValidateWorkPath(graphDirectory)) return;
     }
     if (!arimaSampleText.empty() && range) {
-        std::string text = Upper(arimaSampleText);
+        std::string text = UpperAscii(arimaSampleText);
         auto* named = dynamic_cast<sample*>(page.FindObject(text.c_str(), 0, false));
         if (ErrorPending()) ClearErrorExceptBreak();
         std::unique_ptr<sample> made(named ? new sample(*named) : new sample(*range));
@@ -334,7 +318,7 @@ std::vector<std::string> X12Options::OutputNames() const {
     for (const std::string& word : SaveWords()) {
         if (word == "SP1" || word == "SP2") continue;
         const char* suffix = word == "D11" ? "SA" : word == "D10" ? "SF" : word == "D12" ? "TC" : word == "D13" ? "IR" : nullptr;
-        names.push_back(Upper(baseName) + "_" + (suffix ? suffix : word));
+        names.push_back(UpperAscii(baseName) + "_" + (suffix ? suffix : word));
     }
     return names;
 }
@@ -343,7 +327,7 @@ series_list* X12Options::MakeOutputList(const std::string& sourceName) {
     if (ErrorPending()) return nullptr;
     const std::vector<std::string> names = OutputNames();
     for (const std::string& name : names)
-        if (name == Upper(sourceName)) {
+        if (name == UpperAscii(sourceName)) {
             SetErrorWithChars(kErrorSameDestination, nullptr, "Use a different base name");
             return nullptr;
         }
@@ -407,5 +391,5 @@ std::string X12Options::OptionText() const {
     if (aicX11) text += "AICX11,";
     if (aicArima) text += "AICREG,";
     if (!text.empty()) text.pop_back();
-    return Lower(text);
+    return LowerAscii(text);
 }

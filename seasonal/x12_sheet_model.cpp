@@ -1,12 +1,12 @@
 // The "X12 Options" sheet's record and the outlier date dialog's checks.
 #include "seasonal/x12_sheet_model.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "seasonal/x12_options.h"
 
 namespace {
@@ -16,11 +16,6 @@ const char* const kSaveTables[6] = {"D10", "D11", "D12", "D13", "D16", "D18"};
 // 1 .. 24) and the listed number of an index.
 const int kLastDayIndex[4] = {24, 24, 25, 23};
 int ListedDays(int holiday, int index) { return holiday == 2 ? index - 8 : index + 1; }
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 template <size_t N>
 void Put(char (&field)[N], const std::string& text) {
@@ -107,7 +102,7 @@ void FromDialogRecord(X12Options& o, const X12DialogRecord& r, const void* sourc
     o.saveList.clear();
     o.x11Regressors.clear();
     o.arimaRegressors.clear();
-    o.baseName = Upper(Get(r.baseName));
+    o.baseName = UpperAscii(Get(r.baseName));
     for (int k = 0; k < 6; ++k)
         if (r.save[k] && !o.IsTableSaved(kSaveTables[k])) o.saveList += std::string(" ") + kSaveTables[k];
     o.mode = r.mode[1] ? 1 : r.mode[2] ? 2 : r.mode[3] ? 3 : 0;

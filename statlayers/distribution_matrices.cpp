@@ -13,6 +13,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "core/text/text_case.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
@@ -40,8 +41,6 @@ std::string OptionValue(const OptionList& options, const char* key) {
     return GetOptionValueInList(key, options.items, options.count).c_str();
 }
 
-std::string Upper(const std::string& text) { return UpperOptionText(text); }
-
 // The name text of a procedure, trimmed and without enclosing double
 // quotes, so that "" names nothing.
 std::string NameText(const vstring* name) {
@@ -60,12 +59,12 @@ int ValidateMatrixName(const std::string& matrixName, const std::string* objectN
         SetError(kErrorMatrixNameMissing);
         return 0;
     }
-    const std::string upper = Upper(matrixName);
+    const std::string upper = UpperAscii(matrixName);
     if (CheckObjectName(upper.c_str(), true) != 0) {
         if (!ErrorPending()) SetErrorWithChars(kErrorIllegalName, upper.c_str(), nullptr);
         return 0;
     }
-    if (objectName && upper == Upper(*objectName)) {
+    if (objectName && upper == UpperAscii(*objectName)) {
         SetError(kErrorMatrixNameSameAsObject);
         return 0;
     }
@@ -149,7 +148,7 @@ const char* DistMatrixSpec::TypeWord(int matrixType) {
 void DistMatrixSpec::FromOptions(const OptionList& options, const vstring* name) {
     *this = DistMatrixSpec();
     if (name && !name->IsEmpty()) matrixName = NameText(name);
-    std::string word = Upper(OptionValue(options, "DTYPE"));
+    std::string word = UpperAscii(OptionValue(options, "DTYPE"));
     if (word.empty()) word = "HIST";
     int type = -1;
     for (int t = 0; t < 12; ++t)
@@ -261,7 +260,7 @@ void FitMatrixSpec::FromOptions(const OptionList& options, const vstring* name) 
     if (name && !name->IsEmpty()) matrixName = NameText(name);
     std::string word = OptionValue(options, "dtype");
     if (word.empty()) word = "KERNFIT";
-    const std::string upper = Upper(word);
+    const std::string upper = UpperAscii(word);
     const vstring* words = options.items;
     if (upper == "EMPQQ") {
         fitType = 2;
@@ -277,7 +276,7 @@ void FitMatrixSpec::FromOptions(const OptionList& options, const vstring* name) 
         return;
     }
     if (fitType == 1 || fitType == 2) {
-        const std::string mult = Upper(OptionValue(options, "MULT"));
+        const std::string mult = UpperAscii(OptionValue(options, "MULT"));
         if (mult.empty() || mult == "FIRST") seriesHandling = 0;
         else if (mult == "PAIRS") seriesHandling = 1;
         else if (mult == "ALL") seriesHandling = 2;
@@ -407,7 +406,7 @@ viewObject* ShowDistributionMatrixView(series* shown, const OptionList* options,
         for (int q = 0; q < data.rows; ++q) table->SetNumberSpecAndFlags(q, row + p, data.At(q, p), 0, 4);
     table->SetJustification(0, row, table->GetColumnCount() - 1, table->GetRowCount() - 1, 0, 4);
 
-    const std::string matrixName = Upper(spec.matrixName);
+    const std::string matrixName = UpperAscii(spec.matrixName);
     Matrix* matrix = MatrixObjectOf(data);
     if (!matrix) return nullptr;
     const std::string remark = spec.CommandText(seriesName);
@@ -475,8 +474,8 @@ void ShowFitMatrixView(series_list* shown, const OptionList* options, const vstr
         Matrix* matrix = MatrixObjectOf(data);
         if (!matrix) return;
         int counter = 1;
-        const vstring matrixName = page ? page->MakeFreeName(Upper(spec.matrixName).c_str(), &counter)
-                                        : vstring(Upper(spec.matrixName).c_str());
+        const vstring matrixName = page ? page->MakeFreeName(UpperAscii(spec.matrixName).c_str(), &counter)
+                                        : vstring(UpperAscii(spec.matrixName).c_str());
         FinishNewObject(matrix, matrixName.c_str(), false, false, remark.c_str(), nullptr,
                         !IsProgramRunning() && spec.seriesCount < 3);
         if (ErrorPending()) return;

@@ -5,7 +5,6 @@
 #include "stats/edf_test_view.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <memory>
 #include <strings.h>
@@ -17,6 +16,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
+#include "core/text/text_case.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "expr/eval/one_shot_evaluation.h"
@@ -45,20 +45,11 @@ constexpr Choice kChoices[10] = {
     {{"UNIFORM", "UNIF"}, 3},    {{"WEIBULL", "WEIB"}, 8},
 };
 
-std::string Upper(std::string text) {
-    bool quoted = false;
-    for (char& c : text) {
-        if (c == '"') quoted = !quoted;
-        if (!quoted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
-
 // A parameter text as a number at the current observation; blank is NA
 // (to be estimated).
 double ParameterValue(const std::string& text) {
     if (text.find_first_not_of(' ') == std::string::npos) return NA;
-    return EvaluateTextAsNumber(Upper(text).c_str());
+    return EvaluateTextAsNumber(UpperAsciiOutsideQuotes(text).c_str());
 }
 
 constexpr unsigned kRight = kCellRight;
@@ -106,7 +97,7 @@ void EDFOptions::Parse(const OptionList& options) {
     for (int i = 0; i < options.count; ++i) {
         const std::string option = options.items[i].c_str();
         const size_t equals = option.find('=');
-        const std::string key = Upper(option.substr(0, equals));
+        const std::string key = UpperAsciiOutsideQuotes(option.substr(0, equals));
         if (equals == std::string::npos) {
             if (key == "S") userStart = 1;
             else if (key == "B") bhhh = 1;
@@ -122,7 +113,7 @@ void EDFOptions::Parse(const OptionList& options) {
         else if (key == "M" || key == "MAXIT" || key == "MAXITER" || key == "MAXITERS") iterations = value;
         else if (key == "TYPE") {
             // A keyword not in the list leaves the choice as it was.
-            const std::string word = Upper(value);
+            const std::string word = UpperAsciiOutsideQuotes(value);
             for (int c = 0; c < 10; ++c)
                 for (const char* keyword : kChoices[c].keywords)
                     if (keyword && word == keyword) choice = c;
@@ -239,7 +230,7 @@ viewObject* MakeEdfTestView(series* shown, const OptionList& optionList) {
         const bool fixed = !name.empty() && name.back() == '*';
         if (fixed) name.pop_back();
         anyFixed = anyFixed || fixed;
-        table->SetTextCharsAndFlags(0, row, Upper(name).c_str(), kCellCentred);
+        table->SetTextCharsAndFlags(0, row, UpperAsciiOutsideQuotes(name).c_str(), kCellCentred);
         table->SetNumberSpecAndFlags(1, row, dist->GetParam(i), -9, kRight);
         if (fixed) {
             table->SetTextCharsAndFlags(2, row, "*     ", kRight);

@@ -2,8 +2,9 @@
 # Fails when library code spells a number of a tabled kind as a literal
 # instead of taking its name from the kind's .def table: a local constant of
 # an object type code, a record type or a view code, an object type code
-# compared with or passed as a number, a formula opcode number, a method
-# code compared with a number.
+# compared with, passed or returned as a number, a record type returned as a
+# number, a formula opcode number, a method code compared with a number;
+# and a file-local copy of the shared case and trimming helpers.
 # Each finding is named by file and line.
 set -u
 top=${1:-$(git rev-parse --show-toplevel)}
@@ -43,6 +44,10 @@ check "\bk(Type(Code)?($rows)|($rows)Type(Code)?)[[:space:]]*=[[:space:]]*[0-9]"
 check "GetTypeCode\(\)[[:space:]]*(==|!=)[[:space:]]*[0-9]|\bFind(PageObject|ObjectIn)\(.*,[[:space:]]*[1-9][0-9]*\)" \
   "raw object type code; use its name from core/objects/type_codes.def"
 
+# An object class answering its type code as a number.
+check "GetTypeCode\(\)[^;{]*\{[[:space:]]*return[[:space:]]*[0-9]" \
+  "object type code returned as a number; use its name from core/objects/type_codes.def"
+
 # Formula opcodes 25000 to 25424: only their table and the header that
 # expands it (with the token numbers and arity bounds that have no row)
 # write them.
@@ -56,6 +61,13 @@ check "\b25([0-3][0-9]{2}|4[01][0-9]|42[0-4])\b" \
 check "\bk[A-Za-z]*RecordType[[:space:]]*=[[:space:]]*[0-9]" \
   "record type as a local constant; use its name from core/files/record_types.def" \
   "core/text/error_codes.h:"
+
+# A class answering its record type as a number. The statistical layer
+# options' records (87 to 99) have no rows, and the likelihood object's
+# record 44 has a row without a name, so those two headers keep the numbers.
+check "RecordType\(\)[^;{]*\{[[:space:]]*return[[:space:]]*[0-9]" \
+  "record type returned as a number; use its name from core/files/record_types.def" \
+  "statlayers/layer_options.h:" "estimation/statespace/logl_object.h:"
 
 # Estimation method codes compared with or given as a number.
 check "\b(coarseMethod|fineMethod)\b[[:space:]]*(==|!=|<=|>=|<|>|=)[[:space:]]*[1-9]" \
@@ -72,5 +84,12 @@ views=$( {
 check "\bk(View($views)|($views)View)[[:space:]]*=[[:space:]]*[0-9]" \
   "view code as a local constant; use its name from the object's view table (equation_views.def, matrix_views.def, alpha_views.def)"
 
+# Text helpers: upper and lower case and trimming are written once, in
+# core/text/text_case.h, each folding and each set of blanks by its own name;
+# a file-local Upper, Lower, Trim or Trimmed drifts from them unseen.
+check "^[[:space:]]*((static|inline)[[:space:]]+)*(std::string|auto)[[:space:]]+(Upper|Lower|Trim|Trimmed)[[:space:]]*\\(" \
+  "local text helper; use core/text/text_case.h" \
+  "core/text/"
+
 if [ "$bad" -ne 0 ]; then exit 1; fi
-echo "tables: no local constants or raw numbers of tabled kinds"
+echo "tables: no local constants or raw numbers of tabled kinds, no local text helpers"

@@ -7,16 +7,11 @@
 
 #include "command/command_processor.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "expr/eval/one_shot_evaluation.h"
 #include "numerics/random/rnd_gen.h"
 
 namespace {
-
-std::string Trim(const std::string& text) {
-    const size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos) return std::string();
-    return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
-}
 
 void RndSeedCommand(CommandProcessor& processor) {
     if (ErrorPending()) return;
@@ -25,8 +20,8 @@ void RndSeedCommand(CommandProcessor& processor) {
     // every other option is ignored.
     const std::string first = processor.options[0].c_str();
     const size_t equals = first.find('=');
-    if (equals != std::string::npos && Trim(first.substr(0, equals)) == "TYPE") {
-        if (!ParseRndGenType(Trim(first.substr(equals + 1)).c_str(), &type)) {
+    if (equals != std::string::npos && TrimmedBlanks(first.substr(0, equals), kSpacesAndTabs) == "TYPE") {
+        if (!ParseRndGenType(TrimmedBlanks(first.substr(equals + 1), kSpacesAndTabs).c_str(), &type)) {
             SetError(kErrorUnknownRndGenType);
             return;
         }

@@ -11,6 +11,7 @@
 
 #include "core/lists/object_list.h"
 #include "core/objects/nobject.h"
+#include "core/objects/type_codes.h"
 
 class vstring;
 class workfile;
@@ -20,7 +21,7 @@ class workfile;
 class NobjectAlias : public nobject {
 public:
     NobjectAlias(const char* name, nobject* target);
-    int GetTypeCode() const override { return 25; }
+    int GetTypeCode() const override { return kTypeAlias; }
     nobject* Target() const;
     void SetTarget(nobject* target);
 };

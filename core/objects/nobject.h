@@ -8,6 +8,7 @@
 
 #include "core/objects/buffer_object.h"
 #include "core/objects/object_header.h"
+#include "core/objects/type_codes.h"
 
 class GrAttributes;
 class ObjectLabel;
@@ -42,7 +43,7 @@ public:
     ~nobject() override;
 
     // --- object interface ------------------------------------------------------
-    int GetTypeCode() const override { return 0; }
+    int GetTypeCode() const override { return kTypeObject; }
     // The name field ("" without a block).
     const char* GetNameChars() override;
     // The name as a temporary.

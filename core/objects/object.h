@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/objects/type_codes.h"
+
 class diskBuffer;    // the record builder of workfile storage
 class vstring;
 class nobject;
@@ -30,7 +32,7 @@ class object : public writeObject {
 public:
     ~object() override = default;
 
-    virtual int GetTypeCode() const { return 199; }
+    virtual int GetTypeCode() const { return kTypePlainObject; }
     virtual int IsSeries() const { return 0; }
     virtual int IsModelProxy() const { return 0; }
     virtual int GetValueTypeCode() const { return 199; }

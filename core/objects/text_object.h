@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/files/record_types.h"
+#include "core/objects/type_codes.h"
 #include "core/objects/view_object.h"
 
 class vstring;
@@ -29,7 +30,7 @@ public:
     explicit TextObject(int capacity = 0);
     ~TextObject() override;
 
-    int GetTypeCode() const override { return 6; }
+    int GetTypeCode() const override { return kTypeText; }
     // The record: 2 bytes 0, 4 bytes length n, display flags A and B (2
     // bytes each), then the n characters and a NUL; little-endian.
     int Write(diskBuffer* stream, void* context) override;

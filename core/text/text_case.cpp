@@ -27,6 +27,8 @@ std::string UpperAscii(std::string text) {
     return text;
 }
 
+std::string UpperAscii(const char* text) { return UpperAscii(std::string(text ? text : "")); }
+
 std::string LowerAscii(std::string text) {
     for (char& c : text) c = LowerAscii(c);
     return text;

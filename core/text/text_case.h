@@ -10,6 +10,8 @@
 inline constexpr const char kSpaces[] = " ";
 inline constexpr const char kSpacesAndTabs[] = " \t";
 inline constexpr const char kLineBlanks[] = " \t\r\n";
+// Blanks and the CR a line read without its LF may still end in.
+inline constexpr const char kSpacesTabsAndReturns[] = " \t\r";
 // What std::isspace takes for white space in the "C" locale.
 inline constexpr const char kWhiteSpace[] = " \t\n\v\f\r";
 
@@ -18,6 +20,8 @@ inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>
 inline char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 std::string UpperAscii(std::string text);
 std::string LowerAscii(std::string text);
+// A null text reads as empty (a name not given).
+std::string UpperAscii(const char* text);
 
 // Windows-1252 case: the ASCII letters and the accented letters of the
 // code page (platform::CharUpperByte and CharLowerByte).

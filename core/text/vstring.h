@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/objects/object.h"
+#include "core/objects/type_codes.h"
 
 class TextBuilder;
 class FileSpecification;
@@ -232,7 +233,7 @@ public:
     // Stores the text as a record of type 3 (characters and NUL; no bytes
     // when empty). Nothing is written while an error is pending.
     int Write(diskBuffer* stream, void* context) override;
-    int GetTypeCode() const override { return 11; }
+    int GetTypeCode() const override { return kTypeString; }
 
 protected:
     // Sets the length of the held block (which must exist) and its NUL.

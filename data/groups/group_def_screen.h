@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/objects/text_object.h"
+#include "core/objects/type_codes.h"
 
 class series_list;
 
@@ -20,7 +21,7 @@ public:
     explicit GroupDefScreen(series_list* group);
     ~GroupDefScreen() override;
 
-    int GetTypeCode() const override { return 6; }
+    int GetTypeCode() const override { return kTypeText; }
     int GetViewMenuIndex() const override { return 24; }
 
     // The editor's text replaces the screen's and marks it modified.

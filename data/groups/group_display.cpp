@@ -27,8 +27,6 @@ int FindColumn(series_list& group, const std::string& text) {
     return found;
 }
 
-std::string Trimmed(const std::string& text) { return TrimmedBlanks(text, kSpacesAndTabs); }
-
 // A range that names no member read as a table's cell range: column
 // letters (B:D) name members by position, and a range of rows alone (2:4)
 // counts them from 1. A range with both rows and columns is no column
@@ -78,7 +76,7 @@ void SetRangeField(series_list& group, int matrixCode, const OptionList& options
 }  // namespace
 
 bool ParseGroupColumnRange(series_list& group, const char* text, int* first, int* last) {
-    const std::string range = Trimmed(text ? text : "");
+    const std::string range = TrimmedBlanks(text ? text : "", kSpacesAndTabs);
     if (range.empty()) {
         SetErrorWithChars(kErrorInvalidCellRange, "", "");
         return false;
@@ -93,8 +91,8 @@ bool ParseGroupColumnRange(series_list& group, const char* text, int* first, int
     if (colon == std::string::npos) {
         a = b = FindColumn(group, range);
     } else {
-        a = FindColumn(group, Trimmed(range.substr(0, colon)));
-        b = FindColumn(group, Trimmed(range.substr(colon + 1)));
+        a = FindColumn(group, TrimmedBlanks(range.substr(0, colon), kSpacesAndTabs));
+        b = FindColumn(group, TrimmedBlanks(range.substr(colon + 1), kSpacesAndTabs));
     }
     if ((a < 0 || b < 0) && !ColumnsOfCellRange(range, &a, &b)) return false;
     *first = a < b ? a : b;
@@ -128,9 +126,9 @@ void series_list::SortSheet(const vstring* keys, int count) {
     int positions[kMaxSortKeys] = {0, 0, 0};
     int option = 0;
     for (int k = 0; k < count; ++k) {
-        std::string key = Trimmed(keys[k].c_str());
+        std::string key = TrimmedBlanks(keys[k].c_str(), kSpacesAndTabs);
         const bool descending = !key.empty() && key[0] == '-';
-        if (!key.empty() && (key[0] == '-' || key[0] == '+')) key = Trimmed(key.substr(1));
+        if (!key.empty() && (key[0] == '-' || key[0] == '+')) key = TrimmedBlanks(key.substr(1), kSpacesAndTabs);
         std::string lower = key;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (lower == "obs") {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/files/record_types.h"
+#include "core/objects/type_codes.h"
 #include "data/lists/var_list.h"
 
 class SampleSelection;
@@ -36,7 +37,7 @@ public:
     series_list(const var_list& source, bool convertLags);
     ~series_list() override;
 
-    int GetTypeCode() const override { return 38; }
+    int GetTypeCode() const override { return kTypeGroup; }
     // --- views and procedures (group_views.cpp) ------------------------------------
     // The group's keyword table (group_views.def).
     const ObjectClassInfo* GetClassInfo() const override;

@@ -5,6 +5,7 @@
 // starting values and write estimates through them.
 #pragma once
 
+#include "core/objects/type_codes.h"
 #include "data/lists/var_list.h"
 
 class command;
@@ -17,7 +18,7 @@ public:
     explicit coef_list(command& text);
     ~coef_list() override;
 
-    int GetTypeCode() const override { return 37; }
+    int GetTypeCode() const override { return kTypeCoefList; }
     // A column: one row per member.
     int GetCols() override { return 1; }
 };

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/type_codes.h"
 #include "data/lists/group_report_spec.h"
 #include "matrix/objects/matrix_objects.h"
 
@@ -77,7 +78,7 @@ public:
     var_list(const var_list&) = delete;
     var_list& operator=(const var_list&) = delete;
 
-    int GetTypeCode() const override { return 39; }
+    int GetTypeCode() const override { return kTypeMatVecList; }
 
     // Members with definitions or links are brought up to date; the
     // pointer table is rebuilt when one changed. 1 when one did.

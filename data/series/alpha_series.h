@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/objects/buffer_object.h"
+#include "core/objects/type_codes.h"
 #include "data/series/series.h"
 
 inline constexpr int kLargestAlphaWidth = 1000;
@@ -148,7 +149,7 @@ public:
     // under the name (upper-cased) unless it is empty; null on error.
     nobject* Copy(const vstring& nameCommand) override;
 
-    int GetTypeCode() const override { return 15; }
+    int GetTypeCode() const override { return kTypeAlpha; }
     int GetValueTypeCode() const override { return 15; }
     int GetViewMenuIndex() const override { return 90; }
     int GetProcMenuIndex() const override { return 91; }

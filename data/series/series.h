@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/files/record_types.h"
+#include "core/objects/type_codes.h"
 #include "core/text/vstring.h"
 #include "data/series/series_view_codes.h"
 #include "matrix/objects/matrix_objects.h"
@@ -78,7 +79,7 @@ public:
     series& operator=(const series&) = delete;
 
     // --- object interface ------------------------------------------------------
-    int GetTypeCode() const override { return 44; }
+    int GetTypeCode() const override { return kTypeSeries; }
     int GetValueTypeCode() const override { return 44; }
     int IsSeries() const override { return 1; }
     // The name; an unnamed series with a definition answers its expression.

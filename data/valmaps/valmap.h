@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/objects/nobject.h"
+#include "core/objects/type_codes.h"
 #include "core/text/vstring.h"
 
 class series;
@@ -85,7 +86,7 @@ public:
     ValMap& operator=(const ValMap&) = delete;
 
     // --- object interface --------------------------------------------------------
-    int GetTypeCode() const override { return 16; }
+    int GetTypeCode() const override { return kTypeValmap; }
     int GetValueTypeCode() const override { return 16; }
     // The base rename, then RebindSeries.
     int Rename(const char* name, int check, int state) override;

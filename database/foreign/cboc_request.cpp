@@ -30,8 +30,6 @@ namespace {
 constexpr const char kSection[] = "FTPConfig";
 constexpr int kMostPageSeries = 16;
 
-std::string Trim(const std::string& text) { return TrimmedBlanks(text, " \t\r\n"); }
-
 // A whole number of seconds; anything else, and a negative one, is 0.
 int DelayOf(const std::string& text) {
     char* end = nullptr;
@@ -58,7 +56,7 @@ std::string& CbocPassword() {
 }
 
 std::string CbocYear(const std::string& typed) {
-    std::string year = UpperAscii(Trim(typed));
+    std::string year = UpperAscii(TrimmedBlanks(typed, kLineBlanks));
     const size_t cut = year.find('.') != std::string::npos ? year.find('.') : year.find(':');
     if (cut != std::string::npos) year.resize(cut);
     if (year.empty() || year == "ALL") return "ALL";
@@ -85,7 +83,7 @@ CbocRequest::CbocRequest() {
     std::ifstream list(DatabaseListFile());
     std::string line;
     while (std::getline(list, line)) {
-        line = Trim(line);
+        line = TrimmedBlanks(line, kLineBlanks);
         if (!line.empty()) databases.push_back(line);
     }
     if (databases.empty()) {
@@ -98,7 +96,7 @@ CbocRequest::CbocRequest() {
 void CbocRequest::LoadSettings() {
     const std::string file = SettingsFile();
     auto read = [&](const char* key, const char* fallback) {
-        const std::string value = Trim(platform::ReadProfileValue(kSection, key, "", file.c_str()));
+        const std::string value = TrimmedBlanks(platform::ReadProfileValue(kSection, key, "", file.c_str()), kLineBlanks);
         return value.empty() ? std::string(fallback) : value;
     };
     // The service's host has no built-in default: it is the user's setting.
@@ -137,12 +135,12 @@ int CbocRequest::Configure() {
     CbocConfigForm form{hostName, ftpUserName, remoteInputPath, remoteOutputPath, statusFile,
                         std::to_string(pollingDelay)};
     if (dialogs.ConfigureCboc(&form) != 1) return 0;
-    hostName = Trim(form.hostName);
-    ftpUserName = Trim(form.ftpUserName);
-    remoteInputPath = Trim(form.inputPath);
-    remoteOutputPath = Trim(form.outputPath);
-    statusFile = CbocStatusPath(Trim(form.statusFile));
-    pollingDelay = DelayOf(Trim(form.pollingDelay));
+    hostName = TrimmedBlanks(form.hostName, kLineBlanks);
+    ftpUserName = TrimmedBlanks(form.ftpUserName, kLineBlanks);
+    remoteInputPath = TrimmedBlanks(form.inputPath, kLineBlanks);
+    remoteOutputPath = TrimmedBlanks(form.outputPath, kLineBlanks);
+    statusFile = CbocStatusPath(TrimmedBlanks(form.statusFile, kLineBlanks));
+    pollingDelay = DelayOf(TrimmedBlanks(form.pollingDelay, kLineBlanks));
     WriteSetting("HostName", hostName);
     WriteSetting("FTPUserName", ftpUserName);
     WriteSetting("RemoteInputPath", remoteInputPath);
@@ -162,8 +160,8 @@ int CbocRequest::AskCredentials() {
     // The kept password is never shown: as many asterisks stand for it.
     CbocCredentialsForm form{serviceUserName, project, std::string(CbocPassword().size(), '*')};
     if (dialogs.AskCbocCredentials(&form) != 1) return 0;
-    serviceUserName = Trim(form.userName);
-    project = Trim(form.project);
+    serviceUserName = TrimmedBlanks(form.userName, kLineBlanks);
+    project = TrimmedBlanks(form.project, kLineBlanks);
     WriteSetting("CBUserName", serviceUserName);
     WriteSetting("CBProject", project);
     if (!form.password.empty() && form.password[0] != '*') CbocPassword() = form.password;
@@ -178,7 +176,7 @@ int CbocRequest::AskRequest() {
     }
     if (outputFile.empty()) outputFile = "GETDATA.TSD";
     outputFile = CbocOutputPath(outputFile);
-    if (Trim(seriesNames).empty()) {
+    if (TrimmedBlanks(seriesNames, kLineBlanks).empty()) {
         if (workfile* page = GetCurrentWorkfile() ? GetCurrentWorkfile()->ActivePage() : nullptr) {
             objectList list;
             page->SelectObjects(list, "*", true, false);
@@ -201,10 +199,10 @@ int CbocRequest::AskRequest() {
     form.askCredentials = [this] { return AskCredentials() == 1; };
     form.configure = [this] { return Configure() == 1; };
     if (dialogs.AskCbocRequest(&form) != 1) return 0;
-    seriesNames = Trim(form.names);
-    startYear = Trim(form.startYear);
-    endYear = Trim(form.endYear);
-    outputFile = form.outputFile.empty() ? std::string() : CbocOutputPath(Trim(form.outputFile));
+    seriesNames = TrimmedBlanks(form.names, kLineBlanks);
+    startYear = TrimmedBlanks(form.startYear, kLineBlanks);
+    endYear = TrimmedBlanks(form.endYear, kLineBlanks);
+    outputFile = form.outputFile.empty() ? std::string() : CbocOutputPath(TrimmedBlanks(form.outputFile, kLineBlanks));
     if (form.chosen >= 0 && form.chosen < static_cast<int>(databases.size())) databaseIndex = form.chosen;
     keepFiles = form.keepFiles;
     logTransactions = form.displayLog;
@@ -220,12 +218,12 @@ int CbocRequest::AskRequest() {
 int CbocRequest::Prepare(const std::string& names, const std::vector<std::string>& typedOptions, bool programRunning) {
     if (ErrorPending()) return 0;
     startYear = endYear = "ALL";
-    if (!Trim(names).empty()) {
+    if (!TrimmedBlanks(names, kLineBlanks).empty()) {
         mergeData = keepFiles = true;
         logTransactions = false;
     }
     for (const std::string& option : typedOptions) {
-        const std::string text = Trim(option);
+        const std::string text = TrimmedBlanks(option, kLineBlanks);
         if (text.empty()) continue;
         const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
         const size_t equals = text.find('=');
@@ -235,7 +233,7 @@ int CbocRequest::Prepare(const std::string& names, const std::vector<std::string
             else if (letter == 'X') logTransactions = true;
             continue;
         }
-        const std::string value = Trim(text.substr(equals + 1));
+        const std::string value = TrimmedBlanks(text.substr(equals + 1), kLineBlanks);
         switch (letter) {
             case 'D': {
                 int found = -1;
@@ -261,7 +259,7 @@ int CbocRequest::Prepare(const std::string& names, const std::vector<std::string
     }
     statusFile = statusFile.empty() ? std::string() : CbocStatusPath(statusFile);
     outputFile = outputFile.empty() ? std::string() : CbocOutputPath(outputFile);
-    seriesNames = Trim(names);
+    seriesNames = TrimmedBlanks(names, kLineBlanks);
     if (hostName.empty() || ftpUserName.empty() || remoteInputPath.empty() || remoteOutputPath.empty() ||
         replyTsdName.empty()) {
         SetErrorWithChars(kErrorFtpConfiguration, "", hostName.empty() ? "(HostName in CBOC_FTP.INI)" : "");

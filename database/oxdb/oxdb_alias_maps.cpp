@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/text/text_case.h"
 #include "database/oxdb/oxdb.h"
 #include "database/oxdb/oxdb_internal.h"
 
@@ -32,22 +33,11 @@ AliasMap* FindMap(int handle) {
     return nullptr;
 }
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Trim(const std::string& text) {
-    const size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos) return std::string();
-    return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
-}
-
 void ReadPairs(AliasMap* map, std::istream& in, const std::string* section) {
     std::string line;
     bool inSection = section == nullptr;
     while (std::getline(in, line)) {
-        line = Trim(line);
+        line = TrimmedBlanks(line, kLineBlanks);
         if (line.empty()) continue;
         if (line.front() == '[' && line.back() == ']') {
             if (section) inSection = line.substr(1, line.size() - 2) == *section;
@@ -55,7 +45,7 @@ void ReadPairs(AliasMap* map, std::istream& in, const std::string* section) {
         }
         const size_t equals = line.find('=');
         if (!inSection || equals == std::string::npos) continue;
-        map->pairs.emplace_back(Upper(Trim(line.substr(0, equals))), Upper(Trim(line.substr(equals + 1))));
+        map->pairs.emplace_back(UpperAscii(TrimmedBlanks(line.substr(0, equals), kLineBlanks)), UpperAscii(TrimmedBlanks(line.substr(equals + 1), kLineBlanks)));
     }
 }
 
@@ -94,7 +84,7 @@ int alias_map_save(int handle, const char* file, const char* key) {
         std::string line;
         bool mine = false;
         while (std::getline(in, line)) {
-            const std::string trimmed = Trim(line);
+            const std::string trimmed = TrimmedBlanks(line, kLineBlanks);
             if (!trimmed.empty() && trimmed.front() == '[' && trimmed.back() == ']')
                 mine = trimmed.substr(1, trimmed.size() - 2) == (key ? key : "");
             if (!mine) kept.push_back(line);
@@ -111,7 +101,7 @@ int alias_map_save(int handle, const char* file, const char* key) {
 int alias_map_insert_entry(int handle, const char* lhs, const char* rhs) {
     AliasMap* map = FindMap(handle);
     if (!map) return get_errno();
-    const std::string left = Upper(lhs ? lhs : ""), right = Upper(rhs ? rhs : "");
+    const std::string left = UpperAscii(lhs ? lhs : ""), right = UpperAscii(rhs ? rhs : "");
     for (auto& pair : map->pairs)
         if (pair.first == left) {
             pair.second = right;
@@ -126,7 +116,7 @@ int alias_map_lookup_entry_by_lhs(int handle, const char* lhs, char* rhs, int si
     AliasMap* map = FindMap(handle);
     if (!map) return get_errno();
     for (const auto& pair : map->pairs)
-        if (pair.first == Upper(lhs ? lhs : "")) {
+        if (pair.first == UpperAscii(lhs ? lhs : "")) {
             std::snprintf(rhs, static_cast<size_t>(size), "%s", pair.second.c_str());
             return 0;
         }
@@ -138,7 +128,7 @@ int alias_map_lookup_entry_by_rhs(int handle, const char* rhs, char* lhs, int si
     AliasMap* map = FindMap(handle);
     if (!map) return get_errno();
     for (const auto& pair : map->pairs)
-        if (pair.second == Upper(rhs ? rhs : "")) {
+        if (pair.second == UpperAscii(rhs ? rhs : "")) {
             std::snprintf(lhs, static_cast<size_t>(size), "%s", pair.first.c_str());
             return 0;
         }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text/text_case.h"
 #include "database/oxdb/oxdb.h"
 #include "database/oxdb/oxdb_internal.h"
 
@@ -41,19 +42,8 @@ const Field kFields[] = {
     {"is_generated", "is_generated", FieldKind::Number},
 };
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Trim(const std::string& text) {
-    const size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos) return std::string();
-    return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
-}
-
 const Field* FindField(const std::string& name) {
-    const std::string key = Lower(name);
+    const std::string key = LowerAscii(name);
     for (const Field& field : kFields)
         if (key == field.name) return &field;
     return nullptr;
@@ -148,7 +138,7 @@ public:
 
 private:
     const Token& Peek() const { return tokens_[position_]; }
-    bool IsWord(const char* word) const { return Peek().kind == Token::Word && Lower(Peek().text) == word; }
+    bool IsWord(const char* word) const { return Peek().kind == Token::Word && LowerAscii(Peek().text) == word; }
 
     std::unique_ptr<Node> Joined(Node::Kind kind, std::unique_ptr<Node> left, std::unique_ptr<Node> right) {
         auto node = std::make_unique<Node>();
@@ -448,7 +438,7 @@ std::string RowText(sqlite3_stmt* statement, int columns) {
 }  // namespace
 
 int FrequencyRank(const std::string& text) {
-    const std::string key = Lower(Trim(text));
+    const std::string key = LowerAscii(TrimmedBlanks(text, kLineBlanks));
     if (key == "?" || key == "u") return 0;
     if (key == "a") return 1;
     if (key == "s") return 2;
@@ -484,7 +474,7 @@ bool ParseRecordHeader(const unsigned char* bytes, int64_t size, RecordFields* f
 
 bool CompileWhere(const std::string& where, BoundCondition* out) {
     *out = BoundCondition();
-    if (Trim(where).empty()) return true;
+    if (TrimmedBlanks(where, kLineBlanks).empty()) return true;
     bool ok = true;
     std::vector<Token> tokens = Tokenise(where, &ok);
     if (!ok) return QueryError("the query condition does not parse");
@@ -501,7 +491,7 @@ bool CompileFields(const std::string& fields, std::string* sql, int* count) {
     while (start <= fields.size()) {
         size_t comma = fields.find(',', start);
         if (comma == std::string::npos) comma = fields.size();
-        const std::string item = Trim(fields.substr(start, comma - start));
+        const std::string item = TrimmedBlanks(fields.substr(start, comma - start), kLineBlanks);
         start = comma + 1;
         if (item.empty()) continue;
         const Field* field = FindField(item);
@@ -520,13 +510,13 @@ bool CompileOrder(const std::string& order, std::string* sql) {
     while (start <= order.size()) {
         size_t comma = order.find(',', start);
         if (comma == std::string::npos) comma = order.size();
-        std::string item = Trim(order.substr(start, comma - start));
+        std::string item = TrimmedBlanks(order.substr(start, comma - start), kLineBlanks);
         start = comma + 1;
         if (item.empty()) continue;
         bool descending = false;
         const size_t blank = item.find_first_of(" \t");
         if (blank != std::string::npos) {
-            const std::string direction = Lower(Trim(item.substr(blank)));
+            const std::string direction = LowerAscii(TrimmedBlanks(item.substr(blank), kLineBlanks));
             if (direction == "desc" || direction == "descending") descending = true;
             else if (direction != "asc" && direction != "ascending")
                 return QueryError("'" + item + "' is no order of the query");

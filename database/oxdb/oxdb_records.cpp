@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "core/text/text_case.h"
 #include "database/oxdb/oxdb.h"
 #include "database/oxdb/oxdb_internal.h"
 
@@ -38,12 +39,6 @@ Blob* FindBlob(int handle) {
     if (found != Blobs().end()) return &found->second;
     Fail(OXDB_ERR_HANDLE, "record handle not open");
     return nullptr;
-}
-
-std::string Upper(const char* text) {
-    std::string out = text ? text : "";
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
 }
 
 // A record name: a letter or "_" first, then letters, digits, "_" and "$",
@@ -180,7 +175,7 @@ int open_blob_by_name(int handle, const char* name, int mode, int64_t size, int*
     *blobHandle = -1;
     Database* database = mode == OXDB_BLOB_READ ? FindDatabase(handle) : FindWritableDatabase(handle);
     if (!database) return get_errno();
-    const std::string key = Upper(name);
+    const std::string key = UpperAscii(name);
     if (!LegalName(key)) return FailIllegal(key);
     Blob blob;
     blob.database = handle;
@@ -304,7 +299,7 @@ int get_last_record_written(int handle, char* name, int size) {
 int delete_record_by_name(int handle, const char* name) {
     Database* database = FindWritableDatabase(handle);
     if (!database) return get_errno();
-    const std::string key = Upper(name);
+    const std::string key = UpperAscii(name);
     int changes = 0;
     if (!Run(database->db, "DELETE FROM records WHERE name = ?", {key}, &changes)) return get_errno();
     return changes ? 0 : FailMissing(key);
@@ -331,7 +326,7 @@ int delete_record_by_search(int handle, const char* where, int64_t* deleted) {
 int rename_record_by_name(int handle, const char* oldName, const char* newName) {
     Database* database = FindWritableDatabase(handle);
     if (!database) return get_errno();
-    const std::string from = Upper(oldName), to = Upper(newName);
+    const std::string from = UpperAscii(oldName), to = UpperAscii(newName);
     if (!LegalName(to)) return FailIllegal(to);
     if (!FindRecord(database->db, from, nullptr)) return FailMissing(from);
     if (from != to && FindRecord(database->db, to, nullptr)) return FailExists(to);
@@ -347,7 +342,7 @@ int transfer_record_by_name(int sourceHandle, const char* name, int handle, cons
     if (!source) return get_errno();
     Database* database = FindWritableDatabase(handle);
     if (!database) return get_errno();
-    const std::string from = Upper(name), to = Upper(target && *target ? target : name);
+    const std::string from = UpperAscii(name), to = UpperAscii(target && *target ? target : name);
     if (!LegalName(to)) return FailIllegal(to);
     int64_t size = 0;
     if (!FindRecord(source->db, from, &size)) return FailMissing(from);
@@ -381,7 +376,7 @@ int get_record_info_by_name(int handle, const char* name, char* buffer, int size
     if (size > 0) buffer[0] = 0;
     Database* database = FindDatabase(handle);
     if (!database) return get_errno();
-    const std::string key = Upper(name);
+    const std::string key = UpperAscii(name);
     sqlite3_stmt* statement = nullptr;
     const char* sql =
         "SELECT type, freq, start, \"end\", obs, description, last_write, length(body) FROM records WHERE name = ?";

@@ -8,18 +8,13 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "estimation/panel/panel_handler.h"
 
 namespace {
 
 bool StartsWith(const std::string& text, const char* head) { return text.rfind(head, 0) == 0; }
 bool EndsWithParen(const std::string& text) { return !text.empty() && text.back() == ')'; }
-
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // The arguments of "NAME(a, b, ...)" split at depth-0 commas.
 std::vector<std::string> Arguments(const std::string& word) {
@@ -32,13 +27,13 @@ std::vector<std::string> Arguments(const std::string& word) {
         if (c == '(') ++depth;
         if (c == ')') --depth;
         if (c == ',' && depth == 0) {
-            out.push_back(Trimmed(current));
+            out.push_back(TrimmedBlanks(current, kSpacesAndTabs));
             current.clear();
             continue;
         }
         current += c;
     }
-    out.push_back(Trimmed(current));
+    out.push_back(TrimmedBlanks(current, kSpacesAndTabs));
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_text.h"
+#include "core/text/text_case.h"
 
 const char* const kPanelEffectChoices[5] = {"None", "Fixed", "Random", "Difference", "Orthogonal deviation"};
 const char* const kPanelGlsWeightChoices[5] = {"No weights", "Cross-section weights", "Cross-section SUR",
@@ -32,22 +33,10 @@ namespace {
 const char* const kWeightKeywords[8] = {"", "CXWHITE", "PERWHITE", "STACKEDWHITE", "CXSUR", "CXDIAG", "PERSUR",
                                         "PERDIAG"};
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    const size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 // The item that is the word alone (no "="), compared without regard to case.
 bool HasWord(const EquationOptions& options, const char* word) {
     for (const std::string& item : options.items)
-        if (!item.empty() && item.find('=') == std::string::npos && Upper(Trim(item)) == word) return true;
+        if (!item.empty() && item.find('=') == std::string::npos && UpperAscii(TrimmedBlanks(item, kSpacesAndTabs)) == word) return true;
     return false;
 }
 
@@ -58,16 +47,16 @@ std::string KeyValue(const EquationOptions& options, const char* key, bool* pres
     for (const std::string& item : options.items) {
         const size_t eq = item.find('=');
         if (eq == std::string::npos) continue;
-        if (Upper(Trim(item.substr(0, eq))) != key) continue;
+        if (UpperAscii(TrimmedBlanks(item.substr(0, eq), kSpacesAndTabs)) != key) continue;
         if (present) *present = true;
-        return Trim(item.substr(eq + 1));
+        return TrimmedBlanks(item.substr(eq + 1), kSpacesAndTabs);
     }
     return {};
 }
 
 // The position of value in the keyword list (1-based codes), 0 when absent.
 int KeywordCode(const std::string& value) {
-    const std::string upper = Upper(value);
+    const std::string upper = UpperAscii(value);
     for (int code = 1; code <= 7; ++code)
         if (upper == kWeightKeywords[code]) return code;
     return 0;
@@ -149,18 +138,18 @@ void TsCxEqTran::ParseOptions(const EquationOptions* options) {
     if (HasWord(list, "F")) crossEffect = kCrossFixed;
     else if (HasWord(list, "R")) crossEffect = kCrossRandom;
     else if (HasWord(list, "C") || HasWord(list, "N")) crossEffect = kCrossNone;
-    std::string value = Upper(KeyValue(list, "CX"));
+    std::string value = UpperAscii(KeyValue(list, "CX"));
     if (value == "F") crossEffect = kCrossFixed;
     else if (value == "R") crossEffect = kCrossRandom;
     else if (value == "N") crossEffect = kCrossNone;
-    value = Upper(KeyValue(list, "PER"));
+    value = UpperAscii(KeyValue(list, "PER"));
     if (value == "F") periodEffect = kPeriodFixed;
     else if (value == "R") periodEffect = kPeriodRandom;
     else if (value == "N") periodEffect = kPeriodNone;
 
     if (HasWord(list, "W")) glsWeights = kGlsCrossDiagonal;
     else if (HasWord(list, "S")) glsWeights = kGlsCrossSur;
-    value = Upper(KeyValue(list, "WGT"));
+    value = UpperAscii(KeyValue(list, "WGT"));
     if (value == "CXDIAG") glsWeights = kGlsCrossDiagonal;
     else if (value == "PERDIAG") glsWeights = kGlsPeriodDiagonal;
     else if (value == "CXSUR" || value == "SUR") glsWeights = kGlsCrossSur;
@@ -170,7 +159,7 @@ void TsCxEqTran::ParseOptions(const EquationOptions* options) {
         iterateOneCoefficients = oneC, iterateSimultaneous = sim, iterateSequential = seq, iterateOneBoth = oneB;
     };
     if (HasWord(list, "I")) setIteration(0, 1, 0, 0);
-    value = Upper(KeyValue(list, "ITER"));
+    value = UpperAscii(KeyValue(list, "ITER"));
     if (value == "SIM") setIteration(0, 1, 0, 0);
     else if (value == "SEQ") setIteration(0, 0, 1, 0);
     else if (value == "ONEC") setIteration(1, 0, 0, 0);
@@ -187,7 +176,7 @@ void TsCxEqTran::ParseOptions(const EquationOptions* options) {
         coefName = value;
     }
 
-    value = Upper(KeyValue(list, "RANCALC"));
+    value = UpperAscii(KeyValue(list, "RANCALC"));
     randomMethod = value == "WK" ? 2 : value == "WH" ? 1 : 0;
 
     if (HasWord(list, "H")) covarianceMethod = 3;
@@ -199,7 +188,7 @@ void TsCxEqTran::ParseOptions(const EquationOptions* options) {
 
     value = KeyValue(list, "START");
     if (!value.empty()) {
-        if (Upper(value) == "U") {
+        if (UpperAscii(value) == "U") {
             startChoice = 5;
             startMultiplier = -1.0;
         } else {
@@ -223,14 +212,14 @@ int TsCxEqTran::PrintOptions(EquationOptions& options, bool manage) {
                                             "KEEPWGTS", "LEVELPER", "NOEXINST"};
     std::vector<std::string> kept;
     for (const std::string& item : options.items) {
-        if (Trim(item).empty()) continue;
+        if (TrimmedBlanks(item, kSpacesAndTabs).empty()) continue;
         const size_t eq = item.find('=');
         bool own = false;
         if (eq != std::string::npos) {
-            const std::string key = Upper(Trim(item.substr(0, eq)));
+            const std::string key = UpperAscii(TrimmedBlanks(item.substr(0, eq), kSpacesAndTabs));
             for (const char* k : kOwnKeys) own = own || key == k;
         } else {
-            const std::string word = Upper(Trim(item));
+            const std::string word = UpperAscii(TrimmedBlanks(item, kSpacesAndTabs));
             for (const char* w : kOwnWords) own = own || word == w;
             if (manage && (word == "+SHOWOPTS" || word == "SHOWOPTS" || word == "-SHOWOPTS")) own = true;
         }
@@ -345,7 +334,7 @@ int TsCxEqTran::GetTransformation() const {
     return crossEffect == kCrossFirstDifference ? 1 : crossEffect == kCrossOrthogonal ? 2 : 0;
 }
 
-std::string TsCxEqTran::CoefOptionText() const { return "COEF=" + Upper(coefName); }
+std::string TsCxEqTran::CoefOptionText() const { return "COEF=" + UpperAscii(coefName); }
 
 std::string TsCxEqTran::RanCalcOptionText() const {
     return randomMethod == 2 ? "RANCALC=WK" : randomMethod == 1 ? "RANCALC=WH" : "";
@@ -366,14 +355,14 @@ void PanelEqTran::ParseOptions(const EquationOptions* options) {
     TsCxEqTran::ParseOptions(options);
     if (ErrorPending()) return;
     if (method == kPanelGMM) {
-        const std::string value = Upper(KeyValue(*options, "CX"));
+        const std::string value = UpperAscii(KeyValue(*options, "CX"));
         if (value == "F") crossEffect = kCrossFixed;
         else if (value == "R") crossEffect = kCrossRandom;
         else if (value == "N") crossEffect = kCrossNone;
         else if (value == "FD") crossEffect = kCrossFirstDifference;
         else if (value == "OD") crossEffect = kCrossOrthogonal;
         gmmWeighting = DefaultGmmWeighting();
-        const std::string gmm = Upper(KeyValue(*options, "GMM"));
+        const std::string gmm = UpperAscii(KeyValue(*options, "GMM"));
         if (gmm == "IDENT" || gmm == "2SLS") gmmWeighting = 0;
         else if (const int code = KeywordCode(gmm)) gmmWeighting = code;
     } else if (crossEffect == kCrossFirstDifference || crossEffect == kCrossOrthogonal) {
@@ -398,7 +387,7 @@ int PanelEqTran::PrintOptions(EquationOptions& options, bool manage) {
 
 bool PanelEstTran::HasARTerms() const {
     if (!specification_) return false;
-    const std::string text = Upper(*specification_);
+    const std::string text = UpperAscii(*specification_);
     if (IsFormulaSpecification()) {
         const size_t bracket = text.find('[');
         return text.find("AR", bracket == std::string::npos ? 0 : bracket) != std::string::npos;

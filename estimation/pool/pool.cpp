@@ -25,13 +25,6 @@ std::string JoinWords(const std::vector<std::string>& words) {
     return text;
 }
 
-std::string Trimmed(const std::string& text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-    return text.substr(begin, end - begin);
-}
-
 }  // namespace
 
 std::vector<std::string> PoolWords(const std::string& text) {
@@ -105,18 +98,18 @@ void Pool::SetGroup(const std::string& name, const std::string& members) {
 
 void Pool::AddGroupFromText(const std::string& text) {
     if (ErrorPending()) return;
-    const std::string trimmed = Trimmed(text);
+    const std::string trimmed = TrimmedBlanks(text, kWhiteSpace);
     size_t end = 0;
     while (end < trimmed.size() && !std::isspace(static_cast<unsigned char>(trimmed[end]))) ++end;
     const std::string name = trimmed.substr(0, end);
     if (name.empty()) return;
-    SetGroup(name, Trimmed(trimmed.substr(end)));
+    SetGroup(name, TrimmedBlanks(trimmed.substr(end), kWhiteSpace));
     MarkModified();
 }
 
 void Pool::DefineIdentifiers(const std::string& text) {
     if (ErrorPending()) return;
-    if (!Trimmed(text).empty()) SetIdentifiers(Trimmed(text));
+    if (!TrimmedBlanks(text, kWhiteSpace).empty()) SetIdentifiers(TrimmedBlanks(text, kWhiteSpace));
 }
 
 void Pool::AddIdentifiers(const std::string& text) {
@@ -127,7 +120,7 @@ void Pool::AddIdentifiers(const std::string& text) {
     size_t i = 0;
     std::vector<std::string> added;
     for (; i < words.size() && words[i] != "@GROUP"; ++i) added.push_back(words[i]);
-    std::string identifiers = Trimmed(identifierText);
+    std::string identifiers = TrimmedBlanks(identifierText, kWhiteSpace);
     for (const std::string& word : added) {
         if (!identifiers.empty()) identifiers += ' ';
         identifiers += word;
@@ -220,7 +213,7 @@ void Pool::ConvertLegacy() {
     for (const std::string& option : options.items) {
         const size_t equals = option.find('=');
         if (equals != std::string::npos) {
-            const std::string key = Trimmed(option.substr(0, equals));
+            const std::string key = TrimmedBlanks(option.substr(0, equals), kWhiteSpace);
             if (key == "M") iterationLimit = option;
             else if (key == "C") convergence = option;
         } else if (option == "B") {
@@ -234,7 +227,7 @@ void Pool::ConvertLegacy() {
     const int newWeighting = (storedWeighting & 1) ? 1 : (storedWeighting & 2) ? 2 : 0;
     const bool simultaneous = (storedWeighting & 16) != 0;
     const size_t at = spec.find("@ ");
-    const std::string crossSectionPart = at == std::string::npos ? std::string() : Trimmed(spec.substr(at + 2));
+    const std::string crossSectionPart = at == std::string::npos ? std::string() : TrimmedBlanks(spec.substr(at + 2), kWhiteSpace);
     int newEffects = storedEffects;
     if (storedEffects >= 1 && storedEffects <= 3) {
         newEffects = storedEffects - 1;

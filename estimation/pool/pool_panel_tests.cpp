@@ -7,6 +7,7 @@
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "data/series/series.h"
 #include "estimation/panel/unit_root/panel_coint_views.h"
 #include "estimation/panel/unit_root/panel_root_dialogs.h"
@@ -39,12 +40,6 @@ bool PoolMembers(Pool& pool, workfile& page, const std::string& name, std::vecto
     return true;
 }
 
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace
 
 viewObject* PoolUnitRootView(Pool& pool, const std::string& text, const OptionList& options) {
@@ -58,7 +53,7 @@ viewObject* PoolUnitRootView(Pool& pool, const std::string& text, const OptionLi
         SetErrorWithChars(kErrorPanelStructureRequired, "Pool unit root testing is not available in a", nullptr);
         return nullptr;
     }
-    const std::string name = Trimmed(text);
+    const std::string name = TrimmedBlanks(text);
     PanelUnitRootOptions& record = PoolUnitRootRecord();
     if (IsProgramRunning()) {
         if (name.empty()) {
@@ -78,7 +73,7 @@ viewObject* PoolUnitRootView(Pool& pool, const std::string& text, const OptionLi
     context.observationCount = [&pool, page](const std::string& objectName) {
         std::vector<std::string> names;
         std::vector<series*> members;
-        if (!PoolMembers(pool, *page, Trimmed(objectName), names, members)) {
+        if (!PoolMembers(pool, *page, TrimmedBlanks(objectName), names, members)) {
             ClearErrorExceptBreak();
             return -1;
         }
@@ -94,7 +89,7 @@ viewObject* PoolUnitRootView(Pool& pool, const std::string& text, const OptionLi
             if (answer != 1 && !ErrorPending()) SetError(kErrorSilent);
             if (ErrorPending()) return nullptr;
         }
-        const std::string objectName = Trimmed(record.objectName);
+        const std::string objectName = TrimmedBlanks(record.objectName);
         if (!objectName.empty() && PoolMembers(pool, *page, objectName, names, members)) break;
         if (!ask || ErrorCode() == kErrorUserBreak) {
             if (!ErrorPending()) SetErrorWithChars(kErrorSyntax, "", ", UROOT requires a name of a valid pool series");

@@ -18,13 +18,6 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
     }
 }
 
-std::string Trimmed(const std::string& text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && text[begin] == ' ') ++begin;
-    while (end > begin && text[end - 1] == ' ') --end;
-    return text.substr(begin, end - begin);
-}
-
 }  // namespace
 
 void SubstituteCrossSection(const Pool& pool, std::string& text, const std::string& identifier,
@@ -40,7 +33,7 @@ void SubstituteCrossSection(const Pool& pool, std::string& text, const std::stri
                 ++close;
             if (close >= text.size() || text[close] != ')') break;
             const std::string token = text.substr(at, close - at + 1);
-            const std::string name = Trimmed(token.size() > 7 ? token.substr(7, token.size() - 8) : std::string());
+            const std::string name = TrimmedBlanks(token.size() > 7 ? token.substr(7, token.size() - 8) : std::string());
             const int group = pool.FindGroup(name);
             if (group < 0) {
                 SetErrorWithChars(kErrorPoolGroupNotFound, "", ("in " + token).c_str());

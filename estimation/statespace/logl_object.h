@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/objects/modification_stamp.h"
+#include "core/objects/type_codes.h"
 #include "estimation/equation/core/iterative_optimizer.h"
 #include "expr/symbolic/rpn_equation_list.h"
 
@@ -34,7 +35,7 @@ public:
     MLEobject(const MLEobject&) = delete;
     MLEobject& operator=(const MLEobject&) = delete;
 
-    int GetTypeCode() const override { return 14; }
+    int GetTypeCode() const override { return kTypeLogl; }
     // Its text is one of its views, not the object's only face.
     int IsViewObject() const override { return 0; }
     int RecordType() const override { return 44; }

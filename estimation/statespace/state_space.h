@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/objects/nobject.h"
+#include "core/objects/type_codes.h"
 
 class SSHandler;
 class Table;
@@ -81,7 +82,7 @@ public:
     StateSpace(const StateSpace&) = delete;
     StateSpace& operator=(const StateSpace&) = delete;
 
-    int GetTypeCode() const override { return 13; }
+    int GetTypeCode() const override { return kTypeSspace; }
     // Record 49 (ss_record.cpp); 0 with the error pending.
     int Write(diskBuffer* stream, void* context) override;
 

@@ -3,17 +3,12 @@
 #include "estimation/system/mvarch_options.h"
 
 #include <algorithm>
-#include <cctype>
 #include <numeric>
 
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::vector<std::string> Words(const std::string& text) {
     std::vector<std::string> words;
@@ -28,7 +23,7 @@ std::vector<std::string> Words(const std::string& text) {
 }
 
 void KindOfWord(const std::string& word, int* kind, int* sign) {
-    const std::string upper = Upper(word);
+    const std::string upper = UpperAscii(word);
     *sign = 1;
     if (upper == "DIAG" || upper == "INDIV") *kind = MVArchOptions::kDiagonal;
     else if (upper == "RANK1" || upper == "MATRIX") *kind = MVArchOptions::kFactor;
@@ -143,7 +138,7 @@ int MVArchOptions::SetExogenous(const std::string& text) {
         int kind = 0, sign = 1;
         KindOfWord(fresh, &kind, &sign);
         for (size_t j = 0; j < present.size() && j < kept.size(); ++j)
-            if (Upper(present[j]) == Upper(name)) {
+            if (UpperAscii(present[j]) == UpperAscii(name)) {
                 kind = kept[j].first;
                 sign = kept[j].second;
                 break;
@@ -298,7 +293,7 @@ void MVArchOptions::SummaryText() {
             case kGarch: summary += " GARCH(" + std::to_string(lags[t]) + ")"; break;
             default:
                 // The copy is upper-cased; the names text keeps its case.
-                summary += " " + (nextName < exogenous.size() ? Upper(exogenous[nextName++]) : std::string());
+                summary += " " + (nextName < exogenous.size() ? UpperAscii(exogenous[nextName++]) : std::string());
                 break;
         }
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/type_codes.h"
 #include "expr/symbolic/rpn_equation_list.h"
 
 class DenseTable;
@@ -120,7 +121,7 @@ public:
     System(const System&) = delete;
     System& operator=(const System&) = delete;
 
-    int GetTypeCode() const override { return 9; }
+    int GetTypeCode() const override { return kTypeSystem; }
     // Shown through its views (the specification is view 0), not as the
     // text object it is.
     int IsViewObject() const override { return 0; }

@@ -4,7 +4,6 @@
 // replaces a system's specification by them.
 #include "estimation/system/system_builder.h"
 
-#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,17 +14,13 @@
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_text.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"
 #include "estimation/system/system.h"
 #include "estimation/system/system_dialog_access.h"
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::vector<std::string> ReadWords(const std::string& text) {
     std::vector<std::string> words;
@@ -61,7 +56,7 @@ RegressorList SplitRegressors(const std::string& text) {
     RegressorList list;
     std::vector<std::string> others;
     for (const std::string& raw : ReadWords(text)) {
-        const std::string word = Upper(raw);
+        const std::string word = UpperAscii(raw);
         if (word == "C") list.constant = true;
         else if (word.rfind("AR(", 0) == 0) list.arTerms.push_back(word);
         else others.push_back(word);
@@ -96,7 +91,7 @@ const char* PoolEqTran::TransformationText(int index) {
 }
 
 int PoolEqTran::TransformationIndex(const std::string& text) {
-    const std::string upper = Upper(text);
+    const std::string upper = UpperAscii(text);
     for (int i = 0; i <= 6; ++i)
         if (upper == (i == 0 ? "NONE" : TransformationText(i))) return i;
     return -1;
@@ -108,13 +103,13 @@ std::unique_ptr<TextObject> BuildSystemSpecification(PoolEqTran settings) {
     const RegressorList common = SplitRegressors(settings.commonRegressors);
     const RegressorList own = SplitRegressors(settings.equationRegressors);
     std::vector<std::string> upperDependent;
-    for (const std::string& word : ReadWords(settings.dependent)) upperDependent.push_back(Upper(word));
+    for (const std::string& word : ReadWords(settings.dependent)) upperDependent.push_back(UpperAscii(word));
     const std::vector<std::string> dependent = ExpandThroughGroup(upperDependent);
     std::vector<std::string> words;
-    for (const std::string& word : ReadWords(settings.commonInstruments)) words.push_back(Upper(word));
+    for (const std::string& word : ReadWords(settings.commonInstruments)) words.push_back(UpperAscii(word));
     const std::vector<std::string> commonInstruments = ExpandThroughGroup(words);
     words.clear();
-    for (const std::string& word : ReadWords(settings.equationInstruments)) words.push_back(Upper(word));
+    for (const std::string& word : ReadWords(settings.equationInstruments)) words.push_back(UpperAscii(word));
     const std::vector<std::string> equationInstruments = ExpandThroughGroup(words);
     if (ErrorPending()) return nullptr;
 
@@ -130,7 +125,7 @@ std::unique_ptr<TextObject> BuildSystemSpecification(PoolEqTran settings) {
     for (const std::string& z : equationInstruments) line += " " + z;
     write(line);
 
-    const std::string name = settings.coefName[0] ? Upper(settings.coefName) : std::string("C");
+    const std::string name = settings.coefName[0] ? UpperAscii(settings.coefName) : std::string("C");
     int k = 1;
     auto term = [&]() { return name + "(" + std::to_string(k++) + ")"; };
     std::string commonPart, commonAr;
@@ -233,9 +228,9 @@ bool System::MakeSystemFromSpec(const std::string* arguments, const OptionList* 
             const std::string option = given->items[i].c_str();
             const size_t sign = option.find('=');
             if (sign == std::string::npos) continue;
-            const std::string key = Upper(option.substr(0, sign));
+            const std::string key = UpperAscii(option.substr(0, sign));
             const std::string value = option.substr(sign + 1);
-            if (key == "COEF" && !PoolEqTran::SetField(settings.coefName, Upper(value))) {
+            if (key == "COEF" && !PoolEqTran::SetField(settings.coefName, UpperAscii(value))) {
                 SetErrorWithChars(kErrorSyntax, "", ("in COEF=" + value).c_str());
                 return false;
             }
@@ -246,7 +241,7 @@ bool System::MakeSystemFromSpec(const std::string* arguments, const OptionList* 
     if (arguments && !arguments->empty()) {
         int into = 0;
         for (const std::string& word : ReadWords(*arguments)) {
-            const std::string upper = Upper(word);
+            const std::string upper = UpperAscii(word);
             if (upper == "@COMREG") into = 1;
             else if (upper == "@EQREG") into = 2;
             else if (upper == "@INST") into = 3;
@@ -263,10 +258,10 @@ bool System::MakeSystemFromSpec(const std::string* arguments, const OptionList* 
             if (dependents) lists[0] = dependents->GetMemberListText(true, false);
         }
     }
-    if (!PoolEqTran::SetField(settings.dependent, Upper(lists[0])) ||
-        !PoolEqTran::SetField(settings.commonRegressors, Upper(lists[1])) ||
-        !PoolEqTran::SetField(settings.equationRegressors, Upper(lists[2])) ||
-        !PoolEqTran::SetField(settings.commonInstruments, Upper(lists[3]))) {
+    if (!PoolEqTran::SetField(settings.dependent, UpperAscii(lists[0])) ||
+        !PoolEqTran::SetField(settings.commonRegressors, UpperAscii(lists[1])) ||
+        !PoolEqTran::SetField(settings.equationRegressors, UpperAscii(lists[2])) ||
+        !PoolEqTran::SetField(settings.commonInstruments, UpperAscii(lists[3]))) {
         SetErrorWithChars(kErrorMessageInSubject, "The list is too long to make a system from", "");
         return false;
     }

@@ -12,16 +12,12 @@
 #include <vector>
 
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "estimation/equation/core/equation_handler.h"
 #include "estimation/system/system.h"
 #include "estimation/system/system_dialog_access.h"
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 template <size_t N>
 void Copy(char (&field)[N], const std::string& text) {
@@ -81,7 +77,7 @@ void ReadArchText(const std::string& source, SysEstimationDialogData& data) {
     terms = MVArchOptions();
     // A copy is upper-cased; the system's own text keeps its case.
     const std::vector<std::string> words =
-        Words(Upper(source.empty() ? "@DIAGVECH C(INDEF) ARCH(1,INDEF) GARCH(1,INDEF)" : source));
+        Words(UpperAscii(source.empty() ? "@DIAGVECH C(INDEF) ARCH(1,INDEF) GARCH(1,INDEF)" : source));
     const std::string first = words.empty() ? std::string() : words[0];
     data.archModel = first == "@CCC" ? 1 : first == "@DIAGBEKK" ? 2 : 0;
     terms.model = static_cast<uint32_t>(data.archModel);
@@ -160,7 +156,7 @@ void FillEstimationDialog(System& system, SysEstimationDialogData& data) {
     data.iteration.ParseIterationOptions(&items);
     data.addLaggedRegressors = 1;
     for (const std::string& option : system.options)
-        if (Upper(option) == "NOEXINST") data.addLaggedRegressors = 0;
+        if (UpperAscii(option) == "NOEXINST") data.addLaggedRegressors = 0;
     if (system.methodCode != kSystemGMM && system.iterationMode == kIterateIdentity) {
         system.iterationMode = kIterateOneStep;
         data.identityWeighting = 0;
@@ -174,7 +170,7 @@ void FillEstimationDialog(System& system, SysEstimationDialogData& data) {
     data.presampleChoice = 3;
     Copy(data.coefName, "C");
     for (const std::string& option : system.options) {
-        const std::string upper = Upper(option);
+        const std::string upper = UpperAscii(option);
         const size_t sign = upper.find('=');
         if (sign != std::string::npos) {
             const std::string key = upper.substr(0, sign), value = option.substr(sign + 1);
@@ -224,7 +220,7 @@ void ApplyEstimationDialog(System& system, const SysEstimationDialogData& data) 
         written.push_back(data.presampleChoice == 0 ? std::string("BACKCAST=1")
                                                     : "BACKCAST=0." + std::to_string(10 - data.presampleChoice));
         const std::string name = data.coefName;
-        if (!name.empty() && Upper(name) != "C") written.push_back("COEF=" + name);
+        if (!name.empty() && UpperAscii(name) != "C") written.push_back("COEF=" + name);
         if (data.startingChoice == 1) written.push_back("S");
         if (data.startingChoice == 2) written.push_back("FLEXM");
         if (data.distribution == 1) written.push_back("TDIST");
@@ -263,7 +259,7 @@ bool ReadArchOrders(SysEstimationDialogData& data) {
             changed = true;
         }
     }
-    if (Upper(data.varianceRegressors) != Upper(terms.names)) {
+    if (UpperAscii(data.varianceRegressors) != UpperAscii(terms.names)) {
         if (ErrorCode() == 23) ClearError();
         terms.SetExogenous(data.varianceRegressors);
         changed = true;

@@ -2,7 +2,6 @@
 // (by variable or by lag) into a new system object.
 #include "estimation/system/system_from_var.h"
 
-#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_text.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "estimation/system/system.h"
 #include "estimation/var/var.h"
@@ -27,11 +27,6 @@ std::vector<std::string> Words(const std::string& text) {
         from = end + 1;
     }
     return words;
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 bool IsRelationTerm(const std::string& name) { return name.compare(0, 7, "CointEq") == 0; }
@@ -70,7 +65,7 @@ std::string BuildSystemTextFromVar(const VAR& var, bool byVariable) {
         for (size_t j = 0; j < regressors.size(); ++j) {
             if (j) line += " + ";
             line += "C(" + std::to_string(++n) + ")";
-            if (Upper(regressors[j]) == "C") continue;
+            if (UpperAscii(regressors[j]) == "C") continue;
             line += "*";
             if (IsRelationTerm(regressors[j])) {
                 // The relation written out with its estimated coefficients.
@@ -92,7 +87,7 @@ System* MakeSystemFromVar(const VAR& var, const OptionList* options, bool byVari
     if (options) {
         for (int i = 0; i < OptionList::kMaxOptions; ++i) {
             const std::string option = options->items[i].c_str();
-            const std::string upper = Upper(option);
+            const std::string upper = UpperAscii(option);
             if (upper == "BYLAG") byVariable = false;
             if (upper.rfind("N=", 0) == 0) name = option.substr(2);
         }

@@ -1,7 +1,6 @@
 // The conditional covariances of an ARCH system as the GARCH view (a table
 // of matrices or a list) and the MAKEGARCH procedure (series named from a
 // base name, or one matrix at a date or the presample).
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
@@ -32,11 +32,6 @@
 namespace {
 
 constexpr unsigned kRight = 2;
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // The k x k conditional matrix of the selected equations at one position,
 // row-major, as the record's statistic and matrix part ask: correlations
@@ -208,7 +203,7 @@ viewObject* System::MakeConditionalVarianceView(const std::string& arguments, co
         record.SetDefaults();
         record.SetFromDialog(span, results.equationCount, results.equationNames, name);
     };
-    if (Upper(record.systemName) != Upper(name) || record.procedureFlag != procedure || record.systemName.empty()) {
+    if (UpperAscii(record.systemName) != UpperAscii(name) || record.procedureFlag != procedure || record.systemName.empty()) {
         record.procedureFlag = procedure;
         setUp();
     }
@@ -254,7 +249,7 @@ viewObject* System::MakeConditionalVarianceView(const std::string& arguments, co
         if (ErrorPending()) break;
         bool matched = false;
         for (size_t e = 0; e < equations.size(); ++e)
-            if (Upper(equations[e]) == Upper(word)) {
+            if (UpperAscii(equations[e]) == UpperAscii(word)) {
                 matched = true;
                 if (!taken[e]) {
                     taken[e] = true;
@@ -262,7 +257,7 @@ viewObject* System::MakeConditionalVarianceView(const std::string& arguments, co
                 }
             }
         if (!matched)
-            SetErrorWithChars(kErrorIsNotA, ("variable " + Upper(word)).c_str(), ("endogenous variable of " + name).c_str());
+            SetErrorWithChars(kErrorIsNotA, ("variable " + UpperAscii(word)).c_str(), ("endogenous variable of " + name).c_str());
     }
     if (selection.size() == 1 && (record.matrixPart == 1 || record.displayChoice == 1)) {
         ClearError();
@@ -284,7 +279,7 @@ viewObject* System::MakeConditionalVarianceView(const std::string& arguments, co
     viewObject* result = nullptr;
     if (procedure == 1 && record.graphOutput) {
         // Series base + FF and base + FF_II in packed order.
-        const std::string base = Upper(record.baseName);
+        const std::string base = UpperAscii(record.baseName);
         auto group = std::make_unique<series_list>(k * (k + 1) / 2);
         struct Target {
             series* made;
@@ -316,7 +311,7 @@ viewObject* System::MakeConditionalVarianceView(const std::string& arguments, co
         if (made && !made->HasName()) delete made;
     } else if (procedure == 1) {
         if (!record.matrixOutput) return nullptr;
-        const std::string matrixName = Upper(record.baseName);
+        const std::string matrixName = UpperAscii(record.baseName);
         std::vector<double> h;
         if (record.presampleChoice) {
             h = SelectedMatrix(work.presample, 0, n, selection, record);

@@ -12,6 +12,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
@@ -31,22 +32,6 @@ SystemEquation::SystemEquation(SystemEquation&&) noexcept = default;
 SystemEquation& SystemEquation::operator=(SystemEquation&&) noexcept = default;
 
 namespace {
-
-std::string Upper(std::string text) {
-    bool quoted = false;
-    for (char& c : text) {
-        if (c == '"') quoted = !quoted;
-        if (!quoted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
-
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return std::string();
-    const size_t last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
 
 // The line without its comment: from the first single quote outside
 // double quotes.
@@ -208,8 +193,8 @@ void SysHandler::ParseEstimationOptions() {
         for (const std::string& word : words) {
             const size_t sign = word.find('=');
             if (sign == std::string::npos) continue;
-            if (Trimmed(word.substr(0, sign)) == key) {
-                *value = Trimmed(word.substr(sign + 1));
+            if (TrimmedBlanks(word.substr(0, sign), kSpacesTabsAndReturns) == key) {
+                *value = TrimmedBlanks(word.substr(sign + 1), kSpacesTabsAndReturns);
                 return true;
             }
         }
@@ -290,13 +275,13 @@ bool SysHandler::ReadLines() {
     while (from <= text.size()) {
         size_t end = text.find('\n', from);
         if (end == std::string::npos) end = text.size();
-        const std::string line = Trimmed(WithoutComment(text.substr(from, end - from)));
+        const std::string line = TrimmedBlanks(WithoutComment(text.substr(from, end - from)), kSpacesTabsAndReturns);
         from = end + 1;
         if (line.empty()) continue;
-        const std::vector<std::string> words = SplitWords(Upper(line));
+        const std::vector<std::string> words = SplitWords(UpperAsciiOutsideQuotes(line));
         const std::string first = words.empty() ? std::string() : words[0];
         if (first == "PARAM" || first == "@PARAM") {
-            paramLines_.push_back(Upper(line));
+            paramLines_.push_back(UpperAsciiOutsideQuotes(line));
             continue;
         }
         if (first == "INST" || first == "@INST") {
@@ -309,24 +294,24 @@ bool SysHandler::ReadLines() {
                 return false;
             }
             // Parsed with the instruments, once the equations are counted.
-            stackedStatements_.push_back(Trimmed(Upper(line).substr(std::string("@STACKINST").size())));
+            stackedStatements_.push_back(TrimmedBlanks(UpperAsciiOutsideQuotes(line).substr(std::string("@STACKINST").size()), kSpacesTabsAndReturns));
             continue;
         }
         SystemEquation equation;
         std::string body = line;
         const size_t at = InstrumentSign(body);
         if (at != std::string::npos) {
-            equation.instrumentText = Trimmed(Upper(body.substr(at + 1)));
-            body = Trimmed(body.substr(0, at));
+            equation.instrumentText = TrimmedBlanks(UpperAsciiOutsideQuotes(body.substr(at + 1)), kSpacesTabsAndReturns);
+            body = TrimmedBlanks(body.substr(0, at), kSpacesTabsAndReturns);
         }
-        equation.text = Upper(body);
+        equation.text = UpperAsciiOutsideQuotes(body);
         const size_t sign = AssignmentSign(equation.text);
         if (sign == std::string::npos) {
             SetErrorWithChars(kErrorSyntax, "", ("in \"" + equation.text.substr(0, 80) + "\"").c_str());
             return false;
         }
-        equation.left = Trimmed(equation.text.substr(0, sign));
-        equation.right = Trimmed(equation.text.substr(sign + 1));
+        equation.left = TrimmedBlanks(equation.text.substr(0, sign), kSpacesTabsAndReturns);
+        equation.right = TrimmedBlanks(equation.text.substr(sign + 1), kSpacesTabsAndReturns);
         if (equation.left.empty() || equation.right.empty()) {
             SetErrorWithChars(kErrorSyntax, "", ("in \"" + equation.text.substr(0, 80) + "\"").c_str());
             return false;
@@ -338,30 +323,30 @@ bool SysHandler::ReadLines() {
             const size_t close = equation.right.find(']', open);
             const std::string terms = equation.right.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
             std::vector<std::pair<int, std::string>> arTerms;
-            bool malformed = close == std::string::npos || !Trimmed(equation.right.substr(close + 1)).empty();
+            bool malformed = close == std::string::npos || !TrimmedBlanks(equation.right.substr(close + 1), kSpacesTabsAndReturns).empty();
             size_t from = 0;
             while (from <= terms.size()) {
                 size_t comma = terms.find(',', from);
                 if (comma == std::string::npos) comma = terms.size();
-                const std::string term = Trimmed(terms.substr(from, comma - from));
+                const std::string term = TrimmedBlanks(terms.substr(from, comma - from), kSpacesTabsAndReturns);
                 from = comma + 1;
                 if (term.rfind("MA(", 0) == 0 || term.rfind("SMA(", 0) == 0 || term.rfind("SAR(", 0) == 0) {
                     SetError(kErrorSystemArmaTerms);
                     return false;
                 }
                 const size_t sign = term.find('=');
-                const std::string key = Trimmed(term.substr(0, sign));
+                const std::string key = TrimmedBlanks(term.substr(0, sign), kSpacesTabsAndReturns);
                 int lag = 0;
                 if (sign == std::string::npos || key.rfind("AR(", 0) != 0 || key.back() != ')' ||
-                    !IsIntegerText(Trimmed(key.substr(3, key.size() - 4)), &lag) || lag < 1 ||
-                    Trimmed(term.substr(sign + 1)).empty()) {
+                    !IsIntegerText(TrimmedBlanks(key.substr(3, key.size() - 4), kSpacesTabsAndReturns), &lag) || lag < 1 ||
+                    TrimmedBlanks(term.substr(sign + 1), kSpacesTabsAndReturns).empty()) {
                     malformed = true;
                     break;
                 }
-                arTerms.emplace_back(lag, Trimmed(term.substr(sign + 1)));
+                arTerms.emplace_back(lag, TrimmedBlanks(term.substr(sign + 1), kSpacesTabsAndReturns));
             }
-            std::string regression = Trimmed(equation.right.substr(0, open));
-            if (!regression.empty() && regression.back() == '+') regression = Trimmed(regression.substr(0, regression.size() - 1));
+            std::string regression = TrimmedBlanks(equation.right.substr(0, open), kSpacesTabsAndReturns);
+            if (!regression.empty() && regression.back() == '+') regression = TrimmedBlanks(regression.substr(0, regression.size() - 1), kSpacesTabsAndReturns);
             if (malformed || regression.empty()) {
                 SetErrorWithChars(kErrorSyntax, "", ("in \"" + equation.text.substr(0, 80) + "\"").c_str());
                 return false;
@@ -470,7 +455,7 @@ bool SysHandler::ParseStackedInstruments(const std::string& statement) {
                 return false;
             }
             for (size_t i = 0; i < m; ++i)
-                stackedWords_[i].push_back(Upper(group->GetMemberName(static_cast<int>(i)).c_str()));
+                stackedWords_[i].push_back(UpperAsciiOutsideQuotes(group->GetMemberName(static_cast<int>(i)).c_str()));
             continue;
         }
         if (word.back() != ')') {
@@ -487,7 +472,7 @@ bool SysHandler::ParseStackedInstruments(const std::string& statement) {
             if (c == ',' && depth == 0) arguments.emplace_back();
             else arguments.back().push_back(c);
         }
-        for (std::string& argument : arguments) argument = Trimmed(argument);
+        for (std::string& argument : arguments) argument = TrimmedBlanks(argument, kSpacesTabsAndReturns);
         if (arguments.size() > m) {
             SetErrorWithChars(kErrorStackInstCount, word.c_str(), "");
             return false;
@@ -537,7 +522,7 @@ bool SysHandler::BuildInstrumentLists() {
             std::vector<std::string> bases{equation.left};
             for (int c = 0; c < equation.RegressionCount(); ++c) {
                 if (equation.derivatives->Kind(c) == DerivativeCellKind::kNumeric) continue;
-                const std::string text = Trimmed(equation.derivatives->Text(c));
+                const std::string text = TrimmedBlanks(equation.derivatives->Text(c), kSpacesTabsAndReturns);
                 if (!text.empty() && text != "0" && text != "1") bases.push_back(text);
             }
             for (int lag : equation.arLags)
@@ -545,7 +530,7 @@ bool SysHandler::BuildInstrumentLists() {
                     vstring shifted;
                     FormulaTextRewriter::Rewrite(base.c_str(), shifted, -lag, 0, 0, 0, 1, nullptr);
                     if (ErrorPending()) return false;
-                    const std::string word = Upper(Trimmed(shifted.c_str()));
+                    const std::string word = UpperAsciiOutsideQuotes(TrimmedBlanks(shifted.c_str(), kSpacesTabsAndReturns));
                     if (word.empty() || std::find(words.begin(), words.end(), word) != words.end()) continue;
                     words.push_back(word);
                     equation.instrumentText += " " + word;

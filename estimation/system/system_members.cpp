@@ -1,5 +1,4 @@
 // The @-data members of a system and its coefficient references (SYS.C(2)).
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include "core/objects/keyword_table.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "estimation/system/system.h"
 #include "estimation/system/system_dense.h"
@@ -37,11 +37,6 @@ constexpr KeywordEntry kSystemMembers[] = {
     {"@SCHWARZ", 263, 213},    {"@STDERR", 264, 204},     {"@STDERRS", 264, 204},  {"@TOTALOBS", 263, 218},
     {"@TSTAT", 264, 205},      {"@TSTATS", 264, 205},     kEndOfKeywords,
 };
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // "@R2(2)": the name "@R2" and the argument "2" (empty without one).
 void SplitMember(const std::string& text, std::string* name, std::string* argument) {
@@ -90,7 +85,7 @@ const KeywordEntry* System::GetMemberTable() const { return kSystemMembers; }
 object* System::EvaluateMemberObject(const vstring& memberName) {
     if (ErrorPending()) return nullptr;
     std::string name, argument;
-    SplitMember(Upper(memberName.c_str()), &name, &argument);
+    SplitMember(UpperAscii(memberName.c_str()), &name, &argument);
     int code = -1;
     if (LookupKeyword(kSystemMembers, name.c_str(), &code) == -1 || code == kMemberName) return nullptr;
     return GetDataMember(memberName.c_str());
@@ -102,7 +97,7 @@ vstring& System::EvaluateMember(const vstring& memberName) {
 
 object* System::GetDataMember(const std::string& typed) {
     if (ErrorPending()) return nullptr;
-    const std::string text = Upper(typed);
+    const std::string text = UpperAscii(typed);
     std::string name, argument;
     SplitMember(text, &name, &argument);
     int code = -1;

@@ -1,7 +1,6 @@
 // The estimation output of a system: the notes, the coefficients with their
 // standard errors and tests, the system statistics and one block of
 // statistics per equation.
-#include <cctype>
 #include <cmath>
 #include <ctime>
 #include <memory>
@@ -9,6 +8,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "estimation/system/arch/mvarch_var_spec.h"
 #include "estimation/system/system.h"
@@ -19,21 +19,6 @@
 namespace {
 
 constexpr unsigned kLeft = 0, kRight = 2, kUnderline = 16;
-
-std::string Upper(std::string text) {
-    bool quoted = false;
-    for (char& c : text) {
-        if (c == '"') quoted = !quoted;
-        if (!quoted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
-
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
 
 std::vector<std::string> Words(const std::string& text) {
     std::vector<std::string> words;
@@ -53,9 +38,9 @@ std::vector<std::string> Lines(const std::string& text) {
     while (from < text.size()) {
         size_t end = text.find('\n', from);
         if (end == std::string::npos) end = text.size();
-        const std::string line = Trimmed(text.substr(from, end - from));
+        const std::string line = TrimmedBlanks(text.substr(from, end - from), kSpacesTabsAndReturns);
         if (!line.empty() && line[0] != '\'') {
-            const std::string upper = Upper(line);
+            const std::string upper = UpperAsciiOutsideQuotes(line);
             const std::string first = upper.substr(0, upper.find(' '));
             if (first != "PARAM" && first != "@PARAM" && first != "INST" && first != "@INST" && first != "@STACKINST")
                 lines.push_back(line);
@@ -113,7 +98,7 @@ Table* System::MakeOutputTable() {
     table->SetTitle(vstring("System"));
     int row = 0;
     std::string name = GetNameChars();
-    table->SetTextCharsAndFlags(0, row++, ("System: " + Upper(name.empty() ? std::string("Untitled") : name)).c_str(), kLeft);
+    table->SetTextCharsAndFlags(0, row++, ("System: " + UpperAsciiOutsideQuotes(name.empty() ? std::string("Untitled") : name)).c_str(), kLeft);
     for (size_t n = 0; n < r.notes.size(); ++n) {
         if (r.notes[n].empty()) continue;
         vstring text(r.notes[n].c_str());
@@ -139,7 +124,7 @@ Table* System::MakeOutputTable() {
         const double probability = likelihood ? ZStatProbability(b, se, &statistic, kTwoSidedProbability)
                                               : TStatProbability(b, se, r.totalObs - k, &statistic, kTwoSidedProbability);
         if (ErrorPending()) return nullptr;
-        table->SetTextCharsAndFlags(0, row, Upper(names[static_cast<size_t>(h)]).c_str(), kLeft);
+        table->SetTextCharsAndFlags(0, row, UpperAsciiOutsideQuotes(names[static_cast<size_t>(h)]).c_str(), kLeft);
         table->SetNumberSpecAndFlags(1, row, b, -9, kRight);
         table->SetNumberSpecAndFlags(2, row, se, -9, kRight);
         table->SetNumberSpecAndFlags(3, row, statistic, -9, kRight);
@@ -180,14 +165,14 @@ Table* System::MakeOutputTable() {
             std::string equation = line, instrumentText;
             const size_t at = line.find("@ ");
             if (at != std::string::npos) {
-                equation = Trimmed(line.substr(0, at));
-                instrumentText = Trimmed(line.substr(at + 1));
+                equation = TrimmedBlanks(line.substr(0, at), kSpacesTabsAndReturns);
+                instrumentText = TrimmedBlanks(line.substr(at + 1), kSpacesTabsAndReturns);
             }
-            vstring text(("Equation: " + Upper(equation)).c_str());
+            vstring text(("Equation: " + UpperAsciiOutsideQuotes(equation)).c_str());
             table->WriteWrappedText(row, text);
             ++row;
             if (instruments && !instrumentText.empty()) {
-                vstring list(((stacked ? "Eqn specific instruments: " : "Instruments: ") + Upper(instrumentText)).c_str());
+                vstring list(((stacked ? "Eqn specific instruments: " : "Instruments: ") + UpperAsciiOutsideQuotes(instrumentText)).c_str());
                 table->WriteWrappedText(row, list);
                 ++row;
             }

@@ -7,16 +7,12 @@
 #include <vector>
 
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "estimation/equation/core/equation.h"
 #include "estimation/system/system.h"
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // Upper case outside double quotes.
 std::string UpperOutsideQuotes(std::string text) {
@@ -26,12 +22,6 @@ std::string UpperOutsideQuotes(std::string text) {
         if (!quoted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     return text;
-}
-
-std::string Trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // The specification lines of a text: comments (a single quote outside
@@ -55,7 +45,7 @@ std::vector<std::string> SpecificationLines(const char* chars) {
         }
         for (char& c : line)
             if (c == '\r' || c == '\t') c = ' ';
-        line = Trim(line);
+        line = TrimmedBlanks(line);
         if (!line.empty()) lines.push_back(line);
     }
     return lines;
@@ -88,9 +78,9 @@ std::string System::EstimationCommandText() const {
     std::vector<std::string> items;
     // A setting is written once, even when its option word is also kept.
     auto add = [&](const std::string& item) {
-        const std::string key = Upper(item);
+        const std::string key = UpperAscii(item);
         for (const std::string& present : items)
-            if (Upper(present) == key) return;
+            if (UpperAscii(present) == key) return;
         items.push_back(item);
     };
     if (method == kSystemGMM) {
@@ -110,11 +100,11 @@ std::string System::EstimationCommandText() const {
         const size_t sign = option.find('=');
         if (sign != std::string::npos) {
             // The default backcast is not repeated.
-            if (Upper(Trim(option.substr(0, sign))) == "BACKCAST" && Trim(option.substr(sign + 1)) == "0.7") continue;
+            if (UpperAscii(TrimmedBlanks(option.substr(0, sign))) == "BACKCAST" && TrimmedBlanks(option.substr(sign + 1)) == "0.7") continue;
             add(option);
             continue;
         }
-        const std::string word = Upper(option);
+        const std::string word = UpperAscii(option);
         if (word == "B" && method != kSystemFIML && method != kSystemARCH) continue;
         if (word == "TDIST" && method != kSystemARCH) continue;
         add(option);
@@ -125,18 +115,18 @@ std::string System::EstimationCommandText() const {
         for (size_t i = 0; i < items.size(); ++i) command += (i ? ", " : "") + items[i];
         command += ")";
     }
-    if (method == kSystemARCH && !Trim(archSpecText).empty()) {
-        const std::vector<std::string> words = ArchWords(Trim(archSpecText));
-        if (Upper(words.front()) != "@DIAGBEKK") {
-            command += " " + Trim(archSpecText);
+    if (method == kSystemARCH && !TrimmedBlanks(archSpecText).empty()) {
+        const std::vector<std::string> words = ArchWords(TrimmedBlanks(archSpecText));
+        if (UpperAscii(words.front()) != "@DIAGBEKK") {
+            command += " " + TrimmedBlanks(archSpecText);
         } else {
             // Under BEKK the diagonal terms are the rank-one factors.
             for (std::string word : words) {
-                const std::string upper = Upper(word);
+                const std::string upper = UpperAscii(word);
                 if (upper.rfind("ARCH", 0) == 0 || upper.rfind("GARCH", 0) == 0 || upper.rfind("TARCH", 0) == 0) {
                     std::string changed;
                     for (size_t i = 0; i < word.size();) {
-                        if (Upper(word.substr(i, 4)) == "DIAG") {
+                        if (UpperAscii(word.substr(i, 4)) == "DIAG") {
                             changed += "RANK1";
                             i += 4;
                         } else {
@@ -175,7 +165,7 @@ TextObject* System::MakeRepresentationsText() {
         std::string spec = UpperOutsideQuotes(raw);
         if (cutInstruments) {
             const size_t at = spec.find("@ ");
-            if (at != std::string::npos) spec = Trim(spec.substr(0, at));
+            if (at != std::string::npos) spec = TrimmedBlanks(spec.substr(0, at));
         }
         lines.push_back(spec);
     }

@@ -10,15 +10,10 @@
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 
 namespace {
-
-std::string Upper(const std::string& text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 template <size_t N>
 void Put(char (&buffer)[N], const std::string& text) {
@@ -30,7 +25,7 @@ void Put(char (&buffer)[N], const std::string& text) {
 bool SplitKeyed(const std::string& word, std::string* key, std::string* value) {
     const size_t sign = word.find('=');
     if (sign == std::string::npos) return false;
-    *key = Upper(word.substr(0, sign));
+    *key = UpperAscii(word.substr(0, sign));
     key->erase(key->find_last_not_of(' ') + 1);
     *value = word.substr(sign + 1);
     const size_t first = value->find_first_not_of(' ');
@@ -99,7 +94,7 @@ void MakeResidOptions::ParseOptions(const OptionList& options, bool standardised
             else if (key == "LAG") Put(secondLag, value);
             continue;
         }
-        const std::string upper = Upper(word);
+        const std::string upper = UpperAscii(word);
         if (standardisedAllowed && upper == "COR") SetKind(2);
         else if (standardisedAllowed && upper == "COV") SetKind(3);
         else if (standardisedAllowed && (upper == "CHOL" || upper == "S")) SetKind(1);
@@ -158,7 +153,7 @@ void MakeGarchOptions::ParseOptions(const OptionList& options) {
             else if (key == "NAME") Put(baseName, value);
             continue;
         }
-        const std::string upper = Upper(word);
+        const std::string upper = UpperAscii(word);
         if (upper == "MAT") {
             matrixOutput = 1;
             graphOutput = listOutput = 0;

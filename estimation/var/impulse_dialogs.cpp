@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "estimation/var/impulse_response.h"
 #include "estimation/var/svar_results.h"
 #include "estimation/var/var.h"
@@ -29,13 +30,6 @@ int NumberOf(const char* text, int fallback) {
     if (end == text) return fallback;
     if (value > 32767) return 32767;
     return static_cast<int>(value);
-}
-
-std::string Trimmed(const char* text) {
-    std::string value(text);
-    const size_t first = value.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return value.substr(first, value.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace
@@ -85,15 +79,15 @@ bool ImpRsp::FromImpulseDialog(const ImpulseDialogRecord& record) {
     else if (record.userSpecified) factorisation = kImpulseUser;
     else if (record.choleskyMle) factorisation = kImpulseCholeskyMle;
     else factorisation = kImpulseCholesky;
-    if (factorisation == kImpulseCholesky || factorisation == kImpulseCholeskyMle) orderingText = Trimmed(record.ordering);
-    userMatrixName = Trimmed(record.userMatrix);
+    if (factorisation == kImpulseCholesky || factorisation == kImpulseCholeskyMle) orderingText = TrimmedBlanks(record.ordering);
+    userMatrixName = TrimmedBlanks(record.userMatrix);
     display = record.table ? 2 : record.combinedGraphs ? 0 : 1;
     errorMethod = record.errorsMonteCarlo ? kImpulseErrorsMonteCarlo
                   : record.errorsAnalytic ? kImpulseErrorsAnalytic : kImpulseErrorsNone;
     replications = NumberOf(record.replications, replications);
     accumulate = record.accumulate ? 1 : 0;
-    responsesText = Trimmed(record.responses);
-    impulsesText = Trimmed(record.impulses);
+    responsesText = TrimmedBlanks(record.responses);
+    impulsesText = TrimmedBlanks(record.impulses);
     if (responsesText.empty() || impulsesText.empty()) {
         SetError(kErrorIncompleteSpecificationPeriod);
         return false;
@@ -122,11 +116,11 @@ void ImpRsp::FromDecompDialog(const VDecompDialogRecord& record) {
         factorisation = kImpulseStructural;
     } else {
         factorisation = kImpulseCholesky;
-        orderingText = Trimmed(record.ordering);
+        orderingText = TrimmedBlanks(record.ordering);
     }
     display = record.table ? 2 : record.combinedGraphs ? 0 : 1;
     errorMethod = record.errorsMonteCarlo ? kImpulseErrorsMonteCarlo
                   : record.errorsAnalytic ? kImpulseErrorsAnalytic : kImpulseErrorsNone;
     replications = NumberOf(record.replications, replications);
-    responsesText = Trimmed(record.responses);
+    responsesText = TrimmedBlanks(record.responses);
 }

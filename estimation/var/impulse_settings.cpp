@@ -8,6 +8,7 @@
 #include "core/objects/option_list.h"
 #include "command/command_processor.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "estimation/var/impulse_dialogs.h"
 #include "estimation/var/impulse_response.h"
 #include "estimation/var/svar_results.h"
@@ -23,12 +24,6 @@ namespace {
 
 // Record 51 keeps periods and replications in 16-bit fields.
 constexpr int kLargestShortField = 32767;
-
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // The whole word as a number; false for anything else.
 bool NumberWord(const std::string& word, double* value) {
@@ -78,8 +73,8 @@ bool ImpRsp::ParseOptions(const std::string& arguments, const OptionList* option
             if (option.empty()) continue;
             const size_t sign = option.find('=');
             if (sign != std::string::npos) {
-                const std::string key = Trimmed(option.substr(0, sign));
-                const std::string value = Trimmed(option.substr(sign + 1));
+                const std::string key = TrimmedBlanks(option.substr(0, sign));
+                const std::string value = TrimmedBlanks(option.substr(sign + 1));
                 if (key == "FNAME") userMatrixName = value;
                 else if (key == "MATBYS") shockMatrixName = value;
                 else if (key == "MATBYR") responseMatrixName = value;
@@ -128,20 +123,20 @@ bool ImpRsp::ParseOptions(const std::string& arguments, const OptionList* option
             }
         }
     }
-    const std::string text = Trimmed(arguments);
+    const std::string text = TrimmedBlanks(arguments);
     if (!text.empty()) {
         const size_t first = text.find('@');
         if (first == std::string::npos) {
             responsesText = text;
         } else {
-            responsesText = Trimmed(text.substr(0, first));
+            responsesText = TrimmedBlanks(text.substr(0, first));
             const std::string rest = text.substr(first + 1);
             const size_t second = rest.find('@');
             if (second == std::string::npos) {
-                impulsesText = Trimmed(rest);
+                impulsesText = TrimmedBlanks(rest);
             } else {
-                impulsesText = Trimmed(rest.substr(0, second));
-                const std::string ordering = Trimmed(rest.substr(second + 1));
+                impulsesText = TrimmedBlanks(rest.substr(0, second));
+                const std::string ordering = TrimmedBlanks(rest.substr(second + 1));
                 if (!ordering.empty() &&
                     (factorisation == kImpulseCholesky || factorisation == kImpulseCholeskyMle))
                     orderingText = ordering;

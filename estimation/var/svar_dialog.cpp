@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/numbers/na.h"
+#include "core/text/text_case.h"
 #include "estimation/equation/core/option_records.h"
 #include "estimation/var/svar_handler.h"
 #include "estimation/var/var_text.h"
@@ -31,12 +32,6 @@ std::string Take(const char (&buffer)[N], const std::string& original) {
     const std::string text(buffer);
     if (original.size() >= N && text == original.substr(0, N - 1)) return original;
     return text;
-}
-
-std::string Trimmed(const std::string& value) {
-    const size_t first = value.find_first_not_of(" \t");
-    if (first == std::string::npos) return std::string();
-    return value.substr(first, value.find_last_not_of(" \t") - first + 1);
 }
 
 std::string G12(double value) {
@@ -80,13 +75,13 @@ void SVARhandler::ReadDialogRecord(const SvarDialogRecord& record) {
     SVARresults& r = results_;
     if (record.byMatrix && record.longRunPattern) {
         r.restrictionType = kSvarLongRunPattern;
-        r.lrPatternName = Trimmed(Take(record.lrName, r.lrPatternName));
+        r.lrPatternName = TrimmedBlanks(Take(record.lrName, r.lrPatternName), kSpacesAndTabs);
         r.aPatternName.clear();
         r.bPatternName.clear();
     } else if (record.byMatrix && record.shortRunPattern) {
         r.restrictionType = kSvarShortRunPattern;
-        r.aPatternName = Trimmed(Take(record.aName, r.aPatternName));
-        r.bPatternName = Trimmed(Take(record.bName, r.bPatternName));
+        r.aPatternName = TrimmedBlanks(Take(record.aName, r.aPatternName), kSpacesAndTabs);
+        r.bPatternName = TrimmedBlanks(Take(record.bName, r.bPatternName), kSpacesAndTabs);
         r.lrPatternName.clear();
     } else {
         r.restrictionType = kSvarShortRunText;
@@ -96,10 +91,10 @@ void SVARhandler::ReadDialogRecord(const SvarDialogRecord& record) {
         *var_.structuralRestrictions = text;
     }
     char* end = nullptr;
-    const std::string iterations = Trimmed(record.maxIterations);
+    const std::string iterations = TrimmedBlanks(record.maxIterations, kSpacesAndTabs);
     const long count = std::strtol(iterations.c_str(), &end, 10);
     r.maxIterations = iterations.empty() || *end ? -1 : static_cast<int>(count > 32767 ? 32767 : count);
-    const std::string convergence = Trimmed(record.convergence);
+    const std::string convergence = TrimmedBlanks(record.convergence, kSpacesAndTabs);
     const double tolerance = std::strtod(convergence.c_str(), &end);
     r.convergence = convergence.empty() || *end ? NA : tolerance;
     r.normalizeSigns = record.normalizeSigns ? 1 : 0;
@@ -107,7 +102,7 @@ void SVARhandler::ReadDialogRecord(const SvarDialogRecord& record) {
     else if (record.startUniform) r.startMethod = kSvarStartUniform;
     else if (record.startNormal) r.startMethod = kSvarStartNormal;
     else r.startMethod = kSvarStartFixed;
-    const std::string start = Trimmed(record.fixedStart);
+    const std::string start = TrimmedBlanks(record.fixedStart, kSpacesAndTabs);
     const double value = std::strtod(start.c_str(), &end);
     if (!start.empty() && !*end) fixedStart_ = value;
 }

@@ -12,6 +12,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "data/lists/coef_list.h"
 #include "estimation/equation/core/option_records.h"
 #include "estimation/var/svar_handler.h"
@@ -27,16 +28,10 @@ namespace {
 
 constexpr int kMaxShortField = 32767;
 
-std::string Trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 bool ParseNumber(const std::string& text, double* value) {
-    const std::string t = Trim(text);
+    const std::string t = TrimmedBlanks(text, kLineBlanks);
     if (t == "NA") {
         *value = NA;
         return true;
@@ -48,7 +43,7 @@ bool ParseNumber(const std::string& text, double* value) {
 }
 
 bool ParseInteger(const std::string& text, long* value) {
-    const std::string t = Trim(text);
+    const std::string t = TrimmedBlanks(text, kLineBlanks);
     if (t.empty()) return false;
     size_t i = t[0] == '-' || t[0] == '+' ? 1 : 0;
     if (i == t.size()) return false;
@@ -133,7 +128,7 @@ int SVARhandler::ParseOptions(const OptionList& options) {
     if (ErrorPending()) return 0;
     SVARresults& r = results_;
     for (int i = 0; i < options.count; ++i) {
-        const std::string entry = Trim(UpperVarText(options.items[i].c_str()));
+        const std::string entry = TrimmedBlanks(UpperVarText(options.items[i].c_str()), kLineBlanks);
         if (entry.empty()) continue;
         if (entry == "FSIGN") {
             r.normalizeSigns = 0;
@@ -145,8 +140,8 @@ int SVARhandler::ParseOptions(const OptionList& options) {
         }
         const size_t sign = entry.find('=');
         if (sign == std::string::npos) continue;
-        const std::string key = Trim(entry.substr(0, sign));
-        const std::string value = Trim(entry.substr(sign + 1));
+        const std::string key = TrimmedBlanks(entry.substr(0, sign), kLineBlanks);
+        const std::string value = TrimmedBlanks(entry.substr(sign + 1), kLineBlanks);
         if (key == "RTYPE") {
             if (value == "PATLR" || value == "LRPAT") r.restrictionType = kSvarLongRunPattern;
             else if (value == "PATAB" || value == "ABPAT" || value == "SRPAT" || value == "PATSR")
@@ -232,7 +227,7 @@ int SVARhandler::PrepareRestrictions() {
             r.bPatternName.clear();
             break;
         case kSvarShortRunText: case kSvarLongRunText:
-            if (!var_.structuralRestrictions || Trim(*var_.structuralRestrictions).empty()) {
+            if (!var_.structuralRestrictions || TrimmedBlanks(*var_.structuralRestrictions, kLineBlanks).empty()) {
                 SetError(kErrorNoSvarText);
                 return 0;
             }
@@ -286,7 +281,7 @@ int SVARhandler::ParseTextRestrictions() {
     lr_ = std::make_unique<SymbolicMatrix>(k_, k_, &var_);
     int shortRun = 0, longRun = 0;
     for (const std::string& raw : Lines(*var_.structuralRestrictions)) {
-        const std::string line = Trim(UpperVarText(raw));
+        const std::string line = TrimmedBlanks(UpperVarText(raw), kLineBlanks);
         if (line.empty() || line[0] == '\'') continue;
         const bool isLongRun = line.compare(0, 3, "@LR") == 0;
         if ((isLongRun && shortRun > 0) || (!isLongRun && longRun > 0)) {
@@ -329,8 +324,8 @@ int SVARhandler::ParseTextRestrictions() {
 int SVARhandler::ParseShortRunLine(const std::string& line, int equation) {
     const std::string quoted = Quoted(line);
     const size_t sign = line.find('=');
-    const std::string left = Trim(line.substr(0, sign == std::string::npos ? line.size() : sign));
-    const std::string right = sign == std::string::npos ? std::string() : Trim(line.substr(sign + 1));
+    const std::string left = TrimmedBlanks(line.substr(0, sign == std::string::npos ? line.size() : sign), kLineBlanks);
+    const std::string right = sign == std::string::npos ? std::string() : TrimmedBlanks(line.substr(sign + 1), kLineBlanks);
     if (right.empty()) {
         SyntaxError("in " + quoted + ": no equals sign found");
         return 0;
@@ -414,8 +409,8 @@ int SVARhandler::ParseShortRunLine(const std::string& line, int equation) {
 int SVARhandler::ParseLongRunLine(const std::string& line) {
     const std::string quoted = Quoted(line);
     const size_t sign = line.find('=');
-    const std::string left = Trim(line.substr(0, sign == std::string::npos ? line.size() : sign));
-    const std::string right = sign == std::string::npos ? std::string() : Trim(line.substr(sign + 1));
+    const std::string left = TrimmedBlanks(line.substr(0, sign == std::string::npos ? line.size() : sign), kLineBlanks);
+    const std::string right = sign == std::string::npos ? std::string() : TrimmedBlanks(line.substr(sign + 1), kLineBlanks);
     double value = 0;
     if (!ParseNumber(right, &value)) {
         SyntaxError("in " + line +
@@ -434,7 +429,7 @@ int SVARhandler::ParseLongRunLine(const std::string& line) {
     const size_t close = left.find(')', open);
     if (close == std::string::npos)
         return fail("Closing right parenthesis not found in long-run restriction specification.");
-    const std::string argument = Trim(left.substr(open + 1, close - open - 1));
+    const std::string argument = TrimmedBlanks(left.substr(open + 1, close - open - 1), kLineBlanks);
     if (argument.empty()) return 1;
     if (argument.compare(0, 2, "@U") != 0) return fail("Impulse must be specified by @u.");
     long impulse = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/objects/nobject.h"
+#include "core/objects/type_codes.h"
 
 class Graph;
 class ImpRsp;
@@ -83,7 +84,7 @@ public:
     VAR(const VAR&) = delete;
     VAR& operator=(const VAR&) = delete;
 
-    int GetTypeCode() const override { return 10; }
+    int GetTypeCode() const override { return kTypeVar; }
     // Record type 36 with its matrices; the header goes to the stream's
     // written header. 0 with the error pending.
     int Write(diskBuffer* stream, void* context) override;

@@ -13,6 +13,7 @@
 #include "core/text/current_error.h"
 #include "core/text/specification_text.h"
 #include "core/text/temp_strings.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/var.h"
@@ -24,8 +25,6 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr unsigned kLeft = 0, kRight = 2, kCentred = 4, kParenthesised = 0x44;
-
-std::string Upper(const std::string& text) { return UpperVarText(text); }
 
 std::string Parenthesised(const std::string& name) {
     vstring text(name.c_str());
@@ -62,7 +61,7 @@ void AddVecOutput(const VAR& var, Table& table, int& row) {
         if (var.cointegrationRestrictions) {
             table.SetTextCharsAndFlags(0, row++, "Cointegration Restrictions: ", kLeft);
             for (const std::string& line : PrintableLines(*var.cointegrationRestrictions))
-                table.SetTextCharsAndFlags(0, row++, ("      " + Upper(line)).c_str(), kLeft);
+                table.SetTextCharsAndFlags(0, row++, ("      " + UpperAsciiOutsideQuotes(line)).c_str(), kLeft);
         }
         const std::string convergence =
             spec->converged ? "Convergence achieved after " + std::to_string(spec->iterationsUsed) + " iterations."
@@ -94,7 +93,7 @@ void AddVecOutput(const VAR& var, Table& table, int& row) {
     const VarMatrix& vectors = var.cointegratingVectors;
     const VarMatrix& errors = var.cointegratingErrors;
     for (int v = 0; v < static_cast<int>(variables.size()) && v < vectors.columns; ++v) {
-        table.SetTextCharsAndFlags(0, row, Upper(variables[static_cast<size_t>(v)]).c_str(), kLeft);
+        table.SetTextCharsAndFlags(0, row, UpperAsciiOutsideQuotes(variables[static_cast<size_t>(v)]).c_str(), kLeft);
         bool anyError = false;
         for (int j = 0; j < r && j < vectors.rows; ++j) {
             table.SetNumberSpecAndFlags(j + 1, row, vectors(j, v), -9, kRight);
@@ -114,7 +113,7 @@ void AddVecOutput(const VAR& var, Table& table, int& row) {
     table.SetTextCharsAndFlags(0, row, "Error Correction:", kLeft);
     const std::vector<std::string> equations = SplitVarWords(var.endogenousNames);
     for (int i = 0; i < k && i < static_cast<int>(equations.size()); ++i)
-        table.SetTextCharsAndFlags(i + 1, row, Upper(equations[static_cast<size_t>(i)]).c_str(), kRight);
+        table.SetTextCharsAndFlags(i + 1, row, UpperAsciiOutsideQuotes(equations[static_cast<size_t>(i)]).c_str(), kRight);
     table.SetRowStyle(++row, kRowRule);
     ++row;
     const std::vector<std::string> names = SplitVarWords(var.regressorNames);
@@ -171,11 +170,11 @@ Table* VAR::MakeOutputTable() {
         const std::vector<std::string> equations = SplitVarWords(endogenousNames);
         const std::vector<std::string> names = SplitVarWords(regressorNames);
         for (int i = 0; i < k && i < static_cast<int>(equations.size()); ++i)
-            table->SetTextCharsAndFlags(i + 1, row, Upper(equations[static_cast<size_t>(i)]).c_str(), kRight);
+            table->SetTextCharsAndFlags(i + 1, row, UpperAsciiOutsideQuotes(equations[static_cast<size_t>(i)]).c_str(), kRight);
         row += 2;
         for (int r = 0; r < m; ++r) {
             const std::string name = r < static_cast<int>(names.size()) ? names[static_cast<size_t>(r)] : "";
-            table->SetTextCharsAndFlags(0, row, (name.rfind("Coint", 0) == 0 ? name : Upper(name)).c_str(), kLeft);
+            table->SetTextCharsAndFlags(0, row, (name.rfind("Coint", 0) == 0 ? name : UpperAsciiOutsideQuotes(name)).c_str(), kLeft);
             for (int i = 0; i < k; ++i) {
                 const double b = coefficients(i, r), se = standardErrors(i, r);
                 table->SetNumberSpecAndFlags(i + 1, row, b, -9, kRight);
@@ -351,7 +350,7 @@ Table* VAR::MakeResidualMatrixTable(bool correlation) {
     auto table = std::make_unique<DenseTable>(k + 1, k + 2, 120, 0);
     table->SetTitle(vstring(correlation ? "Residual Correlation Matrix" : "Residual Covariance Matrix"));
     for (int i = 0; i < k; ++i) {
-        const std::string label = i < static_cast<int>(names.size()) ? Upper(names[static_cast<size_t>(i)]) : "";
+        const std::string label = i < static_cast<int>(names.size()) ? UpperAsciiOutsideQuotes(names[static_cast<size_t>(i)]) : "";
         table->SetTextCharsAndFlags(i + 1, 0, label.c_str(), kRight);
         table->SetTextCharsAndFlags(0, i + 1, label.c_str(), kLeft);
         for (int j = 0; j < k; ++j) {

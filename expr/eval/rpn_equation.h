@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/objects/nobject.h"
+#include "core/objects/type_codes.h"
 #include "core/text/command.h"
 #include "core/text/vstring.h"
 #include "expr/eval/rpn_code.h"
@@ -116,7 +117,7 @@ public:
     RPNequation(const RPNequation&) = delete;
     RPNequation& operator=(const RPNequation&) = delete;
 
-    int GetTypeCode() const override { return 2; }
+    int GetTypeCode() const override { return kTypeFormula; }
 
     // Releases the lists, clears the target name, the flags, the draw state
     // and the lag range (1 and -1: not yet computed).

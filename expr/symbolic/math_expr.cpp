@@ -4,7 +4,6 @@
 #include "expr/symbolic/math_expr.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +12,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/error_codes.h"
+#include "core/text/text_case.h"
 #include "expr/symbolic/math_node.h"
 #include "expr/symbolic/symbolic_codes.h"
 
@@ -20,7 +20,6 @@ struct MathSymTableHandle {};
 struct MathExprHandle {};
 
 namespace {
-
 
 // A handle's bits: 0-15 the child number + 1 (0: the expression itself),
 // 16-39 the slot + 1, 40-63 the slot's generation when it was handed out.
@@ -127,12 +126,6 @@ Expression* OwnedOf(mathexpr handle) {
     return Expressions().Find(bits);
 }
 
-std::string Upper(const char* name) {
-    std::string s(name ? name : "");
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 int ClassifyName(void* context, const char* name) {
     SymbolTable* table = static_cast<SymbolTable*>(context);
     auto found = table->classes.find(name);
@@ -177,7 +170,7 @@ int mathsymtable_add(mathsymtable table, const char* name, int symbolClass) {
 int mathsymtable_add_ex(mathsymtable table, const char* name, int symbolClass, int) {
     SymbolTable* t = Tables().Find(Bits(table));
     if (!t || !name || !*name) return 0;
-    t->classes[Upper(name)] = symbolClass;
+    t->classes[UpperAscii(name)] = symbolClass;
     return 1;
 }
 

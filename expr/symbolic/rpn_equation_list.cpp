@@ -15,6 +15,7 @@
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_text.h"
+#include "core/text/text_case.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
 #include "expr/eval/numeric_derivative.h"
@@ -295,17 +296,6 @@ namespace {
 // end: references nest at most this deep.
 constexpr int kReferenceDepthLimit = 16;
 
-std::string Trimmed(const std::string& s) {
-    size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // The position of the first c outside double quotes, or npos.
 size_t UnquotedFind(const std::string& s, char c) {
     bool quoted = false;
@@ -364,15 +354,15 @@ std::unique_ptr<TextObject> RPNModel::ReadReferencedSpecification(const char* re
     std::string name = text, option;
     if (size_t at = UnquotedFind(text, '@'); at != std::string::npos) {
         name = text.substr(0, at);
-        option = Trimmed(text.substr(at + 1));
+        option = TrimmedBlanks(text.substr(at + 1), kSpacesAndTabs);
     } else if (size_t plus = UnquotedFind(text, '+'); plus != std::string::npos) {
         name = text.substr(0, plus);
-        option = "VARIABLE=" + Trimmed(text.substr(plus + 1));
+        option = "VARIABLE=" + TrimmedBlanks(text.substr(plus + 1), kSpacesAndTabs);
     } else if (size_t minus = UnquotedFind(text, '-'); minus != std::string::npos) {
         name = text.substr(0, minus);
-        option = "VARMINUS=" + Trimmed(text.substr(minus + 1));
+        option = "VARMINUS=" + TrimmedBlanks(text.substr(minus + 1), kSpacesAndTabs);
     }
-    name = Upper(Trimmed(name));
+    name = UpperAscii(TrimmedBlanks(name, kSpacesAndTabs));
     nobject* found = FindPageObject(name.c_str(), 0);
     if (!found) return nullptr;
     auto specification = std::make_unique<TextObject>();
@@ -386,7 +376,7 @@ std::unique_ptr<TextObject> RPNModel::ReadReferencedSpecification(const char* re
     if (found->GetTypeCode() == kTypeEquation && !option.empty()) {
         std::string line(first->c_str());
         if (size_t at = UnquotedFind(line, '@'); at != std::string::npos) line = line.substr(0, at);
-        specification->SetText((Trimmed(line) + " @ " + Upper(option)).c_str());
+        specification->SetText((TrimmedBlanks(line, kSpacesAndTabs) + " @ " + UpperAscii(option)).c_str());
     }
     if (ErrorPending()) return nullptr;
     return specification;

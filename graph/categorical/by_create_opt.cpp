@@ -2,26 +2,15 @@
 #include "graph/categorical/by_create_opt.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "core/objects/current_page.h"
+#include "core/text/text_case.h"
 #include "workfile/pages/workfile.h"
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // Items separated by commas outside parentheses.
 std::vector<std::string> SplitItems(const std::string& text) {
@@ -32,13 +21,13 @@ std::vector<std::string> SplitItems(const std::string& text) {
         if (c == '(') ++depth;
         if (c == ')') --depth;
         if (c == ',' && depth == 0) {
-            items.push_back(Trim(current));
+            items.push_back(TrimmedBlanks(current, kSpacesAndTabs));
             current.clear();
             continue;
         }
         current += c;
     }
-    items.push_back(Trim(current));
+    items.push_back(TrimmedBlanks(current, kSpacesAndTabs));
     return items;
 }
 
@@ -62,8 +51,8 @@ void SetCase(uint32_t* flags, int shift, const std::string& value) {
 // A factor's options after its name.
 void ApplyFactorOption(ByFactor* factor, const std::string& item) {
     const size_t equals = item.find('=');
-    const std::string word = Upper(Trim(item.substr(0, equals)));
-    const std::string value = equals == std::string::npos ? std::string() : Upper(Trim(item.substr(equals + 1)));
+    const std::string word = UpperAscii(TrimmedBlanks(item.substr(0, equals), kSpacesAndTabs));
+    const std::string value = equals == std::string::npos ? std::string() : UpperAscii(TrimmedBlanks(item.substr(equals + 1), kSpacesAndTabs));
     uint32_t& flags = factor->flags;
     if (word == "INCNA") flags &= ~kFactorExcludeNA;
     else if (word == "INCTOT" || word == "INCTOTAL") flags |= kFactorTotal;
@@ -94,7 +83,7 @@ void ApplyFactorOption(ByFactor* factor, const std::string& item) {
 
 int ByCreateOpt::SeriesSlot() const {
     for (int i = 0; i < FactorCount(); ++i)
-        if (Upper(factors[i].name) == kSeriesFactorName) return i;
+        if (UpperAscii(factors[i].name) == kSeriesFactorName) return i;
     return -1;
 }
 
@@ -113,11 +102,11 @@ int ByCreateOpt::Validate(bool report, bool checkExpressions) {
     workfile* page = checkExpressions ? ActivePageOf(GetCurrentWorkfile()) : nullptr;
     for (int i = 0; i < FactorCount(); ++i) {
         for (int j = 0; j < i; ++j)
-            if (Upper(factors[j].name) == Upper(factors[i].name)) {
+            if (UpperAscii(factors[j].name) == UpperAscii(factors[i].name)) {
                 if (report) SetErrorWithChars(kErrorFactorListedTwice, factors[i].name.c_str(), nullptr);
                 return 0;
             }
-        if (Upper(factors[i].name) == kSeriesFactorName) continue;
+        if (UpperAscii(factors[i].name) == kSeriesFactorName) continue;
         factors[i].binCount = std::max(factors[i].binCount, 2);
         if (page && !page->FindSeries(factors[i].name.c_str(), true, report)) {
             if (!report) ClearError();
@@ -198,7 +187,7 @@ int ParseFactorWord(const std::string& word, bool* seriesSeen, int* factorIndex,
     if (open == std::string::npos || close == std::string::npos || close < open) return 0;
     const std::vector<std::string> items = SplitItems(word.substr(open + 1, close - open - 1));
     if (items.empty() || items.front().empty()) return 0;
-    const bool isSeries = Upper(items.front()) == kSeriesFactorName;
+    const bool isSeries = UpperAscii(items.front()) == kSeriesFactorName;
     if (isSeries && *seriesSeen) return 0;
     const int limit = *seriesSeen || isSeries ? kMaxFactors : kMaxFactors - 1;
     if (*factorIndex >= limit) return 0;
@@ -221,7 +210,7 @@ int ParseFactorWord(const std::string& word, bool* seriesSeen, int* factorIndex,
 
 bool ParseStatisticWord(const std::string& text, int* code, int* parameter) {
     *parameter = 500;
-    const std::string word = Upper(Trim(text));
+    const std::string word = UpperAscii(TrimmedBlanks(text, kSpacesAndTabs));
     if (word.empty()) {
         *code = kStatisticRawData;
         return true;
@@ -256,10 +245,10 @@ std::vector<std::string> SplitFactorWords(const std::string& arguments, ByOption
     std::string current;
     int depth = 0;
     const auto flush = [&]() {
-        const std::string word = Trim(current);
+        const std::string word = TrimmedBlanks(current, kSpacesAndTabs);
         current.clear();
         if (word.empty()) return;
-        const std::string upper = Upper(word);
+        const std::string upper = UpperAscii(word);
         for (const char* key : {"ACROSS(", "WITHIN("})
             if (upper.rfind(key, 0) == 0 && upper.back() == ')') {
                 const size_t start = std::char_traits<char>::length(key);
@@ -292,7 +281,7 @@ bool ParseByOptions(ByCreateOpt* options, const ByOptionWords& words, int series
             const std::vector<std::string> items = SplitItems(text);
             ByFactor factor;
             factor.name = items.front();
-            const bool isSeries = Upper(factor.name) == kSeriesFactorName;
+            const bool isSeries = UpperAscii(factor.name) == kSeriesFactorName;
             if (isSeries) {
                 if (seriesGiven) continue;
                 seriesGiven = true;

@@ -11,21 +11,11 @@
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "core/text/specification_services.h"
+#include "core/text/text_case.h"
 #include "graph/export/export_settings.h"
 #include "graph/graph.h"
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // The settings of one SAVE, with their defaults.
 struct SaveRequest {
@@ -71,7 +61,7 @@ void ReadSaveOptions(const OptionList& options, SaveRequest* request) {
         }
         if (option.empty()) continue;
         const size_t equals = option.find('=');
-        const std::string value = equals == std::string::npos ? "" : Upper(Trimmed(option.substr(equals + 1)));
+        const std::string value = equals == std::string::npos ? "" : UpperAscii(TrimmedBlanks(option.substr(equals + 1), kSpacesAndTabs));
         switch (std::toupper(static_cast<unsigned char>(option[0]))) {
         case 'T': request->type = TypeOfWord(value, request->type); break;
         case 'W': request->width = EvaluateExpressionAsNumber(value.c_str()); break;

@@ -7,17 +7,9 @@
 #include "core/files/paths.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "core/text/text_case.h"
 #include "graph/export/export_settings.h"
 #include "graph/graph.h"
-
-namespace {
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-}  // namespace
 
 void Graph::SaveAsDialog() {
     if (ErrorPending()) return;
@@ -35,7 +27,7 @@ void Graph::SaveAsDialog() {
     settings.heightText = FormatSizeInUnit(h0 * toUnit, settings.units);
     // The default name is the graph's, in lower case; the folder is the
     // working directory as it is spelled.
-    const std::string objectName = Lower(GetNameChars());
+    const std::string objectName = LowerAscii(GetNameChars());
     if (!objectName.empty()) {
         vstring path(objectName.c_str());
         path.CompleteFileName(settings.fileType == kGraphFileJpeg ? ".jpeg" : GraphFileExtension(settings.fileType));

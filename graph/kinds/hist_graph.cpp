@@ -12,6 +12,7 @@
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "core/text/text_case.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "graph/graph_object.h"
@@ -39,13 +40,6 @@ std::string Number(double x, double spec) {
 }
 
 bool BreaksAfter(char c) { return static_cast<unsigned char>(c) <= 32 || std::strchr("(+-*/<>=", c) != nullptr; }
-
-std::string Trimmed(const std::string& s) {
-    const size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    const size_t last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
-}
 
 }  // namespace
 
@@ -117,7 +111,7 @@ std::string HistogramStatisticsText(const std::string& seriesName, const std::st
         text += "\r\n";
         if (!firstLine) text += "     ";
         text += s.substr(0, static_cast<size_t>(pos));
-        s = Trimmed(s.substr(static_cast<size_t>(pos)));
+        s = TrimmedBlanks(s.substr(static_cast<size_t>(pos)));
         width = firstWidth - 3;
         firstLine = false;
     }

@@ -23,6 +23,7 @@
 
 #include "core/numbers/display_format.h"
 #include "core/objects/nobject.h"
+#include "core/objects/type_codes.h"
 #include "core/objects/vmatrix.h"
 
 class Matrix;
@@ -359,7 +360,7 @@ public:
     static Matrix* ConstructNamed(const char* name, int columns, int rows, int renameFlag, int askFlag,
                                   int firstIndex, uint16_t flagWord);
 
-    int GetTypeCode() const override { return 41; }
+    int GetTypeCode() const override { return kTypeMatrix; }
     int GetRecordType() override { return kRecordMatrix; }
     int GetElementCount() override;
     int64_t LinearIndex(int a, int b) override;
@@ -454,7 +455,7 @@ public:
     static Vector* ConstructNamed(const char* name, int n, int renameFlag, int askFlag, int firstIndex,
                                   int columnFlag);
 
-    int GetTypeCode() const override { return 42; }
+    int GetTypeCode() const override { return kTypeVector; }
     int GetValueTypeCode() const override { return 42; }
     int GetRecordType() override { return kRecordVector; }
     int64_t LinearIndex(int a, int b) override;
@@ -503,7 +504,7 @@ public:
     // coefficient vector, so that their placeholders keep its type.
     ~coefficient() override { DropDependencies(); }
     static coefficient* ConstructNamed(const char* name, int n, int renameFlag, int askFlag);
-    int GetTypeCode() const override { return 43; }
+    int GetTypeCode() const override { return kTypeCoef; }
     int GetRecordType() override { return kRecordCoef; }
 };
 
@@ -520,7 +521,7 @@ public:
     // Order = the source's row count, then its elements.
     explicit TriangularMatrix(nvMatrix& source);
 
-    int GetTypeCode() const override { return 40; }
+    int GetTypeCode() const override { return kTypeSym; }
     int GetRecordType() override { return kRecordSym; }
     int GetElementCount() override;
     int64_t LinearIndex(int a, int b) override;

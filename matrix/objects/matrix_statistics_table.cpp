@@ -28,7 +28,7 @@ std::string DateTimeHeader() {
     return text;
 }
 
-std::string Trimmed(const char* text) {
+std::string WithoutLeadingSpaces(const char* text) {
     std::string s = text;
     size_t first = s.find_first_not_of(' ');
     return first == std::string::npos ? std::string() : s.substr(first);
@@ -36,9 +36,9 @@ std::string Trimmed(const char* text) {
 
 // Number format -9 (compact in 9 characters), the probability 9.6 and the
 // count 9.
-std::string Compact(double x) { return Trimmed(FormatNumberDigits(x, -9, 0)); }
-std::string Probability(double x) { return Trimmed(FormatNumberText(x, 9.6, 0)); }
-std::string Count(double x) { return Trimmed(FormatNumberText(x, 9.0, 0)); }
+std::string Compact(double x) { return WithoutLeadingSpaces(FormatNumberDigits(x, -9, 0)); }
+std::string Probability(double x) { return WithoutLeadingSpaces(FormatNumberText(x, 9.6, 0)); }
+std::string Count(double x) { return WithoutLeadingSpaces(FormatNumberText(x, 9.0, 0)); }
 
 }  // namespace
 

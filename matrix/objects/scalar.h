@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/objects/nobject.h"
+#include "core/objects/type_codes.h"
 
 class TBaseWindow;
 class vstring;
@@ -26,7 +27,7 @@ public:
     // One record of type 32 holding the value; 0 with the error pending when
     // no record writer is registered (590) or the write fails.
     int Write(diskBuffer* stream, void* context) override;
-    int GetTypeCode() const override { return 35; }
+    int GetTypeCode() const override { return kTypeScalar; }
     // A new Scalar with the same value, owned by the caller and in no page
     // (COPY stores it under its name with the page's name-clash rules); null
     // with the error pending on failure.

@@ -1,12 +1,12 @@
 // The smoothing kernels and the quantile-definition choice.
 #include "numerics/kernels/kernel_functions.h"
 
-#include <cctype>
 #include <cmath>
 #include <numbers>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 
 namespace {
 
@@ -20,11 +20,6 @@ const char* const kQuantileMethodNames[] = {"Rankit (Cleveland)", "Ordinary", "V
                                             "Blom",               "Tukey",    "Gumbel"};
 const char* const kQuantileMethodKeys[] = {"r", "o", "v", "b", "t", "g"};
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 }  // namespace
 
 const char* KernelName(int kernel, bool shortName) {
@@ -35,7 +30,7 @@ const char* KernelName(int kernel, bool shortName) {
 const char* KernelKey(int kernel) { return kernel < 0 || kernel >= kKernelCount ? "" : kKernelKeys[kernel]; }
 
 int KernelFromKey(const std::string& key) {
-    const std::string lower = Lower(key);
+    const std::string lower = LowerAscii(key);
     for (int k = 0; k < kKernelCount; ++k)
         if (lower == kKernelKeys[k]) return k;
     return -1;
@@ -68,7 +63,7 @@ bool ComputeKernelWeights(int kernel, const double* x, int n, double h, double* 
 }
 
 void QuantileMethodSpec::Parse(const std::string& value) {
-    const std::string lower = Lower(value);
+    const std::string lower = LowerAscii(value);
     for (int k = 0; k < 6; ++k)
         if (lower == kQuantileMethodKeys[k]) choice = k;
 }

@@ -1,26 +1,17 @@
 // Parsing, validation and printing of the generator and seed choice.
 #include "numerics/random/rng_seed_options.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "numerics/random/rnd_gen.h"
 
 namespace {
 
 const char* const kGeneratorKeywords[] = {"kn4", "mt4", "le", "kn", "mt"};
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // The value of the first item whose key is the name: true when found.
 bool FindValue(const std::string* items, int count, const std::string& name, std::string* value) {
@@ -28,7 +19,7 @@ bool FindValue(const std::string* items, int count, const std::string& name, std
         const std::string& item = items[i];
         if (item.empty()) continue;
         const size_t eq = item.find('=');
-        if (Upper(item.substr(0, eq)) != Upper(name)) continue;
+        if (UpperAscii(item.substr(0, eq)) != UpperAscii(name)) continue;
         *value = eq == std::string::npos ? std::string() : item.substr(eq + 1);
         return true;
     }
@@ -50,9 +41,9 @@ void RngSeedOptions::Init(int defaultGenerator) {
 void RngSeedOptions::ParseOptions(const std::string* items, int count, const std::string& prefix) {
     if (ErrorPending()) return;
     std::string value;
-    if (FindValue(items, count, prefix + "seed", &value) && !value.empty()) seedText = Lower(value).substr(0, 10);
+    if (FindValue(items, count, prefix + "seed", &value) && !value.empty()) seedText = LowerAscii(value).substr(0, 10);
     if (FindValue(items, count, prefix + "rng", &value)) {
-        const std::string keyword = Lower(value);
+        const std::string keyword = LowerAscii(value);
         for (int i = 0; i < 5; ++i)
             if (keyword == kGeneratorKeywords[i]) generator = i;
     }
@@ -83,8 +74,8 @@ bool RngSeedOptions::ValidateSeed(bool command) const {
 }
 
 int RngSeedOptions::FormatOptions(std::string* items, int count, const std::string& prefix, int index) const {
-    if (!seedText.empty() && GetSeed() >= 0) index = Put(items, count, index, Upper(prefix) + "SEED=" + Upper(seedText));
-    return Put(items, count, index, Upper(prefix) + "RNG=" + Upper(GeneratorKeyword()));
+    if (!seedText.empty() && GetSeed() >= 0) index = Put(items, count, index, UpperAscii(prefix) + "SEED=" + UpperAscii(seedText));
+    return Put(items, count, index, UpperAscii(prefix) + "RNG=" + UpperAscii(GeneratorKeyword()));
 }
 
 const char* RngSeedOptions::GeneratorKeyword() const {

@@ -18,18 +18,13 @@
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "core/text/error_codes.h"
+#include "core/text/text_case.h"
 #include "matrix/objects/scalar.h"
 #include "output/spool/spool_name_access.h"
 #include "output/spool/spool_object.h"
 #include "output/table/table_measure_access.h"
 
 namespace {
-
-std::string Upper(const char* text) {
-    std::string out(text ? text : "");
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
@@ -177,9 +172,9 @@ SpoolViewObject* SpoolViewObject::ConstructFromObject(const char* name, bool sto
     auto spool = std::make_unique<SpoolViewObject>();
     if (name && *name) {
         if (store) {
-            if (!spool->Rename(Upper(name).c_str(), 1, 1)) return nullptr;
+            if (!spool->Rename(UpperAscii(name).c_str(), 1, 1)) return nullptr;
         } else {
-            spool->SetName(Upper(name).c_str(), 1);
+            spool->SetName(UpperAscii(name).c_str(), 1);
         }
     }
     if (ErrorPending()) return nullptr;
@@ -286,9 +281,9 @@ bool SpoolViewObject::FindMember(const vstring& reference, SpoolViewObject** hol
         return true;
     }
     const size_t slash = text.find('/');
-    const std::string step = Upper(text.substr(0, slash).c_str());
+    const std::string step = UpperAscii(text.substr(0, slash).c_str());
     for (int i = 0; i < GetMemberCount(); ++i) {
-        if (Upper(members_[i]->GetNameChars()) != step) continue;
+        if (UpperAscii(members_[i]->GetNameChars()) != step) continue;
         if (slash == std::string::npos) {
             *holder = this;
             *index = i;
@@ -359,7 +354,7 @@ int SpoolViewObject::HighestNumberAfter(const std::string& base) const {
 }
 
 std::string SpoolViewObject::MakeUniqueMemberName(const std::string& base, int counter) const {
-    std::string upper = Upper(base.c_str());
+    std::string upper = UpperAscii(base.c_str());
     if (upper.empty()) upper = "VAR";
     const int n = std::max(counter, HighestNumberAfter(upper));
     if (n == -1) return upper;
@@ -369,18 +364,18 @@ std::string SpoolViewObject::MakeUniqueMemberName(const std::string& base, int c
 }
 
 bool SpoolViewObject::IsMemberNameFree(const std::string& name, int skipIndex) const {
-    const std::string upper = Upper(name.c_str());
+    const std::string upper = UpperAscii(name.c_str());
     if (names_.count(upper) == 0) return true;
     const viewObject* skipped = GetMember(skipIndex);
-    return skipped && Upper(const_cast<viewObject*>(skipped)->GetNameChars()) == upper;
+    return skipped && UpperAscii(const_cast<viewObject*>(skipped)->GetNameChars()) == upper;
 }
 
 void SpoolViewObject::SetMemberName(int index, const char* name) {
     viewObject* member = GetMember(index);
     if (!member) return;
-    UnindexName(Upper(member->GetNameChars()));
-    member->SetNameText(Upper(name).c_str());
-    IndexName(Upper(member->GetNameChars()));
+    UnindexName(UpperAscii(member->GetNameChars()));
+    member->SetNameText(UpperAscii(name).c_str());
+    IndexName(UpperAscii(member->GetNameChars()));
     MarkModified();
 }
 
@@ -423,7 +418,7 @@ int SpoolViewObject::InsertMember(viewObject* member, int position, double scale
         delete member;
         return 0;
     }
-    std::string name = Upper(member->GetNameChars());
+    std::string name = UpperAscii(member->GetNameChars());
     if (name.empty()) name = "UNTITLED";
     if (autoName) {
         if (name == "UNTITLED") name = MakeUniqueMemberName(name, untitledCounter_++);
@@ -489,7 +484,7 @@ int SpoolViewObject::RemoveMember(int index, bool deleteMember, bool refresh, bo
     if (ownRecord_) ownRecord_->shownHeight = 0;
     WinInfo* record = records_[index];
     record->pane = nullptr;
-    const std::string name = Upper(member->GetNameChars());
+    const std::string name = UpperAscii(member->GetNameChars());
     std::string stem;
     long long number = 0;
     if (SplitNumbered(name, &stem, &number) && stem == "UNTITLED" && number == untitledCounter_) --untitledCounter_;
@@ -534,7 +529,7 @@ int SpoolViewObject::MoveMember(int index, SpoolViewObject* source, int position
     }
     if (!Confirmed(std::string("Are you sure you would like to move item ") + source->GetMemberTitle(index).c_str() + "?"))
         return 0;
-    std::string name = Upper(member->GetNameChars());
+    std::string name = UpperAscii(member->GetNameChars());
     std::string display = member->GetDisplayNameField().c_str();
     if (source != destination && !destination->IsMemberNameFree(name, -1)) {
         // A free name is proposed; a user may choose another (and a display
@@ -548,7 +543,7 @@ int SpoolViewObject::MoveMember(int index, SpoolViewObject* source, int position
                                        "do not have to be unique.)";
             for (;;) {
                 if (!dialogs.AskMemberName("SPOOL_DUPLICATENAME", prompt, &name, &display)) return 0;
-                name = Upper(name.c_str());
+                name = UpperAscii(name.c_str());
                 if (!name.empty() && destination->IsMemberNameFree(name, -1) &&
                     CheckObjectName(name.c_str(), false) == 0)
                     break;
@@ -604,7 +599,7 @@ void SpoolViewObject::FlattenInto(int index) {
         const double scale = nested->GetMemberRawScale(0);
         viewObject* member = nested->members_[0];
         nested->RemoveMember(0, false, false, false);
-        member->SetNameText(FreeNameIn(*this, Upper(member->GetNameChars())).c_str());
+        member->SetNameText(FreeNameIn(*this, UpperAscii(member->GetNameChars())).c_str());
         if (InsertMember(member, at, scale, false, false, &model)) ++at;
     }
     nested->ClearName();
@@ -640,7 +635,7 @@ const KeywordEntry kSpoolMembers[] = {
 void SplitMemberText(const vstring& text, std::string* word, std::string* argument) {
     const std::string whole(text.c_str());
     const size_t open = whole.find('(');
-    *word = Upper(whole.substr(0, open).c_str());
+    *word = UpperAscii(whole.substr(0, open).c_str());
     argument->clear();
     if (open == std::string::npos) return;
     size_t close = whole.rfind(')');

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/objects/class_info.h"
+#include "core/objects/type_codes.h"
 #include "output/spool/spool_graph_access.h"
 #include "output/table/table_entries.h"
 #include "workfile/pages/workfile.h"
@@ -128,7 +129,7 @@ public:
     static SpoolViewObject* ConstructFromRecord(workIOFile* file, const RecordHeader& header);
 
     // --- object interface ----------------------------------------------------------
-    int GetTypeCode() const override { return 18; }
+    int GetTypeCode() const override { return kTypeSpool; }
     int Write(diskBuffer* stream, void* context) override;
     vstring& EvaluateMember(const vstring& memberName) override;
     object* EvaluateMemberObject(const vstring& memberName) override;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/objects/type_codes.h"
 #include "core/objects/view_object.h"
 #include "core/text/vstring.h"
 #include "output/table/cells.h"
@@ -51,7 +52,7 @@ public:
     Table(int columns, int rows, int columnWidth, int reserved, int purge);
     ~Table() override;
 
-    int GetTypeCode() const override { return 5; }
+    int GetTypeCode() const override { return kTypeTable; }
     int GetClassCode() const { return 22; }
     int GetKindCode() const { return kind_; }
 

@@ -1,13 +1,13 @@
 // The workfile statistics view.
 #include "output/table/workbook_stats_table.h"
 
-#include <cctype>
 #include <cstdio>
 #include <ctime>
 
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
+#include "core/text/text_case.h"
 #include "data/series/alpha_series.h"
 #include "data/series/series.h"
 #include "matrix/objects/matrix_objects.h"
@@ -36,11 +36,6 @@ const char* FrequencyWord(int frequency) {
     case kFrequencySemiannual: return "Semiannual";
     default: return "";
     }
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 std::string G12(double x) {
@@ -156,7 +151,7 @@ void AppendPageStatistics(WorkBookStatsTable& table, int& row, workfile* page,
     for (int code : order) {
         const size_t c = static_cast<size_t>(code);
         if (c >= types || counts[c] == 0) continue;
-        table.SetTextChars(1, row, Lower(typeNames[c]).c_str());
+        table.SetTextChars(1, row, LowerAscii(typeNames[c]).c_str());
         table.SetNumberSpecAndFlags(2, row, static_cast<double>(counts[c]), kCountSpec, kRightAligned);
         totalCount += counts[c];
         if (IsLeadingType(code)) {

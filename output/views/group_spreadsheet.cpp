@@ -15,6 +15,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "core/text/text_case.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/samples/vsample.h"
@@ -56,13 +57,6 @@ bool ReadsAsDate(const char* text) {
     DisplayFormat format;
     format.InitDateDefault();
     return !IsNumericText(text) && !IsNA(ParseByDisplayFormat(text, format));
-}
-
-std::string Trimmed(const char* text) {
-    std::string s(text ? text : "");
-    const size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace
@@ -429,7 +423,7 @@ int GroupSpreadSheet::SetCellTextAs(int column, int row, const char* chars, int 
     }
     if (member < 0) return 0;
     if (headingLine) {
-        ReplaceMember(member, Trimmed(text.c_str()).c_str());
+        ReplaceMember(member, TrimmedBlanks(text.c_str()).c_str());
         Rebuild();
         return ErrorPending() ? 0 : 1;
     }
@@ -445,7 +439,7 @@ int GroupSpreadSheet::SetCellTextAs(int column, int row, const char* chars, int 
 }
 
 int GroupSpreadSheet::AddTypedMember(const char* text, int position, int kind, bool heading) {
-    const std::string typed = Trimmed(text);
+    const std::string typed = TrimmedBlanks(text ? text : "");
     if (typed.empty()) return 0;
     if (heading) {
         // A name or expression that resolves is added as it stands.

@@ -10,14 +10,17 @@
 
 namespace seasonal_program {
 
-inline std::string Trim(const std::string& text) {
+// The child programs link no library of the program, so these two keep
+// their own copies of core/text/text_case.h's line-blank trim and ASCII
+// lower case.
+inline std::string TrimLineBlanks(const std::string& text) {
     size_t a = 0, b = text.size();
     while (a < b && (text[a] == ' ' || text[a] == '\t' || text[a] == '\r' || text[a] == '\n')) ++a;
     while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\t' || text[b - 1] == '\r' || text[b - 1] == '\n')) --b;
     return text.substr(a, b - a);
 }
 
-inline std::string Lower(std::string text) {
+inline std::string LowerAsciiLetters(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return text;

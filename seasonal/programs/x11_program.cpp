@@ -32,7 +32,7 @@ std::map<std::string, std::string> ParseGroup(const std::string& body) {
         std::string key = body.substr(k, equals - k);
         const size_t comma = key.rfind(',');
         if (comma != std::string::npos) key = key.substr(comma + 1);
-        key = Lower(Trim(key));
+        key = LowerAsciiLetters(TrimLineBlanks(key));
         size_t v = equals + 1;
         while (v < body.size() && (body[v] == ' ' || body[v] == '\r' || body[v] == '\n')) ++v;
         std::string value;
@@ -51,7 +51,7 @@ std::map<std::string, std::string> ParseGroup(const std::string& body) {
             value = body.substr(v, end - v);
             k = end;
         }
-        values[key] = Trim(value);
+        values[key] = TrimLineBlanks(value);
     }
     return values;
 }
@@ -83,7 +83,7 @@ bool ParseControl(const std::string& text, Run* run, std::string* error) {
     std::vector<std::string> lines;
     std::istringstream rest(text.substr(at));
     for (std::string line; std::getline(rest, line);) {
-        line = Trim(line);
+        line = TrimLineBlanks(line);
         if (!line.empty()) lines.push_back(line);
     }
     if (lines.size() < 3) {
@@ -114,8 +114,8 @@ int main() {
     std::string controlPath, errorPath;
     std::getline(std::cin, controlPath);
     std::getline(std::cin, errorPath);
-    controlPath = Trim(controlPath);
-    errorPath = Trim(errorPath);
+    controlPath = TrimLineBlanks(controlPath);
+    errorPath = TrimLineBlanks(errorPath);
     std::FILE* errors = std::fopen(errorPath.c_str(), "w");
     auto fail = [&](const std::string& message) {
         if (errors) {

@@ -44,11 +44,11 @@ bool ParseSpecification(const std::string& text, std::vector<Block>* blocks, std
         if (k >= text.size()) return true;
         const size_t brace = text.find('{', k);
         if (brace == std::string::npos) {
-            *error = "text outside a block: " + Trim(text.substr(k, 40));
+            *error = "text outside a block: " + TrimLineBlanks(text.substr(k, 40));
             return false;
         }
         Block block;
-        block.name = Lower(Trim(text.substr(k, brace - k)));
+        block.name = LowerAsciiLetters(TrimLineBlanks(text.substr(k, brace - k)));
         k = brace + 1;
         for (;;) {
             skipBlanks();
@@ -65,7 +65,7 @@ bool ParseSpecification(const std::string& text, std::vector<Block>* blocks, std
                 *error = "a setting without a value in the block " + block.name;
                 return false;
             }
-            const std::string key = Lower(Trim(text.substr(k, equals - k)));
+            const std::string key = LowerAsciiLetters(TrimLineBlanks(text.substr(k, equals - k)));
             k = equals + 1;
             while (k < text.size() && (text[k] == ' ' || text[k] == '\t')) ++k;
             std::string value;
@@ -90,7 +90,7 @@ bool ParseSpecification(const std::string& text, std::vector<Block>* blocks, std
                     k = close + 1;
                 }
                 value = text.substr(open, k - open);
-                if (value.find(')') == value.size() - 1) value = Trim(value.substr(1, value.size() - 2));
+                if (value.find(')') == value.size() - 1) value = TrimLineBlanks(value.substr(1, value.size() - 2));
             } else {
                 const size_t end = text.find_first_of(" \t\r\n}", k);
                 value = text.substr(k, (end == std::string::npos ? text.size() : end) - k);
@@ -107,7 +107,7 @@ std::vector<std::string> Words(const std::string& list) {
     std::string word;
     for (char c : list + " ") {
         if (c == ' ' || c == ',' || c == '\t') {
-            if (!word.empty()) words.push_back(Lower(word));
+            if (!word.empty()) words.push_back(LowerAsciiLetters(word));
             word.clear();
         } else {
             word += c;
@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> saved;
     bool trendOnly = false;
     for (const auto& [key, value] : x11) {
-        const std::string word = Lower(value);
+        const std::string word = LowerAsciiLetters(value);
         if (key == "mode") {
             if (word == "add") request.mode = x11::AdjustmentMode::kAdditive;
             else if (word == "logadd") request.mode = x11::AdjustmentMode::kLogAdditive;

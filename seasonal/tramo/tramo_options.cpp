@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "data/lists/var_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
@@ -39,27 +39,10 @@ const char* const kWorkFolders[] = {
     "TRAMO/GRAPH/FORECAST", "TRAMO/GRAPH/ACF", "SEATS",              "SEATS/OUTPUT",       "SEATS/GRAPH",
     "SEATS/GRAPH/SPECTRA", "SEATS/GRAPH/SERIES", "SEATS/GRAPH/FORECAST", "SEATS/GRAPH/FILTERS", "SEATS/GRAPH/ACF"};
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Trim(const std::string& text) {
-    size_t a = 0, b = text.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(text[a]))) ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(text[b - 1]))) --b;
-    return text.substr(a, b - a);
-}
-
-bool SameNoCase(const std::string& a, const char* b) { return Lower(a) == Lower(b); }
+bool SameNoCase(const std::string& a, const char* b) { return LowerAscii(a) == LowerAscii(b); }
 
 bool StartsNoCase(const std::string& text, const char* prefix) {
-    return Lower(text).rfind(Lower(prefix), 0) == 0;
+    return LowerAscii(text).rfind(LowerAscii(prefix), 0) == 0;
 }
 
 // The whole text as a number.
@@ -81,7 +64,7 @@ std::string G12(double value) {
 // characters (two for a four-character key).
 int AllocationFromKey(const std::string& key) {
     const size_t take = key.size() == 4 ? 2 : 3;
-    const std::string ending = Lower(key.size() <= take ? key : key.substr(key.size() - take));
+    const std::string ending = LowerAscii(key.size() <= take ? key : key.substr(key.size() - take));
     if (ending == "trd") return 1;
     if (ending == "cyc") return 5;
     if (ending == "sf") return 2;
@@ -92,7 +75,7 @@ int AllocationFromKey(const std::string& key) {
 
 // The allocation code of a word of the sheet's entries.
 int AllocationFromWord(const std::string& word) {
-    const std::string w = Lower(Trim(word));
+    const std::string w = LowerAscii(TrimmedBlanks(word, kWhiteSpace));
     if (w == "trd") return 1;
     if (w == "sf") return 2;
     if (w == "irr") return 3;
@@ -103,7 +86,7 @@ int AllocationFromWord(const std::string& word) {
 
 // A series or group of the current page, by name; null when there is none.
 nobject* SeriesOrGroup(const std::string& name) {
-    nobject* found = FindPageObject(Upper(name).c_str(), 0);
+    nobject* found = FindPageObject(UpperAscii(name).c_str(), 0);
     if (found && (found->IsSeries() || dynamic_cast<var_list*>(found))) return found;
     return nullptr;
 }
@@ -161,13 +144,13 @@ bool CheckTramoSeatsSample(const sample& range, TramoSample* out) {
 
 int FindRegKeyValue(const std::string& regText, const char* key) {
     if (regText.empty() || !key || !*key) return -9999;
-    const std::string wanted = Upper(key) + "=";
+    const std::string wanted = UpperAscii(key) + "=";
     size_t at = 0;
     while (at < regText.size()) {
         while (at < regText.size() && regText[at] == ' ') ++at;
         size_t end = regText.find(' ', at);
         if (end == std::string::npos) end = regText.size();
-        const std::string word = Upper(regText.substr(at, end - at));
+        const std::string word = UpperAscii(regText.substr(at, end - at));
         if (word.rfind(wanted, 0) == 0) {
             double value = 0;
             if (!ParseNumber(word.substr(wanted.size()), &value)) return -9999;
@@ -210,9 +193,9 @@ bool oxTramoSeatsOptions::PrepareWorkDirectory() {
 }
 
 void oxTramoSeatsOptions::SetBaseName(const std::string& arguments, const std::string& seriesName) {
-    const std::string words = Trim(arguments);
+    const std::string words = TrimmedBlanks(arguments, kWhiteSpace);
     baseName = words.empty() ? seriesName : words.substr(0, words.find_first_of(" \t"));
-    baseName = Upper(baseName);
+    baseName = UpperAscii(baseName);
 }
 
 bool oxTramoSeatsOptions::CheckBaseName() const {
@@ -238,7 +221,7 @@ bool oxTramoSeatsOptions::WriteRegressorFile(const std::string& name, int lastOb
                                              int* seriesCount) {
     nobject* object = SeriesOrGroup(name);
     if (!object) {
-        SetErrorWithChars(kErrorTramoNotSeriesOrGroup, Upper(name).c_str(), nullptr);
+        SetErrorWithChars(kErrorTramoNotSeriesOrGroup, UpperAscii(name).c_str(), nullptr);
         return false;
     }
     std::vector<series*> members;
@@ -268,7 +251,7 @@ bool oxTramoSeatsOptions::WriteRegressorFile(const std::string& name, int lastOb
 bool oxTramoSeatsOptions::ApplyRegName(const std::string& name, const TramoSample& range) {
     nobject* object = SeriesOrGroup(name);
     if (!object) {
-        SetErrorWithChars(kErrorTramoRegressorName, Upper(name).c_str(), nullptr);
+        SetErrorWithChars(kErrorTramoRegressorName, UpperAscii(name).c_str(), nullptr);
         return false;
     }
     // A name with no REG text before it has no ILONG or NSER to follow.
@@ -314,7 +297,7 @@ bool oxTramoSeatsOptions::ParseCommandOptions(const OptionList& options, const T
         std::vector<std::string> names;
         ListFolderFiles(WorkPath("TRAMO/"), &names);
         for (const std::string& file : names) {
-            const std::string upper = Upper(file);
+            const std::string upper = UpperAscii(file);
             if (upper.rfind("OXREG", 0) == 0 && upper.size() > 9 && upper.substr(upper.size() - 4) == ".DAT")
                 ::unlink(WorkPath("TRAMO/").append(file).c_str());
         }
@@ -351,12 +334,12 @@ bool oxTramoSeatsOptions::ParseCommandOptions(const OptionList& options, const T
         const std::string option(options.items[i].c_str());
         const size_t equals = option.find('=');
         if (equals == std::string::npos) continue;
-        const std::string key = Trim(option.substr(0, equals));
-        std::string value = Trim(option.substr(equals + 1));
+        const std::string key = TrimmedBlanks(option.substr(0, equals), kWhiteSpace);
+        std::string value = TrimmedBlanks(option.substr(equals + 1), kWhiteSpace);
         double number = 0;
         const bool isNumber = ParseNumber(value, &number);
         if (SameNoCase(key, "RUNTYPE") || SameNoCase(key, "RUN")) {
-            const std::string word = Upper(value);
+            const std::string word = UpperAscii(value);
             if (word == "TS") runMode = 2;
             else if (word == "T") runMode = 0;
             else if (word == "S") runMode = 1;
@@ -380,7 +363,7 @@ bool oxTramoSeatsOptions::ParseCommandOptions(const OptionList& options, const T
                 while (at < value.size()) {
                     size_t end = value.find(' ', at);
                     if (end == std::string::npos) end = value.size();
-                    const std::string word = Upper(value.substr(at, end - at));
+                    const std::string word = UpperAscii(value.substr(at, end - at));
                     for (int k = 0; k < 8; ++k)
                         if (word == kTramoSaveWords[k]) save[k] = true;
                     at = end + 1;
@@ -405,7 +388,7 @@ bool oxTramoSeatsOptions::ParseCommandOptions(const OptionList& options, const T
                    SameNoCase(key, "sar") || SameNoCase(key, "ma") || SameNoCase(key, "sma") ||
                    SameNoCase(key, "east") || SameNoCase(key, "trade")) {
             if (conflict(false)) return false;
-            const std::string k = Lower(key);
+            const std::string k = LowerAscii(key);
             std::string* target = k == "d" ? &dd : k == "sd" ? &sd : k == "ar" ? &ar : k == "sar" ? &sar
                                 : k == "ma" ? &ma : k == "sma" ? &sma : k == "east" ? &east : k == "trade" ? &trade
                                 : nullptr;
@@ -416,7 +399,7 @@ bool oxTramoSeatsOptions::ParseCommandOptions(const OptionList& options, const T
         } else if (SameNoCase(key, "va") || SameNoCase(key, "noadmiss") || SameNoCase(key, "iatip") ||
                    SameNoCase(key, "aio")) {
             if (!isNumber) continue;
-            const std::string k = Lower(key);
+            const std::string k = LowerAscii(key);
             (k == "va" ? va : k == "noadmiss" ? noadmiss : k == "iatip" ? iatip : aio) = value;
         } else if (SameNoCase(key, "holi")) {
             if (conflict(false)) return false;
@@ -427,7 +410,7 @@ bool oxTramoSeatsOptions::ParseCommandOptions(const OptionList& options, const T
             if (isNumber) continue;
             nobject* object = SeriesOrGroup(value);
             if (!object) {
-                SetErrorWithChars(kErrorTramoRegressorName, Upper(value).c_str(), nullptr);
+                SetErrorWithChars(kErrorTramoRegressorName, UpperAscii(value).c_str(), nullptr);
                 return false;
             }
             if (entries.size() < kMaxRegressionEntries)
@@ -439,7 +422,7 @@ bool oxTramoSeatsOptions::ParseCommandOptions(const OptionList& options, const T
             vstring token(value.c_str());
             const long long obs = const_cast<sample*>(range.range)->ParseObsToken(token, 0, false);
             if (ErrorPending()) return false;
-            const std::string line = std::to_string(obs - range.first + 1) + " " + Lower(key.substr(0, 2));
+            const std::string line = std::to_string(obs - range.first + 1) + " " + LowerAscii(key.substr(0, 2));
             if (entries.size() < kMaxRegressionEntries) entries.push_back({2, 1, AllocationFromKey(key), line});
         }
     }
@@ -545,7 +528,7 @@ std::string oxTramoSeatsOptions::InputNamelist(const TramoSample& range) {
     const int lastObs = std::min(range.last + horizon, range.pageCount - 1);
     for (const std::string& entry : regressors) {
         const size_t open = entry.find('(');
-        const std::string name = Trim(entry.substr(0, open));
+        const std::string name = TrimmedBlanks(entry.substr(0, open), kWhiteSpace);
         const bool holiday = entry.find("holiday") != std::string::npos;
         const size_t regeff = entry.find("regeff=");
         const int code = regeff == std::string::npos ? 0
@@ -568,7 +551,7 @@ std::string oxTramoSeatsOptions::InputNamelist(const TramoSample& range) {
     }
     for (const std::string& entry : outlierList) {
         const size_t comma = entry.find(',');
-        const std::string first = Lower(Trim(entry.substr(0, comma)));
+        const std::string first = LowerAscii(TrimmedBlanks(entry.substr(0, comma), kWhiteSpace));
         if (first.size() < 3 || first[2] != '=' ||
             (first.rfind("ao", 0) != 0 && first.rfind("ls", 0) != 0 && first.rfind("tc", 0) != 0 &&
              first.rfind("io", 0) != 0)) {
@@ -603,7 +586,7 @@ long long OutlierDateToObs(const std::string& date, const TramoSample& range) {
     // The sheet's entries carry the year, or the year, a point and the
     // period in two digits.
     double value = 0;
-    if (!ParseNumber(Trim(date), &value) || !range.range) {
+    if (!ParseNumber(TrimmedBlanks(date, kWhiteSpace), &value) || !range.range) {
         SetErrorWithChars(kErrorInternal, "unknown TRAMO outlier date", date.c_str());
         return 0;
     }

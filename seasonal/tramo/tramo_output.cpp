@@ -5,13 +5,13 @@
 #include <fnmatch.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 
 #include "core/numbers/na.h"
 #include "core/objects/object_label.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "data/series/series.h"
 #include "platform/folders.h"
 #include "seasonal/tramo/tramo_options.h"
@@ -69,11 +69,6 @@ const FileRun* RunOf(const std::vector<FileRun>& runs, int index) {
     for (const FileRun& run : runs)
         if (index >= run.firstIndex && index < run.firstIndex + static_cast<int>(run.names.size())) return &run;
     return nullptr;
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // The next number of the stream; error 49 naming the file at its end.
@@ -134,7 +129,7 @@ void TramoOutput::DeleteAll() const {
         std::vector<std::string> files;
         if (!ListFolderFiles(folder, &files)) continue;
         for (const std::string& file : files) {
-            const std::string upper = Upper(file);
+            const std::string upper = UpperAscii(file);
             for (const char* name : run.names)
                 if (::fnmatch(name, upper.c_str(), 0) == 0) {
                     ::unlink((folder + file).c_str());
@@ -155,7 +150,7 @@ std::string TramoOutput::FindFile(int index) const {
     std::vector<std::string> files;
     ListFolderFiles(folder, &files);
     for (const std::string& file : files)
-        if (Upper(file) == wanted) return folder + file;
+        if (UpperAscii(file) == wanted) return folder + file;
     return std::string();
 }
 

@@ -2,7 +2,6 @@
 #include "seasonal/tramo/tramo_sheet_model.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "data/lists/var_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
@@ -19,11 +19,6 @@
 namespace {
 
 const char* const kAllocationWords[6] = {"add", "trd", "cyc", "sf", "irr", "sa"};
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // Copies a text into a field, cut to one character less than the field.
 template <size_t N>
@@ -81,7 +76,7 @@ void ToDialogData(oxTramoSeatsOptions& options, TramoSeatsDialogData& data, cons
 
 void FromDialogData(oxTramoSeatsOptions& options, const TramoSeatsDialogData& data, const series* source,
                     const workfile* page) {
-    options.baseName = Upper(std::string(data.baseName, strnlen(data.baseName, sizeof data.baseName)));
+    options.baseName = UpperAscii(std::string(data.baseName, strnlen(data.baseName, sizeof data.baseName)));
     for (int k = 0; k < 8; ++k) options.save[k] = data.save[k] != 0;
     options.runMode = data.runSeats ? 2 : 0;
     options.transformation = data.transformation;
@@ -91,7 +86,7 @@ void FromDialogData(oxTramoSeatsOptions& options, const TramoSeatsDialogData& da
     options.tradingDay = data.tradingDay;
     options.tradingDaySignificant = data.tradingSignificant != 0;
     options.userHoliday = data.userHoliday != 0;
-    options.holidaySeries = Upper(std::string(data.holidaySeries, strnlen(data.holidaySeries, sizeof data.holidaySeries)));
+    options.holidaySeries = UpperAscii(std::string(data.holidaySeries, strnlen(data.holidaySeries, sizeof data.holidaySeries)));
     int* const orders[6] = {&options.ar, &options.ma, &options.d, &options.sar, &options.sma, &options.sd};
     for (int k = 0; k < 6; ++k) *orders[k] = Number(data.orders[k]);
     options.horizon = Number(data.horizon);
@@ -122,13 +117,13 @@ bool OrderEditEnabled(int arimaSearch, int controlId) {
 bool SaveBoxEnabled(int flag, bool runSeats) { return flag < 3 || runSeats; }
 
 std::string RegressorEntryText(const std::string& name, bool holiday, int allocation) {
-    return Upper(name) + "(" + (holiday ? "holiday, " : "") + "regeff=" + kAllocationWords[std::clamp(allocation, 0, 5)] + ")";
+    return UpperAscii(name) + "(" + (holiday ? "holiday, " : "") + "regeff=" + kAllocationWords[std::clamp(allocation, 0, 5)] + ")";
 }
 
 bool CheckRegressorEntryName(const std::string& name) {
-    nobject* found = FindPageObject(Upper(name).c_str(), 0);
+    nobject* found = FindPageObject(UpperAscii(name).c_str(), 0);
     if (found && (found->IsSeries() || dynamic_cast<var_list*>(found))) return true;
-    SetErrorWithChars(kErrorTramoNotSeriesOrGroup, Upper(name).c_str(), nullptr);
+    SetErrorWithChars(kErrorTramoNotSeriesOrGroup, UpperAscii(name).c_str(), nullptr);
     return false;
 }
 

@@ -16,12 +16,6 @@
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The blank-separated words of a text, a lone "@" included as a word.
 std::vector<std::string> SplitWords(const std::string& text) {
     std::vector<std::string> words;
@@ -38,7 +32,7 @@ std::vector<std::string> SplitWords(const std::string& text) {
 }
 
 bool IsAuto(const std::string& text) {
-    const std::string trimmed = Trimmed(text);
+    const std::string trimmed = TrimmedBlanks(text);
     return trimmed.empty() || UpperAscii(trimmed) == "NA";
 }
 
@@ -70,7 +64,7 @@ void HistogramOptTrans::Parse(const OptionList* given, const std::string& argume
         bool hasValue = false;
         SplitOption(*options, i, &key, &value, &hasValue);
         if (hasValue && key == "METHOD") {
-            const std::string word = LowerAscii(Trimmed(value));
+            const std::string word = LowerAscii(TrimmedBlanks(value));
             if (word == "step") method = kClassifyByStep;
             else if (word == "bins") method = kClassifyByBinCount;
             else if (word == "quants" || word == "quant") method = kClassifyByQuantiles;
@@ -84,14 +78,14 @@ void HistogramOptTrans::Parse(const OptionList* given, const std::string& argume
             std::string key, value;
             bool hasValue = false;
             SplitOption(*options, i, &key, &value, &hasValue);
-            if (hasValue && key == "Q") quantileMethod.Parse(Trimmed(value));
+            if (hasValue && key == "Q") quantileMethod.Parse(TrimmedBlanks(value));
         }
-    if (Trimmed(arguments).empty()) return;
+    if (TrimmedBlanks(arguments).empty()) return;
     // The arguments of the grid end at a lone "@".
     const size_t at = (arguments + " ").find(" @ ");
     const std::string head = at == std::string::npos ? arguments : arguments.substr(0, at);
     if (method == kClassifyByLimits) {
-        limitsText = Trimmed(head);
+        limitsText = TrimmedBlanks(head);
         if (limitsText.size() >= kLargestLimitsText) limitsTooLong = true;
         return;
     }
@@ -103,12 +97,12 @@ void HistogramOptTrans::Parse(const OptionList* given, const std::string& argume
 }
 
 int HistogramOptTrans::Validate(bool report) {
-    if (method == kClassifyByLimits && Trimmed(limitsText).empty())
+    if (method == kClassifyByLimits && TrimmedBlanks(limitsText).empty())
         return Refuse(report, "Please enter a specification for the bin limits.", "for bin limits.");
     if (method == kClassifyByLimits && limitsTooLong)
         return Refuse(report, "The list of bin limits is longer than 10000 characters.",
                       "for bin limits (a list of at most 10000 characters).");
-    if (Trimmed(sampleText).empty())
+    if (TrimmedBlanks(sampleText).empty())
         return Refuse(report, "Please enter a specification for the sample.", "for sample.");
     if (method == kClassifyByStep) {
         const double step = StepValue();
@@ -155,7 +149,7 @@ std::string HistogramOptTrans::OptionText() const {
 
 std::string HistogramOptTrans::ArgumentText() const {
     if (method == kClassifyByLimits) return LowerAscii(limitsText);
-    std::string text = LowerAscii(Trimmed(valueText));
+    std::string text = LowerAscii(TrimmedBlanks(valueText));
     if (method != kClassifyByQuantiles && (!StartIsAuto() || !EndIsAuto())) {
         text += " " + LowerAscii(std::string(FormatValue(StartValue(), "g.12").c_str()));
         if (!EndIsAuto()) text += " " + LowerAscii(std::string(FormatValue(EndValue(), "g.12").c_str()));
@@ -193,7 +187,7 @@ void ClassifyOptTrans::Parse(const OptionList* given, const std::string& argumen
         SplitOption(*options, i, &key, &value, &hasValue);
         if (!hasValue && key == "RANGEERROR" && method != kClassifyByQuantiles) rangeErrors = 1;
         if (hasValue && key == "ENCODE") {
-            const std::string word = LowerAscii(Trimmed(value));
+            const std::string word = LowerAscii(TrimmedBlanks(value));
             if (word == "index") encoding = kBinEncodingIndex;
             else if (word == "left") encoding = kBinEncodingLeft;
             else if (word == "right") encoding = kBinEncodingRight;
@@ -218,7 +212,7 @@ void ClassifyOptTrans::Parse(const OptionList* given, const std::string& argumen
 
 int ClassifyOptTrans::Validate(bool report) {
     if (!HistogramOptTrans::Validate(report)) return 0;
-    if (Trimmed(outputName).empty())
+    if (TrimmedBlanks(outputName).empty())
         return Refuse(report, "Please enter a specification for the output series.", "for output series.");
     return 1;
 }

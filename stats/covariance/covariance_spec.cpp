@@ -13,6 +13,7 @@
 #include "core/text/command.h"
 #include "core/objects/nobject.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "expr/eval/one_shot_evaluation.h"
 #include "stats/covariance/covariance_statistics.h"
 
@@ -66,13 +67,6 @@ std::string OptionValue(const OptionList* options, const char* name) {
     return first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
 }
 
-std::string Trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return std::string();
-    const size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 std::string UpperOutsideQuotes(const std::string& text) {
     std::string out(text);
     bool quoted = false;
@@ -81,11 +75,6 @@ std::string UpperOutsideQuotes(const std::string& text) {
         else if (!quoted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     return out;
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 int MatchKeyword(const std::string& value, const char* const* table, int count) {
@@ -97,7 +86,7 @@ int MatchKeyword(const std::string& value, const char* const* table, int count) 
 // The d.f. adjustment text as a number: its integer part, or -1 when it is
 // empty, missing or negative.
 double AdjustmentValue(const std::string& text) {
-    if (Trim(text).empty()) return -1;
+    if (TrimmedBlanks(text, kSpacesAndTabs).empty()) return -1;
     const double value = EvaluateTextAsNumber(text.c_str());
     if (ErrorPending()) ClearError();
     if (IsNA(value)) return -1;
@@ -146,16 +135,16 @@ void CovarBaseSpecTran::ApplyRankWeighting() {
 void CovarBaseSpecTran::ParseOptions(const char* arguments, const OptionList* options) {
     if (ErrorPending()) return;
     const std::string typed = arguments ? arguments : "";
-    if ((!options || options->count == 0) && Trim(typed).empty()) return;
+    if ((!options || options->count == 0) && TrimmedBlanks(typed, kSpacesAndTabs).empty()) return;
     // "@PARTIAL " in any letter case splits variables from conditioning.
     const std::string upper = UpperOutsideQuotes(typed);
     const size_t at = upper.find("@PARTIAL ");
     if (at != std::string::npos) {
-        conditioningText = Trim(upper.substr(at + 9));
-        variableText = Trim(typed.substr(0, at));
+        conditioningText = TrimmedBlanks(upper.substr(at + 9), kSpacesAndTabs);
+        variableText = TrimmedBlanks(typed.substr(0, at), kSpacesAndTabs);
     } else {
         conditioningText.clear();
-        variableText = Trim(typed);
+        variableText = TrimmedBlanks(typed, kSpacesAndTabs);
     }
     variableBuffer = CovarBufferText(variableText, kVariableBuffer);
     conditioningBuffer = CovarBufferText(conditioningText, kConditioningBuffer);
@@ -205,19 +194,19 @@ int CovarBaseSpecTran::Fail(bool commandMode, int code, const char* subject, con
 
 int CovarBaseSpecTran::Validate(bool commandMode) {
     if (ErrorPending()) return 0;
-    if (weighting != kCovarWeightNone && Trim(weightName).empty()) {
+    if (weighting != kCovarWeightNone && TrimmedBlanks(weightName, kSpacesAndTabs).empty()) {
         const char* detail = "Weighting series/vector must be specified";
         return Fail(commandMode, kErrorIncompleteSpecificationPeriod, "", detail,
                     std::string("Incomplete specification. ") + detail + ".");
     }
-    if (sampleMatters && Trim(sampleText).empty())
+    if (sampleMatters && TrimmedBlanks(sampleText, kSpacesAndTabs).empty())
         return Fail(commandMode, kErrorIllegalSample, "", "", "Please enter a sample specification");
     return 1;
 }
 
 int CovarBaseSpecTran::IsTooLongForDialog() const {
     auto differs = [](const std::string& buffer, const std::string& full) {
-        return Lower(Trim(buffer)) != Lower(Trim(full));
+        return LowerAscii(TrimmedBlanks(buffer, kSpacesAndTabs)) != LowerAscii(TrimmedBlanks(full, kSpacesAndTabs));
     };
     return differs(variableBuffer, variableText) || differs(sampleBuffer, sampleText) ||
            differs(conditioningBuffer, conditioningText);
@@ -243,7 +232,7 @@ void CovarSpecTran::ParseOptions(const char* arguments, const OptionList* option
     CovarBaseSpecTran::ParseOptions(arguments, options);
     if (ErrorPending()) return;
     const std::string value = optionName.empty() ? std::string() : OptionValue(options, optionName.c_str());
-    const std::string word = Lower(value);
+    const std::string word = LowerAscii(value);
     if (word == "cov") {
         method = kCovarMethodOrdinary;
         statistic = kCovariance;
@@ -267,7 +256,7 @@ void CovarSpecTran::ParseOptions(const char* arguments, const OptionList* option
         method = kCovarMethodKendallA;
     }
     ApplyRankWeighting();
-    const std::string typed = Trim(arguments ? arguments : "");
+    const std::string typed = TrimmedBlanks(arguments ? arguments : "", kSpacesAndTabs);
     if (!(ownerFlags_ & 1) || typed.empty()) return;
     command words(vstring(typed.c_str()));
     words.SetCursor(0);
@@ -290,7 +279,7 @@ void CovarSpecTran::ParseOptions(const char* arguments, const OptionList* option
     const std::string upperRest = UpperOutsideQuotes(rest);
     const size_t at = upperRest.find(" @ ");
     if (at != std::string::npos) {
-        columnNamesText = Trim(rest.substr(at + 3));
+        columnNamesText = TrimmedBlanks(rest.substr(at + 3), kSpacesAndTabs);
         columnNames = CovarBufferText(columnNamesText, kConditioningBuffer);
         rest = rest.substr(0, at);
     }
@@ -341,7 +330,7 @@ int CovarSpecTran::Validate(bool commandMode) {
     if (!CovarBaseSpecTran::Validate(commandMode)) return 0;
     if (statistic != kUserMatrix) return 1;
     const char* prompt = "Please enter a valid name for the user-specified covariance matrix.";
-    if (Trim(userMatrix).empty())
+    if (TrimmedBlanks(userMatrix, kSpacesAndTabs).empty())
         return Fail(commandMode, kErrorIllegalSpecification, "", "for the user-specified covariance matrix.", prompt);
     std::string name = UpperOutsideQuotes(userMatrix);
     nobject* named = FindPageObject(name.c_str(), 0);
@@ -357,7 +346,7 @@ int CovarSpecTran::Validate(bool commandMode) {
 
 int CovarSpecTran::IsTooLongForDialog() const {
     if (CovarBaseSpecTran::IsTooLongForDialog()) return 1;
-    return Lower(Trim(columnNames)) != Lower(Trim(columnNamesText));
+    return LowerAscii(TrimmedBlanks(columnNames, kSpacesAndTabs)) != LowerAscii(TrimmedBlanks(columnNamesText, kSpacesAndTabs));
 }
 
 uint32_t CovarSpecTran::GetStatisticCode() const {

@@ -14,6 +14,7 @@
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_services.h"
+#include "core/text/text_case.h"
 #include "data/groups/series_list.h"
 #include "matrix/objects/matrix_objects.h"
 #include "stats/covariance/covariance_engine.h"
@@ -22,11 +23,6 @@
 #include "stats/factor/factor_spec.h"
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::string G12(double value) {
     char text[40];
@@ -123,7 +119,7 @@ void FactorAnalysis::PrepareCovariance(FactAnalysisTransfer& spec) {
     results.pairwiseCounts = PackedSymMatrix();
     double n = NA, smallest = NA;
     if (covariance.statistic == CovarSpecTran::kUserMatrix) {
-        const std::string name = Upper(covariance.userMatrix);
+        const std::string name = UpperAscii(covariance.userMatrix);
         PackedSymMatrix s;
         if (!FindSymmetric(name, &s)) return;
         const int p = s.order;
@@ -136,15 +132,15 @@ void FactorAnalysis::PrepareCovariance(FactAnalysisTransfer& spec) {
         if (typed.empty()) {
             note = "User observations: Not specified";
         } else {
-            const double value = EvaluateExpressionAsNumber(Upper(typed).c_str());
+            const double value = EvaluateExpressionAsNumber(UpperAscii(typed).c_str());
             if (!ErrorPending() && !IsMissing(value)) {
                 n = value;
-                note = "User observations: " + Upper(typed);
+                note = "User observations: " + UpperAscii(typed);
                 if (!IsPlainNumber(typed)) note += " = " + G12(value);
             } else {
                 ClearError();
                 PackedSymMatrix counts;
-                if (!FindSymmetric(Upper(typed), &counts)) return;
+                if (!FindSymmetric(UpperAscii(typed), &counts)) return;
                 if (counts.order != p) {
                     SetErrorWithChars(kErrorSizeMismatch, "", "in user-specified observation matrix");
                     return;
@@ -165,13 +161,13 @@ void FactorAnalysis::PrepareCovariance(FactAnalysisTransfer& spec) {
                 }
                 if (largest == smallest) n = smallest;
                 else results.pairwiseCounts = counts.Clone();
-                note = "User observation matrix: " + Upper(typed);
+                note = "User observation matrix: " + UpperAscii(typed);
             }
         }
         // The d.f. adjustment of a user matrix: its text, -1 when empty.
         int k = -1;
         if (!covariance.dfAdjustment.empty()) {
-            const double value = EvaluateExpressionAsNumber(Upper(covariance.dfAdjustment).c_str());
+            const double value = EvaluateExpressionAsNumber(UpperAscii(covariance.dfAdjustment).c_str());
             if (ErrorPending()) ClearError();
             else if (!IsMissing(value)) k = static_cast<int>(std::floor(value));
         }
@@ -190,7 +186,7 @@ void FactorAnalysis::PrepareCovariance(FactAnalysisTransfer& spec) {
         }
         if (!note.empty()) results.AddNote(note);
         if (!covariance.columnNamesText.empty()) {
-            std::string names = Upper(covariance.columnNamesText);
+            std::string names = UpperAscii(covariance.columnNamesText);
             int given = 0;
             for (size_t i = 0; i < names.size();) {
                 while (i < names.size() && names[i] == ' ') ++i;
@@ -207,7 +203,7 @@ void FactorAnalysis::PrepareCovariance(FactAnalysisTransfer& spec) {
                              ? ""
                              : covariance.statistic == CovarSpecTran::kCorrelation ? " Correlation" : " Covariance"));
         series_list list;
-        list.AddItems(Upper(spec.source).c_str(), false, true, kItemExpressions, false, nullptr);
+        list.AddItems(UpperAscii(spec.source).c_str(), false, true, kItemExpressions, false, nullptr);
         if (ErrorPending()) return;
         if (list.Count() == 0) {
             SetErrorWithChars(kErrorIllegalVariableList, "", "for covariance computation");
@@ -276,7 +272,7 @@ void FactorAnalysis::Estimate() {
     } else if (spec.prior != kPriorUser) {
         estimator.SetPriors(spec.prior, spec.GetPriorFraction());
     } else {
-        const std::string name = Upper(spec.priorUnique);
+        const std::string name = UpperAscii(spec.priorUnique);
         nobject* found = FindPageObject(name.c_str(), 0);
         auto* vector = dynamic_cast<Matrix*>(found);
         if (!vector || vector->GetColumnCount() * vector->GetRowCount() == 0) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/objects/nobject.h"
+#include "core/objects/type_codes.h"
 #include "stats/factor/factor_results.h"
 
 class FactAnalysisTransfer;
@@ -64,7 +65,7 @@ public:
     static constexpr int kOptionCount = 20;
 
     FactorAnalysis();
-    int GetTypeCode() const override { return 17; }
+    int GetTypeCode() const override { return kTypeFactor; }
 
     uint8_t reserved = 0;
     std::string source, sample;

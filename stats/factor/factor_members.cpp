@@ -8,6 +8,7 @@
 #include "core/objects/keyword_table.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
+#include "core/text/text_case.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/member_text.h"
 #include "matrix/objects/scalar.h"
@@ -43,11 +44,6 @@ const KeywordEntry kFactorMembers[] = {
     {"@FACTSTRUCT", kObject, 234}, kEndOfKeywords,
 };
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 Scalar* Number(double value) { return Scalar::ConstructValue(value); }
 
 TriangularMatrix* Symmetric(const PackedSymMatrix& s) {
@@ -76,7 +72,7 @@ const KeywordEntry* FactorAnalysis::GetMemberTable() const { return kFactorMembe
 
 object* FactorAnalysis::MemberValue(const std::string& typed) {
     if (ErrorPending()) return nullptr;
-    const std::string text = Upper(typed);
+    const std::string text = UpperAscii(typed);
     const size_t open = text.find('(');
     const std::string name = text.substr(0, open);
     std::string argument;

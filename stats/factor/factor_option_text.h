@@ -1,5 +1,5 @@
-// The text helpers the factor option records share: case changes, option
-// values by name, the display-case copy cut to a buffer, evaluation of a
+// The text helpers the factor option records share: option values by
+// name, the display-case copy cut to a buffer, evaluation of a
 // value text and the numbered option items.
 #pragma once
 
@@ -9,9 +9,6 @@ struct OptionList;
 
 namespace factor_text {
 
-std::string Upper(std::string text);
-std::string Lower(std::string text);
-std::string Trim(const std::string& text);
 // The value of the option named (without regard to case); present tells
 // whether it was there at all.
 std::string Value(const OptionList* options, const char* name, bool* present = nullptr);

@@ -12,6 +12,7 @@
 #include "core/objects/option_list.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_views.h"
 #include "numerics/random/rnd_gen.h"
@@ -30,7 +31,7 @@ void SplitOptions(const std::string& text, OptionList& list) {
     std::stringstream in(text);
     std::string item;
     while (std::getline(in, item, ',')) {
-        item = Trim(item);
+        item = TrimmedBlanks(item);
         if (!item.empty()) list.Add(item.c_str());
     }
 }
@@ -50,9 +51,9 @@ void SetInitialRotation(RealMatrix& t, int start, const std::string& name, const
             SetError(kErrorInternal);
             return;
         }
-        nobject* found = FindPageObject(Upper(name).c_str(), kTypeMatrix);
+        nobject* found = FindPageObject(UpperAscii(name).c_str(), kTypeMatrix);
         if (!found) {
-            if (!ErrorPending()) SetErrorWithChars(kErrorNotFound, Upper(name).c_str(), "");
+            if (!ErrorPending()) SetErrorWithChars(kErrorNotFound, UpperAscii(name).c_str(), "");
             return;
         }
         const RealMatrix user = RealMatrixFromMatrixObject(*static_cast<Matrix*>(found));
@@ -193,7 +194,7 @@ void FactorAnalysis::RotateFactors(const OptionList& given) {
     }
     if (spec.weights != 0) stored.AppendNote(std::string(FactRotateTran::WeightLabel(spec.weights)) + " row weighting");
     stored.AppendNote("Initial loadings: " + spec.StartText());
-    if (spec.start == kStartUser) stored.AppendNote("User-specified initial transformation: " + Upper(spec.startMatrix));
+    if (spec.start == kStartUser) stored.AppendNote("User-specified initial transformation: " + UpperAscii(spec.startMatrix));
     if (g > 1 && bestStart >= 0)
         stored.AppendNote("Results obtained from random draw " + std::to_string(bestStart + 1) + " of " +
                           std::to_string(g));

@@ -8,6 +8,7 @@
 #include "core/objects/option_list.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_views.h"
 #include "stats/binning/value_list.h"
@@ -59,7 +60,7 @@ const char* const kStartKeywords[] = {"unrotated", "random", "user", "previous"}
 const char* const kStartLabels[] = {"Unrotated", "Random", "User-specified", "Previous"};
 
 int TypeFromWord(const std::string& word, int current) {
-    const std::string w = Lower(word);
+    const std::string w = LowerAscii(word);
     for (int t = 0; t < 2; ++t)
         if (w == kTypeKeywords[t][0] || w == kTypeKeywords[t][1]) return t;
     return current;
@@ -123,7 +124,7 @@ void FactRotateTran::ParseOptions(const OptionList* options) {
     if (!options || ErrorPending()) return;
     iteration.ParseOptions(options);
     type = TypeFromWord(Value(options, "type"), type);
-    const std::string methodWord = Lower(Value(options, "method"));
+    const std::string methodWord = LowerAscii(Value(options, "method"));
     for (int k = 0; k < kRotMethodCount; ++k)
         if (methodWord == kCriteriaTable[k].keyword) {
             method = k;
@@ -141,10 +142,10 @@ void FactRotateTran::ParseOptions(const OptionList* options) {
             preParameter = pre.empty() ? "1" : CaseAdjusted(pre, 512);
         }
     }
-    const std::string weightWord = Lower(Value(options, "wgts"));
+    const std::string weightWord = LowerAscii(Value(options, "wgts"));
     for (int k = 0; k < 3; ++k)
         if (weightWord == kWeightKeywords[k]) weights = k;
-    const std::string prior = Lower(Value(options, "prior"));
+    const std::string prior = LowerAscii(Value(options, "prior"));
     for (int k = 0; k < (previousAvailable ? 4 : 3); ++k)
         if (prior == kStartKeywords[k]) start = k;
     if (start == kStartRandom) {
@@ -193,7 +194,7 @@ std::string FactRotateTran::OptionSummary() const {
     for (int i = 0; i < n; ++i) {
         if (items[i].empty()) continue;
         if (!out.empty()) out += ", ";
-        out += Lower(items[i]);
+        out += LowerAscii(items[i]);
     }
     return out;
 }
@@ -229,7 +230,7 @@ bool FactRotateTran::Validate(bool commandMode) {
             return Fail(commandMode, kErrorInvalidSpecification, noun, "Invalid specification for the " + noun);
         }
         const double x = values[0], y = values.length > 1 ? values[1] : NA;
-        const std::string label = Lower(ParameterLabel(0));
+        const std::string label = LowerAscii(ParameterLabel(0));
         const double p = variables, m = factors;
         auto in = [](double v, double lo, double hi) { return !IsMissing(v) && v >= lo && v <= hi; };
         std::string texts;
@@ -296,9 +297,9 @@ RealVector FactRotateTran::GetParameterVector() const {
             return out;
         }
         // The target is p x m like the loadings.
-        nobject* found = FindPageObject(Upper(target).c_str(), kTypeMatrix);
+        nobject* found = FindPageObject(UpperAscii(target).c_str(), kTypeMatrix);
         if (!found) {
-            if (!ErrorPending()) SetErrorWithChars(kErrorNotFound, Upper(target).c_str(), "");
+            if (!ErrorPending()) SetErrorWithChars(kErrorNotFound, UpperAscii(target).c_str(), "");
             return out;
         }
         const RealMatrix p = RealMatrixFromMatrixObject(*static_cast<Matrix*>(found));

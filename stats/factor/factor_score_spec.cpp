@@ -8,6 +8,7 @@
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "data/samples/sample.h"
 #include "stats/factor/factor_option_text.h"
 
@@ -23,7 +24,7 @@ const char* const kCoefLabels[] = {"Regression", "Ideal variables", "Bartlett WL
 // The index of the value among the first n keywords (whole, any case), or
 // the current value.
 int Match(const std::string& value, const char* const* keywords, int n, int current) {
-    const std::string w = Lower(value);
+    const std::string w = LowerAscii(value);
     for (int i = 0; i < n; ++i)
         if (w == keywords[i]) return i;
     return current;
@@ -89,7 +90,7 @@ void FactScoreTran::ParseOptions(const char* arguments, const OptionList* option
     if (momentsOffered) {
         value = Value(options, "moments", &present);
         if (present) {
-            const std::string w = Lower(value);
+            const std::string w = LowerAscii(value);
             if (w == "est") moments = 0;
             else if (w == "obs") moments = 1;
         }
@@ -103,7 +104,7 @@ void FactScoreTran::ParseOptions(const char* arguments, const OptionList* option
         if (present) unrotated = 1;
     }
     if (output != kScoreOutSave) {
-        value = Lower(Value(options, "out", &present));
+        value = LowerAscii(Value(options, "out", &present));
         if (present) {
             if (value == "sheet") output = kScoreOutSheet;
             else if (value == "summary") output = kScoreOutTable;
@@ -119,17 +120,17 @@ void FactScoreTran::ParseOptions(const char* arguments, const OptionList* option
     const std::string text = arguments ? arguments : "";
     if (output >= kScoreOutLine) {
         std::string list = text, given;
-        const size_t at = Lower(text).find("@ ");
+        const size_t at = LowerAscii(text).find("@ ");
         if (at != std::string::npos) {
             list = text.substr(0, at);
-            given = Trim(text.substr(at + 2));
+            given = TrimmedBlanks(text.substr(at + 2));
         }
-        list = Trim(list);
+        list = TrimmedBlanks(list);
         if (output <= kScoreOutBiplot) graph.ParseOptions(list.c_str(), options);
         else if (!list.empty()) names = Cut(list, 2048);
         if (!given.empty()) observables = Cut(given, 8192);
-    } else if (!Trim(text).empty()) {
-        observables = Cut(Trim(text), 8192);
+    } else if (!TrimmedBlanks(text).empty()) {
+        observables = Cut(TrimmedBlanks(text), 8192);
     }
 }
 
@@ -142,7 +143,7 @@ bool FactScoreTran::Validate(bool commandMode) {
     if (ErrorPending()) return false;
     if (IsGraphOutput()) {
         if (!graph.Validate(commandMode)) return false;
-    } else if (output == kScoreOutSave && Trim(names).empty()) {
+    } else if (output == kScoreOutSave && TrimmedBlanks(names).empty()) {
         if (commandMode)
             SetErrorWithChars(kErrorInvalidSpecification, "", "for the list of factor names or factor indices.");
         else
@@ -158,7 +159,7 @@ bool FactScoreTran::Validate(bool commandMode) {
             return false;
         }
     }
-    if (!Trim(observables).empty() && Trim(sample).empty()) {
+    if (!TrimmedBlanks(observables).empty() && TrimmedBlanks(sample).empty()) {
         if (commandMode) SetError(kErrorIllegalSample);
         else ShowStatusText("Please enter a valid source sample.");
         return false;

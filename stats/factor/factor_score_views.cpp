@@ -3,7 +3,6 @@
 // spreadsheet, line graph, scatter plot and biplot), the MAKESCORES
 // procedure, and the FACTNAMES procedure.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -18,6 +17,7 @@
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
+#include "core/text/text_case.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/series.h"
@@ -39,17 +39,6 @@ namespace {
 
 constexpr uint32_t kBorderBottom = 0x4000;
 constexpr const char* kGeneralizedNote = "Note: Calculations employ generalized inverse of covariance matrix";
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Trim(const std::string& text) {
-    const size_t a = text.find_first_not_of(" \t");
-    if (a == std::string::npos) return std::string();
-    return text.substr(a, text.find_last_not_of(" \t") - a + 1);
-}
 
 std::vector<std::string> Words(const std::string& text) {
     std::istringstream in(text);
@@ -104,7 +93,7 @@ bool ScoresAvailable(const FactorAnalysis& object, bool makeScores) {
         SetErrorWithChars(kErrorScoresNotAvailable, "", "for covariances estimated using Kendall's tau");
         return false;
     }
-    if (makeScores && Upper(object.source).find("@PARTIAL") != std::string::npos) {
+    if (makeScores && UpperAscii(object.source).find("@PARTIAL") != std::string::npos) {
         SetErrorWithChars(kErrorScoresNotAvailable, "", "for factor models estimated from partial covariances");
         return false;
     }
@@ -189,19 +178,19 @@ struct Observables {
 };
 
 bool ReadObservables(Observables& in, const FactScoreTran& record, int p) {
-    const std::string text = Trim(record.observables);
+    const std::string text = TrimmedBlanks(record.observables, kSpacesAndTabs);
     if (text.empty()) {
         SetErrorWithChars(kErrorIllegalVariableList, "", "for observable inputs: no variables specified.");
         return false;
     }
     in.list = std::make_unique<series_list>(p + 1);
-    in.list->AddItems(Upper(text).c_str(), false, true, kItemExpressions, false, nullptr);
+    in.list->AddItems(UpperAscii(text).c_str(), false, true, kItemExpressions, false, nullptr);
     if (ErrorPending()) return false;
     if (in.list->Count() != p) {
         SetErrorWithChars(kErrorIllegalVariableList, "", "for observable input series: incorrect number of series.");
         return false;
     }
-    sample over(GetCurrentPage(), Upper(record.sample).c_str());
+    sample over(GetCurrentPage(), UpperAscii(record.sample).c_str());
     if (ErrorPending()) return false;
     over.ExcludeMissing(*in.list, nullptr, 0);
     if (ErrorPending()) return false;
@@ -295,11 +284,11 @@ bool ReadIndexList(const std::string& text, int m, const char* detail, std::vect
 
 // Stores W as an m x p matrix under the record's name.
 void SaveCoefficientMatrix(const FactScoreTran& record, const RealMatrix& w) {
-    if (ErrorPending() || Trim(record.coefOut).empty()) return;
+    if (ErrorPending() || TrimmedBlanks(record.coefOut, kSpacesAndTabs).empty()) return;
     auto* matrix = new Matrix(w.rows, w.columns);
     for (int i = 0; i < w.rows; ++i)
         for (int j = 0; j < w.columns; ++j) *matrix->ElementAt(i, j) = w(i, j);
-    std::string name = Upper(Trim(record.coefOut));
+    std::string name = UpperAscii(TrimmedBlanks(record.coefOut, kSpacesAndTabs));
     if (name.size() > 24) name.resize(24);
     FinishNewObject(matrix, name.c_str(), false, false, nullptr, nullptr, false);
 }
@@ -334,7 +323,7 @@ viewObject* FactorAnalysis::MakeScoresView(const OptionList* options, const vstr
     const ScoreWork work = ComputeScoreCoefficients(results, record);
     if (ErrorPending()) return nullptr;
     Observables in;
-    const bool given = !Trim(record.observables).empty();
+    const bool given = !TrimmedBlanks(record.observables, kSpacesAndTabs).empty();
     if ((given || record.output != kScoreOutTable) && !ReadObservables(in, record, p)) return nullptr;
     viewObject* view = nullptr;
     if (record.output == kScoreOutTable) {
@@ -442,13 +431,13 @@ void FactorAnalysis::MakeScores(const OptionList* options, const vstring& argume
         if (ErrorPending()) return;
         for (int j : factors) names.push_back(results.FactorName(j));
     } else {
-        const std::vector<std::string> words = Words(Upper(record.names));
+        const std::vector<std::string> words = Words(UpperAscii(record.names));
         for (int j = 0; j < m && j < static_cast<int>(words.size()); ++j) {
             factors.push_back(j);
             names.push_back(words[static_cast<size_t>(j)]);
         }
     }
-    const std::string append = Upper(Trim(record.append));
+    const std::string append = UpperAscii(TrimmedBlanks(record.append, kSpacesAndTabs));
     if (!append.empty())
         for (std::string& name : names) {
             if (name.size() > 24 - append.size()) name.resize(24 - append.size());
@@ -484,11 +473,11 @@ void FactorAnalysis::MakeScores(const OptionList* options, const vstring& argume
         for (int i = 0; i < OptionList::kMaxOptions && groupName.empty(); ++i) {
             const std::string item = options->items[i].c_str();
             if (!item.empty() && (item[0] == 'n' || item[0] == 'N') && item.find('=') != std::string::npos &&
-                Upper(Trim(item.substr(0, item.find('=')))) == "N")
-                groupName = Trim(item.substr(item.find('=') + 1));
+                UpperAscii(TrimmedBlanks(item.substr(0, item.find('=')), kSpacesAndTabs)) == "N")
+                groupName = TrimmedBlanks(item.substr(item.find('=') + 1), kSpacesAndTabs);
         }
     if (!groupName.empty()) {
-        FinishNewObject(group.release(), Upper(groupName).c_str(), false, true, nullptr, nullptr, false);
+        FinishNewObject(group.release(), UpperAscii(groupName).c_str(), false, true, nullptr, nullptr, false);
         if (ErrorPending()) return;
     }
     SaveCoefficientMatrix(record, work.w);
@@ -499,7 +488,7 @@ void FactorAnalysis::NameFactors(const vstring& arguments) {
     std::string text = arguments.c_str();
     if (text.size() > 8191) text.resize(8191);
     const FactorDialogAccess& dialogs = GetFactorDialogAccess();
-    if (Trim(text).empty() && dialogs.RunNamesDialog && FactorDialogsAllowed()) {
+    if (TrimmedBlanks(text, kSpacesAndTabs).empty() && dialogs.RunNamesDialog && FactorDialogsAllowed()) {
         text = results.FactorNames("F");
         if (dialogs.RunNamesDialog(text) != 1) return;
     }
@@ -544,7 +533,7 @@ Table* MakeScoreSummaryTable(FactorAnalysis& object, const FactScoreTran& record
          "Method: " + record.CoefficientText() + " (based on " +
              (work.rotated ? "rotated loadings" : "unrotated loadings") + ")");
     if (record.coefType != kCoefExact) {
-        std::string line = "Coarse adjustment cutoff = " + Trim(record.cutoff);
+        std::string line = "Coarse adjustment cutoff = " + TrimmedBlanks(record.cutoff, kSpacesAndTabs);
         if (record.coarseMethod == kUniqueRecode) line += " (recode loadings on multiple factors)";
         else if (record.coarseMethod == kUniqueDrop) line += " (drop loadings on multiple factors)";
         Text(*table, 0, row++, line);

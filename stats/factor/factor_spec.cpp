@@ -1,7 +1,6 @@
 // Parsing, printing and validation of the factor analysis option record.
 #include "stats/factor/factor_spec.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -11,25 +10,12 @@
 #include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_services.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "stats/factor/factor_estimator.h"
 #include "stats/factor/factor_option_text.h"
 
 namespace factor_text {
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-std::string Trim(const std::string& text) {
-    const size_t a = text.find_first_not_of(' ');
-    if (a == std::string::npos) return std::string();
-    return text.substr(a, text.find_last_not_of(' ') - a + 1);
-}
 
 // The value of the option named (without regard to case); present tells
 // whether it was there at all.
@@ -40,9 +26,9 @@ std::string Value(const OptionList* options, const char* name, bool* present) {
         const std::string item = options->items[i].c_str();
         if (item.empty()) continue;
         const size_t eq = item.find('=');
-        if (Upper(Trim(item.substr(0, eq))) != Upper(name)) continue;
+        if (UpperAscii(TrimmedBlanks(item.substr(0, eq))) != UpperAscii(name)) continue;
         if (present) *present = true;
-        return eq == std::string::npos ? std::string() : Trim(item.substr(eq + 1));
+        return eq == std::string::npos ? std::string() : TrimmedBlanks(item.substr(eq + 1));
     }
     return std::string();
 }
@@ -59,7 +45,7 @@ std::string CaseAdjusted(const std::string& value, size_t size) {
 
 double Evaluate(const std::string& text) {
     if (ErrorPending()) return NA;
-    const double value = EvaluateExpressionAsNumber(Upper(text).c_str());
+    const double value = EvaluateExpressionAsNumber(UpperAscii(text).c_str());
     if (ErrorPending()) {
         ClearError();
         return NA;
@@ -136,7 +122,7 @@ void FactCountTran::ParseOptions(const OptionList* options) {
     if (!n.empty()) {
         bool matched = false;
         for (int i = 0; i < 9 && !matched; ++i)
-            if (Lower(n) == kRuleKeywords[i]) {
+            if (LowerAscii(n) == kRuleKeywords[i]) {
                 rule = i;
                 matched = true;
             }
@@ -173,12 +159,12 @@ void FactCountTran::ParseOptions(const OptionList* options) {
 int FactCountTran::FormatOptions(std::string* items, int index) const {
     if (rule == kCountMAP) return index;
     index = Put(items, index, "n=" + std::string(rule == kCountUser ? userCount : kRuleKeywords[rule]));
-    if (rule == kCountMinEigen && !eigenvalueLimit.empty() && Trim(eigenvalueLimit) != "1")
+    if (rule == kCountMinEigen && !eigenvalueLimit.empty() && TrimmedBlanks(eigenvalueLimit) != "1")
         index = Put(items, index, "eiglimit=" + eigenvalueLimit);
-    if (rule == kCountVarFrac && !varianceFraction.empty() && Trim(varianceFraction) != ".5")
+    if (rule == kCountVarFrac && !varianceFraction.empty() && TrimmedBlanks(varianceFraction) != ".5")
         index = Put(items, index, "varlimit=" + varianceFraction);
     if (rule == kCountParallelMean || rule == kCountParallelQuantile) {
-        if (!replications.empty() && Trim(replications) != "100") index = Put(items, index, "pnreps=" + replications);
+        if (!replications.empty() && TrimmedBlanks(replications) != "100") index = Put(items, index, "pnreps=" + replications);
         if (rule == kCountParallelQuantile) index = Put(items, index, "pquant=" + quantile);
         std::string written[2];
         const int used = random.FormatOptions(written, 2, "P", 0);
@@ -368,7 +354,7 @@ void FactAnalysisTransfer::SetDefaults() {
 }
 
 bool FactAnalysisTransfer::SetMethodFromKeyword(const char* word) {
-    const std::string text = Lower(word ? word : "");
+    const std::string text = LowerAscii(word ? word : "");
     for (int i = 0; i < 6; ++i)
         if (text == kMethodKeywords[i]) {
             method = i;
@@ -387,7 +373,7 @@ void FactAnalysisTransfer::ParseOptions(const OptionList* options) {
     if (ErrorPending() || !options) return;
     count.ParseOptions(options);
     iteration.ParseOptions(options);
-    const std::string priors = Lower(Value(options, "priors"));
+    const std::string priors = LowerAscii(Value(options, "priors"));
     for (int i = 0; i < 6; ++i)
         if (priors == kPriorKeywords[i]) prior = i;
     if (prior == kPriorFraction) {
@@ -398,7 +384,7 @@ void FactAnalysisTransfer::ParseOptions(const OptionList* options) {
         const std::string v = Value(options, "priorunique");
         if (!v.empty()) priorUnique = CaseAdjusted(v, 1024);
     }
-    const std::string h = Lower(Value(options, "heywood"));
+    const std::string h = LowerAscii(Value(options, "heywood"));
     for (int i = 0; i < 4; ++i)
         if (h == kHeywoodKeywords[i]) heywood = i;
     bool present = false;
@@ -446,7 +432,7 @@ bool FactAnalysisTransfer::Validate(bool commandMode) {
             return Fail(commandMode, "for the uniqueness fraction of the diagonal (must be >= 0 and <= 1).",
                         "Please enter a valid value ");
     }
-    if (prior == kPriorUser && Trim(priorUnique).empty())
+    if (prior == kPriorUser && TrimmedBlanks(priorUnique).empty())
         return Fail(commandMode, "for the user-specified prior communality.", "Please enter a vector name ");
     if (prior == kPriorPace && (count.rule == kCountParallelMean || count.rule == kCountParallelQuantile) &&
         !count.unreduced)

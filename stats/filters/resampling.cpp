@@ -47,12 +47,6 @@ struct ResampleOptions {
 
 void Refuse(const char* message) { SetErrorWithChars(kErrorMessageInSubject, message, ""); }
 
-std::string Upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 std::string Unquoted(const vstring& text) {
     std::string value(text.Trimmed().c_str());
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
@@ -84,11 +78,11 @@ bool ParseResampleOptions(const OptionList& options, const vstring& arguments, R
         if (key.EqualsChars("BLOCK")) {
             out.block = std::max(value.ToInt(), 1);
         } else if (key.EqualsChars("WEIGHT")) {
-            out.weight = Upper(value.c_str());
+            out.weight = UpperAscii(value.c_str());
         } else if (key.EqualsChars("OUTSMPL")) {
             out.outputSample = Unquoted(value);
         } else if (key.EqualsChars("NAME") || key.EqualsChars("N")) {
-            out.groupName = Upper(value.c_str());
+            out.groupName = UpperAscii(value.c_str());
         } else if (key.EqualsChars("SUFFIX")) {
             out.names = std::string("*") + value.c_str();
         } else {
@@ -123,9 +117,9 @@ int AskResampleDialog(ResampleOptions& out) {
     chosen.block = std::max(std::atoi(record.block.c_str()), 1);
     chosen.permute = record.withoutReplacement;
     chosen.naMode = record.naMode == 1 ? kExcludeNA : record.naMode == 2 ? kCopyNA : kIncludeNA;
-    const std::string names = Upper(vstring(record.names.c_str()).Trimmed().c_str());
+    const std::string names = UpperAscii(vstring(record.names.c_str()).Trimmed().c_str());
     if (!names.empty()) chosen.names = names;
-    chosen.weight = Upper(vstring(record.weightName.c_str()).Trimmed().c_str());
+    chosen.weight = UpperAscii(vstring(record.weightName.c_str()).Trimmed().c_str());
     chosen.inputSample = UpperAsciiOutsideQuotes(record.inputSample);
     chosen.outputSample = UpperAsciiOutsideQuotes(record.outputSample);
     out = chosen;
@@ -139,13 +133,13 @@ std::vector<std::string> ApplyNames(const std::string& spec, const std::vector<s
         for (const std::string& source : sources) {
             std::string name;
             for (char c : spec) name += c == '*' ? source : std::string(1, c);
-            names.push_back(Upper(name));
+            names.push_back(UpperAscii(name));
         }
         return names;
     }
     command words(vstring(spec.c_str()));
     words.SetCursor(0);
-    for (vstring word(words.NextWord()); !word.IsEmpty(); word = words.NextWord()) names.push_back(Upper(word.c_str()));
+    for (vstring word(words.NextWord()); !word.IsEmpty(); word = words.NextWord()) names.push_back(UpperAscii(word.c_str()));
     return names;
 }
 
@@ -207,7 +201,7 @@ bool ResampleRun::MakeOutputs() {
                 return false;
             }
             for (const std::string& source : sourceNames_)
-                if (Upper(source) == name) {
+                if (UpperAscii(source) == name) {
                     SetError(kErrorResampleSameName);
                     return false;
                 }

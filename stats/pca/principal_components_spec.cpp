@@ -15,6 +15,7 @@
 #include "core/objects/type_codes.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "expr/eval/one_shot_evaluation.h"
 #include "matrix/objects/matrix_objects.h"
 #include "stats/covariance/covariance_statistics.h"
@@ -55,14 +56,9 @@ std::string ValueOf(const vstring* option, size_t limit) {
     return value;
 }
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 double Number(const std::string& text) {
     if (text.empty()) return NA;
-    const double value = EvaluateTextAsNumber(Upper(text).c_str());
+    const double value = EvaluateTextAsNumber(UpperAscii(text).c_str());
     if (ErrorPending()) {
         ClearError();
         return NA;

@@ -17,6 +17,7 @@
 #include "core/objects/type_codes.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
 #include "graph/graph.h"
@@ -36,15 +37,10 @@
 
 namespace {
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // A legal object name from a typed one: illegal characters become "_" and
 // a leading digit is prefixed by "_".
 std::string LegalName(const std::string& typed) {
-    std::string name = Upper(typed);
+    std::string name = UpperAscii(typed);
     for (char& c : name)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$')) c = '_';
     if (!name.empty() && std::isdigit(static_cast<unsigned char>(name[0]))) name = "_" + name;
@@ -53,7 +49,7 @@ std::string LegalName(const std::string& typed) {
 }
 
 bool Store(nobject* object, const std::string& name) {
-    FinishNewObject(object, Upper(name).c_str(), false, true, nullptr, nullptr, false);
+    FinishNewObject(object, UpperAscii(name).c_str(), false, true, nullptr, nullptr, false);
     return !ErrorPending();
 }
 
@@ -134,7 +130,7 @@ bool SaveScoresAndLoadings(const EigenResults& eigen, const PrCompTran& spec, Co
         }
         // Without a group name the scores stay as series and no untitled
         // group is kept: nothing would own it.
-        nobject* made = FinishNewObject(group.release(), Upper(spec.scoresName).c_str(), false, true, nullptr,
+        nobject* made = FinishNewObject(group.release(), UpperAscii(spec.scoresName).c_str(), false, true, nullptr,
                                         nullptr, false);
         if (made && !made->HasName()) delete made;
         return !ErrorPending();

@@ -1,33 +1,22 @@
 // Parsing and checking the unit-root options.
 #include "stats/unit_root/unit_root_options.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "stats/unit_root/long_run_variance.h"
 #include "stats/unit_root/unit_root_test.h"
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // A plain number (leading blanks allowed); "NA" is a number too.
 bool NumberOf(const std::string& text, double* value) {
-    const std::string t = Trimmed(text);
+    const std::string t = TrimmedBlanks(text, kSpacesAndTabs);
     if (t.empty()) return false;
-    if (Upper(t) == "NA") {
+    if (UpperAscii(t) == "NA") {
         *value = NA;
         return true;
     }
@@ -70,7 +59,7 @@ bool BareWord(UnitRootTest& test, const std::string& word) {
 }
 
 bool KeyValue(UnitRootTest& test, const std::string& key, const std::string& rawValue) {
-    const std::string value = Upper(rawValue);
+    const std::string value = UpperAscii(rawValue);
     if (key == "EXOG") {
         if (value == "N" || value == "NONE") test.exogenous = 0;
         else if (value == "C" || value == "CONST") test.exogenous = 1;
@@ -122,7 +111,7 @@ bool KeyValue(UnitRootTest& test, const std::string& key, const std::string& raw
         return true;
     }
     if (key == "SAVE") {
-        test.saveName = Upper(Trimmed(rawValue));
+        test.saveName = UpperAscii(TrimmedBlanks(rawValue, kSpacesAndTabs));
         return !test.saveName.empty();
     }
     return false;
@@ -136,7 +125,7 @@ int ParseUnitRootOptions(UnitRootTest& test, const std::vector<std::string>& opt
     double bare = NA;
     bool bareGiven = false;
     for (size_t i = 0; i < options.size() && i < 20; ++i) {
-        const std::string option = Trimmed(options[i]);
+        const std::string option = TrimmedBlanks(options[i], kSpacesAndTabs);
         if (option.empty()) break;
         double number = 0;
         if (NumberOf(option, &number)) {
@@ -146,8 +135,8 @@ int ParseUnitRootOptions(UnitRootTest& test, const std::vector<std::string>& opt
         }
         const size_t equals = option.find('=');
         const bool known = equals == std::string::npos
-                               ? BareWord(test, Upper(option))
-                               : KeyValue(test, Upper(Trimmed(option.substr(0, equals))), Trimmed(option.substr(equals + 1)));
+                               ? BareWord(test, UpperAscii(option))
+                               : KeyValue(test, UpperAscii(TrimmedBlanks(option.substr(0, equals), kSpacesAndTabs)), TrimmedBlanks(option.substr(equals + 1), kSpacesAndTabs));
         if (!known) {
             Unrecognised(option);
             return -1;

@@ -35,8 +35,6 @@ const char* const kPageTemplates[] = {"EQ_HET_WIZ_PAGE1",     "EQ_HET_WIZ_WHITE_
 
 constexpr int kPageText1 = 301, kPageText2 = 302;
 
-std::string Trimmed(const std::string& text) { return TrimmedBlanks(text); }
-
 // The regressors of the equation as the dialog shows them: the words of a
 // list specification after the dependent variable.
 std::string EquationRegressors(const Equation& eq) {
@@ -199,11 +197,11 @@ public:
                 static const char* const dependents[] = {" RESID^2 ", " LOG(RESID^2) ", " ABS(RESID) "};
                 if (state_.dependent != 0) state_.archOnly = state_.whiteOnly = false;
                 std::string text;
-                if (state_.includeArch) text += Trimmed(state_.archText) + " ";
-                if (state_.includeWhite) text += Trimmed(state_.whiteText) + " ";
-                if (state_.includeFunctional) text += Trimmed(state_.functionalText) + " ";
-                if (state_.weighted && !Trimmed(state_.unweightedText).empty())
-                    text += "@UW(" + Trimmed(state_.unweightedText) + ") ";
+                if (state_.includeArch) text += TrimmedBlanks(state_.archText) + " ";
+                if (state_.includeWhite) text += TrimmedBlanks(state_.whiteText) + " ";
+                if (state_.includeFunctional) text += TrimmedBlanks(state_.functionalText) + " ";
+                if (state_.weighted && !TrimmedBlanks(state_.unweightedText).empty())
+                    text += "@UW(" + TrimmedBlanks(state_.unweightedText) + ") ";
                 state_.finalText = text;
                 SetTexts(std::string("The auxiliary regression you have specified regresses") +
                              dependents[state_.dependent] + "on the following regressors (and a constant):",
@@ -266,7 +264,7 @@ private:
                 state_.whiteVariant = std::max(0, Control(kHetWizWhiteCombo).value);
                 const int v = state_.whiteVariant;
                 if (v == 4) {
-                    const std::string custom = UpperAscii(Trimmed(ControlText(kHetWizCustomEdit)));
+                    const std::string custom = UpperAscii(TrimmedBlanks(ControlText(kHetWizCustomEdit)));
                     if (!ValidateList(custom)) return -1;
                     state_.whiteText = custom.empty() ? "@WHITE" : "@WHITE(" + custom + ")";
                     state_.whiteCross = Control(kHetWizCrossCheck).value != 0;
@@ -282,14 +280,14 @@ private:
                 if (state_.includeFunctional) state_.whiteOnly = false;
                 return state_.includeFunctional ? (state_.weighted ? kBpgWeighted : kBpgPage) : kArchIntro;
             case kBpgPage: {
-                const std::string text = UpperAscii(Trimmed(ControlText(kHetWizFunctionalEdit)));
+                const std::string text = UpperAscii(TrimmedBlanks(ControlText(kHetWizFunctionalEdit)));
                 if (!ValidateList(text)) return -1;
                 state_.functionalText = text;
                 return kArchIntro;
             }
             case kBpgWeighted: {
-                const std::string weighted = UpperAscii(Trimmed(ControlText(kHetWizWeightedEdit)));
-                const std::string unweighted = UpperAscii(Trimmed(ControlText(kHetWizUnweightedEdit)));
+                const std::string weighted = UpperAscii(TrimmedBlanks(ControlText(kHetWizWeightedEdit)));
+                const std::string unweighted = UpperAscii(TrimmedBlanks(ControlText(kHetWizUnweightedEdit)));
                 if (!ValidateList(weighted) || !ValidateList(unweighted)) return -1;
                 state_.functionalText = weighted;
                 state_.unweightedText = unweighted;
@@ -301,7 +299,7 @@ private:
                 return state_.includeArch ? kArchPage : kPageN;
             case kArchPage: {
                 const bool pairs = Control(kHetWizPairRadio).value != 0;
-                const std::string lags = Trimmed(ControlText(pairs ? kHetWizPairEdit : kHetWizLagEdit));
+                const std::string lags = TrimmedBlanks(ControlText(pairs ? kHetWizPairEdit : kHetWizLagEdit));
                 std::vector<int> expanded;
                 bool single = false;
                 if (!ExpandArchLags(lags, expanded, single)) {
@@ -385,7 +383,7 @@ void HetTestDialog::OnControlChanged(const DialogControl& control) {
         }
         case kHetRegressorEdit:
             EnableControl(kHetAddButton,
-                          gradients_ || UpperAscii(Trimmed(control.text)) != UpperAscii(regressors_) ? 1 : 0);
+                          gradients_ || UpperAscii(TrimmedBlanks(control.text)) != UpperAscii(regressors_) ? 1 : 0);
             if (UpperAscii(control.text).find("@WHITE") != std::string::npos) ShowControl(kHetCrossCheck, kShowShow);
             break;
         default: break;

@@ -23,10 +23,8 @@ constexpr size_t kBuiltInCount = 9;
 constexpr int kNoteHeight = 44;
 
 // Template names fold as object names do, Windows-1252 letters too.
-std::string Lower(std::string text) { return Lower1252(std::move(text)); }
-std::string Upper(std::string text) { return Upper1252(std::move(text)); }
 
-bool SameWithoutCase(const std::string& a, const std::string& b) { return Lower(a) == Lower(b); }
+bool SameWithoutCase(const std::string& a, const std::string& b) { return Lower1252(a) == Lower1252(b); }
 
 bool IsBuiltInName(const std::string& name) {
     for (const std::string& builtIn : GraphTemplateNames())
@@ -52,17 +50,17 @@ std::pair<TemplateFileList, TemplateFileList> ListTemplateFiles() {
     for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
         const std::string file = entry.path().filename().string();
         if (file.size() <= 5 || !entry.is_regular_file(failure)) continue;
-        const std::string suffix = Lower(file.substr(file.size() - 5));
+        const std::string suffix = Lower1252(file.substr(file.size() - 5));
         TemplateFileList* list = suffix == "t.in6" ? &lists.first : suffix == "t.ini" ? &lists.second : nullptr;
         if (list) list->emplace_back(file.substr(0, file.size() - 5), entry.path().string());
     }
     for (TemplateFileList* list : {&lists.first, &lists.second})
-        std::sort(list->begin(), list->end(), [](const auto& a, const auto& b) { return Lower(a.first) < Lower(b.first); });
+        std::sort(list->begin(), list->end(), [](const auto& a, const auto& b) { return Lower1252(a.first) < Lower1252(b.first); });
     return lists;
 }
 
 TemplateFileList TemplateFiles(const std::string& suffix) {
-    return Lower(suffix) == "t.in6" ? ListTemplateFiles().first : ListTemplateFiles().second;
+    return Lower1252(suffix) == "t.in6" ? ListTemplateFiles().first : ListTemplateFiles().second;
 }
 
 std::vector<std::string> Items(const TDialog& dialog, int id) { return dialog.Control(id).items; }
@@ -125,7 +123,7 @@ bool FillTemplateList(TDialog& dialog, const Graph* graph, int start) {
         for (int k = 0; k < page->objects->Count(); ++k) {
             auto* candidate = dynamic_cast<Graph*>(page->objects->At(k));
             if (!candidate || !*candidate->GetNameChars()) continue;
-            const std::string name = Lower(candidate->GetNameChars());
+            const std::string name = Lower1252(candidate->GetNameChars());
             if (IndexWithoutCase(predefined, name) >= 0) {
                 leftOut = true;
                 continue;
@@ -341,7 +339,7 @@ void GrTemplateManage::RemoveAll() {
     bool yesToAll = false;
     for (const char* suffix : {"T.ini", "T.in6"}) {
         for (const auto& [fileName, path] : TemplateFiles(suffix)) {
-            const std::string name = Lower(fileName);
+            const std::string name = Lower1252(fileName);
             if (IsBuiltInName(name)) continue;
             if (!yesToAll) {
                 const int answer =
@@ -365,7 +363,7 @@ bool GrTemplateManage::AddGraphAsTemplate(const std::string& graphName, const st
     if (templateName.empty()) return false;
     // The name is checked before any path is built from it: a name that is
     // no object name never reaches the file system.
-    const std::string upper = Upper(templateName);
+    const std::string upper = Upper1252(templateName);
     if (CheckObjectName(upper.c_str(), false) != 0) {
         ShowMsgDialog("MSG_ERROR", ("'" + templateName + "' is an illegal or reserved name.").c_str(), 0, 0);
         return false;
@@ -395,7 +393,7 @@ bool GrTemplateManage::AddGraphAsTemplate(const std::string& graphName, const st
         }
     }
     workfile* page = GetCurrentWorkfile();
-    auto* found = dynamic_cast<Graph*>(page ? page->FindObject(Upper(graphName).c_str(), 4, false) : nullptr);
+    auto* found = dynamic_cast<Graph*>(page ? page->FindObject(Upper1252(graphName).c_str(), 4, false) : nullptr);
     ClearError();
     while (found && found->IsMultiple()) {
         const std::vector<Graph*> members = MemberGraphs(found);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "import/dataset_dialog_access.h"
 #include "import/dataset_read.h"
@@ -18,12 +19,6 @@
 #include "workfile/pages/workfile.h"
 
 namespace {
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 void Add(DialogTemplate& t, int id, ControlKind kind, const char* text, int x, int y, int w, int h) {
     t.controls.push_back(MakeControl(id, kind, text, MakeRect(x, y, w, h)));
@@ -171,7 +166,7 @@ bool CListCtrl_Dtable::SortOrder(int column, bool ascending, std::vector<int>* o
 }
 
 std::string SelectionCountText(int selected, int total, const std::string& caption) {
-    std::string word = Lower(caption);
+    std::string word = LowerAscii(caption);
     if (total >= 2 && (word.empty() || word.back() != 's')) word += "s";
     return std::to_string(selected) + " of " + std::to_string(total) + " " + word + " selected";
 }
@@ -437,7 +432,7 @@ int DtableDialog::OnInitDialog() {
     result_.listMode = read_ ? 1 : 0;
     if (!read_ && result_.editText.empty()) {
         workfile* page = ActivePageOf(GetCurrentWorkfile());
-        if (page) result_.editText = Lower(page->GetNameChars());
+        if (page) result_.editText = LowerAscii(page->GetNameChars());
     }
     SetControlText(kDtableEdit, result_.editText);
     SetControlValue(kDtableListMode, result_.listMode);

@@ -11,6 +11,7 @@
 
 #include "core/objects/current_page.h"
 #include "core/objects/type_codes.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/lists/var_list.h"
 #include "data/samples/sample.h"
@@ -77,11 +78,6 @@ constexpr int kPreviewEdit = 1857;
 const char* const kTemplateOfPool = "IO_POOL";
 const char* const kTemplateOfGroup = "IO_SERIES";
 const char* const kTemplateOfMatrix = "IO_MATRIX";
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 workfile* Page() { return dynamic_cast<workfile*>(GetCurrentPage()); }
 
@@ -416,7 +412,7 @@ public:
         for (const Text& t : texts) *t.field = ControlText(t.id);
         for (const Count& c : counts) *c.field = std::atoi(ControlText(c.id).c_str());
         // Names upper-cased; the sample upper-cased outside quotes.
-        edited_.names = Upper(edited_.names);
+        edited_.names = UpperAscii(edited_.names);
         vstring sampleText;
         sampleText.AssignUpperOutsideQuotes(edited_.sampleText.c_str());
         edited_.sampleText = sampleText.c_str();

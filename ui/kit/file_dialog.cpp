@@ -4,13 +4,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <unistd.h>
 
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "database/oxdb/oxdb.h"
 #include "import/dset/dset.h"
@@ -32,13 +32,8 @@ constexpr size_t kFilterLimit = 1024;
 
 bool updateDirectoryTicked = false;
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool EndsWithNoCase(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && Upper(text.substr(text.size() - tail.size())) == Upper(tail);
+    return text.size() >= tail.size() && UpperAscii(text.substr(text.size() - tail.size())) == UpperAscii(tail);
 }
 
 // The extension a pattern names, after its leading "*" and ".".
@@ -228,7 +223,7 @@ std::string RewriteNameForType(const std::string& name, const std::string& oldPa
 std::string FixExtensionForPattern(const std::string& name, const std::string& pattern) {
     if (pattern.find(';') != std::string::npos || name.empty()) return name;
     const std::string extension = PatternExtension(pattern);
-    if (Upper(extension) == "WK?") {
+    if (UpperAscii(extension) == "WK?") {
         if (EndsWithNoCase(name, ".WK3") || EndsWithNoCase(name, ".WKS") || EndsWithNoCase(name, ".WK1")) return name;
         return name + ".WK1";
     }
@@ -368,7 +363,7 @@ std::string BuildWorkfileTypeFilter(bool open, std::vector<int>* codes) {
     std::vector<size_t> order(datasetFormats.size());
     for (size_t index = 0; index < order.size(); ++index) order[index] = index;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return Upper(datasetFormats[a].name) < Upper(datasetFormats[b].name);
+        return UpperAscii(datasetFormats[a].name) < UpperAscii(datasetFormats[b].name);
     });
 
     std::vector<ListedFormat> databaseFormats;
@@ -384,7 +379,7 @@ std::string BuildWorkfileTypeFilter(bool open, std::vector<int>* codes) {
     bool brenholtListed = false;
     auto insertDatabase = [&](size_t index, const char* suffix, bool mayAddBrenholt) {
         const ListedFormat& format = databaseFormats[index];
-        if (mayAddBrenholt && !brenholtListed && Upper(format.name) > "BRENHOLT") {
+        if (mayAddBrenholt && !brenholtListed && UpperAscii(format.name) > "BRENHOLT") {
             entries.emplace_back("Brenholt Workfile (*.wf)|*.wf|", kTypeCodeBrenholt);
             entries.emplace_back(open ? "Brenholt Mac Workfile (*.*?)|*.*?|" : "Brenholt Mac Workfile (*.mac)|*.mac|",
                                  kTypeCodeBrenholtMac);
@@ -397,7 +392,7 @@ std::string BuildWorkfileTypeFilter(bool open, std::vector<int>* codes) {
     for (size_t position : order) {
         const ListedFormat& dataset = datasetFormats[position];
         for (size_t index = 0; index < databaseFormats.size(); ++index)
-            if (!inserted[index] && Upper(databaseFormats[index].name) <= Upper(dataset.name))
+            if (!inserted[index] && UpperAscii(databaseFormats[index].name) <= UpperAscii(dataset.name))
                 insertDatabase(index, " - as workfile", true);
         const unsigned flags = datasetFlags[position];
         // The save list offers only the formats the library can write.

@@ -13,6 +13,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
+#include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/dates/date_calendar.h"
 #include "data/series/alpha_series.h"
@@ -60,12 +61,6 @@ int PositionOfJustification(int code) {
     for (int position = 0; position < 4; ++position)
         if (kJustifications[position] == code) return position;
     return 0;
-}
-
-std::string Trimmed(std::string text) {
-    const size_t first = text.find_first_not_of(' ');
-    const size_t last = text.find_last_not_of(' ');
-    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
 }
 
 void FillDisplayRecord(SeriesDisplayRecord& display, const CellFormat& format) {
@@ -550,7 +545,7 @@ private:
 };
 
 std::string TrimmedUpperText(const std::string& text) {
-    vstring upper(Trimmed(text).c_str());
+    vstring upper(TrimmedBlanks(text).c_str());
     upper.MakeUpperAll();
     return upper.c_str();
 }
@@ -672,9 +667,9 @@ bool SeriesPropertyRecord::Apply() {
     }
     bool reopen = false;
     if (!linked) {
-        const std::string definition = Trimmed(specification);
+        const std::string definition = TrimmedBlanks(specification);
         if ((valueMode == 1 || valueMode == 2) && definition.empty()) valueMode = 0;
-        const bool changed = valueMode != openingMode || definition != Trimmed(openingSpecification);
+        const bool changed = valueMode != openingMode || definition != TrimmedBlanks(openingSpecification);
         if (valueMode == 1 && changed) {
             target.SetFormula(definition.c_str());
             if (ErrorPending()) {
@@ -697,7 +692,7 @@ bool SeriesPropertyRecord::Apply() {
         if (ErrorPending()) return false;
         if (auto* textSeries = dynamic_cast<seriesAlpha*>(&target)) {
             char* end = nullptr;
-            const std::string lengthText = Trimmed(maxLengthText);
+            const std::string lengthText = TrimmedBlanks(maxLengthText);
             const long length = std::strtol(lengthText.c_str(), &end, 10);
             if (lengthText.empty() || *end != '\0' || length < 1 || length > kMaxStringLength) {
                 SetErrorWithChars(kErrorMaxStringLength, "", "");

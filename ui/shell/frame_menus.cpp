@@ -2,7 +2,8 @@
 #include "ui/shell/frame_menus.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "core/text/text_case.h"
 
 namespace {
 
@@ -74,11 +75,6 @@ std::vector<MenuItem> MakeViewEq() {
          MenuItem::Command(1220, "De&lete series..."), MenuItem::Command(1221, "Fetc&h series ...")});
     popups[127].text = "EditField-RButton-127";
     return popups;
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 }  // namespace
@@ -184,7 +180,7 @@ std::string RecentFileMenuText(int number, const std::string& entry, const std::
     std::string directory = workingDirectory;
     while (!directory.empty() && directory.back() == '/') directory.pop_back();
     if (!directory.empty() && path.size() > directory.size() + 1 &&
-        Upper(path.substr(0, directory.size())) == Upper(directory) && path[directory.size()] == '/')
+        UpperAscii(path.substr(0, directory.size())) == UpperAscii(directory) && path[directory.size()] == '/')
         path = path.substr(directory.size() + 1);
     if (maxChars > 3 && static_cast<int>(path.size()) > maxChars) {
         // Keep the file name whole where it fits and cut the folders.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "command/command_startup.h"
+#include "core/objects/type_codes.h"
 #include "core/startup.h"
 #include "data/data_startup.h"
 #include "database/database_startup.h"
@@ -34,7 +35,7 @@ namespace {
 
 // The object types whose windows the kit must be able to make (the matrix
 // objects'), besides every field of every hook in the generated table.
-const int kRequiredWindowMakers[] = {40, 41, 42, 43};
+const int kRequiredWindowMakers[] = {kTypeSym, kTypeMatrix, kTypeVector, kTypeCoef};
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "core/objects/object_names.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_text.h"
+#include "core/text/text_case.h"
 #include "data/dates/date_calendar.h"
 #include "data/series/series.h"
 #include "workfile/pages/helper_wf.h"
@@ -46,11 +47,6 @@ int FrequencyOfCode(int code) {
     for (const FrequencyRow& row : kFrequencyCodes)
         if (row.code == code) return row.frequency;
     return -1;
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // The file name without folder and extension.
@@ -98,13 +94,6 @@ bool ParseInteger(const std::string& text, int* value) {
     return true;
 }
 
-std::string Trimmed(const std::string& text) {
-    size_t first = 0, last = text.size();
-    while (first < last && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
-    while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1]))) --last;
-    return text.substr(first, last - first);
-}
-
 // The modification time of "Last updated: mm/dd/yy - hh:mm".
 long long ParseLastUpdated(const std::string& text) {
     int month = 0, day = 0, year = 0, hour = 0, minute = 0;
@@ -144,8 +133,8 @@ bool ReadHeaderLines(std::istream& in, const std::string& path, LegacySeriesHead
                 if (!header->description.empty()) header->description += '\t';
                 header->description += line;
             }
-        } else if (Upper(line.substr(0, 5)) == "NAME:") {
-            header->name = Upper(Trimmed(line.substr(5)));
+        } else if (UpperAscii(line.substr(0, 5)) == "NAME:") {
+            header->name = UpperAscii(TrimmedBlanks(line.substr(5), kWhiteSpace));
         }
     }
     if (!haveLine || !ParseInteger(line, &header->frequency)) {
@@ -158,7 +147,7 @@ bool ReadHeaderLines(std::istream& in, const std::string& path, LegacySeriesHead
             return false;
         }
         if (!out->empty() && out->back() == '\r') out->pop_back();
-        *out = Trimmed(*out);
+        *out = TrimmedBlanks(*out, kWhiteSpace);
         return true;
     };
     if (header->frequency > 0) {
@@ -191,7 +180,7 @@ bool WriteLegacySeriesFile(const std::string& path, series* written, workfile* p
     const ObjectHeader* objectHeader = written->Header();
     text << "\"c" << LastUpdatedText(objectHeader ? objectHeader->modified.time : 0) << "\"\n";
     const std::string name = written->GetNameChars();
-    if (Upper(StemOf(path)) != Upper(name)) text << "\"Name: " << name << "\"\n";
+    if (UpperAscii(StemOf(path)) != UpperAscii(name)) text << "\"Name: " << name << "\"\n";
     const std::string displayName = written->GetDisplayNameField().c_str();
     if (!displayName.empty()) text << "\"cDisplay Name: " << displayName << "\"\n";
     const std::string description = written->GetDescriptionText().c_str();
@@ -279,7 +268,7 @@ HelperWF* ReadOldDbFile(const std::string& path, LegacySeriesHeader* headerOut) 
         delete helper;
         return nullptr;
     }
-    const std::string stem = Upper(StemOf(path));
+    const std::string stem = UpperAscii(StemOf(path));
     std::string name = stem;
     if (CheckObjectName(name.c_str(), false) != 0 && !header.name.empty()) name = header.name;
     {
@@ -299,10 +288,10 @@ HelperWF* ReadOldDbFile(const std::string& path, LegacySeriesHeader* headerOut) 
                 std::string line;
                 int obs = firstValue;
                 while (!ErrorPending() && std::getline(in, line)) {
-                    line = Trimmed(line);
+                    line = TrimmedBlanks(line, kWhiteSpace);
                     if (line.empty()) continue;
                     double value = NA;
-                    if (Upper(line) != "NA") {
+                    if (UpperAscii(line) != "NA") {
                         char* end = nullptr;
                         value = std::strtod(line.c_str(), &end);
                         if (end == line.c_str() || *end) {

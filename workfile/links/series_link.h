@@ -18,6 +18,7 @@
 
 #include "core/files/record_types.h"
 #include "core/objects/modification_stamp.h"
+#include "core/objects/type_codes.h"
 #include "core/text/command.h"
 #include "core/text/vstring.h"
 #include "data/series/alpha_series.h"
@@ -128,7 +129,7 @@ public:
     void SetDestinationPage(workfile* page) { destination_ = page; }
 
     // --- object interface --------------------------------------------------------------
-    int GetTypeCode() const override { return 45; }
+    int GetTypeCode() const override { return kTypeLink; }
     // The evaluated series' value type, else 44 numeric, 15 alpha, 199
     // while the type is unknown.
     int GetValueTypeCode() const override;

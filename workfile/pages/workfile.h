@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/lists/object_list.h"
+#include "core/objects/type_codes.h"
 #include "core/objects/view_object.h"
 #include "core/text/vstring.h"
 
@@ -56,7 +57,7 @@ public:
     // Forgets the page everywhere it is known, then deletes what it owns.
     ~workfile() override;
 
-    int GetTypeCode() const override { return 33; }
+    int GetTypeCode() const override { return kTypeWorkfile; }
 
     // The page a workbook stands for: the page itself here.
     virtual workfile* ActivePage() { return this; }

@@ -3,7 +3,6 @@
 // uniqueness and gaps.
 #include "workfile/restructure/identifier_checks.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cmath>
 #include <numeric>
@@ -12,6 +11,7 @@
 #include "core/numbers/na.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "data/dates/date_format_guess.h"
 #include "data/dates/date_settings.h"
 #include "data/dates/date_text.h"
@@ -35,11 +35,6 @@ constexpr int kCellIdFormat = 47;
 constexpr double kFirstDayOf1000 = 364877;
 constexpr double kFirstDayOf1900 = 693595;
 constexpr double kLastDayOf2099 = 766643;
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool HasDateFormat(const series& values) {
     return ((values.displayFormat.word & DisplayFormat::kModeMask) >> 4) >= 7;
@@ -140,7 +135,7 @@ bool IsPlainName(const std::string& word) { return word.find_first_of("()+-*/^&|
 
 bool ResolveDateSpecification(workfile* page, std::string* text, series** made) {
     *made = nullptr;
-    const std::string spec = Upper(*text);
+    const std::string spec = UpperAscii(*text);
     text->clear();
     CurrentPageScope current(page);
     const std::vector<std::string> words = TextWords(spec);
@@ -201,7 +196,7 @@ bool ValidateIdentifierSeries(workfile* page, const std::string& text, Identifie
     list->members.clear();
     list->names.clear();
     CurrentPageScope current(page);
-    for (const std::string& word : TextWords(Upper(text))) {
+    for (const std::string& word : TextWords(UpperAscii(text))) {
         if (word.find('(') != std::string::npos) {
             SetErrorWithChars(kErrorIdentifierLag, "", word.c_str());
             return false;
@@ -224,7 +219,7 @@ bool ValidateIdentifierSeries(workfile* page, const std::string& text, Identifie
     bool recode = false;
     series* dates = nullptr;
     if (hasDate) {
-        dates = page->FindSeries(Upper(dateName).c_str(), false, true);
+        dates = page->FindSeries(UpperAscii(dateName).c_str(), false, true);
         if (!dates) return false;
         if (dates->IsTextValued()) {
             SetErrorWithChars(kErrorAlphaDate, dates->GetNameChars(), "");

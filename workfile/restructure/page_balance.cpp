@@ -9,6 +9,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "data/series/series.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/wf_structure.h"
@@ -19,13 +20,6 @@
 #include "workfile/restructure/structure_questions.h"
 
 namespace {
-
-
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // One cross-section: its positions first .. last in key order.
 struct Section {
@@ -77,7 +71,7 @@ long long DateBoundOnRanks(long long period, bool end, const TimeAxis& axis) {
 }  // namespace
 
 bool ParseRangeBound(const std::string& text, const DateCalendar* calendar, bool end, RangeBound* bound) {
-    std::string upper = Trimmed(text);
+    std::string upper = TrimmedBlanks(text, kSpacesAndTabs);
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     auto bad = [&text]() {
         SetErrorWithChars(kErrorBadBound, "", text.c_str());
@@ -93,7 +87,7 @@ bool ParseRangeBound(const std::string& text, const DateCalendar* calendar, bool
         const size_t length = std::char_traits<char>::length(prefix.word);
         if (upper.compare(0, length, prefix.word) != 0) continue;
         bound->kind = prefix.kind;
-        const std::string rest = Trimmed(upper.substr(length));
+        const std::string rest = TrimmedBlanks(upper.substr(length), kSpacesAndTabs);
         bound->value = 0;
         if (rest.empty()) return true;
         if (rest.size() < 2 || (rest[0] != '+' && rest[0] != '-') || !std::isdigit(static_cast<unsigned char>(rest[1])))
@@ -117,7 +111,7 @@ bool ParseRangeBound(const std::string& text, const DateCalendar* calendar, bool
 bool RebalancePage(workfile* page, const IdentifierList& list, bool hasDate, const DateCalendar* calendar,
                    const IdentifierKeys& keys, const BalanceRequest& request, BalanceCounts* counts) {
     *counts = BalanceCounts();
-    if (Trimmed(request.start).empty() || Trimmed(request.end).empty()) {
+    if (TrimmedBlanks(request.start, kSpacesAndTabs).empty() || TrimmedBlanks(request.end, kSpacesAndTabs).empty()) {
         SetError(kErrorStartEndMissing);
         return false;
     }

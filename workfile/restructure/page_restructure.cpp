@@ -9,6 +9,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "data/dates/date_settings.h"
 #include "data/samples/sample.h"
 #include "data/samples/vsample.h"
@@ -24,17 +25,6 @@
 #include "workfile/restructure/structure_questions.h"
 
 namespace {
-
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -137,7 +127,7 @@ std::string DateArguments(const std::string& word) {
     std::string text, argument;
     int depth = 0, count = 0;
     auto flush = [&]() {
-        std::string trimmed = Trimmed(argument);
+        std::string trimmed = TrimmedBlanks(argument, kSpacesAndTabs);
         if (!trimmed.empty() && count < 10) {
             text += trimmed + " ";
             ++count;
@@ -181,8 +171,8 @@ int SetRegularFrequency(workfile* page, int frequency, const std::string& startT
         SetError(kErrorRestructureFrequency);
         return 0;
     }
-    const std::string start = Upper(Trimmed(startText));
-    std::string end = Upper(Trimmed(endText));
+    const std::string start = UpperAscii(TrimmedBlanks(startText, kSpacesAndTabs));
+    std::string end = UpperAscii(TrimmedBlanks(endText, kSpacesAndTabs));
     if (end.empty()) end = "@LAST";
     WFStructure& s = *page->structure;
     CurrentPageScope current(page);
@@ -221,8 +211,8 @@ int SetIdentifierStructure(workfile* page, IdentifierRequest request) {
     if (ErrorPending()) return 0;
     page = PageOrCurrent(page);
     if (!page || !page->structure || !page->pageSample) return 0;
-    std::string cross = Upper(Trimmed(request.crossText)), date = Upper(Trimmed(request.dateText));
-    std::string start = Upper(Trimmed(request.start)), end = Upper(Trimmed(request.end));
+    std::string cross = UpperAscii(TrimmedBlanks(request.crossText, kSpacesAndTabs)), date = UpperAscii(TrimmedBlanks(request.dateText, kSpacesAndTabs));
+    std::string start = UpperAscii(TrimmedBlanks(request.start, kSpacesAndTabs)), end = UpperAscii(TrimmedBlanks(request.end, kSpacesAndTabs));
     if (start.empty()) start = "@FIRST";
     if (end.empty()) end = "@LAST";
     bool starts = request.starts, ends = request.ends;
@@ -329,32 +319,32 @@ int RunPageStruct(const PageStructRequest& request) {
     const std::vector<std::string> words = SplitWords(request.arguments);
     if (!words.empty() && words[0] == "*") {
         if (s.hasIds) s.GetIdentifierNames(&dateText, &crossText);
-        crossText = Upper(crossText);
-        dateText = Upper(dateText);
+        crossText = UpperAscii(crossText);
+        dateText = UpperAscii(dateText);
     } else {
         for (const std::string& word : words) {
-            if (Upper(word.substr(0, 5)) == "@DATE") dateText += DateArguments(word);
+            if (UpperAscii(word.substr(0, 5)) == "@DATE") dateText += DateArguments(word);
             else crossText += word + " ";
         }
     }
-    crossText = Trimmed(crossText);
-    dateText = Trimmed(dateText);
+    crossText = TrimmedBlanks(crossText, kSpacesAndTabs);
+    dateText = TrimmedBlanks(dateText, kSpacesAndTabs);
     if (request.none) return page->SetUndatedStructure();
 
     std::string start = request.start, end = request.end, frequencyText = request.frequencyText;
-    const bool rangeGiven = !Trimmed(start).empty() || !Trimmed(end).empty();
+    const bool rangeGiven = !TrimmedBlanks(start, kSpacesAndTabs).empty() || !TrimmedBlanks(end, kSpacesAndTabs).empty();
     bool frequencySupplied = true;
-    if (Trimmed(frequencyText).empty() && crossText.empty() && dateText.empty()) {
+    if (TrimmedBlanks(frequencyText, kSpacesAndTabs).empty() && crossText.empty() && dateText.empty()) {
         frequencyText = std::string(1, FrequencyLetter(page->GetFrequency()));
         frequencySupplied = false;
     }
-    const int frequency = StructureFrequency(Trimmed(frequencyText));
-    if (Trimmed(end).empty()) end = "@LAST";
+    const int frequency = StructureFrequency(TrimmedBlanks(frequencyText, kSpacesAndTabs));
+    if (TrimmedBlanks(end, kSpacesAndTabs).empty()) end = "@LAST";
     const bool identifiers = !crossText.empty() || !dateText.empty();
-    if (!identifiers && frequencySupplied && frequency != kFrequencyNone && !Trimmed(start).empty() &&
+    if (!identifiers && frequencySupplied && frequency != kFrequencyNone && !TrimmedBlanks(start, kSpacesAndTabs).empty() &&
         (frequency != page->GetFrequency() || s.hasIds))
         return SetRegularFrequency(page, frequency, start, end, true);
-    if (Trimmed(start).empty()) start = "@FIRST";
+    if (TrimmedBlanks(start, kSpacesAndTabs).empty()) start = "@FIRST";
     if (!identifiers && rangeGiven && !s.hasIds && frequency == page->GetFrequency()) {
         CurrentPageScope current(page);
         page->SetRange(start.c_str(), end.c_str(), true);
@@ -367,7 +357,7 @@ int RunPageStruct(const PageStructRequest& request) {
         spec.frequency = frequency;
         spec.start = start;
         spec.end = end;
-        const std::string letters = Upper(request.balance);
+        const std::string letters = UpperAscii(request.balance);
         spec.starts = letters.find('S') != std::string::npos;
         spec.ends = letters.find('E') != std::string::npos;
         spec.gaps = letters.find('M') != std::string::npos;

@@ -17,6 +17,7 @@ enum EquationViewCode : int {
 constexpr int kEquationProcMethodBase = 200;
 
 #include "core/objects/nobject.h"
+#include "core/objects/type_codes.h"
 #include "estimation/equation/core/effects_estimates_base.h"
 #include "estimation/equation/core/method_codes.h"
 #include "estimation/equation/core/summary_stats.h"
@@ -146,7 +147,7 @@ public:
     Equation(const Equation&) = delete;
     Equation& operator=(const Equation&) = delete;
 
-    int GetTypeCode() const override { return 3; }
+    int GetTypeCode() const override { return kTypeEquation; }
     // The equation record (type 19, or 102 for quantile and stepwise
     // equations) with its estimates; the record's header goes to the
     // stream's written header. 0 with the error pending.

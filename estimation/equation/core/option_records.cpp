@@ -15,6 +15,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "expr/eval/rpn_equation.h"
 #include "numerics/kernels/kernel_functions.h"
 #include "workfile/pages/workfile.h"
@@ -43,15 +44,6 @@ double EvalNumberText(const std::string& text) {
 
 namespace {
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 std::string G12(double value) {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.12g", value);
@@ -69,7 +61,7 @@ int FindItem(const EquationOptions& options, const std::string& name, std::strin
         if (item.empty()) continue;
         const size_t eq = item.find('=');
         const std::string key = item.substr(0, eq);
-        if (Upper(key) != Upper(name)) continue;
+        if (UpperAscii(key) != UpperAscii(name)) continue;
         if (value) *value = eq == std::string::npos ? std::string() : item.substr(eq + 1);
         if (hasValue) *hasValue = eq != std::string::npos;
         return i;
@@ -152,14 +144,14 @@ void EqOptionsTran::ParseIterationOptions(const EquationOptions* options) {
         for (const std::string& item : options->items) {
             const size_t eq = item.find('=');
             if (eq != std::string::npos) {
-                if (Upper(item.substr(0, eq)) != "DERIV") continue;
-                const std::string value = Upper(item.substr(eq + 1));
+                if (UpperAscii(item.substr(0, eq)) != "DERIV") continue;
+                const std::string value = UpperAscii(item.substr(eq + 1));
                 if (!value.empty() && value[0] == 'F') fast = true, accurate = false;
                 if (!value.empty() && value[0] == 'A') accurate = true, fast = false;
                 if (value.size() > 1 && value[1] == 'N') numericOnly = true;
                 if (value.size() > 1 && value[1] == 'A') numericOnly = false;
             } else {
-                const std::string word = Upper(item);
+                const std::string word = UpperAscii(item);
                 if (word == "SHOWOPTS" || word == "+SHOWOPTS") display = true;
                 if (word == "-SHOWOPTS") display = false;
             }
@@ -185,7 +177,7 @@ void EqOptionsTran::ParseOptions(const EquationOptions& options, int coarseMetho
     }
     const bool stepwise = coarseMethod == kMethodStepwise;
     for (const std::string& item : options.items) {
-        const std::string word = Upper(item);
+        const std::string word = UpperAscii(item);
         if (word == "H" && !stepwise) robust = white = true, neweyWest = glm = false;
         if (word == "N" && !stepwise && coarseMethod != kMethodGMM) robust = neweyWest = true, white = glm = false;
         if (word == "G" && coarseMethod == kMethodCount) robust = glm = true, white = neweyWest = false;
@@ -227,7 +219,7 @@ int EqOptionsTran::FormatOptions(EquationOptions& options, int index, int coarse
     if (startingValues != defaultStart) index = Put(options, index, kStart[startingValues]);
     if (robust && coarseMethod != kMethodGMM) index = Put(options, index, neweyWest ? "N" : glm ? "G" : "H");
     // Weighted without a series is no weighting.
-    if (weighted && !weightSeries.empty()) index = Put(options, index, "W=" + Upper(weightSeries));
+    if (weighted && !weightSeries.empty()) index = Put(options, index, "W=" + UpperAscii(weightSeries));
     if (bhhh) index = Put(options, index, "B");
     else if (newtonRaphson) index = Put(options, index, "R");
     if (!backcast && (coarseMethod == kMethodLS || coarseMethod == kMethodTSLS || coarseMethod == kMethodArch))
@@ -237,7 +229,6 @@ int EqOptionsTran::FormatOptions(EquationOptions& options, int index, int coarse
                                                            : "BACKCAST=0." + std::to_string(10 - presampleVariance));
     return index;
 }
-
 
 namespace {
 
@@ -253,7 +244,7 @@ int Choose(const EquationOptions& options, const char* key, const char* const (&
     std::string value;
     bool hasValue = false;
     if (FindItem(options, key, &value, &hasValue) < 0 || !hasValue) return current;
-    const std::string word = Lower(value);
+    const std::string word = LowerAscii(value);
     for (size_t i = 0; i < N; ++i)
         if (word == keywords[i]) return static_cast<int>(i);
     return current;
@@ -310,11 +301,11 @@ bool BootstrapOptions::Validate(bool command) const {
 }
 
 int BootstrapOptions::FormatOptions(EquationOptions& options, int index) const {
-    if (method != kPair) index = Put(options, index, "BTMETHOD=" + Upper(kBootstrapKeywords[method]));
-    if (GetReplications() != 100) index = Put(options, index, "BTREPS=" + Upper(replicationsText));
+    if (method != kPair) index = Put(options, index, "BTMETHOD=" + UpperAscii(kBootstrapKeywords[method]));
+    if (GetReplications() != 100) index = Put(options, index, "BTREPS=" + UpperAscii(replicationsText));
     index = seed.FormatOptions(options.items, kEquationOptionCount, "BT", index);
-    if (method == kPair && !observationsText.empty()) index = Put(options, index, "BTOBS=" + Upper(observationsText));
-    if (!outputName.empty()) index = Put(options, index, "BTOUT=" + Upper(outputName));
+    if (method == kPair && !observationsText.empty()) index = Put(options, index, "BTOBS=" + UpperAscii(observationsText));
+    if (!outputName.empty()) index = Put(options, index, "BTOUT=" + UpperAscii(outputName));
     return index;
 }
 
@@ -339,7 +330,7 @@ void QregOptionsTran::ParseOptions(const EquationOptions& options) {
     if (ErrorPending()) return;
     std::string value;
     bool hasValue = false;
-    if (FindItem(options, "QUANT", &value, &hasValue) >= 0 && !value.empty()) quantileText = Lower(value).substr(0, 255);
+    if (FindItem(options, "QUANT", &value, &hasValue) >= 0 && !value.empty()) quantileText = LowerAscii(value).substr(0, 255);
     covariance = Choose(options, "COV", kCovarianceKeywords, covariance);
     const int chosen = Choose(options, "SPMETHOD", kSparsityKeywords, sparsity);
     // The residual Siddiqui estimate does not go with the sandwich.
@@ -362,22 +353,22 @@ void QregOptionsTran::ParseOptions(const EquationOptions& options) {
 
 int QregOptionsTran::FormatOptions(EquationOptions& options, int index) const {
     const double quantile = NumberText(quantileText);
-    if (IsMissing(quantile) || quantile != 0.5) index = Put(options, index, "QUANT=" + Upper(quantileText));
-    if (covariance != kSandwich) index = Put(options, index, "COV=" + Upper(kCovarianceKeywords[covariance]));
-    if (sparsity != kKernel) index = Put(options, index, "SPMETHOD=" + Upper(kSparsityKeywords[sparsity]));
-    if (sparsity == kKernel && kernel != 0) index = Put(options, index, std::string("K=") + Upper(KernelKey(kernel)));
+    if (IsMissing(quantile) || quantile != 0.5) index = Put(options, index, "QUANT=" + UpperAscii(quantileText));
+    if (covariance != kSandwich) index = Put(options, index, "COV=" + UpperAscii(kCovarianceKeywords[covariance]));
+    if (sparsity != kKernel) index = Put(options, index, "SPMETHOD=" + UpperAscii(kSparsityKeywords[sparsity]));
+    if (sparsity == kKernel && kernel != 0) index = Put(options, index, std::string("K=") + UpperAscii(KernelKey(kernel)));
     if (sparsity != kSiddiquiFitted && quantileDefinition != 0) {
         QuantileMethodSpec definition;
         definition.choice = quantileDefinition;
-        index = Put(options, index, Upper(definition.GetCode()));
+        index = Put(options, index, UpperAscii(definition.GetCode()));
     }
     if (bandwidth != kHallSheather) {
-        index = Put(options, index, "BWMETHOD=" + Upper(kBandwidthKeywords[bandwidth]));
-        if (bandwidth == kUserBandwidth) index = Put(options, index, "BW=" + Upper(userBandwidthText));
+        index = Put(options, index, "BWMETHOD=" + UpperAscii(kBandwidthKeywords[bandwidth]));
+        if (bandwidth == kUserBandwidth) index = Put(options, index, "BW=" + UpperAscii(userBandwidthText));
     }
     if (bandwidth == kHallSheather || bandwidth == kChamberlain) {
         const double size = NumberText(bandwidthSizeText);
-        if (IsMissing(size) || size != 0.05) index = Put(options, index, "BWSIZE=" + Upper(bandwidthSizeText));
+        if (IsMissing(size) || size != 0.05) index = Put(options, index, "BWSIZE=" + UpperAscii(bandwidthSizeText));
     }
     if (covariance == kBootstrap) index = bootstrap.FormatOptions(options, index);
     return index;

@@ -43,12 +43,6 @@ namespace {
 
 constexpr uint32_t kFlagNumber = 2;
 
-std::string Trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // The pieces of text between the top-level separators (outside round
@@ -169,11 +163,11 @@ std::vector<std::string> SplitCoefRestrictions(const std::string& text) {
     for (const std::string& piece : SplitTopLevel(text, ',')) {
         std::vector<std::string> sides = SplitTopLevel(piece, '=');
         if (sides.size() <= 2) {
-            restrictions.push_back(Trim(piece));
+            restrictions.push_back(TrimmedBlanks(piece, kSpacesAndTabs));
             continue;
         }
-        const std::string last = Trim(sides.back());
-        for (size_t i = 0; i + 1 < sides.size(); ++i) restrictions.push_back(Trim(sides[i]) + "=" + last);
+        const std::string last = TrimmedBlanks(sides.back(), kSpacesAndTabs);
+        for (size_t i = 0; i + 1 < sides.size(); ++i) restrictions.push_back(TrimmedBlanks(sides[i], kSpacesAndTabs) + "=" + last);
     }
     return restrictions;
 }
@@ -184,7 +178,7 @@ int ParseCoefRestrictions(const std::string& input, const PackedSymMatrix& v, co
     out = CoefRestrictions();
     const std::string text = ExpandCoefReferences(input, coefficientNames);
     if (ErrorPending()) return ErrorCode();
-    if (Trim(text).empty()) {
+    if (TrimmedBlanks(text, kSpacesAndTabs).empty()) {
         SetErrorWithChars(kErrorIncompleteSpecificationPeriod, "", "Restriction has not been specified.");
         return ErrorCode();
     }
@@ -216,7 +210,7 @@ int ParseCoefRestrictions(const std::string& input, const PackedSymMatrix& v, co
         std::vector<std::string> sides = SplitTopLevel(restriction, '=');
         std::string normalised;
         if (sides.size() == 2) {
-            normalised = Trim(sides[0]) + " - (" + Trim(sides[1]) + ")";
+            normalised = TrimmedBlanks(sides[0], kSpacesAndTabs) + " - (" + TrimmedBlanks(sides[1], kSpacesAndTabs) + ")";
         } else if (allowBare) {
             normalised = restriction;
         } else {
@@ -272,7 +266,7 @@ int ParseCoefRestrictions(const std::string& input, const PackedSymMatrix& v, co
             std::string label = ObservationLabel(obs);
             if (!dialogs.AskObservation(label)) return -1;
             if (!page) break;
-            const std::string text = Trim(label);
+            const std::string text = TrimmedBlanks(label, kSpacesAndTabs);
             sample chosen(page, (text + " " + text).c_str());
             int first = 0, last = -1;
             const bool found = !text.empty() && !ErrorPending() && chosen.GetBounds(0, &first, &last);
@@ -505,7 +499,7 @@ viewObject* Equation::ShowWaldTest(const std::string& typed, const OptionList& o
     const WaldDialogAccess& dialogs = GetWaldDialogAccess();
     if (dialogs.EditRestrictions && CanShowDialog()) {
         auto parses = [&](const std::string& text) {
-            if (Trim(text).empty()) return false;
+            if (TrimmedBlanks(text, kSpacesAndTabs).empty()) return false;
             std::string expanded = ExpandCoefReferences(UpperAscii(text), names);
             if (ErrorPending()) return false;
             CoefRestrictions probe;

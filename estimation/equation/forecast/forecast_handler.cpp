@@ -30,12 +30,6 @@
 
 namespace {
 
-std::string Trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // The position of the "=" that separates the two sides of a formula
 // (outside brackets and quotes, not part of <=, >= or <>); npos when none.
 size_t AssignmentSign(const std::string& text) {
@@ -77,7 +71,7 @@ bool HasLetter(const OptionList& options, const char* letter) {
 // whether the bracket held an AR, SAR, MA or SMA term.
 std::string WithoutArmaBracket(const std::string& right, bool* hadArma) {
     if (hadArma) *hadArma = false;
-    const std::string trimmed = Trim(right);
+    const std::string trimmed = TrimmedBlanks(right, kSpacesAndTabs);
     if (trimmed.empty() || trimmed.back() != ']') return right;
     const size_t open = trimmed.rfind('[');
     if (open == std::string::npos) return right;
@@ -86,13 +80,13 @@ std::string WithoutArmaBracket(const std::string& right, bool* hadArma) {
     while (from <= items.size()) {
         size_t comma = items.find(',', from);
         if (comma == std::string::npos) comma = items.size();
-        const std::string item = Trim(items.substr(from, comma - from));
-        const std::string head = Trim(item.substr(0, item.find('(')));
+        const std::string item = TrimmedBlanks(items.substr(from, comma - from), kSpacesAndTabs);
+        const std::string head = TrimmedBlanks(item.substr(0, item.find('(')), kSpacesAndTabs);
         if (hadArma && (head == "AR" || head == "SAR" || head == "MA" || head == "SMA")) *hadArma = true;
         from = comma + 1;
     }
-    std::string rest = Trim(trimmed.substr(0, open));
-    if (!rest.empty() && rest.back() == '+') rest = Trim(rest.substr(0, rest.size() - 1));
+    std::string rest = TrimmedBlanks(trimmed.substr(0, open), kSpacesAndTabs);
+    if (!rest.empty() && rest.back() == '+') rest = TrimmedBlanks(rest.substr(0, rest.size() - 1), kSpacesAndTabs);
     // A formula of ARMA terms alone forecasts the component on its own.
     return rest.empty() ? std::string("0") : rest;
 }
@@ -125,8 +119,8 @@ std::string IndexOfChoiceFormula(const std::string& right, bool binary) {
             else if (d == ')' && inner-- == 0) break;
             else if (d == ',' && inner == 0) break;
         }
-        std::string argument = Trim(right.substr(i + 1, end - i - 1));
-        if (binary && !argument.empty()) argument = Trim(argument.substr(1));
+        std::string argument = TrimmedBlanks(right.substr(i + 1, end - i - 1), kSpacesAndTabs);
+        if (binary && !argument.empty()) argument = TrimmedBlanks(argument.substr(1), kSpacesAndTabs);
         return argument;
     }
     return right;
@@ -139,7 +133,7 @@ std::string IndexOfForecastFormula(const Equation& equation, const std::string& 
         return IndexOfChoiceFormula(right, equation.coarseMethod == kMethodBinary);
     const std::string& text = equation.EstimationEquationText();
     const size_t sign = AssignmentSign(text);
-    return sign == std::string::npos ? right : Trim(text.substr(sign + 1));
+    return sign == std::string::npos ? right : TrimmedBlanks(text.substr(sign + 1), kSpacesAndTabs);
 }
 
 bool IsChoiceMethod(int method) {
@@ -207,7 +201,7 @@ void ForecastOptions::AnalyseForm(Equation& equation) {
         SetErrorWithChars(kErrorSyntax, "", "");
         return;
     }
-    dependentExpression = Trim(text.substr(0, sign));
+    dependentExpression = TrimmedBlanks(text.substr(0, sign), kSpacesAndTabs);
     bool armaTerms = false;
     std::string right = WithoutArmaBracket(text.substr(sign + 1), &armaTerms);
     WithoutArchInMeanTerm(ArchInMeanKind(equation), right);
@@ -335,8 +329,8 @@ viewObject* ForecastHandler::RunForecast(int procedureCode, const std::string& w
                 SetError(kErrorSilent);
                 return nullptr;
             }
-            record.forecastName = Trim(UpperAscii(record.forecastName));
-            record.sampleText = Trim(record.sampleText);
+            record.forecastName = TrimmedBlanks(UpperAscii(record.forecastName), kSpacesAndTabs);
+            record.sampleText = TrimmedBlanks(record.sampleText, kSpacesAndTabs);
             if (record.forecastName.empty()) SetError(kErrorForecastNameMissing);
             else if (record.sampleText.empty()) SetError(kErrorSampleNotSpecified);
             else break;
@@ -361,9 +355,9 @@ viewObject* ForecastHandler::RunWithOptions(bool fit, const ForecastOptions& rec
         }
         if (archInMean_) archInMeanCoefficient_ = equation_.estimates->coefficients[0];
     }
-    options_.forecastName = Trim(UpperAscii(options_.forecastName));
-    options_.seName = Trim(UpperAscii(options_.seName));
-    options_.varianceName = Trim(UpperAscii(options_.varianceName));
+    options_.forecastName = TrimmedBlanks(UpperAscii(options_.forecastName), kSpacesAndTabs);
+    options_.seName = TrimmedBlanks(UpperAscii(options_.seName), kSpacesAndTabs);
+    options_.varianceName = TrimmedBlanks(UpperAscii(options_.varianceName), kSpacesAndTabs);
     options_.AnalyseForm(equation_);
     if (ErrorPending()) return nullptr;
     if (options_.forecastName.empty() || options_.sampleText.empty()) {
@@ -486,7 +480,7 @@ bool ForecastHandler::PrepareTargets() {
 bool ForecastHandler::CompileFormulas() {
     const std::string text = equation_.ForecastingEquationText();
     const size_t sign = AssignmentSign(text);
-    rightSide_ = Trim(WithoutArmaBracket(text.substr(sign + 1), nullptr));
+    rightSide_ = TrimmedBlanks(WithoutArmaBracket(text.substr(sign + 1), nullptr), kSpacesAndTabs);
     if (!WithoutArchInMeanTerm(archInMean_, rightSide_)) {
         SetError(kErrorEstimatesNotValid);
         return false;

@@ -29,19 +29,13 @@ namespace {
 // sqrt(3)/pi: the logistic scale whose variance is one.
 constexpr double kLogisticScaleFactor = 0.55132889542;
 
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The value of an option item "KEY=value" whose key is the letter, empty
 // when there is none or it has no value.
 std::string LimitOptionText(const EquationOptions& options, char letter) {
     for (const std::string& item : options.items) {
         const size_t sign = item.find('=');
-        if (sign == std::string::npos || Trimmed(UpperAscii(item.substr(0, sign))) != std::string(1, letter)) continue;
-        return Trimmed(item.substr(sign + 1));
+        if (sign == std::string::npos || TrimmedBlanks(UpperAscii(item.substr(0, sign))) != std::string(1, letter)) continue;
+        return TrimmedBlanks(item.substr(sign + 1));
     }
     return std::string();
 }
@@ -69,7 +63,6 @@ std::string Parenthesised(const std::string& text) {
     ParenthesiseIfCompound(v);
     return v.c_str();
 }
-
 
 }  // namespace
 
@@ -117,8 +110,8 @@ std::string InlineIndexEquation(const std::string& expectationText) {
     const std::string first = expectationText.substr(0, blank);
     const size_t sign = first.find('=');
     if (sign == std::string::npos) return expectationText;
-    const std::string name = Trimmed(first.substr(0, sign));
-    const std::string index = "(" + Trimmed(first.substr(sign + 1)) + ")";
+    const std::string name = TrimmedBlanks(first.substr(0, sign));
+    const std::string index = "(" + TrimmedBlanks(first.substr(sign + 1)) + ")";
     vstring rest(expectationText.substr(blank + 4).c_str());
     if (!name.empty())
         while (ReplaceWord(rest, name.c_str(), index.c_str())) {
@@ -489,7 +482,7 @@ void EqHandler::EstimateCensored() {
     for (const std::string& item : eq.options.items) {
         const size_t sign = item.find('=');
         if (item.empty() || (item[0] != 'L' && item[0] != 'R') || sign == std::string::npos) continue;
-        const std::string value = Trimmed(item.substr(sign + 1));
+        const std::string value = TrimmedBlanks(item.substr(sign + 1));
         if (value.empty()) continue;
         notes.push_back(std::string(item[0] == 'L' ? "Left" : "Right") + " censoring" + suffix + " series: " + value);
     }
@@ -587,7 +580,7 @@ void EqHandler::CensoredFinalStats(CensoredRun& run, LinearFit& fit) {
         // The specification is the index equation; coefficients are shown
         // by name.
         const size_t sign = SpecificationAssignmentSign(eq.specification);
-        index = Trimmed(eq.specification.substr(sign + 1));
+        index = TrimmedBlanks(eq.specification.substr(sign + 1));
         eq.labelText.reset();
         eq.estimationIsSpecification = true;
     } else {
@@ -609,7 +602,7 @@ void EqHandler::CensoredFinalStats(CensoredRun& run, LinearFit& fit) {
     const std::string expectation =
         run.indicator ? std::string("NA")
                       : CensoredExpectationFormula(run.kind, name, scale, run.leftText, run.rightText, run.truncated);
-    eq.expectationText = name + " = " + index + "\r\n\r\n" + Trimmed(dependent + " =") + " " + expectation;
+    eq.expectationText = name + " = " + index + "\r\n\r\n" + TrimmedBlanks(dependent + " =") + " " + expectation;
     eq.forecastingEquation = InlineIndexEquation(eq.expectationText);
     eq.forecastingIsEstimation = false;
     eq.hasEquationTexts = true;

@@ -7,6 +7,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 #include "estimation/panel/unit_root/panel_coint.h"
 #include "expr/eval/one_shot_evaluation.h"
 
@@ -50,18 +51,6 @@ bool ReadNumber(const std::string& text, double* value) {
     return true;
 }
 
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 }  // namespace
 
 void PedroniMoments(int block, int regressors, int statistic, double* mean, double* variance) {
@@ -83,10 +72,10 @@ void PanelCointOptions::Reset() {
 }
 
 void PanelCointOptions::ParseOptions(const std::string& variables, const std::vector<std::string>& items) {
-    if (!Trimmed(variables).empty()) variablesText = variables;
+    if (!TrimmedBlanks(variables).empty()) variablesText = variables;
     displayLimit = 500;
     for (size_t n = 0; n < items.size() && n < 20; ++n) {
-        const std::string item = Trimmed(items[n]);
+        const std::string item = TrimmedBlanks(items[n]);
         if (item.empty()) break;
         const size_t equals = item.find('=');
         if (equals == std::string::npos) {
@@ -102,8 +91,8 @@ void PanelCointOptions::ParseOptions(const std::string& variables, const std::ve
             else SetErrorWithChars(kErrorUnrecognizedOptionFor, item.c_str(), "COINT");
             continue;
         }
-        const std::string key = Trimmed(item.substr(0, equals));
-        std::string value = Trimmed(item.substr(equals + 1));
+        const std::string key = TrimmedBlanks(item.substr(0, equals));
+        std::string value = TrimmedBlanks(item.substr(equals + 1));
         if (key == "EXOG") {
             if (value == "NONE") deterministic = 0;
             else if (value == "CONST") deterministic = 1;
@@ -157,7 +146,7 @@ void PanelCointOptions::ParseOptions(const std::string& variables, const std::ve
                 SetErrorWithChars(kErrorUnrecognizedOptionFor, value.c_str(), "HAC in COINT");
                 return;
             }
-        } else if (Upper(key) == "SAVE") {
+        } else if (UpperAscii(key) == "SAVE") {
             saveName = value;
         } else if (key == "DISP") {
             displayLimit = std::atoi(value.c_str());
@@ -173,7 +162,7 @@ namespace {
 double TextValue(const std::string& text) {
     double value = NA;
     if (ReadNumber(text, &value)) return value;
-    if (Trimmed(text).empty()) return NA;
+    if (TrimmedBlanks(text).empty()) return NA;
     value = EvaluateTextAsNumber(text.c_str());
     ClearErrorExceptBreak();
     return value;
@@ -182,7 +171,7 @@ double TextValue(const std::string& text) {
 }  // namespace
 
 int PanelCointOptions::GetMaxLag() const {
-    const std::string text = Upper(Trimmed(maxLagText));
+    const std::string text = UpperAscii(TrimmedBlanks(maxLagText));
     if (text == "*" || text.empty()) return -1;
     const double value = TextValue(text);
     return IsNA(value) ? -2 : static_cast<int>(value);

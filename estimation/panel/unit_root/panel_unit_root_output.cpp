@@ -8,6 +8,7 @@
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
+#include "core/text/text_case.h"
 #include "estimation/panel/unit_root/panel_unit_root.h"
 #include "output/table/dense_table.h"
 #include "stats/unit_root/long_run_variance.h"
@@ -35,12 +36,6 @@ void Number(Table& table, int column, int row, double value, double spec, bool* 
 
 void Underline(Table& table, int row, int columns) {
     for (int c = 0; c < columns; ++c) table.AddCellFlagsAt(c, row, kUnderlined);
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
 }
 
 std::string DifferenceName(const std::string& name, int d) {
@@ -108,7 +103,7 @@ Table* PanelUnitRootData::BuildOutputTable(const std::string& title) {
     } else {
         table->SetColumnWidth(0, 150);
     }
-    std::string objectText = " " + DifferenceName(Upper(objectName.empty() ? "UNTITLED" : objectName), differences);
+    std::string objectText = " " + DifferenceName(UpperAscii(objectName.empty() ? "UNTITLED" : objectName), differences);
     const std::string tableTitle =
         summary ? title + " on" + objectText : PanelStatisticLabel(test, true) + " Unit Root Test on" + objectText;
     table->SetTitle(vstring(tableTitle.c_str()));
@@ -119,10 +114,10 @@ Table* PanelUnitRootData::BuildOutputTable(const std::string& title) {
     Text(*table, 0, row++, entry + ": Summary ");
     std::string seriesText;
     if (panelMode) {
-        seriesText = Upper(objectText.substr(1));
+        seriesText = UpperAscii(objectText.substr(1));
     } else {
         for (int i = 0; i < N() && (i == 0 || N() <= 500); ++i)
-            seriesText += (i ? ", " : "") + Upper(sections[static_cast<size_t>(i)].label);
+            seriesText += (i ? ", " : "") + UpperAscii(sections[static_cast<size_t>(i)].label);
     }
     table->WriteWrappedText(row, vstring(("Series: " + seriesText).c_str()));
     ++row;

@@ -4,10 +4,10 @@
 #include "estimation/system/arch/mvarch_var_spec.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "core/text/current_error.h"
+#include "core/text/text_case.h"
 
 void ArchHistory::Shift() {
     if (columns < 2) return;
@@ -69,25 +69,6 @@ bool MVArchVarSpec::ExpandCells(RealCube& out, const RealCube& in, const RealCub
 
 MVArchVarSpec::~MVArchVarSpec() = default;
 
-namespace {
-
-std::string Upper(std::string text) {
-    bool quoted = false;
-    for (char& c : text) {
-        if (c == '"') quoted = !quoted;
-        if (!quoted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
-
-std::string Trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-}  // namespace
-
 std::vector<std::string> ArchSpecWords(const std::string& text) {
     std::vector<std::string> words;
     std::string word;
@@ -109,7 +90,7 @@ std::vector<std::string> ArchSpecWords(const std::string& text) {
 bool SplitArchTerm(const std::string& word, std::string* name, std::vector<std::string>* arguments) {
     const size_t open = word.find('(');
     if (open == std::string::npos) return false;
-    *name = Trim(word.substr(0, open));
+    *name = TrimmedBlanks(word.substr(0, open), kLineBlanks);
     size_t close = word.rfind(')');
     if (close == std::string::npos || close < open) close = word.size();
     const std::string inside = word.substr(open + 1, close - open - 1);
@@ -117,7 +98,7 @@ bool SplitArchTerm(const std::string& word, std::string* name, std::vector<std::
     size_t start = 0;
     while (true) {
         const size_t comma = inside.find(',', start);
-        arguments->push_back(Trim(inside.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+        arguments->push_back(TrimmedBlanks(inside.substr(start, comma == std::string::npos ? std::string::npos : comma - start), kLineBlanks));
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
@@ -126,7 +107,7 @@ bool SplitArchTerm(const std::string& word, std::string* name, std::vector<std::
 
 std::unique_ptr<MVArchVarSpec> MVArchVarSpec::Make(const std::string& text, int equations) {
     if (ErrorPending()) return nullptr;
-    const std::vector<std::string> words = ArchSpecWords(Upper(text));
+    const std::vector<std::string> words = ArchSpecWords(UpperAsciiOutsideQuotes(text));
     if (words.size() < 2) {
         SetErrorWithChars(kErrorDuplicateSpecification, words.empty() ? "" : words[0].c_str(), "");
         return nullptr;

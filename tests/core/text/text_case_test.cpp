@@ -35,6 +35,9 @@ TEST(TextCaseTest, FoldingsDifferOnlyOnTheCodePageLetters) {
     EXPECT_EQ(UpperAscii('q'), 'Q');
     EXPECT_EQ(LowerAscii('Q'), 'q');
     EXPECT_EQ(UpperAscii('\xE9'), '\xE9');
+    // A name not given reads as empty; a given one folds as a string would.
+    EXPECT_EQ(UpperAscii(static_cast<const char*>(nullptr)), "");
+    EXPECT_EQ(UpperAscii("ab\xE9"), "AB\xE9");
 }
 
 TEST(TextCaseTest, QuotedPartsKeepTheirCase) {
@@ -85,6 +88,10 @@ TEST(TextCaseTest, EachTrimDropsOnlyItsBlanks) {
         {"\ta b\t", kSpaces, "\ta b\t", "\ta b\t"},
         {"\t a \t", kSpacesAndTabs, "a", "\t a"},
         {"a\r\n", kSpacesAndTabs, "a\r\n", "a\r\n"},
+        {"\t a\r", kSpacesTabsAndReturns, "a", "\t a"},
+        {" a\r\n", kSpacesTabsAndReturns, "a\r\n", " a\r\n"},
+        {"\xA0" "a\xA0", kWhiteSpace, "\xA0" "a\xA0", "\xA0" "a\xA0"},
+        {"\t\r\n", kLineBlanks, "", ""},
         {" a\r\n", kLineBlanks, "a", " a"},
         {"\v\fa\f\v", kLineBlanks, "\v\fa\f\v", "\v\fa\f\v"},
         {"\v\f a\r\n\t", kWhiteSpace, "a", "\v\f a"},
