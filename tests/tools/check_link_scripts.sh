@@ -2,14 +2,16 @@
 # The link checks on a build folder of two tiny libraries: check_links.py
 # must name a low library's reference to a function that only a higher one
 # defines, and unlinked_code.py a library file that no executable links,
-# each passing once the fault is gone.
+# alone or in a unity batch beside linked files, each passing once the fault
+# is gone.
 set -eu
 cc=$1
 tools=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-mkdir -p src core/CMakeFiles/ostrel_core.dir ui/CMakeFiles/ostrel_ui.dir
+mkdir -p src core/CMakeFiles/ostrel_core.dir/Unity ui/CMakeFiles/ostrel_ui.dir
+mkdir -p CMakeFiles/program.dir CMakeFiles/other.dir
 
 expect() {  # expect STATUS PATTERN COMMAND...: exit status and a line of output
   status=$1 pattern=$2; shift 2
@@ -42,8 +44,28 @@ library core lower.c unused.c empty.c
 library ui high_over_low.c
 expect 0 'no library of 2 references' "$tools/check_links.py" .
 
+# A unity batch of four files, compiled as CMake does with line tables
+# only. The program calls Caller, into which the compiler inlines Helper and
+# from which it jumps to Big, the assembler writing that jump itself: no
+# relocation refers to either, yet compiled alone their files would be
+# linked. Nothing calls BatchUnused.
+printf 'int Helper(int x) { return 3 * x; }\n' > src/batch_helper.c
+additions=$(for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16; do printf ' v += %d;' $i; done)
+printf '__attribute__((noinline)) int Big(int x) { volatile int v = x;%s return v; }\n' "$additions" > src/batch_big.c
+printf 'int Helper(int x);\nint Big(int x);\nint Caller(int x) { return Big(Helper(x) + 1); }\n' > src/batch_caller.c
+printf 'int BatchUnused(void) { return 6; }\n' > src/batch_unused.c
+batch=core/CMakeFiles/ostrel_core.dir/Unity/unity_0_c.c
+for source in batch_helper.c batch_big.c batch_caller.c batch_unused.c; do
+  echo "#include \"$work/src/$source\""
+done > $batch
+"$cc" -O2 -g1 -c -o $batch.o $batch
+ar rcs core/libostrel_core.a $batch.o
+
 # Compile commands as CMake writes them, and executables that use all but one
-# file (and one compiled empty, which is no fault), then that one too.
+# file alone and one in the batch (and one compiled empty, which is no
+# fault), then those too.
+printf 'int Higher(void);\nint Caller(int);\nint main(void) { return Higher() + Caller(1) - 7; }\n' > src/main.c
+printf 'int Unused(void);\nint BatchUnused(void);\nint main(void) { return Unused() + BatchUnused(); }\n' > src/other.c
 {
   echo '['
   for entry in core:lower.c core:unused.c core:empty.c ui:high_over_low.c; do
@@ -51,19 +73,32 @@ expect 0 'no library of 2 references' "$tools/check_links.py" .
     echo "{\"directory\": \"$work\", \"file\": \"$work/src/$source\","
     echo " \"command\": \"cc -o $folder/CMakeFiles/ostrel_$folder.dir/$source.o -c src/$source\"},"
   done
+  echo "{\"directory\": \"$work\", \"file\": \"$work/$batch\", \"command\": \"cc -o $batch.o -c $batch\"},"
+  for entry in program:main.c other:other.c; do
+    target=${entry%%:*} source=${entry#*:}
+    "$cc" -c -o CMakeFiles/$target.dir/$source.o src/$source
+    echo "{\"directory\": \"$work\", \"file\": \"$work/src/$source\","
+    echo " \"command\": \"cc -o CMakeFiles/$target.dir/$source.o -c src/$source\"},"
+  done
   echo '{"directory": "/", "file": "/elsewhere.c", "command": "cc -o tests/CMakeFiles/t.dir/elsewhere.c.o -c /elsewhere.c"}]'
 } > compile_commands.json
-printf 'int Higher(void);\nint main(void) { return Higher() - 3; }\n' > src/main.c
-printf 'int Unused(void);\nint main(void) { return Unused(); }\n' > src/other.c
-"$cc" -o program src/main.c ui/libostrel_ui.a core/libostrel_core.a
-"$cc" -o other src/other.c core/libostrel_core.a
+"$cc" -o program CMakeFiles/program.dir/main.c.o ui/libostrel_ui.a core/libostrel_core.a
+"$cc" -o other CMakeFiles/other.dir/other.c.o core/libostrel_core.a
 echo "$work/program" > executables.txt
 expect 1 'unused.c: 2 lines, 2 functions or objects, linked by no executable (ostrel_core)' \
   "$tools/unlinked_code.py" . executables.txt
+grep -q "^$work/src/batch_unused.c: 1 lines, 1 functions or objects, linked by no executable (ostrel_core)" out.txt ||
+  { echo "FAILED: the batch's unlinked file not named:"; cat out.txt; exit 1; }
 expect 1 '    UnusedToo' "$tools/unlinked_code.py" . executables.txt --functions
-if grep -q 'lower.c\|high_over_low.c\|empty.c' out.txt; then echo "FAILED: linked files reported:"; cat out.txt; exit 1; fi
+# The batch's file lists its own function, not its neighbours'.
+if ! grep -q '^    BatchUnused$' out.txt || grep -q '^    \(Helper\|Big\|Caller\)$' out.txt ||
+   grep -q 'lower.c\|high_over_low.c\|empty.c\|batch_helper.c\|batch_big.c\|batch_caller.c\|unity_' out.txt; then
+  echo "FAILED: linked files or functions reported:"; cat out.txt; exit 1
+fi
 echo "$work/other" >> executables.txt
-expect 0 'every library file of 4 is linked by one of 2 executables' "$tools/unlinked_code.py" . executables.txt
+expect 0 'every library file of 8 is linked by one of 2 executables' "$tools/unlinked_code.py" . executables.txt
 # Code that only a test links is listed, without failing, beside the program.
 expect 0 "  $work/src/unused.c: 2 lines (other)" "$tools/unlinked_code.py" . executables.txt --program "$work/program"
+grep -q "^  $work/src/batch_unused.c: 1 lines (other)" out.txt ||
+  { echo "FAILED: the batch's file only other links not listed:"; cat out.txt; exit 1; }
 echo "link checks: faults found and cleared"
