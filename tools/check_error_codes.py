@@ -16,6 +16,8 @@ import os
 import re
 import sys
 
+from symbol_tables import read_layers
+
 ROW = re.compile(r"^ERROR_CODE\((\d+), (\w+), ")
 DECLARATION = re.compile(r"^\s*(?:inline\s+)?constexpr\s+int\s+(kError\w+)\s*=\s*(\d+)\s*;")
 ENUM_ENTRY = re.compile(r"^\s+(kError\w+) = (\d+),$")
@@ -35,12 +37,7 @@ def main(root):
         return 2
 
     # The library folders (and the program's), from the order of layers.
-    folders = set()
-    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "layers.txt"), encoding="utf-8") as f:
-        for line in f:
-            fields = line.split()
-            if len(fields) == 2 and not fields[0].startswith("#") and fields[1] != "outside":
-                folders.add(fields[0].split("/")[0])
+    folders = {folder.split("/")[0] for folder in read_layers()}
     declared = {}
     findings = []
 

@@ -58,17 +58,17 @@ def strip(text):
 
 # What a file's scan found, kept between runs (the build runs the script once
 # a target, and most targets read the same headers): path -> [mtime, size,
-# header, [local, used, tail], includes, forward declarations].
+# [local, used, tail], includes, forward declarations].
 CACHE = {}
 CHANGED = []
+SCAN, INCLUDES, FORWARD_DECLARATIONS = 2, 3, 4
 
 
-def cached(path, header, key, compute):
-    header = not path.endswith(".cpp")
+def cached(path, key, compute):
     status = os.stat(path)
     entry = CACHE.get(path)
-    if not entry or entry[0] != status.st_mtime_ns or entry[1] != status.st_size or entry[2] != header:
-        entry = CACHE[path] = [status.st_mtime_ns, status.st_size, header, None, None, None]
+    if not entry or entry[0] != status.st_mtime_ns or entry[1] != status.st_size:
+        entry = CACHE[path] = [status.st_mtime_ns, status.st_size, None, None, None]
     if entry[key] is None:
         entry[key] = compute()
         CHANGED.append(path)
@@ -81,7 +81,7 @@ def fresh(path):
     if not entry:
         return False
     status = os.stat(path)
-    return entry[0] == status.st_mtime_ns and entry[1] == status.st_size and entry[3] is not None
+    return entry[0] == status.st_mtime_ns and entry[1] == status.st_size and entry[SCAN] is not None
 
 
 def scan(path, header=False):
@@ -89,7 +89,7 @@ def scan(path, header=False):
         local, used, tail = scan_text(path, header)
         # Of a header only its declarations are asked for.
         return [sorted(local), [] if header else sorted(used), tail]
-    local, used, tail = cached(path, header, 3, compute)
+    local, used, tail = cached(path, SCAN, compute)
     return set(local), set(used), tail
 
 
@@ -211,7 +211,7 @@ def scan_text(path, header=False):
         elif token == "}":
             if stack:
                 kind = stack.pop()
-                if kind == "enum" and at_namespace_scope() and (in_anonymous() or True):
+                if kind == "enum" and at_namespace_scope():
                     for j, word in enumerate(statement):
                         if re.match(r"[A-Za-z_]", word) and (j == 0 or statement[j - 1] == ","):
                             local.add(word)
@@ -244,7 +244,7 @@ class Headers:
         self.reached = {}
 
     def includes(self, path):
-        return cached(path, None, 4, lambda: self.read_includes(path))
+        return cached(path, INCLUDES, lambda: self.read_includes(path))
 
     def read_includes(self, path):
         with open(path, encoding="utf-8", errors="replace") as f:
@@ -266,7 +266,7 @@ class Headers:
                 def compute():
                     with open(header, encoding="utf-8", errors="replace") as f:
                         return [sorted(set(DEF_ROW.findall(strip(f.read())))), [], False]
-                self.own[header] = set(cached(header, True, 3, compute)[0])
+                self.own[header] = set(cached(header, SCAN, compute)[0])
             else:
                 self.own[header] = scan(header, header=True)[0]
         return self.own[header]
@@ -276,7 +276,7 @@ class Headers:
         def compute():
             with open(header, encoding="utf-8", errors="replace") as f:
                 return sorted(set(FORWARD.findall(strip(f.read()))))
-        return set(cached(header, True, 5, compute))
+        return set(cached(header, FORWARD_DECLARATIONS, compute))
 
     def reach(self, path):
         """The headers a file reads, through the headers they include."""
