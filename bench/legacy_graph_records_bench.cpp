@@ -15,6 +15,7 @@
 #include "core/text/current_error.h"
 #include "graph/graph.h"
 #include "workfile/file/work_io_file.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ std::string RecordsFile() {
     const char* folder = std::getenv("OSTREL_BENCH_DATA");
     const std::string path = std::string(folder && *folder ? folder : "/tmp") + "/legacy_graphs_bench.wf1";
     static const bool written = [&] {
-        const std::string command = "python3 " OSTREL_SOURCE_FOLDER "/tests/support/old_graph_records.py --bench '" +
+        const std::string command = "python3 " + CheckoutPath("tests/support/old_graph_records.py") + " --bench '" +
                                     path + "' " + std::to_string(kGraphs);
         return std::system(command.c_str()) == 0;
     }();

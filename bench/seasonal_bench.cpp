@@ -24,6 +24,7 @@
 #include "seasonal/x11_adjuster.h"
 #include "workfile/pages/workfile.h"
 #include "workfile/workfile_startup.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void X11HundredSeries(benchmark::State& state) {
             adjuster.SetOptions(false, 0, 0, false);
             adjuster.WriteInputFiles();
             bool timedOut = false;
-            RunSeasonalProgram({std::string(OSTREL_PROGRAM_FOLDER) + "/x11ss"}, adjuster.WorkFolder(),
+            RunSeasonalProgram({BuildTreePath("app/x11ss")}, adjuster.WorkFolder(),
                                adjuster.RunFilePath("OXX11TMP.CTC"), std::string(), 0, &timedOut);
             delete adjuster.ReadResults();
             if (ErrorPending()) {

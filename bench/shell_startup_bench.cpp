@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "support/build_paths.h"
 
 extern char** environ;
 
@@ -61,7 +62,7 @@ void TimeRuns(benchmark::State& state, const std::vector<std::string>& words) {
         }
 }
 
-void OstrelEmptyProgram(benchmark::State& state) { TimeRuns(state, {OSTREL_PROGRAM, EmptyFile("empty.prg")}); }
+void OstrelEmptyProgram(benchmark::State& state) { TimeRuns(state, {BuildTreePath("app/ostrel"), EmptyFile("empty.prg")}); }
 BENCHMARK(OstrelEmptyProgram)->Unit(benchmark::kMillisecond);
 
 void GretlEmptyScript(benchmark::State& state) { TimeRuns(state, {"gretlcli", "-b", EmptyFile("empty.inp")}); }

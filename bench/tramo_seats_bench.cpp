@@ -21,6 +21,7 @@
 #include "seasonal/tramo/tramo_seats.h"
 #include "workfile/pages/workfile.h"
 #include "workfile/workfile_startup.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void TramoSeatsThousandRuns(benchmark::State& state) {
         state.SkipWithError(GetErrorMessage().c_str());
         return;
     }
-    options.programDirectory = OSTREL_TRAMO_DOUBLE_FOLDER;
+    options.programDirectory = BuildTreePath("tests");
     options.programDirectory.push_back('/');
     OptionList words;
     words.Add("fcst=12");

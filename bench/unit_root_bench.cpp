@@ -16,6 +16,7 @@
 #include "core/text/current_error.h"
 #include "stats/unit_root/unit_root_test.h"
 #include "stats/unit_root/urc_table.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -55,10 +56,10 @@ std::vector<double> Drawn(size_t count, uint64_t state, bool walk) {
     return x;
 }
 
-// The table file beside the program, or the folder OSTREL_URC_FOLDER names.
+// The checkout's table file, or the folder OSTREL_URC_FOLDER names.
 void UseTable() {
     if (const char* folder = std::getenv("OSTREL_URC_FOLDER")) SetUrcTableFolder(folder);
-    else SetUrcTableFolder(SOURCE_FOLDER_OF_TABLE);
+    else SetUrcTableFolder(CheckoutPath("app"));
 }
 
 void BM_AdfAutomaticLag(benchmark::State& state) {

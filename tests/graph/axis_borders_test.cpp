@@ -18,6 +18,7 @@
 #include "workfile/file/work_io_file.h"
 #include "workfile/links/series_link.h"
 #include "workfile/page_fixture.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -302,7 +303,7 @@ TEST_F(AxisBordersTest, ACopyAndAReloadKeepTheBorders) {
 TEST_F(AxisBordersTest, AnOwnerWithBordersDrawsToAPicture) {
     auto owner = Owner(kLayerXY, {kX, kY});
     owner->AddAxisBorders(0, 0x100000, {Column(kX, "X"), Column(kY, "Y")}, nullptr, 0);
-    const std::string folder = std::string(OSTREL_PICTURE_DIR) + "/../borders";
+    const std::string folder = BuildTreePath("pictures/borders");
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/scatter_box_borders.png";
     ASSERT_EQ(owner->WriteBitmapImage(path.c_str(), 6, 1, 5, 4, 96), 1) << ErrorCode();

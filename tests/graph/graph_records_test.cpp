@@ -27,6 +27,7 @@
 #include "workfile/file/object_factory.h"
 #include "workfile/file/work_io_file.h"
 #include "tests/support/process_temp_folder.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -257,7 +258,7 @@ TEST(GraphRecordsTest, AnIndependentDumperReadsTheFieldsAsLaidOut) {
     const std::string path = TempPath("graph_dump.wf1");
     const RecordHeader header = SaveGraph(*graph, path);
     const std::string listing =
-        Capture(std::string("python3 ") + OSTREL_GRAPH_RECORD_DUMPER + " " + path + " " + std::to_string(header.type) + " " +
+        Capture(std::string("python3 ") + CheckoutPath("tests/support/graph_records_dump.py") + " " + path + " " + std::to_string(header.type) + " " +
                 std::to_string(header.total) + " " + std::to_string(header.bulk) + " " + std::to_string(header.position));
     std::remove(path.c_str());
     // The root: its two members and the wide title; the 40000-wide text
@@ -532,7 +533,7 @@ TEST(GraphRecordsTest, TheGraphKeepsItsCommonAndDisplaySamples) {
     EXPECT_TRUE(std::equal(a.begin() + 148, a.end(), b.begin() + 148));
     if (std::system("command -v python3 > /dev/null 2>&1") == 0) {
         const std::string listing =
-            Capture(std::string("python3 ") + OSTREL_GRAPH_RECORD_DUMPER + " " + second + " " + std::to_string(again.type) +
+            Capture(std::string("python3 ") + CheckoutPath("tests/support/graph_records_dump.py") + " " + second + " " + std::to_string(again.type) +
                     " " + std::to_string(again.total) + " " + std::to_string(again.bulk) + " " +
                     std::to_string(again.position));
         EXPECT_NE(listing.find("samples common=" + std::to_string(common->count) +

@@ -29,10 +29,11 @@
 #include "workfile/file/object_factory.h"
 #include "workfile/file/work_io_file.h"
 #include "tests/support/process_temp_folder.h"
+#include "support/build_paths.h"
 
 namespace {
 
-std::string Fixture(const char* name) { return std::string(OSTREL_OLD_GRAPH_RECORDS) + "/" + name; }
+std::string Fixture(const char* name) { return CheckoutPath("tests/graph/data/old_records/") + name; }
 
 // Files of these tests go to a folder of their own, removed at exit.
 constexpr char kTempPrefix[] = "ostrel-legacy-records";
@@ -626,9 +627,9 @@ TEST_F(LegacyRecordsTest, DamagedRecordsEndInAnError) {
 // by an older writer stops at the first field that moved and never reaches
 // the readers behind it.
 TEST_F(LegacyRecordsTest, TheFuzzSeedsAreTheFixtures) {
-    const std::string seeds = std::string(OSTREL_OLD_GRAPH_RECORDS) + "/../../../../fuzz/corpus/graph_legacy";
+    const std::string seeds = CheckoutPath("fuzz/corpus/graph_legacy");
     int compared = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(OSTREL_OLD_GRAPH_RECORDS)) {
+    for (const auto& entry : std::filesystem::directory_iterator(CheckoutPath("tests/graph/data/old_records"))) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() != ".wf1") continue;
         EXPECT_TRUE(FileBytes(seeds + "/" + name) == FileBytes(entry.path().string())) << name;

@@ -7,13 +7,14 @@
 #include "import/excel_file.h"
 #include "import_fixture.h"
 #include "record_bytes.h"
+#include "support/build_paths.h"
 
 namespace {
 
 class ExcelTest : public ImportTest {
 protected:
     static std::string Fixture(const char* name) {
-        return std::string(OSTREL_TEST_DATA) + "/" + name;
+        return CheckoutPath("tests/import/data/") + name;
     }
 };
 

@@ -2,6 +2,7 @@
 // letter and extension, and the transfer road's refusals.
 #include "import/foreign_file_options.h"
 #include "import_fixture.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST(ForeignFileOptions, CellAddressesAndExtensions) {
     EXPECT_EQ(ForeignFileTypeOfPath("/a/b.csv"), kForeignFileText);
     EXPECT_EQ(ForeignFileTypeOfPath("/a.xls/b"), kForeignFileText);
     EXPECT_EQ(ForeignFileTypeOfPath("/nowhere/new.xls"), kForeignFileExcel);
-    EXPECT_EQ(ForeignFileTypeOfPath(std::string(OSTREL_TEST_DATA) + "/workbook.xls"), kForeignFileWorkbook);
+    EXPECT_EQ(ForeignFileTypeOfPath(CheckoutPath("tests/import/data/workbook.xls")), kForeignFileWorkbook);
 }
 
 // The dialog's values read back: a READ whose names box holds a count

@@ -13,6 +13,7 @@
 #include "ui/equation/dynamic_panel_wizard.h"
 #include "ui/equation/equation_dialog.h"
 #include "ui/equation/equation_window.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
         TypedSessionTest::SetUp();
         // plm's EmplUK (140 firms, 1976-1984, unbalanced) as the panel
         // programs read it.
-        const std::string data = std::string(OSTREL_PROGRAMS_DIR) + "/panel/empluk_data.txt";
+        const std::string data = CheckoutPath("tests/programs/panel/empluk_data.txt");
         for (const std::string& line :
              {std::string("wfcreate u 1031"), "read \"" + data + "\" firm yr emp wage capital output",
               std::string("series year = @makedate(yr, \"yyyy\")"), std::string("pagestruct firm @date(year)"),

@@ -13,6 +13,7 @@
 #include "typed_session.h"
 #include "ui/series/panel_coint_dialog.h"
 #include "ui/series/panel_unit_root_dialog.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class PanelRootDialogsTest : public TypedSessionTest {
 protected:
     void SetUp() override {
         TypedSessionTest::SetUp();
-        SetUrcTableFolder(OSTREL_URC_TABLE_FOLDER);
+        SetUrcTableFolder(CheckoutPath("app"));
     }
     void TearDown() override {
         SetUrcTableFolder("");

@@ -19,6 +19,7 @@
 #include "typed_session.h"
 #include "ui/kit/base_window.h"
 #include "ui/kit/frontend.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ public:
 protected:
     void SetUp() override {
         TypedSessionTest::SetUp();
-        SetUrcTableFolder(OSTREL_URC_TABLE_FOLDER);
+        SetUrcTableFolder(CheckoutPath("app"));
         for (const char* line : {"wfcreate m 1990m1 2009m12", "rndseed 7", "series x = 100 + @trend/10 + 5*nrnd",
                                  "series y = 50 + 0.5*x + 5*nrnd", "series z = @trend^0.5",
                                  "series c1 = @mod(@trend, 3)", "group g x y", "show x", "show g"})

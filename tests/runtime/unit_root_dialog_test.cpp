@@ -9,6 +9,7 @@
 #include "stats/unit_root/unit_root_dialog.h"
 #include "stats/unit_root/urc_table.h"
 #include "typed_session.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ protected:
     void SetUp() override {
         TypedSessionTest::SetUp();
         RememberedUnitRootDialogState() = UnitRootDialogState();
-        SetUrcTableFolder(OSTREL_URC_TABLE_FOLDER);
+        SetUrcTableFolder(CheckoutPath("app"));
         Type("wfcreate u 120");
         // An autoregression of seeded draws, so that lagged differences
         // are never collinear.

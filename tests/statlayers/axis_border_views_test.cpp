@@ -16,6 +16,7 @@
 #include "statlayers/ob_view_graph.h"
 #include "statlayers/statlayers_startup.h"
 #include "support/test_page.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -61,8 +62,8 @@ TEST(AxisBorderViews, AScatterViewTakesBordersOfEachKind) {
         EXPECT_EQ(below->GetAttributes()->frameHeight, c.thickness) << std::hex << c.kind;
         EXPECT_EQ(below->y, c.offset + graph->height) << std::hex << c.kind;
         EXPECT_EQ(left->x, -c.offset - left->width) << std::hex << c.kind;
-        std::filesystem::create_directories(OSTREL_PICTURE_DIR);
-        const std::string path = std::string(OSTREL_PICTURE_DIR) + "/scatter_borders_" + std::to_string(c.kind >> 20) + ".png";
+        std::filesystem::create_directories(BuildTreePath("pictures/statlayers"));
+        const std::string path = BuildTreePath("pictures/statlayers/scatter_borders_") + std::to_string(c.kind >> 20) + ".png";
         EXPECT_EQ(graph->WriteBitmapImage(path.c_str(), 6, 1, 5, 4, 96), 1) << ErrorCode();
     }
 }

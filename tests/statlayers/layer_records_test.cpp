@@ -18,6 +18,7 @@
 #include "layer_test_support.h"
 #include "workfile/file/work_io_file.h"
 #include "workfile/workfile_startup.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ TEST_F(LayerRecordsTest, AnIndependentDumperReadsTheFields) {
     for (const auto& list : lists) {
         const std::string path = TempPath(("layers_dump" + std::to_string(n++) + ".wf1").c_str());
         const RecordHeader header = SaveList(*list, path);
-        listing += Capture(std::string("python3 ") + OSTREL_WF1_DUMPER + " --layer-record " +
+        listing += Capture(std::string("python3 ") + CheckoutPath("tools/wf1_dump.py") + " --layer-record " +
                            std::to_string(header.type) + " " + std::to_string(header.total) + " " +
                            std::to_string(header.bulk) + " " + std::to_string(header.position) + " " + path);
         std::remove(path.c_str());

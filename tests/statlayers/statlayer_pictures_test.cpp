@@ -16,15 +16,13 @@
 #include "graph/graph.h"
 #include "statlayers/graph_layer_target.h"
 #include "statlayers/layer_options.h"
+#include "support/build_paths.h"
 
 namespace {
 
-#ifndef OSTREL_PICTURE_DIR
-#define OSTREL_PICTURE_DIR "pictures/statlayers"
-#endif
 
 std::filesystem::path PictureDir() {
-    const std::filesystem::path dir(OSTREL_PICTURE_DIR);
+    const std::filesystem::path dir(BuildTreePath("pictures/statlayers"));
     std::filesystem::create_directories(dir);
     return dir;
 }

@@ -17,18 +17,16 @@
 #include "graph/graph.h"
 #include "statlayers/ob_view_graph.h"
 #include "support/test_page.h"
+#include "support/build_paths.h"
 
 namespace {
 
-#ifndef OSTREL_VIEW_PICTURE_DIR
-#define OSTREL_VIEW_PICTURE_DIR "pictures/views"
-#endif
 
 // Draws the graph at its own size and 96 dpi into <name>.png; the file's size.
 long Picture(viewObject* view, const std::string& name) {
     auto* graph = dynamic_cast<Graph*>(view);
     if (!graph) return 0;
-    const std::filesystem::path dir(OSTREL_VIEW_PICTURE_DIR);
+    const std::filesystem::path dir(BuildTreePath("pictures/views"));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / (name + ".png")).string();
     graph->UpdateLayout();

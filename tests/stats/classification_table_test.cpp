@@ -18,11 +18,12 @@
 #include "stats/classifier.h"
 #include "stats/tabulation_counts.h"
 #include "support/test_page.h"
+#include "support/build_paths.h"
 
 namespace {
 
 std::string ReadGolden(const char* name) {
-    std::ifstream in(std::string(OSTREL_TEST_DATA) + "/golden/" + name);
+    std::ifstream in(CheckoutPath("tests/stats/golden/") + name);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

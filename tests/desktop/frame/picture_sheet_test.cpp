@@ -16,6 +16,7 @@
 #include "frame_fixture.h"
 #include "graph/graph.h"
 #include "workfile/pages/workfile.h"
+#include "support/build_paths.h"
 
 namespace desktoptest {
 namespace {
@@ -43,7 +44,7 @@ TEST_F(PictureSheetTest, FrameWithWindowsAndTheEquationDialog) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !graphView->ShownImage().isNull(); }, 5000));
     for (QMdiSubWindow* sub : frame->MdiArea()->subWindowList()) EXPECT_FALSE(sub->windowTitle().isEmpty());
 
-    const QString folder = QStringLiteral(OSTREL_PICTURES_DIR "/desktop");
+    const QString folder = QString::fromStdString(BuildTreePath("pictures/desktop"));
     QDir().mkpath(folder);
     QImage sheet;
     frame->Dialogs().SetShownCallback([&](QDialog& shown, const std::string&) {

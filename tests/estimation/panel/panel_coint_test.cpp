@@ -19,6 +19,7 @@
 #include "grunfeld_fixture.h"
 #include "output/table/dense_table.h"
 #include "stats/unit_root/urc_table.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ class PanelCointTestSuite : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearError();
-        SetUrcTableFolder(OSTREL_URC_TABLE_FOLDER);
+        SetUrcTableFolder(CheckoutPath("app"));
     }
     void TearDown() override {
         SetUrcTableFolder("");

@@ -14,6 +14,7 @@
 #include "estimation/panel/unit_root/panel_unit_root.h"
 #include "output/table/dense_table.h"
 #include "stats/unit_root/urc_table.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ class PanelUnitRootOutputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearError();
-        SetUrcTableFolder(OSTREL_URC_TABLE_FOLDER);
+        SetUrcTableFolder(CheckoutPath("app"));
     }
     void TearDown() override {
         SetUrcTableFolder("");

@@ -14,6 +14,7 @@
 #include "grunfeld_fixture.h"
 #include "stats/unit_root/urc_table.h"
 #include "support/scoped_hook.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class PanelUnitRootTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearError();
-        SetUrcTableFolder(OSTREL_URC_TABLE_FOLDER);
+        SetUrcTableFolder(CheckoutPath("app"));
     }
     void TearDown() override {
         SetUrcTableFolder("");

@@ -13,12 +13,13 @@
 #include "stats/unit_root/urc_table.h"
 #include "denmark_data.h"
 #include "var_fixture.h"
+#include "support/build_paths.h"
 
 class DenmarkPageTest : public VarPageTest {
 protected:
     void SetUp() override {
         VarPageTest::SetUp();
-        SetUrcTableFolder(OSTREL_URC_TABLE_FOLDER);
+        SetUrcTableFolder(CheckoutPath("app"));
         MakePage(kDenmarkRows, kDenmarkData, {"LRM", "LRY", "IBO", "IDE"});
     }
     void TearDown() override {

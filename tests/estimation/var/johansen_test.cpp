@@ -38,6 +38,7 @@
 #include "workfile/pages/workfile.h"
 #include "workfile/workfile_startup.h"
 #include "denmark_page.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -290,7 +291,7 @@ protected:
         std::string command = "mkdir -p '" + folder_ + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
         SetJohansenTableFolder(folder_);
-        SetUrcTableFolder(OSTREL_URC_TABLE_FOLDER);
+        SetUrcTableFolder(CheckoutPath("app"));
     }
     void TearDown() override {
         ClearError();
@@ -427,8 +428,8 @@ TEST_F(JohansenTestFixture, MatrixModeFillsPValuesAndStatisticsInsteadOfATable) 
     ASSERT_EQ(peer.trendCase, kJohansenCaseC);
     for (const bool withFile : {true, false}) {
         SCOPED_TRACE(withFile);
-        SetJohansenTableFolder(withFile ? std::string(OSTREL_URC_TABLE_FOLDER) : ::testing::TempDir() + "no_such_folder");
-        SetUrcTableFolder(OSTREL_URC_TABLE_FOLDER);
+        SetJohansenTableFolder(withFile ? CheckoutPath("app") : ::testing::TempDir() + "no_such_folder");
+        SetUrcTableFolder(CheckoutPath("app"));
         JohansenTest test(&var_, false);
         test.trendCase = kJohansenCaseC;
         VarMatrix pValues, statistics;
@@ -595,8 +596,8 @@ class ShippedJohansenTable : public JohansenTableFile {
 protected:
     void SetUp() override {
         ClearError();
-        SetJohansenTableFolder(OSTREL_URC_TABLE_FOLDER);
-        SetUrcTableFolder(OSTREL_URC_TABLE_FOLDER);
+        SetJohansenTableFolder(CheckoutPath("app"));
+        SetUrcTableFolder(CheckoutPath("app"));
     }
 };
 

@@ -12,17 +12,15 @@
 #include "graph/kinds/seasonal_graphs.h"
 #include "support/test_page.h"
 #include "workfile/pages/wf_structure.h"
+#include "support/build_paths.h"
 
-#ifndef OSTREL_PICTURE_DIR
-#define OSTREL_PICTURE_DIR "pictures/device"
-#endif
 
 namespace {
 
 // Draws the graph on a 96-dpi image of its own size and writes <name>.png;
 // the file's size in bytes (0 when none was written).
 uintmax_t Picture(Graph& graph, const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::path(OSTREL_PICTURE_DIR).parent_path() / "commands";
+    const std::filesystem::path dir = std::filesystem::path(BuildTreePath("pictures/commands"));
     std::filesystem::create_directories(dir);
     const int width = static_cast<int>(std::lround(graph.GetWidthInches() * 96 * 1.3));
     const int height = static_cast<int>(std::lround(graph.GetHeightInches() * 96 * 1.3));

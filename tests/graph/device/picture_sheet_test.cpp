@@ -9,10 +9,11 @@
 #include "graph/device/graph_bar.h"
 #include "graph/device/graph_line.h"
 #include "graph/device/symbol_painter.h"
+#include "support/build_paths.h"
 
 namespace {
 
-const char* PictureDir() { return OSTREL_PICTURE_DIR; }
+std::string PictureDir() { return BuildTreePath("pictures/device"); }
 
 void DrawSymbols(GraphDevice& device) {
     for (int kind = 0; kind < kSymbolCount; ++kind) {

@@ -20,6 +20,7 @@
 #include "graph/graph.h"
 #include "platform/clipboard.h"
 #include "support/scoped_home.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ bool Have(const char* program) { return std::system((std::string("command -v ") 
 // The facts the independent struct reader prints for a file.
 std::map<std::string, std::string> Facts(const std::string& path) {
     std::map<std::string, std::string> facts;
-    const std::string out = Capture(std::string("python3 ") + OSTREL_GRAPHICS_FILE_CHECKER + " '" + path + "' 2>&1");
+    const std::string out = Capture(std::string("python3 ") + CheckoutPath("tests/support/graphics_file_check.py") + " '" + path + "' 2>&1");
     size_t start = 0;
     while (start < out.size()) {
         const size_t end = out.find('\n', start);

@@ -13,15 +13,13 @@
 #include "data/samples/vsample.h"
 #include "graph/axes/scale_objects.h"
 #include "graph/graph.h"
+#include "support/build_paths.h"
 
-#ifndef OSTREL_PICTURE_DIR
-#define OSTREL_PICTURE_DIR "pictures/device"
-#endif
 
 namespace {
 
 std::filesystem::path PictureDir() {
-    std::filesystem::path dir = std::filesystem::path(OSTREL_PICTURE_DIR).parent_path() / "line";
+    std::filesystem::path dir = std::filesystem::path(BuildTreePath("pictures/line"));
     std::filesystem::create_directories(dir);
     return dir;
 }

@@ -16,15 +16,13 @@
 #include "graph/graph.h"
 #include "graph/layers/box_plot_layer.h"
 #include "graph/layers/overlay_layers.h"
+#include "support/build_paths.h"
 
-#ifndef OSTREL_PICTURE_DIR
-#define OSTREL_PICTURE_DIR "pictures/device"
-#endif
 
 namespace {
 
 std::filesystem::path PictureDir() {
-    std::filesystem::path dir = std::filesystem::path(OSTREL_PICTURE_DIR).parent_path() / "types";
+    std::filesystem::path dir = std::filesystem::path(BuildTreePath("pictures/types"));
     std::filesystem::create_directories(dir);
     return dir;
 }

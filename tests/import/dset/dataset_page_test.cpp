@@ -25,10 +25,11 @@
 #include "tests/import/import_fixture.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
+#include "support/build_paths.h"
 
 namespace {
 
-std::string Fixture(const char* name) { return std::string(OSTREL_TEST_DATA) + "/dset/" + name; }
+std::string Fixture(const char* name) { return CheckoutPath("tests/import/data/dset/") + name; }
 
 std::string FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -10,6 +10,7 @@
 #include "import/dset/dset.h"
 #include "import/dset/dset_dates.h"
 #include "tests/import/dset/dset_test_support.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ protected:
         char pattern[] = "/tmp/ostrel-odbc-XXXXXX";
         folder_ = ::mkdtemp(pattern);
         database_ = folder_ + "/small.db";
-        std::filesystem::copy_file(std::string(OSTREL_TEST_DATA) + "/dset/small.db", database_);
+        std::filesystem::copy_file(CheckoutPath("tests/import/data/dset/small.db"), database_);
         const std::string source = "DRIVER=SQLite3;Database=" + database_;
         if (DsOpenDataset(&dataset_, kDsFormatOdbc, source.c_str(), 0, 0, "", "", "", 10, 30, nullptr) != 0)
             GTEST_SKIP() << "the SQLite ODBC driver is not installed: " << LibraryMessage();

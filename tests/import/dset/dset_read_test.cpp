@@ -9,10 +9,11 @@
 
 #include "import/dset/dset.h"
 #include "tests/import/dset/dset_test_support.h"
+#include "support/build_paths.h"
 
 namespace {
 
-std::string Fixture(const char* name) { return std::string(OSTREL_TEST_DATA) + "/dset/" + name; }
+std::string Fixture(const char* name) { return CheckoutPath("tests/import/data/dset/") + name; }
 
 DsDataset* Open(int code, const std::string& path) {
     DsDataset* dataset = nullptr;

@@ -9,6 +9,7 @@
 #include "import/text_read_preview.h"
 #include "import/text_read_spec.h"
 #include "tests/import/import_fixture.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
     std::vector<DsDataset*> datasets_;
 };
 
-std::string Fixture(const char* name) { return std::string(OSTREL_TEST_DATA) + "/dset/" + name; }
+std::string Fixture(const char* name) { return CheckoutPath("tests/import/data/dset/") + name; }
 
 TEST_F(TextReadPreviewTest, UnchangedSpecIsReadOnce) {
     TextReadPreview preview(Open(kDsFormatText, Fixture("small.csv")));

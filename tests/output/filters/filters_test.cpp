@@ -18,6 +18,7 @@
 #include "output/filters/spool.h"
 #include "output/table/dense_table.h"
 #include "support/scoped_home.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(FilterTest, CsvFileReadsBackAsTheSameCells) {
         }
     TableWriteRequest request = Block(0, 4, 0, 3);
     request.naText = "NA";
-    const std::string expected = ReadFile(std::string(OSTREL_TEST_DATA) + "/filters/data/csv_cells.csv");
+    const std::string expected = ReadFile(CheckoutPath("tests/output/filters/data/csv_cells.csv"));
     ASSERT_FALSE(expected.empty());
     // In memory the document ends with one NUL; a file never gets one.
     EXPECT_EQ(Document(kFilterCsv, table, request), expected + std::string(1, '\0'));

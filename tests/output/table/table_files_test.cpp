@@ -16,6 +16,7 @@
 #include "core/text/cell_ranges.h"
 #include "output/table/dense_table.h"
 #include "support/scoped_home.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ DenseTable* SampleTable() {
 TEST_F(TableFilesTest, SampleTablePrintsAsItsGoldenText) {
     std::unique_ptr<DenseTable> table(SampleTable());
     ASSERT_EQ(table->GetRowCount(), 9) << "the sample header takes rows 0 to 3";
-    const std::string golden = ReadFile(std::string(OSTREL_TEST_DATA) + "/table/golden/sample_table.txt");
+    const std::string golden = ReadFile(CheckoutPath("tests/output/table/golden/sample_table.txt"));
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(Text(table->ToText(-1, -1, -1, -1, 0)), golden);
 }

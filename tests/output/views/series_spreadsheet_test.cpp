@@ -22,6 +22,7 @@
 #include "output/views/table_dialog_access.h"
 #include "support/scoped_hook.h"
 #include "support/series_test_page.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ std::string Cell(Table& table, int column, int row) {
     return view ? view->GetText(0, "NA").c_str() : "<none>";
 }
 
-std::string Golden(const char* name) { return ReadFile(std::string(OSTREL_TEST_DATA) + "/table/golden/" + name); }
+std::string Golden(const char* name) { return ReadFile(CheckoutPath("tests/output/table/golden/") + name); }
 
 // A quarterly page from 1990Q3 holding GDP with one missing value and a
 // description.

@@ -14,11 +14,12 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "support/build_paths.h"
 
 namespace {
 
 std::vector<double> ReadValues(const char* name) {
-    std::ifstream in(std::string(OSTREL_TEST_DATA) + "/hypothesis/" + name);
+    std::ifstream in(CheckoutPath("tests/stats/hypothesis/") + name);
     std::vector<double> values;
     double v;
     while (in >> v) values.push_back(v);

@@ -13,6 +13,7 @@
 #include "core/text/current_error.h"
 #include "stats/unit_root/long_run_variance.h"
 #include "stats/unit_root/urc_table.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ const double kMacroRealGdp[] = {
 
 class UnitRootRegressionTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetUrcTableFolder(OSTREL_URC_TABLE_FOLDER); }
+    void SetUp() override { SetUrcTableFolder(CheckoutPath("app")); }
     void TearDown() override { ClearError(); }
 
     static UnitRootTest TestOf(const std::vector<double>& values, int type, int exogenous) {

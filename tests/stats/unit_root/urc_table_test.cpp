@@ -13,15 +13,16 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
+#include "support/build_paths.h"
 
 namespace {
 
 class UrcTableTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetUrcTableFolder(OSTREL_URC_TABLE_FOLDER); }
+    void SetUp() override { SetUrcTableFolder(CheckoutPath("app")); }
     void TearDown() override {
         ClearError();
-        SetUrcTableFolder(OSTREL_URC_TABLE_FOLDER);
+        SetUrcTableFolder(CheckoutPath("app"));
     }
 };
 
@@ -484,7 +485,7 @@ TEST_F(UrcTableTest, WarnsBelowTheSmallestSampleSize) {
 TEST_F(UrcTableTest, DamagedFileIsError46) {
     std::string bytes;
     {
-        std::ifstream in(std::string(OSTREL_URC_TABLE_FOLDER) + "/urctab.bin", std::ios::binary);
+        std::ifstream in(CheckoutPath("app/urctab.bin"), std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
     ASSERT_EQ(static_cast<long>(bytes.size()), kUrcTableFileSize);

@@ -12,15 +12,13 @@
 #include "ui/graph/style_combos.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/dialog_template.h"
+#include "support/build_paths.h"
 
-#ifndef OSTREL_PICTURE_DIR
-#define OSTREL_PICTURE_DIR "pictures/device"
-#endif
 
 namespace {
 
 std::filesystem::path SheetFolder() {
-    const std::filesystem::path dir = std::filesystem::path(OSTREL_PICTURE_DIR).parent_path() / "sheet";
+    const std::filesystem::path dir = std::filesystem::path(BuildTreePath("pictures/sheet"));
     std::filesystem::create_directories(dir);
     return dir;
 }

@@ -26,11 +26,12 @@
 #include "../ui_fixture.h"
 #include "workfile/pages/page_creation.h"
 #include "workfile/pages/workfile.h"
+#include "support/build_paths.h"
 
 namespace uitest {
 namespace {
 
-std::string Fixture(const char* name) { return std::string(OSTREL_DSET_DATA) + "/" + name; }
+std::string Fixture(const char* name) { return CheckoutPath("tests/import/data/dset/") + name; }
 
 class DatasetDialogsTest : public KitTest {
 protected:

@@ -23,6 +23,7 @@
 #include "ui/import/dataset_dialogs.h"
 #include "../ui_fixture.h"
 #include "workfile/pages/workfile.h"
+#include "support/build_paths.h"
 
 namespace uitest {
 namespace {
@@ -122,7 +123,7 @@ TEST_F(ReadWizardTest, FinishGivesTheOptionStringOfTheChoices) {
 // small.html holds two tables; the second as Python's html.parser reads
 // it (the fixture's make_fixtures.py): k 10, v 20.
 TEST_F(ReadWizardTest, AnHtmlFileChoosesItsTableOnTheHtmlPage) {
-    const std::string html = std::string(OSTREL_DSET_DATA) + "/small.html";
+    const std::string html = CheckoutPath("tests/import/data/dset/small.html");
     driver.Answer("ASCII Read", kWizNext, {ControlInput::Value(kWizTableList, 1)});
     driver.Answer("ASCII Read", kWizFinish, {ControlInput::Text(kWizNaText, "NA")});
     driver.Answer("Table read specification", kIdOk);
@@ -144,7 +145,7 @@ TEST_F(ReadWizardTest, AnHtmlFileChoosesItsTableOnTheHtmlPage) {
 //   Rscript -e 'library(readxl); print(read_excel("small.xlsx", sheet = "Second")); print(read_excel("small.xlsx", sheet = "Data 1", range = "A1:B3"))'
 //   -> k 7;  x 1.5 -2.25, n 1 2
 TEST_F(ReadWizardTest, AWorkbookReadsAPredefinedOrACustomRange) {
-    const std::string book = std::string(OSTREL_DSET_DATA) + "/small.xlsx";
+    const std::string book = CheckoutPath("tests/import/data/dset/small.xlsx");
     driver.Answer("ASCII Read", kWizNext, {ControlInput::Value(kWizRangeList, 1)});
     driver.Answer("ASCII Read", kWizFinish, {ControlInput::Text(kWizNaText, "NA")});
     driver.Answer("Table read specification", kIdOk);
@@ -173,7 +174,7 @@ TEST_F(ReadWizardTest, AWorkbookReadsAPredefinedOrACustomRange) {
 
 TEST_F(ReadWizardTest, TheArrowsMoveTheCellsOfACustomRange) {
     DsDataset* book = nullptr;
-    const std::string path = std::string(OSTREL_DSET_DATA) + "/small.xlsx";
+    const std::string path = CheckoutPath("tests/import/data/dset/small.xlsx");
     ASSERT_EQ(DsOpenDataset(&book, kDsFormatExcelXml, path.c_str(), 0, 0, "", "", "", 10, 30, nullptr), 0);
     TextReadPreview preview(book);
     TextReadSpec spec;
@@ -457,7 +458,7 @@ TEST_F(ReadWizardTest, ABinaryFileShowsItsBytesAndNeedsAFormat) {
 // and keeps the focus; a valid one is rewritten in its normal form.
 TEST_F(ReadWizardTest, ALeftRangeEditIsCheckedAndNormalised) {
     DsDataset* book = nullptr;
-    const std::string path = std::string(OSTREL_DSET_DATA) + "/small.xlsx";
+    const std::string path = CheckoutPath("tests/import/data/dset/small.xlsx");
     ASSERT_EQ(DsOpenDataset(&book, kDsFormatExcelXml, path.c_str(), 0, 0, "", "", "", 10, 30, nullptr), 0);
     TextReadSpec spec;
     spec.Reset(kDsFormatExcelXml);

@@ -21,6 +21,7 @@
 #include "workfile/file/work_io_file.h"
 #include "workfile/links/series_link.h"
 #include "../../workfile/page_fixture.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -293,7 +294,7 @@ TEST_F(LinkEvaluationTest, ALinkReadFromAFileOf800459TakesTheDefaultsOfTheLaterF
     auto* x = static_cast<series*>(book->FindPage("Q")->FindObject("X", 0, false));
     x->SetDescription("Gross product");
     workIOFile stream;
-    ASSERT_TRUE(stream.OpenForRead(std::string(OSTREL_OLD_LINK_RECORDS) + "/link_800459.wf1")) << ErrorCode();
+    ASSERT_TRUE(stream.OpenForRead(CheckoutPath("tests/workfile/links/data/link_800459.wf1"))) << ErrorCode();
     EXPECT_EQ(stream.GetVersion(), 800459);
     std::map<std::string, seriesLink*> links;
     for (int index = stream.FirstIndex(); index <= stream.LastIndex(); ++index) {

@@ -14,10 +14,8 @@
 #include "graph/graph.h"
 #include "graph/layers/overlay_layers.h"
 #include "../regression_page_fixture.h"
+#include "support/build_paths.h"
 
-#ifndef OSTREL_PICTURE_DIR
-#define OSTREL_PICTURE_DIR "pictures/device"
-#endif
 
 namespace {
 
@@ -120,7 +118,7 @@ TEST_F(ConfidenceEllipseTest, TheEllipseLiesOnCarsCurve) {
                 if (graph->GetDevice()->GetDC()->PixelAt(column, r) == 0xC0C0C0) ++dark;
         EXPECT_GT(dark, (graph->frameRect.right - graph->frameRect.left) / 4) << row;
         if (c.radius == kRadiusF) {
-            const std::filesystem::path dir = std::filesystem::path(OSTREL_PICTURE_DIR).parent_path() / "equation";
+            const std::filesystem::path dir = std::filesystem::path(BuildTreePath("pictures/equation"));
             std::filesystem::create_directories(dir);
             EXPECT_EQ(graph->WriteBitmapImage((dir / "ellipse_pair.png").c_str(), 6, 1, 0, 0, 96), 1);
         }
@@ -137,7 +135,7 @@ TEST_F(ConfidenceEllipseTest, PairsLevelsAndIntervals) {
     ASSERT_NE(graph, nullptr) << ErrorCode();
     EXPECT_TRUE(graph->IsMultiple());
     EXPECT_EQ(graph->CountLeafGraphs(), 3);
-    const std::filesystem::path dir = std::filesystem::path(OSTREL_PICTURE_DIR).parent_path() / "equation";
+    const std::filesystem::path dir = std::filesystem::path(BuildTreePath("pictures/equation"));
     std::filesystem::create_directories(dir);
     EXPECT_EQ(graph->WriteBitmapImage((dir / "ellipse_triangle.png").c_str(), 6, 1, 0, 0, 96), 1);
     graph.reset(Ellipse(eq, ""));

@@ -23,10 +23,8 @@
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 #include "workfile/workfile_startup.h"
+#include "support/build_paths.h"
 
-#ifndef OSTREL_PICTURE_DIR
-#define OSTREL_PICTURE_DIR "pictures/device"
-#endif
 
 namespace {
 
@@ -277,7 +275,7 @@ TEST_F(RecursiveLSTest, Pictures) {
     Equation eq;
     Estimate(eq, "CPI C M1");
     ASSERT_FALSE(ErrorPending());
-    const std::filesystem::path dir = std::filesystem::path(OSTREL_PICTURE_DIR).parent_path() / "equation";
+    const std::filesystem::path dir = std::filesystem::path(BuildTreePath("pictures/equation"));
     std::filesystem::create_directories(dir);
     const struct { const char* letter; const char* file; } pictures[] = {
         {"Q", "rls_cusum"}, {"V", "rls_cusum_squares"}, {"C", "rls_coefficients"}, {"R", "rls_residuals"},

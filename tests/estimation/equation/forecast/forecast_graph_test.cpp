@@ -10,10 +10,8 @@
 #include "graph/graph.h"
 #include "../garch_data.h"
 #include "../regression_page_fixture.h"
+#include "support/build_paths.h"
 
-#ifndef OSTREL_PICTURE_DIR
-#define OSTREL_PICTURE_DIR "pictures/device"
-#endif
 
 namespace {
 
@@ -58,7 +56,7 @@ TEST_F(ForecastGraphTest, TheBandIsListedAfterTheLineAndTheEvaluationIsWritten) 
     EXPECT_TRUE(shortened);
     EXPECT_TRUE(rmse);
     EXPECT_GT(text->x, graph->GetSizeCentipoints());
-    const std::filesystem::path dir = std::filesystem::path(OSTREL_PICTURE_DIR).parent_path() / "equation";
+    const std::filesystem::path dir = std::filesystem::path(BuildTreePath("pictures/equation"));
     std::filesystem::create_directories(dir);
     EXPECT_EQ(graph->WriteBitmapImage((dir / "forecast_band.png").c_str(), 6, 1, 0, 0, 96), 1);
 }

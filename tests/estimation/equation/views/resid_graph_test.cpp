@@ -12,10 +12,8 @@
 #include "graph/graph_layer.h"
 #include "graph/kinds/resid_graph.h"
 #include "../regression_page_fixture.h"
+#include "support/build_paths.h"
 
-#ifndef OSTREL_PICTURE_DIR
-#define OSTREL_PICTURE_DIR "pictures/device"
-#endif
 
 namespace {
 
@@ -90,7 +88,7 @@ TEST_F(ResidGraphTest, ActualFittedAndResidualOnTwoScalesWithTheStandardErrorLin
         EXPECT_NEAR(lines[k].position, expected[k].position, 1e-12) << k;
         EXPECT_EQ(lines[k].pattern, expected[k].pattern) << k;
     }
-    const std::filesystem::path dir = std::filesystem::path(OSTREL_PICTURE_DIR).parent_path() / "equation";
+    const std::filesystem::path dir = std::filesystem::path(BuildTreePath("pictures/equation"));
     std::filesystem::create_directories(dir);
     EXPECT_EQ(graph->WriteBitmapImage((dir / "resid_graph.png").c_str(), 6, 1, 0, 0, 96), 1);
 }
