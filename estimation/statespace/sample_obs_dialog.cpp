@@ -7,7 +7,7 @@
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
-#include "estimation/equation/diagnostics/wald_dialog_access.h"
+#include "estimation/equation/diagnostics/wald_dialog_records.h"
 #include "estimation/statespace/ss_specification.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
@@ -40,10 +40,9 @@ int ParseSampleObservation(const std::string& text) {
 }
 
 int AskSampleObservation(int obs) {
-    const WaldDialogAccess& dialogs = GetWaldDialogAccess();
-    if (ErrorPending() || !dialogs.AskObservation) return -1;
+    if (ErrorPending() || !CanAskObservation()) return -1;
     std::string text = PageObservationLabel(obs);
     if (text.size() > 15) text.resize(15);
-    if (!dialogs.AskObservation(text)) return -1;
+    if (!AskObservationLabel(text)) return -1;
     return ParseSampleObservation(text);
 }

@@ -23,7 +23,7 @@
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/dates/date_calendar.h"
-#include "estimation/equation/diagnostics/wald_dialog_access.h"
+#include "estimation/equation/diagnostics/wald_dialog_records.h"
 #include "estimation/statespace/estimates_table.h"
 #include "estimation/statespace/sample_obs_dialog.h"
 #include "estimation/statespace/ss_forecast.h"
@@ -602,7 +602,7 @@ Table* StateSpace::MakeStructureView(bool coefficientsView, bool description, co
         if (!TrimSpecText(observationText).empty()) {
             at = ParseSampleObservation(observationText);
             if (at < 0) return nullptr;
-        } else if (!IsProgramRunning() && GetWaldDialogAccess().AskObservation) {
+        } else if (!IsProgramRunning() && CanAskObservation()) {
             at = AskSampleObservation(handler.first);
             if (at < 0) return nullptr;
         }

@@ -18,7 +18,7 @@
 #include "core/objects/option_list.h"
 #include "estimation/equation/diagnostics/confidence_ellipse.h"
 #include "estimation/equation/diagnostics/wald_test.h"
-#include "estimation/equation/diagnostics/wald_dialog_access.h"
+#include "estimation/equation/diagnostics/wald_dialog_records.h"
 #include "estimation/system/system.h"
 #include "estimation/system/system_handler.h"
 #include "expr/symbolic/rpn_equation_list.h"
@@ -149,12 +149,11 @@ Table* System::MakeJacobianTable(bool description, const std::string& observatio
                 while (!text.empty() && text.front() == ' ') text.erase(text.begin());
                 while (!text.empty() && text.back() == ' ') text.pop_back();
                 if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
-                const WaldDialogAccess& dialogs = GetWaldDialogAccess();
-                if (text.empty() && !IsProgramRunning() && dialogs.AskObservation) {
+                if (text.empty() && !IsProgramRunning() && CanAskObservation()) {
                     // The observation is asked for, starting at the first
                     // of the estimation sample; Cancel shows nothing.
                     std::string asked = row >= 0 && row < range.count ? range.FormatObsLabel(row).c_str() : "";
-                    if (dialogs.AskObservation(asked) != 1) {
+                    if (!AskObservationLabel(asked)) {
                         if (estimated) RestoreCoefficients();
                         return nullptr;
                     }

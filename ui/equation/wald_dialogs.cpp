@@ -4,8 +4,9 @@
 #include <string>
 
 #include "core/text/vstring.h"
-#include "estimation/equation/diagnostics/wald_dialog_access.h"
+#include "estimation/equation/diagnostics/wald_dialog_records.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/kit/message_box.h"
 
@@ -29,16 +30,13 @@ void AddOneLineTemplate(const char* name, const char* caption, const char* group
 }
 
 // The text as typed (the test reads its names without regard to case).
-int RunOneLine(const char* name, std::string& text) {
-    vstring edited(text.c_str());
-    if (ShowOneEditDialog(name, edited, 1, nullptr, 0) != kIdOk) return 0;
-    text = edited.c_str();
-    return 1;
+template <class Record>
+int RunOneLine(const char* name, Record& record) {
+    vstring edited(record.text.c_str());
+    if (ShowOneEditDialog(name, edited, 1, nullptr, 0) != kIdOk) return kDialogCancel;
+    record.text = edited.c_str();
+    return kDialogOk;
 }
-
-int EditRestrictions(std::string& text) { return RunOneLine("EQ_TEST_WALD", text); }
-int AskObservation(std::string& text) { return RunOneLine("SAMPLESINGLEOBS", text); }
-void ShowInvalidSpecification() { ShowMsgDialog("MSG_ERROR", "Invalid specification", 0, 0); }
 
 }  // namespace
 
@@ -46,9 +44,6 @@ void RegisterWaldDialogsWithTheKit() {
     AddOneLineTemplate("EQ_TEST_WALD", "Wald Test", "Coefficient restrictions separated by commas",
                        "C(1)=0,  C(3)=2*C(4)");
     AddOneLineTemplate("SAMPLESINGLEOBS", "Observation", "Date or ID", nullptr);
-    WaldDialogAccess access;
-    access.EditRestrictions = EditRestrictions;
-    access.AskObservation = AskObservation;
-    access.ShowInvalidSpecification = ShowInvalidSpecification;
-    RegisterWaldDialogAccess(access);
+    RegisterDialogRunner("EQ_TEST_WALD", NamedRunner<WaldRestrictionRecord, RunOneLine<WaldRestrictionRecord>>);
+    RegisterDialogRunner("SAMPLESINGLEOBS", NamedRunner<ObservationRecord, RunOneLine<ObservationRecord>>);
 }

@@ -6,6 +6,7 @@
 #include "core/text/error_display.h"
 #include "ui/kit/base_window.h"
 #include "ui/kit/frontend.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/shell_services.h"
@@ -58,6 +59,8 @@ void StartWindowKit(DialogMode mode) {
     RegisterErrorDisplay(display);
 
     RegisterShellDialogTemplates();
+    // The libraries below ask for their dialogs through the host.
+    RegisterKitDialogHost();
     RegisterObjectWindowServices();
     RegisterPaneHooks();
     StartStatusBarService();

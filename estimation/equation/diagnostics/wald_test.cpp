@@ -18,7 +18,7 @@
 #include "estimation/equation/core/equation.h"
 #include "estimation/equation/core/equation_handler.h"
 #include "estimation/equation/core/option_records.h"
-#include "estimation/equation/diagnostics/wald_dialog_access.h"
+#include "estimation/equation/diagnostics/wald_dialog_records.h"
 #include "command/command_processor.h"
 #include "core/objects/option_list.h"
 #include "expr/eval/numeric_derivative.h"
@@ -259,12 +259,11 @@ int ParseCoefRestrictions(const std::string& input, const PackedSymMatrix& v, co
     }
     // Interactively the user names the observation (Cancel: no test and no
     // error).
-    const WaldDialogAccess& dialogs = GetWaldDialogAccess();
-    if (out.observationDependent && dialogs.AskObservation && !probingRestrictions && CanShowDialog()) {
+    if (out.observationDependent && CanAskObservation() && !probingRestrictions && CanShowDialog()) {
         workfile* page = ActivePageOf(GetCurrentWorkfile());
         for (;;) {
             std::string label = ObservationLabel(obs);
-            if (!dialogs.AskObservation(label)) return -1;
+            if (!AskObservationLabel(label)) return -1;
             if (!page) break;
             const std::string text = TrimmedBlanks(label, kSpacesAndTabs);
             sample chosen(page, (text + " " + text).c_str());
@@ -461,18 +460,6 @@ DenseTable* ComputeWaldTest(const std::string& text, const PackedSymMatrix& v, c
     return table.release();
 }
 
-namespace {
-
-WaldDialogAccess& DialogAccess() {
-    static WaldDialogAccess access;
-    return access;
-}
-
-}  // namespace
-
-void RegisterWaldDialogAccess(const WaldDialogAccess& access) { DialogAccess() = access; }
-const WaldDialogAccess& GetWaldDialogAccess() { return DialogAccess(); }
-
 viewObject* Equation::ShowWaldTest(const std::string& typed, const OptionList& options) {
     if (ErrorPending()) return nullptr;
     if (!estimated || !estimates) {
@@ -496,8 +483,7 @@ viewObject* Equation::ShowWaldTest(const std::string& typed, const OptionList& o
     // opens the restriction dialog, and a text that does not parse brings
     // it back after "Invalid specification"; Cancel ends with no table and
     // no error.
-    const WaldDialogAccess& dialogs = GetWaldDialogAccess();
-    if (dialogs.EditRestrictions && CanShowDialog()) {
+    if (HasDialog("EQ_TEST_WALD") && CanShowDialog()) {
         auto parses = [&](const std::string& text) {
             if (TrimmedBlanks(text, kSpacesAndTabs).empty()) return false;
             std::string expanded = ExpandCoefReferences(UpperAscii(text), names);
@@ -512,14 +498,21 @@ viewObject* Equation::ShowWaldTest(const std::string& typed, const OptionList& o
         bool ready = parses(restrictions);
         ClearError();
         while (!ready) {
-            if (!dialogs.EditRestrictions(restrictions)) {
+            WaldRestrictionRecord record;
+            record.text = restrictions;
+            if (RunDialog("EQ_TEST_WALD", record) != kDialogOk) {
                 RestoreCoefs(saved);
                 return nullptr;
             }
+            restrictions = record.text;
             restrictions = ExpandCoefReferences(UpperAscii(restrictions), names);
             ready = parses(restrictions);
             ClearError();
-            if (!ready && dialogs.ShowInvalidSpecification) dialogs.ShowInvalidSpecification();
+            if (!ready) {
+                MessageRecord message;
+                message.text = "Invalid specification";
+                RunDialog("MSG_ERROR", message);
+            }
         }
     }
     DenseTable* table = ComputeWaldTest(UpperAscii(restrictions), estimates->covariance,
