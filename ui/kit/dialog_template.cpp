@@ -55,6 +55,12 @@ const DialogTemplate* FindDialogTemplate(const char* name) {
     return found == Templates().end() ? nullptr : &found->second;
 }
 
+std::vector<std::string> DialogTemplateNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, dialogTemplate] : Templates()) names.push_back(name);
+    return names;
+}
+
 namespace {
 
 constexpr int kButtonWidth = 75;

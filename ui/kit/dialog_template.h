@@ -62,6 +62,8 @@ void RegisterDialogTemplate(const char* name, const char* caption, int clientWid
                             std::vector<DialogControl> controls);
 // The template of that name, null when there is none.
 const DialogTemplate* FindDialogTemplate(const char* name);
+// The names of every registered template, in order without regard to case.
+std::vector<std::string> DialogTemplateNames();
 // Registers the templates the kit itself shows (message boxes, one-line
 // edits, the naming dialogs); done by the kit's start-up and on first use.
 void RegisterShellDialogTemplates();

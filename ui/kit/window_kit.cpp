@@ -11,6 +11,7 @@
 #include "ui/kit/message_box.h"
 #include "ui/kit/shell_services.h"
 #include "ui/kit/shell_utilities.h"
+#include "ui/templates/dialog_template_text.h"
 #include "ui/kit/status_bar.h"
 #include "ui/kit/sub_window.h"
 
@@ -59,6 +60,8 @@ void StartWindowKit(DialogMode mode) {
     RegisterErrorDisplay(display);
 
     RegisterShellDialogTemplates();
+    // The templates written as data files beside each part of the kit.
+    RegisterEmbeddedDialogTemplates();
     // The libraries below ask for their dialogs through the host.
     RegisterKitDialogHost();
     RegisterObjectWindowServices();
