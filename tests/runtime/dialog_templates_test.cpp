@@ -29,4 +29,20 @@ TEST(DialogTemplates, EveryRegisteredTemplateSurvivesItsText) {
     }
 }
 
+// A template written as a file is the one the program shows: no code
+// registers another under its name after the files are read.
+TEST(DialogTemplates, FileTemplatesAreTheOnesShown) {
+    StartOstrel(OstrelStartOptions{});
+    for (const EmbeddedTemplateFile& file : EmbeddedDialogTemplateFiles()) {
+        std::vector<DialogTemplate> read;
+        std::string error;
+        ASSERT_TRUE(ReadDialogTemplateText(file.text, read, error)) << file.path << ": " << error;
+        for (const DialogTemplate& fromFile : read) {
+            const DialogTemplate* shown = FindDialogTemplate(fromFile.name.c_str());
+            ASSERT_NE(shown, nullptr) << fromFile.name;
+            EXPECT_EQ(DialogTemplateText(*shown), DialogTemplateText(fromFile)) << file.path << ": " << fromFile.name;
+        }
+    }
+}
+
 }  // namespace
