@@ -51,7 +51,7 @@ nobject* NewModelFromText(const char* text) {
 }  // namespace
 
 void StartModel() {
-    RegisterModelDeclarationAccess(ModelDeclarationAccess{&DeclareModel});
+    RegisterDeclaration(kDeclarationModel, &DeclareModel);
     RegisterModelMakerAccess(ModelMakerAccess{&NewModelFromText});
     RegisterModelRecord();
 }

@@ -4,6 +4,7 @@
 #include "command/commands/declaration_commands.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -33,11 +34,6 @@
 #include "workfile/pages/workbook.h"
 
 namespace {
-
-ObjectDeclarationAccess& DeclarationAccess() {
-    static ObjectDeclarationAccess access;
-    return access;
-}
 
 // The declarable types in the order in which a type word is matched
 // against their display names.
@@ -72,6 +68,42 @@ constexpr const char* kDisplayNames[kDeclaredTypeCount] = {
     "Equation", "Factor",  "Graph", "Group",       "LogL",  "Matrix-Vector-Coef", "Model", "Pool",
     "Sample",   "Series",  "Series Link", "Series Alpha", "Spool", "SSpace", "System", "Table",
     "Text",     "ValMap",  "VAR",   "Workfile",    "Program", "SCALAR"};
+
+// The types whose objects the libraries above this layer make, with the
+// declaration code each library registers its handler under. A type in
+// neither this table nor the command's own cases is refused as not
+// available yet.
+struct UpperDeclaration {
+    DeclaredType type;
+    DeclarationCode code;
+};
+constexpr UpperDeclaration kUpperDeclarations[] = {
+    {kDeclareEquation, kDeclarationEquation}, {kDeclareFactor, kDeclarationFactor},
+    {kDeclareLogL, kDeclarationLogl},         {kDeclareModel, kDeclarationModel},
+    {kDeclarePool, kDeclarationPool},         {kDeclareSpool, kDeclarationSpool},
+    {kDeclareStateSpace, kDeclarationSspace}, {kDeclareSystem, kDeclarationSystem},
+    {kDeclareVar, kDeclarationVar},
+};
+constexpr int kUpperDeclarationCount = sizeof kUpperDeclarations / sizeof kUpperDeclarations[0];
+
+// The registered handlers, in the rows of kUpperDeclarations; null where
+// none is. Plain pointers, so the table needs no constructor or destructor.
+DeclarationHandler registeredDeclarations[kUpperDeclarationCount] = {};
+
+// The row of a code in kUpperDeclarations; -1 for a code the command
+// declares itself.
+int UpperRowOfCode(DeclarationCode code) {
+    for (int row = 0; row < kUpperDeclarationCount; ++row)
+        if (kUpperDeclarations[row].code == code) return row;
+    return -1;
+}
+
+// The handler registered for a type; null for a type without one.
+DeclarationHandler UpperHandlerOfType(DeclaredType type) {
+    for (int row = 0; row < kUpperDeclarationCount; ++row)
+        if (kUpperDeclarations[row].type == type) return registeredDeclarations[row];
+    return nullptr;
+}
 
 bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
@@ -500,43 +532,9 @@ void DeclareObject(CommandProcessor& processor) {
             CreateWorkfileCommand(nullptr, processor.typedArguments.c_str(), nullptr, workfileName.c_str());
             break;
         }
-        case kDeclareSpool:
-            if (GetSpoolDeclarationAccess().DeclareSpool) {
-                if (!CheckWorkfileAvailable(1)) GetSpoolDeclarationAccess().DeclareSpool(processor, name);
-                break;
-            }
-            [[fallthrough]];
         default: {
-            if (type == kDeclareEquation && DeclarationAccess().DeclareEquation) {
-                DeclarationAccess().DeclareEquation(processor);
-                break;
-            }
-            if (type == kDeclareVar && GetVarDeclarationAccess().DeclareVar) {
-                GetVarDeclarationAccess().DeclareVar(processor);
-                break;
-            }
-            if (type == kDeclareModel && GetModelDeclarationAccess().DeclareModel) {
-                GetModelDeclarationAccess().DeclareModel(processor);
-                break;
-            }
-            if (type == kDeclareFactor && GetFactorDeclarationAccess().DeclareFactor) {
-                GetFactorDeclarationAccess().DeclareFactor(processor);
-                break;
-            }
-            if (type == kDeclareSystem && GetSystemDeclarationAccess().DeclareSystem) {
-                GetSystemDeclarationAccess().DeclareSystem(processor);
-                break;
-            }
-            if (type == kDeclareStateSpace && GetStateSpaceDeclarationAccess().DeclareStateSpace) {
-                GetStateSpaceDeclarationAccess().DeclareStateSpace(processor);
-                break;
-            }
-            if (type == kDeclareLogL && GetStateSpaceDeclarationAccess().DeclareLogL) {
-                GetStateSpaceDeclarationAccess().DeclareLogL(processor);
-                break;
-            }
-            if (type == kDeclarePool && GetPoolDeclarationAccess().DeclarePool) {
-                GetPoolDeclarationAccess().DeclarePool(processor);
+            if (DeclarationHandler handler = UpperHandlerOfType(type)) {
+                handler(processor);
                 break;
             }
             // The objects whose subsystems have not come yet: one error that
@@ -612,58 +610,31 @@ void SplitObjectCommand(CommandProcessor& processor) {
 
 void RegisterDeclarationCommands() { RegisterCommandHandler(kHandlerDeclareObject, DeclareObject); }
 
-void RegisterObjectDeclarationAccess(const ObjectDeclarationAccess& access) { DeclarationAccess() = access; }
+void RegisterDeclaration(DeclarationCode code, DeclarationHandler handler) {
+    const int row = UpperRowOfCode(code);
+    assert(row >= 0 && "the declaration command declares this type itself");
+    assert(handler && "a declaration is registered with its handler");
+    assert((!registeredDeclarations[row] || registeredDeclarations[row] == handler) &&
+           "a declaration code is registered twice, with two handlers");
+    if (row >= 0 && handler) registeredDeclarations[row] = handler;
+}
 
-namespace {
-SpoolDeclarationAccess& SpoolAccess() {
-    static SpoolDeclarationAccess access;
-    return access;
+DeclarationHandler DeclarationHandlerFor(DeclarationCode code) {
+    const int row = UpperRowOfCode(code);
+    return row < 0 ? nullptr : registeredDeclarations[row];
 }
-}  // namespace
-void RegisterSpoolDeclarationAccess(const SpoolDeclarationAccess& access) { SpoolAccess() = access; }
-const SpoolDeclarationAccess& GetSpoolDeclarationAccess() { return SpoolAccess(); }
-const ObjectDeclarationAccess& GetObjectDeclarationAccess() { return DeclarationAccess(); }
 
-namespace {
-VarDeclarationAccess& VarDeclarations() {
-    static VarDeclarationAccess* access = new VarDeclarationAccess;
-    return *access;
+DeclarationHandler ReplaceDeclaration(DeclarationCode code, DeclarationHandler handler) {
+    const int row = UpperRowOfCode(code);
+    assert(row >= 0 && "the declaration command declares this type itself");
+    if (row < 0) return nullptr;
+    DeclarationHandler previous = registeredDeclarations[row];
+    registeredDeclarations[row] = handler;
+    return previous;
 }
-}  // namespace
 
-void RegisterVarDeclarationAccess(const VarDeclarationAccess& access) { VarDeclarations() = access; }
-const VarDeclarationAccess& GetVarDeclarationAccess() { return VarDeclarations(); }
-
-namespace {
-ModelDeclarationAccess& ModelDeclarations() {
-    static ModelDeclarationAccess* access = new ModelDeclarationAccess;
-    return *access;
+int FirstUnregisteredDeclaration() {
+    for (int row = 0; row < kUpperDeclarationCount; ++row)
+        if (!registeredDeclarations[row]) return kUpperDeclarations[row].code;
+    return 0;
 }
-FactorDeclarationAccess& FactorDeclarations() {
-    static FactorDeclarationAccess* access = new FactorDeclarationAccess;
-    return *access;
-}
-SystemDeclarationAccess& SystemDeclarations() {
-    static SystemDeclarationAccess* access = new SystemDeclarationAccess;
-    return *access;
-}
-StateSpaceDeclarationAccess& StateSpaceDeclarations() {
-    static StateSpaceDeclarationAccess* access = new StateSpaceDeclarationAccess;
-    return *access;
-}
-PoolDeclarationAccess& PoolDeclarations() {
-    static PoolDeclarationAccess* access = new PoolDeclarationAccess;
-    return *access;
-}
-}  // namespace
-
-void RegisterModelDeclarationAccess(const ModelDeclarationAccess& access) { ModelDeclarations() = access; }
-const ModelDeclarationAccess& GetModelDeclarationAccess() { return ModelDeclarations(); }
-void RegisterFactorDeclarationAccess(const FactorDeclarationAccess& access) { FactorDeclarations() = access; }
-const FactorDeclarationAccess& GetFactorDeclarationAccess() { return FactorDeclarations(); }
-void RegisterSystemDeclarationAccess(const SystemDeclarationAccess& access) { SystemDeclarations() = access; }
-const SystemDeclarationAccess& GetSystemDeclarationAccess() { return SystemDeclarations(); }
-void RegisterStateSpaceDeclarationAccess(const StateSpaceDeclarationAccess& access) { StateSpaceDeclarations() = access; }
-const StateSpaceDeclarationAccess& GetStateSpaceDeclarationAccess() { return StateSpaceDeclarations(); }
-void RegisterPoolDeclarationAccess(const PoolDeclarationAccess& access) { PoolDeclarations() = access; }
-const PoolDeclarationAccess& GetPoolDeclarationAccess() { return PoolDeclarations(); }

@@ -1,81 +1,43 @@
 // The object declaration command: NEW and the type keywords.
 #pragma once
 
+#include "core/objects/type_codes.h"
+
 class CommandProcessor;
 class vstring;
 
 // Puts its implementation into the command processor's slot.
 void RegisterDeclarationCommands();
 
-// Declarations of object classes that live above the command layer. The
-// equation library registers its maker at start-up; unregistered, the type
-// is refused as not available yet.
-struct ObjectDeclarationAccess {
-    // EQUATION name[.method(options) specification]: the processor holds
-    // the split command (object name, method word, its options and the
-    // rest of the text as arguments).
-    void (*DeclareEquation)(CommandProcessor& processor) = nullptr;
-};
-void RegisterObjectDeclarationAccess(const ObjectDeclarationAccess& access);
-const ObjectDeclarationAccess& GetObjectDeclarationAccess();
+// The declarations of the object classes that live above the command
+// layer (EQUATION, VAR, SYSTEM, SSPACE, LOGL, POOL, MODEL, FACTOR, SPOOL),
+// one handler a declaration code. The library that owns a class registers
+// its handler from its start-up; the declaration command looks the type's
+// code up and refuses a type without a handler as not available yet (error
+// 9800, naming the command and the type). A handler finds the command split
+// as SplitObjectCommand leaves it (object name, method word and its options,
+// the rest of the text as arguments), checks for a workfile itself, and
+// leaves the object it made or found as the processor's target.
+using DeclarationHandler = void (*)(CommandProcessor& processor);
 
-// VAR name[.method(options) specification], split as for equations; the
-// VAR library registers it at start-up.
-struct VarDeclarationAccess {
-    void (*DeclareVar)(CommandProcessor& processor) = nullptr;
-};
-void RegisterVarDeclarationAccess(const VarDeclarationAccess& access);
-const VarDeclarationAccess& GetVarDeclarationAccess();
-
-// MODEL name [object names]: the model library makes the model (each name
-// a link line) and registers the declaration at start-up.
-struct ModelDeclarationAccess {
-    void (*DeclareModel)(CommandProcessor& processor) = nullptr;
-};
-void RegisterModelDeclarationAccess(const ModelDeclarationAccess& access);
-const ModelDeclarationAccess& GetModelDeclarationAccess();
-
-// FACTOR name[.method(options) specification], split as for equations;
-// the statistics library registers it at start-up.
-struct FactorDeclarationAccess {
-    void (*DeclareFactor)(CommandProcessor& processor) = nullptr;
-};
-void RegisterFactorDeclarationAccess(const FactorDeclarationAccess& access);
-const FactorDeclarationAccess& GetFactorDeclarationAccess();
-
-// SYSTEM name[.method(options) specification], split as for equations;
-// the system library registers it at start-up.
-struct SystemDeclarationAccess {
-    void (*DeclareSystem)(CommandProcessor& processor) = nullptr;
-};
-void RegisterSystemDeclarationAccess(const SystemDeclarationAccess& access);
-const SystemDeclarationAccess& GetSystemDeclarationAccess();
-
-// SSPACE (or STATESPACE) and LOGL name[.method(options) specification],
-// split as for equations; the state-space library registers both at
-// start-up.
-struct StateSpaceDeclarationAccess {
-    void (*DeclareStateSpace)(CommandProcessor& processor) = nullptr;
-    void (*DeclareLogL)(CommandProcessor& processor) = nullptr;
-};
-void RegisterStateSpaceDeclarationAccess(const StateSpaceDeclarationAccess& access);
-const StateSpaceDeclarationAccess& GetStateSpaceDeclarationAccess();
-
-// POOL name [identifiers]: the pool library makes the pool (or finds the
-// one of the name) and registers the declaration at start-up.
-struct PoolDeclarationAccess {
-    void (*DeclarePool)(CommandProcessor& processor) = nullptr;
-};
-void RegisterPoolDeclarationAccess(const PoolDeclarationAccess& access);
-const PoolDeclarationAccess& GetPoolDeclarationAccess();
-
-// SPOOL name: the output layer makes the spool (or finds the one of the
-// name) and leaves it as the processor's target.
-struct SpoolDeclarationAccess {
-    void (*DeclareSpool)(CommandProcessor& processor, const vstring& name) = nullptr;
-};
-void RegisterSpoolDeclarationAccess(const SpoolDeclarationAccess& access);
-const SpoolDeclarationAccess& GetSpoolDeclarationAccess();
+// Registers the handler of a code. A code has one provider: a second,
+// different handler for a code that has one, a null handler, or a code that
+// the command declares itself (SERIES, MATRIX ...) is a programmer error and
+// asserts. The same handler again changes nothing, so that a start-up may
+// run twice in one process, as the tests' fixtures run it.
+void RegisterDeclaration(DeclarationCode code, DeclarationHandler handler);
+// The handler registered for a code; null when none is, or when the command
+// declares the type itself.
+DeclarationHandler DeclarationHandlerFor(DeclarationCode code);
+// Puts a handler (null for none) in the place of a code that the command
+// hands upwards and gives back the one that was there: tests take a
+// declaration away or fake one for a scope with it, and put the registered
+// one back. Start-up registers with RegisterDeclaration.
+DeclarationHandler ReplaceDeclaration(DeclarationCode code, DeclarationHandler handler);
+// The first code that the declaration command hands upwards and no library
+// has registered, or 0 when every one has its handler: the Debug start-up
+// check names it.
+int FirstUnregisteredDeclaration();
 
 // Splits the first word of the argument text written object.word(options):
 // objectName gets the object part, sourceName the word (upper case) and

@@ -48,4 +48,4 @@ void DeclarePool(CommandProcessor& processor) {
 
 }  // namespace
 
-void RegisterPoolDeclaration() { RegisterPoolDeclarationAccess(PoolDeclarationAccess{&DeclarePool}); }
+void RegisterPoolDeclaration() { RegisterDeclaration(kDeclarationPool, &DeclarePool); }

@@ -393,7 +393,5 @@ void DeclareLogL(CommandProcessor& processor) {
 
 void RegisterLoglObjects() {
     RegisterRecordTypeReader(kRecordLogl, ReadLoglRecord);
-    StateSpaceDeclarationAccess access = GetStateSpaceDeclarationAccess();
-    access.DeclareLogL = &DeclareLogL;
-    RegisterStateSpaceDeclarationAccess(access);
+    RegisterDeclaration(kDeclarationLogl, &DeclareLogL);
 }

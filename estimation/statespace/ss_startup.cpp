@@ -60,7 +60,7 @@ void DeclareStateSpace(CommandProcessor& processor) {
 }  // namespace
 
 void StartStateSpace() {
-    RegisterStateSpaceDeclarationAccess(StateSpaceDeclarationAccess{&DeclareStateSpace});
+    RegisterDeclaration(kDeclarationSspace, &DeclareStateSpace);
     RegisterStateSpaceRecords();
     RegisterLoglObjects();
 }

@@ -62,4 +62,4 @@ void DeclareSystem(CommandProcessor& processor) {
 
 }  // namespace
 
-void RegisterSystemDeclaration() { RegisterSystemDeclarationAccess(SystemDeclarationAccess{&DeclareSystem}); }
+void RegisterSystemDeclaration() { RegisterDeclaration(kDeclarationSystem, &DeclareSystem); }

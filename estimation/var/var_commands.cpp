@@ -142,7 +142,7 @@ void DeclareVar(CommandProcessor& processor) {
 void RegisterVarSpecDialogAccess(const VarSpecDialogAccess& access) { DialogAccess() = access; }
 const VarSpecDialogAccess& GetVarSpecDialogAccess() { return DialogAccess(); }
 
-void RegisterVarDeclaration() { RegisterVarDeclarationAccess(VarDeclarationAccess{&DeclareVar}); }
+void RegisterVarDeclaration() { RegisterDeclaration(kDeclarationVar, &DeclareVar); }
 
 bool CheckCointegratingRank(int rank, int seriesCount) {
     if (rank >= 1 && rank < seriesCount) return true;

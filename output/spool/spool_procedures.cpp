@@ -695,7 +695,9 @@ int SpoolViewObject::ProcFlatten(const vstring& arguments) {
 
 namespace {
 
-void DeclareSpool(CommandProcessor& processor, const vstring& name) {
+void DeclareSpool(CommandProcessor& processor) {
+    if (CheckWorkfileAvailable(1)) return;
+    const vstring& name = processor.objectName;
     if (!name.IsEmpty()) {
         if (CheckObjectName(name.c_str(), true) != 0) return;
         if (nobject* found = FindPageObject(name.c_str(), 0)) {
@@ -712,8 +714,4 @@ void DeclareSpool(CommandProcessor& processor, const vstring& name) {
 
 }  // namespace
 
-void RegisterSpoolDeclaration() {
-    SpoolDeclarationAccess access;
-    access.DeclareSpool = DeclareSpool;
-    RegisterSpoolDeclarationAccess(access);
-}
+void RegisterSpoolDeclaration() { RegisterDeclaration(kDeclarationSpool, &DeclareSpool); }

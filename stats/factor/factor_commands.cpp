@@ -207,6 +207,6 @@ object* ReadFactorRecord(workIOFile* file, const RecordHeader& header) {
 
 void RegisterFactorObjects() {
     RegisterRecordTypeReader(kRecordFactor, ReadFactorRecord);
-    RegisterFactorDeclarationAccess(FactorDeclarationAccess{&DeclareFactor});
+    RegisterDeclaration(kDeclarationFactor, &DeclareFactor);
     RegisterCommandHandler(kHandlerExecuteFactestCommand, ExecuteFactest);
 }

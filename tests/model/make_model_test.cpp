@@ -9,6 +9,7 @@
 #include "core/text/error_codes.h"
 #include "model/model_startup.h"
 #include "model_fixture.h"
+#include "support/scoped_declaration.h"
 
 namespace {
 
@@ -48,8 +49,7 @@ protected:
 
 private:
     ScopedHook<RegisterModelMakerAccess, GetModelMakerAccess> makerHook_{GetModelMakerAccess()};
-    ScopedHook<RegisterModelDeclarationAccess, GetModelDeclarationAccess> declarationHook_{
-        GetModelDeclarationAccess()};
+    ScopedDeclaration declaration_{kDeclarationModel, DeclarationHandlerFor(kDeclarationModel)};
     std::unique_ptr<ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess>> windowHook_;
 };
 

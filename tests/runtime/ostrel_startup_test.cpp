@@ -11,6 +11,7 @@
 #include "core/text/error_display.h"
 #include "core/text/specification_services.h"
 #include "core/text/temp_strings.h"
+#include "support/scoped_declaration.h"
 #include "support/scoped_home.h"
 #include "ui/kit/nob_window.h"
 #include "ui/shell/ostrel_startup.h"
@@ -34,6 +35,12 @@ std::string MissingWithout(const Hook& (*get)(), void (*put)(const Hook&), Field
     put(blank);
     const char* missing = FirstMissingRequiredHook();
     put(saved);
+    return missing ? missing : "";
+}
+
+std::string MissingWithoutDeclaration(DeclarationCode code) {
+    ScopedDeclaration none(code, nullptr);
+    const char* missing = FirstMissingRequiredHook();
     return missing ? missing : "";
 }
 
@@ -77,6 +84,10 @@ TEST_F(OstrelStartupTest, CheckNamesTheEmptyHook) {
          [] { return MissingWithout(GetShellSettingsAccess, RegisterShellSettingsAccess,
                                     &ShellSettingsAccess::FrameExists); }},
         {"ObjectWindowMaker(42)", [] { return MissingWithoutWindowMaker(42); }},
+        // The state-space library's two declarations, each under its own code.
+        {"ObjectDeclaration(1424)", [] { return MissingWithoutDeclaration(kDeclarationLogl); }},
+        {"ObjectDeclaration(1425)", [] { return MissingWithoutDeclaration(kDeclarationSspace); }},
+        {"ObjectDeclaration(1426)", [] { return MissingWithoutDeclaration(kDeclarationSpool); }},
     };
     for (const Row& row : rows) EXPECT_EQ(row.blank(), row.expected);
     EXPECT_EQ(FirstMissingRequiredHook(), nullptr);

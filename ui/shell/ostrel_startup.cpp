@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "command/command_startup.h"
+#include "command/commands/declaration_commands.h"
 #include "core/objects/type_codes.h"
 #include "core/startup.h"
 #include "data/data_startup.h"
@@ -34,7 +35,9 @@
 namespace {
 
 // The object types whose windows the kit must be able to make (the matrix
-// objects'), besides every field of every hook in the generated table.
+// objects'), besides every field of every hook in the generated table and a
+// handler for every declaration code that the declaration command hands to
+// a library above it.
 const int kRequiredWindowMakers[] = {kTypeSym, kTypeMatrix, kTypeVector, kTypeCoef};
 
 }  // namespace
@@ -71,12 +74,16 @@ void StartOstrel(const OstrelStartOptions& options) {
 const char* FirstMissingRequiredHook() {
     for (int row = 0; row < kHookTableSize; ++row)
         if (!kHookTable[row].isSet()) return kHookTable[row].name;
-    static char makerName[40];
+    static char missingName[40];
     for (int typeCode : kRequiredWindowMakers)
         if (!ObjectWindowMakerFor(typeCode)) {
-            std::snprintf(makerName, sizeof makerName, "ObjectWindowMaker(%d)", typeCode);
-            return makerName;
+            std::snprintf(missingName, sizeof missingName, "ObjectWindowMaker(%d)", typeCode);
+            return missingName;
         }
+    if (const int code = FirstUnregisteredDeclaration()) {
+        std::snprintf(missingName, sizeof missingName, "ObjectDeclaration(%d)", code);
+        return missingName;
+    }
     return nullptr;
 }
 

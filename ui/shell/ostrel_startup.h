@@ -22,7 +22,10 @@ void StartOstrel(const OstrelStartOptions& options);
 
 // The name of the first required hook field that is empty
 // ("ErrorDisplay.Beep"), or null when every one is registered. Every field
-// of every hook in the table written from the hook headers is required.
+// of every hook in the table written from the hook headers is required, and
+// so are the matrix objects' window makers ("ObjectWindowMaker(42)") and the
+// handler of each declaration code that the declaration command hands to a
+// library above it ("ObjectDeclaration(1403)").
 const char* FirstMissingRequiredHook();
 
 // Aborts with a message naming the hook when FirstMissingRequiredHook finds

@@ -168,4 +168,4 @@ void EstimateEquationCommand(CommandProcessor& processor) {
     Untitled() = std::move(equation);
 }
 
-void RegisterEquationDeclaration() { RegisterObjectDeclarationAccess(ObjectDeclarationAccess{&DeclareEquation}); }
+void RegisterEquationDeclaration() { RegisterDeclaration(kDeclarationEquation, &DeclareEquation); }
