@@ -9,7 +9,6 @@
 
 #include "core/objects/type_codes.h"
 #include "core/objects/view_object.h"
-#include "graph/axis_border_access.h"
 #include "graph/device/graph_device.h"
 #include "graph/draw_object.h"
 #include "graph/graph_attributes.h"
@@ -233,18 +232,11 @@ public:
 
     // --- axis borders (axis_borders.cpp) --------------------------------------------
     // Small graphs outside the frame showing the distribution of each series
-    // along the axis it is drawn on: kind 0x100000 box plots, 0x200000
-    // histograms, 0x300000 kernel densities (flags bit 0x2000000: a link
-    // series is read from its source page over `range`). Column c becomes
-    // border index c + indexOffset; borders on one axis stack outward, the
-    // higher index nearer the frame. The count of borders made; 0 for an
-    // owner of a kind that takes none (pie, high-low, box plot ...), for an
-    // empty sample, or when no column has data.
-    int AddAxisBorders(uint32_t flags, uint32_t kind, const std::vector<AxisBorderColumn>& columns,
-                       const vsample* range, int indexOffset);
-    // The border graph of one column under `owner`, or null for a kind
-    // without a builder.
-    static Graph* MakeSeriesBorderGraph(uint32_t kind, const AxisBorderColumn& column, Graph* owner);
+    // along the axis it is drawn on, which the statistical graph layers
+    // build. A border graph of element `index`, owned from now on, goes on
+    // the element's axis (`axis`, 0 to 3): an earlier border there moves
+    // outward under it, until LinkAxisBorders orders the stack by index.
+    void AttachAxisBorder(Graph* border, int index, int axis);
     // Run at the start of each layout: a border graph sets itself up; an
     // owner whose borders await linking (index -2) collects its border
     // graphs from the axis slots and stacks each on the axis of its series.

@@ -25,6 +25,7 @@
 #include "graph/commands/graph_views.h"
 #include "graph/graph.h"
 #include "graph/kinds/graph_kinds.h"
+#include "statlayers/axis_border_graphs.h"
 #include "statlayers/graph_layer_target.h"
 #include "statlayers/layer_lists.h"
 #include "statlayers/layer_records.h"
@@ -238,7 +239,7 @@ void AddViewBorders(Graph* graph, const ViewBuildRequest& request, const ViewCol
             column.link = data.written[static_cast<size_t>(k)];
         columns.push_back(column);
     }
-    graph->AddAxisBorders(request.flags, request.flags & 0x300000, columns, data.pageSample, 0);
+    AddAxisBorders(*graph, request.flags, request.flags & 0x300000, columns, data.pageSample, 0);
     ClearError();
 }
 

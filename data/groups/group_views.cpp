@@ -4,7 +4,6 @@
 // settings the views keep in the group's flag bytes.
 #include <string>
 
-#include "core/objects/graph_command_view_access.h"
 #include "core/objects/class_info.h"
 #include "core/objects/current_page.h"
 #include "core/objects/keyword_table.h"
@@ -36,14 +35,11 @@ viewObject* BuiltOrNotAvailable(viewObject* view, const char* what) {
     return view;
 }
 
+// Every graph view of a group is a view graph of the statistical graph layers.
 viewObject* GroupGraph(series_list* shown, int code) {
-    // The view graphs, when their library is there, take every graph view.
-    if (const auto& views = GetGraphCommandViewAccess(); views.CreateGraphView)
-        return views.CreateGraphView(shown, &code, OptionList(), vstring());
-    if (!IsGraphViewCode(code)) return NotAvailableYet("This graph view of groups");
-    const GraphViewAccess& graphs = GetGraphViewAccess();
-    if (!graphs.MakeGroupGraph) return NotAvailableYet("The graph views of groups");
-    return graphs.MakeGroupGraph(shown, code);
+    const GraphViewAccess& views = GetGraphViewAccess();
+    if (!views.CreateGraphView) return NotAvailableYet("The graph views of groups");
+    return views.CreateGraphView(shown, &code, OptionList(), vstring());
 }
 
 viewObject* GroupStatisticalView(series_list* shown, int code) {
@@ -132,7 +128,7 @@ int series_list::ViewReadsOptions(int viewCode) const {
 }
 
 int series_list::ViewTakesArguments(int viewCode) const {
-    if (viewCode >= kGroupViewLine && viewCode <= kGroupViewBand && GetGraphCommandViewAccess().CreateGraphView) return 1;
+    if (viewCode >= kGroupViewLine && viewCode <= kGroupViewBand && GetGraphViewAccess().CreateGraphView) return 1;
     return viewCode == kGroupViewCointegration || viewCode == kGroupViewUnitRoot ||
            viewCode == kGroupViewCrossTabulation || viewCode == kGroupViewTestBetween || viewCode == kGroupViewFactor ||
            IsCovarianceView(viewCode);
@@ -217,7 +213,7 @@ viewObject* series_list::MakeNumberedView(int viewCode, int flag) {
         // without the view graphs, shows its spreadsheet instead. A new
         // default graph is its line graph.
         case kGroupViewGraph:
-            if (GetAttributes(0) && GetGraphCommandViewAccess().CreateGraphView)
+            if (GetAttributes(0) && GetGraphViewAccess().CreateGraphView)
                 return GroupGraph(this, kGroupViewGraph);
             return MakeView(kGroupViewSheet, flag);
         case kGroupViewNewGraph:
@@ -232,7 +228,7 @@ viewObject* series_list::RunProc(int* code, const OptionList& options, const vst
     if (ErrorPending()) return nullptr;
     if (*code < 0) *code = GetCurrentViewCode();
     if (*code >= kGroupViewLine && *code <= kGroupViewBand) {
-        if (const auto& views = GetGraphCommandViewAccess(); views.CreateGraphView)
+        if (const auto& views = GetGraphViewAccess(); views.CreateGraphView)
             return views.CreateGraphView(this, code, options, arguments);
     }
     switch (*code) {

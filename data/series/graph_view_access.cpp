@@ -23,11 +23,6 @@ int GraphViewCodeFromWord(const char* word) {
     return -1;
 }
 
-bool IsGraphViewCode(int code) {
-    return (code >= kGraphViewLine && code <= kGraphViewXYArea) || code == kGraphViewBoxPlot || code == kGraphViewDot ||
-           code == kGraphViewBand;
-}
-
 void RegisterGraphViewAccess(const GraphViewAccess& access) { registered = access; }
 
 const GraphViewAccess& GetGraphViewAccess() { return registered; }

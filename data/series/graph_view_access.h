@@ -1,15 +1,14 @@
-// The graph views of series and groups (LINE, PLOT, DOT, SPIKE), which the graph library builds and registers at start-up.
+// The graph views of series and groups (the view graphs and the histogram), which the statistical graph layers register at start-up.
 #pragma once
 
+class nobject;
 class series;
-class series_list;
 class viewObject;
+class vstring;
+struct OptionList;
 
 // View codes of the graph views, shared by series and groups.
 enum GraphViewCode {
-    // The histogram and statistics view of a series (its keyword table's
-    // HISTOGRAM and HIST), which the graph library makes.
-    kGraphViewHistogram = 3,
     kGraphViewLine = 70,
     kGraphViewBar = 71,
     kGraphViewSpike = 72,
@@ -32,14 +31,20 @@ enum GraphViewCode {
 // ERRBAR, PIE, SCAT, SCATPAIR, XYLINE and XY, XYPAIR, XYBAR, XYAREA,
 // BOXPLOT, DOT, BAND), or -1.
 int GraphViewCodeFromWord(const char* word);
-// Whether a view code is one of the graph views above.
-bool IsGraphViewCode(int code);
 
+// Without a registration a series or a group has no graph view: asking for
+// one is error 9800 ("not available yet").
 struct GraphViewAccess {
-    // A new graph of the series or of the group's members over the current
+    // The histogram and statistics view of the series over the current
     // page's sample, owned by the caller; null with an error pending.
-    viewObject* (*MakeSeriesGraph)(series* shown, int viewCode) = nullptr;
-    viewObject* (*MakeGroupGraph)(series_list* shown, int viewCode) = nullptr;
+    viewObject* (*MakeHistogram)(series* shown) = nullptr;
+    // A new view graph of the series or group, owned by the caller, for a
+    // view code from 70 to 89 with its command's options and argument words
+    // (52 and 53: the object's default graph), with *viewCode set to 52 (the
+    // graph view); null with *viewCode 0 when none is made (with the error
+    // pending, or without one when there is nothing to show).
+    viewObject* (*CreateGraphView)(nobject* object, int* viewCode, const OptionList& options,
+                                   const vstring& arguments) = nullptr;
 };
 void RegisterGraphViewAccess(const GraphViewAccess& access);
 const GraphViewAccess& GetGraphViewAccess();

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/objects/class_info.h"
-#include "core/objects/graph_command_view_access.h"
 #include "core/objects/keyword_table.h"
 #include "core/objects/object_header.h"
 #include "core/objects/chosen_view.h"
@@ -36,17 +35,11 @@ viewObject* BuiltOrNotAvailable(viewObject* view, const char* what) {
     return view;
 }
 
-// The graph views that the graph library draws for a series; the others
-// of the table (the distribution, quantile and seasonal plots) it does not
-// build yet.
+// Every graph view of a series is a view graph of the statistical graph layers.
 viewObject* SeriesGraph(series* shown, int code) {
-    // The view graphs, when their library is there, take every graph view.
-    if (const auto& views = GetGraphCommandViewAccess(); views.CreateGraphView)
-        return views.CreateGraphView(shown, &code, OptionList(), vstring());
-    if (!IsGraphViewCode(code)) return NotAvailableYet("This graph view of series");
-    const GraphViewAccess& graphs = GetGraphViewAccess();
-    if (!graphs.MakeSeriesGraph) return NotAvailableYet("The graph views of series");
-    return graphs.MakeSeriesGraph(shown, code);
+    const GraphViewAccess& views = GetGraphViewAccess();
+    if (!views.CreateGraphView) return NotAvailableYet("The graph views of series");
+    return views.CreateGraphView(shown, &code, OptionList(), vstring());
 }
 
 viewObject* SeriesStatisticalView(series* shown, int code, const char* what) {
@@ -108,7 +101,7 @@ int series::ViewReadsOptions(int viewCode) const {
 }
 
 int series::ViewTakesArguments(int viewCode) const {
-    if (viewCode >= 70 && viewCode <= 89 && GetGraphCommandViewAccess().CreateGraphView) return 1;
+    if (viewCode >= 70 && viewCode <= 89 && GetGraphViewAccess().CreateGraphView) return 1;
     switch (viewCode) {
         case kSeriesViewUnitRoot:
         case kSeriesViewOneWay:
@@ -136,8 +129,8 @@ viewObject* series::MakeView(int viewCode, int flag) {
         // The histogram and its statistics are drawn by the graph library.
         case kSeriesViewHistogram: {
             const GraphViewAccess& graphs = GetGraphViewAccess();
-            if (!graphs.MakeSeriesGraph) return NotAvailableYet("The histogram view");
-            return graphs.MakeSeriesGraph(this, kGraphViewHistogram);
+            if (!graphs.MakeHistogram) return NotAvailableYet("The histogram view");
+            return graphs.MakeHistogram(this);
         }
         case kSeriesViewCorrelogram:
         case kSeriesViewStatistics:
@@ -193,11 +186,10 @@ viewObject* series::MakeView(int viewCode, int flag) {
             if (!matrices.ShowSeriesMatrix) return NotAvailableYet("Distribution plot data (DISTDATA)");
             return matrices.ShowSeriesMatrix(this, nullptr, nullptr);
         }
-        // The default graph: the view graphs keep the type last shown;
-        // without them it is the line graph.
+        // The default graph: the view graph keeps the type last shown.
         case kSeriesViewGraph:
         case kSeriesViewNewGraph:
-            return SeriesGraph(this, GetGraphCommandViewAccess().CreateGraphView ? kSeriesViewGraph : kSeriesViewLine);
+            return SeriesGraph(this, kSeriesViewGraph);
         default:
             return nullptr;
     }
@@ -207,7 +199,7 @@ viewObject* series::RunProc(int* code, const OptionList& options, const vstring&
     if (ErrorPending()) return nullptr;
     if (*code < 0) *code = GetCurrentViewCode();
     if (*code >= 70 && *code <= 89) {
-        if (const auto& views = GetGraphCommandViewAccess(); views.CreateGraphView)
+        if (const auto& views = GetGraphViewAccess(); views.CreateGraphView)
             return views.CreateGraphView(this, code, options, arguments);
     }
     switch (*code) {

@@ -43,13 +43,6 @@ uint32_t GraphTypeOfKeyword(const vstring& keyword) {
     return 0;
 }
 
-int BoxQuantileMethod(CommandProcessor& processor) {
-    QuantileMethodSpec spec;
-    const vstring& value = processor.GetOptionValue("Q");
-    if (!value.IsEmpty()) spec.Parse(value.c_str());
-    return spec.choice;
-}
-
 Graph* MakeSeriesGraphOfType(const std::vector<series*>& members, uint32_t type, uint32_t flags, int quantileMethod) {
     if (ErrorPending()) return nullptr;
     workfile* page = ActivePageOf(GetCurrentWorkfile());

@@ -32,8 +32,7 @@ Graph* MakeColumnsBoxPlot(const std::vector<const double*>& columns, const std::
 
 // The graph options of these commands: S stacks bars and areas; for box
 // plots WIDTH= (FIXED, N, ROOTN) and CI= (NONE, SHADE, NOTCH). An invalid
-// value: error 831 naming it. Returns false with the error pending.
-// Q= of a box plot (r, o, v, b, t, g) is read before the graph is built:
-// BoxQuantileMethod gives its definition, 0 (Rankit) for none or another letter.
-int BoxQuantileMethod(CommandProcessor& processor);
+// value: error 831 naming it. Returns false with the error pending. (Q= of
+// a box plot, the definition of its quartiles, is read by the view that
+// builds the graph.)
 bool ApplyGraphTypeOptions(CommandProcessor& processor, Graph* graph, uint32_t type);

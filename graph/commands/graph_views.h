@@ -1,4 +1,4 @@
-// Line, dot and spike graphs of series over the current page's sample, and the commands that make them.
+// Line, dot and spike graphs of series over the current page's sample, and the merged graph of a list of graphs.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,9 @@ class series_list;
 Graph* MakeSeriesLineGraph(const std::vector<series*>& members, int viewCode, uint32_t flags = 0,
                            const sample* over = nullptr);
 Graph* MakeGroupLineGraph(series_list* group, int viewCode);
+// The layer type of a line-like view: spikes for SPIKE, dots for DOT and a
+// line for any other code.
+uint32_t LayerTypeOfView(int viewCode);
 
-// Registers the MakeGraph command handler and the graph views of series and groups.
+// Registers the merged graph that object commands make of a list of graphs.
 void StartGraphCommands();

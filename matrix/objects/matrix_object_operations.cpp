@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/objects/graph_command_view_access.h"
 #include "core/numbers/na.h"
 #include "core/objects/class_info.h"
 #include "core/objects/option_list.h"
@@ -258,8 +257,8 @@ int BaseMatrix::ViewTakesArguments(int viewCode) const { return MatrixViewTakesA
 viewObject* BaseMatrix::RunProc(int* code, const OptionList& options, const vstring& arguments) {
     // The graph views read the options as the command gave them.
     if (*code >= kMatrixViewFirstGraph && *code <= kMatrixViewLastGraph && !ErrorPending()) {
-        if (const auto& views = GetGraphCommandViewAccess(); views.CreateGraphView)
-            return views.CreateGraphView(this, code, options, arguments);
+        if (const MatrixViewAccess& views = GetMatrixViewAccess(); views.MakeGraphView)
+            return views.MakeGraphView(this, code, options, arguments);
     }
     std::string text;
     for (int index = 0; index < options.count; ++index) {

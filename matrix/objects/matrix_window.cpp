@@ -1,7 +1,5 @@
 // Keyword table, view and procedure dispatch and display procedures of the
 // matrix objects.
-#include "core/objects/graph_command_view_access.h"
-#include "core/objects/option_list.h"
 #include "matrix/objects/matrix_window.h"
 
 #include <cmath>
@@ -12,6 +10,7 @@
 #include "core/numbers/number_values.h"
 #include "core/objects/keyword_table.h"
 #include "core/objects/object_header.h"
+#include "core/objects/option_list.h"
 #include "core/objects/type_codes.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
@@ -54,10 +53,8 @@ bool IsEmptyText(const char* text) { return !text || !*text; }
 // Makes a view by code; *recordAs receives the code to record for it.
 viewObject* BuildView(nvMatrix& object, int code, int* recordAs) {
     *recordAs = code;
-    if (code >= kMatrixViewFirstGraph && code <= kMatrixViewLastGraph) {
-        if (const auto& views = GetGraphCommandViewAccess(); views.CreateGraphView)
-            return views.CreateGraphView(&object, &code, OptionList(), vstring());
-    }
+    if (code >= kMatrixViewFirstGraph && code <= kMatrixViewLastGraph && viewAccess.MakeGraphView)
+        return viewAccess.MakeGraphView(&object, &code, OptionList(), vstring());
     switch (code) {
     case kMatrixViewSheet:
         return viewAccess.MakeSpreadsheet ? viewAccess.MakeSpreadsheet(&object) : nullptr;
@@ -131,8 +128,7 @@ DisplayFormat* SelectedPart(CellFormat& format) {
 }  // namespace
 
 int MatrixViewTakesArguments(int code) {
-    if (code >= kMatrixViewFirstGraph && code <= kMatrixViewLastGraph && GetGraphCommandViewAccess().CreateGraphView)
-        return 1;
+    if (code >= kMatrixViewFirstGraph && code <= kMatrixViewLastGraph && viewAccess.MakeGraphView) return 1;
     return code == kMatrixViewCovarianceAnalysis || code == kMatrixViewPrincipalComponents ||
            code == kMatrixViewMakePrincipalComponents || code == kMatrixViewEigen || code == kMatrixViewCorrelation ||
            code == kMatrixViewCovariance;

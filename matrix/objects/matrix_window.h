@@ -3,17 +3,21 @@
 // procedures of their spreadsheet (justification, indentation, number
 // format, column width).
 //
-// The spreadsheet and the statistics text are built by the window kit above;
-// they are reached through MatrixViewAccess, registered at start-up. The
-// covariance analysis, principal components, eigendecomposition and graph
-// views have no layer yet: asking for one is error 9800 ("... is not
-// available yet").
+// The spreadsheet and the statistics text are built by the window kit above,
+// and the graph views are the statistical graph layers' view graphs, which
+// the window kit hands on; they are reached through MatrixViewAccess,
+// registered at start-up. The covariance analysis, principal components and
+// eigendecomposition come from the statistics library
+// (matrix_statistics_access.h). Without their layer, asking for one of these
+// views is error 9800 ("... is not available yet").
 #pragma once
 
 struct KeywordEntry;
 struct CellFormat;
+struct OptionList;
 class nvMatrix;
 class viewObject;
+class vstring;
 
 // The keywords of the views and procedures, in the order of the rows of
 // matrix_views.def, ended by the row with no keyword and code -1.
@@ -37,6 +41,12 @@ struct MatrixViewAccess {
     viewObject* (*RunCommonProc)(nvMatrix* object, int* code, const char* options, const char* arguments) = nullptr;
     // Redraws the object's window when one is open.
     void (*RedrawWindow)(nvMatrix* object) = nullptr;
+    // A new view graph of the columns, owned by the caller, for a view code
+    // from 70 to 89 with its command's options and argument words, with
+    // *code set to 52 (the graph view); null with *code 0 when none is made
+    // (with the error pending, or without one when there is nothing to show).
+    viewObject* (*MakeGraphView)(nvMatrix* object, int* code, const OptionList& options,
+                                 const vstring& arguments) = nullptr;
 };
 void RegisterMatrixViewAccess(const MatrixViewAccess& access);
 const MatrixViewAccess& GetMatrixViewAccess();
@@ -45,7 +55,8 @@ const MatrixViewAccess& GetMatrixViewAccess();
 // with the code recorded for it to FinishView. Returns the view, or null.
 viewObject* MatrixMakeView(nvMatrix& object, int code, int windowFlag);
 // The views that take their command's options and arguments: the
-// covariance analysis, COR, COV, PCOMP, MAKEPCOMP and EIGEN.
+// covariance analysis, COR, COV, PCOMP, MAKEPCOMP and EIGEN, and the graph
+// views once MakeGraphView is registered.
 int MatrixViewTakesArguments(int code);
 // Runs a view with options or a procedure; views shown set *code to 0.
 viewObject* MatrixRunProc(nvMatrix& object, int* code, const char* options, const char* arguments);

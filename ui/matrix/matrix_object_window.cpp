@@ -14,6 +14,7 @@
 #include "core/text/vstring.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_window.h"
+#include "statlayers/ob_view_graph.h"
 
 namespace {
 
@@ -96,6 +97,10 @@ viewObject* RunCommonProc(nvMatrix* object, int* code, const char* options, cons
 
 void RedrawWindow(nvMatrix* object) { UpdateObjectWindow(object); }
 
+viewObject* MakeGraphView(nvMatrix* object, int* code, const OptionList& options, const vstring& arguments) {
+    return CreateGraphViewFromCommand(object, code, options, arguments);
+}
+
 }  // namespace
 
 std::string MatrixSheetText(nvMatrix& object) {
@@ -149,5 +154,6 @@ void RegisterMatrixWindowServices() {
     access.FinishView = FinishView;
     access.RunCommonProc = RunCommonProc;
     access.RedrawWindow = RedrawWindow;
+    access.MakeGraphView = MakeGraphView;
     RegisterMatrixViewAccess(access);
 }

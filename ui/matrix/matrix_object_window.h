@@ -1,7 +1,8 @@
 // The window of the matrix objects (symmetric matrices, matrices, vectors
 // and coefficient vectors) and the start-up call that gives the matrix
 // layer the kit's views: the spreadsheet and the statistics view as plain
-// text, the finishing of views, the common procedures and the redraw.
+// text, the graph views of the statistical graph layers, the finishing of
+// views, the common procedures and the redraw.
 #pragma once
 
 #include <string>
@@ -25,8 +26,8 @@ public:
 std::string MatrixSheetText(nvMatrix& object);
 
 // Called once at start-up, after the window kit: registers the matrix
-// window for the type codes 40 to 43 and the matrix layer's view access.
-// The views that later subsystems build (principal components, covariance
-// analysis, the eigenvalue view, graphs, foreign files) stay unregistered,
-// so those codes make no view.
+// window for the type codes 40 to 43 and the matrix layer's view access,
+// whose graph views are the statistical graph layers' view graphs. The
+// views that other subsystems register (principal components, covariance
+// analysis, the eigenvalue view, foreign files) are not this call's.
 void RegisterMatrixWindowServices();

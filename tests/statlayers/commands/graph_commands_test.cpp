@@ -10,7 +10,10 @@
 #include "data/series/series.h"
 #include "graph/commands/graph_views.h"
 #include "graph/graph.h"
+#include "graph/graph_templates.h"
 #include "output/output_startup.h"
+#include "statlayers/statlayers_startup.h"
+#include "support/scoped_hook.h"
 #include "support/test_page.h"
 
 namespace {
@@ -21,6 +24,7 @@ protected:
         StartCommand();
         StartOutput();
         StartGraphCommands();
+        StartStatLayers();
         for (const char* name : {"Y", "Z"}) {
             auto* made = new series(name, 1, 1, kSeriesStored);
             for (int i = 0; i < 10; ++i) made->SetValue(i, i * (name[0] == 'Y' ? 1 : 2));
@@ -38,9 +42,22 @@ protected:
     TestPage page{10};
 };
 
+// The options sheet that a default graph typed outside a program asks for,
+// answered with OK.
+int sheetsShown = 0;
+int AnswerSheetOk(Graph*, TBaseWindow*, int) {
+    ++sheetsShown;
+    return 1;
+}
+
 TEST_F(GraphCommands, QuickGraphIsTheDefaultGraphOfTheList) {
+    sheetsShown = 0;
+    GraphOptionsDialogAccess sheet;
+    sheet.RunOptionsDialog = AnswerSheetOk;
+    ScopedHook<RegisterGraphOptionsDialogAccess, GetGraphOptionsDialogAccess> answered(sheet);
     Run("QUICKGRAPH(N=Q1) Y Z");
     ASSERT_FALSE(ErrorPending()) << CurrentError().code;
+    EXPECT_EQ(sheetsShown, 1);
     Graph* quick = Named("Q1");
     ASSERT_NE(quick, nullptr);
     ASSERT_EQ(quick->LayerCount(), 1);

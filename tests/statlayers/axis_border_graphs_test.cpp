@@ -15,6 +15,7 @@
 #include "graph/axes/scale_objects.h"
 #include "graph/graph.h"
 #include "graph/layers/box_plot_layer.h"
+#include "statlayers/axis_border_graphs.h"
 #include "workfile/file/work_io_file.h"
 #include "workfile/links/series_link.h"
 #include "workfile/page_fixture.h"
@@ -53,7 +54,7 @@ protected:
 
 TEST_F(AxisBordersTest, AScatterGetsABoxPlotBelowForXAndLeftForY) {
     auto owner = Owner(kLayerXY, {kX, kY});
-    EXPECT_EQ(owner->AddAxisBorders(0, 0x100000, {Column(kX, "X"), Column(kY, "Y")}, nullptr, 0), 2);
+    EXPECT_EQ(AddAxisBorders(*owner, 0, 0x100000, {Column(kX, "X"), Column(kY, "Y")}, nullptr, 0), 2);
     ASSERT_FALSE(ErrorPending()) << ErrorCode();
     EXPECT_EQ(owner->GetAttributes()->Pair(0).flags & 0x300000, 0x100000u) << "pair 0 carries the border kind";
     EXPECT_EQ(owner->borderIndex, -2);
@@ -101,7 +102,7 @@ public:
 
 TEST_F(AxisBordersTest, ABorderClipsAlongItsAxisToTheOwnersDataLessTwoPixels) {
     auto owner = Owner(kLayerXY, {kX, kY});
-    ASSERT_EQ(owner->AddAxisBorders(0, 0x100000, {Column(kX, "X"), Column(kY, "Y")}, nullptr, 0), 2);
+    ASSERT_EQ(AddAxisBorders(*owner, 0, 0x100000, {Column(kX, "X"), Column(kY, "Y")}, nullptr, 0), 2);
     owner->GetAttributes()->horizontalIndent = 4;
     owner->GetAttributes()->verticalIndent = 2;
     owner->GetDevice()->AttachOwned(platform::DeviceContext::CreateImage(480, 400, 96));
@@ -138,20 +139,20 @@ TEST_F(AxisBordersTest, OwnersOfOtherKindsTakeNone) {
         std::vector<std::vector<double>> data(static_cast<size_t>(c.columns), kY);
         auto owner = Owner(c.type, data);
         std::vector<AxisBorderColumn> columns(static_cast<size_t>(c.columns), Column(kY, "Y"));
-        EXPECT_EQ(owner->AddAxisBorders(0, 0x100000, columns, nullptr, 0), 0) << c.what;
+        EXPECT_EQ(AddAxisBorders(*owner, 0, 0x100000, columns, nullptr, 0), 0) << c.what;
         for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(SlotGraph(*owner, slot), nullptr) << c.what;
         EXPECT_EQ(owner->borderIndex, -1) << c.what;
     }
     for (uint32_t type : {kLayerLine, kLayerBar, kLayerSpike, kLayerDot, kLayerArea}) {
         auto owner = Owner(type, {kY});
-        EXPECT_EQ(owner->AddAxisBorders(0, 0x100000, {Column(kY, "Y")}, nullptr, 0), 1) << std::hex << type;
+        EXPECT_EQ(AddAxisBorders(*owner, 0, 0x100000, {Column(kY, "Y")}, nullptr, 0), 1) << std::hex << type;
     }
 }
 
 TEST_F(AxisBordersTest, ASeriesWithoutDataGetsNoBorder) {
     const std::vector<double> missing(kX.size(), NA);
     auto owner = Owner(kLayerXY, {kX, missing});
-    EXPECT_EQ(owner->AddAxisBorders(0, 0x100000, {Column(kX, "X"), Column(missing, "Y")}, nullptr, 0), 1);
+    EXPECT_EQ(AddAxisBorders(*owner, 0, 0x100000, {Column(kX, "X"), Column(missing, "Y")}, nullptr, 0), 1);
     EXPECT_TRUE(SlotGraph(*owner, 2));
     EXPECT_EQ(SlotGraph(*owner, 0), nullptr);
     // Observations left out by the mask count as none.
@@ -159,15 +160,15 @@ TEST_F(AxisBordersTest, ASeriesWithoutDataGetsNoBorder) {
     AxisBorderColumn excluded = Column(kY, "Y");
     excluded.included = none.data();
     auto line = Owner(kLayerLine, {kY});
-    EXPECT_EQ(line->AddAxisBorders(0, 0x100000, {excluded}, nullptr, 0), 0);
+    EXPECT_EQ(AddAxisBorders(*line, 0, 0x100000, {excluded}, nullptr, 0), 0);
     EXPECT_FALSE(ErrorPending());
 }
 
 TEST_F(AxisBordersTest, BordersOnOneAxisStackWithTheHigherIndexNearer) {
     auto owner = Owner(kLayerLine, {kX, kY});  // both on the left axis
     // Requested in the wrong order: index 1 first, then index 0 above it.
-    EXPECT_EQ(owner->AddAxisBorders(0, 0x100000, {Column(kY, "Y")}, nullptr, 1), 1);
-    EXPECT_EQ(owner->AddAxisBorders(0, 0x100000, {Column(kX, "X")}, nullptr, 0), 1);
+    EXPECT_EQ(AddAxisBorders(*owner, 0, 0x100000, {Column(kY, "Y")}, nullptr, 1), 1);
+    EXPECT_EQ(AddAxisBorders(*owner, 0, 0x100000, {Column(kX, "X")}, nullptr, 0), 1);
     ASSERT_TRUE(SlotGraph(*owner, 0));
     EXPECT_EQ(SlotGraph(*owner, 0)->borderIndex, 0);
     owner->UpdateLayout();
@@ -204,7 +205,7 @@ TEST_F(AxisBordersTest, SizeAndOffsetFollowTheOwnersHeight) {
         auto owner = Owner(kLayerXY, {kX, kY});
         owner->GetAttributes()->frameHeight = c.heightHundredths;
         owner->GetAttributes()->attributeFlags &= static_cast<uint16_t>(~0x0002u);
-        owner->AddAxisBorders(0, 0x100000, {Column(kX, "X"), Column(kY, "Y")}, nullptr, 0);
+        AddAxisBorders(*owner, 0, 0x100000, {Column(kX, "X"), Column(kY, "Y")}, nullptr, 0);
         owner->UpdateLayout();
         ASSERT_FALSE(ErrorPending()) << ErrorCode();
         Graph* below = SlotGraph(*owner, 2);
@@ -218,41 +219,37 @@ TEST_F(AxisBordersTest, SizeAndOffsetFollowTheOwnersHeight) {
     }
 }
 
-// The distribution kinds are built by the statistical layers; a stand-in
-// for them gives a plain border, sized without the box plot's extra width
-// and set off by 8 trunc(72 w).
-Graph* LineBorder(uint32_t, const AxisBorderColumn& column, Graph* owner) {
-    auto* graph = new Graph(owner);
-    graph->AddDataLayers(kLayerLine, 0, {column.values}, column.count, nullptr);
-    return graph;
-}
-
+// The distribution kinds are a histogram and a kernel density, sized
+// without the box plot's extra width and set off by 8 trunc(72 w).
 TEST_F(AxisBordersTest, DistributionBordersOfAThreeInchOwner) {
+    for (uint32_t kind : {0x200000u, 0x300000u}) {
+        auto owner = Owner(kLayerXY, {kX, kY});
+        owner->GetAttributes()->attributeFlags &= static_cast<uint16_t>(~0x0002u);
+        EXPECT_EQ(AddAxisBorders(*owner, 0, kind, {Column(kX, "X"), Column(kY, "Y")}, nullptr, 0), 2) << std::hex << kind;
+        owner->UpdateLayout();
+        ASSERT_FALSE(ErrorPending()) << ErrorCode();
+        Graph* below = SlotGraph(*owner, 2);
+        ASSERT_TRUE(below) << std::hex << kind;
+        EXPECT_FALSE(dynamic_cast<BoxPlotLayer*>(below->GetLayer(0))) << std::hex << kind;
+        EXPECT_EQ(below->GetAttributes()->frameHeight, 30) << std::hex << kind;
+        EXPECT_EQ(below->y, 576 + owner->height) << std::hex << kind;
+        const GrAttributes& set = *below->GetAttributes();
+        EXPECT_EQ(set.frameCode, 16);
+        EXPECT_TRUE(set.plotFillColor & 0x10000000) << "transparent plot area";
+        EXPECT_FALSE(set.legendFlags & 0x01);
+        EXPECT_EQ(set.scaleFlags & 0x03, 0x02);
+        EXPECT_EQ(set.axes[2].scale, owner->GetAttributes()->axes[2].scale) << "the owner's bottom axis";
+        EXPECT_TRUE(set.axes[0].flags & 0x01) << "its own axes hidden";
+    }
+    // A kind that is none of the three makes no border.
     auto owner = Owner(kLayerXY, {kX, kY});
-    EXPECT_EQ(owner->AddAxisBorders(0, 0x200000, {Column(kX, "X")}, nullptr, 0), 0) << "no builder: no border";
-    RegisterAxisBorderAccess(AxisBorderAccess{LineBorder});
-    owner = Owner(kLayerXY, {kX, kY});
-    owner->GetAttributes()->attributeFlags &= static_cast<uint16_t>(~0x0002u);
-    EXPECT_EQ(owner->AddAxisBorders(0, 0x300000, {Column(kX, "X"), Column(kY, "Y")}, nullptr, 0), 2);
-    owner->UpdateLayout();
-    RegisterAxisBorderAccess(AxisBorderAccess{});
-    Graph* below = SlotGraph(*owner, 2);
-    ASSERT_TRUE(below);
-    EXPECT_EQ(below->GetAttributes()->frameHeight, 30);
-    EXPECT_EQ(below->y, 576 + owner->height);
-    const GrAttributes& set = *below->GetAttributes();
-    EXPECT_EQ(set.frameCode, 16);
-    EXPECT_TRUE(set.plotFillColor & 0x10000000) << "transparent plot area";
-    EXPECT_FALSE(set.legendFlags & 0x01);
-    EXPECT_EQ(set.scaleFlags & 0x03, 0x02);
-    EXPECT_EQ(set.axes[2].scale, owner->GetAttributes()->axes[2].scale) << "the owner's bottom axis";
-    EXPECT_TRUE(set.axes[0].flags & 0x01) << "its own axes hidden";
+    EXPECT_EQ(MakeSeriesBorderGraph(0x400000, Column(kX, "X"), owner.get()), nullptr);
 }
 
 TEST_F(AxisBordersTest, ABorderTakesItsSeriesColour) {
     auto owner = Owner(kLayerXY, {kX, kY});
     owner->GetAttributes()->GetElement(1, 1)->color = 0x102030;
-    owner->AddAxisBorders(0, 0x100000, {Column(kX, "X"), Column(kY, "Y")}, nullptr, 0);
+    AddAxisBorders(*owner, 0, 0x100000, {Column(kX, "X"), Column(kY, "Y")}, nullptr, 0);
     owner->UpdateLayout();
     Graph* left = SlotGraph(*owner, 0);
     ASSERT_TRUE(left);
@@ -264,7 +261,7 @@ TEST_F(AxisBordersTest, ABorderTakesItsSeriesColour) {
 
 TEST_F(AxisBordersTest, ACopyAndAReloadKeepTheBorders) {
     auto owner = Owner(kLayerXY, {kX, kY});
-    owner->AddAxisBorders(0, 0x100000, {Column(kX, "X"), Column(kY, "Y")}, nullptr, 0);
+    AddAxisBorders(*owner, 0, 0x100000, {Column(kX, "X"), Column(kY, "Y")}, nullptr, 0);
     owner->UpdateLayout();
     std::unique_ptr<Graph> copy(GraphObject::CastToGraph(owner->CloneInto(nullptr)));
     ASSERT_TRUE(copy);
@@ -302,7 +299,7 @@ TEST_F(AxisBordersTest, ACopyAndAReloadKeepTheBorders) {
 
 TEST_F(AxisBordersTest, AnOwnerWithBordersDrawsToAPicture) {
     auto owner = Owner(kLayerXY, {kX, kY});
-    owner->AddAxisBorders(0, 0x100000, {Column(kX, "X"), Column(kY, "Y")}, nullptr, 0);
+    AddAxisBorders(*owner, 0, 0x100000, {Column(kX, "X"), Column(kY, "Y")}, nullptr, 0);
     const std::string folder = BuildTreePath("pictures/borders");
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/scatter_box_borders.png";
@@ -343,7 +340,7 @@ TEST_F(AxisBorderLinkTest, ALinkSeriesIsDrawnFromItsSourcePage) {
         auto owner = Owner(kLayerLine, {own});
         AxisBorderColumn column = Column(own, "L");
         column.link = c.link;
-        EXPECT_EQ(owner->AddAxisBorders(c.flags, 0x100000, {column}, destination->pageSample, 0), 1) << c.what;
+        EXPECT_EQ(AddAxisBorders(*owner, c.flags, 0x100000, {column}, destination->pageSample, 0), 1) << c.what;
         EXPECT_FALSE(ErrorPending()) << c.what << " " << ErrorCode();
         EXPECT_EQ(GetCurrentPage(), current) << c.what;
         EXPECT_EQ(Active(), destination) << c.what;

@@ -1,0 +1,212 @@
+// The MakeGraph command handler: line, dot and spike graphs of a list, the other kinds as the view graph of a
+// temporary group, box plots, seasonal, categorical and merged graphs.
+#include "statlayers/commands/graph_commands.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "command/command_processor.h"
+#include "core/objects/current_page.h"
+#include "core/objects/option_list.h"
+#include "core/objects/type_codes.h"
+#include "core/text/current_error.h"
+#include "data/groups/series_list.h"
+#include "data/samples/sample.h"
+#include "data/series/graph_view_access.h"
+#include "graph/categorical/categorical_command.h"
+#include "graph/commands/graph_type_commands.h"
+#include "graph/commands/graph_views.h"
+#include "graph/graph.h"
+#include "graph/kinds/seasonal_graphs.h"
+#include "graph/layers/box_plot_layer.h"
+#include "statlayers/ob_view_graph.h"
+#include "workfile/pages/workfile.h"
+
+namespace {
+
+// The view of a group that is a new default graph of it.
+constexpr int kNewDefaultGraphView = 53;
+
+// Whether a graph view is one of the kinds that are not line-like (LINE,
+// PLOT, DOT and SPIKE are).
+bool IsOtherKindOfView(int viewCode) {
+    switch (viewCode) {
+    case kGraphViewBar:
+    case kGraphViewArea:
+    case kGraphViewHighLow:
+    case kGraphViewErrorBar:
+    case kGraphViewPie:
+    case kGraphViewScatter:
+    case kGraphViewScatterPairs:
+    case kGraphViewXYLine:
+    case kGraphViewXYPairs:
+    case kGraphViewXYBar:
+    case kGraphViewXYArea:
+    case kGraphViewBoxPlot:
+    case kGraphViewBand: return true;
+    default: return false;
+    }
+}
+
+// The view of a graph keyword: LINE (also for no keyword and NEW), PLOT,
+// DOT and SPIKE; -1 for the other graph kinds.
+int ViewCodeOfKeyword(const vstring& keyword) {
+    if (keyword.IsEmpty() || keyword.EqualsChars("NEW")) return kGraphViewLine;
+    const int code = GraphViewCodeFromWord(keyword.c_str());
+    return IsOtherKindOfView(code) ? -1 : code;
+}
+
+// SEASPLOT: the seasonal split graph of a series with its season means, or
+// with S the stacked graph of one line per season across the years.
+Graph* MakeSeasonalGraph(CommandProcessor& processor, series_list* group) {
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page || !page->pageSample) {
+        SetError(kErrorIncompleteInBatch);
+        return nullptr;
+    }
+    const uint32_t type = processor.HasOption("S") ? kSeasonalStackedType : kSeasonalSplitType;
+    auto* graph = new Graph(type, 0, nullptr);
+    graph->BuildSeasonalGraph(type, 0, group, *page->pageSample, 0);
+    if (ErrorPending()) return graph;
+    graph->PrepareLayers();
+    return graph;
+}
+
+// The other kinds are the temporary group's graph view, made as a typed
+// view of a group is: the view reads the options (M, L, S, ROTATE, AB=,
+// CONTRACT=, a box plot's Q=, ...) and the words after " @ " (the fits of
+// scatters and XY lines). A frozen copy, which keeps the layers, cuts the
+// graph from the group. The caller owns it; null on failure (with the
+// error pending, or without one when the view had nothing to show).
+Graph* MakeGroupViewGraph(CommandProcessor& processor, series_list* group, const vstring& words, int code) {
+    OptionList options;
+    for (int i = 0; i < CommandProcessor::kMaxOptions; ++i)
+        if (!processor.options[i].IsEmpty()) options.Add(processor.options[i].c_str());
+    std::unique_ptr<viewObject> view(CreateGraphViewFromCommand(group, &code, options, words));
+    if (ErrorPending() || !view) return nullptr;
+    auto* shown = dynamic_cast<Graph*>(view.get());
+    if (!shown) return nullptr;
+    return dynamic_cast<Graph*>(shown->MakeFrozenCopy());
+}
+
+// MERGE: the graphs of the list as one multiple graph, stored under the
+// name or, without one, shown. A single graph is shown as it is. True when
+// the command ends here (also on an error); false when the list names
+// series, which go on as any graph command's list does.
+bool MergeGraphs(const vstring& name, const vstring& list) {
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    if (!page) return false;
+    std::vector<nobject*> objects;
+    command words(list);
+    words.SetCursor(0);
+    for (vstring word(words.NextWord()); !word.IsEmpty(); word = words.NextWord()) {
+        nobject* object = page->FindObject(word.c_str(), 0, false);
+        if (!object) {
+            if (!ErrorPending()) SetErrorWithText(kErrorNotDefined, word, EmptyVString());
+            return true;
+        }
+        objects.push_back(object);
+    }
+    if (objects.empty()) return false;
+    bool anyGraph = false;
+    for (nobject* object : objects) anyGraph = anyGraph || object->GetTypeCode() == kTypeGraph;
+    if (!anyGraph) return false;
+    if (objects.front()->GetTypeCode() != kTypeGraph) {
+        SetError(kErrorMixedObjectTypes);
+        return true;
+    }
+    // One graph: it is the object of the list, shown in its own window.
+    if (objects.size() == 1) return true;
+    Graph* merged = Graph::ConstructMerged(objects);
+    if (ErrorPending()) {
+        delete merged;
+        return true;
+    }
+    merged->UpdateLayout();
+    if (!name.IsEmpty()) FinishNewObject(merged, name.c_str(), false, false, nullptr, nullptr, false);
+    else FinishNewObject(merged, nullptr, false, true, nullptr, nullptr, true);
+    return true;
+}
+
+void MakeGraphCommand(CommandProcessor& processor) {
+    if (CheckWorkfileAvailable(1)) return;
+    if (processor.keyword.EqualsChars("MERGE")) {
+        vstring name(processor.objectName);
+        if (name.IsEmpty()) name = processor.GetLetterOptionValue('N');
+        vstring list(processor.arguments.Trimmed());
+        if (list.IsEmpty() || MergeGraphs(name, list)) {
+            if (list.IsEmpty() && !ErrorPending()) SetError(kErrorIncompleteInBatch);
+            return;
+        }
+        // Series are merged by no graph view of a group.
+        SetErrorWithText(kErrorNotAView, processor.keyword, EmptyVString());
+        return;
+    }
+    const bool seasonal = processor.keyword.EqualsChars("SEASPLOT");
+    // The quick graph of a list: the group's default graph, as a new view.
+    const bool quick = processor.keyword.EqualsChars("QUICKGRAPH");
+    const int viewCode = seasonal || quick ? kGraphViewLine : ViewCodeOfKeyword(processor.keyword);
+    uint32_t type = viewCode < 0 ? GraphTypeOfKeyword(processor.keyword) : 0;
+    if (viewCode < 0 && type == 0) {
+        SetErrorWithText(kErrorNotAvailableYet, processor.keyword, EmptyVString());
+        return;
+    }
+    // S stacks the series of bars and areas.
+    if ((type == kLayerBar || type == kLayerArea) && processor.HasOption("S")) type |= kLayerStacked;
+    vstring name(processor.objectName);
+    if (name.IsEmpty()) name = processor.GetLetterOptionValue('N');
+    vstring list(processor.typedArguments.Trimmed());
+    // Words after " @ " are the graph's own (the layers of a view).
+    vstring words;
+    {
+        const std::string text = list.c_str();
+        const size_t at = text.find(" @ ");
+        if (at != std::string::npos) {
+            words = vstring(text.substr(at + 3).c_str()).Trimmed();
+            list = vstring(text.substr(0, at).c_str()).Trimmed();
+        }
+    }
+    if (list.IsEmpty()) {
+        SetError(kErrorIncompleteInBatch);
+        return;
+    }
+    const bool categorical = IsCategoricalCommand(processor);
+    auto group = std::make_unique<series_list>(30);
+    if (!categorical) group->AddItems(list.c_str(), false, true, kItemExpressions, false, nullptr);
+    if (ErrorPending()) return;
+    Graph* graph = nullptr;
+    if (quick) {
+        graph = MakeGroupViewGraph(processor, group.get(), words, kNewDefaultGraphView);
+    } else if (seasonal) {
+        graph = MakeSeasonalGraph(processor, group.get());
+    } else if (categorical) {
+        graph = MakeCategoricalGraph(processor, type != 0 ? type : LayerTypeOfView(viewCode));
+    } else if (type != 0) {
+        const bool box = type == kLayerBoxPlot;
+        // A box plot's own words are its parts', not the view's.
+        graph = MakeGroupViewGraph(processor, group.get(), box ? vstring() : words,
+                                   GraphViewCodeFromWord(processor.keyword.c_str()));
+        if (graph && !ErrorPending()) ApplyGraphTypeOptions(processor, graph, type);
+        // A box plot's own words are those of its parts: -MEAN, +NEAR,
+        // -WHISKERS, WIDTH(N), CI(NOTCH), ... as SETBPELEM takes them.
+        if (graph && !ErrorPending() && box && !words.IsEmpty()) graph->ExecuteSetBPElemProc(words, OptionList{});
+    } else {
+        graph = MakeGroupLineGraph(group.get(), viewCode);
+    }
+    if (!graph || ErrorPending()) {
+        delete graph;
+        return;
+    }
+    graph->UpdateLayout();
+    if (!name.IsEmpty()) {
+        FinishNewObject(graph, name.c_str(), false, false, nullptr, nullptr, false);
+        return;
+    }
+    // Without a name the graph goes to a window; the text front end has none.
+    FinishNewObject(graph, nullptr, false, true, nullptr, nullptr, true);
+}
+
+}  // namespace
+
+void RegisterGraphCommands() { RegisterCommandHandler(kHandlerMakeGraph, MakeGraphCommand); }
