@@ -47,6 +47,19 @@ struct MessageRecord : DialogRecord {
     bool repaintAfter = false;
 };
 
+// The records of the kit's lag prompt ("LagSpec"), which several views
+// share. A lag count: the value offered; OK on a non-empty entry writes the
+// entered value, an empty entry answers as Cancel does.
+struct LagCountRecord : DialogRecord {
+    int value = 0;
+};
+// Lags as text (a correlogram's "1 4" or "12"): the text offered, at most
+// limit characters; OK writes the text as typed.
+struct LagTextRecord : DialogRecord {
+    std::string text;
+    int limit = 0;
+};
+
 struct DialogHost {
     // Runs the dialog of the template over the record: kDialogOk (or the
     // dialog's own positive code) when it closed with its record edited,

@@ -16,7 +16,7 @@
 #include "data/series/series.h"
 #include "estimation/equation/core/equation.h"
 #include "estimation/equation/core/equation_handler.h"
-#include "estimation/equation/forecast/forecast_dialog_access.h"
+#include "estimation/equation/forecast/forecast_dialog_records.h"
 #include "estimation/equation/forecast/forecast_handler.h"
 #include "estimation/panel/effects_estimates.h"
 #include "estimation/panel/panel_forecast.h"
@@ -404,11 +404,11 @@ viewObject* ForecastPanelEquation(Equation& equation, int procedureCode, const s
     record.ReadCommand(procedureCode == kEquationProcFit, words, options);
     // Without a name, a command that may open its dialog asks for the
     // names and the sample; a batch command cannot.
-    if (record.forecastName.empty() && CanShowDialog() && GetForecastDialogAccess().Run) {
+    if (record.forecastName.empty() && CanShowDialog() && CanAskForecastOptions()) {
         record.AnalyseForm(equation);
         if (ErrorPending()) return nullptr;
         for (;;) {
-            if (!GetForecastDialogAccess().Run(equation, record)) {
+            if (!AskForecastOptions(equation, record)) {
                 SetError(kErrorSilent);
                 return nullptr;
             }

@@ -5,8 +5,9 @@
 
 #include <string>
 
-#include "estimation/equation/arma/arma_dialog_access.h"
+#include "estimation/equation/arma/arma_dialog_records.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -105,7 +106,5 @@ int EditArmaViews(ArmaDialogData& data) {
 
 void RegisterArmaDialogsWithTheKit() {
     AddTemplate();
-    ArmaDialogAccess access;
-    access.EditArmaViews = EditArmaViews;
-    RegisterArmaDialogAccess(access);
+    RegisterDialogRunner("EQ_ARMADLG_VIEWS", TypedRunner<ArmaDialogData, EditArmaViews>);
 }

@@ -4,7 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "estimation/equation/diagnostics/breakpoint_dialog_access.h"
+#include "estimation/equation/diagnostics/breakpoint_dialog_records.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/kit/message_box.h"
 
@@ -55,19 +56,18 @@ void RegisterTemplates() {
     quandt("EQ_TEST_QUANDT_VARY", "&Enter the variables you wish to vary across breakpoints:", 142);
 }
 
-int RunChow(Equation&, const char* templateName, BreakpointSpec& spec) {
-    auto* dialog = new ChowDlg(nullptr, templateName, spec);
-    const int code = RunModalDialog(dialog, 1);
-    return code == kIdOk ? 1 : code == kIdCancel ? 0 : -1;
+// A dialog that closed by neither button could not run (its error pending).
+int BreakpointDialogAnswer(int code) {
+    return code == kIdOk ? kDialogOk : code == kIdCancel ? kDialogCancel : kDialogUnavailable;
 }
 
-int RunQuandt(Equation&, const char* templateName, QuandtSpec& spec) {
-    auto* dialog = new AndrewsDlg(nullptr, templateName, spec);
-    const int code = RunModalDialog(dialog, 1);
-    return code == kIdOk ? 1 : code == kIdCancel ? 0 : -1;
+int RunChow(const char* templateName, ChowDialogRecord& record) {
+    return BreakpointDialogAnswer(RunModalDialog(new ChowDlg(nullptr, templateName, record.spec), 1));
 }
 
-void ShowMessage(const char* text) { ShowMsgDialog("MSG_ERROR", text, 0, 0); }
+int RunQuandt(const char* templateName, QuandtDialogRecord& record) {
+    return BreakpointDialogAnswer(RunModalDialog(new AndrewsDlg(nullptr, templateName, record.spec), 1));
+}
 
 // A text the user typed past what the record takes is refused rather than
 // cut: the edit keeps it and the dialog stays open.
@@ -153,9 +153,8 @@ void AndrewsDlg::OnOK() {
 
 void RegisterBreakpointDialogsWithTheKit() {
     RegisterTemplates();
-    BreakpointDialogAccess access;
-    access.RunChow = RunChow;
-    access.RunQuandt = RunQuandt;
-    access.ShowMessage = ShowMessage;
-    RegisterBreakpointDialogAccess(access);
+    for (const char* name : {"EQ_TEST_CHOW_CONST", "EQ_TEST_CHOW_VARY"})
+        RegisterDialogRunner(name, NamedRunner<ChowDialogRecord, RunChow>);
+    for (const char* name : {"EQ_TEST_QUANDT_CONST", "EQ_TEST_QUANDT_VARY"})
+        RegisterDialogRunner(name, NamedRunner<QuandtDialogRecord, RunQuandt>);
 }

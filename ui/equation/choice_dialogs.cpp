@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "estimation/equation/limited_dependent/choice_dialog_access.h"
+#include "estimation/equation/limited_dependent/choice_dialog_records.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -106,8 +107,8 @@ private:
     GoodnessOfFitRecord* record_;
 };
 
-int EditCutoff(std::string& text) {
-    return RunDialogOnCopy(text, [](std::string* edited) { return new BinaryPredictDialog(edited); });
+int EditCutoff(CutoffRecord& record) {
+    return RunDialogOnCopy(record.text, [](std::string* edited) { return new BinaryPredictDialog(edited); });
 }
 
 int EditGoodnessOfFit(GoodnessOfFitRecord& record) {
@@ -118,8 +119,6 @@ int EditGoodnessOfFit(GoodnessOfFitRecord& record) {
 
 void RegisterChoiceDialogsWithTheKit() {
     AddTemplates();
-    ChoiceDialogAccess access;
-    access.EditCutoff = EditCutoff;
-    access.EditGoodnessOfFit = EditGoodnessOfFit;
-    RegisterChoiceDialogAccess(access);
+    RegisterDialogRunner("EQ_BINARYPREDICT", TypedRunner<CutoffRecord, EditCutoff>);
+    RegisterDialogRunner("EQ_BINARYCHISQUARE", TypedRunner<GoodnessOfFitRecord, EditGoodnessOfFit>);
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -77,14 +78,14 @@ void KeepOneOn(TDialog& dialog, const DialogControl& control, const int (&group)
         if (id != control.id) dialog.SetControlValue(id, 0);
 }
 
-int RunRecursiveLS(Equation&, RLSOptions& options) {
+int RunRlsDialog(RLSOptions& options) {
     auto* dialog = new RLSDialog(nullptr, options);
-    return RunModalDialog(dialog, 1) == kIdOk ? 1 : 0;
+    return RunModalDialog(dialog, 1) == kIdOk ? kDialogOk : kDialogCancel;
 }
 
-int RunConfidenceEllipse(Equation&, EllipseDialogBuffer& buffer) {
+int RunEllipseDialog(EllipseDialogBuffer& buffer) {
     auto* dialog = new EllipseOptionsDialog(nullptr, buffer);
-    return RunModalDialog(dialog, 1) == kIdOk ? 1 : 0;
+    return RunModalDialog(dialog, 1) == kIdOk ? kDialogOk : kDialogCancel;
 }
 
 }  // namespace
@@ -118,8 +119,6 @@ void EllipseOptionsDialog::OnControlChanged(const DialogControl& control) { Keep
 
 void RegisterEquationGraphDialogsWithTheKit() {
     RegisterTemplates();
-    EquationGraphDialogAccess access;
-    access.RunRecursiveLS = RunRecursiveLS;
-    access.RunConfidenceEllipse = RunConfidenceEllipse;
-    RegisterEquationGraphDialogAccess(access);
+    RegisterDialogRunner("EQ_TEST_RLS", TypedRunner<RLSOptions, RunRlsDialog>);
+    RegisterDialogRunner("EQ_CONFIDENCE_ELLIPSE", TypedRunner<EllipseDialogBuffer, RunEllipseDialog>);
 }

@@ -3,7 +3,7 @@
 // record of one call; the views read the record back after OK.
 #pragma once
 
-#include "estimation/equation/diagnostics/equation_graph_dialog_access.h"
+#include "estimation/equation/diagnostics/equation_graph_dialog_records.h"
 #include "ui/kit/dialog.h"
 
 enum EquationGraphDialogControl : int {
@@ -46,5 +46,5 @@ private:
     EllipseDialogBuffer& buffer_;
 };
 
-// The templates, and the hook through which the views run the dialogs.
+// The templates and their runners, through which the views run the dialogs.
 void RegisterEquationGraphDialogsWithTheKit();

@@ -10,6 +10,7 @@
 #include "ui/equation/panel_options_page.h"
 #include "ui/estimation/pool_estimate_dialog.h"
 #include "ui/kit/busy_cursor.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/window_registry.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
@@ -23,9 +24,10 @@ TNOBWindow* MakeEquationWindow(nobject* object, workbook* book) {
 }
 
 // A pool answers with its own sheet.
-bool ShowDialog(Equation& equation) {
-    if (auto* pool = dynamic_cast<Pool*>(&equation)) return RunPoolEstimationDialog(*pool) == 1;
-    return RunEquationEstimationDialog(equation);
+int RunEstimationSheet(EstimationDialogRecord& record) {
+    auto* pool = dynamic_cast<Pool*>(&record.equation);
+    const bool confirmed = pool ? RunPoolEstimationDialog(*pool) == 1 : RunEquationEstimationDialog(record.equation);
+    return confirmed ? kDialogOk : kDialogCancel;
 }
 void BeginBusy() { TheBusyCursor().Push(); }
 void EndBusy() { TheBusyCursor().Pop(); }
@@ -71,8 +73,8 @@ void RegisterEquationWindowServices() {
     RegisterObjectWindowMaker(kTypeEquation, MakeEquationWindow);
     RegisterEquationDialogTemplates();
     RegisterPanelOptionsTemplates();
+    RegisterSheetRunner("Equation Estimation", TypedRunner<EstimationDialogRecord, RunEstimationSheet>);
     InteractiveEstimationAccess access;
-    access.ShowEstimationDialog = ShowDialog;
     access.BeginBusy = BeginBusy;
     access.EndBusy = EndBusy;
     RegisterInteractiveEstimationAccess(access);

@@ -39,6 +39,7 @@ private:
 };
 
 // Called once at start-up, after the window kit: the equation window for
-// the equation type, the estimation dialog's templates, and the dialog and
-// busy cursor for the equation layer's interactive estimation.
+// the equation type, the estimation dialog's templates, and the sheet's
+// runner and the busy cursor for the equation layer's interactive
+// estimation.
 void RegisterEquationWindowServices();

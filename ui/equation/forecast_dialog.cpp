@@ -4,7 +4,8 @@
 #include <string>
 
 #include "core/text/text_case.h"
-#include "estimation/equation/forecast/forecast_dialog_access.h"
+#include "estimation/equation/forecast/forecast_dialog_records.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -79,9 +80,9 @@ void ExchangeFlag(TDialog& dialog, bool save, int id, int& field) {
     else dialog.SetControlValue(id, field ? 1 : 0);
 }
 
-int RunForecastDialog(Equation& equation, ForecastOptions& options) {
-    auto* dialog = new ForecastDialog(nullptr, ForecastDialog::TemplateFor(options), equation, options);
-    return RunModalDialog(dialog, 1) == kIdOk ? 1 : 0;
+int RunForecastDialog(const char* templateName, ForecastDialogRecord& record) {
+    auto* dialog = new ForecastDialog(nullptr, templateName, record.equation, record.options);
+    return RunModalDialog(dialog, 1) == kIdOk ? kDialogOk : kDialogCancel;
 }
 
 }  // namespace
@@ -89,10 +90,6 @@ int RunForecastDialog(Equation& equation, ForecastOptions& options) {
 ForecastDialog::ForecastDialog(TBaseWindow* owner, const char* templateName, Equation& equation,
                                ForecastOptions& options)
     : TDialog(owner, templateName), equation_(equation), options_(options) {}
-
-const char* ForecastDialog::TemplateFor(const ForecastOptions& options) {
-    return options.secondLabel.empty() ? "EQ_FORECAST_SIMPLE" : "EQ_FORECAST";
-}
 
 int ForecastDialog::OnInitDialog() {
     TDialog::OnInitDialog();
@@ -198,7 +195,6 @@ void ForecastDialog::OnControlChanged(const DialogControl& control) {
 void RegisterForecastDialogWithTheKit() {
     AddForecastTemplate("EQ_FORECAST", false);
     AddForecastTemplate("EQ_FORECAST_SIMPLE", true);
-    ForecastDialogAccess access;
-    access.Run = RunForecastDialog;
-    RegisterForecastDialogAccess(access);
+    RegisterDialogRunner("EQ_FORECAST", NamedRunner<ForecastDialogRecord, RunForecastDialog>);
+    RegisterDialogRunner("EQ_FORECAST_SIMPLE", NamedRunner<ForecastDialogRecord, RunForecastDialog>);
 }

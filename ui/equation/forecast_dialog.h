@@ -44,9 +44,6 @@ public:
     bool DoDataExchange(bool save) override;
     void OnControlChanged(const DialogControl& control) override;
 
-    // The template an equation's forecast opens with.
-    static const char* TemplateFor(const ForecastOptions& options);
-
 private:
     void UpdateControls();
 
@@ -54,5 +51,5 @@ private:
     ForecastOptions& options_;
 };
 
-// The templates, and the hook through which FORECAST and FIT run the dialog.
+// The templates and their runner, through which FORECAST and FIT run the dialog.
 void RegisterForecastDialogWithTheKit();

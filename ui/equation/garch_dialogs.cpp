@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "estimation/equation/arch/garch_dialog_access.h"
+#include "estimation/equation/arch/garch_dialog_records.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -59,7 +60,5 @@ int EditMakeGarch(MakeGarchRecord& record) {
 
 void RegisterGarchDialogsWithTheKit() {
     AddTemplate();
-    GarchDialogAccess access;
-    access.EditMakeGarch = EditMakeGarch;
-    RegisterGarchDialogAccess(access);
+    RegisterDialogRunner("EQ_MAKEGARCH", TypedRunner<MakeGarchRecord, EditMakeGarch>);
 }

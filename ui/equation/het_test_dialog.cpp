@@ -10,7 +10,8 @@
 #include "estimation/equation/core/equation.h"
 #include "estimation/equation/core/equation_handler.h"
 #include "estimation/equation/diagnostics/auxiliary_regression.h"
-#include "estimation/equation/diagnostics/het_test_dialog_access.h"
+#include "estimation/equation/diagnostics/het_test_dialog_records.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/property_sheet.h"
@@ -334,9 +335,9 @@ private:
     HetWizardState& state_;
 };
 
-int RunHetTestDialog(Equation& equation, HetTestSpec& spec) {
-    auto* dialog = new HetTestDialog(nullptr, equation, spec);
-    return RunModalDialog(dialog, 1) == kIdOk ? 1 : 0;
+int RunHetTestDialog(HetTestDialogRecord& record) {
+    auto* dialog = new HetTestDialog(nullptr, record.equation, record.spec);
+    return RunModalDialog(dialog, 1) == kIdOk ? kDialogOk : kDialogCancel;
 }
 
 }  // namespace
@@ -462,8 +463,5 @@ int HetTestDialog::RunWizard() {
 
 void RegisterHetTestDialogWithTheKit() {
     RegisterTemplates();
-    HetTestDialogAccess access;
-    access.Run = RunHetTestDialog;
-    access.PromptLags = [](int& value) { return PromptLagSpec(value, nullptr); };
-    RegisterHetTestDialogAccess(access);
+    RegisterDialogRunner("EQ_TEST_HET", TypedRunner<HetTestDialogRecord, RunHetTestDialog>);
 }

@@ -76,5 +76,6 @@ private:
     bool gradients_ = false;
 };
 
-// The templates, and the hook through which the test runs the dialog.
+// The templates and the runners through which the tests run the dialog and
+// the lag prompt.
 void RegisterHetTestDialogWithTheKit();

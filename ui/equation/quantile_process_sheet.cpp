@@ -6,8 +6,9 @@
 #include <utility>
 
 #include "core/text/current_error.h"
-#include "estimation/equation/quantile/quantile_process_dialog_access.h"
+#include "estimation/equation/quantile/quantile_process_dialog_records.h"
 #include "ui/kit/control_rows.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -75,17 +76,19 @@ const char* PageTemplate(QregProcessView view) {
     }
 }
 
-int RunSheet(QregProcessOptions& options, double tau) {
+int RunQregProcessSheet(QregProcessSheetRecord& record) {
+    QregProcessOptions& options = record.options;
+    const double tau = record.tau;
     TPropertySheet sheet(nullptr, QregSheetCaption(options.view));
     sheet.SetNoApplyButton(true);
     if (options.view == QregProcessView::kSymmetry) sheet.AddPage(new QregSymmetryPage(&sheet, options, tau));
     else sheet.AddPage(new QregTestEqualityPage(&sheet, PageTemplate(options.view), options));
     sheet.AddPage(new QregProcessSavePage(&sheet, options));
     const int code = sheet.DoModal();
-    if (code == kIdOk) return 1;
-    if (code == kIdCancel) return 0;
+    if (code == kIdOk) return kDialogOk;
+    if (code == kIdCancel) return kDialogCancel;
     if (!ErrorPending()) SetErrorWithChars(kErrorNotAvailableYet, "The quantile process dialog", "");
-    return -1;
+    return kDialogUnavailable;
 }
 
 // Setting one radio of a group clears the others.
@@ -218,7 +221,6 @@ bool QregProcessSavePage::DoDataExchange(bool save) {
 
 void RegisterQregProcessSheetWithTheKit() {
     RegisterTemplates();
-    QregProcessDialogAccess access;
-    access.RunSheet = RunSheet;
-    RegisterQregProcessDialogAccess(access);
+    for (const char* caption : {"Quantile Process", "Quantile Slope Equality Test", "Symmetric Quantiles Test"})
+        RegisterSheetRunner(caption, TypedRunner<QregProcessSheetRecord, RunQregProcessSheet>);
 }

@@ -71,5 +71,6 @@ private:
 // The caption of the view's sheet.
 const char* QregSheetCaption(QregProcessView view);
 
-// The templates, and the hook through which the views run the sheet.
+// The templates, and the runner of the three sheets through which the views
+// run them.
 void RegisterQregProcessSheetWithTheKit();

@@ -6,7 +6,9 @@
 
 #include <strings.h>
 
+#include "ui/kit/dialog.h"
 #include "ui/kit/message_box.h"
+#include "ui/kit/shared_edit_buffer.h"
 
 namespace {
 
@@ -49,6 +51,18 @@ int RunMessage(const char* name, MessageRecord& record) {
     return ShowMsgDialog(name, record.text.c_str(), record.repaintAfter ? 1 : 0, 0);
 }
 
+// The lag prompt over either of its records.
+int RunLagPrompt(const char*, DialogRecord& record) {
+    if (auto* count = dynamic_cast<LagCountRecord*>(&record))
+        return PromptLagSpec(count->value, nullptr) ? kDialogOk : kDialogCancel;
+    LagTextRecord* text = RecordOfType<LagTextRecord>(record);
+    if (!text) return kDialogUnavailable;
+    if (RunModalDialog(new OneEdit(nullptr, "LagSpec", text->limit, text->text.c_str(), 1), 1) != kIdOk)
+        return kDialogCancel;
+    text->text = SharedEditBuffer();
+    return kDialogOk;
+}
+
 constexpr const char* kMessageTemplates[] = {
     "MSG_ERROR",          "MSG_ERROR_BIG",   "MSG_EXCLAMATION",  "MSG_EXCLAMATIONBIG", "MSG_EXCLAMATION_OC",
     "MSG_EXCLAMATION_YNC", "MSG_QUESTION_YN", "MSG_QUESTION_YNC", "MSG_QUESTION_YAN",   "MSG_QUESTION_YANC",
@@ -66,4 +80,5 @@ void RegisterKitDialogHost() {
     host.HasDialog = HostHasDialog;
     RegisterDialogHost(host);
     for (const char* name : kMessageTemplates) RegisterDialogRunner(name, NamedRunner<MessageRecord, RunMessage>);
+    RegisterDialogRunner("LagSpec", RunLagPrompt);
 }

@@ -9,7 +9,6 @@
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
 #include "data/samples/sample.h"
-#include "estimation/equation/arch/garch_dialog_access.h"
 #include "estimation/equation/core/equation.h"
 #include "estimation/equation/core/equation_handler.h"
 #include "estimation/equation/core/method_codes.h"
@@ -21,15 +20,7 @@ namespace {
 
 constexpr int kLeftAxis = 0, kRightAxis = 1;
 
-GarchDialogAccess& DialogAccess() {
-    static GarchDialogAccess access;
-    return access;
-}
-
 }  // namespace
-
-void RegisterGarchDialogAccess(const GarchDialogAccess& access) { DialogAccess() = access; }
-const GarchDialogAccess& GetGarchDialogAccess() { return DialogAccess(); }
 
 Graph* Equation::ShowConditionalVariance(bool standardDeviation) {
     if (ErrorPending()) return nullptr;

@@ -12,7 +12,7 @@
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
 #include "command/command_processor.h"
-#include "estimation/equation/arma/arma_dialog_access.h"
+#include "estimation/equation/arma/arma_dialog_records.h"
 #include "estimation/equation/arma/arma_struct.h"
 #include "estimation/equation/core/equation.h"
 #include "estimation/equation/core/equation_handler.h"
@@ -118,11 +118,6 @@ void WriteRootsBlock(DenseTable& table, int& row, const std::vector<double>& p, 
     }
 }
 
-ArmaDialogAccess& DialogAccess() {
-    static ArmaDialogAccess access;
-    return access;
-}
-
 // The correlogram's default lag count for n observations: 12 + 4
 // floor((n - 20) / 10) when that exceeds 12, else 12; at most n - 1 and 36.
 int DefaultCorrelogramLags(int n) {
@@ -142,7 +137,7 @@ bool AskArmaViewOptions(ArmaViewOptions& view, int observations) {
     data.oneStandardDeviation = 1;
     data.userImpulse = 0;
     data.diagnostic = view.type;
-    if (!DialogAccess().EditArmaViews(data)) return false;
+    if (RunDialog("EQ_ARMADLG_VIEWS", data) != kDialogOk) return false;
     view.type = std::clamp(data.diagnostic, 0, 2);
     int horizon = 0;
     view.horizon = ParseInteger(TrimmedBlanks(data.horizonText), &horizon) ? horizon : 0;
@@ -156,9 +151,6 @@ bool AskArmaViewOptions(ArmaViewOptions& view, int observations) {
 }
 
 }  // namespace
-
-void RegisterArmaDialogAccess(const ArmaDialogAccess& access) { DialogAccess() = access; }
-const ArmaDialogAccess& GetArmaDialogAccess() { return DialogAccess(); }
 
 int ArmaViewOptions::Parse(const OptionList& options) {
     impulse = NA;
@@ -318,7 +310,7 @@ viewObject* ShowArmaStructure(Equation& eq, const OptionList& options) {
     ArmaViewOptions view;
     if (view.Parse(options) != 0) return nullptr;
     // Typed without options, the dialog chooses; Cancel shows nothing.
-    if ((options.count == 0 || options.items[0].IsEmpty()) && CanShowDialog() && DialogAccess().EditArmaViews &&
+    if ((options.count == 0 || options.items[0].IsEmpty()) && CanShowDialog() && HasDialog("EQ_ARMADLG_VIEWS") &&
         !AskArmaViewOptions(view, static_cast<int>(eq.estimates->statistics.GetStat(16))))
         return nullptr;
     // The roots go to two matrices, the other views to one.

@@ -64,11 +64,12 @@ bool Equation::ShowEstimationDialog() {
         SetError(kErrorSpecificationTooLongForDialog);
         return false;
     }
-    if (!Access().ShowEstimationDialog) {
+    if (!HasDialog("Equation Estimation")) {
         SetErrorWithChars(kErrorNotAvailableYet, "The estimation dialog", "");
         return false;
     }
-    return Access().ShowEstimationDialog(*this);
+    EstimationDialogRecord record(*this);
+    return RunSheet("Equation Estimation", record) == kDialogOk;
 }
 
 bool Equation::EstimateInteractive() {

@@ -27,7 +27,7 @@
 #include "estimation/equation/arma/arma_views.h"
 #include "estimation/equation/core/equation_commands.h"
 #include "estimation/equation/core/equation_handler.h"
-#include "estimation/equation/arch/garch_dialog_access.h"
+#include "estimation/equation/arch/garch_dialog_records.h"
 #include "estimation/equation/arch/arch_likelihood.h"
 #include "graph/graph.h"
 #include "estimation/equation/views/output_table.h"
@@ -438,12 +438,12 @@ series* Equation::MakeConditionalVariance(const std::string& arguments) {
     if (ErrorPending()) return nullptr;
     if (!componentModel) permanentName.clear();
     const bool skip = nameGiven && (!componentModel || !permanentName.empty());
-    if (!skip && CanShowDialog() && GetGarchDialogAccess().EditMakeGarch) {
+    if (!skip && CanShowDialog() && HasDialog("EQ_MAKEGARCH")) {
         MakeGarchRecord record;
         record.varianceName = name;
         record.permanentName = permanentName;
         record.component = componentModel ? 1 : 0;
-        if (!GetGarchDialogAccess().EditMakeGarch(record)) return nullptr;
+        if (RunDialog("EQ_MAKEGARCH", record) != kDialogOk) return nullptr;
         name = UpperAscii(TrimmedBlanks(record.varianceName));
         permanentName = componentModel ? UpperAscii(TrimmedBlanks(record.permanentName)) : std::string();
         if (name.empty() && permanentName.empty()) return nullptr;

@@ -1,17 +1,24 @@
 // What estimating an equation by hand needs of the window kit above this
-// library: the estimation dialog and the busy cursor. The kit registers
-// them at its start-up; without it the dialog refuses clearly.
+// library: the estimation sheet ("Equation Estimation", run through the
+// dialog host over the record below) and the busy cursor (the hook). The
+// kit registers both at its start-up; without the sheet the estimation
+// refuses clearly.
 #pragma once
+
+#include "core/objects/dialog_host.h"
 
 class Equation;
 
+// The estimation sheet's record: the runner answers kDialogOk when OK wrote
+// the sheet's method, texts and options into the equation (an error of the
+// check that follows may be pending), kDialogCancel on Cancel or when the
+// sheet could not open (its error pending).
+struct EstimationDialogRecord : DialogRecord {
+    explicit EstimationDialogRecord(Equation& estimated) : equation(estimated) {}
+    Equation& equation;  // not owned
+};
+
 struct InteractiveEstimationAccess {
-    // Runs the estimation dialog over the equation: true when OK wrote the
-    // dialog's method, texts and options into it (an error of the check
-    // that follows may be pending), false on Cancel or when the dialog
-    // could not open (its error pending). Default: false with "The
-    // estimation dialog is not available yet".
-    bool (*ShowEstimationDialog)(Equation& equation) = nullptr;
     // Pushes and pops the busy cursor around the estimation; default none.
     void (*BeginBusy)() = nullptr;
     void (*EndBusy)() = nullptr;

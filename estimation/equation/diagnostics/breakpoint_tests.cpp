@@ -24,7 +24,7 @@
 #include "data/samples/sample.h"
 #include "data/series/series.h"
 #include "estimation/equation/core/equation.h"
-#include "estimation/equation/diagnostics/breakpoint_dialog_access.h"
+#include "estimation/equation/diagnostics/breakpoint_dialog_records.h"
 #include "estimation/equation/diagnostics/breakpoint_regimes.h"
 #include "estimation/equation/diagnostics/specification_tests.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
@@ -37,9 +37,14 @@ constexpr uint32_t kFlagNumber = 2;
 constexpr int kMaxBreakpoints = 50;
 const double kLog2Pi = std::log(2.0) + std::log(3.14159265358979323846);
 
-BreakpointDialogAccess& DialogAccess() {
-    static BreakpointDialogAccess access;
-    return access;
+// The Chow dialog shows the varying regressors' edit where they may vary.
+bool CanAskChow(const BreakpointSpec& spec) {
+    return spec.varyingAllowed ? HasDialog("EQ_TEST_CHOW_VARY") : HasDialog("EQ_TEST_CHOW_CONST");
+}
+
+int AskChow(BreakpointSpec& spec) {
+    ChowDialogRecord record(spec);
+    return spec.varyingAllowed ? RunDialog("EQ_TEST_CHOW_VARY", record) : RunDialog("EQ_TEST_CHOW_CONST", record);
 }
 
 // The three statistics, the regimes and the texts the table shows.
@@ -171,20 +176,19 @@ bool EquationSampleBounds(const Equation& eq, int& first, int& last) {
 bool ReadChowBreakpoints(Equation& eq, BreakpointSpec& spec, std::vector<int>& breakpoints, bool mayAsk) {
     if (ErrorPending()) return false;
     if (!CheckChowMethod(eq)) return false;
-    const BreakpointDialogAccess& access = DialogAccess();
-    while (!BreakpointSpecIsValid(spec) && (mayAsk || CanShowDialog()) && access.RunChow) {
+    while (!BreakpointSpecIsValid(spec) && (mayAsk || CanShowDialog()) && CanAskChow(spec)) {
         if (static_cast<int>(spec.breakpoints.size()) >= BreakpointSpec::kBreakpointChars ||
             static_cast<int>(spec.varying.size()) >= BreakpointSpec::kVaryingChars) {
             SetError(kErrorSpecificationTooLongForDialog);
             return false;
         }
-        const int answer = access.RunChow(eq, spec.varyingAllowed ? "EQ_TEST_CHOW_VARY" : "EQ_TEST_CHOW_CONST", spec);
+        const int answer = AskChow(spec);
         if (answer < 0 || ErrorPending()) return false;
-        if (answer == 0) {
+        if (answer == kDialogCancel) {
             spec.breakpoints.clear();
             return true;
         }
-        if (!BreakpointSpecIsValid(spec) && access.ShowMessage) access.ShowMessage("Invalid Specification");
+        if (!BreakpointSpecIsValid(spec)) ShowBreakpointMessage("Invalid Specification");
     }
     spec.breakpoints = TrimmedBlanks(spec.breakpoints);
     breakpoints.clear();
@@ -449,9 +453,6 @@ double BreakStatisticProbability(double statistic, int df1, int df2) {
 }
 
 const int kQuandtTrimmings[kQuandtTrimmingCount] = {50, 49, 48, 47, 45, 40, 35, 30, 25, 20, 15, 10, 5};
-
-void RegisterBreakpointDialogAccess(const BreakpointDialogAccess& access) { DialogAccess() = access; }
-const BreakpointDialogAccess& GetBreakpointDialogAccess() { return DialogAccess(); }
 
 bool BreakpointSpecIsValid(const BreakpointSpec& spec) {
     if (TrimmedBlanks(spec.breakpoints).empty()) return false;

@@ -18,7 +18,7 @@
 #include "estimation/equation/core/equation.h"
 #include "estimation/equation/core/method_codes.h"
 #include "estimation/equation/core/summary_stats.h"
-#include "estimation/equation/diagnostics/equation_graph_dialog_access.h"
+#include "estimation/equation/diagnostics/equation_graph_dialog_records.h"
 #include "estimation/equation/diagnostics/wald_test.h"
 #include "graph/graph.h"
 #include "graph/graph_layer.h"
@@ -186,14 +186,13 @@ std::string LevelsText(const std::vector<double>& levels) {
 }
 
 // The dialog until it holds expressions: false on Cancel (no error).
-bool AskForEllipse(Equation& eq, const EquationGraphDialogAccess& access, std::string& expressions,
-                   EllipseOptions& ellipse) {
+bool AskForEllipse(std::string& expressions, EllipseOptions& ellipse) {
     EllipseDialogBuffer buffer;
     buffer.expressions = expressions.substr(0, 3600);
     buffer.levels = LevelsText({0.95}).substr(0, 256);
     for (;;) {
         EllipseDialogBuffer answer = buffer;
-        if (!access.RunConfidenceEllipse(eq, answer) || ErrorPending()) return false;
+        if (RunDialog("EQ_CONFIDENCE_ELLIPSE", answer) != kDialogOk || ErrorPending()) return false;
         expressions = UpperAsciiOutsideQuotes(TrimmedBlanks(answer.expressions));
         if (expressions.empty()) {
             ShowStatusText("Please specify valid coefficient expressions");
@@ -233,11 +232,10 @@ Graph* ShowConfidenceEllipse(Equation& eq, const OptionList& options, const std:
     // maximum likelihood the chi-square and normal.
     const int method = eq.coarseMethod;
     ellipse.finiteSample = method == kMethodLS || method == kMethodTSLS || method == kMethodStepwise ? 1 : 0;
-    const EquationGraphDialogAccess& access = GetEquationGraphDialogAccess();
     const bool interactive = TrimmedBlanks(typed).empty() && options.count == 0 && (fromMenu || CanShowDialog()) &&
-                             access.RunConfidenceEllipse;
+                             HasDialog("EQ_CONFIDENCE_ELLIPSE");
     if (interactive) {
-        if (!AskForEllipse(eq, access, expressions, ellipse) || !ellipse.Finish()) return nullptr;
+        if (!AskForEllipse(expressions, ellipse) || !ellipse.Finish()) return nullptr;
     } else if (!ellipse.Read(options)) {
         return nullptr;
     }

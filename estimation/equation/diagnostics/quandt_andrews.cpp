@@ -20,7 +20,7 @@
 #include "data/series/series.h"
 #include "estimation/equation/core/equation.h"
 #include "estimation/equation/core/equation_handler.h"
-#include "estimation/equation/diagnostics/breakpoint_dialog_access.h"
+#include "estimation/equation/diagnostics/breakpoint_dialog_records.h"
 #include "estimation/equation/diagnostics/breakpoint_pvalues.h"
 #include "estimation/equation/diagnostics/breakpoint_regimes.h"
 #include "estimation/equation/diagnostics/breakpoint_tests.h"
@@ -343,9 +343,9 @@ bool QuandtSpecIsValid(QuandtSpec& spec, bool showMessage) {
     spec.trimmingIndex = position - 1;
     if (!spec.linear) return true;
     if (spec.observations * (1 - 0.02 * spec.trimming) < 1) {
-        const BreakpointDialogAccess& access = GetBreakpointDialogAccess();
-        if (showMessage && !IsProgramRunning() && access.ShowMessage)
-            access.ShowMessage("Trimming leads to zero breakpoints");
+        // Said where the dialog of a linear equation could follow.
+        if (showMessage && !IsProgramRunning() && HasDialog("EQ_TEST_QUANDT_VARY"))
+            ShowBreakpointMessage("Trimming leads to zero breakpoints");
         return false;
     }
     const std::vector<std::string> names = SplitLabelWords(UpperAscii(spec.varying));
@@ -405,16 +405,20 @@ DenseTable* TestQuandtAndrews(Equation& eq, const std::string& specification, co
         }
         spec.varying = TrimmedBlanks(specification.substr(at + 1));
     }
-    const BreakpointDialogAccess& access = GetBreakpointDialogAccess();
-    while (!QuandtSpecIsValid(spec, true) && !ErrorPending() && (fromMenu || CanShowDialog()) && access.RunQuandt) {
+    auto canAsk = [&spec] {
+        return spec.linear ? HasDialog("EQ_TEST_QUANDT_VARY") : HasDialog("EQ_TEST_QUANDT_CONST");
+    };
+    while (!QuandtSpecIsValid(spec, true) && !ErrorPending() && (fromMenu || CanShowDialog()) && canAsk()) {
         if (static_cast<int>(spec.varying.size()) >= QuandtSpec::kVaryingChars) {
             SetError(kErrorSpecificationTooLongForDialog);
             return nullptr;
         }
-        const int answer = access.RunQuandt(eq, spec.linear ? "EQ_TEST_QUANDT_VARY" : "EQ_TEST_QUANDT_CONST", spec);
+        QuandtDialogRecord record(spec);
+        const int answer =
+            spec.linear ? RunDialog("EQ_TEST_QUANDT_VARY", record) : RunDialog("EQ_TEST_QUANDT_CONST", record);
         if (answer < 0 || ErrorPending()) return nullptr;
-        if (answer == 0) return nullptr;
-        if (!QuandtSpecIsValid(spec, true) && access.ShowMessage) access.ShowMessage("Invalid Specification");
+        if (answer == kDialogCancel) return nullptr;
+        if (!QuandtSpecIsValid(spec, true)) ShowBreakpointMessage("Invalid Specification");
     }
     if (ErrorPending()) return nullptr;
     if (!QuandtSpecIsValid(spec, false)) {

@@ -21,7 +21,7 @@
 #include "estimation/equation/core/method_codes.h"
 #include "estimation/equation/core/summary_stats.h"
 #include "estimation/equation/diagnostics/breakpoint_regimes.h"
-#include "estimation/equation/diagnostics/equation_graph_dialog_access.h"
+#include "estimation/equation/diagnostics/equation_graph_dialog_records.h"
 #include "graph/graph.h"
 #include "graph/graph_layer.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
@@ -200,14 +200,13 @@ bool ReadRequest(Equation& eq, const OptionList& options, const std::string& arg
     if (options.count > 1 && UpperAscii(options.items[1].c_str()) == "S") request.save = true;
     std::string listed = TrimmedBlanks(arguments);
     if (request.mode == RlsMode::kNone) {
-        const EquationGraphDialogAccess& access = GetEquationGraphDialogAccess();
         const bool interactive = fromMenu || CanShowDialog();
-        if (!interactive || !access.RunRecursiveLS) {
+        if (!interactive || !HasDialog("EQ_TEST_RLS")) {
             SetError(kErrorIncompleteInBatch);
             return false;
         }
         RLSOptions record = DialogRecordFor(eq);
-        if (!access.RunRecursiveLS(eq, record) || ErrorPending()) return false;
+        if (RunDialog("EQ_TEST_RLS", record) != kDialogOk || ErrorPending()) return false;
         request.mode = ModeOfRecord(record);
         request.save = record.save != 0;
         listed = TrimmedBlanks(record.coefficientList);
@@ -545,13 +544,3 @@ Graph* ShowRecursiveLS(Equation& eq, const OptionList& options, const std::strin
     Graph::ArrangeMultiple(outer.get(), -1);
     return outer.release();
 }
-
-namespace {
-EquationGraphDialogAccess& GraphDialogAccess() {
-    static EquationGraphDialogAccess access;
-    return access;
-}
-}  // namespace
-
-void RegisterEquationGraphDialogAccess(const EquationGraphDialogAccess& access) { GraphDialogAccess() = access; }
-const EquationGraphDialogAccess& GetEquationGraphDialogAccess() { return GraphDialogAccess(); }

@@ -20,23 +20,11 @@
 #include "estimation/equation/diagnostics/auxiliary_regression.h"
 #include "estimation/equation/core/equation.h"
 #include "estimation/equation/core/equation_handler.h"
-#include "estimation/equation/diagnostics/het_test_dialog_access.h"
+#include "estimation/equation/diagnostics/het_test_dialog_records.h"
 #include "command/command_processor.h"
 #include "estimation/equation/diagnostics/specification_tests.h"
 #include "numerics/special/gamma_family.h"
 #include "workfile/pages/workfile.h"
-
-namespace {
-
-HetTestDialogAccess& DialogAccess() {
-    static HetTestDialogAccess access;
-    return access;
-}
-
-}  // namespace
-
-void RegisterHetTestDialogAccess(const HetTestDialogAccess& access) { DialogAccess() = access; }
-const HetTestDialogAccess& GetHetTestDialogAccess() { return DialogAccess(); }
 
 namespace {
 
@@ -446,9 +434,10 @@ DenseTable* TestHeteroskedasticity(Equation& eq, const std::string& arguments, c
     // The menu's test, and HETTEST typed without regressors, ask for the
     // test in the dialog when someone can answer it.
     const bool ask = kind == -1 || (kind == 0 && TrimmedBlanks(arguments).empty() && spec.type < 3);
-    if (ask && GetHetTestDialogAccess().Run && (kind == -1 || CanShowDialog())) {
+    if (ask && HasDialog("EQ_TEST_HET") && (kind == -1 || CanShowDialog())) {
         if (method == kMethodArch) spec.type = 3;
-        if (!GetHetTestDialogAccess().Run(eq, spec)) return nullptr;
+        HetTestDialogRecord record(eq, spec);
+        if (RunDialog("EQ_TEST_HET", record) != kDialogOk) return nullptr;
     }
     if (!spec.Validate()) return nullptr;
     if (TrimmedBlanks(spec.regressors).empty()) spec.regressors = "@REGS";
@@ -565,8 +554,12 @@ DenseTable* TestSerialCorrelationLM(Equation& eq, const OptionList& options, con
     if (p == 0) {
         // Typed without a lag count: asked for, starting from 2.
         p = 2;
-        const HetTestDialogAccess& access = GetHetTestDialogAccess();
-        if (access.PromptLags && CanShowDialog() && !access.PromptLags(p)) return nullptr;
+        if (HasDialog("LagSpec") && CanShowDialog()) {
+            LagCountRecord lags;
+            lags.value = p;
+            if (RunDialog("LagSpec", lags) != kDialogOk) return nullptr;
+            p = lags.value;
+        }
     }
     if (p < 1) p = 1;
 

@@ -19,7 +19,7 @@
 #include "estimation/equation/arma/arma_struct.h"
 #include "estimation/equation/arch/arch_likelihood.h"
 #include "estimation/equation/core/equation_handler.h"
-#include "estimation/equation/forecast/forecast_dialog_access.h"
+#include "estimation/equation/forecast/forecast_dialog_records.h"
 #include "estimation/equation/core/method_codes.h"
 #include "expr/eval/rpn_equation.h"
 #include "graph/graph.h"
@@ -303,29 +303,17 @@ ForecastHandler::~ForecastHandler() {
     Equation::RestoreCoefs(savedCoefficients_);
 }
 
-namespace {
-
-ForecastDialogAccess& DialogAccess() {
-    static ForecastDialogAccess access;
-    return access;
-}
-
-}  // namespace
-
-void RegisterForecastDialogAccess(const ForecastDialogAccess& access) { DialogAccess() = access; }
-const ForecastDialogAccess& GetForecastDialogAccess() { return DialogAccess(); }
-
 viewObject* ForecastHandler::RunForecast(int procedureCode, const std::string& words, const OptionList& options) {
     ForecastOptions record;
     const bool fit = procedureCode == kEquationProcFit;
     record.ReadCommand(fit, words, options);
     // Without a name, a command that may open its dialog asks for the
     // options; the dialog starts from the default name.
-    if (SplitLabelWords(words).empty() && CanShowDialog() && DialogAccess().Run) {
+    if (SplitLabelWords(words).empty() && CanShowDialog() && CanAskForecastOptions()) {
         record.AnalyseForm(equation_);
         if (ErrorPending()) return nullptr;
         for (;;) {
-            if (!DialogAccess().Run(equation_, record)) {
+            if (!AskForecastOptions(equation_, record)) {
                 SetError(kErrorSilent);
                 return nullptr;
             }

@@ -17,7 +17,7 @@
 #include "core/text/temp_strings.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
-#include "estimation/equation/limited_dependent/choice_dialog_access.h"
+#include "estimation/equation/limited_dependent/choice_dialog_records.h"
 #include "estimation/equation/limited_dependent/choice_estimation.h"
 #include "estimation/equation/core/equation.h"
 #include "estimation/equation/core/equation_handler.h"
@@ -84,15 +84,7 @@ int PositiveCount(const std::string& text) {
     return std::atoi(text.c_str());
 }
 
-ChoiceDialogAccess& DialogAccess() {
-    static ChoiceDialogAccess access;
-    return access;
-}
-
 }  // namespace
-
-void RegisterChoiceDialogAccess(const ChoiceDialogAccess& access) { DialogAccess() = access; }
-const ChoiceDialogAccess& GetChoiceDialogAccess() { return DialogAccess(); }
 
 std::string GoodnessOfFitProblem(const GoodnessOfFitRecord& record) {
     if (record.bySeries) {
@@ -148,14 +140,15 @@ Table* ShowExpectationPrediction(Equation& eq, const std::string& cutoffText) {
     // (0, 1) is refused.
     double c = CutoffOf(cutoffText);
     if (IsMissing(c)) {
-        if (DialogAccess().EditCutoff && CanShowDialog()) {
-            std::string text = "0.5";
+        if (HasDialog("EQ_BINARYPREDICT") && CanShowDialog()) {
+            CutoffRecord cutoff;
+            cutoff.text = "0.5";
             for (;;) {
-                if (!DialogAccess().EditCutoff(text)) {
+                if (RunDialog("EQ_BINARYPREDICT", cutoff) != kDialogOk) {
                     SetError(kErrorSilent);
                     return nullptr;
                 }
-                c = CutoffOf(text);
+                c = CutoffOf(cutoff.text);
                 if (!IsMissing(c)) break;
                 ShowStatusText("Threshold must be between 0 and 1");
             }
@@ -345,9 +338,9 @@ Table* ShowGoodnessOfFit(Equation& eq, const std::vector<std::string>& options) 
             return nullptr;
         }
     }
-    if (!noDialog && DialogAccess().EditGoodnessOfFit && CanShowDialog()) {
+    if (!noDialog && HasDialog("EQ_BINARYCHISQUARE") && CanShowDialog()) {
         for (;;) {
-            if (!DialogAccess().EditGoodnessOfFit(record)) {
+            if (RunDialog("EQ_BINARYCHISQUARE", record) != kDialogOk) {
                 SetError(kErrorSilent);
                 return nullptr;
             }

@@ -20,7 +20,7 @@
 #include "estimation/equation/core/equation_handler.h"
 #include "estimation/equation/core/option_records.h"
 #include "estimation/equation/quantile/quantile_estimation.h"
-#include "estimation/equation/quantile/quantile_process_dialog_access.h"
+#include "estimation/equation/quantile/quantile_process_dialog_records.h"
 #include "estimation/equation/quantile/quantile_simplex.h"
 #include "graph/graph.h"
 #include "matrix/objects/matrix_objects.h"
@@ -420,17 +420,23 @@ std::vector<double> SymmetryRestrictions(int nq, int k, int interceptIndex, bool
 
 namespace {
 
-QregProcessDialogAccess& DialogAccess() {
-    static QregProcessDialogAccess access;
-    return access;
+// Each view's sheet goes by its caption.
+bool CanAskQregProcessOptions(QregProcessView view) {
+    switch (view) {
+        case QregProcessView::kSlope: return HasDialog("Quantile Slope Equality Test");
+        case QregProcessView::kSymmetry: return HasDialog("Symmetric Quantiles Test");
+        default: return HasDialog("Quantile Process");
+    }
 }
 
-}  // namespace
-
-void RegisterQregProcessDialogAccess(const QregProcessDialogAccess& access) { DialogAccess() = access; }
-const QregProcessDialogAccess& GetQregProcessDialogAccess() { return DialogAccess(); }
-
-namespace {
+int AskQregProcessOptions(QregProcessOptions& options, double tau) {
+    QregProcessSheetRecord record(options, tau);
+    switch (options.view) {
+        case QregProcessView::kSlope: return RunSheet("Quantile Slope Equality Test", record);
+        case QregProcessView::kSymmetry: return RunSheet("Symmetric Quantiles Test", record);
+        default: return RunSheet("Quantile Process", record);
+    }
+}
 
 // What the three views share: the checks, the options, the data and the
 // joint estimates.
@@ -449,14 +455,13 @@ struct ProcessRun {
     // The sheet, where one may open, until its options validate; Cancel
     // leaves the view without an error.
     bool AskForOptions(const std::string& arguments, const OptionList& items, bool fromMenu) {
-        const QregProcessDialogAccess& access = GetQregProcessDialogAccess();
         const bool noTexts = arguments.empty() && items.count == 0;
-        if (!access.RunSheet || !(fromMenu || CanShowDialog())) return true;
+        if (!CanAskQregProcessOptions(options.view) || !(fromMenu || CanShowDialog())) return true;
         if (!fromMenu && !noTexts && options.Validate(false)) return true;
         for (;;) {
-            const int answer = access.RunSheet(options, tau);
+            const int answer = AskQregProcessOptions(options, tau);
             if (answer < 0 || ErrorPending()) return false;
-            if (answer == 0) {
+            if (answer == kDialogCancel) {
                 ClearStatusText();
                 cancelled = true;
                 return false;

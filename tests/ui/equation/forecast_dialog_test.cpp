@@ -11,7 +11,7 @@
 #include "data/samples/sample.h"
 #include "data/samples/sample_page_access.h"
 #include "data/series/series.h"
-#include "estimation/equation/forecast/forecast_dialog_access.h"
+#include "estimation/equation/forecast/forecast_dialog_records.h"
 #include "estimation/equation/forecast/forecast_handler.h"
 #include "expr/expr_startup.h"
 #include "ui/equation/forecast_dialog.h"
@@ -56,7 +56,7 @@ protected:
         record.ReadCommand(fit, "", OptionList());
         record.AnalyseForm(eq);
         EXPECT_FALSE(ErrorPending()) << ErrorCode();
-        if (!GetForecastDialogAccess().Run(eq, record)) {
+        if (!AskForecastOptions(eq, record)) {
             for (const std::string& notice : uitest::State().notices) ADD_FAILURE() << notice;
             return false;
         }

@@ -7,8 +7,8 @@
 #include "core/text/vstring.h"
 #include "data/dates/date_calendar.h"
 #include "estimation/equation/core/equation.h"
-#include "estimation/equation/core/interactive_estimation_access.h"
 #include "../equation_fixture.h"
+#include "support/scoped_dialogs.h"
 
 namespace {
 
@@ -22,8 +22,7 @@ protected:
 
 private:
     // No kit: the dialog is refused.
-    ScopedHook<RegisterInteractiveEstimationAccess, GetInteractiveEstimationAccess> estimationHook_{
-        InteractiveEstimationAccess{}};
+    ScopedDialogs noSheet_;
 };
 
 TEST_F(EquationInteractiveTest, WithoutTheKitTheDialogRefusesAndNothingChanges) {
