@@ -18,12 +18,13 @@ WEAK = set("VW")
 
 
 def read_layers(path=os.path.join(HERE, "layers.txt")):
-    """{folder: rank} of the ranked folders (the "outside" rows left out)."""
+    """{folder: rank} of the ranked folders (the "outside" rows left out;
+    what follows the rank, a library's start-up functions, is not read)."""
     ranks = {}
     with open(path) as table:
         for line in table:
             line = line.split("#", 1)[0].split()
-            if len(line) == 2 and line[1] != "outside":
+            if len(line) >= 2 and line[1] != "outside":
                 ranks[line[0]] = int(line[1])
     return ranks
 

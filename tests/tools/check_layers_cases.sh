@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs tools/check_layers.sh over scratch trees of two or three folders: a
-# sound tree passes; an upward include, a source in a folder without a rank,
-# rows out of rank order and a ranked folder inside another each fail, naming
+# sound tree passes (its rows may name start-up functions after the rank);
+# an upward include, a source in a folder without a rank, rows out of rank
+# order and a ranked folder inside another, at any depth, each fail, naming
 # what is wrong.
 set -u
 top=$1
@@ -31,5 +32,8 @@ upward include|low 0^high 1|low/a.cpp=#include "high/b.h"^high/b.h=int B();|low/
 no rank|low 0|low/a.h=int A();^other/c.cpp=int C();|other/ has sources but no rank
 out of order|high 1^low 0|low/a.h=int A();^high/b.h=int B();|low (0) is not above the row before it
 one folder two layers|low 0^low/inner 1|low/a.h=int A();^low/inner/b.h=int B();|low/inner is a ranked folder inside the ranked folder low
+rows naming start-ups|low 0 StartLow^high 1 StartHigh StartMore|low/a.h=int A();^high/b.cpp=#include "low/a.h"|pass
+a ranked library two folders down|graph 0 StartGraph^graph/stat/layers 1 StartLayers|graph/a.h=int A();^graph/stat/layers/b.h=int B();|graph/stat/layers is a ranked folder inside the ranked folder graph
+a name that only begins with another's|graph 0^graphviews 1|graph/a.h=int A();^graphviews/b.cpp=#include "graph/a.h"|pass
 CASES
 exit $failures

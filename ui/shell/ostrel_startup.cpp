@@ -4,33 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "command/command_startup.h"
 #include "command/commands/declaration_commands.h"
 #include "core/objects/type_codes.h"
-#include "core/startup.h"
-#include "data/data_startup.h"
-#include "database/database_startup.h"
-#include "estimation/equation/core/equation_startup.h"
-#include "estimation/panel/panel_startup.h"
-#include "estimation/pool/pool_startup.h"
-#include "estimation/system/system_startup.h"
-#include "estimation/var/var_startup.h"
-#include "estimation/statespace/ss_startup.h"
-#include "expr/expr_startup.h"
-#include "graph/graph_startup.h"
-#include "statlayers/statlayers_startup.h"
-#include "import/import_startup.h"
-#include "matrix/matrix_startup.h"
-#include "model/model_startup.h"
-#include "numerics/distributions_startup.h"
-#include "output/output_startup.h"
 #include "platform/event_queue.h"
-#include "seasonal/seasonal_startup.h"
-#include "stats/stats_startup.h"
-#include "ui/shell/hook_table.h"
 #include "ui/kit/nob_window.h"
-#include "ui/shell/ui_startup.h"
-#include "workfile/workfile_startup.h"
+#include "ui/shell/hook_table.h"
+// Every library's start-up header and OSTREL_LAYER_STARTS, written by the
+// build from tools/layers.txt.
+#include "layer_starts.inc"
 
 namespace {
 
@@ -40,31 +21,18 @@ namespace {
 // a library above it.
 const int kRequiredWindowMakers[] = {kTypeSym, kTypeMatrix, kTypeVector, kTypeCoef};
 
+// A library's start-up takes nothing, or, the window kit's, how dialogs are
+// answered; a start-up of another form does not compile here.
+void RunStart(void (*start)(), const OstrelStartOptions&) { start(); }
+void RunStart(void (*start)(DialogMode), const OstrelStartOptions& options) { start(options.dialogMode); }
+
 }  // namespace
 
 void StartOstrel(const OstrelStartOptions& options) {
-    StartCore();
-    StartDistributions();
-    StartMatrix();
-    StartData();
-    StartWorkfile();
-    StartExpr();
-    StartCommand();
-    StartOutput();
-    StartGraph();
-    StartStats();
-    StartStatLayers();
-    StartEquation();
-    StartVar();
-    StartSystem();
-    StartStateSpace();
-    StartPanel();
-    StartPool();
-    StartModel();
-    StartDatabase();
-    StartImport();
-    StartSeasonal();
-    StartUi(options.dialogMode);
+    // Each library starts after every library below it.
+#define OSTREL_RUN_START(start) RunStart(start, options);
+    OSTREL_LAYER_STARTS(OSTREL_RUN_START)
+#undef OSTREL_RUN_START
     if (options.interruptIsUserBreak) platform::InstallInterruptHandler();
 #if !defined(NDEBUG) || defined(OSTREL_SANITIZE)
     CheckRequiredHooks();

@@ -14,10 +14,10 @@ struct OstrelStartOptions {
     bool interruptIsUserBreak = false;
 };
 
-// Calls StartCore, StartDistributions, StartMatrix, StartData,
-// StartWorkfile, StartExpr, StartCommand, StartOutput, StartEquation and
-// StartUi in that order. In Debug and sanitizer builds it then aborts,
-// naming the hook, when a required hook is still empty.
+// Calls every library's start-up (StartCore, StartDistributions, ...,
+// StartUi) in the order of the rows of tools/layers.txt, which name them. In
+// Debug and sanitizer builds it then aborts, naming the hook, when a
+// required hook is still empty.
 void StartOstrel(const OstrelStartOptions& options);
 
 // The name of the first required hook field that is empty
