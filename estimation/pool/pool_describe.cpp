@@ -20,7 +20,7 @@
 #include "data/series/series.h"
 #include "estimation/pool/pool.h"
 #include "estimation/pool/pool_commands.h"
-#include "estimation/pool/pool_dialog_access.h"
+#include "estimation/pool/pool_dialog_records.h"
 #include "estimation/pool/pool_series_lists.h"
 #include "matrix/functions/sample_moments.h"
 #include "numerics/sampling/test_statistic_probabilities.h"
@@ -127,8 +127,7 @@ viewObject* Pool::ViewDescriptiveStatistics(const std::string& typed, const Opti
         record.seriesText = PoolDefaultSeriesList(*this);
         record.SetOrganisation(organisation);
         record.SetSampleMode(mode);
-        const PoolDialogAccess& dialogs = GetPoolDialogAccess();
-        if (dialogs.RunStatDialog && CanShowDialog() && !dialogs.RunStatDialog(record)) return nullptr;
+        if (HasDialog("Pool_Stats") && CanShowDialog() && RunDialog("Pool_Stats", record) != kDialogOk) return nullptr;
         text = UpperAscii(TrimmedBlanks(record.seriesText));
         organisation = record.Organisation();
         mode = record.SampleMode();

@@ -67,10 +67,10 @@ viewObject* PoolUnitRootView(Pool& pool, const std::string& text, const OptionLi
     if (!name.empty()) record.objectName = name;
     // Typed interactively without options or without a pool series, the
     // dialog asks, and asks again until its name expands.
-    const bool ask = !IsProgramRunning() && GetPanelRootDialogAccess().RunPanelUnitRootDialog &&
-                     (name.empty() || PanelViewAsks(options));
-    PanelUnitRootDialogContext context;
-    context.observationCount = [&pool, page](const std::string& objectName) {
+    const bool ask =
+        !IsProgramRunning() && HasDialog("POOL_UROOT") && (name.empty() || PanelViewAsks("POOL_UROOT", options));
+    PanelUnitRootDialogRecord dialog(record);
+    dialog.context.observationCount = [&pool, page](const std::string& objectName) {
         std::vector<std::string> names;
         std::vector<series*> members;
         if (!PoolMembers(pool, *page, TrimmedBlanks(objectName), names, members)) {
@@ -83,10 +83,9 @@ viewObject* PoolUnitRootView(Pool& pool, const std::string& text, const OptionLi
     std::vector<series*> members;
     for (;;) {
         if (ask) {
-            const int answer =
-                GetPanelRootDialogAccess().RunPanelUnitRootDialog(record, "POOL_UROOT", context);
+            const int answer = RunDialog("POOL_UROOT", dialog);
             record.dialogSeen = 1;
-            if (answer != 1 && !ErrorPending()) SetError(kErrorSilent);
+            if (answer != kDialogOk && !ErrorPending()) SetError(kErrorSilent);
             if (ErrorPending()) return nullptr;
         }
         const std::string objectName = TrimmedBlanks(record.objectName);

@@ -25,7 +25,7 @@
 #include "data/series/series.h"
 #include "estimation/pool/pool.h"
 #include "estimation/pool/pool_commands.h"
-#include "estimation/pool/pool_dialog_access.h"
+#include "estimation/pool/pool_dialog_records.h"
 #include "estimation/pool/pool_series_lists.h"
 #include "matrix/functions/sample_moments.h"
 #include "workfile/pages/workfile.h"
@@ -69,11 +69,6 @@ std::string StatisticSeriesName(const Pool& pool, const std::string& item, const
     return UpperAscii(name);
 }
 
-PoolDialogAccess& DialogAccessRecord() {
-    static PoolDialogAccess access;
-    return access;
-}
-
 // An untitled object lives only in a window, which disposes of it when it
 // closes: without windows (or in a program) it goes at once.
 void ShowUntitled(std::unique_ptr<nobject> made) {
@@ -85,9 +80,6 @@ void ShowUntitled(std::unique_ptr<nobject> made) {
 }
 
 }  // namespace
-
-void RegisterPoolDialogAccess(const PoolDialogAccess& access) { DialogAccessRecord() = access; }
-const PoolDialogAccess& GetPoolDialogAccess() { return DialogAccessRecord(); }
 
 PoolStatSettings& PoolStatRecord() {
     static PoolStatSettings record;
@@ -295,14 +287,13 @@ void PoolMakeStatistics(Pool& pool, const std::string& text, const OptionList& o
         else if (option[0] == 'I') sampleMode = kPoolSampleIndividual;
         if (option[0] == 'O') overwrite = true;
     }
-    const PoolDialogAccess& dialogs = GetPoolDialogAccess();
-    if (ask && dialogs.RunMakeStatDialog && CanShowDialog()) {
+    if (ask && HasDialog("POOL_MAKESTATS") && CanShowDialog()) {
         PoolStatSettings& record = PoolStatRecord();
         record.Clear();
         for (int which = 0; which < kPoolStatisticCount; ++which) record.statistics[which] = selection[which];
         record.seriesText = seriesText.empty() ? PoolDefaultSeriesList(pool) : seriesText;
         record.SetSampleMode(sampleMode);
-        if (!dialogs.RunMakeStatDialog(record)) return;
+        if (RunDialog("POOL_MAKESTATS", record) != kDialogOk) return;
         seriesText = UpperAscii(TrimmedBlanks(record.seriesText));
         sampleMode = record.SampleMode();
         any = false;
@@ -357,10 +348,11 @@ std::string PoolSeriesListText(Pool& pool, const std::string& typed, bool rememb
     std::string text = TrimmedBlanks(typed);
     if (text.empty()) {
         if (remember) text = PoolDefaultSeriesList(pool);
-        const PoolDialogAccess& dialogs = GetPoolDialogAccess();
-        if (dialogs.AskSeriesList && CanShowDialog()) {
-            if (!dialogs.AskSeriesList(text)) return std::string();
-            text = TrimmedBlanks(text);
+        if (HasDialog("POOL_LIST") && CanShowDialog()) {
+            PoolSeriesListRecord record;
+            record.text = text;
+            if (RunDialog("POOL_LIST", record) != kDialogOk) return std::string();
+            text = TrimmedBlanks(record.text);
         }
     }
     if (remember) pool.seriesListText = text;

@@ -5,12 +5,11 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "estimation/system/pool_eq_tran.h"
-#include "estimation/system/system_dialog_access.h"
+#include "estimation/system/system_dialog_records.h"
 
 int RunPoolSystemDialog(PoolSystemDialogTexts& texts) {
     if (ErrorPending()) return 0;
-    const SystemDialogAccess& dialogs = GetSystemDialogAccess();
-    if (IsProgramRunning() || !dialogs.RunMakeSystemDialog) return -1;
+    if (IsProgramRunning() || !HasDialog("POOL_TOSYS")) return -1;
     PoolEqTran settings;
     const bool fits = PoolEqTran::SetField(settings.dependent, texts.dependent) &&
                       PoolEqTran::SetField(settings.commonRegressors, texts.commonRegressors) &&
@@ -24,7 +23,9 @@ int RunPoolSystemDialog(PoolSystemDialogTexts& texts) {
     }
     settings.fixedEffects = texts.fixedEffects;
     settings.expandArInstruments = texts.expandArInstruments;
-    if (dialogs.RunMakeSystemDialog(settings, 0) != 1) return 0;
+    MakeSystemDialogRecord dialog(settings);
+    dialog.groupMode = 0;
+    if (RunDialog("POOL_TOSYS", dialog) != kDialogOk) return 0;
     texts.dependent = settings.dependent;
     texts.commonRegressors = settings.commonRegressors;
     texts.crossSectionRegressors = settings.equationRegressors;

@@ -16,7 +16,7 @@
 #include "estimation/panel/panel_effects_tests.h"
 #include "estimation/panel/panel_options.h"
 #include "estimation/pool/pool.h"
-#include "estimation/pool/pool_dialog_access.h"
+#include "estimation/pool/pool_dialog_records.h"
 #include "estimation/pool/pool_handler.h"
 #include "estimation/pool/pool_options.h"
 #include "estimation/pool/pool_spec_parts.h"
@@ -250,9 +250,8 @@ viewObject* Pool::ViewOmittedVariablesTest(const std::string& text) {
         test.Parse(text, false, true);
     } else {
         PoolOmittedBuffers buffers;
-        const PoolDialogAccess& dialogs = GetPoolDialogAccess();
-        if (dialogs.RunOmittedDialog && CanShowDialog()) {
-            if (!dialogs.RunOmittedDialog(buffers)) {
+        if (HasDialog("POOL_TEST_OMIT") && CanShowDialog()) {
+            if (RunDialog("POOL_TEST_OMIT", buffers) != kDialogOk) {
                 SetError(kErrorSilent);
                 return nullptr;
             }

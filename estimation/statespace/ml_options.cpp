@@ -87,21 +87,9 @@ MLRunSettings ReadMLOptionStrings(const std::string* options, int count) {
     return settings;
 }
 
-namespace {
-
-MLOptionsDialogAccess& DialogAccess() {
-    static MLOptionsDialogAccess* access = new MLOptionsDialogAccess;
-    return *access;
-}
-
-}  // namespace
-
-void RegisterMLOptionsDialogAccess(const MLOptionsDialogAccess& access) { DialogAccess() = access; }
-
 bool EditMLOptionsInDialog(MLEstOptions& record, const MLRunSettings& settings, const std::string& sampleText,
                            const std::string& pageSample) {
-    const MLOptionsDialogAccess& dialog = DialogAccess();
-    if (ErrorPending() || !dialog.RunMLOptionsDialog) return false;
+    if (ErrorPending() || !HasDialog("ML_ADVEST")) return false;
     record.maxIterationsText = std::to_string(settings.maxIterations);
     char text[40];
     std::snprintf(text, sizeof text, "%.12g", settings.convergence);
@@ -112,10 +100,10 @@ bool EditMLOptionsInDialog(MLEstOptions& record, const MLRunSettings& settings, 
     record.speed = settings.fastDerivatives;
     record.accuracy = settings.fastDerivatives ? 0 : 1;
     record.sampleText = sampleText.empty() ? pageSample : sampleText;
+    MLOptionsDialogRecord dialog(record);
     for (;;) {
-        if (!dialog.RunMLOptionsDialog(record)) return false;
+        if (RunDialog("ML_ADVEST", dialog) != kDialogOk) return false;
         if (record.Validate(pageSample)) return true;
     }
 }
-const MLOptionsDialogAccess& GetMLOptionsDialogAccess() { return DialogAccess(); }
 

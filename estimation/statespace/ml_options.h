@@ -1,10 +1,12 @@
 // MLEstOptions, the record of the maximum-likelihood estimation options
-// shared by state-space and likelihood objects, and the option items it
-// writes for an estimation.
+// shared by state-space and likelihood objects, the option items it
+// writes for an estimation, and its dialog "ML_ADVEST".
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "core/objects/dialog_host.h"
 
 struct MLEstOptions {
     std::string sampleText;
@@ -42,16 +44,16 @@ struct MLRunSettings {
 };
 MLRunSettings ReadMLOptionStrings(const std::string* options, int count);
 
-// The estimation options dialog "ML_ADVEST" over the record, shown by the
-// interface library: 1 on OK (the record edited), 0 otherwise.
-struct MLOptionsDialogAccess {
-    int (*RunMLOptionsDialog)(MLEstOptions& record) = nullptr;
+// The record of the estimation options dialog "ML_ADVEST", run through the
+// dialog host over the options, which keep the edits only on OK.
+struct MLOptionsDialogRecord : DialogRecord {
+    explicit MLOptionsDialogRecord(MLEstOptions& edited) : options(edited) {}
+    MLEstOptions& options;
 };
-void RegisterMLOptionsDialogAccess(const MLOptionsDialogAccess& access);
+
 // The record filled from what the option strings set and the sample text,
 // then the dialog until its entries are valid (the bad ones corrected and
 // shown again). False on Cancel or without the dialog.
 bool EditMLOptionsInDialog(MLEstOptions& record, const MLRunSettings& settings, const std::string& sampleText,
                            const std::string& pageSample);
-const MLOptionsDialogAccess& GetMLOptionsDialogAccess();
 

@@ -189,23 +189,13 @@ void StateSpace::GenerateAutoSpecification(const SSAutoSpecRecord& record) {
     text = GenerateAutoSpecificationText(record);
 }
 
-namespace {
-
-SSAutoSpecSheetAccess& SheetAccess() {
-    static SSAutoSpecSheetAccess* access = new SSAutoSpecSheetAccess;
-    return *access;
-}
-
-}  // namespace
-
-void RegisterSSAutoSpecSheetAccess(const SSAutoSpecSheetAccess& access) { SheetAccess() = access; }
-const SSAutoSpecSheetAccess& GetSSAutoSpecSheetAccess() { return SheetAccess(); }
-
 int StateSpace::AutoSpecify() {
-    if (ErrorPending() || !SheetAccess().RunAutoSpecSheet) return 0;
+    if (ErrorPending() || !HasDialog("Auto-Specification")) return 0;
     // A fresh record with the defaults for every run.
     SSAutoSpecRecord record;
-    if (SheetAccess().RunAutoSpecSheet(this, record) != 1) return 0;
+    SSAutoSpecSheetRecord sheet(record);
+    sheet.object = this;
+    if (RunSheet("Auto-Specification", sheet) != kDialogOk) return 0;
     GenerateAutoSpecification(record);
     return ErrorPending() ? 0 : 1;
 }

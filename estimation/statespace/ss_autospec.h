@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "core/objects/dialog_host.h"
+
 class nobject;
 
 struct SSAutoSpecRecord {
@@ -28,12 +30,14 @@ struct SSAutoSpecRecord {
 // The specification text for the record, lines ended by CR LF.
 std::string GenerateAutoSpecificationText(const SSAutoSpecRecord& record);
 
-// The three pages of the "Auto-Specification" sheet over the record,
-// shown by the interface library and owned by the object's window: 1 on
-// OK (the record edited), otherwise 0 (2 when the sheet cannot be made).
-struct SSAutoSpecSheetAccess {
-    int (*RunAutoSpecSheet)(nobject* object, SSAutoSpecRecord& record) = nullptr;
+// The record of the three pages of the "Auto-Specification" sheet, run
+// through the dialog host and owned by the object's window: the sheet
+// answers 1 on OK (the specification edited), otherwise 0 (2 when the
+// sheet cannot be made).
+struct SSAutoSpecSheetRecord : DialogRecord {
+    explicit SSAutoSpecSheetRecord(SSAutoSpecRecord& edited) : spec(edited) {}
+    SSAutoSpecRecord& spec;
+    // The object specified, whose window owns the sheet.
+    nobject* object = nullptr;
 };
-void RegisterSSAutoSpecSheetAccess(const SSAutoSpecSheetAccess& access);
-const SSAutoSpecSheetAccess& GetSSAutoSpecSheetAccess();
 

@@ -396,18 +396,6 @@ void ForecastStateSpace(StateSpace& ss, const SSForecastOptions& options) {
     }
 }
 
-namespace {
-
-SSForecastDialogAccess& DialogAccess() {
-    static SSForecastDialogAccess* access = new SSForecastDialogAccess;
-    return *access;
-}
-
-}  // namespace
-
-void RegisterSSForecastDialogAccess(const SSForecastDialogAccess& access) { DialogAccess() = access; }
-const SSForecastDialogAccess& GetSSForecastDialogAccess() { return DialogAccess(); }
-
 bool SSForecastOptions::Validate(const StateSpace& ss, const std::string& pageSample) {
     if (ErrorPending()) return false;
     if (TrimSpecText(sampleText).empty()) {
@@ -473,14 +461,14 @@ void ForecastStateSpaceWithDialog(StateSpace& ss) {
         SetErrorWithChars(kErrorObjectEstimatesNotValid, "Sspace", "");
         return;
     }
-    const SSForecastDialogAccess& dialog = DialogAccess();
-    if (!dialog.RunForecastDialog) return;
+    if (!HasDialog("SS_Forecast")) return;
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     const std::string pageSample = page && page->pageSample ? page->pageSample->GetText(false).c_str() : "";
     SSForecastOptions record;
     record.sampleText = pageSample;
+    SSForecastDialogRecord dialog(record);
     for (;;) {
-        if (!dialog.RunForecastDialog(record)) {
+        if (RunDialog("SS_Forecast", dialog) != kDialogOk) {
             ShowStatusText("");
             return;
         }

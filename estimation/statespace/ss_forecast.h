@@ -1,10 +1,12 @@
-// SSForecastOptions, the option record of a state-space FORECAST, and the
-// dynamic and n-step-ahead forecasts of signals and states with their
-// standard errors.
+// SSForecastOptions, the option record of a state-space FORECAST, its
+// dialog "SS_Forecast", and the dynamic and n-step-ahead forecasts of
+// signals and states with their standard errors.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "core/objects/dialog_host.h"
 
 class StateSpace;
 
@@ -37,13 +39,12 @@ struct SSForecastOptions {
     bool Validate(const StateSpace& ss, const std::string& pageSample);
 };
 
-// The "SS_Forecast" dialog over the record, shown by the interface
-// library: 1 on OK (the record edited), 0 otherwise.
-struct SSForecastDialogAccess {
-    int (*RunForecastDialog)(SSForecastOptions& record) = nullptr;
+// The record of the "SS_Forecast" dialog, run through the dialog host over
+// the options, which keep the edits only on OK.
+struct SSForecastDialogRecord : DialogRecord {
+    explicit SSForecastDialogRecord(SSForecastOptions& edited) : options(edited) {}
+    SSForecastOptions& options;
 };
-void RegisterSSForecastDialogAccess(const SSForecastDialogAccess& access);
-const SSForecastDialogAccess& GetSSForecastDialogAccess();
 
 // FORECAST through the dialog (view 35): shown again until the record
 // passes its check; Cancel forecasts nothing.

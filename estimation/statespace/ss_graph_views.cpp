@@ -25,7 +25,7 @@
 #include "estimation/statespace/ss_kalman_filter.h"
 #include "estimation/statespace/ss_kalman_smoother.h"
 #include "estimation/statespace/ss_output_selection.h"
-#include "estimation/statespace/ss_select_dialog_access.h"
+#include "estimation/statespace/ss_select_dialog_records.h"
 #include "estimation/statespace/ss_specification.h"
 #include "estimation/statespace/state_space.h"
 #include "graph/graph_attributes.h"
@@ -37,11 +37,6 @@
 #include "workfile/pages/workfile.h"
 
 namespace {
-
-SSSelectDialogAccess& SelectDialogAccess() {
-    static SSSelectDialogAccess access;
-    return access;
-}
 
 // One output with a graph: its companion standard error (0: none), whether
 // it belongs to the states, and the texts of its titles.
@@ -121,9 +116,6 @@ std::string LeadingBlanksRemoved(const std::string& text) {
 }
 
 }  // namespace
-
-void RegisterSSSelectDialogAccess(const SSSelectDialogAccess& access) { SelectDialogAccess() = access; }
-const SSSelectDialogAccess& GetSSSelectDialogAccess() { return SelectDialogAccess(); }
 
 // --- the handler's graphs --------------------------------------------------------------------
 
@@ -252,10 +244,9 @@ viewObject* StateSpace::MakeSelectedGraph(bool states, const OptionList* options
     if (!options && !IsProgramRunning()) {
         // The view without options asks once; Cancel shows nothing.
         ClearError();
-        const SSSelectDialogAccess& access = GetSSSelectDialogAccess();
         SSOutputSelection edited = selection;
-        if (!access.RunSelectDialog ||
-            !access.RunSelectDialog(states ? "SS_StateSelectGraph" : "SS_SignalSelectGraph", edited)) {
+        SSSelectDialogRecord dialog(edited);
+        if (RunDialog(states ? "SS_StateSelectGraph" : "SS_SignalSelectGraph", dialog) != kDialogOk) {
             ShowStatusText("");
             return nullptr;
         }

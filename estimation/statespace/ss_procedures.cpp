@@ -18,7 +18,7 @@
 #include "estimation/statespace/ss_kalman_filter.h"
 #include "estimation/statespace/ss_kalman_smoother.h"
 #include "estimation/statespace/ss_output_selection.h"
-#include "estimation/statespace/ss_select_dialog_access.h"
+#include "estimation/statespace/ss_select_dialog_records.h"
 #include "estimation/statespace/ss_specification.h"
 #include "estimation/statespace/state_space.h"
 #include "workfile/pages/workbook.h"
@@ -93,12 +93,13 @@ void StateSpace::MakeSelectedSeries(bool states, const OptionList* options, cons
     // a selection that fails its check outside a program, the procedure
     // asks through the selection dialog until the check passes.
     const bool valid = selection.Validate(*this, states);
-    const SSSelectDialogAccess& access = GetSSSelectDialogAccess();
-    if (access.RunSelectDialog && (!OptionsGiven(options, namesText) || (!valid && !IsProgramRunning()))) {
+    if (HasDialog(states ? "SS_StateSelect" : "SS_SignalSelect") &&
+        (!OptionsGiven(options, namesText) || (!valid && !IsProgramRunning()))) {
         for (;;) {
             ClearError();
             SSOutputSelection edited = selection;
-            if (!access.RunSelectDialog(states ? "SS_StateSelect" : "SS_SignalSelect", edited)) {
+            SSSelectDialogRecord dialog(edited);
+            if (RunDialog(states ? "SS_StateSelect" : "SS_SignalSelect", dialog) != kDialogOk) {
                 ShowStatusText("");
                 return;
             }

@@ -18,7 +18,7 @@
 #include "core/text/vstring.h"
 #include "data/groups/series_list.h"
 #include "estimation/system/system.h"
-#include "estimation/system/system_dialog_access.h"
+#include "estimation/system/system_dialog_records.h"
 
 namespace {
 
@@ -188,10 +188,11 @@ void ShowStatusLine(const char* text) {
 
 bool EditMakeSystemSettings(PoolEqTran& settings) {
     if (ErrorPending()) return false;
-    const SystemDialogAccess& dialogs = GetSystemDialogAccess();
-    if (IsProgramRunning() || !dialogs.RunMakeSystemDialog) return true;
+    if (IsProgramRunning() || !HasDialog("POOL_TOSYS")) return true;
+    MakeSystemDialogRecord dialog(settings);
+    dialog.groupMode = 1;
     for (;;) {
-        if (dialogs.RunMakeSystemDialog(settings, 1) != 1) {
+        if (RunDialog("POOL_TOSYS", dialog) != kDialogOk) {
             if (!ErrorPending()) SetError(kErrorSilent);
             return false;
         }

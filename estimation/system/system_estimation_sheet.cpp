@@ -15,7 +15,6 @@
 #include "core/text/text_case.h"
 #include "estimation/equation/core/equation_handler.h"
 #include "estimation/system/system.h"
-#include "estimation/system/system_dialog_access.h"
 
 namespace {
 
@@ -118,15 +117,7 @@ void ReadArchText(const std::string& source, SysEstimationDialogData& data) {
     Copy(data.varianceRegressors, terms.names);
 }
 
-SystemDialogAccess& DialogAccess() {
-    static SystemDialogAccess* access = new SystemDialogAccess;
-    return *access;
-}
-
 }  // namespace
-
-void RegisterSystemDialogAccess(const SystemDialogAccess& access) { DialogAccess() = access; }
-const SystemDialogAccess& GetSystemDialogAccess() { return DialogAccess(); }
 
 void FillEstimationDialog(System& system, SysEstimationDialogData& data) {
     if (ErrorPending()) return;
@@ -269,8 +260,7 @@ bool ReadArchOrders(SysEstimationDialogData& data) {
 
 bool System::EditEstimationOptions() {
     if (ErrorPending()) return false;
-    const SystemDialogAccess& dialogs = DialogAccess();
-    if (!dialogs.RunEstimationSheet) {
+    if (!HasDialog("System Estimation")) {
         SetErrorWithChars(kErrorNotAvailableYet, "The System Estimation sheet", "");
         return false;
     }
@@ -279,7 +269,8 @@ bool System::EditEstimationOptions() {
     auto data = std::make_unique<SysEstimationDialogData>();
     FillEstimationDialog(*this, *data);
     if (ErrorPending()) return false;
-    if (dialogs.RunEstimationSheet(*data, *this) != 1 || ErrorPending()) return false;
+    data->system = this;
+    if (RunSheet("System Estimation", *data) != kDialogOk || ErrorPending()) return false;
     ApplyEstimationDialog(*this, *data);
     return !ErrorPending();
 }

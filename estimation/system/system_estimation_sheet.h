@@ -1,18 +1,20 @@
-// The record behind the System Estimation sheet: the method, sample, GMM
-// and HAC settings, the ARCH term model and the iteration options, filled
-// from a system and written back into its members and option strings on
-// OK; and the re-reading of the ARCH order edits that the sheet's timer
-// runs.
+// The record behind the "System Estimation" sheet, run through the dialog
+// host: the method, sample, GMM and HAC settings, the ARCH term model and
+// the iteration options, filled from a system and written back into its
+// members and option strings on OK; and the re-reading of the ARCH order
+// edits that the sheet's timer runs. Without the window kit the sheet is
+// "not available yet".
 #pragma once
 
 #include <string>
 
+#include "core/objects/dialog_host.h"
 #include "estimation/equation/core/option_records.h"
 #include "estimation/system/mvarch_options.h"
 
 class System;
 
-struct SysEstimationDialogData {
+struct SysEstimationDialogData : DialogRecord {
     int methodChoice = 0;  // index of the method list: 0 LS ... 6 FIML, 7 GMM White, 8 GMM HAC, 9 ARCH
     char sampleText[512] = {};
     int addLaggedRegressors = 1;
@@ -31,6 +33,8 @@ struct SysEstimationDialogData {
     int bollerslevWooldridge = 0;
     int presampleChoice = 3;     // 0 unconditional, k the backcast parameter 1 - k/10
     char coefName[33] = {};
+    // The system estimated, whose window owns the sheet.
+    System* system = nullptr;
 };
 
 // The record from the system's settings (error 500 for a method code out of

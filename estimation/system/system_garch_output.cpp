@@ -225,10 +225,10 @@ viewObject* System::MakeConditionalVarianceView(const std::string& arguments, co
         record.equationCount = results.equationCount;
     }
     if (!arguments.empty()) record.SetTargetFromText(arguments);
-    const SystemResidualDialogAccess& dialogs = GetSystemResidualDialogAccess();
-    if (!IsProgramRunning() && dialogs.RunMakeMVGarchDialog) {
-        const int answer = dialogs.RunMakeMVGarchDialog(record);
-        if (answer != 1 || (record.statistic == 2 && record.matrixPart == 2) || ErrorPending()) {
+    if (!IsProgramRunning() && HasDialog("SYS_GARCH")) {
+        MakeGarchDialogRecord dialog(record);
+        const int answer = RunDialog("SYS_GARCH", dialog);
+        if (answer != kDialogOk || (record.statistic == 2 && record.matrixPart == 2) || ErrorPending()) {
             record.ClearSystemName();
             return nullptr;
         }

@@ -1,5 +1,5 @@
-// The residual and conditional covariance option records: defaults,
-// parsers, and the hook of their dialogs.
+// The residual and conditional covariance option records: their defaults
+// and parsers.
 #include "estimation/system/system_residual_options.h"
 
 #include <cctype>
@@ -41,15 +41,7 @@ bool IntegerWord(const std::string& word) {
     return true;
 }
 
-SystemResidualDialogAccess& Access() {
-    static SystemResidualDialogAccess* access = new SystemResidualDialogAccess;
-    return *access;
-}
-
 }  // namespace
-
-void RegisterSystemResidualDialogAccess(const SystemResidualDialogAccess& access) { Access() = access; }
-const SystemResidualDialogAccess& GetSystemResidualDialogAccess() { return Access(); }
 
 void MakeResidOptions::SetDefaults() {
     *this = MakeResidOptions();

@@ -1,10 +1,12 @@
 // The option records of a system's residual procedures and views
 // (MakeResidOptions) and of its conditional covariance output
-// (MakeGarchOptions), their parsers, and the hook through which the window
-// kit runs their dialogs.
+// (MakeGarchOptions), their parsers, and the records of their dialogs, run
+// through the dialog host.
 #pragma once
 
 #include <string>
+
+#include "core/objects/dialog_host.h"
 
 struct OptionList;
 
@@ -87,12 +89,23 @@ struct MakeGarchOptions {
 // The record shared by every system, made at start-up.
 MakeGarchOptions& TheMakeGarchOptions();
 
-// The dialogs of the residual procedures: each answers 1 on OK. The lag
-// dialog offers the residual-type group only with residualType set.
-struct SystemResidualDialogAccess {
-    int (*RunSystemLagDialog)(MakeResidOptions& record, bool residualType) = nullptr;
-    int (*RunMakeResidDialog)(MakeResidOptions& record) = nullptr;
-    int (*RunMakeMVGarchDialog)(MakeGarchOptions& record) = nullptr;
+// The dialogs of the residual procedures over the options they edit, which
+// keep the edits only on OK. "SYS_LAGSPEC" (the portmanteau lags) offers
+// the residual-type group only with residualType set.
+struct SystemLagDialogRecord : DialogRecord {
+    explicit SystemLagDialogRecord(MakeResidOptions& edited) : options(edited) {}
+    MakeResidOptions& options;
+    bool residualType = false;
 };
-void RegisterSystemResidualDialogAccess(const SystemResidualDialogAccess& access);
-const SystemResidualDialogAccess& GetSystemResidualDialogAccess();
+
+// "SYS_MAKERESID": the residual kind and the base name of MAKERESIDS.
+struct MakeResidDialogRecord : DialogRecord {
+    explicit MakeResidDialogRecord(MakeResidOptions& edited) : options(edited) {}
+    MakeResidOptions& options;
+};
+
+// "SYS_GARCH": the conditional covariance view's or procedure's choices.
+struct MakeGarchDialogRecord : DialogRecord {
+    explicit MakeGarchDialogRecord(MakeGarchOptions& edited) : options(edited) {}
+    MakeGarchOptions& options;
+};

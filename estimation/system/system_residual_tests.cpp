@@ -166,8 +166,9 @@ nobject* System::MakeResiduals(const std::string& arguments, const OptionList& o
     MakeResidOptions record;
     record.SetDefaults();
     record.ParseOptions(options, true);
-    const SystemResidualDialogAccess& dialogs = GetSystemResidualDialogAccess();
-    if (!IsProgramRunning() && dialogs.RunMakeResidDialog && dialogs.RunMakeResidDialog(record) != 1) return nullptr;
+    MakeResidDialogRecord dialog(record);
+    if (!IsProgramRunning() && HasDialog("SYS_MAKERESID") && RunDialog("SYS_MAKERESID", dialog) != kDialogOk)
+        return nullptr;
     if (ErrorPending()) return nullptr;
     const int kind = KindOf(record);
     SystemResidualWork work(*this);
@@ -214,8 +215,10 @@ Table* System::ShowPortmanteauTest(const OptionList* options) {
     record.SetDefaultsWithLags(12, 0);
     if (options && options->count > 0) {
         record.ParseOptions(*options, arch);
-    } else if (CanShowDialog() && GetSystemResidualDialogAccess().RunSystemLagDialog) {
-        if (GetSystemResidualDialogAccess().RunSystemLagDialog(record, arch) != 1) return nullptr;
+    } else if (CanShowDialog() && HasDialog("SYS_LAGSPEC")) {
+        SystemLagDialogRecord dialog(record);
+        dialog.residualType = arch;
+        if (RunDialog("SYS_LAGSPEC", dialog) != kDialogOk) return nullptr;
     }
     int h = 0, p = 0;
     record.GetLagNumbers(&h, &p);
@@ -301,12 +304,12 @@ viewObject* System::ShowResidualCorrelogram(const OptionList* options) {
         else if (word == "CHOL") type = 0;
         else if (word == "O") type = 4;
     }
-    const ResidualDialogAccess& dialogs = GetResidualDialogAccess();
-    if (CanShowDialog() && !numeric && dialogs.RunMultCorrelDialog) {
+    // An ARCH system's dialog offers the residual types too.
+    if (CanShowDialog() && !numeric && HasDialog(arch ? "SYS_MultCorrelogram" : "MRES_MultCorrelogram")) {
         CorrelogramDialogRecord record;
         InitCorrelogramDialogRecord(record, display, h, arch, type);
-        if (dialogs.RunMultCorrelDialog(record, arch ? "SYS_MultCorrelogram" : "MRES_MultCorrelogram", arch) != 1)
-            return nullptr;
+        record.residualType = arch;
+        if (RunDialog(arch ? "SYS_MultCorrelogram" : "MRES_MultCorrelogram", record) != kDialogOk) return nullptr;
         h = CorrelogramDialogLags(record);
         display = record.byLag ? 0 : record.byVariable ? 1 : 2;
         type = record.sqrtCorrelation ? 2 : record.sqrtCovariance ? 1 : record.cholesky ? 0 : 4;
@@ -375,9 +378,8 @@ Table* System::ShowNormalityTest(const OptionList* options) {
     record.correlation = factor == 2;
     record.covariance = factor == 3;
     record.cholesky = factor == 1;
-    const ResidualDialogAccess& dialogs = GetResidualDialogAccess();
-    if (CanShowDialog() && !factorGiven && dialogs.RunMultJBeraDialog) {
-        if (dialogs.RunMultJBeraDialog(record, nullptr) != 1) return nullptr;
+    if (CanShowDialog() && !factorGiven && HasDialog("MRES_MultJBera")) {
+        if (RunDialog("MRES_MultJBera", record) != kDialogOk) return nullptr;
         factor = record.correlation ? 2 : record.covariance ? 3 : 1;
     }
     if (!NameIsFree(ActivePageOf(GetCurrentWorkfile()), saveName)) return nullptr;

@@ -1,6 +1,6 @@
 // The exchange between the impulse-response settings and the records of
-// their two dialogs, and the hook that runs the dialogs.
-#include "estimation/var/impulse_dialogs.h"
+// their two dialogs.
+#include "estimation/var/impulse_dialog_records.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,11 +13,6 @@
 #include "estimation/var/var.h"
 
 namespace {
-
-ImpulseDialogAccess& Access() {
-    static ImpulseDialogAccess* access = new ImpulseDialogAccess;
-    return *access;
-}
 
 template <size_t N>
 void Put(char (&buffer)[N], const std::string& text) {
@@ -33,9 +28,6 @@ int NumberOf(const char* text, int fallback) {
 }
 
 }  // namespace
-
-void RegisterImpulseDialogAccess(const ImpulseDialogAccess& access) { Access() = access; }
-const ImpulseDialogAccess& GetImpulseDialogAccess() { return Access(); }
 
 void ImpRsp::ToImpulseDialog(ImpulseDialogRecord& record) const {
     Put(record.periods, std::to_string(periods));

@@ -9,7 +9,7 @@
 #include "command/command_processor.h"
 #include "core/text/current_error.h"
 #include "core/text/text_case.h"
-#include "estimation/var/impulse_dialogs.h"
+#include "estimation/var/impulse_dialog_records.h"
 #include "estimation/var/impulse_response.h"
 #include "estimation/var/svar_results.h"
 #include "estimation/var/var.h"
@@ -146,17 +146,19 @@ bool ImpRsp::ParseOptions(const std::string& arguments, const OptionList* option
     // Without options, arguments or a horizon the dialog asks, where a
     // dialog may be shown; elsewhere the settings go on as they are.
     const bool needDialog = !options || periods < 2 || text.empty();
-    const ImpulseDialogAccess& access = GetImpulseDialogAccess();
     if (needDialog && CanShowDialog()) {
-        if (decomposition && access.RunVDecompDialog) {
+        if (decomposition && HasDialog("VAR_VDecomp")) {
             VDecompDialogRecord record;
             ToDecompDialog(record);
-            if (access.RunVDecompDialog(record, *owner) != 1) return false;
+            record.var = owner;
+            if (RunDialog("VAR_VDecomp", record) != kDialogOk) return false;
             FromDecompDialog(record);
-        } else if (!decomposition && access.RunImpRspSheet) {
+        } else if (!decomposition && HasDialog("Impulse Responses")) {
             ImpulseDialogRecord record;
             ToImpulseDialog(record);
-            if (access.RunImpRspSheet(record, *owner, *this) != 1) return false;
+            record.var = owner;
+            record.settings = this;
+            if (RunSheet("Impulse Responses", record) != kDialogOk) return false;
             if (!FromImpulseDialog(record)) return false;
         }
     }

@@ -1,20 +1,8 @@
-// The record helpers of the residual dialogs and their hook.
+// The record helpers of the residual dialogs.
 #include "estimation/var/residual_test_dialogs.h"
 
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-ResidualDialogAccess& Access() {
-    static ResidualDialogAccess* access = new ResidualDialogAccess;
-    return *access;
-}
-
-}  // namespace
-
-void RegisterResidualDialogAccess(const ResidualDialogAccess& access) { Access() = access; }
-const ResidualDialogAccess& GetResidualDialogAccess() { return Access(); }
 
 void InitCorrelogramDialogRecord(CorrelogramDialogRecord& record, int display, int lags, bool withType,
                                  int typeCode) {
@@ -30,3 +18,11 @@ void InitCorrelogramDialogRecord(CorrelogramDialogRecord& record, int display, i
 }
 
 int CorrelogramDialogLags(const CorrelogramDialogRecord& record) { return std::atoi(record.lags); }
+
+bool PromptLagCount(int& lags) {
+    LagCountRecord record;
+    record.value = lags;
+    if (RunDialog("LagSpec", record) != kDialogOk) return false;
+    lags = record.value;
+    return true;
+}

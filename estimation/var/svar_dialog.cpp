@@ -1,6 +1,6 @@
 // The exchange between the structural settings and the "SVAR Options"
-// sheet's record, and the hook that runs the sheet.
-#include "estimation/var/svar_dialog.h"
+// sheet's record.
+#include "estimation/var/svar_dialog_records.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,11 +14,6 @@
 #include "estimation/var/var_text.h"
 
 namespace {
-
-SvarDialogAccess& Access() {
-    static SvarDialogAccess* access = new SvarDialogAccess;
-    return *access;
-}
 
 template <size_t N>
 void Put(char (&buffer)[N], const std::string& text) {
@@ -41,9 +36,6 @@ std::string G12(double value) {
 }
 
 }  // namespace
-
-void RegisterSvarDialogAccess(const SvarDialogAccess& access) { Access() = access; }
-const SvarDialogAccess& GetSvarDialogAccess() { return Access(); }
 
 void SVARhandler::FillDialogRecord(SvarDialogRecord& record) const {
     const SVARresults& r = results_;

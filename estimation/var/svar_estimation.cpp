@@ -24,7 +24,7 @@
 #include "core/text/current_error.h"
 #include "data/lists/coef_list.h"
 #include "estimation/var/svar_algebra.h"
-#include "estimation/var/svar_dialog.h"
+#include "estimation/var/svar_dialog_records.h"
 #include "estimation/var/svar_handler.h"
 #include "estimation/var/var_text.h"
 #include "expr/symbolic/identifier_classifier.h"
@@ -104,8 +104,7 @@ int SVARhandler::Setup(const OptionList* options) {
     if (ErrorPending()) return 0;
     ShowStatusText("Setting up Structural VAR estimation...");
     if (options && options->count > 0) return ParseOptions(*options);
-    const SvarDialogAccess& access = GetSvarDialogAccess();
-    if (!CanShowDialog() || !access.RunSvarSheet) {
+    if (!CanShowDialog() || !HasDialog("SVAR Options")) {
         // Without options and without a sheet the restrictions and settings
         // of the last estimation are used again (error 713 when there are
         // none).
@@ -116,7 +115,9 @@ int SVARhandler::Setup(const OptionList* options) {
     for (;;) {
         SvarDialogRecord record;
         FillDialogRecord(record);
-        if (access.RunSvarSheet(record, var_, results_.restrictionType) != 1) return 0;
+        record.var = &var_;
+        record.restrictionType = results_.restrictionType;
+        if (RunSheet("SVAR Options", record) != kDialogOk) return 0;
         ReadDialogRecord(record);
         ShowStatusText("Setting up Structural VAR estimation...");
         if (PrepareRestrictions()) return 1;

@@ -26,11 +26,6 @@
 
 namespace {
 
-VarSpecDialogAccess& DialogAccess() {
-    static VarSpecDialogAccess* access = new VarSpecDialogAccess;
-    return *access;
-}
-
 bool IsIntegerWord(const std::string& word) {
     size_t at = word.size() > 1 && (word[0] == '-' || word[0] == '+') ? 1 : 0;
     if (at >= word.size()) return false;
@@ -138,9 +133,6 @@ void DeclareVar(CommandProcessor& processor) {
 }
 
 }  // namespace
-
-void RegisterVarSpecDialogAccess(const VarSpecDialogAccess& access) { DialogAccess() = access; }
-const VarSpecDialogAccess& GetVarSpecDialogAccess() { return DialogAccess(); }
 
 void RegisterVarDeclaration() { RegisterDeclaration(kDeclarationVar, &DeclareVar); }
 
@@ -276,14 +268,15 @@ bool VAR::EstimateInteractive() {
 
 bool VAR::RunSpecDialog() {
     if (ErrorPending()) return false;
-    if (!DialogAccess().RunVarSpecSheet) {
+    if (!HasDialog("VAR Specification")) {
         SetErrorWithChars(kErrorNotAvailableYet, "The VAR specification dialog", "");
         return false;
     }
     VarSpecDialogRecord record;
     FillSpecDialogRecord(*this, record);
+    record.var = this;
     for (;;) {
-        if (DialogAccess().RunVarSpecSheet(record, *this) != 1) return false;
+        if (RunSheet("VAR Specification", record) != kDialogOk) return false;
         if (ValidateSpecDialogRecord(record)) return ApplySpecDialogRecord(*this, record);
         ShowError();
     }

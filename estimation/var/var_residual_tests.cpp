@@ -139,11 +139,10 @@ viewObject* VAR::ShowResidualCorrelogram(const OptionList* options) {
     if (HasWord(options, {"BYLAG"})) viewSettings[1] = 0;
     if (HasWord(options, {"BYSER", "BYVAR"})) viewSettings[1] = 1;
     const std::string saveName = SaveName(options, "SAVE", "NAME");
-    const ResidualDialogAccess& dialogs = GetResidualDialogAccess();
-    if (!numeric && CanShowDialog() && dialogs.RunMultCorrelDialog) {
+    if (!numeric && CanShowDialog() && HasDialog("MRES_MultCorrelogram")) {
         CorrelogramDialogRecord record;
         InitCorrelogramDialogRecord(record, viewSettings[1], lags, false, 4);
-        if (dialogs.RunMultCorrelDialog(record, "MRES_MultCorrelogram", false) != 1) return nullptr;
+        if (RunDialog("MRES_MultCorrelogram", record) != kDialogOk) return nullptr;
         lags = CorrelogramDialogLags(record);
         viewSettings[1] = record.byLag ? 0 : record.byVariable ? 1 : 2;
     }
@@ -197,10 +196,9 @@ Table* VAR::ShowPortmanteau(const OptionList* options) {
     const std::vector<int> lagList = LagList();
     const int largest = lagList.empty() ? 0 : lagList.back();
     const int lagTerms = static_cast<int>(lagList.size());
-    const ResidualDialogAccess& dialogs = GetResidualDialogAccess();
-    if (!numeric && CanShowDialog() && dialogs.PromptLags) {
+    if (!numeric && CanShowDialog() && HasDialog("LagSpec")) {
         if (lags < largest + 1) lags = largest + 1;
-        if (dialogs.PromptLags(lags) != 1) return nullptr;
+        if (!PromptLagCount(lags)) return nullptr;
     }
     viewSettings[3] = lags;
     if (lags >= nobs || lags <= largest) {
@@ -271,11 +269,10 @@ Table* VAR::ShowLmSerialCorrelation(const OptionList* options) {
     int lags = viewSettings[4];
     const bool numeric = NumberOption(options, &lags);
     const std::string saveName = SaveName(options, "SAVE", "NAME");
-    const ResidualDialogAccess& dialogs = GetResidualDialogAccess();
-    if (!numeric && CanShowDialog() && dialogs.PromptLags) {
+    if (!numeric && CanShowDialog() && HasDialog("LagSpec")) {
         const int lagTerms = static_cast<int>(LagList().size());
         if (lags < lagTerms + 1) lags = lagTerms + 1;
-        if (dialogs.PromptLags(lags) != 1) return nullptr;
+        if (!PromptLagCount(lags)) return nullptr;
     }
     if (lags >= nobs) {
         SetError(kErrorInsufficientObservations);
@@ -338,11 +335,11 @@ Table* VAR::ShowNormality(const OptionList* options) {
         else if (value == "COR") normalityFactor = 2;
         else if (value == "SVAR") normalityFactor = 3;
     }
-    const ResidualDialogAccess& dialogs = GetResidualDialogAccess();
-    if (!factorGiven && CanShowDialog() && dialogs.RunMultJBeraDialog) {
+    if (!factorGiven && CanShowDialog() && HasDialog("MRES_MultJBera")) {
         NormalityDialogRecord record;
         GetNormalityFactorChoice(record);
-        if (dialogs.RunMultJBeraDialog(record, this) != 1) return nullptr;
+        record.var = this;
+        if (RunDialog("MRES_MultJBera", record) != kDialogOk) return nullptr;
         SetNormalityFactorChoice(record);
     }
     const bool structural = structuralResults && structuralResults->HasEstimates() && structuralResults->factorMatrix.Present();

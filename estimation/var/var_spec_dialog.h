@@ -1,12 +1,14 @@
-// The record that the VAR specification sheet edits, and the hook through
-// which the window kit runs that sheet.
+// The record that the "VAR Specification" sheet edits, run through the
+// dialog host, and its exchange with the VAR.
 #pragma once
+
+#include "core/objects/dialog_host.h"
 
 class VAR;
 
 // Zeroed, filled from the VAR, edited by the sheet and read back on OK.
 // Texts are fixed buffers including their terminating null.
-struct VarSpecDialogRecord {
+struct VarSpecDialogRecord : DialogRecord {
     int unrestrictedVar = 0;
     int vectorErrorCorrection = 0;
     char endogenous[1024] = {};
@@ -19,15 +21,10 @@ struct VarSpecDialogRecord {
     char restrictions[2400] = {};
     char maximumIterations[16] = {};
     char convergence[16] = {};
-};
 
-// The sheet "VAR Specification" on the record, owned by the VAR's window:
-// 1 on OK.
-struct VarSpecDialogAccess {
-    int (*RunVarSpecSheet)(VarSpecDialogRecord& record, VAR& var) = nullptr;
+    // The VAR specified, whose window owns the sheet.
+    VAR* var = nullptr;
 };
-void RegisterVarSpecDialogAccess(const VarSpecDialogAccess& access);
-const VarSpecDialogAccess& GetVarSpecDialogAccess();
 
 // The record from the VAR (texts in the display case, the trend radio of
 // the trend case, the iteration settings or their defaults).

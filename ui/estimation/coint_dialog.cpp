@@ -1,14 +1,16 @@
 // The "Johansen Cointegration Test" sheet over its record.
 #include "ui/estimation/coint_dialog.h"
 
+#include <cassert>
 #include <string>
 #include <vector>
 
-#include "estimation/var/johansen/coint_dialog.h"
+#include "estimation/var/johansen/coint_dialog_records.h"
 #include "estimation/var/johansen/coint_views.h"
 #include "estimation/var/var.h"
 #include "estimation/var/var_text.h"
 #include "ui/estimation/var_spec_dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/kit/property_sheet.h"
 
@@ -108,9 +110,16 @@ int RunCointTestSheet(CointTestDialogRecord& record, bool withRestrictions, VAR&
     return sheet.DoModal();
 }
 
+namespace {
+
+int RunCointTestSheetOfRecord(CointTestDialogRecord& record) {
+    assert(record.var && "the sheet's restriction page names the series of a VAR");
+    return RunCointTestSheet(record, record.withRestrictions, *record.var);
+}
+
+}  // namespace
+
 void RegisterCointTestDialogWithTheKit() {
     RegisterTemplates();
-    CointTestDialogAccess access;
-    access.RunCointTestSheet = RunCointTestSheet;
-    RegisterCointTestDialogAccess(access);
+    RegisterSheetRunner("Johansen Cointegration Test", TypedRunner<CointTestDialogRecord, RunCointTestSheetOfRecord>);
 }

@@ -20,5 +20,5 @@ enum CointTestControl : int {
 
 // 1 on OK with the record written back, else the sheet's code.
 int RunCointTestSheet(CointTestDialogRecord& record, bool withRestrictions, VAR& var);
-// The specification page's template and the hook of the VAR library.
+// The specification page's template and the sheet's runner.
 void RegisterCointTestDialogWithTheKit();

@@ -3,13 +3,15 @@
 // enables.
 #include "ui/estimation/impulse_dialogs.h"
 
+#include <cassert>
 #include <utility>
 #include <vector>
 
-#include "estimation/var/impulse_dialogs.h"
+#include "estimation/var/impulse_dialog_records.h"
 #include "estimation/var/svar_results.h"
 #include "estimation/var/var.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/kit/property_sheet.h"
 
@@ -270,10 +272,22 @@ int RunVDecompDialog(VDecompDialogRecord& record, VAR& var) {
     return dialog.DoModal();
 }
 
+namespace {
+
+int RunImpRspSheetOfRecord(ImpulseDialogRecord& record) {
+    assert(record.var && record.settings && "the sheet is shown for the settings of a VAR");
+    return RunImpRspSheet(record, *record.var, *record.settings);
+}
+
+int RunVDecompDialogOfRecord(VDecompDialogRecord& record) {
+    assert(record.var && "the dialog is shown for a VAR");
+    return RunVDecompDialog(record, *record.var);
+}
+
+}  // namespace
+
 void RegisterImpulseDialogsWithTheKit() {
     RegisterTemplates();
-    ImpulseDialogAccess access;
-    access.RunImpRspSheet = RunImpRspSheet;
-    access.RunVDecompDialog = RunVDecompDialog;
-    RegisterImpulseDialogAccess(access);
+    RegisterSheetRunner("Impulse Responses", TypedRunner<ImpulseDialogRecord, RunImpRspSheetOfRecord>);
+    RegisterDialogRunner(kDecompTemplate, TypedRunner<VDecompDialogRecord, RunVDecompDialogOfRecord>);
 }

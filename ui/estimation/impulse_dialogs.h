@@ -49,5 +49,5 @@ enum ImpulseDialogControl : int {
 // 1 on OK with the record written back, else the dialog's code.
 int RunImpRspSheet(ImpulseDialogRecord& record, VAR& var, ImpRsp& settings);
 int RunVDecompDialog(VDecompDialogRecord& record, VAR& var);
-// The templates and the impulse-response hook of the VAR library.
+// The templates and the runners of the sheet and the dialog.
 void RegisterImpulseDialogsWithTheKit();

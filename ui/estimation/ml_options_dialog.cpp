@@ -7,6 +7,7 @@
 
 #include "estimation/statespace/ml_options.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -81,15 +82,13 @@ private:
     MLEstOptions* record_;
 };
 
-int RunMLOptionsDialog(MLEstOptions& record) {
-    return RunDialogOnCopy(record, [&](auto* edited) { return new MLOptionsDialog(edited); });
+int RunMLOptionsDialog(MLOptionsDialogRecord& record) {
+    return RunDialogOnCopy(record.options, [&](auto* edited) { return new MLOptionsDialog(edited); });
 }
 
 }  // namespace
 
 void RegisterMLOptionsDialogWithTheKit() {
     AddTemplate();
-    MLOptionsDialogAccess access;
-    access.RunMLOptionsDialog = RunMLOptionsDialog;
-    RegisterMLOptionsDialogAccess(access);
+    RegisterDialogRunner("ML_ADVEST", TypedRunner<MLOptionsDialogRecord, RunMLOptionsDialog>);
 }

@@ -13,5 +13,5 @@ constexpr int kMLMaxIterationsEdit = 1713;
 constexpr int kMLDisplaySettingsCheck = 1714;
 constexpr int kMLSampleEdit = 1715;
 
-// Registers the dialog's template and the estimation library's hook.
+// Registers the dialog's template and its runner.
 void RegisterMLOptionsDialogWithTheKit();

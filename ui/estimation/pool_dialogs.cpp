@@ -1,12 +1,13 @@
-// The pool dialogs over their records (estimation/pool/pool_dialog_access.h).
+// The pool dialogs over their records (estimation/pool/pool_dialog_records.h).
 #include "ui/estimation/pool_dialogs.h"
 
 #include <initializer_list>
 #include <string>
 
 #include "core/text/vstring.h"
-#include "estimation/pool/pool_dialog_access.h"
+#include "estimation/pool/pool_dialog_records.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/kit/message_box.h"
 
@@ -157,18 +158,18 @@ private:
     PoolOmittedBuffers* buffers_;
 };
 
-int AskSeriesList(std::string& text) {
-    vstring edited(text.c_str());
-    if (ShowOneEditDialog("POOL_LIST", edited, 1, nullptr, 0) != kIdOk) return 0;
-    text = edited.c_str();
-    return 1;
+int AskSeriesList(PoolSeriesListRecord& record) {
+    vstring edited(record.text.c_str());
+    if (ShowOneEditDialog("POOL_LIST", edited, 1, nullptr, 0) != kIdOk) return kDialogCancel;
+    record.text = edited.c_str();
+    return kDialogOk;
 }
 
 int RunStats(PoolStatSettings& settings, const char* templateName, bool makeSeries) {
     PoolStatSettings edited = settings;
-    if (RunModalDialog(new PoolStatDialog(templateName, &edited, makeSeries), 1) != kIdOk) return 0;
+    if (RunModalDialog(new PoolStatDialog(templateName, &edited, makeSeries), 1) != kIdOk) return kDialogCancel;
     settings = edited;
-    return 1;
+    return kDialogOk;
 }
 
 int RunStatDialog(PoolStatSettings& settings) { return RunStats(settings, "Pool_Stats", false); }
@@ -176,19 +177,17 @@ int RunMakeStatDialog(PoolStatSettings& settings) { return RunStats(settings, "P
 
 int RunOmittedDialog(PoolOmittedBuffers& buffers) {
     PoolOmittedBuffers edited = buffers;
-    if (RunModalDialog(new PoolOmittedDialog(&edited), 1) != kIdOk) return 0;
+    if (RunModalDialog(new PoolOmittedDialog(&edited), 1) != kIdOk) return kDialogCancel;
     buffers = edited;
-    return 1;
+    return kDialogOk;
 }
 
 }  // namespace
 
 void RegisterPoolDialogsWithTheKit() {
     RegisterTemplates();
-    PoolDialogAccess access;
-    access.AskSeriesList = AskSeriesList;
-    access.RunStatDialog = RunStatDialog;
-    access.RunMakeStatDialog = RunMakeStatDialog;
-    access.RunOmittedDialog = RunOmittedDialog;
-    RegisterPoolDialogAccess(access);
+    RegisterDialogRunner("POOL_LIST", TypedRunner<PoolSeriesListRecord, AskSeriesList>);
+    RegisterDialogRunner("Pool_Stats", TypedRunner<PoolStatSettings, RunStatDialog>);
+    RegisterDialogRunner("POOL_MAKESTATS", TypedRunner<PoolStatSettings, RunMakeStatDialog>);
+    RegisterDialogRunner("POOL_TEST_OMIT", TypedRunner<PoolOmittedBuffers, RunOmittedDialog>);
 }

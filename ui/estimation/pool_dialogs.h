@@ -19,5 +19,5 @@ constexpr int kPoolOmitCommonEdit = 935;
 constexpr int kPoolOmitCrossEdit = 936;
 constexpr int kPoolOmitPeriodEdit = 937;
 
-// Registers the templates and the pool library's hook.
+// Registers the templates and their runners.
 void RegisterPoolDialogsWithTheKit();

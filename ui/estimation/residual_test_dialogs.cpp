@@ -11,6 +11,7 @@
 #include "estimation/var/svar_results.h"
 #include "estimation/var/var.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/kit/message_box.h"
 
@@ -366,16 +367,26 @@ int RunMakeMVGarchDialog(MakeGarchOptions& record) {
     return RunDialogOnCopy(record, [&](MakeGarchOptions* copy) { return new MakeMVGarchDialog(copy); });
 }
 
+namespace {
+
+int RunMultCorrelDialogOfRecord(const char* name, CorrelogramDialogRecord& record) {
+    return RunMultCorrelDialog(record, name, record.residualType);
+}
+int RunMultJBeraDialogOfRecord(NormalityDialogRecord& record) { return RunMultJBeraDialog(record, record.var); }
+int RunSystemLagDialogOfRecord(SystemLagDialogRecord& record) {
+    return RunSystemLagDialog(record.options, record.residualType);
+}
+int RunMakeResidDialogOfRecord(MakeResidDialogRecord& record) { return RunMakeResidDialog(record.options); }
+int RunMakeMVGarchDialogOfRecord(MakeGarchDialogRecord& record) { return RunMakeMVGarchDialog(record.options); }
+
+}  // namespace
+
 void RegisterResidualTestDialogsWithTheKit() {
     RegisterTemplates();
-    ResidualDialogAccess access;
-    access.RunMultCorrelDialog = RunMultCorrelDialog;
-    access.RunMultJBeraDialog = RunMultJBeraDialog;
-    access.PromptLags = [](int& value) { return PromptLagSpec(value, nullptr); };
-    RegisterResidualDialogAccess(access);
-    SystemResidualDialogAccess system;
-    system.RunSystemLagDialog = RunSystemLagDialog;
-    system.RunMakeResidDialog = RunMakeResidDialog;
-    system.RunMakeMVGarchDialog = RunMakeMVGarchDialog;
-    RegisterSystemResidualDialogAccess(system);
+    for (const char* name : {"MRES_MultCorrelogram", "SYS_MultCorrelogram"})
+        RegisterDialogRunner(name, NamedRunner<CorrelogramDialogRecord, RunMultCorrelDialogOfRecord>);
+    RegisterDialogRunner("MRES_MultJBera", TypedRunner<NormalityDialogRecord, RunMultJBeraDialogOfRecord>);
+    RegisterDialogRunner("SYS_LAGSPEC", TypedRunner<SystemLagDialogRecord, RunSystemLagDialogOfRecord>);
+    RegisterDialogRunner("SYS_MAKERESID", TypedRunner<MakeResidDialogRecord, RunMakeResidDialogOfRecord>);
+    RegisterDialogRunner("SYS_GARCH", TypedRunner<MakeGarchDialogRecord, RunMakeMVGarchDialogOfRecord>);
 }

@@ -20,5 +20,5 @@ int RunMakeMVGarchDialog(MakeGarchOptions& record);
 
 // The templates "MRES_MultCorrelogram", "SYS_MultCorrelogram",
 // "MRES_MultJBera", "SYS_LAGSPEC", "SYS_MAKERESID" and "SYS_GARCH", and
-// the two hooks through which the views run the dialogs.
+// the runners of those dialogs (the lag prompt "LagSpec" is the kit's own).
 void RegisterResidualTestDialogsWithTheKit();

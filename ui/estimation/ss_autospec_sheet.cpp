@@ -7,6 +7,7 @@
 
 #include "estimation/statespace/ss_autospec.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/kit/property_sheet.h"
 #include "ui/kit/shell_frame.h"
@@ -145,7 +146,9 @@ private:
     std::vector<Group> groups_;
 };
 
-int RunAutoSpecSheet(nobject* object, SSAutoSpecRecord& record) {
+int RunAutoSpecSheet(SSAutoSpecSheetRecord& request) {
+    nobject* object = request.object;
+    SSAutoSpecRecord& record = request.spec;
     SSAutoSpecRecord edited = record;
     TPropertySheet sheet(AutoSpecSheetOwner(object), "Auto-Specification");
     sheet.AddPage(new BasicPage(&sheet, edited));
@@ -167,7 +170,5 @@ TBaseWindow* AutoSpecSheetOwner(nobject* object) {
 
 void RegisterSSAutoSpecSheetWithTheKit() {
     RegisterTemplates();
-    SSAutoSpecSheetAccess access;
-    access.RunAutoSpecSheet = RunAutoSpecSheet;
-    RegisterSSAutoSpecSheetAccess(access);
+    RegisterSheetRunner("Auto-Specification", TypedRunner<SSAutoSpecSheetRecord, RunAutoSpecSheet>);
 }

@@ -16,5 +16,5 @@ class nobject;
 // The sheet's owner: the object's open window, else the command window.
 TBaseWindow* AutoSpecSheetOwner(nobject* object);
 
-// Registers the page templates and the state-space library's hook.
+// Registers the page templates and the sheet's runner.
 void RegisterSSAutoSpecSheetWithTheKit();

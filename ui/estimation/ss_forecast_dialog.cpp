@@ -7,6 +7,7 @@
 
 #include "estimation/statespace/ss_forecast.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -125,15 +126,13 @@ private:
     SSForecastOptions* r_;
 };
 
-int RunForecastDialog(SSForecastOptions& record) {
-    return RunDialogOnCopy(record, [&](auto* edited) { return new SSForecastDialog(edited); });
+int RunSSForecastDialog(SSForecastDialogRecord& record) {
+    return RunDialogOnCopy(record.options, [&](auto* edited) { return new SSForecastDialog(edited); });
 }
 
 }  // namespace
 
 void RegisterSSForecastDialogWithTheKit() {
     AddTemplate();
-    SSForecastDialogAccess access;
-    access.RunForecastDialog = RunForecastDialog;
-    RegisterSSForecastDialogAccess(access);
+    RegisterDialogRunner("SS_Forecast", TypedRunner<SSForecastDialogRecord, RunSSForecastDialog>);
 }

@@ -10,5 +10,5 @@ constexpr int kSSForecastSample = 652, kSSForecastDynamic = 653, kSSForecastNSte
               kSSForecastComputedStates = 782, kSSForecastUserStates = 781, kSSForecastMeanName = 779,
               kSSForecastVarianceName = 780;
 
-// Registers the dialog's template and the state-space library's hook.
+// Registers the dialog's template and its runner.
 void RegisterSSForecastDialogWithTheKit();

@@ -5,8 +5,9 @@
 
 #include <string>
 
-#include "estimation/statespace/ss_select_dialog_access.h"
+#include "estimation/statespace/ss_select_dialog_records.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -110,16 +111,16 @@ private:
     SSOutputSelection* selection_;
 };
 
-int RunSelectDialog(const char* templateName, SSOutputSelection& selection) {
+int RunSelectDialog(const char* templateName, SSSelectDialogRecord& record) {
     if (!templateName || !FindTemplate(templateName)) return 0;
-    return RunDialogOnCopy(selection, [&](auto* edited) { return new SSelectDialog(templateName, edited); });
+    return RunDialogOnCopy(record.selection, [&](auto* edited) { return new SSelectDialog(templateName, edited); });
 }
 
 }  // namespace
 
 void RegisterSSSelectDialogWithTheKit() {
-    for (const SelectTemplate& t : kTemplates) AddTemplate(t);
-    SSSelectDialogAccess access;
-    access.RunSelectDialog = RunSelectDialog;
-    RegisterSSSelectDialogAccess(access);
+    for (const SelectTemplate& t : kTemplates) {
+        AddTemplate(t);
+        RegisterDialogRunner(t.name, NamedRunner<SSSelectDialogRecord, RunSelectDialog>);
+    }
 }

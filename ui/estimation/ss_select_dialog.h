@@ -7,5 +7,5 @@
 // the names edit.
 constexpr int kSSSelectFirstChoice = 785, kSSSelectNames = 797;
 
-// Registers the four templates and the state-space library's hook.
+// Registers the four templates and their runner.
 void RegisterSSSelectDialogWithTheKit();

@@ -2,12 +2,14 @@
 // the record and the controls that the text and matrix forms show.
 #include "ui/estimation/svar_dialog.h"
 
+#include <cassert>
 #include <utility>
 #include <vector>
 
-#include "estimation/var/svar_dialog.h"
+#include "estimation/var/svar_dialog_records.h"
 #include "estimation/var/var.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/kit/property_sheet.h"
 
@@ -189,9 +191,16 @@ int RunSvarSheet(SvarDialogRecord& record, VAR& /*var*/, int restrictionType) {
     return sheet.DoModal();
 }
 
+namespace {
+
+int RunSvarSheetOfRecord(SvarDialogRecord& record) {
+    assert(record.var && "the sheet is shown for the structural estimation of a VAR");
+    return RunSvarSheet(record, *record.var, record.restrictionType);
+}
+
+}  // namespace
+
 void RegisterSvarDialogWithTheKit() {
     RegisterTemplates();
-    SvarDialogAccess access;
-    access.RunSvarSheet = RunSvarSheet;
-    RegisterSvarDialogAccess(access);
+    RegisterSheetRunner("SVAR Options", TypedRunner<SvarDialogRecord, RunSvarSheetOfRecord>);
 }

@@ -1,17 +1,19 @@
-// The System Estimation sheet and its two pages, and the systems' dialog
-// hook.
+// The System Estimation sheet and its two pages, and the runners of the
+// systems' dialogs.
 #include "ui/estimation/system_estimation_sheet.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/text/current_error.h"
 #include "estimation/system/system.h"
-#include "estimation/system/system_dialog_access.h"
+#include "estimation/system/system_dialog_records.h"
 #include "estimation/system/system_estimation_sheet.h"
 #include "ui/estimation/make_system_dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/kit/window_registry.h"
 
@@ -476,11 +478,22 @@ void TickSystemSheetTimer(TPropertySheet& sheet) {
     if (SysTabEstPage* page = EstimationPage(sheet)) page->Tick();
 }
 
+namespace {
+
+int RunSystemEstimationSheetOfRecord(SysEstimationDialogData& record) {
+    assert(record.system && "the sheet estimates a system");
+    return RunSystemEstimationDialog(record, *record.system);
+}
+
+int RunMakeSystemDialogOfRecord(MakeSystemDialogRecord& record) {
+    return RunMakeSystemDialog(record.settings, record.groupMode);
+}
+
+}  // namespace
+
 void RegisterSystemDialogsWithTheKit() {
     RegisterTemplates();
     RegisterMakeSystemDialogTemplate();
-    SystemDialogAccess access;
-    access.RunEstimationSheet = RunSystemEstimationDialog;
-    access.RunMakeSystemDialog = RunMakeSystemDialog;
-    RegisterSystemDialogAccess(access);
+    RegisterSheetRunner(kSheetCaption, TypedRunner<SysEstimationDialogData, RunSystemEstimationSheetOfRecord>);
+    RegisterDialogRunner("POOL_TOSYS", TypedRunner<MakeSystemDialogRecord, RunMakeSystemDialogOfRecord>);
 }

@@ -67,5 +67,5 @@ bool SystemSheetTimerRunning(TPropertySheet& sheet);
 void TickSystemSheetTimer(TPropertySheet& sheet);
 
 // The templates "SYSTAB_PAGE_EST", "SYSTAB_PAGE_ITR" and "POOL_TOSYS",
-// and the systems' dialog hook.
+// and the runners of the sheet and of the "Make System" dialog.
 void RegisterSystemDialogsWithTheKit();

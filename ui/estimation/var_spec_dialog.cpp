@@ -1,6 +1,7 @@
 // The VAR specification sheet and its three pages.
 #include "ui/estimation/var_spec_dialog.h"
 
+#include <cassert>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "estimation/var/var.h"
 #include "estimation/var/var_spec_dialog.h"
 #include "estimation/var/var_text.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/kit/property_sheet.h"
 
@@ -157,9 +159,16 @@ int RunVarSpecSheet(VarSpecDialogRecord& record, VAR& var) {
     return sheet.DoModal();
 }
 
+namespace {
+
+int RunVarSpecSheetOfRecord(VarSpecDialogRecord& record) {
+    assert(record.var && "the sheet specifies a VAR");
+    return RunVarSpecSheet(record, *record.var);
+}
+
+}  // namespace
+
 void RegisterVarSpecDialogWithTheKit() {
     RegisterTemplates();
-    VarSpecDialogAccess access;
-    access.RunVarSpecSheet = RunVarSpecSheet;
-    RegisterVarSpecDialogAccess(access);
+    RegisterSheetRunner("VAR Specification", TypedRunner<VarSpecDialogRecord, RunVarSpecSheetOfRecord>);
 }

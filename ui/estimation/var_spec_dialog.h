@@ -32,7 +32,7 @@ enum VarSpecControl : int {
 // Runs the sheet on the record (the VAR's kind chooses the Basics page's
 // start): 1 on OK with the record written back, else the sheet's code.
 int RunVarSpecSheet(VarSpecDialogRecord& record, VAR& var);
-// The templates and the specification hook of the VAR library.
+// The templates and the sheet's runner.
 void RegisterVarSpecDialogWithTheKit();
 
 // A page of a sheet whose pages share one record (the VAR and Johansen

@@ -13,6 +13,7 @@
 #include "estimation/panel/unit_root/panel_unit_root.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/control_rows.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/series/panel_coint_dialog.h"
 
@@ -276,13 +277,25 @@ int RunPanelUnitRootDialog(PanelUnitRootOptions& record, const char* templateNam
 
 }  // namespace
 
+namespace {
+
+int RunPanelUnitRootDialogOfRecord(const char* name, PanelUnitRootDialogRecord& record) {
+    return RunPanelUnitRootDialog(record.options, name, record.context);
+}
+
+int RunPanelCointDialogOfRecord(const char* name, PanelCointDialogRecord& record) {
+    return RunPanelCointDialog(record.options, name);
+}
+
+}  // namespace
+
 void RegisterPanelUnitRootDialogWithTheKit() {
     AddTemplate("PANEL_UROOT", "Panel Unit Root Test");
     AddTemplate("POOL_UROOT", "Unit Root Test");
     AddTemplate("GROUP_UROOT", "Group Unit Root Test");
     RegisterPanelCointDialogTemplates();
-    PanelRootDialogAccess access;
-    access.RunPanelUnitRootDialog = RunPanelUnitRootDialog;
-    access.RunPanelCointDialog = RunPanelCointDialog;
-    RegisterPanelRootDialogAccess(access);
+    for (const char* name : {"PANEL_UROOT", "POOL_UROOT", "GROUP_UROOT"})
+        RegisterDialogRunner(name, NamedRunner<PanelUnitRootDialogRecord, RunPanelUnitRootDialogOfRecord>);
+    for (const char* name : {"POOL_COINT", "PANEL_COINT"})
+        RegisterDialogRunner(name, NamedRunner<PanelCointDialogRecord, RunPanelCointDialogOfRecord>);
 }

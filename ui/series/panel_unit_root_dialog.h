@@ -31,6 +31,6 @@ enum PanelUnitRootControl : int {
     kPurPoolSeriesEdit = 6129,
 };
 
-// The three templates and the hook of the panel views (with the panel
-// cointegration dialog's).
+// The three templates and the panel cointegration dialog's, and the
+// runners of all five.
 void RegisterPanelUnitRootDialogWithTheKit();

@@ -93,10 +93,10 @@ viewObject* ShowGroupCointegration(series_list* group, const OptionList& options
     return ShowGroupJohansenTest(group, options, arguments);
 }
 
-// Whether a COINT view opens its dialog: no program runs, no options were
-// typed and the window kit gave a dialog.
-bool CointViewAsks(const OptionList& options) {
-    return !IsProgramRunning() && GetPanelRootDialogAccess().RunPanelCointDialog && NoOptionsTyped(options);
+// Whether a COINT view opens the dialog of the template: no program runs,
+// no options were typed and the window kit gave the dialog.
+bool CointViewAsks(const char* templateName, const OptionList& options) {
+    return !IsProgramRunning() && HasDialog(templateName) && NoOptionsTyped(options);
 }
 
 // One run of the pool's test over the record: the words of the variables
@@ -207,7 +207,8 @@ viewObject* ViewPanelCointegrationTest(series_list* group, const OptionList& opt
     // Pedroni over eight or more series stays refused (1434) rather than
     // becoming another test behind the user's back.
     record.seriesCount = static_cast<int>(members.size());
-    if (CointViewAsks(options) && GetPanelRootDialogAccess().RunPanelCointDialog(record, "PANEL_COINT") != 1) {
+    PanelCointDialogRecord dialog(record);
+    if (CointViewAsks("PANEL_COINT", options) && RunDialog("PANEL_COINT", dialog) != kDialogOk) {
         if (!ErrorPending()) SetError(kErrorSilent);
         return nullptr;
     }
@@ -265,9 +266,10 @@ viewObject* ViewPoolCointegrationTest(const std::vector<std::string>& identifier
     record.poolCrossSections = identifiers;
     // Typed interactively without options, the dialog asks; a failed run
     // shows its error and asks again with the settings that failed.
-    const bool ask = CointViewAsks(options);
+    const bool ask = CointViewAsks("POOL_COINT", options);
+    PanelCointDialogRecord dialog(record);
     for (;;) {
-        if (ask && GetPanelRootDialogAccess().RunPanelCointDialog(record, "POOL_COINT") != 1) {
+        if (ask && RunDialog("POOL_COINT", dialog) != kDialogOk) {
             record.Reset();
             if (!ErrorPending()) SetError(kErrorSilent);
             return nullptr;

@@ -1,10 +1,13 @@
-// The dialogs of the panel unit-root and panel cointegration views belong
-// to the window kit; this is the hook through which the views run them,
-// with the lag and bandwidth the unit-root dialog suggests.
+// The records of the panel unit-root and panel cointegration dialogs,
+// which the views run through the dialog host, with the lag and bandwidth
+// the unit-root dialog suggests. Without the window kit the views open no
+// dialog and run their options as they stand.
 #pragma once
 
 #include <functional>
 #include <string>
+
+#include "core/objects/dialog_host.h"
 
 struct PanelUnitRootOptions;
 struct PanelCointOptions;
@@ -28,15 +31,16 @@ int SuggestedPanelLag(int observations);
 // or 2 when that is below 3.
 int SuggestedPanelBandwidth(int observations);
 
-struct PanelRootDialogAccess {
-    // 1 on OK with the record edited; anything else leaves it as it was.
-    // The templates: "PANEL_UROOT", "POOL_UROOT", "GROUP_UROOT".
-    int (*RunPanelUnitRootDialog)(PanelUnitRootOptions& record, const char* templateName,
-                                  const PanelUnitRootDialogContext& context) = nullptr;
-    // The same for a COINT record; "POOL_COINT" or "PANEL_COINT" (a group).
-    int (*RunPanelCointDialog)(PanelCointOptions& record, const char* templateName) = nullptr;
+// The unit-root dialogs "PANEL_UROOT", "POOL_UROOT" and "GROUP_UROOT" over
+// the options, which keep the edits only on OK.
+struct PanelUnitRootDialogRecord : DialogRecord {
+    explicit PanelUnitRootDialogRecord(PanelUnitRootOptions& edited) : options(edited) {}
+    PanelUnitRootOptions& options;
+    PanelUnitRootDialogContext context;
 };
-// Without a registration the views open no dialog and run the record as
-// it stands.
-void RegisterPanelRootDialogAccess(const PanelRootDialogAccess& access);
-const PanelRootDialogAccess& GetPanelRootDialogAccess();
+
+// The same for a COINT record: "POOL_COINT" or "PANEL_COINT" (a group).
+struct PanelCointDialogRecord : DialogRecord {
+    explicit PanelCointDialogRecord(PanelCointOptions& edited) : options(edited) {}
+    PanelCointOptions& options;
+};

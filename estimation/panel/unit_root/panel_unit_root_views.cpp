@@ -47,16 +47,13 @@ bool ReadOptions(PanelUnitRootOptions& record, const OptionList& options, const 
     return true;
 }
 
-// Opens the entry's dialog when the view asks for it: false when the view
-// ends (Cancel, error 999). The record counts as seen afterwards either way.
-bool AskWhenTyped(PanelUnitRootOptions& record, const OptionList& options, const char* templateName,
-                  const PanelUnitRootDialogContext& context) {
-    if (!PanelViewAsks(options)) return true;
-    const int answer = GetPanelRootDialogAccess().RunPanelUnitRootDialog(record, templateName, context);
+// What the entry's dialog answered: false when the view ends (Cancel,
+// error 999). The record counts as seen afterwards either way.
+bool TakeDialogAnswer(PanelUnitRootOptions& record, int answer) {
     record.dialogSeen = 1;
     // Cancel leaves the silent error, so that no view is shown and nothing
     // is said.
-    if (answer != 1 && !ErrorPending()) SetError(kErrorSilent);
+    if (answer != kDialogOk && !ErrorPending()) SetError(kErrorSilent);
     return !ErrorPending();
 }
 
@@ -102,10 +99,13 @@ viewObject* ViewPanelSeries(series* shown, const OptionList& options) {
     // One page sample for every cross-section: no balanced option here.
     record.balanced = 0;
     if (!ReadOptions(record, options, shown->GetNameText().c_str())) return nullptr;
-    PanelUnitRootDialogContext context;
-    context.isSeries = true;
-    context.observationCount = [shown, page](const std::string&) { return MinCrossSectionObservations(*shown, *page); };
-    if (!AskWhenTyped(record, options, "PANEL_UROOT", context)) return nullptr;
+    PanelUnitRootDialogRecord dialog(record);
+    dialog.context.isSeries = true;
+    dialog.context.observationCount = [shown, page](const std::string&) {
+        return MinCrossSectionObservations(*shown, *page);
+    };
+    if (PanelViewAsks("PANEL_UROOT", options) && !TakeDialogAnswer(record, RunDialog("PANEL_UROOT", dialog)))
+        return nullptr;
     PanelUnitRootData run = PanelUnitRootData::FromPanelSeries(*shown, *page, record);
     record.saveName.clear();
     return run.Run("Panel Unit Root Test");
@@ -139,8 +139,8 @@ PanelUnitRootOptions& PoolUnitRootRecord() {
     return record;
 }
 
-bool PanelViewAsks(const OptionList& options) {
-    return !IsProgramRunning() && GetPanelRootDialogAccess().RunPanelUnitRootDialog && NoOptionsTyped(options);
+bool PanelViewAsks(const char* templateName, const OptionList& options) {
+    return !IsProgramRunning() && HasDialog(templateName) && NoOptionsTyped(options);
 }
 
 int SmallestObservationCount(const std::vector<series*>& members) {
@@ -175,9 +175,10 @@ viewObject* ViewUnitRootOfSeriesList(const std::vector<series*>& members, const 
     if (ErrorPending()) return nullptr;
     PanelUnitRootOptions& record = GroupRecord();
     if (!ReadOptions(record, options, objectName)) return nullptr;
-    PanelUnitRootDialogContext context;
-    context.observationCount = [&members](const std::string&) { return SmallestObservationCount(members); };
-    if (!AskWhenTyped(record, options, "GROUP_UROOT", context)) return nullptr;
+    PanelUnitRootDialogRecord dialog(record);
+    dialog.context.observationCount = [&members](const std::string&) { return SmallestObservationCount(members); };
+    if (PanelViewAsks("GROUP_UROOT", options) && !TakeDialogAnswer(record, RunDialog("GROUP_UROOT", dialog)))
+        return nullptr;
     return RunPanelUnitRootOnList(members, names, record, "Group Unit Root Test");
 }
 

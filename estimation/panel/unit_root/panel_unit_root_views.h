@@ -26,8 +26,9 @@ viewObject* RunPanelUnitRootOnList(const std::vector<series*>& members, const st
 // The smallest count of non-missing observations of the series over the
 // current page sample (0 for none).
 int SmallestObservationCount(const std::vector<series*>& members);
-// Whether a view opens its dialog: no program runs, nothing was typed
-// after the view's keyword and the window kit gave a dialog.
-bool PanelViewAsks(const OptionList& options);
+// Whether a view opens the dialog of the template: no program runs,
+// nothing was typed after the view's keyword and the window kit gave the
+// dialog.
+bool PanelViewAsks(const char* templateName, const OptionList& options);
 
 void RegisterPanelUnitRootViews();

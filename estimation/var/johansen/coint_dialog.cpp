@@ -1,5 +1,5 @@
 // The exchange between a Johansen test's options and the sheet's record.
-#include "estimation/var/johansen/coint_dialog.h"
+#include "estimation/var/johansen/coint_dialog_records.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,11 +12,6 @@
 #include "estimation/var/var_text.h"
 
 namespace {
-
-CointTestDialogAccess& Access() {
-    static CointTestDialogAccess* access = new CointTestDialogAccess;
-    return *access;
-}
 
 template <size_t N>
 void Put(char (&buffer)[N], const std::string& text) {
@@ -33,9 +28,6 @@ std::string G12(double value) {
 std::string ExogenousWithoutConstant(const std::string& text) { return WithoutConstantWord(UpperVarText(text)); }
 
 }  // namespace
-
-void RegisterCointTestDialogAccess(const CointTestDialogAccess& access) { Access() = access; }
-const CointTestDialogAccess& GetCointTestDialogAccess() { return Access(); }
 
 void JohansenTest::FillDialogRecord(CointTestDialogRecord& record) const {
     record = CointTestDialogRecord();

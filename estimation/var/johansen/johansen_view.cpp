@@ -13,7 +13,7 @@
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "core/text/vstring.h"
-#include "estimation/var/johansen/coint_dialog.h"
+#include "estimation/var/johansen/coint_dialog_records.h"
 #include "estimation/var/johansen/cointegration_tables.h"
 #include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/johansen/johansen_summary.h"
@@ -447,14 +447,15 @@ Table* VAR::ShowCointegrationTest(const std::string& arguments, const OptionList
     const bool given = options && options->count > 0 && test.ParseOptions(arguments, options);
     if (ErrorPending()) return nullptr;
     if (!given) {
-        const CointTestDialogAccess& access = GetCointTestDialogAccess();
-        if (!access.RunCointTestSheet || !CanShowDialog()) {
+        if (!HasDialog("Johansen Cointegration Test") || !CanShowDialog()) {
             SetErrorWithChars(kErrorMessageInSubject, "COINT command requires trend specification option.", "");
             return nullptr;
         }
         CointTestDialogRecord record;
         test.FillDialogRecord(record);
-        if (access.RunCointTestSheet(record, restrictionsAllowed, *this) != 1) return nullptr;
+        record.withRestrictions = restrictionsAllowed;
+        record.var = this;
+        if (RunSheet("Johansen Cointegration Test", record) != kDialogOk) return nullptr;
         bool restrictionsGiven = false;
         if (!test.ReadDialogRecord(record, &restrictionsGiven)) return nullptr;
         test.ValidateOptions();

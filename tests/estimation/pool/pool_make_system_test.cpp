@@ -1,13 +1,13 @@
 // MAKESYSTEM of a pool from its window: the "Make System" dialog edits the
 // lists until the specification is whole, and Cancel makes nothing.
-#include <optional>
 #include <string>
 
 #include "core/objects/option_list.h"
 #include "estimation/system/pool_eq_tran.h"
 #include "estimation/system/system.h"
-#include "estimation/system/system_dialog_access.h"
+#include "estimation/system/system_dialog_records.h"
 #include "pool_fixture.h"
+#include "support/scoped_dialogs.h"
 
 namespace {
 
@@ -43,11 +43,11 @@ protected:
         for (const char* name : {"YUS", "YJP"}) AddSeries(name, y);
         for (const char* name : {"ZUS", "ZJP"}) AddSeries(name, z);
         script = DialogScript();
-        SystemDialogAccess access;
-        access.RunMakeSystemDialog = ScriptedMakeSystemDialog;
-        dialogs_.emplace(access);
+        dialogs_.On<MakeSystemDialogRecord>("POOL_TOSYS", [](MakeSystemDialogRecord& record) {
+            return ScriptedMakeSystemDialog(record.settings, record.groupMode);
+        });
     }
-    std::optional<ScopedHook<RegisterSystemDialogAccess, GetSystemDialogAccess>> dialogs_;
+    ScopedDialogs dialogs_;
 };
 
 TEST_F(PoolMakeSystemTest, DialogEditsTheListsUntilTheSpecificationIsWhole) {

@@ -30,7 +30,7 @@
 #include "core/objects/option_list.h"
 #include "estimation/statespace/ss_graphs.h"
 #include "estimation/statespace/ss_output_selection.h"
-#include "estimation/statespace/ss_select_dialog_access.h"
+#include "estimation/statespace/ss_select_dialog_records.h"
 #include "data/groups/series_list.h"
 #include "graph/gr_series.h"
 #include "graph/graph.h"
@@ -41,6 +41,7 @@
 #include "output/table/table.h"
 #include "output/views/group_spreadsheet.h"
 #include "ss_fixture.h"
+#include "support/scoped_dialogs.h"
 
 namespace {
 
@@ -220,30 +221,21 @@ TEST_F(SSGraphViewsTest, RefusedGraphViews) {
 
 // The view without options asks through the selection dialog; Cancel shows
 // nothing and says nothing.
-int cancelled = 0;
-int CancelSelection(const char* name, SSOutputSelection&) {
-    cancelled = std::string(name) == "SS_StateSelectGraph" ? 1 : -1;
-    return 0;
-}
-int ChooseSmoothed(const char*, SSOutputSelection& selection) {
-    selection.flags[SSOutputSelection::kPred] = 0;
-    selection.flags[SSOutputSelection::kSmooth] = 1;
-    return 1;
-}
-
 TEST_F(SSGraphViewsTest, StateGraphViewAsksThroughTheDialog) {
     Nile();
     {
-        SSSelectDialogAccess access;
-        access.RunSelectDialog = CancelSelection;
-        ScopedHook<RegisterSSSelectDialogAccess, GetSSSelectDialogAccess> hook(access);
+        ScopedDialogs dialogs;
+        dialogs.On<SSSelectDialogRecord>("SS_StateSelectGraph", [](SSSelectDialogRecord&) { return kDialogCancel; });
         EXPECT_EQ(ss_->MakeSelectedGraph(true, nullptr), nullptr);
         EXPECT_FALSE(ErrorPending());
-        EXPECT_EQ(cancelled, 1);
+        EXPECT_EQ(dialogs.Count("SS_StateSelectGraph"), 1);
     }
-    SSSelectDialogAccess access;
-    access.RunSelectDialog = ChooseSmoothed;
-    ScopedHook<RegisterSSSelectDialogAccess, GetSSSelectDialogAccess> hook(access);
+    ScopedDialogs dialogs;
+    dialogs.On<SSSelectDialogRecord>("SS_StateSelectGraph", [](SSSelectDialogRecord& record) {
+        record.selection.flags[SSOutputSelection::kPred] = 0;
+        record.selection.flags[SSOutputSelection::kSmooth] = 1;
+        return kDialogOk;
+    });
     std::unique_ptr<viewObject> view(ss_->MakeSelectedGraph(true, nullptr));
     Graph* graph = AsGraph(view.get());
     ASSERT_NE(graph, nullptr) << ErrorCode();

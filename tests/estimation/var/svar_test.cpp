@@ -17,7 +17,7 @@
 #include <string>
 
 #include "core/numbers/na.h"
-#include "estimation/var/impulse_dialogs.h"
+#include "estimation/var/impulse_dialog_records.h"
 #include "estimation/var/impulse_response.h"
 #include "estimation/var/svar_handler.h"
 #include "estimation/var/svar_results.h"

@@ -11,7 +11,7 @@
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "data/series/series.h"
-#include "estimation/var/johansen/coint_dialog.h"
+#include "estimation/var/johansen/coint_dialog_records.h"
 #include "estimation/var/johansen/johansen_spec.h"
 #include "estimation/var/johansen/johansen_test.h"
 #include "estimation/var/var.h"

@@ -1,12 +1,14 @@
 // The impulse-response sheet and the variance decomposition dialog through
 // the scripted driver: the choices come back into the settings, the
 // ordering is only open to a Cholesky factor, combined graphs close the
-// standard errors, and blank responses are refused with error 849.
+// standard errors, blank responses are refused with error 849, and the
+// views typed without options ask them.
 #include <cstring>
 #include <string>
 
+#include "core/objects/chosen_view.h"
 #include "core/text/current_error.h"
-#include "estimation/var/impulse_dialogs.h"
+#include "estimation/var/impulse_dialog_records.h"
 #include "estimation/var/impulse_response.h"
 #include "estimation/var/var.h"
 #include "ui/estimation/impulse_dialogs.h"
@@ -106,6 +108,27 @@ TEST_F(ImpulseDialogTest, TheDecompositionDialogOffersMonteCarloOnly) {
     EXPECT_EQ(RunVDecompDialog(record, var), kIdCancel);
     EXPECT_NE(std::string(GetErrorMessage().c_str()).find("is disabled"), std::string::npos) << GetErrorMessage().c_str();
     ClearError();
+}
+
+// Typed without options, each view asks its own dialog; Cancel there ends
+// it with no error.
+TEST_F(ImpulseDialogTest, ViewsWithoutOptionsAskTheirDialog) {
+    const struct {
+        int decomposition;
+        const char* dialog;
+    } cases[] = {{0, "Impulse Responses"}, {1, "VAR_VDecomp"}};
+    ChosenViewScope chosen;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        ImpRsp settings(&var, c.decomposition);
+        driver.ClearTranscript();
+        driver.Answer(c.dialog, kIdCancel);
+        EXPECT_FALSE(settings.ParseOptions("", nullptr));
+        EXPECT_FALSE(ErrorPending()) << ErrorCode();
+        ASSERT_EQ(driver.Transcript().size(), 1u);
+        EXPECT_EQ(driver.Transcript()[0].templateName, c.dialog);
+        EXPECT_EQ(driver.PendingAnswers(), 0u);
+    }
 }
 
 }  // namespace

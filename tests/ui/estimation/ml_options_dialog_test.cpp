@@ -33,7 +33,8 @@ TEST_F(MLOptionsDialogTest, ShowsTheRecordAndReturnsTheAnswers) {
     driver.Answer("ML_ADVEST", kIdOk,
                   {ControlInput::Value(kMLBhhhRadio, 1), ControlInput::Text(kMLMaxIterationsEdit, "50"),
                    ControlInput::Value(kMLSpeedRadio, 1)});
-    ASSERT_EQ(GetMLOptionsDialogAccess().RunMLOptionsDialog(record), 1);
+    MLOptionsDialogRecord dialog(record);
+    ASSERT_EQ(RunDialog("ML_ADVEST", dialog), 1);
     const ShownDialog& shown = driver.Transcript().at(0);
     EXPECT_EQ(shown.caption, "Estimation");
     EXPECT_EQ(shown.TextOf(kMLSampleEdit), "1 100");
@@ -44,7 +45,7 @@ TEST_F(MLOptionsDialogTest, ShowsTheRecordAndReturnsTheAnswers) {
     EXPECT_EQ(record.accuracy, 0);
     EXPECT_EQ(record.ToOptionItems(), (std::vector<std::string>{"B", "M=50", "C=0.0001", "DERIV=F", "-SHOWOPTS"}));
     driver.Answer("ML_ADVEST", kIdCancel, {ControlInput::Text(kMLMaxIterationsEdit, "7")});
-    EXPECT_EQ(GetMLOptionsDialogAccess().RunMLOptionsDialog(record), 0);
+    EXPECT_EQ(RunDialog("ML_ADVEST", dialog), 0);
     EXPECT_EQ(record.maxIterationsText, "50");
 }
 

@@ -11,10 +11,8 @@
 #include "core/objects/option_list.h"
 #include "estimation/pool/pool.h"
 #include "estimation/pool/pool_commands.h"
-#include "estimation/pool/pool_dialog_access.h"
 #include "estimation/pool/pool_handler.h"
 #include "../equation_page_fixture.h"
-#include "support/scoped_hook.h"
 #include "ui/estimation/pool_dialogs.h"
 
 namespace {
@@ -63,9 +61,6 @@ protected:
     }
 
     std::unique_ptr<Pool> pool_;
-
-private:
-    ScopedHook<RegisterPoolDialogAccess, GetPoolDialogAccess> hook_{GetPoolDialogAccess()};
 };
 
 TEST_F(PoolDialogsTest, DescribeDialogChoicesGiveTheTypedViews) {

@@ -1,16 +1,22 @@
 // The residual test and residual procedure dialogs through the scripted
 // driver: the structural choice needs both structural matrices, "Variance
 // only" moves the view's output from matrices to the list, a lag text that
-// is no number reads as 0, and a cancelled make-residuals dialog leaves the
-// coefficient vectors and the page as they were.
+// is no number reads as 0, a cancelled make-residuals dialog leaves the
+// coefficient vectors and the page as they were, and the joint residual
+// views of a VAR and of a system ask the dialogs the kit shows.
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "core/objects/chosen_view.h"
 #include "core/objects/option_list.h"
+#include "core/objects/view_object.h"
 #include "core/text/current_error.h"
 #include "data/data_startup.h"
 #include "data/series/series.h"
 #include "estimation/system/system.h"
 #include "estimation/system/system_residual_options.h"
+#include "estimation/var/denmark_data.h"
 #include "estimation/var/residual_test_dialogs.h"
 #include "estimation/var/svar_results.h"
 #include "estimation/var/var.h"
@@ -18,6 +24,8 @@
 #include "matrix/objects/matrix_objects.h"
 #include "ui/estimation/residual_test_dialogs.h"
 #include "../ui_fixture.h"
+#include "workfile/pages/page_creation.h"
+#include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
 
 namespace uitest {
@@ -131,6 +139,58 @@ TEST_F(ResidualDialogTest, CancelledMakeResidualsLeavesTheCoefficients) {
     ASSERT_EQ(ErrorCode(), 0);
     EXPECT_NE(page->FindObject("RES01", 0, false), nullptr);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(c->Data()[i], 9.0 + i);
+}
+
+// Typed without options, each view opens its dialog through the dialog
+// host, and Cancel there shows nothing and says nothing.
+TEST_F(ResidualDialogTest, ResidualViewsAskTheKitsDialogs) {
+    StartData();
+    StartExpr();
+    CreateUndatedPage(nullptr, kDenmarkRows, nullptr, nullptr);
+    workfile* page = ActivePageOf(GetCurrentWorkfile());
+    ASSERT_NE(page, nullptr);
+    const char* names[2] = {"LRM", "LRY"};
+    for (int j = 0; j < 2; ++j) {
+        auto* s = new series(names[j], 1, 1, kSeriesStored);
+        for (int i = 0; i < kDenmarkRows; ++i) s->SetValue(i, kDenmarkData[i][j]);
+        page->AddObject(s);
+    }
+    VAR var;
+    OptionList none;
+    var.EstimateByProc(0, "1 2 LRM LRY", &none);
+    ASSERT_FALSE(ErrorPending()) << ErrorCode();
+    auto* system = new System(1, nullptr);
+    system->AppendLineChars("lrm = c(1) + c(2)*lry");
+    system->AppendLineChars("lry = c(3) + c(4)*lrm");
+    page->AddObject(system);
+    ASSERT_TRUE(system->EstimateByProc(kSystemLS, &none)) << ErrorCode();
+
+    const struct {
+        const char* view;
+        std::function<viewObject*()> show;
+        const char* dialog;
+    } cases[] = {
+        {"VAR correlogram", [&] { return var.ShowResidualCorrelogram(nullptr); }, "MRES_MultCorrelogram"},
+        {"VAR portmanteau", [&] { return var.ShowPortmanteau(nullptr); }, "LagSpec"},
+        {"VAR LM test", [&] { return var.ShowLmSerialCorrelation(nullptr); }, "LagSpec"},
+        {"VAR normality", [&] { return var.ShowNormality(nullptr); }, "MRES_MultJBera"},
+        {"system correlogram", [&] { return system->ShowResidualCorrelogram(nullptr); }, "MRES_MultCorrelogram"},
+        {"system portmanteau", [&] { return system->ShowPortmanteauTest(nullptr); }, "SYS_LAGSPEC"},
+        {"system normality", [&] { return system->ShowNormalityTest(nullptr); }, "MRES_MultJBera"},
+    };
+    ChosenViewScope chosen;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        driver.ClearTranscript();
+        driver.Answer(c.dialog, kIdCancel);
+        std::unique_ptr<viewObject> shown(c.show());
+        EXPECT_EQ(shown, nullptr);
+        EXPECT_FALSE(ErrorPending()) << ErrorCode();
+        ClearError();
+        ASSERT_EQ(driver.Transcript().size(), 1u);
+        EXPECT_EQ(driver.Transcript()[0].templateName, c.dialog);
+        EXPECT_EQ(driver.PendingAnswers(), 0u);
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/text/current_error.h"
-#include "estimation/var/svar_dialog.h"
+#include "estimation/var/svar_dialog_records.h"
 #include "estimation/var/svar_handler.h"
 #include "estimation/var/svar_results.h"
 #include "estimation/var/var.h"

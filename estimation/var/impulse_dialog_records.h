@@ -1,14 +1,16 @@
-// The records that the impulse-response sheet and the variance
-// decomposition dialog edit, and the hook through which the window kit
-// runs them.
+// The records that the impulse-response sheet ("Impulse Responses") and
+// the variance decomposition dialog ("VAR_VDecomp") edit, run through the
+// dialog host.
 #pragma once
+
+#include "core/objects/dialog_host.h"
 
 class ImpRsp;
 class VAR;
 
 // Zeroed, filled from the settings, edited by the sheet and read back on
 // OK. Texts are fixed buffers including their terminating null.
-struct ImpulseDialogRecord {
+struct ImpulseDialogRecord : DialogRecord {
     int structural = 0;
     int residualDeviation = 0;
     int residualUnit = 0;
@@ -29,9 +31,14 @@ struct ImpulseDialogRecord {
     char responses[256] = {};
     char periods[8] = {};
     int accumulate = 0;
+
+    // The VAR whose kind and structural factor decide what the sheet
+    // offers, and the settings the record was filled from.
+    VAR* var = nullptr;
+    ImpRsp* settings = nullptr;
 };
 
-struct VDecompDialogRecord {
+struct VDecompDialogRecord : DialogRecord {
     char periods[8] = {};
     char ordering[256] = {};
     int cholesky = 0;
@@ -44,13 +51,7 @@ struct VDecompDialogRecord {
     int multipleGraphs = 0;
     int combinedGraphs = 0;
     char responses[256] = {};
-};
 
-// The "Impulse Responses" sheet and the "VAR Variance Decompositions"
-// dialog on their records: 1 on OK.
-struct ImpulseDialogAccess {
-    int (*RunImpRspSheet)(ImpulseDialogRecord& record, VAR& var, ImpRsp& settings) = nullptr;
-    int (*RunVDecompDialog)(VDecompDialogRecord& record, VAR& var) = nullptr;
+    // The VAR whose structural factor the dialog may offer.
+    VAR* var = nullptr;
 };
-void RegisterImpulseDialogAccess(const ImpulseDialogAccess& access);
-const ImpulseDialogAccess& GetImpulseDialogAccess();

@@ -1,13 +1,15 @@
-// The record that the "SVAR Options" sheet edits and the hook through
-// which the window kit runs the sheet.
+// The record that the "SVAR Options" sheet edits, which a structural
+// estimation without options hands to the sheet through the dialog host.
 #pragma once
+
+#include "core/objects/dialog_host.h"
 
 class VAR;
 
 // Zeroed, filled from the structural settings, edited by the sheet and
 // read back on OK. Texts are fixed buffers including their terminating
 // null.
-struct SvarDialogRecord {
+struct SvarDialogRecord : DialogRecord {
     char restrictionText[3600] = {};
     char helpText[3600] = {};
     int byText = 0;
@@ -25,12 +27,9 @@ struct SvarDialogRecord {
     int startUniform = 0;
     int startNormal = 0;
     char fixedStart[16] = {};
-};
 
-// The "SVAR Options" sheet on its record and the VAR's structural
-// results' restriction type (0 without results): 1 on OK.
-struct SvarDialogAccess {
-    int (*RunSvarSheet)(SvarDialogRecord& record, VAR& var, int restrictionType) = nullptr;
+    // The VAR estimated and its structural results' restriction type (0
+    // without results), which the restriction page starts from.
+    VAR* var = nullptr;
+    int restrictionType = 0;
 };
-void RegisterSvarDialogAccess(const SvarDialogAccess& access);
-const SvarDialogAccess& GetSvarDialogAccess();

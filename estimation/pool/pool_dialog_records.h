@@ -1,15 +1,25 @@
-// What the pool's interactive views and procedures need of the window kit
-// above this library: the series list prompt, the two statistics dialogs
-// (DESCRIBE and MAKESTATS share one record) and the omitted variables
-// test's dialog. The kit registers them at its start-up; without them (and
-// in a program) the views read their texts as typed.
+// The records of the pool's interactive views and procedures, run through
+// the dialog host: the series list prompt ("POOL_LIST"), the two
+// statistics dialogs ("Pool_Stats" and "POOL_MAKESTATS", which share one
+// record) and the omitted variables test's dialog ("POOL_TEST_OMIT").
+// Without the window kit (and in a program) the views read their texts as
+// typed.
 #pragma once
 
 #include <string>
 
-// The record behind "Pool Descriptive Statistics" and "Make Pool
-// Descriptive Series"; it is cleared before each use.
-struct PoolStatSettings {
+#include "core/objects/dialog_host.h"
+
+// "Series List" over the text: OK writes the edited text back.
+struct PoolSeriesListRecord : DialogRecord {
+    std::string text;
+};
+
+// The record behind "Pool Descriptive Statistics" (series text,
+// organisation, sample) and "Make Pool Descriptive Series" (series text,
+// sample, statistics); it is cleared before each use, and OK writes the
+// choices back.
+struct PoolStatSettings : DialogRecord {
     static constexpr size_t kTextLength = 1024;
 
     std::string seriesText;
@@ -47,24 +57,10 @@ struct PoolStatSettings {
 
 // Buffers of the omitted variables test's dialog: the common, the
 // cross-section specific and the period specific test variables.
-struct PoolOmittedBuffers {
+struct PoolOmittedBuffers : DialogRecord {
     static constexpr size_t kTextLength = 4096;
     std::string common, crossSection, period;
 };
-
-struct PoolDialogAccess {
-    // "Series List" over the text: 1 when OK wrote the edited text back.
-    int (*AskSeriesList)(std::string& text) = nullptr;
-    // "Pool Descriptive Statistics" (series text, organisation, sample):
-    // 1 when OK wrote the choices back, 0 on Cancel.
-    int (*RunStatDialog)(PoolStatSettings& settings) = nullptr;
-    // "Make Pool Descriptive Series" (series text, sample, statistics).
-    int (*RunMakeStatDialog)(PoolStatSettings& settings) = nullptr;
-    // "Omitted Variable Test" over the three buffers.
-    int (*RunOmittedDialog)(PoolOmittedBuffers& buffers) = nullptr;
-};
-void RegisterPoolDialogAccess(const PoolDialogAccess& access);
-const PoolDialogAccess& GetPoolDialogAccess();
 
 // The one record both statistics dialogs use.
 PoolStatSettings& PoolStatRecord();
