@@ -102,20 +102,21 @@ Matrix* MatrixObjectOf(const LayerMatrix& data) {
 // specification (or any, for a view) is shown and its error cleared, and
 // the dialog edits the specification until it validates or is cancelled.
 // In a program no dialog opens. 1 when the specification can be computed.
-template <typename Spec, typename Check, typename Dialog>
-int SettleSpecification(Spec& spec, bool optionsGiven, Check check, Dialog dialog) {
+// available tells whether the dialog is there, ask runs it over the
+// specification.
+template <typename Check, typename Available, typename Ask>
+int SettleSpecification(bool optionsGiven, Check check, Available available, Ask ask) {
     bool valid = optionsGiven && check(true);
     if (optionsGiven && !IsProgramRunning() && ErrorPending() && CurrentError().code != kErrorUserBreak) {
         ShowError();
         ClearError();
     }
     while (!valid && !IsProgramRunning() && !ErrorPending()) {
-        const DistMatrixDialogAccess& dialogs = GetDistMatrixDialogAccess();
-        if (!(dialogs.*dialog)) {
+        if (!available()) {
             SetErrorWithChars(kErrorNotAvailableYet, "The distribution plot data dialog", nullptr);
             return 0;
         }
-        if (!(dialogs.*dialog)(spec)) return 0;
+        if (ask() != kDialogOk) return 0;
         valid = check(true);
         if (!valid && ErrorPending()) {
             ShowError();
@@ -125,15 +126,7 @@ int SettleSpecification(Spec& spec, bool optionsGiven, Check check, Dialog dialo
     return check(true);
 }
 
-DistMatrixDialogAccess& DialogSlot() {
-    static DistMatrixDialogAccess access;
-    return access;
-}
-
 }  // namespace
-
-void RegisterDistMatrixDialogAccess(const DistMatrixDialogAccess& access) { DialogSlot() = access; }
-const DistMatrixDialogAccess& GetDistMatrixDialogAccess() { return DialogSlot(); }
 
 // ---- the series' specification ---------------------------------------------------
 
@@ -322,9 +315,10 @@ viewObject* ShowDistributionMatrixView(series* shown, const OptionList* options,
     spec.FromOptions(options ? *options : OptionList(), name);
     if (ErrorPending()) return nullptr;
     const std::string seriesName = shown->GetNameText().c_str();
+    DistMatrixDialogRecord record(spec);
     if (!SettleSpecification(
-            spec, options != nullptr, [&](bool report) { return spec.Validate(seriesName, report); },
-            &DistMatrixDialogAccess::RunDistMatrixDialog))
+            options != nullptr, [&](bool report) { return spec.Validate(seriesName, report); },
+            [] { return HasDialog("STAT_DISTMATRIX"); }, [&] { return RunDialog("STAT_DISTMATRIX", record); }))
         return nullptr;
 
     // The part's settings become the options of the layer the matrix
@@ -425,8 +419,10 @@ void ShowFitMatrixView(series_list* shown, const OptionList* options, const vstr
         SetError(kErrorMoreThanOneSeries);
         return;
     }
-    if (!SettleSpecification(spec, options != nullptr, [&](bool report) { return spec.Validate(report); },
-                             &DistMatrixDialogAccess::RunFitMatrixDialog))
+    FitMatrixDialogRecord record(spec);
+    if (!SettleSpecification(
+            options != nullptr, [&](bool report) { return spec.Validate(report); },
+            [] { return HasDialog("STAT_FITMATRIX"); }, [&] { return RunDialog("STAT_FITMATRIX", record); }))
         return;
     if (spec.fitType == 0 || spec.fitType == 3) spec.seriesHandling = 0;
     const std::string groupName = shown->GetNameText().c_str();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/dialog_host.h"
 #include "statlayers/dist_transfers.h"
 #include "statlayers/scatter_transfers.h"
 
@@ -77,14 +78,18 @@ viewObject* ShowDistributionMatrixView(series* shown, const OptionList* options,
 // The group procedure and view: the new matrices only.
 void ShowFitMatrixView(series_list* shown, const OptionList* options, const vstring* name);
 
-// The dialogs "Distribution Plot Data" that edit the specifications in
-// place: 1 for OK, 0 for Cancel. The fit dialog shows and edits
-// dialogSeriesHandling, which it takes from seriesHandling before and
-// gives back to it after. The interface registers them at start-up;
-// before that a dialog that would open is error 9800.
-struct DistMatrixDialogAccess {
-    int (*RunDistMatrixDialog)(DistMatrixSpec& spec) = nullptr;
-    int (*RunFitMatrixDialog)(FitMatrixSpec& spec) = nullptr;
+// The records of the "Distribution Plot Data" dialogs ("STAT_DISTMATRIX",
+// "STAT_FITMATRIX"), run through the dialog host: OK edits the
+// specification in place, Cancel leaves it. The fit dialog shows and edits
+// dialogSeriesHandling, which it takes from seriesHandling before and gives
+// back to it after. The interface registers them at start-up; before that a
+// dialog that would open is error 9800.
+struct DistMatrixDialogRecord : DialogRecord {
+    explicit DistMatrixDialogRecord(DistMatrixSpec& edited) : spec(edited) {}
+    DistMatrixSpec& spec;
 };
-void RegisterDistMatrixDialogAccess(const DistMatrixDialogAccess& access);
-const DistMatrixDialogAccess& GetDistMatrixDialogAccess();
+
+struct FitMatrixDialogRecord : DialogRecord {
+    explicit FitMatrixDialogRecord(FitMatrixSpec& edited) : spec(edited) {}
+    FitMatrixSpec& spec;
+};

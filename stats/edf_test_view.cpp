@@ -28,11 +28,6 @@
 
 namespace {
 
-EdfDialogAccess& DialogSlot() {
-    static EdfDialogAccess access;
-    return access;
-}
-
 struct Choice {
     const char* keywords[2];
     int kind;
@@ -89,10 +84,6 @@ std::vector<double> CoefficientStart(int k) {
 
 }  // namespace
 
-void RegisterEdfDialogAccess(const EdfDialogAccess& access) { DialogSlot() = access; }
-
-const EdfDialogAccess& GetEdfDialogAccess() { return DialogSlot(); }
-
 void EDFOptions::Parse(const OptionList& options) {
     for (int i = 0; i < options.count; ++i) {
         const std::string option = options.items[i].c_str();
@@ -134,9 +125,9 @@ viewObject* MakeEdfTestView(series* shown, const OptionList& optionList) {
     EDFOptions options;
     options.Parse(optionList);
     if (ErrorPending()) return nullptr;
-    const EdfDialogAccess& dialogs = DialogSlot();
-    if (dialogs.RunEdfDialog && !IsProgramRunning()) {
-        if (dialogs.RunEdfDialog(options) != 1) return nullptr;
+    if (HasDialog("EDF_Test") && !IsProgramRunning()) {
+        EdfDialogRecord record(options);
+        if (RunDialog("EDF_Test", record) != kDialogOk) return nullptr;
     }
     const int kind = options.GetDistributionKind();
     if (ErrorPending()) return nullptr;

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "core/objects/dialog_host.h"
+
 class series;
 class viewObject;
 struct OptionList;
@@ -29,15 +31,14 @@ struct EDFOptions {
     int GetDistributionKind() const;
 };
 
-// The dialog of the view, which the window kit provides: 1 on OK with the
-// options changed, anything else (Cancel) ends the view with no table and
-// no error. Without a registration, and while a program runs, no dialog is
-// shown.
-struct EdfDialogAccess {
-    int (*RunEdfDialog)(EDFOptions& options) = nullptr;
+// The record of the view's dialog ("EDF_Test", run through the dialog
+// host): OK edits the options, anything else (Cancel) ends the view with no
+// table and no error. Without the dialog, and while a program runs, no
+// dialog is shown.
+struct EdfDialogRecord : DialogRecord {
+    explicit EdfDialogRecord(EDFOptions& edited) : options(edited) {}
+    EDFOptions& options;
 };
-void RegisterEdfDialogAccess(const EdfDialogAccess& access);
-const EdfDialogAccess& GetEdfDialogAccess();
 
 // The view's table over the page's current sample, a new table owned by the
 // caller; null with the error pending, or null with no error after Cancel.

@@ -93,11 +93,6 @@ void CurrentSampleCounts(int* included, int* maxPerSection) {
     *maxPerSection = range->MaxIncludedPerSection();
 }
 
-CorrelogramDialogAccess& DialogSlot() {
-    static CorrelogramDialogAccess access;
-    return access;
-}
-
 // The default lag count of the cross correlogram for the included count.
 int CrossCorrelogramDefault(int included) { return std::min(12 + 4 * ((included - 20) / 10), 36); }
 
@@ -106,37 +101,41 @@ int CrossCorrelogramDefault(int included) { return std::min(12 + 4 * ((included 
 // it was cancelled (the window then keeps the view it had), -1 when no
 // dialog belongs here.
 int AskViewSettings(nobject* shown, int viewCode, bool isGroup) {
-    const CorrelogramDialogAccess& dialogs = DialogSlot();
     int included = 0, maxPerSection = 0;
     const bool correlogram = (!isGroup && viewCode == kSeriesViewCorrelogram) || (isGroup && viewCode == kGroupViewCorrelogram);
     const bool cross = isGroup && viewCode == kGroupViewCrossCorrelogram;
     const bool granger = isGroup && viewCode == kGroupViewGrangerCausality;
-    if (correlogram && dialogs.RunIdentDialog) {
+    if (correlogram && HasDialog("SERIES_IDENT")) {
         CurrentSampleCounts(&included, &maxPerSection);
         const int defaultLags = DefaultCorrelogramLags(maxPerSection);
         const int stored = shown->GetFlagByte(kLagByte);
         const int byte = shown->GetFlagByte(kDifferenceByte);
-        int order = std::min(byte / 7, 2);
-        std::string lagText = std::to_string(stored > 1 ? stored : defaultLags);
-        if (dialogs.RunIdentDialog(&order, &lagText) != 1) return 0;
-        shown->SetFlagByte(kDifferenceByte, byte % 7 + 7 * std::clamp(order, 0, 2));
-        shown->SetFlagByte(kLagByte, StoredLagCount(LagTextValue(lagText), defaultLags));
+        CorrelogramIdentRecord record;
+        record.differenceOrder = std::min(byte / 7, 2);
+        record.lagText = std::to_string(stored > 1 ? stored : defaultLags);
+        if (RunDialog("SERIES_IDENT", record) != kDialogOk) return 0;
+        shown->SetFlagByte(kDifferenceByte, byte % 7 + 7 * std::clamp(record.differenceOrder, 0, 2));
+        shown->SetFlagByte(kLagByte, StoredLagCount(LagTextValue(record.lagText), defaultLags));
         return 1;
     }
-    if (cross && dialogs.RunLagDialog) {
+    if (cross && HasDialog("LagSpec")) {
         CurrentSampleCounts(&included, &maxPerSection);
         const int defaultLags = CrossCorrelogramDefault(included);
         const int stored = shown->GetFlagByte(kLagByte);
-        std::string lagText = std::to_string(stored != 0 ? stored : defaultLags);
-        if (dialogs.RunLagDialog(&lagText, 4) != 1) return 0;
-        shown->SetFlagByte(kLagByte, StoredLagCount(LagTextValue(lagText), defaultLags));
+        LagSpecRecord record;
+        record.lagText = std::to_string(stored != 0 ? stored : defaultLags);
+        record.textLimit = 4;
+        if (RunDialog("LagSpec", record) != kDialogOk) return 0;
+        shown->SetFlagByte(kLagByte, StoredLagCount(LagTextValue(record.lagText), defaultLags));
         return 1;
     }
-    if (granger && dialogs.RunLagDialog) {
+    if (granger && HasDialog("LagSpec")) {
         const int stored = shown->GetFlagByte(kGrangerLagByte);
-        std::string lagText = std::to_string(stored >= 1 ? stored : 2);
-        if (dialogs.RunLagDialog(&lagText, 4) != 1) return 0;
-        const int lags = LagTextValue(lagText);
+        LagSpecRecord record;
+        record.lagText = std::to_string(stored >= 1 ? stored : 2);
+        record.textLimit = 4;
+        if (RunDialog("LagSpec", record) != kDialogOk) return 0;
+        const int lags = LagTextValue(record.lagText);
         shown->SetFlagByte(kGrangerLagByte, std::clamp(lags < 1 ? 2 : lags, 1, 255));
         return 1;
     }
@@ -144,10 +143,6 @@ int AskViewSettings(nobject* shown, int viewCode, bool isGroup) {
 }
 
 }  // namespace
-
-void RegisterCorrelogramDialogAccess(const CorrelogramDialogAccess& access) { DialogSlot() = access; }
-
-const CorrelogramDialogAccess& GetCorrelogramDialogAccess() { return DialogSlot(); }
 
 int LagTextValue(const std::string& text) { return std::atoi(text.c_str()); }
 

@@ -163,12 +163,12 @@ bool TabulationOptions::SetupOneWay(const OptionList* options) {
 }
 
 bool TabulationOptions::AskUntilValid(bool typedOptions, bool crossTabulation) {
-    const TabulationDialogAccess& dialogs = GetTabulationDialogAccess();
-    if (dialogs.RunTabulationDialog && CanShowDialog()) {
+    if (HasDialog(crossTabulation ? "STAT_XTAB_CROSS" : "STAT_XTAB_ONEWAY") && CanShowDialog()) {
         TabulationOptions checked = *this;
         if (!typedOptions || !checked.Validate()) {
+            TabulationDialogRecord record(*this);
             do {
-                if (dialogs.RunTabulationDialog(*this, crossTabulation) != 1) {
+                if (RunDialog(crossTabulation ? "STAT_XTAB_CROSS" : "STAT_XTAB_ONEWAY", record) != kDialogOk) {
                     ClearStatusText();
                     if (!ErrorPending()) SetError(kErrorSilent);
                     return false;
@@ -180,19 +180,6 @@ bool TabulationOptions::AskUntilValid(bool typedOptions, bool crossTabulation) {
     ClearStatusText();
     return true;
 }
-
-namespace {
-
-TabulationDialogAccess& DialogSlot() {
-    static TabulationDialogAccess access;
-    return access;
-}
-
-}  // namespace
-
-void RegisterTabulationDialogAccess(const TabulationDialogAccess& access) { DialogSlot() = access; }
-
-const TabulationDialogAccess& GetTabulationDialogAccess() { return DialogSlot(); }
 
 bool TabulationOptions::SetupCross(const OptionList* options) {
     if (ErrorPending()) return false;

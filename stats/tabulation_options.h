@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/objects/dialog_host.h"
 #include "stats/classification_table.h"
 
 struct OptionList;
@@ -75,12 +76,12 @@ struct TabulationOptions {
     TabulationLayout FillDisplaySpec() const;
 };
 
-// The tabulation dialog, which the window kit provides. Without a
-// registration no dialog is shown and the typed options stand alone.
-struct TabulationDialogAccess {
-    // 1 on OK with the record changed (the dialog stays open while the
-    // record does not validate); 0 on Cancel with the record as it was.
-    int (*RunTabulationDialog)(TabulationOptions& record, bool crossTabulation) = nullptr;
+// The record of the tabulation dialog, which the window kit provides
+// ("STAT_XTAB_ONEWAY", "STAT_XTAB_CROSS"), run through the dialog host: OK
+// edits the options (the dialog stays open while they do not validate),
+// Cancel leaves them as they were. Without the dialog the typed options
+// stand alone.
+struct TabulationDialogRecord : DialogRecord {
+    explicit TabulationDialogRecord(TabulationOptions& edited) : options(edited) {}
+    TabulationOptions& options;
 };
-void RegisterTabulationDialogAccess(const TabulationDialogAccess& access);
-const TabulationDialogAccess& GetTabulationDialogAccess();

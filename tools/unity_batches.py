@@ -62,6 +62,9 @@ def strip(text):
 CACHE = {}
 CHANGED = []
 SCAN, INCLUDES, FORWARD_DECLARATIONS = 2, 3, 4
+# Raised when a reading changes what it finds in an unchanged file, so that
+# a kept cache of the earlier readings is dropped.
+CACHE_FORMAT = 2
 
 
 def cached(path, key, compute):
@@ -272,10 +275,20 @@ class Headers:
         return self.own[header]
 
     def forward(self, header):
-        """The classes a header only declares (class Pool;)."""
+        """The classes a header only declares (class Pool;) at file scope. One
+        declared inside a namespace names a class of that namespace, which
+        clashes with a class of its name defined at file scope elsewhere, so
+        it counts as a declaration of its own."""
         def compute():
             with open(header, encoding="utf-8", errors="replace") as f:
-                return sorted(set(FORWARD.findall(strip(f.read()))))
+                text = strip(f.read())
+            found = set()
+            depth = 0
+            for line in text.splitlines():
+                if depth == 0:
+                    found.update(FORWARD.findall(line))
+                depth = max(0, depth + line.count("{") - line.count("}"))
+            return sorted(found)
         return set(cached(header, FORWARD_DECLARATIONS, compute))
 
     def reach(self, path):
@@ -403,6 +416,9 @@ def main(argv):
             CACHE.update(marshal.load(f))
     except (OSError, ValueError, EOFError, TypeError):
         pass
+    if CACHE.get("format") != CACHE_FORMAT:
+        CACHE.clear()
+        CACHE["format"] = CACHE_FORMAT
     sources = argv[6:]
     # Unchanged sources and headers give the same batches: the last ones are
     # kept (the reading of the includes is itself kept by time and size).

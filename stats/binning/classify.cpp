@@ -25,7 +25,7 @@
 #include "data/series/series.h"
 #include "command/command_processor.h"
 #include "data/valmaps/valmap.h"
-#include "stats/binning/binning_dialogs.h"
+#include "stats/binning/binning_dialog_records.h"
 #include "stats/binning/classify_options.h"
 #include "stats/binning/value_list.h"
 #include "stats/view_tables.h"
@@ -243,10 +243,10 @@ void ClassifySeries(series& source, const OptionList* options, const vstring& ar
     if (ErrorPending()) return;
     // Typed without options, or with options that do not validate, the
     // command opens its dialog where one may be shown.
-    const BinningDialogAccess& dialogs = GetBinningDialogAccess();
-    if (dialogs.RunClassifyDialog && CanShowDialog() && (!options || !record.Validate(false))) {
+    if (HasDialog("SERIES_CLASSIFY") && CanShowDialog() && (!options || !record.Validate(false))) {
+        ClassifyDialogRecord dialogRecord(record);
         do {
-            if (dialogs.RunClassifyDialog(record) != 1) {
+            if (RunDialog("SERIES_CLASSIFY", dialogRecord) != kDialogOk) {
                 ClearStatusText();
                 if (!ErrorPending()) SetError(kErrorSilent);
                 return;

@@ -17,7 +17,7 @@
 #include "data/series/series.h"
 #include "output/table/dense_table.h"
 #include "command/command_processor.h"
-#include "stats/binning/binning_dialogs.h"
+#include "stats/binning/binning_dialog_records.h"
 #include "stats/binning/classifier_series.h"
 #include "stats/cell_statistics.h"
 #include "stats/classifier.h"
@@ -279,12 +279,12 @@ ActiveDenseTable* ViewStatsByClassification(series& shown, const vstring& classi
     ByStatOptions record(classifierText.c_str() ? classifierText.c_str() : "", options);
     // Unless options were given and validate, the dialog opens where one may
     // be shown.
-    const BinningDialogAccess& dialogs = GetBinningDialogAccess();
-    if (dialogs.RunStatByDialog && CanShowDialog()) {
+    if (HasDialog("STAT_ByGroup") && CanShowDialog()) {
         ByStatOptions checked = record;
         if (!options || !checked.Validate()) {
+            StatByDialogRecord dialogRecord(record, method);
             do {
-                if (dialogs.RunStatByDialog(record, method) != 1) {
+                if (RunDialog("STAT_ByGroup", dialogRecord) != kDialogOk) {
                     ClearStatusText();
                     if (!ErrorPending()) SetError(kErrorSilent);
                     return nullptr;

@@ -14,25 +14,20 @@
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_window.h"
 #include "output/table/dense_table.h"
-#include "stats/covariance/covariance_dialog_access.h"
+#include "stats/covariance/covariance_dialog_records.h"
 #include "stats/covariance/covariance_engine.h"
 #include "stats/covariance/covariance_output.h"
 #include "stats/covariance/covariance_spec.h"
 
 namespace {
 
-CovarianceDialogAccess& DialogSlot() {
-    static CovarianceDialogAccess access;
-    return access;
-}
-
 // The dialog over the record until it validates: a group's record is
 // checked as a command (the error shown and cleared), a matrix's as a
 // dialog (the status text). False on Cancel.
 bool EditInDialog(CovarMultiSpecTran& spec, bool group) {
-    const CovarianceDialogAccess& dialogs = DialogSlot();
+    CovarianceDialogRecord record(spec);
     for (;;) {
-        if (dialogs.RunCovarianceDialog(spec, group ? 0 : 1) != 1) return false;
+        if (RunDialog(group ? "STAT_COV_GROUP" : "STAT_COV_MATRIX", record) != kDialogOk) return false;
         if (spec.Validate(group)) return true;
         if (group) ShowError();
     }
@@ -44,7 +39,8 @@ viewObject* RunView(nobject& data, const std::vector<std::string>& names, const 
     if (ErrorPending()) return nullptr;
     spec.sampleMatters = group;
     const bool sparse = !arguments || vstring(arguments).Trimmed().IsEmpty() || options.count == 0;
-    if (sparse && DialogSlot().RunCovarianceDialog && !IsProgramRunning() && !EditInDialog(spec, group))
+    if (sparse && HasDialog(group ? "STAT_COV_GROUP" : "STAT_COV_MATRIX") && !IsProgramRunning() &&
+        !EditInDialog(spec, group))
         return nullptr;
     if (!spec.Validate(true)) return nullptr;
     CovarResults results;
@@ -66,9 +62,6 @@ viewObject* RunView(nobject& data, const std::vector<std::string>& names, const 
 }
 
 }  // namespace
-
-void RegisterCovarianceDialogAccess(const CovarianceDialogAccess& access) { DialogSlot() = access; }
-const CovarianceDialogAccess& GetCovarianceDialogAccess() { return DialogSlot(); }
 
 viewObject* ViewCovarianceAnalysis(series_list& group, const char* arguments, const OptionList& options) {
     if (ErrorPending() || group.Count() < 1) return nullptr;

@@ -19,7 +19,7 @@
 #include "output/views/labeled_matrix_table.h"
 #include "stats/covariance/covariance_output.h"
 #include "stats/factor/factor_analysis.h"
-#include "stats/factor/factor_dialog_access.h"
+#include "stats/factor/factor_dialog_records.h"
 #include "stats/factor/factor_routines.h"
 #include "stats/factor/factor_score_spec.h"
 #include "stats/pca/biplot.h"
@@ -64,6 +64,11 @@ Matrix* MatrixObject(const RealMatrix& m) {
     for (int j = 0; j < m.columns; ++j)
         for (int i = 0; i < m.rows; ++i) *out->ElementAt(j, i) = m(i, j);
     return out;
+}
+
+int RunLoadingsDialog(FactScoreTran& record) {
+    FactorScoreRecord dialogRecord(record);
+    return RunDialog("FACT_LOADINGS", dialogRecord);
 }
 
 }  // namespace
@@ -183,9 +188,10 @@ viewObject* FactorAnalysis::MakeEigenvalueView(const OptionList* options) {
     FactEigenTran record;
     record.Init(options);
     const bool typed = options && options->count > 0;
-    const FactorDialogAccess& dialogs = GetFactorDialogAccess();
     // A cancelled dialog shows nothing and reports nothing.
-    if (!typed && dialogs.RunEigenvalueDialog && FactorDialogsAllowed() && dialogs.RunEigenvalueDialog(record) != 1)
+    FactorEigenvalueRecord dialogRecord(record);
+    if (!typed && HasDialog("FACT_EIGENDISPLAY") && FactorDialogsAllowed() &&
+        RunDialog("FACT_EIGENDISPLAY", dialogRecord) != kDialogOk)
         return nullptr;
     const int kind = record.GetMatrixCode();
     PackedSymMatrix s;
@@ -249,7 +255,7 @@ viewObject* FactorAnalysis::MakeLoadingsGraph(const OptionList* options, const v
                 kScoreOutScatter);
     if (arguments.Trimmed().c_str()[0]) record.graph.ParseOptions(arguments.Trimmed().c_str(), options);
     const bool typed = (options && options->count > 1) || !arguments.Trimmed().IsEmpty();
-    if (!EditFactorScoreRecord(record, typed, GetFactorDialogAccess().RunLoadingsDialog)) {
+    if (!EditFactorScoreRecord(record, typed, HasDialog("FACT_LOADINGS") ? RunLoadingsDialog : nullptr)) {
         if (ErrorCode() == kErrorSilent) ClearError();
         return nullptr;
     }

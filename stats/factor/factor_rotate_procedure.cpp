@@ -17,7 +17,7 @@
 #include "matrix/objects/matrix_views.h"
 #include "numerics/random/rnd_gen.h"
 #include "stats/factor/factor_analysis.h"
-#include "stats/factor/factor_dialog_access.h"
+#include "stats/factor/factor_dialog_records.h"
 #include "stats/factor/factor_option_text.h"
 #include "stats/factor/factor_rotate_spec.h"
 #include "stats/factor/factor_rotation.h"
@@ -90,10 +90,10 @@ void FactorAnalysis::RotateFactors(const OptionList& given) {
     // Without options, or with options that do not validate, the dialog
     // edits them when one may open; a failed check after OK is shown and
     // the dialog opens again.
-    const FactorDialogAccess& dialogs = GetFactorDialogAccess();
-    if (dialogs.RunRotationDialog && FactorDialogsAllowed() && (!anyOption || !spec.Validate(false))) {
+    if (HasDialog("FACT_ROTATE") && FactorDialogsAllowed() && (!anyOption || !spec.Validate(false))) {
+        FactorRotationRecord record(spec);
         for (;;) {
-            if (dialogs.RunRotationDialog(spec) != 1) {
+            if (RunDialog("FACT_ROTATE", record) != kDialogOk) {
                 SetError(kErrorSilent);
                 return;
             }

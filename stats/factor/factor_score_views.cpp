@@ -27,7 +27,7 @@
 #include "output/table/dense_table.h"
 #include "output/views/group_spreadsheet.h"
 #include "stats/factor/factor_analysis.h"
-#include "stats/factor/factor_dialog_access.h"
+#include "stats/factor/factor_dialog_records.h"
 #include "stats/factor/factor_estimator.h"
 #include "stats/factor/factor_score_spec.h"
 #include "stats/factor/factor_scores.h"
@@ -119,9 +119,13 @@ bool EditScoreRecord(FactScoreTran& record, bool typed, int (*run)(FactScoreTran
 }
 
 int RunViewDialog(FactScoreTran& record) {
-    return GetFactorDialogAccess().RunScoreDialog(record, false);
+    FactorScoreRecord dialogRecord(record);
+    return RunDialog("FACT_SCORE", dialogRecord);
 }
-int RunSaveDialog(FactScoreTran& record) { return GetFactorDialogAccess().RunScoreDialog(record, true); }
+int RunSaveDialog(FactScoreTran& record) {
+    FactorScoreRecord dialogRecord(record);
+    return RunDialog("FACT_SCORE_SAVE", dialogRecord);
+}
 
 bool Typed(const OptionList* options, const vstring& arguments) {
     return (options && options->count > 0) || !arguments.Trimmed().IsEmpty();
@@ -315,7 +319,7 @@ viewObject* FactorAnalysis::MakeScoresView(const OptionList* options, const vstr
                 nullptr, options,
                 kScoreOutTable);
     if (!EditScoreRecord(record, Typed(options, arguments),
-                         GetFactorDialogAccess().RunScoreDialog ? RunViewDialog : nullptr)) {
+                         HasDialog("FACT_SCORE") ? RunViewDialog : nullptr)) {
         // A cancelled dialog shows nothing.
         if (ErrorCode() == kErrorSilent) ClearError();
         return nullptr;
@@ -417,7 +421,7 @@ void FactorAnalysis::MakeScores(const OptionList* options, const vstring& argume
                 nullptr, options,
                 kScoreOutSave);
     if (!EditScoreRecord(record, Typed(options, arguments),
-                         GetFactorDialogAccess().RunScoreDialog ? RunSaveDialog : nullptr))
+                         HasDialog("FACT_SCORE_SAVE") ? RunSaveDialog : nullptr))
         return;
     const ScoreWork work = ComputeScoreCoefficients(results, record);
     if (ErrorPending()) return;
@@ -487,10 +491,11 @@ void FactorAnalysis::NameFactors(const vstring& arguments) {
     if (CheckFactors(1, true)) return;
     std::string text = arguments.c_str();
     if (text.size() > 8191) text.resize(8191);
-    const FactorDialogAccess& dialogs = GetFactorDialogAccess();
-    if (TrimmedBlanks(text, kSpacesAndTabs).empty() && dialogs.RunNamesDialog && FactorDialogsAllowed()) {
-        text = results.FactorNames("F");
-        if (dialogs.RunNamesDialog(text) != 1) return;
+    if (TrimmedBlanks(text, kSpacesAndTabs).empty() && HasDialog("FACT_NAMES") && FactorDialogsAllowed()) {
+        FactorNamesRecord record;
+        record.names = results.FactorNames("F");
+        if (RunDialog("FACT_NAMES", record) != kDialogOk) return;
+        text = record.names;
     }
     results.SetFactorNames(text);
 }

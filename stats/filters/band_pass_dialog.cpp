@@ -8,11 +8,6 @@
 
 namespace {
 
-BandPassDialogAccess& DialogSlot() {
-    static BandPassDialogAccess access;
-    return access;
-}
-
 std::string OneDecimal(double x) {
     char text[64];
     std::snprintf(text, sizeof text, "%.1f", x);
@@ -48,6 +43,3 @@ void FillBandPassDialogRecord(BandPassDialogRecord& record, const std::string& c
     const double rememberedLag = DialogNumber(record.lagText);
     if (IsMissing(rememberedLag) || static_cast<int>(rememberedLag) < 1) record.lagText = std::to_string(lag);
 }
-
-void RegisterBandPassDialogAccess(const BandPassDialogAccess& access) { DialogSlot() = access; }
-const BandPassDialogAccess& GetBandPassDialogAccess() { return DialogSlot(); }

@@ -1,11 +1,13 @@
-// The transfer record of the band-pass filter dialog, the record the
-// program remembers between runs, and the hook through which the window kit
-// shows the dialog.
+// The transfer record of the band-pass filter dialog ("SERIES_BANDPASS_FILTER",
+// run through the dialog host: OK edits the record) and the record the
+// program remembers between runs.
 #pragma once
 
 #include <string>
 
-struct BandPassDialogRecord {
+#include "core/objects/dialog_host.h"
+
+struct BandPassDialogRecord : DialogRecord {
     std::string cycleName;        // 24 characters at most
     std::string nonCyclicalName;  // 24
     std::string weightName;       // 24
@@ -32,11 +34,3 @@ void FillBandPassDialogRecord(BandPassDialogRecord& record, const std::string& c
 // A dialog text read as a number: "NA" is NA, other text its leading
 // decimal number, 0 when it has none.
 double DialogNumber(const std::string& text);
-
-// The dialog, which the window kit provides: 1 on OK with the record
-// changed, 0 otherwise. Unregistered, no dialog is shown.
-struct BandPassDialogAccess {
-    int (*RunBandPassDialog)(BandPassDialogRecord& record) = nullptr;
-};
-void RegisterBandPassDialogAccess(const BandPassDialogAccess& access);
-const BandPassDialogAccess& GetBandPassDialogAccess();

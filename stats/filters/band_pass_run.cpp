@@ -84,7 +84,7 @@ void BandPassRun::SetDefaults() {
 int BandPassRun::ParseOptions(const OptionList* options, const vstring& arguments) {
     SetDefaults();
     if (ErrorPending()) return 2;
-    if (arguments.Trimmed().IsEmpty() && CanShowDialog() && GetBandPassDialogAccess().RunBandPassDialog)
+    if (arguments.Trimmed().IsEmpty() && CanShowDialog() && HasDialog("SERIES_BANDPASS_FILTER"))
         return RunDialog();
     command words(arguments);
     words.SetCursor(0);
@@ -165,7 +165,7 @@ int BandPassRun::RunDialog() {
     BandPassDialogRecord record = RememberedBandPassRecord();
     FillBandPassDialogRecord(record, cycleName.c_str(), nonCyclicalName.c_str(), weightName.c_str(), spec.low,
                              spec.high, spec.lag);
-    if (GetBandPassDialogAccess().RunBandPassDialog(record) != 1) return 2;
+    if (::RunDialog("SERIES_BANDPASS_FILTER", record) != kDialogOk) return 2;
     if (PumpMessages() == kErrorUserBreak) return 2;
     spec.type = record.filterType >= 0 && record.filterType <= 2 ? record.filterType : kFilterBaxterKing;
     detrend = record.detrending >= 0 && record.detrending <= 3 ? record.detrending : kDetrendNone;

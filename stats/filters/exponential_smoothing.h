@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/dialog_host.h"
 #include "core/text/vstring.h"
 
 class sample;
@@ -49,23 +50,16 @@ struct SmoothingFit {
 bool FitExponentialSmoothing(const SmoothingModel& model, const std::vector<double>& y, int ahead,
                              SmoothingFit& fit);
 
-// The transfer record of the smoothing dialog.
-struct SmoothDialogRecord {
+// The transfer record of the smoothing dialog ("SERIES_SMOOTH", run through
+// the dialog host: OK edits the record). Without the dialog, SMOOTH without
+// its method or output name is error 80.
+struct SmoothDialogRecord : DialogRecord {
     int method = kSmoothHoltWinters;
     std::string alpha, beta, gamma;  // 8 characters each: a number, or E to estimate
     std::string outputName;          // 16
     std::string cycle;               // 8
     std::string sampleText;          // 128
 };
-
-// The dialog, which the window kit provides: 1 on OK with the record
-// changed, 0 otherwise. Unregistered, SMOOTH without its method or output
-// name is error 80.
-struct SmoothDialogAccess {
-    int (*RunSmoothDialog)(SmoothDialogRecord& record) = nullptr;
-};
-void RegisterSmoothDialogAccess(const SmoothDialogAccess& access);
-const SmoothDialogAccess& GetSmoothDialogAccess();
 
 // The procedure: the output table, or null with an error pending (an
 // output series it made is then deleted); null and no error when the

@@ -52,11 +52,6 @@ private:
     series* cycle_ = nullptr;  // owned until stored
 };
 
-HPFilterDialogAccess& DialogSlot() {
-    static HPFilterDialogAccess access;
-    return access;
-}
-
 int CurrentPeriodsPerYear() {
     std::unique_ptr<sample> range(CopyOfCurrentSample());
     if (!range) return 1;
@@ -106,15 +101,14 @@ void HPFilterRun::ParseOptions(const OptionList& options, const vstring& argumen
         dialog = true;
         lambda_ = HPLambdaFromPower(2, periods);
     }
-    const HPFilterDialogAccess& dialogs = DialogSlot();
-    if (dialog && CanShowDialog() && dialogs.RunHPFilterDialog) {
+    if (dialog && CanShowDialog() && HasDialog("SERIES_HPFILTER")) {
         HPFilterDialogRecord record;
         record.trendName = trendName_.c_str();
         record.cycleName = cycleName_.c_str();
         record.lambdaText = FormatValue(lambda_, "g.12").c_str();
         record.powerText = IsMissing(power) || !std::isfinite(power) ? "2" : FormatValue(power, "g.12").c_str();
         record.periodsPerYear = periods;
-        if (dialogs.RunHPFilterDialog(record) != 1) {
+        if (RunDialog("SERIES_HPFILTER", record) != kDialogOk) {
             SetError(kErrorSilent);
             return;
         }
@@ -182,9 +176,6 @@ void HPFilterRun::StoreOutputs() {
 }
 
 }  // namespace
-
-void RegisterHPFilterDialogAccess(const HPFilterDialogAccess& access) { DialogSlot() = access; }
-const HPFilterDialogAccess& GetHPFilterDialogAccess() { return DialogSlot(); }
 
 viewObject* HodrickPrescottFilter(series& source, const OptionList& options, const vstring& arguments) {
     if (ErrorPending()) return nullptr;

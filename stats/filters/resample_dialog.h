@@ -1,10 +1,12 @@
-// The transfer record of the resampling dialog and the hook through which
-// the window kit shows it.
+// The transfer record of the resampling dialog ("STAT_BootStrap", run
+// through the dialog host: OK edits the record).
 #pragma once
 
 #include <string>
 
-struct ResampleDialogRecord {
+#include "core/objects/dialog_host.h"
+
+struct ResampleDialogRecord : DialogRecord {
     bool withoutReplacement = false;
     int naMode = 0;            // 0 include NAs in the draws, 1 exclude them, 2 exclude and copy NA rows
     std::string weightName;    // 16 characters at most
@@ -17,11 +19,3 @@ struct ResampleDialogRecord {
     // current one.
     void SetDefaults(const std::string& currentSample);
 };
-
-// The dialog, which the window kit provides: 1 on OK with the record
-// changed, 0 otherwise. Unregistered, asking for it is error 80.
-struct ResampleDialogAccess {
-    int (*RunResampleDialog)(ResampleDialogRecord& record) = nullptr;
-};
-void RegisterResampleDialogAccess(const ResampleDialogAccess& access);
-const ResampleDialogAccess& GetResampleDialogAccess();

@@ -93,17 +93,11 @@ bool ParseResampleOptions(const OptionList& options, const vstring& arguments, R
     return true;
 }
 
-ResampleDialogAccess& DialogSlot() {
-    static ResampleDialogAccess access;
-    return access;
-}
-
 // The dialog's settings replace the parsed options but the group's name.
 // 1 on OK, 0 on Cancel, -1 with an error pending. Only a window's menu asks
 // for it, so no program can be waiting.
 int AskResampleDialog(ResampleOptions& out) {
-    const ResampleDialogAccess& dialogs = DialogSlot();
-    if (!dialogs.RunResampleDialog) {
+    if (!HasDialog("STAT_BootStrap")) {
         SetError(kErrorIncompleteInBatch);
         return -1;
     }
@@ -111,7 +105,7 @@ int AskResampleDialog(ResampleOptions& out) {
     if (!current) return -1;
     ResampleDialogRecord record;
     record.SetDefaults(SampleTextOf(*current).c_str());
-    if (dialogs.RunResampleDialog(record) != 1) return 0;
+    if (RunDialog("STAT_BootStrap", record) != kDialogOk) return 0;
     ResampleOptions chosen;
     chosen.groupName = out.groupName;
     chosen.block = std::max(std::atoi(record.block.c_str()), 1);
@@ -394,9 +388,6 @@ void ResampleDialogRecord::SetDefaults(const std::string& currentSample) {
     inputSample = outputSample = currentSample;
     block = "1";
 }
-
-void RegisterResampleDialogAccess(const ResampleDialogAccess& access) { DialogSlot() = access; }
-const ResampleDialogAccess& GetResampleDialogAccess() { return DialogSlot(); }
 
 viewObject* ResampleSeries(series& source, const OptionList& options, const vstring& arguments, bool showDialog) {
     if (ErrorPending()) return nullptr;

@@ -33,11 +33,6 @@ const char* const kMethodNames[] = {"Single Exponential", "Holt-Winters No Seaso
                                     "Double Exponential"};
 const char* const kParameterNames[] = {"Alpha", "Beta", "Gamma"};
 
-SmoothDialogAccess& DialogSlot() {
-    static SmoothDialogAccess access;
-    return access;
-}
-
 std::string ParameterText(double value) {
     if (value < 0) return "E";
     char text[32];
@@ -144,8 +139,7 @@ bool SmoothRun::ParseOptions(const OptionList& options, const vstring& arguments
         if (value >= 0 && value < 1) *given[p] = value;
     }
     if (needDialog) {
-        const SmoothDialogAccess& dialogs = DialogSlot();
-        if (!CanShowDialog() || !dialogs.RunSmoothDialog) {
+        if (!CanShowDialog() || !HasDialog("SERIES_SMOOTH")) {
             SetError(kErrorIncompleteInBatch);
             return false;
         }
@@ -159,7 +153,7 @@ bool SmoothRun::ParseOptions(const OptionList& options, const vstring& arguments
             record.outputName = std::string(source_.GetNameText().c_str()).substr(0, 6) + "SM";
         record.cycle = std::to_string(cycle);
         record.sampleText = SampleTextOf(*range).c_str();
-        if (dialogs.RunSmoothDialog(record) != 1) return false;
+        if (RunDialog("SERIES_SMOOTH", record) != kDialogOk) return false;
         outputName_ = record.outputName.c_str();
         sampleText_ = record.sampleText;
         if (!ReadCycle(vstring(record.cycle.c_str()), &cycle)) return false;
@@ -303,9 +297,6 @@ viewObject* SmoothRun::MakeTable() {
 }
 
 }  // namespace
-
-void RegisterSmoothDialogAccess(const SmoothDialogAccess& access) { DialogSlot() = access; }
-const SmoothDialogAccess& GetSmoothDialogAccess() { return DialogSlot(); }
 
 viewObject* SmoothSeries(series& source, const OptionList& options, const vstring& arguments) {
     if (ErrorPending()) return nullptr;

@@ -20,7 +20,7 @@
 #include "numerics/discrete/discrete_distributions.h"
 #include "numerics/special/normal_family.h"
 #include "output/table/dense_table.h"
-#include "stats/hypothesis/hypothesis_dialogs.h"
+#include "stats/hypothesis/hypothesis_dialog_records.h"
 #include "stats/hypothesis/option_words.h"
 #include "stats/view_tables.h"
 
@@ -328,12 +328,12 @@ viewObject* ViewBDSTest(series& shown, const OptionList* options) {
     record.Init(n, options);
     // Where a dialog may be shown it asks until the values pass, each
     // failure said on the status bar; otherwise a failing value is an error.
-    const HypothesisDialogAccess& dialogs = GetHypothesisDialogAccess();
-    const bool ask = CanShowDialog() && dialogs.RunBdsDialog;
+    const bool ask = CanShowDialog() && HasDialog("STAT_BDSSpec");
+    BdsDialogRecord dialogRecord(record);
     double eps0 = NA;
     int m = 0;
     for (;;) {
-        if (ask && dialogs.RunBdsDialog(record) != 1) {
+        if (ask && RunDialog("STAT_BDSSpec", dialogRecord) != kDialogOk) {
             ClearStatusText();
             if (!ErrorPending()) SetError(kErrorSilent);
             return nullptr;

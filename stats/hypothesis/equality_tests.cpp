@@ -21,7 +21,7 @@
 #include "stats/classifier.h"
 #include "stats/hypothesis/equality_sections.h"
 #include "stats/hypothesis/group_statistics.h"
-#include "stats/hypothesis/hypothesis_dialogs.h"
+#include "stats/hypothesis/hypothesis_dialog_records.h"
 #include "stats/hypothesis/option_words.h"
 #include "stats/view_tables.h"
 
@@ -68,10 +68,11 @@ void ParseTestWords(EqualityTestOptions& record, const OptionList* options) {
 // dialog may be shown, the dialog asks until the record validates; Cancel
 // ends the view with the silent error. Otherwise what was typed must stand.
 bool ConfirmOptions(EqualityTestOptions& record, bool byClassification, bool optionsGiven) {
-    const HypothesisDialogAccess& dialogs = GetHypothesisDialogAccess();
-    if ((!optionsGiven || !record.Validate(byClassification)) && CanShowDialog() && dialogs.RunEqualityTestDialog) {
+    if ((!optionsGiven || !record.Validate(byClassification)) && CanShowDialog() &&
+        HasDialog(byClassification ? "STAT_ByGroupTest" : "STAT_BETWEENTEST")) {
+        EqualityTestDialogRecord dialogRecord(record);
         do {
-            if (dialogs.RunEqualityTestDialog(record, byClassification) != 1) {
+            if (RunDialog(byClassification ? "STAT_ByGroupTest" : "STAT_BETWEENTEST", dialogRecord) != kDialogOk) {
                 if (!ErrorPending()) SetError(kErrorSilent);
                 return false;
             }

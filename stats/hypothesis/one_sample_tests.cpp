@@ -21,7 +21,7 @@
 #include "numerics/special/normal_family.h"
 #include "output/table/cell_record.h"
 #include "output/table/dense_table.h"
-#include "stats/hypothesis/hypothesis_dialogs.h"
+#include "stats/hypothesis/hypothesis_dialog_records.h"
 #include "stats/hypothesis/option_words.h"
 #include "stats/view_tables.h"
 
@@ -224,10 +224,10 @@ viewObject* ViewHypothesisTests(series& shown, const OptionList* options) {
     record.Parse(options);
     // Without options, or with options that do not validate, the dialog
     // asks until the record validates where one may be shown.
-    const HypothesisDialogAccess& dialogs = GetHypothesisDialogAccess();
-    if ((!options || !record.Validate()) && CanShowDialog() && dialogs.RunHypothesisTestDialog) {
+    if ((!options || !record.Validate()) && CanShowDialog() && HasDialog("STAT_TestStatistics")) {
+        HypothesisTestDialogRecord dialogRecord(record);
         do {
-            if (dialogs.RunHypothesisTestDialog(record) != 1) {
+            if (RunDialog("STAT_TestStatistics", dialogRecord) != kDialogOk) {
                 if (!ErrorPending()) SetError(kErrorSilent);
                 return nullptr;
             }

@@ -30,7 +30,7 @@
 #include "stats/pca/biplot.h"
 #include "stats/pca/eigen_results.h"
 #include "stats/pca/eigenvalue_graphs.h"
-#include "stats/pca/principal_components_dialog_access.h"
+#include "stats/pca/principal_components_dialog_records.h"
 #include "stats/pca/principal_components_output.h"
 #include "workfile/pages/wf_structure.h"
 #include "workfile/pages/workfile.h"
@@ -208,15 +208,7 @@ viewObject* MakeOutput(const EigenResults& eigen, int k, const PrCompTran& spec,
     return ComponentGraphs(eigen, spec, names, results, data, page);
 }
 
-PrincipalComponentsDialogAccess& DialogSlot() {
-    static PrincipalComponentsDialogAccess access;
-    return access;
-}
-
 }  // namespace
-
-void RegisterPrincipalComponentsDialogAccess(const PrincipalComponentsDialogAccess& access) { DialogSlot() = access; }
-const PrincipalComponentsDialogAccess& GetPrincipalComponentsDialogAccess() { return DialogSlot(); }
 
 viewObject* ShowPrincipalComponents(nobject& object, int mode, const char* arguments, const OptionList& options) {
     if (ErrorPending()) return nullptr;
@@ -237,11 +229,12 @@ viewObject* ShowPrincipalComponents(nobject& object, int mode, const char* argum
     // The sheet when nothing is typed and the options do not validate; it
     // opens again while what it gives does not validate.
     const bool noArguments = !arguments || vstring(arguments).Trimmed().IsEmpty();
-    if (noArguments && DialogSlot().RunSheet && !IsProgramRunning() &&
+    if (noArguments && HasDialog("Principal Components") && !IsProgramRunning() &&
         (options.count == 0 || !spec.Validate(false))) {
+        PrincipalComponentsSheetRecord record(spec);
         do {
             if (ErrorPending()) ClearError();
-            if (DialogSlot().RunSheet(spec) != 1) {
+            if (RunSheet("Principal Components", record) != kDialogOk) {
                 ClearStatusText();
                 return nullptr;
             }
@@ -290,9 +283,10 @@ viewObject* ShowEigenDecomposition(nvMatrix& matrix, const char* arguments, cons
     // The dialog when the command gives nothing, or options that do not
     // validate; it is checked once after OK, then as a command.
     const bool noArguments = !arguments || vstring(arguments).Trimmed().IsEmpty();
-    if (noArguments && DialogSlot().RunEigenDialog && !IsProgramRunning() &&
+    if (noArguments && HasDialog("STAT_EIGDECOMP_MAIN") && !IsProgramRunning() &&
         (options.count == 0 || !spec.Validate(false))) {
-        if (DialogSlot().RunEigenDialog(spec) != 1) return nullptr;
+        EigenDecompositionRecord record(spec);
+        if (RunDialog("STAT_EIGDECOMP_MAIN", record) != kDialogOk) return nullptr;
         spec.Validate(false);
     }
     if (!spec.Validate(true)) return nullptr;

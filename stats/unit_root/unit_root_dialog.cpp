@@ -14,11 +14,6 @@
 
 namespace {
 
-UnitRootDialogAccess& DialogSlot() {
-    static UnitRootDialogAccess access;
-    return access;
-}
-
 // Texts convert as plain integers or decimals; a text that is no number
 // gives 0.
 double TextNumber(const std::string& text) {
@@ -47,10 +42,6 @@ bool UnitRootDialogUsesSpectralAr(int testPosition, int spectralPosition) {
     const int type = kTestTypes[Clamped(testPosition, 6)];
     return spectralPosition <= 0 && (type == kUrootErs || type == kUrootNgPerron);
 }
-
-void RegisterUnitRootDialogAccess(const UnitRootDialogAccess& access) { DialogSlot() = access; }
-
-const UnitRootDialogAccess& GetUnitRootDialogAccess() { return DialogSlot(); }
 
 UnitRootDialogState& RememberedUnitRootDialogState() {
     static UnitRootDialogState state;
@@ -125,11 +116,10 @@ void UnitRootTest::ApplyDialogState(const UnitRootDialogState& state) {
 }
 
 int UnitRootTest::RunDialog() {
-    const UnitRootDialogAccess& access = DialogSlot();
-    if (!access.RunUnitRootSpecDialog) return 2;
+    if (!HasDialog("SERIES_UROOT")) return 2;
     UnitRootDialogState state = RememberedUnitRootDialogState();
     if (!PrepareDialogState(state)) return 2;
-    if (access.RunUnitRootSpecDialog(state) != 1) return 2;
+    if (::RunDialog("SERIES_UROOT", state) != kDialogOk) return 2;
     if (PumpMessages() != 0) return 2;
     ApplyDialogState(state);
     if (ErrorPending()) return 2;

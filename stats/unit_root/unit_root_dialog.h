@@ -1,15 +1,19 @@
 // The unit-root dialog's state: what it shows and remembers between runs,
 // how that state is prepared for a series and how it fills the test record.
-// The dialog itself belongs to the window kit, reached through a hook.
+// The dialog itself ("SERIES_UROOT") belongs to the window kit, run through
+// the dialog host over the state: OK edits it, anything else leaves it as
+// it was. Without the dialog the view runs on its defaults.
 #pragma once
 
 #include <string>
+
+#include "core/objects/dialog_host.h"
 
 struct UnitRootTest;
 
 // One record that lives as long as the program. Texts are the edits'
 // 8-character buffers (7 characters and the terminating zero).
-struct UnitRootDialogState {
+struct UnitRootDialogState : DialogRecord {
     // Radio states, each the 0-based index of the set button.
     int differenceOrder = 0;  // level, 1st difference, 2nd difference
     int deterministic = 0;    // intercept, trend and intercept, none
@@ -37,15 +41,6 @@ constexpr int kUnitRootEditLength = 7;
 // at that list position (an explicit AR entry, or the default entry of ERS
 // and Ng-Perron).
 bool UnitRootDialogUsesSpectralAr(int testPosition, int spectralPosition);
-
-// The dialog of the kit: 1 on OK with the state edited, anything else
-// leaves the state as it was. Without a registration no dialog is shown
-// and the view runs on its defaults.
-struct UnitRootDialogAccess {
-    int (*RunUnitRootSpecDialog)(UnitRootDialogState& state) = nullptr;
-};
-void RegisterUnitRootDialogAccess(const UnitRootDialogAccess& access);
-const UnitRootDialogAccess& GetUnitRootDialogAccess();
 
 // The state the next dialog starts from (program start: the initial values).
 UnitRootDialogState& RememberedUnitRootDialogState();

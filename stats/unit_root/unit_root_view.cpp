@@ -82,7 +82,7 @@ viewObject* MakeUnitRootView(series* shown, int, const OptionList& options) {
     // session without dialogs) runs the defaults. Cancel ends the view with
     // no table and no error.
     const bool ask = (items.empty() || items[0].find_first_not_of(" \t") == std::string::npos) && !IsProgramRunning() &&
-                     GetUnitRootDialogAccess().RunUnitRootSpecDialog;
+                     HasDialog("SERIES_UROOT");
     if (ask) {
         if (test.RunDialog() != 0) return nullptr;
     } else if (ParseUnitRootOptions(test, items) != 0) {

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "stats/factor/factor_dialog_access.h"
+#include "stats/factor/factor_dialog_records.h"
 #include "stats/factor/factor_rotate_spec.h"
 #include "stats/factor/factor_score_spec.h"
 #include "stats/factor/factor_spec.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/series/biplot_dialog_helper.h"
 #include "ui/series/covariance_dialog.h"
@@ -302,30 +303,30 @@ void Enable(TDialog& dialog, std::initializer_list<int> ids, bool enabled) {
         if (dialog.HasControl(id)) dialog.EnableControl(id, enabled ? 1 : 0);
 }
 
-int RunRotation(FactRotateTran& record) {
-    FactRotateTran edited = record;
-    if (RunModalDialog(new FactRotateDialog(&edited), 1) != kIdOk) return 0;
-    record = edited;
-    return 1;
+int RunSpecification(FactorSpecificationRecord& record) {
+    return RunFactorSpecificationSheet(record.spec, record.dataPage) == 1 ? kDialogOk : kDialogCancel;
 }
 
-int RunScores(FactScoreTran& record, bool save) {
-    return RunDialogOnCopy(record, [save](FactScoreTran* edited) {
-        return new FactScoreDialog(edited, save ? FactScoreDialog::kSave : FactScoreDialog::kView);
-    });
+int RunRotation(FactorRotationRecord& record) {
+    FactRotateTran edited = record.spec;
+    if (RunModalDialog(new FactRotateDialog(&edited), 1) != kIdOk) return kDialogCancel;
+    record.spec = edited;
+    return kDialogOk;
 }
 
-int RunLoadings(FactScoreTran& record) {
-    return RunDialogOnCopy(record,
-                           [](FactScoreTran* edited) { return new FactScoreDialog(edited, FactScoreDialog::kLoadings); });
+// The score view's, the save dialog's and the loadings graph's templates
+// share one dialog class.
+template <FactScoreDialog::Kind kind>
+int RunScores(FactorScoreRecord& record) {
+    return RunDialogOnCopy(record.spec, [](FactScoreTran* edited) { return new FactScoreDialog(edited, kind); });
 }
 
-int RunEigen(FactEigenTran& record) {
-    return RunDialogOnCopy(record, [](FactEigenTran* edited) { return new FactEigenvalDialog(edited); });
+int RunEigen(FactorEigenvalueRecord& record) {
+    return RunDialogOnCopy(record.spec, [](FactEigenTran* edited) { return new FactEigenvalDialog(edited); });
 }
 
-int RunNames(std::string& names) {
-    return RunDialogOnCopy(names, [](std::string* edited) { return new FactNameDialog(edited); });
+int RunNames(FactorNamesRecord& record) {
+    return RunDialogOnCopy(record.names, [](std::string* edited) { return new FactNameDialog(edited); });
 }
 
 }  // namespace
@@ -732,12 +733,11 @@ void RegisterFactorDialogsWithTheKit() {
     AddLoadingsTemplate();
     AddEigenTemplate();
     AddNamesTemplate();
-    FactorDialogAccess access;
-    access.RunSpecificationSheet = RunFactorSpecificationSheet;
-    access.RunRotationDialog = RunRotation;
-    access.RunScoreDialog = RunScores;
-    access.RunLoadingsDialog = RunLoadings;
-    access.RunEigenvalueDialog = RunEigen;
-    access.RunNamesDialog = RunNames;
-    RegisterFactorDialogAccess(access);
+    RegisterSheetRunner("Factor Specification", TypedRunner<FactorSpecificationRecord, RunSpecification>);
+    RegisterDialogRunner(kRotateTemplate, TypedRunner<FactorRotationRecord, RunRotation>);
+    RegisterDialogRunner(kScoreTemplate, TypedRunner<FactorScoreRecord, RunScores<FactScoreDialog::kView>>);
+    RegisterDialogRunner(kScoreSaveTemplate, TypedRunner<FactorScoreRecord, RunScores<FactScoreDialog::kSave>>);
+    RegisterDialogRunner(kLoadingsTemplate, TypedRunner<FactorScoreRecord, RunScores<FactScoreDialog::kLoadings>>);
+    RegisterDialogRunner(kEigenTemplate, TypedRunner<FactorEigenvalueRecord, RunEigen>);
+    RegisterDialogRunner(kNamesTemplate, TypedRunner<FactorNamesRecord, RunNames>);
 }

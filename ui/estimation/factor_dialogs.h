@@ -169,5 +169,5 @@ private:
 // The sheet over the record (opened on "Data" when asked): 1 on OK.
 int RunFactorSpecificationSheet(FactAnalysisTransfer& record, bool dataPage);
 
-// The templates and the factor object's dialog hook.
+// The templates and the runners of the factor object's dialogs.
 void RegisterFactorDialogsWithTheKit();

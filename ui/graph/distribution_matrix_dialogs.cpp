@@ -9,6 +9,7 @@
 
 #include "statlayers/distribution_matrices.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -387,11 +388,12 @@ private:
     FitMatrixSpec* spec_;
 };
 
-int RunDistMatrixDialog(DistMatrixSpec& spec) {
-    return RunDialogOnCopy(spec, [](DistMatrixSpec* edited) { return new DistMatrixDlg(edited); });
+int RunDistMatrixDialog(DistMatrixDialogRecord& record) {
+    return RunDialogOnCopy(record.spec, [](DistMatrixSpec* edited) { return new DistMatrixDlg(edited); });
 }
 
-int RunFitMatrixDialog(FitMatrixSpec& spec) {
+int RunFitMatrixDialog(FitMatrixDialogRecord& record) {
+    FitMatrixSpec& spec = record.spec;
     spec.dialogSeriesHandling = spec.seriesHandling;
     const int answer = RunDialogOnCopy(spec, [](FitMatrixSpec* edited) { return new FitMatrixDlg(edited); });
     if (answer) spec.seriesHandling = spec.dialogSeriesHandling;
@@ -403,8 +405,6 @@ int RunFitMatrixDialog(FitMatrixSpec& spec) {
 void RegisterDistMatrixDialogsWithTheKit() {
     AddDistTemplate();
     AddFitTemplate();
-    DistMatrixDialogAccess access;
-    access.RunDistMatrixDialog = RunDistMatrixDialog;
-    access.RunFitMatrixDialog = RunFitMatrixDialog;
-    RegisterDistMatrixDialogAccess(access);
+    RegisterDialogRunner("STAT_DISTMATRIX", TypedRunner<DistMatrixDialogRecord, RunDistMatrixDialog>);
+    RegisterDialogRunner("STAT_FITMATRIX", TypedRunner<FitMatrixDialogRecord, RunFitMatrixDialog>);
 }

@@ -74,6 +74,5 @@ constexpr int kNeighbourExactRadio = 6709;
 constexpr int kNeighbourSubsampleRadio = 6710;
 constexpr int kNeighbourPointsLabel = 6713;
 
-// Registers both dialogs' templates and the statistical layer library's
-// dialog hook.
+// Registers both dialogs' templates and their runners.
 void RegisterDistMatrixDialogsWithTheKit();

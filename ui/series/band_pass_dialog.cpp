@@ -8,6 +8,7 @@
 
 #include "stats/filters/band_pass_dialog.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -136,7 +137,5 @@ int RunBandPassDialog(BandPassDialogRecord& record) {
 
 void RegisterBandPassDialogWithTheKit() {
     AddTemplate();
-    BandPassDialogAccess access;
-    access.RunBandPassDialog = RunBandPassDialog;
-    RegisterBandPassDialogAccess(access);
+    RegisterDialogRunner("SERIES_BANDPASS_FILTER", TypedRunner<BandPassDialogRecord, RunBandPassDialog>);
 }

@@ -16,5 +16,5 @@ constexpr int kBandPassOrderGroup = 503;
 constexpr int kBandPassDetrendGroup = 504;
 constexpr int kBandPassWeightEdit = 506;
 
-// Registers the dialog's template and the statistics library's hook.
+// Registers the dialog's template and its runner.
 void RegisterBandPassDialogWithTheKit();

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "core/text/current_error.h"
-#include "stats/binning/binning_dialogs.h"
+#include "stats/binning/binning_dialog_records.h"
 #include "stats/binning/classify_options.h"
 #include "stats/binning/statby_view.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -155,8 +156,8 @@ private:
     int shownMethod_ = 0;
 };
 
-int RunClassifyDialog(ClassifyOptTrans& record) {
-    return RunDialogOnCopy(record, [&](auto* edited) { return new SeriesCutDialog(edited); });
+int RunClassifyDialog(ClassifyDialogRecord& record) {
+    return RunDialogOnCopy(record.options, [&](auto* edited) { return new SeriesCutDialog(edited); });
 }
 
 void AddQuantOptionsTemplate() {
@@ -343,13 +344,13 @@ private:
     QuantileMethodSpec* method_;
 };
 
-int RunStatByDialog(ByStatOptions& record, QuantileMethodSpec& method) {
-    ByStatOptions edited = record;
-    QuantileMethodSpec chosen = method;
-    if (RunModalDialog(new ByStatDialog(&edited, &chosen), 1) != kIdOk) return 0;
-    record = edited;
-    method = chosen;
-    return 1;
+int RunStatByDialog(StatByDialogRecord& record) {
+    ByStatOptions edited = record.options;
+    QuantileMethodSpec chosen = record.method;
+    if (RunModalDialog(new ByStatDialog(&edited, &chosen), 1) != kIdOk) return kDialogCancel;
+    record.options = edited;
+    record.method = chosen;
+    return kDialogOk;
 }
 
 }  // namespace
@@ -358,8 +359,6 @@ void RegisterBinningDialogsWithTheKit() {
     AddClassifyTemplate();
     AddQuantOptionsTemplate();
     AddByStatTemplate();
-    BinningDialogAccess access;
-    access.RunClassifyDialog = RunClassifyDialog;
-    access.RunStatByDialog = RunStatByDialog;
-    RegisterBinningDialogAccess(access);
+    RegisterDialogRunner("SERIES_CLASSIFY", TypedRunner<ClassifyDialogRecord, RunClassifyDialog>);
+    RegisterDialogRunner("STAT_ByGroup", TypedRunner<StatByDialogRecord, RunStatByDialog>);
 }

@@ -63,5 +63,5 @@ enum ByStatDialogControl {
 constexpr int kQuantMethodCombo = 1001;
 
 // The templates "SERIES_CLASSIFY", "STAT_ByGroup" and "STAT_QuantOptions"
-// and the hook through which the commands run them.
+// and the runners through which the commands ask for them.
 void RegisterBinningDialogsWithTheKit();

@@ -6,6 +6,7 @@
 
 #include "stats/correlogram_dialogs.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/shared_edit_buffer.h"
@@ -63,27 +64,26 @@ private:
     std::string* lagText_;
 };
 
-int RunIdentDialog(int* order, std::string* lagText) {
-    int editedOrder = *order;
-    std::string editedText = *lagText;
-    if (RunModalDialog(new IdentDialog(&editedOrder, &editedText), 1) != kIdOk) return 0;
-    *order = editedOrder;
-    *lagText = editedText;
-    return 1;
+int RunIdentDialog(CorrelogramIdentRecord& record) {
+    int editedOrder = record.differenceOrder;
+    std::string editedText = record.lagText;
+    if (RunModalDialog(new IdentDialog(&editedOrder, &editedText), 1) != kIdOk) return kDialogCancel;
+    record.differenceOrder = editedOrder;
+    record.lagText = editedText;
+    return kDialogOk;
 }
 
-int RunLagDialog(std::string* lagText, int textLimit) {
-    if (RunModalDialog(new OneEdit(nullptr, "LagSpec", textLimit, lagText->c_str(), 1), 1) != kIdOk) return 0;
-    *lagText = SharedEditBuffer();
-    return 1;
+int RunLagDialog(LagSpecRecord& record) {
+    if (RunModalDialog(new OneEdit(nullptr, "LagSpec", record.textLimit, record.lagText.c_str(), 1), 1) != kIdOk)
+        return kDialogCancel;
+    record.lagText = SharedEditBuffer();
+    return kDialogOk;
 }
 
 }  // namespace
 
 void RegisterCorrelogramDialogsWithTheKit() {
     AddTemplate();
-    CorrelogramDialogAccess access;
-    access.RunIdentDialog = RunIdentDialog;
-    access.RunLagDialog = RunLagDialog;
-    RegisterCorrelogramDialogAccess(access);
+    RegisterDialogRunner("SERIES_IDENT", TypedRunner<CorrelogramIdentRecord, RunIdentDialog>);
+    RegisterDialogRunner("LagSpec", TypedRunner<LagSpecRecord, RunLagDialog>);
 }

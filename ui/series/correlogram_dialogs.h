@@ -3,6 +3,6 @@
 // an equation's residual correlogram.
 #pragma once
 
-// The template "SERIES_IDENT" and the hook through which the views run the
-// two dialogs.
+// The template "SERIES_IDENT" and the runners through which the views ask
+// for it and for the shared "LagSpec" dialog.
 void RegisterCorrelogramDialogsWithTheKit();

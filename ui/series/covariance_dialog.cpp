@@ -3,8 +3,9 @@
 // exchange with the record's fields and buffers.
 #include "ui/series/covariance_dialog.h"
 
-#include "stats/covariance/covariance_dialog_access.h"
+#include "stats/covariance/covariance_dialog_records.h"
 #include "stats/covariance/covariance_spec.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -53,12 +54,12 @@ void AddTemplate(const char* name, bool matrix) {
     RegisterDialogTemplate(t);
 }
 
-int RunCovarianceDialog(CovarMultiSpecTran& record, int matrix) {
-    CovarMultiSpecTran edited = record;
-    const int answer = RunModalDialog(new CovarMultiSpecDialog(matrix ? "STAT_COV_MATRIX" : "STAT_COV_GROUP", &edited), 1);
-    if (answer != kIdOk) return 0;
-    record = edited;
-    return 1;
+// One runner for both templates, which differ in their user-matrix form.
+int RunCovarianceDialog(const char* name, CovarianceDialogRecord& record) {
+    CovarMultiSpecTran edited = record.spec;
+    if (RunModalDialog(new CovarMultiSpecDialog(name, &edited), 1) != kIdOk) return kDialogCancel;
+    record.spec = edited;
+    return kDialogOk;
 }
 
 }  // namespace
@@ -386,7 +387,6 @@ void AddCovarianceUserMatrixControls(DialogTemplate& page, int top) {
 void RegisterCovarianceDialogWithTheKit() {
     AddTemplate("STAT_COV_GROUP", false);
     AddTemplate("STAT_COV_MATRIX", true);
-    CovarianceDialogAccess access;
-    access.RunCovarianceDialog = RunCovarianceDialog;
-    RegisterCovarianceDialogAccess(access);
+    RegisterDialogRunner("STAT_COV_GROUP", NamedRunner<CovarianceDialogRecord, RunCovarianceDialog>);
+    RegisterDialogRunner("STAT_COV_MATRIX", NamedRunner<CovarianceDialogRecord, RunCovarianceDialog>);
 }

@@ -139,7 +139,8 @@ private:
     void OnStatisticChanged();
 };
 
-// The templates and the hook through which the covariance view runs it.
+// The templates and the runners through which the covariance view asks for
+// the dialog.
 void RegisterCovarianceDialogWithTheKit();
 // Adds the user-matrix form of a covariance page to a template: the matrix
 // name, observations, d.f. adjustment and column names, at the given top.

@@ -7,6 +7,7 @@
 
 #include "stats/edf_test_view.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -96,18 +97,16 @@ private:
     EDFOptions* options_;
 };
 
-int RunEdfDialog(EDFOptions& options) {
-    EDFOptions edited = options;
-    if (RunModalDialog(new EdfDialog(&edited), 1) != kIdOk) return 0;
-    options = edited;
-    return 1;
+int RunEdfDialog(EdfDialogRecord& record) {
+    EDFOptions edited = record.options;
+    if (RunModalDialog(new EdfDialog(&edited), 1) != kIdOk) return kDialogCancel;
+    record.options = edited;
+    return kDialogOk;
 }
 
 }  // namespace
 
 void RegisterEdfDialogWithTheKit() {
     AddTemplate();
-    EdfDialogAccess access;
-    access.RunEdfDialog = RunEdfDialog;
-    RegisterEdfDialogAccess(access);
+    RegisterDialogRunner("EDF_Test", TypedRunner<EdfDialogRecord, RunEdfDialog>);
 }

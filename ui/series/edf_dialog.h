@@ -2,5 +2,5 @@
 // parameter texts (blank to estimate) and the settings of the fit.
 #pragma once
 
-// The template "EDF Test" and the hook through which the view runs it.
+// The template "EDF Test" and the runner through which the view asks for it.
 void RegisterEdfDialogWithTheKit();

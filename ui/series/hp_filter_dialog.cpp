@@ -12,6 +12,7 @@
 #include "stats/filters/hodrick_prescott.h"
 #include "stats/filters/hp_filter_dialog.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -140,7 +141,5 @@ int RunHPFilterDialog(HPFilterDialogRecord& record) {
 
 void RegisterHPFilterDialogWithTheKit() {
     AddTemplate();
-    HPFilterDialogAccess access;
-    access.RunHPFilterDialog = RunHPFilterDialog;
-    RegisterHPFilterDialogAccess(access);
+    RegisterDialogRunner("SERIES_HPFILTER", TypedRunner<HPFilterDialogRecord, RunHPFilterDialog>);
 }

@@ -14,5 +14,5 @@ constexpr int kHPPowerRuleRadio = 487;
 constexpr int kHPPowerErrorText = 488;
 constexpr int kHPOverflowErrorText = 489;
 
-// Registers the dialog's template and the statistics library's hook.
+// Registers the dialog's template and its runner.
 void RegisterHPFilterDialogWithTheKit();

@@ -5,9 +5,10 @@
 
 #include "stats/hypothesis/bds_test.h"
 #include "stats/hypothesis/equality_tests.h"
-#include "stats/hypothesis/hypothesis_dialogs.h"
+#include "stats/hypothesis/hypothesis_dialog_records.h"
 #include "stats/hypothesis/one_sample_tests.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -134,8 +135,10 @@ private:
     bool byClassification_;
 };
 
-int RunEqualityTestDialog(EqualityTestOptions& record, bool byClassification) {
-    return RunDialogOnCopy(record, [&](auto* edited) { return new ByStatTestDialog(edited, byClassification); });
+// The two equality tests' templates share one dialog class.
+template <bool byClassification>
+int RunEqualityTestDialog(EqualityTestDialogRecord& record) {
+    return RunDialogOnCopy(record.options, [](auto* edited) { return new ByStatTestDialog(edited, byClassification); });
 }
 
 void AddHypothesisTemplate() {
@@ -175,8 +178,8 @@ private:
     HypothesisTestOptions* record_;
 };
 
-int RunHypothesisTestDialog(HypothesisTestOptions& record) {
-    return RunDialogOnCopy(record, [&](auto* edited) { return new HypothesisTestDialog(edited); });
+int RunHypothesisTestDialog(HypothesisTestDialogRecord& record) {
+    return RunDialogOnCopy(record.options, [&](auto* edited) { return new HypothesisTestDialog(edited); });
 }
 
 void AddBdsTemplate() {
@@ -241,8 +244,8 @@ private:
     BDSOptions* record_;
 };
 
-int RunBdsDialog(BDSOptions& record) {
-    return RunDialogOnCopy(record, [&](auto* edited) { return new BDSDialog(edited); });
+int RunBdsDialog(BdsDialogRecord& record) {
+    return RunDialogOnCopy(record.options, [&](auto* edited) { return new BDSDialog(edited); });
 }
 
 }  // namespace
@@ -252,9 +255,8 @@ void RegisterHypothesisDialogsWithTheKit() {
     AddEqualityTemplate("STAT_BETWEENTEST", "Test Between Series");
     AddHypothesisTemplate();
     AddBdsTemplate();
-    HypothesisDialogAccess access;
-    access.RunEqualityTestDialog = RunEqualityTestDialog;
-    access.RunHypothesisTestDialog = RunHypothesisTestDialog;
-    access.RunBdsDialog = RunBdsDialog;
-    RegisterHypothesisDialogAccess(access);
+    RegisterDialogRunner("STAT_ByGroupTest", TypedRunner<EqualityTestDialogRecord, RunEqualityTestDialog<true>>);
+    RegisterDialogRunner("STAT_BETWEENTEST", TypedRunner<EqualityTestDialogRecord, RunEqualityTestDialog<false>>);
+    RegisterDialogRunner("STAT_TestStatistics", TypedRunner<HypothesisTestDialogRecord, RunHypothesisTestDialog>);
+    RegisterDialogRunner("STAT_BDSSpec", TypedRunner<BdsDialogRecord, RunBdsDialog>);
 }

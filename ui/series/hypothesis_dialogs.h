@@ -2,5 +2,5 @@
 // and between series, the one-sample tests and the BDS test.
 #pragma once
 
-// Their templates and the hook through which the views run them.
+// Their templates and the runners through which the views ask for them.
 void RegisterHypothesisDialogsWithTheKit();

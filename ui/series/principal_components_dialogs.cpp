@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "stats/covariance/covariance_spec.h"
-#include "stats/pca/principal_components_dialog_access.h"
+#include "stats/pca/principal_components_dialog_records.h"
 #include "stats/pca/principal_components_spec.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/series/biplot_dialog_helper.h"
 #include "ui/series/covariance_dialog.h"
@@ -247,11 +248,13 @@ private:
     bool matrix_;
 };
 
-int RunEigenDialog(PrCompTran& record) {
-    return RunDialogOnCopy(record, [&](auto* edited) { return new EigenDecompDlg(edited); });
+int RunEigenDialog(EigenDecompositionRecord& record) {
+    return RunDialogOnCopy(record.spec, [&](auto* edited) { return new EigenDecompDlg(edited); });
 }
 
-int RunSheet(PrCompTran& record) { return RunPrincipalComponentsSheet(record) == kIdOk ? 1 : 0; }
+int RunComponentsSheet(PrincipalComponentsSheetRecord& record) {
+    return RunPrincipalComponentsSheet(record.spec) == kIdOk ? kDialogOk : kDialogCancel;
+}
 
 }  // namespace
 
@@ -380,8 +383,6 @@ void RegisterPrincipalComponentsDialogsWithTheKit() {
     AddSaveTemplate(kMatrixSaveTemplate, true);
     AddCovarianceTemplate(kGroupCovTemplate, false);
     AddCovarianceTemplate(kMatrixCovTemplate, true);
-    PrincipalComponentsDialogAccess access;
-    access.RunEigenDialog = RunEigenDialog;
-    access.RunSheet = RunSheet;
-    RegisterPrincipalComponentsDialogAccess(access);
+    RegisterDialogRunner(kEigenTemplate, TypedRunner<EigenDecompositionRecord, RunEigenDialog>);
+    RegisterSheetRunner("Principal Components", TypedRunner<PrincipalComponentsSheetRecord, RunComponentsSheet>);
 }

@@ -92,5 +92,5 @@ private:
 // procedure modes, then the calculation page): 1 on OK.
 int RunPrincipalComponentsSheet(PrCompTran& record);
 
-// The templates and the hook of the principal-components views.
+// The templates and the runners of the principal-components views.
 void RegisterPrincipalComponentsDialogsWithTheKit();

@@ -7,6 +7,7 @@
 
 #include "stats/filters/resample_dialog.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -112,7 +113,5 @@ int RunResampleDialog(ResampleDialogRecord& record) {
 
 void RegisterResampleDialogWithTheKit() {
     AddTemplate();
-    ResampleDialogAccess access;
-    access.RunResampleDialog = RunResampleDialog;
-    RegisterResampleDialogAccess(access);
+    RegisterDialogRunner("STAT_BootStrap", TypedRunner<ResampleDialogRecord, RunResampleDialog>);
 }

@@ -6,6 +6,7 @@
 
 #include "stats/filters/exponential_smoothing.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -98,7 +99,5 @@ int RunSmoothDialog(SmoothDialogRecord& record) {
 
 void RegisterSmoothDialogWithTheKit() {
     AddTemplate();
-    SmoothDialogAccess access;
-    access.RunSmoothDialog = RunSmoothDialog;
-    RegisterSmoothDialogAccess(access);
+    RegisterDialogRunner("SERIES_SMOOTH", TypedRunner<SmoothDialogRecord, RunSmoothDialog>);
 }

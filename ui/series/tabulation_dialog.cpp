@@ -7,6 +7,7 @@
 
 #include "stats/tabulation_options.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -200,9 +201,11 @@ private:
     bool cross_;
 };
 
-int RunTabulationDialog(TabulationOptions& record, bool crossTabulation) {
-    return RunDialogOnCopy(record,
-                           [crossTabulation](TabulationOptions* copy) { return new XTabDialog(copy, crossTabulation); });
+// The one-way and the cross tabulation's templates share one dialog class.
+template <bool crossTabulation>
+int RunTabulationDialog(TabulationDialogRecord& record) {
+    return RunDialogOnCopy(record.options,
+                           [](TabulationOptions* copy) { return new XTabDialog(copy, crossTabulation); });
 }
 
 }  // namespace
@@ -210,7 +213,6 @@ int RunTabulationDialog(TabulationOptions& record, bool crossTabulation) {
 void RegisterTabulationDialogWithTheKit() {
     AddOneWayTemplate();
     AddCrossTemplate();
-    TabulationDialogAccess access;
-    access.RunTabulationDialog = RunTabulationDialog;
-    RegisterTabulationDialogAccess(access);
+    RegisterDialogRunner("STAT_XTAB_ONEWAY", TypedRunner<TabulationDialogRecord, RunTabulationDialog<false>>);
+    RegisterDialogRunner("STAT_XTAB_CROSS", TypedRunner<TabulationDialogRecord, RunTabulationDialog<true>>);
 }

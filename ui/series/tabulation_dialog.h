@@ -29,6 +29,6 @@ enum XTabDialogControl {
     kXTabCumulativeCheck = 1536,
 };
 
-// The templates "STAT_XTAB_ONEWAY" and "STAT_XTAB_CROSS" and the hook
-// through which the tabulations run them.
+// The templates "STAT_XTAB_ONEWAY" and "STAT_XTAB_CROSS" and the runners
+// through which the tabulations ask for them.
 void RegisterTabulationDialogWithTheKit();

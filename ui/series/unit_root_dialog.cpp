@@ -6,6 +6,7 @@
 
 #include "stats/unit_root/unit_root_dialog.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -228,7 +229,5 @@ int RunUnitRootSpecDialog(UnitRootDialogState& state) {
 
 void RegisterUnitRootDialogWithTheKit() {
     AddTemplate();
-    UnitRootDialogAccess access;
-    access.RunUnitRootSpecDialog = RunUnitRootSpecDialog;
-    RegisterUnitRootDialogAccess(access);
+    RegisterDialogRunner("SERIES_UROOT", TypedRunner<UnitRootDialogState, RunUnitRootSpecDialog>);
 }

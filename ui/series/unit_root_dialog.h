@@ -3,5 +3,6 @@
 // the test equation or the spectral estimation method with its bandwidth.
 #pragma once
 
-// The template "SERIES_UROOT" and the hook through which the view runs it.
+// The template "SERIES_UROOT" and the runner through which the view asks
+// for it.
 void RegisterUnitRootDialogWithTheKit();

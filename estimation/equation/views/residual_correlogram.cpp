@@ -40,17 +40,18 @@ std::unique_ptr<sample> EstimationRange(Equation& equation, workfile& page) {
 }  // namespace
 
 bool AskResidualCorrelogramLags(Equation& equation) {
-    const CorrelogramDialogAccess& dialogs = GetCorrelogramDialogAccess();
-    if (ErrorPending() || !dialogs.RunLagDialog || !equation.estimated || !equation.estimates) return true;
+    if (ErrorPending() || !HasDialog("LagSpec") || !equation.estimated || !equation.estimates) return true;
     workfile* page = ActivePageOf(GetCurrentWorkfile());
     if (!page) return true;
     std::unique_ptr<sample> range = EstimationRange(equation, *page);
     if (!range) return true;
     const int defaultLags = DefaultCorrelogramLags(range->MaxIncludedPerSection());
     const int stored = equation.GetFlagByte(kEquationCorrelogramLagByte);
-    std::string lagText = std::to_string(stored != 0 ? stored : defaultLags);
-    if (dialogs.RunLagDialog(&lagText, 4) != 1) return false;
-    equation.SetFlagByte(kEquationCorrelogramLagByte, StoredLagCount(LagTextValue(lagText), defaultLags));
+    LagSpecRecord record;
+    record.lagText = std::to_string(stored != 0 ? stored : defaultLags);
+    record.textLimit = 4;
+    if (RunDialog("LagSpec", record) != kDialogOk) return false;
+    equation.SetFlagByte(kEquationCorrelogramLagByte, StoredLagCount(LagTextValue(record.lagText), defaultLags));
     return true;
 }
 

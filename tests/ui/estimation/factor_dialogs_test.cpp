@@ -9,7 +9,7 @@
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "stats/factor/factor_analysis.h"
-#include "stats/factor/factor_dialog_access.h"
+#include "stats/factor/factor_dialog_records.h"
 #include "stats/factor/factor_rotate_spec.h"
 #include "stats/factor/factor_score_spec.h"
 #include "stats/factor/factor_spec.h"
@@ -212,7 +212,8 @@ TEST_F(FactorDialogsTest, TheScoreDialogsOfferWhatTheSolutionAllows) {
     driver.Answer("FACT_LOADINGS", kIdOk,
                   {ControlInput::Text(kBiplotComponentsEdit, "2 1"), ControlInput::Value(kBiplotArrangementCombo, 2),
                    ControlInput::Text(kBiplotAxisEdit, "2.5")});
-    ASSERT_EQ(GetFactorDialogAccess().RunLoadingsDialog(loadings), 1);
+    FactorScoreRecord loadingsRecord(loadings);
+    ASSERT_EQ(RunDialog("FACT_LOADINGS", loadingsRecord), 1);
     EXPECT_EQ(loadings.graph.componentList, "2 1");
     EXPECT_EQ(loadings.graph.arrangement, 2);
     EXPECT_EQ(loadings.graph.axisValue, "2.5");
@@ -225,7 +226,8 @@ TEST_F(FactorDialogsTest, TheScoreDialogsOfferWhatTheSolutionAllows) {
     saved.Init(6, 2, 0, "", nullptr, "1 60", nullptr, kScoreOutSave);
     driver.Answer("FACT_SCORE_SAVE", kIdOk,
                   {ControlInput::Text(kNamesEdit, "a b"), ControlInput::Text(kScoreAppendEdit, "_x")});
-    ASSERT_EQ(GetFactorDialogAccess().RunScoreDialog(saved, true), 1);
+    FactorScoreRecord savedRecord(saved);
+    ASSERT_EQ(RunDialog("FACT_SCORE_SAVE", savedRecord), 1);
     EXPECT_EQ(saved.names, "a b");
     EXPECT_EQ(saved.append, "_x");
 }
@@ -302,9 +304,10 @@ TEST_F(FactorDialogsTest, TheWindowsEstimateCommandShowsTheSheetAgainAndPutsTheO
 
 TEST_F(FactorDialogsTest, TheNamesDialogEditsTheText) {
     driver.Answer("FACT_NAMES", kIdOk, {ControlInput::Text(kNamesEdit, "verbal speed")});
-    std::string names = "F1 F2";
-    ASSERT_EQ(GetFactorDialogAccess().RunNamesDialog(names), 1);
-    EXPECT_EQ(names, "verbal speed");
+    FactorNamesRecord names;
+    names.names = "F1 F2";
+    ASSERT_EQ(RunDialog("FACT_NAMES", names), 1);
+    EXPECT_EQ(names.names, "verbal speed");
 }
 
 }  // namespace

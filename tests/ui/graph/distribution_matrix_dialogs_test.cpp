@@ -26,11 +26,12 @@ protected:
 
 TEST_F(DistMatrixDialogsTest, TheTypeShowsItsGroupsAndTheAnswersComeBack) {
     DistMatrixSpec spec;
+    DistMatrixDialogRecord record(spec);
     spec.matrixType = 11;
     driver.Answer("STAT_DISTMATRIX", kIdOk,
                   {ControlInput::Value(kMatrixTypeList, 4), ControlInput::Value(kKernelUserRadio, 1),
                    ControlInput::Text(kKernelBandwidthEdit, "0.5"), ControlInput::Text(kMatrixNameEdit, "kd")});
-    ASSERT_EQ(GetDistMatrixDialogAccess().RunDistMatrixDialog(spec), 1);
+    ASSERT_EQ(RunDialog("STAT_DISTMATRIX", record), 1);
     const ShownDialog& shown = driver.Transcript().at(0);
     EXPECT_EQ(shown.caption, "Distribution Plot Data");
     // A theoretical quantile-quantile matrix opens on its own item, with
@@ -48,7 +49,7 @@ TEST_F(DistMatrixDialogsTest, TheTypeShowsItsGroupsAndTheAnswersComeBack) {
 
     // Cancel leaves the specification alone.
     driver.Answer("STAT_DISTMATRIX", kIdCancel, {ControlInput::Value(kMatrixTypeList, 0)});
-    EXPECT_EQ(GetDistMatrixDialogAccess().RunDistMatrixDialog(spec), 0);
+    EXPECT_EQ(RunDialog("STAT_DISTMATRIX", record), 0);
     EXPECT_EQ(spec.matrixType, 4);
 }
 
@@ -63,11 +64,12 @@ TEST_F(DistMatrixDialogsTest, FitDialogHandlingFollowsTheSeriesCount) {
         spec.fitType = 1;
         spec.seriesCount = c.seriesCount;
         spec.seriesHandling = 1;
+        FitMatrixDialogRecord record(spec);
         std::vector<ControlInput> inputs = {ControlInput::Text(kNeighbourSpanEdit, "0.4")};
         // A disabled list takes no choice.
         if (c.handlingEnabled) inputs.push_back(ControlInput::Value(kFitHandlingList, 2));
         driver.Answer("STAT_FITMATRIX", kIdOk, inputs);
-        ASSERT_EQ(GetDistMatrixDialogAccess().RunFitMatrixDialog(spec), 1) << c.seriesCount;
+        ASSERT_EQ(RunDialog("STAT_FITMATRIX", record), 1) << c.seriesCount;
         const ShownDialog& shown = driver.Transcript().back();
         EXPECT_EQ(Shown(shown, kFitHandlingList).enabled, c.handlingEnabled) << c.seriesCount;
         // The list shows the handling and gives the dialog's choice back.

@@ -27,7 +27,7 @@ TEST_F(BandPassDialogTest, ShowsTheRecordAndReturnsTheAnswers) {
     driver.Answer("SERIES_BANDPASS_FILTER", kIdOk,
                   {ControlInput::Value(kBandPassTypeList, 2), ControlInput::Text(kBandPassLowEdit, "12"),
                    ControlInput::Text(kBandPassHighEdit, "60"), ControlInput::Text(kBandPassNonCyclicalEdit, "nc")});
-    ASSERT_EQ(GetBandPassDialogAccess().RunBandPassDialog(record), 1);
+    ASSERT_EQ(RunDialog("SERIES_BANDPASS_FILTER", record), 1);
     ASSERT_EQ(driver.Transcript().size(), 1u);
     const ShownDialog& shown = driver.Transcript()[0];
     EXPECT_EQ(shown.caption, "Frequency Filter");
@@ -55,7 +55,7 @@ TEST_F(BandPassDialogTest, ChoicesEnableTheirControls) {
     // time-varying filter the lag.
     driver.Answer("SERIES_BANDPASS_FILTER", kIdOk, {ControlInput::Value(kBandPassTypeList, 1),
                                                     ControlInput::Value(kBandPassI0Radio, 1)});
-    ASSERT_EQ(GetBandPassDialogAccess().RunBandPassDialog(record), 1);
+    ASSERT_EQ(RunDialog("SERIES_BANDPASS_FILTER", record), 1);
     EXPECT_EQ(record.i0Button, 1);
     EXPECT_EQ(record.i1Button, 0);
     EXPECT_EQ(record.detrending, 2);
@@ -65,7 +65,7 @@ TEST_F(BandPassDialogTest, ChoicesEnableTheirControls) {
 
     driver.Answer("SERIES_BANDPASS_FILTER", 2, {ControlInput::Value(kBandPassTypeList, 2)});
     BandPassDialogRecord unchanged = record;
-    EXPECT_EQ(GetBandPassDialogAccess().RunBandPassDialog(unchanged), 0);
+    EXPECT_EQ(RunDialog("SERIES_BANDPASS_FILTER", unchanged), 0);
     EXPECT_EQ(unchanged.filterType, record.filterType) << "a cancelled dialog changes nothing";
 }
 

@@ -36,7 +36,7 @@ TEST_F(HPFilterDialogTest, PowerRuleSetsLambda) {
     driver.Answer("SERIES_HPFILTER", kIdOk,
                   {ControlInput::Value(kHPPowerRuleRadio, 1), ControlInput::Text(kHPPowerEdit, "4"),
                    ControlInput::Text(kHPCycleEdit, "cyc")});
-    ASSERT_EQ(GetHPFilterDialogAccess().RunHPFilterDialog(record), 1);
+    ASSERT_EQ(RunDialog("SERIES_HPFILTER", record), 1);
     EXPECT_EQ(record.lambdaText, "129600");
     EXPECT_EQ(record.cycleName, "cyc");
     const ShownDialog& shown = driver.Transcript().at(0);
@@ -53,7 +53,7 @@ TEST_F(HPFilterDialogTest, PowerErrorsAndTheQuarterlyNote) {
         HPFilterDialogRecord record = Record(365);
         driver.Answer("SERIES_HPFILTER", kIdOk,
                       {ControlInput::Value(kHPPowerRuleRadio, 1), ControlInput::Text(kHPPowerEdit, row.power)});
-        ASSERT_EQ(GetHPFilterDialogAccess().RunHPFilterDialog(record), 1) << row.power;
+        ASSERT_EQ(RunDialog("SERIES_HPFILTER", record), 1) << row.power;
         // Choosing the rule computed 1600 (365 / 4)^2 from the power shown;
         // the bad power then computes nothing and leaves no error.
         EXPECT_EQ(record.lambdaText, "13322500") << row.power;
@@ -61,7 +61,7 @@ TEST_F(HPFilterDialogTest, PowerErrorsAndTheQuarterlyNote) {
     }
     HPFilterDialogRecord quarterly = Record(4);
     driver.Answer("SERIES_HPFILTER", kIdOk, {});
-    ASSERT_EQ(GetHPFilterDialogAccess().RunHPFilterDialog(quarterly), 1);
+    ASSERT_EQ(RunDialog("SERIES_HPFILTER", quarterly), 1);
     EXPECT_EQ(driver.Transcript().back().TextOf(kHPSuggestFourText), "Power does not matter for quarterly data");
     EXPECT_EQ(driver.Transcript().back().TextOf(kHPSuggestTwoText), "");
 }

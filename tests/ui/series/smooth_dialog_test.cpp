@@ -28,7 +28,7 @@ TEST_F(SmoothDialogTest, MethodRadiosAndTexts) {
     driver.Answer("SERIES_SMOOTH", kIdOk,
                   {ControlInput::Value(kSmoothDoubleRadio, 1), ControlInput::Text(kSmoothAlphaEdit, "0.25"),
                    ControlInput::Text(kSmoothSampleEdit, "1990q1 1995q4")});
-    ASSERT_EQ(GetSmoothDialogAccess().RunSmoothDialog(record), 1);
+    ASSERT_EQ(RunDialog("SERIES_SMOOTH", record), 1);
     const ShownDialog& shown = driver.Transcript().at(0);
     EXPECT_EQ(shown.caption, "Exponential Smoothing");
     EXPECT_EQ(shown.TextOf(kSmoothNameEdit), "GDPSM");
@@ -38,7 +38,7 @@ TEST_F(SmoothDialogTest, MethodRadiosAndTexts) {
     EXPECT_EQ(record.sampleText, "1990q1 1995q4");
 
     driver.Answer("SERIES_SMOOTH", 2, {ControlInput::Value(kSmoothSingleRadio, 1)});
-    EXPECT_EQ(GetSmoothDialogAccess().RunSmoothDialog(record), 0);
+    EXPECT_EQ(RunDialog("SERIES_SMOOTH", record), 0);
     EXPECT_EQ(record.method, kSmoothDouble) << "Cancel keeps the record";
 }
 

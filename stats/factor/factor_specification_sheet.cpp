@@ -1,27 +1,12 @@
-// The registration of the factor object's dialogs, and the specification
-// sheet's round trip through the object.
-#include "stats/factor/factor_dialog_access.h"
+// The specification sheet's round trip through the factor object.
+#include "stats/factor/factor_dialog_records.h"
 
 #include <memory>
 
-#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
 #include "stats/factor/factor_analysis.h"
 #include "stats/factor/factor_spec.h"
-
-namespace {
-
-FactorDialogAccess& Slot() {
-    static FactorDialogAccess access;
-    return access;
-}
-
-}  // namespace
-
-void RegisterFactorDialogAccess(const FactorDialogAccess& access) { Slot() = access; }
-const FactorDialogAccess& GetFactorDialogAccess() { return Slot(); }
-bool FactorDialogsAllowed() { return !IsProgramRunning(); }
 
 bool FactorAnalysis::EditSpecification(bool dataPage) {
     if (ErrorPending()) return false;
@@ -32,11 +17,12 @@ bool FactorAnalysis::EditSpecification(bool dataPage) {
         SetError(kErrorSpecTooLongForDialog);
         return false;
     }
-    if (!Slot().RunSpecificationSheet) {
+    if (!HasDialog("Factor Specification")) {
         SetErrorWithChars(kErrorNotAvailableYet, "Factor specification sheet", "");
         return false;
     }
-    if (Slot().RunSpecificationSheet(*spec, dataPage) != 1) {
+    FactorSpecificationRecord record(*spec, dataPage);
+    if (RunSheet("Factor Specification", record) != kDialogOk) {
         // A cancelled sheet is a silent failure for the caller.
         SetError(kErrorSilent);
         return false;
