@@ -15,11 +15,8 @@ struct CorrelogramIdentRecord : DialogRecord {
     std::string lagText;
 };
 
-// "LagSpec": the lag text alone (up to textLimit characters); OK edits it.
-struct LagSpecRecord : DialogRecord {
-    std::string lagText;
-    int textLimit = 4;
-};
+// The cross correlogram and the Granger test ask their lags with the kit's
+// lag prompt "LagSpec" over a LagTextRecord (core/objects/dialog_host.h).
 
 // A lag text as a whole number; a text that is no number gives 0.
 int LagTextValue(const std::string& text);

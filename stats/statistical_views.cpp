@@ -122,20 +122,20 @@ int AskViewSettings(nobject* shown, int viewCode, bool isGroup) {
         CurrentSampleCounts(&included, &maxPerSection);
         const int defaultLags = CrossCorrelogramDefault(included);
         const int stored = shown->GetFlagByte(kLagByte);
-        LagSpecRecord record;
-        record.lagText = std::to_string(stored != 0 ? stored : defaultLags);
-        record.textLimit = 4;
+        LagTextRecord record;
+        record.text = std::to_string(stored != 0 ? stored : defaultLags);
+        record.limit = 4;
         if (RunDialog("LagSpec", record) != kDialogOk) return 0;
-        shown->SetFlagByte(kLagByte, StoredLagCount(LagTextValue(record.lagText), defaultLags));
+        shown->SetFlagByte(kLagByte, StoredLagCount(LagTextValue(record.text), defaultLags));
         return 1;
     }
     if (granger && HasDialog("LagSpec")) {
         const int stored = shown->GetFlagByte(kGrangerLagByte);
-        LagSpecRecord record;
-        record.lagText = std::to_string(stored >= 1 ? stored : 2);
-        record.textLimit = 4;
+        LagTextRecord record;
+        record.text = std::to_string(stored >= 1 ? stored : 2);
+        record.limit = 4;
         if (RunDialog("LagSpec", record) != kDialogOk) return 0;
-        const int lags = LagTextValue(record.lagText);
+        const int lags = LagTextValue(record.text);
         shown->SetFlagByte(kGrangerLagByte, std::clamp(lags < 1 ? 2 : lags, 1, 255));
         return 1;
     }

@@ -73,17 +73,10 @@ int RunIdentDialog(CorrelogramIdentRecord& record) {
     return kDialogOk;
 }
 
-int RunLagDialog(LagSpecRecord& record) {
-    if (RunModalDialog(new OneEdit(nullptr, "LagSpec", record.textLimit, record.lagText.c_str(), 1), 1) != kIdOk)
-        return kDialogCancel;
-    record.lagText = SharedEditBuffer();
-    return kDialogOk;
-}
 
 }  // namespace
 
 void RegisterCorrelogramDialogsWithTheKit() {
     AddTemplate();
     RegisterDialogRunner("SERIES_IDENT", TypedRunner<CorrelogramIdentRecord, RunIdentDialog>);
-    RegisterDialogRunner("LagSpec", TypedRunner<LagSpecRecord, RunLagDialog>);
 }

@@ -47,11 +47,11 @@ bool AskResidualCorrelogramLags(Equation& equation) {
     if (!range) return true;
     const int defaultLags = DefaultCorrelogramLags(range->MaxIncludedPerSection());
     const int stored = equation.GetFlagByte(kEquationCorrelogramLagByte);
-    LagSpecRecord record;
-    record.lagText = std::to_string(stored != 0 ? stored : defaultLags);
-    record.textLimit = 4;
+    LagTextRecord record;
+    record.text = std::to_string(stored != 0 ? stored : defaultLags);
+    record.limit = 4;
     if (RunDialog("LagSpec", record) != kDialogOk) return false;
-    equation.SetFlagByte(kEquationCorrelogramLagByte, StoredLagCount(LagTextValue(record.lagText), defaultLags));
+    equation.SetFlagByte(kEquationCorrelogramLagByte, StoredLagCount(LagTextValue(record.text), defaultLags));
     return true;
 }
 
