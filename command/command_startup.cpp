@@ -24,7 +24,7 @@
 #include "command/program/program_executor.h"
 #include "command/program_runner.h"
 #include "core/text/current_error.h"
-#include "core/text/error_display.h"
+#include "core/text/program_executor_access.h"
 #include "data/groups/group_command_access.h"
 #include "workfile/pages/page_command_access.h"
 
@@ -65,13 +65,14 @@ void StartCommand() {
     RegisterObjectRouting();
     RegisterCommandFunctions();
     RegisterFunctionBody(kFunctionRunpath, 0, 0, RunPath);
-    ProgramStateAccess state;
-    state.IsProgramRunning = ProgramFileRunning;
-    state.CurrentLineDescription = CurrentLineDescription;
-    state.HaltProgram = SetProgramHaltCode;
-    state.IsStatusOutputOn = StatusOutputOn;
-    state.EncryptedProgramMarker = EncryptedMarker;
-    RegisterProgramStateAccess(state);
+    ProgramExecutorAccess program;
+    program.IsProgramRunning = ProgramFileRunning;
+    program.CurrentLineDescription = CurrentLineDescription;
+    program.HaltProgram = SetProgramHaltCode;
+    program.IsStatusOutputOn = StatusOutputOn;
+    program.EncryptedProgramMarker = EncryptedMarker;
+    SetProgramObjectServices(program);
+    RegisterProgramExecutorAccess(program);
     PageCommandAccess pages;
     pages.ExecuteCommandText = [](const char* line) { ExecuteCommandText(line); };
     pages.RunLinkManager = [] {
@@ -80,5 +81,4 @@ void StartCommand() {
     };
     RegisterPageCommandAccess(pages);
     RegisterGroupCommandAccess(GroupCommandAccess{[](const char* line) { ExecuteCommandLine(vstring(line)); }});
-    RegisterProgramObjects();
 }

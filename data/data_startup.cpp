@@ -3,8 +3,7 @@
 
 #include <cstring>
 
-#include "core/numbers/sorting.h"
-#include "core/text/specification_services.h"
+#include "core/numbers/data_text_access.h"
 #include "data/dates/date_display_wiring.h"
 #include "data/groups/series_list.h"
 #include "data/series/alpha_series.h"
@@ -25,8 +24,10 @@ const char* AlphaSeriesTextAt(object* source, int i, int* width) {
 }  // namespace
 
 void StartData() {
-    RegisterDateDisplayServices();
+    DataTextAccess texts;
+    texts.TextAt = AlphaSeriesTextAt;
+    texts.GroupMemberListText = GroupMemberListText;
+    SetDateDisplayServices(texts);
+    RegisterDataTextAccess(texts);
     RegisterSeriesMatrixServices();
-    RegisterAlphaTextAccess(AlphaTextAccess{AlphaSeriesTextAt});
-    RegisterSpecificationServices(SpecificationServices{GroupMemberListText});
 }

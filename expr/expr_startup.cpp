@@ -5,7 +5,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
-#include "core/text/specification_services.h"
+#include "core/text/expression_engine_access.h"
 #include "core/text/vstring.h"
 #include "data/samples/sample_condition_access.h"
 #include "expr/eval/one_shot_evaluation.h"
@@ -83,9 +83,10 @@ void StartExpr() {
     access.EvaluateInteger = EvaluateIntegerText;
     RegisterSampleConditionAccess(access);
     RegisterFormulaDependencyHooks();
-    ExpressionTextAccess text;
-    text.EvaluateNumber = EvaluateTypedNumber;
-    text.SymbolicText = SymbolicExpressionText;
-    RegisterExpressionTextAccess(text);
+    ExpressionEngineAccess engine;
+    engine.EvaluateNumber = EvaluateTypedNumber;
+    engine.SymbolicText = SymbolicExpressionText;
+    engine.Compile = CompileDependencyFormula;
+    RegisterExpressionEngineAccess(engine);
     RegisterRPNModelRecord();
 }

@@ -1,6 +1,6 @@
-// The expression engine behind formula series: the core's formula compiler
-// hook (the formula as the dependency machinery sees it) and the series
-// layer's evaluation hook.
+// The expression engine behind formula series: the formula compiler of the
+// core's expression engine hook (the formula as the dependency machinery
+// sees it) and the series layer's evaluation hook.
 #include "expr/formula_dependency.h"
 
 #include <vector>
@@ -112,10 +112,11 @@ bool EndsInDate(const DependencyFormula* formula) {
 
 }  // namespace
 
+DependencyFormula* CompileDependencyFormula(const char* text, int kind, nobject* owner, viewObject* page) {
+    return CompileFormula(text, kind, owner, page);
+}
+
 void RegisterFormulaDependencyHooks() {
-    FormulaCompilerAccess compiler;
-    compiler.Compile = CompileFormula;
-    RegisterFormulaCompilerAccess(compiler);
     SeriesFormulaAccess evaluation;
     evaluation.EvaluateNumber = EvaluateNumber;
     evaluation.EvaluateText = EvaluateText;

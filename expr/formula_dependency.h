@@ -2,6 +2,14 @@
 // formula specifications of the dependency machinery.
 #pragma once
 
-// Registers the core's FormulaCompilerAccess and the series layer's
-// SeriesFormulaAccess over the formula compiler and interpreter.
+class DependencyFormula;
+class nobject;
+class viewObject;
+
+// Registers the series layer's SeriesFormulaAccess over the formula
+// interpreter.
 void RegisterFormulaDependencyHooks();
+// The formula compiler that StartExpr gives the core's ExpressionEngineAccess:
+// the text compiled for the owner (kind 4 selects the condition option);
+// null with the error set on failure.
+DependencyFormula* CompileDependencyFormula(const char* text, int kind, nobject* owner, viewObject* page);

@@ -3,7 +3,6 @@
 
 #include "command/command_processor.h"
 #include "core/files/record_types.h"
-#include "core/numbers/date_display_access.h"
 #include "core/text/current_error.h"
 #include "data/series/series_view_access.h"
 #include "output/commands/output_commands.h"

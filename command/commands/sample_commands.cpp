@@ -9,6 +9,7 @@
 #include "command/command_processor.h"
 #include "command/commands/command_dialog_access.h"
 #include "core/objects/type_codes.h"
+#include "core/settings/text_settings.h"
 #include "matrix/objects/matrix_objects.h"
 #include "matrix/objects/matrix_services.h"
 #include "core/objects/current_page.h"
@@ -19,7 +20,6 @@
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
 #include "core/text/specification_text.h"
-#include "core/text/temp_strings.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
 #include "data/series/alpha_series.h"
@@ -77,7 +77,7 @@ void SetSample(CommandProcessor& processor) {
             return;
         }
         // The dialog shows the range pairs and the condition apart.
-        const bool lower = GetTextSettingsAccess().LowerCaseDisplay && GetTextSettingsAccess().LowerCaseDisplay();
+        const bool lower = LowerCaseDisplay();
         std::string current(target->FormatText(lower, "", false).c_str());
         vstring range, condition;
         size_t at = current.find(" IF ");

@@ -6,9 +6,9 @@
 
 #include "command/program/program_executor.h"
 #include "core/objects/object_names.h"
-#include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "core/text/program_executor_access.h"
 #include "core/text/vstring.h"
 #include "workfile/pages/workbook.h"
 #include "workfile/pages/workfile.h"
@@ -253,8 +253,7 @@ int DeclaredTypeOfTypeWord(const char* word) {
 
 // --- the object model's hook ------------------------------------------------------------
 
-void RegisterProgramObjects() {
-    ProgramObjectsAccess access;
+void SetProgramObjectServices(ProgramExecutorAccess& access) {
     access.RebindAlias = [](const char* name, nobject* replacement) -> int {
         ProgramExecutor* executor = HeadExecutor();
         if (!executor) return 0;
@@ -278,5 +277,4 @@ void RegisterProgramObjects() {
     // The executor keeps no copy of the line as typed: display names and
     // labels take the argument text as the command received it.
     access.TypedCommandLine = []() -> const char* { return nullptr; };
-    RegisterProgramObjectsAccess(access);
 }

@@ -13,6 +13,7 @@
 #include "core/objects/nobject.h"
 #include "core/objects/type_codes.h"
 
+struct ProgramExecutorAccess;
 class vstring;
 class workfile;
 
@@ -98,6 +99,7 @@ bool ReplaceAliasedObject(nobject* old, nobject* replacement);
 // object type.
 int DeclaredTypeOfTypeWord(const char* word);
 
-// Registers the object model's ProgramObjectsAccess over the running
-// program's call scopes; the command library's start-up calls it.
-void RegisterProgramObjects();
+// Puts the object model's part of the core's ProgramExecutorAccess (what
+// the running program's call scopes hold of objects) into the hook, which
+// the command library's start-up registers whole.
+void SetProgramObjectServices(ProgramExecutorAccess& access);

@@ -10,7 +10,7 @@
 #include "core/files/paths.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
-#include "core/text/error_display.h"
+#include "core/text/program_executor_access.h"
 #include "core/text/text_case.h"
 
 namespace {
@@ -219,7 +219,7 @@ int ParseFileArgument(vstring& name, int* type, bool* qualify, const vstring& de
         }
         name.EnsureExtensionChars(extension);
     } else {
-        auto running = GetProgramStateAccess().IsProgramRunning;
+        auto running = GetProgramExecutorAccess().IsProgramRunning;
         if (running && running()) {
             SetError(kErrorNoFileName);
             return 0;

@@ -13,7 +13,7 @@
 #include "core/numbers/na.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
-#include "core/text/error_display.h"
+#include "core/text/program_executor_access.h"
 #include "core/text/temp_strings.h"
 #include "platform/windows1252.h"
 
@@ -100,7 +100,7 @@ bool PathExists(const std::string& path) {
 }
 
 bool ProgramRunning() {
-    auto running = GetProgramStateAccess().IsProgramRunning;
+    auto running = GetProgramExecutorAccess().IsProgramRunning;
     return running && running();
 }
 

@@ -10,12 +10,12 @@
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_filter.h"
-#include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/objects/view_object.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
 #include "core/text/name_patterns.h"
+#include "core/text/program_executor_access.h"
 #include "core/text/temp_strings.h"
 #include "core/text/text_builder.h"
 
@@ -272,14 +272,14 @@ int PtrList<object>::DeleteByName(const char* name, int typeCode, bool report) {
     }
     RemoveAtSlot(slot);
     if (OwnsElements()) return 1;  // the list deleted it
-    const ProgramObjectsAccess& program = GetProgramObjectsAccess();
+    const ProgramExecutorAccess& program = GetProgramExecutorAccess();
     if (named && program.DiscardObject && program.DiscardObject(named)) return 1;
     delete element;
     return 1;
 }
 
 void PtrList<object>::DeleteAll() {
-    const ProgramObjectsAccess& program = GetProgramObjectsAccess();
+    const ProgramExecutorAccess& program = GetProgramExecutorAccess();
     for (int index = Count() - 1; index >= 0; --index) {
         object* element = At(index);
         Slots()[index] = nullptr;

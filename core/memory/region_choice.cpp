@@ -14,19 +14,6 @@ namespace {
 constexpr uint64_t kMB = 1048576;
 constexpr int kMaxKeptRegions = 24;
 
-bool ReadPlatformRegistryValue(const char* valueName, char* buffer, int bufferSize) {
-    unsigned long size = static_cast<unsigned long>(bufferSize);
-    return platform::ReadRegistryString(kProductRegistryKey, valueName, buffer, &size) != 0;
-}
-
-bool WritePlatformRegistryValue(const char* valueName, const char* text) {
-    unsigned long length = 0;
-    while (text[length]) ++length;
-    return platform::WriteRegistryString(kProductRegistryKey, valueName, text, length) != 0;
-}
-
-ProductRegistryAccess registryAccess{ReadPlatformRegistryValue, WritePlatformRegistryValue};
-
 bool ValidReserveMemory(int n) { return n >= 0 && n <= 20; }
 
 void SortBySizeDescending(std::vector<AddressRegion>& regions) {
@@ -38,21 +25,18 @@ void SortBySizeDescending(std::vector<AddressRegion>& regions) {
 
 // --- the product's registry key ---------------------------------------------------
 
-void RegisterProductRegistryAccess(const ProductRegistryAccess& access) {
-    registryAccess = access.ReadValue || access.WriteValue
-                         ? access
-                         : ProductRegistryAccess{ReadPlatformRegistryValue, WritePlatformRegistryValue};
-}
-const ProductRegistryAccess& GetProductRegistryAccess() { return registryAccess; }
-
 bool ReadProductRegistryValue(const char* valueName, char* buffer, int bufferSize) {
-    if (bufferSize > 0) buffer[0] = 0;
-    if (!registryAccess.ReadValue || bufferSize <= 0) return false;
-    return registryAccess.ReadValue(valueName, buffer, bufferSize);
+    if (bufferSize <= 0) return false;
+    buffer[0] = 0;
+    unsigned long size = static_cast<unsigned long>(bufferSize);
+    return platform::ReadRegistryString(kProductRegistryKey, valueName, buffer, &size) != 0;
 }
 
 bool WriteProductRegistryValue(const char* valueName, const char* text) {
-    return text && registryAccess.WriteValue && registryAccess.WriteValue(valueName, text);
+    if (!text) return false;
+    unsigned long length = 0;
+    while (text[length]) ++length;
+    return platform::WriteRegistryString(kProductRegistryKey, valueName, text, length) != 0;
 }
 
 int GetReserveMemorySetting() {

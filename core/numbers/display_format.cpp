@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/numbers/date_display_access.h"
+#include "core/numbers/data_text_access.h"
 #include "core/numbers/date_pictures.h"
 #include "core/numbers/na.h"
 #include "core/numbers/number_format.h"
@@ -21,10 +21,7 @@ namespace {
 constexpr int kDisplayCharacters = 30;
 constexpr int kMillisecondsPerDay = 86400000;
 
-DateDisplayAccess& Access() {
-    static DateDisplayAccess access;
-    return access;
-}
+const DataTextAccess& Access() { return GetDataTextAccess(); }
 
 bool DayFirst() { return Access().DayFirst && Access().DayFirst(); }
 bool FrequencyLetters() { return Access().FrequencyInDateFormat && Access().FrequencyInDateFormat(); }
@@ -210,9 +207,6 @@ const char* FormatDateMode(double x, uint16_t word, bool full) {
 }
 
 }  // namespace
-
-void RegisterDateDisplayAccess(const DateDisplayAccess& access) { Access() = access; }
-const DateDisplayAccess& GetDateDisplayAccess() { return Access(); }
 
 void DisplayFormat::InitDateDefault() { word = DayFirst() ? 0x2080 : kDefaultDate; }
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/numbers/data_text_access.h"
 #include "core/numbers/na.h"
 #include "core/numbers/radix_sort.h"
 #include "core/numbers/sort_engine.h"
@@ -14,7 +15,6 @@
 namespace {
 
 RandomIntegerAccess randomIntegers;
-AlphaTextAccess alphaTexts;
 
 struct LessDouble {
     bool operator()(double x, double y) const { return x < y; }
@@ -42,10 +42,11 @@ int CompareTextLocale(const char* a, int lengthA, const char* b, int lengthB) {
 int CompareElements(object* source, int i, int j) {
     if (!source) return 0;
     if (source->GetTypeCode() == kTypeAlpha) {
-        if (!alphaTexts.TextAt) return 0;
+        const DataTextAccess& texts = GetDataTextAccess();
+        if (!texts.TextAt) return 0;
         int widthA = 0, widthB = 0;
-        const char* a = alphaTexts.TextAt(source, i, &widthA);
-        const char* b = alphaTexts.TextAt(source, j, &widthB);
+        const char* a = texts.TextAt(source, i, &widthA);
+        const char* b = texts.TextAt(source, j, &widthB);
         return CompareTextLocale(a ? a : "", a ? widthA : 0, b ? b : "", b ? widthB : 0);
     }
     auto* values = dynamic_cast<vmatrix*>(source);
@@ -54,9 +55,6 @@ int CompareElements(object* source, int i, int j) {
     double* b = values->ElementAt(0, j);
     return CompareWithNA(a ? *a : NA, b ? *b : NA);
 }
-
-void RegisterAlphaTextAccess(const AlphaTextAccess& access) { alphaTexts = access; }
-const AlphaTextAccess& GetAlphaTextAccess() { return alphaTexts; }
 
 void SortDoubles(int n, double* values, bool descending) {
     // Large arrays sort faster by linear passes over their bit patterns

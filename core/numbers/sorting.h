@@ -85,17 +85,11 @@ void QuantilesSkippingNA(int k, double* out, int stride, int n, int* index, cons
 int CompareTextLocale(const char* a, int lengthA, const char* b, int lengthB);
 
 // Elements i and j of an object: the fixed-width texts of an alphanumeric
-// series (through AlphaTextAccess) in the user's collation, else the values
-// of its first column by CompareWithNA (NaN first). -1, 0 or 1.
+// series (through DataTextAccess, data_text_access.h; until the series layer
+// registers it such a series compares as equal texts) in the user's
+// collation, else the values of its first column by CompareWithNA (NaN
+// first). -1, 0 or 1.
 int CompareElements(object* source, int i, int j);
-// The texts of alphanumeric series, registered by the series layer at
-// start-up; until then such a series compares as equal texts.
-struct AlphaTextAccess {
-    // The text of observation i and its width limit; null when none.
-    const char* (*TextAt)(object* series, int i, int* width) = nullptr;
-};
-void RegisterAlphaTextAccess(const AlphaTextAccess& access);
-const AlphaTextAccess& GetAlphaTextAccess();
 
 // ---- ordered (value, id) lists ----
 // Parallel arrays ordered by value, ties by id ascending, the smallest entry

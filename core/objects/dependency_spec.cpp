@@ -9,10 +9,9 @@
 #include "core/objects/type_codes.h"
 #include "core/objects/view_object.h"
 #include "core/text/current_error.h"
+#include "core/text/expression_engine_access.h"
 
 namespace {
-
-FormulaCompilerAccess compilerAccess;
 
 phantomDep* AsPlaceholder(object* candidate) {
     return candidate && candidate->GetTypeCode() == kTypeDependencyPlaceholder
@@ -50,9 +49,6 @@ object* PlaceholderNamed(const char* name, int expectedType, nobject* dependent)
 }
 
 }  // namespace
-
-void RegisterFormulaCompilerAccess(const FormulaCompilerAccess& access) { compilerAccess = access; }
-const FormulaCompilerAccess& GetFormulaCompilerAccess() { return compilerAccess; }
 
 // --- dependencySpec -----------------------------------------------------------------------
 
@@ -245,12 +241,13 @@ void RpnDepSpec::SetFormula(const char* text, int kind) {
     const CurrentPageAccess& pages = GetCurrentPageAccess();
     viewObject* page = GetCurrentPage();
     if (!page || (pages.RefusesRecomputation && pages.RefusesRecomputation(page))) return;
-    if (!compilerAccess.Compile) return;
+    const ExpressionEngineAccess& engine = GetExpressionEngineAccess();
+    if (!engine.Compile) return;
 
     PageScope scope(page_ ? page_ : page);
     enabled = 1;
     circular = 1;
-    DependencyFormula* compiled = compilerAccess.Compile(text, kind_, owner_, page_ ? page_ : page);
+    DependencyFormula* compiled = engine.Compile(text, kind_, owner_, page_ ? page_ : page);
     circular = 0;
     if (!ErrorPending() && compiled) {
         owner_->SetExpressionText(compiled->Text());

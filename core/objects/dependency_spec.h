@@ -88,8 +88,9 @@ protected:
 };
 
 // A formula as the dependency machinery sees it; the expression engine
-// makes them (FormulaCompilerAccess) and evaluation belongs to the classes
-// that hold values.
+// makes them (ExpressionEngineAccess, core/text/expression_engine_access.h:
+// without it no formula compiles and formula specifications stay empty) and
+// evaluation belongs to the classes that hold values.
 class DependencyFormula {
 public:
     virtual ~DependencyFormula() = default;
@@ -102,16 +103,6 @@ public:
     virtual const char* ReferenceName(int index) const = 0;
     virtual object* ReferenceObject(int index) const = 0;
 };
-
-// The expression engine registers its compiler; without it no formula
-// compiles and formula specifications stay empty.
-struct FormulaCompilerAccess {
-    // Compiles the text for the owner (kind 4 selects the condition option);
-    // null with the error set on failure.
-    DependencyFormula* (*Compile)(const char* text, int kind, nobject* owner, viewObject* page) = nullptr;
-};
-void RegisterFormulaCompilerAccess(const FormulaCompilerAccess& access);
-const FormulaCompilerAccess& GetFormulaCompilerAccess();
 
 // Kinds of a formula specification.
 enum DependencyKind { kDependencyNone = 0, kDependencyDatabaseLink = 1, kDependencyFormula = 2 };

@@ -7,6 +7,7 @@
 #include "core/objects/type_codes.h"
 #include "core/objects/view_object.h"
 #include "core/text/current_error.h"
+#include "core/text/program_executor_access.h"
 #include "core/text/temp_strings.h"
 
 namespace {
@@ -137,7 +138,7 @@ void nobject::DropDependencies() {
         spec->DetachFromSources(true);
     }
     if (HasName()) {
-        const ProgramObjectsAccess& program = GetProgramObjectsAccess();
+        const ProgramExecutorAccess& program = GetProgramExecutorAccess();
         if (program.ForgetObject) program.ForgetObject(this);
         objectList* objects = CurrentObjectList();
         if (!(objects && objects->RemoveObject(this))) {

@@ -9,6 +9,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/objects/view_object.h"
 #include "core/text/current_error.h"
+#include "core/text/program_executor_access.h"
 #include "core/text/temp_strings.h"
 
 namespace {
@@ -81,7 +82,7 @@ int nobject::RenameInWorkfile(const char* name, int check, int state) {
     if (local && local->FindByName(oldName.c_str())) home = local;
     else if (objects && objects->FindObject(this)) home = objects;
     if (home) {
-        const ProgramObjectsAccess& program = GetProgramObjectsAccess();
+        const ProgramExecutorAccess& program = GetProgramExecutorAccess();
         if (program.ForgetObject) program.ForgetObject(this);
         home->RemoveObject(this);
         InvalidateDependents();
@@ -173,7 +174,7 @@ nobject* nobject::StoreUnderName(const char* name, bool programRunning, bool ask
     }
     if (existing) existing->CloseWindow();
     if (programRunning) {
-        const ProgramObjectsAccess& program = GetProgramObjectsAccess();
+        const ProgramExecutorAccess& program = GetProgramExecutorAccess();
         const CurrentPageAccess& pages = GetCurrentPageAccess();
         objectList* aliases = GetCurrentPage() && pages.AliasList ? pages.AliasList(GetCurrentPage()) : nullptr;
         if (aliases && aliases->FindByName(cut.c_str()) && program.RebindAlias &&

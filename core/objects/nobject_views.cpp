@@ -21,6 +21,7 @@
 #include "core/objects/view_services.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "core/text/program_executor_access.h"
 #include "core/text/temp_strings.h"
 #include "core/text/text_case.h"
 
@@ -37,7 +38,7 @@ constexpr KeywordEntry kNamedObjectMembers[] = {{"@NAME", kMemberNameToken, kMem
 // The argument text in the letter case it was typed: the last n characters
 // of the typed command line, n being the length of the upper-cased text.
 vstring TypedTail(const vstring& arguments) {
-    const ProgramObjectsAccess& program = GetProgramObjectsAccess();
+    const ProgramExecutorAccess& program = GetProgramExecutorAccess();
     const char* typed = program.TypedCommandLine ? program.TypedCommandLine() : nullptr;
     if (!typed) return arguments;
     int typedLength = static_cast<int>(std::strlen(typed));

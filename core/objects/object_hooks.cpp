@@ -3,13 +3,12 @@
 #include "core/objects/program_objects_access.h"
 #include "core/objects/model_maker_access.h"
 #include "core/objects/chosen_view.h"
-#include "core/text/error_display.h"
+#include "core/text/program_executor_access.h"
 #include "core/objects/view_object.h"
 
 namespace {
 
 ViewPaneAccess viewPaneAccess;
-ProgramObjectsAccess programObjectsAccess;
 ObjectWindowAccess objectWindowAccess;
 ModelMakerAccess modelMakerAccess;
 int chosenViews = 0;
@@ -19,15 +18,13 @@ int chosenViews = 0;
 void RegisterViewPaneAccess(const ViewPaneAccess& access) { viewPaneAccess = access; }
 const ViewPaneAccess& GetViewPaneAccess() { return viewPaneAccess; }
 
-void RegisterProgramObjectsAccess(const ProgramObjectsAccess& access) { programObjectsAccess = access; }
-const ProgramObjectsAccess& GetProgramObjectsAccess() { return programObjectsAccess; }
 void RegisterObjectWindowAccess(const ObjectWindowAccess& access) { objectWindowAccess = access; }
 const ObjectWindowAccess& GetObjectWindowAccess() { return objectWindowAccess; }
 void RegisterModelMakerAccess(const ModelMakerAccess& access) { modelMakerAccess = access; }
 const ModelMakerAccess& GetModelMakerAccess() { return modelMakerAccess; }
 
 bool IsProgramRunning() {
-    const ProgramStateAccess& program = GetProgramStateAccess();
+    const ProgramExecutorAccess& program = GetProgramExecutorAccess();
     return program.IsProgramRunning && program.IsProgramRunning();
 }
 
@@ -36,7 +33,7 @@ ChosenViewScope::~ChosenViewScope() { --chosenViews; }
 bool IsViewChosen() { return chosenViews > 0; }
 
 void ShowStatusText(const char* text) {
-    const ProgramStateAccess& program = GetProgramStateAccess();
+    const ProgramExecutorAccess& program = GetProgramExecutorAccess();
     bool statusOn = program.IsStatusOutputOn ? program.IsStatusOutputOn() : !IsProgramRunning();
     if (statusOn && objectWindowAccess.SetStatusMessage) objectWindowAccess.SetStatusMessage(text);
 }

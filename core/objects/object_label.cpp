@@ -3,13 +3,13 @@
 
 #include <cstring>
 
+#include "core/settings/program_settings.h"
+#include "core/settings/settings_keys.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "core/text/text_builder.h"
 
 namespace {
-
-LabelSettingsAccess labelSettings;
 
 constexpr int kShortHistoryLine = 50;
 
@@ -36,9 +36,7 @@ void AppendList(TextBuilder& builder, bool tags, const char* tag, const StringLi
 
 }  // namespace
 
-void RegisterLabelSettingsAccess(const LabelSettingsAccess& access) { labelSettings = access; }
-const LabelSettingsAccess& GetLabelSettingsAccess() { return labelSettings; }
-bool AutoLabelOn() { return labelSettings.AutoLabel ? labelSettings.AutoLabel() : true; }
+bool AutoLabelOn() { return GetProgramSettings().ReadInt(kSectionOptions, kKeyAutoLabel, 1) != 0; }
 
 ObjectLabel::ObjectLabel(const ObjectLabel& other) { *this = other; }
 

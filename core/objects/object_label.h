@@ -37,11 +37,7 @@ public:
     StringList history;
 };
 
-// The settings that labels read; the settings store registers them. Without
-// it automatic labelling is on.
-struct LabelSettingsAccess {
-    bool (*AutoLabel)() = nullptr;
-};
-void RegisterLabelSettingsAccess(const LabelSettingsAccess& access);
-const LabelSettingsAccess& GetLabelSettingsAccess();
+// The "Auto Label" setting, which decides whether data-changing procedures
+// add history lines to labels, as the settings file holds it now: on when
+// the file has no such key (or the store has no file yet).
 bool AutoLabelOn();

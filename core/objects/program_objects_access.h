@@ -1,28 +1,13 @@
-// What the object model asks of the program executor and of the window
-// framework, both above the core. Without them no program runs and no
-// window opens: the defaults do nothing, and the replace question is taken
-// as answered "Yes" (the command asked for the name).
+// What the object model asks of the window framework above the core (what
+// it asks of the program executor goes through
+// core/text/program_executor_access.h). Without it no window opens: the
+// defaults do nothing, and the replace question is taken as answered "Yes"
+// (the command asked for the name).
 #pragma once
 
 class nobject;
 class TBaseWindow;
 class viewObject;
-
-struct ProgramObjectsAccess {
-    // Drops every reference of the running program's statements to the object.
-    void (*ForgetObject)(nobject* object) = nullptr;
-    // While a call is active, forgets the object and queues it for deletion
-    // when the call ends, answering 1; 0 when no executor is active.
-    int (*DiscardObject)(nobject* object) = nullptr;
-    // Binds an alias of the running program to a new object; 1 when the
-    // page's alias of that name was bound.
-    int (*RebindAlias)(const char* name, nobject* object) = nullptr;
-    // The current command line as it was typed (before upper-casing), so
-    // display names and labels keep their letter case; null when none.
-    const char* (*TypedCommandLine)() = nullptr;
-};
-void RegisterProgramObjectsAccess(const ProgramObjectsAccess& access);
-const ProgramObjectsAccess& GetProgramObjectsAccess();
 
 struct ObjectWindowAccess {
     // Destroys the object's window.

@@ -12,8 +12,10 @@
 #include "core/files/paths.h"
 #include "core/numbers/number_parse.h"
 #include "core/settings/registry_values.h"
+#include "core/settings/text_settings.h"
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
+#include "core/text/program_executor_access.h"
 #include "core/text/temp_strings.h"
 #include "platform/folders.h"
 #include "platform/profile_file.h"
@@ -113,19 +115,21 @@ ProgramSettings& TheStore() {
     return store;
 }
 
-bool LowerCaseDisplay() { return GetProgramSettings().SettingsWord(0) != 0; }
-bool EuropeanDates() { return GetProgramSettings().Option(kKeyDateFormat) == 1; }
+// A new store's first settings word already says lower case; text takes it
+// only once StartSettingsStore has run, and still after a test resets the
+// store.
+bool storeStarted = false;
 
 }  // namespace
 
 ProgramSettings& GetProgramSettings() { return TheStore(); }
 void ResetProgramSettings() { TheStore() = ProgramSettings(); }
 
+bool LowerCaseDisplay() { return storeStarted && GetProgramSettings().SettingsWord(0) != 0; }
+bool EuropeanDates() { return GetProgramSettings().Option(kKeyDateFormat) == 1; }
+
 void StartSettingsStore() {
-    TextSettingsAccess text;
-    text.LowerCaseDisplay = LowerCaseDisplay;
-    text.EuropeanDates = EuropeanDates;
-    RegisterTextSettingsAccess(text);
+    storeStarted = true;
     GetProgramSettings().LoadAtStartup();
 }
 
@@ -301,7 +305,7 @@ void ProgramSettings::LoadAtStartup() {
     // 19. Table options and the default cell format.
     for (const IntegerOption& option : kTableOptions)
         options_[option.key] = ReadInt(option.section, option.key, option.defaultValue);
-    const CellFormatDefaultsAccess& cells = GetCellFormatDefaultsAccess();
+    const ShellSettingsAccess& cells = GetShellSettingsAccess();
     int numberFormat = cells.GetNumberFormat ? cells.GetNumberFormat() : kBuiltInNumberFormat;
     numberFormat = ReadInt(kSectionOptions, kKeyTableNumbFormat, numberFormat);
     options_[kKeyTableNumbFormat] = numberFormat;
@@ -364,7 +368,7 @@ void ProgramSettings::SetWorkingDirectory(const vstring& path, bool save) {
     workingDirectory_.AssignFromChars(text.c_str());
     if (!save) return;
     WriteVString(kSectionPosition, kKeyPath, workingDirectory_);
-    auto statusOn = GetProgramStateAccess().IsStatusOutputOn;
+    auto statusOn = GetProgramExecutorAccess().IsStatusOutputOn;
     auto refresh = GetErrorDisplay().RefreshStatusBar;
     if (refresh && (!statusOn || statusOn())) refresh(false);
 }

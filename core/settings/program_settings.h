@@ -144,5 +144,6 @@ private:
 ProgramSettings& GetProgramSettings();
 // Makes the store new again (as before LoadAtStartup).
 void ResetProgramSettings();
-// Loads the store at start-up and registers what the text layer reads of it.
+// Loads the store at start-up; from then on text shows in the store's case
+// (text_settings.h).
 void StartSettingsStore();

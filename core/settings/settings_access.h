@@ -1,6 +1,7 @@
-// Hooks through which the settings store reaches the layers above the core
-// that hold parts of the user's settings: the window framework (fonts, print settings, the main frame and the status bar) and
-// the default cell format of tables. Each is registered at start-up; without one the store
+// The hook through which the settings store reaches the shell above the core,
+// which holds parts of the user's settings: the window framework (fonts,
+// print settings, the main frame and the status bar) and the default cell
+// format of tables. It is registered at start-up; without it the store
 // keeps its own values and does nothing further.
 #pragma once
 
@@ -42,17 +43,12 @@ struct ShellSettingsAccess {
     void (*GetWorkArea)(FrameRect* area) = nullptr;
     int (*GetNearestMonitorWorkArea)(const FrameRect& rect, FrameRect* area) = nullptr;
     void (*RepaintMainFrame)() = nullptr;
-};
-void RegisterShellSettingsAccess(const ShellSettingsAccess& access);
-const ShellSettingsAccess& GetShellSettingsAccess();
-
-// The global default cell format of tables: its first display format word
-// and its two justification bytes (high, low).
-struct CellFormatDefaultsAccess {
+    // The global default cell format of tables: its first display format
+    // word and its two justification bytes (high, low).
     int (*GetNumberFormat)() = nullptr;
     void (*SetNumberFormat)(int word) = nullptr;
     void (*GetJustification)(int* high, int* low) = nullptr;
     void (*SetJustification)(int high, int low) = nullptr;
 };
-void RegisterCellFormatDefaultsAccess(const CellFormatDefaultsAccess& access);
-const CellFormatDefaultsAccess& GetCellFormatDefaultsAccess();
+void RegisterShellSettingsAccess(const ShellSettingsAccess& access);
+const ShellSettingsAccess& GetShellSettingsAccess();

@@ -5,6 +5,7 @@
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
+#include "core/text/program_executor_access.h"
 #include "core/text/temp_strings.h"
 #include "core/text/text_case.h"
 
@@ -13,12 +14,12 @@ namespace {
 std::string Text(const vstring& text) { return std::string(text.c_str(), text.Length()); }
 
 bool ProgramRunning() {
-    auto running = GetProgramStateAccess().IsProgramRunning;
+    auto running = GetProgramExecutorAccess().IsProgramRunning;
     return running && running();
 }
 
 bool StatusOutputOn() {
-    auto statusOn = GetProgramStateAccess().IsStatusOutputOn;
+    auto statusOn = GetProgramExecutorAccess().IsStatusOutputOn;
     return !statusOn || statusOn();
 }
 

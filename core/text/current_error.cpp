@@ -10,13 +10,14 @@
 
 #include "core/numbers/na.h"
 #include "core/text/error_display.h"
+#include "core/text/program_executor_access.h"
 #include "core/text/temp_strings.h"
 #include "platform/event_queue.h"
 
 namespace {
 
 ErrorDisplay errorDisplay;
-ProgramStateAccess programState;
+ProgramExecutorAccess programState;
 
 // The always-shown codes: shown in a message box even while a program's
 // errors go to the log.
@@ -113,8 +114,8 @@ ThreadErrorScope::~ThreadErrorScope() { threadRecord = outer_; }
 
 void RegisterErrorDisplay(const ErrorDisplay& display) { errorDisplay = display; }
 const ErrorDisplay& GetErrorDisplay() { return errorDisplay; }
-void RegisterProgramStateAccess(const ProgramStateAccess& access) { programState = access; }
-const ProgramStateAccess& GetProgramStateAccess() { return programState; }
+void RegisterProgramExecutorAccess(const ProgramExecutorAccess& access) { programState = access; }
+const ProgramExecutorAccess& GetProgramExecutorAccess() { return programState; }
 
 // --- setting and clearing ------------------------------------------------------------
 

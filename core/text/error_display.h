@@ -1,6 +1,7 @@
-// Hooks through which the error channel reaches the window framework and
-// the program executor, both of which sit above the core. Each has a default
-// that works without them: messages go to standard error, no program runs.
+// The hook through which the error channel reaches the window framework,
+// which sits above the core (what it asks of the program executor goes
+// through program_executor_access.h). It has a default that works without
+// it: messages go to standard error.
 #pragma once
 
 struct ErrorDisplay {
@@ -23,20 +24,3 @@ struct ErrorDisplay {
 };
 void RegisterErrorDisplay(const ErrorDisplay& display);
 const ErrorDisplay& GetErrorDisplay();
-
-struct ProgramStateAccess {
-    // Whether a program is running (errors then go to the error log).
-    bool (*IsProgramRunning)() = nullptr;
-    // Whether progress and status messages may be shown now.
-    bool (*IsStatusOutputOn)() = nullptr;
-    // The current executor's description of its current line, used as the
-    // error context; null when no executor is current.
-    const char* (*CurrentLineDescription)() = nullptr;
-    // The marker text that stands for the line of an encrypted program.
-    const char* (*EncryptedProgramMarker)() = nullptr;
-    // Told the code of every error that ShowError shows in a message box
-    // rather than only logging it: a running program halts after its line.
-    void (*HaltProgram)(int code) = nullptr;
-};
-void RegisterProgramStateAccess(const ProgramStateAccess& access);
-const ProgramStateAccess& GetProgramStateAccess();

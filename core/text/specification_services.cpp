@@ -6,34 +6,19 @@
 #include "core/numbers/na.h"
 #include "core/numbers/number_values.h"
 #include "core/text/current_error.h"
+#include "core/text/expression_engine_access.h"
 
 namespace {
-
-SpecificationServices& Services() {
-    static SpecificationServices services;
-    return services;
-}
 
 NumericObjectCopyAccess& NumericCopy() {
     static NumericObjectCopyAccess access;
     return access;
 }
 
-ExpressionTextAccess& ExpressionText() {
-    static ExpressionTextAccess access;
-    return access;
-}
-
 }  // namespace
-
-void RegisterSpecificationServices(const SpecificationServices& services) { Services() = services; }
-const SpecificationServices& GetSpecificationServices() { return Services(); }
 
 void RegisterNumericObjectCopyAccess(const NumericObjectCopyAccess& access) { NumericCopy() = access; }
 const NumericObjectCopyAccess& GetNumericObjectCopyAccess() { return NumericCopy(); }
-
-void RegisterExpressionTextAccess(const ExpressionTextAccess& access) { ExpressionText() = access; }
-const ExpressionTextAccess& GetExpressionTextAccess() { return ExpressionText(); }
 
 double EvaluateAsNumber(const char* text) {
     if (!IsNumericText(text)) {
@@ -48,6 +33,7 @@ double EvaluateAsNumber(const char* text) {
 }
 
 double EvaluateExpressionAsNumber(const char* text) {
-    if (ExpressionText().EvaluateNumber) return ExpressionText().EvaluateNumber(text);
+    const ExpressionEngineAccess& engine = GetExpressionEngineAccess();
+    if (engine.EvaluateNumber) return engine.EvaluateNumber(text);
     return EvaluateAsNumber(text);
 }

@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "core/memory/allocators.h"
+#include "core/numbers/data_text_access.h"
 #include "core/numbers/na.h"
 #include "core/numbers/number_values.h"
 #include "core/objects/current_page.h"
@@ -17,6 +18,7 @@
 #include "core/objects/vmatrix.h"
 #include "core/text/command.h"
 #include "core/text/current_error.h"
+#include "core/text/expression_engine_access.h"
 #include "core/text/specification_services.h"
 #include "core/text/temp_strings.h"
 
@@ -290,7 +292,7 @@ vstring& ExpandChainedAssignments(const vstring& text) {
 }
 
 vstring& ExpandGroupNames(const vstring& text) {
-    const SpecificationServices& services = GetSpecificationServices();
+    const DataTextAccess& services = GetDataTextAccess();
     std::string result;
     for (const std::string& word : Words(text)) {
         nobject* group = nullptr;
@@ -450,7 +452,7 @@ void FillDoublesFromNamedObject(const vstring& text, double* block, int exactCou
 vstring& MathExprText(const void* expression, int option) {
     vstring& result = NextTempString();
     result.Clear();
-    const ExpressionTextAccess& access = GetExpressionTextAccess();
+    const ExpressionEngineAccess& access = GetExpressionEngineAccess();
     if (!access.SymbolicText) {
         SetErrorWithChars(kErrorNotAvailableYet, "Symbolic expressions", nullptr);
         return result;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/numbers/na.h"
+#include "core/settings/text_settings.h"
 
 namespace {
 
@@ -29,11 +30,7 @@ ThreadTextAreas& Areas() {
     return areas;
 }
 
-TextSettingsAccess textSettings;
-
 inline bool IsTrimByte(unsigned char c) { return c <= 32; }
-
-bool EuropeanDates() { return textSettings.EuropeanDates && textSettings.EuropeanDates(); }
 
 // A time value as local broken-down time; 0 means now.
 bool LocalTime(time_t t, std::tm* out) {
@@ -87,8 +84,6 @@ int EnsureScratchBuffer(long long needed, long long margin) {
     return needed < newSize ? 1 : 0;
 }
 
-void RegisterTextSettingsAccess(const TextSettingsAccess& access) { textSettings = access; }
-const TextSettingsAccess& GetTextSettingsAccess() { return textSettings; }
 
 // --- slices and copies ---------------------------------------------------------------
 

@@ -46,12 +46,3 @@ long long TakeLeadingNumber(vstring& text);
 // Month, day, year, hour and minute read from a text; -1 when the time
 // cannot be represented.
 time_t ParseDateTimeStamp(const vstring& text);
-
-// Options of the settings store that text formatting reads; the settings
-// layer registers the real accessors at start-up.
-struct TextSettingsAccess {
-    bool (*EuropeanDates)() = nullptr;
-    bool (*LowerCaseDisplay)() = nullptr;
-};
-void RegisterTextSettingsAccess(const TextSettingsAccess& access);
-const TextSettingsAccess& GetTextSettingsAccess();

@@ -10,6 +10,7 @@
 #include "core/memory/allocators.h"
 #include "core/numbers/na.h"
 #include "core/numbers/number_parse.h"
+#include "core/settings/text_settings.h"
 #include "core/text/current_error.h"
 #include "core/text/temp_strings.h"
 #include "core/text/text_builder.h"
@@ -410,8 +411,7 @@ vstring& vstring::MakeUpperAll() {
 }
 
 vstring& vstring::ApplyCaseSetting() {
-    auto lower = GetTextSettingsAccess().LowerCaseDisplay;
-    return (lower && lower()) ? ToLower() : ToUpper();
+    return LowerCaseDisplay() ? ToLower() : ToUpper();
 }
 
 void vstring::CopyTo(char* buffer) const { std::memcpy(buffer, c_str(), Length() + 1); }
@@ -442,8 +442,7 @@ void vstring::CopyLowerTo(char* buffer) const {
 
 void vstring::CopyCaseAdjusted(char* buffer) const {
     CopyTo(buffer);
-    auto lower = GetTextSettingsAccess().LowerCaseDisplay;
-    bool toLower = lower && lower();
+    bool toLower = LowerCaseDisplay();
     bool quoted = false;
     for (char* p = buffer; *p; ++p) {
         if (*p == '"') quoted = !quoted;

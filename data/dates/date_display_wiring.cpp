@@ -1,7 +1,7 @@
-// The dates layer's side of the core's date display hook.
+// The dates layer's part of the core's data text hook: date display.
 #include "data/dates/date_display_wiring.h"
 
-#include "core/numbers/date_display_access.h"
+#include "core/numbers/data_text_access.h"
 #include "data/dates/date_picture.h"
 #include "data/dates/date_settings.h"
 #include "data/dates/date_text.h"
@@ -30,11 +30,9 @@ bool FrequencyInDateFormat() { return FrequencyLettersSetting(); }
 
 }  // namespace
 
-void RegisterDateDisplayServices() {
-    DateDisplayAccess access;
+void SetDateDisplayServices(DataTextAccess& access) {
     access.FormatDate = FormatDateForDisplay;
     access.ParseDate = ParseDateForDisplay;
     access.DayFirst = DayFirst;
     access.FrequencyInDateFormat = FrequencyInDateFormat;
-    RegisterDateDisplayAccess(access);
 }

@@ -2,6 +2,8 @@
 // reader and the date options.
 #pragma once
 
-// Registers the core's date display hook whole (the dates layer is its one
-// provider); called once at start-up, after the core runtime.
-void RegisterDateDisplayServices();
+struct DataTextAccess;
+
+// Puts the dates layer's picture writer and reader and the date options
+// into the core's data text hook, which StartData registers whole.
+void SetDateDisplayServices(DataTextAccess& access);

@@ -9,6 +9,7 @@
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
 #include "core/text/error_display.h"
+#include "core/text/program_executor_access.h"
 #include "core/text/temp_strings.h"
 #include "data/dates/date_settings.h"
 #include "data/dates/date_text.h"
@@ -191,7 +192,7 @@ void sample::SetFromText(const char* textIn, int warnMode, bool restoreOnError) 
         SetErrorWithChars(kErrorInSample, "", detail.c_str());
     } else {
         UpdateBounds();
-        const ProgramStateAccess& program = GetProgramStateAccess();
+        const ProgramExecutorAccess& program = GetProgramExecutorAccess();
         bool programRunning = program.IsProgramRunning && program.IsProgramRunning();
         if (warnMode != 0 && !programRunning) {
             const ErrorDisplay& display = GetErrorDisplay();

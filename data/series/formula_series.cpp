@@ -10,6 +10,7 @@
 #include "core/objects/dependency_spec.h"
 #include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
+#include "core/text/expression_engine_access.h"
 #include "core/text/text_case.h"
 #include "data/series/database_link_access.h"
 #include "data/series/formula_series.h"
@@ -151,7 +152,7 @@ void seriesDepSpec::SetSpecification(const char* text, int mode) {
         owner_->SetExpressionText(text);
         return;
     }
-    const FormulaCompilerAccess& compiler = GetFormulaCompilerAccess();
+    const ExpressionEngineAccess& compiler = GetExpressionEngineAccess();
     bool textValued = static_cast<series*>(owner_)->IsTextValued();
     if (!compiler.Compile || (textValued ? !FormulaHook().EvaluateText : !FormulaHook().EvaluateNumber)) {
         SetErrorWithChars(kErrorNotAvailableYet, "Formula compiler", "");

@@ -1,9 +1,10 @@
 // How formula series reach the expression engine for their values. The
-// formula text is compiled through the core's FormulaCompilerAccess
-// (dependency_spec.h), which the engine registers; this hook, registered by
-// the same engine at start-up, evaluates a compiled formula at one
-// observation of the page. Without either, defining a formula is error
-// 9800 ("Formula compiler is not available yet"), never a silent success.
+// formula text is compiled through the core's ExpressionEngineAccess
+// (core/text/expression_engine_access.h), which the engine registers; this
+// hook, registered by the same engine at start-up, evaluates a compiled
+// formula at one observation of the page. Without either, defining a
+// formula is error 9800 ("Formula compiler is not available yet"), never a
+// silent success.
 #pragma once
 
 class DependencyFormula;

@@ -10,9 +10,8 @@
 #include "command/command_processor.h"
 #include "command/command_startup.h"
 #include "core/files/file_types.h"
-#include "core/objects/program_objects_access.h"
 #include "core/text/current_error.h"
-#include "core/text/error_display.h"
+#include "core/text/program_executor_access.h"
 #include "data/dates/date_calendar.h"
 #include "database/database_commands.h"
 #include "database/database_pages.h"
@@ -31,7 +30,7 @@ protected:
         StartCommand();
         RegisterStoreFetchCommands();
         RegisterDatabaseCommands();
-        ProgramStateAccess state = GetProgramStateAccess();
+        ProgramExecutorAccess state = GetProgramExecutorAccess();
         state.IsProgramRunning = Running;
         running_.emplace(state);
     }
@@ -55,7 +54,7 @@ protected:
     }
 
 private:
-    std::optional<ScopedHook<RegisterProgramStateAccess, GetProgramStateAccess>> running_;
+    std::optional<ScopedHook<RegisterProgramExecutorAccess, GetProgramExecutorAccess>> running_;
 };
 
 TEST_F(DatabasePages, ADatabaseOpensAsOnePageHoldingEveryObject) {

@@ -10,7 +10,7 @@
 
 #include "core/numbers/na.h"
 #include "core/text/current_error.h"
-#include "core/text/error_display.h"
+#include "core/text/program_executor_access.h"
 #include "data/dates/date_calendar.h"
 #include "database/database_dialog_access.h"
 #include "database_fixture.h"
@@ -257,9 +257,9 @@ bool gProgramRunning = true;
 bool ProgramRunning() { return gProgramRunning; }
 
 TEST_F(DBIOSpecificationTest, AFullLinkCacheAsksForOnePruneOnCloseAndAProgramKeepsTwoThirds) {
-    ProgramStateAccess state = GetProgramStateAccess();
+    ProgramExecutorAccess state = GetProgramExecutorAccess();
     state.IsProgramRunning = ProgramRunning;
-    ScopedHook<RegisterProgramStateAccess, GetProgramStateAccess> running(state);
+    ScopedHook<RegisterProgramExecutorAccess, GetProgramExecutorAccess> running(state);
     NewWorkfile(kFrequencyAnnual, "1001", "2000");
     DBIOSpecification endpoint(MakeDatabase("cache"));
     // A limit of five and a half records: the sixth passes it, and 67% of
@@ -305,9 +305,9 @@ TEST_F(DBIOSpecificationTest, AFullLinkCacheAsksForOnePruneOnCloseAndAProgramKee
 // it opens the database or the user cancels (999, no message); a program
 // asks nothing, and its error never shows the password.
 TEST_F(DBIOSpecificationTest, ARefusedPasswordIsAskedAgainInTheDialog) {
-    ProgramStateAccess state = GetProgramStateAccess();
+    ProgramExecutorAccess state = GetProgramExecutorAccess();
     state.IsProgramRunning = ProgramRunning;
-    ScopedHook<RegisterProgramStateAccess, GetProgramStateAccess> running(state);
+    ScopedHook<RegisterProgramExecutorAccess, GetProgramExecutorAccess> running(state);
     const DBRegistryEntry made = MakeDatabase("locked");
     {
         DBIOSpecification owner(made);

@@ -5,12 +5,12 @@
 #include <functional>
 #include <string>
 
-#include "core/numbers/date_display_access.h"
+#include "core/numbers/data_text_access.h"
 #include "core/objects/program_objects_access.h"
 #include "core/settings/settings_access.h"
 #include "core/text/error_display.h"
+#include "core/text/program_executor_access.h"
 #include "core/text/specification_services.h"
-#include "core/text/temp_strings.h"
 #include "support/scoped_declaration.h"
 #include "support/scoped_home.h"
 #include "ui/kit/nob_window.h"
@@ -64,17 +64,14 @@ TEST_F(OstrelStartupTest, CheckNamesTheEmptyHook) {
         std::function<std::string()> blank;
     };
     const Row rows[] = {
-        {"TextSettingsAccess.LowerCaseDisplay",
-         [] { return MissingWithout(GetTextSettingsAccess, RegisterTextSettingsAccess,
-                                    &TextSettingsAccess::LowerCaseDisplay); }},
         {"NumericObjectCopyAccess.CopyToDoubles",
          [] { return MissingWithout(GetNumericObjectCopyAccess, RegisterNumericObjectCopyAccess,
                                     &NumericObjectCopyAccess::CopyToDoubles); }},
-        {"DateDisplayAccess.ParseDate",
-         [] { return MissingWithout(GetDateDisplayAccess, RegisterDateDisplayAccess, &DateDisplayAccess::ParseDate); }},
-        {"ProgramStateAccess.IsProgramRunning",
-         [] { return MissingWithout(GetProgramStateAccess, RegisterProgramStateAccess,
-                                    &ProgramStateAccess::IsProgramRunning); }},
+        {"DataTextAccess.ParseDate",
+         [] { return MissingWithout(GetDataTextAccess, RegisterDataTextAccess, &DataTextAccess::ParseDate); }},
+        {"ProgramExecutorAccess.IsProgramRunning",
+         [] { return MissingWithout(GetProgramExecutorAccess, RegisterProgramExecutorAccess,
+                                    &ProgramExecutorAccess::IsProgramRunning); }},
         {"ErrorDisplay.AppendToErrorLog",
          [] { return MissingWithout(GetErrorDisplay, RegisterErrorDisplay, &ErrorDisplay::AppendToErrorLog); }},
         {"ObjectWindowAccess.PageRangeChanged",
@@ -96,12 +93,12 @@ TEST_F(OstrelStartupTest, CheckNamesTheEmptyHook) {
 TEST_F(OstrelStartupTest, CheckAbortsNamingTheHook) {
     EXPECT_DEATH(
         {
-            DateDisplayAccess access = GetDateDisplayAccess();
+            DataTextAccess access = GetDataTextAccess();
             access.FormatDate = nullptr;
-            RegisterDateDisplayAccess(access);
+            RegisterDataTextAccess(access);
             CheckRequiredHooks();
         },
-        "required hook DateDisplayAccess.FormatDate empty");
+        "required hook DataTextAccess.FormatDate empty");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "core/objects/object_label.h"
 #include "core/objects/option_list.h"
 #include "core/objects/text_object.h"
+#include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "data/groups/series_list.h"
 #include "data/samples/sample.h"
@@ -29,6 +30,7 @@
 #include "seasonal/tramo/tramo_seats.h"
 #include "support/scoped_home.h"
 #include "support/scoped_hook.h"
+#include "support/scoped_settings_folder.h"
 #include "support/series_test_page.h"
 #include "workfile/pages/workfile.h"
 
@@ -479,16 +481,14 @@ TBaseWindow* Record(nobject* object, viewObject*, int) {
         for (int i = 0; i < group->Count(); ++i) members.push_back(group->GetMemberName(i).c_str());
     return nullptr;  // no window took it: the run deletes the group
 }
-bool Off() { return false; }
 }  // namespace shown_group
 
 TEST_F(TramoSeatsRun, TheSeriesComeUpTogetherAndKeepTheirLabelsWithoutAutoLabel) {
     ObjectRoutingWindowAccess windows;
     windows.ShowObjectWindow = shown_group::Record;
     ScopedHook<RegisterObjectRoutingWindowAccess, GetObjectRoutingWindowAccess> showing(windows);
-    LabelSettingsAccess labels;
-    labels.AutoLabel = shown_group::Off;
-    ScopedHook<RegisterLabelSettingsAccess, GetLabelSettingsAccess> noAutoLabel(labels);
+    ScopedSettingsFolder settings(home_.Settings());
+    GetProgramSettings().WriteInt(kSectionOptions, kKeyAutoLabel, 0);
     shown_group::members.clear();
     std::unique_ptr<TextObject> text(Run({"RUNTYPE=T"}));
     ASSERT_TRUE(text) << GetErrorMessage().c_str();
@@ -499,8 +499,7 @@ TEST_F(TramoSeatsRun, TheSeriesComeUpTogetherAndKeepTheirLabelsWithoutAutoLabel)
     EXPECT_STREQ(lin->GetDisplayNameField().c_str(), "");
 
     // With automatic labels the source names the file.
-    labels.AutoLabel = nullptr;
-    RegisterLabelSettingsAccess(labels);
+    GetProgramSettings().WriteInt(kSectionOptions, kKeyAutoLabel, 1);
     std::unique_ptr<TextObject> again(Run({"RUNTYPE=T"}));
     ASSERT_TRUE(again) << GetErrorMessage().c_str();
     EXPECT_EQ(std::string(Find("X_LIN")->GetSource().c_str()).rfind("TRAMO output file ", 0), 0u);

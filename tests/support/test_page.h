@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/numbers/data_text_access.h"
 #include "core/objects/current_page.h"
 #include "core/text/current_error.h"
 #include "data/dates/date_display_wiring.h"
@@ -26,7 +27,10 @@ public:
     // one cross-section a balanced panel of that many cross-sections of
     // n / crossSections periods each.
     TestPage(int frequency, const char* start, int n, int crossSections = 1) {
-        RegisterDateDisplayServices();
+        // The dates layer's date display, the other data texts as they are.
+        DataTextAccess texts = GetDataTextAccess();
+        SetDateDisplayServices(texts);
+        RegisterDataTextAccess(texts);
         StartWorkfile();
         Make(frequency, start, n, crossSections);
     }

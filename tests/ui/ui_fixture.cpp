@@ -93,7 +93,7 @@ void KitTest::SetUp() {
     services.ShowCursor = CountCursor;
     shellServices_.emplace(services);
 
-    ProgramStateAccess program;
+    ProgramExecutorAccess program;
     program.IsProgramRunning = ProgramRunning;
     program.IsStatusOutputOn = StatusOutputOn;
     programState_.emplace(program);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/text/current_error.h"
-#include "core/text/error_display.h"
+#include "core/text/program_executor_access.h"
 #include "ui/kit/base_window.h"
 #include "ui/kit/busy_cursor.h"
 #include "ui/kit/dialog.h"
@@ -105,7 +105,7 @@ private:
     // The fakes of the clock, beep and cursor and of the program state,
     // registered from SetUp to TearDown.
     std::optional<ScopedHook<RegisterShellServices, GetShellServices>> shellServices_;
-    std::optional<ScopedHook<RegisterProgramStateAccess, GetProgramStateAccess>> programState_;
+    std::optional<ScopedHook<RegisterProgramExecutorAccess, GetProgramExecutorAccess>> programState_;
 };
 
 }  // namespace uitest

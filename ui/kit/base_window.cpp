@@ -12,7 +12,7 @@
 #include "command/command_processor.h"
 #include "core/objects/view_object.h"
 #include "core/text/current_error.h"
-#include "core/text/error_display.h"
+#include "core/text/program_executor_access.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "ui/kit/button_bar.h"
@@ -38,12 +38,12 @@ TBaseWindow* untitledPlainWindow = nullptr;
 bool showingView = false;
 
 bool ProgramRunning() {
-    auto running = GetProgramStateAccess().IsProgramRunning;
+    auto running = GetProgramExecutorAccess().IsProgramRunning;
     return running && running();
 }
 
 bool StatusOutputOn() {
-    auto on = GetProgramStateAccess().IsStatusOutputOn;
+    auto on = GetProgramExecutorAccess().IsStatusOutputOn;
     return !on || on();
 }
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/settings/text_settings.h"
 #include "core/text/current_error.h"
-#include "core/text/temp_strings.h"
 #include "core/text/vstring.h"
 #include "ui/kit/shared_edit_buffer.h"
 #include "ui/kit/shell_frame.h"
@@ -376,8 +376,7 @@ void StoreInitialText(const char* initialText, int keepRaw) {
     if (!initialText) return;
     vstring shown(initialText);
     if (!keepRaw) {
-        auto lower = GetTextSettingsAccess().LowerCaseDisplay;
-        if (lower && lower()) shown.ToLower();
+        if (LowerCaseDisplay()) shown.ToLower();
         else shown.ToUpper();
     }
     StoreInSharedEditBuffer(0, kSharedEditBufferSize, shown.c_str());

@@ -10,7 +10,7 @@
 #include "core/objects/nobject.h"
 #include "core/objects/view_object.h"
 #include "core/text/current_error.h"
-#include "core/text/error_display.h"
+#include "core/text/program_executor_access.h"
 #include "core/text/vstring.h"
 #include "statlayers/ob_view_graph.h"
 #include "ui/kit/message_box.h"
@@ -27,7 +27,7 @@ namespace {
 NobWindowObjectAccess objectAccess;
 
 bool ProgramRunning() {
-    auto running = GetProgramStateAccess().IsProgramRunning;
+    auto running = GetProgramExecutorAccess().IsProgramRunning;
     return running && running();
 }
 

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "core/text/current_error.h"
-#include "core/text/error_display.h"
+#include "core/text/program_executor_access.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "platform/event_queue.h"
@@ -23,12 +23,12 @@
 namespace {
 
 bool ProgramRunning() {
-    auto running = GetProgramStateAccess().IsProgramRunning;
+    auto running = GetProgramExecutorAccess().IsProgramRunning;
     return running && running();
 }
 
 bool StatusOutputOn() {
-    auto on = GetProgramStateAccess().IsStatusOutputOn;
+    auto on = GetProgramExecutorAccess().IsStatusOutputOn;
     return !on || on();
 }
 

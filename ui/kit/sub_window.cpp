@@ -6,7 +6,7 @@
 
 #include "core/objects/object_header.h"
 #include "core/objects/view_object.h"
-#include "core/text/error_display.h"
+#include "core/text/program_executor_access.h"
 #include "ui/kit/base_window.h"
 #include "ui/kit/shell_frame.h"
 #include "ui/kit/status_bar.h"
@@ -17,7 +17,7 @@ namespace {
 
 
 bool ProgramRunning() {
-    auto running = GetProgramStateAccess().IsProgramRunning;
+    auto running = GetProgramExecutorAccess().IsProgramRunning;
     return running && running();
 }
 

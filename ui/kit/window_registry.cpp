@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/text/current_error.h"
-#include "core/text/error_display.h"
+#include "core/text/program_executor_access.h"
 #include "ui/kit/busy_cursor.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/shell_frame.h"
@@ -23,12 +23,12 @@ int AskAboutUntitledObject(TBaseWindow* window, const char* templateName);
 namespace {
 
 bool ProgramRunning() {
-    auto running = GetProgramStateAccess().IsProgramRunning;
+    auto running = GetProgramExecutorAccess().IsProgramRunning;
     return running && running();
 }
 
 bool StatusOutputOn() {
-    auto on = GetProgramStateAccess().IsStatusOutputOn;
+    auto on = GetProgramExecutorAccess().IsStatusOutputOn;
     return !on || on();
 }
 

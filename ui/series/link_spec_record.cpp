@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/settings/text_settings.h"
 #include "core/text/temp_strings.h"
 #include "core/text/text_case.h"
 #include "workfile/links/series_link.h"
@@ -31,8 +32,7 @@ std::string QuantileText(double quantile) {
 
 std::string InDisplayCase(const char* name) {
     std::string shown = name ? name : "";
-    const TextSettingsAccess& settings = GetTextSettingsAccess();
-    if (settings.LowerCaseDisplay && settings.LowerCaseDisplay())
+    if (LowerCaseDisplay())
         for (char& c : shown) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return shown;
 }

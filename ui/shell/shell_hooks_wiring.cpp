@@ -66,14 +66,11 @@ void RegisterShellHooks() {
     shell.GetWorkArea = GetWorkArea;
     shell.GetNearestMonitorWorkArea = GetNearestMonitorWorkArea;
     shell.RepaintMainFrame = RepaintMainFrame;
+    shell.GetNumberFormat = GetNumberFormat;
+    shell.SetNumberFormat = SetNumberFormat;
+    shell.GetJustification = GetJustification;
+    shell.SetJustification = SetJustification;
     RegisterShellSettingsAccess(shell);
-
-    CellFormatDefaultsAccess cells;
-    cells.GetNumberFormat = GetNumberFormat;
-    cells.SetNumberFormat = SetNumberFormat;
-    cells.GetJustification = GetJustification;
-    cells.SetJustification = SetJustification;
-    RegisterCellFormatDefaultsAccess(cells);
 
     ObjectFilterDialogAccess filter;
     filter.RunFilterDialog = RunFilterDialog;

@@ -11,9 +11,9 @@
 
 #include "core/numbers/display_format.h"
 #include "core/numbers/na.h"
+#include "core/settings/text_settings.h"
 #include "core/text/current_error.h"
 #include "core/text/error_codes.h"
-#include "core/text/temp_strings.h"
 #include "data/dates/clipboard_table.h"
 #include "data/dates/date_picture.h"
 #include "data/dates/date_text.h"
@@ -208,8 +208,7 @@ std::string FieldText(const std::string& field, int kind, const ColumnProfile* p
         int written = 0;
         // The day before the month under the European date option, as
         // the series that takes the text reads it.
-        const TextSettingsAccess& settings = GetTextSettingsAccess();
-        const bool dayFirst = settings.EuropeanDates && settings.EuropeanDates();
+        const bool dayFirst = EuropeanDates();
         const char* picture = dayFirst ? "YYYY-DD-MM HH:MI:SS.SSS" : "YYYY-MM-DD HH:MI:SS.SSS";
         if (!FormatDate(date, picture, buffer, sizeof buffer, &written, nullptr, false))
             return std::string();

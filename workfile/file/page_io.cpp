@@ -8,7 +8,7 @@
 #include "core/files/paths.h"
 #include "core/files/record_types.h"
 #include "core/lists/object_list.h"
-#include "core/numbers/date_display_access.h"
+#include "core/numbers/data_text_access.h"
 #include "core/numbers/na.h"
 #include "core/objects/nobject.h"
 #include "core/objects/type_codes.h"
@@ -86,7 +86,7 @@ bool TakeIntoFixedObject(workfile* page, const char* name, object* loaded) {
 }  // namespace
 
 int ProgramDateOrder() {
-    const DateDisplayAccess& dates = GetDateDisplayAccess();
+    const DataTextAccess& dates = GetDataTextAccess();
     return dates.DayFirst && dates.DayFirst() ? 1 : 0;
 }
 

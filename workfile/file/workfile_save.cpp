@@ -12,9 +12,9 @@
 #include "core/objects/option_list.h"
 #include "core/settings/program_settings.h"
 #include "core/settings/settings_keys.h"
-#include "core/text/error_display.h"
 #include "core/files/save_replacement.h"
 #include "core/text/current_error.h"
+#include "core/text/program_executor_access.h"
 #include "core/text/text_case.h"
 #include "core/text/vstring.h"
 #include "data/series/formula_series.h"
@@ -32,7 +32,7 @@ SaveOptionsDialogAccess saveOptionsDialog;
 bool storageDecided = false;
 
 bool ProgramRunning() {
-    auto running = GetProgramStateAccess().IsProgramRunning;
+    auto running = GetProgramExecutorAccess().IsProgramRunning;
     return running && running();
 }
 

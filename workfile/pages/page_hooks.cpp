@@ -5,9 +5,9 @@
 
 #include "core/objects/current_page.h"
 #include "core/objects/observation_sample.h"
-#include "core/objects/program_objects_access.h"
 #include "core/objects/type_codes.h"
 #include "core/text/name_patterns.h"
+#include "core/text/program_executor_access.h"
 #include "data/groups/series_list.h"
 #include "data/lists/list_series_access.h"
 #include "data/samples/sample.h"
@@ -86,7 +86,7 @@ int HookAddObject(viewObject* page, nobject* added) {
 int HookRemoveObject(viewObject* page, nobject* removed) {
     workfile* active = ActivePageOf(page);
     if (!active) return 0;
-    const ProgramObjectsAccess& program = GetProgramObjectsAccess();
+    const ProgramExecutorAccess& program = GetProgramExecutorAccess();
     if (program.ForgetObject) program.ForgetObject(removed);
     if (workbook* book = active->GetWorkbook(); book && removed && removed->IsSeries())
         book->ForgetLinkSeries(static_cast<series*>(removed));

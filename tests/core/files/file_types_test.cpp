@@ -10,7 +10,7 @@
 #include "core/files/file_prompt_access.h"
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
-#include "core/text/error_display.h"
+#include "core/text/program_executor_access.h"
 #include "support/scoped_hook.h"
 
 namespace {
@@ -22,7 +22,7 @@ class FileTypesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearError();
-        ProgramStateAccess state;
+        ProgramExecutorAccess state;
         state.IsProgramRunning = ProgramRunning;
         state_.emplace(state);
         running = false;
@@ -34,7 +34,7 @@ protected:
         ResetProgramSettings();
         ClearError();
     }
-    std::optional<ScopedHook<RegisterProgramStateAccess, GetProgramStateAccess>> state_;
+    std::optional<ScopedHook<RegisterProgramExecutorAccess, GetProgramExecutorAccess>> state_;
 };
 
 TEST_F(FileTypesTest, TypeFromOptionsAndExtension) {

@@ -1,5 +1,5 @@
 // Choosing the regions to reserve on synthetic address maps, and the
-// reserve_mem setting read and written through the registry hook.
+// reserve_mem setting read and written in the registry file.
 #include "core/memory/region_choice.h"
 
 #include "support/scoped_home.h"
@@ -8,13 +8,10 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <optional>
 #include <string>
 
 #include "core/memory/memory_globals.h"
 #include "core/memory/product_registry_access.h"
-#include "support/scoped_hook.h"
 
 namespace {
 
@@ -120,34 +117,15 @@ TEST(RegionChoice, AddressSpaceOverrideFromTheEnvironment) {
 
 // --- the reserve_mem setting ---------------------------------------------------------
 
-std::map<std::string, std::string>& FakeRegistry() {
-    static std::map<std::string, std::string> values;
-    return values;
-}
-
-bool FakeRead(const char* name, char* buffer, int size) {
-    auto found = FakeRegistry().find(name);
-    if (found == FakeRegistry().end()) return false;
-    std::snprintf(buffer, static_cast<size_t>(size), "%s", found->second.c_str());
-    return true;
-}
-
-bool FakeWrite(const char* name, const char* text) {
-    FakeRegistry()[name] = text;
-    return true;
-}
-
+// The product's key in the registry file of a home of the test's own.
 class ReserveMemorySetting : public ::testing::Test {
 protected:
-    void SetUp() override {
-        FakeRegistry().clear();
-        ProductRegistryAccess access;
-        access.ReadValue = FakeRead;
-        access.WriteValue = FakeWrite;
-        registry_.emplace(access);
+    // The value as the registry holds it; "(none)" when missing.
+    static std::string Stored() {
+        char buffer[64];
+        return ReadProductRegistryValue("reserve_mem", buffer, sizeof buffer) ? buffer : "(none)";
     }
-    void TearDown() override { registry_.reset(); }
-    std::optional<ScopedHook<RegisterProductRegistryAccess, GetProductRegistryAccess>> registry_;
+    ScopedHome home_;
 };
 
 TEST_F(ReserveMemorySetting, ReadsDecimalValuesInRange) {
@@ -158,28 +136,26 @@ TEST_F(ReserveMemorySetting, ReadsDecimalValuesInRange) {
     } rows[] = {{"0", 0}, {"20", 20}, {"7", 7}, {" 12 ", 12}, {"21", 4}, {"-1", 4},
                 {"abc", 4}, {"12x", 4}, {"", 4}, {"99999999999999999999", 4}};
     for (const auto& row : rows) {
-        FakeRegistry()["reserve_mem"] = row.text;
+        ASSERT_TRUE(WriteProductRegistryValue("reserve_mem", row.text));
         EXPECT_EQ(GetReserveMemorySetting(), row.expected) << '"' << row.text << '"';
     }
 }
 
 TEST_F(ReserveMemorySetting, WritesOnlyValuesInRange) {
     SetReserveMemorySetting(20);
-    EXPECT_EQ(FakeRegistry()["reserve_mem"], "20");
+    EXPECT_EQ(Stored(), "20");
     SetReserveMemorySetting(21);
     SetReserveMemorySetting(-1);
-    EXPECT_EQ(FakeRegistry()["reserve_mem"], "20");
+    EXPECT_EQ(Stored(), "20");
     SetReserveMemorySetting(0);
     EXPECT_EQ(GetReserveMemorySetting(), 0);
 }
 
-TEST(ReserveMemorySettingDefault, WithoutARegisteredStoreTheRegistryFileServes) {
-    ScopedHome home;
-    ScopedHook<RegisterProductRegistryAccess, GetProductRegistryAccess> platformStore(ProductRegistryAccess{});
+TEST_F(ReserveMemorySetting, IsKeptInTheRegistryFile) {
     EXPECT_EQ(GetReserveMemorySetting(), 4);
     SetReserveMemorySetting(9);
     EXPECT_EQ(GetReserveMemorySetting(), 9);
-    EXPECT_NE(ScopedHome::ReadFile(home.Settings() + "/registry.ini").find("reserve_mem=9"), std::string::npos);
+    EXPECT_NE(ScopedHome::ReadFile(home_.Settings() + "/registry.ini").find("reserve_mem=9"), std::string::npos);
 }
 
 }  // namespace

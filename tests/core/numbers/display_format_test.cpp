@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "core/numbers/date_display_access.h"
+#include "core/numbers/data_text_access.h"
 #include "core/numbers/date_pictures.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
@@ -124,7 +124,7 @@ int PageFrequency(viewObject*) { return gFrequency; }
 class DateDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
-        DateDisplayAccess access;
+        DataTextAccess access;
         access.FormatDate = WritePicture;
         access.DayFirst = DayFirstOption;
         access.FrequencyInDateFormat = FrequencyOption;
@@ -143,7 +143,7 @@ protected:
         delete gPage;
         gPage = nullptr;
     }
-    std::optional<ScopedHook<RegisterDateDisplayAccess, GetDateDisplayAccess>> dates_;
+    std::optional<ScopedHook<RegisterDataTextAccess, GetDataTextAccess>> dates_;
     std::optional<ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess>> page_;
 };
 

@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "core/numbers/data_text_access.h"
 #include "core/numbers/na.h"
 #include "core/numbers/sort_engine.h"
 #include "core/objects/object.h"
@@ -353,9 +354,9 @@ TEST(SortingTest, ComparesElementsOfObjects) {
     EXPECT_EQ(1, CompareElements(&values, 0, 1));  // NA orders first
     EXPECT_EQ(-1, CompareElements(&values, 1, 2));
 
-    AlphaTextAccess access;
+    DataTextAccess access;
     access.TextAt = AlphaText;
-    ScopedHook<RegisterAlphaTextAccess, GetAlphaTextAccess> scopedTexts(access);
+    ScopedHook<RegisterDataTextAccess, GetDataTextAccess> scopedTexts(access);
     AlphaStandIn alpha;
     EXPECT_EQ(1, CompareElements(&alpha, 0, 1));
     EXPECT_EQ(1, CompareElements(&alpha, 1, 2));  // case decides last, lower first

@@ -13,6 +13,7 @@
 #include "core/numbers/checked_math.h"
 #include "core/numbers/na.h"
 #include "core/text/error_display.h"
+#include "core/text/program_executor_access.h"
 #include "platform/event_queue.h"
 #include "support/scoped_hook.h"
 
@@ -45,7 +46,7 @@ protected:
         display.AppendToErrorLog = [](const char* text) { shown.logLines.push_back(text); };
         display.Beep = [] { ++shown.beeps; };
         display_.emplace(display);
-        ProgramStateAccess state;
+        ProgramExecutorAccess state;
         state.IsProgramRunning = [] { return programRunning; };
         state_.emplace(state);
         ErrorLog::Reset();
@@ -59,7 +60,7 @@ protected:
         ErrorLog::SetLimit(1);
     }
     std::optional<ScopedHook<RegisterErrorDisplay, GetErrorDisplay>> display_;
-    std::optional<ScopedHook<RegisterProgramStateAccess, GetProgramStateAccess>> state_;
+    std::optional<ScopedHook<RegisterProgramExecutorAccess, GetProgramExecutorAccess>> state_;
 };
 
 TEST_F(ErrorChannelTest, ComposesSubjectDetailAndContext) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/memory/allocators.h"
+#include "core/numbers/data_text_access.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
@@ -104,8 +105,8 @@ public:
 const char* MemberText(nobject*) { return "X1 X2(-1)"; }
 
 // The services the page tests register whole.
-SpecificationServices PageTestServices() {
-    SpecificationServices services;
+DataTextAccess PageTestServices() {
+    DataTextAccess services;
     services.GroupMemberListText = MemberText;
     return services;
 }
@@ -132,7 +133,7 @@ protected:
         gPageObject = nullptr;
         ClearError();
     }
-    std::optional<ScopedHook<RegisterSpecificationServices, GetSpecificationServices>> services_;
+    std::optional<ScopedHook<RegisterDataTextAccess, GetDataTextAccess>> services_;
     std::optional<ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess>> page_;
 };
 

@@ -1,11 +1,12 @@
 // The ring of temporaries, the scratch buffer and the text formatting helpers.
 #include "core/text/temp_strings.h"
-#include "support/scoped_hook.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <thread>
+
+#include "core/settings/program_settings.h"
 
 namespace {
 
@@ -104,15 +105,14 @@ TEST(TempStrings, DateStampFollowsTheEuropeanOption) {
     // 3 February 2004, noon UTC: the same calendar day in every time zone
     // within twelve hours of UTC.
     time_t stamp = 1075809600;
-    TextSettingsAccess settings;
-    settings.EuropeanDates = [] { return true; };
-    {
-        ScopedHook<RegisterTextSettingsAccess, GetTextSettingsAccess> european(settings);
-        EXPECT_STREQ(FormatDateStamp(stamp).c_str(), "03/02/04");
-    }
-    ScopedHook<RegisterTextSettingsAccess, GetTextSettingsAccess> noSettings(TextSettingsAccess{});
+    ProgramSettings& settings = GetProgramSettings();
+    const int saved = settings.Option(kKeyDateFormat);
+    settings.SetOption(kKeyDateFormat, 1);
+    EXPECT_STREQ(FormatDateStamp(stamp).c_str(), "03/02/04");
+    settings.SetOption(kKeyDateFormat, 0);
     EXPECT_STREQ(FormatDateStamp(stamp).c_str(), "02/03/04");
     EXPECT_STREQ(FormatLastUpdatedStamp(-5).c_str(), "Last updated: unknown");
+    settings.SetOption(kKeyDateFormat, saved);
 }
 
 TEST(TempStrings, ParseDateTimeStampReadsMonthFirst) {

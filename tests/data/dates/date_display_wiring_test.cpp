@@ -6,16 +6,18 @@
 
 #include <string>
 
-#include "core/numbers/date_display_access.h"
+#include "core/numbers/data_text_access.h"
 #include "data/dates/date_test_support.h"
 #include "support/scoped_hook.h"
 
 namespace {
 
 TEST(DateDisplayWiring, CoreReachesThePictureWriterAndTheDateReader) {
-    ScopedHook<RegisterDateDisplayAccess, GetDateDisplayAccess> restore(GetDateDisplayAccess());
-    RegisterDateDisplayServices();
-    const DateDisplayAccess& access = GetDateDisplayAccess();
+    ScopedHook<RegisterDataTextAccess, GetDataTextAccess> restore(GetDataTextAccess());
+    DataTextAccess dates;
+    SetDateDisplayServices(dates);
+    RegisterDataTextAccess(dates);
+    const DataTextAccess& access = GetDataTextAccess();
     ASSERT_NE(access.FormatDate, nullptr);
     DateValue date = At(2001, 9, 30);
     char buffer[32];

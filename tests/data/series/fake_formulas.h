@@ -14,6 +14,7 @@
 #include "core/objects/current_page.h"
 #include "core/objects/dependency_spec.h"
 #include "core/text/current_error.h"
+#include "core/text/expression_engine_access.h"
 #include "core/text/vstring.h"
 #include "data/series/series_formula_access.h"
 #include "support/scoped_hook.h"
@@ -28,7 +29,7 @@ public:
     };
     explicit FakeFormulas(std::map<std::string, Entry> table) : table_(std::move(table)) {
         instance_ = this;
-        FormulaCompilerAccess compiler;
+        ExpressionEngineAccess compiler;
         compiler.Compile = [](const char* text, int, nobject*, viewObject*) -> DependencyFormula* {
             auto found = instance_->table_.find(text);
             if (found == instance_->table_.end()) {
@@ -77,7 +78,7 @@ private:
     };
 
     std::map<std::string, Entry> table_;
-    std::optional<ScopedHook<RegisterFormulaCompilerAccess, GetFormulaCompilerAccess>> compiler_;
+    std::optional<ScopedHook<RegisterExpressionEngineAccess, GetExpressionEngineAccess>> compiler_;
     std::optional<ScopedHook<RegisterSeriesFormulaAccess, GetSeriesFormulaAccess>> evaluator_;
     static inline FakeFormulas* instance_ = nullptr;
 };

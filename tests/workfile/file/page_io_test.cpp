@@ -3,7 +3,7 @@
 // file into a page.
 #include <cstring>
 
-#include "core/numbers/date_display_access.h"
+#include "core/numbers/data_text_access.h"
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
 #include "data/groups/series_list.h"
@@ -73,9 +73,9 @@ TEST_F(PageFileTest, TheWorkbookDescriptionIsNamedByTheFirstHeaderAndComesBack) 
 
 TEST_F(PageFileTest, TheHeaderKeepsTheDateOrderOfTheWrite) {
     EXPECT_EQ(Bytes(SaveSample("month_first.wf1"))[PageHeader::kDateOrder], 0);
-    DateDisplayAccess dayFirst = GetDateDisplayAccess();
+    DataTextAccess dayFirst = GetDataTextAccess();
     dayFirst.DayFirst = DayFirst;
-    ScopedHook<RegisterDateDisplayAccess, GetDateDisplayAccess> hook(dayFirst);
+    ScopedHook<RegisterDataTextAccess, GetDataTextAccess> hook(dayFirst);
     EXPECT_EQ(Bytes(SaveSample("day_first.wf1"))[PageHeader::kDateOrder], 1);
 }
 

@@ -11,7 +11,7 @@
 #include "core/files/file_types.h"
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
-#include "core/text/error_display.h"
+#include "core/text/program_executor_access.h"
 #include "data/series/series.h"
 #include "file_fixture.h"
 #include "support/scoped_hook.h"
@@ -205,9 +205,9 @@ TEST_F(PredecessorFileTest, AProgramDoesNotReplaceAFileUnderModeCreate) {
     workbook* book = NewWorkfile(kFrequencyAnnual, "1980", "1984");
     const std::string path = PathOf("kept.wf1");
     WriteBytes(path, {'o', 'l', 'd'});
-    ProgramStateAccess running = GetProgramStateAccess();
+    ProgramExecutorAccess running = GetProgramExecutorAccess();
     running.IsProgramRunning = Running;
-    ScopedHook<RegisterProgramStateAccess, GetProgramStateAccess> hook(running);
+    ScopedHook<RegisterProgramExecutorAccess, GetProgramExecutorAccess> hook(running);
     OptionList create;
     create.Add("MODE=CREATE");
     EXPECT_FALSE(SaveWorkfileAs(book, path, kFileWorkfile, &create, true));

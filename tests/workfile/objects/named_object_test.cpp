@@ -13,6 +13,7 @@
 #include "core/objects/program_objects_access.h"
 #include "core/objects/view_services.h"
 #include "core/text/command.h"
+#include "core/text/program_executor_access.h"
 #include "object_fixtures.h"
 #include "support/scoped_hook.h"
 
@@ -69,7 +70,7 @@ protected:
         services.MakeLabelView = MakeLabelView;
         services.GetPrintOutputSettings = GetPrintSettings;
         services_.emplace(services);
-        ProgramObjectsAccess program;
+        ProgramExecutorAccess program;
         program.TypedCommandLine = TypedLine;
         program_.emplace(program);
         ObjectWindowAccess windows;
@@ -86,7 +87,7 @@ protected:
         PageTest::TearDown();
     }
     std::optional<ScopedHook<RegisterViewServicesAccess, GetViewServicesAccess>> services_;
-    std::optional<ScopedHook<RegisterProgramObjectsAccess, GetProgramObjectsAccess>> program_;
+    std::optional<ScopedHook<RegisterProgramExecutorAccess, GetProgramExecutorAccess>> program_;
     std::optional<ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess>> windows_;
 };
 

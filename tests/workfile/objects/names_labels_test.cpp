@@ -8,9 +8,13 @@
 #include "core/objects/object_label.h"
 #include "core/objects/object_names.h"
 #include "core/objects/program_objects_access.h"
+#include "core/settings/program_settings.h"
 #include "core/text/error_display.h"
+#include "core/text/program_executor_access.h"
 #include "object_fixtures.h"
+#include "support/scoped_home.h"
 #include "support/scoped_hook.h"
+#include "support/scoped_settings_folder.h"
 
 namespace {
 
@@ -90,7 +94,7 @@ protected:
         ObjectWindowAccess windows;
         windows.AskQuestion = Ask;
         windows_.emplace(windows);
-        ProgramStateAccess program;
+        ProgramExecutorAccess program;
         program.IsProgramRunning = ProgramRuns;
         program_.emplace(program);
     }
@@ -100,7 +104,7 @@ protected:
         PageTest::TearDown();
     }
     std::optional<ScopedHook<RegisterObjectWindowAccess, GetObjectWindowAccess>> windows_;
-    std::optional<ScopedHook<RegisterProgramStateAccess, GetProgramStateAccess>> program_;
+    std::optional<ScopedHook<RegisterProgramExecutorAccess, GetProgramExecutorAccess>> program_;
 };
 
 TEST_F(StoreUnderNameTest, ReplacingAsksAndTheAnswerDecides) {
@@ -231,14 +235,12 @@ TEST_F(LabelTest, AutomaticHistoryKeepsSixLinesAndSplitsLongOnes) {
     EXPECT_STREQ(pushed.history.Get(0).c_str(), "Modified: step 1");
 }
 
-bool AutoLabelOff() { return false; }
-
 TEST_F(LabelTest, AutoLabelSettingOffAddsNoHistory) {
-    LabelSettingsAccess settings;
-    settings.AutoLabel = AutoLabelOff;
+    ScopedHome home;
     Valued object(kTypeSeries, "X");
     {
-        ScopedHook<RegisterLabelSettingsAccess, GetLabelSettingsAccess> scopedSettings(settings);
+        ScopedSettingsFolder settings(home.Settings());
+        GetProgramSettings().WriteInt(kSectionOptions, kKeyAutoLabel, 0);
         object.RecordModification("X = 1", "");
     }
     EXPECT_STREQ(object.LastHistoryLine().c_str(), "");

@@ -16,6 +16,7 @@
 #include "core/objects/dependency_spec.h"
 #include "core/objects/type_codes.h"
 #include "core/text/current_error.h"
+#include "core/text/expression_engine_access.h"
 #include "data/data_startup.h"
 #include "data/samples/sample.h"
 #include "data/samples/sample_page_access.h"
@@ -122,7 +123,7 @@ protected:
         book_ = static_cast<workbook*>(CreatePage(nullptr, kFrequencyAnnual, "1990", "2000", 1, nullptr, nullptr));
         ASSERT_FALSE(ErrorPending());
         store_ = book_->ActivePage();
-        FormulaCompilerAccess compiler;
+        ExpressionEngineAccess compiler;
         compiler.Compile = CompileSum;
         compiler_.emplace(compiler);
     }
@@ -135,7 +136,7 @@ protected:
         ClearError();
     }
     // The fake formula compiler, registered from SetUp to TearDown.
-    std::optional<ScopedHook<RegisterFormulaCompilerAccess, GetFormulaCompilerAccess>> compiler_;
+    std::optional<ScopedHook<RegisterExpressionEngineAccess, GetExpressionEngineAccess>> compiler_;
     // A new object named in the page.
     Valued* Named(int type, const char* name, double value = 0) {
         auto* made = new Valued(type);

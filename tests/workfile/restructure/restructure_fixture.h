@@ -11,7 +11,7 @@
 
 #include "../page_fixture.h"
 #include "core/numbers/na.h"
-#include "core/text/error_display.h"
+#include "core/text/program_executor_access.h"
 #include "workfile/restructure/page_restructure.h"
 
 namespace restructuretest {
@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         QuestionedWorkfileTest::SetUp();
         inProgram = false;
-        ProgramStateAccess state = GetProgramStateAccess();
+        ProgramExecutorAccess state = GetProgramExecutorAccess();
         state.IsProgramRunning = [] { return inProgram; };
         program_.emplace(state);
     }
@@ -95,7 +95,7 @@ protected:
     static inline bool inProgram = false;
 
 private:
-    std::optional<ScopedHook<RegisterProgramStateAccess, GetProgramStateAccess>> program_;
+    std::optional<ScopedHook<RegisterProgramExecutorAccess, GetProgramExecutorAccess>> program_;
 };
 
 }  // namespace restructuretest
