@@ -23,11 +23,6 @@
 
 namespace {
 
-GraphOptionsDialogAccess& OptionsDialogAccess() {
-    static GraphOptionsDialogAccess access;
-    return access;
-}
-
 std::string SettingsFolder() { return TemplateSettingsFolder(); }
 
 bool IsReservedTemplateName(const std::string& upper) {
@@ -76,9 +71,6 @@ void CopyMemberMaskFromDefaults(Graph* graph) {
 }
 
 }  // namespace
-
-void RegisterGraphOptionsDialogAccess(const GraphOptionsDialogAccess& access) { OptionsDialogAccess() = access; }
-const GraphOptionsDialogAccess& GetGraphOptionsDialogAccess() { return OptionsDialogAccess(); }
 
 const std::vector<std::string>& GraphTemplateNames() {
     static const std::vector<std::string> names{"Global Defaults", "Ostrel6_Gray", "Ostrel6_Yellow", "Ostrel5",
@@ -148,11 +140,15 @@ void WriteBuiltInTemplateFiles() {
 int Graph::ShowOptionsDialog(int page) { return ShowOptionsDialog(nullptr, page); }
 
 int Graph::ShowOptionsDialog(TBaseWindow* owner, int requestCode) {
-    if (!OptionsDialogAccess().RunOptionsDialog) {
+    if (!HasDialog("Graph Options")) {
         SetErrorWithChars(kErrorNotAvailableYet, "The graph options dialog", "");
         return 0;
     }
-    return OptionsDialogAccess().RunOptionsDialog(this, owner, requestCode);
+    GraphOptionsSheetRecord record;
+    record.graph = this;
+    record.owner = owner;
+    record.requestCode = requestCode;
+    return RunSheet("Graph Options", record) == kDialogOk ? 1 : 0;
 }
 
 int Graph::ExecuteTemplateProc(const vstring& name, const OptionList& options) {

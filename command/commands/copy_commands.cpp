@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "command/command_processor.h"
-#include "command/commands/command_dialog_access.h"
+#include "command/commands/command_dialog_records.h"
 #include "command/commands/database_copy_access.h"
 #include "command/commands/object_location.h"
 #include "core/lists/object_list.h"
@@ -574,14 +574,23 @@ void Copy(CommandProcessor& processor) {
     // No source: in a program nothing happens; interactively the copy
     // dialog asks for both names.
     bool asked = false;
-    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
+    // The copy dialog over both names: false on Cancel.
+    auto askNames = [&] {
+        CopyNamesRecord names;
+        names.source = sourceWord;
+        names.destination = destinationWord;
+        if (RunDialog("OBJ_COPY", names) != kDialogOk) return false;
+        sourceWord = names.source;
+        destinationWord = names.destination;
+        return true;
+    };
     if (sourceWord.IsEmpty()) {
         if (processor.programRunning) return;
-        if (!CanShowDialog() || !dialogs.RunCopyDialog) {
+        if (!CanShowDialog() || !HasDialog("OBJ_COPY")) {
             SetError(kErrorIncompleteInBatch);
             return;
         }
-        if (!dialogs.RunCopyDialog(sourceWord, destinationWord)) return;
+        if (!askNames()) return;
         asked = true;
     }
     if (CheckWorkfileAvailable(1)) return;
@@ -594,8 +603,8 @@ void Copy(CommandProcessor& processor) {
     // go: the dialog asks once, interactively.
     while ((destinationWord.IsEmpty() || destinationWord.EqualsChars("*")) &&
            from.page == ActivePageOf(GetCurrentWorkfile())) {
-        if (asked || !CanShowDialog() || !dialogs.RunCopyDialog) return;
-        if (!dialogs.RunCopyDialog(sourceWord, destinationWord)) return;
+        if (asked || !CanShowDialog() || !HasDialog("OBJ_COPY")) return;
+        if (!askNames()) return;
         asked = true;
         if (!ParseObjectLocation(sourceWord, vstring(""), "COPY", &from)) return;
     }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "command/command_processor.h"
-#include "command/commands/command_dialog_access.h"
+#include "command/commands/command_dialog_records.h"
 #include "command/commands/declaration_commands.h"
 #include "command/commands/graph_list_access.h"
 #include "core/lists/object_list.h"
@@ -470,13 +470,16 @@ void ShowObjectCommand(CommandProcessor& processor) {
 // The one-line input of a command that lacks its arguments: false, with
 // error 80 when no dialog may be shown, or silently on Cancel.
 bool AskForArguments(const char* templateName, int limit, vstring* text) {
-    const CommandDialogAccess& dialogs = GetCommandDialogAccess();
-    if (!CanShowDialog() || !dialogs.AskArguments) {
+    if (!CanShowDialog() || !HasDialog(templateName)) {
         SetError(kErrorIncompleteInBatch);
         return false;
     }
     text->Clear();
-    return dialogs.AskArguments(templateName, limit, *text) != 0 && !text->Trimmed().IsEmpty();
+    ArgumentsRecord asked;
+    asked.limit = limit;
+    if (RunDialog(templateName, asked) != kDialogOk) return false;
+    *text = asked.text;
+    return !text->Trimmed().IsEmpty();
 }
 
 // name.KEYWORD(options,) rest: the object command of a rewritten view

@@ -1,9 +1,12 @@
 // What the output commands ask of the window kit: opening an object's
 // window on a view. The kit registers it at start-up; without it SHOW and
-// EDIT make their views and let them go.
+// EDIT make their views and let them go. Beside it, the record of the
+// dialog through which SHOW without arguments asks for the objects.
 #pragma once
 
 #include <string>
+
+#include "core/objects/dialog_host.h"
 
 class nobject;
 class viewObject;
@@ -13,10 +16,13 @@ struct OutputWindowAccess {
     // object's current view. The window takes the view whatever the answer:
     // 1 when shown, 0 with the error set.
     int (*ShowObjectView)(nobject* object, viewObject* view) = nullptr;
-    // The one-line dialog "OBJ_SHOW" asking for the objects to display in a
-    // single window, starting from the text; 1 with the text typed for OK,
-    // 0 for Cancel.
-    int (*AskObjectsToShow)(std::string* text) = nullptr;
 };
 void RegisterOutputWindowAccess(const OutputWindowAccess& access);
 const OutputWindowAccess& GetOutputWindowAccess();
+
+// The one-line dialog "OBJ_SHOW", run through the dialog host, asking for
+// the objects to display in a single window, starting from the text; OK
+// writes the text typed.
+struct ObjectsToShowRecord : DialogRecord {
+    std::string text;
+};

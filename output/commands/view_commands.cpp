@@ -217,9 +217,9 @@ void ShowCommand(CommandProcessor& processor) {
             SetError(kErrorIncompleteInBatch);
             return;
         }
-        std::string typed;
-        if (!registeredWindows.AskObjectsToShow || !registeredWindows.AskObjectsToShow(&typed)) return;
-        typed = TrimmedBlanks(typed, kSpacesAndTabs);
+        ObjectsToShowRecord asked;
+        if (RunDialog("OBJ_SHOW", asked) != kDialogOk) return;
+        const std::string typed = TrimmedBlanks(asked.text, kSpacesAndTabs);
         if (typed.empty()) return;
         processor.typedArguments = vstring(typed.c_str());
         processor.arguments.AssignUpperOutsideQuotes(typed.c_str());

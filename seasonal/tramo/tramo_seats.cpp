@@ -163,7 +163,7 @@ viewObject* RunTramoSeatsProcedure(series& source, const OptionList& optionWords
     const bool optionsGiven = optionWords.count > 0 && !optionWords.items[0].IsEmpty();
     if (optionsGiven || IsProgramRunning()) {
         if (!options.ParseCommandOptions(optionWords, range) && ErrorPending()) return nullptr;
-    } else if (CanShowDialog() && GetTramoSheetAccess().ShowTramoPropertySheet) {
+    } else if (CanShowDialog() && HasDialog("TRAMO/SEATS Options")) {
         // Without an option list the user sets the options in the sheet;
         // Cancel runs nothing and shows nothing.
         if (!options.RunOptionsDialog(source, range)) return nullptr;

@@ -120,12 +120,7 @@ protected:
 };
 
 TEST_F(DialogParityTest, WorkfileCreation) {
-    std::optional<ScopedHook<RegisterPageCreationDialog, GetPageCreationDialog>> hook;
-    auto prepare = [&] {
-        hook.reset();
-        hook.emplace(GetPageCreationDialog());
-        RegisterPageCreationDialogWithTheKit();
-    };
+    auto prepare = [] { RegisterPageCreationDialogWithTheKit(); };
     auto open = [] { CreateWorkfileCommand(nullptr, "", nullptr, nullptr); };
     const std::vector<std::vector<ScriptedAnswer>> cases = {
         {{"WF_STRUCT_CREATE",
@@ -145,7 +140,6 @@ TEST_F(DialogParityTest, WorkfileCreation) {
         SCOPED_TRACE("case " + std::to_string(index));
         ExpectParity(cases[index], prepare, open);
     }
-    hook.reset();
 }
 
 TEST_F(DialogParityTest, EquationEstimationSheet) {

@@ -9,6 +9,7 @@
 #include "core/files/file_prompt_access.h"
 #include "core/numbers/number_values.h"
 #include "core/text/current_error.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/kit/message_box.h"
 
@@ -103,12 +104,13 @@ void AddCopyTemplate() {
     RegisterDialogTemplate(t);
 }
 
-int RunSave(GraphSaveSettings& settings, double widthInches, double heightInches) {
-    return RunModalDialog(new GrFileSaveDialog(nullptr, settings, widthInches, heightInches), 1) == kIdOk ? 1 : 0;
+int RunSave(GraphSaveDialogRecord& record) {
+    auto* dialog = new GrFileSaveDialog(nullptr, record.settings, record.widthInches, record.heightInches);
+    return RunModalDialog(dialog, 1) == kIdOk ? kDialogOk : kDialogCancel;
 }
 
-int RunCopy(MetafileCopySettings& settings) {
-    return RunModalDialog(new CopyMetaDialog(nullptr, settings), 1) == kIdOk ? 1 : 0;
+int RunCopy(MetafileCopyDialogRecord& record) {
+    return RunModalDialog(new CopyMetaDialog(nullptr, record.settings), 1) == kIdOk ? kDialogOk : kDialogCancel;
 }
 
 }  // namespace
@@ -376,8 +378,6 @@ void CopyMetaDialog::OnControlChanged(const DialogControl& control) {
 void RegisterGraphExportDialogsWithTheKit() {
     AddSaveTemplate();
     AddCopyTemplate();
-    GraphExportDialogAccess access;
-    access.RunSaveDialog = RunSave;
-    access.RunCopyDialog = RunCopy;
-    RegisterGraphExportDialogAccess(access);
+    RegisterDialogRunner("GR_FileSave", TypedRunner<GraphSaveDialogRecord, RunSave>);
+    RegisterDialogRunner("GR_CopyMeta", TypedRunner<MetafileCopyDialogRecord, RunCopy>);
 }

@@ -4,8 +4,11 @@
 
 #include <string>
 
-#include "seasonal/seas_dialog_access.h"
+#include <strings.h>
+
+#include "seasonal/seas_dialog_records.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -115,8 +118,13 @@ private:
     bool monthly_;
 };
 
-int RunSeasDialog(SeasDialogRecord& record, bool census, bool monthly) {
-    return RunDialogOnCopy(record, [&](auto* edited) { return new SeasDialog(edited, census, monthly); });
+// X11's template shows the X11 methods and options, the moving average's
+// its own radios.
+int RunSeasDialog(const char* name, SeasDialogRecord& record) {
+    const bool census = strcasecmp(name, "X11_SEAS") == 0;
+    const bool monthly = record.monthly;
+    const int ok = RunDialogOnCopy(record, [&](auto* edited) { return new SeasDialog(edited, census, monthly); });
+    return ok ? kDialogOk : kDialogCancel;
 }
 
 }  // namespace
@@ -124,7 +132,6 @@ int RunSeasDialog(SeasDialogRecord& record, bool census, bool monthly) {
 void RegisterSeasDialogWithTheKit() {
     AddTemplate("X11_SEAS", true);
     AddTemplate("X00_SEAS", false);
-    SeasDialogAccess access;
-    access.RunSeasDialog = RunSeasDialog;
-    RegisterSeasDialogAccess(access);
+    RegisterDialogRunner("X11_SEAS", NamedRunner<SeasDialogRecord, RunSeasDialog>);
+    RegisterDialogRunner("X00_SEAS", NamedRunner<SeasDialogRecord, RunSeasDialog>);
 }

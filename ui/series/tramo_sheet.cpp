@@ -16,6 +16,7 @@
 #include "seasonal/tramo/tramo_options.h"
 #include "seasonal/tramo/tramo_sheet_model.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/property_sheet.h"
@@ -494,19 +495,21 @@ private:
     int selected_ = 0;
 };
 
-int ShowTramoPropertySheet(TramoSeatsDialogData& data, oxTramoSeatsOptions& options, const TramoSample& range) {
+int ShowTramoPropertySheet(TramoOptionsSheetRecord& shown) {
+    assert(shown.options && shown.range && "the sheet edits the entry lists of options over a sample");
+    TramoSeatsDialogData& data = shown.fields;
+    oxTramoSeatsOptions& options = *shown.options;
+    const TramoSample& range = *shown.range;
     TPropertySheet sheet(nullptr, "TRAMO/SEATS Options");
     sheet.AddPage(new TramoSeatsPage(&sheet, data));
     sheet.AddPage(new TramoUsrExogPage(&sheet, data, options));
     sheet.AddPage(new TramoOutlierPage(&sheet, data, options, range));
-    return sheet.DoModal();
+    return sheet.DoModal() == kIdOk ? kDialogOk : kDialogCancel;
 }
 
 }  // namespace
 
 void RegisterTramoSheetWithTheKit() {
     RegisterTemplates();
-    TramoSheetAccess access;
-    access.ShowTramoPropertySheet = ShowTramoPropertySheet;
-    RegisterTramoSheetAccess(access);
+    RegisterSheetRunner("TRAMO/SEATS Options", TypedRunner<TramoOptionsSheetRecord, ShowTramoPropertySheet>);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 
 namespace {
@@ -68,10 +69,12 @@ void Exchange(TDialog& dialog, bool save, int id, std::string& field) {
     }
 }
 
-int RunSort(int* order) { return RunModalDialog(new ValMapSortDialog(nullptr, order), 1) == kIdOk ? 1 : 0; }
+int RunSort(ValMapSortRecord& record) {
+    return RunModalDialog(new ValMapSortDialog(nullptr, &record.order), 1) == kIdOk ? kDialogOk : kDialogCancel;
+}
 
-int RunAlphaToNum(MakeMapRequest* request) {
-    return RunModalDialog(new AlphaToNumDialog(nullptr, request), 1) == kIdOk ? 1 : 0;
+int RunAlphaToNum(MakeMapRequest& request) {
+    return RunModalDialog(new AlphaToNumDialog(nullptr, &request), 1) == kIdOk ? kDialogOk : kDialogCancel;
 }
 
 }  // namespace
@@ -113,8 +116,6 @@ void AlphaToNumDialog::OnControlChanged(const DialogControl& control) {
 
 void RegisterValMapDialogsWithTheKit() {
     AddTemplates();
-    ValMapDialogAccess access;
-    access.RunSortDialog = RunSort;
-    access.RunAlphaToNumDialog = RunAlphaToNum;
-    RegisterValMapDialogs(access);
+    RegisterDialogRunner("VALMAP_SORT", TypedRunner<ValMapSortRecord, RunSort>);
+    RegisterDialogRunner("SERIES_ALPHATONUM", TypedRunner<MakeMapRequest, RunAlphaToNum>);
 }

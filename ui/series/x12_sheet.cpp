@@ -16,6 +16,7 @@
 #include "seasonal/x12_options.h"
 #include "seasonal/x12_sheet_model.h"
 #include "ui/kit/dialog.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/property_sheet.h"
@@ -505,21 +506,23 @@ private:
     X12DialogRecord& r_;
 };
 
-int RunX12OptionsSheet(X12DialogRecord& record, X12Options& options, const X12SheetSample& range) {
+int RunX12OptionsSheet(X12OptionsSheetRecord& shown) {
+    assert(shown.options && "the sheet edits the outlier lists of options");
+    X12DialogRecord& record = shown.fields;
+    X12Options& options = *shown.options;
+    const X12SheetSample& range = shown.range;
     TPropertySheet sheet(nullptr, "X12 Options");
     sheet.AddPage(new X12X11OptPage(&sheet, record));
     sheet.AddPage(new X12regARIMAOptPage(&sheet, record));
     sheet.AddPage(new X12TradeHolidayOptPage(&sheet, record, range.periodsPerYear == 4));
     sheet.AddPage(new X12OutlierOptPage(&sheet, options, range));
     sheet.AddPage(new X12DiagnosticsOptPage(&sheet, record));
-    return sheet.DoModal();
+    return sheet.DoModal() == kIdOk ? kDialogOk : kDialogCancel;
 }
 
 }  // namespace
 
 void RegisterX12SheetWithTheKit() {
     RegisterTemplates();
-    X12SheetAccess access;
-    access.RunX12OptionsSheet = RunX12OptionsSheet;
-    RegisterX12SheetAccess(access);
+    RegisterSheetRunner("X12 Options", TypedRunner<X12OptionsSheetRecord, RunX12OptionsSheet>);
 }

@@ -2,7 +2,7 @@
 // and "Series", the sort dialog "WF_Sort", the copy dialog "OBJ_COPY", the
 // sample dialogs "Sample" and "SampleOb", the generate dialog "Genr", the
 // new-object dialog "OBJ_NEW" and the matrix dialog "OBJ_NEWMATRIX",
-// run for the command layer through its dialog hook.
+// which the command layer runs through the dialog host.
 #pragma once
 
 #include <string>
@@ -30,5 +30,6 @@ private:
     std::string* destination_;
 };
 
-// The templates, and the hook through which the commands run the dialogs.
+// The templates and their runners, and the hook that closes the windows of
+// a workfile that goes.
 void RegisterCommandDialogsWithTheKit();

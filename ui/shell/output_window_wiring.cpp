@@ -1,6 +1,7 @@
 // The window kit's side of the output commands: SHOW and EDIT open object
 // windows through it, and SHOW without arguments asks for the objects.
 #include "output/commands/output_window_access.h"
+#include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
 #include "ui/kit/message_box.h"
 #include "ui/kit/nob_window.h"
@@ -28,11 +29,11 @@ void RegisterShowTemplate() {
     RegisterDialogTemplate(show);
 }
 
-int AskObjectsToShow(std::string* text) {
-    const int answer = RunModalDialog(new OneEdit(nullptr, "OBJ_SHOW", kShowTextLimit, text->c_str(), 1), 1);
-    if (answer != kIdOk) return 0;
-    *text = SharedEditBuffer();
-    return 1;
+int AskObjectsToShow(ObjectsToShowRecord& record) {
+    const int answer = RunModalDialog(new OneEdit(nullptr, "OBJ_SHOW", kShowTextLimit, record.text.c_str(), 1), 1);
+    if (answer != kIdOk) return kDialogCancel;
+    record.text = SharedEditBuffer();
+    return kDialogOk;
 }
 
 }  // namespace
@@ -43,6 +44,6 @@ void RegisterOutputWindowServices() {
     access.ShowObjectView = [](nobject* object, viewObject* view) {
         return ShowObjectWindow(object, view, 1) != nullptr ? 1 : 0;
     };
-    access.AskObjectsToShow = AskObjectsToShow;
     RegisterOutputWindowAccess(access);
+    RegisterDialogRunner("OBJ_SHOW", TypedRunner<ObjectsToShowRecord, AskObjectsToShow>);
 }

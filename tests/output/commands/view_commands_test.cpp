@@ -18,6 +18,7 @@
 #include "output/spool/spool_object.h"
 #include "output/table/dense_table.h"
 #include "support/scoped_home.h"
+#include "support/scoped_dialogs.h"
 #include "support/scoped_hook.h"
 #include "support/test_page.h"
 
@@ -151,17 +152,16 @@ TEST_F(ViewCommandsTest, ShowOpensTheObjectOnTheView) {
 
     // Typed without arguments, the user is asked for the objects.
     TheCommandProcessor().programRunning = 0;
-    OutputWindowAccess asking = fake;
-    asking.AskObjectsToShow = [](std::string* text) {
-        *text = "t1";
-        return 1;
-    };
-    ScopedHook<RegisterOutputWindowAccess, GetOutputWindowAccess> dialog(asking);
+    ScopedDialogs dialog;
+    dialog.On<ObjectsToShowRecord>("OBJ_SHOW", [](ObjectsToShowRecord& record) {
+        record.text = "t1";
+        return kDialogOk;
+    });
     EXPECT_EQ(Line("show"), 0);
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[2].object, page.Find("T1"));
-    asking.AskObjectsToShow = [](std::string*) { return 0; };
-    ScopedHook<RegisterOutputWindowAccess, GetOutputWindowAccess> cancelled(asking);
+    ScopedDialogs cancelled;
+    cancelled.On<ObjectsToShowRecord>("OBJ_SHOW", [](ObjectsToShowRecord&) { return kDialogCancel; });
     EXPECT_EQ(Line("show"), 0);
     EXPECT_EQ(shown.size(), 3u);
 }

@@ -13,7 +13,7 @@
 #include "core/objects/current_page.h"
 #include "data/groups/series_list.h"
 #include "data/series/series.h"
-#include "import/dataset_dialog_access.h"
+#include "import/dataset_dialog_records.h"
 #include "import/dataset_read.h"
 #include "import/dset/dset.h"
 #include "import/text_read_preview.h"
@@ -56,7 +56,6 @@ protected:
         windows_.reset();
         preview_.reset();
         if (dataset_) DsCloseDataset(dataset_);
-        RegisterDatasetDialogAccess(DatasetDialogAccess{});
         KitTest::TearDown();
     }
     static std::vector<std::string>& Shown() {

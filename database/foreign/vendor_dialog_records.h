@@ -1,12 +1,15 @@
-// The dialogs of the vendor data services (the Haver dialog and the three
-// dialogs of the Conference Board service), which the window kit provides
-// over plain forms; the commands keep the rules of what a dialog's answer
-// changes. Without the hook the dialogs are "not available yet".
+// The records of the vendor data services' dialogs (the Haver dialog and
+// the three dialogs of the Conference Board service), which the commands
+// run through the dialog host over plain forms; the commands keep the
+// rules of what a dialog's answer changes. Without the window kit the
+// dialogs are "not available yet".
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "core/objects/dialog_host.h"
 
 // "IO_Haver": the database, the names and the choice between importing and
 // showing the description on the status line.
@@ -36,12 +39,17 @@ struct CbocFetchForm {
     std::function<bool()> askCredentials, configure;
 };
 
-// Each returns 1 on OK (the form holds the answer), 2 on Cancel.
-struct VendorDialogAccess {
-    int (*AskHaver)(HaverDialogForm* form) = nullptr;
-    int (*ConfigureCboc)(CbocConfigForm* form) = nullptr;
-    int (*AskCbocCredentials)(CbocCredentialsForm* form) = nullptr;
-    int (*AskCbocRequest)(CbocFetchForm* form) = nullptr;
+// The records of the four dialogs over their forms; OK leaves the answer
+// in the form, Cancel leaves the form as it was shown.
+struct HaverDialogRecord : DialogRecord {
+    HaverDialogForm form;
 };
-void RegisterVendorDialogAccess(const VendorDialogAccess& access);
-const VendorDialogAccess& GetVendorDialogAccess();
+struct CbocConfigRecord : DialogRecord {
+    CbocConfigForm form;
+};
+struct CbocCredentialsRecord : DialogRecord {
+    CbocCredentialsForm form;
+};
+struct CbocFetchRecord : DialogRecord {
+    CbocFetchForm form;
+};

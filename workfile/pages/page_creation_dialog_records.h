@@ -1,13 +1,14 @@
-// How page creation reaches the creation dialog, which lives in the window
-// kit above this layer: the record the dialog edits and the hook that runs
-// it. Without a registration no dialog can be shown and a command that
-// needs one fails as in a program.
+// The record of the workfile creation dialog ("WF_STRUCT_CREATE"), which
+// page creation runs through the dialog host. Without the window kit no
+// dialog can be shown and a command that needs one fails as in a program.
 #pragma once
 
 #include <string>
 
-// The choices of a new workfile or page.
-struct PageCreationRecord {
+#include "core/objects/dialog_host.h"
+
+// The choices of a new workfile or page; OK writes them.
+struct PageCreationRecord : DialogRecord {
     int kind = 1;            // 0 undated, 1 dated regular, 2 dated balanced panel
     int frequencyIndex = 0;  // the dialog's list: see FrequencyOfCreationIndex
     std::string start;       // up to 15 characters each
@@ -25,11 +26,3 @@ struct PageCreationRecord {
 // one not in the list).
 int FrequencyOfCreationIndex(int index);
 int CreationIndexOfFrequency(int frequencyCode);
-
-struct PageCreationDialogAccess {
-    // Runs the dialog over the record: 1 on OK (the record holds the
-    // choices), 0 on Cancel.
-    int (*Run)(PageCreationRecord* record) = nullptr;
-};
-void RegisterPageCreationDialog(const PageCreationDialogAccess& access);
-const PageCreationDialogAccess& GetPageCreationDialog();
