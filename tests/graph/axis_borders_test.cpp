@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/files/work_io_file.h"
 #include "core/numbers/na.h"
 #include "core/objects/option_list.h"
 #include "core/text/current_error.h"
 #include "graph/axes/scale_objects.h"
 #include "graph/graph.h"
 #include "graph/layers/box_plot_layer.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/links/series_link.h"
 #include "workfile/page_fixture.h"
 #include "support/build_paths.h"
