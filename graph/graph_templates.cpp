@@ -8,6 +8,7 @@
 #include "command/command_processor.h"
 #include "command/option_lists.h"
 #include "core/files/paths.h"
+#include "core/files/work_io_file.h"
 #include "core/objects/object_names.h"
 #include "core/objects/option_list.h"
 #include "core/objects/program_objects_access.h"
@@ -17,7 +18,6 @@
 #include "graph/graph.h"
 #include "platform/folders.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/pages/helper_wf.h"
 #include "workfile/pages/workfile.h"
 

@@ -2,6 +2,7 @@
 #include "output/output_startup.h"
 
 #include "command/command_processor.h"
+#include "core/files/disk_buffer.h"
 #include "core/files/record_types.h"
 #include "core/numbers/date_display_access.h"
 #include "core/text/current_error.h"
@@ -18,7 +19,6 @@
 #include "output/table/table_statements.h"
 #include "output/table/valmap_tables.h"
 #include "output/table/workbook_stats_table.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
 
 namespace {

@@ -7,6 +7,8 @@
 #include "command/command_processor.h"
 #include "command/commands/declaration_commands.h"
 #include "command/commands/object_routing.h"
+#include "core/files/disk_buffer.h"
+#include "core/files/work_io_file.h"
 #include "core/objects/current_page.h"
 #include "core/objects/object_names.h"
 #include "core/objects/option_list.h"
@@ -16,9 +18,7 @@
 #include "stats/factor/factor_analysis.h"
 #include "stats/factor/factor_estimator.h"
 #include "stats/factor/factor_spec.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "core/files/file_types.h"
 #include "core/files/paths.h"
+#include "core/files/work_io_file.h"
 #include "core/lists/object_list.h"
 #include "core/objects/option_list.h"
 #include "core/settings/program_settings.h"
@@ -23,7 +24,6 @@
 #include "workfile/file/page_io.h"
 #include "workfile/file/predecessor_files.h"
 #include "workfile/file/save_options_dialog_records.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/pages/workbook.h"
 
 namespace {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/files/disk_buffer.h"
+#include "core/files/work_io_file.h"
 #include "core/objects/object_label.h"
 #include "core/objects/text_object.h"
 #include "core/objects/type_codes.h"
@@ -26,9 +28,7 @@
 #include "output/table/dense_table.h"
 #include "support/scoped_home.h"
 #include "support/scoped_hook.h"
-#include "workfile/file/disk_buffer.h"
 #include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 #include "workfile/workfile_startup.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Encoding of the record header and the range descriptor.
-#include "workfile/file/record_layout.h"
+#include "core/files/record_layout.h"
 
 void PutRecordHeader(unsigned char* p, const RecordHeader& header) {
     PutLE16(p, header.type);

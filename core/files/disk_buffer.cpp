@@ -1,24 +1,27 @@
-// The builder and cursor of records, and the hooks through which objects of
-// the lower layers write and read their own records.
-#include "workfile/file/disk_buffer.h"
+// The builder and cursor of records, and the sink through which objects
+// write their own records.
+#include "core/files/disk_buffer.h"
 
+#include <cassert>
+#include <cstring>
 #include <string>
 
 #include "core/files/byte_order.h"
+#include "core/files/object_record_access.h"
 #include "core/files/record_types.h"
-#include "core/objects/record_reader_access.h"
+#include "core/files/work_io_file.h"
 #include "core/text/current_error.h"
-#include "core/text/vstring.h"
-#include "workfile/file/data_records.h"
-#include "workfile/file/group_spec_record.h"
-#include "workfile/file/object_factory.h"
-#include "workfile/file/work_io_file.h"
 
 namespace {
 
 bool Swap(const workIOFile* file) { return file && file->Swapped(); }
 
+ObjectRecordAccess objectFactory;
+
 }  // namespace
+
+void RegisterObjectRecordAccess(const ObjectRecordAccess& access) { objectFactory = access; }
+const ObjectRecordAccess& GetObjectRecordAccess() { return objectFactory; }
 
 diskBuffer::diskBuffer(workIOFile* file, int recordType, int capacity)
     : file_(file), recordType_(recordType), bytes_(static_cast<size_t>(capacity > 0 ? capacity : 0), 0) {}
@@ -124,15 +127,10 @@ RecordHeader diskBuffer::AppendStringRecord(const std::string& text) {
 
 RecordHeader diskBuffer::AppendObjectRecord(object* stored) {
     RecordHeader header;
-    if (!ErrorPending() && stored) WriteObjectRecord(file_, stored, &header);
-    if (ErrorPending()) header = RecordHeader();
-    AppendRecordRef(header);
-    return header;
-}
-
-RecordHeader diskBuffer::AppendTextArrayRecord(const fstringArray* part) {
-    RecordHeader header;
-    if (!ErrorPending() && part) WriteTextArrayPartRecord(file_, *part, &header);
+    if (!ErrorPending() && stored) {
+        if (objectFactory.WriteObject) objectFactory.WriteObject(file_, stored, &header);
+        else SetErrorWithChars(kErrorNoRecordHook, "", "- no object factory to write a record's object with");
+    }
     if (ErrorPending()) header = RecordHeader();
     AppendRecordRef(header);
     return header;
@@ -234,11 +232,17 @@ std::string diskBuffer::ReadStringRecord() {
 }
 object* diskBuffer::ReadObjectRecord() {
     const RecordHeader header = ReadRecordHeader();
-    if (ErrorPending()) return nullptr;
-    return file_->FileSize() >= 0 ? ReadObject(file_, header, nullptr) : nullptr;
+    if (ErrorPending() || header.type == 0) return nullptr;
+    if (!objectFactory.ReadObject) {
+        SetErrorWithChars(kErrorNoRecordHook, "", "- no object factory to build a record's object with");
+        return nullptr;
+    }
+    return objectFactory.ReadObject(file_, header);
 }
 
-// --- the hooks of the objects' own writers and readers ---------------------------------
+int diskBuffer::FileVersion() const { return file_ ? file_->GetVersion() : kWorkfileVersion; }
+
+// --- sink ------------------------------------------------------------------------------
 
 namespace {
 
@@ -253,33 +257,15 @@ int64_t PrefixLengthOfType(int recordType, int64_t n) {
     }
 }
 
-int HookWriteRecord(diskBuffer* stream, int recordType, const void* bytes, int n) {
-    if (ErrorPending() || !stream) return 0;
+}  // namespace
+
+int diskBuffer::WriteRecord(int recordType, const void* bytes, int n) {
+    if (ErrorPending()) return 0;
+    assert(file_ && "a record is written into the file of its sink");
     const auto* begin = static_cast<const unsigned char*>(bytes);
     const int64_t prefix = PrefixLengthOfType(recordType, n);
     RecordHeader header;
-    const int total = stream->File()->WriteRecord(&header, recordType, begin, prefix, begin + prefix, n - prefix);
-    stream->written = header;
+    const int total = file_->WriteRecord(&header, recordType, begin, prefix, begin + prefix, n - prefix);
+    written = header;
     return total;
-}
-
-long HookRemaining(diskBuffer* stream) { return stream ? stream->Remaining() : 0; }
-int HookVersion(diskBuffer* stream) { return stream && stream->File() ? stream->File()->GetVersion() : kWorkfileVersion; }
-int HookReadBytes(diskBuffer* stream, void* buffer, long n) {
-    if (!stream || n < 0 || n > stream->Remaining()) {
-        if (!ErrorPending()) SetErrorWithChars(kErrorRecordOverrun, "", "- read past the end of the record");
-        return 0;
-    }
-    return stream->ReadBytes(buffer, static_cast<int>(n)) ? 1 : 0;
-}
-
-}  // namespace
-
-void RegisterRecordHooks() {
-    RegisterRecordWriterAccess(RecordWriterAccess{&HookWriteRecord});
-    RegisterRecordReaderAccess(RecordReaderAccess{&HookRemaining, &HookVersion, &HookReadBytes});
-    // A group stored with its member series, or as its definition only, is
-    // read by this layer itself.
-    RegisterRecordTypeReader(kRecordGroupWithMembers, ReadGroupWithMembersRecord);
-    RegisterRecordTypeReader(kRecordGroupDefinition, ReadGroupDefinitionRecord);
 }

@@ -10,19 +10,21 @@
 // nothing while an error is pending.
 //
 // It is also the stream handed to the objects' own record writers and
-// readers (RecordWriterAccess, RecordReaderAccess): a sink records the
-// header of what the object wrote, a whole-record cursor reads prefix and
-// bulk as one run of bytes.
+// readers (an object's Write and its reading from a record): a sink writes
+// the object's record as one run of bytes (WriteRecord) and keeps the
+// header of what it wrote, a whole-record cursor reads prefix and bulk as
+// one run of bytes. A record that holds other objects writes and builds
+// them through the object factory of the workfile layer, reached through
+// ObjectRecordAccess (object_record_access.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "workfile/file/record_layout.h"
+#include "core/files/record_layout.h"
 
 class workIOFile;
-class fstringArray;
 class object;
 
 class diskBuffer {
@@ -62,12 +64,10 @@ public:
     // Writes a string record (type 3; none for an empty text) and appends
     // its header, which is also returned.
     RecordHeader AppendStringRecord(const std::string& text);
-    // Writes the object's record and appends its header (all zero for a
-    // null object or with an error pending).
+    // Writes the object's record through the object factory and appends
+    // its header (all zero for a null object or with an error pending;
+    // error 590 without a registered factory).
     RecordHeader AppendObjectRecord(object* stored);
-    // Writes the text array as its record (type 100) and appends its header
-    // (all zero for a null array), which is also returned.
-    RecordHeader AppendTextArrayRecord(const fstringArray* part);
     // Writes the whole prefix and the bulk as the record; its total length.
     int Flush(RecordHeader* header, const void* bulk, int64_t bulkLength);
 
@@ -87,9 +87,20 @@ public:
     // an empty header.
     std::string ReadStringRecord();
     // Reads a header and builds its object through the object factory;
-    // null for an empty header or with an error.
+    // null for an empty header or with an error (590 without a registered
+    // factory).
     object* ReadObjectRecord();
+    // The version number of the file the record comes from (the version
+    // written here for a stream without a file).
+    int FileVersion() const;
 
+    // --- sink ----------------------------------------------------------------------
+    // Writes one record of the type from the n bytes an object laid out
+    // whole, split into prefix and bulk as the type stores them (texts all
+    // bulk, the numeric matrices a 22-byte shape prefix, the rest all
+    // prefix), and keeps its header in written: the total length, or 0 for
+    // an empty record or with an error.
+    int WriteRecord(int recordType, const void* bytes, int n);
     // What an object's own writer wrote through this sink.
     RecordHeader written;
 
@@ -109,6 +120,3 @@ bool LoadRecordBytes(workIOFile* file, const RecordHeader& header, int64_t offse
 // The text of a string record (type 3 or 8): its characters without the
 // terminator; empty for an empty header.
 std::string ReadStringRecordText(workIOFile* file, const RecordHeader& header);
-
-// Registers the workfile writer and reader behind the objects' record hooks.
-void RegisterRecordHooks();

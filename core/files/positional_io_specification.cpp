@@ -1,5 +1,5 @@
 // The byte streams of workIOFile.
-#include "workfile/file/io_specification.h"
+#include "core/files/positional_io_specification.h"
 
 #include <cstring>
 

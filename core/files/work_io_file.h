@@ -23,8 +23,8 @@
 
 #include <memory>
 
-#include "workfile/file/io_specification.h"
-#include "workfile/file/record_layout.h"
+#include "core/files/positional_io_specification.h"
+#include "core/files/record_layout.h"
 
 class workIOFile {
 public:

@@ -1,5 +1,5 @@
 // The page chain, directory and record appends of workIOFile.
-#include "workfile/file/work_io_file.h"
+#include "core/files/work_io_file.h"
 
 #include <algorithm>
 #include <cctype>
