@@ -20,7 +20,6 @@
 #include "desktop/qt_dialog_driver.h"
 #include "desktop_fixture.h"
 #include "estimation/equation/core/equation.h"
-#include "estimation/equation/core/interactive_estimation_access.h"
 #include "estimation/equation/core/option_records.h"
 #include "support/scoped_hook.h"
 #include "support/scoped_home.h"
@@ -145,15 +144,12 @@ TEST_F(DialogParityTest, WorkfileCreation) {
 TEST_F(DialogParityTest, EquationEstimationSheet) {
     std::optional<ScopedHook<RegisterCurrentPageAccess, GetCurrentPageAccess>> pageHook;
     std::optional<ScopedHook<RegisterSamplePageAccess, GetSamplePageAccess>> sampleHook;
-    std::optional<ScopedHook<RegisterInteractiveEstimationAccess, GetInteractiveEstimationAccess>> estimationHook;
     workfile* page = nullptr;
     auto prepare = [&] {
-        estimationHook.reset();
         sampleHook.reset();
         pageHook.reset();
         pageHook.emplace(GetCurrentPageAccess());
         sampleHook.emplace(GetSamplePageAccess());
-        estimationHook.emplace(GetInteractiveEstimationAccess());
         StartData();
         workbook* book = uitest::MakeBook("EQDLG", "ANNUAL");
         SetCurrentWorkfile(book);

@@ -61,7 +61,6 @@
 #include "ui/series/seas_dialog.h"
 #include "ui/equation/wald_dialogs.h"
 #include "ui/workfile/page_create_dialog.h"
-#include "ui/kit/shell_services.h"
 #include "ui/workfile/structure_dialog.h"
 #include "ui/series/tramo_sheet.h"
 #include "ui/workfile/wf_save_dialog.h"
@@ -116,12 +115,10 @@ void RegisterTimers() {
 }  // namespace
 
 void StartUi(DialogMode mode) {
-    RegisterShellServices(PlatformShellServices());
     RegisterTimers();
     StartWindowKit(mode);
-    RegisterWindowKitSettingsFromStore();
+    ConnectWindowKitToSettingsStore();
     RegisterShellHooks();
-    RegisterObjectWindowDefaults();
     RegisterMatrixWindowServices();
     RegisterEquationWindowServices();
     RegisterVarWindowServices();

@@ -187,7 +187,7 @@ void SpoolWindow::CloseEdit() {
 }
 
 void SpoolWindow::Store() {
-    const NobWindowObjectAccess& access = GetNobWindowObjectAccess();
+    const NobWindowObjectAccess& access = CurrentNobWindowObjectAccess();
     if (access.StoreInDatabase) access.StoreInDatabase(spool_->GetStoredObject());
 }
 

@@ -549,9 +549,9 @@ TEST_F(SpoolCommandsTest, AMemberOpenForEditingLendsTheSpoolItsBarMenusViewAndSt
     ObjectClassInfo* tables = MutableKindClassInfo(kClassTable);
     ButtonBar* keptBar = tables->buttonBar;
     tables->buttonBar = &tableBar;
-    NobWindowObjectAccess access = GetNobWindowObjectAccess();
+    NobWindowObjectAccess access = CurrentNobWindowObjectAccess();
     access.StoreInDatabase = [](nobject* object) { Stored().push_back(object); };
-    ScopedHook<RegisterNobWindowObjectAccess, GetNobWindowObjectAccess> storing(access);
+    ScopedHook<SetNobWindowObjectAccess, CurrentNobWindowObjectAccess> storing(access);
     Stored().clear();
 
     SpoolViewObject* spool = MakeSpool(0);
