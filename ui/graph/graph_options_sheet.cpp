@@ -11,7 +11,6 @@
 #include "graph/pane/pane_edit_access.h"
 #include "ui/kit/base_window.h"
 #include "ui/graph/element_display_lists.h"
-#include "ui/graph/color_chooser.h"
 #include "ui/graph/graph_element_dialogs.h"
 #include "ui/graph/graph_font_dialog.h"
 #include "ui/graph/global_option_pages.h"
@@ -501,9 +500,6 @@ int ShowGraphOptionsDialog(Graph* graph, TBaseWindow* owner, int requestCode) {
 }
 
 void RegisterGraphOptionsSheet() {
-    RegisterGraphOptionPageTemplates();
-    RegisterColorChooserTemplate();
-    RegisterGraphElementDialogTemplates();
     RegisterGraphSortDialogTemplate();
     GraphOptionsDialogAccess access;
     access.RunOptionsDialog = [](Graph* graph, TBaseWindow* owner, int requestCode) {

@@ -28,5 +28,6 @@ private:
     MakeMapRequest* request_;
 };
 
-// The templates, and the hook through which value maps run the dialogs.
+// The hook through which value maps run the dialogs (their templates are
+// templates/valmap_dialogs.dlg).
 void RegisterValMapDialogsWithTheKit();
