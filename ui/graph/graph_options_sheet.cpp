@@ -12,7 +12,6 @@
 #include "ui/kit/base_window.h"
 #include "ui/kit/dialog_runners.h"
 #include "ui/graph/element_display_lists.h"
-#include "ui/graph/color_chooser.h"
 #include "ui/graph/graph_element_dialogs.h"
 #include "ui/graph/graph_font_dialog.h"
 #include "ui/graph/global_option_pages.h"
@@ -511,9 +510,6 @@ int RunOptionsSheet(GraphOptionsSheetRecord& record) {
 }  // namespace
 
 void RegisterGraphOptionsSheet() {
-    RegisterGraphOptionPageTemplates();
-    RegisterColorChooserTemplate();
-    RegisterGraphElementDialogTemplates();
     RegisterGraphSortDialogTemplate();
     RegisterSheetRunner("Graph Options", TypedRunner<GraphOptionsSheetRecord, RunOptionsSheet>);
     // The sort of a graph's observations shares the group's sort template.

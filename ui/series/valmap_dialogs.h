@@ -28,5 +28,6 @@ private:
     MakeMapRequest* request_;
 };
 
-// The templates, and the runners through which value maps run the dialogs.
+// The runners through which value maps run the dialogs (their templates
+// are templates/valmap_dialogs.dlg).
 void RegisterValMapDialogsWithTheKit();

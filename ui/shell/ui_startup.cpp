@@ -2,7 +2,6 @@
 #include "ui/database/database_window.h"
 #include "ui/series/band_pass_dialog.h"
 #include "ui/graph/distribution_matrix_dialogs.h"
-#include "ui/graph/factor_options_dialog.h"
 #include "ui/graph/stat_layer_dialogs.h"
 #include "ui/estimation/ml_options_dialog.h"
 #include "ui/estimation/pool_dialogs.h"
@@ -167,7 +166,6 @@ void StartUi(DialogMode mode) {
     RegisterBandPassDialogWithTheKit();
     RegisterDistMatrixDialogsWithTheKit();
     RegisterStatLayerDialogTemplates();
-    RegisterFactorOptionsDialogTemplate();
     RegisterMLOptionsDialogWithTheKit();
     RegisterSSAutoSpecSheetWithTheKit();
     RegisterSSForecastDialogWithTheKit();
