@@ -4,7 +4,8 @@
 // DBRENAME and DBPACK maintain it whole. Names are read as typed (paths
 // keep their case, passwords their letters); the options of the database
 // specification are those of ResolveDatabaseSpec. OPEN of a database file
-// runs as DBOPEN, and CLOSE of a database's name closes it.
+// runs as DBOPEN, CLOSE of a database's name closes it, and COPY fetches a
+// database-qualified source.
 #include "database/database_commands.h"
 
 #include <string>
@@ -23,6 +24,7 @@
 #include "database/database_registry.h"
 #include "database/ox_database.h"
 #include "database/oxdb/oxdb.h"
+#include "database/store_fetch.h"
 
 namespace {
 
@@ -289,6 +291,7 @@ void RegisterDatabaseCommands() {
     access.OpenDatabaseFile = OpenDatabaseCommand;
     access.CloseOpenDatabase = CloseOpenDatabase;
     access.FetchDatabaseIntoWorkfile = FetchDatabaseIntoWorkfile;
+    access.CopyFromDatabase = CopyFromDatabase;
     RegisterDatabaseCommandAccess(access);
     RegisterCommandHandler(kHandlerOpenDatabase, OpenDatabaseCommand);
     RegisterCommandHandler(kHandlerRebuildDatabase, RebuildDatabaseCommand);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "command/command_processor.h"
-#include "command/commands/database_copy_access.h"
 #include "core/lists/object_list.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
@@ -407,7 +406,4 @@ void RegisterStoreFetchCommands() {
     RegisterCommandHandler(kHandlerStore, StoreCommand);
     RegisterCommandHandler(kHandlerFetch, FetchCommand);
     RegisterCommandHandler(kHandlerUpdateFromDatabase, UpdateCommand);
-    DatabaseCopyAccess access;
-    access.CopyFromDatabase = CopyFromDatabase;
-    RegisterDatabaseCopyAccess(access);
 }

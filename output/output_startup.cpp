@@ -1,6 +1,7 @@
 // The output library's registrations.
 #include "output/output_startup.h"
 
+#include "command/command_output_access.h"
 #include "command/command_processor.h"
 #include "core/files/disk_buffer.h"
 #include "core/files/record_types.h"
@@ -36,8 +37,6 @@ void StartOutput() {
     RegisterRecordTypeReader(kRecordTableOld, ReadTableRecord);
     RegisterRecordTypeReader(kRecordTable, ReadTableRecord);
     RegisterTableStatements();
-    RegisterTableFromText();
-    RegisterTableStatementProvider();
     RegisterCommandHandler(kHandlerSetOutput, SetOutputCommand);
     RegisterCommandHandler(kHandlerFreeze, FreezeCommand);
     RegisterCommandHandler(kHandlerShow, ShowCommand);
@@ -45,9 +44,12 @@ void StartOutput() {
     RegisterCommandHandler(kHandlerEdit, EditCommand);
     RegisterViewCommandRoutes();
     RegisterWorkbookStatisticsView();
-    CommandEchoAccess echo;
-    echo.EchoCommandLine = EchoRedirectedCommandLine;
-    RegisterCommandEchoAccess(echo);
+    CommandOutputAccess commandOutput;
+    commandOutput.EchoCommandLine = EchoRedirectedCommandLine;
+    FillFreezeAndPrintSteps(commandOutput);
+    FillTableFromTextServices(commandOutput);
+    FillTableStatementServices(commandOutput);
+    RegisterCommandOutputAccess(commandOutput);
     SeriesViewAccess seriesViews;
     seriesViews.MakeSpreadsheet = [](series* shown) -> viewObject* { return MakeSeriesSpreadsheet(shown); };
     seriesViews.MakeGroupSpreadsheet = [](series_list* shown) -> viewObject* { return MakeGroupSpreadsheet(shown); };

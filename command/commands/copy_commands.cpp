@@ -13,7 +13,7 @@
 
 #include "command/command_processor.h"
 #include "command/commands/command_dialog_records.h"
-#include "command/commands/database_copy_access.h"
+#include "command/commands/database_command_access.h"
 #include "command/commands/object_location.h"
 #include "core/lists/object_list.h"
 #include "core/numbers/contraction.h"
@@ -563,12 +563,12 @@ void Copy(CommandProcessor& processor) {
     }
     if (ErrorPending()) return;
     // A database-qualified source is fetched from its database.
-    if (std::strstr(sourceWord.c_str(), "::") && GetDatabaseCopyAccess().CopyFromDatabase) {
+    if (std::strstr(sourceWord.c_str(), "::") && GetDatabaseCommandAccess().CopyFromDatabase) {
         command typed(processor.typedArguments);
         typed.SetCursor(0);
         vstring typedSource(typed.NextWord());
         vstring typedDestination(typed.NextWord());
-        GetDatabaseCopyAccess().CopyFromDatabase(processor, typedSource.c_str(), typedDestination.c_str(), mode);
+        GetDatabaseCommandAccess().CopyFromDatabase(processor, typedSource.c_str(), typedDestination.c_str(), mode);
         return;
     }
     // No source: in a program nothing happens; interactively the copy

@@ -10,11 +10,11 @@
 #include <cstring>
 #include <string>
 
+#include "command/command_output_access.h"
 #include "command/command_processor.h"
 #include "command/commands/command_dialog_records.h"
 #include "command/commands/sample_commands.h"
 #include "command/eval/statement_evaluator.h"
-#include "command/eval/table_statement_access.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
 #include "core/objects/object_names.h"
@@ -218,7 +218,7 @@ void DeclareTable(CommandProcessor& processor, const vstring& name) {
     int columns = ToCount(processor.options[1]);
     if (rows <= 0) rows = 1;
     if (columns <= 0) columns = 1;
-    const TableStatementAccess& tables = GetTableStatementAccess();
+    const CommandOutputAccess& tables = GetCommandOutputAccess();
     if (!name.IsEmpty()) {
         if (CheckObjectName(name.c_str(), true) != 0) return;
         if (nobject* found = FindPageObject(name.c_str(), 0)) {

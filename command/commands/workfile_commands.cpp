@@ -7,8 +7,8 @@
 
 #include "command/command_processor.h"
 #include "command/commands/command_dialog_records.h"
+#include "command/commands/command_window_access.h"
 #include "command/commands/database_command_access.h"
-#include "command/commands/workbook_window_access.h"
 #include "command/commands/page_struct_command.h"
 #include "core/objects/current_page.h"
 #include "core/objects/program_objects_access.h"
@@ -241,7 +241,7 @@ void CloseWorkbook(workbook* book) {
         int count = OpenWorkbookCount();
         SetCurrentWorkfile(count > 0 ? OpenWorkbookAt(count - 1) : nullptr);
     }
-    if (GetWorkbookWindowAccess().CloseWorkbookWindows) GetWorkbookWindowAccess().CloseWorkbookWindows(book);
+    if (GetCommandWindowAccess().CloseWorkbookWindows) GetCommandWindowAccess().CloseWorkbookWindows(book);
     delete book;
 }
 

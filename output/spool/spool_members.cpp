@@ -20,6 +20,7 @@
 #include "core/text/error_codes.h"
 #include "core/text/text_case.h"
 #include "matrix/objects/scalar.h"
+#include "output/output_front_end_access.h"
 #include "output/spool/spool_name_dialog_records.h"
 #include "output/spool/spool_object.h"
 #include "output/table/table_measure_access.h"
@@ -64,15 +65,7 @@ bool ReferenceNumber(const char* text, double* value) {
     return end && *end == '\0';
 }
 
-SpoolGraphAccess& GraphAccess() {
-    static SpoolGraphAccess access;
-    return access;
-}
-
 }  // namespace
-
-void RegisterSpoolGraphAccess(const SpoolGraphAccess& access) { GraphAccess() = access; }
-const SpoolGraphAccess& GetSpoolGraphAccess() { return GraphAccess(); }
 
 bool IsWidthLimitInRange(double tenths) { return tenths >= kLeastWidthLimit && tenths <= kGreatestWidthLimit; }
 
@@ -124,8 +117,8 @@ WinInfo WinInfo::CopyForNewMember() const {
 // --- construction --------------------------------------------------------------------------
 
 double SpoolViewObject::HorizontalFactor() {
-    const TableMeasureAccess& measure = GetTableMeasureAccess();
-    return (measure.PixelsPerInch ? measure.PixelsPerInch() : 96) / 10.0;
+    const OutputFrontEndAccess& display = GetOutputFrontEndAccess();
+    return (display.PixelsPerInch ? display.PixelsPerInch() : 96) / 10.0;
 }
 
 double SpoolViewObject::VerticalFactor() { return HorizontalFactor(); }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "command/commands/object_routing.h"
+#include "command/commands/command_window_access.h"
 #include "core/numbers/na.h"
 #include "core/objects/current_page.h"
 #include "core/objects/nobject.h"
@@ -483,9 +483,9 @@ bool Off() { return false; }
 }  // namespace shown_group
 
 TEST_F(TramoSeatsRun, TheSeriesComeUpTogetherAndKeepTheirLabelsWithoutAutoLabel) {
-    ObjectRoutingWindowAccess windows;
+    CommandWindowAccess windows;
     windows.ShowObjectWindow = shown_group::Record;
-    ScopedHook<RegisterObjectRoutingWindowAccess, GetObjectRoutingWindowAccess> showing(windows);
+    ScopedHook<RegisterCommandWindowAccess, GetCommandWindowAccess> showing(windows);
     LabelSettingsAccess labels;
     labels.AutoLabel = shown_group::Off;
     ScopedHook<RegisterLabelSettingsAccess, GetLabelSettingsAccess> noAutoLabel(labels);

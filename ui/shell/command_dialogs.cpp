@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "command/commands/command_dialog_records.h"
-#include "command/commands/workbook_window_access.h"
 #include "core/text/vstring.h"
 #include "ui/kit/dialog_runners.h"
 #include "ui/kit/dialog_template.h"
@@ -412,19 +411,6 @@ int RunUnlink(UnlinkRecord& record) {
     return kDialogOk;
 }
 
-// Every window of the workfile goes without a question, before the
-// workfile does: an untitled group shown from it would otherwise keep
-// members that go with the pages, and the workfile's own window would be
-// refreshed over a workfile that is gone.
-void CloseWorkbookWindows(workbook* book) {
-    WindowRegistry& registry = TheWindowRegistry();
-    registry.Collect(book, kWindowBase);
-    std::vector<TBaseWindow*> windows;
-    for (int index = 0; index < registry.Count(); ++index) windows.push_back(registry.At(index));
-    for (TBaseWindow* window : windows)
-        if (window->Workbook() == book && window != TheFrame().commandWindow) window->DestroyAndUnregister();
-}
-
 // The workfile's dialogs and sheets over their records; each answers 1 on OK.
 int Ended(int ok) { return ok == 1 ? kDialogOk : kDialogCancel; }
 
@@ -461,6 +447,19 @@ int RunPageUnstack(PageUnstackSheetRecord& record) {
 
 }  // namespace
 
+// Every window of the workfile goes without a question, before the
+// workfile does: an untitled group shown from it would otherwise keep
+// members that go with the pages, and the workfile's own window would be
+// refreshed over a workfile that is gone.
+void CloseWorkbookWindows(workbook* book) {
+    WindowRegistry& registry = TheWindowRegistry();
+    registry.Collect(book, kWindowBase);
+    std::vector<TBaseWindow*> windows;
+    for (int index = 0; index < registry.Count(); ++index) windows.push_back(registry.At(index));
+    for (TBaseWindow* window : windows)
+        if (window->Workbook() == book && window != TheFrame().commandWindow) window->DestroyAndUnregister();
+}
+
 void RegisterCommandDialogsWithTheKit() {
     AddTemplates();
     AddUnlinkTemplate();
@@ -481,7 +480,4 @@ void RegisterCommandDialogsWithTheKit() {
     RegisterSheetRunner("Workfile Append", TypedRunner<PageAppendSheetRecord, RunPageAppend>);
     RegisterSheetRunner("Workfile Stack", TypedRunner<PageStackSheetRecord, RunPageStack>);
     RegisterSheetRunner("Workfile Unstack", TypedRunner<PageUnstackSheetRecord, RunPageUnstack>);
-    WorkbookWindowAccess windows;
-    windows.CloseWorkbookWindows = CloseWorkbookWindows;
-    RegisterWorkbookWindowAccess(windows);
 }

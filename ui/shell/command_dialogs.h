@@ -9,6 +9,8 @@
 
 #include "ui/kit/dialog.h"
 
+class workbook;
+
 class SortDialog : public TDialog {
 public:
     // keys and descending stay the caller's; OK writes the controls back.
@@ -30,6 +32,9 @@ private:
     std::string* destination_;
 };
 
-// The templates and their runners, and the hook that closes the windows of
-// a workfile that goes.
+// The templates and their runners.
 void RegisterCommandDialogsWithTheKit();
+
+// Closes every window of a workfile that goes, before it goes, but the
+// command window (the command layer's CommandWindowAccess).
+void CloseWorkbookWindows(workbook* book);

@@ -90,7 +90,6 @@
 #include "ui/text/text_window.h"
 #include "ui/desktop/document_types.h"
 #include "ui/options/options_menu.h"
-#include "ui/print/print_wiring.h"
 
 namespace {
 
@@ -121,14 +120,13 @@ void StartUi(DialogMode mode) {
     RegisterMatrixWindowServices();
     RegisterEquationWindowServices();
     RegisterVarWindowServices();
-    RegisterTableMeasureServices();
+    RegisterOutputFrontEnd();
     RegisterTableWindowServices();
     RegisterSpoolWindowServices();
     RegisterGroupWindowMaker();
     RegisterValMapWindowMaker();
     RegisterSeriesWindowMaker();
     RegisterEstimationTextWindows();
-    RegisterOutputWindowServices();
     RegisterPageCreationDialogWithTheKit();
     RegisterStructureDialogWithTheKit();
     RegisterForecastDialogWithTheKit();
@@ -202,5 +200,4 @@ void StartUi(DialogMode mode) {
     RegisterGraphOptionsDialogWithTheKit();
     RegisterTextWindowServices();
     RegisterOptionsDialogsWithTheKit();
-    RegisterPrintingWithTheKit();
 }

@@ -12,8 +12,9 @@
 #include "core/settings/program_settings.h"
 #include "core/text/current_error.h"
 #include "output/commands/output_commands.h"
-#include "output/commands/output_window_access.h"
+#include "output/commands/show_dialog_records.h"
 #include "output/commands/view_commands.h"
+#include "output/output_front_end_access.h"
 #include "output/output_startup.h"
 #include "output/spool/spool_object.h"
 #include "output/table/dense_table.h"
@@ -77,12 +78,12 @@ protected:
     }
     ScopedHome home;
     TestPage page{5};
-    OutputWindowAccess fake = [] {
-        OutputWindowAccess access;
+    OutputFrontEndAccess fake = [] {
+        OutputFrontEndAccess access;
         access.ShowObjectView = RecordShown;
         return access;
     }();
-    ScopedHook<RegisterOutputWindowAccess, GetOutputWindowAccess> windows{fake};
+    ScopedHook<RegisterOutputFrontEndAccess, GetOutputFrontEndAccess> windows{fake};
 };
 
 TEST_F(ViewCommandsTest, FreezeStoresACopyAndKeepsAnExistingNameUnlessOverwriting) {
